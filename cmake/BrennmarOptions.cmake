@@ -1,0 +1,19 @@
+# Compile options shared by every target of the project.
+add_library(brennmar_options INTERFACE)
+add_library(brennmar::options ALIAS brennmar_options)
+target_compile_features(brennmar_options INTERFACE cxx_std_20)
+
+add_library(brennmar_warnings INTERFACE)
+target_compile_options(brennmar_warnings INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+if(BRENNMAR_WERROR)
+  target_compile_options(brennmar_warnings INTERFACE -Werror)
+endif()
+
+if(BRENNMAR_SANITIZE)
+  # Link flags must reach every executable that links the engine, so these travel with it.
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(brennmar_options INTERFACE ${_san} -O1 -g)
+  target_link_options(brennmar_options INTERFACE ${_san})
+endif()
