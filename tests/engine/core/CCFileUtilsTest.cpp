@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <dirent.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,7 +82,10 @@ Strings keysOf(CCDictionary* dict)
 {
     Strings keys;
     CCDictElement* element = nullptr;
-    CCDICT_FOREACH(dict, element) { keys.push_back(element->getStrKey()); }
+    CCDICT_FOREACH(dict, element)
+    {
+        keys.push_back(element->getStrKey());
+    }
     return keys;
 }
 
@@ -258,10 +260,12 @@ TEST_F(CCFileUtilsTest, ReadsZipMembersAndChecksWhatTheArchiveClaims)
     ASSERT_NE(zip, nullptr);
     zip_fileinfo info = {};
     const std::string text(5000, 'z');
-    ASSERT_EQ(zipOpenNewFileInZip(zip, "dir/a.txt", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9), ZIP_OK);
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "dir/a.txt", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9),
+              ZIP_OK);
     zipWriteInFileInZip(zip, text.data(), static_cast<unsigned int>(text.size()));
     zipCloseFileInZip(zip);
-    ASSERT_EQ(zipOpenNewFileInZip(zip, "empty", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9), ZIP_OK);
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "empty", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9),
+              ZIP_OK);
     zipCloseFileInZip(zip);
 
     // Stored members written raw, so their recorded size and checksum can lie.
@@ -277,7 +281,8 @@ TEST_F(CCFileUtilsTest, ReadsZipMembersAndChecksWhatTheArchiveClaims)
     addRaw("claims-huge", ten, 1u << 30, tenCrc);
     addRaw("bad-crc", ten, 10, tenCrc ^ 1);
     // Honest but too big: a few hundred kilobytes that inflate past the bound.
-    ASSERT_EQ(zipOpenNewFileInZip(zip, "bomb", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1), ZIP_OK);
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "bomb", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1),
+              ZIP_OK);
     const std::string zeros(1 << 20, '\0');
     for (size_t left = kCCMaxFileDataLength + 1; left > 0;) {
         const size_t take = std::min(left, zeros.size());
@@ -309,7 +314,8 @@ TEST_F(CCFileUtilsTest, ReadsZipMembersAndChecksWhatTheArchiveClaims)
         {missingArchive.c_str(), "dir/a.txt", "<null>"},
     };
     for (const auto& c : cases) {
-        const std::string label = std::string(c.archive ? c.archive : "(null)") + " " + (c.member ? c.member : "");
+        const std::string label =
+            std::string(c.archive ? c.archive : "(null)") + " " + (c.member ? c.member : "");
         unsigned long size = 12345;
         unsigned char* data = utils->getFileDataFromZip(c.archive, c.member, &size);
         if (!data) {
@@ -324,16 +330,19 @@ TEST_F(CCFileUtilsTest, ReadsZipMembersAndChecksWhatTheArchiveClaims)
 
 TEST_F(CCFileUtilsTest, LookupDictionaryMapsNamesOnlyForVersionOne)
 {
-    const std::string mapping = "<dict><key>filenames</key><dict>"
-                                "<key>old.png</key><string>new.png</string>"
-                                "<key>blank.png</key><string></string></dict>";
+    const std::string mapping =
+        "<dict><key>filenames</key><dict>"
+        "<key>old.png</key><string>new.png</string>"
+        "<key>blank.png</key><string></string></dict>";
     bundle.write("v1.plist", plist(mapping + "<key>metadata</key><dict><key>version</key><integer>1</integer>"
                                              "</dict></dict>"));
-    bundle.write("v2.plist", plist("<dict><key>filenames</key><dict><key>old.png</key><string>other.png</string>"
-                                   "</dict><key>metadata</key><dict><key>version</key><integer>2</integer></dict>"
-                                   "</dict>"));
-    bundle.write("no-names.plist",
-                 plist("<dict><key>metadata</key><dict><key>version</key><integer>1</integer></dict></dict>"));
+    bundle.write("v2.plist",
+                 plist("<dict><key>filenames</key><dict><key>old.png</key><string>other.png</string>"
+                       "</dict><key>metadata</key><dict><key>version</key><integer>2</integer></dict>"
+                       "</dict>"));
+    bundle.write(
+        "no-names.plist",
+        plist("<dict><key>metadata</key><dict><key>version</key><integer>1</integer></dict></dict>"));
     const std::string replacement = bundle.write("new.png", "new");
     bundle.write("old.png", "old");
 
@@ -466,15 +475,7 @@ TEST_F(CCFileUtilsTest, WriteFailuresAreReportedAndLeaveNoTemporaryFiles)
     EXPECT_FALSE(utils->writeToFile(dict, folder.substr(0, folder.size() - 1)));
     EXPECT_EQ(TemporaryFolder::read(folder + "inside.txt"), "kept");
 
-    Strings leftovers;
-    DIR* dir = opendir(writable.c_str());
-    ASSERT_NE(dir, nullptr);
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && name != "taken") leftovers.push_back(name);
-    }
-    closedir(dir);
-    EXPECT_EQ(leftovers, Strings{});
+    EXPECT_EQ(TemporaryFolder::entries(writable), Strings{"taken"});
 }
 
 TEST_F(CCFileUtilsTest, PurgeGivesAFreshInstance)
