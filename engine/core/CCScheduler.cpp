@@ -3,7 +3,7 @@
 #include <uthash.h>
 #include <utlist.h>
 
-#include "core/ccCArray.h"
+#include "core/ccSteppedArray.h"
 
 // Per-frame update of one target in one of the three priority lists.
 struct tListEntry
@@ -29,13 +29,9 @@ struct tHashUpdateEntry
 // The timers of one target.
 struct tHashTimerEntry
 {
-    ccArray* timers;
+    ccSteppedArray timers;
     // Retained.
     CCObject* target;
-    // Index of the timer being run; lowered when an earlier timer is removed meanwhile.
-    int timerIndex;
-    CCTimer* currentTimer;
-    bool currentTimerSalvaged;
     bool paused;
     UT_hash_handle hh;
 };
@@ -50,7 +46,7 @@ tHashTimerEntry* nextOf(tHashTimerEntry* element)
 
 CCTimer* timerAt(const tHashTimerEntry* element, unsigned int index)
 {
-    return static_cast<CCTimer*>(element->timers->arr[index]);
+    return static_cast<CCTimer*>(element->timers.items->arr[index]);
 }
 }  // namespace
 
@@ -74,23 +70,23 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
         HASH_ADD_PTR(m_pHashForTimers, target, element);
     }
 
-    if (!element->timers) {
-        element->timers = ccArrayNew(kTimerCapacity);
+    if (!element->timers.items) {
+        element->timers.items = ccArrayNew(kTimerCapacity);
     } else {
-        for (unsigned int i = 0; i < element->timers->num; ++i) {
+        for (unsigned int i = 0; i < element->timers.items->num; ++i) {
             CCTimer* timer = timerAt(element, i);
             if (timer->getSelector() == selector) {
                 timer->setInterval(interval);
                 return;
             }
         }
-        ccArrayEnsureExtraCapacity(element->timers, 1);
+        ccArrayEnsureExtraCapacity(element->timers.items, 1);
     }
 
     CCTimer* timer = new CCTimer();
     timer->initWithTarget(target, selector, interval, repeat, delay);
     timer->m_pScheduler = this;
-    ccArrayAppendObject(element->timers, timer);
+    ccArrayAppendObject(element->timers.items, timer);
     timer->release();
 }
 
@@ -101,7 +97,7 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target)
     tHashTimerEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
     if (!element) return;
-    for (unsigned int i = 0; i < element->timers->num; ++i) {
+    for (unsigned int i = 0; i < element->timers.items->num; ++i) {
         if (timerAt(element, i)->getSelector() == selector) {
             removeTimerAtIndex(element, i);
             return;
@@ -116,34 +112,30 @@ void CCScheduler::removeExpiredTimer(CCTimer* timer)
     tHashTimerEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
     if (!element) return;
-    const unsigned int index = ccArrayGetIndexOfObject(element->timers, timer);
+    const unsigned int index = ccArrayGetIndexOfObject(element->timers.items, timer);
     if (index != CC_INVALID_INDEX) removeTimerAtIndex(element, index);
 }
 
 void CCScheduler::removeTimerAtIndex(tHashTimerEntry* element, unsigned int index)
 {
-    CCTimer* timer = timerAt(element, index);
-    if (timer == element->currentTimer && !element->currentTimerSalvaged) {
-        // It is running right now and must outlive its own update.
-        timer->retain();
-        element->currentTimerSalvaged = true;
-    }
-    ccArrayRemoveObjectAtIndex(element->timers, index, true);
-    if (element->timerIndex >= static_cast<int>(index)) element->timerIndex -= 1;
+    ccSteppedArrayRemoveObjectAtIndex(&element->timers, index);
+    if (element->timers.items->num == 0) removeHashElementWhenIdle(element);
+}
 
-    if (element->timers->num == 0) {
-        if (m_pCurrentTarget == element) {
-            m_bCurrentTargetSalvaged = true;
-        } else {
-            removeHashElement(element);
-        }
+void CCScheduler::removeHashElementWhenIdle(tHashTimerEntry* element)
+{
+    // The entry being run is removed by the frame step once its timers are done.
+    if (m_pCurrentTarget == element) {
+        m_bCurrentTargetSalvaged = true;
+    } else {
+        removeHashElement(element);
     }
 }
 
 void CCScheduler::removeHashElement(tHashTimerEntry* element)
 {
     CCObject* target = element->target;
-    ccArrayFree(element->timers);
+    ccArrayFree(element->timers.items);
     HASH_DEL(m_pHashForTimers, element);
     delete element;
     target->release();
@@ -242,17 +234,8 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target)
     tHashTimerEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
     if (element) {
-        if (element->currentTimer && !element->currentTimerSalvaged &&
-            ccArrayContainsObject(element->timers, element->currentTimer)) {
-            element->currentTimer->retain();
-            element->currentTimerSalvaged = true;
-        }
-        ccArrayRemoveAllObjects(element->timers);
-        if (m_pCurrentTarget == element) {
-            m_bCurrentTargetSalvaged = true;
-        } else {
-            removeHashElement(element);
-        }
+        ccSteppedArrayRemoveAllObjects(&element->timers);
+        removeHashElementWhenIdle(element);
     }
 
     unscheduleUpdateForTarget(target);
@@ -289,28 +272,25 @@ void CCScheduler::unscheduleAll()
 
 void CCScheduler::pauseTarget(CCObject* target)
 {
-    if (!target) return;
-
-    tHashTimerEntry* element = nullptr;
-    HASH_FIND_PTR(m_pHashForTimers, &target, element);
-    if (element) element->paused = true;
-
-    tHashUpdateEntry* update = nullptr;
-    HASH_FIND_PTR(m_pHashForUpdates, &target, update);
-    if (update) update->entry->paused = true;
+    setTargetPaused(target, true);
 }
 
 void CCScheduler::resumeTarget(CCObject* target)
+{
+    setTargetPaused(target, false);
+}
+
+void CCScheduler::setTargetPaused(CCObject* target, bool paused)
 {
     if (!target) return;
 
     tHashTimerEntry* element = nullptr;
     HASH_FIND_PTR(m_pHashForTimers, &target, element);
-    if (element) element->paused = false;
+    if (element) element->paused = paused;
 
     tHashUpdateEntry* update = nullptr;
     HASH_FIND_PTR(m_pHashForUpdates, &target, update);
-    if (update) update->entry->paused = false;
+    if (update) update->entry->paused = paused;
 }
 
 void CCScheduler::removeMarkedEntries(tListEntry* list)
@@ -342,19 +322,11 @@ void CCScheduler::update(float dt)
         m_bCurrentTargetSalvaged = false;
 
         if (!element->paused) {
-            // The count is read again each time: callbacks add and remove timers.
-            for (element->timerIndex = 0; element->timerIndex < static_cast<int>(element->timers->num);
-                 ++element->timerIndex) {
-                element->currentTimer = timerAt(element, static_cast<unsigned int>(element->timerIndex));
-                element->currentTimerSalvaged = false;
-                element->currentTimer->update(dt);
-                if (element->currentTimerSalvaged) element->currentTimer->release();
-                element->currentTimer = nullptr;
-            }
+            ccSteppedArrayRun(&element->timers, [dt](CCObject* timer) { timer->update(dt); });
         }
 
         tHashTimerEntry* next = nextOf(element);
-        if (m_bCurrentTargetSalvaged && element->timers->num == 0) removeHashElement(element);
+        if (m_bCurrentTargetSalvaged && element->timers.items->num == 0) removeHashElement(element);
         element = next;
     }
 

@@ -50,12 +50,14 @@ private:
     void appendIn(tListEntry** list, CCObject* target, bool paused);
     void removeUpdateFromHash(tListEntry* entry);
     void removeHashElement(tHashTimerEntry* element);
+    void removeHashElementWhenIdle(tHashTimerEntry* element);
     void addUpdateHashEntry(tListEntry** list, tListEntry* listEntry, CCObject* target);
     void removeTimerAtIndex(tHashTimerEntry* element, unsigned int index);
     // Called by a timer that has fired as often as it was asked to.
     void removeExpiredTimer(CCTimer* timer);
     void unscheduleListEntries(tListEntry* list, int minPriority);
     void removeMarkedEntries(tListEntry* list);
+    void setTargetPaused(CCObject* target, bool paused);
 
     float m_fTimeScale = 1.0f;
     tListEntry* m_pUpdatesNegList = nullptr;
