@@ -95,22 +95,27 @@ void CCEventPump::dispatch(const CCPlatformEvent& event)
 
 void CCEventPump::startTextInput()
 {
+    textInput_ = true;
     SDL_StartTextInput();
 }
 
 void CCEventPump::stopTextInput()
 {
+    textInput_ = false;
     SDL_StopTextInput();
-}
-
-bool CCEventPump::isTextInputActive() const
-{
-    return SDL_IsTextInputActive() == SDL_TRUE;
 }
 
 void CCEventPump::pump()
 {
     if (!started_) return;
+    // Starting the video (a window opening) switches SDL's text input on again.
+    if ((SDL_IsTextInputActive() == SDL_TRUE) != textInput_) {
+        if (textInput_) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         CCPlatformEvent event;

@@ -71,11 +71,12 @@ public:
     // Typed text arrives only between these (the keyboard is "shown").
     void startTextInput();
     void stopTextInput();
-    bool isTextInputActive() const;
+    bool isTextInputActive() const { return textInput_; }
 
 private:
     std::vector<std::pair<int, std::shared_ptr<Listener>>> listeners_;
     int nextId_ = 1;
     bool mouseDown_ = false;
     bool started_ = false;
+    bool textInput_ = false;
 };
