@@ -67,17 +67,23 @@ TEST_F(CCObjectTest, RetainAndReleaseFromManyThreads)
 
 TEST_F(CCObjectTest, CountsStayExactUnderConcurrentRetains)
 {
+    constexpr unsigned int kThreads = 4;
+    constexpr unsigned int kRetains = 200000;
     std::atomic<int> destroyed{0};
     auto* object = new CountedObject(destroyed);
+    std::atomic<bool> go{false};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([object] {
-            for (int i = 0; i < 50000; ++i) object->retain();
+    for (unsigned int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([object, &go] {
+            while (!go) {
+            }
+            for (unsigned int i = 0; i < kRetains; ++i) object->retain();
         });
     }
+    go = true;
     for (auto& thread : threads) thread.join();
-    EXPECT_EQ(object->retainCount(), 200001u);
-    for (int i = 0; i < 200000; ++i) object->release();
+    EXPECT_EQ(object->retainCount(), kThreads * kRetains + 1);
+    for (unsigned int i = 0; i < kThreads * kRetains; ++i) object->release();
     EXPECT_EQ(destroyed, 0);
     object->release();
     EXPECT_EQ(destroyed, 1);
