@@ -17,7 +17,8 @@ struct CCIMEDispatcher::Impl
 
     // A callback may create or destroy delegates, so walk a snapshot and skip the ones that
     // are gone by the time their turn comes.
-    void notifyAll(void (CCIMEDelegate::*notify)(CCKeyboardNotificationInfo&), CCKeyboardNotificationInfo& info)
+    void notifyAll(void (CCIMEDelegate::*notify)(CCKeyboardNotificationInfo&),
+                   CCKeyboardNotificationInfo& info)
     {
         const std::vector<CCIMEDelegate*> snapshot = delegates;
         for (CCIMEDelegate* delegate : snapshot) {

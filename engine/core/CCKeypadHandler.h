@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CCObject.h"
+#include "core/CCRetainedDelegate.h"
 
 class CCKeypadDelegate;
 
@@ -9,7 +10,6 @@ class CCKeypadHandler : public CCObject
 {
 public:
     CCKeypadHandler() = default;
-    ~CCKeypadHandler() override;
 
     // Stores and retains the delegate; false for a null delegate.
     virtual bool initWithDelegate(CCKeypadDelegate* delegate);
@@ -21,4 +21,5 @@ public:
 
 private:
     CCKeypadDelegate* m_pDelegate = nullptr;
+    CCRetainedDelegate m_delegateReference;
 };

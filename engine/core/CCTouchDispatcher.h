@@ -9,7 +9,8 @@ class CCTouchHandler;
 struct ccCArray;
 
 // Touch phases, the last argument of CCTouchDispatcher::touches.
-enum {
+enum
+{
     CCTOUCHBEGAN = 0,
     CCTOUCHMOVED = 1,
     CCTOUCHENDED = 2,

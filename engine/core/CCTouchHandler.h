@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CCObject.h"
+#include "core/CCRetainedDelegate.h"
 
 class CCTouchDelegate;
 
@@ -9,7 +10,6 @@ class CCTouchHandler : public CCObject
 {
 public:
     CCTouchHandler() = default;
-    ~CCTouchHandler() override;
 
     // Stores and retains the delegate; false for a null delegate.
     virtual bool initWithDelegate(CCTouchDelegate* delegate, int priority);
@@ -19,5 +19,6 @@ public:
 
 protected:
     CCTouchDelegate* m_pDelegate = nullptr;
+    CCRetainedDelegate m_delegateReference;
     int m_nPriority = 0;
 };
