@@ -6,7 +6,10 @@ namespace {
 
 constexpr ccColor3B kWhite = {255, 255, 255};
 
-GLubyte scaled(GLubyte real, GLubyte parent) { return static_cast<GLubyte>(real * parent / 255.0); }
+GLubyte scaled(GLubyte real, GLubyte parent)
+{
+    return static_cast<GLubyte>(real * parent / 255.0);
+}
 
 // The parent's protocol side when it cascades colour or opacity to its children, else null.
 CCRGBAProtocol* cascadingParent(CCNode* parent, bool (CCRGBAProtocol::*cascades)())
@@ -25,8 +28,14 @@ bool CCNodeRGBA::init()
     return true;
 }
 
-GLubyte CCNodeRGBA::getOpacity() { return m_realOpacity; }
-GLubyte CCNodeRGBA::getDisplayedOpacity() { return m_displayedOpacity; }
+GLubyte CCNodeRGBA::getOpacity()
+{
+    return m_realOpacity;
+}
+GLubyte CCNodeRGBA::getDisplayedOpacity()
+{
+    return m_displayedOpacity;
+}
 
 void CCNodeRGBA::setOpacity(GLubyte opacity)
 {
@@ -47,10 +56,22 @@ void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
     }
 }
 
-bool CCNodeRGBA::isCascadeOpacityEnabled() { return m_cascadeOpacityEnabled; }
-void CCNodeRGBA::setCascadeOpacityEnabled(bool cascadeOpacityEnabled) { m_cascadeOpacityEnabled = cascadeOpacityEnabled; }
-const ccColor3B& CCNodeRGBA::getColor() { return m_realColor; }
-const ccColor3B& CCNodeRGBA::getDisplayedColor() { return m_displayedColor; }
+bool CCNodeRGBA::isCascadeOpacityEnabled()
+{
+    return m_cascadeOpacityEnabled;
+}
+void CCNodeRGBA::setCascadeOpacityEnabled(bool cascadeOpacityEnabled)
+{
+    m_cascadeOpacityEnabled = cascadeOpacityEnabled;
+}
+const ccColor3B& CCNodeRGBA::getColor()
+{
+    return m_realColor;
+}
+const ccColor3B& CCNodeRGBA::getDisplayedColor()
+{
+    return m_displayedColor;
+}
 
 void CCNodeRGBA::setColor(const ccColor3B& color)
 {
@@ -73,7 +94,16 @@ void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
     }
 }
 
-bool CCNodeRGBA::isCascadeColorEnabled() { return m_cascadeColorEnabled; }
-void CCNodeRGBA::setCascadeColorEnabled(bool cascadeColorEnabled) { m_cascadeColorEnabled = cascadeColorEnabled; }
+bool CCNodeRGBA::isCascadeColorEnabled()
+{
+    return m_cascadeColorEnabled;
+}
+void CCNodeRGBA::setCascadeColorEnabled(bool cascadeColorEnabled)
+{
+    m_cascadeColorEnabled = cascadeColorEnabled;
+}
 void CCNodeRGBA::setOpacityModifyRGB(bool /*value*/) {}
-bool CCNodeRGBA::isOpacityModifyRGB() { return false; }
+bool CCNodeRGBA::isOpacityModifyRGB()
+{
+    return false;
+}
