@@ -48,7 +48,6 @@ CCNode::CCNode()
 
 CCNode::~CCNode()
 {
-    unregisterScriptHandler();
     // Components unschedule the node's update, which needs the scheduler still held.
     m_pComponentContainer->removeAll();
     delete m_pComponentContainer;
@@ -62,7 +61,8 @@ CCNode::~CCNode()
 
     if (m_pChildren) {
         for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-            childAt(m_pChildren, i)->setParent(nullptr);
+            // Directly: a dying parent sends no callbacks.
+            childAt(m_pChildren, i)->m_pParent = nullptr;
         }
         m_pChildren->release();
     }

@@ -18,6 +18,16 @@ CCRGBAProtocol* cascadingParent(CCNode* parent, bool (CCRGBAProtocol::*cascades)
     return rgba && (rgba->*cascades)() ? rgba : nullptr;
 }
 
+// Calls pass on every child that has colour and opacity.
+template <typename Pass>
+void forEachRGBAChild(CCArray* children, Pass pass)
+{
+    if (!children) return;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(children->objectAtIndex(i))) pass(rgba);
+    }
+}
+
 }  // namespace
 
 bool CCNodeRGBA::init()
@@ -48,12 +58,9 @@ void CCNodeRGBA::setOpacity(GLubyte opacity)
 void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
     m_displayedOpacity = scaled(m_realOpacity, parentOpacity);
-    if (!m_cascadeOpacityEnabled || !m_pChildren) return;
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i))) {
-            rgba->updateDisplayedOpacity(m_displayedOpacity);
-        }
-    }
+    if (!m_cascadeOpacityEnabled) return;
+    forEachRGBAChild(m_pChildren,
+                     [this](CCRGBAProtocol* child) { child->updateDisplayedOpacity(m_displayedOpacity); });
 }
 
 bool CCNodeRGBA::isCascadeOpacityEnabled()
@@ -86,12 +93,9 @@ void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
     m_displayedColor.r = scaled(m_realColor.r, parentColor.r);
     m_displayedColor.g = scaled(m_realColor.g, parentColor.g);
     m_displayedColor.b = scaled(m_realColor.b, parentColor.b);
-    if (!m_cascadeColorEnabled || !m_pChildren) return;
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i))) {
-            rgba->updateDisplayedColor(m_displayedColor);
-        }
-    }
+    if (!m_cascadeColorEnabled) return;
+    forEachRGBAChild(m_pChildren,
+                     [this](CCRGBAProtocol* child) { child->updateDisplayedColor(m_displayedColor); });
 }
 
 bool CCNodeRGBA::isCascadeColorEnabled()
