@@ -24,6 +24,8 @@
 #include "platform/linux/CCAccelerometer.h"
 #include "scene/CCScene.h"
 
+// A transition scene takes over the exit and entry calls of the scenes it swaps. Until the
+// transition class is part of the build, no scene is one.
 #if __has_include("scene/CCTransitionScene.h")
 #include "scene/CCTransitionScene.h"
 #define CC_HAS_TRANSITIONS 1
