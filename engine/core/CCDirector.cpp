@@ -33,6 +33,11 @@
 
 unsigned int g_uNumberOfDraws = 0;
 
+const char* engineVersion()
+{
+    return "1.0";
+}
+
 namespace {
 
 CCDirector* s_SharedDirector = nullptr;
