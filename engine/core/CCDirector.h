@@ -143,4 +143,8 @@ protected:
     ccDirectorProjection m_eProjection = kCCDirectorProjection3D;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor = 1.0f;
+
+private:
+    // The shader programs' time source: seconds of animation drawn so far.
+    static double elapsedAnimationTime();
 };

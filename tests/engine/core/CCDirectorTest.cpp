@@ -472,3 +472,37 @@ TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
     picker->release();
     scene->release();
 }
+
+TEST_F(DirectorGLTest, ShaderTimeCountsFramesDrawnTimesTheAnimationInterval)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    auto* program = new CCGLProgram();
+    program->initWithVertexShaderByteArray(
+        "attribute vec4 a_position;\nvoid main() { gl_Position = a_position * CC_Time.y; }\n",
+        "void main() { gl_FragColor = vec4(1.0); }\n");
+    program->addAttribute("a_position", kCCVertexAttrib_Position);
+    ASSERT_TRUE(program->link());
+    program->updateUniforms();
+    const GLint timeAt = glGetUniformLocation(program->getProgram(), "CC_Time");
+    ASSERT_NE(timeAt, -1);
+    auto shownTime = [&] {
+        program->use();
+        program->setUniformsForBuiltins();
+        float time[4] = {};
+        glGetUniformfv(program->getProgram(), timeAt, time);
+        return time[1];
+    };
+
+    EXPECT_EQ(shownTime(), 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        m_clock.advance(16667);
+        director->mainLoop();
+    }
+    EXPECT_FLOAT_EQ(shownTime(), static_cast<float>(3 * (1.0 / 60)));
+
+    // A slow frame is still one frame: the time follows the frames drawn, not the clock.
+    m_clock.advance(1000000);
+    director->mainLoop();
+    EXPECT_FLOAT_EQ(shownTime(), static_cast<float>(4 * (1.0 / 60)));
+    program->release();
+}
