@@ -439,6 +439,16 @@ public:
     std::vector<GLPixel> seen;
 };
 
+// A linked program over the vertex source with the position attribute bound; the caller owns it.
+CCGLProgram* linkedProgram(const char* vertexSource)
+{
+    auto* program = new CCGLProgram();
+    program->initWithVertexShaderByteArray(vertexSource, "void main() { gl_FragColor = vec4(1.0); }\n");
+    program->addAttribute("a_position", kCCVertexAttrib_Position);
+    EXPECT_TRUE(program->link());
+    return program;
+}
+
 }  // namespace
 
 TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
@@ -476,12 +486,8 @@ TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
 TEST_F(DirectorGLTest, ShaderTimeCountsFramesDrawnTimesTheAnimationInterval)
 {
     CCDirector* director = CCDirector::sharedDirector();
-    auto* program = new CCGLProgram();
-    program->initWithVertexShaderByteArray(
-        "attribute vec4 a_position;\nvoid main() { gl_Position = a_position * CC_Time.y; }\n",
-        "void main() { gl_FragColor = vec4(1.0); }\n");
-    program->addAttribute("a_position", kCCVertexAttrib_Position);
-    ASSERT_TRUE(program->link());
+    CCGLProgram* program =
+        linkedProgram("attribute vec4 a_position;\nvoid main() { gl_Position = a_position * CC_Time.y; }\n");
     program->updateUniforms();
     const GLint timeAt = glGetUniformLocation(program->getProgram(), "CC_Time");
     ASSERT_NE(timeAt, -1);
@@ -549,12 +555,8 @@ TEST_F(DirectorGLTest, PurgeDropsTheShadersAndConfigurationAndForgetsTheGLState)
     conf->retain();
 
     // A program made current through the state cache, then switched away from behind its back.
-    auto* own = new CCGLProgram();
-    own->initWithVertexShaderByteArray(
-        "attribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n",
-        "void main() { gl_FragColor = vec4(1.0); }\n");
-    own->addAttribute("a_position", kCCVertexAttrib_Position);
-    ASSERT_TRUE(own->link());
+    CCGLProgram* own =
+        linkedProgram("attribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n");
     ccGLUseProgram(own->getProgram());
     glUseProgram(0);
 
