@@ -34,6 +34,8 @@ public:
 
     CCEGLViewProtocol();
     virtual ~CCEGLViewProtocol();
+    CCEGLViewProtocol(const CCEGLViewProtocol&) = delete;
+    CCEGLViewProtocol& operator=(const CCEGLViewProtocol&) = delete;
 
     virtual void end() = 0;
     virtual bool isOpenGLReady() = 0;
