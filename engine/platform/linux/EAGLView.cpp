@@ -25,7 +25,13 @@ float s_virtualKeyboardHeight = 0.0f;
 constexpr float kSmallSystemFontSize = 12.0f;
 constexpr const char* kWindowTitle = "Brennmar";
 
-enum TouchPhase { kBegan, kMoved, kEnded, kCancelled };
+enum TouchPhase
+{
+    kBegan,
+    kMoved,
+    kEnded,
+    kCancelled
+};
 
 CCRect scaled(const CCRect& rect, float sx, float sy)
 {
@@ -55,7 +61,10 @@ EAGLView::~EAGLView()
     if (keyboardOpen_) SDL_StopTextInput();
 }
 
-EAGLView* EAGLView::sharedEGLView() { return s_sharedView; }
+EAGLView* EAGLView::sharedEGLView()
+{
+    return s_sharedView;
+}
 
 EAGLView* EAGLView::viewWithFrame(const CCRect& frame)
 {
@@ -69,7 +78,8 @@ EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format)
 
 EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format, GLuint depth)
 {
-    return makeView([&](EAGLView* view) { return view->initWithFrame(frame, format, depth, false, nullptr, false, 0); });
+    return makeView(
+        [&](EAGLView* view) { return view->initWithFrame(frame, format, depth, false, nullptr, false, 0); });
 }
 
 EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format, GLuint depth, bool retained,
@@ -80,15 +90,18 @@ EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format, GLuin
     });
 }
 
-bool EAGLView::initWithFrame(const CCRect& frame) { return initWithFrame(frame, kEAGLColorFormatRGB565); }
+bool EAGLView::initWithFrame(const CCRect& frame)
+{
+    return initWithFrame(frame, kEAGLColorFormatRGB565);
+}
 
 bool EAGLView::initWithFrame(const CCRect& frame, const char* format)
 {
     return initWithFrame(frame, format, 0, false, nullptr, false, 0);
 }
 
-bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint depth, bool retained, void* sharegroup,
-                             bool multisampling, unsigned int samples)
+bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint depth, bool retained,
+                             void* sharegroup, bool multisampling, unsigned int samples)
 {
     frame_ = frame;
     isUseUITextField_ = true;
@@ -112,7 +125,8 @@ bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint dep
 bool EAGLView::setupSurfaceWithSharegroup(void* sharegroup)
 {
     auto layer = std::make_unique<CCGLWindow>();
-    if (!layer->create(kWindowTitle, static_cast<int>(frame_.size.width), static_cast<int>(frame_.size.height))) {
+    if (!layer->create(kWindowTitle, static_cast<int>(frame_.size.width),
+                       static_cast<int>(frame_.size.height))) {
         return false;
     }
     auto renderer = std::make_unique<CCES2Renderer>();
@@ -163,7 +177,8 @@ CCSize EAGLView::getBounds()
 {
     int w = 0;
     int h = 0;
-    if (layer_ != nullptr && layer_->isOpen()) SDL_GetWindowSize(SDL_GetWindowFromID(layer_->getWindowId()), &w, &h);
+    if (layer_ != nullptr && layer_->isOpen())
+        SDL_GetWindowSize(SDL_GetWindowFromID(layer_->getWindowId()), &w, &h);
     return CCSize(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -174,11 +189,20 @@ float EAGLView::getContentScaleFactor()
     return static_cast<float>(layer_->getDrawableWidth()) / bounds.width;
 }
 
-int EAGLView::getWidth() { return static_cast<int>(getBounds().width * getContentScaleFactor()); }
+int EAGLView::getWidth()
+{
+    return static_cast<int>(getBounds().width * getContentScaleFactor());
+}
 
-int EAGLView::getHeight() { return static_cast<int>(getBounds().height * getContentScaleFactor()); }
+int EAGLView::getHeight()
+{
+    return static_cast<int>(getBounds().height * getContentScaleFactor());
+}
 
-CCGLWindow* EAGLView::context() { return renderer_ != nullptr ? renderer_->context() : nullptr; }
+CCGLWindow* EAGLView::context()
+{
+    return renderer_ != nullptr ? renderer_->context() : nullptr;
+}
 
 const EAGLKeyboardNotification* EAGLView::keyboardShowNotification() const
 {
@@ -219,7 +243,8 @@ bool EAGLView::handleEvent(const SDL_Event* event)
         case SDL_WINDOWEVENT:
             // Layout is a side effect; the application's life cycle may want the event too.
             if (layer_ != nullptr && event->window.windowID == layer_->getWindowId() &&
-                (event->window.event == SDL_WINDOWEVENT_SHOWN || event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                (event->window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
                 layoutSubviews();
             }
             return false;
@@ -263,8 +288,10 @@ bool EAGLView::handleTouchEvent(const SDL_Event& event)
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touch screens also move the mouse; their fingers arrive as finger events.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-            touch = {kMouseTouchIdentity, CCPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            touch = {kMouseTouchIdentity,
+                     CCPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 touchesBegan(&touch, 1);
             } else {
@@ -272,8 +299,10 @@ bool EAGLView::handleTouchEvent(const SDL_Event& event)
             }
             return true;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0) return false;
-            touch = {kMouseTouchIdentity, CCPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
+            if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0)
+                return false;
+            touch = {kMouseTouchIdentity,
+                     CCPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
             touchesMoved(&touch, 1);
             return true;
         default: {
@@ -293,10 +322,22 @@ bool EAGLView::handleTouchEvent(const SDL_Event& event)
     }
 }
 
-void EAGLView::touchesBegan(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kBegan); }
-void EAGLView::touchesMoved(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kMoved); }
-void EAGLView::touchesEnded(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kEnded); }
-void EAGLView::touchesCancelled(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kCancelled); }
+void EAGLView::touchesBegan(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kBegan);
+}
+void EAGLView::touchesMoved(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kMoved);
+}
+void EAGLView::touchesEnded(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kEnded);
+}
+void EAGLView::touchesCancelled(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kCancelled);
+}
 
 void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
 {
@@ -355,9 +396,15 @@ void EAGLView::removeSubview(EAGLSubview* subview)
     subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), subview), subviews_.end());
 }
 
-void EAGLView::setVirtualKeyboardHeight(float height) { s_virtualKeyboardHeight = std::max(height, 0.0f); }
+void EAGLView::setVirtualKeyboardHeight(float height)
+{
+    s_virtualKeyboardHeight = std::max(height, 0.0f);
+}
 
-float EAGLView::getVirtualKeyboardHeight() { return s_virtualKeyboardHeight; }
+float EAGLView::getVirtualKeyboardHeight()
+{
+    return s_virtualKeyboardHeight;
+}
 
 // The keyboard rises from below the window's bottom edge to rest on it, and sinks back.
 void EAGLView::openKeyboard()
@@ -448,7 +495,8 @@ void EAGLView::onUIKeyboardNotification(const EAGLKeyboardNotification& notifica
 void EAGLView::doAnimationWhenKeyboardMoveWithDuration(float /*duration*/, float distance)
 {
     // Design units to window points; the move takes effect at once.
-    const float moved = std::max(distance, 0.0f) * CCEGLView::sharedOpenGLView()->getScaleY() / getContentScaleFactor();
+    const float moved =
+        std::max(distance, 0.0f) * CCEGLView::sharedOpenGLView()->getScaleY() / getContentScaleFactor();
     frame_ = originalRect_;
     frame_.origin.y -= moved;
 }

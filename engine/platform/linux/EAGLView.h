@@ -25,7 +25,8 @@ struct EAGLTouch
     CCPoint location;
 };
 
-enum EAGLKeyboardEvent {
+enum EAGLKeyboardEvent
+{
     kEAGLKeyboardWillShow,
     kEAGLKeyboardDidShow,
     kEAGLKeyboardWillHide,
