@@ -46,12 +46,10 @@ struct EAGLKeyboardNotification
 class EAGLSubview
 {
 public:
+    virtual ~EAGLSubview() = default;
     virtual bool isFirstResponder() = 0;
     // Gives the keyboard up.
     virtual void resignFirstResponder() = 0;
-
-protected:
-    ~EAGLSubview() = default;
 };
 
 // The one window the engine draws into, and the source of touches, typed text and keyboard
