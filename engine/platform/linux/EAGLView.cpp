@@ -10,8 +10,11 @@
 #include "core/CCIMEDispatcher.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCES2Renderer.h"
+#include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCGLWindow.h"
+#include "platform/linux/CCPlatformDevice.h"
 #include "platform/linux/CCPlatformLog.h"
+#include "platform/linux/CCPlatformNotificationCenter.h"
 
 const char* const kEAGLColorFormatRGBA8 = "EAGLColorFormatRGBA8";
 const char* const kEAGLColorFormatRGB565 = "EAGLColorFormat565";
@@ -32,6 +35,22 @@ enum TouchPhase
     kEnded,
     kCancelled
 };
+
+enum Orientation
+{
+    kPortrait = 1,
+    kLandscapeRight = 3
+};
+
+// The window is never rotated, which the arithmetic of later systems assumes; earlier ones
+// follow the application's orientation, landscape right.
+Orientation interfaceOrientation()
+{
+    return CCPlatformDevice::getSystemVersion() >= 8.0f ? kPortrait : kLandscapeRight;
+}
+
+const char* const kKeyboardNotifications[] = {kCCKeyboardWillShowNotification, kCCKeyboardDidShowNotification,
+                                              kCCKeyboardWillHideNotification, kCCKeyboardDidHideNotification};
 
 CCRect scaled(const CCRect& rect, float sx, float sy)
 {
@@ -57,8 +76,10 @@ EAGLView::EAGLView() = default;
 EAGLView::~EAGLView()
 {
     if (s_sharedView == this) s_sharedView = nullptr;
+    if (pumpListener_ != 0) CCEventPump::sharedEventPump()->removeListener(pumpListener_);
+    CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
+    if (keyboardOpen_) CCEventPump::sharedEventPump()->stopTextInput();
     keyboardShowNotification_.reset();
-    if (keyboardOpen_) SDL_StopTextInput();
 }
 
 EAGLView* EAGLView::sharedEGLView()
@@ -117,8 +138,16 @@ bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint dep
     s_sharedView = this;
     originalRect_ = frame_;
     keyboardShowNotification_.reset();
-    // Typed text flows only while a keyboard is open.
-    SDL_StopTextInput();
+
+    pumpListener_ = CCEventPump::sharedEventPump()->addListener([this](const CCPlatformEvent& event) {
+        handleEvent(event);
+    });
+    for (const char* name : kKeyboardNotifications) {
+        CCPlatformNotificationCenter::defaultCenter()->addObserver(
+            this, name, [this](const CCPlatformNotification& notification) { onUIKeyboardNotification(notification); });
+    }
+    // The first layout comes with the first pass of the event loop.
+    setNeedsLayout();
     return true;
 }
 
@@ -204,18 +233,12 @@ CCGLWindow* EAGLView::context()
     return renderer_ != nullptr ? renderer_->context() : nullptr;
 }
 
-const EAGLKeyboardNotification* EAGLView::keyboardShowNotification() const
-{
-    return keyboardShowNotification_ ? &*keyboardShowNotification_ : nullptr;
-}
+const CCPlatformNotification* EAGLView::keyboardShowNotification() const { return keyboardShowNotification_.get(); }
 
-void EAGLView::setKeyboardShowNotification(const EAGLKeyboardNotification* notification)
+void EAGLView::setKeyboardShowNotification(const CCPlatformNotification* notification)
 {
-    if (notification != nullptr) {
-        keyboardShowNotification_ = *notification;
-    } else {
-        keyboardShowNotification_.reset();
-    }
+    keyboardShowNotification_ =
+        notification != nullptr ? std::make_unique<CCPlatformNotification>(*notification) : nullptr;
 }
 
 GLenum EAGLView::convertPixelFormat(const char* format)
@@ -236,89 +259,36 @@ CCRect EAGLView::convertRectFromViewToSurface(const CCRect& rect)
     return scaled(rect, size_.width / bounds.width, size_.height / bounds.height);
 }
 
-bool EAGLView::handleEvent(const SDL_Event* event)
+void EAGLView::handleEvent(const CCPlatformEvent& event)
 {
-    if (event == nullptr) return false;
-    switch (event->type) {
-        case SDL_WINDOWEVENT:
-            // Layout is a side effect; the application's life cycle may want the event too.
-            if (layer_ != nullptr && event->window.windowID == layer_->getWindowId() &&
-                (event->window.event == SDL_WINDOWEVENT_SHOWN ||
-                 event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-                layoutSubviews();
-            }
-            return false;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            return handleTouchEvent(*event);
-        case SDL_TEXTINPUT:
-            if (!isFirstResponder_) return false;
-            insertText(event->text.text);
-            return true;
-        case SDL_TEXTEDITING:
-            if (!isFirstResponder_) return false;
-            setMarkedText(event->edit.text);
-            return true;
-        case SDL_KEYDOWN:
-            if (!isFirstResponder_) return false;
-            switch (event->key.keysym.sym) {
-                case SDLK_BACKSPACE:
-                    deleteBackward();
-                    return true;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    insertText("\n");
-                    return true;
-                default:
-                    return false;
-            }
-        default:
-            return false;
-    }
-}
-
-bool EAGLView::handleTouchEvent(const SDL_Event& event)
-{
-    EAGLTouch touch = {};
+    const EAGLTouch touch = {static_cast<int>(event.touchId), CCPoint(event.x, event.y)};
     switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touch screens also move the mouse; their fingers arrive as finger events.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-                return false;
-            touch = {kMouseTouchIdentity,
-                     CCPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                touchesBegan(&touch, 1);
-            } else {
-                touchesEnded(&touch, 1);
-            }
-            return true;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0)
-                return false;
-            touch = {kMouseTouchIdentity,
-                     CCPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
+        case CCPlatformEventType::WindowSizeChanged:
+            layoutSubviews();
+            break;
+        case CCPlatformEventType::TouchBegan:
+            touchesBegan(&touch, 1);
+            break;
+        case CCPlatformEventType::TouchMoved:
             touchesMoved(&touch, 1);
-            return true;
-        default: {
-            // Finger positions are fractions of the window.
-            const CCSize bounds = getBounds();
-            touch = {static_cast<int>(event.tfinger.fingerId),
-                     CCPoint(event.tfinger.x * bounds.width, event.tfinger.y * bounds.height)};
-            if (event.type == SDL_FINGERDOWN) {
-                touchesBegan(&touch, 1);
-            } else if (event.type == SDL_FINGERMOTION) {
-                touchesMoved(&touch, 1);
-            } else {
-                touchesEnded(&touch, 1);
-            }
-            return true;
-        }
+            break;
+        case CCPlatformEventType::TouchEnded:
+            touchesEnded(&touch, 1);
+            break;
+        case CCPlatformEventType::TextInput:
+            if (isFirstResponder_) insertText(event.text.c_str());
+            break;
+        case CCPlatformEventType::TextEditing:
+            if (isFirstResponder_) setMarkedText(event.text.c_str());
+            break;
+        case CCPlatformEventType::KeyBackspace:
+            if (isFirstResponder_) deleteBackward();
+            break;
+        case CCPlatformEventType::KeyReturn:
+            if (isFirstResponder_) insertText("\n");
+            break;
+        default:
+            break;
     }
 }
 
@@ -349,12 +319,11 @@ void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
     int ids[kMaxTouchesPerEvent] = {};
     float xs[kMaxTouchesPerEvent] = {};
     float ys[kMaxTouchesPerEvent] = {};
-    const float scale = getContentScaleFactor();
     const int n = std::clamp(count, 0, kMaxTouchesPerEvent);
     for (int i = 0; i < n; ++i) {
         ids[i] = touches[i].identity;
-        xs[i] = touches[i].location.x * scale;
-        ys[i] = touches[i].location.y * scale;
+        xs[i] = touches[i].location.x;
+        ys[i] = touches[i].location.y;
     }
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();
@@ -411,43 +380,54 @@ void EAGLView::openKeyboard()
 {
     if (keyboardOpen_) return;
     keyboardOpen_ = true;
-    SDL_StartTextInput();
+    CCEventPump::sharedEventPump()->startTextInput();
     const CCSize bounds = getBounds();
     const CCRect hidden(0, bounds.height, bounds.width, s_virtualKeyboardHeight);
     const CCRect shown(0, bounds.height - s_virtualKeyboardHeight, bounds.width, s_virtualKeyboardHeight);
-    postKeyboardNotification(kEAGLKeyboardWillShow, hidden, shown);
-    postKeyboardNotification(kEAGLKeyboardDidShow, hidden, shown);
+    postKeyboardNotification(kCCKeyboardWillShowNotification, hidden, shown);
+    postKeyboardNotification(kCCKeyboardDidShowNotification, hidden, shown);
 }
 
 void EAGLView::closeKeyboard()
 {
     if (!keyboardOpen_) return;
     keyboardOpen_ = false;
-    SDL_StopTextInput();
+    CCEventPump::sharedEventPump()->stopTextInput();
     const CCSize bounds = getBounds();
     const CCRect hidden(0, bounds.height, bounds.width, s_virtualKeyboardHeight);
     const CCRect shown(0, bounds.height - s_virtualKeyboardHeight, bounds.width, s_virtualKeyboardHeight);
-    postKeyboardNotification(kEAGLKeyboardWillHide, shown, hidden);
-    postKeyboardNotification(kEAGLKeyboardDidHide, shown, hidden);
+    postKeyboardNotification(kCCKeyboardWillHideNotification, shown, hidden);
+    postKeyboardNotification(kCCKeyboardDidHideNotification, shown, hidden);
 }
 
-void EAGLView::postKeyboardNotification(EAGLKeyboardEvent name, const CCRect& begin, const CCRect& end)
+void EAGLView::postKeyboardNotification(const char* name, const CCRect& begin, const CCRect& end)
 {
-    onUIKeyboardNotification(EAGLKeyboardNotification{name, begin, end, 0.0});
+    CCPlatformNotificationCenter::defaultCenter()->postNotification(name, EAGLKeyboardFrames{begin, end, 0.0});
 }
 
-void EAGLView::onUIKeyboardNotification(const EAGLKeyboardNotification& notification)
+void EAGLView::onUIKeyboardNotification(const CCPlatformNotification& notification)
 {
+    const auto* frames = std::any_cast<EAGLKeyboardFrames>(&notification.userInfo);
+    const EAGLKeyboardFrames given = frames != nullptr ? *frames : EAGLKeyboardFrames{};
+
     // Window coordinates into the view's, which moves while the keyboard is up.
-    CCRect begin = notification.beginFrame;
-    CCRect end = notification.endFrame;
+    CCRect begin = given.begin;
+    CCRect end = given.end;
     begin.origin = CCPoint(begin.origin.x - frame_.origin.x, begin.origin.y - frame_.origin.y);
     end.origin = CCPoint(end.origin.x - frame_.origin.x, end.origin.y - frame_.origin.y);
-    const float H = frame_.size.height;
+    const float W = frame_.size.width;
+    float H = frame_.size.height;
 
-    // The engine's y grows upwards.
-    begin.origin.y = H - begin.origin.y - begin.size.height;
-    end.origin.y = H - end.origin.y - end.size.height;
+    // Into the engine's axes: y grows upwards.
+    if (interfaceOrientation() == kPortrait) {
+        begin.origin.y = H - begin.origin.y - begin.size.height;
+        end.origin.y = H - end.origin.y - end.size.height;
+    } else {
+        for (CCRect* rect : {&begin, &end}) {
+            *rect = CCRect(rect->origin.y, rect->origin.x, rect->size.height, rect->size.width);
+        }
+        H = W;
+    }
 
     // Points to surface pixels.
     const float pixels = getContentScaleFactor();
@@ -466,29 +446,24 @@ void EAGLView::onUIKeyboardNotification(const EAGLKeyboardNotification& notifica
     CCKeyboardNotificationInfo info;
     info.begin = scaled(begin, 1.0f / view->getScaleX(), 1.0f / view->getScaleY());
     info.end = scaled(end, 1.0f / view->getScaleX(), 1.0f / view->getScaleY());
-    info.duration = static_cast<float>(notification.duration);
+    info.duration = static_cast<float>(given.duration);
 
     CCIMEDispatcher* dispatcher = CCIMEDispatcher::sharedDispatcher();
-    switch (notification.name) {
-        case kEAGLKeyboardWillShow:
-            keyboardShowNotification_ = notification;
-            dispatcher->dispatchKeyboardWillShow(info);
-            break;
-        case kEAGLKeyboardDidShow:
-            dispatcher->dispatchKeyboardDidShow(info);
-            caretRect_ = info.end;
-            caretRect_.origin.y = H - (info.end.origin.y + info.end.size.height + kSmallSystemFontSize);
-            caretRect_.size.height = 0;
-            isKeyboardShown_ = true;
-            break;
-        case kEAGLKeyboardWillHide:
-            dispatcher->dispatchKeyboardWillHide(info);
-            break;
-        case kEAGLKeyboardDidHide:
-            caretRect_ = CCRect();
-            dispatcher->dispatchKeyboardDidHide(info);
-            isKeyboardShown_ = false;
-            break;
+    if (notification.name == kCCKeyboardWillShowNotification) {
+        setKeyboardShowNotification(&notification);
+        dispatcher->dispatchKeyboardWillShow(info);
+    } else if (notification.name == kCCKeyboardDidShowNotification) {
+        dispatcher->dispatchKeyboardDidShow(info);
+        caretRect_ = info.end;
+        caretRect_.origin.y = H - (info.end.origin.y + info.end.size.height + kSmallSystemFontSize);
+        caretRect_.size.height = 0;
+        isKeyboardShown_ = true;
+    } else if (notification.name == kCCKeyboardWillHideNotification) {
+        dispatcher->dispatchKeyboardWillHide(info);
+    } else if (notification.name == kCCKeyboardDidHideNotification) {
+        caretRect_ = CCRect();
+        dispatcher->dispatchKeyboardDidHide(info);
+        isKeyboardShown_ = false;
     }
 }
 
@@ -503,10 +478,10 @@ void EAGLView::doAnimationWhenKeyboardMoveWithDuration(float /*duration*/, float
 
 void EAGLView::doAnimationWhenAnotherEditBeClicked()
 {
-    if (keyboardShowNotification_) {
-        const EAGLKeyboardNotification again = *keyboardShowNotification_;
-        onUIKeyboardNotification(again);
-    }
+    if (keyboardShowNotification_ == nullptr) return;
+    // A copy: handling the notification replaces the stored one.
+    const CCPlatformNotification again = *keyboardShowNotification_;
+    CCPlatformNotificationCenter::defaultCenter()->postNotification(again);
 }
 
 bool EAGLView::canBecomeFirstResponder()

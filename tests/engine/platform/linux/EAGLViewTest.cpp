@@ -1,15 +1,72 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine.h"
 #include "support/GLTestContext.h"
-#include "support/SDLTestEvents.h"
 
 namespace {
+
+// Input as the window system queues it; positions in window points, fingers as fractions.
+namespace sdl {
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+void mouseButton(uint32_t window, int x, int y, bool down)
+{
+    SDL_Event e{};
+    e.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+}
+
+void mouseMotion(uint32_t window, int x, int y)
+{
+    SDL_Event e{};
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+}
+
+void finger(uint32_t window, Uint32 type, SDL_FingerID id, float x, float y)
+{
+    SDL_Event e{};
+    e.tfinger.type = type;
+    e.tfinger.windowID = window;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    push(e);
+}
+
+void text(Uint32 type, const char* utf8)
+{
+    SDL_Event e{};
+    e.type = type;
+    char* target = type == SDL_TEXTINPUT ? e.text.text : e.edit.text;
+    std::snprintf(target, SDL_TEXTINPUTEVENT_TEXT_SIZE, "%s", utf8);
+    push(e);
+}
+
+void key(SDL_Keycode sym)
+{
+    SDL_Event e{};
+    e.key.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    push(e);
+}
+
+}  // namespace sdl
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
@@ -155,11 +212,14 @@ protected:
         if (eagl != nullptr) eagl->release();
     }
 
-    // One frame, then whatever arrived before the next.
+    // Whatever arrived since the last pass of the event loop.
+    static void pump() { CCEventPump::sharedEventPump()->pump(); }
+
+    // One frame, then the events that arrived before the next.
     void frame()
     {
         director->mainLoop();
-        sdltest::deliverEvents(eagl);
+        pump();
     }
 
     TouchLayer* addTouchLayer(Log& log)
@@ -192,7 +252,7 @@ TEST_F(EAGLViewTest, DesignSizeIsTheSurfaceInPixels)
     EXPECT_TRUE(director->getWinSize().equals(CCSize(kWidth, kHeight)));
 
     // The window's first layout reads the surface back and draws.
-    sdltest::deliverEvents(eagl);
+    pump();
     EXPECT_TRUE(eagl->surfaceSize().equals(CCSize(kWidth, kHeight)));
 
     GLint depthBits = 0;
@@ -268,14 +328,14 @@ TEST_F(EAGLViewTest, MouseAndFingerEventsReachTouchHandlersInDesignUnitsUnderEve
         layer->gl.clear();
 
         // The mouse: down at (40, 30), dragged to the window's centre, released there.
-        sdltest::pushMouseButton(windowId, 40, 30, true);
-        sdltest::pushMouseMotion(windowId, 80, 60, true);
-        sdltest::pushMouseMotion(windowId, 90, 70, false);  // hovering: no touch
-        sdltest::pushMouseButton(windowId, 80, 60, false);
+        sdl::mouseMotion(windowId, 30, 30);  // hovering: no touch
+        sdl::mouseButton(windowId, 40, 30, true);
+        sdl::mouseMotion(windowId, 80, 60);
+        sdl::mouseButton(windowId, 80, 60, false);
         // A finger at the same place.
-        sdltest::pushFinger(sdltest::FingerPhase::Down, 7, 0.25f, 0.25f);
-        sdltest::pushFinger(sdltest::FingerPhase::Up, 7, 0.25f, 0.25f);
-        sdltest::deliverEvents(eagl);
+        sdl::finger(windowId, SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+        sdl::finger(windowId, SDL_FINGERUP, 7, 0.25f, 0.25f);
+        pump();
 
         ASSERT_EQ(log, (Log{"began 0", "moved 0", "ended 0", "began 0", "ended 0"}));
         expectPoint(layer->views[0], c.at.x, c.at.y);
@@ -292,13 +352,13 @@ TEST_F(EAGLViewTest, FingersAndTheMouseAreSeparateTouches)
 {
     Log log;
     addTouchLayer(log);
-    sdltest::pushFinger(sdltest::FingerPhase::Down, 3, 0.5f, 0.5f);
-    sdltest::pushMouseButton(windowId, 10, 10, true);
-    sdltest::pushFinger(sdltest::FingerPhase::Down, 4, 0.1f, 0.1f);
-    sdltest::pushFinger(sdltest::FingerPhase::Up, 3, 0.5f, 0.5f);
-    sdltest::pushMouseButton(windowId, 10, 10, false);
-    sdltest::pushFinger(sdltest::FingerPhase::Down, 5, 0.2f, 0.2f);
-    sdltest::deliverEvents(eagl);
+    sdl::finger(windowId, SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    sdl::mouseButton(windowId, 10, 10, true);
+    sdl::finger(windowId, SDL_FINGERDOWN, 4, 0.1f, 0.1f);
+    sdl::finger(windowId, SDL_FINGERUP, 3, 0.5f, 0.5f);
+    sdl::mouseButton(windowId, 10, 10, false);
+    sdl::finger(windowId, SDL_FINGERDOWN, 5, 0.2f, 0.2f);
+    pump();
     EXPECT_EQ(log, (Log{"began 0", "began 1", "began 2", "ended 0", "ended 1", "began 0"}));
 }
 
@@ -329,15 +389,15 @@ TEST_F(EAGLViewTest, AtMostTenTouchesOfOneEventAreForwarded)
 
 TEST_F(EAGLViewTest, ResizeLogsTheSurfaceSizeAndDrawsAFrameAtOnce)
 {
-    sdltest::deliverEvents(eagl);
+    pump();
     auto* probe = new PixelProbe({});
     scene->addChild(probe, INT_MAX);
     probe->release();
     const uint64_t presents = eagl->context()->getPresentCount();
 
     testing::internal::CaptureStderr();
-    sdltest::resizeWindow(windowId, 200, 150);
-    sdltest::deliverEvents(eagl);
+    SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 200, 150);
+    pump();
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_NE(err.find("engine: surface size: 200x150\n"), std::string::npos) << err;
@@ -363,8 +423,8 @@ TEST_F(EAGLViewTest, TextInputReachesTheAttachedDelegateWhileTheKeyboardIsOpen)
     ASSERT_TRUE(ime.attachWithIME());
 
     // The keyboard is closed: nothing is typed.
-    sdltest::pushTextInput("early");
-    sdltest::deliverEvents(eagl);
+    sdl::text(SDL_TEXTINPUT, "early");
+    pump();
     EXPECT_TRUE(ime.log.empty());
 
     view->setIMEKeyboardState(true);
@@ -372,21 +432,21 @@ TEST_F(EAGLViewTest, TextInputReachesTheAttachedDelegateWhileTheKeyboardIsOpen)
     EXPECT_TRUE(eagl->isFirstResponder());
     ime.log.clear();
 
-    sdltest::pushTextInput("h\xC3\xA9");
-    sdltest::pushKeyDown(sdltest::Key::Backspace);
-    sdltest::pushKeyDown(sdltest::Key::Letter);  // its text comes as text input
-    sdltest::pushKeyDown(sdltest::Key::Return);
+    sdl::text(SDL_TEXTINPUT, "h\xC3\xA9");
+    sdl::key(SDLK_BACKSPACE);
+    sdl::key(SDLK_a);  // its text comes as text input
+    sdl::key(SDLK_RETURN);
     // A composition is not dispatched until it is committed.
-    sdltest::pushTextEditing("ni");
-    sdltest::pushTextInput("\xE4\xBD\xA0");
-    sdltest::deliverEvents(eagl);
+    sdl::text(SDL_TEXTEDITING, "ni");
+    sdl::text(SDL_TEXTINPUT, "\xE4\xBD\xA0");
+    pump();
     EXPECT_EQ(ime.log, (Log{"insert h\xC3\xA9", "delete", "insert \n", "insert \xE4\xBD\xA0"}));
 
     ime.log.clear();
     view->setIMEKeyboardState(false);
     EXPECT_EQ(ime.log, (Log{"willHide", "didHide"}));
-    sdltest::pushTextInput("late");
-    sdltest::deliverEvents(eagl);
+    sdl::text(SDL_TEXTINPUT, "late");
+    pump();
     EXPECT_EQ(ime.log.size(), 2u);
 }
 
@@ -464,16 +524,16 @@ TEST_F(EAGLViewTest, TouchWhileTheKeyboardIsShownClosesTheTextFieldsKeyboardInst
     eagl->addSubview(&focused);
     view->setIMEKeyboardState(true);
 
-    sdltest::pushMouseButton(windowId, 10, 10, true);
-    sdltest::pushMouseButton(windowId, 10, 10, false);
-    sdltest::deliverEvents(eagl);
+    sdl::mouseButton(windowId, 10, 10, true);
+    sdl::mouseButton(windowId, 10, 10, false);
+    pump();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(plain.resigned, 0);
     EXPECT_EQ(focused.resigned, 1);
 
     view->setIMEKeyboardState(false);
-    sdltest::pushMouseButton(windowId, 10, 10, true);
-    sdltest::deliverEvents(eagl);
+    sdl::mouseButton(windowId, 10, 10, true);
+    pump();
     EXPECT_EQ(log, (Log{"began 0"}));
     eagl->removeSubview(&plain);
     eagl->removeSubview(&focused);
