@@ -12,8 +12,9 @@ CCAppLifecycle::~CCAppLifecycle()
 
 CCAppLifecycle* CCAppLifecycle::sharedLifecycle()
 {
-    static CCAppLifecycle lifecycle;
-    return &lifecycle;
+    // Never destroyed: the shared services refer to one another and may be reached during exit.
+    static CCAppLifecycle* const lifecycle = new CCAppLifecycle;
+    return lifecycle;
 }
 
 void CCAppLifecycle::addListener(CCAppLifecycleListener* listener)

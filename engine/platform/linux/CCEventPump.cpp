@@ -65,8 +65,9 @@ CCEventPump::~CCEventPump()
 
 CCEventPump* CCEventPump::sharedEventPump()
 {
-    static CCEventPump pump;
-    return &pump;
+    // Never destroyed: the shared services refer to one another and may be reached during exit.
+    static CCEventPump* const pump = new CCEventPump;
+    return pump;
 }
 
 int CCEventPump::addListener(Listener listener)

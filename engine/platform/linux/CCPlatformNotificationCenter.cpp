@@ -15,8 +15,9 @@ struct CCPlatformNotificationCenter::Registration
 
 CCPlatformNotificationCenter* CCPlatformNotificationCenter::defaultCenter()
 {
-    static CCPlatformNotificationCenter center;
-    return &center;
+    // Never destroyed: the shared services refer to one another and may be reached during exit.
+    static CCPlatformNotificationCenter* const center = new CCPlatformNotificationCenter;
+    return center;
 }
 
 void CCPlatformNotificationCenter::addObserver(const void* observer, const std::string& name, Handler handler)

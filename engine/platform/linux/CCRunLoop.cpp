@@ -16,8 +16,9 @@ CCRunLoop::~CCRunLoop()
 
 CCRunLoop* CCRunLoop::sharedRunLoop()
 {
-    static CCRunLoop loop;
-    return &loop;
+    // Never destroyed: the shared services refer to one another and may be reached during exit.
+    static CCRunLoop* const loop = new CCRunLoop;
+    return loop;
 }
 
 void CCRunLoop::setWindow(CCGLWindow* window)

@@ -24,7 +24,8 @@ public:
     // The loop of the main thread, created on first use.
     static CCRunLoop* sharedRunLoop();
 
-    // Presents and vsync are read from this window (not owned; null: none).
+    // Presents and vsync are read from this window (not owned; null: none). Set it back to
+    // null before the window is destroyed; the same holds for the pump.
     void setWindow(CCGLWindow* window);
     // Events are pumped from here once per refresh (not owned; null: none).
     void setEventPump(CCEventPump* pump) { pump_ = pump; }

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "platform/linux/CCClock.h"
+#include "platform/linux/CCDisplayTimer.h"
 #include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCGLWindow.h"
+#include "platform/linux/CCRunLoop.h"
 
 // The pump's translation is checked with events pushed into SDL's queue, as the window system
 // would deliver them.
@@ -197,4 +201,33 @@ TEST(CCEventPumpListenerTest, ListenersHearEventsInOrderAndRemovalTakesEffectAtO
     pump.dispatch(CCPlatformEvent{});
     pump.dispatch(CCPlatformEvent{});
     EXPECT_EQ(heard, (std::vector<int>{1, 2, 4, 1, 4}));
+}
+
+TEST_F(CCEventPumpTest, RunLoopDeliversEventsBeforeTheRefreshFiresTimers)
+{
+    CCManualClock clock;
+    CCClock::setShared(&clock);
+    CCRunLoop loop;
+    loop.setEventPump(&pump_);
+    loop.setWindow(&window_);
+    std::vector<std::string> order;
+    pump_.addListener([&](const CCPlatformEvent& event) {
+        order.push_back("event");
+        if (event.type == CCPlatformEventType::Quit) loop.stop();
+    });
+    auto timer = CCDisplayTimer::create([&] {
+        order.push_back("frame");
+        window_.swapBuffers();
+    });
+    timer->addToRunLoop(&loop);
+
+    pushFinger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    loop.step();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    loop.run();  // ends in the refresh that delivers the quit, after its timers
+    CCClock::setShared(nullptr);
+    EXPECT_EQ(order, (std::vector<std::string>{"event", "frame", "event", "frame"}));
+    EXPECT_EQ(window_.getPresentCount(), 2u);
 }
