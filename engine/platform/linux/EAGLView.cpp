@@ -50,7 +50,8 @@ Orientation interfaceOrientation()
 }
 
 const char* const kKeyboardNotifications[] = {kCCKeyboardWillShowNotification, kCCKeyboardDidShowNotification,
-                                              kCCKeyboardWillHideNotification, kCCKeyboardDidHideNotification};
+                                              kCCKeyboardWillHideNotification,
+                                              kCCKeyboardDidHideNotification};
 
 CCRect scaled(const CCRect& rect, float sx, float sy)
 {
@@ -139,12 +140,12 @@ bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint dep
     originalRect_ = frame_;
     keyboardShowNotification_.reset();
 
-    pumpListener_ = CCEventPump::sharedEventPump()->addListener([this](const CCPlatformEvent& event) {
-        handleEvent(event);
-    });
+    pumpListener_ = CCEventPump::sharedEventPump()->addListener(
+        [this](const CCPlatformEvent& event) { handleEvent(event); });
     for (const char* name : kKeyboardNotifications) {
         CCPlatformNotificationCenter::defaultCenter()->addObserver(
-            this, name, [this](const CCPlatformNotification& notification) { onUIKeyboardNotification(notification); });
+            this, name,
+            [this](const CCPlatformNotification& notification) { onUIKeyboardNotification(notification); });
     }
     // The first layout comes with the first pass of the event loop.
     setNeedsLayout();
@@ -233,7 +234,10 @@ CCGLWindow* EAGLView::context()
     return renderer_ != nullptr ? renderer_->context() : nullptr;
 }
 
-const CCPlatformNotification* EAGLView::keyboardShowNotification() const { return keyboardShowNotification_.get(); }
+const CCPlatformNotification* EAGLView::keyboardShowNotification() const
+{
+    return keyboardShowNotification_.get();
+}
 
 void EAGLView::setKeyboardShowNotification(const CCPlatformNotification* notification)
 {
@@ -402,7 +406,8 @@ void EAGLView::closeKeyboard()
 
 void EAGLView::postKeyboardNotification(const char* name, const CCRect& begin, const CCRect& end)
 {
-    CCPlatformNotificationCenter::defaultCenter()->postNotification(name, EAGLKeyboardFrames{begin, end, 0.0});
+    CCPlatformNotificationCenter::defaultCenter()->postNotification(name,
+                                                                    EAGLKeyboardFrames{begin, end, 0.0});
 }
 
 void EAGLView::onUIKeyboardNotification(const CCPlatformNotification& notification)

@@ -15,7 +15,10 @@ namespace {
 // Input as the window system queues it; positions in window points, fingers as fractions.
 namespace sdl {
 
-void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+void push(SDL_Event event)
+{
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
 
 void mouseButton(uint32_t window, int x, int y, bool down)
 {
@@ -126,7 +129,8 @@ private:
     {
         m_log.push_back(std::string(phase) + " " + std::to_string(touch->getID()));
         views.push_back(touch->getLocationInView());
-        gl.push_back(touch->getLocation());
+        // What CCTouch::getLocation gives.
+        gl.push_back(CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()));
     }
 
     Log& m_log;
@@ -138,7 +142,10 @@ class RecordingIME : public CCIMEDelegate
 public:
     bool canAttachWithIME() override { return true; }
     bool canDetachWithIME() override { return true; }
-    void insertText(const char* text, int length) override { log.push_back("insert " + std::string(text, length)); }
+    void insertText(const char* text, int length) override
+    {
+        log.push_back("insert " + std::string(text, length));
+    }
     void deleteBackward() override { log.push_back("delete"); }
     void keyboardWillShow(CCKeyboardNotificationInfo& info) override { add("willShow", info); }
     void keyboardDidShow(CCKeyboardNotificationInfo& info) override { add("didShow", info); }
@@ -192,7 +199,8 @@ protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eagl = EAGLView::viewWithFrame(CCRect(0, 0, kWidth, kHeight), kEAGLColorFormatRGBA8, GL_DEPTH_COMPONENT16);
+        eagl = EAGLView::viewWithFrame(CCRect(0, 0, kWidth, kHeight), kEAGLColorFormatRGBA8,
+                                       GL_DEPTH_COMPONENT16);
         ASSERT_NE(eagl, nullptr) << "no OpenGL ES window";
         eagl->retain();
         windowId = eagl->context()->getWindowId();
@@ -414,7 +422,8 @@ TEST_F(EAGLViewTest, GLErrorsAfterASetUpStepAreReported)
     eagl->layoutSubviews();
     testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("OpenGL error 0x0500 in -[CCES2Renderer resizeFromLayer:] "), std::string::npos) << out;
+    EXPECT_NE(out.find("OpenGL error 0x0500 in -[CCES2Renderer resizeFromLayer:] "), std::string::npos)
+        << out;
 }
 
 TEST_F(EAGLViewTest, TextInputReachesTheAttachedDelegateWhileTheKeyboardIsOpen)
