@@ -1,10 +1,7 @@
 #include "core/shaders/CCShaderCache.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,29 +12,9 @@
 
 namespace {
 
-// Drawing makes Mesa's driver allocate memory it keeps for the process; when the last context
-// goes the driver is unloaded, and LeakSanitizer can no longer match those blocks to it. Keeping
-// the driver loaded leaves them to the suppressions.
-void keepGLDriversLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
 class ShaderCacheTest : public GLTest
 {
 protected:
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        keepGLDriversLoaded();
-    }
-
     void TearDown() override
     {
         // The programs must go while their context still exists.
