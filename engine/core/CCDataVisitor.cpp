@@ -1,0 +1,3 @@
+#include "core/CCDataVisitor.h"
+
+CCDataVisitor::~CCDataVisitor() = default;

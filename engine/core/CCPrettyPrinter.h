@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "core/CCDataVisitor.h"
+
+// Renders a tree of containers and values as tab-indented text.
+class CCPrettyPrinter : public CCDataVisitor
+{
+public:
+    explicit CCPrettyPrinter(int indentLevel = 0);
+
+    void visitObject(const CCObject* object) override;
+    void visit(const CCBool* value) override;
+    void visit(const CCInteger* value) override;
+    void visit(const CCDouble* value) override;
+    void visit(const CCString* value) override;
+    void visit(const CCArray* value) override;
+    void visit(const CCDictionary* value) override;
+    void visit(const CCSet* value) override;
+
+    virtual void clear();
+    virtual std::string getResult();
+
+    void setIndentLevel(int indentLevel);
+
+private:
+    // Renders one element with a printer one level deeper.
+    void appendChild(CCObject* element);
+
+    int m_nIndentLevel = 0;
+    std::string m_sIndentStr;
+    std::string m_sResult;
+};
