@@ -54,11 +54,23 @@ void CCPrettyPrinter::setIndentLevel(int indentLevel)
     m_sIndentStr.assign(indentLevel > 0 ? static_cast<std::size_t>(indentLevel) : 0, '\t');
 }
 
-void CCPrettyPrinter::appendChild(CCObject* element)
+template <typename ForEach>
+void CCPrettyPrinter::appendContainer(const char* tag, const char* after, ForEach forEach)
 {
-    CCPrettyPrinter printer(m_nIndentLevel);
-    element->acceptVisitor(printer);
-    m_sResult += printer.getResult();
+    const int level = m_nIndentLevel;
+    m_sResult += "\n" + m_sIndentStr + "<" + tag + ">\n";
+    setIndentLevel(level + 1);
+    bool first = true;
+    forEach([&](const std::string& prefix, CCObject* element) {
+        if (!first) m_sResult += "\n";
+        first = false;
+        m_sResult += m_sIndentStr + prefix;
+        CCPrettyPrinter printer(m_nIndentLevel);
+        element->acceptVisitor(printer);
+        m_sResult += printer.getResult();
+    });
+    setIndentLevel(level);
+    m_sResult += "\n" + m_sIndentStr + "</" + tag + ">" + after;
 }
 
 void CCPrettyPrinter::visitObject(const CCObject* object)
@@ -88,50 +100,29 @@ void CCPrettyPrinter::visit(const CCString* value)
 
 void CCPrettyPrinter::visit(const CCArray* value)
 {
-    const int level = m_nIndentLevel;
-    m_sResult += "\n" + m_sIndentStr + "<array>\n";
-    setIndentLevel(level + 1);
-    const ccArray* data = value->data;
-    for (unsigned int i = 0; i < data->num; ++i) {
-        if (i > 0) m_sResult += "\n";
-        m_sResult += format("%s%02u: ", m_sIndentStr.c_str(), i);
-        appendChild(data->arr[i]);
-    }
-    setIndentLevel(level);
-    m_sResult += "\n" + m_sIndentStr + "</array>";
+    appendContainer("array", "", [value](auto&& add) {
+        const ccArray* data = value->data;
+        for (unsigned int i = 0; i < data->num; ++i) add(format("%02u: ", i), data->arr[i]);
+    });
 }
 
 void CCPrettyPrinter::visit(const CCDictionary* value)
 {
-    const int level = m_nIndentLevel;
-    m_sResult += "\n" + m_sIndentStr + "<dict>\n";
-    setIndentLevel(level + 1);
-    bool first = true;
-    CCDictElement* element = nullptr;
-    CCDictElement* next = nullptr;
-    HASH_ITER(hh, value->m_pElements, element, next)
-    {
-        if (!first) m_sResult += "\n";
-        first = false;
-        m_sResult += m_sIndentStr + element->getStrKey() + ": ";
-        appendChild(element->getObject());
-    }
-    setIndentLevel(level);
-    m_sResult += "\n" + m_sIndentStr + "</dict>";
+    appendContainer("dict", "", [value](auto&& add) {
+        CCDictElement* element = nullptr;
+        CCDictElement* next = nullptr;
+        HASH_ITER(hh, value->m_pElements, element, next)
+        {
+            add(std::string(element->getStrKey()) + ": ", element->getObject());
+        }
+    });
 }
 
 void CCPrettyPrinter::visit(const CCSet* value)
 {
-    const int level = m_nIndentLevel;
-    m_sResult += "\n" + m_sIndentStr + "<set>\n";
-    setIndentLevel(level + 1);
-    // Iterating does not change the set; only its begin and end are not const.
-    auto* set = const_cast<CCSet*>(value);
-    for (CCSetIterator it = set->begin(); it != set->end(); ++it) {
-        if (it != set->begin()) m_sResult += "\n";
-        m_sResult += m_sIndentStr;
-        appendChild(*it);
-    }
-    setIndentLevel(level);
-    m_sResult += "\n" + m_sIndentStr + "</set>\n";
+    appendContainer("set", "\n", [value](auto&& add) {
+        // Iterating does not change the set; only its begin and end are not const.
+        auto* set = const_cast<CCSet*>(value);
+        for (CCSetIterator it = set->begin(); it != set->end(); ++it) add(std::string(), *it);
+    });
 }

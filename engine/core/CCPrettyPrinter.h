@@ -25,8 +25,10 @@ public:
     void setIndentLevel(int indentLevel);
 
 private:
-    // Renders one element with a printer one level deeper.
-    void appendChild(CCObject* element);
+    // Writes the frame shared by the containers. forEach calls the function it is given with
+    // each element's prefix and the element, which a printer one level deeper renders.
+    template <typename ForEach>
+    void appendContainer(const char* tag, const char* after, ForEach forEach);
 
     int m_nIndentLevel = 0;
     std::string m_sIndentStr;

@@ -1,0 +1,12 @@
+#include "core/CCTouch.h"
+
+void CCTouch::setTouchInfo(int id, float x, float y)
+{
+    m_nId = id;
+    m_prevPoint = m_point;
+    m_point = CCPoint(x, y);
+    if (!m_startPointCaptured) {
+        m_startPoint = m_point;
+        m_startPointCaptured = true;
+    }
+}

@@ -1,0 +1,6 @@
+#include "scene/actions/CCFiniteTimeAction.h"
+
+CCFiniteTimeAction* CCFiniteTimeAction::reverse()
+{
+    return nullptr;
+}
