@@ -27,8 +27,8 @@ bool CDSoundSource::play()
 {
     if (!enabled_ || !_engine) return false;
     alSourcePlay(_sourceId);
-    lastError = alGetError();
-    if (lastError != AL_NO_ERROR) {
+    lastError_ = alGetError();
+    if (lastError_ != AL_NO_ERROR) {
         if (!alcGetCurrentContext()) CCPlatformNotificationCenter::defaultCenter()->postNotification(kCDN_BadAlContext);
         return false;
     }
@@ -39,31 +39,31 @@ bool CDSoundSource::pause()
 {
     if (!_engine) return false;
     alSourcePause(_sourceId);
-    lastError = alGetError();
-    return lastError == AL_NO_ERROR;
+    lastError_ = alGetError();
+    return lastError_ == AL_NO_ERROR;
 }
 
 bool CDSoundSource::stop()
 {
     if (!_engine) return false;
     alSourceStop(_sourceId);
-    lastError = alGetError();
-    return lastError == AL_NO_ERROR;
+    lastError_ = alGetError();
+    return lastError_ == AL_NO_ERROR;
 }
 
 bool CDSoundSource::rewind()
 {
     if (!_engine) return false;
     alSourceRewind(_sourceId);
-    lastError = alGetError();
-    return lastError == AL_NO_ERROR;
+    lastError_ = alGetError();
+    return lastError_ == AL_NO_ERROR;
 }
 
 void CDSoundSource::setPitch(float pitch)
 {
     if (!_engine) return;
     alSourcef(_sourceId, AL_PITCH, pitch);
-    lastError = alGetError();
+    lastError_ = alGetError();
 }
 
 float CDSoundSource::pitch()
@@ -71,7 +71,7 @@ float CDSoundSource::pitch()
     ALfloat value = 0.0f;
     if (!_engine) return value;
     alGetSourcef(_sourceId, AL_PITCH, &value);
-    lastError = alGetError();
+    lastError_ = alGetError();
     return value;
 }
 
@@ -80,7 +80,7 @@ void CDSoundSource::setPan(float pan)
     if (!_engine) return;
     const ALfloat position[3] = {pan, 0.0f, 0.0f};
     alSourcefv(_sourceId, AL_POSITION, position);
-    lastError = alGetError();
+    lastError_ = alGetError();
 }
 
 float CDSoundSource::pan()
@@ -88,7 +88,7 @@ float CDSoundSource::pan()
     ALfloat position[3] = {0.0f, 0.0f, 0.0f};
     if (!_engine) return 0.0f;
     alGetSourcefv(_sourceId, AL_POSITION, position);
-    lastError = alGetError();
+    lastError_ = alGetError();
     return position[0];
 }
 
@@ -100,7 +100,7 @@ void CDSoundSource::setGain(float gain)
     } else {
         alSourcef(_sourceId, AL_GAIN, gain);
     }
-    lastError = alGetError();
+    lastError_ = alGetError();
 }
 
 float CDSoundSource::gain()
@@ -109,7 +109,7 @@ float CDSoundSource::gain()
     ALfloat value = 0.0f;
     if (!_engine) return value;
     alGetSourcef(_sourceId, AL_GAIN, &value);
-    lastError = alGetError();
+    lastError_ = alGetError();
     return value;
 }
 
@@ -117,7 +117,7 @@ void CDSoundSource::setLooping(bool looping)
 {
     if (!_engine) return;
     alSourcei(_sourceId, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
-    lastError = alGetError();
+    lastError_ = alGetError();
 }
 
 bool CDSoundSource::looping()
@@ -125,7 +125,7 @@ bool CDSoundSource::looping()
     ALfloat value = 0.0f;
     if (!_engine) return false;
     alGetSourcef(_sourceId, AL_LOOPING, &value);
-    lastError = alGetError();
+    lastError_ = alGetError();
     return static_cast<int>(value) != 0;
 }
 
@@ -134,7 +134,7 @@ bool CDSoundSource::isPlaying()
     ALint state = 0;
     if (!_engine) return false;
     alGetSourcei(_sourceId, AL_SOURCE_STATE, &state);
-    lastError = alGetError();
+    lastError_ = alGetError();
     return state == AL_PLAYING;
 }
 

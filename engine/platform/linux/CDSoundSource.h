@@ -38,7 +38,7 @@ public:
     bool setSoundId(int soundId);
     int soundId() const { return _soundId; }
     float durationInSeconds();
-    int lastError() const { return lastError; }
+    int lastError() const { return lastError_; }
 
     bool mute() override { return mute_; }
     void setMute(bool muteValue) override;
@@ -50,7 +50,7 @@ private:
     // The engine is going: nothing of it may be touched any more.
     void _engineDidGo() { _engine = nullptr; }
 
-    int lastError = 0;
+    int lastError_ = 0;
     uint32_t _sourceId = 0;
     int _sourceIndex = 0;
     CDSoundEngine* _engine = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxAudioPlayer.h"
 
+// The thread-local context entry points are exported by the library; declare them.
+#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
