@@ -165,8 +165,10 @@ void LinuxAudioPlayer::fillQueue()
 void LinuxAudioPlayer::resetToStart()
 {
     alSourceStop(source_);
-    // A stopped source gives back every queued buffer.
+    // A stopped source gives back every queued buffer; rewound, it counts the buffers queued
+    // next as unplayed.
     alSourcei(source_, AL_BUFFER, 0);
+    alSourceRewind(source_);
     alGetError();
     freeBuffers_ = buffers_;
     failed_ = !decoder_->rewind();
