@@ -11,6 +11,12 @@ LinuxAudioPump* LinuxAudioPump::sharedPump()
     return &pump;
 }
 
+LinuxAudioPump::~LinuxAudioPump()
+{
+    // The loop must not run a pump that is gone.
+    if (timer_) timer_->invalidate();
+}
+
 void LinuxAudioPump::post(const void* owner, std::function<void()> callback)
 {
     std::lock_guard<std::mutex> lock(mutex_);

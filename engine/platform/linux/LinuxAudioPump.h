@@ -16,6 +16,11 @@ class LinuxAudioPump
 public:
     static LinuxAudioPump* sharedPump();
 
+    LinuxAudioPump() = default;
+    ~LinuxAudioPump();
+    LinuxAudioPump(const LinuxAudioPump&) = delete;
+    LinuxAudioPump& operator=(const LinuxAudioPump&) = delete;
+
     // Any thread. The owner tags the callback so that it can be cancelled.
     void post(const void* owner, std::function<void()> callback);
     // Any thread: drops the owner's callbacks that have not run yet.

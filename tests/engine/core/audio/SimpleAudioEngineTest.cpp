@@ -111,6 +111,18 @@ TEST_F(SimpleAudioEngineTest, BackgroundMusic)
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 }
 
+TEST_F(SimpleAudioEngineTest, MusicEventsReachTheMainThreadOnTheRunLoop)
+{
+    CCManualClock clock({1000, 0});
+    CCClock::setShared(&clock);
+    audio->preloadEffect("sfx/hit.wav");
+    bool ran = false;
+    LinuxAudioPump::sharedPump()->post(this, [&] { ran = true; });
+    CCRunLoop::sharedRunLoop()->step();
+    EXPECT_TRUE(ran);
+    CCClock::setShared(nullptr);
+}
+
 TEST_F(SimpleAudioEngineTest, EndTakesEverythingDownAndTheNextCallBuildsItAgain)
 {
     auto managers = std::make_shared<int>(0);

@@ -392,3 +392,21 @@ TEST_F(CDSoundEngineTest, LoadsFilesThroughTheResourcesAndAsynchronously)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CDSoundEngineDeviceTest, OpensTheDefaultOutput)
+{
+    auto* engine = new CDSoundEngine();
+    ASSERT_TRUE(engine->init());
+    ASSERT_TRUE(engine->functioning());
+    EXPECT_EQ(engine->sourceTotal(), 32);
+    const std::vector<char> pcm(4410, 0);
+    ASSERT_TRUE(engine->loadBufferFromData(0, pcm.data(), kMono16, static_cast<int>(pcm.size()), 44100));
+    EXPECT_LT(engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, true), kCDPlayRefused);
+    EXPECT_NE(LinuxAudioSession::sharedInstance()->currentRoute(), "");
+    engine->release();
+    EXPECT_EQ(LinuxAudioSession::sharedInstance()->currentRoute(), "");
+}
+
+}  // namespace

@@ -224,3 +224,22 @@ TEST_F(LinuxAudioPlayerTest, OnlyAPlayingPlayerIsInterrupted)
 }
 
 }  // namespace
+
+namespace {
+
+// The real output (a silent one under ALSOFT_DRIVERS=null) with its own feeder thread.
+TEST(LinuxAudioPlayerFeederTest, PlaysOnTheDefaultOutputAndStopsItsFeederWhenItGoes)
+{
+    TemporaryFolder folder;
+    auto p = LinuxAudioPlayer::create(folder.write("m.wav", wave(1, 22050, 16, rampPcm(22050, 1, 16))), nullptr);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->play());
+    EXPECT_TRUE(p->isPlaying());
+    p->pause();
+    EXPECT_FALSE(p->isPlaying());
+    ASSERT_TRUE(p->play());
+    p.reset();
+    LinuxAudioPump::sharedPump()->drain();
+}
+
+}  // namespace
