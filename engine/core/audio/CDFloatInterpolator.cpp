@@ -19,7 +19,8 @@ float CDFloatInterpolator::interpolate(float t) const
         case kCDInterpolationLinear:
             return s + (e - s) * t;
         case kCDInterpolationSCurve: {
-            const float u = static_cast<float>(static_cast<double>(t * t) * (3.0 - 2.0 * static_cast<double>(t)));
+            const float u =
+                static_cast<float>(static_cast<double>(t * t) * (3.0 - 2.0 * static_cast<double>(t)));
             return s + u * (e - s);
         }
         case kCDInterpolationExponential:

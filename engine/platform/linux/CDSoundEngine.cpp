@@ -23,7 +23,8 @@ float g_mixerSampleRate = 44100.0f;
 
 void postBadContextIfNoneCurrent()
 {
-    if (!alcGetCurrentContext()) CCPlatformNotificationCenter::defaultCenter()->postNotification(kCDN_BadAlContext);
+    if (!alcGetCurrentContext())
+        CCPlatformNotificationCenter::defaultCenter()->postNotification(kCDN_BadAlContext);
 }
 
 }  // namespace
@@ -273,11 +274,20 @@ float CDSoundEngine::bufferDurationInSeconds(int soundId)
     const _bufferInfo& info = _buffers[soundId];
     float factor = 0.0f;
     switch (info.format) {
-        case AL_FORMAT_MONO8: factor = 1.0f; break;
-        case AL_FORMAT_MONO16: factor = 0.5f; break;
-        case AL_FORMAT_STEREO8: factor = 0.5f; break;
-        case AL_FORMAT_STEREO16: factor = 0.25f; break;
-        default: break;
+        case AL_FORMAT_MONO8:
+            factor = 1.0f;
+            break;
+        case AL_FORMAT_MONO16:
+            factor = 0.5f;
+            break;
+        case AL_FORMAT_STEREO8:
+            factor = 0.5f;
+            break;
+        case AL_FORMAT_STEREO16:
+            factor = 0.25f;
+            break;
+        default:
+            break;
     }
     if (info.frequencyInHertz <= 0) return 0.0f;
     return factor * static_cast<float>(info.sizeInBytes) / static_cast<float>(info.frequencyInHertz);
@@ -326,7 +336,8 @@ int CDSoundEngine::_getSourceIndexForSourceGroup(int sourceGroupId)
     return static_cast<int>(kCDNoSource);
 }
 
-uint32_t CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop)
+uint32_t CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain,
+                                  bool loop)
 {
     if (!enabled_ || !functioning_) return kCDPlayRefused;
     ALuint bufferName = 0;
@@ -414,7 +425,8 @@ bool CDSoundEngine::_soundSourceAttachToBuffer(CDSoundSource* soundSource, int s
 void CDSoundEngine::_soundSourcePreRelease(CDSoundSource* soundSource)
 {
     _lockSource(soundSource->_sourceIndex, false);
-    soundSources_.erase(std::remove(soundSources_.begin(), soundSources_.end(), soundSource), soundSources_.end());
+    soundSources_.erase(std::remove(soundSources_.begin(), soundSources_.end(), soundSource),
+                        soundSources_.end());
 }
 
 void CDSoundEngine::stopSound(uint32_t sourceId)

@@ -29,7 +29,8 @@ bool CDSoundSource::play()
     alSourcePlay(_sourceId);
     lastError_ = alGetError();
     if (lastError_ != AL_NO_ERROR) {
-        if (!alcGetCurrentContext()) CCPlatformNotificationCenter::defaultCenter()->postNotification(kCDN_BadAlContext);
+        if (!alcGetCurrentContext())
+            CCPlatformNotificationCenter::defaultCenter()->postNotification(kCDN_BadAlContext);
         return false;
     }
     return true;

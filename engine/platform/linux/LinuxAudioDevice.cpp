@@ -51,7 +51,8 @@ void* LinuxAudioDevice::openDevice()
 {
     if (!g_useLoopback) return alcOpenDevice(nullptr);
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (device) {
         std::lock_guard<std::mutex> lock(loopbackMutex());
@@ -78,8 +79,8 @@ void* LinuxAudioDevice::createContext(void* device, int mixerRate)
     auto* alDevice = static_cast<ALCdevice*>(device);
     std::vector<ALCint> attributes;
     if (isLoopback(alDevice)) {
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY,
-                      kLoopbackRate};
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                      ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate};
     } else if (mixerRate > 0) {
         attributes = {ALC_FREQUENCY, mixerRate};
     }
@@ -103,7 +104,8 @@ bool LinuxAudioDevice::reopen(void* device)
     auto* alDevice = static_cast<ALCdevice*>(device);
     if (isConnected(device)) return true;
     if (!alcIsExtensionPresent(alDevice, "ALC_SOFT_reopen_device")) return false;
-    auto reopenDevice = reinterpret_cast<ReopenDeviceFunction>(alcGetProcAddress(alDevice, "alcReopenDeviceSOFT"));
+    auto reopenDevice =
+        reinterpret_cast<ReopenDeviceFunction>(alcGetProcAddress(alDevice, "alcReopenDeviceSOFT"));
     return reopenDevice && reopenDevice(alDevice, nullptr, nullptr) && isConnected(device);
 }
 
@@ -117,7 +119,8 @@ const char* LinuxAudioDevice::name(void* device)
 void LinuxAudioDevice::renderLoopback(int frames)
 {
     if (frames <= 0) return;
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!render) return;
     std::vector<ALshort> samples(static_cast<size_t>(frames) * 2);
     // Held while mixing so that no device closes under it.

@@ -26,7 +26,8 @@ void LinuxAudioPump::post(const void* owner, std::function<void()> callback)
 void LinuxAudioPump::cancel(const void* owner)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [owner](const Entry& e) { return e.owner == owner; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [owner](const Entry& e) { return e.owner == owner; }),
                    entries_.end());
 }
 

@@ -30,7 +30,10 @@ protected:
         return folder.write(name, wave(1, 8000, 16, rampPcm(80, 1, 16)));
     }
 
-    int get(const std::string& path, bool create = true) { return manager->bufferForFile(path.c_str(), create); }
+    int get(const std::string& path, bool create = true)
+    {
+        return manager->bufferForFile(path.c_str(), create);
+    }
 
     TemporaryFolder folder;
     CDSoundEngine* engine = nullptr;

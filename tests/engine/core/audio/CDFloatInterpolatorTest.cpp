@@ -40,7 +40,8 @@ TEST(CDFloatInterpolatorTest, CurvesBetweenStartAndEnd)
         {7, 0, 10, 0.5f, 0.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " from " << c.start << " to " << c.end << " at " << c.t);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << c.type << " from " << c.start << " to " << c.end << " at " << c.t);
         EXPECT_NEAR(at(c.type, c.start, c.end, c.t), c.expected, 1e-5f);
     }
 }

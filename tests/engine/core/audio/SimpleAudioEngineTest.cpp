@@ -99,7 +99,8 @@ TEST_F(SimpleAudioEngineTest, BackgroundMusic)
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->playBackgroundMusic("music/theme.wav", true);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
-    EXPECT_EQ(CDAudioManager::sharedManager()->backgroundMusic()->audioSourceFilePath(), bundle.file("music/theme.wav"));
+    EXPECT_EQ(CDAudioManager::sharedManager()->backgroundMusic()->audioSourceFilePath(),
+              bundle.file("music/theme.wav"));
     audio->pauseBackgroundMusic();
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->resumeBackgroundMusic();

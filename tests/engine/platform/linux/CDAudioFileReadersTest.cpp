@@ -51,7 +51,8 @@ TEST_F(CDAudioFileReadersTest, PcmFilesGiveTheirSamplesAndOpenALFormat)
         uint16_t bits;
         int format;
     };
-    for (const Case& c : {Case{1, 8, kMono8}, Case{2, 8, kStereo8}, Case{1, 16, kMono16}, Case{2, 16, kStereo16}}) {
+    for (const Case& c :
+         {Case{1, 8, kMono8}, Case{2, 8, kStereo8}, Case{1, 16, kMono16}, Case{2, 16, kStereo16}}) {
         SCOPED_TRACE(c.format);
         const std::string pcm = rampPcm(6, c.channels, c.bits);
         const Decoded d = decode(CDReadPcmFile, folder.write("a.wav", wave(c.channels, 22050, c.bits, pcm)));

@@ -73,8 +73,8 @@ protected:
     int countNotifications(const char* name)
     {
         auto counter = std::make_shared<int>(0);
-        CCPlatformNotificationCenter::defaultCenter()->addObserver(this, name,
-                                                                   [counter](const CCPlatformNotification&) { ++*counter; });
+        CCPlatformNotificationCenter::defaultCenter()->addObserver(
+            this, name, [counter](const CCPlatformNotification&) { ++*counter; });
         counters.push_back(counter);
         return static_cast<int>(counters.size()) - 1;
     }
@@ -115,9 +115,9 @@ TEST_F(CDAudioManagerTest, TheModeChoosesTheCategoryAndWhetherMusicPlays)
     };
     // Nothing else plays on this platform, so mode 2 always lets the music play.
     const Case cases[] = {
-        {0, kCDAudioSessionCategoryAmbient, false},        {1, kCDAudioSessionCategorySoloAmbient, true},
-        {2, kCDAudioSessionCategorySoloAmbient, true},     {3, kCDAudioSessionCategoryPlayback, true},
-        {4, kCDAudioSessionCategoryPlayAndRecord, true},   {9, kCDAudioSessionCategorySoloAmbient, true},
+        {0, kCDAudioSessionCategoryAmbient, false},      {1, kCDAudioSessionCategorySoloAmbient, true},
+        {2, kCDAudioSessionCategorySoloAmbient, true},   {3, kCDAudioSessionCategoryPlayback, true},
+        {4, kCDAudioSessionCategoryPlayAndRecord, true}, {9, kCDAudioSessionCategorySoloAmbient, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -239,7 +239,8 @@ TEST_F(CDAudioManagerTest, DisablingPausesAndRewindsUntilEnabledAgain)
 TEST_F(CDAudioManagerTest, TheCompletionListenerHearsTheEndOfTheMusic)
 {
     auto* listener = new CompletionListener();
-    manager()->setBackgroundMusicCompletionListener(listener, static_cast<SEL_CallFunc>(&CompletionListener::musicDone));
+    manager()->setBackgroundMusicCompletionListener(
+        listener, static_cast<SEL_CallFunc>(&CompletionListener::musicDone));
     manager()->playBackgroundMusic(music("a.wav", 1000).c_str(), false);
     run(3000);
     EXPECT_EQ(listener->calls, 1);

@@ -184,7 +184,8 @@ TEST_F(CDSoundEngineTest, DurationsSizesAndRatesOfBuffers)
     };
     const std::vector<char> pcm(88200, 0);
     int soundId = 0;
-    for (const Case& c : {Case{kMono8, 2.0f}, Case{kMono16, 1.0f}, Case{kStereo8, 1.0f}, Case{kStereo16, 0.5f}}) {
+    for (const Case& c :
+         {Case{kMono8, 2.0f}, Case{kMono16, 1.0f}, Case{kStereo8, 1.0f}, Case{kStereo16, 0.5f}}) {
         SCOPED_TRACE(c.format);
         ASSERT_TRUE(engine->loadBufferFromData(soundId, pcm.data(), c.format, 88200, 44100));
         EXPECT_FLOAT_EQ(engine->bufferDurationInSeconds(soundId), c.seconds);
@@ -271,7 +272,8 @@ TEST_F(CDSoundEngineTest, GroupSizesPastTheSourcesAreCutToWhatRemains)
     // Nothing is left for the last group.
     EXPECT_EQ(play(0, 2), kCDNoSource);
 
-    auto* sizesArray = CCArray::create(CCInteger::create(1), CCString::create("x"), CCInteger::create(31), nullptr);
+    auto* sizesArray =
+        CCArray::create(CCInteger::create(1), CCString::create("x"), CCInteger::create(31), nullptr);
     engine->defineSourceGroups(sizesArray);
     EXPECT_EQ(engine->sourceGroupTotal(), 3);
     EXPECT_EQ(play(0, 1), kCDNoSource) << "a group of 0 sources";
@@ -369,7 +371,8 @@ TEST_F(CDSoundEngineTest, LoadsFilesThroughTheResourcesAndAsynchronously)
                                                                });
     auto* requests = CCArray::create();
     // A relative path, a broken file and an absolute path into an id past the table.
-    const std::pair<int, std::string> files[] = {{1, "sfx/two.wav"}, {2, "bad.wav"}, {70, resources.file("sfx/one.wav")}};
+    const std::pair<int, std::string> files[] = {
+        {1, "sfx/two.wav"}, {2, "bad.wav"}, {70, resources.file("sfx/one.wav")}};
     for (const auto& [soundId, path] : files) {
         auto* request = new CDBufferLoadRequest();
         request->init(soundId, path.c_str());

@@ -13,7 +13,10 @@ namespace {
 
 struct RecordingDelegate : LinuxAudioPlayerDelegate
 {
-    void audioPlayerDidFinishPlaying(LinuxAudioPlayer*, bool successfully) override { finishes.push_back(successfully); }
+    void audioPlayerDidFinishPlaying(LinuxAudioPlayer*, bool successfully) override
+    {
+        finishes.push_back(successfully);
+    }
     void audioPlayerBeginInterruption(LinuxAudioPlayer*) override { ++begins; }
     void audioPlayerEndInterruption(LinuxAudioPlayer*) override { ++ends; }
 
@@ -28,9 +31,9 @@ protected:
     // A mono 16-bit sound at the loopback rate, so that one frame rendered plays one frame.
     std::unique_ptr<LinuxAudioPlayer> player(int frames, const std::string& name = "music.wav")
     {
-        auto created = LinuxAudioPlayer::create(folder.write(name, wave(1, LinuxAudioDevice::kLoopbackRate, 16,
-                                                                        rampPcm(frames, 1, 16))),
-                                                nullptr);
+        auto created = LinuxAudioPlayer::create(
+            folder.write(name, wave(1, LinuxAudioDevice::kLoopbackRate, 16, rampPcm(frames, 1, 16))),
+            nullptr);
         EXPECT_TRUE(created);
         if (created) created->setDelegate(&delegate);
         return created;
@@ -231,7 +234,8 @@ namespace {
 TEST(LinuxAudioPlayerFeederTest, PlaysOnTheDefaultOutputAndStopsItsFeederWhenItGoes)
 {
     TemporaryFolder folder;
-    auto p = LinuxAudioPlayer::create(folder.write("m.wav", wave(1, 22050, 16, rampPcm(22050, 1, 16))), nullptr);
+    auto p =
+        LinuxAudioPlayer::create(folder.write("m.wav", wave(1, 22050, 16, rampPcm(22050, 1, 16))), nullptr);
     ASSERT_TRUE(p);
     ASSERT_TRUE(p->play());
     EXPECT_TRUE(p->isPlaying());

@@ -65,8 +65,8 @@ TEST_F(LinuxWaveReaderTest, SkipsOtherChunksAndHonoursPadBytes)
 TEST_F(LinuxWaveReaderTest, AcceptsALongerFormatChunkAndDropsAPartialFrame)
 {
     const std::string pcm = rampPcm(3, 2, 16);
-    const std::string bytes =
-        riff(chunk("fmt ", formatBody(1, 2, 8000, 16) + le16(0)) + chunk("data", pcm + std::string(3, '\x7f')));
+    const std::string bytes = riff(chunk("fmt ", formatBody(1, 2, 8000, 16) + le16(0)) +
+                                   chunk("data", pcm + std::string(3, '\x7f')));
     auto reader = open(bytes);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->dataSize(), pcm.size());
