@@ -9,6 +9,12 @@
 // Audio files written byte by byte, so that each test shows exactly what the reader gets.
 namespace AudioFixtures {
 
+// OpenAL's PCM formats.
+constexpr int kMono8 = 0x1100;
+constexpr int kMono16 = 0x1101;
+constexpr int kStereo8 = 0x1102;
+constexpr int kStereo16 = 0x1103;
+
 std::string le16(uint16_t value);
 std::string le32(uint32_t value);
 

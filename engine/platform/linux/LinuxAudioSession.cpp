@@ -149,45 +149,44 @@ void LinuxAudioSession::poll()
 
 void LinuxAudioSession::beginInterruption()
 {
+    changeInterruption(true);
+}
+
+void LinuxAudioSession::endInterruption()
+{
+    changeInterruption(false);
+}
+
+void LinuxAudioSession::changeInterruption(bool begins)
+{
     LinuxAudioSessionDelegate* delegate = nullptr;
     std::vector<LinuxAudioPlayer*> players;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (interrupted_) return;
-        interrupted_ = true;
+        if (interrupted_ == begins) return;
+        interrupted_ = begins;
+        if (!begins) lostDevice_ = false;
         delegate = delegate_;
         players = players_;
     }
-    if (delegate) delegate->beginInterruption();
+    if (delegate) {
+        if (begins) {
+            delegate->beginInterruption();
+        } else {
+            delegate->endInterruption();
+        }
+    }
     for (LinuxAudioPlayer* player : players) {
         {
             // A callback may have destroyed a player further down the list.
             std::lock_guard<std::mutex> lock(mutex_);
             if (std::find(players_.begin(), players_.end(), player) == players_.end()) continue;
         }
-        player->interruptionBegan();
-    }
-}
-
-void LinuxAudioSession::endInterruption()
-{
-    LinuxAudioSessionDelegate* delegate = nullptr;
-    std::vector<LinuxAudioPlayer*> players;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!interrupted_) return;
-        interrupted_ = false;
-        lostDevice_ = false;
-        delegate = delegate_;
-        players = players_;
-    }
-    if (delegate) delegate->endInterruption();
-    for (LinuxAudioPlayer* player : players) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (std::find(players_.begin(), players_.end(), player) == players_.end()) continue;
+        if (begins) {
+            player->interruptionBegan();
+        } else {
+            player->interruptionEnded();
         }
-        player->interruptionEnded();
     }
 }
 

@@ -66,6 +66,7 @@ public:
 
 private:
     bool devicesConnected(bool tryReopen);
+    void changeInterruption(bool begins);
 
     std::mutex mutex_;
     LinuxAudioSessionDelegate* delegate_ = nullptr;

@@ -16,7 +16,7 @@ protected:
         engine = new CDSoundEngine();
         engine->init();
         const std::vector<char> pcm(88200, 0);
-        engine->loadBufferFromData(0, pcm.data(), 0x1101, static_cast<int>(pcm.size()), 44100);
+        engine->loadBufferFromData(0, pcm.data(), kMono16, static_cast<int>(pcm.size()), 44100);
         source = engine->soundSourceForSound(0, 0);
         source->retain();
     }

@@ -11,11 +11,6 @@ using namespace AudioFixtures;
 
 namespace {
 
-constexpr int kMono8 = 0x1100;
-constexpr int kMono16 = 0x1101;
-constexpr int kStereo8 = 0x1102;
-constexpr int kStereo16 = 0x1103;
-
 struct Decoded
 {
     bool ok = false;

@@ -65,7 +65,7 @@ protected:
         static const std::vector<char> pcm(4410, 0);
         CDSoundEngine* engine = manager()->soundEngine();
         if (!engine->validateBufferId(0)) {
-            engine->loadBufferFromData(0, pcm.data(), 0x1101, static_cast<int>(pcm.size()), 44100);
+            engine->loadBufferFromData(0, pcm.data(), kMono16, static_cast<int>(pcm.size()), 44100);
         }
         return engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, true);
     }
