@@ -1,0 +1,443 @@
+#include "core/CCDirector.h"
+
+#include <cstring>
+#include <typeinfo>
+
+#include "core/CCActionManager.h"
+#include "core/CCArray.h"
+#include "core/CCConfiguration.h"
+#include "core/CCDisplayLinkDirector.h"
+#include "core/CCEGLViewProtocol.h"
+#include "core/CCFileUtils.h"
+#include "core/CCKeypadDispatcher.h"
+#include "core/CCNotificationCenter.h"
+#include "core/CCPoolManager.h"
+#include "core/CCScheduler.h"
+#include "core/CCTouchDispatcher.h"
+#include "core/math/kmGLMatrix.h"
+#include "core/math/kmVec3.h"
+#include "core/shaders/CCDrawingPrimitives.h"
+#include "core/shaders/CCShaderCache.h"
+#include "core/shaders/ccGLStateCache.h"
+#include "platform/CCGL.h"
+#include "platform/linux/CCAccelerometer.h"
+#include "scene/CCScene.h"
+
+#if __has_include("scene/CCTransitionScene.h")
+#include "scene/CCTransitionScene.h"
+#define CC_HAS_TRANSITIONS 1
+#endif
+
+unsigned int g_uNumberOfDraws = 0;
+
+namespace {
+
+CCDirector* s_SharedDirector = nullptr;
+
+bool isTransition([[maybe_unused]] CCScene* scene)
+{
+#ifdef CC_HAS_TRANSITIONS
+    return dynamic_cast<CCTransitionScene*>(scene) != nullptr;
+#else
+    return false;
+#endif
+}
+
+// Seconds from one time of day to a later one (negative when the clock went backwards).
+float secondsBetween(const cc_timeval& from, const cc_timeval& to)
+{
+    const int64_t seconds = static_cast<int64_t>(to.tv_sec) - from.tv_sec;
+    const int64_t micros = static_cast<int64_t>(to.tv_usec) - from.tv_usec;
+    return static_cast<float>(seconds) + static_cast<float>(micros) / 1000000.0f;
+}
+
+// Projection times model-view: where a point of the scene lands in clip space.
+void GLToClipTransform(kmMat4* transformOut)
+{
+    kmMat4 projection;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmMat4 modelview;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    kmMat4Multiply(transformOut, &projection, &modelview);
+}
+
+}  // namespace
+
+CCDirector* CCDirector::sharedDirector()
+{
+    if (!s_SharedDirector) {
+        s_SharedDirector = new CCDisplayLinkDirector();
+        s_SharedDirector->init();
+    }
+    return s_SharedDirector;
+}
+
+bool CCDirector::init()
+{
+    setDefaultValues();
+
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_uTotalFrames = m_uFrames = 0;
+    m_fAccumDt = 0.0f;
+    m_fFrameRate = 0.0f;
+    m_sLastUpdate = {0, 0};
+    m_bPaused = false;
+    m_bPurgeDirectorInNextLoop = false;
+    m_obWinSizeInPoints = CCSizeZero;
+    m_pobOpenGLView = nullptr;
+    m_fContentScaleFactor = 1.0f;
+
+    m_pobScenesStack = new CCArray();
+    m_pobScenesStack->init();
+
+    m_pScheduler = new CCScheduler();
+    m_pActionManager = new CCActionManager();
+    m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
+
+    m_pTouchDispatcher = new CCTouchDispatcher();
+    m_pTouchDispatcher->init();
+    m_pKeypadDispatcher = new CCKeypadDispatcher();
+    m_pAccelerometer = new CCAccelerometer();
+
+    CCPoolManager::sharedPoolManager()->push();
+    return true;
+}
+
+void CCDirector::setDefaultValues()
+{
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+
+    m_dOldAnimationInterval = m_dAnimationInterval = 1.0 / conf->getNumber("engine.fps", 60);
+    m_bDisplayStats = conf->getBool("engine.display_fps", false);
+
+    // Any other text keeps the projection as it was.
+    const char* projection = conf->getCString("engine.gl.projection", "3d");
+    if (std::strcmp(projection, "3d") == 0) {
+        m_eProjection = kCCDirectorProjection3D;
+    } else if (std::strcmp(projection, "2d") == 0) {
+        m_eProjection = kCCDirectorProjection2D;
+    } else if (std::strcmp(projection, "custom") == 0) {
+        m_eProjection = kCCDirectorProjectionCustom;
+    }
+}
+
+CCDirector::~CCDirector()
+{
+    if (m_pRunningScene) m_pRunningScene->release();
+    m_pobScenesStack->release();
+    m_pScheduler->release();
+    m_pActionManager->release();
+    m_pTouchDispatcher->release();
+    m_pKeypadDispatcher->release();
+    delete m_pAccelerometer;
+
+    CCPoolManager::sharedPoolManager()->pop();
+    CCPoolManager::purgePoolManager();
+
+    s_SharedDirector = nullptr;
+}
+
+uint32_t CCDirector::getClassTypeInfo()
+{
+    static const uint32_t id = TypeInfo::hashTypeName(typeid(CCDirector).name());
+    return id;
+}
+
+CCScheduler* CCDirector::getScheduler() { return m_pScheduler; }
+
+void CCDirector::setScheduler(CCScheduler* scheduler)
+{
+    if (scheduler == m_pScheduler) return;
+    if (scheduler) scheduler->retain();
+    if (m_pScheduler) m_pScheduler->release();
+    m_pScheduler = scheduler;
+}
+
+CCActionManager* CCDirector::getActionManager() { return m_pActionManager; }
+
+void CCDirector::setActionManager(CCActionManager* actionManager)
+{
+    if (actionManager == m_pActionManager) return;
+    if (actionManager) actionManager->retain();
+    if (m_pActionManager) m_pActionManager->release();
+    m_pActionManager = actionManager;
+}
+
+CCTouchDispatcher* CCDirector::getTouchDispatcher() { return m_pTouchDispatcher; }
+
+void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher)
+{
+    if (touchDispatcher == m_pTouchDispatcher) return;
+    if (touchDispatcher) touchDispatcher->retain();
+    if (m_pTouchDispatcher) m_pTouchDispatcher->release();
+    m_pTouchDispatcher = touchDispatcher;
+}
+
+CCKeypadDispatcher* CCDirector::getKeypadDispatcher() { return m_pKeypadDispatcher; }
+
+void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher)
+{
+    if (keypadDispatcher) keypadDispatcher->retain();
+    if (m_pKeypadDispatcher) m_pKeypadDispatcher->release();
+    m_pKeypadDispatcher = keypadDispatcher;
+}
+
+CCAccelerometer* CCDirector::getAccelerometer() { return m_pAccelerometer; }
+
+void CCDirector::setAccelerometer(CCAccelerometer* accelerometer)
+{
+    if (accelerometer == m_pAccelerometer) return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = accelerometer;
+}
+
+float CCDirector::getDeltaTime() { return m_fDeltaTime; }
+
+void CCDirector::drawScene()
+{
+    calculateDeltaTime();
+
+    if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (m_pNextScene) setNextScene();
+
+    kmGLPushMatrix();
+    if (m_pRunningScene) m_pRunningScene->visit();
+    if (m_bDisplayStats) showStats();
+    kmGLPopMatrix();
+
+    m_uTotalFrames++;
+
+    if (m_pobOpenGLView) m_pobOpenGLView->swapBuffers();
+
+    if (m_bDisplayStats) {
+        cc_timeval now;
+        CCTime::getTimeOfDay(&now, nullptr);
+        m_fSecondsPerFrame = secondsBetween(m_sLastUpdate, now);
+    }
+}
+
+void CCDirector::calculateDeltaTime()
+{
+    cc_timeval now;
+    CCTime::getTimeOfDay(&now, nullptr);
+    // A clock that went backwards must not run time in reverse.
+    const float dt = secondsBetween(m_sLastUpdate, now);
+    m_fDeltaTime = dt < 0.0f ? 0.0f : dt;
+    m_sLastUpdate = now;
+}
+
+void CCDirector::setNextScene()
+{
+    const bool runningIsTransition = isTransition(m_pRunningScene);
+    const bool newIsTransition = isTransition(m_pNextScene);
+
+    // A transition takes over the exit of the old scene and the entry of the new one.
+    if (!newIsTransition && m_pRunningScene) {
+        m_pRunningScene->onExitTransitionDidStart();
+        m_pRunningScene->onExit();
+        if (m_bSendCleanupToScene) m_pRunningScene->cleanup();
+    }
+
+    if (m_pRunningScene) m_pRunningScene->release();
+    m_pRunningScene = m_pNextScene;
+    m_pNextScene->retain();
+    m_pNextScene = nullptr;
+
+    if (!runningIsTransition && m_pRunningScene) {
+        m_pRunningScene->onEnter();
+        m_pRunningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void CCDirector::runWithScene(CCScene* scene)
+{
+    m_bSendCleanupToScene = false;
+    m_pobScenesStack->addObject(scene);
+    m_pNextScene = scene;
+    startAnimation();
+}
+
+void CCDirector::replaceScene(CCScene* scene)
+{
+    // Nothing started yet: there is no top of the stack to replace.
+    const unsigned int count = m_pobScenesStack->count();
+    if (count == 0) {
+        runWithScene(scene);
+        return;
+    }
+    m_bSendCleanupToScene = true;
+    m_pobScenesStack->replaceObjectAtIndex(count - 1, scene);
+    m_pNextScene = scene;
+}
+
+void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
+
+void CCDirector::pause()
+{
+    if (m_bPaused) return;
+    m_dOldAnimationInterval = m_dAnimationInterval;
+    // Keep drawing, slowly: 4 frames a second.
+    setAnimationInterval(1.0 / 4.0);
+    m_bPaused = true;
+}
+
+void CCDirector::resume()
+{
+    if (!m_bPaused) return;
+    setAnimationInterval(m_dOldAnimationInterval);
+    CCTime::getTimeOfDay(&m_sLastUpdate, nullptr);
+    m_bPaused = false;
+    m_fDeltaTime = 0.0f;
+}
+
+void CCDirector::setOpenGLView(CCEGLViewProtocol* view)
+{
+    if (!view || view == m_pobOpenGLView) return;
+
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+    conf->gatherGPUInfo();
+    conf->dumpInfo();
+
+    delete m_pobOpenGLView;
+    m_pobOpenGLView = view;
+    m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
+
+    setGLDefaultValues();
+
+    m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
+    m_pTouchDispatcher->setDispatchEvents(true);
+}
+
+void CCDirector::setViewport()
+{
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->setViewPortInPoints(0.0f, 0.0f, m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
+    }
+}
+
+void CCDirector::setProjection(ccDirectorProjection projection)
+{
+    const CCSize size = m_obWinSizeInPoints;
+    setViewport();
+
+    switch (projection) {
+        case kCCDirectorProjection2D: {
+            kmGLMatrixMode(KM_GL_PROJECTION);
+            kmGLLoadIdentity();
+            kmMat4 orthoMatrix;
+            kmMat4OrthographicProjection(&orthoMatrix, 0, size.width, 0, size.height, -1024, 1024);
+            kmGLMultMatrix(&orthoMatrix);
+            kmGLMatrixMode(KM_GL_MODELVIEW);
+            kmGLLoadIdentity();
+            break;
+        }
+        case kCCDirectorProjection3D: {
+            // At this distance the plane z = 0 almost exactly fills the view.
+            const float zeye = size.height / 1.1566f;
+            kmGLMatrixMode(KM_GL_PROJECTION);
+            kmGLLoadIdentity();
+            // A degenerate window size yields no perspective; the identity stays.
+            kmMat4 perspective;
+            kmMat4Identity(&perspective);
+            kmMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2);
+            kmGLMultMatrix(&perspective);
+
+            kmGLMatrixMode(KM_GL_MODELVIEW);
+            kmGLLoadIdentity();
+            kmVec3 eye, center, up;
+            kmVec3Fill(&eye, size.width / 2, size.height / 2, zeye);
+            kmVec3Fill(&center, size.width / 2, size.height / 2, 0.0f);
+            kmVec3Fill(&up, 0.0f, 1.0f, 0.0f);
+            kmMat4 lookAt;
+            kmMat4LookAt(&lookAt, &eye, &center, &up);
+            kmGLMultMatrix(&lookAt);
+            break;
+        }
+        case kCCDirectorProjectionCustom:
+            // Nothing in the engine supplies a custom projection.
+            break;
+    }
+
+    m_eProjection = projection;
+    ccSetProjectionMatrixDirty();
+}
+
+void CCDirector::setGLDefaultValues()
+{
+    ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    setProjection(m_eProjection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+CCSize CCDirector::getWinSize() { return m_obWinSizeInPoints; }
+
+CCSize CCDirector::getWinSizeInPixels()
+{
+    return CCSize(m_obWinSizeInPoints.width * m_fContentScaleFactor,
+                  m_obWinSizeInPoints.height * m_fContentScaleFactor);
+}
+
+CCPoint CCDirector::convertToGL(const CCPoint& point)
+{
+    if (!m_pobOpenGLView) return point;
+
+    kmMat4 transform;
+    GLToClipTransform(&transform);
+    kmMat4 transformInv;
+    if (!kmMat4Inverse(&transformInv, &transform)) return point;
+
+    // The clip depth of the plane z = 0.
+    const float zClip = transform.mat[14] / transform.mat[15];
+    const CCSize glSize = m_pobOpenGLView->getDesignResolutionSize();
+    kmVec3 clipCoord;
+    kmVec3Fill(&clipCoord, 2.0f * point.x / glSize.width - 1.0f, 1.0f - 2.0f * point.y / glSize.height, zClip);
+    kmVec3 glCoord;
+    kmVec3TransformCoord(&glCoord, &clipCoord, &transformInv);
+    return CCPoint(glCoord.x, glCoord.y);
+}
+
+void CCDirector::purgeCachedData() { CCFileUtils::sharedFileUtils()->purgeCachedEntries(); }
+
+void CCDirector::showStats()
+{
+    m_uFrames++;
+    m_fAccumDt += m_fDeltaTime;
+    g_uNumberOfDraws = 0;
+}
+
+void CCDirector::purgeDirector()
+{
+    m_pScheduler->unscheduleAll();
+    m_pTouchDispatcher->removeAllDelegates();
+
+    if (m_pRunningScene) {
+        m_pRunningScene->onExitTransitionDidStart();
+        m_pRunningScene->onExit();
+        m_pRunningScene->cleanup();
+        m_pRunningScene->release();
+    }
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pobScenesStack->removeAllObjects();
+
+    stopAnimation();
+
+    ccDrawFree();
+    CCShaderCache::purgeSharedShaderCache();
+    CCFileUtils::purgeFileUtils();
+    CCConfiguration::purgeConfiguration();
+    CCNotificationCenter::purgeNotificationCenter();
+    ccGLInvalidateStateCache();
+
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->end();
+        m_pobOpenGLView = nullptr;
+    }
+
+    release();
+}

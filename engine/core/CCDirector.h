@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/CCObject.h"
+#include "core/CCTime.h"
+#include "core/TypeInfo.h"
+#include "core/math/CCGeometry.h"
+
+class CCAccelerometer;
+class CCActionManager;
+class CCArray;
+class CCEGLViewProtocol;
+class CCKeypadDispatcher;
+class CCScene;
+class CCScheduler;
+class CCTouchDispatcher;
+
+enum ccDirectorProjection
+{
+    kCCDirectorProjection2D = 0,
+    kCCDirectorProjection3D = 1,
+    kCCDirectorProjectionCustom = 2,
+};
+
+// Draw calls made since the director last refreshed its statistics; every draw call adds one.
+extern unsigned int g_uNumberOfDraws;
+
+// The one shared controller: it owns the scheduler, the action manager and the input dispatchers,
+// holds the running scene, and runs the frame. Works without a GL view (no swap, no viewport),
+// so scheduling, actions and node trees can run headless.
+class CCDirector : public CCObject, public TypeInfo
+{
+public:
+    CCDirector() = default;
+    ~CCDirector() override;
+
+    // Created (as a display-link director) on first use.
+    static CCDirector* sharedDirector();
+
+    virtual bool init();
+    uint32_t getClassTypeInfo() override;
+
+    virtual void setAnimationInterval(double interval) = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startAnimation() = 0;
+    virtual void mainLoop() = 0;
+
+    // The setters retain the new service and release the old one.
+    virtual CCScheduler* getScheduler();
+    virtual void setScheduler(CCScheduler* scheduler);
+    virtual CCActionManager* getActionManager();
+    virtual void setActionManager(CCActionManager* actionManager);
+    virtual CCTouchDispatcher* getTouchDispatcher();
+    virtual void setTouchDispatcher(CCTouchDispatcher* touchDispatcher);
+    virtual CCKeypadDispatcher* getKeypadDispatcher();
+    virtual void setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher);
+    virtual CCAccelerometer* getAccelerometer();
+    // Takes ownership; the previous accelerometer is deleted.
+    virtual void setAccelerometer(CCAccelerometer* accelerometer);
+    virtual float getDeltaTime();
+
+    // Starts the first scene and the animation.
+    void runWithScene(CCScene* scene);
+    // The switch happens at the start of the next frame. With no scene started yet, runs it.
+    void replaceScene(CCScene* scene);
+    CCScene* getRunningScene() { return m_pRunningScene; }
+    // Whether the scene being replaced gets its cleanup.
+    bool isSendCleanupToScene() { return m_bSendCleanupToScene; }
+
+    // Purges everything and destroys the director at the next main-loop tick.
+    void end();
+    // Keeps drawing at 4 frames a second with the scheduler, actions and timers frozen.
+    void pause();
+    // The first frame after resuming measures from this call: the paused time is not replayed.
+    void resume();
+    bool isPaused() { return m_bPaused; }
+
+    double getAnimationInterval() { return m_dAnimationInterval; }
+    void setDisplayStats(bool displayStats) { m_bDisplayStats = displayStats; }
+    bool isDisplayStats() { return m_bDisplayStats; }
+
+    // Takes ownership of the view (a replaced view is deleted); null is ignored.
+    void setOpenGLView(CCEGLViewProtocol* view);
+    CCEGLViewProtocol* getOpenGLView() { return m_pobOpenGLView; }
+
+    void setProjection(ccDirectorProjection projection);
+    ccDirectorProjection getProjection() { return m_eProjection; }
+    void setViewport();
+    void setGLDefaultValues();
+
+    // The view's design size, in points.
+    CCSize getWinSize();
+    CCSize getWinSizeInPixels();
+    float getContentScaleFactor() { return m_fContentScaleFactor; }
+
+    // View coordinates (origin top left) to GL coordinates (origin bottom left) through the
+    // current projection. Without a view there is no projection: the point comes back unchanged.
+    CCPoint convertToGL(const CCPoint& point);
+
+    // Frees what can be rebuilt on demand, on a memory warning.
+    void purgeCachedData();
+
+    // One frame: delta time, scheduler, clear, scene switch, visit, swap.
+    void drawScene();
+
+protected:
+    void purgeDirector();
+    void setDefaultValues();
+    void calculateDeltaTime();
+    void setNextScene();
+    void showStats();
+
+    CCScheduler* m_pScheduler = nullptr;
+    CCActionManager* m_pActionManager = nullptr;
+    CCTouchDispatcher* m_pTouchDispatcher = nullptr;
+    CCKeypadDispatcher* m_pKeypadDispatcher = nullptr;
+    CCAccelerometer* m_pAccelerometer = nullptr;
+    float m_fDeltaTime = 0.0f;
+    bool m_bPurgeDirectorInNextLoop = false;
+    CCEGLViewProtocol* m_pobOpenGLView = nullptr;
+    double m_dAnimationInterval = 0.0;
+    double m_dOldAnimationInterval = 0.0;
+    bool m_bDisplayStats = false;
+    // Seconds since the statistics were last refreshed.
+    float m_fAccumDt = 0.0f;
+    float m_fFrameRate = 0.0f;
+    bool m_bPaused = false;
+    uint32_t m_uTotalFrames = 0;
+    // Frames since the statistics were last refreshed.
+    uint32_t m_uFrames = 0;
+    // Drawing time of the last frame, measured while statistics are on.
+    float m_fSecondsPerFrame = 0.0f;
+    CCScene* m_pRunningScene = nullptr;
+    // Not retained: the scene stack holds it.
+    CCScene* m_pNextScene = nullptr;
+    bool m_bSendCleanupToScene = false;
+    CCArray* m_pobScenesStack = nullptr;
+    cc_timeval m_sLastUpdate = {0, 0};
+    ccDirectorProjection m_eProjection = kCCDirectorProjection3D;
+    CCSize m_obWinSizeInPoints;
+    float m_fContentScaleFactor = 1.0f;
+};

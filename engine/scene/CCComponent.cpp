@@ -1,0 +1,4 @@
+#include "scene/CCComponent.h"
+
+void CCComponent::onEnter() {}
+void CCComponent::onExit() {}
