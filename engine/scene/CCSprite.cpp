@@ -326,6 +326,17 @@ void CCSprite::setDirtyRecursively(bool value)
     }
 }
 
+void CCSprite::setZOrder(int zOrder)
+{
+    // The batch's reorderChild ignores a z-order the child already has, so it must see the change
+    // before the z-order is stored; otherwise the atlas would keep the old drawing order.
+    if (m_pobBatchNode && m_pParent && zOrder != m_nZOrder) {
+        m_pParent->reorderChild(this, zOrder);
+        return;
+    }
+    CCNode::setZOrder(zOrder);
+}
+
 void CCSprite::setVertexZ(float vertexZ)
 {
     CCNode::setVertexZ(vertexZ);

@@ -31,6 +31,8 @@ public:
     // No texture and an empty rectangle.
     bool init() override;
 
+    // In batch mode a new z-order goes through the parent's reorderChild, which re-sorts the batch.
+    void setZOrder(int zOrder) override;
     void setVertexZ(float vertexZ) override;
     void setScaleX(float scaleX) override;
     void setScaleY(float scaleY) override;
