@@ -86,20 +86,22 @@ int inflateIntoGrowingBuffer(const unsigned char* in, unsigned int inLength, uns
         delete[] buffer;
         return result;
     }
+    result = inflateEnd(&stream);
+    if (result != Z_OK) {
+        delete[] buffer;
+        return result;
+    }
     *out = buffer;
     *outLength = bufferSize - stream.avail_out;
-    return inflateEnd(&stream);
+    return Z_OK;
 }
 
 int ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
                             unsigned int outLengthHint)
 {
     size_t length = 0;
-    if (inflateIntoGrowingBuffer(in, inLength, out, &length, outLengthHint) != Z_OK) {
-        delete[] * out;
-        *out = nullptr;
-        return 0;
-    }
+    // The worker leaves *out null on failure.
+    if (inflateIntoGrowingBuffer(in, inLength, out, &length, outLengthHint) != Z_OK) return 0;
     return static_cast<int>(length);
 }
 

@@ -1,5 +1,6 @@
 #include "support/TemporaryFolder.h"
 
+#include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,19 @@ bool TemporaryFolder::exists(const std::string& fullPath)
 {
     struct stat info;
     return stat(fullPath.c_str(), &info) == 0;
+}
+
+std::vector<std::string> TemporaryFolder::entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
 }
 
 ScopedEnvironment::ScopedEnvironment(const char* name, std::optional<std::string> value) : m_name(name)

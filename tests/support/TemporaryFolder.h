@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it at the end of the scope.
 class TemporaryFolder
@@ -24,6 +25,8 @@ public:
     // The whole file, or nothing when it cannot be read.
     static std::optional<std::string> read(const std::string& fullPath);
     static bool exists(const std::string& fullPath);
+    // The names in a folder, without "." and "..", in the order the system lists them.
+    static std::vector<std::string> entries(const std::string& folder);
 
 private:
     std::string m_path;
