@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/CCGL.h"
+#include "platform/linux/CCGLWindow.h"
+
+// One RGBA8 pixel as glReadPixels returns it.
+struct GLPixel
+{
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+
+    bool operator==(const GLPixel& other) const = default;
+    // True when every channel differs by at most tolerance (rasterisers round differently).
+    bool near(const GLPixel& other, int tolerance) const;
+};
+
+static_assert(sizeof(GLPixel) == 4, "read straight into GLPixel arrays");
+
+void PrintTo(const GLPixel& pixel, std::ostream* out);
+
+// A real OpenGL ES 2.0 context with no display: a hidden window on SDL's offscreen video
+// driver (chosen unless SDL_VIDEODRIVER says otherwise), drawing into framebuffer 0.
+// Coordinates are GL's: (0, 0) is the bottom-left pixel.
+class GLTestContext
+{
+public:
+    explicit GLTestContext(int width = 128, int height = 96);
+    ~GLTestContext();
+    GLTestContext(const GLTestContext&) = delete;
+    GLTestContext& operator=(const GLTestContext&) = delete;
+
+    bool isReady() const { return window_.isOpen(); }
+    CCGLWindow& window() { return window_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void clear(float r, float g, float b, float a);
+    GLPixel readPixel(int x, int y) const;
+    // Rows from bottom to top, each left to right: pixel (x + i, y + j) is at [j * w + i].
+    std::vector<GLPixel> readRegion(int x, int y, int w, int h) const;
+
+private:
+    CCGLWindow window_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// A test fixture with a fresh context per test; the test fails in SetUp when none can be made.
+class GLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    GLTestContext& gl() { return *context_; }
+    GLPixel readPixel(int x, int y) const { return context_->readPixel(x, y); }
+    std::vector<GLPixel> readRegion(int x, int y, int w, int h) const
+    {
+        return context_->readRegion(x, y, w, h);
+    }
+
+private:
+    std::unique_ptr<GLTestContext> context_;
+};
