@@ -14,6 +14,7 @@
 #include "core/CCPoolManager.h"
 #include "core/CCScheduler.h"
 #include "core/CCTouchDispatcher.h"
+#include "core/CCUserDefault.h"
 #include "core/math/kmGLMatrix.h"
 #include "core/math/kmVec3.h"
 #include "core/shaders/CCDrawingPrimitives.h"
@@ -144,7 +145,10 @@ uint32_t CCDirector::getClassTypeInfo()
     return id;
 }
 
-CCScheduler* CCDirector::getScheduler() { return m_pScheduler; }
+CCScheduler* CCDirector::getScheduler()
+{
+    return m_pScheduler;
+}
 
 void CCDirector::setScheduler(CCScheduler* scheduler)
 {
@@ -154,7 +158,10 @@ void CCDirector::setScheduler(CCScheduler* scheduler)
     m_pScheduler = scheduler;
 }
 
-CCActionManager* CCDirector::getActionManager() { return m_pActionManager; }
+CCActionManager* CCDirector::getActionManager()
+{
+    return m_pActionManager;
+}
 
 void CCDirector::setActionManager(CCActionManager* actionManager)
 {
@@ -164,7 +171,10 @@ void CCDirector::setActionManager(CCActionManager* actionManager)
     m_pActionManager = actionManager;
 }
 
-CCTouchDispatcher* CCDirector::getTouchDispatcher() { return m_pTouchDispatcher; }
+CCTouchDispatcher* CCDirector::getTouchDispatcher()
+{
+    return m_pTouchDispatcher;
+}
 
 void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher)
 {
@@ -174,7 +184,10 @@ void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher)
     m_pTouchDispatcher = touchDispatcher;
 }
 
-CCKeypadDispatcher* CCDirector::getKeypadDispatcher() { return m_pKeypadDispatcher; }
+CCKeypadDispatcher* CCDirector::getKeypadDispatcher()
+{
+    return m_pKeypadDispatcher;
+}
 
 void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher)
 {
@@ -183,7 +196,10 @@ void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher)
     m_pKeypadDispatcher = keypadDispatcher;
 }
 
-CCAccelerometer* CCDirector::getAccelerometer() { return m_pAccelerometer; }
+CCAccelerometer* CCDirector::getAccelerometer()
+{
+    return m_pAccelerometer;
+}
 
 void CCDirector::setAccelerometer(CCAccelerometer* accelerometer)
 {
@@ -192,7 +208,10 @@ void CCDirector::setAccelerometer(CCAccelerometer* accelerometer)
     m_pAccelerometer = accelerometer;
 }
 
-float CCDirector::getDeltaTime() { return m_fDeltaTime; }
+float CCDirector::getDeltaTime()
+{
+    return m_fDeltaTime;
+}
 
 void CCDirector::drawScene()
 {
@@ -274,7 +293,10 @@ void CCDirector::replaceScene(CCScene* scene)
     m_pNextScene = scene;
 }
 
-void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
+void CCDirector::end()
+{
+    m_bPurgeDirectorInNextLoop = true;
+}
 
 void CCDirector::pause()
 {
@@ -315,7 +337,8 @@ void CCDirector::setOpenGLView(CCEGLViewProtocol* view)
 void CCDirector::setViewport()
 {
     if (m_pobOpenGLView) {
-        m_pobOpenGLView->setViewPortInPoints(0.0f, 0.0f, m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
+        m_pobOpenGLView->setViewPortInPoints(0.0f, 0.0f, m_obWinSizeInPoints.width,
+                                             m_obWinSizeInPoints.height);
     }
 }
 
@@ -374,7 +397,10 @@ void CCDirector::setGLDefaultValues()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-CCSize CCDirector::getWinSize() { return m_obWinSizeInPoints; }
+CCSize CCDirector::getWinSize()
+{
+    return m_obWinSizeInPoints;
+}
 
 CCSize CCDirector::getWinSizeInPixels()
 {
@@ -395,13 +421,17 @@ CCPoint CCDirector::convertToGL(const CCPoint& point)
     const float zClip = transform.mat[14] / transform.mat[15];
     const CCSize glSize = m_pobOpenGLView->getDesignResolutionSize();
     kmVec3 clipCoord;
-    kmVec3Fill(&clipCoord, 2.0f * point.x / glSize.width - 1.0f, 1.0f - 2.0f * point.y / glSize.height, zClip);
+    kmVec3Fill(&clipCoord, 2.0f * point.x / glSize.width - 1.0f, 1.0f - 2.0f * point.y / glSize.height,
+               zClip);
     kmVec3 glCoord;
     kmVec3TransformCoord(&glCoord, &clipCoord, &transformInv);
     return CCPoint(glCoord.x, glCoord.y);
 }
 
-void CCDirector::purgeCachedData() { CCFileUtils::sharedFileUtils()->purgeCachedEntries(); }
+void CCDirector::purgeCachedData()
+{
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+}
 
 void CCDirector::showStats()
 {
@@ -431,6 +461,7 @@ void CCDirector::purgeDirector()
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();
+    CCUserDefault::purgeSharedUserDefault();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 

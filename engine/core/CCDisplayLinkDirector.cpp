@@ -12,7 +12,10 @@ void CCDisplayLinkDirector::setAnimationInterval(double interval)
     }
 }
 
-void CCDisplayLinkDirector::stopAnimation() { m_bInvalid = true; }
+void CCDisplayLinkDirector::stopAnimation()
+{
+    m_bInvalid = true;
+}
 
 void CCDisplayLinkDirector::startAnimation()
 {

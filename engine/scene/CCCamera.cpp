@@ -5,7 +5,10 @@
 #include "core/math/kmGLMatrix.h"
 #include "core/math/kmVec3.h"
 
-CCCamera::CCCamera() { restore(); }
+CCCamera::CCCamera()
+{
+    restore();
+}
 
 void CCCamera::restore()
 {
@@ -54,4 +57,7 @@ void CCCamera::getCenterXYZ(float* x, float* y, float* z) const
     *z = m_fCenterZ;
 }
 
-float CCCamera::getZEye() { return FLT_EPSILON; }
+float CCCamera::getZEye()
+{
+    return FLT_EPSILON;
+}

@@ -65,7 +65,13 @@ void CCComponentContainer::visit(float dt)
 {
     if (!m_pComponents) return;
     CCDictElement* element = nullptr;
-    CCDICT_FOREACH(m_pComponents, element) { element->getObject()->update(dt); }
+    CCDICT_FOREACH(m_pComponents, element)
+    {
+        element->getObject()->update(dt);
+    }
 }
 
-bool CCComponentContainer::isEmpty() const { return !m_pComponents || m_pComponents->count() == 0; }
+bool CCComponentContainer::isEmpty() const
+{
+    return !m_pComponents || m_pComponents->count() == 0;
+}

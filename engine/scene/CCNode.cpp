@@ -10,7 +10,6 @@
 #include "core/math/CGAffineToGL.h"
 #include "core/math/kmGLMatrix.h"
 #include "core/shaders/CCGLProgram.h"
-#include "core/textures/CCGridBase.h"
 #include "scene/CCCamera.h"
 #include "scene/CCComponentContainer.h"
 #include "scene/actions/CCAction.h"
@@ -49,7 +48,6 @@ CCNode::CCNode()
 
 CCNode::~CCNode()
 {
-    unregisterScriptHandler();
     // Components unschedule the node's update, which needs the scheduler still held.
     m_pComponentContainer->removeAll();
     delete m_pComponentContainer;
@@ -58,13 +56,13 @@ CCNode::~CCNode()
     m_pActionManager->release();
     m_pScheduler->release();
     if (m_pCamera) m_pCamera->release();
-    if (m_pGrid) m_pGrid->release();
     if (m_pShaderProgram) m_pShaderProgram->release();
     if (m_pUserObject) m_pUserObject->release();
 
     if (m_pChildren) {
         for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-            childAt(m_pChildren, i)->setParent(nullptr);
+            // Directly: a dying parent sends no callbacks.
+            childAt(m_pChildren, i)->m_pParent = nullptr;
         }
         m_pChildren->release();
     }
@@ -75,7 +73,10 @@ void CCNode::update(float dt)
     if (!m_pComponentContainer->isEmpty()) m_pComponentContainer->visit(dt);
 }
 
-bool CCNode::init() { return true; }
+bool CCNode::init()
+{
+    return true;
+}
 
 void CCNode::markTransformDirty()
 {
@@ -89,10 +90,22 @@ void CCNode::setZOrder(int zOrder)
     if (m_pParent) m_pParent->reorderChild(this, zOrder);
 }
 
-void CCNode::_setZOrder(int z) { m_nZOrder = z; }
-int CCNode::getZOrder() { return m_nZOrder; }
-void CCNode::setVertexZ(float vertexZ) { m_fVertexZ = vertexZ; }
-float CCNode::getVertexZ() { return m_fVertexZ; }
+void CCNode::_setZOrder(int z)
+{
+    m_nZOrder = z;
+}
+int CCNode::getZOrder()
+{
+    return m_nZOrder;
+}
+void CCNode::setVertexZ(float vertexZ)
+{
+    m_fVertexZ = vertexZ;
+}
+float CCNode::getVertexZ()
+{
+    return m_fVertexZ;
+}
 
 void CCNode::setScaleX(float scaleX)
 {
@@ -100,7 +113,10 @@ void CCNode::setScaleX(float scaleX)
     markTransformDirty();
 }
 
-float CCNode::getScaleX() { return m_fScaleX; }
+float CCNode::getScaleX()
+{
+    return m_fScaleX;
+}
 
 void CCNode::setScaleY(float scaleY)
 {
@@ -108,7 +124,10 @@ void CCNode::setScaleY(float scaleY)
     markTransformDirty();
 }
 
-float CCNode::getScaleY() { return m_fScaleY; }
+float CCNode::getScaleY()
+{
+    return m_fScaleY;
+}
 
 void CCNode::setScale(float scale)
 {
@@ -116,7 +135,10 @@ void CCNode::setScale(float scale)
     markTransformDirty();
 }
 
-float CCNode::getScale() { return m_fScaleX; }
+float CCNode::getScale()
+{
+    return m_fScaleX;
+}
 
 void CCNode::setPosition(const CCPoint& position)
 {
@@ -124,8 +146,14 @@ void CCNode::setPosition(const CCPoint& position)
     markTransformDirty();
 }
 
-const CCPoint& CCNode::getPosition() { return m_obPosition; }
-void CCNode::setPosition(float x, float y) { setPosition(CCPoint(x, y)); }
+const CCPoint& CCNode::getPosition()
+{
+    return m_obPosition;
+}
+void CCNode::setPosition(float x, float y)
+{
+    setPosition(CCPoint(x, y));
+}
 
 void CCNode::getPosition(float* x, float* y)
 {
@@ -133,10 +161,22 @@ void CCNode::getPosition(float* x, float* y)
     *y = m_obPosition.y;
 }
 
-void CCNode::setPositionX(float x) { setPosition(CCPoint(x, m_obPosition.y)); }
-float CCNode::getPositionX() { return m_obPosition.x; }
-void CCNode::setPositionY(float y) { setPosition(CCPoint(m_obPosition.x, y)); }
-float CCNode::getPositionY() { return m_obPosition.y; }
+void CCNode::setPositionX(float x)
+{
+    setPosition(CCPoint(x, m_obPosition.y));
+}
+float CCNode::getPositionX()
+{
+    return m_obPosition.x;
+}
+void CCNode::setPositionY(float y)
+{
+    setPosition(CCPoint(m_obPosition.x, y));
+}
+float CCNode::getPositionY()
+{
+    return m_obPosition.y;
+}
 
 void CCNode::setSkewX(float skewX)
 {
@@ -144,7 +184,10 @@ void CCNode::setSkewX(float skewX)
     markTransformDirty();
 }
 
-float CCNode::getSkewX() { return m_fSkewX; }
+float CCNode::getSkewX()
+{
+    return m_fSkewX;
+}
 
 void CCNode::setSkewY(float skewY)
 {
@@ -152,7 +195,10 @@ void CCNode::setSkewY(float skewY)
     markTransformDirty();
 }
 
-float CCNode::getSkewY() { return m_fSkewY; }
+float CCNode::getSkewY()
+{
+    return m_fSkewY;
+}
 
 void CCNode::setAnchorPoint(const CCPoint& point)
 {
@@ -163,8 +209,14 @@ void CCNode::setAnchorPoint(const CCPoint& point)
     markTransformDirty();
 }
 
-const CCPoint& CCNode::getAnchorPoint() { return m_obAnchorPoint; }
-const CCPoint& CCNode::getAnchorPointInPoints() { return m_obAnchorPointInPoints; }
+const CCPoint& CCNode::getAnchorPoint()
+{
+    return m_obAnchorPoint;
+}
+const CCPoint& CCNode::getAnchorPointInPoints()
+{
+    return m_obAnchorPointInPoints;
+}
 
 void CCNode::setContentSize(const CCSize& size)
 {
@@ -175,10 +227,19 @@ void CCNode::setContentSize(const CCSize& size)
     markTransformDirty();
 }
 
-const CCSize& CCNode::getContentSize() { return m_obContentSize; }
+const CCSize& CCNode::getContentSize()
+{
+    return m_obContentSize;
+}
 
-void CCNode::setVisible(bool visible) { m_bVisible = visible; }
-bool CCNode::isVisible() { return m_bVisible; }
+void CCNode::setVisible(bool visible)
+{
+    m_bVisible = visible;
+}
+bool CCNode::isVisible()
+{
+    return m_bVisible;
+}
 
 void CCNode::setRotation(float rotation)
 {
@@ -186,7 +247,10 @@ void CCNode::setRotation(float rotation)
     markTransformDirty();
 }
 
-float CCNode::getRotation() { return m_fRotationX; }
+float CCNode::getRotation()
+{
+    return m_fRotationX;
+}
 
 void CCNode::setRotationX(float rotationX)
 {
@@ -194,7 +258,10 @@ void CCNode::setRotationX(float rotationX)
     markTransformDirty();
 }
 
-float CCNode::getRotationX() { return m_fRotationX; }
+float CCNode::getRotationX()
+{
+    return m_fRotationX;
+}
 
 void CCNode::setRotationY(float rotationY)
 {
@@ -202,12 +269,27 @@ void CCNode::setRotationY(float rotationY)
     markTransformDirty();
 }
 
-float CCNode::getRotationY() { return m_fRotationY; }
+float CCNode::getRotationY()
+{
+    return m_fRotationY;
+}
 
-void CCNode::setOrderOfArrival(unsigned int orderOfArrival) { m_uOrderOfArrival = orderOfArrival; }
-unsigned int CCNode::getOrderOfArrival() { return m_uOrderOfArrival; }
-void CCNode::setGLServerState(uint32_t state) { m_eGLServerState = state; }
-uint32_t CCNode::getGLServerState() { return m_eGLServerState; }
+void CCNode::setOrderOfArrival(unsigned int orderOfArrival)
+{
+    m_uOrderOfArrival = orderOfArrival;
+}
+unsigned int CCNode::getOrderOfArrival()
+{
+    return m_uOrderOfArrival;
+}
+void CCNode::setGLServerState(uint32_t state)
+{
+    m_eGLServerState = state;
+}
+uint32_t CCNode::getGLServerState()
+{
+    return m_eGLServerState;
+}
 
 void CCNode::ignoreAnchorPointForPosition(bool ignore)
 {
@@ -216,10 +298,19 @@ void CCNode::ignoreAnchorPointForPosition(bool ignore)
     markTransformDirty();
 }
 
-bool CCNode::isIgnoreAnchorPointForPosition() { return m_bIgnoreAnchorPointForPosition; }
+bool CCNode::isIgnoreAnchorPointForPosition()
+{
+    return m_bIgnoreAnchorPointForPosition;
+}
 
-void CCNode::addChild(CCNode* child) { addChild(child, child ? child->m_nZOrder : 0, child ? child->m_nTag : -1); }
-void CCNode::addChild(CCNode* child, int zOrder) { addChild(child, zOrder, child ? child->m_nTag : -1); }
+void CCNode::addChild(CCNode* child)
+{
+    addChild(child, child ? child->m_nZOrder : 0, child ? child->m_nTag : -1);
+}
+void CCNode::addChild(CCNode* child, int zOrder)
+{
+    addChild(child, zOrder, child ? child->m_nTag : -1);
+}
 
 void CCNode::addChild(CCNode* child, int zOrder, int tag)
 {
@@ -227,8 +318,8 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
     if (!child || child->m_pParent) return;
 
     if (!m_pChildren) {
-        m_pChildren = CCArray::createWithCapacity(4);
-        m_pChildren->retain();
+        m_pChildren = new CCArray();
+        m_pChildren->initWithCapacity(4);
     }
     m_bReorderChildDirty = true;
     m_pChildren->addObject(child);
@@ -244,18 +335,33 @@ void CCNode::addChild(CCNode* child, int zOrder, int tag)
     }
 }
 
-CCArray* CCNode::getChildren() { return m_pChildren; }
-void CCNode::setParent(CCNode* parent) { m_pParent = parent; }
-CCNode* CCNode::getParent() { return m_pParent; }
+CCArray* CCNode::getChildren()
+{
+    return m_pChildren;
+}
+void CCNode::setParent(CCNode* parent)
+{
+    m_pParent = parent;
+}
+CCNode* CCNode::getParent()
+{
+    return m_pParent;
+}
 
-void CCNode::removeFromParent() { removeFromParentAndCleanup(true); }
+void CCNode::removeFromParent()
+{
+    removeFromParentAndCleanup(true);
+}
 
 void CCNode::removeFromParentAndCleanup(bool cleanup)
 {
     if (m_pParent) m_pParent->removeChild(this, cleanup);
 }
 
-void CCNode::removeChild(CCNode* child) { removeChild(child, true); }
+void CCNode::removeChild(CCNode* child)
+{
+    removeChild(child, true);
+}
 
 void CCNode::removeChild(CCNode* child, bool cleanup)
 {
@@ -274,7 +380,10 @@ void CCNode::detachChild(CCNode* child, bool cleanup)
     child->setParent(nullptr);
 }
 
-void CCNode::removeChildByTag(int tag) { removeChildByTag(tag, true); }
+void CCNode::removeChildByTag(int tag)
+{
+    removeChildByTag(tag, true);
+}
 
 void CCNode::removeChildByTag(int tag, bool cleanup)
 {
@@ -282,7 +391,10 @@ void CCNode::removeChildByTag(int tag, bool cleanup)
     if (child) removeChild(child, cleanup);
 }
 
-void CCNode::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void CCNode::removeAllChildren()
+{
+    removeAllChildrenWithCleanup(true);
+}
 
 void CCNode::removeAllChildrenWithCleanup(bool cleanup)
 {
@@ -320,20 +432,26 @@ void CCNode::sortAllChildren()
     m_bReorderChildDirty = false;
 }
 
-CCGridBase* CCNode::getGrid() { return m_pGrid; }
-
-void CCNode::setGrid(CCGridBase* grid)
+int CCNode::getTag()
 {
-    if (grid) grid->retain();
-    if (m_pGrid) m_pGrid->release();
-    m_pGrid = grid;
+    return m_nTag;
 }
-
-int CCNode::getTag() { return m_nTag; }
-void CCNode::setTag(int tag) { m_nTag = tag; }
-void* CCNode::getUserData() { return m_pUserData; }
-void CCNode::setUserData(void* userData) { m_pUserData = userData; }
-CCObject* CCNode::getUserObject() { return m_pUserObject; }
+void CCNode::setTag(int tag)
+{
+    m_nTag = tag;
+}
+void* CCNode::getUserData()
+{
+    return m_pUserData;
+}
+void CCNode::setUserData(void* userData)
+{
+    m_pUserData = userData;
+}
+CCObject* CCNode::getUserObject()
+{
+    return m_pUserObject;
+}
 
 void CCNode::setUserObject(CCObject* userObject)
 {
@@ -342,7 +460,10 @@ void CCNode::setUserObject(CCObject* userObject)
     m_pUserObject = userObject;
 }
 
-CCGLProgram* CCNode::getShaderProgram() { return m_pShaderProgram; }
+CCGLProgram* CCNode::getShaderProgram()
+{
+    return m_pShaderProgram;
+}
 
 void CCNode::setShaderProgram(CCGLProgram* program)
 {
@@ -357,7 +478,10 @@ CCCamera* CCNode::getCamera()
     return m_pCamera;
 }
 
-bool CCNode::isRunning() { return m_bRunning; }
+bool CCNode::isRunning()
+{
+    return m_bRunning;
+}
 
 void CCNode::registerScriptHandler(int /*handler*/) {}
 void CCNode::unregisterScriptHandler() {}
@@ -414,8 +538,6 @@ void CCNode::visit()
     if (!m_bVisible) return;
 
     kmGLPushMatrix();
-    const bool gridActive = m_pGrid && m_pGrid->isActive();
-    if (gridActive) m_pGrid->beforeDraw();
     transform();
 
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -438,7 +560,6 @@ void CCNode::visit()
 
     // Drawn children tie at 0, so later arrivals sort after them.
     m_uOrderOfArrival = 0;
-    if (gridActive) m_pGrid->afterDraw(this);
     kmGLPopMatrix();
 }
 
@@ -451,7 +572,10 @@ void CCNode::setActionManager(CCActionManager* actionManager)
     m_pActionManager = actionManager;
 }
 
-CCActionManager* CCNode::getActionManager() { return m_pActionManager; }
+CCActionManager* CCNode::getActionManager()
+{
+    return m_pActionManager;
+}
 
 void CCNode::setScheduler(CCScheduler* scheduler)
 {
@@ -462,7 +586,10 @@ void CCNode::setScheduler(CCScheduler* scheduler)
     m_pScheduler = scheduler;
 }
 
-CCScheduler* CCNode::getScheduler() { return m_pScheduler; }
+CCScheduler* CCNode::getScheduler()
+{
+    return m_pScheduler;
+}
 
 void CCNode::updateTransform()
 {
@@ -501,7 +628,8 @@ CCAffineTransform CCNode::nodeToParentTransform()
         y += -sy * ax * m_fScaleX - cx * ay * m_fScaleY;
     }
 
-    m_sTransform = CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
+    m_sTransform =
+        CCAffineTransformMake(cy * m_fScaleX, sy * m_fScaleX, -sx * m_fScaleY, cx * m_fScaleY, x, y);
 
     if (needsSkew) {
         const float tanX = tanf(m_fSkewX * kDegreesToRadians);
@@ -533,11 +661,23 @@ CCAffineTransform CCNode::nodeToWorldTransform()
     return t;
 }
 
-CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
+CCAffineTransform CCNode::worldToNodeTransform()
+{
+    return CCAffineTransformInvert(nodeToWorldTransform());
+}
 
-bool CCNode::addComponent(CCComponent* component) { return m_pComponentContainer->add(component); }
-bool CCNode::removeComponent(const char* name) { return m_pComponentContainer->remove(name); }
-void CCNode::removeAllComponents() { m_pComponentContainer->removeAll(); }
+bool CCNode::addComponent(CCComponent* component)
+{
+    return m_pComponentContainer->add(component);
+}
+bool CCNode::removeComponent(const char* name)
+{
+    return m_pComponentContainer->remove(name);
+}
+void CCNode::removeAllComponents()
+{
+    m_pComponentContainer->removeAll();
+}
 
 CCRect CCNode::boundingBox()
 {
@@ -561,19 +701,37 @@ CCAction* CCNode::runAction(CCAction* action)
     return action;
 }
 
-void CCNode::stopAction(CCAction* action) { m_pActionManager->removeAction(action); }
-void CCNode::stopAllActions() { m_pActionManager->removeAllActionsFromTarget(this); }
-CCAction* CCNode::getActionByTag(int tag) { return m_pActionManager->getActionByTag(tag, this); }
+void CCNode::stopAction(CCAction* action)
+{
+    m_pActionManager->removeAction(action);
+}
+void CCNode::stopAllActions()
+{
+    m_pActionManager->removeAllActionsFromTarget(this);
+}
+CCAction* CCNode::getActionByTag(int tag)
+{
+    return m_pActionManager->getActionByTag(tag, this);
+}
 
-void CCNode::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void CCNode::scheduleUpdate()
+{
+    scheduleUpdateWithPriority(0);
+}
 
 void CCNode::scheduleUpdateWithPriority(int priority)
 {
     m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
 }
 
-void CCNode::unscheduleUpdate() { m_pScheduler->unscheduleUpdateForTarget(this); }
-void CCNode::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f); }
+void CCNode::unscheduleUpdate()
+{
+    m_pScheduler->unscheduleUpdateForTarget(this);
+}
+void CCNode::schedule(SEL_SCHEDULE selector)
+{
+    schedule(selector, 0.0f);
+}
 
 void CCNode::schedule(SEL_SCHEDULE selector, float interval)
 {
@@ -612,7 +770,7 @@ void CCNode::transform()
     kmGLMultMatrix(&matrix);
 
     // The camera works about the anchor point.
-    if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
+    if (m_pCamera) {
         const bool translate = !m_obAnchorPointInPoints.equals(CCPointZero);
         if (translate) kmGLTranslatef(m_obAnchorPointInPoints.x, m_obAnchorPointInPoints.y, 0.0f);
         m_pCamera->locate();
@@ -637,4 +795,8 @@ CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
     return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
 }
 
-CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) { return convertToNodeSpace(touch->getLocation()); }
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch)
+{
+    // The touch's location in GL coordinates.
+    return convertToNodeSpace(CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()));
+}

@@ -14,7 +14,6 @@ class CCCamera;
 class CCComponent;
 class CCComponentContainer;
 class CCGLProgram;
-class CCGridBase;
 class CCScheduler;
 class CCTouch;
 
@@ -106,8 +105,6 @@ public:
     virtual void reorderChild(CCNode* child, int zOrder);
     virtual void sortAllChildren();
 
-    virtual CCGridBase* getGrid();
-    virtual void setGrid(CCGridBase* grid);
     virtual int getTag();
     virtual void setTag(int tag);
     virtual void* getUserData();
@@ -195,7 +192,6 @@ protected:
     CCAffineTransform m_sTransform = CCAffineTransformIdentity;
     CCAffineTransform m_sInverse = CCAffineTransformIdentity;
     CCCamera* m_pCamera = nullptr;
-    CCGridBase* m_pGrid = nullptr;
     int m_nZOrder = 0;
     CCArray* m_pChildren = nullptr;
     // Not retained.

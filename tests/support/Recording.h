@@ -5,7 +5,6 @@
 
 #include "core/CCDirector.h"
 #include "core/math/kmGLMatrix.h"
-#include "scene/actions/CCAction.h"
 
 // What happened to a set of nodes, in order, as "name.event".
 using EventLog = std::vector<std::string>;
@@ -77,18 +76,3 @@ Recording<Base>* makeRecording(EventLog& log, const std::string& name)
     node->init();
     return node;
 }
-
-// An endless action that counts its steps.
-class CountingAction : public CCAction
-{
-public:
-    bool isDone() override { return false; }
-    void step(float dt) override
-    {
-        ++steps;
-        lastDt = dt;
-    }
-
-    int steps = 0;
-    float lastDt = 0.0f;
-};

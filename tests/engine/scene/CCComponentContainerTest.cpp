@@ -24,7 +24,10 @@ private:
     EventLog& m_log;
 };
 
-void stepScheduler(float dt) { CCDirector::sharedDirector()->getScheduler()->update(dt); }
+void stepScheduler(float dt)
+{
+    CCDirector::sharedDirector()->getScheduler()->update(dt);
+}
 
 }  // namespace
 
@@ -91,6 +94,8 @@ TEST(CCComponentContainerTest, ADestroyedNodeLetsGoOfItsComponents)
     auto* component = new NamedComponent(log, "c");
     auto* node = new CCNode();
     node->addComponent(component);
+    // The per-frame update that the component asked for holds the node until cleanup.
+    node->cleanup();
     node->release();
     EXPECT_EQ(log, (EventLog{"c.enter", "c.exit"}));
     EXPECT_EQ(component->getOwner(), nullptr);

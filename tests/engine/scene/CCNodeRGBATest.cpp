@@ -59,9 +59,12 @@ TEST(CCNodeRGBATest, ColourCascadesChannelByChannel)
     parent->setCascadeColorEnabled(true);
     parent->setColor(ccColor3B{255, 128, 0});
 
-    // Switching the cascade on recomputes nothing by itself.
+    // A cascading parent pushes its colour down; a child that does not cascade keeps it to itself,
+    // and switching its cascade on recomputes nothing by itself.
+    EXPECT_EQ(node->getDisplayedColor().g, 128);
+    EXPECT_EQ(child->getDisplayedColor().g, 255);
     node->setCascadeColorEnabled(true);
-    EXPECT_EQ(node->getDisplayedColor().g, 255);
+    EXPECT_EQ(child->getDisplayedColor().g, 255);
 
     node->setColor(ccColor3B{200, 200, 200});
     const ccColor3B shown = node->getDisplayedColor();

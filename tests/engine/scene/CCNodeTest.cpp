@@ -5,6 +5,7 @@
 #include "engine.h"
 #include "support/MatrixExpect.h"
 #include "support/Recording.h"
+#include "support/RecordingAction.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ CCNode* makeNode()
     return node;
 }
 
-void stepScheduler(float dt) { CCDirector::sharedDirector()->getScheduler()->update(dt); }
+void stepScheduler(float dt)
+{
+    CCDirector::sharedDirector()->getScheduler()->update(dt);
+}
 
 // Visits a node as the director does, inside a push and pop of the model-view matrix.
 void drawFrame(CCNode* root)
@@ -184,7 +188,8 @@ TEST(CCNodeTest, VisitDrawsUnderTheNodeTransformAndRestoresTheMatrix)
 
 TEST(CCNodeTest, BoundingBoxFollowsPlacement)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         CCPoint anchor;
         CCSize size;
@@ -268,7 +273,8 @@ TEST(CCNodeTest, SettersMarkTheTransformDirtyOnlyOnRealChange)
 
 TEST(CCNodeTest, EveryPositionSetterGoesThroughThePointSetter)
 {
-    struct Counting : CCNode {
+    struct Counting : CCNode
+    {
         using CCNode::setPosition;
         void setPosition(const CCPoint& p) override
         {
@@ -330,14 +336,16 @@ TEST(CCNodeTest, RemovalNotifiesAndCleansUpOnlyWhenAsked)
     parent->onEnter();
     parent->addChild(kept, 0, 1);
     parent->addChild(dropped, 0, 2);
-    EXPECT_EQ(log, (EventLog{"parent.enter", "kept.enter", "kept.enterDone", "dropped.enter", "dropped.enterDone"}));
+    EXPECT_EQ(log, (EventLog{"parent.enter", "kept.enter", "kept.enterDone", "dropped.enter",
+                             "dropped.enterDone"}));
     EXPECT_TRUE(kept->isRunning());
 
     log.clear();
     parent->removeChild(kept, false);
     parent->removeChildByTag(2);
     parent->removeChildByTag(99);
-    EXPECT_EQ(log, (EventLog{"kept.exitStart", "kept.exit", "dropped.exitStart", "dropped.exit", "dropped.cleanup"}));
+    EXPECT_EQ(log, (EventLog{"kept.exitStart", "kept.exit", "dropped.exitStart", "dropped.exit",
+                             "dropped.cleanup"}));
     EXPECT_EQ(kept->getParent(), nullptr);
     EXPECT_FALSE(kept->isRunning());
     EXPECT_EQ(parent->getChildren()->count(), 0u);
@@ -376,30 +384,30 @@ TEST(CCNodeTest, ActionsAndCallbacksWaitPausedUntilTheNodeRuns)
     EventLog log;
     RecNode* parent = makeRecording<CCNode>(log, "parent");
     RecNode* child = makeRecording<CCNode>(log, "child");
-    auto* action = new CountingAction();
+    auto* action = RecordingAction::make(100.0f);
     child->runAction(action);
     child->schedule(schedule_selector(RecNode::tick));
     parent->addChild(child);
 
     stepScheduler(0.1f);
     stepScheduler(0.1f);
-    EXPECT_EQ(action->steps, 0);
+    EXPECT_EQ(action->updates.size(), 0u);
     EXPECT_EQ(std::count(log.begin(), log.end(), "child.tick"), 0);
 
     parent->onEnter();
     stepScheduler(0.1f);  // a new timer's first tick only starts it
     stepScheduler(0.2f);
-    EXPECT_EQ(action->steps, 2);
+    EXPECT_EQ(action->updates.size(), 2u);
     EXPECT_EQ(std::count(log.begin(), log.end(), "child.tick"), 1);
     EXPECT_FLOAT_EQ(child->lastDt(), 0.2f);
 
     // Taken out without cleanup: paused, kept, and resumed on the next entry.
     parent->removeChild(child, false);
     stepScheduler(0.1f);
-    EXPECT_EQ(action->steps, 2);
+    EXPECT_EQ(action->updates.size(), 2u);
     parent->addChild(child);
     stepScheduler(0.1f);
-    EXPECT_EQ(action->steps, 3);
+    EXPECT_EQ(action->updates.size(), 3u);
     EXPECT_EQ(child->getActionByTag(-1), action);
 
     // Cleanup drops them for good.
@@ -440,7 +448,8 @@ TEST(CCNodeTest, ScheduleOnceFiresOnceAndUnscheduleIgnoresNull)
 TEST(CCNodeTest, PerFrameUpdateFollowsRunningAndPriority)
 {
     EventLog log;
-    struct Updating : RecNode {
+    struct Updating : RecNode
+    {
         using RecNode::RecNode;
         void update(float) override { record("update"); }
     };
@@ -478,15 +487,15 @@ TEST(CCNodeTest, CleanupReachesTheWholeSubtree)
     CCNode* child = makeNode();
     parent->addChild(child);
     parent->onEnter();
-    auto* parentAction = new CountingAction();
-    auto* childAction = new CountingAction();
+    auto* parentAction = RecordingAction::make(100.0f);
+    auto* childAction = RecordingAction::make(100.0f);
     parent->runAction(parentAction);
     child->runAction(childAction);
 
     parent->cleanup();
     stepScheduler(0.1f);
-    EXPECT_EQ(parentAction->steps, 0);
-    EXPECT_EQ(childAction->steps, 0);
+    EXPECT_EQ(parentAction->updates.size(), 0u);
+    EXPECT_EQ(childAction->updates.size(), 0u);
     EXPECT_EQ(childAction->retainCount(), 1u);
 
     parentAction->release();
@@ -499,7 +508,7 @@ TEST(CCNodeTest, MovingToAnotherSchedulerOrActionManagerDropsTheOldEntries)
 {
     CCNode* node = makeNode();
     node->onEnter();
-    auto* action = new CountingAction();
+    auto* action = RecordingAction::make(100.0f);
     node->runAction(action);
 
     auto* manager = new CCActionManager();
