@@ -90,8 +90,9 @@ public:
         for (unsigned int i = 0; i < count; ++i) {
             if (i % CCSpriteBatchNode::kMaxQuads == 0) {
                 const unsigned int remaining = count - i;
-                batch = CCSpriteBatchNode::create(
-                    texture, remaining < CCSpriteBatchNode::kMaxQuads ? remaining : CCSpriteBatchNode::kMaxQuads);
+                batch = CCSpriteBatchNode::create(texture, remaining < CCSpriteBatchNode::kMaxQuads
+                                                               ? remaining
+                                                               : CCSpriteBatchNode::kMaxQuads);
                 root_->addChild(batch);
             }
             auto* sprite = new CCSprite();
@@ -268,11 +269,14 @@ void BM_SpriteBatchVersusRawGL(benchmark::State& state)
         state.counters["engine_sprites_per_s"] = engineRate;
         state.counters["raw_gl_sprites_per_s"] = rawRate;
         state.counters["engine_to_raw_gl"] = engineRate / rawRate;
-        std::printf("sprites %u: engine %.0f sprites/s, raw GL %.0f sprites/s, ratio %.3f\n", count, engineRate,
-                    rawRate, engineRate / rawRate);
     }
     texture->release();
 }
-BENCHMARK(BM_SpriteBatchVersusRawGL)->Arg(1000)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteBatchVersusRawGL)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

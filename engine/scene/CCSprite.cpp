@@ -48,7 +48,10 @@ CCSprite* CCSprite::createWithTexture(CCTexture2D* texture)
     return sprite;
 }
 
-bool CCSprite::init() { return initWithTexture(nullptr, CCRectZero); }
+bool CCSprite::init()
+{
+    return initWithTexture(nullptr, CCRectZero);
+}
 
 bool CCSprite::initWithTexture(CCTexture2D* texture)
 {
@@ -134,9 +137,18 @@ void CCSprite::setTexture(CCTexture2D* texture)
     updateBlendFunc();
 }
 
-CCTexture2D* CCSprite::getTexture() { return m_pobTexture; }
-void CCSprite::setBlendFunc(ccBlendFunc blendFunc) { m_sBlendFunc = blendFunc; }
-ccBlendFunc CCSprite::getBlendFunc() { return m_sBlendFunc; }
+CCTexture2D* CCSprite::getTexture()
+{
+    return m_pobTexture;
+}
+void CCSprite::setBlendFunc(ccBlendFunc blendFunc)
+{
+    m_sBlendFunc = blendFunc;
+}
+ccBlendFunc CCSprite::getBlendFunc()
+{
+    return m_sBlendFunc;
+}
 
 void CCSprite::updateBlendFunc()
 {
@@ -151,7 +163,10 @@ void CCSprite::updateBlendFunc()
 
 // Geometry.
 
-void CCSprite::setTextureRect(const CCRect& rect) { setTextureRect(rect, false, rect.size); }
+void CCSprite::setTextureRect(const CCRect& rect)
+{
+    setTextureRect(rect, false, rect.size);
+}
 
 void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& untrimmedSize)
 {
@@ -172,7 +187,10 @@ void CCSprite::setTextureRect(const CCRect& rect, bool rotated, const CCSize& un
     setQuadPositionsInNodeSpace();
 }
 
-void CCSprite::setVertexRect(const CCRect& rect) { m_obRect = rect; }
+void CCSprite::setVertexRect(const CCRect& rect)
+{
+    m_obRect = rect;
+}
 
 void CCSprite::setQuadPositionsInNodeSpace()
 {
@@ -284,11 +302,17 @@ void CCSprite::setOpacityModifyRGB(bool modify)
     updateColor();
 }
 
-bool CCSprite::isOpacityModifyRGB() { return m_bOpacityModifyRGB; }
+bool CCSprite::isOpacityModifyRGB()
+{
+    return m_bOpacityModifyRGB;
+}
 
 // Batch mode.
 
-CCSpriteBatchNode* CCSprite::getBatchNode() { return m_pobBatchNode; }
+CCSpriteBatchNode* CCSprite::getBatchNode()
+{
+    return m_pobBatchNode;
+}
 
 void CCSprite::setBatchNode(CCSpriteBatchNode* batchNode)
 {
@@ -305,8 +329,14 @@ void CCSprite::setBatchNode(CCSpriteBatchNode* batchNode)
     setQuadPositionsInNodeSpace();
 }
 
-bool CCSprite::isDirty() { return m_bDirty; }
-void CCSprite::setDirty(bool dirty) { m_bDirty = dirty; }
+bool CCSprite::isDirty()
+{
+    return m_bDirty;
+}
+void CCSprite::setDirty(bool dirty)
+{
+    m_bDirty = dirty;
+}
 
 void CCSprite::markDirtyRecursively()
 {
@@ -322,7 +352,8 @@ void CCSprite::setDirtyRecursively(bool value)
     setDirty(value);
     if (!m_bHasChildren || !m_pChildren) return;
     for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        if (auto* sprite = dynamic_cast<CCSprite*>(childAt(m_pChildren, i))) sprite->setDirtyRecursively(true);
+        if (auto* sprite = dynamic_cast<CCSprite*>(childAt(m_pChildren, i)))
+            sprite->setDirtyRecursively(true);
     }
 }
 
@@ -409,7 +440,10 @@ void CCSprite::setRotationY(float rotationY)
     markDirtyRecursively();
 }
 
-void CCSprite::ignoreAnchorPointForPosition(bool ignore) { CCNode::ignoreAnchorPointForPosition(ignore); }
+void CCSprite::ignoreAnchorPointForPosition(bool ignore)
+{
+    CCNode::ignoreAnchorPointForPosition(ignore);
+}
 
 void CCSprite::updateTransform()
 {
@@ -424,7 +458,8 @@ void CCSprite::updateTransform()
             if (!parentSprite) {
                 m_transformToBatch = nodeToParentTransform();
             } else {
-                m_transformToBatch = CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
+                m_transformToBatch =
+                    CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
             }
             const float x1 = m_obOffsetPosition.x;
             const float y1 = m_obOffsetPosition.y;
@@ -568,6 +603,7 @@ CCSpriteFrame* CCSprite::displayFrame()
         CCRect(m_obRect.origin.x * factor, m_obRect.origin.y * factor, m_obRect.size.width * factor,
                m_obRect.size.height * factor),
         m_bRectRotated,
-        CCPoint(m_obUnflippedOffsetPositionFromCenter.x * factor, m_obUnflippedOffsetPositionFromCenter.y * factor),
+        CCPoint(m_obUnflippedOffsetPositionFromCenter.x * factor,
+                m_obUnflippedOffsetPositionFromCenter.y * factor),
         CCSize(m_obContentSize.width * factor, m_obContentSize.height * factor));
 }

@@ -9,7 +9,6 @@
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "core/shaders/ccShaders.h"
-#include "core/textures/CCGridBase.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureAtlas.h"
 #include "core/textures/CCTextureCache.h"
@@ -39,7 +38,8 @@ CCSpriteBatchNode::~CCSpriteBatchNode()
 {
     // Sprites that outlive this node must not keep writing into its atlas.
     if (m_pobDescendants) {
-        for (unsigned int i = 0; i < m_pobDescendants->count(); ++i) spriteAt(m_pobDescendants, i)->setBatchNode(nullptr);
+        for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
+            spriteAt(m_pobDescendants, i)->setBatchNode(nullptr);
         m_pobDescendants->release();
     }
     if (m_pobTextureAtlas) m_pobTextureAtlas->release();
@@ -101,7 +101,9 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag)
     if (!child || child->getParent()) return;
     auto* sprite = dynamic_cast<CCSprite*>(child);
     unsigned int quads = 0;
-    if (!sprite || !countBatchable(sprite, quads) || !reserveQuads(m_pobTextureAtlas->getTotalQuads() + quads)) return;
+    if (!sprite || !countBatchable(sprite, quads) ||
+        !reserveQuads(m_pobTextureAtlas->getTotalQuads() + quads))
+        return;
     CCNode::addChild(child, zOrder, tag);
     appendSubtree(sprite);
 }
@@ -109,7 +111,8 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag)
 bool CCSpriteBatchNode::appendChild(CCSprite* sprite)
 {
     unsigned int quads = 0;
-    if (!sprite || !countBatchable(sprite, quads) || !reserveQuads(m_pobTextureAtlas->getTotalQuads() + quads)) {
+    if (!sprite || !countBatchable(sprite, quads) ||
+        !reserveQuads(m_pobTextureAtlas->getTotalQuads() + quads)) {
         return false;
     }
     appendSubtree(sprite);
@@ -135,7 +138,7 @@ bool CCSpriteBatchNode::reserveQuads(unsigned int quads)
         const unsigned int capacity = m_pobTextureAtlas->getCapacity();
         // About a third more each time, so that appending one by one stays cheap.
         const unsigned int grown = std::min((capacity * 4 + 4) / 3, kMaxQuads);
-        if (!m_pobTextureAtlas->resizeCapacity(grown)) return false;
+        if (grown <= capacity || !m_pobTextureAtlas->resizeCapacity(grown)) return false;
     }
     return true;
 }
@@ -153,7 +156,8 @@ void CCSpriteBatchNode::appendSubtree(CCSprite* sprite)
     m_pobTextureAtlas->insertQuad(&quad, index);
 
     CCArray* children = sprite->getChildren();
-    for (unsigned int i = 0; i < childCount(sprite); ++i) appendSubtree(static_cast<CCSprite*>(childAt(children, i)));
+    for (unsigned int i = 0; i < childCount(sprite); ++i)
+        appendSubtree(static_cast<CCSprite*>(childAt(children, i)));
 }
 
 // Removing.
@@ -189,7 +193,8 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite)
 
 void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
 {
-    for (unsigned int i = 0; i < m_pobDescendants->count(); ++i) spriteAt(m_pobDescendants, i)->setBatchNode(nullptr);
+    for (unsigned int i = 0; i < m_pobDescendants->count(); ++i)
+        spriteAt(m_pobDescendants, i)->setBatchNode(nullptr);
     CCNode::removeAllChildrenWithCleanup(cleanup);
     m_pobDescendants->removeAllObjects();
     m_pobTextureAtlas->removeAllQuads();
@@ -212,7 +217,8 @@ void CCSpriteBatchNode::sortAllChildren()
     if (count == 0) return;
     for (unsigned int i = 0; i < count; ++i) childAt(m_pChildren, i)->sortAllChildren();
     unsigned int runningIndex = 0;
-    for (unsigned int i = 0; i < count; ++i) updateAtlasIndex(static_cast<CCSprite*>(childAt(m_pChildren, i)), runningIndex);
+    for (unsigned int i = 0; i < count; ++i)
+        updateAtlasIndex(static_cast<CCSprite*>(childAt(m_pChildren, i)), runningIndex);
 }
 
 // Children with negative z-order come before their parent, the others after it.
@@ -267,15 +273,9 @@ void CCSpriteBatchNode::visit()
     if (!m_bVisible) return;
 
     kmGLPushMatrix();
-    const bool gridActive = m_pGrid && m_pGrid->isActive();
-    if (gridActive) {
-        m_pGrid->beforeDraw();
-        transformAncestors();
-    }
     sortAllChildren();
     transform();
     draw();
-    if (gridActive) m_pGrid->afterDraw(this);
     kmGLPopMatrix();
     setOrderOfArrival(0);
 }
@@ -297,7 +297,10 @@ void CCSpriteBatchNode::draw()
 
 // Texture and blending.
 
-CCTexture2D* CCSpriteBatchNode::getTexture() { return m_pobTextureAtlas->getTexture(); }
+CCTexture2D* CCSpriteBatchNode::getTexture()
+{
+    return m_pobTextureAtlas->getTexture();
+}
 
 void CCSpriteBatchNode::setTexture(CCTexture2D* texture)
 {
@@ -305,5 +308,11 @@ void CCSpriteBatchNode::setTexture(CCTexture2D* texture)
     if (texture && !texture->hasPremultipliedAlpha()) m_blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 
-void CCSpriteBatchNode::setBlendFunc(ccBlendFunc blendFunc) { m_blendFunc = blendFunc; }
-ccBlendFunc CCSpriteBatchNode::getBlendFunc() { return m_blendFunc; }
+void CCSpriteBatchNode::setBlendFunc(ccBlendFunc blendFunc)
+{
+    m_blendFunc = blendFunc;
+}
+ccBlendFunc CCSpriteBatchNode::getBlendFunc()
+{
+    return m_blendFunc;
+}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/math/ccTypes.h"
+#include "core/textures/CCTextureAtlas.h"
 #include "scene/CCNode.h"
 #include "scene/CCTextureProtocol.h"
 
 class CCArray;
 class CCSprite;
 class CCTexture2D;
-class CCTextureAtlas;
 
 // Draws every sprite below it (all of one texture) with a single draw call from one texture
 // atlas. Each batched sprite keeps its quad at an atlas index ordered like a depth-first visit, so
@@ -19,7 +19,7 @@ public:
     static constexpr unsigned int kDefaultCapacity = 29;
     // The atlas draws with 16-bit vertex indices, four vertices per quad: more quads than this
     // would wrap the indices onto the first quads.
-    static constexpr unsigned int kMaxQuads = 65536 / 4;
+    static constexpr unsigned int kMaxQuads = CCTextureAtlas::kMaxQuads;
 
     CCSpriteBatchNode() = default;
     ~CCSpriteBatchNode() override;

@@ -18,8 +18,8 @@ CCSpriteFrame* CCSpriteFrame::createWithTexture(CCTexture2D* texture, const CCRe
     return frame;
 }
 
-bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                    const CCSize& originalSize)
+bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated,
+                                    const CCPoint& offset, const CCSize& originalSize)
 {
     setTexture(texture);
     setGeometry(rect, rotated, offset, originalSize);
@@ -35,7 +35,8 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
     return true;
 }
 
-void CCSpriteFrame::setGeometry(const CCRect& rect, bool rotated, const CCPoint& offset, const CCSize& originalSize)
+void CCSpriteFrame::setGeometry(const CCRect& rect, bool rotated, const CCPoint& offset,
+                                const CCSize& originalSize)
 {
     const float factor = CCDirector::sharedDirector()->getContentScaleFactor();
     m_obRectInPixels = rect;
@@ -51,8 +52,8 @@ void CCSpriteFrame::setGeometry(const CCRect& rect, bool rotated, const CCPoint&
 CCObject* CCSpriteFrame::copyWithZone(CCZone* /*zone*/)
 {
     auto* copy = new CCSpriteFrame();
-    copy->initWithTextureFilename(m_strTextureFilename.c_str(), m_obRectInPixels, m_bRotated, m_obOffsetInPixels,
-                                  m_obOriginalSizeInPixels);
+    copy->initWithTextureFilename(m_strTextureFilename.c_str(), m_obRectInPixels, m_bRotated,
+                                  m_obOffsetInPixels, m_obOriginalSizeInPixels);
     copy->setTexture(m_pobTexture);
     return copy;
 }

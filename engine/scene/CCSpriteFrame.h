@@ -23,8 +23,8 @@ public:
     bool initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated, const CCPoint& offset,
                          const CCSize& originalSize);
     // The texture is looked up in the texture cache by name whenever it is asked for.
-    bool initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated, const CCPoint& offset,
-                                 const CCSize& originalSize);
+    bool initWithTextureFilename(const char* filename, const CCRect& rect, bool rotated,
+                                 const CCPoint& offset, const CCSize& originalSize);
 
     CCObject* copyWithZone(CCZone* zone) override;
 

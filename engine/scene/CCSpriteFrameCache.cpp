@@ -19,46 +19,47 @@ CCDictionary* dictionaryFor(CCDictionary* dictionary, const char* key)
 }
 
 // The frame layout of one sheet format, or false for a format with no known layout.
-bool readFrame(CCDictionary* entry, int format, CCRect& rect, bool& rotated, CCPoint& offset, CCSize& originalSize)
+bool readFrame(CCDictionary* entry, int format, CCRect& rect, bool& rotated, CCPoint& offset,
+               CCSize& originalSize)
 {
     rotated = false;
     switch (format) {
-    case 0: {
-        const float x = entry->valueForKey("x")->floatValue();
-        const float y = entry->valueForKey("y")->floatValue();
-        const float width = entry->valueForKey("width")->floatValue();
-        const float height = entry->valueForKey("height")->floatValue();
-        const float offsetX = entry->valueForKey("offsetX")->floatValue();
-        const float offsetY = entry->valueForKey("offsetY")->floatValue();
-        const int originalWidth = entry->valueForKey("originalWidth")->intValue();
-        const int originalHeight = entry->valueForKey("originalHeight")->intValue();
-        rect = CCRect(x, y, width, height);
-        offset = CCPoint(offsetX, offsetY);
-        // Some packers write negative original sizes.
-        originalSize = CCSize(static_cast<float>(std::abs(static_cast<long long>(originalWidth))),
-                              static_cast<float>(std::abs(static_cast<long long>(originalHeight))));
-        return true;
-    }
-    case 1:
-    case 2: {
-        rect = CCRectFromString(entry->valueForKey("frame")->getCString());
-        if (format == 2) rotated = entry->valueForKey("rotated")->boolValue();
-        offset = CCPointFromString(entry->valueForKey("offset")->getCString());
-        originalSize = CCSizeFromString(entry->valueForKey("sourceSize")->getCString());
-        return true;
-    }
-    case 3: {
-        const CCSize spriteSize = CCSizeFromString(entry->valueForKey("spriteSize")->getCString());
-        offset = CCPointFromString(entry->valueForKey("spriteOffset")->getCString());
-        originalSize = CCSizeFromString(entry->valueForKey("spriteSourceSize")->getCString());
-        const CCRect textureRect = CCRectFromString(entry->valueForKey("textureRect")->getCString());
-        rotated = entry->valueForKey("textureRotated")->boolValue();
-        // The size part of "textureRect" is not what the packers mean: the sprite size is.
-        rect = CCRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height);
-        return true;
-    }
-    default:
-        return false;
+        case 0: {
+            const float x = entry->valueForKey("x")->floatValue();
+            const float y = entry->valueForKey("y")->floatValue();
+            const float width = entry->valueForKey("width")->floatValue();
+            const float height = entry->valueForKey("height")->floatValue();
+            const float offsetX = entry->valueForKey("offsetX")->floatValue();
+            const float offsetY = entry->valueForKey("offsetY")->floatValue();
+            const int originalWidth = entry->valueForKey("originalWidth")->intValue();
+            const int originalHeight = entry->valueForKey("originalHeight")->intValue();
+            rect = CCRect(x, y, width, height);
+            offset = CCPoint(offsetX, offsetY);
+            // Some packers write negative original sizes.
+            originalSize = CCSize(static_cast<float>(std::abs(static_cast<long long>(originalWidth))),
+                                  static_cast<float>(std::abs(static_cast<long long>(originalHeight))));
+            return true;
+        }
+        case 1:
+        case 2: {
+            rect = CCRectFromString(entry->valueForKey("frame")->getCString());
+            if (format == 2) rotated = entry->valueForKey("rotated")->boolValue();
+            offset = CCPointFromString(entry->valueForKey("offset")->getCString());
+            originalSize = CCSizeFromString(entry->valueForKey("sourceSize")->getCString());
+            return true;
+        }
+        case 3: {
+            const CCSize spriteSize = CCSizeFromString(entry->valueForKey("spriteSize")->getCString());
+            offset = CCPointFromString(entry->valueForKey("spriteOffset")->getCString());
+            originalSize = CCSizeFromString(entry->valueForKey("spriteSourceSize")->getCString());
+            const CCRect textureRect = CCRectFromString(entry->valueForKey("textureRect")->getCString());
+            rotated = entry->valueForKey("textureRotated")->boolValue();
+            // The size part of "textureRect" is not what the packers mean: the sprite size is.
+            rect = CCRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height);
+            return true;
+        }
+        default:
+            return false;
     }
 }
 

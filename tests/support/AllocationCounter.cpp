@@ -28,12 +28,24 @@ AllocationCounter::AllocationCounter()
     t_counting = true;
 }
 
-AllocationCounter::~AllocationCounter() { t_counting = false; }
+AllocationCounter::~AllocationCounter()
+{
+    t_counting = false;
+}
 
-std::size_t AllocationCounter::count() const { return t_allocations; }
+std::size_t AllocationCounter::count() const
+{
+    return t_allocations;
+}
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
@@ -53,9 +65,27 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}

@@ -5,15 +5,18 @@
 #include "core/shaders/ccShaders.h"
 #include "core/textures/CCTexture2D.h"
 
-CCLabelTTF::~CCLabelTTF() { delete m_pFontName; }
+CCLabelTTF::~CCLabelTTF()
+{
+    delete m_pFontName;
+}
 
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize)
 {
     return create(string, fontName, fontSize, CCSizeZero, 1, 0);
 }
 
-CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                               int hAlignment, int vAlignment)
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize,
+                               const CCSize& dimensions, int hAlignment, int vAlignment)
 {
     auto* label = new CCLabelTTF();
     if (!label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
@@ -24,10 +27,13 @@ CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float f
     return label;
 }
 
-bool CCLabelTTF::init() { return initWithString("", "Helvetica", 12.0f, CCSizeZero, 0, 0); }
+bool CCLabelTTF::init()
+{
+    return initWithString("", "Helvetica", 12.0f, CCSizeZero, 0, 0);
+}
 
-bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                                int hAlignment, int vAlignment)
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize,
+                                const CCSize& dimensions, int hAlignment, int vAlignment)
 {
     if (!CCSprite::init()) return false;
 
@@ -52,7 +58,10 @@ void CCLabelTTF::setString(const char* label)
     updateTexture();
 }
 
-const char* CCLabelTTF::getString() { return m_string.c_str(); }
+const char* CCLabelTTF::getString()
+{
+    return m_string.c_str();
+}
 
 void CCLabelTTF::setFontSize(float fontSize)
 {
@@ -102,7 +111,8 @@ ccFontDefinition CCLabelTTF::_prepareTextDefinition(bool adjustForResolution)
     if (m_shadowEnabled) {
         definition.m_shadow.m_shadowBlur = m_shadowBlur;
         definition.m_shadow.m_shadowOpacity = m_shadowOpacity;
-        definition.m_shadow.m_shadowOffset = CCSize(m_shadowOffset.width * factor, m_shadowOffset.height * factor);
+        definition.m_shadow.m_shadowOffset =
+            CCSize(m_shadowOffset.width * factor, m_shadowOffset.height * factor);
     }
     definition.m_fontFillColor = m_textFillColor;
     return definition;

@@ -22,8 +22,8 @@ public:
     static CCLabelTTF* create(const char* string, const char* fontName, float fontSize);
     // Alignments: 0 left, 1 centre, 2 right; 0 top, 1 centre, 2 bottom. Dimensions (0, 0) make
     // the box as large as the text.
-    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
-                              int hAlignment, int vAlignment);
+    static CCLabelTTF* create(const char* string, const char* fontName, float fontSize,
+                              const CCSize& dimensions, int hAlignment, int vAlignment);
 
     bool initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
                         int hAlignment, int vAlignment);

@@ -36,7 +36,10 @@ protected:
         return sprite;
     }
 
-    CCSpriteBatchNode* batch(unsigned int capacity = 0) { return CCSpriteBatchNode::create(texture, capacity); }
+    CCSpriteBatchNode* batch(unsigned int capacity = 0)
+    {
+        return CCSpriteBatchNode::create(texture, capacity);
+    }
 
     static const ccV3F_C4B_T2F_Quad& quadAt(CCSpriteBatchNode* node, unsigned int index)
     {
@@ -120,7 +123,8 @@ TEST_F(CCSpriteBatchNodeTest, AtlasIndicesFollowDrawingOrderThroughTheTree)
     // Descendants, indices and quads agree: each quad carries its sprite's texture cell.
     for (CCSprite* sprite : {a, b, c, behind, front}) {
         EXPECT_EQ(descendantIndex(node, sprite), sprite->getAtlasIndex());
-        EXPECT_FLOAT_EQ(quadAt(node, sprite->getAtlasIndex()).bl.texCoords.u, sprite->getQuad().bl.texCoords.u);
+        EXPECT_FLOAT_EQ(quadAt(node, sprite->getAtlasIndex()).bl.texCoords.u,
+                        sprite->getQuad().bl.texCoords.u);
     }
 
     // A child placed in the batch's space: its quad is transformed by its parent.
@@ -213,7 +217,8 @@ TEST_F(CCSpriteBatchNodeTest, AtlasGrowsByAThirdAndBlendingFollowsTheTexture)
     EXPECT_EQ(node->getBlendFunc().src, static_cast<GLenum>(GL_SRC_ALPHA));
     node->setTexture(pngTexture(2, 2, fixtures::solid(2, 2, kRed)));
     EXPECT_EQ(node->getBlendFunc().src, static_cast<GLenum>(GL_SRC_ALPHA));
-    CCSpriteBatchNode* premultiplied = CCSpriteBatchNode::create(pngTexture(2, 2, fixtures::solid(2, 2, kRed)), 4);
+    CCSpriteBatchNode* premultiplied =
+        CCSpriteBatchNode::create(pngTexture(2, 2, fixtures::solid(2, 2, kRed)), 4);
     EXPECT_EQ(premultiplied->getBlendFunc().src, static_cast<GLenum>(GL_ONE));
 
     EXPECT_EQ(CCSpriteBatchNode::create(static_cast<CCTexture2D*>(nullptr), 4), nullptr);

@@ -18,15 +18,30 @@ std::string plist(const std::string& rootBody)
            rootBody + "</dict></plist>\n";
 }
 
-std::string key(const std::string& name) { return "<key>" + name + "</key>"; }
-std::string str(const std::string& name, const std::string& value) { return key(name) + "<string>" + value + "</string>"; }
+std::string key(const std::string& name)
+{
+    return "<key>" + name + "</key>";
+}
+std::string str(const std::string& name, const std::string& value)
+{
+    return key(name) + "<string>" + value + "</string>";
+}
 std::string integer(const std::string& name, int value)
 {
     return key(name) + "<integer>" + std::to_string(value) + "</integer>";
 }
-std::string real(const std::string& name, const std::string& value) { return key(name) + "<real>" + value + "</real>"; }
-std::string boolean(const std::string& name, bool value) { return key(name) + (value ? "<true/>" : "<false/>"); }
-std::string dict(const std::string& name, const std::string& body) { return key(name) + "<dict>" + body + "</dict>"; }
+std::string real(const std::string& name, const std::string& value)
+{
+    return key(name) + "<real>" + value + "</real>";
+}
+std::string boolean(const std::string& name, bool value)
+{
+    return key(name) + (value ? "<true/>" : "<false/>");
+}
+std::string dict(const std::string& name, const std::string& body)
+{
+    return key(name) + "<dict>" + body + "</dict>";
+}
 
 std::string aliases(const std::vector<std::string>& names)
 {
@@ -46,10 +61,10 @@ std::string metadata(int format, const std::string& textureFileName = "")
 std::string aliasedSheet(const std::string& frameName, const std::string& textureRect,
                          const std::vector<std::string>& aliasNames, const std::string& texture)
 {
-    return plist(dict("frames", dict(frameName, str("spriteSize", "{8,8}") + str("spriteOffset", "{0,0}") +
-                                                    str("spriteSourceSize", "{8,8}") +
-                                                    str("textureRect", textureRect) +
-                                                    boolean("textureRotated", false) + aliases(aliasNames))) +
+    return plist(dict("frames",
+                      dict(frameName, str("spriteSize", "{8,8}") + str("spriteOffset", "{0,0}") +
+                                          str("spriteSourceSize", "{8,8}") + str("textureRect", textureRect) +
+                                          boolean("textureRotated", false) + aliases(aliasNames))) +
                  metadata(3, texture));
 }
 
@@ -60,7 +75,8 @@ protected:
 
     std::string writeSheetImage(const std::string& relative) const
     {
-        return folder.write(relative, fixtures::pngBytes(64, 64, fixtures::solid(64, 64, {255, 0, 0, 255}), true));
+        return folder.write(relative,
+                            fixtures::pngBytes(64, 64, fixtures::solid(64, 64, {255, 0, 0, 255}), true));
     }
 
     TemporaryFolder folder;
@@ -80,13 +96,13 @@ struct FormatCase
 
 TEST_F(CCSpriteFrameCacheTest, EachSheetFormatGivesTheFrameItsLayoutDescribes)
 {
-    const std::string format12Frame =
-        str("frame", "{{2,4},{10,12}}") + boolean("rotated", true) + str("offset", "{1,-2}") + str("sourceSize", "{40,30}");
+    const std::string format12Frame = str("frame", "{{2,4},{10,12}}") + boolean("rotated", true) +
+                                      str("offset", "{1,-2}") + str("sourceSize", "{40,30}");
     const std::vector<FormatCase> cases = {
         // No metadata reads as format 0; negative original sizes count by their magnitude.
         {"format0",
-         dict("frames", dict("f", real("x", "2") + real("y", "4") + real("width", "10") + real("height", "12") +
-                                      real("offsetX", "1.5") + real("offsetY", "-2") +
+         dict("frames", dict("f", real("x", "2") + real("y", "4") + real("width", "10") +
+                                      real("height", "12") + real("offsetX", "1.5") + real("offsetY", "-2") +
                                       integer("originalWidth", -40) + integer("originalHeight", 30))),
          CCRect(2, 4, 10, 12), false, CCPoint(1.5f, -2), CCSize(40, 30)},
         // Format 1 has no rotation, whatever the entry says.
@@ -96,9 +112,10 @@ TEST_F(CCSpriteFrameCacheTest, EachSheetFormatGivesTheFrameItsLayoutDescribes)
          CCPoint(1, -2), CCSize(40, 30)},
         // Format 3 takes the size from "spriteSize", not from "textureRect".
         {"format3",
-         dict("frames", dict("f", str("spriteSize", "{10,12}") + str("spriteOffset", "{1,-2}") +
-                                      str("spriteSourceSize", "{40,30}") + str("textureRect", "{{2,4},{99,99}}") +
-                                      boolean("textureRotated", true))) +
+         dict("frames",
+              dict("f", str("spriteSize", "{10,12}") + str("spriteOffset", "{1,-2}") +
+                            str("spriteSourceSize", "{40,30}") + str("textureRect", "{{2,4},{99,99}}") +
+                            boolean("textureRotated", true))) +
              metadata(3),
          CCRect(2, 4, 10, 12), true, CCPoint(1, -2), CCSize(40, 30)},
     };
@@ -112,14 +129,16 @@ TEST_F(CCSpriteFrameCacheTest, EachSheetFormatGivesTheFrameItsLayoutDescribes)
         cache()->addSpriteFramesWithFile(sheet.c_str());
         CCSpriteFrame* frame = cache()->spriteFrameByName("f");
         ASSERT_NE(frame, nullptr);
-        expectRect(frame->getRectInPixels(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width, c.rect.size.height);
+        expectRect(frame->getRectInPixels(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width,
+                   c.rect.size.height);
         expectRect(frame->getRect(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width, c.rect.size.height);
         EXPECT_EQ(frame->isRotated(), c.rotated);
         EXPECT_FLOAT_EQ(frame->getOffset().x, c.offset.x);
         EXPECT_FLOAT_EQ(frame->getOffset().y, c.offset.y);
         EXPECT_FLOAT_EQ(frame->getOriginalSize().width, c.originalSize.width);
         EXPECT_FLOAT_EQ(frame->getOriginalSize().height, c.originalSize.height);
-        EXPECT_EQ(frame->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey((folder.path() + c.name + ".png").c_str()));
+        EXPECT_EQ(frame->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey(
+                                           (folder.path() + c.name + ".png").c_str()));
     }
 }
 
@@ -132,7 +151,8 @@ TEST_F(CCSpriteFrameCacheTest, TextureIsTheMetadataNameBesideTheSheetOrTheSheetN
     // Without metadata the extension is replaced; a dot in a folder name is no extension.
     const std::string bare = folder.write("v1.2/icons.plist", plist(frames));
     const std::string bareImage = writeSheetImage("v1.2/icons.png");
-    const std::string noExtension = folder.write("v1.2/plain", plist(dict("frames", dict("g", str("x", "1")))));
+    const std::string noExtension =
+        folder.write("v1.2/plain", plist(dict("frames", dict("g", str("x", "1")))));
     const std::string noExtensionImage = writeSheetImage("v1.2/plain.png");
 
     cache()->addSpriteFramesWithFile(named.c_str());
@@ -176,17 +196,20 @@ TEST_F(CCSpriteFrameCacheTest, SheetIsParsedOnceAndTheFirstSheetKeepsASharedName
 {
     writeSheetImage("a.png");
     writeSheetImage("b.png");
-    const std::string a = folder.write("a.plist", plist(dict("frames", dict("shared", str("frame", "{{1,1},{2,2}}"))) + metadata(1)));
-    const std::string b = folder.write("b.plist", plist(dict("frames", dict("shared", str("frame", "{{5,5},{6,6}}")) +
-                                                                     dict("own", str("frame", "{{7,7},{1,1}}"))) +
-                                                        metadata(1)));
+    const std::string a = folder.write(
+        "a.plist", plist(dict("frames", dict("shared", str("frame", "{{1,1},{2,2}}"))) + metadata(1)));
+    const std::string b =
+        folder.write("b.plist", plist(dict("frames", dict("shared", str("frame", "{{5,5},{6,6}}")) +
+                                                         dict("own", str("frame", "{{7,7},{1,1}}"))) +
+                                      metadata(1)));
 
     cache()->addSpriteFramesWithFile(a.c_str());
     CCSpriteFrame* first = cache()->spriteFrameByName("shared");
     ASSERT_NE(first, nullptr);
 
     // Changing the file does not matter: a loaded sheet is not read again.
-    folder.write("a.plist", plist(dict("frames", dict("shared", str("frame", "{{9,9},{9,9}}"))) + metadata(1)));
+    folder.write("a.plist",
+                 plist(dict("frames", dict("shared", str("frame", "{{9,9},{9,9}}"))) + metadata(1)));
     cache()->addSpriteFramesWithFile(a.c_str());
     EXPECT_EQ(cache()->spriteFrameByName("shared"), first);
 
@@ -200,8 +223,10 @@ TEST_F(CCSpriteFrameCacheTest, AliasesResolveToTheLastSheetAndDieWithTheirFrames
 {
     writeSheetImage("heroes.png");
     writeSheetImage("bosses.png");
-    const std::string heroes = folder.write("heroes.plist", aliasedSheet("hero.png", "{{0,0},{8,8}}", {"hero", "player"}, "heroes.png"));
-    const std::string bosses = folder.write("bosses.plist", aliasedSheet("boss.png", "{{8,8},{8,8}}", {"player"}, "bosses.png"));
+    const std::string heroes = folder.write(
+        "heroes.plist", aliasedSheet("hero.png", "{{0,0},{8,8}}", {"hero", "player"}, "heroes.png"));
+    const std::string bosses =
+        folder.write("bosses.plist", aliasedSheet("boss.png", "{{8,8},{8,8}}", {"player"}, "bosses.png"));
 
     cache()->addSpriteFramesWithFile(heroes.c_str());
     CCSpriteFrame* hero = cache()->spriteFrameByName("hero.png");
@@ -231,15 +256,18 @@ TEST_F(CCSpriteFrameCacheTest, EntriesOfUnknownFormatsOrShapesAreSkipped)
 {
     writeSheetImage("odd.png");
     writeSheetImage("mixed.png");
-    const std::string odd = folder.write("odd.plist", plist(dict("frames", dict("f", str("frame", "{{0,0},{4,4}}"))) + metadata(4)));
+    const std::string odd = folder.write(
+        "odd.plist", plist(dict("frames", dict("f", str("frame", "{{0,0},{4,4}}"))) + metadata(4)));
     // A frame that is not a dictionary and an alias that is not a string are ignored; malformed
     // geometry reads as zero.
     const std::string mixed = folder.write(
         "mixed.plist",
-        plist(dict("frames", str("notAFrame", "oops") +
-                                 dict("good", str("spriteSize", "{3,3}") + str("textureRect", "{{1,2},{3,3}}") +
-                                              key("aliases") + "<array><integer>7</integer><string>nice</string></array>") +
-                                 dict("garbled", str("spriteSize", "{3") + str("textureRect", "{{1,2},{3,3}"))) +
+        plist(dict("frames",
+                   str("notAFrame", "oops") +
+                       dict("good", str("spriteSize", "{3,3}") + str("textureRect", "{{1,2},{3,3}}") +
+                                        key("aliases") +
+                                        "<array><integer>7</integer><string>nice</string></array>") +
+                       dict("garbled", str("spriteSize", "{3") + str("textureRect", "{{1,2},{3,3}"))) +
               metadata(3)));
 
     cache()->addSpriteFramesWithFile(odd.c_str());
@@ -258,7 +286,8 @@ TEST_F(CCSpriteFrameCacheTest, FramesKeepPixelsAndPointsApartAndCopyWhole)
     CCTexture2D* texture = rawTexture(4, 4, fixtures::solid(4, 4, {0, 0, 255, 255}));
     {
         ScopedContentScale retina(2.0f);
-        CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(10, 20, 30, 40), true, CCPoint(4, -6), CCSize(50, 60));
+        CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(10, 20, 30, 40), true,
+                                                                CCPoint(4, -6), CCSize(50, 60));
         expectRect(frame->getRect(), 5, 10, 15, 20);
         expectRect(frame->getRectInPixels(), 10, 20, 30, 40);
         EXPECT_TRUE(frame->getOffset().equals(CCPoint(2, -3)));

@@ -24,7 +24,10 @@ CCSprite* spriteWith(CCTexture2D* texture, const CCRect& rect, bool rotated = fa
     return sprite;
 }
 
-bool sameBlend(ccBlendFunc blend, GLenum src, GLenum dst) { return blend.src == src && blend.dst == dst; }
+bool sameBlend(ccBlendFunc blend, GLenum src, GLenum dst)
+{
+    return blend.src == src && blend.dst == dst;
+}
 
 }  // namespace
 
@@ -45,7 +48,8 @@ TEST_F(CCSpriteTest, SpriteOfAWholeTextureTakesItsSizeAndBlendsByItsAlphaKind)
     expectTex(sprite->getQuad().tr, 1, 0);
     expectXY(sprite->getQuad().bl, 0, 0);
     expectXY(sprite->getQuad().tr, 64, 32);
-    EXPECT_EQ(sprite->getShaderProgram(), CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    EXPECT_EQ(sprite->getShaderProgram(),
+              CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
 
     CCSprite* blended = CCSprite::createWithTexture(premultiplied);
     EXPECT_TRUE(sameBlend(blended->getBlendFunc(), GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
@@ -54,7 +58,8 @@ TEST_F(CCSpriteTest, SpriteOfAWholeTextureTakesItsSizeAndBlendsByItsAlphaKind)
     // Setting the held texture again still sets the program (here after it was changed).
     sprite->setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor));
     sprite->setTexture(straight);
-    EXPECT_EQ(sprite->getShaderProgram(), CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    EXPECT_EQ(sprite->getShaderProgram(),
+              CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
 }
 
 TEST_F(CCSpriteTest, InitialisersFailWithoutSomethingToShow)
@@ -71,10 +76,12 @@ TEST_F(CCSpriteTest, InitialisersFailWithoutSomethingToShow)
     // Without a texture a sprite is an untextured quad in its colour.
     EXPECT_TRUE(sprite->init());
     EXPECT_EQ(sprite->getTexture(), nullptr);
-    EXPECT_EQ(sprite->getShaderProgram(), CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor));
+    EXPECT_EQ(sprite->getShaderProgram(),
+              CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor));
     sprite->release();
 
-    const std::string image = folder.write("tile.png", fixtures::pngBytes(8, 4, fixtures::solid(8, 4, kGreen), true));
+    const std::string image =
+        folder.write("tile.png", fixtures::pngBytes(8, 4, fixtures::solid(8, 4, kGreen), true));
     auto* fromFile = new CCSprite();
     EXPECT_TRUE(fromFile->initWithFile(image.c_str()));
     EXPECT_TRUE(fromFile->getContentSize().equals(CCSize(8, 4)));
@@ -98,7 +105,8 @@ TEST_F(CCSpriteTest, FlipMirrorsTextureCoordinatesOnce)
 TEST_F(CCSpriteTest, TrimmedFramePutsThePictureBackWhereItWas)
 {
     CCTexture2D* texture = rawTexture(64, 64, fixtures::solid(64, 64, kRed));
-    CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 20, 10), false, CCPoint(5, -2), CCSize(40, 30));
+    CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 20, 10), false,
+                                                            CCPoint(5, -2), CCSize(40, 30));
     auto* sprite = new CCSprite();
     ASSERT_TRUE(sprite->initWithSpriteFrame(frame));
 
@@ -119,7 +127,8 @@ TEST_F(CCSpriteTest, TrimmedFramePutsThePictureBackWhereItWas)
     EXPECT_TRUE(shown->getOriginalSize().equals(CCSize(40, 30)));
     EXPECT_EQ(shown->getTexture(), texture);
     EXPECT_TRUE(sprite->isFrameDisplayed(shown));
-    EXPECT_FALSE(sprite->isFrameDisplayed(CCSpriteFrame::createWithTexture(texture, CCRect(1, 0, 20, 10), false, CCPoint(5, -2), CCSize(40, 30))));
+    EXPECT_FALSE(sprite->isFrameDisplayed(CCSpriteFrame::createWithTexture(
+        texture, CCRect(1, 0, 20, 10), false, CCPoint(5, -2), CCSize(40, 30))));
     sprite->release();
 }
 

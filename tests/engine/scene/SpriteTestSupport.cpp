@@ -16,6 +16,10 @@ struct DirectorScale : CCDirector
 void SpriteGLTest::SetUp()
 {
     GLTest::SetUp();
+    // The director does this once it has a GL view; textures are refused beyond the maximum size.
+    CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    // Each test has a new context; nothing cached about an earlier one holds.
+    ccGLInvalidateStateCache();
     const int width = gl().width();
     const int height = gl().height();
     glViewport(0, 0, width, height);
@@ -23,8 +27,8 @@ void SpriteGLTest::SetUp()
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLLoadIdentity();
     kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1024.0f,
-                                 1024.0f);
+    kmMat4OrthographicProjection(&ortho, 0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
+                                 -1024.0f, 1024.0f);
     kmGLMultMatrix(&ortho);
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLLoadIdentity();
@@ -35,6 +39,8 @@ void SpriteGLTest::TearDown()
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCPoolManager::sharedPoolManager()->pop();
+    // Programs belong to this test's context.
+    CCShaderCache::purgeSharedShaderCache();
     GLTest::TearDown();
 }
 
@@ -52,9 +58,10 @@ CCTexture2D* SpriteGLTest::pngTexture(int width, int height, const std::vector<f
 {
     const std::string png = fixtures::pngBytes(width, height, pixels, true);
     auto* image = new CCImage();
-    EXPECT_TRUE(image->initWithImageData(png.data(), static_cast<long>(png.size()), CCImage::kFmtPng, 0, 0, 8));
+    EXPECT_TRUE(
+        image->initWithImageData(png.data(), static_cast<long>(png.size()), CCImage::kFmtPng, 0, 0, 8));
     auto* texture = new CCTexture2D();
-    texture->initWithImage(image);
+    EXPECT_TRUE(texture->initWithImage(image));
     image->release();
     texture->autorelease();
     return texture;
@@ -76,7 +83,10 @@ ScopedContentScale::ScopedContentScale(float factor)
     CCDirector::sharedDirector()->*DirectorScale::member() = factor;
 }
 
-ScopedContentScale::~ScopedContentScale() { CCDirector::sharedDirector()->*DirectorScale::member() = m_previous; }
+ScopedContentScale::~ScopedContentScale()
+{
+    CCDirector::sharedDirector()->*DirectorScale::member() = m_previous;
+}
 
 void expectRect(const CCRect& rect, float x, float y, float w, float h)
 {

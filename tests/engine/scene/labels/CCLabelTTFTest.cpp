@@ -74,7 +74,8 @@ TEST_F(CCLabelTTFTest, InitialisersSetFontBoxAndAlignment)
     CCLabelTTF* created = CCLabelTTF::create("", kFont, 18);
     EXPECT_EQ(created->getHorizontalAlignment(), 1);
     EXPECT_EQ(created->getVerticalAlignment(), 0);
-    EXPECT_EQ(created->getShaderProgram(), CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
+    EXPECT_EQ(created->getShaderProgram(),
+              CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
 
     // The text goes through the virtual setter, so a subclass sees the first text too.
     auto* counting = new CountingLabel();
@@ -112,7 +113,8 @@ TEST_F(CCLabelTTFTest, TextIsAlignedInItsBox)
     const Case cases[] = {
         {0, 0, [](const Ink& ink) { return ink.left < 8 && ink.top > 50; }},
         {2, 2, [](const Ink& ink) { return ink.right > 111 && ink.bottom < 10; }},
-        {1, 1, [](const Ink& ink) {
+        {1, 1,
+         [](const Ink& ink) {
              const int midX = (ink.left + ink.right) / 2;
              const int midY = (ink.bottom + ink.top) / 2;
              return midX > 52 && midX < 68 && midY > 22 && midY < 38;
@@ -124,7 +126,8 @@ TEST_F(CCLabelTTFTest, TextIsAlignedInItsBox)
         EXPECT_TRUE(label->getContentSize().equals(CCSize(120, 60)));
         const Ink ink = drawAndFindInk(label);
         ASSERT_TRUE(ink.any());
-        EXPECT_TRUE(c.fits(ink)) << "ink x " << ink.left << ".." << ink.right << " y " << ink.bottom << ".." << ink.top;
+        EXPECT_TRUE(c.fits(ink)) << "ink x " << ink.left << ".." << ink.right << " y " << ink.bottom << ".."
+                                 << ink.top;
     }
 }
 
