@@ -194,14 +194,19 @@ void CCSprite::setVertexRect(const CCRect& rect)
 
 void CCSprite::setQuadPositionsInNodeSpace()
 {
+    setQuadPositions(CCAffineTransformIdentity, 0.0f);
+}
+
+void CCSprite::setQuadPositions(const CCAffineTransform& t, float z)
+{
     const float x1 = m_obOffsetPosition.x;
     const float y1 = m_obOffsetPosition.y;
     const float x2 = x1 + m_obRect.size.width;
     const float y2 = y1 + m_obRect.size.height;
-    m_sQuad.bl.vertices = {x1, y1, 0.0f};
-    m_sQuad.br.vertices = {x2, y1, 0.0f};
-    m_sQuad.tl.vertices = {x1, y2, 0.0f};
-    m_sQuad.tr.vertices = {x2, y2, 0.0f};
+    m_sQuad.bl.vertices = vertex(t, x1, y1, z);
+    m_sQuad.br.vertices = vertex(t, x2, y1, z);
+    m_sQuad.tl.vertices = vertex(t, x1, y2, z);
+    m_sQuad.tr.vertices = vertex(t, x2, y2, z);
 }
 
 void CCSprite::setTextureCoords(const CCRect& rectInPoints)
@@ -461,14 +466,7 @@ void CCSprite::updateTransform()
                 m_transformToBatch =
                     CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
             }
-            const float x1 = m_obOffsetPosition.x;
-            const float y1 = m_obOffsetPosition.y;
-            const float x2 = x1 + m_obRect.size.width;
-            const float y2 = y1 + m_obRect.size.height;
-            m_sQuad.bl.vertices = vertex(m_transformToBatch, x1, y1, m_fVertexZ);
-            m_sQuad.br.vertices = vertex(m_transformToBatch, x2, y1, m_fVertexZ);
-            m_sQuad.tl.vertices = vertex(m_transformToBatch, x1, y2, m_fVertexZ);
-            m_sQuad.tr.vertices = vertex(m_transformToBatch, x2, y2, m_fVertexZ);
+            setQuadPositions(m_transformToBatch, m_fVertexZ);
         }
         if (m_pobTextureAtlas) m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
         m_bRecursiveDirty = false;

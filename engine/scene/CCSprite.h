@@ -123,6 +123,8 @@ public:
 protected:
     // Quad corners in node space from the offset position and the rectangle, z = 0.
     void setQuadPositionsInNodeSpace();
+    // The corners of the offset rectangle mapped through t (a, b, c, d, tx, ty), at depth z.
+    void setQuadPositions(const CCAffineTransform& t, float z);
     // After a placement change: marks this sprite and, once, its batched descendants dirty.
     void markDirtyRecursively();
 

@@ -163,22 +163,28 @@ TEST_F(CCSpriteTest, RotatedRectanglesRunAlongTheTexturesVAxis)
 
 TEST_F(CCSpriteTest, OpacityIsMultipliedIntoTheColourOnlyForPremultipliedTextures)
 {
-    CCSprite* premultiplied = CCSprite::createWithTexture(pngTexture(2, 2, fixtures::solid(2, 2, kRed)));
-    premultiplied->setColor({255, 128, 0});
-    premultiplied->setOpacity(128);
-    const ccColor4B corner = premultiplied->getQuad().tr.colors;
-    EXPECT_EQ(corner.r, 128);
-    EXPECT_EQ(corner.g, 64);
-    EXPECT_EQ(corner.b, 0);
-    EXPECT_EQ(corner.a, 128);
-
-    CCSprite* straight = CCSprite::createWithTexture(rawTexture(2, 2, fixtures::solid(2, 2, kRed)));
-    straight->setColor({255, 128, 0});
-    straight->setOpacity(128);
-    const ccColor4B plain = straight->getQuad().bl.colors;
-    EXPECT_EQ(plain.r, 255);
-    EXPECT_EQ(plain.g, 128);
-    EXPECT_EQ(plain.a, 128);
+    struct Case
+    {
+        CCTexture2D* texture;
+        ccColor4B expected;
+    };
+    const Case cases[] = {
+        {pngTexture(2, 2, fixtures::solid(2, 2, kRed)), {128, 64, 0, 128}},
+        {rawTexture(2, 2, fixtures::solid(2, 2, kRed)), {255, 128, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texture->hasPremultipliedAlpha() ? "premultiplied" : "straight");
+        CCSprite* sprite = CCSprite::createWithTexture(c.texture);
+        sprite->setColor({255, 128, 0});
+        sprite->setOpacity(128);
+        const ccV3F_C4B_T2F_Quad& quad = sprite->getQuad();
+        for (const ccV3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+            EXPECT_EQ(corner->colors.r, c.expected.r);
+            EXPECT_EQ(corner->colors.g, c.expected.g);
+            EXPECT_EQ(corner->colors.b, c.expected.b);
+            EXPECT_EQ(corner->colors.a, c.expected.a);
+        }
+    }
 }
 
 TEST_F(CCSpriteTest, SpriteDrawsItselfWithOneCallWhereItStands)
