@@ -24,12 +24,19 @@
 #include "platform/linux/CCAccelerometer.h"
 #include "scene/CCScene.h"
 
+// A transition scene takes over the exit and entry calls of the scenes it swaps. Until the
+// transition class is part of the build, no scene is one.
 #if __has_include("scene/CCTransitionScene.h")
 #include "scene/CCTransitionScene.h"
 #define CC_HAS_TRANSITIONS 1
 #endif
 
 unsigned int g_uNumberOfDraws = 0;
+
+const char* engineVersion()
+{
+    return "1.0";
+}
 
 namespace {
 

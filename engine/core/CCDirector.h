@@ -23,6 +23,9 @@ enum ccDirectorProjection
     kCCDirectorProjectionCustom = 2,
 };
 
+// The engine's version text, "1.0".
+const char* engineVersion();
+
 // Draw calls made since the director last refreshed its statistics; every draw call adds one.
 extern unsigned int g_uNumberOfDraws;
 

@@ -11,7 +11,8 @@
 namespace {
 
 const char* const kBuiltinUniformNames[kCCUniform_MAX] = {
-    "CC_PMatrix", "CC_MVMatrix", "CC_MVPMatrix", "CC_Time", "CC_SinTime", "CC_CosTime", "CC_Random01", "CC_Texture0",
+    "CC_PMatrix", "CC_MVMatrix", "CC_MVPMatrix", "CC_Time",
+    "CC_SinTime", "CC_CosTime",  "CC_Random01",  "CC_Texture0",
 };
 
 const GLchar* const kBuiltinDeclarations =
@@ -45,7 +46,8 @@ CCGLProgram::~CCGLProgram()
     if (m_uProgram) ccGLDeleteProgram(m_uProgram);
 }
 
-bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray)
+bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray,
+                                                const GLchar* fShaderByteArray)
 {
     m_uProgram = glCreateProgram();
     m_uVertShader = 0;
@@ -149,7 +151,8 @@ void CCGLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f
     if (updateUniformLocation(location, floats, sizeof(floats))) glUniform4f(location, f1, f2, f3, f4);
 }
 
-void CCGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays)
+void CCGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats,
+                                            unsigned int numberOfArrays)
 {
     if (updateUniformLocation(location, floats, sizeof(GLfloat) * 4 * numberOfArrays)) {
         glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats);

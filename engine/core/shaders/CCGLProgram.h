@@ -7,7 +7,8 @@
 #include "platform/CCGL.h"
 
 // Built-in uniforms every program may use; their locations are looked up after linking.
-enum {
+enum
+{
     kCCUniformPMatrix,
     kCCUniformMVMatrix,
     kCCUniformMVPMatrix,

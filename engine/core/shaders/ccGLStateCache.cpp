@@ -9,13 +9,14 @@ namespace {
 constexpr GLuint kUnknown = ~0u;
 constexpr GLenum kUnknownEnum = ~0u;
 
-struct StateCache {
+struct StateCache
+{
     GLuint currentProgram = kUnknown;
     GLenum blendSrc = kUnknownEnum;
     GLenum blendDst = kUnknownEnum;
     GLuint boundTextures[kCCMaxActiveTexture] = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
-                                                kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
-                                                kUnknown, kUnknown, kUnknown, kUnknown};
+                                                 kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
+                                                 kUnknown, kUnknown, kUnknown, kUnknown};
     bool positionEnabled = false;
     bool colorEnabled = false;
     bool texCoordsEnabled = false;

@@ -5,14 +5,16 @@
 #include "platform/CCGL.h"
 
 // Fixed vertex attribute indices shared by every program and vertex array of the engine.
-enum {
+enum
+{
     kCCVertexAttrib_Position = 0,
     kCCVertexAttrib_Color = 1,
     kCCVertexAttrib_TexCoords = 2,
 };
 
 // Bits for ccGLEnableVertexAttribs.
-enum {
+enum
+{
     kCCVertexAttribFlag_None = 0,
     kCCVertexAttribFlag_Position = 1 << 0,
     kCCVertexAttribFlag_Color = 1 << 1,

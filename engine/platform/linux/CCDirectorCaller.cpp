@@ -1,7 +1,9 @@
 #include "platform/linux/CCDirectorCaller.h"
 
 #include "core/CCDirector.h"
+#include "platform/linux/CCDisplayTimer.h"
 #include "platform/linux/CCFramePacer.h"
+#include "platform/linux/CCRunLoop.h"
 
 namespace {
 
@@ -19,27 +21,21 @@ void CCDirectorCaller::destroy()
 {
     delete s_sharedDirectorCaller;
     s_sharedDirectorCaller = nullptr;
+    // Nothing draws any more: the main loop ends at this refresh.
+    CCRunLoop::sharedRunLoop()->stop();
 }
 
-void CCDirectorCaller::runMainLoop(const std::function<void()>& pumpEvents)
+CCDirectorCaller::~CCDirectorCaller()
 {
-    while (s_sharedDirectorCaller) {
-        CCDirectorCaller* caller = s_sharedDirectorCaller;
-        caller->m_pFramePacer->waitForNextTick(caller->m_bCalledOnLastRefresh);
-        if (pumpEvents) pumpEvents();
-        // Input may have ended the director, and with it the caller.
-        if (s_sharedDirectorCaller) s_sharedDirectorCaller->displayTick();
-    }
+    if (m_displayLink) m_displayLink->invalidate();
 }
-
-CCDirectorCaller::CCDirectorCaller() : m_pFramePacer(std::make_unique<CCFramePacer>()) {}
-
-CCDirectorCaller::~CCDirectorCaller() = default;
 
 void CCDirectorCaller::startMainLoop()
 {
-    m_refreshes = 0;
-    m_pFramePacer->reset();
+    if (m_displayLink) m_displayLink->invalidate();
+    m_displayLink = CCDisplayTimer::create([this] { doCaller(); });
+    m_displayLink->setFrameInterval(m_interval);
+    m_displayLink->addToRunLoop(CCRunLoop::sharedRunLoop());
 }
 
 void CCDirectorCaller::setAnimationInterval(double seconds)
@@ -51,15 +47,4 @@ void CCDirectorCaller::setAnimationInterval(double seconds)
 void CCDirectorCaller::doCaller()
 {
     CCDirector::sharedDirector()->mainLoop();
-}
-
-void CCDirectorCaller::displayTick()
-{
-    const int interval = m_interval < 1 ? 1 : m_interval;
-    m_bCalledOnLastRefresh = ++m_refreshes % interval == 0;
-    if (m_bCalledOnLastRefresh) {
-        m_refreshes = 0;
-        // May end the director and destroy this caller: nothing may follow.
-        doCaller();
-    }
 }

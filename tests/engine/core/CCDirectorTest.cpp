@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine.h"
 #include "support/DirectorFixture.h"
+#include "support/GLTestContext.h"
 #include "support/RecordingAction.h"
 
 namespace {
@@ -398,4 +400,75 @@ TEST_F(DirectorTest, StatisticsCountFramesAndResetTheDrawCounter)
     director->setDisplayStats(true);
     tick();
     EXPECT_EQ(g_uNumberOfDraws, 0u);
+}
+
+namespace {
+
+// The director drawing into a real GL context, on a clock the test moves.
+class DirectorGLTest : public GLTest
+{
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        CCClock::setShared(&m_clock);
+    }
+    void TearDown() override
+    {
+        CCClock::setShared(nullptr);
+        GLTest::TearDown();
+    }
+
+    CCManualClock m_clock;
+};
+
+// A per-frame update that picks the colour the frame will be cleared with.
+class ClearColourPicker : public CCNode
+{
+public:
+    void update(float) override { glClearColor(0, 1, 0, 1); }
+};
+
+// A scene that looks at the colour buffer when it is drawn.
+class PixelReadingScene : public CCScene
+{
+public:
+    void draw() override { seen.push_back(m_context->readPixel(1, 1)); }
+
+    GLTestContext* m_context = nullptr;
+    std::vector<GLPixel> seen;
+};
+
+}  // namespace
+
+TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
+{
+    EventLog log;
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(
+        new LoggingView(log, static_cast<float>(gl().width()), static_cast<float>(gl().height())));
+
+    // The view's whole design area is the viewport.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], gl().width());
+    EXPECT_EQ(viewport[3], gl().height());
+
+    auto* picker = new ClearColourPicker();
+    picker->onEnter();
+    picker->scheduleUpdate();
+    auto* scene = new PixelReadingScene();
+    scene->init();
+    scene->m_context = &gl();
+    director->runWithScene(scene);
+    gl().clear(1, 0, 0, 1);
+
+    m_clock.advance(16667);
+    director->mainLoop();
+    ASSERT_EQ(scene->seen.size(), 1u);
+    EXPECT_EQ(scene->seen[0], (GLPixel{0, 255, 0, 255}));
+
+    picker->cleanup();
+    picker->release();
+    scene->release();
 }

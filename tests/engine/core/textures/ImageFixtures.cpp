@@ -7,6 +7,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,132 @@ std::string webpBytes(int width, int height, const std::vector<Rgba>& pixels)
     std::string out(reinterpret_cast<const char*>(output), size);
     WebPFree(output);
     return out;
+}
+
+namespace {
+
+void putLE32(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+void putBE16(std::string& out, uint16_t value)
+{
+    out.push_back(static_cast<char>(value >> 8));
+    out.push_back(static_cast<char>(value));
+}
+
+std::string deflated(const std::string& data, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, data.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+}  // namespace
+
+std::string bytes(std::initializer_list<uint8_t> values)
+{
+    return std::string(values.begin(), values.end());
+}
+
+std::string pvr2WithLength(uint32_t width, uint32_t height, uint32_t pixelType, const std::string& data,
+                           uint32_t dataLength)
+{
+    std::string out;
+    putLE32(out, 52);
+    putLE32(out, height);
+    putLE32(out, width);
+    putLE32(out, 0);  // mipmap count, not read
+    putLE32(out, pixelType);
+    putLE32(out, dataLength);
+    for (int i = 0; i < 4; ++i) putLE32(out, 0);  // bits per pixel and the colour masks
+    putLE32(out, 0);                              // alpha mask
+    out += "PVR!";
+    putLE32(out, 1);
+    return out + data;
+}
+
+std::string pvr2(uint32_t width, uint32_t height, uint32_t pixelType, const std::string& data,
+                 uint32_t alphaMask)
+{
+    std::string out = pvr2WithLength(width, height, pixelType, data, static_cast<uint32_t>(data.size()));
+    for (int i = 0; i < 4; ++i) out[40 + i] = static_cast<char>(alphaMask >> (8 * i));
+    return out;
+}
+
+std::string pvr3WithMetadataLength(uint64_t pixelFormat, uint32_t width, uint32_t height, uint32_t levels,
+                                   const std::string& data, uint32_t metadataLength)
+{
+    std::string out;
+    putLE32(out, 0x03525650);
+    putLE32(out, 0);
+    putLE32(out, static_cast<uint32_t>(pixelFormat));
+    putLE32(out, static_cast<uint32_t>(pixelFormat >> 32));
+    putLE32(out, 0);  // colour space
+    putLE32(out, 0);  // channel type
+    putLE32(out, height);
+    putLE32(out, width);
+    putLE32(out, 1);  // depth
+    putLE32(out, 1);  // surfaces
+    putLE32(out, 1);  // faces
+    putLE32(out, levels);
+    putLE32(out, metadataLength);
+    return out + data;
+}
+
+std::string pvr3(uint64_t pixelFormat, uint32_t width, uint32_t height, uint32_t levels,
+                 const std::string& data, const std::string& metadata)
+{
+    return pvr3WithMetadataLength(pixelFormat, width, height, levels, metadata + data,
+                                  static_cast<uint32_t>(metadata.size()));
+}
+
+uint64_t pvr3Format(const char* letters, std::vector<uint8_t> bits)
+{
+    uint64_t format = 0;
+    for (size_t i = 0; letters[i]; ++i) {
+        format |= static_cast<uint64_t>(static_cast<uint8_t>(letters[i])) << (8 * i);
+        format |= static_cast<uint64_t>(bits[i]) << (32 + 8 * i);
+    }
+    return format;
+}
+
+std::string pkm(uint16_t paddedWidth, uint16_t paddedHeight, uint16_t width, uint16_t height,
+                const std::string& blocks, const char* magic)
+{
+    std::string out(magic, 6);
+    putBE16(out, 0);
+    putBE16(out, paddedWidth);
+    putBE16(out, paddedHeight);
+    putBE16(out, width);
+    putBE16(out, height);
+    return out + blocks;
+}
+
+std::string gzip(const std::string& data)
+{
+    return deflated(data, 15 + 16);
+}
+
+std::string ccz(const std::string& data)
+{
+    std::string out = "CCZ!";
+    putBE16(out, 0);  // zlib
+    putBE16(out, 2);  // version
+    putLE32(out, 0);  // reserved
+    const auto length = static_cast<uint32_t>(data.size());
+    putBE16(out, static_cast<uint16_t>(length >> 16));
+    putBE16(out, static_cast<uint16_t>(length));
+    return out + deflated(data, 15);
 }
 
 }  // namespace fixtures

@@ -9,7 +9,7 @@ namespace {
 
 using RecScene = Recording<CCScene>;
 
-// A view that ends the way the real one does: by destroying the display link.
+// A view that ends the way the real one does: by destroying the director's caller.
 class EndingView : public LoggingView
 {
 public:
@@ -31,11 +31,11 @@ protected:
         scene->release();
     }
 
-    // Frames drawn over the given number of display refreshes.
+    // Frames drawn over the given number of screen refreshes of the main run loop.
     long framesOver(int refreshes)
     {
         m_log.clear();
-        for (int i = 0; i < refreshes; ++i) CCDirectorCaller::sharedDirectorCaller()->displayTick();
+        for (int i = 0; i < refreshes; ++i) CCRunLoop::sharedRunLoop()->step();
         return std::count(m_log.begin(), m_log.end(), "scene.draw");
     }
 
@@ -57,9 +57,11 @@ TEST_F(CCDirectorCallerTest, IntervalIsTheWholeNumberOfRefreshesPerFrame)
         caller->setAnimationInterval(c.seconds);
         EXPECT_EQ(caller->getInterval(), c.interval) << c.seconds << " s";
     }
+    // Only the newest display timer stays on the run loop.
+    EXPECT_EQ(CCRunLoop::sharedRunLoop()->getTimerCount(), 1u);
 }
 
-TEST_F(CCDirectorCallerTest, CallsTheMainLoopEveryIntervalRefreshes)
+TEST_F(CCDirectorCallerTest, DrawsAFrameEveryIntervalRefreshes)
 {
     CCDirector* director = CCDirector::sharedDirector();
     startScene();
@@ -68,7 +70,7 @@ TEST_F(CCDirectorCallerTest, CallsTheMainLoopEveryIntervalRefreshes)
     director->setAnimationInterval(1.0 / 20);
     EXPECT_EQ(framesOver(7), 2);
 
-    // Pausing slows the display link to 4 frames a second; resuming brings the rate back.
+    // Pausing slows the display timer to 4 frames a second; resuming brings the rate back.
     director->setAnimationInterval(1.0 / 60);
     director->pause();
     EXPECT_EQ(framesOver(60), 4);
@@ -80,26 +82,39 @@ TEST_F(CCDirectorCallerTest, CallsTheMainLoopEveryIntervalRefreshes)
     EXPECT_EQ(framesOver(5), 5);
 }
 
-TEST_F(CCDirectorCallerTest, RunMainLoopPacesRefreshesAndEndsOnTheTickAfterEnd)
+TEST_F(CCDirectorCallerTest, RunLoopEndsOnTheRefreshAfterTheDirectorEnds)
 {
     CCDirector* director = CCDirector::sharedDirector();
     auto* view = new EndingView(m_log, 480, 320);
     director->setOpenGLView(view);
     startScene();
+
+    int frames = 0;
+    struct Quitter : CCNode
+    {
+        int* frames;
+        void update(float) override
+        {
+            if (++*frames == 4) CCDirector::sharedDirector()->end();
+        }
+    };
+    auto* quitter = new Quitter();
+    quitter->frames = &frames;
+    quitter->onEnter();
+    quitter->scheduleUpdate();
+
     const CCClockTime start = m_clock.now();
+    CCRunLoop::sharedRunLoop()->run();
 
-    int pumps = 0;
-    CCDirectorCaller::runMainLoop([&] {
-        // Input arrives between refreshes; the fifth batch quits.
-        if (++pumps == 5) CCDirector::sharedDirector()->end();
-    });
-
-    // Four frames drawn, then the fifth refresh purged the director and the loop stopped.
-    EXPECT_EQ(pumps, 5);
+    // Four frames drawn, then the fifth refresh purged the director, which stopped the loop.
+    EXPECT_EQ(frames, 4);
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "scene.draw"), 4);
     EXPECT_EQ(m_log.back(), "view.end");
-    // The first refresh starts the schedule; each later one waits 1/60 s.
+    EXPECT_EQ(CCRunLoop::sharedRunLoop()->getTimerCount(), 0u);
+    // Paced at 1/60 s a refresh, the first starting at once: four waits.
     EXPECT_NEAR(static_cast<double>(m_clock.now().totalMicroseconds() - start.totalMicroseconds()), 4e6 / 60,
                 2);
+
+    quitter->release();
     delete view;
 }

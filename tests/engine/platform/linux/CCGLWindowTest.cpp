@@ -156,3 +156,23 @@ TEST(CCGLWindowLifeTest, ClosedWindowAnswersZeroAndCanReopen)
     EXPECT_EQ(window.getDrawableHeight(), 10);
     EXPECT_TRUE(CCGLExtensions::hasVertexArrayObject());
 }
+
+TEST(CCGLWindowLifeTest, FailureIsLoggedAndLeavesTheWindowClosed)
+{
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    CCGLWindow window;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(window.create("x", 32, 32, false));
+    const std::string log = testing::internal::GetCapturedStdout();
+    if (previous != nullptr) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    EXPECT_EQ(log.rfind("Engine: cannot start SDL video: ", 0), 0u) << log;
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_EQ(window.getDrawableWidth(), 0);
+    EXPECT_FALSE(window.hasVsync());
+}

@@ -1,0 +1,71 @@
+#include "platform/linux/CCRunLoop.h"
+
+#include <algorithm>
+
+#include "platform/linux/CCDisplayTimer.h"
+#include "platform/linux/CCEventPump.h"
+#include "platform/linux/CCGLWindow.h"
+
+CCRunLoop::CCRunLoop() = default;
+
+CCRunLoop::~CCRunLoop()
+{
+    // Timers kept elsewhere must not point back at a loop that is gone.
+    for (const auto& timer : timers_) timer->loop_ = nullptr;
+}
+
+CCRunLoop* CCRunLoop::sharedRunLoop()
+{
+    // Never destroyed: the shared services refer to one another and may be reached during exit.
+    static CCRunLoop* const loop = new CCRunLoop;
+    return loop;
+}
+
+void CCRunLoop::setWindow(CCGLWindow* window)
+{
+    window_ = window;
+    presentsSeen_ = window != nullptr ? window->getPresentCount() : 0;
+}
+
+void CCRunLoop::addTimer(std::shared_ptr<CCDisplayTimer> timer)
+{
+    timers_.push_back(std::move(timer));
+}
+
+void CCRunLoop::removeTimer(CCDisplayTimer* timer)
+{
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(),
+                       [timer](const std::shared_ptr<CCDisplayTimer>& t) { return t.get() == timer; }),
+        timers_.end());
+}
+
+void CCRunLoop::step()
+{
+    bool presented = false;
+    if (window_ != nullptr) {
+        const uint64_t presents = window_->getPresentCount();
+        presented = presents != presentsSeen_;
+        presentsSeen_ = presents;
+        pacer_.setVsync(window_->hasVsync());
+    } else {
+        pacer_.setVsync(false);
+    }
+    pacer_.waitForNextTick(presented);
+
+    if (pump_ != nullptr) pump_->pump();
+
+    // Actions may add or invalidate timers; the copy keeps every timer of this refresh alive,
+    // and an invalidated one is skipped.
+    const std::vector<std::shared_ptr<CCDisplayTimer>> due = timers_;
+    for (const auto& timer : due) timer->refresh();
+}
+
+void CCRunLoop::run()
+{
+    running_ = true;
+    stopRequested_ = false;
+    while (!stopRequested_) step();
+    stopRequested_ = false;
+    running_ = false;
+}

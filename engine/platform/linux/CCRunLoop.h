@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/linux/CCFramePacer.h"
+
+class CCDisplayTimer;
+class CCEventPump;
+class CCGLWindow;
+
+// The main thread's loop: once per screen refresh it waits for the refresh (frame pacer),
+// delivers pending window and input events, and fires the display timers that are due.
+// Main thread only.
+class CCRunLoop
+{
+public:
+    CCRunLoop();
+    ~CCRunLoop();
+    CCRunLoop(const CCRunLoop&) = delete;
+    CCRunLoop& operator=(const CCRunLoop&) = delete;
+
+    // The loop of the main thread, created on first use.
+    static CCRunLoop* sharedRunLoop();
+
+    // Presents and vsync are read from this window (not owned; null: none). Set it back to
+    // null before the window is destroyed; the same holds for the pump.
+    void setWindow(CCGLWindow* window);
+    // Events are pumped from here once per refresh (not owned; null: none).
+    void setEventPump(CCEventPump* pump) { pump_ = pump; }
+    CCFramePacer& getPacer() { return pacer_; }
+
+    // One screen refresh. With a manual clock the wait only moves the clock, so tests advance
+    // frames exactly without sleeping.
+    void step();
+    // Steps until stop() is called (from a timer's action or an event listener).
+    void run();
+    void stop() { stopRequested_ = true; }
+    bool isRunning() const { return running_; }
+
+    size_t getTimerCount() const { return timers_.size(); }
+
+private:
+    friend class CCDisplayTimer;
+    void addTimer(std::shared_ptr<CCDisplayTimer> timer);
+    void removeTimer(CCDisplayTimer* timer);
+
+    std::vector<std::shared_ptr<CCDisplayTimer>> timers_;
+    CCFramePacer pacer_;
+    CCGLWindow* window_ = nullptr;
+    CCEventPump* pump_ = nullptr;
+    uint64_t presentsSeen_ = 0;
+    bool running_ = false;
+    bool stopRequested_ = false;
+};
