@@ -4,6 +4,7 @@
 
 #include "core/CCArray.h"
 #include "core/CCDataVisitor.h"
+#include "core/CCFileUtils.h"
 #include "core/CCString.h"
 
 CCDictionary::CCDictionary() = default;
@@ -17,6 +18,19 @@ CCDictionary* CCDictionary::create()
 {
     auto* dictionary = new CCDictionary();
     dictionary->autorelease();
+    return dictionary;
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFileThreadSafe(const char* fileName)
+{
+    if (fileName == nullptr) return nullptr;
+    return CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(fileName);
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* fileName)
+{
+    CCDictionary* dictionary = createWithContentsOfFileThreadSafe(fileName);
+    if (dictionary != nullptr) dictionary->autorelease();
     return dictionary;
 }
 

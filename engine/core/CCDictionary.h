@@ -29,6 +29,10 @@ public:
     ~CCDictionary() override;
 
     static CCDictionary* create();
+    // A property-list file read as a dictionary; null when it cannot be read as one.
+    static CCDictionary* createWithContentsOfFile(const char* fileName);
+    // The same without the autorelease pool: the caller owns the one reference.
+    static CCDictionary* createWithContentsOfFileThreadSafe(const char* fileName);
 
     unsigned int count() const;
     // Null when absent.

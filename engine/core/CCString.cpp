@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/CCDataVisitor.h"
+#include "core/CCFileUtils.h"
 
 CCString::CCString() = default;
 
@@ -43,6 +44,17 @@ CCString* CCString::createWithData(const unsigned char* bytes, unsigned long len
     std::memcpy(buffer.get(), bytes, length);
     buffer[length] = '\0';
     return create(buffer.get());
+}
+
+CCString* CCString::createWithContentsOfFile(const char* fileName)
+{
+    if (fileName == nullptr) return nullptr;
+    unsigned long size = 0;
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(fileName, "rb", &size);
+    if (data == nullptr) return nullptr;
+    CCString* result = createWithData(data, size);
+    delete[] data;
+    return result;
 }
 
 bool CCString::initWithFormatAndValist(const char* format, va_list args)

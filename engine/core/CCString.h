@@ -19,6 +19,8 @@ public:
     static CCString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // The bytes up to the first zero byte; null when bytes is null.
     static CCString* createWithData(const unsigned char* bytes, unsigned long length);
+    // The whole file found through the search paths; null when it cannot be read.
+    static CCString* createWithContentsOfFile(const char* fileName);
 
     // Replaces the text; false (text unchanged) when the scratch buffer cannot be allocated.
     bool initWithFormatAndValist(const char* format, va_list args) __attribute__((format(printf, 2, 0)));

@@ -4,3 +4,5 @@
 // system library; the platform layer fetches them at run time.
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
+
+#include "platform/linux/CCGLExtensions.h"
