@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/CCDictionary.h"
+#include "core/CCDirector.h"
 #include "core/CCInteger.h"
 #include "core/CCSet.h"
 #include "core/CCTouch.h"
@@ -16,6 +17,15 @@ namespace {
 // The touch slots are shared by every view of the process.
 unsigned int s_indexBitsUsed = 0;
 CCTouch* s_pTouches[CCEGLViewProtocol::kMaxTouches] = {};
+
+// The director keeps its window size to itself; a new design resolution must reach it.
+struct DirectorWindowSize : CCDirector
+{
+    static void set(CCDirector* director, const CCSize& size)
+    {
+        director->*(&DirectorWindowSize::m_obWinSizeInPoints) = size;
+    }
+};
 
 // Platform finger id -> CCInteger holding the slot index.
 CCDictionary& touchIdMap()
@@ -58,7 +68,10 @@ CCEGLViewProtocol::CCEGLViewProtocol() = default;
 
 CCEGLViewProtocol::~CCEGLViewProtocol() = default;
 
-const CCSize& CCEGLViewProtocol::getFrameSize() const { return m_obScreenSize; }
+const CCSize& CCEGLViewProtocol::getFrameSize() const
+{
+    return m_obScreenSize;
+}
 
 void CCEGLViewProtocol::setFrameSize(float width, float height)
 {
@@ -117,34 +130,47 @@ void CCEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
                               viewPortW, viewPortH);
 
     m_eResolutionPolicy = policy;
+
+    CCDirector* director = CCDirector::sharedDirector();
+    DirectorWindowSize::set(director, getDesignResolutionSize());
+    director->setGLDefaultValues();
 }
 
-const CCSize& CCEGLViewProtocol::getDesignResolutionSize() const { return m_obDesignResolutionSize; }
+const CCSize& CCEGLViewProtocol::getDesignResolutionSize() const
+{
+    return m_obDesignResolutionSize;
+}
 
-void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* delegate) { m_pDelegate = delegate; }
+void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* delegate)
+{
+    m_pDelegate = delegate;
+}
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 {
     glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
-               static_cast<GLsizei>(h * m_fScaleY));
+               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
+               static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
 {
     glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-              static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
-              static_cast<GLsizei>(h * m_fScaleY));
+              static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
+              static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
 }
 
-bool CCEGLViewProtocol::isScissorEnabled() { return glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE; }
+bool CCEGLViewProtocol::isScissorEnabled()
+{
+    return glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
+}
 
 CCRect CCEGLViewProtocol::getScissorRect()
 {
     GLfloat box[4] = {};
     glGetFloatv(GL_SCISSOR_BOX, box);
-    return CCRect((box[0] - m_obViewPortRect.origin.x) / m_fScaleX, (box[1] - m_obViewPortRect.origin.y) / m_fScaleY,
-                  box[2] / m_fScaleX, box[3] / m_fScaleY);
+    return CCRect((box[0] - m_obViewPortRect.origin.x) / m_fScaleX,
+                  (box[1] - m_obViewPortRect.origin.y) / m_fScaleY, box[2] / m_fScaleX, box[3] / m_fScaleY);
 }
 
 void CCEGLViewProtocol::setViewName(const char* name)
@@ -191,7 +217,8 @@ void CCEGLViewProtocol::handleTouchesMove(int num, const int* ids, const float* 
 
 void CCEGLViewProtocol::moveTouch(CCTouch* touch, int index, float x, float y) const
 {
-    touch->setTouchInfo(index, (x - m_obViewPortRect.origin.x) / m_fScaleX, (y - m_obViewPortRect.origin.y) / m_fScaleY);
+    touch->setTouchInfo(index, (x - m_obViewPortRect.origin.x) / m_fScaleX,
+                        (y - m_obViewPortRect.origin.y) / m_fScaleY);
 }
 
 void CCEGLViewProtocol::collectEndedTouches(CCSet& set, int num, const int* ids, const float* xs,

@@ -7,7 +7,8 @@ class CCTouch;
 class EGLTouchDelegate;
 
 // How a design resolution is fitted onto the frame.
-enum ResolutionPolicy {
+enum ResolutionPolicy
+{
     // Each axis scaled on its own: fills the frame, possibly distorted.
     kResolutionExactFit = 0,
     // The larger ratio on both axes: covers the frame, cropped.

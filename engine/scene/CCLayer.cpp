@@ -8,9 +8,18 @@
 
 namespace {
 
-CCTouchDispatcher* touchDispatcher() { return CCDirector::sharedDirector()->getTouchDispatcher(); }
-CCKeypadDispatcher* keypadDispatcher() { return CCDirector::sharedDirector()->getKeypadDispatcher(); }
-CCAccelerometer* accelerometer() { return CCDirector::sharedDirector()->getAccelerometer(); }
+CCTouchDispatcher* touchDispatcher()
+{
+    return CCDirector::sharedDirector()->getTouchDispatcher();
+}
+CCKeypadDispatcher* keypadDispatcher()
+{
+    return CCDirector::sharedDirector()->getKeypadDispatcher();
+}
+CCAccelerometer* accelerometer()
+{
+    return CCDirector::sharedDirector()->getAccelerometer();
+}
 
 }  // namespace
 
@@ -64,7 +73,8 @@ void CCLayer::registerWithTouchDispatcher()
 void CCLayer::registerScriptTouchHandler(int handler, bool isMultiTouches, int priority, bool swallowsTouches)
 {
     unregisterScriptTouchHandler();
-    m_pScriptTouchHandlerEntry = CCTouchScriptHandlerEntry::create(handler, isMultiTouches, priority, swallowsTouches);
+    m_pScriptTouchHandlerEntry =
+        CCTouchScriptHandlerEntry::create(handler, isMultiTouches, priority, swallowsTouches);
     m_pScriptTouchHandlerEntry->retain();
 }
 
@@ -75,7 +85,10 @@ void CCLayer::unregisterScriptTouchHandler()
     m_pScriptTouchHandlerEntry = nullptr;
 }
 
-bool CCLayer::isTouchEnabled() { return m_bTouchEnabled; }
+bool CCLayer::isTouchEnabled()
+{
+    return m_bTouchEnabled;
+}
 
 void CCLayer::setTouchEnabled(bool enabled)
 {
@@ -101,7 +114,10 @@ void CCLayer::setTouchMode(ccTouchesMode mode)
     }
 }
 
-int CCLayer::getTouchMode() { return m_eTouchMode; }
+int CCLayer::getTouchMode()
+{
+    return m_eTouchMode;
+}
 
 void CCLayer::setTouchPriority(int priority)
 {
@@ -113,9 +129,15 @@ void CCLayer::setTouchPriority(int priority)
     }
 }
 
-int CCLayer::getTouchPriority() { return m_nTouchPriority; }
+int CCLayer::getTouchPriority()
+{
+    return m_nTouchPriority;
+}
 
-bool CCLayer::isAccelerometerEnabled() { return m_bAccelerometerEnabled; }
+bool CCLayer::isAccelerometerEnabled()
+{
+    return m_bAccelerometerEnabled;
+}
 
 void CCLayer::setAccelerometerEnabled(bool enabled)
 {
@@ -126,10 +148,14 @@ void CCLayer::setAccelerometerEnabled(bool enabled)
 
 void CCLayer::setAccelerometerInterval(double interval)
 {
-    if (m_bAccelerometerEnabled && m_bRunning) accelerometer()->setAccelerometerInterval(static_cast<float>(interval));
+    if (m_bAccelerometerEnabled && m_bRunning)
+        accelerometer()->setAccelerometerInterval(static_cast<float>(interval));
 }
 
-bool CCLayer::isKeypadEnabled() { return m_bKeypadEnabled; }
+bool CCLayer::isKeypadEnabled()
+{
+    return m_bKeypadEnabled;
+}
 
 void CCLayer::setKeypadEnabled(bool enabled)
 {
@@ -165,7 +191,10 @@ void CCLayer::onExit()
     CCNode::onExit();
 }
 
-bool CCLayer::ccTouchBegan(CCTouch* /*touch*/, CCEvent* /*event*/) { return true; }
+bool CCLayer::ccTouchBegan(CCTouch* /*touch*/, CCEvent* /*event*/)
+{
+    return true;
+}
 void CCLayer::ccTouchMoved(CCTouch* /*touch*/, CCEvent* /*event*/) {}
 void CCLayer::ccTouchEnded(CCTouch* /*touch*/, CCEvent* /*event*/) {}
 void CCLayer::ccTouchCancelled(CCTouch* /*touch*/, CCEvent* /*event*/) {}

@@ -9,7 +9,8 @@ class CCTouchScriptHandlerEntry;
 
 // Touch modes: a standard delegate that gets whole sets of touches, or a targeted delegate that
 // claims single touches (and swallows the ones it claims).
-enum ccTouchesMode {
+enum ccTouchesMode
+{
     kCCTouchesAllAtOnce = 0,
     kCCTouchesOneByOne = 1,
 };
@@ -50,7 +51,8 @@ public:
     // swallowing targeted delegate at the touch priority.
     virtual void registerWithTouchDispatcher();
     // No script engine is installed: the entry is only kept.
-    virtual void registerScriptTouchHandler(int handler, bool isMultiTouches, int priority, bool swallowsTouches);
+    virtual void registerScriptTouchHandler(int handler, bool isMultiTouches, int priority,
+                                            bool swallowsTouches);
     virtual void unregisterScriptTouchHandler();
 
     // Each switch registers or unregisters at once while the layer is running, and is only

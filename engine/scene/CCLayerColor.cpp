@@ -30,7 +30,10 @@ CCLayerColor* CCLayerColor::create(const ccColor4B& color)
     return layer;
 }
 
-bool CCLayerColor::init() { return initWithColor(ccColor4B{0, 0, 0, 0}); }
+bool CCLayerColor::init()
+{
+    return initWithColor(ccColor4B{0, 0, 0, 0});
+}
 
 bool CCLayerColor::initWithColor(const ccColor4B& color)
 {
@@ -53,13 +56,19 @@ bool CCLayerColor::initWithColor(const ccColor4B& color, GLfloat width, GLfloat 
     return true;
 }
 
-ccBlendFunc CCLayerColor::getBlendFunc() { return m_tBlendFunc; }
-void CCLayerColor::setBlendFunc(ccBlendFunc blendFunc) { m_tBlendFunc = blendFunc; }
+ccBlendFunc CCLayerColor::getBlendFunc()
+{
+    return m_tBlendFunc;
+}
+void CCLayerColor::setBlendFunc(ccBlendFunc blendFunc)
+{
+    m_tBlendFunc = blendFunc;
+}
 
 void CCLayerColor::updateColor()
 {
-    const ccColor4F color = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f, m_displayedColor.b / 255.0f,
-                             m_displayedOpacity / 255.0f};
+    const ccColor4F color = {m_displayedColor.r / 255.0f, m_displayedColor.g / 255.0f,
+                             m_displayedColor.b / 255.0f, m_displayedOpacity / 255.0f};
     for (ccColor4F& corner : m_pSquareColors) corner = color;
 }
 
@@ -101,4 +110,7 @@ void CCLayerColor::setColor(const ccColor3B& color)
 }
 
 void CCLayerColor::setOpacityModifyRGB(bool /*value*/) {}
-bool CCLayerColor::isOpacityModifyRGB() { return false; }
+bool CCLayerColor::isOpacityModifyRGB()
+{
+    return false;
+}

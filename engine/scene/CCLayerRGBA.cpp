@@ -6,7 +6,10 @@ namespace {
 
 constexpr ccColor3B kWhite = {255, 255, 255};
 
-GLubyte scaled(GLubyte real, GLubyte parent) { return static_cast<GLubyte>(real * parent / 255.0); }
+GLubyte scaled(GLubyte real, GLubyte parent)
+{
+    return static_cast<GLubyte>(real * parent / 255.0);
+}
 
 // The parent's colour side when it cascades, else null (the parent then counts as white, opaque).
 CCRGBAProtocol* cascadingParent(CCNode* parent, bool (CCRGBAProtocol::*cascades)())
@@ -27,8 +30,14 @@ bool CCLayerRGBA::init()
     return true;
 }
 
-GLubyte CCLayerRGBA::getOpacity() { return m_realOpacity; }
-GLubyte CCLayerRGBA::getDisplayedOpacity() { return m_displayedOpacity; }
+GLubyte CCLayerRGBA::getOpacity()
+{
+    return m_realOpacity;
+}
+GLubyte CCLayerRGBA::getDisplayedOpacity()
+{
+    return m_displayedOpacity;
+}
 
 void CCLayerRGBA::setOpacity(GLubyte opacity)
 {
@@ -49,14 +58,23 @@ void CCLayerRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
     }
 }
 
-bool CCLayerRGBA::isCascadeOpacityEnabled() { return m_cascadeOpacityEnabled; }
+bool CCLayerRGBA::isCascadeOpacityEnabled()
+{
+    return m_cascadeOpacityEnabled;
+}
 void CCLayerRGBA::setCascadeOpacityEnabled(bool cascadeOpacityEnabled)
 {
     m_cascadeOpacityEnabled = cascadeOpacityEnabled;
 }
 
-const ccColor3B& CCLayerRGBA::getColor() { return m_realColor; }
-const ccColor3B& CCLayerRGBA::getDisplayedColor() { return m_displayedColor; }
+const ccColor3B& CCLayerRGBA::getColor()
+{
+    return m_realColor;
+}
+const ccColor3B& CCLayerRGBA::getDisplayedColor()
+{
+    return m_displayedColor;
+}
 
 void CCLayerRGBA::setColor(const ccColor3B& color)
 {
@@ -79,7 +97,16 @@ void CCLayerRGBA::updateDisplayedColor(const ccColor3B& parentColor)
     }
 }
 
-bool CCLayerRGBA::isCascadeColorEnabled() { return m_cascadeColorEnabled; }
-void CCLayerRGBA::setCascadeColorEnabled(bool cascadeColorEnabled) { m_cascadeColorEnabled = cascadeColorEnabled; }
+bool CCLayerRGBA::isCascadeColorEnabled()
+{
+    return m_cascadeColorEnabled;
+}
+void CCLayerRGBA::setCascadeColorEnabled(bool cascadeColorEnabled)
+{
+    m_cascadeColorEnabled = cascadeColorEnabled;
+}
 void CCLayerRGBA::setOpacityModifyRGB(bool /*value*/) {}
-bool CCLayerRGBA::isOpacityModifyRGB() { return false; }
+bool CCLayerRGBA::isOpacityModifyRGB()
+{
+    return false;
+}

@@ -26,7 +26,10 @@ void CCEGLView::end()
     if (EAGLView* view = EAGLView::sharedEGLView()) view->removeFromSuperview();
 }
 
-bool CCEGLView::isOpenGLReady() { return EAGLView::sharedEGLView() != nullptr; }
+bool CCEGLView::isOpenGLReady()
+{
+    return EAGLView::sharedEGLView() != nullptr;
+}
 
 void CCEGLView::swapBuffers()
 {

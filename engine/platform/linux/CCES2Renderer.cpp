@@ -40,7 +40,8 @@ bool CCES2Renderer::initWithDepthFormat(GLuint depthFormat, GLuint pixelFormat, 
     }
 
     CCCheckGLError(
-        "-[CCES2Renderer initWithDepthFormat:withPixelFormat:withSharegroup:withMultiSampling:withNumberOfSamples:]",
+        "-[CCES2Renderer "
+        "initWithDepthFormat:withPixelFormat:withSharegroup:withMultiSampling:withNumberOfSamples:]",
         __LINE__);
     return true;
 }

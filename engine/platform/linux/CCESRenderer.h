@@ -13,8 +13,8 @@ public:
     virtual ~CCESRenderer() = default;
 
     // False when no context can be had for the layer.
-    virtual bool initWithDepthFormat(GLuint depthFormat, GLuint pixelFormat, void* sharegroup, bool multiSampling,
-                                     unsigned int samples, CCGLWindow* layer) = 0;
+    virtual bool initWithDepthFormat(GLuint depthFormat, GLuint pixelFormat, void* sharegroup,
+                                     bool multiSampling, unsigned int samples, CCGLWindow* layer) = 0;
     // Reads the surface size back after the layer changed; false when the framebuffer is
     // incomplete.
     virtual bool resizeFromLayer(CCGLWindow* layer) = 0;

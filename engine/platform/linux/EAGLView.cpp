@@ -10,8 +10,11 @@
 #include "core/CCIMEDispatcher.h"
 #include "platform/linux/CCEGLView.h"
 #include "platform/linux/CCES2Renderer.h"
+#include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCGLWindow.h"
+#include "platform/linux/CCPlatformDevice.h"
 #include "platform/linux/CCPlatformLog.h"
+#include "platform/linux/CCPlatformNotificationCenter.h"
 
 const char* const kEAGLColorFormatRGBA8 = "EAGLColorFormatRGBA8";
 const char* const kEAGLColorFormatRGB565 = "EAGLColorFormat565";
@@ -25,7 +28,30 @@ float s_virtualKeyboardHeight = 0.0f;
 constexpr float kSmallSystemFontSize = 12.0f;
 constexpr const char* kWindowTitle = "Brennmar";
 
-enum TouchPhase { kBegan, kMoved, kEnded, kCancelled };
+enum TouchPhase
+{
+    kBegan,
+    kMoved,
+    kEnded,
+    kCancelled
+};
+
+enum Orientation
+{
+    kPortrait = 1,
+    kLandscapeRight = 3
+};
+
+// The window is never rotated, which the arithmetic of later systems assumes; earlier ones
+// follow the application's orientation, landscape right.
+Orientation interfaceOrientation()
+{
+    return CCPlatformDevice::getSystemVersion() >= 8.0f ? kPortrait : kLandscapeRight;
+}
+
+const char* const kKeyboardNotifications[] = {kCCKeyboardWillShowNotification, kCCKeyboardDidShowNotification,
+                                              kCCKeyboardWillHideNotification,
+                                              kCCKeyboardDidHideNotification};
 
 CCRect scaled(const CCRect& rect, float sx, float sy)
 {
@@ -51,11 +77,16 @@ EAGLView::EAGLView() = default;
 EAGLView::~EAGLView()
 {
     if (s_sharedView == this) s_sharedView = nullptr;
+    if (pumpListener_ != 0) CCEventPump::sharedEventPump()->removeListener(pumpListener_);
+    CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
+    if (keyboardOpen_) CCEventPump::sharedEventPump()->stopTextInput();
     keyboardShowNotification_.reset();
-    if (keyboardOpen_) SDL_StopTextInput();
 }
 
-EAGLView* EAGLView::sharedEGLView() { return s_sharedView; }
+EAGLView* EAGLView::sharedEGLView()
+{
+    return s_sharedView;
+}
 
 EAGLView* EAGLView::viewWithFrame(const CCRect& frame)
 {
@@ -69,7 +100,8 @@ EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format)
 
 EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format, GLuint depth)
 {
-    return makeView([&](EAGLView* view) { return view->initWithFrame(frame, format, depth, false, nullptr, false, 0); });
+    return makeView(
+        [&](EAGLView* view) { return view->initWithFrame(frame, format, depth, false, nullptr, false, 0); });
 }
 
 EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format, GLuint depth, bool retained,
@@ -80,15 +112,18 @@ EAGLView* EAGLView::viewWithFrame(const CCRect& frame, const char* format, GLuin
     });
 }
 
-bool EAGLView::initWithFrame(const CCRect& frame) { return initWithFrame(frame, kEAGLColorFormatRGB565); }
+bool EAGLView::initWithFrame(const CCRect& frame)
+{
+    return initWithFrame(frame, kEAGLColorFormatRGB565);
+}
 
 bool EAGLView::initWithFrame(const CCRect& frame, const char* format)
 {
     return initWithFrame(frame, format, 0, false, nullptr, false, 0);
 }
 
-bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint depth, bool retained, void* sharegroup,
-                             bool multisampling, unsigned int samples)
+bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint depth, bool retained,
+                             void* sharegroup, bool multisampling, unsigned int samples)
 {
     frame_ = frame;
     isUseUITextField_ = true;
@@ -104,15 +139,24 @@ bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint dep
     s_sharedView = this;
     originalRect_ = frame_;
     keyboardShowNotification_.reset();
-    // Typed text flows only while a keyboard is open.
-    SDL_StopTextInput();
+
+    pumpListener_ = CCEventPump::sharedEventPump()->addListener(
+        [this](const CCPlatformEvent& event) { handleEvent(event); });
+    for (const char* name : kKeyboardNotifications) {
+        CCPlatformNotificationCenter::defaultCenter()->addObserver(
+            this, name,
+            [this](const CCPlatformNotification& notification) { onUIKeyboardNotification(notification); });
+    }
+    // The first layout comes with the first pass of the event loop.
+    setNeedsLayout();
     return true;
 }
 
 bool EAGLView::setupSurfaceWithSharegroup(void* sharegroup)
 {
     auto layer = std::make_unique<CCGLWindow>();
-    if (!layer->create(kWindowTitle, static_cast<int>(frame_.size.width), static_cast<int>(frame_.size.height))) {
+    if (!layer->create(kWindowTitle, static_cast<int>(frame_.size.width),
+                       static_cast<int>(frame_.size.height))) {
         return false;
     }
     auto renderer = std::make_unique<CCES2Renderer>();
@@ -163,7 +207,8 @@ CCSize EAGLView::getBounds()
 {
     int w = 0;
     int h = 0;
-    if (layer_ != nullptr && layer_->isOpen()) SDL_GetWindowSize(SDL_GetWindowFromID(layer_->getWindowId()), &w, &h);
+    if (layer_ != nullptr && layer_->isOpen())
+        SDL_GetWindowSize(SDL_GetWindowFromID(layer_->getWindowId()), &w, &h);
     return CCSize(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -174,24 +219,30 @@ float EAGLView::getContentScaleFactor()
     return static_cast<float>(layer_->getDrawableWidth()) / bounds.width;
 }
 
-int EAGLView::getWidth() { return static_cast<int>(getBounds().width * getContentScaleFactor()); }
-
-int EAGLView::getHeight() { return static_cast<int>(getBounds().height * getContentScaleFactor()); }
-
-CCGLWindow* EAGLView::context() { return renderer_ != nullptr ? renderer_->context() : nullptr; }
-
-const EAGLKeyboardNotification* EAGLView::keyboardShowNotification() const
+int EAGLView::getWidth()
 {
-    return keyboardShowNotification_ ? &*keyboardShowNotification_ : nullptr;
+    return static_cast<int>(getBounds().width * getContentScaleFactor());
 }
 
-void EAGLView::setKeyboardShowNotification(const EAGLKeyboardNotification* notification)
+int EAGLView::getHeight()
 {
-    if (notification != nullptr) {
-        keyboardShowNotification_ = *notification;
-    } else {
-        keyboardShowNotification_.reset();
-    }
+    return static_cast<int>(getBounds().height * getContentScaleFactor());
+}
+
+CCGLWindow* EAGLView::context()
+{
+    return renderer_ != nullptr ? renderer_->context() : nullptr;
+}
+
+const CCPlatformNotification* EAGLView::keyboardShowNotification() const
+{
+    return keyboardShowNotification_.get();
+}
+
+void EAGLView::setKeyboardShowNotification(const CCPlatformNotification* notification)
+{
+    keyboardShowNotification_ =
+        notification != nullptr ? std::make_unique<CCPlatformNotification>(*notification) : nullptr;
 }
 
 GLenum EAGLView::convertPixelFormat(const char* format)
@@ -212,91 +263,55 @@ CCRect EAGLView::convertRectFromViewToSurface(const CCRect& rect)
     return scaled(rect, size_.width / bounds.width, size_.height / bounds.height);
 }
 
-bool EAGLView::handleEvent(const SDL_Event* event)
+void EAGLView::handleEvent(const CCPlatformEvent& event)
 {
-    if (event == nullptr) return false;
-    switch (event->type) {
-        case SDL_WINDOWEVENT:
-            // Layout is a side effect; the application's life cycle may want the event too.
-            if (layer_ != nullptr && event->window.windowID == layer_->getWindowId() &&
-                (event->window.event == SDL_WINDOWEVENT_SHOWN || event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-                layoutSubviews();
-            }
-            return false;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            return handleTouchEvent(*event);
-        case SDL_TEXTINPUT:
-            if (!isFirstResponder_) return false;
-            insertText(event->text.text);
-            return true;
-        case SDL_TEXTEDITING:
-            if (!isFirstResponder_) return false;
-            setMarkedText(event->edit.text);
-            return true;
-        case SDL_KEYDOWN:
-            if (!isFirstResponder_) return false;
-            switch (event->key.keysym.sym) {
-                case SDLK_BACKSPACE:
-                    deleteBackward();
-                    return true;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    insertText("\n");
-                    return true;
-                default:
-                    return false;
-            }
-        default:
-            return false;
-    }
-}
-
-bool EAGLView::handleTouchEvent(const SDL_Event& event)
-{
-    EAGLTouch touch = {};
+    const EAGLTouch touch = {static_cast<int>(event.touchId), CCPoint(event.x, event.y)};
     switch (event.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touch screens also move the mouse; their fingers arrive as finger events.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-            touch = {kMouseTouchIdentity, CCPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                touchesBegan(&touch, 1);
-            } else {
-                touchesEnded(&touch, 1);
-            }
-            return true;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || (event.motion.state & SDL_BUTTON_LMASK) == 0) return false;
-            touch = {kMouseTouchIdentity, CCPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
+        case CCPlatformEventType::WindowSizeChanged:
+            layoutSubviews();
+            break;
+        case CCPlatformEventType::TouchBegan:
+            touchesBegan(&touch, 1);
+            break;
+        case CCPlatformEventType::TouchMoved:
             touchesMoved(&touch, 1);
-            return true;
-        default: {
-            // Finger positions are fractions of the window.
-            const CCSize bounds = getBounds();
-            touch = {static_cast<int>(event.tfinger.fingerId),
-                     CCPoint(event.tfinger.x * bounds.width, event.tfinger.y * bounds.height)};
-            if (event.type == SDL_FINGERDOWN) {
-                touchesBegan(&touch, 1);
-            } else if (event.type == SDL_FINGERMOTION) {
-                touchesMoved(&touch, 1);
-            } else {
-                touchesEnded(&touch, 1);
-            }
-            return true;
-        }
+            break;
+        case CCPlatformEventType::TouchEnded:
+            touchesEnded(&touch, 1);
+            break;
+        case CCPlatformEventType::TextInput:
+            if (isFirstResponder_) insertText(event.text.c_str());
+            break;
+        case CCPlatformEventType::TextEditing:
+            if (isFirstResponder_) setMarkedText(event.text.c_str());
+            break;
+        case CCPlatformEventType::KeyBackspace:
+            if (isFirstResponder_) deleteBackward();
+            break;
+        case CCPlatformEventType::KeyReturn:
+            if (isFirstResponder_) insertText("\n");
+            break;
+        default:
+            break;
     }
 }
 
-void EAGLView::touchesBegan(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kBegan); }
-void EAGLView::touchesMoved(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kMoved); }
-void EAGLView::touchesEnded(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kEnded); }
-void EAGLView::touchesCancelled(const EAGLTouch* touches, int count) { forwardTouches(touches, count, kCancelled); }
+void EAGLView::touchesBegan(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kBegan);
+}
+void EAGLView::touchesMoved(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kMoved);
+}
+void EAGLView::touchesEnded(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kEnded);
+}
+void EAGLView::touchesCancelled(const EAGLTouch* touches, int count)
+{
+    forwardTouches(touches, count, kCancelled);
+}
 
 void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
 {
@@ -308,12 +323,11 @@ void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
     int ids[kMaxTouchesPerEvent] = {};
     float xs[kMaxTouchesPerEvent] = {};
     float ys[kMaxTouchesPerEvent] = {};
-    const float scale = getContentScaleFactor();
     const int n = std::clamp(count, 0, kMaxTouchesPerEvent);
     for (int i = 0; i < n; ++i) {
         ids[i] = touches[i].identity;
-        xs[i] = touches[i].location.x * scale;
-        ys[i] = touches[i].location.y * scale;
+        xs[i] = touches[i].location.x;
+        ys[i] = touches[i].location.y;
     }
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();
@@ -355,52 +369,70 @@ void EAGLView::removeSubview(EAGLSubview* subview)
     subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), subview), subviews_.end());
 }
 
-void EAGLView::setVirtualKeyboardHeight(float height) { s_virtualKeyboardHeight = std::max(height, 0.0f); }
+void EAGLView::setVirtualKeyboardHeight(float height)
+{
+    s_virtualKeyboardHeight = std::max(height, 0.0f);
+}
 
-float EAGLView::getVirtualKeyboardHeight() { return s_virtualKeyboardHeight; }
+float EAGLView::getVirtualKeyboardHeight()
+{
+    return s_virtualKeyboardHeight;
+}
 
 // The keyboard rises from below the window's bottom edge to rest on it, and sinks back.
 void EAGLView::openKeyboard()
 {
     if (keyboardOpen_) return;
     keyboardOpen_ = true;
-    SDL_StartTextInput();
+    CCEventPump::sharedEventPump()->startTextInput();
     const CCSize bounds = getBounds();
     const CCRect hidden(0, bounds.height, bounds.width, s_virtualKeyboardHeight);
     const CCRect shown(0, bounds.height - s_virtualKeyboardHeight, bounds.width, s_virtualKeyboardHeight);
-    postKeyboardNotification(kEAGLKeyboardWillShow, hidden, shown);
-    postKeyboardNotification(kEAGLKeyboardDidShow, hidden, shown);
+    postKeyboardNotification(kCCKeyboardWillShowNotification, hidden, shown);
+    postKeyboardNotification(kCCKeyboardDidShowNotification, hidden, shown);
 }
 
 void EAGLView::closeKeyboard()
 {
     if (!keyboardOpen_) return;
     keyboardOpen_ = false;
-    SDL_StopTextInput();
+    CCEventPump::sharedEventPump()->stopTextInput();
     const CCSize bounds = getBounds();
     const CCRect hidden(0, bounds.height, bounds.width, s_virtualKeyboardHeight);
     const CCRect shown(0, bounds.height - s_virtualKeyboardHeight, bounds.width, s_virtualKeyboardHeight);
-    postKeyboardNotification(kEAGLKeyboardWillHide, shown, hidden);
-    postKeyboardNotification(kEAGLKeyboardDidHide, shown, hidden);
+    postKeyboardNotification(kCCKeyboardWillHideNotification, shown, hidden);
+    postKeyboardNotification(kCCKeyboardDidHideNotification, shown, hidden);
 }
 
-void EAGLView::postKeyboardNotification(EAGLKeyboardEvent name, const CCRect& begin, const CCRect& end)
+void EAGLView::postKeyboardNotification(const char* name, const CCRect& begin, const CCRect& end)
 {
-    onUIKeyboardNotification(EAGLKeyboardNotification{name, begin, end, 0.0});
+    CCPlatformNotificationCenter::defaultCenter()->postNotification(name,
+                                                                    EAGLKeyboardFrames{begin, end, 0.0});
 }
 
-void EAGLView::onUIKeyboardNotification(const EAGLKeyboardNotification& notification)
+void EAGLView::onUIKeyboardNotification(const CCPlatformNotification& notification)
 {
+    const auto* frames = std::any_cast<EAGLKeyboardFrames>(&notification.userInfo);
+    const EAGLKeyboardFrames given = frames != nullptr ? *frames : EAGLKeyboardFrames{};
+
     // Window coordinates into the view's, which moves while the keyboard is up.
-    CCRect begin = notification.beginFrame;
-    CCRect end = notification.endFrame;
+    CCRect begin = given.begin;
+    CCRect end = given.end;
     begin.origin = CCPoint(begin.origin.x - frame_.origin.x, begin.origin.y - frame_.origin.y);
     end.origin = CCPoint(end.origin.x - frame_.origin.x, end.origin.y - frame_.origin.y);
-    const float H = frame_.size.height;
+    const float W = frame_.size.width;
+    float H = frame_.size.height;
 
-    // The engine's y grows upwards.
-    begin.origin.y = H - begin.origin.y - begin.size.height;
-    end.origin.y = H - end.origin.y - end.size.height;
+    // Into the engine's axes: y grows upwards.
+    if (interfaceOrientation() == kPortrait) {
+        begin.origin.y = H - begin.origin.y - begin.size.height;
+        end.origin.y = H - end.origin.y - end.size.height;
+    } else {
+        for (CCRect* rect : {&begin, &end}) {
+            *rect = CCRect(rect->origin.y, rect->origin.x, rect->size.height, rect->size.width);
+        }
+        H = W;
+    }
 
     // Points to surface pixels.
     const float pixels = getContentScaleFactor();
@@ -419,46 +451,42 @@ void EAGLView::onUIKeyboardNotification(const EAGLKeyboardNotification& notifica
     CCKeyboardNotificationInfo info;
     info.begin = scaled(begin, 1.0f / view->getScaleX(), 1.0f / view->getScaleY());
     info.end = scaled(end, 1.0f / view->getScaleX(), 1.0f / view->getScaleY());
-    info.duration = static_cast<float>(notification.duration);
+    info.duration = static_cast<float>(given.duration);
 
     CCIMEDispatcher* dispatcher = CCIMEDispatcher::sharedDispatcher();
-    switch (notification.name) {
-        case kEAGLKeyboardWillShow:
-            keyboardShowNotification_ = notification;
-            dispatcher->dispatchKeyboardWillShow(info);
-            break;
-        case kEAGLKeyboardDidShow:
-            dispatcher->dispatchKeyboardDidShow(info);
-            caretRect_ = info.end;
-            caretRect_.origin.y = H - (info.end.origin.y + info.end.size.height + kSmallSystemFontSize);
-            caretRect_.size.height = 0;
-            isKeyboardShown_ = true;
-            break;
-        case kEAGLKeyboardWillHide:
-            dispatcher->dispatchKeyboardWillHide(info);
-            break;
-        case kEAGLKeyboardDidHide:
-            caretRect_ = CCRect();
-            dispatcher->dispatchKeyboardDidHide(info);
-            isKeyboardShown_ = false;
-            break;
+    if (notification.name == kCCKeyboardWillShowNotification) {
+        setKeyboardShowNotification(&notification);
+        dispatcher->dispatchKeyboardWillShow(info);
+    } else if (notification.name == kCCKeyboardDidShowNotification) {
+        dispatcher->dispatchKeyboardDidShow(info);
+        caretRect_ = info.end;
+        caretRect_.origin.y = H - (info.end.origin.y + info.end.size.height + kSmallSystemFontSize);
+        caretRect_.size.height = 0;
+        isKeyboardShown_ = true;
+    } else if (notification.name == kCCKeyboardWillHideNotification) {
+        dispatcher->dispatchKeyboardWillHide(info);
+    } else if (notification.name == kCCKeyboardDidHideNotification) {
+        caretRect_ = CCRect();
+        dispatcher->dispatchKeyboardDidHide(info);
+        isKeyboardShown_ = false;
     }
 }
 
 void EAGLView::doAnimationWhenKeyboardMoveWithDuration(float /*duration*/, float distance)
 {
     // Design units to window points; the move takes effect at once.
-    const float moved = std::max(distance, 0.0f) * CCEGLView::sharedOpenGLView()->getScaleY() / getContentScaleFactor();
+    const float moved =
+        std::max(distance, 0.0f) * CCEGLView::sharedOpenGLView()->getScaleY() / getContentScaleFactor();
     frame_ = originalRect_;
     frame_.origin.y -= moved;
 }
 
 void EAGLView::doAnimationWhenAnotherEditBeClicked()
 {
-    if (keyboardShowNotification_) {
-        const EAGLKeyboardNotification again = *keyboardShowNotification_;
-        onUIKeyboardNotification(again);
-    }
+    if (keyboardShowNotification_ == nullptr) return;
+    // A copy: handling the notification replaces the stored one.
+    const CCPlatformNotification again = *keyboardShowNotification_;
+    CCPlatformNotificationCenter::defaultCenter()->postNotification(again);
 }
 
 bool EAGLView::canBecomeFirstResponder()

@@ -11,59 +11,56 @@
 
 class CCES2Renderer;
 class CCGLWindow;
-union SDL_Event;
+struct CCPlatformEvent;
+struct CCPlatformNotification;
 
 // Colour formats of the surface, by name.
 extern const char* const kEAGLColorFormatRGBA8;
 extern const char* const kEAGLColorFormatRGB565;
 
 // One finger as the platform reports it: an identity kept for the finger's whole life, and its
-// position in the view in points, origin top-left.
+// position on the surface in pixels, origin top-left.
 struct EAGLTouch
 {
     int identity;
     CCPoint location;
 };
 
-enum EAGLKeyboardEvent {
-    kEAGLKeyboardWillShow,
-    kEAGLKeyboardDidShow,
-    kEAGLKeyboardWillHide,
-    kEAGLKeyboardDidHide,
-};
+// Keyboard movements, posted on the platform notification centre.
+constexpr const char* kCCKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+constexpr const char* kCCKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
+constexpr const char* kCCKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+constexpr const char* kCCKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
 
-// A movement of the keyboard: where it starts and ends, in window points (origin top-left).
-struct EAGLKeyboardNotification
+// The user info of a keyboard notification: where the keyboard starts and ends, in window
+// points (origin top-left), and how long it moves.
+struct EAGLKeyboardFrames
 {
-    EAGLKeyboardEvent name;
-    CCRect beginFrame;
-    CCRect endFrame;
-    double duration;
+    CCRect begin;
+    CCRect end;
+    double duration = 0.0;
 };
 
 // A native control laid over the GL view: the edit box's text field.
 class EAGLSubview
 {
 public:
+    virtual ~EAGLSubview() = default;
     virtual bool isFirstResponder() = 0;
     // Gives the keyboard up.
     virtual void resignFirstResponder() = 0;
-
-protected:
-    ~EAGLSubview() = default;
 };
 
 // The one window the engine draws into, and the source of touches, typed text and keyboard
 // movements. Its window (the layer) carries an OpenGL ES 2.0 context; the renderer reads the
 // surface size back whenever the window is laid out, and a frame is drawn at once after that.
-// Platform events reach it through handleEvent.
+// Events reach it from the shared event pump, keyboard movements from the platform
+// notification centre.
 class EAGLView : public CCObject
 {
 public:
     // Most touches forwarded from one event.
     static constexpr int kMaxTouchesPerEvent = 10;
-    // The identity of the touch made by the left mouse button.
-    static constexpr int kMouseTouchIdentity = -1;
 
     EAGLView();
     ~EAGLView() override;
@@ -95,10 +92,9 @@ public:
     // The view leaves the screen: the window is hidden.
     void removeFromSuperview();
 
-    // Feeds one platform event to the view: touches (fingers, and the left mouse button as one
-    // touch), text input while the view has the keyboard, and window layout. False when the
-    // event is not the view's.
-    bool handleEvent(const SDL_Event* event);
+    // One event of the pump: touches, typed text while the view has the keyboard, and layout
+    // when the window's size changes.
+    void handleEvent(const CCPlatformEvent& event);
 
     // The surface in pixels: the window's size times the content scale factor.
     int getWidth();
@@ -118,15 +114,16 @@ public:
     bool multiSampling() const { return multiSampling_; }
     void setMultiSampling(bool multiSampling) { multiSampling_ = multiSampling; }
     bool isKeyboardShown() const { return isKeyboardShown_; }
-    const EAGLKeyboardNotification* keyboardShowNotification() const;
-    void setKeyboardShowNotification(const EAGLKeyboardNotification* notification);
+    // The last keyboard-will-show; null before the first.
+    const CCPlatformNotification* keyboardShowNotification() const;
+    void setKeyboardShowNotification(const CCPlatformNotification* notification);
 
     // GL_RGB565 for "EAGLColorFormat565", GL_RGBA8_OES for anything else.
     static GLenum convertPixelFormat(const char* format);
     CCPoint convertPointFromViewToSurface(const CCPoint& point);
     CCRect convertRectFromViewToSurface(const CCRect& rect);
 
-    // Touches of one event; at most the first ten are forwarded. While the keyboard is shown
+    // Touches of one event, in pixels; at most the first ten are forwarded. While the keyboard is shown
     // nothing is forwarded, and a touch that begins closes a native text field's keyboard.
     void touchesBegan(const EAGLTouch* touches, int count);
     void touchesMoved(const EAGLTouch* touches, int count);
@@ -138,8 +135,8 @@ public:
     void addSubview(EAGLSubview* subview);
     void removeSubview(EAGLSubview* subview);
 
-    // The keyboard: text input starts with will-show and did-show, ends with will-hide and
-    // did-hide. Opening an open keyboard or closing a closed one does nothing.
+    // The keyboard: text input starts, and will-show and did-show are posted; or it ends, with
+    // will-hide and did-hide. Opening an open keyboard or closing a closed one does nothing.
     void openKeyboard();
     void closeKeyboard();
     // The keyboard's height in points (none by default: no keyboard covers the window).
@@ -147,7 +144,7 @@ public:
     static float getVirtualKeyboardHeight();
 
     // Turns a keyboard movement into design coordinates for the text-input dispatcher.
-    void onUIKeyboardNotification(const EAGLKeyboardNotification& notification);
+    void onUIKeyboardNotification(const CCPlatformNotification& notification);
     // Moves the view up by distance design units from its rest frame; 0 or less returns it.
     void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
     // Sends the last keyboard-will-show again, so a newly focused edit box sees the keyboard.
@@ -169,8 +166,7 @@ public:
 
 private:
     void forwardTouches(const EAGLTouch* touches, int count, int phase);
-    bool handleTouchEvent(const SDL_Event& event);
-    void postKeyboardNotification(EAGLKeyboardEvent name, const CCRect& begin, const CCRect& end);
+    void postKeyboardNotification(const char* name, const CCRect& begin, const CCRect& end);
 
     std::unique_ptr<CCGLWindow> layer_;
     std::unique_ptr<CCES2Renderer> renderer_;
@@ -185,9 +181,10 @@ private:
     CCRect caretRect_;
     CCRect originalRect_;
     CCRect frame_;
-    std::optional<EAGLKeyboardNotification> keyboardShowNotification_;
+    std::unique_ptr<CCPlatformNotification> keyboardShowNotification_;
     bool isKeyboardShown_ = false;
     bool isFirstResponder_ = false;
     bool keyboardOpen_ = false;
     std::vector<EAGLSubview*> subviews_;
+    int pumpListener_ = 0;
 };
