@@ -153,7 +153,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
 
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);
-    CCDictionary* dictionary = files->createCCDictionaryWithContentsOfFile(fullPath);
+    CCDictionary* dictionary = CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
     if (!dictionary) return;
 
     std::string texturePath;
@@ -176,8 +176,8 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
 {
     if (!plist) return;
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    CCDictionary* dictionary = files->createCCDictionaryWithContentsOfFile(files->fullPathForFilename(plist));
+    const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+    CCDictionary* dictionary = CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
     if (!dictionary) return;
     removeSpriteFramesFromDictionary(dictionary);
     m_pLoadedFileNames->erase(plist);
