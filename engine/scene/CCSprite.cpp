@@ -454,7 +454,9 @@ void CCSprite::updateTransform()
 {
     // Only a batched sprite has a quad in its batch node's space to refresh.
     if (m_pobBatchNode && isDirty()) {
-        auto* parentSprite = m_pParent != m_pobBatchNode ? dynamic_cast<CCSprite*>(m_pParent) : nullptr;
+        // Below a batch node every node is a batched sprite (addChild refuses anything else).
+        auto* parentSprite =
+            m_pParent && m_pParent != m_pobBatchNode ? static_cast<CCSprite*>(m_pParent) : nullptr;
         if (!m_bVisible || (parentSprite && parentSprite->m_bShouldBeHidden)) {
             m_sQuad.bl.vertices = m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = {0, 0, 0};
             m_bShouldBeHidden = true;
