@@ -1,27 +1,8 @@
 #include "engine/core/textures/TextureProbe.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include "engine.h"
 
 namespace {
-
-// Leak reports name the library of each allocation. The GL driver is unloaded with the context,
-// after which its allocations show as an unknown module and escape the suppressions for it; so
-// every library loaded by now stays loaded.
-void keepLibrariesLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) -> int {
-            if (info->dlpi_name && info->dlpi_name[0]) {
-                if (void* handle = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
-                    dlclose(handle);
-            }
-            return 0;
-        },
-        nullptr);
-}
 
 GLuint compile(GLenum type, const char* source)
 {
@@ -111,7 +92,6 @@ void TextureTest::TearDown()
     CCFileUtils::purgeFileUtils();
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_Default);
     CCTexture2D::PVRImagesHavePremultipliedAlpha(false);
-    keepLibrariesLoaded();
     GLTest::TearDown();
 }
 
