@@ -104,14 +104,19 @@ void CCLayer::setTouchEnabled(bool enabled)
 
 // Re-registering goes through the dispatcher's queues, so inside a touch callback the new
 // registration cancels the pending removal and the old one stays in force.
-void CCLayer::setTouchMode(ccTouchesMode mode)
+void CCLayer::registerTouchAgain()
 {
-    if (m_eTouchMode == mode) return;
-    m_eTouchMode = mode;
     if (m_bTouchEnabled) {
         setTouchEnabled(false);
         setTouchEnabled(true);
     }
+}
+
+void CCLayer::setTouchMode(ccTouchesMode mode)
+{
+    if (m_eTouchMode == mode) return;
+    m_eTouchMode = mode;
+    registerTouchAgain();
 }
 
 int CCLayer::getTouchMode()
@@ -123,10 +128,7 @@ void CCLayer::setTouchPriority(int priority)
 {
     if (m_nTouchPriority == priority) return;
     m_nTouchPriority = priority;
-    if (m_bTouchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    registerTouchAgain();
 }
 
 int CCLayer::getTouchPriority()

@@ -80,4 +80,8 @@ protected:
     CCTouchScriptHandlerEntry* m_pScriptTouchHandlerEntry = nullptr;
     int m_nTouchPriority = 0;
     ccTouchesMode m_eTouchMode = kCCTouchesAllAtOnce;
+
+private:
+    // With touch enabled: unregister, then register with the current mode and priority.
+    void registerTouchAgain();
 };

@@ -379,17 +379,12 @@ float EAGLView::getVirtualKeyboardHeight()
     return s_virtualKeyboardHeight;
 }
 
-// The keyboard rises from below the window's bottom edge to rest on it, and sinks back.
 void EAGLView::openKeyboard()
 {
     if (keyboardOpen_) return;
     keyboardOpen_ = true;
     CCEventPump::sharedEventPump()->startTextInput();
-    const CCSize bounds = getBounds();
-    const CCRect hidden(0, bounds.height, bounds.width, s_virtualKeyboardHeight);
-    const CCRect shown(0, bounds.height - s_virtualKeyboardHeight, bounds.width, s_virtualKeyboardHeight);
-    postKeyboardNotification(kCCKeyboardWillShowNotification, hidden, shown);
-    postKeyboardNotification(kCCKeyboardDidShowNotification, hidden, shown);
+    postKeyboardMove(true);
 }
 
 void EAGLView::closeKeyboard()
@@ -397,17 +392,22 @@ void EAGLView::closeKeyboard()
     if (!keyboardOpen_) return;
     keyboardOpen_ = false;
     CCEventPump::sharedEventPump()->stopTextInput();
+    postKeyboardMove(false);
+}
+
+// The keyboard rises from below the window's bottom edge to rest on it, and sinks back.
+void EAGLView::postKeyboardMove(bool rising)
+{
     const CCSize bounds = getBounds();
     const CCRect hidden(0, bounds.height, bounds.width, s_virtualKeyboardHeight);
     const CCRect shown(0, bounds.height - s_virtualKeyboardHeight, bounds.width, s_virtualKeyboardHeight);
-    postKeyboardNotification(kCCKeyboardWillHideNotification, shown, hidden);
-    postKeyboardNotification(kCCKeyboardDidHideNotification, shown, hidden);
-}
-
-void EAGLView::postKeyboardNotification(const char* name, const CCRect& begin, const CCRect& end)
-{
-    CCPlatformNotificationCenter::defaultCenter()->postNotification(name,
-                                                                    EAGLKeyboardFrames{begin, end, 0.0});
+    const EAGLKeyboardFrames frames =
+        rising ? EAGLKeyboardFrames{hidden, shown, 0.0} : EAGLKeyboardFrames{shown, hidden, 0.0};
+    CCPlatformNotificationCenter* center = CCPlatformNotificationCenter::defaultCenter();
+    center->postNotification(rising ? kCCKeyboardWillShowNotification : kCCKeyboardWillHideNotification,
+                             frames);
+    center->postNotification(rising ? kCCKeyboardDidShowNotification : kCCKeyboardDidHideNotification,
+                             frames);
 }
 
 void EAGLView::onUIKeyboardNotification(const CCPlatformNotification& notification)

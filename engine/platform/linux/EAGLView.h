@@ -166,7 +166,7 @@ public:
 
 private:
     void forwardTouches(const EAGLTouch* touches, int count, int phase);
-    void postKeyboardNotification(const char* name, const CCRect& begin, const CCRect& end);
+    void postKeyboardMove(bool rising);
 
     std::unique_ptr<CCGLWindow> layer_;
     std::unique_ptr<CCES2Renderer> renderer_;
