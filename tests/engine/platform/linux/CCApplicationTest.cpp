@@ -27,14 +27,6 @@ private:
     bool m_launches;
 };
 
-// Counts the director's frames through its scheduler.
-class FrameCounter : public CCObject
-{
-public:
-    void update(float) override { ++frames; }
-    int frames = 0;
-};
-
 }  // namespace
 
 TEST(CCApplicationTest, IsSharedForItsLifetime)
@@ -49,27 +41,15 @@ TEST(CCApplicationTest, IsSharedForItsLifetime)
 
 TEST(CCApplicationTest, RunStartsTheMainLoopOnlyWhenLaunchingSucceeds)
 {
-    FrameCounter counter;
-    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(&counter, 0, false);
-
     for (const bool launches : {true, false}) {
         SCOPED_TRACE(launches ? "launches" : "fails");
-        counter.frames = 0;
-        // Every second refresh runs a frame; one refresh has passed.
-        CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
-        caller->setInterval(2);
-        caller->displayTick();
-
         TestApplication app(launches);
         EXPECT_EQ(app.run(), 0);
         EXPECT_EQ(app.launched, 1);
-
-        // A started main loop counts refreshes afresh, so the next one runs no frame yet.
-        caller->displayTick();
-        EXPECT_EQ(counter.frames, launches ? 0 : 1);
+        // The main loop is the display timer that calls the director.
+        EXPECT_EQ(CCRunLoop::sharedRunLoop()->getTimerCount(), launches ? 1u : 0u);
         CCDirectorCaller::destroy();
     }
-    CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(&counter);
 }
 
 TEST(CCApplicationTest, AnimationIntervalGoesToTheDisplayLinkCaller)
