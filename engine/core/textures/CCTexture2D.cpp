@@ -253,14 +253,7 @@ bool CCTexture2D::initWithPVRFile(const char* file)
     const bool ok = pvr->initWithContentsOfFile(file);
     if (ok) {
         pvr->setRetainName(true);
-        if (m_uName) ccGLDeleteTexture(m_uName);
-        m_uName = pvr->getName();
-        m_fMaxS = 1.0f;
-        m_fMaxT = 1.0f;
-        m_uPixelsWide = pvr->getWidth();
-        m_uPixelsHigh = pvr->getHeight();
-        m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
-        m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
+        takeOverName(pvr->getName(), pvr->getWidth(), pvr->getHeight());
         m_ePixelFormat = pvr->getFormat();
         m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
     }
@@ -274,18 +267,23 @@ bool CCTexture2D::initWithETCFile(const char* file)
     auto* etc = new CCTextureETC();
     const bool ok = etc->initWithFile(file);
     if (ok) {
-        if (m_uName) ccGLDeleteTexture(m_uName);
-        m_uName = etc->getName();
-        m_fMaxS = 1.0f;
-        m_fMaxT = 1.0f;
-        m_uPixelsWide = etc->getWidth();
-        m_uPixelsHigh = etc->getHeight();
-        m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
-        m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
+        takeOverName(etc->getName(), etc->getWidth(), etc->getHeight());
         m_bHasMipmaps = false;
     }
     etc->release();
     return ok;
+}
+
+void CCTexture2D::takeOverName(GLuint name, unsigned int pixelsWide, unsigned int pixelsHigh)
+{
+    if (m_uName) ccGLDeleteTexture(m_uName);
+    m_uName = name;
+    m_fMaxS = 1.0f;
+    m_fMaxT = 1.0f;
+    m_uPixelsWide = pixelsWide;
+    m_uPixelsHigh = pixelsHigh;
+    m_tContentSize = CCSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
 }
 
 void CCTexture2D::setAliasTexParameters()

@@ -112,6 +112,9 @@ public:
     static void PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied);
 
 private:
+    // Adopts the GL texture a file loader made, covering it whole.
+    void takeOverName(GLuint name, unsigned int pixelsWide, unsigned int pixelsHigh);
+
     CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_RGBA8888;
     unsigned int m_uPixelsWide = 0;
     unsigned int m_uPixelsHigh = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 
 #include "core/CCConfiguration.h"
@@ -122,6 +121,17 @@ uint32_t readLE32(const unsigned char* p)
 uint64_t readLE64(const unsigned char* p)
 {
     return static_cast<uint64_t>(readLE32(p)) | (static_cast<uint64_t>(readLE32(p + 4)) << 32);
+}
+
+// The first row of the table whose key matches; only the first rows count without PVRTC.
+template <typename Row, size_t N, typename Key, typename KeyOf>
+const ccPVRTexturePixelFormatInfo* findFormat(const Row (&table)[N], size_t plainRows, Key key, KeyOf keyOf)
+{
+    const size_t rows = CCConfiguration::sharedConfiguration()->supportsPVRTC() ? N : plainRows;
+    for (size_t i = 0; i < rows; ++i) {
+        if (keyOf(table[i]) == key) return &kFormats[table[i].row];
+    }
+    return nullptr;
 }
 
 bool containsText(const std::string& text, const char* part)
@@ -246,11 +256,8 @@ bool CCTexturePVR::unpackPVRv2Data(const unsigned char* data, unsigned int lengt
     if (!configuration->supportsNPOT() && (ccNextPOT(width) != width || ccNextPOT(height) != height))
         return false;
 
-    const size_t rows = configuration->supportsPVRTC() ? std::size(kVersion2Types) : kVersion2PlainTypes;
-    const ccPVRTexturePixelFormatInfo* info = nullptr;
-    for (size_t i = 0; i < rows && !info; ++i) {
-        if (kVersion2Types[i].type == type) info = &kFormats[kVersion2Types[i].row];
-    }
+    const ccPVRTexturePixelFormatInfo* info = findFormat(kVersion2Types, kVersion2PlainTypes, type,
+                                                         [](const Version2Type& row) { return row.type; });
     if (!info) return false;
 
     m_pPixelFormatInfo = info;
@@ -268,13 +275,9 @@ bool CCTexturePVR::unpackPVRv3Data(const unsigned char* data, unsigned int lengt
     m_uNumberOfMipmaps = 0;
     if (!data || length < kHeaderLength || readLE32(data) != kPVRv3Version) return false;
 
-    CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
-    const uint64_t pixelFormat = readLE64(data + 8);
-    const size_t rows = configuration->supportsPVRTC() ? std::size(kVersion3Formats) : kVersion3PlainFormats;
-    const ccPVRTexturePixelFormatInfo* info = nullptr;
-    for (size_t i = 0; i < rows && !info; ++i) {
-        if (kVersion3Formats[i].format == pixelFormat) info = &kFormats[kVersion3Formats[i].row];
-    }
+    const ccPVRTexturePixelFormatInfo* info =
+        findFormat(kVersion3Formats, kVersion3PlainFormats, readLE64(data + 8),
+                   [](const Version3Format& row) { return row.format; });
     if (!info) return false;
 
     m_pPixelFormatInfo = info;

@@ -362,7 +362,26 @@ void drawGlyph(const Glyph& glyph, int penX, int baseline, Mask& fill, Mask* str
     FT_Done_Glyph(outline);
 }
 
-// Separable Gaussian over a coverage mask held as floats 0 to 1.
+// One direction of a separable blur: along rows, or down columns.
+void blurPass(const std::vector<float>& in, std::vector<float>& out, int width, int height, bool alongRows,
+              const std::vector<float>& kernel)
+{
+    const int radius = static_cast<int>(kernel.size() / 2);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float acc = 0.0f;
+            for (int k = -radius; k <= radius; ++k) {
+                const int sx = alongRows ? x + k : x;
+                const int sy = alongRows ? y : y + k;
+                if (sx < 0 || sx >= width || sy < 0 || sy >= height) continue;
+                acc += in[static_cast<size_t>(sy) * width + sx] * kernel[k + radius];
+            }
+            out[static_cast<size_t>(y) * width + x] = acc;
+        }
+    }
+}
+
+// Gaussian over a coverage mask held as floats 0 to 1.
 void gaussianBlur(std::vector<float>& values, int width, int height, float blur)
 {
     const float sigma = blur / 2.0f;
@@ -377,28 +396,8 @@ void gaussianBlur(std::vector<float>& values, int width, int height, float blur)
     for (float& k : kernel) k /= sum;
 
     std::vector<float> temp(values.size(), 0.0f);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float acc = 0.0f;
-            for (int k = -radius; k <= radius; ++k) {
-                const int sx = x + k;
-                if (sx >= 0 && sx < width)
-                    acc += values[static_cast<size_t>(y) * width + sx] * kernel[k + radius];
-            }
-            temp[static_cast<size_t>(y) * width + x] = acc;
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float acc = 0.0f;
-            for (int k = -radius; k <= radius; ++k) {
-                const int sy = y + k;
-                if (sy >= 0 && sy < height)
-                    acc += temp[static_cast<size_t>(sy) * width + x] * kernel[k + radius];
-            }
-            values[static_cast<size_t>(y) * width + x] = acc;
-        }
-    }
+    blurPass(values, temp, width, height, true, kernel);
+    blurPass(temp, values, width, height, false, kernel);
 }
 
 unsigned char toByte(float value)
