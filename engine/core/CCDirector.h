@@ -107,6 +107,9 @@ public:
     // One frame: delta time, scheduler, clear, scene switch, visit, swap.
     void drawScene();
 
+    // The view sets the window size when its design resolution changes.
+    friend class CCEGLViewProtocol;
+
 protected:
     void purgeDirector();
     void setDefaultValues();
