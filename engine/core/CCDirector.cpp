@@ -21,9 +21,12 @@
 #include "core/shaders/CCGLProgram.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCAccelerometer.h"
 #include "scene/CCScene.h"
+#include "scene/CCSpriteFrameCache.h"
 
 // A transition scene takes over the exit and entry calls of the scenes it swaps. Until the
 // transition class is part of the build, no scene is one.
@@ -137,6 +140,18 @@ void CCDirector::setDefaultValues()
     } else if (std::strcmp(projection, "custom") == 0) {
         m_eProjection = kCCDirectorProjectionCustom;
     }
+
+    // Any other text keeps the textures' default format as it was.
+    const char* pixelFormat = conf->getCString("engine.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pixelFormat, "rgba8888") == 0) {
+        CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA8888);
+    } else if (std::strcmp(pixelFormat, "rgba4444") == 0) {
+        CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+    } else if (std::strcmp(pixelFormat, "rgba5551") == 0) {
+        CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGB5A1);
+    }
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(
+        conf->getBool("engine.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
 CCDirector::~CCDirector()
@@ -446,6 +461,7 @@ CCPoint CCDirector::convertToGL(const CCPoint& point)
 
 void CCDirector::purgeCachedData()
 {
+    if (m_pobOpenGLView) CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
 
@@ -474,6 +490,8 @@ void CCDirector::purgeDirector()
     stopAnimation();
 
     ccDrawFree();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     CCFileUtils::purgeFileUtils();
     CCConfiguration::purgeConfiguration();

@@ -553,6 +553,10 @@ TEST_F(DirectorGLTest, PurgeDropsTheShadersAndConfigurationAndForgetsTheGLState)
     builtIn->retain();
     CCConfiguration* conf = CCConfiguration::sharedConfiguration();
     conf->retain();
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    textures->retain();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->retain();
 
     // A program made current through the state cache, then switched away from behind its back.
     CCGLProgram* own =
@@ -566,6 +570,9 @@ TEST_F(DirectorGLTest, PurgeDropsTheShadersAndConfigurationAndForgetsTheGLState)
     EXPECT_EQ(log, (EventLog{"view.end"}));
     EXPECT_EQ(builtIn->retainCount(), 1u);
     EXPECT_EQ(conf->retainCount(), 1u);
+    EXPECT_EQ(textures->retainCount(), 1u);
+    EXPECT_EQ(frames->retainCount(), 1u);
+    EXPECT_NE(CCTextureCache::sharedTextureCache(), textures);
 
     // The cache no longer believes the program is current, so using it reaches GL.
     ccGLUseProgram(own->getProgram());
@@ -576,5 +583,17 @@ TEST_F(DirectorGLTest, PurgeDropsTheShadersAndConfigurationAndForgetsTheGLState)
     own->release();
     builtIn->release();
     conf->release();
+    textures->release();
+    frames->release();
+    CCTextureCache::purgeSharedTextureCache();
     delete view;
+}
+
+TEST_F(DirectorTest, StartingSetsTheTexturesDefaultFormat)
+{
+    CCDirector::sharedDirector()->end();
+    tick();
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+    CCDirector::sharedDirector();
+    EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
 }
