@@ -1,22 +1,10 @@
 #include "scene/CCLayerRGBA.h"
 
-#include "core/CCArray.h"
+#include "scene/ccRGBACascade.h"
 
 namespace {
 
 constexpr ccColor3B kWhite = {255, 255, 255};
-
-GLubyte scaled(GLubyte real, GLubyte parent)
-{
-    return static_cast<GLubyte>(real * parent / 255.0);
-}
-
-// The parent's colour side when it cascades, else null (the parent then counts as white, opaque).
-CCRGBAProtocol* cascadingParent(CCNode* parent, bool (CCRGBAProtocol::*cascades)())
-{
-    auto* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
-    return rgba != nullptr && (rgba->*cascades)() ? rgba : nullptr;
-}
 
 }  // namespace
 
@@ -42,20 +30,13 @@ GLubyte CCLayerRGBA::getDisplayedOpacity()
 void CCLayerRGBA::setOpacity(GLubyte opacity)
 {
     m_displayedOpacity = m_realOpacity = opacity;
-    if (!m_cascadeOpacityEnabled) return;
-    CCRGBAProtocol* parent = cascadingParent(m_pParent, &CCRGBAProtocol::isCascadeOpacityEnabled);
-    updateDisplayedOpacity(parent != nullptr ? parent->getDisplayedOpacity() : 255);
+    if (m_cascadeOpacityEnabled) updateDisplayedOpacity(ccCascadedParentOpacity(m_pParent));
 }
 
 void CCLayerRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
-    m_displayedOpacity = scaled(m_realOpacity, parentOpacity);
-    if (!m_cascadeOpacityEnabled || m_pChildren == nullptr) return;
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i))) {
-            rgba->updateDisplayedOpacity(m_displayedOpacity);
-        }
-    }
+    m_displayedOpacity = ccScaledOpacity(m_realOpacity, parentOpacity);
+    if (m_cascadeOpacityEnabled) ccCascadeOpacityToChildren(m_pChildren, m_displayedOpacity);
 }
 
 bool CCLayerRGBA::isCascadeOpacityEnabled()
@@ -79,22 +60,13 @@ const ccColor3B& CCLayerRGBA::getDisplayedColor()
 void CCLayerRGBA::setColor(const ccColor3B& color)
 {
     m_displayedColor = m_realColor = color;
-    if (!m_cascadeColorEnabled) return;
-    CCRGBAProtocol* parent = cascadingParent(m_pParent, &CCRGBAProtocol::isCascadeColorEnabled);
-    updateDisplayedColor(parent != nullptr ? parent->getDisplayedColor() : kWhite);
+    if (m_cascadeColorEnabled) updateDisplayedColor(ccCascadedParentColor(m_pParent));
 }
 
 void CCLayerRGBA::updateDisplayedColor(const ccColor3B& parentColor)
 {
-    m_displayedColor.r = scaled(m_realColor.r, parentColor.r);
-    m_displayedColor.g = scaled(m_realColor.g, parentColor.g);
-    m_displayedColor.b = scaled(m_realColor.b, parentColor.b);
-    if (!m_cascadeColorEnabled || m_pChildren == nullptr) return;
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_pChildren->objectAtIndex(i))) {
-            rgba->updateDisplayedColor(m_displayedColor);
-        }
-    }
+    m_displayedColor = ccScaledColor(m_realColor, parentColor);
+    if (m_cascadeColorEnabled) ccCascadeColorToChildren(m_pChildren, m_displayedColor);
 }
 
 bool CCLayerRGBA::isCascadeColorEnabled()

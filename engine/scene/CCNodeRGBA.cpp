@@ -1,32 +1,10 @@
 #include "scene/CCNodeRGBA.h"
 
-#include "core/CCArray.h"
+#include "scene/ccRGBACascade.h"
 
 namespace {
 
 constexpr ccColor3B kWhite = {255, 255, 255};
-
-GLubyte scaled(GLubyte real, GLubyte parent)
-{
-    return static_cast<GLubyte>(real * parent / 255.0);
-}
-
-// The parent's protocol side when it cascades colour or opacity to its children, else null.
-CCRGBAProtocol* cascadingParent(CCNode* parent, bool (CCRGBAProtocol::*cascades)())
-{
-    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
-    return rgba && (rgba->*cascades)() ? rgba : nullptr;
-}
-
-// Calls pass on every child that has colour and opacity.
-template <typename Pass>
-void forEachRGBAChild(CCArray* children, Pass pass)
-{
-    if (!children) return;
-    for (unsigned int i = 0; i < children->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(children->objectAtIndex(i))) pass(rgba);
-    }
-}
 
 }  // namespace
 
@@ -50,17 +28,13 @@ GLubyte CCNodeRGBA::getDisplayedOpacity()
 void CCNodeRGBA::setOpacity(GLubyte opacity)
 {
     m_displayedOpacity = m_realOpacity = opacity;
-    if (!m_cascadeOpacityEnabled) return;
-    CCRGBAProtocol* parent = cascadingParent(m_pParent, &CCRGBAProtocol::isCascadeOpacityEnabled);
-    updateDisplayedOpacity(parent ? parent->getDisplayedOpacity() : 255);
+    if (m_cascadeOpacityEnabled) updateDisplayedOpacity(ccCascadedParentOpacity(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedOpacity(GLubyte parentOpacity)
 {
-    m_displayedOpacity = scaled(m_realOpacity, parentOpacity);
-    if (!m_cascadeOpacityEnabled) return;
-    forEachRGBAChild(m_pChildren,
-                     [this](CCRGBAProtocol* child) { child->updateDisplayedOpacity(m_displayedOpacity); });
+    m_displayedOpacity = ccScaledOpacity(m_realOpacity, parentOpacity);
+    if (m_cascadeOpacityEnabled) ccCascadeOpacityToChildren(m_pChildren, m_displayedOpacity);
 }
 
 bool CCNodeRGBA::isCascadeOpacityEnabled()
@@ -83,19 +57,13 @@ const ccColor3B& CCNodeRGBA::getDisplayedColor()
 void CCNodeRGBA::setColor(const ccColor3B& color)
 {
     m_displayedColor = m_realColor = color;
-    if (!m_cascadeColorEnabled) return;
-    CCRGBAProtocol* parent = cascadingParent(m_pParent, &CCRGBAProtocol::isCascadeColorEnabled);
-    updateDisplayedColor(parent ? parent->getDisplayedColor() : kWhite);
+    if (m_cascadeColorEnabled) updateDisplayedColor(ccCascadedParentColor(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor)
 {
-    m_displayedColor.r = scaled(m_realColor.r, parentColor.r);
-    m_displayedColor.g = scaled(m_realColor.g, parentColor.g);
-    m_displayedColor.b = scaled(m_realColor.b, parentColor.b);
-    if (!m_cascadeColorEnabled) return;
-    forEachRGBAChild(m_pChildren,
-                     [this](CCRGBAProtocol* child) { child->updateDisplayedColor(m_displayedColor); });
+    m_displayedColor = ccScaledColor(m_realColor, parentColor);
+    if (m_cascadeColorEnabled) ccCascadeColorToChildren(m_pChildren, m_displayedColor);
 }
 
 bool CCNodeRGBA::isCascadeColorEnabled()
