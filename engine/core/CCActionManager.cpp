@@ -3,6 +3,7 @@
 #include <uthash.h>
 
 #include "core/ccSteppedArray.h"
+#include "scene/CCNode.h"
 #include "scene/actions/CCAction.h"
 
 // The actions of one target.
@@ -10,7 +11,7 @@ struct tHashElement
 {
     ccSteppedArray actions;
     // Retained.
-    CCObject* target;
+    CCNode* target;
     bool paused;
     UT_hash_handle hh;
 };
@@ -33,7 +34,7 @@ CCActionManager::~CCActionManager()
     }
 }
 
-void CCActionManager::addAction(CCAction* action, CCObject* target, bool paused)
+void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused)
 {
     if (!action || !target) return;
 
@@ -80,7 +81,7 @@ void CCActionManager::deleteHashElementWhenIdle(tHashElement* element)
 
 void CCActionManager::deleteHashElement(tHashElement* element)
 {
-    CCObject* target = element->target;
+    CCNode* target = element->target;
     ccArrayFree(element->actions.items);
     HASH_DEL(m_pTargets, element);
     delete element;
@@ -91,7 +92,7 @@ void CCActionManager::removeAction(CCAction* action)
 {
     if (!action) return;
 
-    CCObject* target = action->getOriginalTarget();
+    CCNode* target = action->getOriginalTarget();
     tHashElement* element = nullptr;
     HASH_FIND_PTR(m_pTargets, &target, element);
     if (!element) return;
@@ -99,7 +100,7 @@ void CCActionManager::removeAction(CCAction* action)
     if (index != CC_INVALID_INDEX) removeActionAtIndex(index, element);
 }
 
-void CCActionManager::removeAllActionsFromTarget(CCObject* target)
+void CCActionManager::removeAllActionsFromTarget(CCNode* target)
 {
     if (!target) return;
 
@@ -110,7 +111,7 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target)
     deleteHashElementWhenIdle(element);
 }
 
-CCAction* CCActionManager::getActionByTag(int tag, CCObject* target)
+CCAction* CCActionManager::getActionByTag(int tag, CCNode* target)
 {
     tHashElement* element = nullptr;
     HASH_FIND_PTR(m_pTargets, &target, element);
@@ -123,17 +124,17 @@ CCAction* CCActionManager::getActionByTag(int tag, CCObject* target)
     return nullptr;
 }
 
-void CCActionManager::pauseTarget(CCObject* target)
+void CCActionManager::pauseTarget(CCNode* target)
 {
     setTargetPaused(target, true);
 }
 
-void CCActionManager::resumeTarget(CCObject* target)
+void CCActionManager::resumeTarget(CCNode* target)
 {
     setTargetPaused(target, false);
 }
 
-void CCActionManager::setTargetPaused(CCObject* target, bool paused)
+void CCActionManager::setTargetPaused(CCNode* target, bool paused)
 {
     tHashElement* element = nullptr;
     HASH_FIND_PTR(m_pTargets, &target, element);

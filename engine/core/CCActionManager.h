@@ -3,6 +3,7 @@
 #include "core/CCObject.h"
 
 class CCAction;
+class CCNode;
 struct tHashElement;
 
 // Steps the actions of every target once per frame. Actions and their callbacks may add and remove
@@ -16,15 +17,15 @@ public:
 
     // Retains the action, lists it for the target and starts it on the target at once. A paused
     // argument only matters for a target that has no actions yet.
-    void addAction(CCAction* action, CCObject* target, bool paused);
+    void addAction(CCAction* action, CCNode* target, bool paused);
     // Removes the action from its original target's list, without stopping it.
     void removeAction(CCAction* action);
-    void removeAllActionsFromTarget(CCObject* target);
+    void removeAllActionsFromTarget(CCNode* target);
     // The first action of the target, in order of addition, with that tag; null when none has it.
-    CCAction* getActionByTag(int tag, CCObject* target);
+    CCAction* getActionByTag(int tag, CCNode* target);
 
-    void pauseTarget(CCObject* target);
-    void resumeTarget(CCObject* target);
+    void pauseTarget(CCNode* target);
+    void resumeTarget(CCNode* target);
 
     // The frame step: every action of every target that is not paused, in order of addition.
     void update(float dt) override;
@@ -34,7 +35,7 @@ private:
     void removeActionAtIndex(unsigned int index, tHashElement* element);
     void deleteHashElement(tHashElement* element);
     void deleteHashElementWhenIdle(tHashElement* element);
-    void setTargetPaused(CCObject* target, bool paused);
+    void setTargetPaused(CCNode* target, bool paused);
 
     tHashElement* m_pTargets = nullptr;
     tHashElement* m_pCurrentTarget = nullptr;

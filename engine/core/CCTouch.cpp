@@ -1,5 +1,7 @@
 #include "core/CCTouch.h"
 
+#include "core/CCDirector.h"
+
 void CCTouch::setTouchInfo(int id, float x, float y)
 {
     m_nId = id;
@@ -9,4 +11,9 @@ void CCTouch::setTouchInfo(int id, float x, float y)
         m_startPoint = m_point;
         m_startPointCaptured = true;
     }
+}
+
+CCPoint CCTouch::getLocation() const
+{
+    return CCDirector::sharedDirector()->convertToGL(m_point);
 }

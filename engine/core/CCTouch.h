@@ -12,6 +12,8 @@ public:
     // The view's slot index of this finger, 0 to 4.
     int getID() const { return m_nId; }
     CCPoint getLocationInView() const { return m_point; }
+    // The current point in GL coordinates (origin bottom left, y up), through the director.
+    CCPoint getLocation() const;
     CCPoint getPreviousLocationInView() const { return m_prevPoint; }
     // The first point ever set.
     CCPoint getStartLocationInView() const { return m_startPoint; }

@@ -797,6 +797,5 @@ CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
 
 CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch)
 {
-    // The touch's location in GL coordinates.
-    return convertToNodeSpace(CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()));
+    return convertToNodeSpace(touch->getLocation());
 }

@@ -15,7 +15,7 @@ bool CCAction::isDone()
     return true;
 }
 
-void CCAction::startWithTarget(CCObject* target)
+void CCAction::startWithTarget(CCNode* target)
 {
     m_pOriginalTarget = target;
     m_pTarget = target;

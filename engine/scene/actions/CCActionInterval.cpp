@@ -27,7 +27,7 @@ bool CCActionInterval::isDone()
     return m_fElapsed >= m_fDuration;
 }
 
-void CCActionInterval::startWithTarget(CCObject* target)
+void CCActionInterval::startWithTarget(CCNode* target)
 {
     CCAction::startWithTarget(target);
     m_fElapsed = 0;

@@ -18,7 +18,7 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
     bool isDone() override;
     // Subclasses that override this call it first.
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     // The first step after a start discards its delta and updates with 0.
     void step(float dt) override;
     CCFiniteTimeAction* reverse() override;

@@ -14,18 +14,18 @@ protected:
     ~ActionManagerTest() override
     {
         manager->release();
-        for (CCObject* target : targets) target->release();
+        for (CCNode* target : targets) target->release();
         CCPoolManager::purgePoolManager();
     }
 
-    CCObject* target()
+    CCNode* target()
     {
-        targets.push_back(new CCObject());
+        targets.push_back(new CCNode());
         return targets.back();
     }
 
     // The manager holds the only reference, so a premature release shows up as a use after free.
-    RecordingAction* run(CCObject* target, float duration, const std::string& name, bool paused = false)
+    RecordingAction* run(CCNode* target, float duration, const std::string& name, bool paused = false)
     {
         RecordingAction* action = RecordingAction::make(duration, name, &log);
         manager->addAction(action, target, paused);
@@ -34,16 +34,16 @@ protected:
     }
 
     // The manager holds one reference to each target that has actions.
-    static bool isHeld(const CCObject* target) { return target->retainCount() > 1; }
+    static bool isHeld(const CCNode* target) { return target->retainCount() > 1; }
 
     CCActionManager* manager = new CCActionManager();
-    std::vector<CCObject*> targets;
+    std::vector<CCNode*> targets;
     std::vector<std::string> log;
 };
 
 TEST_F(ActionManagerTest, AddedActionIsStartedAndFinishedActionIsStoppedAndRemovedInTheSameFrame)
 {
-    CCObject* node = target();
+    CCNode* node = target();
     RecordingAction* action = RecordingAction::make(0.2f, "a", &log);
     manager->addAction(action, node, false);
     EXPECT_EQ(action->getTarget(), node);
@@ -65,7 +65,7 @@ TEST_F(ActionManagerTest, AddedActionIsStartedAndFinishedActionIsStoppedAndRemov
 
 TEST_F(ActionManagerTest, PausedTargetDoesNotAdvanceUntilResumed)
 {
-    CCObject* node = target();
+    CCNode* node = target();
     RecordingAction* first = run(node, 1.0f, "first", true);
     // The entry keeps the paused flag it was created with.
     run(node, 1.0f, "second", false);
@@ -94,8 +94,8 @@ TEST_F(ActionManagerTest, ActionStoppingAllActionsOfItsOwnTarget)
                              Variant{"entry kept for a new action", true}}) {
         SCOPED_TRACE(v.name);
         log.clear();
-        CCObject* node = target();
-        CCObject* other = target();
+        CCNode* node = target();
+        CCNode* other = target();
         RecordingAction* stopper = run(node, 1.0f, "stopper");
         run(node, 1.0f, "later");
         run(other, 1.0f, "other");
@@ -123,7 +123,7 @@ TEST_F(ActionManagerTest, ActionStoppingAllActionsOfItsOwnTarget)
 
 TEST_F(ActionManagerTest, ActionRemovingItselfIsReleasedAfterItsStepWithoutBeingStopped)
 {
-    CCObject* node = target();
+    CCNode* node = target();
     RecordingAction* self = RecordingAction::make(1.0f, "self", &log);
     self->onUpdate = [&] { manager->removeAction(self); };
     manager->addAction(self, node, false);
@@ -138,7 +138,7 @@ TEST_F(ActionManagerTest, ActionRemovingItselfIsReleasedAfterItsStepWithoutBeing
 
 TEST_F(ActionManagerTest, ActionAddedToTheCurrentTargetDuringThePassIsStartedAndSteppedInIt)
 {
-    CCObject* node = target();
+    CCNode* node = target();
     RecordingAction* spawner = run(node, 1.0f, "spawner");
     RecordingAction* added = nullptr;
     spawner->onUpdate = [&] {
@@ -153,9 +153,9 @@ TEST_F(ActionManagerTest, ActionAddedToTheCurrentTargetDuringThePassIsStartedAnd
 
 TEST_F(ActionManagerTest, ActionDestroyingTheNextTargetsActions)
 {
-    CCObject* a = target();
-    CCObject* b = target();
-    CCObject* c = target();
+    CCNode* a = target();
+    CCNode* b = target();
+    CCNode* c = target();
     RecordingAction* killer = run(a, 1.0f, "a");
     run(b, 1.0f, "b");
     run(c, 1.0f, "c");
@@ -168,9 +168,9 @@ TEST_F(ActionManagerTest, ActionDestroyingTheNextTargetsActions)
 
 TEST_F(ActionManagerTest, TargetsRunInTheOrderOfTheirFirstAction)
 {
-    CCObject* x = target();
-    CCObject* y = target();
-    CCObject* z = target();
+    CCNode* x = target();
+    CCNode* y = target();
+    CCNode* z = target();
     run(y, 1.0f, "y1");
     run(x, 1.0f, "x1");
     run(y, 1.0f, "y2");
@@ -181,8 +181,8 @@ TEST_F(ActionManagerTest, TargetsRunInTheOrderOfTheirFirstAction)
 
 TEST_F(ActionManagerTest, GetActionByTag)
 {
-    CCObject* node = target();
-    CCObject* stranger = target();
+    CCNode* node = target();
+    CCNode* stranger = target();
     RecordingAction* first = run(node, 1.0f, "first");
     RecordingAction* second = run(node, 1.0f, "second");
     RecordingAction* untagged = run(node, 1.0f, "untagged");
@@ -198,8 +198,8 @@ TEST_F(ActionManagerTest, GetActionByTag)
 
 TEST_F(ActionManagerTest, RemovingAnActionThatIsNotThereChangesNothing)
 {
-    CCObject* node = target();
-    CCObject* elsewhere = target();
+    CCNode* node = target();
+    CCNode* elsewhere = target();
     RecordingAction* kept = run(node, 1.0f, "kept");
     RecordingAction* loose = RecordingAction::make(1.0f, "loose", &log);
     manager->removeAction(loose);
@@ -220,7 +220,7 @@ TEST_F(ActionManagerTest, RemovingAnActionThatIsNotThereChangesNothing)
 
 TEST_F(ActionManagerTest, StoppingAnActionFromOutsideDoesNotCallStop)
 {
-    CCObject* node = target();
+    CCNode* node = target();
     RecordingAction* action = RecordingAction::make(1.0f, "a", &log);
     manager->addAction(action, node, false);
     manager->removeAction(action);
@@ -232,8 +232,8 @@ TEST_F(ActionManagerTest, StoppingAnActionFromOutsideDoesNotCallStop)
 
 TEST_F(ActionManagerTest, DestructorReleasesActionsAndTargets)
 {
-    CCObject* a = target();
-    CCObject* b = target();
+    CCNode* a = target();
+    CCNode* b = target();
     RecordingAction* kept = RecordingAction::make(1.0f);
     manager->addAction(kept, a, false);
     run(a, 1.0f, "a2");

@@ -6,6 +6,7 @@
 
 #include "CountedObject.h"
 #include "engine.h"
+#include "support/DirectorFixture.h"
 
 namespace {
 
@@ -135,6 +136,41 @@ TEST(CCTouchTest, StartPointStaysTheFirstPointAndPreviousFollows)
     EXPECT_TRUE(touch.getStartLocationInView().equals(CCPoint(1.0f, 2.0f)));
     EXPECT_TRUE(touch.getPreviousLocationInView().equals(CCPoint(5.0f, 6.0f)));
     EXPECT_TRUE(touch.getLocationInView().equals(CCPoint(7.0f, 8.0f)));
+}
+
+TEST(CCTouchTest, LocationIsTheCurrentPointInGLCoordinates)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    CCTouch touch;
+    touch.setTouchInfo(0, 3.0f, 4.0f);
+    touch.setTouchInfo(0, 120.0f, 80.0f);
+    // Without a view there is no projection to undo.
+    EXPECT_TRUE(touch.getLocation().equals(CCPoint(120.0f, 80.0f)));
+
+    EventLog log;
+    director->setOpenGLView(new LoggingView(log, 480, 320));
+    struct Case
+    {
+        ccDirectorProjection projection;
+        CCPoint gl;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {kCCDirectorProjection2D, {120, 240}, 1e-3f},
+        // The plane z = 0 fills 0.99836 of the view about its centre; the perspective's inverse
+        // in float is off by up to a tenth of a point.
+        {kCCDirectorProjection3D, {120.20f, 239.87f}, 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "projection " << c.projection);
+        director->setProjection(c.projection);
+        const CCPoint gl = touch.getLocation();
+        EXPECT_NEAR(gl.x, c.gl.x, c.tolerance);
+        EXPECT_NEAR(gl.y, c.gl.y, c.tolerance);
+        // The view points stay as they were.
+        EXPECT_TRUE(touch.getLocationInView().equals(CCPoint(120.0f, 80.0f)));
+        EXPECT_TRUE(touch.getPreviousLocationInView().equals(CCPoint(3.0f, 4.0f)));
+    }
 }
 
 TEST_F(CCTouchDispatcherTest, AsksInAscendingPriorityWithTheNewestFirstAmongEquals)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine.h"
+#include "support/DirectorFixture.h"
 #include "support/MatrixExpect.h"
 #include "support/Recording.h"
 #include "support/RecordingAction.h"
@@ -325,6 +326,24 @@ TEST(CCNodeTest, ConvertsBetweenWorldAndNodeSpace)
     leaf->release();
     mid->release();
     root->release();
+}
+
+TEST(CCNodeTest, TouchIsConvertedFromTheViewThroughGLIntoNodeSpace)
+{
+    EventLog log;
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(new LoggingView(log, 480, 320));
+    director->setProjection(kCCDirectorProjection2D);
+
+    CCNode* node = makeNode();
+    node->setPosition(100, 50);
+    CCTouch touch;
+    // Near the top of the view: high up in GL, whose y grows upwards.
+    touch.setTouchInfo(0, 120.0f, 30.0f);
+    const CCPoint local = node->convertTouchToNodeSpace(&touch);
+    EXPECT_NEAR(local.x, 20.0f, 1e-3f);
+    EXPECT_NEAR(local.y, 240.0f, 1e-3f);
+    node->release();
 }
 
 TEST(CCNodeTest, RemovalNotifiesAndCleansUpOnlyWhenAsked)

@@ -29,7 +29,7 @@ TEST(CCActionIntervalTest, StepTurnsDeltasIntoNormalisedTime)
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CCObject target;
+        CCNode target;
         RecordingAction* action = RecordingAction::make(c.duration);
         action->startWithTarget(&target);
         size_t doneAfter = 0;
@@ -55,8 +55,8 @@ TEST(CCActionIntervalTest, ZeroDurationIsStoredAsEpsilon)
 
 TEST(CCActionIntervalTest, StartingAgainRestartsFromZero)
 {
-    CCObject first;
-    CCObject second;
+    CCNode first;
+    CCNode second;
     RecordingAction* action = RecordingAction::make(1.0f);
     action->startWithTarget(&first);
     action->step(0.1f);
@@ -74,7 +74,7 @@ TEST(CCActionIntervalTest, StartingAgainRestartsFromZero)
 
 TEST(CCActionIntervalTest, CopyTakesTagAndDurationButNotTheRunningState)
 {
-    CCObject target;
+    CCNode target;
     RecordingAction* action = RecordingAction::make(2.0f, "original");
     action->setTag(7);
     action->startWithTarget(&target);

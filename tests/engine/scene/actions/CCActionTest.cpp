@@ -6,7 +6,7 @@ namespace {
 
 TEST(CCActionTest, StopUnbindsTheTargetButKeepsTheOriginal)
 {
-    CCObject target;
+    CCNode target;
     CCAction* action = new CCAction();
     EXPECT_EQ(action->getTag(), -1);
     EXPECT_TRUE(action->isDone());
