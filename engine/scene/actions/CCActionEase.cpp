@@ -28,7 +28,7 @@ CCObject* CCActionEase::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCActionEase::startWithTarget(CCObject* target)
+void CCActionEase::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     m_pInner->startWithTarget(target);

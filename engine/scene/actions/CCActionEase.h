@@ -18,7 +18,7 @@ public:
     // Copies the tag and the inner action.
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     void stop() override;
     // Null when the inner action has no interval reverse.
     CCFiniteTimeAction* reverse() override;

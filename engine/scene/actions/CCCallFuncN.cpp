@@ -29,8 +29,7 @@ CCObject* CCCallFuncN::copyWithZone(CCZone* zone)
 
 void CCCallFuncN::execute()
 {
-    if (m_pCallFuncN && m_pSelectorTarget)
-        std::invoke(m_pCallFuncN, m_pSelectorTarget, static_cast<CCNode*>(m_pTarget));
+    if (m_pCallFuncN && m_pSelectorTarget) std::invoke(m_pCallFuncN, m_pSelectorTarget, m_pTarget);
 }
 
 uint32_t CCCallFuncN::getClassTypeInfo()

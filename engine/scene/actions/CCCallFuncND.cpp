@@ -31,6 +31,6 @@ CCObject* CCCallFuncND::copyWithZone(CCZone* zone)
 void CCCallFuncND::execute()
 {
     if (m_pCallFuncND && m_pSelectorTarget) {
-        std::invoke(m_pCallFuncND, m_pSelectorTarget, static_cast<CCNode*>(m_pTarget), m_pData);
+        std::invoke(m_pCallFuncND, m_pSelectorTarget, m_pTarget, m_pData);
     }
 }

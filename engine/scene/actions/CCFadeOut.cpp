@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/CCNode.h"
 #include "scene/CCRGBAProtocol.h"
 #include "scene/actions/CCFadeIn.h"
 #include "scene/ccObjectHelpers.h"
@@ -18,7 +19,7 @@ CCObject* CCFadeOut::copyWithZone(CCZone* zone)
     return CCActionInterval::copyWithZone(&base);
 }
 
-void CCFadeOut::applyOpacity(CCObject* target, float level)
+void CCFadeOut::applyOpacity(CCNode* target, float level)
 {
     auto* rgba = dynamic_cast<CCRGBAProtocol*>(target);
     if (!rgba) return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/CCObject.h"
 #include "scene/actions/CCActionInterval.h"
 
 // Lowers the opacity of a node with colour and opacity from 255 to 0; other nodes are left alone.
@@ -19,5 +18,5 @@ private:
     friend class CCFadeIn;
 
     // Sets the target's opacity to the integer part of 255 x level, when it has an opacity.
-    static void applyOpacity(CCObject* target, float level);
+    static void applyOpacity(CCNode* target, float level);
 };

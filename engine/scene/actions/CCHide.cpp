@@ -18,7 +18,7 @@ CCObject* CCHide::copyWithZone(CCZone* zone)
 
 void CCHide::update(float)
 {
-    if (auto* node = static_cast<CCNode*>(m_pTarget)) node->setVisible(false);
+    if (m_pTarget) m_pTarget->setVisible(false);
 }
 
 CCFiniteTimeAction* CCHide::reverse()

@@ -29,24 +29,23 @@ CCObject* CCJumpBy::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCJumpBy::startWithTarget(CCObject* target)
+void CCJumpBy::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
-    m_previousPos = m_startPosition = static_cast<CCNode*>(target)->getPosition();
+    m_previousPos = m_startPosition = target->getPosition();
 }
 
 void CCJumpBy::update(float t)
 {
-    auto* node = static_cast<CCNode*>(m_pTarget);
-    if (!node) return;
+    if (!m_pTarget) return;
     // Each hop is the parabola 4 frac (1 - frac), which peaks at 1 half-way through the hop.
     const float frac = fmodf(t * static_cast<float>(m_nJumps), 1.0f);
     const float y = m_height * 4 * frac * (1 - frac) + m_delta.y * t;
     const float x = m_delta.x * t;
-    const CCPoint current = node->getPosition();
+    const CCPoint current = m_pTarget->getPosition();
     m_startPosition = (current - m_previousPos) + m_startPosition;
     const CCPoint position = m_startPosition + CCPoint(x, y);
-    node->setPosition(position);
+    m_pTarget->setPosition(position);
     m_previousPos = position;
 }
 

@@ -25,7 +25,7 @@ CCObject* CCJumpTo::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCJumpTo::startWithTarget(CCObject* target)
+void CCJumpTo::startWithTarget(CCNode* target)
 {
     CCJumpBy::startWithTarget(target);
     m_delta = m_endPosition - m_startPosition;

@@ -13,7 +13,7 @@ public:
     bool initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps);
 
     CCObject* copyWithZone(CCZone* zone) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
 
 protected:
     // Kept apart from the delta so that every start, and every copy, aims at the same point.

@@ -24,20 +24,19 @@ CCObject* CCMoveBy::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCMoveBy::startWithTarget(CCObject* target)
+void CCMoveBy::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
-    m_previousPosition = m_startPosition = static_cast<CCNode*>(target)->getPosition();
+    m_previousPosition = m_startPosition = target->getPosition();
 }
 
 void CCMoveBy::update(float t)
 {
-    auto* node = static_cast<CCNode*>(m_pTarget);
-    if (!node) return;
-    const CCPoint current = node->getPosition();
+    if (!m_pTarget) return;
+    const CCPoint current = m_pTarget->getPosition();
     m_startPosition = m_startPosition + (current - m_previousPosition);
     const CCPoint position = m_startPosition + m_positionDelta * t;
-    node->setPosition(position);
+    m_pTarget->setPosition(position);
     m_previousPosition = position;
 }
 

@@ -17,7 +17,7 @@ public:
 
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     // A move by the negated delta.
     CCFiniteTimeAction* reverse() override;
 

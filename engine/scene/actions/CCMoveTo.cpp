@@ -24,8 +24,8 @@ CCObject* CCMoveTo::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCMoveTo::startWithTarget(CCObject* target)
+void CCMoveTo::startWithTarget(CCNode* target)
 {
     CCMoveBy::startWithTarget(target);
-    m_positionDelta = m_endPosition - static_cast<CCNode*>(target)->getPosition();
+    m_positionDelta = m_endPosition - target->getPosition();
 }

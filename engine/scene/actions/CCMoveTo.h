@@ -13,7 +13,7 @@ public:
     bool initWithDuration(float duration, const CCPoint& position);
 
     CCObject* copyWithZone(CCZone* zone) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
 
 protected:
     CCPoint m_endPosition;

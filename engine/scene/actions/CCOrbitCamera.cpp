@@ -49,7 +49,7 @@ CCObject* CCOrbitCamera::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCOrbitCamera::startWithTarget(CCObject* target)
+void CCOrbitCamera::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     float r, zenith, azimuth;
@@ -63,20 +63,19 @@ void CCOrbitCamera::startWithTarget(CCObject* target)
 
 void CCOrbitCamera::update(float t)
 {
-    auto* node = static_cast<CCNode*>(m_pTarget);
-    if (!node) return;
+    if (!m_pTarget) return;
     const float r = (m_fRadius + m_fDeltaRadius * t) * CCCamera::getZEye();
     const float za = m_fRadZ + m_fRadDeltaZ * t;
     const float xa = m_fRadX + m_fRadDeltaX * t;
     const float i = sinf(za) * cosf(xa) * r + m_fCenterXOrig;
     const float j = sinf(za) * sinf(xa) * r + m_fCenterYOrig;
     const float k = cosf(za) * r + m_fCenterZOrig;
-    node->getCamera()->setEyeXYZ(i, j, k);
+    m_pTarget->getCamera()->setEyeXYZ(i, j, k);
 }
 
 void CCOrbitCamera::sphericalRadius(float* radius, float* zenith, float* azimuth)
 {
-    CCCamera* camera = static_cast<CCNode*>(m_pTarget)->getCamera();
+    CCCamera* camera = m_pTarget->getCamera();
     float ex, ey, ez, cx, cy, cz;
     camera->getEyeXYZ(&ex, &ey, &ez);
     camera->getCenterXYZ(&cx, &cy, &cz);

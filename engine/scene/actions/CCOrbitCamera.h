@@ -20,7 +20,7 @@ public:
 
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     // The orbit played backwards.
     CCFiniteTimeAction* reverse() override;
 

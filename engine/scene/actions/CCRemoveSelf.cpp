@@ -25,7 +25,7 @@ CCObject* CCRemoveSelf::copyWithZone(CCZone* zone)
 
 void CCRemoveSelf::update(float)
 {
-    if (auto* node = static_cast<CCNode*>(m_pTarget)) node->removeFromParentAndCleanup(m_bIsNeedCleanUp);
+    if (m_pTarget) m_pTarget->removeFromParentAndCleanup(m_bIsNeedCleanUp);
 }
 
 CCFiniteTimeAction* CCRemoveSelf::reverse()

@@ -18,7 +18,7 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
     bool isDone() override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     void stop() override;
     // Null when the inner action has no reverse.
     CCFiniteTimeAction* reverse() override;

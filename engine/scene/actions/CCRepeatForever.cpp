@@ -27,7 +27,7 @@ CCObject* CCRepeatForever::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCRepeatForever::startWithTarget(CCObject* target)
+void CCRepeatForever::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     m_pInnerAction->startWithTarget(target);

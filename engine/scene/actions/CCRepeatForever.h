@@ -19,7 +19,7 @@ public:
     // Copies the tag and the inner action.
     CCObject* copyWithZone(CCZone* zone) override;
     bool isDone() override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     void step(float dt) override;
     // Null when the inner action has no interval reverse.
     CCFiniteTimeAction* reverse() override;

@@ -28,7 +28,7 @@ CCObject* CCReverseTime::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCReverseTime::startWithTarget(CCObject* target)
+void CCReverseTime::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     m_pOther->startWithTarget(target);

@@ -31,20 +31,18 @@ CCObject* CCRotateBy::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCRotateBy::startWithTarget(CCObject* target)
+void CCRotateBy::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
-    auto* node = static_cast<CCNode*>(target);
-    m_fStartAngleX = node->getRotationX();
-    m_fStartAngleY = node->getRotationY();
+    m_fStartAngleX = target->getRotationX();
+    m_fStartAngleY = target->getRotationY();
 }
 
 void CCRotateBy::update(float t)
 {
-    auto* node = static_cast<CCNode*>(m_pTarget);
-    if (!node) return;
-    node->setRotationX(m_fStartAngleX + m_fAngleX * t);
-    node->setRotationY(m_fStartAngleY + m_fAngleY * t);
+    if (!m_pTarget) return;
+    m_pTarget->setRotationX(m_fStartAngleX + m_fAngleX * t);
+    m_pTarget->setRotationY(m_fStartAngleY + m_fAngleY * t);
 }
 
 CCFiniteTimeAction* CCRotateBy::reverse()

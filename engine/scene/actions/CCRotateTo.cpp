@@ -42,18 +42,16 @@ CCObject* CCRotateTo::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCRotateTo::startWithTarget(CCObject* target)
+void CCRotateTo::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
-    auto* node = static_cast<CCNode*>(target);
-    planTurn(node->getRotationX(), m_fDstAngleX, m_fStartAngleX, m_fDiffAngleX);
-    planTurn(node->getRotationY(), m_fDstAngleY, m_fStartAngleY, m_fDiffAngleY);
+    planTurn(target->getRotationX(), m_fDstAngleX, m_fStartAngleX, m_fDiffAngleX);
+    planTurn(target->getRotationY(), m_fDstAngleY, m_fStartAngleY, m_fDiffAngleY);
 }
 
 void CCRotateTo::update(float t)
 {
-    auto* node = static_cast<CCNode*>(m_pTarget);
-    if (!node) return;
-    node->setRotationX(m_fStartAngleX + m_fDiffAngleX * t);
-    node->setRotationY(m_fStartAngleY + m_fDiffAngleY * t);
+    if (!m_pTarget) return;
+    m_pTarget->setRotationX(m_fStartAngleX + m_fDiffAngleX * t);
+    m_pTarget->setRotationY(m_fStartAngleY + m_fDiffAngleY * t);
 }

@@ -13,7 +13,7 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
     // Reduces the start angle into (-360, 360) keeping its sign, then the turn into [-180, 180].
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
 
     using CCActionInterval::initWithDuration;
     virtual bool initWithDuration(float duration, float angleX, float angleY);

@@ -20,7 +20,7 @@ CCObject* CCScaleBy::copyWithZone(CCZone* zone)
     return CCScaleTo::copyWithZone(&base);
 }
 
-void CCScaleBy::startWithTarget(CCObject* target)
+void CCScaleBy::startWithTarget(CCNode* target)
 {
     CCScaleTo::startWithTarget(target);
     m_fDeltaX = m_fStartScaleX * m_fEndScaleX - m_fStartScaleX;

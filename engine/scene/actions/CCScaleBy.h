@@ -12,7 +12,7 @@ public:
     static CCScaleBy* create(float duration, float factorX, float factorY);
 
     CCObject* copyWithZone(CCZone* zone) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     // A scale by the inverse factors.
     CCFiniteTimeAction* reverse() override;
 };

@@ -31,20 +31,18 @@ CCObject* CCScaleTo::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCScaleTo::startWithTarget(CCObject* target)
+void CCScaleTo::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
-    auto* node = static_cast<CCNode*>(target);
-    m_fStartScaleX = node->getScaleX();
-    m_fStartScaleY = node->getScaleY();
+    m_fStartScaleX = target->getScaleX();
+    m_fStartScaleY = target->getScaleY();
     m_fDeltaX = m_fEndScaleX - m_fStartScaleX;
     m_fDeltaY = m_fEndScaleY - m_fStartScaleY;
 }
 
 void CCScaleTo::update(float t)
 {
-    auto* node = static_cast<CCNode*>(m_pTarget);
-    if (!node) return;
-    node->setScaleX(m_fStartScaleX + m_fDeltaX * t);
-    node->setScaleY(m_fStartScaleY + m_fDeltaY * t);
+    if (!m_pTarget) return;
+    m_pTarget->setScaleX(m_fStartScaleX + m_fDeltaX * t);
+    m_pTarget->setScaleY(m_fStartScaleY + m_fDeltaY * t);
 }

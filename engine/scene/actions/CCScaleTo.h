@@ -16,7 +16,7 @@ public:
 
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
 
 protected:
     float m_fStartScaleX = 0;

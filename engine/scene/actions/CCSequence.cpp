@@ -46,7 +46,7 @@ CCObject* CCSequence::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCSequence::startWithTarget(CCObject* target)
+void CCSequence::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     m_split = m_pActions[0]->getDuration() / m_fDuration;

@@ -23,7 +23,7 @@ public:
 
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
     void stop() override;
     // Null when a part has no reverse.
     CCFiniteTimeAction* reverse() override;

@@ -18,7 +18,7 @@ CCObject* CCShow::copyWithZone(CCZone* zone)
 
 void CCShow::update(float)
 {
-    if (auto* node = static_cast<CCNode*>(m_pTarget)) node->setVisible(true);
+    if (m_pTarget) m_pTarget->setVisible(true);
 }
 
 CCFiniteTimeAction* CCShow::reverse()

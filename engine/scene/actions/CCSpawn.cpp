@@ -56,7 +56,7 @@ CCObject* CCSpawn::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCSpawn::startWithTarget(CCObject* target)
+void CCSpawn::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     m_pOne->startWithTarget(target);

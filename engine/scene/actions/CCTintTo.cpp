@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/CCNode.h"
 #include "scene/CCRGBAProtocol.h"
 #include "scene/ccObjectHelpers.h"
 
@@ -37,7 +38,7 @@ CCObject* CCTintTo::copyWithZone(CCZone* zone)
     return copy;
 }
 
-void CCTintTo::startWithTarget(CCObject* target)
+void CCTintTo::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(target)) m_from = rgba->getColor();

@@ -18,7 +18,7 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
     void update(float t) override;
     // Takes the node's real colour as the starting point.
-    void startWithTarget(CCObject* target) override;
+    void startWithTarget(CCNode* target) override;
 
 protected:
     ccColor3B m_to = {0, 0, 0};

@@ -40,7 +40,7 @@ public:
         return copy;
     }
 
-    void startWithTarget(CCObject* target) override
+    void startWithTarget(CCNode* target) override
     {
         record("start");
         CCActionInterval::startWithTarget(target);
