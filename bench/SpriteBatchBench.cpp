@@ -1,0 +1,282 @@
+// Moving, blended 32 x 32 sprites of one texture drawn through sprite batch nodes, beside the same
+// quads drawn straight through GL with one draw call per frame. Headless: SDL's offscreen driver.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "core/CCPoolManager.h"
+#include "core/math/kmGLMatrix.h"
+#include "core/math/kmMat4.h"
+#include "core/shaders/CCShaderCache.h"
+#include "core/shaders/ccGLStateCache.h"
+#include "core/textures/CCTexture2D.h"
+#include "platform/CCGL.h"
+#include "platform/linux/CCGLWindow.h"
+#include "scene/CCNode.h"
+#include "scene/CCSprite.h"
+#include "scene/CCSpriteBatchNode.h"
+
+namespace {
+
+constexpr int kViewSize = 256;
+constexpr int kSpriteSize = 32;
+
+using Clock = std::chrono::steady_clock;
+
+// Where sprite i stands in a frame: every sprite moves every frame, the same way on both sides.
+CCPoint positionOf(unsigned int i, unsigned int frame)
+{
+    const unsigned int span = kViewSize - kSpriteSize;
+    return CCPoint(static_cast<float>((i * 37 + frame * 3) % span + kSpriteSize / 2),
+                   static_cast<float>((i * 91 + frame * 2) % span + kSpriteSize / 2));
+}
+
+CCGLWindow& window()
+{
+    static CCGLWindow* shared = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto* created = new CCGLWindow();
+        if (!created->create("bench", kViewSize, kViewSize, false)) {
+            std::fprintf(stderr, "no OpenGL ES context\n");
+            std::exit(1);
+        }
+        return created;
+    }();
+    return *shared;
+}
+
+void setOrthographicProjection()
+{
+    glViewport(0, 0, kViewSize, kViewSize);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmMat4 ortho;
+    kmMat4OrthographicProjection(&ortho, 0, kViewSize, 0, kViewSize, -1024, 1024);
+    kmGLMultMatrix(&ortho);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+}
+
+// A half-transparent texture, so every sprite blends.
+CCTexture2D* spriteTexture()
+{
+    std::vector<unsigned char> pixels(kSpriteSize * kSpriteSize * 4);
+    for (size_t p = 0; p < pixels.size(); p += 4) {
+        pixels[p] = 200;
+        pixels[p + 1] = static_cast<unsigned char>(p % 256);
+        pixels[p + 2] = 60;
+        pixels[p + 3] = 128;
+    }
+    auto* texture = new CCTexture2D();
+    texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, kSpriteSize, kSpriteSize,
+                          CCSize(kSpriteSize, kSpriteSize));
+    return texture;
+}
+
+// The engine side: as many batch nodes as 16-bit indices need, under one parent.
+class EngineScene
+{
+public:
+    EngineScene(CCTexture2D* texture, unsigned int count)
+    {
+        root_ = new CCNode();
+        root_->init();
+        CCSpriteBatchNode* batch = nullptr;
+        for (unsigned int i = 0; i < count; ++i) {
+            if (i % CCSpriteBatchNode::kMaxQuads == 0) {
+                const unsigned int remaining = count - i;
+                batch = CCSpriteBatchNode::create(texture, remaining < CCSpriteBatchNode::kMaxQuads
+                                                               ? remaining
+                                                               : CCSpriteBatchNode::kMaxQuads);
+                root_->addChild(batch);
+            }
+            auto* sprite = new CCSprite();
+            sprite->initWithTexture(texture);
+            batch->addChild(sprite);
+            sprite->release();
+            sprites_.push_back(sprite);
+        }
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    ~EngineScene() { root_->release(); }
+
+    void frame(unsigned int number)
+    {
+        for (unsigned int i = 0; i < sprites_.size(); ++i) sprites_[i]->setPosition(positionOf(i, number));
+        kmGLPushMatrix();
+        root_->visit();
+        kmGLPopMatrix();
+    }
+
+private:
+    CCNode* root_ = nullptr;
+    std::vector<CCSprite*> sprites_;
+};
+
+// The baseline: the same quads written into one vertex buffer and drawn with one call.
+class RawGLScene
+{
+public:
+    RawGLScene(CCTexture2D* texture, unsigned int count) : texture_(texture), count_(count)
+    {
+        static const char* vertexSource = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_mvp;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+})";
+        static const char* fragmentSource = R"(
+precision mediump float;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
+})";
+        program_ = glCreateProgram();
+        glAttachShader(program_, compile(GL_VERTEX_SHADER, vertexSource));
+        glAttachShader(program_, compile(GL_FRAGMENT_SHADER, fragmentSource));
+        glBindAttribLocation(program_, 0, "a_position");
+        glBindAttribLocation(program_, 1, "a_color");
+        glBindAttribLocation(program_, 2, "a_texCoord");
+        glLinkProgram(program_);
+        mvpLocation_ = glGetUniformLocation(program_, "u_mvp");
+        glGenBuffers(1, &buffer_);
+        vertices_.resize(static_cast<size_t>(count) * 6);
+    }
+
+    ~RawGLScene()
+    {
+        glDeleteBuffers(1, &buffer_);
+        glDeleteProgram(program_);
+        ccGLInvalidateStateCache();
+    }
+
+    void frame(unsigned int number)
+    {
+        const ccColor4B white = {255, 255, 255, 255};
+        const float half = kSpriteSize / 2.0f;
+        for (unsigned int i = 0; i < count_; ++i) {
+            const CCPoint p = positionOf(i, number);
+            const ccV3F_C4B_T2F bl = {{p.x - half, p.y - half, 0}, white, {0, 1}};
+            const ccV3F_C4B_T2F br = {{p.x + half, p.y - half, 0}, white, {1, 1}};
+            const ccV3F_C4B_T2F tl = {{p.x - half, p.y + half, 0}, white, {0, 0}};
+            const ccV3F_C4B_T2F tr = {{p.x + half, p.y + half, 0}, white, {1, 0}};
+            ccV3F_C4B_T2F* v = &vertices_[static_cast<size_t>(i) * 6];
+            v[0] = tl;
+            v[1] = bl;
+            v[2] = tr;
+            v[3] = br;
+            v[4] = tr;
+            v[5] = bl;
+        }
+
+        // Attribute switches below must not land in an atlas's vertex array object.
+        ccGLBindVAO(0);
+        glUseProgram(program_);
+        kmMat4 projection;
+        kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+        glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, projection.mat);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_->getName());
+
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ccV3F_C4B_T2F)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        constexpr GLsizei stride = sizeof(ccV3F_C4B_T2F);
+        for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        // The engine's state cache must not trust what it last set.
+        ccGLInvalidateStateCache();
+    }
+
+private:
+    static GLuint compile(GLenum type, const char* source)
+    {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+
+    CCTexture2D* texture_;
+    unsigned int count_;
+    GLuint program_ = 0;
+    GLint mvpLocation_ = -1;
+    GLuint buffer_ = 0;
+    std::vector<ccV3F_C4B_T2F> vertices_;
+};
+
+template <typename Scene>
+double timeFrame(Scene& scene, unsigned int number)
+{
+    const Clock::time_point start = Clock::now();
+    glClear(GL_COLOR_BUFFER_BIT);
+    scene.frame(number);
+    // Count the rendering too, not only the submission.
+    glFinish();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each iteration draws one engine frame and one baseline frame; the benchmark's own time is the
+// engine's, and the counters give both rates and their ratio.
+void BM_SpriteBatchVersusRawGL(benchmark::State& state)
+{
+    window().makeCurrent();
+    setOrthographicProjection();
+    const auto count = static_cast<unsigned int>(state.range(0));
+    CCTexture2D* texture = spriteTexture();
+    {
+        EngineScene engine(texture, count);
+        RawGLScene raw(texture, count);
+        // Warm up: first draws compile shader variants and size buffers.
+        for (unsigned int f = 0; f < 3; ++f) {
+            timeFrame(engine, f);
+            timeFrame(raw, f);
+        }
+
+        double engineSeconds = 0;
+        double rawSeconds = 0;
+        unsigned int frame = 3;
+        for (auto _ : state) {
+            const double engineFrame = timeFrame(engine, frame);
+            rawSeconds += timeFrame(raw, frame);
+            engineSeconds += engineFrame;
+            state.SetIterationTime(engineFrame);
+            ++frame;
+        }
+
+        const double frames = static_cast<double>(state.iterations());
+        const double engineRate = count * frames / engineSeconds;
+        const double rawRate = count * frames / rawSeconds;
+        state.counters["engine_sprites_per_s"] = engineRate;
+        state.counters["raw_gl_sprites_per_s"] = rawRate;
+        state.counters["engine_to_raw_gl"] = engineRate / rawRate;
+    }
+    texture->release();
+}
+BENCHMARK(BM_SpriteBatchVersusRawGL)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

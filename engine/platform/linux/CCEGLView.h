@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/CCEGLViewProtocol.h"
+
+// The engine's GL view. Its platform operations go to the shared EAGLView; frame and design
+// size start as the surface's pixel size, so design units are pixels.
+class CCEGLView : public CCEGLViewProtocol
+{
+public:
+    ~CCEGLView() override;
+
+    // The one view, made on first use.
+    static CCEGLView* sharedOpenGLView();
+
+    // Stops the display-link caller and takes the view off the screen.
+    void end() override;
+    bool isOpenGLReady() override;
+    void swapBuffers() override;
+    // Opens or closes the keyboard for the engine's own text input.
+    void setIMEKeyboardState(bool open) override;
+    // Both scales become the factor; the view is laid out again.
+    virtual bool setContentScaleFactor(float contentScaleFactor);
+
+private:
+    CCEGLView();
+};

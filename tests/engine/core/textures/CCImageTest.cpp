@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "engine/core/textures/ImageFixtures.h"
+#include "support/TemporaryFolder.h"
+
+using fixtures::Rgba;
+
+namespace {
+
+// Four distinct pixels, so that row order and channel order show.
+const std::vector<Rgba> kQuad = {{200, 100, 50, 128}, {0, 255, 0, 255}, {10, 20, 30, 0}, {255, 255, 255, 64}};
+
+std::vector<Rgba> pixelsOf(CCImage& image)
+{
+    std::vector<Rgba> out(static_cast<size_t>(image.getWidth()) * image.getHeight());
+    std::memcpy(out.data(), image.getData(), out.size() * 4);
+    return out;
+}
+
+bool decode(CCImage& image, const std::string& bytes, CCImage::EImageFormat format)
+{
+    return image.initWithImageData(bytes.data(), static_cast<long>(bytes.size()), format, 0, 0, 8);
+}
+
+void expectPixel(const Rgba& actual, const Rgba& expected, int tolerance)
+{
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+    EXPECT_EQ(actual.a, expected.a);
+}
+
+}  // namespace
+
+TEST(CCImage, DecodesEveryFormatToTopDownRgba)
+{
+    // Colours scaled by alpha, rounded.
+    const std::vector<Rgba> premultiplied = {
+        {100, 50, 25, 128}, {0, 255, 0, 255}, {0, 0, 0, 0}, {64, 64, 64, 64}};
+    std::vector<Rgba> opaque = kQuad;
+    for (Rgba& p : opaque) p.a = 255;
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        CCImage::EImageFormat format;
+        bool premultiplied;
+        std::vector<Rgba> expected;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"png with alpha", fixtures::pngBytes(2, 2, kQuad, true), CCImage::kFmtPng, true, premultiplied, 0},
+        {"opaque png", fixtures::pngBytes(2, 2, kQuad, false), CCImage::kFmtPng, false, opaque, 0},
+        {"tiff with alpha", fixtures::tiffBytes(2, 2, kQuad, true), CCImage::kFmtTiff, true, premultiplied,
+         1},
+        {"opaque tiff", fixtures::tiffBytes(2, 2, kQuad, false), CCImage::kFmtTiff, false, opaque, 0},
+        {"jpeg", fixtures::jpegBytes(2, 2, fixtures::solid(2, 2, {40, 120, 200, 255})), CCImage::kFmtJpg,
+         false, fixtures::solid(2, 2, {40, 120, 200, 255}), 3},
+        // WebP keeps straight alpha.
+        {"webp", fixtures::webpBytes(2, 2, kQuad), CCImage::kFmtWebp, false, kQuad, 0},
+        // The decoder goes by the bytes, not by the code it is given.
+        {"png named jpeg", fixtures::pngBytes(2, 2, kQuad, true), CCImage::kFmtJpg, true, premultiplied, 0},
+        {"tiff of unknown kind", fixtures::tiffBytes(2, 2, kQuad, false), CCImage::kFmtUnKnown, false, opaque,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        CCImage image;
+        ASSERT_TRUE(decode(image, c.bytes, c.format));
+        EXPECT_EQ(image.getWidth(), 2);
+        EXPECT_EQ(image.getHeight(), 2);
+        EXPECT_EQ(image.getBitsPerComponent(), 8);
+        EXPECT_TRUE(image.hasAlpha());
+        EXPECT_EQ(image.isPremultipliedAlpha(), c.premultiplied);
+        const std::vector<Rgba> pixels = pixelsOf(image);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            SCOPED_TRACE(i);
+            // A transparent pixel's colour is whatever the encoder kept.
+            if (c.expected[i].a == 0 && !c.premultiplied) continue;
+            expectPixel(pixels[i], c.expected[i], c.tolerance);
+        }
+    }
+}
+
+TEST(CCImage, UndecodableDataFailsWithNoPixels)
+{
+    const std::string png = fixtures::pngBytes(2, 2, kQuad, true);
+    const std::string webp = fixtures::webpBytes(2, 2, kQuad);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        CCImage::EImageFormat format;
+    };
+    const Case cases[] = {
+        {"garbage", "this is not an image at all", CCImage::kFmtPng},
+        {"truncated png", png.substr(0, png.size() / 2), CCImage::kFmtPng},
+        {"png header only", png.substr(0, 8), CCImage::kFmtPng},
+        {"png read as webp", png, CCImage::kFmtWebp},
+        {"truncated webp", webp.substr(0, webp.size() / 2), CCImage::kFmtWebp},
+        {"truncated jpeg", fixtures::jpegBytes(8, 8, fixtures::solid(8, 8, {1, 2, 3, 255})).substr(0, 20),
+         CCImage::kFmtJpg},
+        {"truncated tiff", fixtures::tiffBytes(2, 2, kQuad, true).substr(0, 12), CCImage::kFmtTiff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCImage image;
+        EXPECT_FALSE(decode(image, c.bytes, c.format));
+        EXPECT_EQ(image.getData(), nullptr);
+    }
+
+    CCImage image;
+    EXPECT_FALSE(image.initWithImageData(nullptr, 10, CCImage::kFmtPng, 0, 0, 8));
+    EXPECT_FALSE(image.initWithImageData(png.data(), 0, CCImage::kFmtPng, 0, 0, 8));
+    EXPECT_FALSE(image.initWithImageData(png.data(), -1, CCImage::kFmtPng, 0, 0, 8));
+}
+
+// The image keeps its sizes in 16 bits; a wider image must not come back with a wrapped width.
+TEST(CCImage, ImagesWiderOrTallerThanSixteenBitsAreRefused)
+{
+    const auto line = fixtures::solid(65536, 1, {1, 2, 3, 255});
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"wide png", fixtures::pngBytes(65536, 1, line, false)},
+        {"tall png", fixtures::pngBytes(1, 65536, line, false)},
+        {"wide tiff", fixtures::tiffBytes(65536, 1, line, true)},
+        {"tall tiff", fixtures::tiffBytes(1, 65536, line, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        CCImage image;
+        EXPECT_FALSE(decode(image, c.bytes, CCImage::kFmtUnKnown));
+        EXPECT_EQ(image.getData(), nullptr);
+        EXPECT_EQ(image.getWidth(), 0);
+    }
+
+    // The largest allowed side still decodes.
+    CCImage image;
+    ASSERT_TRUE(decode(image, fixtures::pngBytes(65535, 1, line, false), CCImage::kFmtPng));
+    EXPECT_EQ(image.getWidth(), 65535);
+}
+
+TEST(CCImage, RawDataIsCopiedExactly)
+{
+    std::vector<uint8_t> bytes = fixtures::toBytes(kQuad);
+    bytes.insert(bytes.end(), {0xEE, 0xEE, 0xEE, 0xEE});  // beyond 2 x 2: must not be read as pixels
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), static_cast<long>(bytes.size()), CCImage::kFmtRawData,
+                                        2, 2, 8));
+    EXPECT_EQ(image.getWidth(), 2);
+    EXPECT_EQ(image.getHeight(), 2);
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_FALSE(image.isPremultipliedAlpha());
+    EXPECT_EQ(std::memcmp(image.getData(), bytes.data(), 16), 0);
+    // The image owns a copy.
+    EXPECT_NE(image.getData(), bytes.data());
+}
+
+TEST(CCImage, RawDataOfBadSizeIsRefused)
+{
+    const std::vector<uint8_t> bytes(64, 7);
+    struct Case
+    {
+        const char* name;
+        long length;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"zero width", 64, 0, 2},
+        {"zero height", 64, 2, 0},
+        {"negative width", 64, -2, 2},
+        {"one byte short", 15, 2, 2},
+        {"wider than sixteen bits", 64, 65536, 1},
+        {"taller than sixteen bits", 64, 1, 65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCImage image;
+        EXPECT_FALSE(image.initWithRawData(bytes.data(), c.length, c.width, c.height, 8));
+        EXPECT_EQ(image.getData(), nullptr);
+    }
+}
+
+TEST(CCImage, ReadsImageFiles)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.write("ui/icon.png", fixtures::pngBytes(2, 2, kQuad, false));
+    const std::string empty = folder.write("empty.png", "");
+
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageFile(path.c_str(), CCImage::kFmtPng));
+    EXPECT_EQ(image.getWidth(), 2);
+    EXPECT_EQ(pixelsOf(image)[1].g, 255);
+
+    CCImage missing;
+    EXPECT_FALSE(missing.initWithImageFile(folder.file("nothing.png").c_str(), CCImage::kFmtPng));
+    CCImage nothing;
+    EXPECT_FALSE(nothing.initWithImageFile(empty.c_str(), CCImage::kFmtPng));
+    EXPECT_EQ(nothing.getData(), nullptr);
+    CCFileUtils::purgeFileUtils();
+}

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "engine/scene/SpriteTestSupport.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+std::string plist(const std::string& rootBody)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>" +
+           rootBody + "</dict></plist>\n";
+}
+
+std::string key(const std::string& name)
+{
+    return "<key>" + name + "</key>";
+}
+std::string str(const std::string& name, const std::string& value)
+{
+    return key(name) + "<string>" + value + "</string>";
+}
+std::string integer(const std::string& name, int value)
+{
+    return key(name) + "<integer>" + std::to_string(value) + "</integer>";
+}
+std::string real(const std::string& name, const std::string& value)
+{
+    return key(name) + "<real>" + value + "</real>";
+}
+std::string boolean(const std::string& name, bool value)
+{
+    return key(name) + (value ? "<true/>" : "<false/>");
+}
+std::string dict(const std::string& name, const std::string& body)
+{
+    return key(name) + "<dict>" + body + "</dict>";
+}
+
+std::string aliases(const std::vector<std::string>& names)
+{
+    std::string items;
+    for (const std::string& name : names) items += "<string>" + name + "</string>";
+    return key("aliases") + "<array>" + items + "</array>";
+}
+
+std::string metadata(int format, const std::string& textureFileName = "")
+{
+    std::string body = integer("format", format);
+    if (!textureFileName.empty()) body += str("textureFileName", textureFileName);
+    return dict("metadata", body);
+}
+
+// A format-3 sheet with one frame and its aliases.
+std::string aliasedSheet(const std::string& frameName, const std::string& textureRect,
+                         const std::vector<std::string>& aliasNames, const std::string& texture)
+{
+    return plist(dict("frames",
+                      dict(frameName, str("spriteSize", "{8,8}") + str("spriteOffset", "{0,0}") +
+                                          str("spriteSourceSize", "{8,8}") + str("textureRect", textureRect) +
+                                          boolean("textureRotated", false) + aliases(aliasNames))) +
+                 metadata(3, texture));
+}
+
+class CCSpriteFrameCacheTest : public SpriteGLTest
+{
+protected:
+    CCSpriteFrameCache* cache() { return CCSpriteFrameCache::sharedSpriteFrameCache(); }
+
+    std::string writeSheetImage(const std::string& relative) const
+    {
+        return folder.write(relative,
+                            fixtures::pngBytes(64, 64, fixtures::solid(64, 64, {255, 0, 0, 255}), true));
+    }
+
+    TemporaryFolder folder;
+};
+
+struct FormatCase
+{
+    const char* name;
+    std::string framesAndMetadata;
+    CCRect rect;
+    bool rotated;
+    CCPoint offset;
+    CCSize originalSize;
+};
+
+}  // namespace
+
+TEST_F(CCSpriteFrameCacheTest, EachSheetFormatGivesTheFrameItsLayoutDescribes)
+{
+    const std::string format12Frame = str("frame", "{{2,4},{10,12}}") + boolean("rotated", true) +
+                                      str("offset", "{1,-2}") + str("sourceSize", "{40,30}");
+    const std::vector<FormatCase> cases = {
+        // No metadata reads as format 0; negative original sizes count by their magnitude.
+        {"format0",
+         dict("frames", dict("f", real("x", "2") + real("y", "4") + real("width", "10") +
+                                      real("height", "12") + real("offsetX", "1.5") + real("offsetY", "-2") +
+                                      integer("originalWidth", -40) + integer("originalHeight", 30))),
+         CCRect(2, 4, 10, 12), false, CCPoint(1.5f, -2), CCSize(40, 30)},
+        // Format 1 has no rotation, whatever the entry says.
+        {"format1", dict("frames", dict("f", format12Frame)) + metadata(1), CCRect(2, 4, 10, 12), false,
+         CCPoint(1, -2), CCSize(40, 30)},
+        {"format2", dict("frames", dict("f", format12Frame)) + metadata(2), CCRect(2, 4, 10, 12), true,
+         CCPoint(1, -2), CCSize(40, 30)},
+        // Format 3 takes the size from "spriteSize", not from "textureRect".
+        {"format3",
+         dict("frames",
+              dict("f", str("spriteSize", "{10,12}") + str("spriteOffset", "{1,-2}") +
+                            str("spriteSourceSize", "{40,30}") + str("textureRect", "{{2,4},{99,99}}") +
+                            boolean("textureRotated", true))) +
+             metadata(3),
+         CCRect(2, 4, 10, 12), true, CCPoint(1, -2), CCSize(40, 30)},
+    };
+
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        const std::string sheet = folder.write(std::string(c.name) + ".plist", plist(c.framesAndMetadata));
+        writeSheetImage(std::string(c.name) + ".png");
+
+        cache()->addSpriteFramesWithFile(sheet.c_str());
+        CCSpriteFrame* frame = cache()->spriteFrameByName("f");
+        ASSERT_NE(frame, nullptr);
+        expectRect(frame->getRectInPixels(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width,
+                   c.rect.size.height);
+        expectRect(frame->getRect(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width, c.rect.size.height);
+        EXPECT_EQ(frame->isRotated(), c.rotated);
+        EXPECT_FLOAT_EQ(frame->getOffset().x, c.offset.x);
+        EXPECT_FLOAT_EQ(frame->getOffset().y, c.offset.y);
+        EXPECT_FLOAT_EQ(frame->getOriginalSize().width, c.originalSize.width);
+        EXPECT_FLOAT_EQ(frame->getOriginalSize().height, c.originalSize.height);
+        EXPECT_EQ(frame->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey(
+                                           (folder.path() + c.name + ".png").c_str()));
+    }
+}
+
+TEST_F(CCSpriteFrameCacheTest, TextureIsTheMetadataNameBesideTheSheetOrTheSheetNameAsPng)
+{
+    const std::string frames = dict("frames", dict("f", str("frame", "{{0,0},{4,4}}")));
+    // The image named by the metadata lies next to the plist, not in the working folder.
+    const std::string named = folder.write("ui/named.plist", plist(frames + metadata(1, "atlas.png")));
+    const std::string namedImage = writeSheetImage("ui/atlas.png");
+    // Without metadata the extension is replaced; a dot in a folder name is no extension.
+    const std::string bare = folder.write("v1.2/icons.plist", plist(frames));
+    const std::string bareImage = writeSheetImage("v1.2/icons.png");
+    const std::string noExtension =
+        folder.write("v1.2/plain", plist(dict("frames", dict("g", str("x", "1")))));
+    const std::string noExtensionImage = writeSheetImage("v1.2/plain.png");
+
+    cache()->addSpriteFramesWithFile(named.c_str());
+    ASSERT_NE(cache()->spriteFrameByName("f"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("f")->getTexture(),
+              CCTextureCache::sharedTextureCache()->textureForKey(namedImage.c_str()));
+
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    cache()->addSpriteFramesWithFile(bare.c_str());
+    ASSERT_NE(cache()->spriteFrameByName("f"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("f")->getTexture(),
+              CCTextureCache::sharedTextureCache()->textureForKey(bareImage.c_str()));
+
+    cache()->addSpriteFramesWithFile(noExtension.c_str());
+    ASSERT_NE(cache()->spriteFrameByName("g"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("g")->getTexture(),
+              CCTextureCache::sharedTextureCache()->textureForKey(noExtensionImage.c_str()));
+}
+
+TEST_F(CCSpriteFrameCacheTest, SheetWithoutItsImageAddsNothingAndIsTriedAgainLater)
+{
+    const std::string sheet = folder.write("late.plist", plist(dict("frames", dict("f", str("x", "1")))));
+
+    cache()->addSpriteFramesWithFile(sheet.c_str());
+    EXPECT_EQ(cache()->spriteFrameByName("f"), nullptr);
+
+    writeSheetImage("late.png");
+    cache()->addSpriteFramesWithFile(sheet.c_str());
+    EXPECT_NE(cache()->spriteFrameByName("f"), nullptr);
+
+    // Missing or unreadable plists are no sheet at all.
+    cache()->addSpriteFramesWithFile((folder.path() + "absent.plist").c_str());
+    const std::string broken = folder.write("broken.plist", "<plist><dict><key>frames</key>");
+    writeSheetImage("broken.png");
+    cache()->addSpriteFramesWithFile(broken.c_str());
+    cache()->removeSpriteFramesFromFile(broken.c_str());
+    EXPECT_NE(cache()->spriteFrameByName("f"), nullptr);
+}
+
+TEST_F(CCSpriteFrameCacheTest, SheetIsParsedOnceAndTheFirstSheetKeepsASharedName)
+{
+    writeSheetImage("a.png");
+    writeSheetImage("b.png");
+    const std::string a = folder.write(
+        "a.plist", plist(dict("frames", dict("shared", str("frame", "{{1,1},{2,2}}"))) + metadata(1)));
+    const std::string b =
+        folder.write("b.plist", plist(dict("frames", dict("shared", str("frame", "{{5,5},{6,6}}")) +
+                                                         dict("own", str("frame", "{{7,7},{1,1}}"))) +
+                                      metadata(1)));
+
+    cache()->addSpriteFramesWithFile(a.c_str());
+    CCSpriteFrame* first = cache()->spriteFrameByName("shared");
+    ASSERT_NE(first, nullptr);
+
+    // Changing the file does not matter: a loaded sheet is not read again.
+    folder.write("a.plist",
+                 plist(dict("frames", dict("shared", str("frame", "{{9,9},{9,9}}"))) + metadata(1)));
+    cache()->addSpriteFramesWithFile(a.c_str());
+    EXPECT_EQ(cache()->spriteFrameByName("shared"), first);
+
+    cache()->addSpriteFramesWithFile(b.c_str());
+    EXPECT_EQ(cache()->spriteFrameByName("shared"), first);
+    expectRect(first->getRectInPixels(), 1, 1, 2, 2);
+    EXPECT_NE(cache()->spriteFrameByName("own"), nullptr);
+}
+
+TEST_F(CCSpriteFrameCacheTest, AliasesResolveToTheLastSheetAndDieWithTheirFrames)
+{
+    writeSheetImage("heroes.png");
+    writeSheetImage("bosses.png");
+    const std::string heroes = folder.write(
+        "heroes.plist", aliasedSheet("hero.png", "{{0,0},{8,8}}", {"hero", "player"}, "heroes.png"));
+    const std::string bosses =
+        folder.write("bosses.plist", aliasedSheet("boss.png", "{{8,8},{8,8}}", {"player"}, "bosses.png"));
+
+    cache()->addSpriteFramesWithFile(heroes.c_str());
+    CCSpriteFrame* hero = cache()->spriteFrameByName("hero.png");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("hero"), hero);
+    EXPECT_EQ(cache()->spriteFrameByName("player"), hero);
+
+    cache()->addSpriteFramesWithFile(bosses.c_str());
+    EXPECT_EQ(cache()->spriteFrameByName("player"), cache()->spriteFrameByName("boss.png"));
+
+    // A frame still held elsewhere outlives its removal from the cache.
+    hero->retain();
+    cache()->removeSpriteFramesFromFile(heroes.c_str());
+    EXPECT_EQ(cache()->spriteFrameByName("hero.png"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("hero"), nullptr);
+    EXPECT_NE(cache()->spriteFrameByName("player"), nullptr);
+    expectRect(hero->getRect(), 0, 0, 8, 8);
+    hero->release();
+
+    cache()->addSpriteFramesWithFile(heroes.c_str());
+    ASSERT_NE(cache()->spriteFrameByName("hero"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("hero"), cache()->spriteFrameByName("hero.png"));
+    EXPECT_EQ(cache()->spriteFrameByName("nothing"), nullptr);
+}
+
+TEST_F(CCSpriteFrameCacheTest, EntriesOfUnknownFormatsOrShapesAreSkipped)
+{
+    writeSheetImage("odd.png");
+    writeSheetImage("mixed.png");
+    const std::string odd = folder.write(
+        "odd.plist", plist(dict("frames", dict("f", str("frame", "{{0,0},{4,4}}"))) + metadata(4)));
+    // A frame that is not a dictionary and an alias that is not a string are ignored; malformed
+    // geometry reads as zero.
+    const std::string mixed = folder.write(
+        "mixed.plist",
+        plist(dict("frames",
+                   str("notAFrame", "oops") +
+                       dict("good", str("spriteSize", "{3,3}") + str("textureRect", "{{1,2},{3,3}}") +
+                                        key("aliases") +
+                                        "<array><integer>7</integer><string>nice</string></array>") +
+                       dict("garbled", str("spriteSize", "{3") + str("textureRect", "{{1,2},{3,3}"))) +
+              metadata(3)));
+
+    cache()->addSpriteFramesWithFile(odd.c_str());
+    EXPECT_EQ(cache()->spriteFrameByName("f"), nullptr);
+
+    cache()->addSpriteFramesWithFile(mixed.c_str());
+    EXPECT_EQ(cache()->spriteFrameByName("notAFrame"), nullptr);
+    ASSERT_NE(cache()->spriteFrameByName("nice"), nullptr);
+    expectRect(cache()->spriteFrameByName("nice")->getRectInPixels(), 1, 2, 3, 3);
+    ASSERT_NE(cache()->spriteFrameByName("garbled"), nullptr);
+    expectRect(cache()->spriteFrameByName("garbled")->getRectInPixels(), 0, 0, 0, 0);
+}
+
+TEST_F(CCSpriteFrameCacheTest, FramesKeepPixelsAndPointsApartAndCopyWhole)
+{
+    CCTexture2D* texture = rawTexture(4, 4, fixtures::solid(4, 4, {0, 0, 255, 255}));
+    {
+        ScopedContentScale retina(2.0f);
+        CCSpriteFrame* frame = CCSpriteFrame::createWithTexture(texture, CCRect(10, 20, 30, 40), true,
+                                                                CCPoint(4, -6), CCSize(50, 60));
+        expectRect(frame->getRect(), 5, 10, 15, 20);
+        expectRect(frame->getRectInPixels(), 10, 20, 30, 40);
+        EXPECT_TRUE(frame->getOffset().equals(CCPoint(2, -3)));
+        EXPECT_TRUE(frame->getOriginalSize().equals(CCSize(25, 30)));
+
+        auto* copy = static_cast<CCSpriteFrame*>(frame->copy());
+        EXPECT_EQ(copy->retainCount(), 1u);
+        EXPECT_EQ(copy->getTexture(), texture);
+        EXPECT_TRUE(copy->isRotated());
+        expectRect(copy->getRect(), 5, 10, 15, 20);
+        EXPECT_TRUE(copy->getOffsetInPixels().equals(CCPoint(4, -6)));
+        EXPECT_TRUE(copy->getOriginalSizeInPixels().equals(CCSize(50, 60)));
+        copy->release();
+    }
+
+    // A frame that names its image asks the texture cache each time and holds nothing.
+    const std::string image = writeSheetImage("named.png");
+    auto* named = new CCSpriteFrame();
+    named->initWithTextureFilename(image.c_str(), CCRect(0, 0, 4, 4), false, CCPointZero, CCSize(4, 4));
+    CCTexture2D* cached = named->getTexture();
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached, CCTextureCache::sharedTextureCache()->textureForKey(image.c_str()));
+    EXPECT_EQ(cached->retainCount(), 1u);
+    named->release();
+}
