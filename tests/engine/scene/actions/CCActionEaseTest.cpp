@@ -5,9 +5,9 @@
 
 namespace {
 
-using ActionEaseTest = ActionTest;
+using CCActionEaseTest = ActionTest;
 
-TEST_F(ActionEaseTest, StartsStopsAndUpdatesTheInnerActionButNeverStepsIt)
+TEST_F(CCActionEaseTest, StartsStopsAndUpdatesTheInnerActionButNeverStepsIt)
 {
     CCActionEase* ease = CCActionEase::create(TraceAction::create(2, "a", &trace));
     EXPECT_FLOAT_EQ(ease->getDuration(), 2);
@@ -20,7 +20,7 @@ TEST_F(ActionEaseTest, StartsStopsAndUpdatesTheInnerActionButNeverStepsIt)
     EXPECT_EQ(static_cast<TraceAction*>(ease->getInnerAction())->getElapsed(), 0);
 }
 
-TEST_F(ActionEaseTest, CopyKeepsTheTagAndReverseWrapsTheInnerReverse)
+TEST_F(CCActionEaseTest, CopyKeepsTheTagAndReverseWrapsTheInnerReverse)
 {
     CCActionEase* ease = CCActionEase::create(TraceAction::create(2, "a", &trace));
     ease->setTag(5);

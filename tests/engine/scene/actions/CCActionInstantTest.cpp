@@ -5,9 +5,9 @@
 
 namespace {
 
-using ActionInstantTest = ActionTest;
+using CCActionInstantTest = ActionTest;
 
-TEST_F(ActionInstantTest, RunsOnTheFirstStepAndIsRemovedInThatStep)
+TEST_F(CCActionInstantTest, RunsOnTheFirstStepAndIsRemovedInThatStep)
 {
     CCHide* hide = CCHide::create();
     EXPECT_EQ(hide->getDuration(), 0);
@@ -23,7 +23,7 @@ TEST_F(ActionInstantTest, RunsOnTheFirstStepAndIsRemovedInThatStep)
     EXPECT_TRUE(node->isVisible());
 }
 
-TEST_F(ActionInstantTest, ShowAndHideReverseIntoEachOther)
+TEST_F(CCActionInstantTest, ShowAndHideReverseIntoEachOther)
 {
     CCFiniteTimeAction* hide = CCShow::create()->reverse();
     ASSERT_NE(dynamic_cast<CCHide*>(hide), nullptr);
@@ -35,7 +35,7 @@ TEST_F(ActionInstantTest, ShowAndHideReverseIntoEachOther)
     EXPECT_TRUE(node->isVisible());
 }
 
-TEST_F(ActionInstantTest, CopiesKeepTheirClassAndTag)
+TEST_F(CCActionInstantTest, CopiesKeepTheirClassAndTag)
 {
     CCShow* show = CCShow::create();
     show->setTag(4);

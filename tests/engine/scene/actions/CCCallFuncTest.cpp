@@ -8,9 +8,9 @@
 
 namespace {
 
-using CallFuncTest = ActionTest;
+using CCCallFuncTest = ActionTest;
 
-TEST_F(CallFuncTest, CallsTheFunctionOnTheRetainedReceiver)
+TEST_F(CCCallFuncTest, CallsTheFunctionOnTheRetainedReceiver)
 {
     auto* recorder = new CallRecorder();
     CCCallFunc* call = CCCallFunc::create(recorder, callfunc_selector(CallRecorder::call));
@@ -34,7 +34,7 @@ TEST_F(CallFuncTest, CallsTheFunctionOnTheRetainedReceiver)
     recorder->release();
 }
 
-TEST_F(CallFuncTest, WithoutAFunctionOrAReceiverNothingIsCalled)
+TEST_F(CCCallFuncTest, WithoutAFunctionOrAReceiverNothingIsCalled)
 {
     auto* recorder = new CallRecorder();
     drive(CCCallFunc::create(recorder, nullptr), node, {1});
@@ -43,7 +43,7 @@ TEST_F(CallFuncTest, WithoutAFunctionOrAReceiverNothingIsCalled)
     recorder->release();
 }
 
-TEST_F(CallFuncTest, NodeCallbacksGetTheNodeTheActionRunsOn)
+TEST_F(CCCallFuncTest, NodeCallbacksGetTheNodeTheActionRunsOn)
 {
     auto* recorder = new CallRecorder();
     int payload = 0;
@@ -61,7 +61,7 @@ TEST_F(CallFuncTest, NodeCallbacksGetTheNodeTheActionRunsOn)
     recorder->release();
 }
 
-TEST_F(CallFuncTest, CopiesOfNodeCallbacksKeepTheirClassFunctionAndData)
+TEST_F(CCCallFuncTest, CopiesOfNodeCallbacksKeepTheirClassFunctionAndData)
 {
     auto* recorder = new CallRecorder();
     int payload = 0;
@@ -83,7 +83,7 @@ TEST_F(CallFuncTest, CopiesOfNodeCallbacksKeepTheirClassFunctionAndData)
     recorder->release();
 }
 
-TEST_F(CallFuncTest, NodeCallbacksShareOneTypeIdentifier)
+TEST_F(CCCallFuncTest, NodeCallbacksShareOneTypeIdentifier)
 {
     auto* recorder = new CallRecorder();
     CCCallFuncN* withNode = CCCallFuncN::create(recorder, nullptr);

@@ -5,9 +5,9 @@
 
 namespace {
 
-using DelayTimeTest = ActionTest;
+using CCDelayTimeTest = ActionTest;
 
-TEST_F(DelayTimeTest, HoldsASequenceUpForItsDuration)
+TEST_F(CCDelayTimeTest, HoldsASequenceUpForItsDuration)
 {
     CCSequence* sequence = CCSequence::create(CCMoveBy::create(1, CCPoint(10, 0)), CCDelayTime::create(2),
                                               CCMoveBy::create(1, CCPoint(0, 10)), nullptr);

@@ -5,9 +5,9 @@
 
 namespace {
 
-using EaseSineInOutTest = ActionTest;
+using CCEaseSineInOutTest = ActionTest;
 
-TEST_F(EaseSineInOutTest, BendsTheTimeHandedToTheInnerAction)
+TEST_F(CCEaseSineInOutTest, BendsTheTimeHandedToTheInnerAction)
 {
     CCEaseSineInOut* ease = CCEaseSineInOut::create(TraceAction::create(1, "a", &trace));
     EXPECT_FLOAT_EQ(ease->getDuration(), 1);
@@ -21,7 +21,7 @@ TEST_F(EaseSineInOutTest, BendsTheTimeHandedToTheInnerAction)
     EXPECT_NEAR(node->getPositionX(), 14.64466f, 1e-4f);
 }
 
-TEST_F(EaseSineInOutTest, CopyDropsTheTagAndReverseEasesTheInnerReverse)
+TEST_F(CCEaseSineInOutTest, CopyDropsTheTagAndReverseEasesTheInnerReverse)
 {
     CCEaseSineInOut* ease = CCEaseSineInOut::create(TraceAction::create(2, "a", &trace));
     ease->setTag(5);

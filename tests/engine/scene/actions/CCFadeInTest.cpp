@@ -5,7 +5,7 @@
 
 namespace {
 
-class FadeTest : public ActionTest
+class CCFadeTest : public ActionTest
 {
 protected:
     void SetUp() override
@@ -23,7 +23,7 @@ protected:
     CCNodeRGBA* colored = nullptr;
 };
 
-TEST_F(FadeTest, OpacityIsTheIntegerPartOf255TimesTheLevel)
+TEST_F(CCFadeTest, OpacityIsTheIntegerPartOf255TimesTheLevel)
 {
     struct Case
     {
@@ -44,7 +44,7 @@ TEST_F(FadeTest, OpacityIsTheIntegerPartOf255TimesTheLevel)
     }
 }
 
-TEST_F(FadeTest, NodesWithoutOpacityAreLeftAlone)
+TEST_F(CCFadeTest, NodesWithoutOpacityAreLeftAlone)
 {
     drive(CCFadeOut::create(1), node, {0.5f});
     drive(CCFadeIn::create(1), node, {0.5f});
@@ -52,7 +52,7 @@ TEST_F(FadeTest, NodesWithoutOpacityAreLeftAlone)
     SUCCEED();
 }
 
-TEST_F(FadeTest, ReversesIntoEachOtherAndCopiesKeepTheDuration)
+TEST_F(CCFadeTest, ReversesIntoEachOtherAndCopiesKeepTheDuration)
 {
     CCFiniteTimeAction* out = CCFadeIn::create(2)->reverse();
     ASSERT_NE(dynamic_cast<CCFadeOut*>(out), nullptr);

@@ -5,9 +5,9 @@
 
 namespace {
 
-using JumpByTest = ActionTest;
+using CCJumpByTest = ActionTest;
 
-TEST_F(JumpByTest, HopsInArcsAboveTheStraightPath)
+TEST_F(CCJumpByTest, HopsInArcsAboveTheStraightPath)
 {
     struct Point
     {
@@ -27,7 +27,7 @@ TEST_F(JumpByTest, HopsInArcsAboveTheStraightPath)
     }
 }
 
-TEST_F(JumpByTest, KeepsOtherMovesAndReversesBack)
+TEST_F(CCJumpByTest, KeepsOtherMovesAndReversesBack)
 {
     node->setPosition(CCPoint(10, 10));
     node->runAction(CCJumpBy::create(1, CCPoint(20, 0), 5, 1));

@@ -5,9 +5,9 @@
 
 namespace {
 
-using JumpToTest = ActionTest;
+using CCJumpToTest = ActionTest;
 
-TEST_F(JumpToTest, LandsOnTheTargetFromWhereverEachStartFindsTheNode)
+TEST_F(CCJumpToTest, LandsOnTheTargetFromWhereverEachStartFindsTheNode)
 {
     CCJumpTo* jump = CCJumpTo::create(1, CCPoint(50, 0), 5, 1);
     node->setPosition(CCPoint(10, 0));
@@ -27,7 +27,7 @@ TEST_F(JumpToTest, LandsOnTheTargetFromWhereverEachStartFindsTheNode)
     expectPoint(node->getPosition(), 50, 0);
 }
 
-TEST_F(JumpToTest, ReverseJumpsBackByTheDistanceOfTheLastStart)
+TEST_F(CCJumpToTest, ReverseJumpsBackByTheDistanceOfTheLastStart)
 {
     CCJumpTo* jump = CCJumpTo::create(1, CCPoint(50, 0), 5, 1);
     node->setPosition(CCPoint(10, 10));

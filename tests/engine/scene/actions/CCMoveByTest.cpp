@@ -5,9 +5,9 @@
 
 namespace {
 
-using MoveByTest = ActionTest;
+using CCMoveByTest = ActionTest;
 
-TEST_F(MoveByTest, MovesAddUpWithOtherMovesAndDirectChanges)
+TEST_F(CCMoveByTest, MovesAddUpWithOtherMovesAndDirectChanges)
 {
     node->setPosition(CCPoint(5, 5));
     node->runAction(CCMoveBy::create(1, CCPoint(10, 0)));
@@ -23,7 +23,7 @@ TEST_F(MoveByTest, MovesAddUpWithOtherMovesAndDirectChanges)
     expectPoint(node->getPosition(), 115, 25);
 }
 
-TEST_F(MoveByTest, ReverseAndCopy)
+TEST_F(CCMoveByTest, ReverseAndCopy)
 {
     CCMoveBy* move = CCMoveBy::create(2, CCPoint(10, -4));
     move->setTag(8);

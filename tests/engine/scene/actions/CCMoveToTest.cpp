@@ -5,9 +5,9 @@
 
 namespace {
 
-using MoveToTest = ActionTest;
+using CCMoveToTest = ActionTest;
 
-TEST_F(MoveToTest, MovesFromWhereTheNodeIsAtEachStart)
+TEST_F(CCMoveToTest, MovesFromWhereTheNodeIsAtEachStart)
 {
     CCMoveTo* move = CCMoveTo::create(2, CCPoint(30, 50));
     node->setPosition(CCPoint(10, 10));
@@ -21,7 +21,7 @@ TEST_F(MoveToTest, MovesFromWhereTheNodeIsAtEachStart)
     expectPoint(node->getPosition(), 30, 50);
 }
 
-TEST_F(MoveToTest, ReverseMovesBackByTheDistanceOfTheLastStart)
+TEST_F(CCMoveToTest, ReverseMovesBackByTheDistanceOfTheLastStart)
 {
     CCMoveTo* move = CCMoveTo::create(1, CCPoint(30, 50));
     auto* before = static_cast<CCMoveBy*>(move->reverse());
@@ -34,7 +34,7 @@ TEST_F(MoveToTest, ReverseMovesBackByTheDistanceOfTheLastStart)
     expectPoint(node->getPosition(), 10, 10);
 }
 
-TEST_F(MoveToTest, CopyAimsAtTheSamePosition)
+TEST_F(CCMoveToTest, CopyAimsAtTheSamePosition)
 {
     CCMoveTo* move = CCMoveTo::create(1, CCPoint(30, 50));
     drive(move, node, {0.5f});

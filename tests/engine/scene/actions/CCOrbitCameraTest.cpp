@@ -8,7 +8,7 @@
 
 namespace {
 
-using OrbitCameraTest = ActionTest;
+using CCOrbitCameraTest = ActionTest;
 
 // The eye of the node's camera in units of the camera's eye distance.
 void expectEye(CCNode* node, float x, float y, float z)
@@ -21,7 +21,7 @@ void expectEye(CCNode* node, float x, float y, float z)
     EXPECT_NEAR(ez / unit, z, 1e-5f);
 }
 
-TEST_F(OrbitCameraTest, QuarterTurnAboutTheVerticalAxis)
+TEST_F(CCOrbitCameraTest, QuarterTurnAboutTheVerticalAxis)
 {
     struct Case
     {
@@ -42,14 +42,14 @@ TEST_F(OrbitCameraTest, QuarterTurnAboutTheVerticalAxis)
     }
 }
 
-TEST_F(OrbitCameraTest, RadiusAndAzimuthMoveToo)
+TEST_F(CCOrbitCameraTest, RadiusAndAzimuthMoveToo)
 {
     // Zenith 90: the eye sweeps the x-y plane while the radius grows from 2 to 4.
     drive(CCOrbitCamera::create(1, 2, 2, 90, 0, 0, 180), node, {0.5f});
     expectEye(node, 0, 3, 0);
 }
 
-TEST_F(OrbitCameraTest, NaNParametersAreTakenFromTheCameraAtTheFirstStartAndKept)
+TEST_F(CCOrbitCameraTest, NaNParametersAreTakenFromTheCameraAtTheFirstStartAndKept)
 {
     // An untouched camera looks down the z axis from one eye distance.
     CCOrbitCamera* orbit = CCOrbitCamera::create(1, NAN, 1, NAN, 90, NAN, 0);
@@ -85,7 +85,7 @@ TEST_F(OrbitCameraTest, NaNParametersAreTakenFromTheCameraAtTheFirstStartAndKept
     other->release();
 }
 
-TEST_F(OrbitCameraTest, ReversePlaysTheOrbitBackwardsAndCopyKeepsItsParameters)
+TEST_F(CCOrbitCameraTest, ReversePlaysTheOrbitBackwardsAndCopyKeepsItsParameters)
 {
     CCOrbitCamera* orbit = CCOrbitCamera::create(0.25f, 1, 0, 0, 90, 0, 0);
     orbit->setTag(3);

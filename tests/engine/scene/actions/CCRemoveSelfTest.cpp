@@ -5,11 +5,11 @@
 
 namespace {
 
-using RemoveSelfTest = ActionTest;
+using CCRemoveSelfTest = ActionTest;
 
 // The node is held by its parent only, so a removal that frees it while its own sequence is
 // stepping shows up under the address sanitizer.
-TEST_F(RemoveSelfTest, FadeThenRemoveWithCleanupTakesTheRunningSequenceAlong)
+TEST_F(CCRemoveSelfTest, FadeThenRemoveWithCleanupTakesTheRunningSequenceAlong)
 {
     auto* child = new CCNodeRGBA();
     child->init();
@@ -26,7 +26,7 @@ TEST_F(RemoveSelfTest, FadeThenRemoveWithCleanupTakesTheRunningSequenceAlong)
     frame(0.1f);
 }
 
-TEST_F(RemoveSelfTest, WithoutCleanupTheNodeKeepsItsOtherActions)
+TEST_F(CCRemoveSelfTest, WithoutCleanupTheNodeKeepsItsOtherActions)
 {
     auto* child = new CCNode();
     child->init();
@@ -42,7 +42,7 @@ TEST_F(RemoveSelfTest, WithoutCleanupTheNodeKeepsItsOtherActions)
     child->release();
 }
 
-TEST_F(RemoveSelfTest, ReverseAndCopyKeepTheCleanupFlag)
+TEST_F(CCRemoveSelfTest, ReverseAndCopyKeepTheCleanupFlag)
 {
     for (bool cleanup : {true, false}) {
         SCOPED_TRACE(cleanup);

@@ -7,7 +7,7 @@
 
 namespace {
 
-using RepeatForeverTest = ActionTest;
+using CCRepeatForeverTest = ActionTest;
 
 struct CycleCase
 {
@@ -16,7 +16,7 @@ struct CycleCase
     Trace expected;
 };
 
-TEST_F(RepeatForeverTest, RestartsTheInnerActionAndCarriesTheExcessIntoTheNewCycle)
+TEST_F(CCRepeatForeverTest, RestartsTheInnerActionAndCarriesTheExcessIntoTheNewCycle)
 {
     const CycleCase cases[] = {
         {"exact",
@@ -42,7 +42,7 @@ TEST_F(RepeatForeverTest, RestartsTheInnerActionAndCarriesTheExcessIntoTheNewCyc
     }
 }
 
-TEST_F(RepeatForeverTest, KeepsRunningOnTheManagerAndLeavesTheInnerActionRunningWhenStopped)
+TEST_F(CCRepeatForeverTest, KeepsRunningOnTheManagerAndLeavesTheInnerActionRunningWhenStopped)
 {
     CCRepeatForever* forever = CCRepeatForever::create(CCMoveBy::create(1, CCPoint(10, 0)));
     EXPECT_EQ(forever->getDuration(), 0);
@@ -60,7 +60,7 @@ TEST_F(RepeatForeverTest, KeepsRunningOnTheManagerAndLeavesTheInnerActionRunning
     EXPECT_EQ(traced->getTarget(), nullptr);
 }
 
-TEST_F(RepeatForeverTest, CopyAndReverseWrapTheInnerActionsCopyAndReverse)
+TEST_F(CCRepeatForeverTest, CopyAndReverseWrapTheInnerActionsCopyAndReverse)
 {
     CCRepeatForever* forever = CCRepeatForever::create(TraceAction::create(2, "a", &trace));
     forever->setTag(6);

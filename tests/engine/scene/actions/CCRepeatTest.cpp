@@ -7,9 +7,9 @@
 
 namespace {
 
-using RepeatTest = ActionTest;
+using CCRepeatTest = ActionTest;
 
-TEST_F(RepeatTest, EachRepetitionEndsWithUpdateOneAndStopAndTheNextStartsAfresh)
+TEST_F(CCRepeatTest, EachRepetitionEndsWithUpdateOneAndStopAndTheNextStartsAfresh)
 {
     CCRepeat* repeat = CCRepeat::create(TraceAction::create(0.5f, "a", &trace), 3);
     EXPECT_FLOAT_EQ(repeat->getDuration(), 1.5f);
@@ -26,7 +26,7 @@ TEST_F(RepeatTest, EachRepetitionEndsWithUpdateOneAndStopAndTheNextStartsAfresh)
                             "a.update 1", "a.stop"}));
 }
 
-TEST_F(RepeatTest, OneFrameCanFinishSeveralRepetitions)
+TEST_F(CCRepeatTest, OneFrameCanFinishSeveralRepetitions)
 {
     CCRepeat* repeat = CCRepeat::create(TraceAction::create(1, "a", &trace), 4);
     drive(repeat, node, {0.6f});
@@ -38,7 +38,7 @@ TEST_F(RepeatTest, OneFrameCanFinishSeveralRepetitions)
 }
 
 // Ten slices of a tenth add up to slightly more than 1 in float arithmetic.
-TEST_F(RepeatTest, FinishesWhenTheSummedSlicesOvershootOne)
+TEST_F(CCRepeatTest, FinishesWhenTheSummedSlicesOvershootOne)
 {
     node->runAction(CCRepeat::create(CCMoveBy::create(0.1f, CCPoint(1, 0)), 10));
     frame(0);
@@ -47,7 +47,7 @@ TEST_F(RepeatTest, FinishesWhenTheSummedSlicesOvershootOne)
     expectPoint(node->getPosition(), 10, 0);
 }
 
-TEST_F(RepeatTest, MovesAddUpAcrossRepetitions)
+TEST_F(CCRepeatTest, MovesAddUpAcrossRepetitions)
 {
     node->runAction(CCRepeat::create(CCMoveBy::create(1, CCPoint(10, 0)), 3));
     frame(0);
@@ -58,7 +58,7 @@ TEST_F(RepeatTest, MovesAddUpAcrossRepetitions)
     EXPECT_EQ(node->getActionByTag(-1), nullptr);
 }
 
-TEST_F(RepeatTest, InstantActionRunsOneTimeFewerThanAsked)
+TEST_F(CCRepeatTest, InstantActionRunsOneTimeFewerThanAsked)
 {
     struct Case
     {
@@ -80,7 +80,7 @@ TEST_F(RepeatTest, InstantActionRunsOneTimeFewerThanAsked)
     }
 }
 
-TEST_F(RepeatTest, CopyAndReverseRepeatAsOftenAsTheOriginal)
+TEST_F(CCRepeatTest, CopyAndReverseRepeatAsOftenAsTheOriginal)
 {
     auto* recorder = new CallRecorder();
     CCRepeat* repeat =
@@ -108,7 +108,7 @@ TEST_F(RepeatTest, CopyAndReverseRepeatAsOftenAsTheOriginal)
     EXPECT_EQ(CCRepeat::create(CCScaleTo::create(1, 2), 2)->reverse(), nullptr);
 }
 
-TEST_F(RepeatTest, StopStopsTheInnerActionAndAStartResetsTheCount)
+TEST_F(CCRepeatTest, StopStopsTheInnerActionAndAStartResetsTheCount)
 {
     CCRepeat* repeat = CCRepeat::create(TraceAction::create(1, "a", &trace), 2);
     drive(repeat, node, {0.75f});

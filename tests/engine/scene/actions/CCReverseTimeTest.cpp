@@ -5,9 +5,9 @@
 
 namespace {
 
-using ReverseTimeTest = ActionTest;
+using CCReverseTimeTest = ActionTest;
 
-TEST_F(ReverseTimeTest, PlaysTheActionBackwardsAndPassesStartAndStopOn)
+TEST_F(CCReverseTimeTest, PlaysTheActionBackwardsAndPassesStartAndStopOn)
 {
     CCReverseTime* reversed = CCReverseTime::create(TraceAction::create(2, "a", &trace));
     EXPECT_FLOAT_EQ(reversed->getDuration(), 2);
@@ -18,7 +18,7 @@ TEST_F(ReverseTimeTest, PlaysTheActionBackwardsAndPassesStartAndStopOn)
 }
 
 // A reversed sequence runs time backwards through its parts.
-TEST_F(ReverseTimeTest, ReversedSequenceLeavesTheSecondPartBeforeResumingTheFirst)
+TEST_F(CCReverseTimeTest, ReversedSequenceLeavesTheSecondPartBeforeResumingTheFirst)
 {
     CCReverseTime* reversed = CCReverseTime::create(CCSequence::createWithTwoActions(
         TraceAction::create(1, "a", &trace), TraceAction::create(1, "b", &trace)));
@@ -27,7 +27,7 @@ TEST_F(ReverseTimeTest, ReversedSequenceLeavesTheSecondPartBeforeResumingTheFirs
                             "b.stop", "a.start", "a.update 0.5"}));
 }
 
-TEST_F(ReverseTimeTest, ReverseAndCopyHoldCopiesOfTheAction)
+TEST_F(CCReverseTimeTest, ReverseAndCopyHoldCopiesOfTheAction)
 {
     CCReverseTime* reversed = CCReverseTime::create(TraceAction::create(2, "a", &trace));
     reversed->setTag(3);

@@ -5,9 +5,9 @@
 
 namespace {
 
-using RotateByTest = ActionTest;
+using CCRotateByTest = ActionTest;
 
-TEST_F(RotateByTest, TurnsEachAxisByItsAngleFromWhereItStarts)
+TEST_F(CCRotateByTest, TurnsEachAxisByItsAngleFromWhereItStarts)
 {
     node->setRotationX(10);
     node->setRotationY(20);
@@ -28,7 +28,7 @@ TEST_F(RotateByTest, TurnsEachAxisByItsAngleFromWhereItStarts)
     EXPECT_FLOAT_EQ(node->getRotationY(), 420);
 }
 
-TEST_F(RotateByTest, CopyTurnsByTheSameAngles)
+TEST_F(CCRotateByTest, CopyTurnsByTheSameAngles)
 {
     CCRotateBy* rotate = CCRotateBy::create(3, 90, -90);
     auto* copy = static_cast<CCRotateBy*>(rotate->copy());

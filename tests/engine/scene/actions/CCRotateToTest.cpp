@@ -5,7 +5,7 @@
 
 namespace {
 
-using RotateToTest = ActionTest;
+using CCRotateToTest = ActionTest;
 
 struct TurnCase
 {
@@ -16,7 +16,7 @@ struct TurnCase
     float last;
 };
 
-TEST_F(RotateToTest, TurnsTheShorterWayFromTheReducedStartAngle)
+TEST_F(CCRotateToTest, TurnsTheShorterWayFromTheReducedStartAngle)
 {
     const TurnCase cases[] = {
         {350, 10, 350, 370},    // -340 becomes +20
@@ -41,7 +41,7 @@ TEST_F(RotateToTest, TurnsTheShorterWayFromTheReducedStartAngle)
     }
 }
 
-TEST_F(RotateToTest, PlansEachAxisOnItsOwn)
+TEST_F(CCRotateToTest, PlansEachAxisOnItsOwn)
 {
     node->setRotationX(350);
     node->setRotationY(10);
@@ -50,7 +50,7 @@ TEST_F(RotateToTest, PlansEachAxisOnItsOwn)
     EXPECT_FLOAT_EQ(node->getRotationY(), 5);
 }
 
-TEST_F(RotateToTest, CopyKeepsTheDestinationAndThereIsNoReverse)
+TEST_F(CCRotateToTest, CopyKeepsTheDestinationAndThereIsNoReverse)
 {
     CCRotateTo* rotate = CCRotateTo::create(2, 45);
     rotate->setTag(1);

@@ -5,9 +5,9 @@
 
 namespace {
 
-using ScaleByTest = ActionTest;
+using CCScaleByTest = ActionTest;
 
-TEST_F(ScaleByTest, MultipliesTheScaleAndTheReverseDividesItBack)
+TEST_F(CCScaleByTest, MultipliesTheScaleAndTheReverseDividesItBack)
 {
     node->setScale(1.5f);
     CCScaleBy* scale = CCScaleBy::create(1, 2);

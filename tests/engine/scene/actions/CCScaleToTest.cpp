@@ -5,9 +5,9 @@
 
 namespace {
 
-using ScaleToTest = ActionTest;
+using CCScaleToTest = ActionTest;
 
-TEST_F(ScaleToTest, ScalesEachAxisFromItsStartToItsEnd)
+TEST_F(CCScaleToTest, ScalesEachAxisFromItsStartToItsEnd)
 {
     node->setScaleX(1);
     node->setScaleY(2);

@@ -8,9 +8,9 @@
 
 namespace {
 
-using SequenceTest = ActionTest;
+using CCSequenceTest = ActionTest;
 
-TEST_F(SequenceTest, BuildersNestPairsAndPadASingleAction)
+TEST_F(CCSequenceTest, BuildersNestPairsAndPadASingleAction)
 {
     EXPECT_EQ(CCSequence::create(nullptr, nullptr), nullptr);
 
@@ -40,7 +40,7 @@ struct UpdateCase
     Trace expected;
 };
 
-TEST_F(SequenceTest, PartsAreStartedWhenTimeEntersThemAndStoppedWhenItLeaves)
+TEST_F(CCSequenceTest, PartsAreStartedWhenTimeEntersThemAndStoppedWhenItLeaves)
 {
     const UpdateCase cases[] = {
         {"forwards",
@@ -65,7 +65,7 @@ TEST_F(SequenceTest, PartsAreStartedWhenTimeEntersThemAndStoppedWhenItLeaves)
     }
 }
 
-TEST_F(SequenceTest, SteppedByTheManagerTheFirstFrameStartsAndTheExcessCarriesIntoTheSecondPart)
+TEST_F(CCSequenceTest, SteppedByTheManagerTheFirstFrameStartsAndTheExcessCarriesIntoTheSecondPart)
 {
     CCSequence* sequence = CCSequence::createWithTwoActions(TraceAction::create(1, "a", &trace),
                                                             TraceAction::create(1, "b", &trace));
@@ -80,7 +80,7 @@ TEST_F(SequenceTest, SteppedByTheManagerTheFirstFrameStartsAndTheExcessCarriesIn
     EXPECT_EQ(node->getActionByTag(-1), nullptr);
 }
 
-TEST_F(SequenceTest, StopStopsOnlyThePartThatRan)
+TEST_F(CCSequenceTest, StopStopsOnlyThePartThatRan)
 {
     CCSequence* sequence = CCSequence::createWithTwoActions(TraceAction::create(1, "a", &trace),
                                                             TraceAction::create(1, "b", &trace));
@@ -95,7 +95,7 @@ TEST_F(SequenceTest, StopStopsOnlyThePartThatRan)
 }
 
 // An instant first part takes no share of the time: the first update runs it and moves on.
-TEST_F(SequenceTest, InstantFirstPartRunsOnTheFirstUpdate)
+TEST_F(CCSequenceTest, InstantFirstPartRunsOnTheFirstUpdate)
 {
     CCSequence* sequence =
         CCSequence::createWithTwoActions(CCHide::create(), TraceAction::create(2, "b", &trace));
@@ -105,7 +105,7 @@ TEST_F(SequenceTest, InstantFirstPartRunsOnTheFirstUpdate)
     EXPECT_EQ(trace, (Trace{"b.start", "b.update 0"}));
 }
 
-TEST_F(SequenceTest, CopyIsIndependentOfTheOriginal)
+TEST_F(CCSequenceTest, CopyIsIndependentOfTheOriginal)
 {
     CCSequence* sequence = CCSequence::createWithTwoActions(TraceAction::create(1, "a", &trace),
                                                             TraceAction::create(3, "b", &trace));
@@ -123,7 +123,7 @@ TEST_F(SequenceTest, CopyIsIndependentOfTheOriginal)
     EXPECT_EQ(trace, (Trace{"a.start", "a.update 0.5"}));
 }
 
-TEST_F(SequenceTest, ReversePlaysTheReversedPartsInTheOtherOrder)
+TEST_F(CCSequenceTest, ReversePlaysTheReversedPartsInTheOtherOrder)
 {
     CCSequence* sequence = CCSequence::createWithTwoActions(CCMoveBy::create(1, CCPoint(10, 0)),
                                                             CCMoveBy::create(3, CCPoint(0, 30)));

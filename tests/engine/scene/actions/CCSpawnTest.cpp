@@ -5,9 +5,9 @@
 
 namespace {
 
-using SpawnTest = ActionTest;
+using CCSpawnTest = ActionTest;
 
-TEST_F(SpawnTest, ShorterPartIsPaddedAndFinishesAtItsShareOfTheTime)
+TEST_F(CCSpawnTest, ShorterPartIsPaddedAndFinishesAtItsShareOfTheTime)
 {
     // Either argument may be the shorter one.
     for (bool shortFirst : {true, false}) {
@@ -27,7 +27,7 @@ TEST_F(SpawnTest, ShorterPartIsPaddedAndFinishesAtItsShareOfTheTime)
     }
 }
 
-TEST_F(SpawnTest, BothPartsStartUpdateAndStopWithTheSpawn)
+TEST_F(CCSpawnTest, BothPartsStartUpdateAndStopWithTheSpawn)
 {
     CCSpawn* spawn = CCSpawn::create(TraceAction::create(2, "a", &trace), TraceAction::create(2, "b", &trace),
                                      TraceAction::create(2, "c", &trace), nullptr);
@@ -42,7 +42,7 @@ TEST_F(SpawnTest, BothPartsStartUpdateAndStopWithTheSpawn)
     EXPECT_FLOAT_EQ(single->getDuration(), 2);
 }
 
-TEST_F(SpawnTest, RunsSimultaneousChangesOnTheNode)
+TEST_F(CCSpawnTest, RunsSimultaneousChangesOnTheNode)
 {
     node->runAction(CCSpawn::create(CCMoveBy::create(1, CCPoint(10, 0)), CCScaleTo::create(2, 3), nullptr));
     frame(0);
@@ -56,7 +56,7 @@ TEST_F(SpawnTest, RunsSimultaneousChangesOnTheNode)
     EXPECT_FLOAT_EQ(node->getScaleY(), 3);
 }
 
-TEST_F(SpawnTest, ReverseWaitsBeforeTheShorterPartPlaysBackwards)
+TEST_F(CCSpawnTest, ReverseWaitsBeforeTheShorterPartPlaysBackwards)
 {
     CCSpawn* spawn = CCSpawn::createWithTwoActions(CCMoveBy::create(1, CCPoint(10, 0)),
                                                    CCMoveBy::create(3, CCPoint(0, 30)));
@@ -77,7 +77,7 @@ TEST_F(SpawnTest, ReverseWaitsBeforeTheShorterPartPlaysBackwards)
     EXPECT_EQ(noReverse->reverse(), nullptr);
 }
 
-TEST_F(SpawnTest, CopyHasPartsOfItsOwn)
+TEST_F(CCSpawnTest, CopyHasPartsOfItsOwn)
 {
     CCSpawn* spawn = CCSpawn::createWithTwoActions(TraceAction::create(1, "a", &trace),
                                                    TraceAction::create(2, "b", &trace));

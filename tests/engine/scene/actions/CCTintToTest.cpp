@@ -5,7 +5,7 @@
 
 namespace {
 
-using TintToTest = ActionTest;
+using CCTintToTest = ActionTest;
 
 void expectColor(const ccColor3B& c, GLubyte r, GLubyte g, GLubyte b)
 {
@@ -14,7 +14,7 @@ void expectColor(const ccColor3B& c, GLubyte r, GLubyte g, GLubyte b)
     EXPECT_EQ(c.b, b);
 }
 
-TEST_F(TintToTest, BlendsFromTheRealColourNotTheDisplayedOne)
+TEST_F(CCTintToTest, BlendsFromTheRealColourNotTheDisplayedOne)
 {
     auto* colored = new CCNodeRGBA();
     colored->init();
