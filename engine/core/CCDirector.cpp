@@ -18,6 +18,7 @@
 #include "core/math/kmGLMatrix.h"
 #include "core/math/kmVec3.h"
 #include "core/shaders/CCDrawingPrimitives.h"
+#include "core/shaders/CCGLProgram.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "platform/CCGL.h"
@@ -80,6 +81,13 @@ CCDirector* CCDirector::sharedDirector()
     return s_SharedDirector;
 }
 
+double CCDirector::elapsedAnimationTime()
+{
+    // Asked for by a program drawn after the director is gone: no animation time.
+    if (!s_SharedDirector) return 0.0;
+    return static_cast<double>(s_SharedDirector->m_uTotalFrames) * s_SharedDirector->m_dAnimationInterval;
+}
+
 bool CCDirector::init()
 {
     setDefaultValues();
@@ -102,6 +110,7 @@ bool CCDirector::init()
     m_pScheduler = new CCScheduler();
     m_pActionManager = new CCActionManager();
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
+    CCGLProgram::setElapsedTimeSource(elapsedAnimationTime);
 
     m_pTouchDispatcher = new CCTouchDispatcher();
     m_pTouchDispatcher->init();

@@ -107,6 +107,9 @@ public:
     // One frame: delta time, scheduler, clear, scene switch, visit, swap.
     void drawScene();
 
+    // The view sets the window size when its design resolution changes.
+    friend class CCEGLViewProtocol;
+
 protected:
     void purgeDirector();
     void setDefaultValues();
@@ -143,4 +146,8 @@ protected:
     ccDirectorProjection m_eProjection = kCCDirectorProjection3D;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor = 1.0f;
+
+private:
+    // The shader programs' time source: seconds of animation drawn so far.
+    static double elapsedAnimationTime();
 };

@@ -18,15 +18,6 @@ namespace {
 unsigned int s_indexBitsUsed = 0;
 CCTouch* s_pTouches[CCEGLViewProtocol::kMaxTouches] = {};
 
-// The director keeps its window size to itself; a new design resolution must reach it.
-struct DirectorWindowSize : CCDirector
-{
-    static void set(CCDirector* director, const CCSize& size)
-    {
-        director->*(&DirectorWindowSize::m_obWinSizeInPoints) = size;
-    }
-};
-
 // Platform finger id -> CCInteger holding the slot index.
 CCDictionary& touchIdMap()
 {
@@ -132,7 +123,7 @@ void CCEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
     m_eResolutionPolicy = policy;
 
     CCDirector* director = CCDirector::sharedDirector();
-    DirectorWindowSize::set(director, getDesignResolutionSize());
+    director->m_obWinSizeInPoints = getDesignResolutionSize();
     director->setGLDefaultValues();
 }
 

@@ -439,6 +439,16 @@ public:
     std::vector<GLPixel> seen;
 };
 
+// A linked program over the vertex source with the position attribute bound; the caller owns it.
+CCGLProgram* linkedProgram(const char* vertexSource)
+{
+    auto* program = new CCGLProgram();
+    program->initWithVertexShaderByteArray(vertexSource, "void main() { gl_FragColor = vec4(1.0); }\n");
+    program->addAttribute("a_position", kCCVertexAttrib_Position);
+    EXPECT_TRUE(program->link());
+    return program;
+}
+
 }  // namespace
 
 TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
@@ -471,4 +481,100 @@ TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
     picker->cleanup();
     picker->release();
     scene->release();
+}
+
+TEST_F(DirectorGLTest, ShaderTimeCountsFramesDrawnTimesTheAnimationInterval)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    CCGLProgram* program =
+        linkedProgram("attribute vec4 a_position;\nvoid main() { gl_Position = a_position * CC_Time.y; }\n");
+    program->updateUniforms();
+    const GLint timeAt = glGetUniformLocation(program->getProgram(), "CC_Time");
+    ASSERT_NE(timeAt, -1);
+    auto shownTime = [&] {
+        program->use();
+        program->setUniformsForBuiltins();
+        float time[4] = {};
+        glGetUniformfv(program->getProgram(), timeAt, time);
+        return time[1];
+    };
+
+    EXPECT_EQ(shownTime(), 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        m_clock.advance(16667);
+        director->mainLoop();
+    }
+    EXPECT_FLOAT_EQ(shownTime(), static_cast<float>(3 * (1.0 / 60)));
+
+    // A slow frame is still one frame: the time follows the frames drawn, not the clock.
+    m_clock.advance(1000000);
+    director->mainLoop();
+    EXPECT_FLOAT_EQ(shownTime(), static_cast<float>(4 * (1.0 / 60)));
+    program->release();
+}
+
+TEST_F(DirectorGLTest, TheViewGathersTheGPUInfoAndSetsTheGLDefaults)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+    EXPECT_EQ(conf->getMaxTextureSize(), 0);
+    // GL left in another state than the defaults, the blend through the state cache.
+    ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(1, 1, 1, 0);
+
+    EventLog log;
+    director->setOpenGLView(
+        new LoggingView(log, static_cast<float>(gl().width()), static_cast<float>(gl().height())));
+    EXPECT_GT(conf->getMaxTextureSize(), 0);
+
+    GLint src = 0, dst = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+    glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(src, GL_ONE);
+    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(std::vector<GLfloat>(clear, clear + 4), (std::vector<GLfloat>{0, 0, 0, 1}));
+}
+
+TEST_F(DirectorGLTest, PurgeDropsTheShadersAndConfigurationAndForgetsTheGLState)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    EventLog log;
+    auto* view = new LoggingView(log, static_cast<float>(gl().width()), static_cast<float>(gl().height()));
+    director->setOpenGLView(view);
+
+    // Held here too, so that each stays alive to show whether its owner let go.
+    CCGLProgram* builtIn = CCShaderCache::sharedShaderCache()->programForKey("ShaderPositionTextureColor");
+    ASSERT_NE(builtIn, nullptr);
+    builtIn->retain();
+    CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+    conf->retain();
+
+    // A program made current through the state cache, then switched away from behind its back.
+    CCGLProgram* own =
+        linkedProgram("attribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n");
+    ccGLUseProgram(own->getProgram());
+    glUseProgram(0);
+
+    director->end();
+    m_clock.advance(16667);
+    director->mainLoop();
+    EXPECT_EQ(log, (EventLog{"view.end"}));
+    EXPECT_EQ(builtIn->retainCount(), 1u);
+    EXPECT_EQ(conf->retainCount(), 1u);
+
+    // The cache no longer believes the program is current, so using it reaches GL.
+    ccGLUseProgram(own->getProgram());
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), own->getProgram());
+
+    own->release();
+    builtIn->release();
+    conf->release();
+    delete view;
 }

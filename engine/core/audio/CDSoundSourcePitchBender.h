@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/audio/CDPropertyModifier.h"
+
+// Drives the pitch of a CDSoundSource.
+class CDSoundSourcePitchBender : public CDPropertyModifier
+{
+protected:
+    void _setTargetProperty(float newVal) override;
+    float _getTargetProperty() override;
+    void _stopTarget() override;
+    const std::type_info& _allowableType() override;
+};

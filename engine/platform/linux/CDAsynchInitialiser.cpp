@@ -1,0 +1,8 @@
+#include "platform/linux/CDAsynchInitialiser.h"
+
+#include "platform/linux/CDAudioManager.h"
+
+void CDAsynchInitialiser::main()
+{
+    CDAudioManager::sharedManager();
+}

@@ -1,0 +1,129 @@
+#include "platform/linux/LinuxAudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Not declared by older OpenAL headers; looked up at run time.
+using ReopenDeviceFunction = ALCboolean(ALC_APIENTRY*)(ALCdevice*, const ALCchar*, const ALCint*);
+
+std::atomic<bool> g_useLoopback{false};
+
+std::mutex& loopbackMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<ALCdevice*>& loopbackDevices()
+{
+    static std::vector<ALCdevice*> devices;
+    return devices;
+}
+
+bool isLoopback(ALCdevice* device)
+{
+    std::lock_guard<std::mutex> lock(loopbackMutex());
+    auto& devices = loopbackDevices();
+    return std::find(devices.begin(), devices.end(), device) != devices.end();
+}
+
+}  // namespace
+
+void LinuxAudioDevice::setUseLoopback(bool loopback)
+{
+    g_useLoopback = loopback;
+}
+
+bool LinuxAudioDevice::usesLoopback()
+{
+    return g_useLoopback;
+}
+
+void* LinuxAudioDevice::openDevice()
+{
+    if (!g_useLoopback) return alcOpenDevice(nullptr);
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    if (device) {
+        std::lock_guard<std::mutex> lock(loopbackMutex());
+        loopbackDevices().push_back(device);
+    }
+    return device;
+}
+
+void LinuxAudioDevice::closeDevice(void* device)
+{
+    if (!device) return;
+    auto* alDevice = static_cast<ALCdevice*>(device);
+    {
+        std::lock_guard<std::mutex> lock(loopbackMutex());
+        auto& devices = loopbackDevices();
+        devices.erase(std::remove(devices.begin(), devices.end(), alDevice), devices.end());
+    }
+    alcCloseDevice(alDevice);
+}
+
+void* LinuxAudioDevice::createContext(void* device, int mixerRate)
+{
+    if (!device) return nullptr;
+    auto* alDevice = static_cast<ALCdevice*>(device);
+    std::vector<ALCint> attributes;
+    if (isLoopback(alDevice)) {
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                      ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate};
+    } else if (mixerRate > 0) {
+        attributes = {ALC_FREQUENCY, mixerRate};
+    }
+    attributes.push_back(0);
+    return alcCreateContext(alDevice, attributes.data());
+}
+
+bool LinuxAudioDevice::isConnected(void* device)
+{
+    if (!device) return false;
+    auto* alDevice = static_cast<ALCdevice*>(device);
+    if (!alcIsExtensionPresent(alDevice, "ALC_EXT_disconnect")) return true;
+    ALCint connected = 1;
+    alcGetIntegerv(alDevice, ALC_CONNECTED, 1, &connected);
+    return connected != 0;
+}
+
+bool LinuxAudioDevice::reopen(void* device)
+{
+    if (!device) return false;
+    auto* alDevice = static_cast<ALCdevice*>(device);
+    if (isConnected(device)) return true;
+    if (!alcIsExtensionPresent(alDevice, "ALC_SOFT_reopen_device")) return false;
+    auto reopenDevice =
+        reinterpret_cast<ReopenDeviceFunction>(alcGetProcAddress(alDevice, "alcReopenDeviceSOFT"));
+    return reopenDevice && reopenDevice(alDevice, nullptr, nullptr) && isConnected(device);
+}
+
+const char* LinuxAudioDevice::name(void* device)
+{
+    if (!device) return "";
+    const ALCchar* text = alcGetString(static_cast<ALCdevice*>(device), ALC_DEVICE_SPECIFIER);
+    return text ? text : "";
+}
+
+void LinuxAudioDevice::renderLoopback(int frames)
+{
+    if (frames <= 0) return;
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!render) return;
+    std::vector<ALshort> samples(static_cast<size_t>(frames) * 2);
+    // Held while mixing so that no device closes under it.
+    std::lock_guard<std::mutex> lock(loopbackMutex());
+    for (ALCdevice* device : loopbackDevices()) render(device, samples.data(), frames);
+}
