@@ -25,6 +25,7 @@
 #include "core/textures/CCTextureCache.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCAccelerometer.h"
+#include "scene/CCAnimationCache.h"
 #include "scene/CCScene.h"
 #include "scene/CCSpriteFrameCache.h"
 
@@ -490,6 +491,7 @@ void CCDirector::purgeDirector()
     stopAnimation();
 
     ccDrawFree();
+    CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();

@@ -12,6 +12,9 @@
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureAtlas.h"
 #include "core/textures/CCTextureCache.h"
+#include "scene/CCAnimation.h"
+#include "scene/CCAnimationCache.h"
+#include "scene/CCAnimationFrame.h"
 #include "scene/CCSpriteBatchNode.h"
 #include "scene/CCSpriteFrame.h"
 #include "scene/CCSpriteFrameCache.h"
@@ -593,6 +596,18 @@ bool CCSprite::isFrameDisplayed(CCSpriteFrame* frame)
     const GLuint ownName = m_pobTexture ? m_pobTexture->getName() : 0;
     return frame->getRect().equalsToRect(m_obRect) && frameName == ownName &&
            frame->getOffset().equals(m_obUnflippedOffsetPositionFromCenter);
+}
+
+void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex)
+{
+    if (animationName == nullptr || frameIndex < 0) return;
+    CCAnimation* animation = CCAnimationCache::sharedAnimationCache()->animationByName(animationName);
+    if (animation == nullptr) return;
+    CCArray* frames = animation->getFrames();
+    if (frames == nullptr || static_cast<unsigned int>(frameIndex) >= frames->count()) return;
+    auto* frame =
+        dynamic_cast<CCAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned int>(frameIndex)));
+    if (frame != nullptr) setDisplayFrame(frame->getSpriteFrame());
 }
 
 CCSpriteFrame* CCSprite::displayFrame()

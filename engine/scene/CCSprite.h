@@ -97,6 +97,8 @@ public:
     virtual bool isFrameDisplayed(CCSpriteFrame* frame);
     // A new autoreleased frame describing what the sprite shows.
     virtual CCSpriteFrame* displayFrame();
+    // Shows frame `frameIndex` of a cached animation; an unknown name or index changes nothing.
+    virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
 
     virtual bool isDirty();
     virtual void setDirty(bool dirty);

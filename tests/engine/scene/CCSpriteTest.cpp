@@ -219,3 +219,14 @@ TEST_F(CCSpriteTest, SpriteDrawsItselfWithOneCallWhereItStands)
     EXPECT_EQ(readPixel(5, 5), (GLPixel{0, 0, 255, 255}));
     plain->release();
 }
+
+TEST_F(CCSpriteTest, AnimationNameThatIsNotCachedLeavesTheFrame)
+{
+    // Nothing in the engine fills the animation cache, so a name never resolves.
+    CCSprite* sprite = spriteWith(rawTexture(64, 32, fixtures::solid(64, 32, kRed)), CCRect(32, 0, 8, 8));
+    for (const auto& [name, index] : {std::pair<const char*, int>{"walk", 0}, {"walk", -1}, {nullptr, 0}}) {
+        sprite->setDisplayFrameWithAnimationName(name, index);
+        EXPECT_TRUE(sprite->getTextureRect().equalsToRect(CCRect(32, 0, 8, 8)));
+    }
+    CCAnimationCache::purgeSharedAnimationCache();
+}
