@@ -320,12 +320,18 @@ void CCLabelBMFont::wrapLines()
         }
         if (i >= n) break;
 
-        unsigned short c = whole[i];
         if (!startWord) startOfWord = getLetterPosXLeft(sprite);
         float lineStart = startLine ? startOfLine : startOfWord;
         bool brokeAtLineFeed = false;
 
-        if (c == kLineFeed) {
+        // Catch up with the sprite's position one unit at a time: every line feed breaks the line
+        // (so empty lines stay) and a character the font lacks stays in its word.
+        const size_t position = j + skip;
+        for (; i < position && i < n; ++i) {
+            if (whole[i] != kLineFeed) {
+                lastWord.push_back(whole[i]);
+                continue;
+            }
             cc_utf8_trim_ws(&lastWord);
             lastWord.push_back(kLineFeed);
             append(multiline, lastWord);
@@ -334,10 +340,9 @@ void CCLabelBMFont::wrapLines()
             startOfWord = startOfLine = lineStart = -1.0f;
             brokeAtLineFeed = true;
             lineEmpty = true;
-            i += k;
-            if (i >= n) break;
-            c = whole[i];
         }
+        if (i >= n) break;
+        const unsigned short c = whole[i];
 
         if (isspace_unicode(c)) {
             lastWord.push_back(c);

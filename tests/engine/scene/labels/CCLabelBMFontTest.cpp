@@ -213,6 +213,10 @@ TEST_F(CCLabelBMFontTest, WrapsAtTheWidthMeasuredFromTheLinesStart)
         // Characters wider than the width, as such or by the scale, get a line each.
         {"aaa", 10, true, 1, "a\na\na"},
         {"aaa", 30, true, 2, "a\na\na"},
+        // Positions without a sprite (line feeds, characters the font lacks) are kept.
+        {"a\n\nb", 100, false, 1, "a\n\nb"},
+        {"a?b b", 100, false, 1, "a?b b"},
+        {"ab?\nb aaaa", 80, false, 1, "ab?\nb\naaaa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " at scale " +
