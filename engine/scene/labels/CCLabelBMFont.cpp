@@ -247,7 +247,7 @@ void CCLabelBMFont::createFontChars()
                         rect.size.height * 0.5f * csf;
         sprite->setPosition(CCPoint(x / csf, y / csf));
 
-        nextX += definition->xAdvance + kerning;
+        nextX += static_cast<long long>(definition->xAdvance) + kerning;
         longestLine = std::max(longestLine, nextX);
         previous = c;
         lastDrawn = definition;

@@ -362,3 +362,24 @@ TEST_F(CCLabelBMFontTest, NoLabelWithoutADescriptorAndItsTexture)
     EXPECT_EQ(childCount(bare), 0u);
     bare->release();
 }
+
+TEST_F(CCLabelBMFontTest, ExtremeNumbersFromTheDescriptorLayOutWithoutOverflow)
+{
+    const std::string font = folder.write("extreme.fnt",
+                                          "common lineHeight=2000000000\n"
+                                          "page id=0 file=\"glyphs.png\"\n"
+                                          "char id=65 x=0 y=0 width=8 height=20 xoffset=-32768 yoffset=32767 "
+                                          "xadvance=32767\n"
+                                          "kerning first=65 second=65 amount=2147483647\n");
+    CCLabelBMFont* label = CCLabelBMFont::create("AA\nAA\nA", font.c_str(), -1, kCCLabelBMFontAlignmentRight,
+                                                 CCPointZero);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 6e9f);
+    // The second line is kerned with the first line's last character too: two advances and two
+    // kerning amounts, beyond 32 bits.
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 2.0f * (32767.0f + 2147483647.0f));
+    label->setWidth(100);
+    label->setLineBreakWithoutSpace(true);
+    label->setString("AAA");
+    EXPECT_EQ(displayed(label), units("A\nA\nA"));
+}
