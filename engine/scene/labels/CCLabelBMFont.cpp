@@ -394,6 +394,8 @@ void CCLabelBMFont::wrapLines()
         ++j;
     }
 
+    // Positions after the last sprite (line feeds, characters the font lacks) stay too.
+    if (i < n) lastWord.insert(lastWord.end(), whole.begin() + static_cast<std::ptrdiff_t>(i), whole.end());
     append(multiline, lastWord);
     unsigned short* wrapped = utf16StringFromVector(multiline);
     setString(wrapped, false);

@@ -217,6 +217,7 @@ TEST_F(CCLabelBMFontTest, WrapsAtTheWidthMeasuredFromTheLinesStart)
         {"a\n\nb", 100, false, 1, "a\n\nb"},
         {"a?b b", 100, false, 1, "a?b b"},
         {"ab?\nb aaaa", 80, false, 1, "ab?\nb\naaaa"},
+        {"a b?\n", 100, false, 1, "a b?\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " at scale " +
