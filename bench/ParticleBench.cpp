@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/CCConfiguration.h"
 #include "core/CCPoolManager.h"
 #include "core/math/kmGLMatrix.h"
 #include "core/math/kmMat4.h"
@@ -166,6 +167,8 @@ void main() {
             for (int offset : {0, 1, 2, 3, 2, 1}) indices.push_back(static_cast<GLushort>(first + offset));
         }
         glGenBuffers(2, buffers_);
+        // An element buffer binding lands in the bound vertex array object: not the system's.
+        ccGLBindVAO(0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                      indices.data(), GL_STATIC_DRAW);
@@ -181,6 +184,7 @@ void main() {
         glDeleteBuffers(2, buffers_);
         glDeleteProgram(program_);
         ccGLInvalidateStateCache();
+        setOrthographicProjection();
     }
 
     void frame()
@@ -213,8 +217,10 @@ void main() {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads_.size() * 6), GL_UNSIGNED_SHORT, nullptr);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        // The engine's state cache must not trust what it last set.
+        // The engine's state cache must not trust what it last set; invalidating it also drops
+        // the matrix stacks, so the projection is set again.
         ccGLInvalidateStateCache();
+        setOrthographicProjection();
     }
 
 private:
@@ -265,12 +271,15 @@ size_t litPixels(Scene& scene)
 void BM_ParticleQuadsVersusRawGL(benchmark::State& state)
 {
     window().makeCurrent();
-    setOrthographicProjection();
+    // Textures are refused beyond the maximum size the driver reports.
+    CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     glClearColor(0, 0, 0, 1);
     const auto count = static_cast<unsigned int>(state.range(0));
     CCTexture2D* texture = particleTexture();
     {
         EngineScene engine(texture, count);
+        // After the first node: making the director sets the matrix stacks up afresh.
+        setOrthographicProjection();
         // Fills the system; the first draws compile shader variants.
         for (int f = 0; f < 3; ++f) timeFrame(engine);
         const unsigned int live = engine.system().getParticleCount();
