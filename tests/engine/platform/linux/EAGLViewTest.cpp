@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "support/DirectorFixture.h"
 #include "support/GLTestContext.h"
 
 namespace {
@@ -217,6 +218,11 @@ protected:
 
     void TearDown() override
     {
+        // The scene leaves while the test's layers and logs still exist; the shared view keeps
+        // no delegate of this test.
+        endSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        if (view != nullptr) view->setTouchDelegate(nullptr);
         if (eagl != nullptr) eagl->release();
     }
 
@@ -370,6 +376,20 @@ TEST_F(EAGLViewTest, FingersAndTheMouseAreSeparateTouches)
     EXPECT_EQ(log, (Log{"began 0", "began 1", "began 2", "ended 0", "ended 1", "began 0"}));
 }
 
+TEST_F(EAGLViewTest, FingerIdsThatDifferOnlyAboveBit31AreTwoTouches)
+{
+    Log log;
+    addTouchLayer(log);
+    const SDL_FingerID first = (SDL_FingerID{1} << 32) | 3;
+    const SDL_FingerID second = (SDL_FingerID{2} << 32) | 3;
+    sdl::finger(windowId, SDL_FINGERDOWN, first, 0.5f, 0.5f);
+    sdl::finger(windowId, SDL_FINGERDOWN, second, 0.1f, 0.1f);
+    sdl::finger(windowId, SDL_FINGERUP, first, 0.5f, 0.5f);
+    sdl::finger(windowId, SDL_FINGERUP, second, 0.1f, 0.1f);
+    pump();
+    EXPECT_EQ(log, (Log{"began 0", "began 1", "ended 0", "ended 1"}));
+}
+
 TEST_F(EAGLViewTest, AtMostTenTouchesOfOneEventAreForwarded)
 {
     struct Counter : EGLTouchDelegate
@@ -385,7 +405,7 @@ TEST_F(EAGLViewTest, AtMostTenTouchesOfOneEventAreForwarded)
 
     // Eleven fingers in one event: ten reach the view protocol, which keeps five.
     std::vector<EAGLTouch> touches;
-    for (int i = 0; i < 11; ++i) touches.push_back({100 + i, CCPoint(1, 1)});
+    for (int64_t i = 0; i < 11; ++i) touches.push_back({100 + i, CCPoint(1, 1)});
     eagl->touchesBegan(touches.data(), 11);
     EXPECT_EQ(counter.began, 5);
     // The eleventh finger was never forwarded, so its end does not free anything.
