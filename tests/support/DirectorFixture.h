@@ -10,6 +10,7 @@
 #include "core/CCEGLViewProtocol.h"
 #include "core/CCPoolManager.h"
 #include "platform/linux/CCClock.h"
+#include "platform/linux/CCDirectorCaller.h"
 #include "support/Recording.h"
 
 // A view with a design size and no surface; it logs its swaps, its end and its deletion.
@@ -48,11 +49,13 @@ public:
 
 // Ends the shared director at once: its scenes exit, caches are purged, its view is ended (not
 // deleted) and the next sharedDirector() is a fresh one. What the scenes record must still exist.
+// The display link goes too, as when the real view ends, so no timer stays on the run loop.
 inline void endSharedDirector()
 {
     CCDirector* director = CCDirector::sharedDirector();
     director->end();
     director->mainLoop();
+    CCDirectorCaller::destroy();
 }
 
 // Runs the director on a clock that moves only when the test says so. The log and the views live

@@ -374,6 +374,10 @@ TEST_F(EAGLViewTest, FingersAndTheMouseAreSeparateTouches)
     sdl::finger(windowId, SDL_FINGERDOWN, 5, 0.2f, 0.2f);
     pump();
     EXPECT_EQ(log, (Log{"began 0", "began 1", "began 2", "ended 0", "ended 1", "began 0"}));
+    // The touch slots are the process's: no finger stays down after the test.
+    sdl::finger(windowId, SDL_FINGERUP, 4, 0.1f, 0.1f);
+    sdl::finger(windowId, SDL_FINGERUP, 5, 0.2f, 0.2f);
+    pump();
 }
 
 TEST_F(EAGLViewTest, FingerIdsThatDifferOnlyAboveBit31AreTwoTouches)
@@ -564,14 +568,24 @@ TEST_F(EAGLViewTest, TouchWhileTheKeyboardIsShownClosesTheTextFieldsKeyboardInst
     sdl::mouseButton(windowId, 10, 10, true);
     pump();
     EXPECT_EQ(log, (Log{"began 0"}));
+    sdl::mouseButton(windowId, 10, 10, false);
+    pump();
     eagl->removeSubview(&plain);
     eagl->removeSubview(&focused);
 }
 
 TEST(EAGLViewSetupTest, NoViewWithoutAGLContext)
 {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = chosen != nullptr ? chosen : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_EQ(EAGLView::viewWithFrame(CCRect(0, 0, 64, 64), kEAGLColorFormatRGBA8), nullptr);
     EXPECT_EQ(EAGLView::sharedEGLView(), nullptr);
     EXPECT_FALSE(CCEGLView::sharedOpenGLView()->isOpenGLReady());
+    // Later tests in this process need their GL contexts.
+    if (chosen != nullptr) {
+        setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
 }
