@@ -357,7 +357,7 @@ void CCDirector::setOpenGLView(CCEGLViewProtocol* view)
     conf->gatherGPUInfo();
     conf->dumpInfo();
 
-    delete m_pobOpenGLView;
+    // The view is not ours to delete: the shared view is a static, and others own theirs.
     m_pobOpenGLView = view;
     m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
 

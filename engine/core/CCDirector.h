@@ -83,7 +83,7 @@ public:
     void setDisplayStats(bool displayStats) { m_bDisplayStats = displayStats; }
     bool isDisplayStats() { return m_bDisplayStats; }
 
-    // Takes ownership of the view (a replaced view is deleted); null is ignored.
+    // Uses the view without owning it: a replaced view is left to its owner. Null is ignored.
     void setOpenGLView(CCEGLViewProtocol* view);
     CCEGLViewProtocol* getOpenGLView() { return m_pobOpenGLView; }
 

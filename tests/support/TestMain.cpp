@@ -21,6 +21,9 @@ const char* __lsan_default_suppressions()
            "leak:libdbus\n"
            "leak:libX11\n";
 }
+// A test that leaves an object behind which still points into the test's stack fails at the
+// access, not at random later.
+const char* __asan_default_options() { return "detect_stack_use_after_return=1"; }
 const char* __lsan_default_options() { return "print_suppressions=0"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 }

@@ -265,7 +265,7 @@ CCRect EAGLView::convertRectFromViewToSurface(const CCRect& rect)
 
 void EAGLView::handleEvent(const CCPlatformEvent& event)
 {
-    const EAGLTouch touch = {static_cast<int>(event.touchId), CCPoint(event.x, event.y)};
+    const EAGLTouch touch = {event.touchId, CCPoint(event.x, event.y)};
     switch (event.type) {
         case CCPlatformEventType::WindowSizeChanged:
             layoutSubviews();
@@ -320,7 +320,7 @@ void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
         return;
     }
 
-    int ids[kMaxTouchesPerEvent] = {};
+    int64_t ids[kMaxTouchesPerEvent] = {};
     float xs[kMaxTouchesPerEvent] = {};
     float ys[kMaxTouchesPerEvent] = {};
     const int n = std::clamp(count, 0, kMaxTouchesPerEvent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ extern const char* const kEAGLColorFormatRGB565;
 // position on the surface in pixels, origin top-left.
 struct EAGLTouch
 {
-    int identity;
+    // SDL's finger id, whole: ids may differ only above bit 31.
+    int64_t identity;
     CCPoint location;
 };
 
