@@ -23,6 +23,13 @@ const char* __lsan_default_suppressions()
 }
 const char* __lsan_default_options() { return "print_suppressions=0"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// A ThreadSanitizer report fails the test process through its exit code.
+const char* __tsan_default_options() { return "second_deadlock_stack=1:exitcode=66"; }
+// Only system libraries are named here, each with the reason; our own code gets no exceptions.
+const char* __tsan_default_suppressions()
+{
+    return "";
+}
 }
 
 int main(int argc, char** argv)
