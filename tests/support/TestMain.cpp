@@ -28,7 +28,10 @@ const char* __tsan_default_options() { return "second_deadlock_stack=1:exitcode=
 // Only system libraries are named here, each with the reason; our own code gets no exceptions.
 const char* __tsan_default_suppressions()
 {
-    return "";
+    // OpenAL's mixer thread takes the buffers and parameters the calling thread hands it through
+    // atomics inside the uninstrumented library, which the sanitizer cannot see; only the copies
+    // its interceptors make there show, as races against each other.
+    return "called_from_lib:libopenal.so\n";
 }
 }
 
