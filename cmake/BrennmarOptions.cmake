@@ -17,3 +17,13 @@ if(BRENNMAR_SANITIZE)
   target_compile_options(brennmar_options INTERFACE ${_san} -O1 -g)
   target_link_options(brennmar_options INTERFACE ${_san})
 endif()
+
+if(BRENNMAR_TSAN)
+  # ThreadSanitizer cannot share a process with AddressSanitizer.
+  if(BRENNMAR_SANITIZE)
+    message(FATAL_ERROR "BRENNMAR_TSAN and BRENNMAR_SANITIZE exclude each other")
+  endif()
+  set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(brennmar_options INTERFACE ${_tsan} -O1 -g)
+  target_link_options(brennmar_options INTERFACE ${_tsan})
+endif()
