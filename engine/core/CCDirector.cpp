@@ -28,13 +28,8 @@
 #include "scene/CCAnimationCache.h"
 #include "scene/CCScene.h"
 #include "scene/CCSpriteFrameCache.h"
+#include "scene/transitions/CCTransitionScene.h"
 
-// A transition scene takes over the exit and entry calls of the scenes it swaps. Until the
-// transition class is part of the build, no scene is one.
-#if __has_include("scene/CCTransitionScene.h")
-#include "scene/CCTransitionScene.h"
-#define CC_HAS_TRANSITIONS 1
-#endif
 
 unsigned int g_uNumberOfDraws = 0;
 
@@ -47,13 +42,10 @@ namespace {
 
 CCDirector* s_SharedDirector = nullptr;
 
-bool isTransition([[maybe_unused]] CCScene* scene)
+// A transition scene takes over the exit and entry calls of the scenes it swaps.
+bool isTransition(CCScene* scene)
 {
-#ifdef CC_HAS_TRANSITIONS
     return dynamic_cast<CCTransitionScene*>(scene) != nullptr;
-#else
-    return false;
-#endif
 }
 
 // Seconds from one time of day to a later one (negative when the clock went backwards).
