@@ -46,6 +46,9 @@ namespace {
 
 CCDirector* s_SharedDirector = nullptr;
 
+// The statistics glyphs' key in the texture cache.
+const char* const kStatsTextureKey = "cc_fps_images";
+
 // A transition scene takes over the exit and entry calls of the scenes it swaps.
 bool isTransition(CCScene* scene)
 {
@@ -357,7 +360,10 @@ void CCDirector::setOpenGLView(CCEGLViewProtocol* view)
     m_pobOpenGLView = view;
     m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
 
-    createStatsLabel();
+    // The labels are made for this view when statistics are first shown, so attaching a view
+    // makes no textures or programs that are never drawn.
+    dropStatsLabels();
+    m_bStatsLabelsWanted = true;
     setGLDefaultValues();
 
     m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
@@ -469,6 +475,10 @@ void CCDirector::showStats()
     m_uFrames++;
     m_fAccumDt += m_fDeltaTime;
 
+    if (m_bStatsLabelsWanted) {
+        m_bStatsLabelsWanted = false;
+        createStatsLabel();
+    }
     if (m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
         if (m_fAccumDt > 0.5f) {
             // A text too long for the buffer (a frame of a day) is cut, never written past it.
@@ -505,14 +515,19 @@ void CCDirector::releaseStatsLabels()
     }
 }
 
-void CCDirector::createStatsLabel()
+void CCDirector::dropStatsLabels()
 {
-    static const char* const kTextureKey = "cc_fps_images";
     if (m_pFPSLabel && m_pSPFLabel) {
         releaseStatsLabels();
-        CCTextureCache::sharedTextureCache()->removeTextureForKey(kTextureKey);
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(kStatsTextureKey);
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
+}
+
+void CCDirector::createStatsLabel()
+{
+    releaseStatsLabels();
+    if (!m_pobOpenGLView) return;
     // Textures and programs need a current GL context; a headless director shows no statistics.
     if (glGetString(GL_VERSION) == nullptr) return;
 
@@ -522,7 +537,7 @@ void CCDirector::createStatsLabel()
     auto* image = new CCImage();
     const bool decoded = image->initWithImageData(cc_fps_images_png, static_cast<long>(fpsImagesLength()),
                                                   CCImage::kFmtUnKnown, 0, 0, 8);
-    CCTexture2D* texture = decoded ? CCTextureCache::sharedTextureCache()->addUIImage(image, kTextureKey) : nullptr;
+    CCTexture2D* texture = decoded ? CCTextureCache::sharedTextureCache()->addUIImage(image, kStatsTextureKey) : nullptr;
     image->release();
     if (!texture) {
         CCTexture2D::setDefaultAlphaPixelFormat(savedFormat);

@@ -121,6 +121,8 @@ protected:
     // glyphs cannot be made.
     void createStatsLabel();
     void releaseStatsLabels();
+    // Lets go of the labels and their cached glyphs.
+    void dropStatsLabels();
 
     CCScheduler* m_pScheduler = nullptr;
     CCActionManager* m_pActionManager = nullptr;
@@ -139,6 +141,8 @@ protected:
     CCLabelAtlas* m_pFPSLabel = nullptr;
     CCLabelAtlas* m_pSPFLabel = nullptr;
     CCLabelAtlas* m_pDrawsLabel = nullptr;
+    // The labels are made for the current view at the next frame that shows them.
+    bool m_bStatsLabelsWanted = false;
     bool m_bPaused = false;
     uint32_t m_uTotalFrames = 0;
     // Frames since the statistics were last refreshed.

@@ -87,8 +87,16 @@ protected:
 
 }  // namespace
 
-TEST_F(DirectorStatsTest, TheViewBringsThreeLabelsOnTheBuiltInGlyphs)
+TEST_F(DirectorStatsTest, TheFirstShownFrameMakesThreeLabelsOnTheBuiltInGlyphs)
 {
+    // Attaching the view makes nothing the frames do not show.
+    runSlowScene();
+    tick(0.1);
+    EXPECT_EQ(StatsLabels::fps(), nullptr);
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images"), nullptr);
+
+    CCDirector::sharedDirector()->setDisplayStats(true);
+    tick(0.1);
     ASSERT_NE(StatsLabels::fps(), nullptr);
     ASSERT_NE(StatsLabels::spf(), nullptr);
     ASSERT_NE(StatsLabels::draws(), nullptr);
@@ -106,14 +114,17 @@ TEST_F(DirectorStatsTest, TheViewBringsThreeLabelsOnTheBuiltInGlyphs)
     EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), formatBefore);
     EXPECT_EQ(StatsLabels::fps()->getItemsPerRow(), 21u);
 
-    // A second view replaces the labels and the cached glyphs.
+    // A second view drops the labels and the cached glyphs; its own follow at the next frame.
     CCLabelAtlas* first = StatsLabels::fps();
     first->retain();
     CCDirector::sharedDirector()->setOpenGLView(new LoggingView(viewLog, 128, 160, "second"));
-    EXPECT_NE(StatsLabels::fps(), first);
+    EXPECT_EQ(StatsLabels::fps(), nullptr);
     EXPECT_EQ(first->retainCount(), 1u);
-    EXPECT_EQ(StatsLabels::fps()->getScale(), 0.5f);
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images"), nullptr);
     first->release();
+    tick(0.1);
+    ASSERT_NE(StatsLabels::fps(), nullptr);
+    EXPECT_EQ(StatsLabels::fps()->getScale(), 0.5f);
 }
 
 TEST_F(DirectorStatsTest, LabelsChangeOnlyAfterHalfASecondAndShowRateFrameTimeAndDraws)
