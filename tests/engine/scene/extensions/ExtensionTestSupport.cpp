@@ -21,6 +21,8 @@ void WindowTest::SetUp()
 
     director = CCDirector::sharedDirector();
     director->setOpenGLView(view);
+    // The view may already be the director's, with whatever delegate an earlier user left.
+    view->setTouchDelegate(director->getTouchDispatcher());
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     scene = CCScene::create();
