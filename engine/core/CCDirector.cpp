@@ -28,6 +28,7 @@
 #include "scene/CCAnimationCache.h"
 #include "scene/CCScene.h"
 #include "scene/CCSpriteFrameCache.h"
+#include "scene/labels/CCLabelBMFont.h"
 
 // A transition scene takes over the exit and entry calls of the scenes it swaps. Until the
 // transition class is part of the build, no scene is one.
@@ -462,6 +463,7 @@ CCPoint CCDirector::convertToGL(const CCPoint& point)
 
 void CCDirector::purgeCachedData()
 {
+    CCLabelBMFont::purgeCachedData();
     if (m_pobOpenGLView) CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
@@ -490,6 +492,7 @@ void CCDirector::purgeDirector()
 
     stopAnimation();
 
+    CCLabelBMFont::purgeCachedData();
     ccDrawFree();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
