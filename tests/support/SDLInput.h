@@ -2,13 +2,18 @@
 
 #include <cstdint>
 
-// Input pushed into SDL's queue as the window system would deliver it, for tests outside the
-// platform layer; positions in window points. The event pump delivers it at its next pass.
+// Input pushed onto the window system's queue, as a user would make it: the engine's event
+// pump picks it up on its next pass. Positions are window points, origin top left.
 namespace sdlinput {
 
-void mouseButton(uint32_t windowId, int x, int y, bool down);
-void mouseMotion(uint32_t windowId, int x, int y);
+void mouseButton(uint32_t window, int x, int y, bool down);
+void mouseMotion(uint32_t window, int x, int y);
 // A left-button press and release at one place.
-void click(uint32_t windowId, int x, int y);
+void click(uint32_t window, int x, int y);
+// Committed text, and text still being composed.
+void textInput(const char* utf8);
+void textEditing(const char* utf8);
+void backspace();
+void enter();
 
 }  // namespace sdlinput

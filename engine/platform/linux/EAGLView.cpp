@@ -280,16 +280,32 @@ void EAGLView::handleEvent(const CCPlatformEvent& event)
             touchesEnded(&touch, 1);
             break;
         case CCPlatformEventType::TextInput:
-            if (isFirstResponder_) insertText(event.text.c_str());
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->insertText(event.text.c_str());
+            } else if (isFirstResponder_) {
+                insertText(event.text.c_str());
+            }
             break;
         case CCPlatformEventType::TextEditing:
-            if (isFirstResponder_) setMarkedText(event.text.c_str());
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->setMarkedText(event.text.c_str());
+            } else if (isFirstResponder_) {
+                setMarkedText(event.text.c_str());
+            }
             break;
         case CCPlatformEventType::KeyBackspace:
-            if (isFirstResponder_) deleteBackward();
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->deleteBackward();
+            } else if (isFirstResponder_) {
+                deleteBackward();
+            }
             break;
         case CCPlatformEventType::KeyReturn:
-            if (isFirstResponder_) insertText("\n");
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->insertText("\n");
+            } else if (isFirstResponder_) {
+                insertText("\n");
+            }
             break;
         default:
             break;
@@ -355,6 +371,14 @@ void EAGLView::handleTouchesAfterKeyboardShow()
             break;
         }
     }
+}
+
+EAGLSubview* EAGLView::firstResponderSubview()
+{
+    for (EAGLSubview* subview : subviews_) {
+        if (subview->isFirstResponder()) return subview;
+    }
+    return nullptr;
 }
 
 void EAGLView::addSubview(EAGLSubview* subview)

@@ -51,6 +51,11 @@ public:
     virtual bool isFirstResponder() = 0;
     // Gives the keyboard up.
     virtual void resignFirstResponder() = 0;
+    // Typed while this control has the keyboard; "\n" is the return key.
+    virtual void insertText(const char* /*text*/) {}
+    virtual void deleteBackward() {}
+    // Text being composed, not typed yet.
+    virtual void setMarkedText(const char* /*text*/) {}
 };
 
 // The one window the engine draws into, and the source of touches, typed text and keyboard
@@ -168,6 +173,8 @@ public:
 
 private:
     void forwardTouches(const EAGLTouch* touches, int count, int phase);
+    // The native control that has the keyboard, if any: typed text goes there.
+    EAGLSubview* firstResponderSubview();
     void postKeyboardMove(bool rising);
 
     std::unique_ptr<CCGLWindow> layer_;
