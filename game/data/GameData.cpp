@@ -185,9 +185,11 @@ void buildGiftTable(GameData::Constants* c)
     const uint32_t base = static_cast<uint32_t>(c->allianceMemberMaxBase);
     c->allianceGiftExpTable[0] = static_cast<int64_t>(10u * base * base);
     for (int i = 1; i < levels; ++i) {
+        const int64_t factor = c->allianceGiftExpFactor;
+        const int64_t previous = c->allianceGiftExpTable[i - 1];
         int64_t next = 0;
-        if (__builtin_mul_overflow(static_cast<int64_t>(c->allianceGiftExpFactor), c->allianceGiftExpTable[i - 1], &next))
-            next = (c->allianceGiftExpFactor < 0) ? INT64_MIN : INT64_MAX;
+        // Saturates towards the sign the product would have.
+        if (__builtin_mul_overflow(factor, previous, &next)) next = (factor < 0) != (previous < 0) ? INT64_MIN : INT64_MAX;
         c->allianceGiftExpTable[i] = next;
     }
 }
