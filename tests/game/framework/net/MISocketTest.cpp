@@ -264,7 +264,7 @@ TEST_F(MISocketTest, OneReplyAnswersTheOldestRequestAndDropsTheRest)
     EXPECT_NE(arrived[1]->getObject(), b);
     EXPECT_EQ(b->getReceiveBuffer(), nullptr);
     // The socket let go of B: only the test's reference is left.
-    EXPECT_EQ(b->retainCount(), 1u);
+    EXPECT_TRUE(eventually([&] { return b->retainCount() == 1u; }));
     EXPECT_EQ(m_events.all().size(), 2u + m_events.count(MISocketEvent::kBytesReceived));
     a->release();
     b->release();
@@ -285,7 +285,7 @@ TEST_F(MISocketTest, EmptyFrameReleasesOnlyKeepAlives)
     EXPECT_EQ(m_events.count(MISocketEvent::kEmptyFrame), 1u);
     EXPECT_EQ(m_events.ofType(MISocketEvent::kProtocolArrived)[0]->getObject(), request);
     EXPECT_EQ(keepAlive->getReceiveBuffer(), nullptr);
-    EXPECT_EQ(keepAlive->retainCount(), 1u);
+    EXPECT_TRUE(eventually([&] { return keepAlive->retainCount() == 1u; }));
     keepAlive->release();
     request->release();
 }
@@ -370,6 +370,11 @@ struct EndingCase
     const char* name;
     Ending ending;
 };
+
+void PrintTo(const EndingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string endingName(const testing::TestParamInfo<EndingCase>& info)
 {
@@ -585,7 +590,7 @@ TEST_F(MISocketTest, BurstOfPushesArrivesInOrder)
         EXPECT_EQ(push->getReceiveBuffer()->getReadPosition(), 8);
         EXPECT_EQ(push->getReceiveBuffer()->readInt32(), i);
         // The event holds the only reference.
-        EXPECT_EQ(push->retainCount(), 1u);
+        EXPECT_TRUE(eventually([&] { return push->retainCount() == 1u; }));
     }
     EXPECT_EQ(m_socket->getSerial(), 0);
 }

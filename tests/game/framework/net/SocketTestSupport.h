@@ -64,6 +64,18 @@ private:
     std::function<void()> m_onDestroy;
 };
 
+// Whether the condition comes true within the time-out; for counts that a socket thread changes
+// just after the event that shows its work.
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // The events a socket posted, taken from its queue as the main thread would.
 class EventLog
 {
