@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine.h"
@@ -117,6 +118,8 @@ TEST_F(DirectorStatsTest, TheFirstShownFrameMakesThreeLabelsOnTheBuiltInGlyphs)
     // A second view drops the labels and the cached glyphs; its own follow at the next frame.
     CCLabelAtlas* first = StatsLabels::fps();
     first->retain();
+    // The director never deletes a view it is handed: the first one is the test's to delete.
+    std::unique_ptr<CCEGLViewProtocol> firstView(CCDirector::sharedDirector()->getOpenGLView());
     CCDirector::sharedDirector()->setOpenGLView(new LoggingView(viewLog, 128, 160, "second"));
     EXPECT_EQ(StatsLabels::fps(), nullptr);
     EXPECT_EQ(first->retainCount(), 1u);
