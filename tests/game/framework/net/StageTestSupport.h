@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/FrameworkTestSupport.h"
 #include "platform/linux/CCClock.h"
+#include "support/GLTestContext.h"
 
 using StageLog = std::vector<std::string>;
 
@@ -77,12 +79,15 @@ class StageTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Colour layers compile shaders; the stage draws into a context of its own size.
+        gl = std::make_unique<GLTestContext>(kWidth, kHeight);
+        ASSERT_TRUE(gl->isReady()) << "no OpenGL ES context";
         CCClock::setShared(&m_clock);
         ASSERT_EQ(MISocket::liveThreadCount(), 0);
         ASSERT_EQ(MIPopupLayer::getZOrderCounter(), 0);
         MI::setSharedMI(new BrennmarMI());
         director = CCDirector::sharedDirector();
-        director->setOpenGLView(new StageView(480, 320));
+        director->setOpenGLView(new StageView(kWidth, kHeight));
         mainLayer = TestMainLayer::create(log);
         director->runWithScene(MIMainLayer::createSceneWithLayer(mainLayer));
         tick();
@@ -93,14 +98,17 @@ protected:
 
     void TearDown() override
     {
-        director->end();
-        director->mainLoop();
+        if (director != nullptr) {
+            director->end();
+            director->mainLoop();
+        }
         CCPoolManager::sharedPoolManager()->pop();
         EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), nullptr);
         EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
-        MI::purgeSharedMI();
+        if (MI::sharedMI() != nullptr) MI::purgeSharedMI();
         EXPECT_EQ(MISocket::liveThreadCount(), 0);
         CCClock::setShared(nullptr);
+        gl.reset();
     }
 
     void advance(double seconds) { m_clock.advance(static_cast<int64_t>(seconds * 1e6 + 0.5)); }
@@ -125,6 +133,10 @@ protected:
     // One frame a little over the pump period.
     void pumpOnce() { tick(MIMainLayer::kPumpInterval + 0.01); }
 
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 320;
+
+    std::unique_ptr<GLTestContext> gl;
     CCManualClock m_clock;
     GameFolders folders;
     StageLog log;
