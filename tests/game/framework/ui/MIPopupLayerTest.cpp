@@ -150,6 +150,16 @@ TEST_F(MIPopupLayerTest, TheCounterNeverGoesBelowZero)
 {
     TestPopup* old = TestPopup::create(log, "old");
     mainLayer->showPopup(old);
+    old->retain();
+    // Content above the popup must leave the stage with the screen too, although the popup's
+    // leaving takes its dim layer away.
+    auto* above = new TouchedLayer(log);
+    above->init();
+    mainLayer->addChild(above, 15);
+    above->release();
+    above->retain();
+    tick();
+    ASSERT_TRUE(above->isRunning());
     StageLog nextLog;
     TestMainLayer* next = TestMainLayer::create(nextLog);
     EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
@@ -158,6 +168,10 @@ TEST_F(MIPopupLayerTest, TheCounterNeverGoesBelowZero)
     tick();
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), next);
     EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
+    EXPECT_FALSE(above->isRunning());
+    EXPECT_FALSE(old->isRunning());
+    old->release();
+    above->release();
     TestPopup* fresh = TestPopup::create(log, "fresh");
     next->showPopup(fresh);
     EXPECT_EQ(fresh->getZOrder(), 10);
