@@ -1,6 +1,8 @@
 #include "framework/BrennmarMI.h"
 
 #include "framework/Profile.h"
+#include "framework/net/BrennmarConnectingLayer.h"
+#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 
 const char* BrennmarMI::getDefaultFontName()
 {
@@ -11,4 +13,14 @@ int BrennmarMI::playEffect(const char* file, bool /*loop*/)
 {
     if (Profile::sharedProfile()->isSoundMute()) return -1;
     return MI::playEffect(file, false);
+}
+
+MINotifyProtocolHeaderDecoder* BrennmarMI::createNotifyHeaderDecoder()
+{
+    return new BrennmarNotifyProtocolHeaderDecoder();
+}
+
+MIConnectingLayer* BrennmarMI::createConnectingLayer()
+{
+    return new BrennmarConnectingLayer();
 }

@@ -10,4 +10,6 @@ public:
     const char* getDefaultFontName() override;
     // -1, and nothing plays, while sound is muted in the profile; effects never loop.
     int playEffect(const char* file, bool loop) override;
+    MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() override;
+    MIConnectingLayer* createConnectingLayer() override;
 };

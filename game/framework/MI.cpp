@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/CCFileUtils.h"
+#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
+#include "framework/net/MIConnectingLayer.h"
+#include "framework/net/MIMainLayer.h"
 #include "framework/net/MINotifyProtocolHeaderDecoder.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
@@ -32,7 +36,11 @@ void MI::setSharedMI(MI* mi)
 {
     s_sharedMI = mi;
     MINotifyProtocolHeaderDecoder* decoder = mi != nullptr ? mi->createNotifyHeaderDecoder() : nullptr;
-    MISocket::createShared(decoder);
+    MISocket::Settings settings;
+    settings.showConnecting = [](MIProtocol* protocol, int timeoutSeconds) {
+        if (MI* shared = sharedMI()) shared->showConnectingLayer(protocol, timeoutSeconds);
+    };
+    MISocket::createShared(decoder, std::move(settings));
     if (decoder != nullptr) decoder->release();
     std::srand(static_cast<unsigned int>(currentTimeMillis() / 1000));
     MIResource::initResourceLists();
@@ -102,6 +110,23 @@ void MI::setBackgroundMusicPaused(bool paused)
         m_musicStarted = true;
     }
     m_musicPaused = paused;
+}
+
+MIConnectingLayer* MI::showConnectingLayer(MIProtocol* protocol, int timeoutSeconds)
+{
+    MIMainLayer* mainLayer = MIMainLayer::getCurrentMainLayer();
+    if (mainLayer == nullptr) {
+        CCLog("no main layer for the connecting overlay");
+        return nullptr;
+    }
+    if (MIConnectingLayer* shown = mainLayer->getConnectingLayer()) return shown;
+    MIConnectingLayer* layer = createConnectingLayer();
+    if (layer == nullptr) return nullptr;
+    const bool shown = layer->show(timeoutSeconds);
+    layer->autorelease();
+    if (!shown) return nullptr;
+    layer->setProtocol(protocol);
+    return layer;
 }
 
 void MI::sendProtocol(MIProtocol* protocol, bool showConnecting)

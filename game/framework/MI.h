@@ -5,6 +5,7 @@
 #include "core/CCObject.h"
 
 class CCString;
+class MIConnectingLayer;
 class MINotifyProtocolHeaderDecoder;
 class MIProtocol;
 
@@ -29,6 +30,12 @@ public:
 
     // A new decoder for server pushes (the caller owns it), or null: pushes are then dropped.
     virtual MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() { return nullptr; }
+    // A new connecting overlay (the caller owns it), or null.
+    virtual MIConnectingLayer* createConnectingLayer() { return nullptr; }
+    // The overlay already on the current main layer, or a new one shown with the time-out and
+    // waiting for the protocol (null while connecting). Null, with a log line, when no main
+    // layer is current or the facade makes no overlay.
+    virtual MIConnectingLayer* showConnectingLayer(MIProtocol* protocol, int timeoutSeconds);
     virtual const char* getDefaultFontName();
     virtual std::string getWritablePath();
     // The audio engine's sound id.

@@ -1,5 +1,6 @@
 #include "framework/net/MIProtocol.h"
 
+#include "core/CCLog.h"
 #include "framework/net/MINotifyProtocolHeaderDecoder.h"
 #include "framework/net/MISocketBuffer.h"
 
@@ -21,6 +22,30 @@ MIProtocol::~MIProtocol()
 void MIProtocol::encode()
 {
     if (m_sendBuffer != nullptr) m_sendBuffer->writeInt32(m_code);
+}
+
+void MIProtocol::decode()
+{
+    MISocketBuffer* buffer = m_receiveBuffer;
+    if (m_kind == kRequest) {
+        if (m_local) {
+            m_result = 0;
+        } else {
+            if (buffer == nullptr) {
+                CCLog("protocol %d arrived without a reply", m_code);
+                return;
+            }
+            m_result = buffer->readInt32();
+            if (m_result != 0) {
+                m_errorCode = buffer->readInt32();
+                onFailure();
+                if (buffer->isOverrun()) CCLog("protocol %d: reply shorter than its fields", m_code);
+                return;
+            }
+        }
+    }
+    onSuccess();
+    if (buffer != nullptr && buffer->isOverrun()) CCLog("protocol %d: reply shorter than its fields", m_code);
 }
 
 void MIProtocol::setReceiveBuffer(MISocketBuffer* buffer)

@@ -21,6 +21,12 @@ public:
 
     // Writes the code; subclasses call this first, then write their fields.
     virtual void encode();
+    // On the main thread when the protocol arrived: a request reads the result header (a local
+    // one succeeds without it) and runs onFailure or onSuccess; a push runs onSuccess.
+    virtual void decode();
+    // Read the reply's or push's fields; the base does nothing.
+    virtual void onSuccess() {}
+    virtual void onFailure() {}
 
     virtual int32_t getCode() const { return m_code; }
     virtual void setCode(int32_t code) { m_code = code; }

@@ -1,0 +1,62 @@
+#include "framework/net/MIConnectingLayer.h"
+
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketEvent.h"
+
+MIConnectingLayer::MIConnectingLayer() : m_socket(MISocket::sharedSocket())
+{
+    if (m_socket != nullptr) m_socket->retain();
+}
+
+MIConnectingLayer::~MIConnectingLayer()
+{
+    if (m_protocol != nullptr) m_protocol->release();
+    if (m_socket != nullptr) m_socket->release();
+}
+
+bool MIConnectingLayer::show(int timeoutSeconds)
+{
+    if (!MIPopupLayer::show(0)) return false;
+    if (MIMainLayer* mainLayer = MIMainLayer::getCurrentMainLayer()) mainLayer->setConnectingLayer(this);
+    m_timeout = timeoutSeconds;
+    schedule(schedule_selector(MIConnectingLayer::onTick), m_tickInterval);
+    return true;
+}
+
+void MIConnectingLayer::onExit()
+{
+    // The main layer does not own it: it must never name a removed overlay.
+    if (auto* mainLayer = dynamic_cast<MIMainLayer*>(getParent())) {
+        if (mainLayer->getConnectingLayer() == this) mainLayer->setConnectingLayer(nullptr);
+    }
+    MIPopupLayer::onExit();
+}
+
+void MIConnectingLayer::onSecond(int /*elapsedSeconds*/) {}
+
+void MIConnectingLayer::setProtocol(MIProtocol* protocol)
+{
+    if (protocol != nullptr) protocol->retain();
+    if (m_protocol != nullptr) m_protocol->release();
+    m_protocol = protocol;
+}
+
+void MIConnectingLayer::onTick(float /*delta*/)
+{
+    const int32_t before = m_elapsed++;
+    if (before < m_timeout) {
+        onSecond(before + 1);
+        return;
+    }
+    if (m_protocol != nullptr) m_protocol->setTimedOut(true);
+    if (m_socket == nullptr) return;
+    if (m_connectPhase) {
+        // Re-arms the one-time report, so it comes even after an earlier disconnection.
+        m_socket->setReportDisconnect(true);
+        m_socket->postEvent(MISocketEvent::kDisconnected, nullptr);
+    } else {
+        m_socket->postEvent(MISocketEvent::kRequestTimedOut, m_protocol);
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/net/MIProtocolNotify.h"
+
+// Push 51021.
+class ProtocolNotifyPrisonerCount : public MIProtocolNotify
+{
+public:
+    static constexpr int32_t kCode = 51021;
+
+    explicit ProtocolNotifyPrisonerCount(MISocketBuffer* buffer) : MIProtocolNotify(buffer) { setCode(kCode); }
+};

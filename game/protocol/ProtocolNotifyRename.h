@@ -1,0 +1,12 @@
+#pragma once
+
+#include "framework/net/MIProtocolNotify.h"
+
+// Push 51016.
+class ProtocolNotifyRename : public MIProtocolNotify
+{
+public:
+    static constexpr int32_t kCode = 51016;
+
+    explicit ProtocolNotifyRename(MISocketBuffer* buffer) : MIProtocolNotify(buffer) { setCode(kCode); }
+};

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "framework/BrennmarMI.h"
+#include "framework/MI.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocket.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "game/framework/FrameworkTestSupport.h"
+#include "platform/linux/CCClock.h"
+#include "support/GLTestContext.h"
+
+using StageLog = std::vector<std::string>;
+
+// A view with a size and no surface; the director ends it when it is purged.
+class StageView : public CCEGLViewProtocol
+{
+public:
+    StageView(float width, float height) { setFrameSize(width, height); }
+    void end() override { delete this; }
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
+
+// Logs what reaches its handlers, then lets its children see it too.
+class TestMainLayer : public MIMainLayer
+{
+public:
+    explicit TestMainLayer(StageLog& log) : m_log(log) {}
+
+    static TestMainLayer* create(StageLog& log)
+    {
+        auto* layer = new TestMainLayer(log);
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+
+    bool handleNetworkResult(MIProtocol* protocol) override
+    {
+        m_log.push_back("reply " + std::to_string(protocol->getCode()) + (protocol->getResult() == 0 ? "" : " failed"));
+        return MIMainLayer::handleNetworkResult(protocol);
+    }
+    bool handleNotify(MIProtocol* push) override
+    {
+        m_log.push_back("push " + std::to_string(push->getCode()));
+        return MIMainLayer::handleNotify(push);
+    }
+    bool handleSocketEvent(int type, CCObject* object) override
+    {
+        std::string line = "event " + std::to_string(type);
+        if (auto* protocol = dynamic_cast<MIProtocol*>(object)) {
+            line += " " + std::to_string(protocol->getCode()) + (protocol->isTimedOut() ? " timed out" : "");
+        }
+        m_log.push_back(line);
+        return MIMainLayer::handleSocketEvent(type, object);
+    }
+    bool handleDownloadProgress(int bytes) override
+    {
+        m_log.push_back("progress " + std::to_string(bytes));
+        return MIMainLayer::handleDownloadProgress(bytes);
+    }
+
+private:
+    StageLog& m_log;
+};
+
+// The game's facade installed, a director on a manual clock and a test main layer on stage.
+class StageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Colour layers compile shaders; the stage draws into a context of its own size.
+        gl = std::make_unique<GLTestContext>(kWidth, kHeight);
+        ASSERT_TRUE(gl->isReady()) << "no OpenGL ES context";
+        CCClock::setShared(&m_clock);
+        ASSERT_EQ(MISocket::liveThreadCount(), 0);
+        ASSERT_EQ(MIPopupLayer::getZOrderCounter(), 0);
+        MI::setSharedMI(new BrennmarMI());
+        director = CCDirector::sharedDirector();
+        director->setOpenGLView(new StageView(kWidth, kHeight));
+        mainLayer = TestMainLayer::create(log);
+        director->runWithScene(MIMainLayer::createSceneWithLayer(mainLayer));
+        tick();
+        // The pump's timer starts counting on the frame after it was scheduled.
+        tick();
+        ASSERT_EQ(MIMainLayer::getCurrentMainLayer(), mainLayer);
+    }
+
+    void TearDown() override
+    {
+        if (director != nullptr) {
+            director->end();
+            director->mainLoop();
+        }
+        CCPoolManager::sharedPoolManager()->pop();
+        EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), nullptr);
+        EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
+        if (MI::sharedMI() != nullptr) MI::purgeSharedMI();
+        EXPECT_EQ(MISocket::liveThreadCount(), 0);
+        CCClock::setShared(nullptr);
+        gl.reset();
+    }
+
+    void advance(double seconds) { m_clock.advance(static_cast<int64_t>(seconds * 1e6 + 0.5)); }
+
+    // One main-loop call after the given time.
+    void tick(double seconds = 1.0 / 60)
+    {
+        advance(seconds);
+        director->mainLoop();
+    }
+
+    // Touches at view points (y down), through the view and the real touch dispatcher.
+    void tap(float x, float y)
+    {
+        const int ids[] = {1};
+        const float xs[] = {x};
+        const float ys[] = {y};
+        director->getOpenGLView()->handleTouchesBegin(1, ids, xs, ys);
+        director->getOpenGLView()->handleTouchesEnd(1, ids, xs, ys);
+    }
+
+    // One frame a little over the pump period.
+    void pumpOnce() { tick(MIMainLayer::kPumpInterval + 0.01); }
+
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 320;
+
+    std::unique_ptr<GLTestContext> gl;
+    CCManualClock m_clock;
+    GameFolders folders;
+    StageLog log;
+    CCDirector* director = nullptr;
+    TestMainLayer* mainLayer = nullptr;
+};
