@@ -17,3 +17,10 @@ if(BRENNMAR_SANITIZE)
   target_compile_options(brennmar_options INTERFACE ${_san} -O1 -g)
   target_link_options(brennmar_options INTERFACE ${_san})
 endif()
+
+if(BRENNMAR_FUZZ)
+  # Coverage for libFuzzer in every library the targets link, with the same sanitizers as CI.
+  set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(brennmar_options INTERFACE ${_fuzz} -O1 -g)
+  target_link_options(brennmar_options INTERFACE -fsanitize=address,undefined)
+endif()

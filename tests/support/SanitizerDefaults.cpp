@@ -1,0 +1,22 @@
+// The sanitizers ask for these at start-up, so the options hold however a test or fuzz binary is
+// started (scripts/test, plain ctest, scripts/fuzz, or by hand).
+extern "C" {
+// Leaks inside system libraries (GL driver, SDL, font and sound libraries) are not ours.
+const char* __lsan_default_suppressions()
+{
+    return "leak:libGLX\n"
+           "leak:libEGL\n"
+           "leak:libGLESv2\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri\n"
+           "leak:libLLVM\n"
+           "leak:libSDL2\n"
+           "leak:libfontconfig\n"
+           "leak:libfreetype\n"
+           "leak:libopenal\n"
+           "leak:libdbus\n"
+           "leak:libX11\n";
+}
+const char* __lsan_default_options() { return "print_suppressions=0"; }
+const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+}
