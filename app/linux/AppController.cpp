@@ -1,0 +1,149 @@
+#include "AppController.h"
+
+#include "core/CCDirector.h"
+#include "core/CCLog.h"
+#include "core/CCPoolManager.h"
+#include "core/CCString.h"
+#include "framework/ChannelSettings.h"
+#include "framework/MI.h"
+#include "framework/Profile.h"
+#include "framework/QXPlatform.h"
+#include "platform/CCGL.h"
+#include "platform/linux/CCApplication.h"
+#include "platform/linux/CCEventPump.h"
+#include "platform/linux/CCPlatformNotificationCenter.h"
+#include "platform/linux/CCRunLoop.h"
+#include "platform/linux/EAGLView.h"
+
+AppController::AppController() : m_push(MI::sharedMI() != nullptr ? MI::sharedMI()->getWritablePath() : "", m_queue)
+{
+}
+
+AppController::~AppController()
+{
+    teardown();
+}
+
+bool AppController::applicationDidFinishLaunching()
+{
+    m_view = EAGLView::viewWithFrame(CCRect(0, 0, kWindowWidth, kWindowHeight), kEAGLColorFormatRGBA8,
+                                     GL_DEPTH_COMPONENT16, false, nullptr, false, 0);
+    if (m_view == nullptr) {
+        CCLog("cannot open a window with an OpenGL ES 2.0 context");
+        return false;
+    }
+    m_view->retain();
+    m_launched = true;
+
+    CCEventPump* pump = CCEventPump::sharedEventPump();
+    CCRunLoop* loop = CCRunLoop::sharedRunLoop();
+    loop->setWindow(m_view->context());
+    loop->setEventPump(pump);
+    CCAppLifecycle::sharedLifecycle()->attach(pump);
+    CCAppLifecycle::sharedLifecycle()->addListener(this);
+
+    CCApplication::sharedApplication()->run();
+
+    m_push.registerForRemoteNotificationTypes(kNotificationTypes);
+    m_push.setup();
+    CCPlatformNotificationCenter* center = CCPlatformNotificationCenter::defaultCenter();
+    center->addObserver(this, kPushNetworkDidLoginNotification,
+                        [this](const CCPlatformNotification&) { networkDidLoginNotification(); });
+    center->addObserver(this, kPushNetworkDidSetupNotification,
+                        [this](const CCPlatformNotification&) { networkDidSetupNotification(); });
+
+    const ChannelSettings channel = ChannelSettings::load();
+    m_share.registerApp(channel.shareAppId);
+
+    QXPlatform* platform = QXPlatform::defaultQXPlatform();
+    platform->setAppId(channel.appId);
+    platform->setAppKey(channel.appKey);
+    platform->setMerchantId(channel.merchantId);
+    platform->setServerId(channel.serverId);
+    platform->setQXScreenOrientation(kScreenOrientation);
+    platform->submitInit();
+    platform->setAssistivePosition(kAssistivePosition);
+    platform->setAppScheme(kAppScheme);
+
+    CCLog("brennmar started: %dx%d window", kWindowWidth, kWindowHeight);
+    return true;
+}
+
+void AppController::frame()
+{
+    CCRunLoop::sharedRunLoop()->step();
+    m_queue.drain();
+}
+
+void AppController::run()
+{
+    while (!m_quitting && m_launched) frame();
+}
+
+void AppController::teardown()
+{
+    if (!m_launched) return;
+    m_launched = false;
+    CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
+    CCAppLifecycle::sharedLifecycle()->removeListener(this);
+    CCAppLifecycle::sharedLifecycle()->detach();
+
+    // The director purges itself, its scene and the engine's caches at its next tick.
+    CCDirector* director = CCDirector::sharedDirector();
+    director->end();
+    director->mainLoop();
+    CCPoolManager::sharedPoolManager()->pop();
+
+    CCRunLoop* loop = CCRunLoop::sharedRunLoop();
+    loop->setWindow(nullptr);
+    loop->setEventPump(nullptr);
+    m_view->release();
+    m_view = nullptr;
+    QXPlatform::purgeDefaultQXPlatform();
+    CCLog("brennmar stopped");
+}
+
+void AppController::applicationWillResignActive()
+{
+    CCDirector::sharedDirector()->pause();
+}
+
+void AppController::applicationDidBecomeActive()
+{
+    CCDirector::sharedDirector()->resume();
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    CCApplication::sharedApplication()->applicationDidEnterBackground();
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    m_push.setBadge(0);
+    m_iconBadge = 0;
+    CCApplication::sharedApplication()->applicationWillEnterForeground();
+}
+
+void AppController::applicationWillTerminate()
+{
+    // The desktop's quit (closing the window, SIGTERM) ends the run loop; teardown follows.
+    m_quitting = true;
+}
+
+void AppController::networkDidSetupNotification()
+{
+    storePushRegistrationId();
+}
+
+void AppController::networkDidLoginNotification()
+{
+    storePushRegistrationId();
+}
+
+void AppController::storePushRegistrationId()
+{
+    auto* id = new CCString(m_push.getRegistrationId());
+    Profile::sharedProfile()->setPushRegistrationId(id);
+    id->release();
+}

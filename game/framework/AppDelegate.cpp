@@ -1,0 +1,87 @@
+#include "framework/AppDelegate.h"
+
+#include <cstdlib>
+
+#include "core/CCArray.h"
+#include "core/CCDirector.h"
+#include "framework/BrennmarMI.h"
+#include "framework/Config.h"
+#include "framework/MICanLoad.h"
+#include "framework/MIUtils.h"
+#include "framework/PlatformBridge.h"
+#include "framework/Profile.h"
+#include "framework/StartLayer.h"
+#include "platform/linux/CCEGLView.h"
+#include "core/audio/SimpleAudioEngine.h"
+#include "scene/CCScene.h"
+
+namespace {
+
+CCArray* s_dataLoaders = nullptr;
+
+constexpr int kPlatformInitValue = 10;
+
+}  // namespace
+
+CCArray* getDataLoaders()
+{
+    if (s_dataLoaders == nullptr) {
+        s_dataLoaders = new CCArray();
+        s_dataLoaders->init();
+    }
+    return s_dataLoaders;
+}
+
+void addDataLoader(MICanLoad* loader)
+{
+    auto* object = dynamic_cast<CCObject*>(loader);
+    if (object == nullptr) return;
+    getDataLoaders()->addObject(object);
+    object->release();
+}
+
+AppDelegate::AppDelegate()
+{
+    getDataLoaders();
+    MI::setSharedMI(new BrennmarMI());
+    Config::sharedConfig()->load();
+    Profile::sharedProfile()->load();
+    std::srand(static_cast<unsigned int>(currentTimeMillis() & 0xFFFFFFFF));
+    platformInit(kPlatformInitValue);
+}
+
+AppDelegate::~AppDelegate()
+{
+    SimpleAudioEngine::end();
+    if (s_dataLoaders != nullptr) {
+        s_dataLoaders->release();
+        s_dataLoaders = nullptr;
+    }
+    MI::purgeSharedMI();
+    Config::purgeSharedConfig();
+    Profile::purgeSharedProfile();
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    StartLayer* layer = StartLayer::create();
+    if (layer == nullptr) return false;
+    director->runWithScene(static_cast<CCScene*>(layer->getParent()));
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    CCDirector::sharedDirector()->stopAnimation();
+    SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    CCDirector::sharedDirector()->startAnimation();
+    if (!Profile::sharedProfile()->isMusicMute()) SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+}

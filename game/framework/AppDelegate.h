@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/linux/CCApplication.h"
+
+class CCArray;
+class MICanLoad;
+
+// The data caches the loading screen loads one after another, in the order they were added.
+// Created on first use; the application's teardown releases it.
+CCArray* getDataLoaders();
+// Appends the loader and takes over the caller's reference: its count is the same afterwards.
+void addDataLoader(MICanLoad* loader);
+
+// The game as the engine's application. Constructing it sets up the game before any window
+// exists: the facade, the settings and the search paths. Exactly one lives at a time.
+class AppDelegate : public CCApplication
+{
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // Gives the director the GL view and runs the first scene at 60 frames a second.
+    bool applicationDidFinishLaunching() override;
+    // Stops drawing and pauses the music.
+    void applicationDidEnterBackground() override;
+    // Draws again and resumes the music unless it is muted in the settings.
+    void applicationWillEnterForeground() override;
+};

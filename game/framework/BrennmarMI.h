@@ -1,0 +1,13 @@
+#pragma once
+
+#include "framework/MI.h"
+
+// The game's facade.
+class BrennmarMI : public MI
+{
+public:
+    // The platform's default font family.
+    const char* getDefaultFontName() override;
+    // -1, and nothing plays, while sound is muted in the profile; effects never loop.
+    int playEffect(const char* file, bool loop) override;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "core/CCObject.h"
+
+class CCString;
+
+// The one object through which the framework reaches the game's own pieces and a few global
+// services: the default font, the writable folder, sound effects and background music. The game
+// installs its subclass once at start-up; everyone reaches it through sharedMI.
+class MI : public CCObject
+{
+public:
+    MI() = default;
+    ~MI() override;
+
+    // Null before start-up and after purgeSharedMI.
+    static MI* sharedMI();
+    // Takes over the caller's reference; seeds the random generator, creates the resource lists
+    // and sets the search paths.
+    static void setSharedMI(MI* mi);
+    // Frees the resource lists and releases the facade.
+    static void purgeSharedMI();
+    // The writable folder first, then the resources.
+    static void setupSearchPaths();
+
+    virtual const char* getDefaultFontName();
+    virtual std::string getWritablePath();
+    // The audio engine's sound id.
+    virtual int playEffect(const char* file, bool loop);
+    // Starts the file unless it is already playing; while music is paused it is only remembered
+    // and starts, looped, on the first un-pause.
+    virtual void playBackgroundMusic(const char* file, bool loop);
+    virtual void setBackgroundMusicPaused(bool paused);
+    virtual CCString* getBackgroundMusicName() { return m_backgroundMusicName; }
+    virtual bool isBackgroundMusicPaused() { return m_musicPaused; }
+    // Whether the remembered music was started here.
+    virtual bool isBackgroundMusicPlaying() { return m_musicStarted; }
+
+private:
+    CCString* m_backgroundMusicName = nullptr;
+    bool m_musicPaused = true;
+    bool m_musicStarted = false;
+};

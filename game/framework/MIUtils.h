@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/math/CCGeometry.h"
+
+class CCAnimate;
+class CCNode;
+class CCSpriteFrame;
+class CCString;
+class CCTexture2D;
+
+// Label font sizes are multiplied by this; nothing changes it.
+extern float g_globalFontScale;
+
+// Text. The walks step by the UTF-8 lead byte and never pass the end of the text: a sequence cut
+// short by the end stops the walk (and is not counted).
+// A control character, DEL, or a sequence of four or more bytes (emoji and beyond).
+bool hasInvalidInputChars(const char* text);
+int utf8Length(const char* text);
+bool isValidEmail(const char* text);
+// Every piece between delimiters, empty ones included; "a," gives "a" and "".
+std::vector<std::string> splitString(const std::string& text, const std::string& delimiter);
+
+// Styles: 0 h:m:s of milliseconds, 1 m:s, 3 short amount (1.2M, 999.9K), 4 signed whole K/M,
+// 5 and 6 per mille as whole percent (6 signed), 7 and 8 per mille with one decimal (8 signed).
+// An autoreleased string, or null for styles without a form (2 and unknown ones).
+CCString* formatNumber(int64_t value, int style, int64_t kilo, int64_t mega);
+CCString* formatAmount(int64_t value);
+
+// Milliseconds of the engine's clock (the wall clock unless a test installs another).
+int64_t currentTimeMillis();
+
+// The whole file found through the search paths, in a new buffer the caller frees with delete[];
+// null when there is none. No missing-file popup.
+unsigned char* readFileData(const char* path, const char* mode, unsigned long* size);
+
+// An animation of the cached sprite frames named by filling the format with 0 .. count - 1 (or
+// count - 1 down to 0). The format comes from data files: it must hold exactly one "%d" and no
+// other conversion, and each name at most 255 characters; otherwise null. Frames missing from
+// the cache are logged and left out; null when none is found.
+CCAnimate* createFrameAnimate(const char* nameFormat, int count, float delayPerFrame);
+CCAnimate* createFrameAnimateReverse(const char* nameFormat, int count, float delayPerFrame);
+
+// Layout in fractions of the parent's content size; positions are centres.
+CCRect relativeRect(float x, float y, float w, float h, CCNode* parent);
+CCRect relativeRectFromRect(const CCRect& rect, CCNode* parent);
+void placeInRelativeRect(float x, float y, float w, float h, CCNode* node, CCNode* parent);
+float accumulatedScaleX(CCNode* node);
+float accumulatedScaleY(CCNode* node);
+// Fraction of the parent's width (height) an image or sprite frame takes at the given fraction of
+// the parent's height (width), keeping its aspect ratio. Images must already be loaded; 0 when
+// the image or frame is unknown or a size is 0.
+float imageWidthRatio(const char* imageFile, float heightFraction, CCNode* parent);
+float imageHeightRatio(const char* imageFile, float widthFraction, CCNode* parent);
+float frameWidthRatio(const char* frameName, float heightFraction, CCNode* parent);
+float frameHeightRatio(const char* frameName, float widthFraction, CCNode* parent);
+// The node takes the loaded texture's (the frame's untrimmed) size; null and no change when unknown.
+CCTexture2D* setContentSizeFromImage(CCNode* node, const char* imageFile);
+CCSpriteFrame* setContentSizeFromFrame(CCNode* node, const char* frameName);

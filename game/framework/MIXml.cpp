@@ -1,0 +1,45 @@
+#include "framework/MIXml.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "framework/MIUtils.h"
+
+namespace MIXml {
+
+std::unique_ptr<TiXmlDocument> readDocument(const char* fileName)
+{
+    unsigned long size = 0;
+    unsigned char* data = readFileData(fileName, "rb", &size);
+    if (data == nullptr) return nullptr;
+    // The parser wants a terminated text; the copy keeps it within the bytes read.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    auto document = std::make_unique<TiXmlDocument>();
+    document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document->Error()) return nullptr;
+    return document;
+}
+
+TiXmlElement* root(TiXmlDocument* document)
+{
+    return document != nullptr ? document->RootElement() : nullptr;
+}
+
+bool intAttribute(const TiXmlElement* element, const char* name, int* value)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr || *text == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || number < INT_MIN || number > INT_MAX) return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+}  // namespace MIXml

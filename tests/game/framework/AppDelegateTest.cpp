@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "framework/AppDelegate.h"
+#include "framework/Config.h"
+#include "framework/MI.h"
+#include "framework/MICanLoad.h"
+#include "framework/MIResource.h"
+#include "framework/Profile.h"
+#include "framework/StartLayer.h"
+#include "game/framework/FrameworkTestSupport.h"
+#include "support/GLTestContext.h"
+
+namespace {
+
+// Drawn last: reads a row of pixels through the middle of the window before it is presented.
+class RowProbe : public CCNode
+{
+public:
+    RowProbe(int y, int width) : m_y(y), m_width(width) {}
+
+    void draw() override
+    {
+        ++draws;
+        row.assign(static_cast<size_t>(m_width), GLPixel{});
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, m_y, m_width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    }
+
+    int draws = 0;
+    std::vector<GLPixel> row;
+
+private:
+    int m_y;
+    int m_width;
+};
+
+class CountedLoader : public CCObject, public MICanLoad
+{
+public:
+    int load() override { return 1; }
+    void unload() override {}
+};
+
+// A new user's folders with a resource bundle holding a config, a common file and its
+// traditional-Chinese copy.
+class AppDelegateTest : public testing::Test
+{
+protected:
+    AppDelegateTest()
+    {
+        folders.resources.write("config.xml",
+                                "<config update_server_ip=\"192.168.1.20\" update_server_port=\"8001\"/>");
+        folders.resources.write("greeting.txt", "root");
+        folders.resources.write("tw/greeting.txt", "tw");
+        folders.resources.write("cn/greeting.txt", "cn");
+        folders.resources.write("common.txt", "common");
+    }
+
+    ~AppDelegateTest() override { CCPoolManager::sharedPoolManager()->pop(); }
+
+    static std::string found(const char* name)
+    {
+        return CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
+    }
+
+    GameFolders folders;
+};
+
+}  // namespace
+
+TEST_F(AppDelegateTest, StartUpInstallsTheFacadeThenSettingsThenTheLanguageFolder)
+{
+    ScopedLocale locale("zh-Hant");
+    {
+        AppDelegate app;
+        EXPECT_EQ(CCApplication::sharedApplication(), &app);
+        ASSERT_NE(MI::sharedMI(), nullptr);
+        EXPECT_NE(MIResource::loadedList(), nullptr);
+        EXPECT_NE(getDataLoaders(), nullptr);
+        EXPECT_STREQ(Config::sharedConfig()->getUpdateServerIp()->getCString(), "192.168.1.20");
+        EXPECT_EQ(Config::sharedConfig()->getUpdateServerPort(), 8001);
+        EXPECT_EQ(Profile::sharedProfile()->getLanguage(), 1);
+        EXPECT_EQ(Profile::sharedProfile()->getLoginType(), 20);
+
+        // Writable folder, language folder, writable folder, resources.
+        const std::string writable = folders.writable();
+        EXPECT_EQ(CCFileUtils::sharedFileUtils()->getSearchPaths(),
+                  (std::vector<std::string>{writable, "tw/", writable, ""}));
+        EXPECT_EQ(found("greeting.txt"), folders.resourceRoot() + "tw/greeting.txt");
+        EXPECT_EQ(found("common.txt"), folders.resourceRoot() + "common.txt");
+        // Downloads come before the language's copy.
+        folders.home.write("data/brennmar/greeting.txt", "downloaded");
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+        EXPECT_EQ(found("greeting.txt"), writable + "greeting.txt");
+    }
+    EXPECT_EQ(MI::sharedMI(), nullptr);
+    EXPECT_EQ(MIResource::loadedList(), nullptr);
+    EXPECT_EQ(CCApplication::sharedApplication(), nullptr);
+}
+
+TEST_F(AppDelegateTest, EachLanguageReadsItsFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh_CN.UTF-8", "cn/greeting.txt"}, {"zh_TW.UTF-8", "tw/greeting.txt"}, {"en_US.UTF-8", "greeting.txt"}};
+    for (const auto& [localeName, file] : cases) {
+        SCOPED_TRACE(localeName);
+        ScopedLocale locale(localeName);
+        AppDelegate app;
+        EXPECT_EQ(found("greeting.txt"), folders.resourceRoot() + file);
+    }
+}
+
+TEST_F(AppDelegateTest, AMissingOrBrokenConfigIsLoggedAndStartUpGoesOn)
+{
+    const char* const configs[] = {nullptr, "<config update_server_ip=", "<config/>"};
+    for (const char* config : configs) {
+        SCOPED_TRACE(config != nullptr ? config : "(no file)");
+        if (config != nullptr) {
+            folders.resources.write("config.xml", config);
+        } else {
+            std::remove(folders.resources.file("config.xml").c_str());
+        }
+        testing::internal::CaptureStdout();
+        {
+            AppDelegate app;
+            EXPECT_NE(MI::sharedMI(), nullptr);
+            EXPECT_EQ(Profile::sharedProfile()->getLoginType(), 20);
+        }
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Engine: Config failed to init"), std::string::npos);
+    }
+}
+
+TEST_F(AppDelegateTest, DataLoadersKeepTheCallersReferenceCount)
+{
+    AppDelegate app;
+    auto* fresh = new CountedLoader();
+    addDataLoader(fresh);
+    EXPECT_EQ(fresh->retainCount(), 1u);
+
+    auto* shared = new CountedLoader();
+    shared->retain();
+    addDataLoader(shared);
+    EXPECT_EQ(shared->retainCount(), 2u);
+
+    ASSERT_EQ(getDataLoaders()->count(), 2u);
+    EXPECT_EQ(getDataLoaders()->objectAtIndex(0), fresh);
+    EXPECT_EQ(getDataLoaders()->objectAtIndex(1), shared);
+    shared->release();
+}
+
+TEST_F(AppDelegateTest, TheFirstFrameShowsTheStartScene)
+{
+    constexpr int kWidth = 960;
+    constexpr int kHeight = 640;
+    AppDelegate app;
+    EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, kWidth, kHeight), kEAGLColorFormatRGBA8,
+                                             GL_DEPTH_COMPONENT16, false, nullptr, false, 0);
+    ASSERT_NE(view, nullptr) << "no OpenGL ES window";
+    view->retain();
+    EXPECT_EQ(app.run(), 0);
+
+    // The scene starts with the first frame.
+    CCDirector* director = CCDirector::sharedDirector();
+    director->mainLoop();
+    CCScene* scene = director->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildren()->count(), 1u);
+    auto* layer = dynamic_cast<StartLayer*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 1);
+
+    auto* probe = new RowProbe(kHeight / 2, kWidth);
+    scene->addChild(probe, INT_MAX);
+    probe->release();
+    director->mainLoop();
+    ASSERT_EQ(probe->draws, 1);
+
+    // White title text in the middle, black at the edges.
+    int lit = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        const GLPixel& pixel = probe->row[static_cast<size_t>(x)];
+        if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200) {
+            ++lit;
+            EXPECT_GT(x, kWidth / 4);
+            EXPECT_LT(x, kWidth * 3 / 4);
+        }
+    }
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(probe->row[0], (GLPixel{0, 0, 0, 255}));
+    EXPECT_EQ(probe->row[kWidth - 1], (GLPixel{0, 0, 0, 255}));
+
+    director->end();
+    director->mainLoop();
+    CCPoolManager::sharedPoolManager()->pop();
+    view->release();
+}
