@@ -24,3 +24,6 @@ if(BRENNMAR_FUZZ)
   target_compile_options(brennmar_options INTERFACE ${_fuzz} -O1 -g)
   target_link_options(brennmar_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Sanitizer options and leak suppressions; add to the sources of every executable.
+set(BRENNMAR_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)

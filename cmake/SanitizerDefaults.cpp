@@ -1,5 +1,6 @@
-// The sanitizers ask for these at start-up, so the options hold however a test or fuzz binary is
-// started (scripts/test, plain ctest, scripts/fuzz, or by hand).
+// The sanitizers ask for these at start-up, so the options hold however an executable is started
+// (scripts/test, plain ctest, scripts/fuzz, scripts/run, or by hand). Every executable of the
+// project compiles this file in itself: from an archive nothing would pull these hooks in.
 extern "C" {
 // Leaks inside system libraries (GL driver, SDL, font and sound libraries) are not ours.
 const char* __lsan_default_suppressions()
