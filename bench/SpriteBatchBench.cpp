@@ -1,11 +1,14 @@
-// Moving, blended 32 x 32 sprites of one texture drawn through sprite batch nodes, beside the same
-// quads drawn straight through GL with one draw call per frame. Headless: SDL's offscreen driver.
+// Moving, blended sprites of one texture drawn through sprite batch nodes, beside the same quads
+// drawn straight through GL with one draw call per frame. Headless: SDL's offscreen driver.
+// Full frames (with glFinish) are bound by the software rasteriser's fill rate; the CPU time per
+// frame (visit, quad updates, submission) and the 2 x 2 runs show the engine's own overhead.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/CCArray.h"
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr int kViewSize = 256;
+// The largest sprite side; positions keep every sprite of that size inside the view.
 constexpr int kSpriteSize = 32;
 
 using Clock = std::chrono::steady_clock;
@@ -63,9 +67,9 @@ void setOrthographicProjection()
 }
 
 // A half-transparent texture, so every sprite blends.
-CCTexture2D* spriteTexture()
+CCTexture2D* spriteTexture(int side)
 {
-    std::vector<unsigned char> pixels(kSpriteSize * kSpriteSize * 4);
+    std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 4);
     for (size_t p = 0; p < pixels.size(); p += 4) {
         pixels[p] = 200;
         pixels[p + 1] = static_cast<unsigned char>(p % 256);
@@ -73,8 +77,8 @@ CCTexture2D* spriteTexture()
         pixels[p + 3] = 128;
     }
     auto* texture = new CCTexture2D();
-    texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, kSpriteSize, kSpriteSize,
-                          CCSize(kSpriteSize, kSpriteSize));
+    texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, static_cast<unsigned int>(side),
+                          static_cast<unsigned int>(side), CCSize(static_cast<float>(side), static_cast<float>(side)));
     return texture;
 }
 
@@ -107,6 +111,8 @@ public:
 
     void frame(unsigned int number)
     {
+        // The frame before may have freed the matrix stacks (ccGLInvalidateStateCache).
+        setOrthographicProjection();
         for (unsigned int i = 0; i < sprites_.size(); ++i) sprites_[i]->setPosition(positionOf(i, number));
         kmGLPushMatrix();
         root_->visit();
@@ -122,7 +128,7 @@ private:
 class RawGLScene
 {
 public:
-    RawGLScene(CCTexture2D* texture, unsigned int count) : texture_(texture), count_(count)
+    RawGLScene(CCTexture2D* texture, unsigned int count, int side) : texture_(texture), count_(count), side_(side)
     {
         static const char* vertexSource = R"(
 attribute vec4 a_position;
@@ -165,8 +171,9 @@ void main() {
 
     void frame(unsigned int number)
     {
+        setOrthographicProjection();
         const ccColor4B white = {255, 255, 255, 255};
-        const float half = kSpriteSize / 2.0f;
+        const float half = static_cast<float>(side_) / 2.0f;
         for (unsigned int i = 0; i < count_; ++i) {
             const CCPoint p = positionOf(i, number);
             const ccV3F_C4B_T2F bl = {{p.x - half, p.y - half, 0}, white, {0, 1}};
@@ -218,64 +225,110 @@ private:
 
     CCTexture2D* texture_;
     unsigned int count_;
+    int side_;
     GLuint program_ = 0;
     GLint mvpLocation_ = -1;
     GLuint buffer_ = 0;
     std::vector<ccV3F_C4B_T2F> vertices_;
 };
 
+struct FrameTimes
+{
+    // Clear, visit or quad writes, and submission.
+    double cpu = 0;
+    // The same until the rasteriser has finished.
+    double full = 0;
+};
+
 template <typename Scene>
-double timeFrame(Scene& scene, unsigned int number)
+FrameTimes timeFrame(Scene& scene, unsigned int number)
 {
     const Clock::time_point start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT);
     scene.frame(number);
-    // Count the rendering too, not only the submission.
+    const Clock::time_point submitted = Clock::now();
     glFinish();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const Clock::time_point finished = Clock::now();
+    return {std::chrono::duration<double>(submitted - start).count(),
+            std::chrono::duration<double>(finished - start).count()};
 }
 
-// Each iteration draws one engine frame and one baseline frame; the benchmark's own time is the
-// engine's, and the counters give both rates and their ratio.
+// Whether the frame just drawn shows sprites i at their places: the first and the last sprite's
+// centres are lit (the clear colour is black; a sprite adds at least half of red 200).
+bool showsSprites(unsigned int count, unsigned int frame)
+{
+    for (const unsigned int i : {0u, count - 1}) {
+        const CCPoint p = positionOf(i, frame);
+        unsigned char pixel[4] = {};
+        glReadPixels(static_cast<GLint>(p.x), static_cast<GLint>(p.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        if (pixel[0] < 90) return false;
+    }
+    return true;
+}
+
+// Each iteration draws one engine frame and one baseline frame of the same sprites; the
+// benchmark's own time is the engine's full frame, and the counters give both sides' rates,
+// CPU times and ratios. Arguments: sprites, sprite side in pixels.
 void BM_SpriteBatchVersusRawGL(benchmark::State& state)
 {
     window().makeCurrent();
-    setOrthographicProjection();
     const auto count = static_cast<unsigned int>(state.range(0));
-    CCTexture2D* texture = spriteTexture();
+    const auto side = static_cast<int>(state.range(1));
+    CCTexture2D* texture = spriteTexture(side);
     {
         EngineScene engine(texture, count);
-        RawGLScene raw(texture, count);
+        RawGLScene raw(texture, count, side);
         // Warm up: first draws compile shader variants and size buffers.
         for (unsigned int f = 0; f < 3; ++f) {
             timeFrame(engine, f);
             timeFrame(raw, f);
         }
 
-        double engineSeconds = 0;
-        double rawSeconds = 0;
+        FrameTimes engineTotal;
+        FrameTimes rawTotal;
+        unsigned int blankEngineFrames = 0;
+        unsigned int blankRawFrames = 0;
         unsigned int frame = 3;
         for (auto _ : state) {
-            const double engineFrame = timeFrame(engine, frame);
-            rawSeconds += timeFrame(raw, frame);
-            engineSeconds += engineFrame;
-            state.SetIterationTime(engineFrame);
+            const FrameTimes engineFrame = timeFrame(engine, frame);
+            // Checked outside the timed parts: a frame that drew nothing must not count.
+            if (!showsSprites(count, frame)) ++blankEngineFrames;
+            const FrameTimes rawFrame = timeFrame(raw, frame);
+            if (!showsSprites(count, frame)) ++blankRawFrames;
+            engineTotal.cpu += engineFrame.cpu;
+            engineTotal.full += engineFrame.full;
+            rawTotal.cpu += rawFrame.cpu;
+            rawTotal.full += rawFrame.full;
+            state.SetIterationTime(engineFrame.full);
             ++frame;
         }
 
-        const double frames = static_cast<double>(state.iterations());
-        const double engineRate = count * frames / engineSeconds;
-        const double rawRate = count * frames / rawSeconds;
-        state.counters["engine_sprites_per_s"] = engineRate;
-        state.counters["raw_gl_sprites_per_s"] = rawRate;
-        state.counters["engine_to_raw_gl"] = engineRate / rawRate;
+        if (blankEngineFrames > 0 || blankRawFrames > 0) {
+            const std::string message = std::to_string(blankEngineFrames) + " engine and " +
+                                        std::to_string(blankRawFrames) + " raw GL frames drew no sprites";
+            state.SkipWithError(message.c_str());
+        } else {
+            const double frames = static_cast<double>(state.iterations());
+            const double engineRate = count * frames / engineTotal.full;
+            const double rawRate = count * frames / rawTotal.full;
+            state.counters["engine_sprites_per_s"] = engineRate;
+            state.counters["raw_gl_sprites_per_s"] = rawRate;
+            state.counters["engine_to_raw_gl"] = engineRate / rawRate;
+            state.counters["engine_cpu_us_per_frame"] = engineTotal.cpu / frames * 1e6;
+            state.counters["raw_gl_cpu_us_per_frame"] = rawTotal.cpu / frames * 1e6;
+            state.counters["cpu_engine_to_raw_gl"] = engineTotal.cpu / rawTotal.cpu;
+        }
     }
     texture->release();
 }
 BENCHMARK(BM_SpriteBatchVersusRawGL)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
+    ->ArgNames({"sprites", "side"})
+    ->Args({1000, kSpriteSize})
+    ->Args({5000, kSpriteSize})
+    ->Args({20000, kSpriteSize})
+    // Fill costs next to nothing: what is left is the per-sprite work of each side.
+    ->Args({1000, 2})
+    ->Args({20000, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

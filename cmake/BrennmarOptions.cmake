@@ -18,6 +18,16 @@ if(BRENNMAR_SANITIZE)
   target_link_options(brennmar_options INTERFACE ${_san})
 endif()
 
+if(BRENNMAR_TSAN)
+  # ThreadSanitizer cannot share a process with AddressSanitizer.
+  if(BRENNMAR_SANITIZE)
+    message(FATAL_ERROR "BRENNMAR_TSAN and BRENNMAR_SANITIZE exclude each other")
+  endif()
+  set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(brennmar_options INTERFACE ${_tsan} -O1 -g)
+  target_link_options(brennmar_options INTERFACE ${_tsan})
+endif()
+
 if(BRENNMAR_FUZZ)
   # Coverage for libFuzzer in every library the targets link, with the same sanitizers as CI.
   set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -18,6 +18,19 @@ const char* __lsan_default_suppressions()
            "leak:libdbus\n"
            "leak:libX11\n";
 }
+// An object left behind that still points into a finished function's stack fails at the access,
+// not at random later.
+const char* __asan_default_options() { return "detect_stack_use_after_return=1"; }
 const char* __lsan_default_options() { return "print_suppressions=0"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+// A ThreadSanitizer report fails the process through its exit code.
+const char* __tsan_default_options() { return "second_deadlock_stack=1:exitcode=66"; }
+// Only system libraries are named here, each with the reason; our own code gets no exceptions.
+const char* __tsan_default_suppressions()
+{
+    // OpenAL's mixer thread takes the buffers and parameters the calling thread hands it through
+    // atomics inside the uninstrumented library, which the sanitizer cannot see; only the copies
+    // its interceptors make there show, as races against each other.
+    return "called_from_lib:libopenal.so\n";
+}
 }

@@ -1,5 +1,6 @@
 #include "core/CCDirector.h"
 
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
@@ -15,12 +16,14 @@
 #include "core/CCScheduler.h"
 #include "core/CCTouchDispatcher.h"
 #include "core/CCUserDefault.h"
+#include "core/ccFPSImages.h"
 #include "core/math/kmGLMatrix.h"
 #include "core/math/kmVec3.h"
 #include "core/shaders/CCDrawingPrimitives.h"
 #include "core/shaders/CCGLProgram.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
+#include "core/textures/CCImage.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
 #include "platform/CCGL.h"
@@ -28,13 +31,10 @@
 #include "scene/CCAnimationCache.h"
 #include "scene/CCScene.h"
 #include "scene/CCSpriteFrameCache.h"
+#include "scene/labels/CCLabelAtlas.h"
+#include "scene/labels/CCLabelBMFont.h"
+#include "scene/transitions/CCTransitionScene.h"
 
-// A transition scene takes over the exit and entry calls of the scenes it swaps. Until the
-// transition class is part of the build, no scene is one.
-#if __has_include("scene/CCTransitionScene.h")
-#include "scene/CCTransitionScene.h"
-#define CC_HAS_TRANSITIONS 1
-#endif
 
 unsigned int g_uNumberOfDraws = 0;
 
@@ -47,13 +47,13 @@ namespace {
 
 CCDirector* s_SharedDirector = nullptr;
 
-bool isTransition([[maybe_unused]] CCScene* scene)
+// The statistics glyphs' key in the texture cache.
+const char* const kStatsTextureKey = "cc_fps_images";
+
+// A transition scene takes over the exit and entry calls of the scenes it swaps.
+bool isTransition(CCScene* scene)
 {
-#ifdef CC_HAS_TRANSITIONS
     return dynamic_cast<CCTransitionScene*>(scene) != nullptr;
-#else
-    return false;
-#endif
 }
 
 // Seconds from one time of day to a later one (negative when the clock went backwards).
@@ -157,6 +157,7 @@ void CCDirector::setDefaultValues()
 
 CCDirector::~CCDirector()
 {
+    releaseStatsLabels();
     if (m_pRunningScene) m_pRunningScene->release();
     m_pobScenesStack->release();
     m_pScheduler->release();
@@ -356,10 +357,14 @@ void CCDirector::setOpenGLView(CCEGLViewProtocol* view)
     conf->gatherGPUInfo();
     conf->dumpInfo();
 
-    delete m_pobOpenGLView;
+    // The view is not ours to delete: the shared view is a static, and others own theirs.
     m_pobOpenGLView = view;
     m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
 
+    // The labels are made for this view when statistics are first shown, so attaching a view
+    // makes no textures or programs that are never drawn.
+    dropStatsLabels();
+    m_bStatsLabelsWanted = true;
     setGLDefaultValues();
 
     m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
@@ -462,6 +467,7 @@ CCPoint CCDirector::convertToGL(const CCPoint& point)
 
 void CCDirector::purgeCachedData()
 {
+    CCLabelBMFont::purgeCachedData();
     if (m_pobOpenGLView) CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
 }
@@ -470,7 +476,96 @@ void CCDirector::showStats()
 {
     m_uFrames++;
     m_fAccumDt += m_fDeltaTime;
+
+    if (m_bStatsLabelsWanted) {
+        m_bStatsLabelsWanted = false;
+        createStatsLabel();
+    }
+    if (m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+        if (m_fAccumDt > 0.5f) {
+            // A text too long for the buffer (a frame of a day) is cut, never written past it.
+            if (std::snprintf(m_pszFPS, sizeof(m_pszFPS), "%.3f", static_cast<double>(m_fSecondsPerFrame)) < 0) {
+                m_pszFPS[0] = '\0';
+            }
+            m_pSPFLabel->setString(m_pszFPS);
+
+            m_fFrameRate = static_cast<float>(m_uFrames) / m_fAccumDt;
+            m_uFrames = 0;
+            m_fAccumDt = 0.0f;
+            if (std::snprintf(m_pszFPS, sizeof(m_pszFPS), "%.1f", static_cast<double>(m_fFrameRate)) < 0) {
+                m_pszFPS[0] = '\0';
+            }
+            m_pFPSLabel->setString(m_pszFPS);
+
+            if (std::snprintf(m_pszFPS, sizeof(m_pszFPS), "%4lu", static_cast<unsigned long>(g_uNumberOfDraws)) < 0) {
+                m_pszFPS[0] = '\0';
+            }
+            m_pDrawsLabel->setString(m_pszFPS);
+        }
+        m_pDrawsLabel->visit();
+        m_pFPSLabel->visit();
+        m_pSPFLabel->visit();
+    }
     g_uNumberOfDraws = 0;
+}
+
+void CCDirector::releaseStatsLabels()
+{
+    for (CCLabelAtlas** label : {&m_pFPSLabel, &m_pSPFLabel, &m_pDrawsLabel}) {
+        if (*label) (*label)->release();
+        *label = nullptr;
+    }
+}
+
+void CCDirector::dropStatsLabels()
+{
+    if (m_pFPSLabel && m_pSPFLabel) {
+        releaseStatsLabels();
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(kStatsTextureKey);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+}
+
+void CCDirector::createStatsLabel()
+{
+    releaseStatsLabels();
+    if (!m_pobOpenGLView) return;
+    // Textures and programs need a current GL context; a headless director shows no statistics.
+    if (glGetString(GL_VERSION) == nullptr) return;
+
+    const CCTexture2DPixelFormat savedFormat = CCTexture2D::defaultAlphaPixelFormat();
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+
+    auto* image = new CCImage();
+    const bool decoded = image->initWithImageData(cc_fps_images_png, static_cast<long>(fpsImagesLength()),
+                                                  CCImage::kFmtUnKnown, 0, 0, 8);
+    CCTexture2D* texture = decoded ? CCTextureCache::sharedTextureCache()->addUIImage(image, kStatsTextureKey) : nullptr;
+    image->release();
+    if (!texture) {
+        CCTexture2D::setDefaultAlphaPixelFormat(savedFormat);
+        return;
+    }
+
+    const float factor = m_pobOpenGLView->getDesignResolutionSize().height / 320.0f;
+    CCLabelAtlas** labels[] = {&m_pFPSLabel, &m_pSPFLabel, &m_pDrawsLabel};
+    const char* const texts[] = {"00.0", "0.000", "000"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new CCLabelAtlas();
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(texts[i], texture, 12, 32, '.')) {
+            label->release();
+            label = nullptr;
+        } else {
+            label->setScale(factor);
+        }
+        *labels[i] = label;
+    }
+    CCTexture2D::setDefaultAlphaPixelFormat(savedFormat);
+
+    const CCPoint origin = m_pobOpenGLView->getVisibleOrigin();
+    if (m_pDrawsLabel) m_pDrawsLabel->setPosition(CCPoint(origin.x, origin.y + 34 * factor));
+    if (m_pSPFLabel) m_pSPFLabel->setPosition(CCPoint(origin.x, origin.y + 17 * factor));
+    if (m_pFPSLabel) m_pFPSLabel->setPosition(origin);
 }
 
 void CCDirector::purgeDirector()
@@ -489,7 +584,9 @@ void CCDirector::purgeDirector()
     m_pobScenesStack->removeAllObjects();
 
     stopAnimation();
+    releaseStatsLabels();
 
+    CCLabelBMFont::purgeCachedData();
     ccDrawFree();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();

@@ -12,6 +12,7 @@ class CCActionManager;
 class CCArray;
 class CCEGLViewProtocol;
 class CCKeypadDispatcher;
+class CCLabelAtlas;
 class CCScene;
 class CCScheduler;
 class CCTouchDispatcher;
@@ -83,7 +84,7 @@ public:
     void setDisplayStats(bool displayStats) { m_bDisplayStats = displayStats; }
     bool isDisplayStats() { return m_bDisplayStats; }
 
-    // Takes ownership of the view (a replaced view is deleted); null is ignored.
+    // Uses the view without owning it: a replaced view is left to its owner. Null is ignored.
     void setOpenGLView(CCEGLViewProtocol* view);
     CCEGLViewProtocol* getOpenGLView() { return m_pobOpenGLView; }
 
@@ -116,6 +117,12 @@ protected:
     void calculateDeltaTime();
     void setNextScene();
     void showStats();
+    // The frame-rate, frame-time and draw-count labels; none without a GL context or when the
+    // glyphs cannot be made.
+    void createStatsLabel();
+    void releaseStatsLabels();
+    // Lets go of the labels and their cached glyphs.
+    void dropStatsLabels();
 
     CCScheduler* m_pScheduler = nullptr;
     CCActionManager* m_pActionManager = nullptr;
@@ -131,6 +138,11 @@ protected:
     // Seconds since the statistics were last refreshed.
     float m_fAccumDt = 0.0f;
     float m_fFrameRate = 0.0f;
+    CCLabelAtlas* m_pFPSLabel = nullptr;
+    CCLabelAtlas* m_pSPFLabel = nullptr;
+    CCLabelAtlas* m_pDrawsLabel = nullptr;
+    // The labels are made for the current view at the next frame that shows them.
+    bool m_bStatsLabelsWanted = false;
     bool m_bPaused = false;
     uint32_t m_uTotalFrames = 0;
     // Frames since the statistics were last refreshed.
@@ -146,6 +158,8 @@ protected:
     ccDirectorProjection m_eProjection = kCCDirectorProjection3D;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor = 1.0f;
+    // The statistics texts are formatted here; every text is cut to fit.
+    char m_pszFPS[10] = {};
 
 private:
     // The shader programs' time source: seconds of animation drawn so far.

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/CCDictionary.h"
 #include "core/CCDirector.h"
-#include "core/CCInteger.h"
 #include "core/CCSet.h"
 #include "core/CCTouch.h"
 #include "core/EGLTouchDelegate.h"
@@ -18,12 +16,9 @@ namespace {
 unsigned int s_indexBitsUsed = 0;
 CCTouch* s_pTouches[CCEGLViewProtocol::kMaxTouches] = {};
 
-// Platform finger id -> CCInteger holding the slot index.
-CCDictionary& touchIdMap()
-{
-    static CCDictionary* const map = new CCDictionary();
-    return *map;
-}
+// The platform's identifier of the finger in each busy slot; identifiers are 64-bit (SDL's
+// finger ids use the high bits), so they are compared whole.
+int64_t s_slotIdentifiers[CCEGLViewProtocol::kMaxTouches] = {};
 
 // The lowest free slot, now taken; -1 when all are busy.
 int takeUnusedIndex()
@@ -38,19 +33,21 @@ int takeUnusedIndex()
     return -1;
 }
 
-void freeSlot(int id, int index)
+void freeSlot(int index)
 {
     s_pTouches[index]->release();
     s_pTouches[index] = nullptr;
     s_indexBitsUsed &= ~(1u << index);
-    touchIdMap().removeObjectForKey(id);
+    s_slotIdentifiers[index] = 0;
 }
 
 // The slot of a finger that began, or -1.
-int slotOf(int id)
+int slotOf(int64_t id)
 {
-    auto* index = static_cast<CCInteger*>(touchIdMap().objectForKey(id));
-    return index != nullptr ? index->getValue() : -1;
+    for (int i = 0; i < CCEGLViewProtocol::kMaxTouches; ++i) {
+        if ((s_indexBitsUsed & (1u << i)) != 0 && s_slotIdentifiers[i] == id) return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -171,11 +168,11 @@ void CCEGLViewProtocol::setViewName(const char* name)
     m_szViewName[kViewNameLength] = '\0';
 }
 
-void CCEGLViewProtocol::handleTouchesBegin(int num, const int* ids, const float* xs, const float* ys)
+void CCEGLViewProtocol::handleTouchesBegin(int num, const int64_t* ids, const float* xs, const float* ys)
 {
     CCSet set;
     for (int i = 0; i < num; ++i) {
-        const int id = ids[i];
+        const int64_t id = ids[i];
         if (slotOf(id) >= 0) continue;
 
         const int index = takeUnusedIndex();
@@ -184,14 +181,14 @@ void CCEGLViewProtocol::handleTouchesBegin(int num, const int* ids, const float*
 
         CCTouch* touch = s_pTouches[index] = new CCTouch();
         moveTouch(touch, index, xs[i], ys[i]);
-        touchIdMap().setObject(CCInteger::create(index), id);
+        s_slotIdentifiers[index] = id;
         set.addObject(touch);
     }
     if (set.count() == 0 || m_pDelegate == nullptr) return;
     m_pDelegate->touchesBegan(&set, nullptr);
 }
 
-void CCEGLViewProtocol::handleTouchesMove(int num, const int* ids, const float* xs, const float* ys)
+void CCEGLViewProtocol::handleTouchesMove(int num, const int64_t* ids, const float* xs, const float* ys)
 {
     CCSet set;
     for (int i = 0; i < num; ++i) {
@@ -212,7 +209,7 @@ void CCEGLViewProtocol::moveTouch(CCTouch* touch, int index, float x, float y) c
                         (y - m_obViewPortRect.origin.y) / m_fScaleY);
 }
 
-void CCEGLViewProtocol::collectEndedTouches(CCSet& set, int num, const int* ids, const float* xs,
+void CCEGLViewProtocol::collectEndedTouches(CCSet& set, int num, const int64_t* ids, const float* xs,
                                             const float* ys) const
 {
     for (int i = 0; i < num; ++i) {
@@ -222,11 +219,11 @@ void CCEGLViewProtocol::collectEndedTouches(CCSet& set, int num, const int* ids,
         CCTouch* touch = s_pTouches[index];
         moveTouch(touch, index, xs[i], ys[i]);
         set.addObject(touch);
-        freeSlot(ids[i], index);
+        freeSlot(index);
     }
 }
 
-void CCEGLViewProtocol::handleTouchesEnd(int num, const int* ids, const float* xs, const float* ys)
+void CCEGLViewProtocol::handleTouchesEnd(int num, const int64_t* ids, const float* xs, const float* ys)
 {
     CCSet set;
     collectEndedTouches(set, num, ids, xs, ys);
@@ -234,7 +231,7 @@ void CCEGLViewProtocol::handleTouchesEnd(int num, const int* ids, const float* x
     if (m_pDelegate != nullptr) m_pDelegate->touchesEnded(&set, nullptr);
 }
 
-void CCEGLViewProtocol::handleTouchesCancel(int num, const int* ids, const float* xs, const float* ys)
+void CCEGLViewProtocol::handleTouchesCancel(int num, const int64_t* ids, const float* xs, const float* ys)
 {
     CCSet set;
     collectEndedTouches(set, num, ids, xs, ys);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/math/CCGeometry.h"
 
 class CCSet;
@@ -64,10 +66,10 @@ public:
 
     // Parallel arrays of num entries: the platform's id of each finger and its position on the
     // surface in pixels, origin top-left. Ids never seen in a began are ignored.
-    virtual void handleTouchesBegin(int num, const int* ids, const float* xs, const float* ys);
-    virtual void handleTouchesMove(int num, const int* ids, const float* xs, const float* ys);
-    virtual void handleTouchesEnd(int num, const int* ids, const float* xs, const float* ys);
-    virtual void handleTouchesCancel(int num, const int* ids, const float* xs, const float* ys);
+    virtual void handleTouchesBegin(int num, const int64_t* ids, const float* xs, const float* ys);
+    virtual void handleTouchesMove(int num, const int64_t* ids, const float* xs, const float* ys);
+    virtual void handleTouchesEnd(int num, const int64_t* ids, const float* xs, const float* ys);
+    virtual void handleTouchesCancel(int num, const int64_t* ids, const float* xs, const float* ys);
 
     const CCRect& getViewPortRect() const { return m_obViewPortRect; }
     float getScaleX() const { return m_fScaleX; }
@@ -88,5 +90,5 @@ private:
     void moveTouch(CCTouch* touch, int index, float x, float y) const;
     // Final positions of the mapped fingers go into set and their slots are freed; the set keeps
     // each touch alive until the delegate has seen it.
-    void collectEndedTouches(CCSet& set, int num, const int* ids, const float* xs, const float* ys) const;
+    void collectEndedTouches(CCSet& set, int num, const int64_t* ids, const float* xs, const float* ys) const;
 };

@@ -9,6 +9,7 @@
 #include "core/CCTouch.h"
 #include "core/math/CGAffineToGL.h"
 #include "core/math/kmGLMatrix.h"
+#include "core/shaders/CCGridBase.h"
 #include "core/shaders/CCGLProgram.h"
 #include "scene/CCCamera.h"
 #include "scene/CCComponentContainer.h"
@@ -56,6 +57,7 @@ CCNode::~CCNode()
     m_pActionManager->release();
     m_pScheduler->release();
     if (m_pCamera) m_pCamera->release();
+    if (m_pGrid) m_pGrid->release();
     if (m_pShaderProgram) m_pShaderProgram->release();
     if (m_pUserObject) m_pUserObject->release();
 
@@ -432,6 +434,18 @@ void CCNode::sortAllChildren()
     m_bReorderChildDirty = false;
 }
 
+CCGridBase* CCNode::getGrid()
+{
+    return m_pGrid;
+}
+
+void CCNode::setGrid(CCGridBase* grid)
+{
+    if (grid) grid->retain();
+    if (m_pGrid) m_pGrid->release();
+    m_pGrid = grid;
+}
+
 int CCNode::getTag()
 {
     return m_nTag;
@@ -538,6 +552,13 @@ void CCNode::visit()
     if (!m_bVisible) return;
 
     kmGLPushMatrix();
+    // With an active grid the subtree is drawn into the grid's texture. The grid that began
+    // grabbing ends it, even when the visit swaps or switches off the node's grid.
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+    }
     transform();
 
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -560,6 +581,10 @@ void CCNode::visit()
 
     // Drawn children tie at 0, so later arrivals sort after them.
     m_uOrderOfArrival = 0;
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     kmGLPopMatrix();
 }
 
@@ -769,8 +794,8 @@ void CCNode::transform()
     matrix.mat[14] = m_fVertexZ;
     kmGLMultMatrix(&matrix);
 
-    // The camera works about the anchor point.
-    if (m_pCamera) {
+    // The camera works about the anchor point. An active grid applies it when it blits.
+    if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
         const bool translate = !m_obAnchorPointInPoints.equals(CCPointZero);
         if (translate) kmGLTranslatef(m_obAnchorPointInPoints.x, m_obAnchorPointInPoints.y, 0.0f);
         m_pCamera->locate();

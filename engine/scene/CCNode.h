@@ -14,6 +14,7 @@ class CCCamera;
 class CCComponent;
 class CCComponentContainer;
 class CCGLProgram;
+class CCGridBase;
 class CCScheduler;
 class CCTouch;
 
@@ -105,6 +106,9 @@ public:
     virtual void reorderChild(CCNode* child, int zOrder);
     virtual void sortAllChildren();
 
+    virtual CCGridBase* getGrid();
+    // Retains the new grid and releases the old one.
+    virtual void setGrid(CCGridBase* grid);
     virtual int getTag();
     virtual void setTag(int tag);
     virtual void* getUserData();
@@ -192,6 +196,7 @@ protected:
     CCAffineTransform m_sTransform = CCAffineTransformIdentity;
     CCAffineTransform m_sInverse = CCAffineTransformIdentity;
     CCCamera* m_pCamera = nullptr;
+    CCGridBase* m_pGrid = nullptr;
     int m_nZOrder = 0;
     CCArray* m_pChildren = nullptr;
     // Not retained.

@@ -6,6 +6,7 @@
 #include "core/CCArray.h"
 #include "core/math/kmGLMatrix.h"
 #include "core/shaders/CCGLProgram.h"
+#include "core/shaders/CCGridBase.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "core/shaders/ccShaders.h"
@@ -273,9 +274,20 @@ void CCSpriteBatchNode::visit()
     if (!m_bVisible) return;
 
     kmGLPushMatrix();
+    // The grab starts from an identity model-view matrix, so the ancestors are applied again.
+    CCGridBase* grid = m_pGrid && m_pGrid->isActive() ? m_pGrid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+        transformAncestors();
+    }
     sortAllChildren();
     transform();
     draw();
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     kmGLPopMatrix();
     setOrderOfArrival(0);
 }

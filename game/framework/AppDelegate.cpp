@@ -11,6 +11,7 @@
 #include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
 #include "framework/StartLayer.h"
+#include "framework/net/MISocket.h"
 #include "platform/linux/CCEGLView.h"
 #include "core/audio/SimpleAudioEngine.h"
 #include "scene/CCScene.h"
@@ -78,6 +79,10 @@ void AppDelegate::applicationDidEnterBackground()
 {
     CCDirector::sharedDirector()->stopAnimation();
     SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+    // The receive thread reports the disconnection; the main layer reconnects on return.
+    if (MISocket::isCloseOnBackground() && MISocket::sharedSocket() != nullptr) {
+        MISocket::sharedSocket()->shutdownSocket();
+    }
 }
 
 void AppDelegate::applicationWillEnterForeground()

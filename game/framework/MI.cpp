@@ -7,6 +7,9 @@
 #include "core/CCString.h"
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
+#include "framework/net/MINotifyProtocolHeaderDecoder.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocket.h"
 #include "core/audio/SimpleAudioEngine.h"
 
 namespace {
@@ -28,6 +31,9 @@ MI* MI::sharedMI()
 void MI::setSharedMI(MI* mi)
 {
     s_sharedMI = mi;
+    MINotifyProtocolHeaderDecoder* decoder = mi != nullptr ? mi->createNotifyHeaderDecoder() : nullptr;
+    MISocket::createShared(decoder);
+    if (decoder != nullptr) decoder->release();
     std::srand(static_cast<unsigned int>(currentTimeMillis() / 1000));
     MIResource::initResourceLists();
     setupSearchPaths();
@@ -36,6 +42,7 @@ void MI::setSharedMI(MI* mi)
 void MI::purgeSharedMI()
 {
     MIResource::freeResourceLists();
+    MISocket::destroyShared();
     if (s_sharedMI != nullptr) s_sharedMI->release();
     s_sharedMI = nullptr;
 }
@@ -95,4 +102,17 @@ void MI::setBackgroundMusicPaused(bool paused)
         m_musicStarted = true;
     }
     m_musicPaused = paused;
+}
+
+void MI::sendProtocol(MIProtocol* protocol, bool showConnecting)
+{
+    if (protocol == nullptr) return;
+    if (MISocket* socket = MISocket::sharedSocket()) {
+        if (protocol->isLocal()) {
+            socket->postLocalProtocol(protocol);
+        } else {
+            socket->send(protocol, showConnecting);
+        }
+    }
+    protocol->release();
 }

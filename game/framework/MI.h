@@ -5,6 +5,8 @@
 #include "core/CCObject.h"
 
 class CCString;
+class MINotifyProtocolHeaderDecoder;
+class MIProtocol;
 
 // The one object through which the framework reaches the game's own pieces and a few global
 // services: the default font, the writable folder, sound effects and background music. The game
@@ -17,14 +19,16 @@ public:
 
     // Null before start-up and after purgeSharedMI.
     static MI* sharedMI();
-    // Takes over the caller's reference; seeds the random generator, creates the resource lists
-    // and sets the search paths.
+    // Takes over the caller's reference; creates the shared socket with the facade's push
+    // decoder, seeds the random generator, creates the resource lists and sets the search paths.
     static void setSharedMI(MI* mi);
-    // Frees the resource lists and releases the facade.
+    // Frees the resource lists, destroys the shared socket and releases the facade.
     static void purgeSharedMI();
     // The writable folder first, then the resources.
     static void setupSearchPaths();
 
+    // A new decoder for server pushes (the caller owns it), or null: pushes are then dropped.
+    virtual MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() { return nullptr; }
     virtual const char* getDefaultFontName();
     virtual std::string getWritablePath();
     // The audio engine's sound id.
@@ -37,6 +41,9 @@ public:
     virtual bool isBackgroundMusicPaused() { return m_musicPaused; }
     // Whether the remembered music was started here.
     virtual bool isBackgroundMusicPlaying() { return m_musicStarted; }
+    // Hands a request to the shared socket (a local one loops back as arrived) and takes over
+    // the caller's reference.
+    virtual void sendProtocol(MIProtocol* protocol, bool showConnecting);
 
 private:
     CCString* m_backgroundMusicName = nullptr;

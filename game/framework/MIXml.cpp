@@ -42,4 +42,37 @@ bool intAttribute(const TiXmlElement* element, const char* name, int* value)
     return true;
 }
 
+int64_t parseInt64(const char* text)
+{
+    if (text == nullptr) return 0;
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text, &end, 10);
+    if (end == text || errno != 0) return 0;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    return *end == '\0' ? static_cast<int64_t>(number) : 0;
+}
+
+int parseInt(const char* text)
+{
+    const int64_t number = parseInt64(text);
+    return number < INT_MIN || number > INT_MAX ? 0 : static_cast<int>(number);
+}
+
+bool queryIntAttribute(const TiXmlElement* element, const char* name, int* value)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr) return false;
+    *value = parseInt(text);
+    return true;
+}
+
+bool queryInt64Attribute(const TiXmlElement* element, const char* name, int64_t* value)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr) return false;
+    *value = parseInt64(text);
+    return true;
+}
+
 }  // namespace MIXml

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
+#include "core/CCPoolManager.h"
 #include "platform/linux/CCClock.h"
+#include "platform/linux/CCDirectorCaller.h"
 #include "support/Recording.h"
 
 // A view with a design size and no surface; it logs its swaps, its end and its deletion.
@@ -32,12 +36,48 @@ private:
     std::string m_name;
 };
 
-// Runs the director on a clock that moves only when the test says so.
+// A view with a design size and no surface that does nothing else.
+class SizedView : public CCEGLViewProtocol
+{
+public:
+    SizedView(float width, float height) { setFrameSize(width, height); }
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
+
+// Ends the shared director at once: its scenes exit, caches are purged, its view is ended (not
+// deleted) and the next sharedDirector() is a fresh one. What the scenes record must still exist.
+// The display link goes too, as when the real view ends, so no timer stays on the run loop.
+inline void endSharedDirector()
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    director->end();
+    director->mainLoop();
+    CCDirectorCaller::destroy();
+}
+
+// Runs the director on a clock that moves only when the test says so. The log and the views live
+// as long as the fixture, so the director can be ended after the test, which leaves a fresh one.
 class DirectorTest : public testing::Test
 {
 protected:
     void SetUp() override { CCClock::setShared(&m_clock); }
-    void TearDown() override { CCClock::setShared(nullptr); }
+    void TearDown() override
+    {
+        endSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        m_views.clear();
+        CCClock::setShared(nullptr);
+    }
+
+    // A view owned by the fixture, logging to its log.
+    LoggingView* makeView(float width, float height, std::string name = "view")
+    {
+        m_views.push_back(std::make_unique<LoggingView>(log, width, height, std::move(name)));
+        return m_views.back().get();
+    }
 
     void advance(double seconds)
     {
@@ -51,5 +91,7 @@ protected:
         CCDirector::sharedDirector()->mainLoop();
     }
 
+    EventLog log;
     CCManualClock m_clock;
+    std::vector<std::unique_ptr<LoggingView>> m_views;
 };

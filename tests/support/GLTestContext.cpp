@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/shaders/CCShaderCache.h"
+#include "core/shaders/ccGLStateCache.h"
+
 bool GLPixel::near(const GLPixel& other, int tolerance) const
 {
     return std::abs(r - other.r) <= tolerance && std::abs(g - other.g) <= tolerance &&
@@ -50,10 +53,15 @@ std::vector<GLPixel> GLTestContext::readRegion(int x, int y, int w, int h) const
 void GLTest::SetUp()
 {
     context_ = std::make_unique<GLTestContext>();
+    // Names cached about an earlier context mean nothing in this one.
+    ccGLInvalidateStateCache();
     ASSERT_TRUE(context_->isReady()) << "no OpenGL ES context (is SDL_VIDEODRIVER=offscreen usable?)";
 }
 
 void GLTest::TearDown()
 {
+    // The cached programs (made by any texture) live in this test's context, which goes now.
+    CCShaderCache::purgeSharedShaderCache();
     context_.reset();
+    ccGLInvalidateStateCache();
 }

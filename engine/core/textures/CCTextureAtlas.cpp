@@ -101,6 +101,7 @@ void CCTextureAtlas::setupVBOandVAO()
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uCapacity * kQuadBytes), m_pQuads,
                  GL_DYNAMIC_DRAW);
+    m_uBufferedQuads = m_uCapacity;
     const auto stride = static_cast<GLsizei>(sizeof(ccV3F_C4B_T2F));
     glEnableVertexAttribArray(kCCVertexAttrib_Position);
     glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
@@ -127,6 +128,7 @@ void CCTextureAtlas::mapBuffers()
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uCapacity * kQuadBytes), m_pQuads,
                  GL_DYNAMIC_DRAW);
+    m_uBufferedQuads = m_uCapacity;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uCapacity * kIndexBytesPerQuad),
@@ -232,7 +234,8 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int count, unsigned int start)
     count = std::min(count, m_uCapacity - start);
     ccGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
 
-    if (m_bDirty) {
+    // A clean buffer may still be shorter than this draw: an earlier draw of fewer quads sized it.
+    if (m_bDirty || start + count > m_uBufferedQuads) {
         // Orphan the buffer and write every quad up to the last one drawn.
         const auto bytes = static_cast<GLsizeiptr>((start + count) * kQuadBytes);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
@@ -245,6 +248,7 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int count, unsigned int start)
             glBufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        m_uBufferedQuads = start + count;
         m_bDirty = false;
     }
 

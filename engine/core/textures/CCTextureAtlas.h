@@ -59,6 +59,8 @@ private:
     GLuint m_uVAOname = 0;
     GLuint m_pBuffersVBO[2] = {0, 0};
     bool m_bDirty = false;
+    // Quads the vertex buffer holds; a draw of more uploads again.
+    unsigned int m_uBufferedQuads = 0;
     unsigned int m_uTotalQuads = 0;
     unsigned int m_uCapacity = 0;
     CCTexture2D* m_pTexture = nullptr;

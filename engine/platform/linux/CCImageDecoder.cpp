@@ -37,34 +37,98 @@ bool hasPrefix(const unsigned char* bytes, size_t length, const char* prefix, si
 
 // PNG ---------------------------------------------------------------------------------------------
 
+struct PngSource
+{
+    const unsigned char* bytes;
+    size_t length;
+    size_t offset;
+};
+
+void readPngBytes(png_structp png, png_bytep into, png_size_t count)
+{
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->length - source->offset) png_error(png, "truncated");
+    std::memcpy(into, source->bytes + source->offset, count);
+    source->offset += count;
+}
+
+[[noreturn]] void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// What the error path must free; plain data, so that a longjmp out of libpng leaks nothing.
+struct PngRead
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    unsigned char* pixels = nullptr;
+    png_bytep* rows = nullptr;
+};
+
+void freePngRead(PngRead* read)
+{
+    png_destroy_read_struct(&read->png, read->info ? &read->info : nullptr, nullptr);
+    std::free(read->rows);
+    std::free(read->pixels);
+    read->rows = nullptr;
+    read->pixels = nullptr;
+}
+
+// Reads into read's buffers. Everything a longjmp out of libpng could leave behind lives in
+// *read, outside this frame, for the caller to free.
+bool readPng(PngRead* read, PngSource* source, CCImageDecoder::Pixels* out)
+{
+    if (setjmp(png_jmpbuf(read->png))) return false;
+    png_set_read_fn(read->png, source, readPngBytes);
+    png_read_info(read->png, read->info);
+
+    const png_uint_32 width = png_get_image_width(read->png, read->info);
+    const png_uint_32 height = png_get_image_height(read->png, read->info);
+    if (!CCImageDecoder::fitsImageFields(width, height)) return false;
+    const int colourType = png_get_color_type(read->png, read->info);
+    const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                          png_get_valid(read->png, read->info, PNG_INFO_tRNS) != 0;
+
+    // Palette, low-bit grey and a transparent colour become 8-bit RGBA.
+    png_set_expand(read->png);
+    png_set_scale_16(read->png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(read->png);
+    if (!hasAlpha) png_set_add_alpha(read->png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(read->png);
+    png_read_update_info(read->png, read->info);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (png_get_rowbytes(read->png, read->info) != rowBytes) return false;
+
+    read->pixels = allocatePixels(width, height);
+    read->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!read->pixels || !read->rows) return false;
+    for (png_uint_32 y = 0; y < height; ++y) read->rows[y] = read->pixels + y * rowBytes;
+    png_read_image(read->png, read->rows);
+    png_read_end(read->png, nullptr);
+
+    if (hasAlpha) premultiply(read->pixels, static_cast<size_t>(width) * height);
+    out->data = read->pixels;
+    out->width = width;
+    out->height = height;
+    out->hasAlpha = hasAlpha;
+    read->pixels = nullptr;
+    return true;
+}
+
+// The image's own samples: no gamma or colour-space conversion, whatever chunks it carries, and
+// 16-bit samples scaled to 8 bits (v / 257, rounded).
 bool decodePng(const unsigned char* bytes, size_t length, CCImageDecoder::Pixels* out)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes, length)) return false;
-    if (!CCImageDecoder::fitsImageFields(image.width, image.height)) {
-        png_image_free(&image);
-        return false;
-    }
-    const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_RGBA;
-    unsigned char* pixels = allocatePixels(image.width, image.height);
-    if (!pixels) {
-        png_image_free(&image);
-        return false;
-    }
-    if (!png_image_finish_read(&image, nullptr, pixels, 0, nullptr)) {
-        png_image_free(&image);
-        std::free(pixels);
-        return false;
-    }
-    if (hasAlpha) premultiply(pixels, static_cast<size_t>(image.width) * image.height);
-    out->data = pixels;
-    out->width = image.width;
-    out->height = image.height;
-    out->hasAlpha = hasAlpha;
-    return true;
+    PngSource source = {bytes, length, 0};
+    PngRead read;
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (read.png) read.info = png_create_info_struct(read.png);
+    const bool ok = read.info != nullptr && readPng(&read, &source, out);
+    freePngRead(&read);
+    return ok;
 }
 
 // JPEG --------------------------------------------------------------------------------------------

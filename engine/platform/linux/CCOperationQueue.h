@@ -7,7 +7,8 @@
 
 // Runs operations one after another on a background thread of its own, started with the first
 // operation. Destroying the queue lets the queued operations finish first; an operation may
-// destroy its own queue.
+// destroy its own queue, and from the moment such an operation can run no other thread may use
+// the queue.
 class CCOperationQueue
 {
 public:

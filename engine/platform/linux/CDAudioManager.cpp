@@ -79,6 +79,17 @@ void CDAudioManager::end()
     g_sharedManager = nullptr;
 }
 
+void CDAudioManager::resetForTesting()
+{
+    std::lock_guard<std::recursive_mutex> lock(classMutex());
+    end();
+    // A creation still under way on the worker thread leaves its state alone.
+    if (g_state == 1) return;
+    g_state = 0;
+    g_configured = false;
+    g_configuredMode = kCDAudioModeMusicUnlessOtherAudio;
+}
+
 bool CDAudioManager::init(int mode)
 {
     LinuxAudioSession::sharedInstance()->setDelegate(this);

@@ -54,6 +54,9 @@ public:
     static void initAsynchronously(int mode);
     // Releases the shared manager; the next sharedManager makes a new one.
     static void end();
+    // Tests: ends the shared manager and forgets the state and the configured mode, as in a
+    // process that never made one, so that each test can watch the creation.
+    static void resetForTesting();
 
     CDAudioManager() = default;
     ~CDAudioManager() override;

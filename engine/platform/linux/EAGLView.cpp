@@ -265,7 +265,7 @@ CCRect EAGLView::convertRectFromViewToSurface(const CCRect& rect)
 
 void EAGLView::handleEvent(const CCPlatformEvent& event)
 {
-    const EAGLTouch touch = {static_cast<int>(event.touchId), CCPoint(event.x, event.y)};
+    const EAGLTouch touch = {event.touchId, CCPoint(event.x, event.y)};
     switch (event.type) {
         case CCPlatformEventType::WindowSizeChanged:
             layoutSubviews();
@@ -280,16 +280,32 @@ void EAGLView::handleEvent(const CCPlatformEvent& event)
             touchesEnded(&touch, 1);
             break;
         case CCPlatformEventType::TextInput:
-            if (isFirstResponder_) insertText(event.text.c_str());
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->insertText(event.text.c_str());
+            } else if (isFirstResponder_) {
+                insertText(event.text.c_str());
+            }
             break;
         case CCPlatformEventType::TextEditing:
-            if (isFirstResponder_) setMarkedText(event.text.c_str());
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->setMarkedText(event.text.c_str());
+            } else if (isFirstResponder_) {
+                setMarkedText(event.text.c_str());
+            }
             break;
         case CCPlatformEventType::KeyBackspace:
-            if (isFirstResponder_) deleteBackward();
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->deleteBackward();
+            } else if (isFirstResponder_) {
+                deleteBackward();
+            }
             break;
         case CCPlatformEventType::KeyReturn:
-            if (isFirstResponder_) insertText("\n");
+            if (EAGLSubview* field = firstResponderSubview()) {
+                field->insertText("\n");
+            } else if (isFirstResponder_) {
+                insertText("\n");
+            }
             break;
         default:
             break;
@@ -320,7 +336,7 @@ void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
         return;
     }
 
-    int ids[kMaxTouchesPerEvent] = {};
+    int64_t ids[kMaxTouchesPerEvent] = {};
     float xs[kMaxTouchesPerEvent] = {};
     float ys[kMaxTouchesPerEvent] = {};
     const int n = std::clamp(count, 0, kMaxTouchesPerEvent);
@@ -355,6 +371,14 @@ void EAGLView::handleTouchesAfterKeyboardShow()
             break;
         }
     }
+}
+
+EAGLSubview* EAGLView::firstResponderSubview()
+{
+    for (EAGLSubview* subview : subviews_) {
+        if (subview->isFirstResponder()) return subview;
+    }
+    return nullptr;
 }
 
 void EAGLView::addSubview(EAGLSubview* subview)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ extern const char* const kEAGLColorFormatRGB565;
 // position on the surface in pixels, origin top-left.
 struct EAGLTouch
 {
-    int identity;
+    // SDL's finger id, whole: ids may differ only above bit 31.
+    int64_t identity;
     CCPoint location;
 };
 
@@ -49,6 +51,11 @@ public:
     virtual bool isFirstResponder() = 0;
     // Gives the keyboard up.
     virtual void resignFirstResponder() = 0;
+    // Typed while this control has the keyboard; "\n" is the return key.
+    virtual void insertText(const char* /*text*/) {}
+    virtual void deleteBackward() {}
+    // Text being composed, not typed yet.
+    virtual void setMarkedText(const char* /*text*/) {}
 };
 
 // The one window the engine draws into, and the source of touches, typed text and keyboard
@@ -166,6 +173,8 @@ public:
 
 private:
     void forwardTouches(const EAGLTouch* touches, int count, int phase);
+    // The native control that has the keyboard, if any: typed text goes there.
+    EAGLSubview* firstResponderSubview();
     void postKeyboardMove(bool rising);
 
     std::unique_ptr<CCGLWindow> layer_;

@@ -158,4 +158,7 @@ TEST_F(CCArrayTest, CopyOfAnArrayHoldingAnUncopyableObjectFails)
     EXPECT_EQ(CCArray::createWithArray(source), nullptr);
     EXPECT_EQ(source->count(), 2u);
     EXPECT_EQ(copyable->retainCount(), 1u);
+    // The counter lives on this stack: the array and its elements must go before it does.
+    drain();
+    EXPECT_EQ(destroyed, 1);
 }

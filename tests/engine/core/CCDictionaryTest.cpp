@@ -69,6 +69,9 @@ TEST_F(CCDictionaryTest, ReplacingAValueThatOwnsTheNewOne)
     EXPECT_EQ(dictionary->objectForKey("k"), inner);
     EXPECT_EQ(inner->retainCount(), 1u);
     EXPECT_EQ(destroyed, 0);
+    // The counter lives on this stack: the dictionary goes before it does.
+    drain();
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(CCDictionaryTest, LookupsOnAnEmptyOrMissingKey)

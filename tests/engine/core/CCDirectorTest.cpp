@@ -66,9 +66,8 @@ void dropTicker(Ticker* ticker)
 
 TEST_F(DirectorTest, AFrameUpdatesSwitchesDrawsSwapsThenDrains)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(new LoggingView(log, 480, 320));
+    director->setOpenGLView(makeView(480, 320));
     Ticker* ticker = runningTicker(log);
     startScene(log, "scene");
     makeRecording<CCNode>(log, "temp")->autorelease();
@@ -87,7 +86,6 @@ TEST_F(DirectorTest, AFrameUpdatesSwitchesDrawsSwapsThenDrains)
 
 TEST_F(DirectorTest, HeadlessFramesRunTheSchedulerAndTheSceneWithoutAView)
 {
-    EventLog log;
     RecScene* scene = startScene(log, "scene");
     RecNode* child = makeRecording<CCNode>(log, "child");
     scene->addChild(child);
@@ -109,7 +107,6 @@ TEST_F(DirectorTest, HeadlessFramesRunTheSchedulerAndTheSceneWithoutAView)
 
 TEST_F(DirectorTest, TheFrameKeepsTheModelViewMatrixOfItsCaller)
 {
-    EventLog log;
     LeakyScene* scene = new LeakyScene(log, "scene");
     scene->init();
     CCDirector::sharedDirector()->runWithScene(scene);
@@ -127,7 +124,6 @@ TEST_F(DirectorTest, TheFrameKeepsTheModelViewMatrixOfItsCaller)
 
 TEST_F(DirectorTest, DeltaTimeComesFromTheClock)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     Ticker* ticker = runningTicker(log);
     startScene(log, "scene");
@@ -156,7 +152,6 @@ TEST_F(DirectorTest, DeltaTimeComesFromTheClock)
 
 TEST_F(DirectorTest, PauseDrawsSlowlyWithTheSchedulerFrozen)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     Ticker* ticker = runningTicker(log);
     auto* action = RecordingAction::make(100.0f);
@@ -197,7 +192,6 @@ TEST_F(DirectorTest, PauseDrawsSlowlyWithTheSchedulerFrozen)
 
 TEST_F(DirectorTest, StoppedAnimationSkipsFramesAndKeepsThePool)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     startScene(log, "scene");
     tick();
@@ -221,7 +215,6 @@ TEST_F(DirectorTest, StoppedAnimationSkipsFramesAndKeepsThePool)
 
 TEST_F(DirectorTest, ReplacementsTakeEffectAtTheNextFrame)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     RecScene* first = startScene(log, "first");
     tick();
@@ -249,7 +242,6 @@ TEST_F(DirectorTest, ReplacementsTakeEffectAtTheNextFrame)
 
 TEST_F(DirectorTest, ReplacingWhenNothingRunsStartsTheScene)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     RecScene* scene = makeRecording<CCScene>(log, "scene");
     director->replaceScene(scene);
@@ -273,9 +265,8 @@ TEST_F(DirectorTest, ReplacingWhenNothingRunsStartsTheScene)
 
 TEST_F(DirectorTest, EndPurgesAtTheNextTickAndDestroysTheDirector)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
-    LoggingView* view = new LoggingView(log, 480, 320);
+    LoggingView* view = makeView(480, 320);
     director->setOpenGLView(view);
     Ticker* ticker = runningTicker(log);
     startScene(log, "scene");
@@ -293,19 +284,17 @@ TEST_F(DirectorTest, EndPurgesAtTheNextTickAndDestroysTheDirector)
     EXPECT_EQ(fresh->getRunningScene(), nullptr);
     EXPECT_EQ(ticker->retainCount(), 1u);
     ticker->release();
-    delete view;
 }
 
 TEST_F(DirectorTest, TheViewGivesTheWindowSizeAndGetsTheTouchDispatcher)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(director->getWinSize().width, 0.0f);
 
-    auto* first = new LoggingView(log, 480, 320, "first");
+    auto* first = makeView(480, 320, "first");
     director->setOpenGLView(first);
     director->setOpenGLView(first);
     director->setOpenGLView(nullptr);
@@ -315,19 +304,30 @@ TEST_F(DirectorTest, TheViewGivesTheWindowSizeAndGetsTheTouchDispatcher)
     EXPECT_EQ(first->touchDelegate(), director->getTouchDispatcher());
     EXPECT_TRUE(log.empty());
 
-    // A replaced view is deleted.
-    director->setOpenGLView(new LoggingView(log, 1024, 768, "second"));
-    EXPECT_EQ(log, (EventLog{"first.deleted"}));
+    // A replaced view is not deleted: it belongs to whoever made it.
+    director->setOpenGLView(makeView(1024, 768, "second"));
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(director->getWinSize().width, 1024.0f);
+}
+
+TEST_F(DirectorTest, ReplacingAViewItDoesNotOwnLeavesItAlone)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    // Like the shared view, a static, this one was never allocated: it must not be deleted.
+    LoggingView held(log, 480, 320, "held");
+    director->setOpenGLView(&held);
+    LoggingView* other = makeView(1024, 768, "other");
+    director->setOpenGLView(other);
+    EXPECT_EQ(director->getOpenGLView(), other);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(DirectorTest, ConvertsViewPointsToGLThroughTheProjection)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     EXPECT_TRUE(director->convertToGL(CCPoint(3, 4)).equals(CCPoint(3, 4)));  // no view, no projection
 
-    director->setOpenGLView(new LoggingView(log, 480, 320));
+    director->setOpenGLView(makeView(480, 320));
     struct Case
     {
         ccDirectorProjection projection;
@@ -357,9 +357,8 @@ TEST_F(DirectorTest, ConvertsViewPointsToGLThroughTheProjection)
 
 TEST_F(DirectorTest, ThreeDProjectionLooksFromTheEyeDistance)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(new LoggingView(log, 480, 320));
+    director->setOpenGLView(makeView(480, 320));
     director->setProjection(kCCDirectorProjection3D);
 
     const float zEye = 320 / 1.1566f;  // about 276.67
@@ -380,7 +379,6 @@ TEST_F(DirectorTest, ThreeDProjectionLooksFromTheEyeDistance)
 
 TEST_F(DirectorTest, StatisticsCountFramesAndResetTheDrawCounter)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     struct Drawing : RecScene
     {
@@ -415,11 +413,23 @@ protected:
     }
     void TearDown() override
     {
+        // Ended while its context still exists: the purge deletes the programs in it.
+        endSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        m_views.clear();
         CCClock::setShared(nullptr);
         GLTest::TearDown();
     }
 
+    LoggingView* makeView(float width, float height)
+    {
+        m_views.push_back(std::make_unique<LoggingView>(log, width, height));
+        return m_views.back().get();
+    }
+
+    EventLog log;
     CCManualClock m_clock;
+    std::vector<std::unique_ptr<LoggingView>> m_views;
 };
 
 // A per-frame update that picks the colour the frame will be cleared with.
@@ -453,10 +463,9 @@ CCGLProgram* linkedProgram(const char* vertexSource)
 
 TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
 {
-    EventLog log;
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(
-        new LoggingView(log, static_cast<float>(gl().width()), static_cast<float>(gl().height())));
+        makeView(static_cast<float>(gl().width()), static_cast<float>(gl().height())));
 
     // The view's whole design area is the viewport.
     GLint viewport[4] = {};
@@ -523,9 +532,8 @@ TEST_F(DirectorGLTest, TheViewGathersTheGPUInfoAndSetsTheGLDefaults)
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 0);
 
-    EventLog log;
     director->setOpenGLView(
-        new LoggingView(log, static_cast<float>(gl().width()), static_cast<float>(gl().height())));
+        makeView(static_cast<float>(gl().width()), static_cast<float>(gl().height())));
     EXPECT_GT(conf->getMaxTextureSize(), 0);
 
     GLint src = 0, dst = 0;
@@ -543,8 +551,7 @@ TEST_F(DirectorGLTest, TheViewGathersTheGPUInfoAndSetsTheGLDefaults)
 TEST_F(DirectorGLTest, PurgeDropsTheShadersAndConfigurationAndForgetsTheGLState)
 {
     CCDirector* director = CCDirector::sharedDirector();
-    EventLog log;
-    auto* view = new LoggingView(log, static_cast<float>(gl().width()), static_cast<float>(gl().height()));
+    auto* view = makeView(static_cast<float>(gl().width()), static_cast<float>(gl().height()));
     director->setOpenGLView(view);
 
     // Held here too, so that each stays alive to show whether its owner let go.
@@ -586,7 +593,6 @@ TEST_F(DirectorGLTest, PurgeDropsTheShadersAndConfigurationAndForgetsTheGLState)
     textures->release();
     frames->release();
     CCTextureCache::purgeSharedTextureCache();
-    delete view;
 }
 
 TEST_F(DirectorTest, StartingSetsTheTexturesDefaultFormat)

@@ -262,7 +262,7 @@ TEST(CCEGLViewProtocolTest, TouchesAreMappedFromSurfacePixelsToDesignUnits)
     view.setDesignResolutionSize(480, 320, kResolutionShowAll);
     ASSERT_FLOAT_EQ(view.getViewPortRect().origin.y, 320);
 
-    const int id[] = {7};
+    const int64_t id[] = {7};
     const float x0[] = {100}, y0[] = {420};
     const float x1[] = {140}, y1[] = {500};
     view.handleTouchesBegin(1, id, x0, y0);
@@ -290,7 +290,7 @@ TEST(CCEGLViewProtocolTest, AtMostFiveTouchesLiveAndFreedSlotsAreReusedLowestFir
     view.setTouchDelegate(&delegate);
     view.setFrameSize(480, 320);
 
-    const int six[] = {100, 101, 102, 103, 104, 105};
+    const int64_t six[] = {100, 101, 102, 103, 104, 105};
     const float xs[] = {1, 2, 3, 4, 5, 6};
     const float ys[] = {10, 20, 30, 40, 50, 60};
     view.handleTouchesBegin(6, six, xs, ys);
@@ -299,7 +299,7 @@ TEST(CCEGLViewProtocolTest, AtMostFiveTouchesLiveAndFreedSlotsAreReusedLowestFir
     EXPECT_TRUE(delegate.calls[0].touches[4].point.equals(CCPoint(5, 50)));
 
     // The sixth finger never got a slot: its move is dropped and its end delivers nothing.
-    const int sixth[] = {105};
+    const int64_t sixth[] = {105};
     view.handleTouchesMove(1, sixth, xs, ys);
     view.handleTouchesEnd(1, sixth, xs, ys);
     ASSERT_EQ(delegate.calls.size(), 2u);
@@ -307,17 +307,17 @@ TEST(CCEGLViewProtocolTest, AtMostFiveTouchesLiveAndFreedSlotsAreReusedLowestFir
     EXPECT_TRUE(delegate.calls[1].touches.empty());
 
     // Lifting slots 2 and 0 (as one event) frees them; new fingers take 0, then 2, then none.
-    const int lifted[] = {102, 100};
+    const int64_t lifted[] = {102, 100};
     view.handleTouchesCancel(2, lifted, xs, ys);
     EXPECT_EQ(delegate.calls[2].phase, "cancelled");
     EXPECT_EQ(ids(delegate.calls[2]), (std::vector<int>{0, 2}));
 
-    const int fresh[] = {200, 201, 202};
+    const int64_t fresh[] = {200, 201, 202};
     view.handleTouchesBegin(3, fresh, xs, ys);
     EXPECT_EQ(ids(delegate.calls[3]), (std::vector<int>{0, 2}));
 
     // A finger that is down again keeps its touch; the move reaches the slot it holds.
-    const int again[] = {201};
+    const int64_t again[] = {201};
     view.handleTouchesBegin(1, again, xs, ys);
     EXPECT_EQ(delegate.calls.size(), 4u);
     const float far[] = {99};
@@ -325,6 +325,11 @@ TEST(CCEGLViewProtocolTest, AtMostFiveTouchesLiveAndFreedSlotsAreReusedLowestFir
     ASSERT_EQ(delegate.calls.size(), 5u);
     EXPECT_EQ(ids(delegate.calls[4]), (std::vector<int>{2}));
     EXPECT_TRUE(delegate.calls[4].touches[0].point.equals(CCPoint(99, 99)));
+
+    // The slots are the process's: every finger is lifted before the next test.
+    const int64_t all[] = {101, 103, 104, 200, 201};
+    view.handleTouchesCancel(5, all, xs, ys);
+    EXPECT_EQ(ids(delegate.calls[5]).size(), 5u);
 }
 
 TEST(CCEGLViewProtocolTest, UnmappedFingersAreIgnoredButAnEndIsAlwaysReported)
@@ -333,7 +338,7 @@ TEST(CCEGLViewProtocolTest, UnmappedFingersAreIgnoredButAnEndIsAlwaysReported)
     RecordingTouchDelegate delegate;
     view.setTouchDelegate(&delegate);
 
-    const int unknown[] = {42};
+    const int64_t unknown[] = {42};
     const float xy[] = {1};
     view.handleTouchesMove(1, unknown, xy, xy);
     EXPECT_TRUE(delegate.calls.empty());
@@ -353,7 +358,7 @@ TEST(CCEGLViewProtocolTest, TouchSlotsAreSharedByEveryView)
     RecordingTouchDelegate delegate;
     second.setTouchDelegate(&delegate);
 
-    const int finger[] = {9};
+    const int64_t finger[] = {9};
     const float xy[] = {4};
     first.handleTouchesBegin(1, finger, xy, xy);
     second.handleTouchesEnd(1, finger, xy, xy);
@@ -364,7 +369,7 @@ TEST(CCEGLViewProtocolTest, TouchSlotsAreSharedByEveryView)
 TEST(CCEGLViewProtocolTest, TouchesWithoutADelegateAreStillTracked)
 {
     TestView view;
-    const int finger[] = {3};
+    const int64_t finger[] = {3};
     const float xy[] = {4};
     view.handleTouchesBegin(1, finger, xy, xy);
     view.handleTouchesMove(1, finger, xy, xy);
@@ -373,10 +378,11 @@ TEST(CCEGLViewProtocolTest, TouchesWithoutADelegateAreStillTracked)
     // The slot was freed on the end: a new finger gets slot 0 again.
     RecordingTouchDelegate delegate;
     view.setTouchDelegate(&delegate);
-    const int next[] = {5};
+    const int64_t next[] = {5};
     view.handleTouchesBegin(1, next, xy, xy);
     ASSERT_EQ(delegate.calls.size(), 1u);
     EXPECT_EQ(ids(delegate.calls[0]), (std::vector<int>{0}));
+    view.handleTouchesEnd(1, next, xy, xy);
 }
 
 using CCEGLViewProtocolGLTest = GLTest;

@@ -147,8 +147,8 @@ TEST(CCTouchTest, LocationIsTheCurrentPointInGLCoordinates)
     // Without a view there is no projection to undo.
     EXPECT_TRUE(touch.getLocation().equals(CCPoint(120.0f, 80.0f)));
 
-    EventLog log;
-    director->setOpenGLView(new LoggingView(log, 480, 320));
+    SizedView view(480, 320);
+    director->setOpenGLView(&view);
     struct Case
     {
         ccDirectorProjection projection;
@@ -171,6 +171,7 @@ TEST(CCTouchTest, LocationIsTheCurrentPointInGLCoordinates)
         EXPECT_TRUE(touch.getLocationInView().equals(CCPoint(120.0f, 80.0f)));
         EXPECT_TRUE(touch.getPreviousLocationInView().equals(CCPoint(3.0f, 4.0f)));
     }
+    endSharedDirector();
 }
 
 TEST_F(CCTouchDispatcherTest, AsksInAscendingPriorityWithTheNewestFirstAmongEquals)

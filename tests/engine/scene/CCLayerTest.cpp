@@ -5,22 +5,12 @@
 #include <vector>
 
 #include "engine.h"
+#include "support/DirectorFixture.h"
 #include "support/GLTestContext.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
-
-// A view with a design size and no surface.
-class SizedView : public CCEGLViewProtocol
-{
-public:
-    SizedView(float w, float h) { setFrameSize(w, h); }
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
-};
 
 // Logs "name.handler" for every input callback; claims single touches when told to.
 class RecordingLayer : public CCLayer
@@ -76,9 +66,17 @@ protected:
         ASSERT_TRUE(scene->isRunning());
     }
 
+    // The scene leaves (its layers unregister) while the log is still there.
+    void TearDown() override
+    {
+        endSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        delete view;
+    }
+
     void tap(int finger = 1)
     {
-        const int ids[] = {finger};
+        const int64_t ids[] = {finger};
         const float xs[] = {10};
         const float ys[] = {20};
         view->handleTouchesBegin(1, ids, xs, ys);
@@ -316,8 +314,16 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        CCDirector::sharedDirector()->setOpenGLView(new SizedView(480, 320));
+        CCDirector::sharedDirector()->setOpenGLView(&view);
     }
+    void TearDown() override
+    {
+        endSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        GLTest::TearDown();
+    }
+
+    SizedView view{480, 320};
 };
 
 TEST_F(ColorLayerTest, CornersFollowTheSizeAndColoursTheColourAndOpacity)

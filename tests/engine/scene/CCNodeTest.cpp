@@ -330,9 +330,9 @@ TEST(CCNodeTest, ConvertsBetweenWorldAndNodeSpace)
 
 TEST(CCNodeTest, TouchIsConvertedFromTheViewThroughGLIntoNodeSpace)
 {
-    EventLog log;
+    SizedView view(480, 320);
     CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(new LoggingView(log, 480, 320));
+    director->setOpenGLView(&view);
     director->setProjection(kCCDirectorProjection2D);
 
     CCNode* node = makeNode();
@@ -344,6 +344,7 @@ TEST(CCNodeTest, TouchIsConvertedFromTheViewThroughGLIntoNodeSpace)
     EXPECT_NEAR(local.x, 20.0f, 1e-3f);
     EXPECT_NEAR(local.y, 240.0f, 1e-3f);
     node->release();
+    endSharedDirector();
 }
 
 TEST(CCNodeTest, RemovalNotifiesAndCleansUpOnlyWhenAsked)

@@ -1,32 +1,36 @@
 #include <gtest/gtest.h>
 
 #include "engine.h"
+#include "support/DirectorFixture.h"
 
 namespace {
 
-// A view that only reports a design size; the director draws nothing through it here.
-class SizedView : public CCEGLViewProtocol
+// The director is given views of the test's own; it is ended before they go.
+class CCSceneTest : public testing::Test
 {
-public:
-    SizedView(float w, float h) { setFrameSize(w, h); }
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
+protected:
+    void TearDown() override
+    {
+        endSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    SizedView first{480, 320};
+    SizedView second{1024, 768};
 };
 
 }  // namespace
 
-TEST(CCSceneTest, FillsTheWindowAsItWasAtCreation)
+TEST_F(CCSceneTest, FillsTheWindowAsItWasAtCreation)
 {
     CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(new SizedView(480, 320));
+    director->setOpenGLView(&first);
     CCScene* scene = CCScene::create();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getContentSize().width, 480.0f);
     EXPECT_EQ(scene->getContentSize().height, 320.0f);
 
-    director->setOpenGLView(new SizedView(1024, 768));
+    director->setOpenGLView(&second);
     EXPECT_EQ(scene->getContentSize().width, 480.0f);
 
     // The centred anchor does not move the scene: its corner sits at the origin.

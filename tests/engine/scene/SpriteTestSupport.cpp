@@ -36,6 +36,11 @@ void SpriteGLTest::SetUp()
 
 void SpriteGLTest::TearDown()
 {
+    // The matrix stacks outlive the context; later tests expect identities.
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCPoolManager::sharedPoolManager()->pop();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine.h"
@@ -33,6 +34,20 @@ protected:
     }
 
     CDSoundEngine* soundEngine() { return CDAudioManager::sharedManager()->soundEngine(); }
+
+    // Lets that many frames of music time pass, with the feeder's part done by hand; the main
+    // thread's part waits for the next frame.
+    static void playMusicFor(int frames)
+    {
+        LinuxAudioPlayer* player = CDAudioManager::sharedManager()->backgroundMusic()->audioSourcePlayer();
+        ASSERT_TRUE(player);
+        constexpr int kStep = 512;
+        for (int done = 0; done < frames; done += kStep) {
+            player->feed();
+            render(std::min(kStep, frames - done));
+        }
+        player->feed();
+    }
 
     TemporaryFolder bundle;
     TemporaryFolder home;
@@ -196,6 +211,131 @@ TEST_F(SimpleAudioEngineTest, TheInnerEngineForwardsVolumesEffectsAndSources)
     EXPECT_TRUE(inner->willPlayBackgroundMusic());
     inner->rewindBackgroundMusic();
     EXPECT_TRUE(inner->isBackgroundMusicPlaying());
+}
+
+// Hears of the end of the music.
+struct MusicListener : CCObject
+{
+    void finished() { ++finishes; }
+    int finishes = 0;
+};
+
+// One main-thread frame, on a clock that moves only when told to.
+class SimpleAudioEngineFrameTest : public SimpleAudioEngineTest
+{
+protected:
+    SimpleAudioEngineFrameTest()
+    {
+        CCClock::setShared(&m_clock);
+        CDAudioManager::sharedManager()->setBackgroundMusicCompletionListener(
+            &listener, callfunc_selector(MusicListener::finished));
+    }
+    ~SimpleAudioEngineFrameTest() override { CCClock::setShared(nullptr); }
+
+    static void nextFrame() { CCRunLoop::sharedRunLoop()->step(); }
+
+    MusicListener listener;
+
+private:
+    CCManualClock m_clock;
+};
+
+TEST_F(SimpleAudioEngineFrameTest, MpegMusicPausesResumesWhereItPausedAndLoops)
+{
+    // 40 frames of 1152 samples at 32 kHz: 63504 frames at the output's rate.
+    bundle.write("music/theme.mp3", mp3Frames(40));
+    audio->playBackgroundMusic("music/theme.mp3", false);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    playMusicFor(20000);
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    // Time passes while paused; the music does not move on.
+    playMusicFor(100000);
+    nextFrame();
+    EXPECT_EQ(listener.finishes, 0);
+
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    playMusicFor(30000);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying()) << "restarted instead of resumed";
+    nextFrame();
+    EXPECT_EQ(listener.finishes, 0);
+    playMusicFor(20000);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    nextFrame();
+    EXPECT_EQ(listener.finishes, 1);
+
+    // Looping, it plays through many lengths and never finishes.
+    audio->playBackgroundMusic("music/theme.mp3", true);
+    playMusicFor(250000);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    nextFrame();
+    EXPECT_EQ(listener.finishes, 1);
+}
+
+TEST_F(SimpleAudioEngineFrameTest, TheEndOfTheMusicIsHeardOnTheNextFrameAndNeverAfterEnd)
+{
+    // theme.wav lasts 3000 frames.
+    audio->playBackgroundMusic("music/theme.wav", false);
+    playMusicFor(5000);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(listener.finishes, 0) << "heard on the feeder's thread";
+    nextFrame();
+    EXPECT_EQ(listener.finishes, 1);
+    nextFrame();
+    EXPECT_EQ(listener.finishes, 1);
+
+    // The music ends, and the engine goes before the next frame.
+    audio->playBackgroundMusic("music/theme.wav", false);
+    playMusicFor(5000);
+    EXPECT_EQ(LinuxAudioPump::sharedPump()->pendingCount(), 1u);
+    SimpleAudioEngine::end();
+    EXPECT_EQ(LinuxAudioPump::sharedPump()->pendingCount(), 0u);
+    nextFrame();
+    EXPECT_EQ(listener.finishes, 1);
+    audio = SimpleAudioEngine::sharedEngine();
+}
+
+// Files that cannot be decoded leave their buffer failed and every play of them refused, and
+// take nothing from the effects that load.
+TEST_F(SimpleAudioEngineTest, UnplayableEffectFilesAreRefusedAndOthersStillPlay)
+{
+    const std::string fmt16 = chunk("fmt ", formatBody(1, 1, 8000, 16));
+    const std::string data = chunk("data", rampPcm(4, 1, 16));
+    std::string bigEndian = riff(fmt16 + data);
+    bigEndian.replace(0, 4, "RIFX");
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"sfx/chunk_past_end.wav", riff(fmt16 + "data" + le32(100000) + rampPcm(4, 1, 16))},
+        {"sfx/rifx.wav", bigEndian},
+        {"sfx/no_channels.wav", riff(chunk("fmt ", formatBody(1, 0, 8000, 16)) + data)},
+        {"sfx/three_channels.wav", riff(chunk("fmt ", formatBody(1, 3, 8000, 16)) + data)},
+        {"sfx/24_bits.wav", riff(chunk("fmt ", formatBody(1, 1, 8000, 24)) + data)},
+        {"sfx/rate_0.wav", riff(chunk("fmt ", formatBody(1, 1, 0, 16)) + data)},
+        {"sfx/truncated.mp3", mp3Frames(1).substr(0, 60)},
+        {"sfx/foreign.mp3", "\x89PNG\r\n\x1a\n" + std::string(2000, 'x')},
+    };
+    ASSERT_LT(audio->playEffect("sfx/hit.wav"), kCDPlayRefused);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bundle.write(c.name, c.bytes);
+        EXPECT_EQ(audio->playEffect(c.name), 267312043u);
+        EXPECT_EQ(audio->playEffect(c.name), 267312043u);
+        EXPECT_LT(audio->playEffect("sfx/hit.wav"), kCDPlayRefused);
+
+        // The sound engine marks the buffer it tried to fill as failed, which no play accepts,
+        // even when it held a sound before.
+        ASSERT_TRUE(soundEngine()->loadBuffer(7, bundle.file("sfx/hit.wav").c_str()));
+        EXPECT_FALSE(soundEngine()->loadBuffer(7, bundle.file(c.name).c_str()));
+        EXPECT_FALSE(soundEngine()->validateBufferId(7));
+        EXPECT_EQ(soundEngine()->playSound(7, 0, 1.0f, 0.0f, 1.0f, false), kCDPlayRefused);
+    }
+    EXPECT_TRUE(soundEngine()->validateBufferId(0));
+    EXPECT_FALSE(soundEngine()->validateBufferId(1));
 }
 
 }  // namespace

@@ -89,6 +89,69 @@ TEST(CCImage, DecodesEveryFormatToTopDownRgba)
     }
 }
 
+// Every PNG comes back with its stored samples: no gamma conversion, whichever colour chunks the file
+// has or lacks, and 16-bit samples as v / 257.
+TEST(CCImage, PngsDecodeToTheirStoredSamples)
+{
+    auto be16 = [](std::initializer_list<uint16_t> samples) {
+        std::string out;
+        for (uint16_t v : samples) out += {static_cast<char>(v >> 8), static_cast<char>(v & 0xff)};
+        return out;
+    };
+    const std::string linearGamma = fixtures::bytes({0, 1, 0x86, 0xa0});  // gAMA 1.0
+    const std::string oddGamma = fixtures::bytes({0, 0, 0x55, 0xf0});     // gAMA 0.22
+    const std::string srgb = fixtures::bytes({0});
+    const std::vector<std::pair<std::string, std::string>> none;
+
+    struct Case
+    {
+        const char* name;
+        std::string png;
+        bool premultiplied;
+        Rgba expected[2];
+    };
+    const Case cases[] = {
+        {"16-bit rgb, no colour chunk",
+         fixtures::pngChunks(2, 1, 16, 2, be16({9540, 32896, 65535, 0, 257, 25700}), none),
+         false,
+         {{37, 128, 255, 255}, {0, 1, 100, 255}}},
+        {"16-bit rgba, no colour chunk",
+         fixtures::pngChunks(2, 1, 16, 6, be16({9540, 9540, 9540, 65535, 65535, 0, 0, 32896}), none),
+         true,
+         {{37, 37, 37, 255}, {128, 0, 0, 128}}},
+        {"16-bit grey with linear gamma",
+         fixtures::pngChunks(2, 1, 16, 0, be16({9540, 51400}), {{"gAMA", linearGamma}}),
+         false,
+         {{37, 37, 37, 255}, {200, 200, 200, 255}}},
+        {"8-bit rgb with linear gamma",
+         fixtures::pngChunks(2, 1, 8, 2, fixtures::bytes({37, 128, 200, 1, 2, 3}), {{"gAMA", linearGamma}}),
+         false,
+         {{37, 128, 200, 255}, {1, 2, 3, 255}}},
+        {"8-bit rgba with odd gamma",
+         fixtures::pngChunks(2, 1, 8, 6, fixtures::bytes({37, 128, 200, 255, 90, 60, 30, 255}),
+                             {{"gAMA", oddGamma}}),
+         true,
+         {{37, 128, 200, 255}, {90, 60, 30, 255}}},
+        {"8-bit rgb marked sRGB",
+         fixtures::pngChunks(2, 1, 8, 2, fixtures::bytes({37, 128, 200, 1, 2, 3}), {{"sRGB", srgb}}),
+         false,
+         {{37, 128, 200, 255}, {1, 2, 3, 255}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCImage image;
+        ASSERT_TRUE(decode(image, c.png, CCImage::kFmtPng));
+        ASSERT_EQ(image.getWidth(), 2);
+        ASSERT_EQ(image.getHeight(), 1);
+        EXPECT_EQ(image.isPremultipliedAlpha(), c.premultiplied);
+        const std::vector<Rgba> pixels = pixelsOf(image);
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            expectPixel(pixels[i], c.expected[i], 0);
+        }
+    }
+}
+
 TEST(CCImage, UndecodableDataFailsWithNoPixels)
 {
     const std::string png = fixtures::pngBytes(2, 2, kQuad, true);

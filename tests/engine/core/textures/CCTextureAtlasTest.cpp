@@ -64,8 +64,9 @@ protected:
         return atlas;
     }
 
-    // Draws the atlas with the engine's textured, coloured program into the whole context.
-    void draw(CCTextureAtlas* atlas)
+    // Draws the atlas (or its first quads) with the engine's textured, coloured program into the
+    // whole context.
+    void draw(CCTextureAtlas* atlas, unsigned int quads = 0)
     {
         glViewport(0, 0, gl().width(), gl().height());
         gl().clear(0, 0, 0, 0);
@@ -74,7 +75,11 @@ protected:
         program->use();
         program->setUniformsForBuiltins();
         ccGLBlendFunc(GL_ONE, GL_ZERO);
-        atlas->drawQuads();
+        if (quads > 0) {
+            atlas->drawNumberOfQuads(quads, 0);
+        } else {
+            atlas->drawQuads();
+        }
     }
 
     // Pixel at a point in clip space.
@@ -313,4 +318,23 @@ TEST_F(TextureAtlasTest, ANewAtlasDrawsAfterAnotherWasDestroyed)
     draw(second);
     EXPECT_EQ(at(0.7f, 0), GLPixel({0, 255, 0, 255}));
     second->release();
+}
+
+TEST_F(TextureAtlasTest, ADrawOfMoreQuadsThanTheLastUploadUploadsAgain)
+{
+    CCTextureAtlas* atlas = newAtlas(3);
+    const ccV3F_C4B_T2F_Quad quads[] = {third(0, kRed), third(1, kGreen), third(2, kBlue)};
+    for (unsigned int i = 0; i < 3; ++i) atlas->updateQuad(&quads[i], i);
+
+    // Only the first quad is drawn while the quads are changed, so only it is uploaded.
+    draw(atlas, 1);
+    EXPECT_EQ(at(-0.7f, 0), GLPixel({255, 0, 0, 255}));
+    EXPECT_EQ(at(0.7f, 0), kNothing);
+
+    // Nothing changed since, yet all three must come from the buffer.
+    draw(atlas);
+    EXPECT_EQ(at(-0.7f, 0), GLPixel({255, 0, 0, 255}));
+    EXPECT_EQ(at(0, 0), GLPixel({0, 255, 0, 255}));
+    EXPECT_EQ(at(0.7f, 0), GLPixel({0, 0, 255, 255}));
+    atlas->release();
 }

@@ -51,6 +51,43 @@ std::string pngBytes(int width, int height, const std::vector<Rgba>& pixels, boo
     return out;
 }
 
+namespace {
+
+std::string bigEndian32(uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    const std::string typed = type + data;
+    const auto crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+    return bigEndian32(static_cast<uint32_t>(data.size())) + typed + bigEndian32(crc);
+}
+
+}  // namespace
+
+std::string pngChunks(int width, int height, int bitDepth, int colourType, const std::string& rows,
+                      const std::vector<std::pair<std::string, std::string>>& extraChunks)
+{
+    const size_t rowBytes = rows.size() / static_cast<size_t>(height);
+    std::string filtered;
+    for (int y = 0; y < height; ++y) filtered += '\0' + rows.substr(static_cast<size_t>(y) * rowBytes, rowBytes);
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(filtered.data()),
+             static_cast<uLong>(filtered.size()));
+    packed.resize(packedSize);
+
+    std::string header = bigEndian32(static_cast<uint32_t>(width)) + bigEndian32(static_cast<uint32_t>(height));
+    header += {static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
+    std::string out = std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header);
+    for (const auto& [type, data] : extraChunks) out += pngChunk(type, data);
+    return out + pngChunk("IDAT", packed) + pngChunk("IEND", "");
+}
+
 std::string jpegBytes(int width, int height, const std::vector<Rgba>& pixels)
 {
     jpeg_compress_struct info;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Small images encoded with the same libraries the engine decodes with. Pixels are RGBA8, rows
@@ -17,6 +18,10 @@ struct Rgba
 std::vector<uint8_t> toBytes(const std::vector<Rgba>& pixels);
 
 std::string pngBytes(int width, int height, const std::vector<Rgba>& pixels, bool withAlpha);
+// A PNG assembled chunk by chunk: the rows as stored (no filter byte, which is added), with the
+// extra chunks (type, data) placed before the image data.
+std::string pngChunks(int width, int height, int bitDepth, int colourType, const std::string& rows,
+                      const std::vector<std::pair<std::string, std::string>>& extraChunks = {});
 std::string jpegBytes(int width, int height, const std::vector<Rgba>& pixels);
 // Unassociated (straight) alpha when withAlpha.
 std::string tiffBytes(int width, int height, const std::vector<Rgba>& pixels, bool withAlpha);

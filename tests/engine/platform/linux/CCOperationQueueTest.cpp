@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -45,13 +46,21 @@ TEST(CCOperationQueueTest, DestroyingTheQueueLetsQueuedOperationsFinish)
 TEST(CCOperationQueueTest, AnOperationMayDestroyItsOwnQueueAndWaitInsideIt)
 {
     auto* queue = new CCOperationQueue;
-    std::promise<void> finished;
-    queue->addOperation([queue] {
+    // Once the deleting operation may run, nobody else may touch the queue: everything is added
+    // first, and the gate opened last.
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    // Shared with the operation, so that the promise outlives its own set_value on the worker.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    queue->addOperation([queue, open] {
+        open.wait();
         queue->waitUntilAllOperationsAreFinished();  // would wait for itself: returns at once
         delete queue;
     });
-    queue->addOperation([&] { finished.set_value(); });  // still runs after the delete
-    finished.get_future().wait();
+    queue->addOperation([finished] { finished->set_value(); });  // still runs after the delete
+    gate.set_value();
+    done.wait();
 }
 
 TEST(CCOperationQueueTest, EmptyQueueHasNoThreadToWaitFor)

@@ -70,6 +70,20 @@ TEST_F(CDAudioFileReadersTest, MpegAudioIsDecodedTo16BitPcm)
     EXPECT_EQ(d.pcm.find_first_not_of('\0'), std::string::npos);
 }
 
+TEST_F(CDAudioFileReadersTest, ACutMpegFileGivesWhatItHolds)
+{
+    const Decoded whole = decode(CDReadConvertedFile, folder.write("whole.mp3", mp3Frames(12)));
+    // Six and a half frames of the twelve.
+    const Decoded cut =
+        decode(CDReadConvertedFile, folder.write("cut.mp3", mp3Frames(12).substr(0, 144 * 6 + 72)));
+    ASSERT_TRUE(whole.ok);
+    ASSERT_TRUE(cut.ok);
+    EXPECT_GT(cut.pcm.size(), 0u);
+    EXPECT_LE(cut.pcm.size(), 7u * kMp3FrameSamples * 2);
+    EXPECT_LT(cut.pcm.size(), whole.pcm.size());
+    EXPECT_EQ(cut.pcm.size() % 2, 0u);
+}
+
 TEST_F(CDAudioFileReadersTest, TheExtensionChoosesTheReader)
 {
     const std::string pcmFile = wave(1, 8000, 16, rampPcm(4, 1, 16));

@@ -29,9 +29,11 @@ struct FileChangeDelegate : CDLongAudioSourceDelegate
 class CDAudioManagerTest : public LoopbackAudioTest
 {
 protected:
+    // Every test starts as a process that never made a manager, whatever ran before it.
+    CDAudioManagerTest() { CDAudioManager::resetForTesting(); }
     ~CDAudioManagerTest() override
     {
-        CDAudioManager::end();
+        CDAudioManager::resetForTesting();
         CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "support/AllocationCounter.h"
 #include "support/AudioFixtures.h"
 #include "support/TemporaryFolder.h"
 
@@ -67,6 +68,27 @@ TEST_F(CDSoundEngineTest, SoundsTakeSourcesInRotationAndTheOldestIsCutOff)
     // The 33rd takes the first sound's source; the 34th the second's.
     EXPECT_EQ(play(0), names[0]);
     EXPECT_EQ(play(0), names[1]);
+}
+
+TEST_F(CDSoundEngineTest, PlayingAllocatesNothing)
+{
+    ASSERT_TRUE(load(0));
+    const int sizes[] = {4, 28};
+    engine->defineSourceGroups(sizes, 2);
+    engine->setSourceGroupNonInterruptible(0, true);
+    std::size_t allocations = 0;
+    std::vector<uint32_t> results(80);
+    {
+        AllocationCounter counter;
+        // Round the ordinary group and past it, cutting sounds off; fill the other and be refused.
+        for (size_t i = 0; i < 70; ++i) results[i] = play(0, 1);
+        for (size_t i = 70; i < 80; ++i) results[i] = play(0, 0, true);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(results[28], results[0]);
+    EXPECT_LT(results[73], kCDPlayRefused);
+    EXPECT_EQ(results[74], kCDNoSource);
 }
 
 TEST_F(CDSoundEngineTest, ANonInterruptibleGroupRefusesRatherThanCutsOff)

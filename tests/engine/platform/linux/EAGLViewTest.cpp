@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "support/DirectorFixture.h"
 #include "support/GLTestContext.h"
 
 namespace {
@@ -217,6 +218,11 @@ protected:
 
     void TearDown() override
     {
+        // The scene leaves while the test's layers and logs still exist; the shared view keeps
+        // no delegate of this test.
+        endSharedDirector();
+        CCPoolManager::sharedPoolManager()->pop();
+        if (view != nullptr) view->setTouchDelegate(nullptr);
         if (eagl != nullptr) eagl->release();
     }
 
@@ -368,6 +374,24 @@ TEST_F(EAGLViewTest, FingersAndTheMouseAreSeparateTouches)
     sdl::finger(windowId, SDL_FINGERDOWN, 5, 0.2f, 0.2f);
     pump();
     EXPECT_EQ(log, (Log{"began 0", "began 1", "began 2", "ended 0", "ended 1", "began 0"}));
+    // The touch slots are the process's: no finger stays down after the test.
+    sdl::finger(windowId, SDL_FINGERUP, 4, 0.1f, 0.1f);
+    sdl::finger(windowId, SDL_FINGERUP, 5, 0.2f, 0.2f);
+    pump();
+}
+
+TEST_F(EAGLViewTest, FingerIdsThatDifferOnlyAboveBit31AreTwoTouches)
+{
+    Log log;
+    addTouchLayer(log);
+    const SDL_FingerID first = (SDL_FingerID{1} << 32) | 3;
+    const SDL_FingerID second = (SDL_FingerID{2} << 32) | 3;
+    sdl::finger(windowId, SDL_FINGERDOWN, first, 0.5f, 0.5f);
+    sdl::finger(windowId, SDL_FINGERDOWN, second, 0.1f, 0.1f);
+    sdl::finger(windowId, SDL_FINGERUP, first, 0.5f, 0.5f);
+    sdl::finger(windowId, SDL_FINGERUP, second, 0.1f, 0.1f);
+    pump();
+    EXPECT_EQ(log, (Log{"began 0", "began 1", "ended 0", "ended 1"}));
 }
 
 TEST_F(EAGLViewTest, AtMostTenTouchesOfOneEventAreForwarded)
@@ -385,7 +409,7 @@ TEST_F(EAGLViewTest, AtMostTenTouchesOfOneEventAreForwarded)
 
     // Eleven fingers in one event: ten reach the view protocol, which keeps five.
     std::vector<EAGLTouch> touches;
-    for (int i = 0; i < 11; ++i) touches.push_back({100 + i, CCPoint(1, 1)});
+    for (int64_t i = 0; i < 11; ++i) touches.push_back({100 + i, CCPoint(1, 1)});
     eagl->touchesBegan(touches.data(), 11);
     EXPECT_EQ(counter.began, 5);
     // The eleventh finger was never forwarded, so its end does not free anything.
@@ -544,14 +568,24 @@ TEST_F(EAGLViewTest, TouchWhileTheKeyboardIsShownClosesTheTextFieldsKeyboardInst
     sdl::mouseButton(windowId, 10, 10, true);
     pump();
     EXPECT_EQ(log, (Log{"began 0"}));
+    sdl::mouseButton(windowId, 10, 10, false);
+    pump();
     eagl->removeSubview(&plain);
     eagl->removeSubview(&focused);
 }
 
 TEST(EAGLViewSetupTest, NoViewWithoutAGLContext)
 {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = chosen != nullptr ? chosen : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_EQ(EAGLView::viewWithFrame(CCRect(0, 0, 64, 64), kEAGLColorFormatRGBA8), nullptr);
     EXPECT_EQ(EAGLView::sharedEGLView(), nullptr);
     EXPECT_FALSE(CCEGLView::sharedOpenGLView()->isOpenGLReady());
+    // Later tests in this process need their GL contexts.
+    if (chosen != nullptr) {
+        setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <initializer_list>
+#include <vector>
 
 #include "engine.h"
 #include "engine/scene/SpriteTestSupport.h"
@@ -180,6 +181,55 @@ TEST_F(CCAnimateTest, FramesAddedAfterCreationAreNeverShown)
     animate->startWithTarget(sprite);
     animate->update(1);
     EXPECT_EQ(shown(), 1);
+}
+
+TEST_F(CCAnimateTest, ADrawnSpriteShowsEachFrameFromItsSplitTimeAndTheFirstAgainAtTheEnd)
+{
+    // Four 10 x 10 frames side by side: red, green, blue, white.
+    const fixtures::Rgba colours[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    std::vector<fixtures::Rgba> pixels;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 40; ++x) pixels.push_back(colours[x / 10]);
+    }
+    CCTexture2D* strip = rawTexture(40, 10, pixels);
+    CCArray* frames = CCArray::create();
+    for (int n = 0; n < 4; ++n) {
+        frames->addObject(CCSpriteFrame::createWithTexture(strip, CCRect(10.0f * n, 0, 10, 10), false,
+                                                           CCPointZero, CCSize(10, 10)));
+    }
+    CCAnimation* walk = CCAnimation::createWithSpriteFrames(frames, 0.25f);
+    walk->setLoops(2);
+    walk->setRestoreOriginalFrame(true);
+
+    auto* drawn = new CCSprite();
+    drawn->initWithSpriteFrame(static_cast<CCSpriteFrame*>(frames->objectAtIndex(0)));
+    drawn->setAnchorPoint(CCPointZero);
+    drawn->setPosition(CCPoint(20, 10));
+    drawn->onEnter();
+    auto colourShown = [&] {
+        drawFrame(drawn);
+        return readPixel(25, 15);
+    };
+    auto expected = [&](int n) { return GLPixel{colours[n].r, colours[n].g, colours[n].b, colours[n].a}; };
+
+    drawn->runAction(CCAnimate::create(walk));
+    CCActionManager* manager = CCDirector::sharedDirector()->getActionManager();
+    manager->update(0);
+    EXPECT_EQ(colourShown(), expected(0));
+    // A quarter second per frame, two loops; the last step ends the animation, which puts the
+    // first frame back.
+    const int shownAfter[] = {1, 2, 3, 0, 1, 2, 3, 0};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        manager->update(0.25f);
+        EXPECT_EQ(colourShown(), expected(shownAfter[i]));
+    }
+    EXPECT_EQ(drawn->getActionByTag(-1), nullptr);
+
+    drawn->cleanup();
+    drawn->onExit();
+    drawn->release();
 }
 
 }  // namespace

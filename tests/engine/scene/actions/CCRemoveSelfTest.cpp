@@ -24,6 +24,18 @@ TEST_F(CCRemoveSelfTest, FadeThenRemoveWithCleanupTakesTheRunningSequenceAlong)
     frame(0.15f);
     EXPECT_EQ(node->getChildren()->count(), 0u);
     frame(0.1f);
+
+    // Held elsewhere too, the removed node is left with no action.
+    auto* kept = new CCNodeRGBA();
+    kept->init();
+    node->addChild(kept);
+    kept->runAction(CCSequence::create(CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
+    frame(0);
+    frame(0.3f);
+    EXPECT_EQ(kept->getParent(), nullptr);
+    EXPECT_EQ(kept->getActionByTag(-1), nullptr);
+    frame(0.1f);
+    kept->release();
 }
 
 TEST_F(CCRemoveSelfTest, WithoutCleanupTheNodeKeepsItsOtherActions)

@@ -1,0 +1,50 @@
+#include "model/Reward.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "core/CCLog.h"
+#include "model/RewardGear.h"
+#include "model/RewardGearCraft.h"
+#include "model/RewardResource.h"
+
+Reward* Reward::createFromXml(const TiXmlElement* element)
+{
+    const char* name = element != nullptr ? element->Attribute("type") : nullptr;
+    if (name == nullptr) {
+        CCLog("no reward type!!");
+        return nullptr;
+    }
+    Reward* reward = nullptr;
+    switch (getTypeByName(name)) {
+        case 1:
+            reward = new RewardResource();
+            break;
+        case 3:
+            reward = new RewardGearCraft();
+            break;
+        case 4:
+            reward = new RewardGear();
+            break;
+        default:
+            // Item rewards need the item table, which is not loaded yet.
+            CCLog("wrong reward type!!");
+            return nullptr;
+    }
+    if (!reward->initWithXml(element)) {
+        reward->release();
+        return nullptr;
+    }
+    return reward;
+}
+
+int Reward::getTypeByName(const char* name)
+{
+    if (name == nullptr) return 0;
+    if (std::strcmp(name, "resource") == 0) return 1;
+    if (std::strcmp(name, "item") == 0) return 2;
+    if (std::strcmp(name, "gear_craft") == 0) return 3;
+    if (std::strcmp(name, "gear") == 0) return 4;
+    return 0;
+}

@@ -1,0 +1,17 @@
+#include "model/RewardGear.h"
+
+#include <tinyxml.h>
+
+#include "core/CCLog.h"
+#include "framework/MIXml.h"
+
+bool RewardGear::initWithXml(const TiXmlElement* element)
+{
+    if (!MIXml::queryIntAttribute(element, "gear_id", &m_gearId) ||
+        !MIXml::queryIntAttribute(element, "quality", &m_quality) ||
+        !MIXml::queryIntAttribute(element, "rune_id", &m_runeId)) {
+        CCLog("%s failed to init", "RewardGear");
+        return false;
+    }
+    return true;
+}

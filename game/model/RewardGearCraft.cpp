@@ -1,0 +1,16 @@
+#include "model/RewardGearCraft.h"
+
+#include <tinyxml.h>
+
+#include "core/CCLog.h"
+#include "framework/MIXml.h"
+
+bool RewardGearCraft::initWithXml(const TiXmlElement* element)
+{
+    if (!MIXml::queryIntAttribute(element, "gear_craft_id", &m_gearCraftId) ||
+        !MIXml::queryIntAttribute(element, "amount", &m_amount)) {
+        CCLog("%s failed to init", "RewardGearCraft");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "engine/core/textures/ImageFixtures.h"
+#include "engine/scene/extensions/ExtensionTestSupport.h"
+#include "support/SDLInput.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct RecordingEditDelegate : CCEditBoxDelegate
+{
+    void editBoxEditingDidBegin(CCEditBox* box) override { add("begin", box); }
+    void editBoxEditingDidEnd(CCEditBox* box) override { add("end", box); }
+    void editBoxTextChanged(CCEditBox* box, const std::string& text) override
+    {
+        add("changed " + text, box);
+    }
+    void editBoxReturn(CCEditBox* box) override { add("return", box); }
+
+    void add(const std::string& what, CCEditBox* box)
+    {
+        log.push_back(names.empty() ? what : names[box] + " " + what);
+    }
+
+    Log log;
+    std::map<CCEditBox*, std::string> names;
+};
+
+CCScale9Sprite* background()
+{
+    auto* texture = new CCTexture2D();
+    const std::vector<fixtures::Rgba> pixels = fixtures::solid(30, 30, {60, 60, 60, 255});
+    texture->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 30, 30, CCSize(30, 30));
+    texture->autorelease();
+    auto* sprite = new CCScale9Sprite();
+    sprite->initWithBatchNode(CCSpriteBatchNode::create(texture, 9), CCRectZero, CCRectZero);
+    sprite->autorelease();
+    return sprite;
+}
+
+class EditBoxTest : public WindowTest
+{
+protected:
+    void TearDown() override
+    {
+        EAGLView::setVirtualKeyboardHeight(0);
+        WindowTest::TearDown();
+    }
+
+    // A box of the given size centred at (x, y).
+    CCEditBox* addBox(CCSize size, float x, float y)
+    {
+        CCEditBox* box = CCEditBox::create(size, background());
+        EXPECT_NE(box, nullptr);
+        box->setPosition(CCPoint(x, y));
+        box->setDelegate(&delegate);
+        scene->addChild(box);
+        return box;
+    }
+
+    static LinuxTextField* field(CCEditBox* box)
+    {
+        return static_cast<CCEditBoxImplLinux*>(box->getEditBoxImpl())->getTextField();
+    }
+    static CCLabelTTF* idleLabel(CCEditBox* box)
+    {
+        return static_cast<CCEditBoxImplLinux*>(box->getEditBoxImpl())->getLabel();
+    }
+
+    void tap(float x, float y)
+    {
+        press(x, y);
+        release(x, y);
+    }
+
+    static void type(const char* text)
+    {
+        sdlinput::textInput(text);
+        pump();
+    }
+
+    RecordingEditDelegate delegate;
+};
+
+}  // namespace
+
+TEST_F(EditBoxTest, ATapEditsAndTypedTextBackspaceAndReturnReachTheFieldAndTheDelegate)
+{
+    CCEditBox* box = addBox(CCSize(100, 30), 80, 60);
+    frame();
+    // Pressed and released outside: nothing opens.
+    press(80, 60);
+    release(150, 110);
+    EXPECT_FALSE(box->getEditBoxImpl()->isEditing());
+
+    tap(80, 60);
+    ASSERT_TRUE(box->getEditBoxImpl()->isEditing());
+    EXPECT_TRUE(field(box)->isVisible());
+    type("h\xC3\xA9");
+    sdlinput::backspace();
+    // Text being composed goes nowhere until it is typed.
+    sdlinput::textEditing("ni");
+    pump();
+    EXPECT_EQ(field(box)->getMarkedText(), "ni");
+    type("\xE4\xBD\xA0");
+    EXPECT_STREQ(box->getText(), "h\xE4\xBD\xA0");
+    sdlinput::enter();
+    pump();
+    EXPECT_EQ(delegate.log, (Log{"begin", "changed h\xC3\xA9", "changed h", "changed h\xE4\xBD\xA0", "end", "return"}));
+    EXPECT_FALSE(box->getEditBoxImpl()->isEditing());
+    EXPECT_FALSE(field(box)->isVisible());
+    EXPECT_TRUE(idleLabel(box)->isVisible());
+    EXPECT_STREQ(idleLabel(box)->getString(), "h\xE4\xBD\xA0");
+
+    // With no box editing, typing goes nowhere.
+    delegate.log.clear();
+    type("x");
+    sdlinput::backspace();
+    pump();
+    EXPECT_TRUE(delegate.log.empty());
+    EXPECT_STREQ(box->getText(), "h\xE4\xBD\xA0");
+
+    // A tap outside ends the editing, once.
+    tap(80, 60);
+    frame();
+    tap(10, 110);
+    frame();
+    EXPECT_EQ(delegate.log, (Log{"begin", "end", "return"}));
+
+    // So does leaving the scene.
+    delegate.log.clear();
+    tap(80, 60);
+    box->removeFromParentAndCleanup(true);
+    EXPECT_EQ(delegate.log, (Log{"begin", "end", "return"}));
+    EXPECT_FALSE(eagl->isKeyboardShown());
+}
+
+TEST_F(EditBoxTest, TheMaximumLengthCountsUtf16UnitsAndRefusesAWholeEvent)
+{
+    CCEditBox* box = addBox(CCSize(140, 30), 80, 60);
+    box->setMaxLength(5);
+    box->setText("abcd");
+    box->touchDownAction(nullptr, CCControlEventTouchUpInside);
+    type("e");
+    type("f");
+    EXPECT_STREQ(box->getText(), "abcde");
+
+    // A paste of three into room for three passes; of four into room for three does not.
+    box->setText("ab");
+    type("xyz");
+    EXPECT_STREQ(box->getText(), "abxyz");
+    box->setText("ab");
+    type("wxyz");
+    EXPECT_STREQ(box->getText(), "ab");
+    // A character past U+FFFF takes two units.
+    box->setText("abc");
+    type("\xF0\x9F\x98\x80");
+    type("d");
+    EXPECT_STREQ(box->getText(), "abc\xF0\x9F\x98\x80");
+    // Backspace takes the whole character.
+    sdlinput::backspace();
+    pump();
+    EXPECT_STREQ(box->getText(), "abc");
+
+    // A negative limit never refuses.
+    box->setMaxLength(-1);
+    const std::string longText(300, 'q');
+    for (int i = 0; i < 10; ++i) type(longText.substr(0, 30).c_str());
+    EXPECT_EQ(std::string(box->getText()).size(), 303u);
+    sdlinput::enter();
+    pump();
+}
+
+TEST_F(EditBoxTest, IdlePasswordsShowADotPerByteAndNeverReachALogLine)
+{
+    CCEditBox* box = addBox(CCSize(200, 30), 80, 60);
+    box->setInputFlag(kEditBoxInputFlagPassword);
+    testing::internal::CaptureStdout();
+    box->setText("abc");
+    EXPECT_STREQ(idleLabel(box)->getString(), "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");
+    box->setText("\xC3\xA9");
+    EXPECT_STREQ(idleLabel(box)->getString(), "\xE2\x97\x8F\xE2\x97\x8F");
+    box->touchDownAction(nullptr, CCControlEventTouchUpInside);
+    type("s3cr3t");
+    sdlinput::enter();
+    pump();
+    frame();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("s3cr3t"), std::string::npos) << out;
+    EXPECT_EQ(std::string(idleLabel(box)->getString()).size(), 8u * 3);
+
+    // A long idle text shows only its first width - 10 points.
+    CCEditBox* plain = addBox(CCSize(200, 30), 80, 20);
+    plain->setText(std::string(120, 'W').c_str());
+    EXPECT_FLOAT_EQ(idleLabel(plain)->getTextureRect().size.width, 190);
+    plain->setText("W");
+    EXPECT_LT(idleLabel(plain)->getTextureRect().size.width, 190);
+}
+
+TEST_F(EditBoxTest, TheViewMovesAboveTheKeyboardAndBackAndFollowsTheNextBox)
+{
+    EAGLView::setVirtualKeyboardHeight(40);
+    // Bottom edge 30 points below the keyboard's top (y 40); another box well above it.
+    CCEditBox* low = addBox(CCSize(100, 30), 80, 25);
+    CCEditBox* high = addBox(CCSize(100, 30), 80, 95);
+    delegate.names = {{low, "low"}, {high, "high"}};
+    frame();
+
+    low->touchDownAction(nullptr, CCControlEventTouchUpInside);
+    EXPECT_FLOAT_EQ(eagl->getFrame().origin.y, -34);
+    sdlinput::enter();
+    pump();
+    EXPECT_FLOAT_EQ(eagl->getFrame().origin.y, 0);
+
+    // From the high box to the low one with the keyboard up: the keyboard is announced again.
+    high->touchDownAction(nullptr, CCControlEventTouchUpInside);
+    EXPECT_FLOAT_EQ(eagl->getFrame().origin.y, 0);
+    delegate.log.clear();
+    low->touchDownAction(nullptr, CCControlEventTouchUpInside);
+    EXPECT_EQ(delegate.log, (Log{"high end", "high return", "low begin"}));
+    EXPECT_TRUE(eagl->isKeyboardShown());
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FLOAT_EQ(eagl->getFrame().origin.y, -34);
+    low->getEditBoxImpl()->closeKeyboard();
+    EXPECT_FLOAT_EQ(eagl->getFrame().origin.y, 0);
+}
+
+TEST_F(EditBoxTest, NoCallReachesABoxDestroyedWhileEditing)
+{
+    CCEditBox* box = CCEditBox::create(CCSize(100, 30), background());
+    box->retain();
+    box->setDelegate(&delegate);
+    frame();
+    box->touchDownAction(nullptr, CCControlEventTouchUpInside);
+    type("a");
+    ASSERT_TRUE(eagl->isKeyboardShown());
+    box->release();
+
+    type("b");
+    sdlinput::backspace();
+    sdlinput::enter();
+    pump();
+    tap(80, 60);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(delegate.log, (Log{"begin", "changed a"}));
+    EXPECT_FALSE(eagl->isKeyboardShown());
+    EXPECT_FLOAT_EQ(eagl->getFrame().origin.y, 0);
+}

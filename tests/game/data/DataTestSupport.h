@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine.h"
+#include "framework/Profile.h"
+#include "support/TemporaryFolder.h"
+
+// The project's sample data bundle as the resource root, with a new user's writable folder in
+// front of it and the language's folder between them, as start-up sets the search paths.
+class SampleBundle
+{
+public:
+    explicit SampleBundle(int language = 2)
+        : m_resources("BRENNMAR_RESOURCES", std::string(BRENNMAR_SAMPLE_RESOURCES)),
+          m_data("XDG_DATA_HOME", home.file("data")),
+          m_config("XDG_CONFIG_HOME", home.file("config")),
+          m_cache("XDG_CACHE_HOME", home.file("cache")),
+          m_home("HOME", home.path())
+    {
+        CCFileUtils::purgeFileUtils();
+        useLanguage(language);
+    }
+    ~SampleBundle() { CCFileUtils::purgeFileUtils(); }
+    SampleBundle(const SampleBundle&) = delete;
+    SampleBundle& operator=(const SampleBundle&) = delete;
+
+    void useLanguage(int language)
+    {
+        CCFileUtils* files = CCFileUtils::sharedFileUtils();
+        files->setSearchPaths({files->getWritablePath(), Profile::languageFolder(language)});
+        files->purgeCachedEntries();
+    }
+
+    // A file as a download would leave it in the writable folder.
+    void download(const std::string& name, const std::string& bytes)
+    {
+        home.write("data/brennmar/" + name, bytes);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+
+    static std::string sampleFile(const std::string& name)
+    {
+        return TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
+    }
+
+    TemporaryFolder home;
+
+private:
+    ScopedEnvironment m_resources;
+    ScopedEnvironment m_data;
+    ScopedEnvironment m_config;
+    ScopedEnvironment m_cache;
+    ScopedEnvironment m_home;
+};
+
+// The stdout of a scope (the engine's log writes there).
+class CapturedLog
+{
+public:
+    CapturedLog() { testing::internal::CaptureStdout(); }
+    ~CapturedLog()
+    {
+        if (!m_taken) testing::internal::GetCapturedStdout();
+    }
+    std::string take()
+    {
+        m_taken = true;
+        return testing::internal::GetCapturedStdout();
+    }
+
+private:
+    bool m_taken = false;
+};
