@@ -6,7 +6,7 @@
 
 #include "engine.h"
 #include "engine/core/textures/ImageFixtures.h"
-#include "engine/scene/extensions/ExtensionTestSupport.h"
+#include "engine/scene/WindowTestSupport.h"
 #include "support/SDLInput.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "engine/scene/extensions/ExtensionTestSupport.h"
+#include "engine/scene/WindowTestSupport.h"
 
 namespace {
 
