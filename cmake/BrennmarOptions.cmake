@@ -27,3 +27,13 @@ if(BRENNMAR_TSAN)
   target_compile_options(brennmar_options INTERFACE ${_tsan} -O1 -g)
   target_link_options(brennmar_options INTERFACE ${_tsan})
 endif()
+
+if(BRENNMAR_FUZZ)
+  # Coverage for libFuzzer in every library the targets link, with the same sanitizers as CI.
+  set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(brennmar_options INTERFACE ${_fuzz} -O1 -g)
+  target_link_options(brennmar_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Sanitizer options and leak suppressions; add to the sources of every executable.
+set(BRENNMAR_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)

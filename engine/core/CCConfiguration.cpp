@@ -42,6 +42,11 @@ CCConfiguration::~CCConfiguration()
     if (m_pValueDict) m_pValueDict->release();
 }
 
+int CCConfiguration::gatheredMaxTextureSize()
+{
+    return s_sharedConfiguration ? s_sharedConfiguration->m_nMaxTextureSize : 0;
+}
+
 bool CCConfiguration::init()
 {
     m_pValueDict = new CCDictionary();

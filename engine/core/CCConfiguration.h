@@ -24,6 +24,8 @@ public:
     bool checkForGLExtension(const std::string& name) const;
 
     int getMaxTextureSize() const { return m_nMaxTextureSize; }
+    // The shared configuration's texture size limit, 0 while none was gathered; never creates it.
+    static int gatheredMaxTextureSize();
     bool supportsNPOT() const { return m_bSupportsNPOT; }
     bool supportsPVRTC() const { return m_bSupportsPVRTC; }
     bool supportsBGRA8888() const { return m_bSupportsBGRA8888; }

@@ -102,6 +102,11 @@ int ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsi
     size_t length = 0;
     // The worker leaves *out null on failure.
     if (inflateIntoGrowingBuffer(in, inLength, out, &length, outLengthHint) != Z_OK) return 0;
+    if (length == 0) {
+        // 0 reads as failure, so callers never free what comes with it: hand nothing out.
+        delete[] *out;
+        *out = nullptr;
+    }
     return static_cast<int>(length);
 }
 

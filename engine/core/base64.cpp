@@ -86,7 +86,8 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     if (!buffer) return 0;
 
     unsigned int length = 0;
-    if (decodeBase64Into(in, inLength, buffer, &length) != 0) {
+    // 0 reads as failure, so an empty result hands nothing out either.
+    if (decodeBase64Into(in, inLength, buffer, &length) != 0 || length == 0) {
         delete[] buffer;
         return 0;
     }

@@ -13,6 +13,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/CCConfiguration.h"
+#include "core/CCLog.h"
+
+bool CCImageDecoder::acceptsImageSize(unsigned long width, unsigned long height)
+{
+    unsigned long side = kMaxImageSide;
+    const int glLimit = CCConfiguration::gatheredMaxTextureSize();
+    if (glLimit > 0 && static_cast<unsigned long>(glLimit) < side) side = static_cast<unsigned long>(glLimit);
+    if (width == 0 || height == 0) return false;
+    if (width > side || height > side || width * height > kMaxImagePixels) {
+        CCLog("image of %lux%lu pixels is too large to decode", width, height);
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 unsigned char* allocatePixels(unsigned int width, unsigned int height)
@@ -87,7 +103,7 @@ bool readPng(PngRead* read, PngSource* source, CCImageDecoder::Pixels* out)
 
     const png_uint_32 width = png_get_image_width(read->png, read->info);
     const png_uint_32 height = png_get_image_height(read->png, read->info);
-    if (!CCImageDecoder::fitsImageFields(width, height)) return false;
+    if (!CCImageDecoder::acceptsImageSize(width, height)) return false;
     const int colourType = png_get_color_type(read->png, read->info);
     const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
                           png_get_valid(read->png, read->info, PNG_INFO_tRNS) != 0;
@@ -165,7 +181,7 @@ bool decodeJpeg(const unsigned char* bytes, size_t length, CCImageDecoder::Pixel
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
-    if (!CCImageDecoder::fitsImageFields(info.image_width, info.image_height)) {
+    if (!CCImageDecoder::acceptsImageSize(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -271,7 +287,7 @@ bool decodeTiff(const unsigned char* bytes, size_t length, CCImageDecoder::Pixel
         const unsigned int width = image.width;
         const unsigned int height = image.height;
         image.req_orientation = ORIENTATION_TOPLEFT;
-        uint32_t* raster = CCImageDecoder::fitsImageFields(width, height)
+        uint32_t* raster = CCImageDecoder::acceptsImageSize(width, height)
                                ? reinterpret_cast<uint32_t*>(allocatePixels(width, height))
                                : nullptr;
         if (raster && TIFFRGBAImageGet(&image, raster, width, height)) {
@@ -322,7 +338,7 @@ bool CCImageDecoder::decodeWebp(const unsigned char* bytes, size_t length, Pixel
     if (WebPGetFeatures(bytes, length, &config.input) != VP8_STATUS_OK) return false;
     const int width = config.input.width;
     const int height = config.input.height;
-    if (width <= 0 || height <= 0 || !fitsImageFields(width, height)) return false;
+    if (width <= 0 || height <= 0 || !acceptsImageSize(width, height)) return false;
 
     unsigned char* pixels = allocatePixels(width, height);
     if (!pixels) return false;

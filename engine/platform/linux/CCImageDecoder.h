@@ -7,9 +7,11 @@
 class CCImageDecoder
 {
 public:
-    // The engine keeps image sizes in 16-bit fields; larger images are refused before any pixel
-    // memory is allocated.
-    static constexpr unsigned int kMaxImageSide = 65535;
+    // Bytes from a download can claim any size: nothing larger than GL takes as a texture, and
+    // no more pixels than this in all, is decoded. The check comes right after the header, before
+    // any pixel memory is allocated by us or by the image library.
+    static constexpr unsigned int kMaxImageSide = 16384;
+    static constexpr unsigned long kMaxImagePixels = 64ul * 1024 * 1024;
 
     struct Pixels
     {
@@ -27,8 +29,7 @@ public:
     // WebP, with straight (not premultiplied) alpha.
     static bool decodeWebp(const unsigned char* bytes, size_t length, Pixels* out);
 
-    static bool fitsImageFields(unsigned long width, unsigned long height)
-    {
-        return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
-    }
+    // False, with a log line, for an empty image or one past the bounds above (the side bound is
+    // the configuration's maximum texture size when GL has told it).
+    static bool acceptsImageSize(unsigned long width, unsigned long height);
 };

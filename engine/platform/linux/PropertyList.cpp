@@ -234,7 +234,17 @@ std::string PropertyList::toXml() const
     printer.PushAttribute("version", "1.0");
     printValue(*this, printer);
     printer.CloseElement();
-    return printer.CStr();
+
+    // A reader turns a raw carriage return into a line feed, so every one (they can only come
+    // from values) goes out as a character reference and reads back as it was.
+    std::string xml;
+    for (const char* c = printer.CStr(); *c; ++c) {
+        if (*c == '\r')
+            xml += "&#13;";
+        else
+            xml += *c;
+    }
+    return xml;
 }
 
 bool PropertyList::writeFile(const std::string& path, const PropertyList& root)

@@ -430,7 +430,7 @@ TEST_F(CCFileUtilsTest, PropertyListsOfTheWrongShapeGiveNullOrAnEmptyArray)
 TEST_F(CCFileUtilsTest, WritesPropertyListsThatReadBack)
 {
     CCDictionary* dict = CCDictionary::create();
-    dict->setObject(CCString::create("<tag> & \"quotes\""), "name");
+    dict->setObject(CCString::create("<tag> & \"quotes\"\r\n"), "name");
     dict->setObject(CCInteger::create(3), "skipped");
     CCArray* list = CCArray::create();
     list->addObject(CCString::create("first"));
@@ -448,7 +448,7 @@ TEST_F(CCFileUtilsTest, WritesPropertyListsThatReadBack)
     CCDictionary* back = utils->createCCDictionaryWithContentsOfFile(path);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(keysOf(back), (Strings{"name", "list", "empty"}));
-    EXPECT_EQ(stringAt(back, "name")->m_sString, "<tag> & \"quotes\"");
+    EXPECT_EQ(stringAt(back, "name")->m_sString, "<tag> & \"quotes\"\r\n");
     auto* backList = dynamic_cast<CCArray*>(back->objectForKey("list"));
     ASSERT_NE(backList, nullptr);
     ASSERT_EQ(backList->count(), 2u);

@@ -152,6 +152,17 @@ TEST(ZipUtilsTest, BrokenStreamsGiveZeroAndNull)
     }
 }
 
+TEST(ZipUtilsTest, AnEmptyStreamHandsOutNoBuffer)
+{
+    // 0 means failure to every caller, so a valid stream of nothing must not come with a buffer.
+    for (const Wrapper wrapper : {Wrapper::Zlib, Wrapper::Gzip}) {
+        const std::string packed = compress("", wrapper);
+        unsigned char* out = reinterpret_cast<unsigned char*>(const_cast<char*>(packed.data()));
+        EXPECT_EQ(ccInflateMemory(bytes(packed), packed.size(), &out), 0);
+        EXPECT_EQ(out, nullptr);
+    }
+}
+
 TEST(ZipUtilsTest, InMemoryInflationStopsAtTheBound)
 {
     const std::string exact = deflateZeros(kCCMaxInflatedLength, Wrapper::Zlib);

@@ -44,7 +44,11 @@ TEST(base64Test, DecodesGroupsPaddingAndNoise)
         // One digit cut short by "=" is an error.
         {"TWFuT=", std::nullopt},
         {"T===", std::nullopt},
-        {"", ""},
+        // No bytes decoded reads as failure: no buffer is handed out, so none can leak.
+        {"", std::nullopt},
+        {" \r\n*", std::nullopt},
+        {"TWF", std::nullopt},
+        {"=TWFu", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decode(c.text), c.expected) << '"' << c.text << '"';

@@ -185,34 +185,81 @@ TEST(CCImage, UndecodableDataFailsWithNoPixels)
     EXPECT_FALSE(image.initWithImageData(png.data(), -1, CCImage::kFmtPng, 0, 0, 8));
 }
 
-// The image keeps its sizes in 16 bits; a wider image must not come back with a wrapped width.
-TEST(CCImage, ImagesWiderOrTallerThanSixteenBitsAreRefused)
+namespace {
+
+// The bytes with the 16-bit big-endian value at `offset` replaced.
+std::string patched16(std::string bytes, size_t offset, uint16_t value)
 {
-    const auto line = fixtures::solid(65536, 1, {1, 2, 3, 255});
+    bytes[offset] = static_cast<char>(value >> 8);
+    bytes[offset + 1] = static_cast<char>(value & 0xff);
+    return bytes;
+}
+
+// A baseline JPEG whose frame header claims another size.
+std::string jpegClaiming(uint16_t width, uint16_t height)
+{
+    const std::string jpeg = fixtures::jpegBytes(8, 8, fixtures::solid(8, 8, {1, 2, 3, 255}));
+    const size_t frame = jpeg.find("\xff\xc0");
+    EXPECT_NE(frame, std::string::npos);
+    // Marker, length, precision, then height and width.
+    return patched16(patched16(jpeg, frame + 5, height), frame + 7, width);
+}
+
+// A lossless WebP whose header claims another size (14 bits each, stored less one).
+std::string webpClaiming(uint32_t width, uint32_t height)
+{
+    std::string webp = fixtures::webpBytes(1, 1, {{1, 2, 3, 255}});
+    EXPECT_EQ(webp.substr(12, 4), "VP8L");
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<uint8_t>(webp[21 + i])) << (8 * i);
+    bits = (bits & ~((1u << 28) - 1)) | ((width - 1) & 0x3fff) | (((height - 1) & 0x3fff) << 14);
+    for (int i = 0; i < 4; ++i) webp[21 + i] = static_cast<char>(bits >> (8 * i));
+    return webp;
+}
+
+}  // namespace
+
+// Downloaded bytes can claim any size: past what GL takes as a texture (16384 on a side) or past
+// 64 Mpixels, an image is refused from its header, at once, with no pixel memory.
+TEST(CCImage, ImagesPastTheTextureBoundsAreRefusedFromTheirHeaders)
+{
+    const auto line = fixtures::solid(16385, 1, {1, 2, 3, 255});
     struct Case
     {
         const char* name;
         std::string bytes;
+        CCImage::EImageFormat format;
     };
+    // The PNGs' pixel data is far shorter than their headers claim: only the header is read.
     const Case cases[] = {
-        {"wide png", fixtures::pngBytes(65536, 1, line, false)},
-        {"tall png", fixtures::pngBytes(1, 65536, line, false)},
-        {"wide tiff", fixtures::tiffBytes(65536, 1, line, true)},
-        {"tall tiff", fixtures::tiffBytes(1, 65536, line, true)},
+        {"png of 65535 x 65535", fixtures::pngChunks(65535, 65535, 8, 2, "", {}), CCImage::kFmtPng},
+        {"png of 8193 x 8193", fixtures::pngChunks(8193, 8193, 8, 2, "", {}), CCImage::kFmtPng},
+        {"wide png", fixtures::pngBytes(16385, 1, line, false), CCImage::kFmtPng},
+        {"tall png", fixtures::pngBytes(1, 16385, line, false), CCImage::kFmtPng},
+        {"jpeg of 65280 x 65329", jpegClaiming(65280, 65329), CCImage::kFmtJpg},
+        {"jpeg of 8200 x 8200", jpegClaiming(8200, 8200), CCImage::kFmtJpg},
+        {"wide tiff", fixtures::tiffBytes(16385, 1, line, true), CCImage::kFmtTiff},
+        {"tall tiff", fixtures::tiffBytes(1, 16385, line, true), CCImage::kFmtTiff},
+        {"webp of 16383 x 16383", webpClaiming(16383, 16383), CCImage::kFmtWebp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.empty());
         CCImage image;
-        EXPECT_FALSE(decode(image, c.bytes, CCImage::kFmtUnKnown));
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(decode(image, c.bytes, c.format));
+        // Refused for its size, not by running out of data after a huge allocation.
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("too large to decode"), std::string::npos);
         EXPECT_EQ(image.getData(), nullptr);
         EXPECT_EQ(image.getWidth(), 0);
     }
 
-    // The largest allowed side still decodes.
-    CCImage image;
-    ASSERT_TRUE(decode(image, fixtures::pngBytes(65535, 1, line, false), CCImage::kFmtPng));
-    EXPECT_EQ(image.getWidth(), 65535);
+    // The largest side still decodes, and so does a claimed size within the bounds.
+    CCImage wide;
+    ASSERT_TRUE(decode(wide, fixtures::pngBytes(16384, 1, line, false), CCImage::kFmtPng));
+    EXPECT_EQ(wide.getWidth(), 16384);
+    CCImage small;
+    EXPECT_TRUE(decode(small, webpClaiming(1, 1), CCImage::kFmtWebp));
 }
 
 TEST(CCImage, RawDataIsCopiedExactly)

@@ -26,7 +26,7 @@ TEST_F(LinuxUserDefaultsTest, SynchronizedValuesAreThereWhenOpenedAgain)
         LinuxUserDefaults store(path);
         EXPECT_EQ(store.objectForKey("flag"), nullptr);
         store.setObject("flag", PropertyList::makeBoolean(true));
-        store.setObject("text", PropertyList::makeString("caf\xc3\xa9 & <tea>"));
+        store.setObject("text", PropertyList::makeString("caf\xc3\xa9 & <tea>\r\n"));
         // Creates the missing folders and leaves only the store file behind.
         ASSERT_TRUE(store.synchronize());
         EXPECT_EQ(TemporaryFolder::entries(folder.file("config/brennmar")),
@@ -39,7 +39,7 @@ TEST_F(LinuxUserDefaultsTest, SynchronizedValuesAreThereWhenOpenedAgain)
     EXPECT_TRUE(reopened.objectForKey("flag")->boolValue());
     std::string text;
     ASSERT_TRUE(reopened.stringForKey("text", text));
-    EXPECT_EQ(text, "caf\xc3\xa9 & <tea>");
+    EXPECT_EQ(text, "caf\xc3\xa9 & <tea>\r\n");
     EXPECT_FALSE(reopened.stringForKey("late", text));
 }
 

@@ -97,6 +97,30 @@ TEST(PropertyListTest, WrittenXmlReadsBackTheSame)
     EXPECT_EQ(back.find("list")->items[1].kind, PropertyList::Kind::Dictionary);
 }
 
+TEST(PropertyListTest, CarriageReturnsReadBackByteForByte)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("returns.plist");
+    const char* const texts[] = {"a\rb", "line\r\nnext", "\r", "end\r", "\r\r\n\n"};
+    PropertyList root(PropertyList::Kind::Dictionary);
+    for (const char* text : texts) root.set(text, PropertyList::makeString(text));
+    ASSERT_TRUE(PropertyList::writeFile(path, root));
+
+    const std::string written = TemporaryFolder::read(path).value_or("");
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    PropertyList back;
+    ASSERT_TRUE(parse(written, back));
+    ASSERT_EQ(back.keys, root.keys);
+    for (const char* text : texts) {
+        ASSERT_NE(back.find(text), nullptr) << text;
+        EXPECT_EQ(back.find(text)->text, text);
+    }
+
+    // Files written before carriage returns were escaped still read, as line feeds.
+    ASSERT_TRUE(parse(wrap("<dict><key>k</key><string>a\r\nb\rc</string></dict>"), back));
+    EXPECT_EQ(back.find("k")->text, "a\nb\nc");
+}
+
 TEST(PropertyListTest, SetReplacesInPlace)
 {
     PropertyList dict(PropertyList::Kind::Dictionary);

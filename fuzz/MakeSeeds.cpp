@@ -1,0 +1,144 @@
+// Writes the seed corpus of every fuzz target: small valid inputs made with the same libraries
+// and byte builders the tests use, one folder per target.
+#include <minizip/zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/textures/ImageFixtures.h"
+#include "support/AudioFixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Rgba;
+
+fs::path g_root;
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    const fs::path folder = g_root / target;
+    fs::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<Rgba> gradient(int width, int height)
+{
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back({static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 40), 128,
+                              static_cast<uint8_t>(255 - x * 20)});
+    return pixels;
+}
+
+std::string zlibBytes(const std::string& data)
+{
+    // A CCZ body is a plain zlib stream.
+    return fixtures::ccz(data).substr(16);
+}
+
+std::string zipBytes(const std::string& member, const std::string& contents)
+{
+    const fs::path path = g_root / "archive.tmp";
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    zipOpenNewFileInZip(zip, member.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                        Z_DEFAULT_COMPRESSION);
+    zipWriteInFileInZip(zip, contents.data(), static_cast<unsigned>(contents.size()));
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(path);
+    return bytes;
+}
+
+const char* const kSheetFormat0 = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>a.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>
+<key>width</key><integer>2</integer><key>height</key><integer>2</integer>
+<key>offsetX</key><real>0</real><key>offsetY</key><real>0</real>
+<key>originalWidth</key><integer>2</integer><key>originalHeight</key><integer>2</integer></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>0</integer></dict></dict></plist>
+)";
+
+const char* const kSheetFormat2 = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>a.png</key><dict><key>frame</key><string>{{0,0},{2,3}}</string>
+<key>offset</key><string>{1,-1}</string><key>rotated</key><true/>
+<key>sourceColorRect</key><string>{{0,0},{2,3}}</string><key>sourceSize</key><string>{4,4}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>
+)";
+
+const char* const kSheetFormat3 = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>a.png</key><dict><key>spriteSize</key><string>{2,2}</string><key>spriteOffset</key><string>{0,0}</string>
+<key>spriteSourceSize</key><string>{2,2}</string><key>textureRect</key><string>{{1,1},{2,2}}</string>
+<key>textureRotated</key><false/><key>aliases</key><array><string>b.png</string></array></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>3</integer></dict></dict></plist>
+)";
+
+const char* const kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>a</key><string>text &amp; more&#13;</string>
+<key>b</key><true/><key>n</key><integer>-42</integer><key>r</key><real>2.5</real>
+<key>list</key><array><string>x</string><dict/><false/></array></dict></plist>
+)";
+
+const char* const kLegacyDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>
+<userDefaultRoot><a>old text</a><b>true</b></userDefaultRoot>
+)";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s SEED_FOLDER\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    fs::create_directories(g_root);
+
+    const std::vector<Rgba> pixels = gradient(5, 3);
+    seed("fuzz_image_png", "rgba.png", fixtures::pngBytes(5, 3, pixels, true));
+    seed("fuzz_image_png", "rgb.png", fixtures::pngBytes(5, 3, pixels, false));
+    seed("fuzz_image_jpeg", "rgb.jpg", fixtures::jpegBytes(8, 8, gradient(8, 8)));
+    seed("fuzz_image_tiff", "rgba.tif", fixtures::tiffBytes(5, 3, pixels, true));
+    seed("fuzz_image_tiff", "rgb.tif", fixtures::tiffBytes(5, 3, pixels, false));
+    seed("fuzz_image_webp", "rgba.webp", fixtures::webpBytes(5, 3, pixels));
+
+    // The first byte picks plain, ".ccz" or ".gz".
+    const std::string level(4 * 4 * 4 + 2 * 2 * 4 + 4, '\x7f');
+    const std::string v2 = fixtures::pvr2(4, 4, 0x12, level);
+    const std::string v3 = fixtures::pvr3(fixtures::pvr3Format("rgba", {8, 8, 8, 8}), 4, 4, 3, level);
+    seed("fuzz_pvr", "v2.pvr", '\0' + v2);
+    seed("fuzz_pvr", "v3.pvr", '\0' + v3);
+    seed("fuzz_pvr", "v2.pvr.ccz", '\1' + fixtures::ccz(v2));
+    seed("fuzz_pvr", "v3.pvr.gz", '\2' + fixtures::gzip(v3));
+    seed("fuzz_etc", "4x4.pkm", fixtures::pkm(4, 4, 4, 4, std::string(8, '\x55')));
+
+    const std::string text = "some text that repeats, some text that repeats, and ends";
+    seed("fuzz_ccz", "text.ccz", fixtures::ccz(text));
+    seed("fuzz_gzip", "text.gz", fixtures::gzip(text));
+    seed("fuzz_zlib", "text.zlib", zlibBytes(text));
+    seed("fuzz_zlib", "text.gz", fixtures::gzip(text));
+    seed("fuzz_base64", "padded.txt", "TWFuTWE=\nTQ==");
+    seed("fuzz_base64", "plain.txt", "c29tZSB0ZXh0IHRoYXQgcmVwZWF0cw");
+
+    seed("fuzz_plist", "values.plist", kPlist);
+    seed("fuzz_sprite_frames", "format0.plist", kSheetFormat0);
+    seed("fuzz_sprite_frames", "format2.plist", kSheetFormat2);
+    seed("fuzz_sprite_frames", "format3.plist", kSheetFormat3);
+    seed("fuzz_user_defaults", "store.plist", kPlist);
+    seed("fuzz_user_defaults", "legacy.xml", kLegacyDefaults);
+    seed("fuzz_zip", "archive.zip", zipBytes("a.txt", text));
+
+    seed("fuzz_wav", "mono16.wav", AudioFixtures::wave(1, 8000, 16, AudioFixtures::rampPcm(64, 1, 16)));
+    seed("fuzz_wav", "stereo8.wav", AudioFixtures::wave(2, 8000, 8, AudioFixtures::rampPcm(64, 2, 8)));
+    seed("fuzz_mp3", "silence.mp3", AudioFixtures::mp3Frames(3));
+    return 0;
+}
