@@ -123,7 +123,7 @@ protected:
     // Touches at view points (y down), through the view and the real touch dispatcher.
     void tap(float x, float y)
     {
-        const int ids[] = {1};
+        const int64_t ids[] = {1};
         const float xs[] = {x};
         const float ys[] = {y};
         director->getOpenGLView()->handleTouchesBegin(1, ids, xs, ys);
