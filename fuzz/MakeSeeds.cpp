@@ -88,6 +88,40 @@ const char* const kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
 <key>list</key><array><string>x</string><dict/><false/></array></dict></plist>
 )";
 
+const char* const kParticles = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><integer>20</integer><key>duration</key><real>-1</real>
+<key>emitterType</key><integer>0</integer><key>particleLifespan</key><real>1</real>
+<key>particleLifespanVariance</key><real>0.5</real><key>angle</key><real>90</real>
+<key>speed</key><real>40</real><key>gravityx</key><real>0</real><key>gravityy</key><real>-10</real>
+<key>startParticleSize</key><real>8</real><key>finishParticleSize</key><real>2</real>
+<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.5</real>
+<key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>
+<key>finishColorAlpha</key><real>0</real><key>blendFuncSource</key><integer>770</integer>
+<key>blendFuncDestination</key><integer>771</integer><key>sourcePositionx</key><real>50</real>
+<key>sourcePositiony</key><real>50</real><key>textureFileName</key><string></string>
+</dict></plist>
+)";
+
+const char* const kRadialParticles = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>maxParticles</key><integer>10</integer><key>duration</key><real>2</real>
+<key>emitterType</key><integer>1</integer><key>particleLifespan</key><real>1</real>
+<key>maxRadius</key><real>30</real><key>minRadius</key><real>5</real>
+<key>rotatePerSecond</key><real>45</real><key>startParticleSize</key><real>4</real>
+<key>textureImageData</key><string>not base64 at all</string>
+</dict></plist>
+)";
+
+const char* const kFont = "info face=T size=20 padding=1,2,3,4 spacing=0,0\n"
+                          "common lineHeight=36 base=30 scaleW=64 scaleH=32 pages=1\n"
+                          "page id=0 file=\"glyphs.png\"\n"
+                          "chars count=2\n"
+                          "char id=65 x=0 y=0 width=8 height=20 xoffset=1 yoffset=4 xadvance=10 page=0\n"
+                          "char id=66 x=8 y=0 width=8 height=20 xoffset=0 yoffset=6 xadvance=10 page=0\n"
+                          "kernings count=1\n"
+                          "kerning first=65 second=66 amount=-2\n";
+
 const char* const kLegacyDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>
 <userDefaultRoot><a>old text</a><b>true</b></userDefaultRoot>
 )";
@@ -136,6 +170,9 @@ int main(int argc, char** argv)
     seed("fuzz_user_defaults", "store.plist", kPlist);
     seed("fuzz_user_defaults", "legacy.xml", kLegacyDefaults);
     seed("fuzz_zip", "archive.zip", zipBytes("a.txt", text));
+    seed("fuzz_bmfont", "font.fnt", kFont);
+    seed("fuzz_particles", "gravity.plist", kParticles);
+    seed("fuzz_particles", "radial.plist", kRadialParticles);
 
     seed("fuzz_wav", "mono16.wav", AudioFixtures::wave(1, 8000, 16, AudioFixtures::rampPcm(64, 1, 16)));
     seed("fuzz_wav", "stereo8.wav", AudioFixtures::wave(2, 8000, 8, AudioFixtures::rampPcm(64, 2, 8)));
