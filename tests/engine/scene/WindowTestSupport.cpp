@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-void WindowTest::SetUp()
+void SceneWindowTest::SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     eagl = EAGLView::viewWithFrame(CCRect(0, 0, kWidth, kHeight), kEAGLColorFormatRGBA8, GL_DEPTH_COMPONENT16);
@@ -19,7 +19,7 @@ void WindowTest::SetUp()
     pump();
 }
 
-void WindowTest::TearDown()
+void SceneWindowTest::TearDown()
 {
     if (director != nullptr) {
         director->end();
@@ -28,12 +28,12 @@ void WindowTest::TearDown()
     if (eagl != nullptr) eagl->release();
 }
 
-void WindowTest::pump()
+void SceneWindowTest::pump()
 {
     CCEventPump::sharedEventPump()->pump();
 }
 
-void WindowTest::frame()
+void SceneWindowTest::frame()
 {
     CCDirector::sharedDirector()->mainLoop();
     pump();

@@ -9,7 +9,7 @@
 // The engine as the application runs it: the GL view in a real (offscreen) window attached to the
 // director, with a running scene. Input goes through SDL's queue and the event pump. The design
 // size is the window's size in pixels; GL y grows upwards, window y downwards.
-class WindowTest : public testing::Test
+class SceneWindowTest : public testing::Test
 {
 protected:
     static constexpr int kWidth = 160;

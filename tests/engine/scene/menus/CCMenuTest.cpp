@@ -70,12 +70,12 @@ private:
 
 // A menu of items, 20 x 20 each, over a layer that claims touches. The menu's origin is the
 // window's centre (80, 60).
-class MenuTest : public WindowTest
+class MenuTest : public SceneWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        SceneWindowTest::SetUp();
         listener = new Listener(log);
         auto* layer = new TouchLayer(log);
         layer->init();
@@ -87,7 +87,7 @@ protected:
 
     void TearDown() override
     {
-        WindowTest::TearDown();
+        SceneWindowTest::TearDown();
         if (listener) listener->release();
     }
 

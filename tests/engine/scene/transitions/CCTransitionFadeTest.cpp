@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ protected:
 
     void tap()
     {
-        const int ids[] = {1};
+        const int64_t ids[] = {1};
         const float xs[] = {10};
         const float ys[] = {10};
         view->handleTouchesBegin(1, ids, xs, ys);
