@@ -61,6 +61,7 @@ TEST(CCApplicationTest, AnimationIntervalGoesToTheDisplayLinkCaller)
     EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 2);
     app.setAnimationInterval(0.25);
     EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 15);
+    CCDirectorCaller::destroy();
 }
 
 TEST(CCApplicationTest, CurrentLanguageIsTheFirstPreferredOne)
