@@ -98,6 +98,8 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
 void CCUserDefault::purgeSharedUserDefault()
 {
     s_sharedUserDefault = nullptr;
+    // Worked out again on next use, in case the cache folder has moved since (tests move it).
+    s_isFilePathInitialized = false;
 }
 
 bool CCUserDefault::getBoolForKey(const char* pKey)

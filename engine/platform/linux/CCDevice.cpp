@@ -2,9 +2,14 @@
 
 #include "platform/linux/CCPlatformDevice.h"
 
+namespace {
+
+int dpi = -1;
+
+}  // namespace
+
 int CCDevice::getDPI()
 {
-    static int dpi = -1;
     if (dpi < 0) {
         const float scale = CCPlatformDevice::getScale();
         float base = 163.0f;
@@ -21,4 +26,9 @@ int CCDevice::getDPI()
         dpi = static_cast<int>(scale * base);
     }
     return dpi;
+}
+
+void CCDevice::purgeDPI()
+{
+    dpi = -1;
 }

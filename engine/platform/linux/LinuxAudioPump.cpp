@@ -52,6 +52,13 @@ void LinuxAudioPump::drain()
     }
 }
 
+void LinuxAudioPump::detachFromRunLoop()
+{
+    if (!timer_) return;
+    timer_->invalidate();
+    timer_.reset();
+}
+
 void LinuxAudioPump::attachToRunLoop(CCRunLoop* loop)
 {
     if (timer_ || !loop) return;

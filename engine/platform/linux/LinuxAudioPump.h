@@ -34,6 +34,8 @@ public:
     // Main thread: drains and polls the audio session on every refresh of the loop. Once is
     // enough; later calls do nothing.
     void attachToRunLoop(CCRunLoop* loop);
+    // Main thread: takes the pump off its loop; callbacks wait until drained or attached again.
+    void detachFromRunLoop();
 
 private:
     struct Entry

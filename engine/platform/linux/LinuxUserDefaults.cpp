@@ -7,12 +7,21 @@ namespace {
 
 constexpr const char* kStoreFileName = "preferences.plist";
 
+std::unique_ptr<LinuxUserDefaults> standardStore;
+
 }  // namespace
 
 LinuxUserDefaults* LinuxUserDefaults::standardUserDefaults()
 {
-    static LinuxUserDefaults store(LinuxFolders::preferences() + kStoreFileName);
-    return &store;
+    if (!standardStore) {
+        standardStore = std::make_unique<LinuxUserDefaults>(LinuxFolders::preferences() + kStoreFileName);
+    }
+    return standardStore.get();
+}
+
+void LinuxUserDefaults::purgeStandardUserDefaults()
+{
+    standardStore.reset();
 }
 
 LinuxUserDefaults::LinuxUserDefaults(std::string path) : m_path(std::move(path))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/linux/PropertyList.h"
@@ -11,6 +12,9 @@ class LinuxUserDefaults
 public:
     // The store in LinuxFolders::preferences(), opened on first use and kept for the whole run.
     static LinuxUserDefaults* standardUserDefaults();
+    // Forgets the standard store without saving it (pointers to it dangle): the next
+    // standardUserDefaults opens it again, in the preferences folder of that time.
+    static void purgeStandardUserDefaults();
 
     // Opens the store saved at the path; a missing or unreadable file gives an empty store.
     explicit LinuxUserDefaults(std::string path);

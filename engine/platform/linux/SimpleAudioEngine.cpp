@@ -44,6 +44,8 @@ void SimpleAudioEngine::end()
     g_bufferManager = nullptr;
     if (g_sharedEngine) g_sharedEngine->release();
     g_sharedEngine = nullptr;
+    // With no engine left nothing needs the refreshes; the next engine attaches the pump again.
+    LinuxAudioPump::sharedPump()->detachFromRunLoop();
 }
 
 bool SimpleAudioEngine::init()

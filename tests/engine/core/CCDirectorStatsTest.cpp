@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 #include "support/DirectorFixture.h"
@@ -45,18 +46,25 @@ protected:
         GLTest::SetUp();
         CCClock::setShared(&m_clock);
         formatBefore = CCTexture2D::defaultAlphaPixelFormat();
-        CCDirector::sharedDirector()->setOpenGLView(new LoggingView(viewLog, 128, 320));
+        CCDirector::sharedDirector()->setOpenGLView(makeView(128, 320));
     }
 
     void TearDown() override
     {
-        // The director forgets its view when it ends; whichever it holds is deleted here.
-        CCEGLViewProtocol* held = CCDirector::sharedDirector()->getOpenGLView();
+        // The director forgets its view when it ends; every view the test made is deleted here.
         CCDirector::sharedDirector()->end();
         tick(0);
-        delete held;
+        // Starting the animation made the display link; the real view's end takes it away too.
+        CCDirectorCaller::destroy();
+        m_views.clear();
         CCClock::setShared(nullptr);
         GLTest::TearDown();
+    }
+
+    LoggingView* makeView(float width, float height, std::string name = "view")
+    {
+        m_views.push_back(std::make_unique<LoggingView>(viewLog, width, height, std::move(name)));
+        return m_views.back().get();
     }
 
     void tick(double seconds)
@@ -83,6 +91,7 @@ protected:
 
     CCManualClock m_clock;
     EventLog viewLog;
+    std::vector<std::unique_ptr<LoggingView>> m_views;
     CCTexture2DPixelFormat formatBefore = kCCTexture2DPixelFormat_RGBA8888;
 };
 
@@ -118,9 +127,7 @@ TEST_F(DirectorStatsTest, TheFirstShownFrameMakesThreeLabelsOnTheBuiltInGlyphs)
     // A second view drops the labels and the cached glyphs; its own follow at the next frame.
     CCLabelAtlas* first = StatsLabels::fps();
     first->retain();
-    // The director never deletes a view it is handed: the first one is the test's to delete.
-    std::unique_ptr<CCEGLViewProtocol> firstView(CCDirector::sharedDirector()->getOpenGLView());
-    CCDirector::sharedDirector()->setOpenGLView(new LoggingView(viewLog, 128, 160, "second"));
+    CCDirector::sharedDirector()->setOpenGLView(makeView(128, 160, "second"));
     EXPECT_EQ(StatsLabels::fps(), nullptr);
     EXPECT_EQ(first->retainCount(), 1u);
     EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("cc_fps_images"), nullptr);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CountedObject.h"
@@ -67,10 +68,12 @@ protected:
     {
         dispatcher = new CCTouchDispatcher();
         dispatcher->init();
-        for (int id = 0; id < 2; ++id) {
-            touch[id] = new CCTouch();
-            touch[id]->setTouchInfo(id, 10.0f * id, 20.0f);
-        }
+        // A set iterates in address order, which the allocator decides: ids follow addresses, so
+        // touch 0 comes first in every set whatever ran before.
+        touch[0] = new CCTouch();
+        touch[1] = new CCTouch();
+        if (std::less<CCTouch*>()(touch[1], touch[0])) std::swap(touch[0], touch[1]);
+        for (int id = 0; id < 2; ++id) touch[id]->setTouchInfo(id, 10.0f * id, 20.0f);
         one = new CCSet();
         one->addObject(touch[0]);
         both = new CCSet();

@@ -7,6 +7,7 @@
 #include "engine.h"
 #include "platform/linux/LinuxUserDefaults.h"
 #include "support/TemporaryFolder.h"
+#include "support/UserDefaultsReset.h"
 
 namespace {
 
@@ -19,9 +20,15 @@ protected:
           m_config("XDG_CONFIG_HOME", home.file("config")),
           m_home("HOME", home.path())
     {
+        CCFileUtils::purgeFileUtils();
+        forgetUserDefaults();
     }
 
-    ~CCUserDefaultTest() override { CCFileUtils::purgeFileUtils(); }
+    ~CCUserDefaultTest() override
+    {
+        forgetUserDefaults();
+        CCFileUtils::purgeFileUtils();
+    }
 
     TemporaryFolder home;
 

@@ -7,6 +7,7 @@
 #include "engine.h"
 #include "framework/Profile.h"
 #include "support/TemporaryFolder.h"
+#include "support/UserDefaultsReset.h"
 
 // The project's sample data bundle as the resource root, with a new user's writable folder in
 // front of it and the language's folder between them, as start-up sets the search paths.
@@ -21,9 +22,14 @@ public:
           m_home("HOME", home.path())
     {
         CCFileUtils::purgeFileUtils();
+        forgetUserDefaults();
         useLanguage(language);
     }
-    ~SampleBundle() { CCFileUtils::purgeFileUtils(); }
+    ~SampleBundle()
+    {
+        forgetUserDefaults();
+        CCFileUtils::purgeFileUtils();
+    }
     SampleBundle(const SampleBundle&) = delete;
     SampleBundle& operator=(const SampleBundle&) = delete;
 

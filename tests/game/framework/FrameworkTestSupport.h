@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "support/TemporaryFolder.h"
+#include "support/UserDefaultsReset.h"
 
 // A new user's folders: resources, writable, preferences and caches in temporary folders, for the
 // scope of a test. The file utilities are built again on either side, so they see these paths.
@@ -18,8 +19,13 @@ public:
           m_home("HOME", home.path())
     {
         CCFileUtils::purgeFileUtils();
+        forgetUserDefaults();
     }
-    ~GameFolders() { CCFileUtils::purgeFileUtils(); }
+    ~GameFolders()
+    {
+        forgetUserDefaults();
+        CCFileUtils::purgeFileUtils();
+    }
     GameFolders(const GameFolders&) = delete;
     GameFolders& operator=(const GameFolders&) = delete;
 

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "engine.h"
+#include "support/ScopedDeviceSettings.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ TEST(CCApplicationTest, AnimationIntervalGoesToTheDisplayLinkCaller)
     EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 2);
     app.setAnimationInterval(0.25);
     EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 15);
+    CCDirectorCaller::destroy();
 }
 
 TEST(CCApplicationTest, CurrentLanguageIsTheFirstPreferredOne)
@@ -75,6 +78,11 @@ TEST(CCApplicationTest, CurrentLanguageIsTheFirstPreferredOne)
         {nullptr, "hu", kLanguageHungarian},        {nullptr, "C", kLanguageEnglish},
         {"ja:fr", nullptr, kLanguageJapanese},      {nullptr, nullptr, kLanguageEnglish},
     };
+    // The variables are put back as they were once the test ends.
+    const ScopedEnvironment language("LANGUAGE", std::nullopt);
+    const ScopedEnvironment all("LC_ALL", std::nullopt);
+    const ScopedEnvironment messages("LC_MESSAGES", std::nullopt);
+    const ScopedEnvironment lang("LANG", std::nullopt);
     TestApplication app(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang != nullptr ? c.lang : c.language != nullptr ? c.language : "(none)");
@@ -93,6 +101,7 @@ TEST(CCApplicationTest, CurrentLanguageIsTheFirstPreferredOne)
 
 TEST(CCApplicationTest, TargetPlatformIsPadOnlyForThePadIdiom)
 {
+    ScopedDeviceSettings device;
     TestApplication app(true);
     EXPECT_EQ(app.getTargetPlatform(), kTargetIphone);
     CCPlatformDevice::setIdiom(CCDeviceIdiom::Pad);
@@ -101,9 +110,11 @@ TEST(CCApplicationTest, TargetPlatformIsPadOnlyForThePadIdiom)
     EXPECT_EQ(app.getTargetPlatform(), kTargetIphone);
 }
 
-// Each case runs in a process of its own, since the value is worked out once.
+// The value is worked out once; each case starts from a forgotten one and leaves the settings as found.
 class CCDeviceDPITest : public testing::TestWithParam<std::tuple<CCDeviceIdiom, float, int>>
 {
+protected:
+    ScopedDeviceSettings m_device;
 };
 
 std::string dpiCaseName(const testing::TestParamInfo<CCDeviceDPITest::ParamType>& info)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/linux/CCPlatformLocale.h"
+#include "support/TemporaryFolder.h"
 
 TEST(CCPlatformLocaleTest, LanguageCodeIsTheTextBeforeTheRegion)
 {
@@ -52,11 +53,11 @@ TEST(CCPlatformLocaleTest, EnvironmentGivesLanguageListThenTheFirstSetLocale)
 
 TEST(CCPlatformLocaleTest, PreferredLanguagesFollowTheUsersLocale)
 {
-    // The process's own environment; the test runs in a process of its own.
-    unsetenv("LANGUAGE");
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    setenv("LANG", "pt_BR.UTF-8", 1);
+    // The process's own environment, as it was once the test ends.
+    const ScopedEnvironment language("LANGUAGE", std::nullopt);
+    const ScopedEnvironment all("LC_ALL", std::nullopt);
+    const ScopedEnvironment messages("LC_MESSAGES", std::nullopt);
+    const ScopedEnvironment lang("LANG", "pt_BR.UTF-8");
     const std::vector<std::string> languages = CCPlatformLocale::getPreferredLanguages();
     ASSERT_FALSE(languages.empty());
     EXPECT_EQ(CCPlatformLocale::getLanguageCode(languages[0]), "pt");

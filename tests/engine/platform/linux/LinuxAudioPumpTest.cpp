@@ -61,6 +61,17 @@ TEST(LinuxAudioPumpTest, DrainsOnEveryRefreshOfTheRunLoopItIsAttachedTo)
         pump.post(&pump, [&] { ++runs; });
         loop.step();
         EXPECT_EQ(runs, 3);
+
+        // Detached, it leaves the loop and its callbacks wait; attached again, it drains them.
+        pump.detachFromRunLoop();
+        EXPECT_EQ(loop.getTimerCount(), 0u);
+        pump.post(&pump, [&] { ++runs; });
+        loop.step();
+        EXPECT_EQ(runs, 3);
+        pump.attachToRunLoop(&loop);
+        EXPECT_EQ(loop.getTimerCount(), 1u);
+        loop.step();
+        EXPECT_EQ(runs, 4);
     }
     CCClock::setShared(nullptr);
 }

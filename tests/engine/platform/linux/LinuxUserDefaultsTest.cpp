@@ -6,13 +6,20 @@
 #include "engine.h"
 #include "platform/linux/LinuxUserDefaults.h"
 #include "support/TemporaryFolder.h"
+#include "support/UserDefaultsReset.h"
 
 namespace {
 
 class LinuxUserDefaultsTest : public testing::Test
 {
 protected:
-    ~LinuxUserDefaultsTest() override { CCFileUtils::purgeFileUtils(); }
+    // The standard store is opened afresh, in the folder the test sets, and forgotten after.
+    LinuxUserDefaultsTest() { forgetUserDefaults(); }
+    ~LinuxUserDefaultsTest() override
+    {
+        forgetUserDefaults();
+        CCFileUtils::purgeFileUtils();
+    }
 
     TemporaryFolder folder;
     const std::string path = folder.file("config/brennmar/preferences.plist");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ protected:
     {
         director->end();
         tick();
+        // Starting the animation made the display link; the real view's end takes it away too.
+        CCDirectorCaller::destroy();
         delete view;
         CCClock::setShared(nullptr);
         GLTest::TearDown();

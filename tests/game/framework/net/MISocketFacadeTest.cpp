@@ -37,6 +37,8 @@ protected:
     void TearDown() override
     {
         events.clear();
+        // Coming back to the foreground starts the animation, which makes the display link.
+        CCDirectorCaller::destroy();
         if (MI::sharedMI() != nullptr) MI::purgeSharedMI();
         Profile::purgeSharedProfile();
         EXPECT_EQ(MISocket::sharedSocket(), nullptr);
