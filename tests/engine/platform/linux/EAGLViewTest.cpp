@@ -10,36 +10,16 @@
 #include "engine.h"
 #include "support/DirectorFixture.h"
 #include "support/GLTestContext.h"
+#include "support/SDLInput.h"
 
 namespace {
 
-// Input as the window system queues it; positions in window points, fingers as fractions.
+// Finger and text input as the window system queues it; fingers as fractions of the window.
 namespace sdl {
 
 void push(SDL_Event event)
 {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
-
-void mouseButton(uint32_t window, int x, int y, bool down)
-{
-    SDL_Event e{};
-    e.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = window;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    push(e);
-}
-
-void mouseMotion(uint32_t window, int x, int y)
-{
-    SDL_Event e{};
-    e.motion.type = SDL_MOUSEMOTION;
-    e.motion.windowID = window;
-    e.motion.x = x;
-    e.motion.y = y;
-    push(e);
 }
 
 void finger(uint32_t window, Uint32 type, SDL_FingerID id, float x, float y)
@@ -342,10 +322,10 @@ TEST_F(EAGLViewTest, MouseAndFingerEventsReachTouchHandlersInDesignUnitsUnderEve
         layer->gl.clear();
 
         // The mouse: down at (40, 30), dragged to the window's centre, released there.
-        sdl::mouseMotion(windowId, 30, 30);  // hovering: no touch
-        sdl::mouseButton(windowId, 40, 30, true);
-        sdl::mouseMotion(windowId, 80, 60);
-        sdl::mouseButton(windowId, 80, 60, false);
+        sdlinput::mouseMotion(windowId, 30, 30);  // hovering: no touch
+        sdlinput::mouseButton(windowId, 40, 30, true);
+        sdlinput::mouseMotion(windowId, 80, 60);
+        sdlinput::mouseButton(windowId, 80, 60, false);
         // A finger at the same place.
         sdl::finger(windowId, SDL_FINGERDOWN, 7, 0.25f, 0.25f);
         sdl::finger(windowId, SDL_FINGERUP, 7, 0.25f, 0.25f);
@@ -367,10 +347,10 @@ TEST_F(EAGLViewTest, FingersAndTheMouseAreSeparateTouches)
     Log log;
     addTouchLayer(log);
     sdl::finger(windowId, SDL_FINGERDOWN, 3, 0.5f, 0.5f);
-    sdl::mouseButton(windowId, 10, 10, true);
+    sdlinput::mouseButton(windowId, 10, 10, true);
     sdl::finger(windowId, SDL_FINGERDOWN, 4, 0.1f, 0.1f);
     sdl::finger(windowId, SDL_FINGERUP, 3, 0.5f, 0.5f);
-    sdl::mouseButton(windowId, 10, 10, false);
+    sdlinput::mouseButton(windowId, 10, 10, false);
     sdl::finger(windowId, SDL_FINGERDOWN, 5, 0.2f, 0.2f);
     pump();
     EXPECT_EQ(log, (Log{"began 0", "began 1", "began 2", "ended 0", "ended 1", "began 0"}));
@@ -557,18 +537,18 @@ TEST_F(EAGLViewTest, TouchWhileTheKeyboardIsShownClosesTheTextFieldsKeyboardInst
     eagl->addSubview(&focused);
     view->setIMEKeyboardState(true);
 
-    sdl::mouseButton(windowId, 10, 10, true);
-    sdl::mouseButton(windowId, 10, 10, false);
+    sdlinput::mouseButton(windowId, 10, 10, true);
+    sdlinput::mouseButton(windowId, 10, 10, false);
     pump();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(plain.resigned, 0);
     EXPECT_EQ(focused.resigned, 1);
 
     view->setIMEKeyboardState(false);
-    sdl::mouseButton(windowId, 10, 10, true);
+    sdlinput::mouseButton(windowId, 10, 10, true);
     pump();
     EXPECT_EQ(log, (Log{"began 0"}));
-    sdl::mouseButton(windowId, 10, 10, false);
+    sdlinput::mouseButton(windowId, 10, 10, false);
     pump();
     eagl->removeSubview(&plain);
     eagl->removeSubview(&focused);
