@@ -171,6 +171,10 @@ int main(int argc, char** argv)
     seed("fuzz_user_defaults", "legacy.xml", kLegacyDefaults);
     seed("fuzz_zip", "archive.zip", zipBytes("a.txt", text));
     seed("fuzz_bmfont", "font.fnt", kFont);
+    for (const char* name : {"stringsRes.xml", "gamedata.xml", "platform_params.xml"}) {
+        std::ifstream in(std::string(BRENNMAR_SAMPLE_RESOURCES) + name, std::ios::binary);
+        seed("fuzz_data_files", name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     seed("fuzz_particles", "gravity.plist", kParticles);
     seed("fuzz_particles", "radial.plist", kRadialParticles);
 

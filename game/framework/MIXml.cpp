@@ -11,13 +11,22 @@
 
 namespace MIXml {
 
+namespace {
+
+constexpr size_t kParserSlack = 16;
+
+}  // namespace
+
 std::unique_ptr<TiXmlDocument> readDocument(const char* fileName)
 {
     unsigned long size = 0;
     unsigned char* data = readFileData(fileName, "rb", &size);
     if (data == nullptr) return nullptr;
-    // The parser wants a terminated text; the copy keeps it within the bytes read.
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // The parser wants a terminated text; the copy keeps it within the bytes read. TinyXML can
+    // step a few bytes past the terminator on a multi-byte character cut by it: zeros after the
+    // text keep those reads inside the buffer.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.append(kParserSlack, '\0');
     delete[] data;
     auto document = std::make_unique<TiXmlDocument>();
     document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
