@@ -1,0 +1,78 @@
+#include "framework/ui/MISprite.h"
+
+#include "core/CCLog.h"
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
+#include "framework/MIUtils.h"
+#include "scene/CCSpriteFrame.h"
+#include "scene/CCSpriteFrameCache.h"
+
+MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add)
+{
+    CCTexture2D* texture =
+        imageFile != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(imageFile) : nullptr;
+    if (texture == nullptr) {
+        CCLog("MISprite: image %s is not loaded", imageFile != nullptr ? imageFile : "(null)");
+        return createEmpty(relativeRect, parent, add);
+    }
+    return createWithTexture(texture, relativeRect, parent, add);
+}
+
+MISprite* MISprite::createWithTexture(CCTexture2D* texture, const CCRect& relativeRect, CCNode* parent,
+                                      int add)
+{
+    if (texture == nullptr) return createEmpty(relativeRect, parent, add);
+    auto* sprite = new MISprite();
+    if (!sprite->initWithTexture(texture)) {
+        delete sprite;
+        return createEmpty(relativeRect, parent, add);
+    }
+    return place(sprite, relativeRect, parent, add);
+}
+
+MISprite* MISprite::createWithSpriteFrameName(const char* frameName, const CCRect& relativeRect,
+                                              CCNode* parent, int add)
+{
+    CCSpriteFrame* frame =
+        frameName != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName)
+                             : nullptr;
+    if (frame == nullptr) {
+        CCLog("MISprite: sprite frame %s is not loaded", frameName != nullptr ? frameName : "(null)");
+        return createEmpty(relativeRect, parent, add);
+    }
+    return createWithSpriteFrame(frame, relativeRect, parent, add);
+}
+
+MISprite* MISprite::createWithSpriteFrame(CCSpriteFrame* frame, const CCRect& relativeRect, CCNode* parent,
+                                          int add)
+{
+    if (frame == nullptr) return createEmpty(relativeRect, parent, add);
+    auto* sprite = new MISprite();
+    if (!sprite->initWithSpriteFrame(frame)) {
+        delete sprite;
+        return createEmpty(relativeRect, parent, add);
+    }
+    return place(sprite, relativeRect, parent, add);
+}
+
+MISprite* MISprite::createEmpty(const CCRect& relativeRect, CCNode* parent, int add)
+{
+    auto* sprite = new MISprite();
+    sprite->init();
+    // Nothing to draw, but the node takes the room the image would have taken.
+    const CCRect rect = relativeRectFromRect(relativeRect, parent);
+    sprite->setTextureRect(CCRectZero, false, rect.size);
+    sprite->autorelease();
+    if (add != 0 && parent != nullptr) parent->addChild(sprite);
+    sprite->setPosition(rect.origin);
+    return sprite;
+}
+
+MISprite* MISprite::place(MISprite* sprite, const CCRect& relativeRect, CCNode* parent, int add)
+{
+    sprite->autorelease();
+    if (add != 0 && parent != nullptr) parent->addChild(sprite);
+    placeInRelativeRect(relativeRect.origin.x, relativeRect.origin.y, relativeRect.size.width,
+                        relativeRect.size.height, sprite, parent);
+    return sprite;
+}

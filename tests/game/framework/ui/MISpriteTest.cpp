@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/MISprite.h"
+#include "game/framework/net/StageTestSupport.h"
+
+class MISpriteTest : public StageTest
+{
+protected:
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        folders.resources.write("red.png", redPng());
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("red.png"), nullptr);
+    }
+};
+
+TEST_F(MISpriteTest, FillsItsRectangleOfTheParentWithoutKeepingTheAspect)
+{
+    MISprite* sprite = MISprite::create("red.png", CCRect(0.25f, 0.5f, 0.5f, 0.25f), mainLayer, 1);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getParent(), mainLayer);
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), 120);
+    EXPECT_FLOAT_EQ(sprite->getPositionY(), 160);
+    // A 4 x 4 image stretched to 240 x 80.
+    EXPECT_FLOAT_EQ(sprite->boundingBox().size.width, 240);
+    EXPECT_FLOAT_EQ(sprite->boundingBox().size.height, 80);
+
+    MISprite* loose = MISprite::create("red.png", CCRect(0.5f, 0.5f, 1, 1), mainLayer, 0);
+    EXPECT_EQ(loose->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(loose->boundingBox().size.width, 480);
+}
+
+TEST_F(MISpriteTest, AnImageNotInTheCacheGivesAnEmptySpriteOfTheRectanglesSize)
+{
+    testing::internal::CaptureStdout();
+    MISprite* sprite = MISprite::create("never_loaded.png", CCRect(0.5f, 0.5f, 0.5f, 0.25f), mainLayer, 1);
+    MISprite* frameless = MISprite::createWithSpriteFrameName("no_frame.png", CCRect(0.5f, 0.5f, 0.1f, 0.1f), mainLayer, 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getParent(), mainLayer);
+    EXPECT_FLOAT_EQ(sprite->boundingBox().size.width, 240);
+    EXPECT_FLOAT_EQ(sprite->boundingBox().size.height, 80);
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), 240);
+    ASSERT_NE(frameless, nullptr);
+    EXPECT_FLOAT_EQ(frameless->boundingBox().size.width, 48);
+    EXPECT_NE(out.find("never_loaded.png is not loaded"), std::string::npos) << out;
+    EXPECT_NE(out.find("no_frame.png is not loaded"), std::string::npos) << out;
+
+    // It draws nothing, and drawing it is safe.
+    tick();
+}
+
+TEST_F(MISpriteTest, APanelTakesTheRectanglesSizeAroundItsCentre)
+{
+    MIScale9Sprite* panel =
+        MIScale9Sprite::create("red.png", CCRect(0.5f, 0.25f, 0.5f, 0.25f), CCRect(1, 1, 2, 2), mainLayer, 1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), mainLayer);
+    EXPECT_FLOAT_EQ(panel->getContentSize().width, 240);
+    EXPECT_FLOAT_EQ(panel->getContentSize().height, 80);
+    EXPECT_FLOAT_EQ(panel->getPositionX(), 240);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), 80);
+
+    const unsigned int children = mainLayer->getChildren()->count();
+    testing::internal::CaptureStdout();
+    MIScale9Sprite* missing =
+        MIScale9Sprite::create("missing.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(1, 1, 2, 2), mainLayer, 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(mainLayer->getChildren()->count(), children);
+}
