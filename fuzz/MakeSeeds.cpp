@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/textures/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "support/AudioFixtures.h"
 
 namespace {

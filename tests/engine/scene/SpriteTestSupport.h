@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "engine/core/textures/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "support/GLTestContext.h"
 
 // A GL context whose projection maps design coordinates straight to framebuffer pixels, so a

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine.h"
-#include "engine/core/textures/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "engine/core/textures/TextureProbe.h"
 #include "support/TemporaryFolder.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "engine/core/textures/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "engine/core/textures/TextureProbe.h"
 #include "support/TemporaryFolder.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "engine/core/textures/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 #include "support/GLTestContext.h"
 #include "support/TemporaryFolder.h"
 

@@ -123,15 +123,27 @@ protected:
     // Touches at view points (y down), through the view and the real touch dispatcher.
     void tap(float x, float y)
     {
-        const int64_t ids[] = {1};
-        const float xs[] = {x};
-        const float ys[] = {y};
-        director->getOpenGLView()->handleTouchesBegin(1, ids, xs, ys);
-        director->getOpenGLView()->handleTouchesEnd(1, ids, xs, ys);
+        press(x, y);
+        release(x, y);
     }
+
+    // One finger's touch in steps, at view points (y down).
+    void press(float x, float y) { touchAt(&CCEGLViewProtocol::handleTouchesBegin, x, y); }
+    void moveTo(float x, float y) { touchAt(&CCEGLViewProtocol::handleTouchesMove, x, y); }
+    void release(float x, float y) { touchAt(&CCEGLViewProtocol::handleTouchesEnd, x, y); }
+    void cancel(float x, float y) { touchAt(&CCEGLViewProtocol::handleTouchesCancel, x, y); }
 
     // One frame a little over the pump period.
     void pumpOnce() { tick(MIMainLayer::kPumpInterval + 0.01); }
+
+    template <typename Handler>
+    void touchAt(Handler handler, float x, float y)
+    {
+        const int64_t ids[] = {1};
+        const float xs[] = {x};
+        const float ys[] = {y};
+        (director->getOpenGLView()->*handler)(1, ids, xs, ys);
+    }
 
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 320;

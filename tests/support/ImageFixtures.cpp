@@ -1,4 +1,4 @@
-#include "engine/core/textures/ImageFixtures.h"
+#include "support/ImageFixtures.h"
 
 // jpeglib.h uses FILE without declaring it.
 #include <cstdio>
