@@ -66,3 +66,16 @@ float frameHeightRatio(const char* frameName, float widthFraction, CCNode* paren
 // The node takes the loaded texture's (the frame's untrimmed) size; null and no change when unknown.
 CCTexture2D* setContentSizeFromImage(CCNode* node, const char* imageFile);
 CCSpriteFrame* setContentSizeFromFrame(CCNode* node, const char* frameName);
+
+class CCMenuItem;
+class CCRenderTexture;
+class MIMenu;
+
+// A menu of the items (null-terminated) at the given touch priority, at the parent's origin and
+// added to it.
+MIMenu* addMenuWithItems(CCNode* parent, int touchPriority, CCMenuItem* item, ...) __attribute__((sentinel));
+// A texture the size of the rectangle, centred on its point and added to the parent, holding the
+// image only where the mask image is opaque. Both images must already be loaded. Null, with a log
+// line, when the rectangle has no area.
+CCRenderTexture* createMaskedSprite(const char* maskImage, const char* image, const CCRect& relativeRect,
+                                    CCNode* parent);
