@@ -8,6 +8,7 @@
 #include "game/framework/net/StageTestSupport.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "support/DirectorFixture.h"
+#include "support/ImageFixtures.h"
 
 namespace {
 
@@ -340,4 +341,65 @@ TEST_F(AspectScaleTest, TheAspectScaleNarrowsPanelsOnlyOnWindowsWiderThanThreeTo
         CCDirector::sharedDirector()->setOpenGLView(makeView(c.width, c.height));
         EXPECT_NEAR(BrennmarPopupLayer::getAspectScale(), c.scale, 0.0005f);
     }
+}
+
+namespace {
+
+// A dialog that declares its images and builds a title plate above a panel half the popup high.
+class TitledDialog : public BrennmarPopupLayer
+{
+public:
+    TitledDialog()
+    {
+        setAnimationStyle(kNoAnimation);
+        addImageResource("title_bg.png", false);
+    }
+    bool show(int argument) override
+    {
+        if (!BrennmarPopupLayer::show(argument)) return false;
+        addTitleBackgroundImage("title_bg.png", 0.3f, 0.5f);
+        return true;
+    }
+};
+
+}  // namespace
+
+class BrennmarPopupContentTest : public BrennmarPopupLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        BrennmarPopupLayerTest::SetUp();
+        using namespace fixtures;
+        folders.resources.write("title_bg.png", pngBytes(200, 50, solid(200, 50, {0, 255, 0, 255}), true));
+    }
+
+    GLPixel pixel(int x, int y) { return gl->readPixel(x, y); }
+};
+
+TEST_F(BrennmarPopupContentTest, TheTitlePlateSitsAboveThePanelKeepingItsAspect)
+{
+    auto* dialog = new TitledDialog();
+    dialog->autorelease();
+    screen->showPopup(dialog);
+    tick();
+
+    // 0.16 of 320 high, four times as wide; centred 0.02 above the panel's top edge.
+    CCSprite* plate = nullptr;
+    for (unsigned int i = 0; i < dialog->getChildren()->count(); ++i) {
+        plate = dynamic_cast<CCSprite*>(dialog->getChildren()->objectAtIndex(i));
+        if (plate != nullptr) break;
+    }
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getZOrder(), 1);
+    EXPECT_NEAR(plate->boundingBox().size.height, 51.2f, 0.01f);
+    EXPECT_NEAR(plate->boundingBox().size.width, 204.8f, 0.01f);
+    EXPECT_NEAR(plate->getPositionX(), 240, 0.01f);
+    EXPECT_NEAR(plate->getPositionY(), 246.4f, 0.01f);
+
+    const GLPixel green{0, 255, 0, 255};
+    EXPECT_EQ(pixel(240, 246), green);
+    EXPECT_EQ(pixel(140, 246), green);
+    EXPECT_NE(pixel(240, 200), green);
+    EXPECT_NE(pixel(240, 290), green);
 }
