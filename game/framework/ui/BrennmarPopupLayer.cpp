@@ -4,7 +4,11 @@
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
 #include "core/CCLog.h"
+#include "core/CCString.h"
 #include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MISprite.h"
 #include "scene/CCLayerColor.h"
 #include "scene/actions/CCCallFunc.h"
@@ -34,6 +38,11 @@ CCSize frameSize()
 }
 
 }  // namespace
+
+BrennmarPopupLayer::~BrennmarPopupLayer()
+{
+    if (m_titleLabel != nullptr) m_titleLabel->release();
+}
 
 bool BrennmarPopupLayer::show(int argument)
 {
@@ -194,4 +203,54 @@ void BrennmarPopupLayer::addTitleBackgroundImage(const char* image, float /*unus
     const float height = 0.16f;
     const CCRect rect(0.5f, 0.5f + h / 2 + 0.02f, imageWidthRatio(image, height, this), height);
     addChild(MISprite::create(image, rect, this, 0), 1);
+}
+
+void BrennmarPopupLayer::addCloseAndHelpButtons(float w, float h)
+{
+    addCloseButton(w, h);
+    addHelpButton(w, h);
+}
+
+MIMenu* BrennmarPopupLayer::addCornerButton(const char* image, float x, float y, SEL_MenuHandler action)
+{
+    const float height = 0.12f;
+    const CCRect rect(x, y, imageWidthRatio(image, height, this), height);
+    MIMenuItemImage* item = MIMenuItemImage::create(image, image, rect, this, this, action);
+    if (item == nullptr) return nullptr;
+    MIMenu* menu = addMenuWithItems(this, getTouchPriority(), item, nullptr);
+    if (menu != nullptr) reorderChild(menu, 100);
+    return menu;
+}
+
+void BrennmarPopupLayer::addCloseButton(float w, float h)
+{
+    MIMenu* menu = addCornerButton("button_close.png", 0.5f + w / 2 - 0.02f, 0.5f + h / 2 - 0.02f,
+                                   menu_selector(BrennmarPopupLayer::onCloseButton));
+    if (menu != nullptr) menu->setClickSound(CCString::create("common_close.mp3"));
+}
+
+void BrennmarPopupLayer::addHelpButton(float w, float h)
+{
+    addCornerButton("button_help.png", 0.5f - w / 2 + 0.02f, 0.5f + h / 2 - 0.02f,
+                    menu_selector(BrennmarPopupLayer::onHelpButton));
+}
+
+void BrennmarPopupLayer::addTitle(const char* text, float h)
+{
+    const float height = 0.08f;
+    const CCRect rect(0.5f, 0.5f + h / 2 + 0.045f, imageWidthRatio("title_text_bg_3.png", height, this),
+                      height);
+    MISprite::create("title_text_bg_3.png", rect, this, 1);
+    // Centred both ways.
+    MILabelTTF* label = MILabelTTF::create(text, 0.048f, rect, this, 1, 1, 1);
+    if (label == nullptr) return;
+    label->setColor(ccColor3B{255, 204, 17});
+    label->retain();
+    if (m_titleLabel != nullptr) m_titleLabel->release();
+    m_titleLabel = label;
+}
+
+void BrennmarPopupLayer::setTitle(const char* text)
+{
+    if (m_titleLabel != nullptr) m_titleLabel->setString(text);
 }

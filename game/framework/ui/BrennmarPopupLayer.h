@@ -1,8 +1,11 @@
 #pragma once
 
 #include "framework/ui/MIPopupLayer.h"
+#include "scene/menus/CCMenuItem.h"
 
 class BrennmarMainLayer;
+class MILabelTTF;
+class MIMenu;
 
 // The game's popup base: appear and close animations in three styles, close and help buttons, a
 // title bar and the hooks that tell the main layer below when popups appear and all have closed.
@@ -20,7 +23,7 @@ public:
     };
 
     BrennmarPopupLayer() = default;
-    ~BrennmarPopupLayer() override = default;
+    ~BrennmarPopupLayer() override;
 
     // Every dialog overrides it, calls it first and then builds its content.
     bool show(int argument) override;
@@ -47,18 +50,28 @@ public:
     // than 3:2.
     static float getAspectScale();
 
+    // Buttons at the top corners of a centred panel w x h (fractions of the popup), each in its
+    // own menu at this popup's touch priority, above the content.
+    void addCloseAndHelpButtons(float w, float h);
+    void addCloseButton(float w, float h);
+    void addHelpButton(float w, float h);
     void onCloseButton(CCObject* sender = nullptr);
     // This popup hides while the help viewer for its help file is open.
     void onHelpButton(CCObject* sender = nullptr);
 
     // Above a centred panel of height h.
     void addTitleBackgroundImage(const char* image, float unused, float h);
+    // A title plate above a centred panel of height h, with the text on it.
+    void addTitle(const char* text, float h);
+    void setTitle(const char* text);
+    MILabelTTF* getTitleLabel() { return m_titleLabel; }
 
 protected:
     // The help viewer for the file, autoreleased; null while the game has none.
     virtual MIPopupLayer* createHelpPopup(const char* helpFileName);
 
 private:
+    MIMenu* addCornerButton(const char* image, float x, float y, SEL_MenuHandler action);
     void onShowFinished();
     void onCloseFinishedRemove();
     void onCloseFinishedHide();
@@ -66,5 +79,6 @@ private:
     static int countOpenPopups(BrennmarMainLayer* mainLayer);
 
     int m_animationStyle = kSlideFromBelow;
+    MILabelTTF* m_titleLabel = nullptr;
     bool m_closing = false;
 };

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
 #include "game/framework/net/StageTestSupport.h"
+#include "game/framework/ui/MenuTestSupport.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "support/DirectorFixture.h"
+#include "support/ImageFixtures.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ private:
 };
 
 // A dialog that logs when it is put on stage, its own tip and its end; its help viewer is
-// another such dialog.
+// another such dialog. With buttons, it has close and help buttons on a panel 0.6 x 0.5.
 class TestPopup : public BrennmarPopupLayer
 {
 public:
@@ -48,9 +52,18 @@ public:
         return popup;
     }
 
+    TestPopup* withButtons()
+    {
+        addImageResource("button_close.png", false);
+        addImageResource("button_help.png", false);
+        m_buttons = true;
+        return this;
+    }
+
     bool show(int argument) override
     {
         if (!BrennmarPopupLayer::show(argument)) return false;
+        if (m_buttons) addCloseAndHelpButtons(0.6f, 0.5f);
         m_log.push_back(m_name + " on stage");
         return true;
     }
@@ -64,24 +77,26 @@ protected:
     MIPopupLayer* createHelpPopup(const char* helpFileName) override
     {
         helpAskedFor = helpFileName;
-        help = TestPopup::create(m_log, "help", kSlideFromBelow);
+        help = TestPopup::create(m_log, "help", kSlideFromBelow)->withButtons();
         return help;
     }
 
 private:
     StageLog& m_log;
     std::string m_name;
+    bool m_buttons = false;
 };
 
 }  // namespace
 
-// The stage with a game screen current instead of the plain test screen.
-class BrennmarPopupLayerTest : public StageTest
+// The stage with a game screen current instead of the plain test screen, and effects recorded.
+class BrennmarPopupLayerTest : public MenuStageTest
 {
 protected:
     void SetUp() override
     {
-        StageTest::SetUp();
+        MenuStageTest::SetUp();
+        if (HasFatalFailure()) return;
         screen = HookMainLayer::create(log);
         director->replaceScene(MIMainLayer::createSceneWithLayer(screen));
         tick();
@@ -90,7 +105,14 @@ protected:
         // The plain screen is gone with its scene.
         mainLayer = nullptr;
         log.clear();
+        using namespace fixtures;
+        folders.resources.write("button_close.png", pngBytes(40, 40, solid(40, 40, {255, 0, 0, 255}), true));
+        folders.resources.write("button_help.png", pngBytes(40, 40, solid(40, 40, {0, 0, 255, 255}), true));
     }
+
+    // The buttons of a 0.6 x 0.5 panel, in view points (y down): 0.02 in from its top corners.
+    void tapClose() { tap(0.78f * kWidth, (1 - 0.73f) * kHeight); }
+    void tapHelp() { tap(0.22f * kWidth, (1 - 0.73f) * kHeight); }
 
     // Frames of 1/60 s until the time has passed, and one more.
     void runFor(double seconds)
@@ -100,9 +122,10 @@ protected:
     }
 
     // Shown, its pool reference drained: the main layer alone holds it.
-    TestPopup* open(const std::string& name, int style)
+    TestPopup* open(const std::string& name, int style, bool buttons = false)
     {
         TestPopup* popup = TestPopup::create(log, name, style);
+        if (buttons) popup->withButtons();
         screen->showPopup(popup);
         tick();
         return popup;
@@ -147,13 +170,17 @@ TEST_F(BrennmarPopupLayerTest, EachStyleAppearsThenTellsTheScreenAndShowsItsTip)
 
 TEST_F(BrennmarPopupLayerTest, TheCloseButtonOnTheOnlyPopupTellsTheScreenBeforeAndAfterTheAnimation)
 {
-    TestPopup* popup = open("popup", BrennmarPopupLayer::kSlideFromBelow);
+    TestPopup* popup = open("popup", BrennmarPopupLayer::kSlideFromBelow, true);
     runFor(0.35);
     log.clear();
 
-    popup->onCloseButton();
+    // The popup takes a touch beside its buttons and does nothing with it.
+    tap(0.5f * kWidth, 0.5f * kHeight);
+    EXPECT_EQ(log, StageLog{});
+    tapClose();
     EXPECT_TRUE(popup->isClosing());
     EXPECT_EQ(log, StageLog{"all closed"});
+    EXPECT_EQ(facade->effects, std::vector<std::string>{"common_close.mp3"});
     runFor(0.25);
     EXPECT_EQ(popup->getParent(), screen);
     EXPECT_EQ(log, StageLog{"all closed"});
@@ -206,7 +233,7 @@ TEST_F(BrennmarPopupLayerTest, ModeOneOpensThePendingPopupOnceTheCloseHasEnded)
 // the popup comes back with its dim layer, scaling in, without telling the screen again.
 TEST_F(BrennmarPopupLayerTest, ModeTwoHidesThenBringsTheParentBackWithoutTheTip)
 {
-    TestPopup* popup = TestPopup::create(log, "popup", BrennmarPopupLayer::kScalePop);
+    TestPopup* popup = TestPopup::create(log, "popup", BrennmarPopupLayer::kScalePop)->withButtons();
     screen->showPopup(popup);
     // The scale pop's dim layer sits one below it at once.
     ASSERT_NE(popup->getDimLayer(), nullptr);
@@ -217,8 +244,9 @@ TEST_F(BrennmarPopupLayerTest, ModeTwoHidesThenBringsTheParentBackWithoutTheTip)
     runFor(0.35);
     log.clear();
 
-    popup->onHelpButton();
+    tapHelp();
     EXPECT_EQ(popup->helpAskedFor, "worker.hlp");
+    EXPECT_TRUE(facade->effects.empty());
     ASSERT_NE(popup->help, nullptr);
     TestPopup* help = popup->help;
     runFor(0.35);
@@ -231,8 +259,8 @@ TEST_F(BrennmarPopupLayerTest, ModeTwoHidesThenBringsTheParentBackWithoutTheTip)
     EXPECT_EQ(log, (StageLog{"help on stage", "popup shown", "help tip"}));
     log.clear();
 
-    // The hidden popup still counts as open.
-    help->onCloseButton();
+    // The help viewer's close button is the one on top; the hidden popup still counts as open.
+    tapClose();
     runFor(0.35);
     EXPECT_EQ(log, StageLog{"help deleted"});
     EXPECT_TRUE(popup->isVisible());
@@ -340,4 +368,127 @@ TEST_F(AspectScaleTest, TheAspectScaleNarrowsPanelsOnlyOnWindowsWiderThanThreeTo
         CCDirector::sharedDirector()->setOpenGLView(makeView(c.width, c.height));
         EXPECT_NEAR(BrennmarPopupLayer::getAspectScale(), c.scale, 0.0005f);
     }
+}
+
+namespace {
+
+// A dialog that declares its images and builds, above a panel 0.6 x 0.5, a title background,
+// a titled plate and the close and help buttons.
+class TitledDialog : public BrennmarPopupLayer
+{
+public:
+    TitledDialog()
+    {
+        setAnimationStyle(kNoAnimation);
+        addImageResource("title_bg.png", false);
+        addImageResource("title_text_bg_3.png", false);
+        addImageResource("button_close.png", false);
+        addImageResource("button_help.png", false);
+    }
+    bool show(int argument) override
+    {
+        if (!BrennmarPopupLayer::show(argument)) return false;
+        addTitleBackgroundImage("title_bg.png", 0.3f, 0.5f);
+        addTitle("Workers", 0.5f);
+        addCloseAndHelpButtons(0.6f, 0.5f);
+        return true;
+    }
+};
+
+CCSprite* spriteOf(CCNode* parent, const char* image)
+{
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
+    for (unsigned int i = 0; i < parent->getChildren()->count(); ++i) {
+        auto* sprite = dynamic_cast<CCSprite*>(parent->getChildren()->objectAtIndex(i));
+        if (sprite != nullptr && sprite->getTexture() == texture) return sprite;
+    }
+    return nullptr;
+}
+
+std::vector<MIMenu*> menusOf(CCNode* parent)
+{
+    std::vector<MIMenu*> menus;
+    for (unsigned int i = 0; i < parent->getChildren()->count(); ++i) {
+        if (auto* menu = dynamic_cast<MIMenu*>(parent->getChildren()->objectAtIndex(i)))
+            menus.push_back(menu);
+    }
+    return menus;
+}
+
+}  // namespace
+
+class BrennmarPopupContentTest : public BrennmarPopupLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        BrennmarPopupLayerTest::SetUp();
+        using namespace fixtures;
+        folders.resources.write("title_bg.png", pngBytes(200, 50, solid(200, 50, {0, 255, 0, 255}), true));
+        folders.resources.write("title_text_bg_3.png",
+                                pngBytes(200, 20, solid(200, 20, {255, 0, 255, 255}), true));
+    }
+
+    GLPixel pixel(int x, int y) { return gl->readPixel(x, y); }
+};
+
+TEST_F(BrennmarPopupContentTest, TitlesAndButtonsSitAboveThePanelKeepingTheirImagesAspects)
+{
+    auto* dialog = new TitledDialog();
+    dialog->autorelease();
+    screen->showPopup(dialog);
+    tick();
+
+    // 0.16 of 320 high, four times as wide; centred 0.02 above the panel's top edge.
+    CCSprite* plate = spriteOf(dialog, "title_bg.png");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getZOrder(), 1);
+    EXPECT_NEAR(plate->boundingBox().size.height, 51.2f, 0.01f);
+    EXPECT_NEAR(plate->boundingBox().size.width, 204.8f, 0.01f);
+    EXPECT_NEAR(plate->getPositionX(), 240, 0.01f);
+    EXPECT_NEAR(plate->getPositionY(), 246.4f, 0.01f);
+
+    // 0.08 high, ten times as wide, 0.045 above the panel's top edge; the title on it in gold.
+    CCSprite* titlePlate = spriteOf(dialog, "title_text_bg_3.png");
+    ASSERT_NE(titlePlate, nullptr);
+    EXPECT_NEAR(titlePlate->boundingBox().size.width, 256, 0.01f);
+    EXPECT_NEAR(titlePlate->getPositionY(), 254.4f, 0.01f);
+    MILabelTTF* title = dialog->getTitleLabel();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getParent(), dialog);
+    EXPECT_STREQ(title->getString(), "Workers");
+    const ccColor3B gold = title->getColor();
+    EXPECT_EQ((std::vector<int>{gold.r, gold.g, gold.b}), (std::vector<int>{255, 204, 17}));
+    EXPECT_TRUE(title->getPosition().equals(titlePlate->getPosition()));
+    dialog->setTitle("Barracks");
+    EXPECT_STREQ(title->getString(), "Barracks");
+
+    // Each button in a menu of its own above the content, asked before the popup swallows the
+    // touch; only the close button has a sound of its own.
+    const std::vector<MIMenu*> menus = menusOf(dialog);
+    ASSERT_EQ(menus.size(), 2u);
+    for (MIMenu* menu : menus) {
+        EXPECT_EQ(menu->getZOrder(), 100);
+        EXPECT_EQ(menu->getTouchPriority(), -10);
+    }
+    ASSERT_NE(menus[0]->getClickSound(), nullptr);
+    EXPECT_STREQ(menus[0]->getClickSound()->getCString(), "common_close.mp3");
+    EXPECT_EQ(menus[1]->getClickSound(), nullptr);
+
+    tick();
+    const GLPixel green{0, 255, 0, 255};
+    const GLPixel magenta{255, 0, 255, 255};
+    const GLPixel red{255, 0, 0, 255};
+    const GLPixel blue{0, 0, 255, 255};
+    EXPECT_EQ(pixel(240, 230), green);
+    EXPECT_EQ(pixel(140, 230), green);
+    EXPECT_NE(pixel(240, 200), green);
+    EXPECT_NE(pixel(240, 290), green);
+    EXPECT_EQ(pixel(120, 254), magenta);
+    EXPECT_NE(pixel(120, 270), magenta);
+    // Close at the top right, help at the top left, 38.4 points square.
+    EXPECT_EQ(pixel(385, 225), red);
+    EXPECT_NE(pixel(400, 225), red);
+    EXPECT_EQ(pixel(95, 225), blue);
+    EXPECT_NE(pixel(80, 225), blue);
 }
