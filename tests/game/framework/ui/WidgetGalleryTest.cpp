@@ -5,6 +5,7 @@
 
 #include "framework/MIUtils.h"
 #include "framework/ui/AmountSprite.h"
+#include "framework/ui/MIActionLabelTimerTo.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelAtlas.h"
@@ -227,6 +228,17 @@ TEST_F(WidgetGalleryTest, EveryWidgetDrawsWhereItsRectanglePutsIt)
     EXPECT_EQ(at(0, 2, 21), opaque(kWhite));
     EXPECT_EQ(at(0, 2, 66), opaque(kGreen));
     EXPECT_EQ(at(0, 2, 80), kBlack);
+
+    // A counter in character-map digits runs up to its target with the frames.
+    MILabelAtlas::setCharMap("gallery_digits.png", 10, 16, '0');
+    MILabelAtlas* counter = MILabelAtlas::createWithNumber(0, cell(3, 2, 0.2f, 0.1f), mainLayer, 3, 1, 1, 1);
+    counter->runAction(MIActionLabelTimerTo::create(1.0f, 999));
+    tick();
+    EXPECT_EQ(at(3, 2, -28), kBlack);
+    for (int i = 0; i < 70; ++i) tick();
+    EXPECT_STREQ(counter->getString(), "999");
+    EXPECT_EQ(at(3, 2), opaque(kMagenta));
+    EXPECT_EQ(at(3, 2, -28), opaque(kMagenta));
 }
 
 TEST_F(WidgetGalleryTest, APopupDimsTheGalleryAndTheToastStaysOnTop)
