@@ -9,6 +9,7 @@
 #include "core/CCString.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
+#include "framework/ui/MILabelTTF.h"
 #include "platform/linux/CCClock.h"
 #include "scene/CCAnimation.h"
 #include "scene/CCNode.h"
@@ -318,6 +319,22 @@ float imageHeightRatio(const char* imageFile, float widthFraction, CCNode* paren
 {
     CCTexture2D* texture = loadedTexture(imageFile);
     return texture != nullptr ? heightRatio(texture->getContentSize(), widthFraction, parent) : 0;
+}
+
+float textWidthRatio(const char* text, float fontFraction, float heightFraction, CCNode* parent)
+{
+    const float width = parent->getContentSize().width;
+    if (width == 0) return 0;
+    MILabelTTF* label = MILabelTTF::create(text, fontFraction, CCRect(0, 0, 0, heightFraction), parent, 0, 1, 1);
+    return (label->getContentSize().width + 2) / width;
+}
+
+float textHeightRatio(const char* text, float fontFraction, float widthFraction, CCNode* parent)
+{
+    const float height = parent->getContentSize().height;
+    if (height == 0) return 0;
+    MILabelTTF* label = MILabelTTF::create(text, fontFraction, CCRect(0, 0, widthFraction, 0), parent, 0, 1, 1);
+    return (label->getContentSize().height + 2) / height;
 }
 
 float frameWidthRatio(const char* frameName, float heightFraction, CCNode* parent)

@@ -55,6 +55,12 @@ float accumulatedScaleY(CCNode* node);
 // the image or frame is unknown or a size is 0.
 float imageWidthRatio(const char* imageFile, float heightFraction, CCNode* parent);
 float imageHeightRatio(const char* imageFile, float widthFraction, CCNode* parent);
+// Fraction of the parent's width a one-line label of the text takes (plus 2 points) with its box
+// the given fraction of the parent's height high; textHeightRatio: fraction of the parent's height
+// the text takes (plus 2 points) wrapped in a box the given fraction of the parent's width wide.
+// Font fractions as for MILabelTTF. 0 for a parent of no width (height).
+float textWidthRatio(const char* text, float fontFraction, float heightFraction, CCNode* parent);
+float textHeightRatio(const char* text, float fontFraction, float widthFraction, CCNode* parent);
 float frameWidthRatio(const char* frameName, float heightFraction, CCNode* parent);
 float frameHeightRatio(const char* frameName, float widthFraction, CCNode* parent);
 // The node takes the loaded texture's (the frame's untrimmed) size; null and no change when unknown.
