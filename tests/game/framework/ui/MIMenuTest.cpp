@@ -374,3 +374,25 @@ TEST_F(MIMenuTest, ButtonsFromSpriteFramesTakeTheFramesSizeAndFillTheirRectangle
     ASSERT_EQ(listener.taps.size(), 1u);
     EXPECT_EQ(listener.taps[0], item);
 }
+
+TEST_F(MIMenuTest, LongTouchSetBeforeTheMenuIsShownWorksOnceItIs)
+{
+    MIMenuItemImage* item =
+        MIMenuItemImage::create("button.png", nullptr, CCRect(0.5f, 0.2f, 0.25f, 0.125f), mainLayer,
+                                &listener, menu_selector(MenuListener::tapped));
+    item->setLongTouchHandler(&listener, static_cast<SEL_CallFuncO>(&MenuListener::longPressed));
+    MIMenu* early = MIMenu::createWithItems(-1, item, nullptr);
+    early->setLongTouchEnabled(true);
+    early->setPosition(CCPointZero);
+    mainLayer->addChild(early);
+    tick();
+
+    const CCPoint at = centreOf(item);
+    testing::internal::CaptureStdout();
+    press(at.x, at.y);
+    for (int i = 0; i < 24; ++i) tick(0.05);
+    release(at.x, at.y);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(listener.longPresses.size(), 1u);
+    EXPECT_TRUE(listener.taps.empty());
+}
