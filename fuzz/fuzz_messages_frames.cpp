@@ -50,10 +50,17 @@ void endServer()
     s_decoder = nullptr;
 }
 
+// libFuzzer's timer signal interrupts waits, so they go on until the deadline.
 bool waitFor(int fd, short events)
 {
-    pollfd entry{fd, events, 0};
-    return ::poll(&entry, 1, static_cast<int>(std::chrono::milliseconds(kDeadline).count())) == 1;
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        return ready == 1;
+    }
 }
 
 bool readAll(int fd, uint8_t* to, size_t count)
@@ -123,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* socket = new MISocket(s_decoder);
     socket->connect("127.0.0.1", s_port, false);
     if (!waitFor(s_listenFd, POLLIN)) fail("no connection");
-    const int connection = ::accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    int connection = -1;
+    do {
+        connection = ::accept4(s_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    } while (connection < 0 && errno == EINTR);
     if (connection < 0) fail("accept failed");
     // Small pieces go out at once rather than waiting for the peer's acknowledgement.
     const int noDelay = 1;
