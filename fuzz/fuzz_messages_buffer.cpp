@@ -105,13 +105,6 @@ void checkBytes(const std::vector<int>& expected, const uint8_t* actual, const c
         if (expected[i] >= 0 && expected[i] != actual[i]) fail(what);
 }
 
-uint64_t bigEndian(const std::vector<int>& expected, const uint8_t* actual)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < expected.size(); ++i) value = value << 8 | actual[i];
-    return value;
-}
-
 void append(Shadow& shadow, const uint8_t* bytes, size_t n)
 {
     shadow.bytes.insert(shadow.bytes.end(), bytes, bytes + n);
@@ -267,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const auto length = static_cast<int32_t>(script.u32() % static_cast<uint32_t>(buffer->getCapacity() + 2));
             buffer->setLength(length);
             const size_t now = static_cast<size_t>(buffer->getWritePosition());
-            check(static_cast<int64_t>(now) == std::max<int64_t>(shadow.read, std::min(length, buffer->getCapacity())),
+            check(static_cast<int64_t>(now) == std::max<int64_t>(static_cast<int64_t>(shadow.read), std::min(length, buffer->getCapacity())),
                   "length not kept within the read position and the capacity");
             shadow.bytes.resize(now, -1);
             break;
