@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/ImageFixtures.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocketBuffer.h"
+#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "support/AudioFixtures.h"
+#include "support/ImageFixtures.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -122,6 +126,78 @@ const char* const kFont = "info face=T size=20 padding=1,2,3,4 spacing=0,0\n"
                           "kernings count=1\n"
                           "kerning first=65 second=66 amount=-2\n";
 
+std::string text(const LoopbackServer::Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Every push code of the game's table: the ones it makes an object for.
+std::vector<int32_t> pushCodes()
+{
+    std::vector<int32_t> codes;
+    auto* decoder = new BrennmarNotifyProtocolHeaderDecoder();
+    for (int32_t code = 50000; code < 52000; ++code) {
+        auto* buffer = new MISocketBuffer(4);
+        if (MIProtocol* push = decoder->createNotify(code, buffer)) {
+            codes.push_back(code);
+            push->release();
+        }
+        buffer->release();
+    }
+    decoder->release();
+    return codes;
+}
+
+// A few fields of each kind the messages carry, for the decoders that read them.
+LoopbackServer::Bytes someFields()
+{
+    return LoopbackServer::Fields().int32(1).int64(0x0102030405060708).string("text").int32(0);
+}
+
+void messageSeeds()
+{
+    using Server = LoopbackServer;
+    const std::vector<int32_t> codes = pushCodes();
+    Server::Bytes pushes;
+    for (int32_t code : codes) {
+        const Server::Bytes payload = Server::pushPayload(code, someFields());
+        seed("fuzz_messages", "push-" + std::to_string(code), text(payload));
+        const Server::Bytes frame = Server::frame(7, payload);
+        pushes.insert(pushes.end(), frame.begin(), frame.end());
+    }
+    seed("fuzz_messages", "reply", text(Server::replyPayload(someFields())));
+    seed("fuzz_messages", "error-reply", text(Server::errorPayload(20010, {})));
+
+    // Frames: the first byte is the set-up (requests waiting, keep-alive first, write size).
+    const Server::Bytes emptyFrame = {0, 0, 0, 4, 0, 0, 0, 9};
+    auto frames = [](uint8_t setup, std::initializer_list<Server::Bytes> parts) {
+        std::string bytes(1, static_cast<char>(setup));
+        for (const Server::Bytes& part : parts) bytes += text(part);
+        return bytes;
+    };
+    seed("fuzz_messages_frames", "pushes", frames(0, {pushes}));
+    seed("fuzz_messages_frames", "reply-push-empty",
+         frames(3 << 3 | 1, {Server::frame(5, Server::replyPayload(someFields())),
+                             Server::frame(6, Server::pushPayload(51000, someFields())), emptyFrame}));
+    seed("fuzz_messages_frames", "keepalive-bytewise",
+         frames(1 << 3 | 4 | 1, {emptyFrame, Server::frame(3, Server::errorPayload(20010, {}))}));
+    seed("fuzz_messages_frames", "two-waiting",
+         frames(2, {Server::frame(1, Server::errorPayload(20010, someFields())),
+                    Server::frame(2, Server::replyPayload({})), Server::frame(3, Server::pushPayload(50004, {}))}));
+
+    // Buffer scripts: a mode byte, a 16-bit capacity, then operations (see the target).
+    std::string script = {'\0', 0, 16};
+    script += text(Server::Fields().raw({0}).int32(-2).raw({1}).int64(-3).raw({2, 3, 'a', 'b', 'c'}));
+    script += std::string{3, 0x07, static_cast<char>(0xd0)} + std::string(2000, 'x');
+    script += std::string{9, 0, 0, 0x0b, static_cast<char>(0xb8), 4, 0, 0, 0x10, 0};  // shrink, reserve
+    script += std::string{5, 6, 8, 7, 0x07, static_cast<char>(0xd0), 8, 5, 6};
+    seed("fuzz_messages_buffer", "request", script);
+    std::string received = {'\1', 0, 16};
+    received += text(Server::Fields().int32(3).int64(4).int32(0));
+    received += std::string{5, 6, 8, 7, 0, 2, 5};
+    seed("fuzz_messages_buffer", "received", received);
+}
+
 const char* const kLegacyDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>
 <userDefaultRoot><a>old text</a><b>true</b></userDefaultRoot>
 )";
@@ -181,5 +257,6 @@ int main(int argc, char** argv)
     seed("fuzz_wav", "mono16.wav", AudioFixtures::wave(1, 8000, 16, AudioFixtures::rampPcm(64, 1, 16)));
     seed("fuzz_wav", "stereo8.wav", AudioFixtures::wave(2, 8000, 8, AudioFixtures::rampPcm(64, 2, 8)));
     seed("fuzz_mp3", "silence.mp3", AudioFixtures::mp3Frames(3));
+    messageSeeds();
     return 0;
 }

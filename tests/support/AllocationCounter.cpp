@@ -1,5 +1,7 @@
 #include "support/AllocationCounter.h"
 
+#include "support/GuardPageAllocations.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -12,6 +14,7 @@ void* allocate(std::size_t size)
 {
     if (t_counting) ++t_allocations;
     if (size == 0) size = 1;
+    if (void* guarded = GuardPageAllocations::allocate(size)) return guarded;
     for (;;) {
         if (void* memory = std::malloc(size)) return memory;
         std::new_handler handler = std::get_new_handler();
@@ -20,7 +23,15 @@ void* allocate(std::size_t size)
     }
 }
 
+void release(void* memory)
+{
+    if (!GuardPageAllocations::release(memory)) std::free(memory);
+}
+
 }  // namespace
+
+// Referenced by GuardPageAllocations so that linking it links the replacement below too.
+extern const bool g_operatorNewReplaced = true;
 
 AllocationCounter::AllocationCounter()
 {
@@ -67,25 +78,25 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 
 void operator delete(void* memory) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 void operator delete[](void* memory) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
-    std::free(memory);
+    release(memory);
 }

@@ -116,6 +116,8 @@ void MISocketBuffer::reserve(int32_t n)
 void MISocketBuffer::setLength(int32_t length)
 {
     m_writePosition = std::clamp(length, m_readPosition, m_capacity);
+    // A shorter length can lie in an earlier chunk: the next write goes there, not past it.
+    m_writeChunk = 0;
     while (m_writeChunk + 1 < getChunkCount() && m_writePosition > getChunk(m_writeChunk)->getEnd()) ++m_writeChunk;
 }
 

@@ -204,6 +204,28 @@ TEST(MISocketBufferTest, ReadsStopAtTheWrittenLength)
     }
 }
 
+// Shortening a buffer of several chunks left the next write aimed at the last chunk, before
+// its start: it went outside the chunk's storage and never showed in a read.
+TEST(MISocketBufferTest, WritesAfterShorteningGoWhereTheLengthNowEnds)
+{
+    for (const int32_t shortened : {0, 10, 1023, 1024, 1025, 2500}) {
+        SCOPED_TRACE(shortened);
+        auto* buffer = new MISocketBuffer(1024);
+        const Bytes first = pattern(3000, 1);
+        buffer->writeBytes(first.data(), 3000);
+        ASSERT_EQ(buffer->getChunkCount(), 2u);
+        buffer->setLength(shortened);
+        const Bytes second = pattern(100, 99);
+        buffer->writeBytes(second.data(), 100);
+
+        Bytes expected(first.begin(), first.begin() + shortened);
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(contents(*buffer), expected);
+        EXPECT_EQ(buffer->getChunkCount(), 2u);
+        buffer->release();
+    }
+}
+
 TEST(MISocketBufferTest, ExactReadsToTheEndAreNoOverrun)
 {
     auto* buffer = new MISocketBuffer(16);

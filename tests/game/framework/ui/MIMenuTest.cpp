@@ -351,24 +351,7 @@ TEST_F(MIMenuTest, AnActionThatRemovesTheMenuIsSafe)
 
 TEST_F(MIMenuTest, ButtonsFromSpriteFramesTakeTheFramesSizeAndFillTheirRectangle)
 {
-    // One sheet: a blue frame on the left, a green one on the right.
-    std::vector<Rgba> pixels;
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 40; ++x) pixels.push_back(x < 20 ? kBlue : kGreen);
-    }
-    folders.resources.write("sheet.png", fixtures::pngBytes(40, 10, pixels, true));
-    auto frame = [](const char* name, const char* rect) {
-        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
-               "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-               "<key>sourceSize</key><string>{20,10}</string></dict>";
-    };
-    folders.resources.write(
-        "sheet.plist",
-        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
-                    "version=\"1.0\"><dict><key>frames</key><dict>") +
-            frame("up", "{{0,0},{20,10}}") + frame("down", "{{20,0},{20,10}}") +
-            "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n");
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheet.plist");
+    loadTwoFrameSheet("up", kBlue, "down", kGreen);
 
     MIMenuItemImage* item =
         MIMenuItemImage::createWithSpriteFrames("up", "down", CCRect(0.5f, 0.25f, 0.25f, 0.25f), mainLayer,
@@ -390,4 +373,26 @@ TEST_F(MIMenuTest, ButtonsFromSpriteFramesTakeTheFramesSizeAndFillTheirRectangle
     release(at.x, at.y);
     ASSERT_EQ(listener.taps.size(), 1u);
     EXPECT_EQ(listener.taps[0], item);
+}
+
+TEST_F(MIMenuTest, LongTouchSetBeforeTheMenuIsShownWorksOnceItIs)
+{
+    MIMenuItemImage* item =
+        MIMenuItemImage::create("button.png", nullptr, CCRect(0.5f, 0.2f, 0.25f, 0.125f), mainLayer,
+                                &listener, menu_selector(MenuListener::tapped));
+    item->setLongTouchHandler(&listener, static_cast<SEL_CallFuncO>(&MenuListener::longPressed));
+    MIMenu* early = MIMenu::createWithItems(-1, item, nullptr);
+    early->setLongTouchEnabled(true);
+    early->setPosition(CCPointZero);
+    mainLayer->addChild(early);
+    tick();
+
+    const CCPoint at = centreOf(item);
+    testing::internal::CaptureStdout();
+    press(at.x, at.y);
+    for (int i = 0; i < 24; ++i) tick(0.05);
+    release(at.x, at.y);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(listener.longPresses.size(), 1u);
+    EXPECT_TRUE(listener.taps.empty());
 }

@@ -64,6 +64,31 @@ protected:
         ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name), nullptr) << name;
     }
 
+    // A sprite sheet "sheet.plist" of two 20 x 10 frames side by side, each of one colour.
+    void loadTwoFrameSheet(const char* left, fixtures::Rgba leftColour, const char* right,
+                           fixtures::Rgba rightColour)
+    {
+        std::vector<fixtures::Rgba> pixels;
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 40; ++x) pixels.push_back(x < 20 ? leftColour : rightColour);
+        }
+        folders.resources.write("sheet.png", fixtures::pngBytes(40, 10, pixels, true));
+        auto frame = [](const char* name, const char* rect) {
+            return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+                   "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                   "<key>sourceSize</key><string>{20,10}</string></dict>";
+        };
+        folders.resources.write(
+            "sheet.plist",
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>frames</key><dict>") +
+                frame(left, "{{0,0},{20,10}}") + frame(right, "{{20,0},{20,10}}") +
+                "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict>"
+                "</dict></plist>\n");
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheet.plist");
+        ASSERT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(left), nullptr);
+    }
+
     // The view point (y down) of a world point.
     static CCPoint toView(const CCPoint& world) { return CCPoint(world.x, kHeight - world.y); }
     // The view point at the centre of a node's box, plus an offset in view points.
