@@ -5,13 +5,17 @@
 
 #include "framework/MIUtils.h"
 #include "framework/ui/AmountSprite.h"
-#include "framework/ui/MIActionLabelTimerTo.h"
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MIActionLabelTimerTo.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIMenuItemToggle.h"
+#include "framework/ui/MIRadioGroup.h"
+#include "framework/ui/MIRadioGroupItem.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MIScrollView.h"
 #include "framework/ui/MISprite.h"
@@ -43,6 +47,17 @@ class Clicks : public CCObject
 public:
     void onClick(CCObject*) { ++count; }
     int count = 0;
+};
+
+// Chooses the tab that was tapped.
+class TabChooser : public CCObject
+{
+public:
+    explicit TabChooser(MIRadioGroup* group) : m_group(group) {}
+    void choose(CCObject* sender) { m_group->select(static_cast<CCNode*>(sender)); }
+
+private:
+    MIRadioGroup* m_group;
 };
 
 // A dialog with a teal panel in the middle of the screen, shown without animation.
@@ -92,7 +107,11 @@ protected:
         loadImage("char_map_white_frame_cross.png", 22, 22, kBlue);
         loadImage("char_map_white_frame_k.png", 11, 22, kGreen);
         loadImage("bg_table_item_6.png", 110, 60, kGrey);
-        folders.resources.write("gallery_popup.png", fixtures::pngBytes(8, 8, fixtures::solid(8, 8, kTeal), true));
+        loadImage("bg_button_0.png", 12, 4, kDarkRed);
+        loadImage("gallery_off.png", 8, 8, kBlue);
+        loadImage("gallery_on.png", 8, 8, kGreen);
+        folders.resources.write("gallery_popup.png",
+                                fixtures::pngBytes(8, 8, fixtures::solid(8, 8, kTeal), true));
     }
 
     // A 16 x 16 panel: a green border 4 pixels wide around blue.
@@ -113,7 +132,8 @@ protected:
     {
         std::vector<Rgba> pixels;
         for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) pixels.push_back({255, 255, 255, static_cast<uint8_t>(x < 4 ? 255 : 0)});
+            for (int x = 0; x < 8; ++x)
+                pixels.push_back({255, 255, 255, static_cast<uint8_t>(x < 4 ? 255 : 0)});
         }
         loadBytes("gallery_mask.png", fixtures::pngBytes(8, 8, pixels, true));
     }
@@ -167,8 +187,9 @@ TEST_F(WidgetGalleryTest, EveryWidgetDrawsWhereItsRectanglePutsIt)
     MILabelAtlas::create("123", cell(0, 1, 0.2f, 0.1f), mainLayer, 1, 1, 1);
 
     Clicks clicks;
-    MIMenuItemImage* button = MIMenuItemImage::create("gallery_button.png", "gallery_button_down.png", cell(1, 1),
-                                                      mainLayer, &clicks, menu_selector(Clicks::onClick));
+    MIMenuItemImage* button =
+        MIMenuItemImage::create("gallery_button.png", "gallery_button_down.png", cell(1, 1), mainLayer,
+                                &clicks, menu_selector(Clicks::onClick));
     addMenuWithItems(mainLayer, 0, button, nullptr);
     createMaskedSprite("gallery_mask.png", "gallery_photo.png", cell(2, 1), mainLayer);
     CircleNumSprite::create(42, cell(3, 1, 0.1f, 0.15f), mainLayer);
@@ -262,4 +283,59 @@ TEST_F(WidgetGalleryTest, APopupDimsTheGalleryAndTheToastStaysOnTop)
     EXPECT_EQ(pixel(240 - 60, 160 + 16), opaque(kGrey));
     EXPECT_EQ(pixel(240, 160 + 30), opaque(kTeal));
     EXPECT_GT(countIn(1, 1, opaque(kWhite), 40) + countIn(2, 1, opaque(kWhite), 40), 40);
+}
+
+TEST_F(WidgetGalleryTest, ButtonsTogglesAndTabsChangeUnderTheFinger)
+{
+    // Row 0: a labelled button, a toggle, and two tabs of a radio group.
+    Clicks clicks;
+    ButtonLabelTTF::create("bg_button_0.png", nullptr, "Go", cell(0, 0), 0, mainLayer, &clicks,
+                           menu_selector(Clicks::onClick));
+    MIMenuItemToggle* toggle =
+        MIMenuItemToggle::create(cell(1, 0), mainLayer, &clicks, menu_selector(Clicks::onClick),
+                                 "gallery_off.png", "gallery_on.png", nullptr);
+    addMenuWithItems(mainLayer, 0, toggle, nullptr);
+
+    auto* group = new MIRadioGroup();
+    auto* chooser = new TabChooser(group);
+    CCArray* tabs = CCArray::create();
+    CCNode* on[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        on[i] = MIMenuItemImage::create("gallery_on.png", nullptr, cell(2 + i, 0), mainLayer, chooser,
+                                        menu_selector(TabChooser::choose));
+        CCNode* off = MIMenuItemImage::create("gallery_off.png", nullptr, cell(2 + i, 0), mainLayer, chooser,
+                                              menu_selector(TabChooser::choose));
+        auto* tab = new MIRadioGroupItem(on[i], off);
+        group->addItem(tab);
+        tab->release();
+        tabs->addObject(on[i]);
+        tabs->addObject(off);
+    }
+    MIMenu* tabMenu = MIMenu::createWithArray(0, tabs);
+    tabMenu->setPosition(CCPointZero);
+    mainLayer->addChild(tabMenu);
+    group->select(on[0]);
+    tick();
+
+    // The button's image around its white label.
+    EXPECT_EQ(at(0, 0, -40), opaque(kDarkRed));
+    EXPECT_GT(countIn(0, 0, opaque(kWhite), 40), 10);
+    EXPECT_EQ(at(1, 0), opaque(kBlue));
+    EXPECT_EQ(at(2, 0), opaque(kGreen));
+    EXPECT_EQ(at(3, 0), opaque(kBlue));
+
+    // View points (y down) of the cells' centres in row 0.
+    const float rowY = 320 / 6.0f;
+    tap(60, rowY);
+    EXPECT_EQ(clicks.count, 1);
+    tap(180, rowY);
+    EXPECT_EQ(clicks.count, 2);
+    tap(420, rowY);
+    tick();
+    EXPECT_EQ(at(1, 0), opaque(kGreen));
+    EXPECT_EQ(at(2, 0), opaque(kBlue));
+    EXPECT_EQ(at(3, 0), opaque(kGreen));
+
+    chooser->release();
+    group->release();
 }
