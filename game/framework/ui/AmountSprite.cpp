@@ -63,7 +63,8 @@ AmountSprite* AmountSprite::create(int64_t amount, bool showCross, bool useSuffi
     return sprite;
 }
 
-bool AmountSprite::initWithAmount(int64_t amount, bool showCross, bool useSuffix, const char* prefix, int alignment)
+bool AmountSprite::initWithAmount(int64_t amount, bool showCross, bool useSuffix, const char* prefix,
+                                  int alignment)
 {
     CCNode::init();
     m_showCross = showCross;
@@ -106,12 +107,15 @@ void AmountSprite::setAmount(int64_t amount)
     dropPiece(m_digits);
     float digitsWidth = 0;
     if (const CharMapGeometry* map = charMapFor(m_prefix)) {
-        MILabelAtlas::setCharMap((m_prefix + ".png").c_str(), map->itemWidth, map->itemHeight, map->firstChar);
+        MILabelAtlas::setCharMap((m_prefix + ".png").c_str(), map->itemWidth, map->itemHeight,
+                                 map->firstChar);
         char text[32];
         if (m_useSuffix && amount >= 1000001) {
-            std::snprintf(text, sizeof text, "%.1f", static_cast<double>(static_cast<float>(amount) / 1000000.0f));
+            std::snprintf(text, sizeof text, "%.1f",
+                          static_cast<double>(static_cast<float>(amount) / 1000000.0f));
         } else if (m_useSuffix && amount >= 1001) {
-            std::snprintf(text, sizeof text, "%.1f", static_cast<double>(static_cast<float>(amount) / 1000.0f));
+            std::snprintf(text, sizeof text, "%.1f",
+                          static_cast<double>(static_cast<float>(amount) / 1000.0f));
         } else {
             std::snprintf(text, sizeof text, "%lld", static_cast<long long>(amount));
         }

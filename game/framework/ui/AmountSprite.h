@@ -23,7 +23,8 @@ public:
     static AmountSprite* create(int64_t amount, bool showCross, bool useSuffix, const char* prefix,
                                 const CCRect& relativeRect, CCNode* parent, int alignment);
 
-    virtual bool initWithAmount(int64_t amount, bool showCross, bool useSuffix, const char* prefix, int alignment);
+    virtual bool initWithAmount(int64_t amount, bool showCross, bool useSuffix, const char* prefix,
+                                int alignment);
     // Rebuilds the row.
     void setAmount(int64_t amount);
     // Cross, digits and suffix as drawn, in the widget's space.

@@ -15,8 +15,8 @@ public:
 
     // The view covers the rectangle; added to the parent when add is 1. A null container keeps
     // the engine's empty one. Autoreleased.
-    static MIScrollView* create(const CCRect& relativeRect, int touchPriority, CCNode* parent, CCNode* container,
-                                int add);
+    static MIScrollView* create(const CCRect& relativeRect, int touchPriority, CCNode* parent,
+                                CCNode* container, int add);
 
     // True once the current touch moved more than the drag distance; stays so until the next
     // touch begins.

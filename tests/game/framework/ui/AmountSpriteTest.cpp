@@ -58,9 +58,9 @@ TEST_F(AmountSpriteTest, ShortensFromAThousandAndOneWithTheSuffixImage)
         const char* suffix;
     };
     const Case cases[] = {
-        {0, "0", nullptr},         {999, "999", nullptr},  {1000, "1000", nullptr},   {1001, "1.0", kK},
-        {1500, "1.5", kK},         {1000000, "1000.0", kK}, {1000001, "1.0", kM},     {1500000, "1.5", kM},
-        {-5000, "-5000", nullptr},
+        {0, "0", nullptr},    {999, "999", nullptr}, {1000, "1000", nullptr},
+        {1001, "1.0", kK},    {1500, "1.5", kK},     {1000000, "1000.0", kK},
+        {1000001, "1.0", kM}, {1500000, "1.5", kM},  {-5000, "-5000", nullptr},
     };
     AmountSprite* sprite = make(1, true, true, 0);
     for (const Case& c : cases) {
@@ -87,7 +87,8 @@ TEST_F(AmountSpriteTest, TheRowSitsLeftCentredOrRightWithThePiecesSideBySide)
 {
     for (int alignment = 0; alignment <= 2; ++alignment) {
         for (bool cross : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "alignment " << alignment << (cross ? " with" : " without") << " cross");
+            SCOPED_TRACE(testing::Message()
+                         << "alignment " << alignment << (cross ? " with" : " without") << " cross");
             AmountSprite* sprite = make(2500, cross, true, alignment);
             CCSprite* crossSprite = spriteOf(sprite, kCross);
             MILabelAtlas* digits = onlyChildOf<MILabelAtlas>(sprite);
@@ -139,8 +140,8 @@ TEST_F(AmountSpriteTest, DrawsCrossDigitsAndSuffixFromTheLeftEdge)
 TEST_F(AmountSpriteTest, APrefixWithoutAKnownMapShowsNoDigits)
 {
     testing::internal::CaptureStdout();
-    AmountSprite* sprite =
-        AmountSprite::create(1234, false, true, "char_map_gold", CCRect(0.5f, 0.5f, 0.5f, 0.1f), mainLayer, 1);
+    AmountSprite* sprite = AmountSprite::create(1234, false, true, "char_map_gold",
+                                                CCRect(0.5f, 0.5f, 0.5f, 0.1f), mainLayer, 1);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(onlyChildOf<MILabelAtlas>(sprite), nullptr);
     EXPECT_NE(out.find("no character map for char_map_gold"), std::string::npos) << out;

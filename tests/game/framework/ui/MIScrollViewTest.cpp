@@ -89,7 +89,7 @@ TEST_F(MIScrollViewTest, ATouchIsADragOnceItMovesMoreThanNinePointsInWholePoints
     };
     // View points, y down: a negative dy is upwards.
     const Case cases[] = {
-        {5, -4, false}, {5, -5, true}, {-5, 4, false}, {-5, 5, true},
+        {5, -4, false}, {5, -5, true}, {-5, 4, false},   {-5, 5, true},
         {0, 9, false},  {0, 10, true}, {9.9f, 0, false}, {9.5f, 0.9f, false},
     };
     for (const Case& c : cases) {

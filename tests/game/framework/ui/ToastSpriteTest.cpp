@@ -23,7 +23,8 @@ protected:
     {
         int count = 0;
         for (unsigned int i = 0; i < scene()->getChildren()->count(); ++i) {
-            if (static_cast<CCNode*>(scene()->getChildren()->objectAtIndex(i))->getTag() == ToastSprite::kTag) ++count;
+            if (static_cast<CCNode*>(scene()->getChildren()->objectAtIndex(i))->getTag() == ToastSprite::kTag)
+                ++count;
         }
         return count;
     }

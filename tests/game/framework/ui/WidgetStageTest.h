@@ -14,7 +14,8 @@ class WidgetStageTest : public StageTest
 protected:
     void loadImage(const std::string& name, int width, int height, fixtures::Rgba colour)
     {
-        folders.resources.write(name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+        folders.resources.write(
+            name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
         ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
     }
 
