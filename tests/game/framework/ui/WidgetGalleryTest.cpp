@@ -49,6 +49,18 @@ public:
     int count = 0;
 };
 
+// The game's facade keeping the effects it is asked to play instead of playing them.
+class QuietMI : public BrennmarMI
+{
+public:
+    int playEffect(const char* file, bool /*loop*/) override
+    {
+        effects.push_back(file);
+        return 0;
+    }
+    std::vector<std::string> effects;
+};
+
 // Chooses the tab that was tapped.
 class TabChooser : public CCObject
 {
@@ -94,6 +106,9 @@ protected:
     {
         WidgetStageTest::SetUp();
         if (HasFatalFailure()) return;
+        MI::purgeSharedMI();
+        facade = new QuietMI();
+        MI::setSharedMI(facade);
         loadImage("gallery_sprite.png", 8, 8, kRed);
         writePanel();
         loadImage("gallery_scroll.png", 8, 8, kYellow);
@@ -165,6 +180,8 @@ protected:
         }
         return count;
     }
+
+    QuietMI* facade = nullptr;
 };
 
 TEST_F(WidgetGalleryTest, EveryWidgetDrawsWhereItsRectanglePutsIt)
@@ -328,6 +345,7 @@ TEST_F(WidgetGalleryTest, ButtonsTogglesAndTabsChangeUnderTheFinger)
     const float rowY = 320 / 6.0f;
     tap(60, rowY);
     EXPECT_EQ(clicks.count, 1);
+    EXPECT_EQ(facade->effects, std::vector<std::string>{"common_button_click.mp3"});
     tap(180, rowY);
     EXPECT_EQ(clicks.count, 2);
     tap(420, rowY);
