@@ -149,6 +149,9 @@ TEST_F(MILoadingLayerTest, WithNothingToLoadTheTargetIsBuiltAtOnceAndFadedTo)
     folders.resources.write("red.png", redPng());
     CCScene* given = CCScene::create();
     given->retain();
+    // The target's one image is already loaded and held by the resident list.
+    auto* resident = new MIResource(MIResource::kImage, "red.png", true);
+    ASSERT_EQ(resident->load(), 1);
     struct Case
     {
         const char* name;
@@ -157,9 +160,6 @@ TEST_F(MILoadingLayerTest, WithNothingToLoadTheTargetIsBuiltAtOnceAndFadedTo)
     for (const Case& c : {Case{"own scene", nullptr}, Case{"given scene", given}}) {
         SCOPED_TRACE(c.name);
         log.clear();
-        // Its one image is already loaded and held by the resident list.
-        auto* resident = new MIResource(MIResource::kImage, "red.png", true);
-        resident->load();
         TargetLayer* target = TargetLayer::create(log, {});
         target->addImageResource("red.png", true);
         MI::sharedMI()->replaceMainLayer(target, c.scene);
@@ -175,8 +175,9 @@ TEST_F(MILoadingLayerTest, WithNothingToLoadTheTargetIsBuiltAtOnceAndFadedTo)
             for (int i = 0; i < 40; ++i) tick();
             EXPECT_EQ(director->getRunningScene(), given);
         }
-        resident->release();
     }
+    resident->unload();
+    resident->release();
     given->release();
 }
 
