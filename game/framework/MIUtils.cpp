@@ -9,6 +9,7 @@
 #include "core/CCString.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
+#include "framework/ui/MILabelTTF.h"
 #include "platform/linux/CCClock.h"
 #include "scene/CCAnimation.h"
 #include "scene/CCNode.h"
@@ -320,6 +321,22 @@ float imageHeightRatio(const char* imageFile, float widthFraction, CCNode* paren
     return texture != nullptr ? heightRatio(texture->getContentSize(), widthFraction, parent) : 0;
 }
 
+float textWidthRatio(const char* text, float fontFraction, float heightFraction, CCNode* parent)
+{
+    const float width = parent->getContentSize().width;
+    if (width == 0) return 0;
+    MILabelTTF* label = MILabelTTF::create(text, fontFraction, CCRect(0, 0, 0, heightFraction), parent, 0, 1, 1);
+    return (label->getContentSize().width + 2) / width;
+}
+
+float textHeightRatio(const char* text, float fontFraction, float widthFraction, CCNode* parent)
+{
+    const float height = parent->getContentSize().height;
+    if (height == 0) return 0;
+    MILabelTTF* label = MILabelTTF::create(text, fontFraction, CCRect(0, 0, widthFraction, 0), parent, 0, 1, 1);
+    return (label->getContentSize().height + 2) / height;
+}
+
 float frameWidthRatio(const char* frameName, float heightFraction, CCNode* parent)
 {
     CCSpriteFrame* frame = cachedFrame(frameName);
@@ -344,4 +361,57 @@ CCSpriteFrame* setContentSizeFromFrame(CCNode* node, const char* frameName)
     CCSpriteFrame* frame = cachedFrame(frameName);
     if (frame != nullptr) node->setContentSize(frame->getOriginalSize());
     return frame;
+}
+
+#include <cstdarg>
+
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MISprite.h"
+#include "scene/CCRenderTexture.h"
+#include "scene/menus/CCMenuItem.h"
+
+MIMenu* addMenuWithItems(CCNode* parent, int touchPriority, CCMenuItem* item, ...)
+{
+    CCArray* items = CCArray::create();
+    va_list args;
+    va_start(args, item);
+    for (CCMenuItem* next = item; next != nullptr; next = va_arg(args, CCMenuItem*)) items->addObject(next);
+    va_end(args);
+    MIMenu* menu = MIMenu::createWithArray(touchPriority, items);
+    if (menu == nullptr) return nullptr;
+    menu->setPosition(CCPointZero);
+    parent->addChild(menu);
+    return menu;
+}
+
+CCRenderTexture* createMaskedSprite(const char* maskImage, const char* image, const CCRect& relativeRect,
+                                    CCNode* parent)
+{
+    const CCRect rect = relativeRectFromRect(relativeRect, parent);
+    CCRenderTexture* target = CCRenderTexture::create(static_cast<int>(rect.size.width + 0.5f),
+                                                      static_cast<int>(rect.size.height + 0.5f));
+    if (target == nullptr) {
+        CCLog("no masked sprite of %s in %.0f x %.0f", image != nullptr ? image : "(null)", rect.size.width,
+              rect.size.height);
+        return nullptr;
+    }
+    target->setPosition(rect.origin);
+    parent->addChild(target);
+
+    // Both sprites fill the texture, centred in it.
+    auto* frame = new CCNode();
+    frame->setContentSize(rect.size);
+    const CCRect fill(0.5f, 0.5f, 1, 1);
+    MISprite* mask = MISprite::create(maskImage, fill, frame, 0);
+    mask->setBlendFunc(ccBlendFunc{GL_ONE, GL_ZERO});
+    // Scaled by the alpha the mask left in the texture.
+    MISprite* picture = MISprite::create(image, fill, frame, 0);
+    picture->setBlendFunc(ccBlendFunc{GL_DST_ALPHA, GL_ZERO});
+    frame->release();
+
+    target->beginWithClear(0, 0, 0, 0);
+    mask->visit();
+    picture->visit();
+    target->end();
+    return target;
 }

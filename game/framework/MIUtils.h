@@ -55,8 +55,27 @@ float accumulatedScaleY(CCNode* node);
 // the image or frame is unknown or a size is 0.
 float imageWidthRatio(const char* imageFile, float heightFraction, CCNode* parent);
 float imageHeightRatio(const char* imageFile, float widthFraction, CCNode* parent);
+// Fraction of the parent's width a one-line label of the text takes (plus 2 points) with its box
+// the given fraction of the parent's height high; textHeightRatio: fraction of the parent's height
+// the text takes (plus 2 points) wrapped in a box the given fraction of the parent's width wide.
+// Font fractions as for MILabelTTF. 0 for a parent of no width (height).
+float textWidthRatio(const char* text, float fontFraction, float heightFraction, CCNode* parent);
+float textHeightRatio(const char* text, float fontFraction, float widthFraction, CCNode* parent);
 float frameWidthRatio(const char* frameName, float heightFraction, CCNode* parent);
 float frameHeightRatio(const char* frameName, float widthFraction, CCNode* parent);
 // The node takes the loaded texture's (the frame's untrimmed) size; null and no change when unknown.
 CCTexture2D* setContentSizeFromImage(CCNode* node, const char* imageFile);
 CCSpriteFrame* setContentSizeFromFrame(CCNode* node, const char* frameName);
+
+class CCMenuItem;
+class CCRenderTexture;
+class MIMenu;
+
+// A menu of the items (null-terminated) at the given touch priority, at the parent's origin and
+// added to it.
+MIMenu* addMenuWithItems(CCNode* parent, int touchPriority, CCMenuItem* item, ...) __attribute__((sentinel));
+// A texture the size of the rectangle, centred on its point and added to the parent, holding the
+// image only where the mask image is opaque. Both images must already be loaded. Null, with a log
+// line, when the rectangle has no area.
+CCRenderTexture* createMaskedSprite(const char* maskImage, const char* image, const CCRect& relativeRect,
+                                    CCNode* parent);

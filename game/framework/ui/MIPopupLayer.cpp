@@ -70,7 +70,8 @@ void MIPopupLayer::onExit()
         m_dimLayer->release();
         m_dimLayer = nullptr;
     }
-    if (m_parentPopup != nullptr) m_parentPopup->playShowAnimation(true);
+    // A parent that left the stage before this one (its whole main layer is leaving) stays away.
+    if (m_parentPopup != nullptr && m_parentPopup->isRunning()) m_parentPopup->playShowAnimation(true);
     MILayer::onExit();
 }
 

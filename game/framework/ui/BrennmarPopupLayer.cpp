@@ -1,0 +1,197 @@
+#include "framework/ui/BrennmarPopupLayer.h"
+
+#include "core/CCArray.h"
+#include "core/CCDirector.h"
+#include "core/CCEGLViewProtocol.h"
+#include "core/CCLog.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MISprite.h"
+#include "scene/CCLayerColor.h"
+#include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCMoveBy.h"
+#include "scene/actions/CCScaleTo.h"
+#include "scene/actions/CCSequence.h"
+#include "screens/main/BrennmarMainLayer.h"
+
+namespace {
+
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kPopGrowSeconds = 0.22f;
+constexpr float kPopSettleSeconds = 0.08f;
+constexpr float kPopStartScale = 0.01f;
+constexpr float kPopOvershootScale = 1.1f;
+
+// Popups only ever sit on the game's main layers; any other main layer gets no hooks.
+BrennmarMainLayer* currentGameMainLayer()
+{
+    return dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer());
+}
+
+CCSize frameSize()
+{
+    CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
+    return view != nullptr ? view->getFrameSize() : CCSize();
+}
+
+}  // namespace
+
+bool BrennmarPopupLayer::show(int argument)
+{
+    return MIPopupLayer::show(argument);
+}
+
+float BrennmarPopupLayer::getAspectScale()
+{
+    const CCSize size = CCDirector::sharedDirector()->getWinSize();
+    if (size.width <= 0) return 1.0f;
+    const float ratio = size.height / size.width;
+    return ratio >= 0.6666667f ? 1.0f : ratio * 960.0f / 640.0f;
+}
+
+void BrennmarPopupLayer::playShowAnimation(bool returning)
+{
+    const CCSize frame = frameSize();
+    CCLayerColor* dim = getDimLayer();
+    if (returning) {
+        setVisible(true);
+        if (dim != nullptr) dim->setVisible(true);
+    }
+    CCFiniteTimeAction* animation = nullptr;
+    switch (m_animationStyle) {
+        case kSlideFromLeft:
+            setPositionX(-frame.width);
+            animation = CCMoveBy::create(kSlideSeconds, CCPoint(frame.width, 0));
+            break;
+        case kSlideFromBelow:
+            setPositionY(-frame.height);
+            animation = CCMoveBy::create(kSlideSeconds, CCPoint(0, frame.height));
+            break;
+        case kScalePop:
+            setScale(kPopStartScale);
+            animation = CCSequence::create(CCScaleTo::create(kPopGrowSeconds, kPopOvershootScale),
+                                           CCScaleTo::create(kPopSettleSeconds, 1.0f), nullptr);
+            if (!returning && dim != nullptr && dim->getParent() != nullptr) {
+                dim->getParent()->reorderChild(dim, getZOrder() - 1);
+            }
+            break;
+        default:
+            onShowFinished();
+            return;
+    }
+    if (!returning) {
+        animation = CCSequence::create(
+            animation, CCCallFunc::create(this, callfunc_selector(BrennmarPopupLayer::onShowFinished)),
+            nullptr);
+    }
+    runAction(animation);
+}
+
+void BrennmarPopupLayer::onShowFinished()
+{
+    if (BrennmarMainLayer* mainLayer = currentGameMainLayer()) mainLayer->onPopupShown();
+    showLayerFeatureTip();
+}
+
+void BrennmarPopupLayer::showLayerFeatureTip() {}
+
+int BrennmarPopupLayer::countOpenPopups(BrennmarMainLayer* mainLayer)
+{
+    CCArray* children = mainLayer->getChildren();
+    if (children == nullptr) return 0;
+    int open = 0;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* popup = dynamic_cast<BrennmarPopupLayer*>(children->objectAtIndex(i));
+        if (popup != nullptr && !popup->isClosing()) ++open;
+    }
+    return open;
+}
+
+void BrennmarPopupLayer::close(int mode)
+{
+    BrennmarMainLayer* mainLayer = currentGameMainLayer();
+    bool last = false;
+    if (mainLayer != nullptr && countOpenPopups(mainLayer) == 0) {
+        mainLayer->onAllPopupsClosed();
+        last = true;
+    }
+
+    const CCSize frame = frameSize();
+    CCFiniteTimeAction* animation = nullptr;
+    switch (m_animationStyle) {
+        case kSlideFromLeft:
+            animation = CCMoveBy::create(kSlideSeconds, CCPoint(-frame.width, 0));
+            break;
+        case kSlideFromBelow:
+            animation = CCMoveBy::create(kSlideSeconds, CCPoint(0, -frame.height));
+            break;
+        case kScalePop:
+            animation = CCSequence::create(CCScaleTo::create(kPopSettleSeconds, kPopOvershootScale),
+                                           CCScaleTo::create(kPopGrowSeconds, kPopStartScale), nullptr);
+            break;
+        default:
+            break;
+    }
+
+    const SEL_CallFunc endStep = mode == 1 ? callfunc_selector(BrennmarPopupLayer::onCloseFinishedRemove)
+                                           : callfunc_selector(BrennmarPopupLayer::onCloseFinishedHide);
+    if (animation != nullptr) {
+        // The call actions hold the popup and the main layer until they have run. Without a
+        // tip the list ends after the end step.
+        CCFiniteTimeAction* tip =
+            last ? CCCallFunc::create(mainLayer, callfunc_selector(BrennmarMainLayer::showLayerFeatureTip))
+                 : nullptr;
+        runAction(CCSequence::create(animation, CCCallFunc::create(this, endStep), tip, nullptr));
+        return;
+    }
+
+    // Removing the popup may drop the last reference to it while the end step still runs.
+    retain();
+    (this->*endStep)();
+    release();
+    if (mainLayer != nullptr) mainLayer->showLayerFeatureTip();
+}
+
+void BrennmarPopupLayer::onCloseFinishedRemove()
+{
+    removeFromParentAndCleanup(true);
+    showPendingPopup(0);
+}
+
+void BrennmarPopupLayer::onCloseFinishedHide()
+{
+    setVisible(false);
+    if (CCLayerColor* dim = getDimLayer()) dim->setVisible(false);
+    showPendingPopup(0);
+}
+
+void BrennmarPopupLayer::onCloseButtonClicked()
+{
+    setClosing(true);
+    showChildPopup(nullptr, 1);
+}
+
+void BrennmarPopupLayer::onCloseButton(CCObject* /*sender*/)
+{
+    onCloseButtonClicked();
+}
+
+MIPopupLayer* BrennmarPopupLayer::createHelpPopup(const char* helpFileName)
+{
+    CCLog("no help viewer for %s", helpFileName != nullptr ? helpFileName : "(null)");
+    return nullptr;
+}
+
+void BrennmarPopupLayer::onHelpButton(CCObject* /*sender*/)
+{
+    // Without a help popup this one would hide with nothing to bring it back.
+    MIPopupLayer* help = createHelpPopup(getHelpFileName());
+    if (help == nullptr) return;
+    showChildPopup(help, 2);
+}
+
+void BrennmarPopupLayer::addTitleBackgroundImage(const char* image, float /*unused*/, float h)
+{
+    const float height = 0.16f;
+    const CCRect rect(0.5f, 0.5f + h / 2 + 0.02f, imageWidthRatio(image, height, this), height);
+    addChild(MISprite::create(image, rect, this, 0), 1);
+}

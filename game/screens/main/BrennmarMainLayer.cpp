@@ -1,0 +1,7 @@
+#include "screens/main/BrennmarMainLayer.h"
+
+void BrennmarMainLayer::onPopupShown() {}
+
+void BrennmarMainLayer::onAllPopupsClosed() {}
+
+void BrennmarMainLayer::showLayerFeatureTip() {}

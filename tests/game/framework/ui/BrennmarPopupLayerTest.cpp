@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ui/BrennmarPopupLayer.h"
+#include "game/framework/net/StageTestSupport.h"
+#include "screens/main/BrennmarMainLayer.h"
+#include "support/DirectorFixture.h"
+
+namespace {
+
+// A game screen that logs the hooks its popups call.
+class HookMainLayer : public BrennmarMainLayer
+{
+public:
+    explicit HookMainLayer(StageLog& log) : m_log(log) {}
+    static HookMainLayer* create(StageLog& log)
+    {
+        auto* layer = new HookMainLayer(log);
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void onPopupShown() override { m_log.push_back("popup shown"); }
+    void onAllPopupsClosed() override { m_log.push_back("all closed"); }
+    void showLayerFeatureTip() override { m_log.push_back("layer tip"); }
+
+private:
+    StageLog& m_log;
+};
+
+// A dialog that logs when it is put on stage, its own tip and its end; its help viewer is
+// another such dialog.
+class TestPopup : public BrennmarPopupLayer
+{
+public:
+    TestPopup(StageLog& log, std::string name, int style) : m_log(log), m_name(std::move(name))
+    {
+        setAnimationStyle(style);
+    }
+    ~TestPopup() override { m_log.push_back(m_name + " deleted"); }
+    static TestPopup* create(StageLog& log, const std::string& name, int style)
+    {
+        auto* popup = new TestPopup(log, name, style);
+        popup->autorelease();
+        return popup;
+    }
+
+    bool show(int argument) override
+    {
+        if (!BrennmarPopupLayer::show(argument)) return false;
+        m_log.push_back(m_name + " on stage");
+        return true;
+    }
+    void showLayerFeatureTip() override { m_log.push_back(m_name + " tip"); }
+    const char* getHelpFileName() override { return "worker.hlp"; }
+
+    TestPopup* help = nullptr;
+    std::string helpAskedFor;
+
+protected:
+    MIPopupLayer* createHelpPopup(const char* helpFileName) override
+    {
+        helpAskedFor = helpFileName;
+        help = TestPopup::create(m_log, "help", kSlideFromBelow);
+        return help;
+    }
+
+private:
+    StageLog& m_log;
+    std::string m_name;
+};
+
+}  // namespace
+
+// The stage with a game screen current instead of the plain test screen.
+class BrennmarPopupLayerTest : public StageTest
+{
+protected:
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        screen = HookMainLayer::create(log);
+        director->replaceScene(MIMainLayer::createSceneWithLayer(screen));
+        tick();
+        tick();
+        ASSERT_EQ(MIMainLayer::getCurrentMainLayer(), screen);
+        // The plain screen is gone with its scene.
+        mainLayer = nullptr;
+        log.clear();
+    }
+
+    // Frames of 1/60 s until the time has passed, and one more.
+    void runFor(double seconds)
+    {
+        const int frames = static_cast<int>(seconds * 60) + 2;
+        for (int i = 0; i < frames; ++i) tick();
+    }
+
+    // Shown, its pool reference drained: the main layer alone holds it.
+    TestPopup* open(const std::string& name, int style)
+    {
+        TestPopup* popup = TestPopup::create(log, name, style);
+        screen->showPopup(popup);
+        tick();
+        return popup;
+    }
+
+    HookMainLayer* screen = nullptr;
+};
+
+TEST_F(BrennmarPopupLayerTest, EachStyleAppearsThenTellsTheScreenAndShowsItsTip)
+{
+    struct Case
+    {
+        int style;
+        CCPoint start;
+        float startScale;
+    };
+    const Case cases[] = {
+        {BrennmarPopupLayer::kSlideFromLeft, CCPoint(-kWidth, 0), 1.0f},
+        {BrennmarPopupLayer::kSlideFromBelow, CCPoint(0, -kHeight), 1.0f},
+        {BrennmarPopupLayer::kScalePop, CCPoint(0, 0), 0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        TestPopup* popup = TestPopup::create(log, "popup", c.style);
+        screen->showPopup(popup);
+        EXPECT_TRUE(popup->getPosition().equals(c.start));
+        EXPECT_FLOAT_EQ(popup->getScale(), c.startScale);
+        EXPECT_EQ(log, StageLog{"popup on stage"});
+        runFor(0.25);
+        EXPECT_EQ(log.size(), 1u) << "told before the animation ended";
+        runFor(0.1);
+        EXPECT_TRUE(popup->getPosition().equals(CCPoint(0, 0)));
+        EXPECT_FLOAT_EQ(popup->getScale(), 1.0f);
+        EXPECT_EQ(log, (StageLog{"popup on stage", "popup shown", "popup tip"}));
+
+        popup->onCloseButton();
+        runFor(0.35);
+        EXPECT_EQ(log.back(), "popup deleted");
+        log.clear();
+    }
+}
+
+TEST_F(BrennmarPopupLayerTest, TheCloseButtonOnTheOnlyPopupTellsTheScreenBeforeAndAfterTheAnimation)
+{
+    TestPopup* popup = open("popup", BrennmarPopupLayer::kSlideFromBelow);
+    runFor(0.35);
+    log.clear();
+
+    popup->onCloseButton();
+    EXPECT_TRUE(popup->isClosing());
+    EXPECT_EQ(log, StageLog{"all closed"});
+    runFor(0.25);
+    EXPECT_EQ(popup->getParent(), screen);
+    EXPECT_EQ(log, StageLog{"all closed"});
+    runFor(0.1);
+    // The tip runs in the closing step, before the popup is let go.
+    EXPECT_EQ(log, (StageLog{"all closed", "layer tip", "popup deleted"}));
+    EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
+    EXPECT_EQ(screen->getChildren()->count(), 0u);
+}
+
+TEST_F(BrennmarPopupLayerTest, ClosingOnePopupWhileAnotherStaysOpenCallsNeitherHook)
+{
+    TestPopup* first = open("first", BrennmarPopupLayer::kSlideFromBelow);
+    TestPopup* second = TestPopup::create(log, "second", BrennmarPopupLayer::kScalePop);
+    first->showChildPopup(second, 0);
+    runFor(0.35);
+    log.clear();
+
+    second->onCloseButton();
+    runFor(0.35);
+    EXPECT_EQ(log, StageLog{"second deleted"});
+    EXPECT_EQ(first->getParent(), screen);
+    EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 10);
+}
+
+TEST_F(BrennmarPopupLayerTest, ModeOneOpensThePendingPopupOnceTheCloseHasEnded)
+{
+    TestPopup* first = open("first", BrennmarPopupLayer::kSlideFromLeft);
+    runFor(0.35);
+    log.clear();
+
+    TestPopup* next = TestPopup::create(log, "next", BrennmarPopupLayer::kSlideFromBelow);
+    first->showChildPopup(next, 1);
+    // The popup that closes counts as open until it has gone: no hook.
+    EXPECT_EQ(log, StageLog{});
+    runFor(0.25);
+    EXPECT_EQ(next->getParent(), nullptr);
+    EXPECT_TRUE(first->getPosition().x < 0 && first->getPosition().x > -kWidth);
+    runFor(0.1);
+    // Removed first, so the next one takes its place in the stack; the old one lives until its
+    // end step is over.
+    EXPECT_EQ(log, (StageLog{"next on stage", "first deleted"}));
+    EXPECT_EQ(next->getParent(), screen);
+    EXPECT_EQ(next->getZOrder(), 10);
+    runFor(0.35);
+    EXPECT_EQ(log, (StageLog{"next on stage", "first deleted", "popup shown", "next tip"}));
+}
+
+// The help button: the popup scales out and hides, the help viewer opens; when the viewer leaves,
+// the popup comes back with its dim layer, scaling in, without telling the screen again.
+TEST_F(BrennmarPopupLayerTest, ModeTwoHidesThenBringsTheParentBackWithoutTheTip)
+{
+    TestPopup* popup = TestPopup::create(log, "popup", BrennmarPopupLayer::kScalePop);
+    screen->showPopup(popup);
+    // The scale pop's dim layer sits one below it at once.
+    ASSERT_NE(popup->getDimLayer(), nullptr);
+    CCLayerColor* dim = popup->getDimLayer();
+    EXPECT_EQ(popup->getZOrder(), 10);
+    EXPECT_EQ(dim->getZOrder(), 9);
+    tick();
+    runFor(0.35);
+    log.clear();
+
+    popup->onHelpButton();
+    EXPECT_EQ(popup->helpAskedFor, "worker.hlp");
+    ASSERT_NE(popup->help, nullptr);
+    TestPopup* help = popup->help;
+    runFor(0.35);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(dim->isVisible());
+    EXPECT_EQ(popup->getParent(), screen);
+    EXPECT_EQ(help->getParentPopup(), popup);
+    EXPECT_EQ(help->getZOrder(), 20);
+    runFor(0.35);
+    EXPECT_EQ(log, (StageLog{"help on stage", "popup shown", "help tip"}));
+    log.clear();
+
+    // The hidden popup still counts as open.
+    help->onCloseButton();
+    runFor(0.35);
+    EXPECT_EQ(log, StageLog{"help deleted"});
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(dim->isVisible());
+    EXPECT_EQ(dim->getZOrder(), 9);
+    EXPECT_LT(popup->getScale(), 1.0f) << "comes back with its animation";
+    runFor(0.35);
+    EXPECT_FLOAT_EQ(popup->getScale(), 1.0f);
+    EXPECT_EQ(log, StageLog{"help deleted"});
+}
+
+// Without a help viewer the popup stays as it is rather than hiding with nothing to bring it back.
+TEST_F(BrennmarPopupLayerTest, WithoutAHelpViewerTheHelpButtonLeavesThePopupOpen)
+{
+    BrennmarPopupLayer* popup = new BrennmarPopupLayer();
+    popup->autorelease();
+    screen->showPopup(popup);
+    runFor(0.35);
+    testing::internal::CaptureStdout();
+    popup->onHelpButton();
+    runFor(0.35);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("no help viewer"), std::string::npos) << out;
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->getPendingPopup(), nullptr);
+    EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 10);
+}
+
+TEST_F(BrennmarPopupLayerTest, WithoutAnimationShowAndCloseHappenAtOnceAndEveryCloseShowsTheTip)
+{
+    TestPopup* first = open("first", BrennmarPopupLayer::kNoAnimation);
+    EXPECT_EQ(log, (StageLog{"first on stage", "popup shown", "first tip"}));
+    TestPopup* second = TestPopup::create(log, "second", BrennmarPopupLayer::kNoAnimation);
+    first->showChildPopup(second, 0);
+    tick();
+    log.clear();
+
+    // Another popup stays open: only the screen's tip.
+    second->onCloseButton();
+    EXPECT_EQ(log, (StageLog{"second deleted", "layer tip"}));
+    log.clear();
+
+    // The pending popup opens within the close; the closed one lives until the end step is over.
+    TestPopup* next = TestPopup::create(log, "next", BrennmarPopupLayer::kNoAnimation);
+    first->showChildPopup(next, 1);
+    EXPECT_EQ(log, (StageLog{"next on stage", "popup shown", "next tip", "first deleted", "layer tip"}));
+    EXPECT_EQ(next->getZOrder(), 10);
+    tick();
+    log.clear();
+
+    next->onCloseButton();
+    EXPECT_EQ(log, (StageLog{"all closed", "next deleted", "layer tip"}));
+    EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
+}
+
+// When the screen leaves with the help open, the hidden popup below it has left the stage
+// already: it must not come back (nor tell the leaving screen it appeared).
+TEST_F(BrennmarPopupLayerTest, AHiddenParentStaysAwayWhenItsScreenLeaves)
+{
+    TestPopup* popup = open("popup", BrennmarPopupLayer::kNoAnimation);
+    popup->onHelpButton();
+    popup->retain();
+    log.clear();
+
+    StageLog nextLog;
+    HookMainLayer* next = HookMainLayer::create(nextLog);
+    director->replaceScene(MIMainLayer::createSceneWithLayer(next));
+    tick();
+    tick();
+    EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), next);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(log, StageLog{"help deleted"});
+    EXPECT_TRUE(nextLog.empty());
+    popup->release();
+    screen = next;
+}
+
+using PlainScreenPopupTest = StageTest;
+
+// Screens that are not the game's get no hooks, but their popups open and close all the same.
+TEST_F(PlainScreenPopupTest, GamePopupsAlsoOpenAndCloseOnAPlainMainLayer)
+{
+    BrennmarPopupLayer* popup = new BrennmarPopupLayer();
+    popup->autorelease();
+    mainLayer->showPopup(popup);
+    for (int i = 0; i < 25; ++i) tick();
+    popup->onCloseButton();
+    for (int i = 0; i < 25; ++i) tick();
+    EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
+    EXPECT_EQ(mainLayer->getChildren()->count(), 0u);
+}
+
+using AspectScaleTest = DirectorTest;
+
+// Panels keep their shape on windows wider than 3:2.
+TEST_F(AspectScaleTest, TheAspectScaleNarrowsPanelsOnlyOnWindowsWiderThanThreeToTwo)
+{
+    struct Case
+    {
+        float width, height, scale;
+    };
+    const Case cases[] = {{960, 640, 1.0f}, {1136, 640, 0.845f}, {1024, 768, 1.0f}, {480, 320, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        CCDirector::sharedDirector()->setOpenGLView(makeView(c.width, c.height));
+        EXPECT_NEAR(BrennmarPopupLayer::getAspectScale(), c.scale, 0.0005f);
+    }
+}
