@@ -168,7 +168,8 @@ void MI::replaceMainLayer(MILayer* layer, CCScene* scene)
     MIResource::runPendingLoads();
     layer->init();
     layer->autorelease();
-    director->replaceScene(CCTransitionFade::create(kReplaceFadeSeconds, scene != nullptr ? scene : layerScene));
+    director->replaceScene(
+        CCTransitionFade::create(kReplaceFadeSeconds, scene != nullptr ? scene : layerScene));
 }
 
 void MI::showMessageBox(const char* text, int mode, int extra, CCObject* userData, int tag)

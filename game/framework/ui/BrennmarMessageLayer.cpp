@@ -22,7 +22,8 @@ constexpr float kButtonHeight = 0.09f;
 CCMenuItem* addButton(MIMessageLayer* box, float x, float width, const char* text)
 {
     const CCRect rect(x, kButtonY, width, kButtonHeight);
-    MIMenuItemImage* button = MIMenuItemImage::create("bg_button_7.png", "bg_button_7.png", rect, box, nullptr, nullptr);
+    MIMenuItemImage* button =
+        MIMenuItemImage::create("bg_button_7.png", "bg_button_7.png", rect, box, nullptr, nullptr);
     MILabelTTF* label = MILabelTTF::create(text, 0.045f, rect, box, 0, 1, 1);
     label->setColor(kButtonTextColour);
     box->addChild(label, 1);
@@ -37,13 +38,13 @@ bool BrennmarMessageLayer::buildContent(CCArray* buttons, const char* text, int 
     const float panelWidth = imageWidthRatio("bg_popup_13.png", 0.45f, this);
     const float buttonWidth = imageWidthRatio("bg_button_7.png", kButtonHeight, this);
     MISprite::create("bg_popup_13.png", CCRect(0.5f, 0.5f, panelWidth, 0.45f), this, 1);
-    MILabelTTF* label =
-        MILabelTTF::create(text, 0.0421875f, CCRect(0.5f, 0.561875f, 0.9f * panelWidth, 0.28125f), this, 1, 0, 1);
+    MILabelTTF* label = MILabelTTF::create(
+        text, 0.0421875f, CCRect(0.5f, 0.561875f, 0.9f * panelWidth, 0.28125f), this, 1, 0, 1);
     label->setColor(kTextColour);
     // Three points high whatever the screen.
     const float height = getContentSize().height;
-    MISprite::create("line_gray.png", CCRect(0.5f, 0.40775f, 0.918f * panelWidth, height > 0 ? 3 / height : 0),
-                     this, 1);
+    MISprite::create("line_gray.png",
+                     CCRect(0.5f, 0.40775f, 0.918f * panelWidth, height > 0 ? 3 / height : 0), this, 1);
 
     if (mode == 1) {
         const float offset = 0.05f * panelWidth + buttonWidth / 2;
@@ -66,9 +67,9 @@ void BrennmarMessageLayer::playShowAnimation(bool /*returning*/)
 
 void BrennmarMessageLayer::close(int /*mode*/)
 {
-    runAction(CCSequence::create(CCScaleTo::create(0.08f, 1.1f), CCScaleTo::create(0.22f, 0.01f),
-                                 CCCallFunc::create(this, callfunc_selector(BrennmarMessageLayer::onCloseFinished)),
-                                 nullptr));
+    runAction(CCSequence::create(
+        CCScaleTo::create(0.08f, 1.1f), CCScaleTo::create(0.22f, 0.01f),
+        CCCallFunc::create(this, callfunc_selector(BrennmarMessageLayer::onCloseFinished)), nullptr));
 }
 
 void BrennmarMessageLayer::onCloseFinished()

@@ -12,6 +12,7 @@
 MILoadingLayer::~MILoadingLayer()
 {
     if (m_targetLayer != nullptr) m_targetLayer->release();
+    if (m_targetScene != nullptr) m_targetScene->release();
 }
 
 bool MILoadingLayer::startLoading(MILayer* target, CCScene* scene)
@@ -19,6 +20,8 @@ bool MILoadingLayer::startLoading(MILayer* target, CCScene* scene)
     MILayer::init();
     if (m_targetLayer != nullptr) m_targetLayer->release();
     m_targetLayer = target;
+    if (scene != nullptr) scene->retain();
+    if (m_targetScene != nullptr) m_targetScene->release();
     m_targetScene = scene;
     CCArray* pending = MIResource::pendingLoadList();
     m_total = pending != nullptr ? static_cast<int>(pending->count()) : 0;

@@ -18,7 +18,8 @@ public:
     // Gives back the target when loading never finished.
     ~MILoadingLayer() override;
 
-    // Takes over the caller's reference to the target layer; its resources are already queued.
+    // Takes over the caller's reference to the target layer and keeps the scene; the target's
+    // resources are already queued.
     virtual bool startLoading(MILayer* target, CCScene* scene);
     virtual bool onLoadingStarted(int total);
     virtual void onLoadingProgress(int loaded, int total);

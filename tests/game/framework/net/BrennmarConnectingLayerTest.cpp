@@ -32,7 +32,8 @@ protected:
     {
         StageTest::SetUp();
         folders.resources.write("tag_waiting.png", halfAndHalf(40));
-        folders.resources.write("bg_table_item_6.png", fixtures::pngBytes(107, 59, fixtures::solid(107, 59, kGreen), true));
+        folders.resources.write("bg_table_item_6.png",
+                                fixtures::pngBytes(107, 59, fixtures::solid(107, 59, kGreen), true));
         ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("tag_waiting.png"), nullptr);
         ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("bg_table_item_6.png"), nullptr);
     }
@@ -41,8 +42,10 @@ protected:
 
     static MIScale9Sprite* box(CCNode* overlay)
     {
-        for (unsigned int i = 0; overlay->getChildren() != nullptr && i < overlay->getChildren()->count(); ++i) {
-            if (auto* found = dynamic_cast<MIScale9Sprite*>(overlay->getChildren()->objectAtIndex(i))) return found;
+        for (unsigned int i = 0; overlay->getChildren() != nullptr && i < overlay->getChildren()->count();
+             ++i) {
+            if (auto* found = dynamic_cast<MIScale9Sprite*>(overlay->getChildren()->objectAtIndex(i)))
+                return found;
         }
         return nullptr;
     }

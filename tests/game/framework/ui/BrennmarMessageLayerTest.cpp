@@ -82,15 +82,20 @@ protected:
         StageTest::SetUp();
         MI::purgeSharedMI();
         MI::setSharedMI(new SoundLoggingMI(log));
-        folders.resources.write("bg_popup_13.png", fixtures::pngBytes(300, 200, fixtures::solid(300, 200, {0, 0, 255, 255}), true));
-        folders.resources.write("line_gray.png", fixtures::pngBytes(20, 3, fixtures::solid(20, 3, {128, 128, 128, 255}), true));
-        folders.resources.write("bg_button_7.png", fixtures::pngBytes(120, 40, fixtures::solid(120, 40, {0, 255, 0, 255}), true));
+        folders.resources.write(
+            "bg_popup_13.png",
+            fixtures::pngBytes(300, 200, fixtures::solid(300, 200, {0, 0, 255, 255}), true));
+        folders.resources.write(
+            "line_gray.png", fixtures::pngBytes(20, 3, fixtures::solid(20, 3, {128, 128, 128, 255}), true));
+        folders.resources.write(
+            "bg_button_7.png", fixtures::pngBytes(120, 40, fixtures::solid(120, 40, {0, 255, 0, 255}), true));
         for (const char* image : {"bg_popup_13.png", "line_gray.png", "bg_button_7.png"}) {
             ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
         }
-        folders.resources.write("stringsRes.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings>"
-                                                  "<string name=\"ok\">OK</string>"
-                                                  "<string name=\"cancel\">Cancel</string></strings>");
+        folders.resources.write("stringsRes.xml",
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings>"
+                                "<string name=\"ok\">OK</string>"
+                                "<string name=\"cancel\">Cancel</string></strings>");
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
         auto* catcher = new ResultCatcher(log);
         mainLayer->addChild(catcher);

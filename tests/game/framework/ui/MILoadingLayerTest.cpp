@@ -85,7 +85,8 @@ protected:
     {
         StageTest::SetUp();
         for (const char* image : {"a.png", "b.png", "c.png", "d.png"}) {
-            folders.resources.write(image, fixtures::pngBytes(8, 8, fixtures::solid(8, 8, {0, 0, 255, 255}), true));
+            folders.resources.write(image,
+                                    fixtures::pngBytes(8, 8, fixtures::solid(8, 8, {0, 0, 255, 255}), true));
         }
     }
 

@@ -61,7 +61,8 @@ public:
     {
         m_log.push_back("close " + std::to_string(mode));
         runAction(CCSequence::create(CCScaleTo::create(0.3f, 0.01f),
-                                     CCCallFunc::create(this, callfunc_selector(TestMessageLayer::finish)), nullptr));
+                                     CCCallFunc::create(this, callfunc_selector(TestMessageLayer::finish)),
+                                     nullptr));
     }
     void finish()
     {
@@ -178,7 +179,8 @@ TEST_F(MIMessageLayerTest, TheBoxKeepsTheUserDataAndAnswersOnce)
     tapAt(140, 100);
     tapAt(340, 100);
     runFor(0.5);
-    EXPECT_EQ(log, (StageLog{"effect common_button_click.mp3", "close 0", "result 1001 5 account", "data gone"}));
+    EXPECT_EQ(log,
+              (StageLog{"effect common_button_click.mp3", "close 0", "result 1001 5 account", "data gone"}));
 }
 
 TEST_F(MIMessageLayerTest, ABoxClosedWithoutAPressAnswersCancel)
