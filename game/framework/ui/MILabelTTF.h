@@ -44,8 +44,11 @@ public:
 
     int getStyle() const { return m_style; }
     CCLabelTTF* getShadowLabel() const { return m_shadowLabel; }
-    // Above, below, left, right; null until the outline is enabled.
-    CCLabelTTF* getOutlineLabel(int index) const { return m_outlineLabels[index]; }
+    // 0 above, 1 below, 2 left, 3 right; null until the outline is enabled, and for other indices.
+    CCLabelTTF* getOutlineLabel(int index) const
+    {
+        return index >= 0 && index < 4 ? m_outlineLabels[index] : nullptr;
+    }
 
 private:
     // A black, empty child drawn behind the text, with this label's font, box and alignment.
