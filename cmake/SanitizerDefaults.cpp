@@ -30,7 +30,10 @@ const char* __tsan_default_suppressions()
 {
     // OpenAL's mixer thread takes the buffers and parameters the calling thread hands it through
     // atomics inside the uninstrumented library, which the sanitizer cannot see; only the copies
-    // its interceptors make there show, as races against each other.
-    return "called_from_lib:libopenal.so\n";
+    // its interceptors make there show, as races against each other. Mesa's software renderer
+    // syncs its shader-cache and rasteriser threads the same way (barriers on a stack it owns).
+    return "called_from_lib:libopenal.so\n"
+           "called_from_lib:swrast_dri.so\n"
+           "called_from_lib:libgallium\n";
 }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/Profile.h"
 #include "framework/net/BrennmarConnectingLayer.h"
+#include "framework/ui/BrennmarMessageLayer.h"
 #include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 
 const char* BrennmarMI::getDefaultFontName()
@@ -23,4 +24,9 @@ MINotifyProtocolHeaderDecoder* BrennmarMI::createNotifyHeaderDecoder()
 MIConnectingLayer* BrennmarMI::createConnectingLayer()
 {
     return new BrennmarConnectingLayer();
+}
+
+MIMessageLayer* BrennmarMI::createMessageLayer()
+{
+    return new BrennmarMessageLayer();
 }

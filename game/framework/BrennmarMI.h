@@ -12,4 +12,5 @@ public:
     int playEffect(const char* file, bool loop) override;
     MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() override;
     MIConnectingLayer* createConnectingLayer() override;
+    MIMessageLayer* createMessageLayer() override;
 };

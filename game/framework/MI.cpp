@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/CCDirector.h"
 #include "core/CCFileUtils.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
@@ -14,11 +15,16 @@
 #include "framework/net/MINotifyProtocolHeaderDecoder.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
+#include "framework/ui/MILoadingLayer.h"
+#include "framework/ui/MIMessageLayer.h"
+#include "scene/CCScene.h"
+#include "scene/transitions/CCTransitionFade.h"
 #include "core/audio/SimpleAudioEngine.h"
 
 namespace {
 
 MI* s_sharedMI = nullptr;
+constexpr float kReplaceFadeSeconds = 0.5f;
 
 }  // namespace
 
@@ -140,4 +146,39 @@ void MI::sendProtocol(MIProtocol* protocol, bool showConnecting)
         }
     }
     protocol->release();
+}
+
+void MI::replaceMainLayer(MILayer* layer, CCScene* scene)
+{
+    if (layer == nullptr) return;
+    CCScene* layerScene = MIMainLayer::createSceneWithLayer(layer);
+    layer->retain();
+    CCDirector* director = CCDirector::sharedDirector();
+    MILoadingLayer* loading = createLoadingLayer();
+    if (loading != nullptr) loading->autorelease();
+    const int queued = layer->queueResourceLoads(0);
+    if (queued > 0 && loading != nullptr) {
+        // The loading layer takes over the reference and builds the layer when all is loaded.
+        loading->startLoading(layer, scene);
+        CCScene* loadingScene = CCScene::create();
+        loadingScene->addChild(loading);
+        director->replaceScene(CCTransitionFade::create(kReplaceFadeSeconds, loadingScene));
+        return;
+    }
+    MIResource::runPendingLoads();
+    layer->init();
+    layer->autorelease();
+    director->replaceScene(
+        CCTransitionFade::create(kReplaceFadeSeconds, scene != nullptr ? scene : layerScene));
+}
+
+void MI::showMessageBox(const char* text, int mode, int extra, CCObject* userData, int tag)
+{
+    MIMessageLayer* box = createMessageLayer();
+    if (box == nullptr) {
+        CCLog("no message box for: %s", text != nullptr ? text : "");
+        return;
+    }
+    if (box->show(text, mode, extra, userData, tag)) box->playShowAnimation(false);
+    box->autorelease();
 }

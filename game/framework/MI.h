@@ -4,13 +4,18 @@
 
 #include "core/CCObject.h"
 
+class CCScene;
 class CCString;
 class MIConnectingLayer;
+class MILayer;
+class MILoadingLayer;
+class MIMessageLayer;
 class MINotifyProtocolHeaderDecoder;
 class MIProtocol;
 
 // The one object through which the framework reaches the game's own pieces and a few global
-// services: the default font, the writable folder, sound effects and background music. The game
+// services: replacing the main layer, the connecting overlay and the message box, the default
+// font, the writable folder, sound effects and background music. The game
 // installs its subclass once at start-up; everyone reaches it through sharedMI.
 class MI : public CCObject
 {
@@ -30,12 +35,25 @@ public:
 
     // A new decoder for server pushes (the caller owns it), or null: pushes are then dropped.
     virtual MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() { return nullptr; }
+    // Puts the layer into a scene of its own and fades (0.5 s) to it, or to the given scene. While
+    // the layer still has resources to load, a loading layer loads them first in a scene between;
+    // without a loading layer they load at once. The layer is built (init) here or by the loading
+    // layer, never by the caller.
+    virtual void replaceMainLayer(MILayer* layer, CCScene* scene);
+    // A new loading layer (the caller owns it), or null.
+    virtual MILoadingLayer* createLoadingLayer() { return nullptr; }
     // A new connecting overlay (the caller owns it), or null.
     virtual MIConnectingLayer* createConnectingLayer() { return nullptr; }
+    // A new message box (the caller owns it), or null.
+    virtual MIMessageLayer* createMessageLayer() { return nullptr; }
     // The overlay already on the current main layer, or a new one shown with the time-out and
     // waiting for the protocol (null while connecting). Null, with a log line, when no main
     // layer is current or the facade makes no overlay.
     virtual MIConnectingLayer* showConnectingLayer(MIProtocol* protocol, int timeoutSeconds);
+    // Mode 0: one button (1001); mode 1: OK (1001) and cancel (1002). The pressed button's tag, the
+    // message tag and the user data reach the current main layer's handleMessageResult. Nothing,
+    // with a log line, when no box can be shown.
+    virtual void showMessageBox(const char* text, int mode, int extra, CCObject* userData, int tag);
     virtual const char* getDefaultFontName();
     virtual std::string getWritablePath();
     // The audio engine's sound id.

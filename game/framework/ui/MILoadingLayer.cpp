@@ -1,0 +1,84 @@
+#include "framework/ui/MILoadingLayer.h"
+
+#include "core/CCArray.h"
+#include "core/CCDirector.h"
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "framework/MIResource.h"
+#include "framework/net/MIMainLayer.h"
+#include "scene/CCScene.h"
+#include "scene/transitions/CCTransitionFade.h"
+
+MILoadingLayer::~MILoadingLayer()
+{
+    if (m_targetLayer != nullptr) m_targetLayer->release();
+    if (m_targetScene != nullptr) m_targetScene->release();
+}
+
+bool MILoadingLayer::startLoading(MILayer* target, CCScene* scene)
+{
+    MILayer::init();
+    if (m_targetLayer != nullptr) m_targetLayer->release();
+    m_targetLayer = target;
+    if (scene != nullptr) scene->retain();
+    if (m_targetScene != nullptr) m_targetScene->release();
+    m_targetScene = scene;
+    CCArray* pending = MIResource::pendingLoadList();
+    m_total = pending != nullptr ? static_cast<int>(pending->count()) : 0;
+    m_loadedCount = 0;
+    onLoadingStarted(m_total);
+    return true;
+}
+
+bool MILoadingLayer::onLoadingStarted(int /*total*/)
+{
+    return true;
+}
+
+void MILoadingLayer::onLoadingProgress(int /*loaded*/, int /*total*/) {}
+
+void MILoadingLayer::onEnterTransitionDidFinish()
+{
+    MILayer::onEnterTransitionDidFinish();
+    schedule(schedule_selector(MILoadingLayer::loadNextResource));
+}
+
+void MILoadingLayer::loadNextResource(float /*delta*/)
+{
+    CCArray* pending = MIResource::pendingLoadList();
+    // Something else may have run the pending loads meanwhile; then there is nothing left to wait for.
+    if (pending != nullptr && pending->count() > 0) {
+        auto* resource = static_cast<MIResource*>(pending->objectAtIndex(0));
+        resource->retain();
+        pending->removeObjectAtIndex(0);
+        const char* name = resource->getName() != nullptr ? resource->getName()->getCString() : "";
+        // An image that cannot be read would otherwise hold the screen here for ever.
+        int tries = 1;
+        while (resource->load() == 0 && tries < kMaxLoadTries) ++tries;
+        if (!resource->isLoaded()) CCLog("Load %s failed after %d tries", name, tries);
+        ++m_loadedCount;
+        CCLog("Load %s", name);
+        resource->release();
+        onLoadingProgress(m_loadedCount, m_total);
+    }
+    if (pending == nullptr || pending->count() == 0) {
+        unschedule(schedule_selector(MILoadingLayer::loadNextResource));
+        finishLoading();
+    }
+}
+
+void MILoadingLayer::finishLoading()
+{
+    MILayer* target = m_targetLayer;
+    if (target == nullptr) return;
+    m_targetLayer = nullptr;
+    if (target->getParent() == nullptr) MIMainLayer::createSceneWithLayer(target);
+    target->init();
+    target->autorelease();
+    auto* scene = dynamic_cast<CCScene*>(target->getParent());
+    if (scene == nullptr) {
+        CCLog("the loaded layer is not in a scene");
+        return;
+    }
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kFadeSeconds, scene));
+}
