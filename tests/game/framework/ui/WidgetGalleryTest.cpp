@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/AmountSprite.h"
+#include "framework/ui/BrennmarMessageLayer.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/CircleNumSprite.h"
@@ -59,6 +61,18 @@ public:
         return 0;
     }
     std::vector<std::string> effects;
+};
+
+// Takes every message-box answer the main layer offers.
+class AnswerCatcher : public MINode
+{
+public:
+    bool handleMessageResult(int buttonTag, int messageTag, CCObject* /*userData*/) override
+    {
+        answers.push_back(std::to_string(buttonTag) + " " + std::to_string(messageTag));
+        return true;
+    }
+    std::vector<std::string> answers;
 };
 
 // Chooses the tab that was tapped.
@@ -179,6 +193,12 @@ protected:
             if (p.near(colour, tolerance)) ++count;
         }
         return count;
+    }
+
+    void TearDown() override
+    {
+        StringResCache::purgeSharedStringResCache();
+        WidgetStageTest::TearDown();
     }
 
     QuietMI* facade = nullptr;
@@ -356,4 +376,36 @@ TEST_F(WidgetGalleryTest, ButtonsTogglesAndTabsChangeUnderTheFinger)
 
     chooser->release();
     group->release();
+}
+
+TEST_F(WidgetGalleryTest, AMessageBoxPopsInOverTheGalleryAnswersAndLeaves)
+{
+    loadImage("bg_popup_13.png", 300, 200, kTeal);
+    loadImage("line_gray.png", 20, 3, kGrey);
+    loadImage("bg_button_7.png", 120, 40, kCyan);
+    folders.resources.write("stringsRes.xml",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings>"
+                            "<string name=\"ok\">OK</string></strings>");
+    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+    auto* catcher = new AnswerCatcher();
+    mainLayer->addChild(catcher);
+    catcher->release();
+    MISprite::create("gallery_sprite.png", cell(0, 0), mainLayer, 1);
+
+    // Popped in after 0.3 s: the 216 x 144 panel in the middle with its button at y 112, the
+    // gallery dimmed around it.
+    MI::sharedMI()->showMessageBox("Gallery", 0, 0, nullptr, 7);
+    for (int i = 0; i < 24; ++i) tick();
+    EXPECT_EQ(pixel(240 - 100, 160 + 60), opaque(kTeal));
+    EXPECT_EQ(pixel(240 + 40, 112), opaque(kCyan));
+    const GLPixel dimmed = at(0, 0);
+    EXPECT_GT(dimmed.r, 0);
+    EXPECT_LT(dimmed.r, 255);
+
+    tap(240, 320 - 112);
+    for (int i = 0; i < 24; ++i) tick();
+    EXPECT_EQ(catcher->answers, std::vector<std::string>{"1001 7"});
+    EXPECT_EQ(facade->effects, std::vector<std::string>{"common_button_click.mp3"});
+    EXPECT_EQ(at(0, 0), opaque(kRed));
+    EXPECT_EQ(pixel(240 - 100, 160 + 60), kBlack);
 }
