@@ -147,3 +147,17 @@ TEST_F(AmountSpriteTest, APrefixWithoutAKnownMapShowsNoDigits)
     EXPECT_NE(out.find("no character map for char_map_gold"), std::string::npos) << out;
     tick();
 }
+
+TEST_F(AmountSpriteTest, ACrossImageThatIsNotLoadedTakesNoRoomBeforeTheDigits)
+{
+    // Thirteen 14 x 17 glyphs; no cross or suffix images for this map.
+    loadImage("char_map_teal_frame.png", 14 * 13, 17, kWhite);
+    testing::internal::CaptureStdout();
+    AmountSprite* sprite = AmountSprite::create(250, true, true, "char_map_teal_frame",
+                                                CCRect(0.5f, 0.5f, 0.5f, 0.1f), mainLayer, 0);
+    testing::internal::GetCapturedStdout();
+    MILabelAtlas* digits = onlyChildOf<MILabelAtlas>(sprite);
+    ASSERT_NE(digits, nullptr);
+    EXPECT_NEAR(digits->boundingBox().getMinX(), 0, 0.01f);
+    EXPECT_NEAR(sprite->getContentWidth(), 3 * 14 * 32.0f / 17, 0.01f);
+}
