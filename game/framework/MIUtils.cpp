@@ -244,6 +244,12 @@ CCString* formatAmount(int64_t value)
     return formatNumber(value, 3, 1000, 1000000);
 }
 
+std::string formatNumberText(int64_t value, int style, int64_t kilo, int64_t mega)
+{
+    if (CCString* text = formatNumber(value, style, kilo, mega)) return text->getCString();
+    return std::to_string(value);
+}
+
 int64_t currentTimeMillis()
 {
     const CCClockTime now = CCClock::shared()->now();

@@ -29,6 +29,9 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 // An autoreleased string, or null for styles without a form (2 and unknown ones).
 CCString* formatNumber(int64_t value, int style, int64_t kilo, int64_t mega);
 CCString* formatAmount(int64_t value);
+// What a label shows for a number: formatNumber's text, or the number in full ("%lld") for the
+// styles that have no form.
+std::string formatNumberText(int64_t value, int style, int64_t kilo, int64_t mega);
 
 // Milliseconds of the engine's clock (the wall clock unless a test installs another).
 int64_t currentTimeMillis();

@@ -1,10 +1,7 @@
 #include "framework/ui/MILabelAtlas.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <string>
 
-#include "core/CCString.h"
 #include "framework/MIUtils.h"
 
 namespace {
@@ -100,14 +97,7 @@ int64_t MILabelAtlas::getNumber() const
 void MILabelAtlas::setNumber(int64_t value)
 {
     m_number = value;
-    CCString* text = formatNumber(value, m_style, m_kThreshold, m_mThreshold);
-    if (text != nullptr) {
-        setString(text->getCString());
-        return;
-    }
-    char plain[32];
-    std::snprintf(plain, sizeof plain, "%" PRId64, value);
-    setString(plain);
+    setString(formatNumberText(value, m_style, m_kThreshold, m_mThreshold).c_str());
 }
 
 void MILabelAtlas::setString(const char* text)

@@ -1,9 +1,5 @@
 #include "framework/ui/MILabelTTF.h"
 
-#include <cinttypes>
-#include <cstdio>
-
-#include "core/CCString.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 
@@ -74,14 +70,7 @@ int64_t MILabelTTF::getNumber() const
 void MILabelTTF::setNumber(int64_t value)
 {
     m_number = value;
-    CCString* text = formatNumber(value, m_style, m_kThreshold, m_mThreshold);
-    if (text != nullptr) {
-        setString(text->getCString());
-        return;
-    }
-    char plain[32];
-    std::snprintf(plain, sizeof plain, "%" PRId64, value);
-    setString(plain);
+    setString(formatNumberText(value, m_style, m_kThreshold, m_mThreshold).c_str());
 }
 
 void MILabelTTF::setString(const char* text)

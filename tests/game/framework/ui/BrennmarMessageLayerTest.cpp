@@ -8,6 +8,7 @@
 #include "framework/ui/MINode.h"
 #include "game/framework/net/StageTestSupport.h"
 #include "support/ImageFixtures.h"
+#include "game/framework/ui/MessageTestSupport.h"
 
 namespace {
 
@@ -17,23 +18,6 @@ bool sameColour(const ccColor3B& a, const ccColor3B& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
-
-// Takes every message-box result the main layer offers it.
-class ResultCatcher : public MINode
-{
-public:
-    explicit ResultCatcher(StageLog& log) : m_log(log) {}
-    bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override
-    {
-        auto* text = dynamic_cast<CCString*>(userData);
-        m_log.push_back("result " + std::to_string(buttonTag) + " " + std::to_string(messageTag) + " " +
-                        (text != nullptr ? text->getCString() : "-"));
-        return true;
-    }
-
-private:
-    StageLog& m_log;
-};
 
 // The game's facade, logging the effects it plays.
 class SoundLoggingMI : public BrennmarMI
