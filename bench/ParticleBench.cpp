@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "core/CCConfiguration.h"
@@ -15,41 +14,16 @@
 #include "core/shaders/ccGLStateCache.h"
 #include "core/textures/CCTexture2D.h"
 #include "platform/CCGL.h"
-#include "platform/linux/CCGLWindow.h"
 #include "scene/particles/CCParticleSystemQuad.h"
+
+#include "BenchGL.h"
 
 namespace {
 
-constexpr int kViewSize = 256;
+constexpr int kViewSize = benchgl::kWindowSize;
 constexpr float kFrameSeconds = 1.0f / 60;
 
 using Clock = std::chrono::steady_clock;
-
-CCGLWindow& window()
-{
-    static CCGLWindow* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto* created = new CCGLWindow();
-        if (!created->create("bench", kViewSize, kViewSize, false)) {
-            std::fprintf(stderr, "no OpenGL ES context\n");
-            std::exit(1);
-        }
-        return created;
-    }();
-    return *shared;
-}
-
-void setOrthographicProjection()
-{
-    glViewport(0, 0, kViewSize, kViewSize);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, kViewSize, 0, kViewSize, -1024, 1024);
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-}
 
 // A soft white dot with straight alpha.
 CCTexture2D* particleTexture()
@@ -132,34 +106,7 @@ public:
     RawGLScene(CCTexture2D* texture, const ccV3F_C4B_T2F_Quad* quads, unsigned int count, CCPoint origin)
         : texture_(texture), quads_(quads, quads + count), origin_(origin)
     {
-        static const char* vertexSource = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_mvp;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_mvp * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-})";
-        static const char* fragmentSource = R"(
-precision mediump float;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
-})";
-        program_ = glCreateProgram();
-        glAttachShader(program_, compile(GL_VERTEX_SHADER, vertexSource));
-        glAttachShader(program_, compile(GL_FRAGMENT_SHADER, fragmentSource));
-        glBindAttribLocation(program_, 0, "a_position");
-        glBindAttribLocation(program_, 1, "a_color");
-        glBindAttribLocation(program_, 2, "a_texCoord");
-        glLinkProgram(program_);
-        mvpLocation_ = glGetUniformLocation(program_, "u_mvp");
+        program_ = benchgl::makeTexturedColourProgram(&mvpLocation_);
 
         std::vector<GLushort> indices;
         for (unsigned int i = 0; i < count; ++i) {
@@ -184,7 +131,7 @@ void main() {
         glDeleteBuffers(2, buffers_);
         glDeleteProgram(program_);
         ccGLInvalidateStateCache();
-        setOrthographicProjection();
+        benchgl::setOrthographicProjection();
     }
 
     void frame()
@@ -220,18 +167,10 @@ void main() {
         // The engine's state cache must not trust what it last set; invalidating it also drops
         // the matrix stacks, so the projection is set again.
         ccGLInvalidateStateCache();
-        setOrthographicProjection();
+        benchgl::setOrthographicProjection();
     }
 
 private:
-    static GLuint compile(GLenum type, const char* source)
-    {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
     CCTexture2D* texture_;
     std::vector<ccV3F_C4B_T2F_Quad> quads_;
     CCPoint origin_;
@@ -270,7 +209,7 @@ size_t litPixels(Scene& scene)
 // own time is the engine's, and the counters give both rates and their ratio.
 void BM_ParticleQuadsVersusRawGL(benchmark::State& state)
 {
-    window().makeCurrent();
+    benchgl::window().makeCurrent();
     // Textures are refused beyond the maximum size the driver reports.
     CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     glClearColor(0, 0, 0, 1);
@@ -279,7 +218,7 @@ void BM_ParticleQuadsVersusRawGL(benchmark::State& state)
     {
         EngineScene engine(texture, count);
         // After the first node: making the director sets the matrix stacks up afresh.
-        setOrthographicProjection();
+        benchgl::setOrthographicProjection();
         // Fills the system; the first draws compile shader variants.
         for (int f = 0; f < 3; ++f) timeFrame(engine);
         const unsigned int live = engine.system().getParticleCount();

@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,14 +17,15 @@
 #include "core/shaders/ccGLStateCache.h"
 #include "core/textures/CCTexture2D.h"
 #include "platform/CCGL.h"
-#include "platform/linux/CCGLWindow.h"
 #include "scene/CCNode.h"
 #include "scene/CCSprite.h"
 #include "scene/CCSpriteBatchNode.h"
 
+#include "BenchGL.h"
+
 namespace {
 
-constexpr int kViewSize = 256;
+constexpr int kViewSize = benchgl::kWindowSize;
 // The largest sprite side; positions keep every sprite of that size inside the view.
 constexpr int kSpriteSize = 32;
 
@@ -38,32 +37,6 @@ CCPoint positionOf(unsigned int i, unsigned int frame)
     const unsigned int span = kViewSize - kSpriteSize;
     return CCPoint(static_cast<float>((i * 37 + frame * 3) % span + kSpriteSize / 2),
                    static_cast<float>((i * 91 + frame * 2) % span + kSpriteSize / 2));
-}
-
-CCGLWindow& window()
-{
-    static CCGLWindow* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto* created = new CCGLWindow();
-        if (!created->create("bench", kViewSize, kViewSize, false)) {
-            std::fprintf(stderr, "no OpenGL ES context\n");
-            std::exit(1);
-        }
-        return created;
-    }();
-    return *shared;
-}
-
-void setOrthographicProjection()
-{
-    glViewport(0, 0, kViewSize, kViewSize);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, kViewSize, 0, kViewSize, -1024, 1024);
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
 }
 
 // A half-transparent texture, so every sprite blends.
@@ -112,7 +85,7 @@ public:
     void frame(unsigned int number)
     {
         // The frame before may have freed the matrix stacks (ccGLInvalidateStateCache).
-        setOrthographicProjection();
+        benchgl::setOrthographicProjection();
         for (unsigned int i = 0; i < sprites_.size(); ++i) sprites_[i]->setPosition(positionOf(i, number));
         kmGLPushMatrix();
         root_->visit();
@@ -130,34 +103,7 @@ class RawGLScene
 public:
     RawGLScene(CCTexture2D* texture, unsigned int count, int side) : texture_(texture), count_(count), side_(side)
     {
-        static const char* vertexSource = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_mvp;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_mvp * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
-})";
-        static const char* fragmentSource = R"(
-precision mediump float;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);
-})";
-        program_ = glCreateProgram();
-        glAttachShader(program_, compile(GL_VERTEX_SHADER, vertexSource));
-        glAttachShader(program_, compile(GL_FRAGMENT_SHADER, fragmentSource));
-        glBindAttribLocation(program_, 0, "a_position");
-        glBindAttribLocation(program_, 1, "a_color");
-        glBindAttribLocation(program_, 2, "a_texCoord");
-        glLinkProgram(program_);
-        mvpLocation_ = glGetUniformLocation(program_, "u_mvp");
+        program_ = benchgl::makeTexturedColourProgram(&mvpLocation_);
         glGenBuffers(1, &buffer_);
         vertices_.resize(static_cast<size_t>(count) * 6);
     }
@@ -171,7 +117,7 @@ void main() {
 
     void frame(unsigned int number)
     {
-        setOrthographicProjection();
+        benchgl::setOrthographicProjection();
         const ccColor4B white = {255, 255, 255, 255};
         const float half = static_cast<float>(side_) / 2.0f;
         for (unsigned int i = 0; i < count_; ++i) {
@@ -215,14 +161,6 @@ void main() {
     }
 
 private:
-    static GLuint compile(GLenum type, const char* source)
-    {
-        const GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
     CCTexture2D* texture_;
     unsigned int count_;
     int side_;
@@ -271,7 +209,7 @@ bool showsSprites(unsigned int count, unsigned int frame)
 // CPU times and ratios. Arguments: sprites, sprite side in pixels.
 void BM_SpriteBatchVersusRawGL(benchmark::State& state)
 {
-    window().makeCurrent();
+    benchgl::window().makeCurrent();
     const auto count = static_cast<unsigned int>(state.range(0));
     const auto side = static_cast<int>(state.range(1));
     CCTexture2D* texture = spriteTexture(side);

@@ -4,27 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
 #include "core/CCPoolManager.h"
 #include "core/math/kmGLMatrix.h"
-#include "core/math/kmMat4.h"
 #include "core/textures/CCTexture2D.h"
 #include "platform/CCGL.h"
-#include "platform/linux/CCGLWindow.h"
 #include "scene/CCLayerColor.h"
 #include "scene/extensions/CCArrayForObjectSorting.h"
 #include "scene/extensions/CCTableView.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "scene/extensions/CCTableViewDataSource.h"
 
+#include "BenchGL.h"
+
 namespace {
 
-constexpr int kWindowSize = 256;
+constexpr int kWindowSize = benchgl::kWindowSize;
 constexpr float kViewWidth = 200;
 constexpr float kViewHeight = 180;
 constexpr float kRowHeight = 24;
@@ -33,20 +31,6 @@ constexpr float kStep = 3;
 const ccColor4B kCellColour = {40, 160, 220, 255};
 
 using Clock = std::chrono::steady_clock;
-
-CCGLWindow& window()
-{
-    static CCGLWindow* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto* created = new CCGLWindow();
-        if (!created->create("bench", kWindowSize, kWindowSize, false)) {
-            std::fprintf(stderr, "no OpenGL ES context\n");
-            std::exit(1);
-        }
-        return created;
-    }();
-    return *shared;
-}
 
 // The director's view, so the table clips as it does on screen: one unit per pixel.
 class BenchView : public CCEGLViewProtocol
@@ -58,18 +42,6 @@ public:
     void swapBuffers() override {}
     void setIMEKeyboardState(bool) override {}
 };
-
-void setOrthographicProjection()
-{
-    glViewport(0, 0, kWindowSize, kWindowSize);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, kWindowSize, 0, kWindowSize, -1024, 1024);
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-}
 
 // Rows of one height, each a coloured bar; counts the cells it had to make.
 class Rows : public CCTableViewDataSource
@@ -181,10 +153,10 @@ std::string checkTable(ScrollingTable& scrolling, int madeBefore)
 // time is the long table's, the counters give both frame rates and their ratio.
 void BM_TableViewScrolling(benchmark::State& state)
 {
-    window().makeCurrent();
+    benchgl::window().makeCurrent();
     static BenchView* view = new BenchView();
     CCDirector::sharedDirector()->setOpenGLView(view);
-    setOrthographicProjection();
+    benchgl::setOrthographicProjection();
     glClearColor(0, 0, 0, 1);
     {
         ScrollingTable longTable(10000);
