@@ -1,5 +1,6 @@
 #include "framework/MIUtils.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -10,12 +11,17 @@
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
 #include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MISprite.h"
 #include "platform/linux/CCClock.h"
 #include "scene/CCAnimation.h"
 #include "scene/CCNode.h"
+#include "scene/CCRenderTexture.h"
 #include "scene/CCSpriteFrame.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/actions/CCAnimate.h"
+#include "scene/menus/CCMenu.h"
+#include "scene/menus/CCMenuItem.h"
 
 float g_globalFontScale = 1.0f;
 
@@ -369,13 +375,6 @@ CCSpriteFrame* setContentSizeFromFrame(CCNode* node, const char* frameName)
     return frame;
 }
 
-#include <cstdarg>
-
-#include "framework/ui/MIMenu.h"
-#include "framework/ui/MISprite.h"
-#include "scene/CCRenderTexture.h"
-#include "scene/menus/CCMenuItem.h"
-
 MIMenu* addMenuWithItems(CCNode* parent, int touchPriority, CCMenuItem* item, ...)
 {
     CCArray* items = CCArray::create();
@@ -420,4 +419,19 @@ CCRenderTexture* createMaskedSprite(const char* maskImage, const char* image, co
     picture->visit();
     target->end();
     return target;
+}
+
+void offsetNodeChildren(CCNode* node, float dx, float dy)
+{
+    CCArray* children = node != nullptr ? node->getChildren() : nullptr;
+    if (children == nullptr) return;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        // A menu stays where it is (at its parent's origin); its items move.
+        if (dynamic_cast<CCMenu*>(child) != nullptr) {
+            offsetNodeChildren(child, dx, dy);
+        } else {
+            child->setPosition(child->getPositionX() + dx, child->getPositionY() + dy);
+        }
+    }
 }

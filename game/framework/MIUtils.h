@@ -7,10 +7,13 @@
 #include "core/math/CCGeometry.h"
 
 class CCAnimate;
+class CCMenuItem;
 class CCNode;
+class CCRenderTexture;
 class CCSpriteFrame;
 class CCString;
 class CCTexture2D;
+class MIMenu;
 
 // Label font sizes are multiplied by this; nothing changes it.
 extern float g_globalFontScale;
@@ -70,10 +73,6 @@ float frameHeightRatio(const char* frameName, float widthFraction, CCNode* paren
 CCTexture2D* setContentSizeFromImage(CCNode* node, const char* imageFile);
 CCSpriteFrame* setContentSizeFromFrame(CCNode* node, const char* frameName);
 
-class CCMenuItem;
-class CCRenderTexture;
-class MIMenu;
-
 // A menu of the items (null-terminated) at the given touch priority, at the parent's origin and
 // added to it.
 MIMenu* addMenuWithItems(CCNode* parent, int touchPriority, CCMenuItem* item, ...) __attribute__((sentinel));
@@ -82,3 +81,6 @@ MIMenu* addMenuWithItems(CCNode* parent, int touchPriority, CCMenuItem* item, ..
 // line, when the rectangle has no area.
 CCRenderTexture* createMaskedSprite(const char* maskImage, const char* image, const CCRect& relativeRect,
                                     CCNode* parent);
+// Moves every child of the node by (dx, dy); a child that is a menu stays and its items move
+// instead (and so on down).
+void offsetNodeChildren(CCNode* node, float dx, float dy);

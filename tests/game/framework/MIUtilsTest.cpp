@@ -264,3 +264,45 @@ TEST_F(MIUtilsTest, RelativeLayout)
     EXPECT_EQ(setContentSizeFromImage(child, "absent.png"), nullptr);
     EXPECT_TRUE(child->getContentSize().equals(CCSize(4, 4)));
 }
+
+namespace {
+
+CCNode* autoreleasedNode()
+{
+    auto* node = new CCNode();
+    node->autorelease();
+    return node;
+}
+
+}  // namespace
+
+TEST_F(MIUtilsTest, OffsetNodeChildrenMovesTheItemsOfMenusInsteadOfTheMenus)
+{
+    CCNode* node = autoreleasedNode();
+    CCNode* plain = autoreleasedNode();
+    plain->setPosition(10, 20);
+    CCNode* grandchild = autoreleasedNode();
+    grandchild->setPosition(1, 2);
+    plain->addChild(grandchild);
+    node->addChild(plain);
+    CCMenuItem* item = CCMenuItem::create();
+    item->setPosition(30, 40);
+    CCMenu* inner = CCMenu::create(CCMenuItem::create(), nullptr);
+    inner->setPosition(0, 0);
+    CCMenu* menu = CCMenu::create(item, nullptr);
+    menu->addChild(inner);
+    menu->setPosition(0, 0);
+    node->addChild(menu);
+    CCNode* innerItem = static_cast<CCNode*>(inner->getChildren()->objectAtIndex(0));
+    innerItem->setPosition(5, 5);
+
+    offsetNodeChildren(node, 3, -4);
+
+    EXPECT_TRUE(plain->getPosition().equals(CCPoint(13, 16))) << "plain";
+    EXPECT_TRUE(grandchild->getPosition().equals(CCPoint(1, 2))) << "grandchild";
+    EXPECT_TRUE(menu->getPosition().equals(CCPoint(0, 0))) << "menu";
+    EXPECT_TRUE(item->getPosition().equals(CCPoint(33, 36))) << "item";
+    EXPECT_TRUE(inner->getPosition().equals(CCPoint(0, 0))) << "inner";
+    EXPECT_TRUE(innerItem->getPosition().equals(CCPoint(8, 1))) << "innerItem";
+    offsetNodeChildren(nullptr, 1, 1);
+}
