@@ -89,6 +89,10 @@ private:
     std::vector<int> m_fds;
 };
 
+// A handshake or segment dropped by the full queue is retried on the kernel's own schedule,
+// doubling from a fraction of a second to many; a loaded machine can miss the first few.
+constexpr auto kBacklogWait = 60s;
+
 LoopbackServer::Options fullBacklogOptions()
 {
     LoopbackServer::Options options;
@@ -295,7 +299,7 @@ TEST_F(MISocketTest, RequestQueuedWhileConnectingGoesOutOnceConnected)
     LoopbackServer server(fullBacklogOptions());
     FullBacklog backlog(server.port());
     MISocket::Settings settings = quickSettings();
-    settings.connectTimeout = 10s;
+    settings.connectTimeout = kBacklogWait;
     makeSocket(settings);
     m_socket->connect(LoopbackServer::kHost, server.port(), false);
 
@@ -308,7 +312,7 @@ TEST_F(MISocketTest, RequestQueuedWhileConnectingGoesOutOnceConnected)
 
     // Room in the queue: the retried handshake completes and the request follows by itself.
     server.startAccepting();
-    ASSERT_TRUE(server.waitForFrames(1, 8s));
+    ASSERT_TRUE(server.waitForFrames(1, kBacklogWait));
     const auto frames = server.frames();
     EXPECT_EQ(frames[0].code, 40002);
     EXPECT_EQ(frames[0].serial, 0);
@@ -324,7 +328,7 @@ TEST_F(MISocketTest, ConnectingOverlayShowsForConnectAndConnectedRequestsOnly)
     FullBacklog backlog(server.port());
     std::vector<std::pair<MIProtocol*, int>> shown;
     MISocket::Settings settings = quickSettings();
-    settings.connectTimeout = 10s;
+    settings.connectTimeout = kBacklogWait;
     settings.showConnecting = [&](MIProtocol* protocol, int seconds) { shown.emplace_back(protocol, seconds); };
     makeSocket(settings);
 
@@ -338,7 +342,7 @@ TEST_F(MISocketTest, ConnectingOverlayShowsForConnectAndConnectedRequestsOnly)
     EXPECT_EQ(shown.size(), 1u);
 
     server.startAccepting();
-    ASSERT_TRUE(m_events.waitFor(m_socket, [&](const EventLog&) { return m_socket->isConnected(); }, 8s));
+    ASSERT_TRUE(m_events.waitFor(m_socket, [&](const EventLog&) { return m_socket->isConnected(); }, kBacklogWait));
     auto* later = new TestRequest(40002);
     m_socket->send(later, true);
     auto* quiet = new TestRequest(40003);
@@ -346,7 +350,7 @@ TEST_F(MISocketTest, ConnectingOverlayShowsForConnectAndConnectedRequestsOnly)
     quiet->release();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], std::make_pair(static_cast<MIProtocol*>(later), 15));
-    EXPECT_TRUE(server.waitForFrames(3, 5s));
+    EXPECT_TRUE(server.waitForFrames(3, kBacklogWait));
     later->release();  // the test's reference, given up as the facade does
 }
 
@@ -448,7 +452,7 @@ TEST_P(MISocketEndingTest, EndsWithOneDisconnectAndNoThreads)
         break;
     case Ending::kShutdownWhileConnecting:
         backlog.emplace(server.port());
-        settings.connectTimeout = 10s;
+        settings.connectTimeout = kBacklogWait;
         makeSocket(settings)->connect(LoopbackServer::kHost, server.port(), false);
         m_socket->shutdownSocket();
         break;
@@ -501,7 +505,7 @@ TEST_F(MISocketTest, CloseEndsTheThreadsWithoutReporting)
         LoopbackServer server(whileConnecting ? fullBacklogOptions() : LoopbackServer::Options());
         std::optional<FullBacklog> backlog;
         MISocket::Settings settings = quickSettings();
-        settings.connectTimeout = 10s;
+        settings.connectTimeout = kBacklogWait;
         if (whileConnecting) {
             backlog.emplace(server.port());
             makeSocket(settings)->connect(LoopbackServer::kHost, server.port(), false);
