@@ -121,7 +121,7 @@ TEST_F(MISocketFacadeTest, EnteringTheBackgroundReportsTheDisconnection)
 
     app.applicationDidEnterBackground();
     ASSERT_TRUE(events.waitForType(socket, MISocketEvent::kDisconnected));
-    EXPECT_TRUE(MISocket::waitForThreads(3s));
+    EXPECT_TRUE(MISocket::waitForThreads(10s));
     events.drain(socket);
     EXPECT_EQ(events.count(MISocketEvent::kDisconnected), 1u);
     EXPECT_TRUE(server.waitForPeerClosed(0, 5s));

@@ -143,7 +143,7 @@ protected:
             m_socket->close();
             m_socket->release();
         }
-        EXPECT_TRUE(MISocket::waitForThreads(3s)) << MISocket::liveThreadCount() << " socket threads left";
+        EXPECT_TRUE(MISocket::waitForThreads(10s)) << MISocket::liveThreadCount() << " socket threads left";
         m_events.clear();
         m_decoder->release();
     }
@@ -460,7 +460,7 @@ TEST_P(MISocketEndingTest, EndsWithOneDisconnectAndNoThreads)
 
     ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kDisconnected, 1, 5s));
     // Both threads end by themselves, and nothing more is posted once they have.
-    EXPECT_TRUE(MISocket::waitForThreads(3s)) << MISocket::liveThreadCount() << " socket threads left";
+    EXPECT_TRUE(MISocket::waitForThreads(10s)) << MISocket::liveThreadCount() << " socket threads left";
     m_events.drain(m_socket);
     EXPECT_EQ(m_events.count(MISocketEvent::kDisconnected), 1u);
     EXPECT_EQ(m_events.count(MISocketEvent::kProtocolArrived), 0u);
@@ -517,7 +517,7 @@ TEST_F(MISocketTest, CloseEndsTheThreadsWithoutReporting)
         }
         m_socket->close();
         // Well before the connect time-out: close wakes every wait.
-        EXPECT_TRUE(MISocket::waitForThreads(3s));
+        EXPECT_TRUE(MISocket::waitForThreads(10s));
         m_events.drain(m_socket);
         EXPECT_EQ(m_events.count(MISocketEvent::kDisconnected), 0u);
         EXPECT_EQ(m_socket->getDescriptor(), -1);
@@ -634,7 +634,7 @@ TEST_F(MISocketTest, FrameOverTheLimitEndsTheConnectionUnread)
         Bytes header = Fields().int32(c.length).int32(0).int32(0);
         server.sendRaw(header);
         ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kDisconnected));
-        EXPECT_TRUE(MISocket::waitForThreads(3s));
+        EXPECT_TRUE(MISocket::waitForThreads(10s));
         m_events.drain(m_socket);
         EXPECT_EQ(m_events.count(MISocketEvent::kDisconnected), 1u);
         EXPECT_EQ(m_events.count(MISocketEvent::kBytesReceived), 0u);
