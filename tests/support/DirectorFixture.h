@@ -11,6 +11,7 @@
 #include "core/CCPoolManager.h"
 #include "platform/linux/CCClock.h"
 #include "platform/linux/CCDirectorCaller.h"
+#include "platform/linux/CCRunLoop.h"
 #include "support/Recording.h"
 
 // A view with a design size and no surface; it logs its swaps, its end and its deletion.
@@ -63,12 +64,19 @@ inline void endSharedDirector()
 class DirectorTest : public testing::Test
 {
 protected:
-    void SetUp() override { CCClock::setShared(&m_clock); }
+    // The run loop's pacer keeps its schedule across clocks: it starts afresh on this one and
+    // forgets it after.
+    void SetUp() override
+    {
+        CCClock::setShared(&m_clock);
+        CCRunLoop::sharedRunLoop()->getPacer().reset();
+    }
     void TearDown() override
     {
         endSharedDirector();
         CCPoolManager::sharedPoolManager()->pop();
         m_views.clear();
+        CCRunLoop::sharedRunLoop()->getPacer().reset();
         CCClock::setShared(nullptr);
     }
 

@@ -39,6 +39,11 @@ void CCGLProgram::setElapsedTimeSource(ElapsedTimeSource source)
     s_elapsedTime = source ? source : noElapsedTime;
 }
 
+CCGLProgram::ElapsedTimeSource CCGLProgram::getElapsedTimeSource()
+{
+    return s_elapsedTime;
+}
+
 CCGLProgram::~CCGLProgram()
 {
     if (m_uVertShader) glDeleteShader(m_uVertShader);

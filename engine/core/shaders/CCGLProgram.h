@@ -31,6 +31,7 @@ public:
     typedef double (*ElapsedTimeSource)();
     // Installs the source of the time uniforms; null restores the default, which reports 0.
     static void setElapsedTimeSource(ElapsedTimeSource source);
+    static ElapsedTimeSource getElapsedTimeSource();
 
     CCGLProgram() = default;
     ~CCGLProgram() override;

@@ -33,6 +33,10 @@ void CCAppLifecycle::attach(CCEventPump* pump)
 {
     detach();
     if (pump == nullptr) return;
+    // A new window starts a new life: active, in the foreground, not ending.
+    active_ = true;
+    background_ = false;
+    terminated_ = false;
     pump_ = pump;
     listenerId_ = pump->addListener([this](const CCPlatformEvent& event) { handleEvent(event); });
 }

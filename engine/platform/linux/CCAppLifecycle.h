@@ -43,7 +43,7 @@ public:
     void removeListener(CCAppLifecycleListener* listener);
 
     // Takes window events from the pump until detached (or until either goes away: detach
-    // before destroying the pump).
+    // before destroying the pump). Attaching starts the state afresh, as for a new window.
     void attach(CCEventPump* pump);
     void detach();
 

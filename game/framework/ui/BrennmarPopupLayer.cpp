@@ -175,6 +175,8 @@ void BrennmarPopupLayer::onCloseFinishedHide()
 
 void BrennmarPopupLayer::onCloseButtonClicked()
 {
+    // Tapped again during the close animation: the popup is on its way out already.
+    if (isClosing()) return;
     setClosing(true);
     showChildPopup(nullptr, 1);
 }

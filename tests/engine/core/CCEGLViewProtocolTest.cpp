@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "support/DirectorFixture.h"
 #include "support/GLTestContext.h"
 
 namespace {
@@ -68,6 +69,33 @@ std::vector<int> ids(const TouchCall& call)
     return result;
 }
 
+// Setting a design size reaches the shared director: its window size, and its projection on
+// the matrix stacks. The tests leave neither behind.
+void endDirectorAndMatrices()
+{
+    endSharedDirector();
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+}
+
+class CCEGLViewProtocolTest : public testing::Test
+{
+protected:
+    void TearDown() override { endDirectorAndMatrices(); }
+};
+
+class CCEGLViewProtocolGLTest : public GLTest
+{
+protected:
+    void TearDown() override
+    {
+        endDirectorAndMatrices();
+        GLTest::TearDown();
+    }
+};
+
 struct PolicyCase
 {
     const char* name;
@@ -84,7 +112,7 @@ struct PolicyCase
 
 }  // namespace
 
-TEST(CCEGLViewProtocolTest, NewViewHasNoScaleAndFrameSizeSetsTheDesignSize)
+TEST_F(CCEGLViewProtocolTest, NewViewHasNoScaleAndFrameSizeSetsTheDesignSize)
 {
     TestView view;
     EXPECT_EQ(view.getScaleX(), 1.0f);
@@ -99,7 +127,7 @@ TEST(CCEGLViewProtocolTest, NewViewHasNoScaleAndFrameSizeSetsTheDesignSize)
     EXPECT_TRUE(view.getVisibleOrigin().equals(CCPoint(0, 0)));
 }
 
-TEST(CCEGLViewProtocolTest, DesignResolutionPolicies)
+TEST_F(CCEGLViewProtocolTest, DesignResolutionPolicies)
 {
     const float s = 2048.0f / 1136.0f;  // show all on 2048 x 1536: the width ratio is the smaller
     const PolicyCase cases[] = {
@@ -216,7 +244,7 @@ TEST(CCEGLViewProtocolTest, DesignResolutionPolicies)
     }
 }
 
-TEST(CCEGLViewProtocolTest, ZeroDesignSizeChangesNothing)
+TEST_F(CCEGLViewProtocolTest, ZeroDesignSizeChangesNothing)
 {
     TestView view;
     view.setFrameSize(960, 640);
@@ -230,7 +258,7 @@ TEST(CCEGLViewProtocolTest, ZeroDesignSizeChangesNothing)
     EXPECT_TRUE(view.getVisibleSize().equals(CCSize(480, 320)));
 }
 
-TEST(CCEGLViewProtocolTest, NewDesignResolutionBecomesTheDirectorsWindowSize)
+TEST_F(CCEGLViewProtocolTest, NewDesignResolutionBecomesTheDirectorsWindowSize)
 {
     TestView view;
     view.setFrameSize(1136, 640);
@@ -238,7 +266,7 @@ TEST(CCEGLViewProtocolTest, NewDesignResolutionBecomesTheDirectorsWindowSize)
     EXPECT_TRUE(CCDirector::sharedDirector()->getWinSize().equals(CCSize(568, 320)));
 }
 
-TEST(CCEGLViewProtocolTest, ViewNameIsCutTo50Characters)
+TEST_F(CCEGLViewProtocolTest, ViewNameIsCutTo50Characters)
 {
     TestView view;
     view.setViewName("first");
@@ -252,7 +280,7 @@ TEST(CCEGLViewProtocolTest, ViewNameIsCutTo50Characters)
     EXPECT_EQ(std::string(view.viewName()), std::string(50, 'n'));
 }
 
-TEST(CCEGLViewProtocolTest, TouchesAreMappedFromSurfacePixelsToDesignUnits)
+TEST_F(CCEGLViewProtocolTest, TouchesAreMappedFromSurfacePixelsToDesignUnits)
 {
     TestView view;
     RecordingTouchDelegate delegate;
@@ -283,7 +311,7 @@ TEST(CCEGLViewProtocolTest, TouchesAreMappedFromSurfacePixelsToDesignUnits)
     EXPECT_TRUE(delegate.calls[2].touches[0].start.equals(CCPoint(50, 50)));
 }
 
-TEST(CCEGLViewProtocolTest, AtMostFiveTouchesLiveAndFreedSlotsAreReusedLowestFirst)
+TEST_F(CCEGLViewProtocolTest, AtMostFiveTouchesLiveAndFreedSlotsAreReusedLowestFirst)
 {
     TestView view;
     RecordingTouchDelegate delegate;
@@ -332,7 +360,7 @@ TEST(CCEGLViewProtocolTest, AtMostFiveTouchesLiveAndFreedSlotsAreReusedLowestFir
     EXPECT_EQ(ids(delegate.calls[5]).size(), 5u);
 }
 
-TEST(CCEGLViewProtocolTest, UnmappedFingersAreIgnoredButAnEndIsAlwaysReported)
+TEST_F(CCEGLViewProtocolTest, UnmappedFingersAreIgnoredButAnEndIsAlwaysReported)
 {
     TestView view;
     RecordingTouchDelegate delegate;
@@ -351,7 +379,7 @@ TEST(CCEGLViewProtocolTest, UnmappedFingersAreIgnoredButAnEndIsAlwaysReported)
     EXPECT_EQ(delegate.calls[1].phase, "cancelled");
 }
 
-TEST(CCEGLViewProtocolTest, TouchSlotsAreSharedByEveryView)
+TEST_F(CCEGLViewProtocolTest, TouchSlotsAreSharedByEveryView)
 {
     TestView first;
     TestView second;
@@ -366,7 +394,7 @@ TEST(CCEGLViewProtocolTest, TouchSlotsAreSharedByEveryView)
     EXPECT_EQ(ids(delegate.calls[0]), (std::vector<int>{0}));
 }
 
-TEST(CCEGLViewProtocolTest, TouchesWithoutADelegateAreStillTracked)
+TEST_F(CCEGLViewProtocolTest, TouchesWithoutADelegateAreStillTracked)
 {
     TestView view;
     const int64_t finger[] = {3};
@@ -384,8 +412,6 @@ TEST(CCEGLViewProtocolTest, TouchesWithoutADelegateAreStillTracked)
     EXPECT_EQ(ids(delegate.calls[0]), (std::vector<int>{0}));
     view.handleTouchesEnd(1, next, xy, xy);
 }
-
-using CCEGLViewProtocolGLTest = GLTest;
 
 TEST_F(CCEGLViewProtocolGLTest, ViewportAndScissorGoToGLInSurfacePixels)
 {

@@ -43,6 +43,7 @@ void SpriteGLTest::TearDown()
     kmGLLoadIdentity();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
+    CCConfiguration::purgeConfiguration();
     CCPoolManager::sharedPoolManager()->pop();
     // Programs belong to this test's context.
     CCShaderCache::purgeSharedShaderCache();

@@ -71,11 +71,19 @@ TEST(GLProgramUniformCacheTest, ReportsOnlyValuesThatMustBeSent)
 class GLProgramTest : public GLTest
 {
 protected:
+    // The tests install their own time; the director's goes back after.
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        m_timeSource = CCGLProgram::getElapsedTimeSource();
+    }
     void TearDown() override
     {
-        CCGLProgram::setElapsedTimeSource(nullptr);
+        CCGLProgram::setElapsedTimeSource(m_timeSource);
         GLTest::TearDown();
     }
+
+    CCGLProgram::ElapsedTimeSource m_timeSource = nullptr;
 };
 
 // Each setter must reach GL with a new value and leave GL alone with the value it sent last.

@@ -153,4 +153,12 @@ TEST(CCAppLifecycleTest, TakesEventsFromAnAttachedPump)
     lifecycle.detach();
     pump.dispatch(event(T::WindowFocusGained));
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"resign"}));
+
+    // Ended, then attached for a new window: its events are told from a fresh start.
+    lifecycle.handleEvent(event(T::Quit));
+    lifecycle.attach(&pump);
+    recorder.log.clear();
+    pump.dispatch(event(T::WindowMinimized));
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"resign", "background"}));
+    lifecycle.detach();
 }

@@ -186,7 +186,10 @@ protected:
         eagl->retain();
         windowId = eagl->context()->getWindowId();
 
+        // The shared view outlives windows: back to this one's size, one unit per pixel, no policy.
         view = CCEGLView::sharedOpenGLView();
+        view->setFrameSize(kWidth, kHeight);
+        view->setDesignResolutionSize(kWidth, kHeight, kResolutionUnKnown);
         director = CCDirector::sharedDirector();
         director->setOpenGLView(view);
         director->setDisplayStats(false);

@@ -105,6 +105,7 @@ protected:
         CCTextureCache::purgeSharedTextureCache();
         CCPoolManager::sharedPoolManager()->pop();
         CCShaderCache::purgeSharedShaderCache();
+        CCConfiguration::purgeConfiguration();
         context.reset();
     }
 

@@ -181,6 +181,9 @@ TEST_F(BrennmarPopupLayerTest, TheCloseButtonOnTheOnlyPopupTellsTheScreenBeforeA
     EXPECT_TRUE(popup->isClosing());
     EXPECT_EQ(log, StageLog{"all closed"});
     EXPECT_EQ(facade->effects, std::vector<std::string>{"common_close.mp3"});
+    // A second tap while it closes changes nothing.
+    tapClose();
+    EXPECT_EQ(log, StageLog{"all closed"});
     runFor(0.25);
     EXPECT_EQ(popup->getParent(), screen);
     EXPECT_EQ(log, StageLog{"all closed"});
