@@ -106,6 +106,7 @@ protected:
         CCPoolManager::sharedPoolManager()->pop();
         CCShaderCache::purgeSharedShaderCache();
         CCConfiguration::purgeConfiguration();
+        kmGLFreeAll();  // the projection set up above
         context.reset();
     }
 
