@@ -41,6 +41,24 @@ GLPixel GLTestContext::readPixel(int x, int y) const
     return pixel;
 }
 
+GLint boundFramebuffer()
+{
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    return bound;
+}
+
+GLPixel readFramebufferPixel(GLuint framebuffer, int x, int y)
+{
+    const GLint previous = boundFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLPixel pixel;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return pixel;
+}
+
 std::vector<GLPixel> GLTestContext::readRegion(int x, int y, int w, int h) const
 {
     std::vector<GLPixel> pixels(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0));

@@ -27,6 +27,10 @@ static_assert(sizeof(GLPixel) == 4, "read straight into GLPixel arrays");
 
 void PrintTo(const GLPixel& pixel, std::ostream* out);
 
+GLint boundFramebuffer();
+// One pixel of the given framebuffer; the binding is put back.
+GLPixel readFramebufferPixel(GLuint framebuffer, int x, int y);
+
 // A real OpenGL ES 2.0 context with no display: a hidden window on SDL's offscreen video
 // driver (chosen unless SDL_VIDEODRIVER says otherwise), drawing into framebuffer 0.
 // Coordinates are GL's: (0, 0) is the bottom-left pixel.

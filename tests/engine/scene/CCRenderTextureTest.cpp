@@ -41,23 +41,9 @@ protected:
         SpriteGLTest::TearDown();
     }
 
-    static GLint boundFramebuffer()
-    {
-        GLint bound = -1;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        return bound;
-    }
-
-    // A pixel of the render texture, read through its framebuffer; the binding is put back.
     static GLPixel texturePixel(CCRenderTexture* target, int x, int y)
     {
-        const GLint previous = boundFramebuffer();
-        glBindFramebuffer(GL_FRAMEBUFFER, target->getFramebuffer());
-        GLPixel pixel;
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        return pixel;
+        return readFramebufferPixel(target->getFramebuffer(), x, y);
     }
 
     EventLog viewLog;

@@ -44,14 +44,7 @@ protected:
     // A pixel of the render texture itself, through its framebuffer.
     static GLPixel texturePixel(CCRenderTexture* target, int x, int y)
     {
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        glBindFramebuffer(GL_FRAMEBUFFER, target->getFramebuffer());
-        GLPixel pixel;
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        return pixel;
+        return readFramebufferPixel(target->getFramebuffer(), x, y);
     }
 };
 

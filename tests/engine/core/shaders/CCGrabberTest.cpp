@@ -11,13 +11,6 @@ namespace {
 
 constexpr int kSide = 16;
 
-GLint boundFramebuffer()
-{
-    GLint binding = -1;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &binding);
-    return binding;
-}
-
 std::vector<GLfloat> clearColour()
 {
     std::vector<GLfloat> colour(4, -1.0f);
@@ -42,19 +35,7 @@ void drawSquare()
     glDisable(GL_SCISSOR_TEST);
 }
 
-class CCGrabberTest : public GLTest
-{
-protected:
-    // A pixel of whatever is bound.
-    GLPixel pixelOf(GLuint framebuffer, int x, int y)
-    {
-        const GLint old = boundFramebuffer();
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        const GLPixel pixel = readPixel(x, y);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(old));
-        return pixel;
-    }
-};
+using CCGrabberTest = GLTest;
 
 }  // namespace
 
@@ -87,8 +68,8 @@ TEST_F(CCGrabberTest, DrawingBetweenBeforeAndAfterRenderLandsInTheTextureAndTheB
         EXPECT_EQ(clearColour(), (std::vector<GLfloat>{0.25f, 0.5f, 0.75f, 1.0f}));
         EXPECT_EQ(readPixel(3, 3), before);
         // The grab started from transparent black.
-        EXPECT_EQ(pixelOf(grabber->getFBO(), 3, 3), (GLPixel{0, 255, 0, 255}));
-        EXPECT_EQ(pixelOf(grabber->getFBO(), 10, 10), (GLPixel{0, 0, 0, 0}));
+        EXPECT_EQ(readFramebufferPixel(grabber->getFBO(), 3, 3), (GLPixel{0, 255, 0, 255}));
+        EXPECT_EQ(readFramebufferPixel(grabber->getFBO(), 10, 10), (GLPixel{0, 0, 0, 0}));
 
         grabber->release();
         texture->release();
