@@ -20,6 +20,8 @@
 #include "scene/CCSpriteFrame.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/actions/CCAnimate.h"
+#include "scene/actions/CCScaleTo.h"
+#include "scene/actions/CCSequence.h"
 #include "scene/menus/CCMenu.h"
 #include "scene/menus/CCMenuItem.h"
 
@@ -284,6 +286,26 @@ CCAnimate* createFrameAnimate(const char* nameFormat, int count, float delayPerF
 CCAnimate* createFrameAnimateReverse(const char* nameFormat, int count, float delayPerFrame)
 {
     return frameAnimate(nameFormat, count, delayPerFrame, true);
+}
+
+namespace {
+
+constexpr float kPopGrowSeconds = 0.22f;
+constexpr float kPopSettleSeconds = 0.08f;
+constexpr float kPopOvershootScale = 1.1f;
+
+}  // namespace
+
+CCFiniteTimeAction* createPopInAction()
+{
+    return CCSequence::create(CCScaleTo::create(kPopGrowSeconds, kPopOvershootScale),
+                              CCScaleTo::create(kPopSettleSeconds, 1.0f), nullptr);
+}
+
+CCFiniteTimeAction* createPopOutAction()
+{
+    return CCSequence::create(CCScaleTo::create(kPopSettleSeconds, kPopOvershootScale),
+                              CCScaleTo::create(kPopGrowSeconds, kPopStartScale), nullptr);
 }
 
 CCRect relativeRect(float x, float y, float w, float h, CCNode* parent)

@@ -7,6 +7,7 @@
 #include "core/math/CCGeometry.h"
 
 class CCAnimate;
+class CCFiniteTimeAction;
 class CCMenuItem;
 class CCNode;
 class CCRenderTexture;
@@ -49,6 +50,12 @@ unsigned char* readFileData(const char* path, const char* mode, unsigned long* s
 // the cache are logged and left out; null when none is found.
 CCAnimate* createFrameAnimate(const char* nameFormat, int count, float delayPerFrame);
 CCAnimate* createFrameAnimateReverse(const char* nameFormat, int count, float delayPerFrame);
+
+// The game's pop for boxes: from kPopStartScale a node grows past full size and settles at 1
+// (0.3 s); closing runs the same steps backwards, back to kPopStartScale.
+constexpr float kPopStartScale = 0.01f;
+CCFiniteTimeAction* createPopInAction();
+CCFiniteTimeAction* createPopOutAction();
 
 // Layout in fractions of the parent's content size; positions are centres.
 CCRect relativeRect(float x, float y, float w, float h, CCNode* parent);

@@ -8,7 +8,6 @@
 #include "framework/ui/MISprite.h"
 #include "scene/CCLayerColor.h"
 #include "scene/actions/CCCallFunc.h"
-#include "scene/actions/CCScaleTo.h"
 #include "scene/actions/CCSequence.h"
 
 namespace {
@@ -59,17 +58,17 @@ bool BrennmarMessageLayer::buildContent(CCArray* buttons, const char* text, int 
 
 void BrennmarMessageLayer::playShowAnimation(bool /*returning*/)
 {
-    setScale(0.01f);
-    runAction(CCSequence::create(CCScaleTo::create(0.22f, 1.1f), CCScaleTo::create(0.08f, 1.0f), nullptr));
+    setScale(kPopStartScale);
+    runAction(createPopInAction());
     CCLayerColor* dim = getDimLayer();
     if (dim != nullptr && dim->getParent() != nullptr) dim->getParent()->reorderChild(dim, getZOrder() - 1);
 }
 
 void BrennmarMessageLayer::close(int /*mode*/)
 {
-    runAction(CCSequence::create(
-        CCScaleTo::create(0.08f, 1.1f), CCScaleTo::create(0.22f, 0.01f),
-        CCCallFunc::create(this, callfunc_selector(BrennmarMessageLayer::onCloseFinished)), nullptr));
+    runAction(CCSequence::create(createPopOutAction(),
+                                 CCCallFunc::create(this, callfunc_selector(BrennmarMessageLayer::onCloseFinished)),
+                                 nullptr));
 }
 
 void BrennmarMessageLayer::onCloseFinished()

@@ -13,17 +13,12 @@
 #include "scene/CCLayerColor.h"
 #include "scene/actions/CCCallFunc.h"
 #include "scene/actions/CCMoveBy.h"
-#include "scene/actions/CCScaleTo.h"
 #include "scene/actions/CCSequence.h"
 #include "screens/main/BrennmarMainLayer.h"
 
 namespace {
 
 constexpr float kSlideSeconds = 0.3f;
-constexpr float kPopGrowSeconds = 0.22f;
-constexpr float kPopSettleSeconds = 0.08f;
-constexpr float kPopStartScale = 0.01f;
-constexpr float kPopOvershootScale = 1.1f;
 
 // Popups only ever sit on the game's main layers; any other main layer gets no hooks.
 BrennmarMainLayer* currentGameMainLayer()
@@ -77,8 +72,7 @@ void BrennmarPopupLayer::playShowAnimation(bool returning)
             break;
         case kScalePop:
             setScale(kPopStartScale);
-            animation = CCSequence::create(CCScaleTo::create(kPopGrowSeconds, kPopOvershootScale),
-                                           CCScaleTo::create(kPopSettleSeconds, 1.0f), nullptr);
+            animation = createPopInAction();
             if (!returning && dim != nullptr && dim->getParent() != nullptr) {
                 dim->getParent()->reorderChild(dim, getZOrder() - 1);
             }
@@ -134,8 +128,7 @@ void BrennmarPopupLayer::close(int mode)
             animation = CCMoveBy::create(kSlideSeconds, CCPoint(0, -frame.height));
             break;
         case kScalePop:
-            animation = CCSequence::create(CCScaleTo::create(kPopSettleSeconds, kPopOvershootScale),
-                                           CCScaleTo::create(kPopGrowSeconds, kPopStartScale), nullptr);
+            animation = createPopOutAction();
             break;
         default:
             break;
