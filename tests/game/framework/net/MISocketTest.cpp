@@ -63,30 +63,25 @@ private:
     int m_port = 0;
 };
 
-// Fills the accept queue of a server that does not accept, so that further connection attempts
-// get no answer.
+// Fills the accept queue (one place, with a backlog of 0) of a server that does not accept, so
+// that further connection attempts get no answer until it accepts. One filler only: more would
+// race the socket under test for the freed place, and a loser can be left half-open.
 class FullBacklog
 {
 public:
     explicit FullBacklog(int port)
     {
-        for (int i = 0; i < 3; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            m_fds.push_back(fd);
-        }
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
-    ~FullBacklog()
-    {
-        for (int fd : m_fds) ::close(fd);
-    }
+    ~FullBacklog() { ::close(m_fd); }
 
 private:
-    std::vector<int> m_fds;
+    int m_fd = -1;
 };
 
 // A handshake or segment dropped by the full queue is retried on the kernel's own schedule,
