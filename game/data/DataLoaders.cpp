@@ -3,7 +3,9 @@
 #include "core/CCArray.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
+#include "data/BuildingCache.h"
 #include "data/GameData.h"
+#include "data/ResearchCache.h"
 #include "data/StringResCache.h"
 
 namespace {
@@ -43,8 +45,8 @@ void registerDataLoaders()
     // 15 RandomNameCache random_name.xml
     // 16 HeroSkillCache hero_skill.xml
     // 17 HeroSkillGraphCache hero_skill_graph.xml
-    // 18 BuildingCache buildings.xml
-    // 19 ResearchCache researches.xml
+    add(BuildingCache::sharedBuildingCache());  // 18 buildings.xml
+    add(ResearchCache::sharedResearchCache());  // 19 researches.xml
     // 20 TroopCache troops.xml
     // 21 CampaignEnemyCache campaign_enemies.xml
     // 22 CampaignCache campaigns.xml
