@@ -29,11 +29,7 @@ void releaseText(CCString* string)
 
 }  // namespace
 
-Building::Building() : m_gfxEffectParams(new CCArray()), m_levels(new CCArray())
-{
-    m_gfxEffectParams->init();
-    m_levels->init();
-}
+Building::Building() : m_gfxEffectParams(new CCArray()), m_levels(new CCArray()) {}
 
 Building::~Building()
 {

@@ -47,7 +47,6 @@ int BuildingCache::load()
     if (root == nullptr) return failed();
     unload();
     m_buildings = new CCArray();
-    m_buildings->init();
     XmlAttributes attributes(root);
     attributes.real("name_bg_height", &m_nameBgHeight)
         .real("build_height_max", &m_buildHeightMax)

@@ -3,10 +3,7 @@
 #include "core/CCArray.h"
 #include "data/BuildingPrerequisite.h"
 
-BuildingPrerequisiteGroup::BuildingPrerequisiteGroup() : m_prerequisites(new CCArray())
-{
-    m_prerequisites->init();
-}
+BuildingPrerequisiteGroup::BuildingPrerequisiteGroup() : m_prerequisites(new CCArray()) {}
 
 BuildingPrerequisiteGroup::~BuildingPrerequisiteGroup()
 {

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/ResearchCache.h"
 #include "data/StringResCache.h"
+#include "data/TroopCache.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void registerDataLoaders()
     // 17 HeroSkillGraphCache hero_skill_graph.xml
     add(BuildingCache::sharedBuildingCache());  // 18 buildings.xml
     add(ResearchCache::sharedResearchCache());  // 19 researches.xml
-    // 20 TroopCache troops.xml
+    add(TroopCache::sharedTroopCache());  // 20 troops.xml
     // 21 CampaignEnemyCache campaign_enemies.xml
     // 22 CampaignCache campaigns.xml
     // 23 ScrollCache scrolls.xml

@@ -10,10 +10,7 @@
 #include "data/ResearchLevel.h"
 #include "data/XmlAttributes.h"
 
-Research::Research() : m_levels(new CCArray())
-{
-    m_levels->init();
-}
+Research::Research() : m_levels(new CCArray()) {}
 
 Research::~Research()
 {

@@ -45,7 +45,6 @@ int ResearchCache::load()
     if (root == nullptr) return failed();
     unload();
     m_researches = new CCArray();
-    m_researches->init();
     for (const TiXmlElement* element = root->FirstChildElement("research"); element != nullptr;
          element = element->NextSiblingElement("research")) {
         auto* research = new Research();

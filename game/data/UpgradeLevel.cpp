@@ -12,19 +12,11 @@
 #include "data/Effect.h"
 #include "data/XmlAttributes.h"
 
-namespace {
-
-CCArray* emptyArray()
-{
-    auto* array = new CCArray();
-    array->init();
-    return array;
-}
-
-}  // namespace
-
 UpgradeLevel::UpgradeLevel(const char* logName)
-    : m_logName(logName), m_prerequisiteGroups(emptyArray()), m_costs(emptyArray()), m_effects(emptyArray())
+    : m_logName(logName),
+      m_prerequisiteGroups(new CCArray()),
+      m_costs(new CCArray()),
+      m_effects(new CCArray())
 {
 }
 

@@ -13,6 +13,8 @@ public:
     explicit XmlAttributes(const TiXmlElement* element) : m_element(element) {}
 
     bool ok() const { return m_ok; }
+    // Fails the reader for a reason of the caller's.
+    void fail() { m_ok = false; }
 
     XmlAttributes& integer(const char* name, int32_t* field);
     XmlAttributes& integer64(const char* name, int64_t* field);
