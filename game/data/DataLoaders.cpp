@@ -6,6 +6,7 @@
 #include "data/BuildingCache.h"
 #include "data/GameData.h"
 #include "data/ResearchCache.h"
+#include "data/ResearchGraphCache.h"
 #include "data/StringResCache.h"
 #include "data/TroopCache.h"
 
@@ -53,7 +54,7 @@ void registerDataLoaders()
     // 22 CampaignCache campaigns.xml
     // 23 ScrollCache scrolls.xml
     // 24 BoostCache boosts.xml
-    // 25 ResearchGraphCache research_graph.xml
+    add(ResearchGraphCache::sharedResearchGraphCache());  // 25 research_graph.xml
     // 26 MapLairCache map_lair.xml
     // 27 WonderParam wonder_params.xml
     // 28 PrisonerParam prisoner_param.xml
