@@ -11,6 +11,7 @@
 #include "core/textures/CCTextureCache.h"
 #include "data/BuildingCache.h"
 #include "data/BuildingLevel.h"
+#include "data/DataRecords.h"
 #include "data/XmlAttributes.h"
 #include "framework/MIUtils.h"
 
@@ -58,15 +59,7 @@ bool Building::initWithXml(const TiXmlElement* element)
         .integer("unlock_level", &m_unlockLevel);
     if (!attributes.ok()) return fail();
     // The "gfx_effect_param" children stay in the data; their reader is not part of the game yet.
-    for (const TiXmlElement* child = element->FirstChildElement("building_level"); child != nullptr;
-         child = child->NextSiblingElement("building_level")) {
-        auto* level = new BuildingLevel();
-        const bool read = level->initWithXml(child);
-        if (read) m_levels->addObject(level);
-        level->release();
-        if (!read) return fail();
-    }
-    return true;
+    return readChildRecords<BuildingLevel>(element, "building_level", m_levels) || fail();
 }
 
 const char* Building::getImageName() const

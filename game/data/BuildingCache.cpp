@@ -5,7 +5,7 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "data/Building.h"
-#include "data/RecordLookup.h"
+#include "data/DataRecords.h"
 #include "data/StringResCache.h"
 #include "data/XmlAttributes.h"
 #include "framework/MIXml.h"
@@ -68,15 +68,7 @@ int BuildingCache::load()
         CCLog("bad building divisors: %d %d", m_imageHeightMax, m_workerResetCostFactor);
         return failed();
     }
-    for (const TiXmlElement* element = root->FirstChildElement("building"); element != nullptr;
-         element = element->NextSiblingElement("building")) {
-        auto* building = new Building();
-        const bool read = building->initWithXml(element);
-        if (read) m_buildings->addObject(building);
-        building->release();
-        if (!read) return failed();
-    }
-    return 1;
+    return readChildRecords<Building>(root, "building", m_buildings) ? 1 : failed();
 }
 
 void BuildingCache::unload()

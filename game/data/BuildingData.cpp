@@ -7,6 +7,7 @@
 #include "data/BuildingLevel.h"
 #include "data/BuildingPrerequisite.h"
 #include "data/BuildingPrerequisiteGroup.h"
+#include "data/DataRecords.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MISocketBuffer.h"
@@ -40,10 +41,7 @@ void BuildingData::readFromBuffer(MISocketBuffer* buffer)
 {
     const int32_t id = buffer->readInt32();
     m_level = buffer->readInt32();
-    Building* building = BuildingCache::sharedBuildingCache()->getBuilding(id);
-    if (building != nullptr) building->retain();
-    if (m_building != nullptr) m_building->release();
-    m_building = building;
+    assignRetained(&m_building, BuildingCache::sharedBuildingCache()->getBuilding(id));
 }
 
 BuildingLevel* BuildingData::getCurrentLevel() const

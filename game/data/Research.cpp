@@ -6,6 +6,7 @@
 #include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/BuildingPrerequisiteGroup.h"
+#include "data/DataRecords.h"
 #include "data/PlayerLookup.h"
 #include "data/ResearchLevel.h"
 #include "data/XmlAttributes.h"
@@ -23,14 +24,7 @@ bool Research::initWithXml(const TiXmlElement* element)
 {
     XmlAttributes attributes(element);
     attributes.integer("id", &m_id).resource("name_res_id", &m_name).text("image", &m_image);
-    bool read = attributes.ok();
-    for (const TiXmlElement* child = element->FirstChildElement("research_level"); read && child != nullptr;
-         child = child->NextSiblingElement("research_level")) {
-        auto* level = new ResearchLevel();
-        read = level->initWithXml(child);
-        if (read) m_levels->addObject(level);
-        level->release();
-    }
+    const bool read = attributes.ok() && readChildRecords<ResearchLevel>(element, "research_level", m_levels);
     if (!read) CCLog("%s failed to init", "Research");
     return read;
 }

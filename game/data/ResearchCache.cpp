@@ -4,7 +4,7 @@
 
 #include "core/CCArray.h"
 #include "core/CCLog.h"
-#include "data/RecordLookup.h"
+#include "data/DataRecords.h"
 #include "data/Research.h"
 #include "framework/MIXml.h"
 
@@ -45,15 +45,7 @@ int ResearchCache::load()
     if (root == nullptr) return failed();
     unload();
     m_researches = new CCArray();
-    for (const TiXmlElement* element = root->FirstChildElement("research"); element != nullptr;
-         element = element->NextSiblingElement("research")) {
-        auto* research = new Research();
-        const bool read = research->initWithXml(element);
-        if (read) m_researches->addObject(research);
-        research->release();
-        if (!read) return failed();
-    }
-    return 1;
+    return readChildRecords<Research>(root, "research", m_researches) ? 1 : failed();
 }
 
 void ResearchCache::unload()

@@ -1,6 +1,7 @@
 #include "data/ResearchData.h"
 
 #include "core/CCArray.h"
+#include "data/DataRecords.h"
 #include "data/Research.h"
 #include "data/ResearchCache.h"
 #include "data/ResearchLevel.h"
@@ -15,10 +16,7 @@ void ResearchData::readFromBuffer(MISocketBuffer* buffer)
 {
     const int32_t id = buffer->readInt32();
     m_level = buffer->readInt32();
-    Research* research = ResearchCache::sharedResearchCache()->getResearch(id);
-    if (research != nullptr) research->retain();
-    if (m_research != nullptr) m_research->release();
-    m_research = research;
+    assignRetained(&m_research, ResearchCache::sharedResearchCache()->getResearch(id));
 }
 
 ResearchLevel* ResearchData::getCurrentLevel() const

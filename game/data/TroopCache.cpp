@@ -7,8 +7,8 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
+#include "data/DataRecords.h"
 #include "data/PlayerLookup.h"
-#include "data/RecordLookup.h"
 #include "data/Troop.h"
 #include "data/WrappingMath.h"
 #include "data/XmlAttributes.h"
@@ -69,15 +69,7 @@ int TroopCache::load()
         .text("scout_animation", &m_scoutAnimation);
     if (!attributes.ok()) return failed();
     m_troops = new CCArray();
-    for (const TiXmlElement* element = root->FirstChildElement("troop"); element != nullptr;
-         element = element->NextSiblingElement("troop")) {
-        auto* troop = new Troop();
-        const bool read = troop->initWithXml(element);
-        if (read) m_troops->addObject(troop);
-        troop->release();
-        if (!read) return failed();
-    }
-    return 1;
+    return readChildRecords<Troop>(root, "troop", m_troops) ? 1 : failed();
 }
 
 void TroopCache::unload()

@@ -1,5 +1,6 @@
 #include "data/TroopData.h"
 
+#include "data/DataRecords.h"
 #include "data/Troop.h"
 #include "data/TroopCache.h"
 #include "framework/net/MISocketBuffer.h"
@@ -11,10 +12,7 @@ TroopData::~TroopData()
 
 void TroopData::setTroop(Troop* troop)
 {
-    if (troop == m_troop) return;
-    if (troop != nullptr) troop->retain();
-    if (m_troop != nullptr) m_troop->release();
-    m_troop = troop;
+    assignRetained(&m_troop, troop);
 }
 
 void TroopData::readFromBuffer(MISocketBuffer* buffer)

@@ -19,6 +19,8 @@
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/FakePlayer.h"
+#include "game/data/LevelsText.h"
+#include "game/data/WireBytes.h"
 #include "game/data/XmlEdit.h"
 
 namespace {
@@ -76,15 +78,8 @@ protected:
         if (buildings == nullptr) return "none";
         for (unsigned int b = 0; b < buildings->count(); ++b) {
             auto* building = static_cast<Building*>(buildings->objectAtIndex(b));
-            s += std::to_string(building->getId()) + building->getName()->getCString() + "[";
-            for (unsigned int l = 0; l < building->getLevels()->count(); ++l) {
-                auto* entry = static_cast<BuildingLevel*>(building->getLevels()->objectAtIndex(l));
-                s += std::to_string(entry->getLevel()) + ":" + std::to_string(entry->getDuration()) + "/" +
-                     std::to_string(entry->getCosts()->count()) + "/" +
-                     std::to_string(entry->getEffects()->count()) + "/" +
-                     std::to_string(entry->getPrerequisiteGroups()->count()) + " ";
-            }
-            s += "]";
+            s += std::to_string(building->getId()) + building->getName()->getCString() +
+                 levelsText(building->getLevels());
         }
         return s;
     }
@@ -92,20 +87,6 @@ protected:
     SampleBundle bundle;
     const std::string sample = SampleBundle::sampleFile("buildings.xml");
 };
-
-// A buffer holding the id and level big-endian, written byte by byte.
-MISocketBuffer* buildingBytes(int32_t id, int32_t level)
-{
-    auto* buffer = new MISocketBuffer(64);
-    for (int32_t value : {id, level}) {
-        const auto bits = static_cast<uint32_t>(value);
-        const unsigned char bytes[4] = {
-            static_cast<unsigned char>(bits >> 24), static_cast<unsigned char>(bits >> 16),
-            static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
-        buffer->writeBytes(bytes, 4);
-    }
-    return buffer;
-}
 
 }  // namespace
 
@@ -301,7 +282,7 @@ TEST_F(BuildingCacheTest, ThePlayersBuildingReadsItsRecordAndStaysWithinItsLevel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.level));
-        MISocketBuffer* buffer = buildingBytes(c.id, c.level);
+        MISocketBuffer* buffer = int32Bytes({c.id, c.level});
         auto* data = new BuildingData();
         data->readFromBuffer(buffer);
         EXPECT_EQ(data->getBuilding() != nullptr, c.hasBuilding);
@@ -335,7 +316,7 @@ TEST_F(BuildingCacheTest, TheFirstLevelLooksOnlyAtBuildingPrerequisites)
         "<prerequisite type=\"build_level\" param=\"0\" sub_param=\"1\" group=\"1\"/>");
     ASSERT_EQ(loadBuildings(xml), 1);
     auto* barracks = new BuildingData();
-    MISocketBuffer* buffer = buildingBytes(5, 0);
+    MISocketBuffer* buffer = int32Bytes({5, 0});
     barracks->readFromBuffer(buffer);
     FakePlayer player;
     EXPECT_FALSE(barracks->canBuildFirstLevel(player));
@@ -344,7 +325,7 @@ TEST_F(BuildingCacheTest, TheFirstLevelLooksOnlyAtBuildingPrerequisites)
     EXPECT_EQ(barracks->getBuildPrerequisiteText(), "Requires Stronghold Lv1");
 
     auto* mine = new BuildingData();
-    MISocketBuffer* mineBuffer = buildingBytes(1, 0);
+    MISocketBuffer* mineBuffer = int32Bytes({1, 0});
     mine->readFromBuffer(mineBuffer);
     EXPECT_TRUE(mine->canBuildFirstLevel(FakePlayer()));
     EXPECT_EQ(mine->getBuildPrerequisiteText(), "");

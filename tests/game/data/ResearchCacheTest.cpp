@@ -21,6 +21,8 @@
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/FakePlayer.h"
+#include "game/data/LevelsText.h"
+#include "game/data/WireBytes.h"
 #include "game/data/XmlEdit.h"
 
 namespace {
@@ -66,14 +68,8 @@ protected:
         std::string s;
         for (unsigned int i = 0; i < researches->count(); ++i) {
             auto* r = static_cast<Research*>(researches->objectAtIndex(i));
-            s += std::to_string(r->getId()) + r->getName()->getCString() + r->getImage()->getCString() + "[";
-            for (unsigned int l = 0; l < r->getLevels()->count(); ++l) {
-                auto* level = static_cast<ResearchLevel*>(r->getLevels()->objectAtIndex(l));
-                s += std::to_string(level->getDuration()) + "/" + std::to_string(level->getCosts()->count()) +
-                     "/" + std::to_string(level->getEffects()->count()) + "/" +
-                     std::to_string(level->getPrerequisiteGroups()->count()) + " ";
-            }
-            s += "]";
+            s += std::to_string(r->getId()) + r->getName()->getCString() + r->getImage()->getCString() +
+                 levelsText(r->getLevels());
         }
         return s;
     }
@@ -106,19 +102,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("researches.xml");
     const std::string graphSample = SampleBundle::sampleFile("research_graph.xml");
 };
-
-MISocketBuffer* researchBytes(int32_t id, int32_t level)
-{
-    auto* buffer = new MISocketBuffer(64);
-    for (int32_t value : {id, level}) {
-        const auto bits = static_cast<uint32_t>(value);
-        const unsigned char bytes[4] = {
-            static_cast<unsigned char>(bits >> 24), static_cast<unsigned char>(bits >> 16),
-            static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
-        buffer->writeBytes(bytes, 4);
-    }
-    return buffer;
-}
 
 }  // namespace
 
@@ -199,7 +182,7 @@ TEST_F(ResearchCacheTest, ThePlayersResearchStaysWithinItsLevels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.level));
-        MISocketBuffer* buffer = researchBytes(c.id, c.level);
+        MISocketBuffer* buffer = int32Bytes({c.id, c.level});
         auto* data = new ResearchData();
         data->readFromBuffer(buffer);
         EXPECT_EQ(data->getResearch(), research(c.id));

@@ -15,6 +15,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/FakePlayer.h"
+#include "game/data/WireBytes.h"
 #include "game/data/XmlEdit.h"
 
 namespace {
@@ -74,20 +75,6 @@ protected:
     SampleBundle bundle;
     const std::string sample = SampleBundle::sampleFile("troops.xml");
 };
-
-// The player's troop record as the server sends it, written byte by byte big-endian.
-MISocketBuffer* troopBytes(const std::vector<int32_t>& values)
-{
-    auto* buffer = new MISocketBuffer(64);
-    for (int32_t value : values) {
-        const auto bits = static_cast<uint32_t>(value);
-        const unsigned char bytes[4] = {
-            static_cast<unsigned char>(bits >> 24), static_cast<unsigned char>(bits >> 16),
-            static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
-        buffer->writeBytes(bytes, 4);
-    }
-    return buffer;
-}
 
 }  // namespace
 
@@ -333,7 +320,7 @@ TEST_F(TroopCacheTest, ThePlayersTroopRecord)
 {
     ASSERT_EQ(cache()->load(), 1);
     auto* data = new TroopData();
-    MISocketBuffer* known = troopBytes({4, 120, 7, 3});
+    MISocketBuffer* known = int32Bytes({4, 120, 7, 3});
     data->readFromBuffer(known);
     EXPECT_EQ(data->getTroop(), troop(4));
     EXPECT_EQ(data->getCount(), 120);
@@ -342,7 +329,7 @@ TEST_F(TroopCacheTest, ThePlayersTroopRecord)
     EXPECT_EQ(troop(4)->retainCount(), 2u);
 
     // An unknown id leaves no troop and lets the old one go.
-    MISocketBuffer* unknown = troopBytes({77, 1, 2, 3});
+    MISocketBuffer* unknown = int32Bytes({77, 1, 2, 3});
     {
         CapturedLog log;
         data->readFromBuffer(unknown);
