@@ -3,8 +3,13 @@
 #include "core/CCArray.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
+#include "data/BoostCache.h"
+#include "data/DailyRewardCache.h"
 #include "data/GameData.h"
+#include "data/ItemCache.h"
+#include "data/Shop.h"
 #include "data/StringResCache.h"
+#include "data/VIPCache.h"
 
 namespace {
 
@@ -30,13 +35,13 @@ void registerDataLoaders()
     add(StringResCache::sharedStringResCache());  // 2 stringsRes.xml
     // 3 ServerInfoCache server_list.xml
     // 4 AccountCache accounts.xml
-    // 5 ItemCache items.xml
+    add(ItemCache::sharedItemCache());  // 5 items.xml
     add(GameData::sharedGameData());  // 6 gamedata.xml
-    // 7 Shop shop.xml
-    // 8 VIPCache vips.xml
+    add(Shop::sharedShop());  // 7 shop.xml
+    add(VIPCache::sharedVIPCache());  // 8 vips.xml
     // 9 ChatChannelCache chat_channels.xml
     // 10 BanWordCache ban_words.xml
-    // 11 DailyRewardCache daily_rewards.xml
+    add(DailyRewardCache::sharedDailyRewardCache());  // 11 daily_rewards.xml
     // 12 CampaignSkillCache campaign_skill.xml
     // 13 GearCache gears.xml
     // 14 GearCraftCache gear_crafts.xml
@@ -49,7 +54,7 @@ void registerDataLoaders()
     // 21 CampaignEnemyCache campaign_enemies.xml
     // 22 CampaignCache campaigns.xml
     // 23 ScrollCache scrolls.xml
-    // 24 BoostCache boosts.xml
+    add(BoostCache::sharedBoostCache());  // 24 boosts.xml
     // 25 ResearchGraphCache research_graph.xml
     // 26 MapLairCache map_lair.xml
     // 27 WonderParam wonder_params.xml

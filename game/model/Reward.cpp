@@ -7,6 +7,7 @@
 #include "core/CCLog.h"
 #include "model/RewardGear.h"
 #include "model/RewardGearCraft.h"
+#include "model/RewardItem.h"
 #include "model/RewardResource.h"
 
 Reward* Reward::createFromXml(const TiXmlElement* element)
@@ -21,6 +22,9 @@ Reward* Reward::createFromXml(const TiXmlElement* element)
         case 1:
             reward = new RewardResource();
             break;
+        case 2:
+            reward = new RewardItem();
+            break;
         case 3:
             reward = new RewardGearCraft();
             break;
@@ -28,7 +32,6 @@ Reward* Reward::createFromXml(const TiXmlElement* element)
             reward = new RewardGear();
             break;
         default:
-            // Item rewards need the item table, which is not loaded yet.
             CCLog("wrong reward type!!");
             return nullptr;
     }
