@@ -6,6 +6,8 @@
 
 #include "data/Item.h"
 #include "data/ItemCache.h"
+#include "data/ItemData.h"
+#include "data/PurchaseData.h"
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "game/data/ItemTestSupport.h"
@@ -277,4 +279,28 @@ TEST_F(ItemCacheTest, UnloadedAndEmptyTables)
     ASSERT_EQ(loadVariant("<items gem_merge_cost=\"1\" gem_level_max=\"0\"><other id=\"1\"/></items>"), 1);
     EXPECT_EQ(cache()->getItems()->count(), 0u);
     EXPECT_EQ(cache()->getItem(1), nullptr);
+}
+
+TEST_F(ItemCacheTest, OwnedItemsHoldTheirItem)
+{
+    Item* chip = cache()->getItem(100);
+    const unsigned int held = chip->retainCount();
+    auto* owned = new ItemData(chip, 40);
+    EXPECT_EQ(chip->retainCount(), held + 1);
+    EXPECT_EQ(owned->getItem(), chip);
+    EXPECT_EQ(owned->getCount(), 40);
+    owned->setCount(0);
+    EXPECT_EQ(owned->getCount(), 0);
+    // It outlives the table that made it.
+    ItemCache::purgeSharedItemCache();
+    EXPECT_STREQ(owned->getItem()->getName()->getCString(), "Casino Chip");
+    owned->release();
+
+    auto* none = new ItemData(nullptr, 1);
+    EXPECT_EQ(none->getItem(), nullptr);
+    none->release();
+    PurchaseData bought;
+    EXPECT_EQ(bought.getCount(), 0);
+    bought.setCount(3);
+    EXPECT_EQ(bought.getCount(), 3);
 }
