@@ -1,15 +1,19 @@
 #include "data/DataLoaders.h"
 
 #include "core/CCArray.h"
-#include "framework/AppDelegate.h"
-#include "framework/PlatformParamCache.h"
 #include "data/BoostCache.h"
+#include "data/BuildingCache.h"
 #include "data/DailyRewardCache.h"
 #include "data/GameData.h"
 #include "data/ItemCache.h"
+#include "data/ResearchCache.h"
+#include "data/ResearchGraphCache.h"
 #include "data/Shop.h"
 #include "data/StringResCache.h"
+#include "data/TroopCache.h"
 #include "data/VIPCache.h"
+#include "framework/AppDelegate.h"
+#include "framework/PlatformParamCache.h"
 
 namespace {
 
@@ -48,14 +52,14 @@ void registerDataLoaders()
     // 15 RandomNameCache random_name.xml
     // 16 HeroSkillCache hero_skill.xml
     // 17 HeroSkillGraphCache hero_skill_graph.xml
-    // 18 BuildingCache buildings.xml
-    // 19 ResearchCache researches.xml
-    // 20 TroopCache troops.xml
+    add(BuildingCache::sharedBuildingCache());  // 18 buildings.xml
+    add(ResearchCache::sharedResearchCache());  // 19 researches.xml
+    add(TroopCache::sharedTroopCache());  // 20 troops.xml
     // 21 CampaignEnemyCache campaign_enemies.xml
     // 22 CampaignCache campaigns.xml
     // 23 ScrollCache scrolls.xml
     add(BoostCache::sharedBoostCache());  // 24 boosts.xml
-    // 25 ResearchGraphCache research_graph.xml
+    add(ResearchGraphCache::sharedResearchGraphCache());  // 25 research_graph.xml
     // 26 MapLairCache map_lair.xml
     // 27 WonderParam wonder_params.xml
     // 28 PrisonerParam prisoner_param.xml
