@@ -3,7 +3,14 @@
 #include "core/CCArray.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
+#include "data/CampaignEnemyCache.h"
+#include "data/CampaignSkillCache.h"
 #include "data/GameData.h"
+#include "data/GearCache.h"
+#include "data/GearCraftCache.h"
+#include "data/HeroSkillCache.h"
+#include "data/HeroSkillGraphCache.h"
+#include "data/ScrollCache.h"
 #include "data/StringResCache.h"
 
 namespace {
@@ -37,18 +44,18 @@ void registerDataLoaders()
     // 9 ChatChannelCache chat_channels.xml
     // 10 BanWordCache ban_words.xml
     // 11 DailyRewardCache daily_rewards.xml
-    // 12 CampaignSkillCache campaign_skill.xml
-    // 13 GearCache gears.xml
-    // 14 GearCraftCache gear_crafts.xml
+    add(CampaignSkillCache::sharedCampaignSkillCache());  // 12 campaign_skill.xml
+    add(GearCache::sharedGearCache());  // 13 gears.xml
+    add(GearCraftCache::sharedGearCraftCache());  // 14 gear_crafts.xml
     // 15 RandomNameCache random_name.xml
-    // 16 HeroSkillCache hero_skill.xml
-    // 17 HeroSkillGraphCache hero_skill_graph.xml
+    add(HeroSkillCache::sharedHeroSkillCache());  // 16 hero_skill.xml
+    add(HeroSkillGraphCache::sharedHeroSkillGraphCache());  // 17 hero_skill_graph.xml
     // 18 BuildingCache buildings.xml
     // 19 ResearchCache researches.xml
     // 20 TroopCache troops.xml
-    // 21 CampaignEnemyCache campaign_enemies.xml
+    add(CampaignEnemyCache::sharedCampaignEnemyCache());  // 21 campaign_enemies.xml
     // 22 CampaignCache campaigns.xml
-    // 23 ScrollCache scrolls.xml
+    add(ScrollCache::sharedScrollCache());  // 23 scrolls.xml
     // 24 BoostCache boosts.xml
     // 25 ResearchGraphCache research_graph.xml
     // 26 MapLairCache map_lair.xml
