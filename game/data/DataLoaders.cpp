@@ -3,11 +3,18 @@
 #include "core/CCArray.h"
 #include "data/BoostCache.h"
 #include "data/BuildingCache.h"
+#include "data/CampaignEnemyCache.h"
+#include "data/CampaignSkillCache.h"
 #include "data/DailyRewardCache.h"
 #include "data/GameData.h"
+#include "data/GearCache.h"
+#include "data/GearCraftCache.h"
+#include "data/HeroSkillCache.h"
+#include "data/HeroSkillGraphCache.h"
 #include "data/ItemCache.h"
 #include "data/ResearchCache.h"
 #include "data/ResearchGraphCache.h"
+#include "data/ScrollCache.h"
 #include "data/Shop.h"
 #include "data/StringResCache.h"
 #include "data/TroopCache.h"
@@ -46,18 +53,18 @@ void registerDataLoaders()
     // 9 ChatChannelCache chat_channels.xml
     // 10 BanWordCache ban_words.xml
     add(DailyRewardCache::sharedDailyRewardCache());  // 11 daily_rewards.xml
-    // 12 CampaignSkillCache campaign_skill.xml
-    // 13 GearCache gears.xml
-    // 14 GearCraftCache gear_crafts.xml
+    add(CampaignSkillCache::sharedCampaignSkillCache());  // 12 campaign_skill.xml
+    add(GearCache::sharedGearCache());  // 13 gears.xml
+    add(GearCraftCache::sharedGearCraftCache());  // 14 gear_crafts.xml
     // 15 RandomNameCache random_name.xml
-    // 16 HeroSkillCache hero_skill.xml
-    // 17 HeroSkillGraphCache hero_skill_graph.xml
+    add(HeroSkillCache::sharedHeroSkillCache());  // 16 hero_skill.xml
+    add(HeroSkillGraphCache::sharedHeroSkillGraphCache());  // 17 hero_skill_graph.xml
     add(BuildingCache::sharedBuildingCache());  // 18 buildings.xml
     add(ResearchCache::sharedResearchCache());  // 19 researches.xml
     add(TroopCache::sharedTroopCache());  // 20 troops.xml
-    // 21 CampaignEnemyCache campaign_enemies.xml
+    add(CampaignEnemyCache::sharedCampaignEnemyCache());  // 21 campaign_enemies.xml
     // 22 CampaignCache campaigns.xml
-    // 23 ScrollCache scrolls.xml
+    add(ScrollCache::sharedScrollCache());  // 23 scrolls.xml
     add(BoostCache::sharedBoostCache());  // 24 boosts.xml
     add(ResearchGraphCache::sharedResearchGraphCache());  // 25 research_graph.xml
     // 26 MapLairCache map_lair.xml
