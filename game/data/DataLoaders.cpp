@@ -3,7 +3,9 @@
 #include "core/CCArray.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
+#include "data/EventCache.h"
 #include "data/GameData.h"
+#include "data/MapLairCache.h"
 #include "data/StringResCache.h"
 
 namespace {
@@ -51,11 +53,11 @@ void registerDataLoaders()
     // 23 ScrollCache scrolls.xml
     // 24 BoostCache boosts.xml
     // 25 ResearchGraphCache research_graph.xml
-    // 26 MapLairCache map_lair.xml
+    add(MapLairCache::sharedMapLairCache());  // 26 map_lair.xml
     // 27 WonderParam wonder_params.xml
     // 28 PrisonerParam prisoner_param.xml
     // 29 FeatureUnlockCache feature_unlock.xml
     // 30 QuestGroupCache quest.xml
     // 31 HelpGroupCache help_groups.xml
-    // 32 EventCache events.xml
+    add(EventCache::sharedEventCache());  // 32 events.xml
 }
