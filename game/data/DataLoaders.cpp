@@ -3,9 +3,11 @@
 #include "core/CCArray.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
+#include "data/CampaignCache.h"
 #include "data/EventCache.h"
 #include "data/GameData.h"
 #include "data/MapLairCache.h"
+#include "data/QuestGroupCache.h"
 #include "data/StringResCache.h"
 
 namespace {
@@ -49,7 +51,7 @@ void registerDataLoaders()
     // 19 ResearchCache researches.xml
     // 20 TroopCache troops.xml
     // 21 CampaignEnemyCache campaign_enemies.xml
-    // 22 CampaignCache campaigns.xml
+    add(CampaignCache::sharedCampaignCache());  // 22 campaigns.xml
     // 23 ScrollCache scrolls.xml
     // 24 BoostCache boosts.xml
     // 25 ResearchGraphCache research_graph.xml
@@ -57,7 +59,7 @@ void registerDataLoaders()
     // 27 WonderParam wonder_params.xml
     // 28 PrisonerParam prisoner_param.xml
     // 29 FeatureUnlockCache feature_unlock.xml
-    // 30 QuestGroupCache quest.xml
+    add(QuestGroupCache::sharedQuestGroupCache());  // 30 quest.xml
     // 31 HelpGroupCache help_groups.xml
     add(EventCache::sharedEventCache());  // 32 events.xml
 }
