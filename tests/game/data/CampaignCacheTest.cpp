@@ -15,6 +15,8 @@
 #include "model/RewardGear.h"
 #include "model/RewardGearCraft.h"
 #include "model/RewardResource.h"
+#include "support/GLTestContext.h"
+#include "support/ImageFixtures.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ constexpr int kGold = 800000;
 constexpr int kFood = 800001;
 constexpr int kSilver = 800002;
 constexpr int kOre = 800003;
+
+// A comma list one entry longer than a data file may give.
+std::string tooLongList()
+{
+    std::string text = "1";
+    for (int i = 0; i < RecordReader::kMaxListLength; ++i) text += ",1";
+    return text;
+}
 
 class CampaignCacheTest : public testing::Test
 {
@@ -201,11 +211,7 @@ TEST_F(CampaignCacheTest, BadConstantsFailTheLoadAndKeepTheCampaigns)
 {
     ASSERT_EQ(cache()->load(), 1);
     const std::string loaded = snapshot();
-    const std::string longList = [] {
-        std::string text = "1";
-        for (int i = 0; i < RecordReader::kMaxListLength; ++i) text += ",1";
-        return text;
-    }();
+    const std::string longList = tooLongList();
     const std::string root = "<campaigns ";
     struct Case
     {
@@ -239,26 +245,31 @@ TEST_F(CampaignCacheTest, BadConstantsFailTheLoadAndKeepTheCampaigns)
 
 TEST_F(CampaignCacheTest, AFailingRecordFailsItsCampaignAndEndsTheLoad)
 {
+    const std::string longList = tooLongList();
+    const char* const drop = "<level_reward reward_type=\"gear_craft\" reward_params=\"3\"";
     struct Case
     {
         const char* marker;
         const char* attribute;
+        const char* value;  // null: left out
         const char* log;
     };
     const Case cases[] = {
-        {"<level_reward reward_type=\"gear_craft\" reward_params=\"3\"", "reward_single_amount",
+        {drop, "reward_single_amount", nullptr,
          "Level Reward failed to init\nLevel failed to init\nCampaign failed to init\nCampaign failed to init"},
-        {"<level_reward reward_type=\"gear_craft\" reward_params=\"3\"", "reward_params", "Level Reward failed to init"},
-        {"<level_reward reward_type=\"gear_craft\" reward_params=\"3\"", "reward_type", "Level Reward failed to init"},
-        {"<level id=\"203\"", "stronghold_level", "Level failed to init\nCampaign failed to init\nCampaign failed to init"},
-        {"<level id=\"203\"", "name", "Level failed to init"},
-        {"<campaign id=\"2\"", "level_image_index", "Campaign failed to init\nCampaign failed to init"},
-        {"<campaign id=\"2\"", "pos_y", "Campaign failed to init"},
+        {drop, "reward_params", nullptr, "Level Reward failed to init"},
+        {drop, "reward_type", nullptr, "Level Reward failed to init"},
+        // A list longer than any data gives is refused before it is split.
+        {drop, "reward_params", longList.c_str(), "Level Reward failed to init"},
+        {"<level id=\"203\"", "stronghold_level", nullptr, "Level failed to init\nCampaign failed to init\nCampaign failed to init"},
+        {"<level id=\"203\"", "name", nullptr, "Level failed to init"},
+        {"<campaign id=\"2\"", "level_image_index", nullptr, "Campaign failed to init\nCampaign failed to init"},
+        {"<campaign id=\"2\"", "pos_y", nullptr, "Campaign failed to init"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.marker) + " " + c.attribute);
         CapturedLog log;
-        EXPECT_EQ(loadVariant(editAttribute(sample, c.marker, c.attribute)), 0);
+        EXPECT_EQ(loadVariant(editAttribute(sample, c.marker, c.attribute, c.value)), 0);
         EXPECT_NE(logLines(log.take()).find(c.log), std::string::npos);
         ASSERT_EQ(cache()->getCampaigns()->count(), 1u);
         EXPECT_EQ(cache()->getCampaign(1)->getLevels()->count(), 3u);
@@ -292,4 +303,61 @@ TEST_F(CampaignCacheTest, ALevelKeptAcrossAReloadNoLongerNamesTheOldCampaign)
     EXPECT_EQ(kept->getCampaign(), nullptr);
     EXPECT_STREQ(kept->getName()->getCString(), "Snow Cave");
     kept->release();
+}
+
+namespace {
+
+// The sample campaigns over a GL context, for the sizes of their images.
+class CampaignImageTest : public GLTest
+{
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        bundle = std::make_unique<SampleBundle>();
+        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+    }
+
+    void TearDown() override
+    {
+        CampaignCache::purgeSharedCampaignCache();
+        StringResCache::purgeSharedStringResCache();
+        CCPoolManager::sharedPoolManager()->pop();
+        CCTextureCache::purgeSharedTextureCache();
+        CCConfiguration::purgeConfiguration();
+        bundle.reset();
+        GLTest::TearDown();
+    }
+
+    std::unique_ptr<SampleBundle> bundle;
+};
+
+}  // namespace
+
+TEST_F(CampaignImageTest, AnImageIsScaledFromTheTallestOne)
+{
+    CampaignCache* cache = CampaignCache::sharedCampaignCache();
+    ASSERT_EQ(cache->load(), 1);
+    Campaign* forest = cache->getCampaign(1);
+    auto* map = new CCNode();
+    map->autorelease();
+    map->setContentSize(CCSize(400, 300));
+    // Not loaded yet: no size.
+    EXPECT_EQ(forest->getImageSize(map).height, 0.0f);
+
+    // 64 x 128 pixels of the tallest 256 at 0.3 of the map: 0.15 of its height, and as wide as
+    // that height keeps the aspect: 64 / 128 x 0.15 x 300 / 400.
+    bundle->download("campaign_dark_forest.png", fixtures::pngBytes(64, 128, fixtures::solid(64, 128, {0, 128, 0, 255}), true));
+    ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("campaign_dark_forest.png"), nullptr);
+    const CCSize size = forest->getImageSize(map);
+    EXPECT_FLOAT_EQ(size.height, 0.15f);
+    EXPECT_FLOAT_EQ(size.width, 0.05625f);
+
+    // A file without the pixel height gives no size rather than a division by zero.
+    std::string xml = editAttribute(SampleBundle::sampleFile("campaigns.xml"), "<campaigns ", "image_pixel_height_max", "0");
+    bundle->download("campaigns.xml", xml);
+    ASSERT_EQ(cache->load(), 1);
+    EXPECT_EQ(cache->getCampaign(1)->getImageSize(map).height, 0.0f);
 }
