@@ -3,15 +3,19 @@
 #include "core/CCArray.h"
 #include "data/BoostCache.h"
 #include "data/BuildingCache.h"
+#include "data/CampaignCache.h"
 #include "data/CampaignEnemyCache.h"
 #include "data/CampaignSkillCache.h"
 #include "data/DailyRewardCache.h"
+#include "data/EventCache.h"
 #include "data/GameData.h"
 #include "data/GearCache.h"
 #include "data/GearCraftCache.h"
 #include "data/HeroSkillCache.h"
 #include "data/HeroSkillGraphCache.h"
 #include "data/ItemCache.h"
+#include "data/MapLairCache.h"
+#include "data/QuestGroupCache.h"
 #include "data/ResearchCache.h"
 #include "data/ResearchGraphCache.h"
 #include "data/ScrollCache.h"
@@ -63,15 +67,15 @@ void registerDataLoaders()
     add(ResearchCache::sharedResearchCache());  // 19 researches.xml
     add(TroopCache::sharedTroopCache());  // 20 troops.xml
     add(CampaignEnemyCache::sharedCampaignEnemyCache());  // 21 campaign_enemies.xml
-    // 22 CampaignCache campaigns.xml
+    add(CampaignCache::sharedCampaignCache());  // 22 campaigns.xml
     add(ScrollCache::sharedScrollCache());  // 23 scrolls.xml
     add(BoostCache::sharedBoostCache());  // 24 boosts.xml
     add(ResearchGraphCache::sharedResearchGraphCache());  // 25 research_graph.xml
-    // 26 MapLairCache map_lair.xml
+    add(MapLairCache::sharedMapLairCache());  // 26 map_lair.xml
     // 27 WonderParam wonder_params.xml
     // 28 PrisonerParam prisoner_param.xml
     // 29 FeatureUnlockCache feature_unlock.xml
-    // 30 QuestGroupCache quest.xml
+    add(QuestGroupCache::sharedQuestGroupCache());  // 30 quest.xml
     // 31 HelpGroupCache help_groups.xml
-    // 32 EventCache events.xml
+    add(EventCache::sharedEventCache());  // 32 events.xml
 }
