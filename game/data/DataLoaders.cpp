@@ -3,8 +3,16 @@
 #include "core/CCArray.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
+#include "data/BanWordCache.h"
+#include "data/ChatChannelCache.h"
+#include "data/FeatureUnlockCache.h"
 #include "data/GameData.h"
+#include "data/HelpGroupCache.h"
+#include "data/PrisonerParam.h"
+#include "data/RandomNameCache.h"
+#include "data/ServerInfoCache.h"
 #include "data/StringResCache.h"
+#include "data/WonderParam.h"
 
 namespace {
 
@@ -28,19 +36,19 @@ void registerDataLoaders()
 {
     add(PlatformParamCache::sharedCache());        // 1 platform_params.xml
     add(StringResCache::sharedStringResCache());  // 2 stringsRes.xml
-    // 3 ServerInfoCache server_list.xml
+    add(ServerInfoCache::sharedServerInfoCache());  // 3 server_list.xml
     // 4 AccountCache accounts.xml
     // 5 ItemCache items.xml
     add(GameData::sharedGameData());  // 6 gamedata.xml
     // 7 Shop shop.xml
     // 8 VIPCache vips.xml
-    // 9 ChatChannelCache chat_channels.xml
-    // 10 BanWordCache ban_words.xml
+    add(ChatChannelCache::sharedChatChannelCache());  // 9 chat_channels.xml
+    add(BanWordCache::sharedBanWordCache());  // 10 ban_words.xml
     // 11 DailyRewardCache daily_rewards.xml
     // 12 CampaignSkillCache campaign_skill.xml
     // 13 GearCache gears.xml
     // 14 GearCraftCache gear_crafts.xml
-    // 15 RandomNameCache random_name.xml
+    add(RandomNameCache::sharedRandomNameCache());  // 15 random_name.xml
     // 16 HeroSkillCache hero_skill.xml
     // 17 HeroSkillGraphCache hero_skill_graph.xml
     // 18 BuildingCache buildings.xml
@@ -52,10 +60,10 @@ void registerDataLoaders()
     // 24 BoostCache boosts.xml
     // 25 ResearchGraphCache research_graph.xml
     // 26 MapLairCache map_lair.xml
-    // 27 WonderParam wonder_params.xml
-    // 28 PrisonerParam prisoner_param.xml
-    // 29 FeatureUnlockCache feature_unlock.xml
+    add(WonderParam::sharedWonderParam());  // 27 wonder_params.xml
+    add(PrisonerParam::sharedPrisonerParam());  // 28 prisoner_param.xml
+    add(FeatureUnlockCache::sharedFeatureUnlockCache());  // 29 feature_unlock.xml
     // 30 QuestGroupCache quest.xml
-    // 31 HelpGroupCache help_groups.xml
+    add(HelpGroupCache::sharedHelpGroupCache());  // 31 help_groups.xml
     // 32 EventCache events.xml
 }
