@@ -5,6 +5,7 @@
 #include "framework/PlatformParamCache.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
+#include "model/AccountCache.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void registerDataLoaders()
     add(PlatformParamCache::sharedCache());        // 1 platform_params.xml
     add(StringResCache::sharedStringResCache());  // 2 stringsRes.xml
     // 3 ServerInfoCache server_list.xml
-    // 4 AccountCache accounts.xml
+    add(AccountCache::sharedAccountCache());  // 4 accounts.xml
     // 5 ItemCache items.xml
     add(GameData::sharedGameData());  // 6 gamedata.xml
     // 7 Shop shop.xml
