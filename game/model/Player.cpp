@@ -6,6 +6,7 @@
 #include "core/CCDictionary.h"
 #include "core/CCString.h"
 #include "data/EffectData.h"
+#include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -393,4 +394,62 @@ CCString* Player::getPropertyIconName(int32_t id)
 CCString* Player::getPropertyDisplayName(int32_t id)
 {
     return CCString::create(getString(getPropertyKey(id)));
+}
+
+int32_t Player::getEnergy() const
+{
+    GameData* data = GameData::sharedGameData();
+    const int32_t max = data->getEnergyMax();
+    if (max < m_energy) return m_energy;
+    const int64_t duration = data->getEnergyRestoreDuration();
+    const int64_t elapsed = currentTimeMillis() - m_energyStamp;
+    const int64_t gained = duration > 0 && elapsed > 0 ? elapsed / duration : 0;
+    return gained < static_cast<int64_t>(max) - m_energy ? static_cast<int32_t>(m_energy + gained) : max;
+}
+
+int64_t Player::getPropertyValue(int32_t id) const
+{
+    switch (id) {
+        case 800000: return m_gold;
+        case 800006: return getEnergy();
+        case 800011: return m_baseTroopSize;
+        case 800012: return m_gearEssence;
+        case 800020: return m_runeEssence;
+        case 800021: return m_prestige;
+        case 800022: return m_lairAttackTimes;
+        case 800023: return m_honor;
+        case 800100: return m_allianceLoyalty;
+        case 800101: return m_hero != nullptr ? m_hero->getExp() : 0;
+        case 800504: return m_hero != nullptr ? m_hero->getLevel() : 0;
+        case 801406: return m_stationedTroop;
+        default: return 0;
+    }
+}
+
+namespace {
+
+bool isRateRow(int32_t id)
+{
+    const int32_t group = id / 100;
+    const int32_t row = id % 100;
+    switch (group) {
+        case 8010: return row == 1 || row == 2 || (row >= 5 && row <= 11 && row != 7);
+        case 8011:
+        case 8012: return row == 1 || row == 2 || row == 4 || row == 5 || (row >= 7 && row <= 9);
+        case 8013: return row == 1 || row == 2 || row == 4 || row == 5 || (row >= 7 && row <= 10);
+        default: return false;
+    }
+}
+
+}  // namespace
+
+CCString* Player::getPropertyValueText(int32_t id) const
+{
+    const int64_t value = getPropertyValue(id);
+    const char* amount = formatAmount(value)->getCString();
+    if (isRateRow(id)) return safeFormatString(value < 0 ? "%s/h" : "+%s/h", amount);
+    if (id == 801004) return safeFormatString("-%s/h", amount);
+    if (id >= 801501 && id <= 801514)
+        return safeFormatString(value < 0 ? "%.1f%%" : "+%.1f%%", static_cast<double>(value) / 10);
+    return CCString::create(amount);
 }

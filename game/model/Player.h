@@ -130,6 +130,10 @@ public:
     int32_t getStoredEnergy() const { return m_energy; }
     int64_t getEnergyStamp() const { return m_energyStamp; }
 
+    // Energy now: the stored points plus one per restore duration since the stamp, up to the
+    // maximum; stored energy above the maximum stays as it is.
+    int32_t getEnergy() const;
+
     // Lookups, linear in list order; null or 0 when there is none.
     bool isBlocked(int64_t playerId) const;
     void addBlocked(int64_t playerId);
@@ -153,6 +157,13 @@ public:
     static CCString* getPropertyIconName(int32_t id);
     // The string table's text of the key; autoreleased.
     static CCString* getPropertyDisplayName(int32_t id);
+
+    // The value of a property id as the panels show it; 0 for ids without one.
+    int64_t getPropertyValue(int32_t id) const;
+    // The display text of the value: "+%s/h" for production rows ("%s/h" when negative),
+    // "-%s/h" for the food upkeep, "+%.1f%%" of value / 10 for the combat effect rows ("%.1f%%"
+    // when negative), the short amount for everything else.
+    CCString* getPropertyValueText(int32_t id) const;
 
     // Readers. Each reports whether its record was read whole; after a false the buffer's
     // position is meaningless and the message must be dropped.
