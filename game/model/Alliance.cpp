@@ -13,22 +13,6 @@ namespace {
 // The smallest player summary: ids, title, two empty strings and six int32 values.
 constexpr int32_t kSummaryBytes = 8 + 4 + 4 + 4 + 4 * 6;
 
-// Reads n records into the list with the creator; false at a cut record.
-template <class Create>
-bool readList(MISocketBuffer* buffer, CCArray* list, int32_t minRecordBytes, Create create)
-{
-    list->removeAllObjects();
-    const int32_t n = ModelRead::count(buffer, minRecordBytes);
-    if (n < 0) return false;
-    for (int32_t i = 0; i < n; ++i) {
-        CCObject* record = create(buffer);
-        if (record == nullptr) return false;
-        list->addObject(record);
-        record->release();
-    }
-    return true;
-}
-
 }  // namespace
 
 Alliance::Alliance()
@@ -134,7 +118,7 @@ bool Alliance::readMembers(MISocketBuffer* buffer)
 {
     m_officers->removeAllObjects();
     setLeader(nullptr);
-    const bool read = readList(buffer, m_members, kSummaryBytes + 4 + 8 * 3, [this](MISocketBuffer* b) {
+    const bool read = ModelRead::list(buffer, m_members, kSummaryBytes + 4 + 8 * 3, [this](MISocketBuffer* b) {
         Player* member = Player::createAllianceMemberSummary(b);
         if (member != nullptr) member->setAllianceName(m_name);
         return member;
@@ -171,7 +155,7 @@ bool Alliance::readMembers(MISocketBuffer* buffer)
 
 bool Alliance::readApplicants(MISocketBuffer* buffer)
 {
-    return readList(buffer, m_applicants, kSummaryBytes + 4 + 8,
+    return ModelRead::list(buffer, m_applicants, kSummaryBytes + 4 + 8,
                     [](MISocketBuffer* b) { return Player::createContactSummary(b); });
 }
 
@@ -180,7 +164,7 @@ bool Alliance::readGifts(MISocketBuffer* buffer)
     m_giftLevel = buffer->readInt32();
     m_giftExperience = buffer->readInt64();
     if (!ModelRead::intact(buffer)) return false;
-    const bool read = readList(buffer, m_gifts, AllianceGift::kRecordBytes, [](MISocketBuffer* b) {
+    const bool read = ModelRead::list(buffer, m_gifts, AllianceGift::kRecordBytes, [](MISocketBuffer* b) {
         AllianceGift* gift = AllianceGift::create();
         if (!gift->readFromBuffer(b)) {
             gift->release();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/CCArray.h"
 #include "core/CCObject.h"
 
 class CCString;
@@ -24,6 +25,24 @@ int64_t endTimeAfter(int64_t remaining);
 int64_t startTimeBefore(int64_t elapsed);
 // Whether every read so far stayed within the bytes.
 bool intact(MISocketBuffer* buffer);
+
+// Empties the list, then reads a count and that many records, each made by create (a new
+// object, or null when its record was cut short). False when the count cannot fit the bytes
+// left or a record fails; the records read before stay.
+template <class Create>
+bool list(MISocketBuffer* buffer, CCArray* list, int32_t minRecordBytes, Create create)
+{
+    list->removeAllObjects();
+    const int32_t n = count(buffer, minRecordBytes);
+    if (n < 0) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        CCObject* record = create(buffer);
+        if (record == nullptr) return false;
+        list->addObject(record);
+        record->release();
+    }
+    return true;
+}
 
 }  // namespace ModelRead
 
