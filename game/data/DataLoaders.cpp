@@ -33,6 +33,7 @@
 #include "data/WonderParam.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
+#include "model/AccountCache.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void registerDataLoaders()
     add(PlatformParamCache::sharedCache());        // 1 platform_params.xml
     add(StringResCache::sharedStringResCache());  // 2 stringsRes.xml
     add(ServerInfoCache::sharedServerInfoCache());  // 3 server_list.xml
-    // 4 AccountCache accounts.xml
+    add(AccountCache::sharedAccountCache());  // 4 accounts.xml
     add(ItemCache::sharedItemCache());  // 5 items.xml
     add(GameData::sharedGameData());  // 6 gamedata.xml
     add(Shop::sharedShop());  // 7 shop.xml
