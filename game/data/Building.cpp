@@ -59,7 +59,7 @@ bool Building::initWithXml(const TiXmlElement* element)
         .integer("unlock_level", &m_unlockLevel);
     if (!attributes.ok()) return fail();
     // The "gfx_effect_param" children stay in the data; their reader is not part of the game yet.
-    return readChildRecords<BuildingLevel>(element, "building_level", m_levels) || fail();
+    return DataRecords::addAll<BuildingLevel>(element, "building_level", m_levels, "Buildings");
 }
 
 const char* Building::getImageName() const

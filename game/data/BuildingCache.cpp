@@ -8,7 +8,6 @@
 #include "data/DataRecords.h"
 #include "data/StringResCache.h"
 #include "data/XmlAttributes.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -42,11 +41,11 @@ BuildingCache::~BuildingCache()
 
 int BuildingCache::load()
 {
-    auto document = MIXml::readDocument("buildings.xml");
-    TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return failed();
+    std::unique_ptr<TiXmlDocument> document;
+    const TiXmlElement* root = DataRecords::openRoot("buildings.xml", "Buildings", &document);
+    if (root == nullptr) return 0;
     unload();
-    m_buildings = new CCArray();
+    m_buildings = DataRecords::newArray();
     XmlAttributes attributes(root);
     attributes.real("name_bg_height", &m_nameBgHeight)
         .real("build_height_max", &m_buildHeightMax)
@@ -68,19 +67,17 @@ int BuildingCache::load()
         CCLog("bad building divisors: %d %d", m_imageHeightMax, m_workerResetCostFactor);
         return failed();
     }
-    return readChildRecords<Building>(root, "building", m_buildings) ? 1 : failed();
+    return DataRecords::addAll<Building>(root, "building", m_buildings, "Buildings") ? 1 : 0;
 }
 
 void BuildingCache::unload()
 {
-    if (m_buildings == nullptr) return;
-    m_buildings->release();
-    m_buildings = nullptr;
+    DataRecords::releaseArray(&m_buildings);
 }
 
 Building* BuildingCache::getBuilding(int32_t id) const
 {
-    return findRecordById<Building>(m_buildings, id);
+    return DataRecords::find<Building>(m_buildings, id);
 }
 
 const char* getWorkerKindName(int32_t buildingId)

@@ -41,7 +41,7 @@ void BuildingData::readFromBuffer(MISocketBuffer* buffer)
 {
     const int32_t id = buffer->readInt32();
     m_level = buffer->readInt32();
-    assignRetained(&m_building, BuildingCache::sharedBuildingCache()->getBuilding(id));
+    DataRecords::assign(&m_building, BuildingCache::sharedBuildingCache()->getBuilding(id));
 }
 
 BuildingLevel* BuildingData::getCurrentLevel() const

@@ -3,14 +3,62 @@
 #include <tinyxml.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "core/CCArray.h"
+#include "core/CCLog.h"
 
-// Helpers the data caches share for their records.
+// The steps every data cache shares.
+namespace DataRecords {
 
-// The first record of the list whose getId() is the id, or null (also for no list).
-template <typename Record>
-Record* findRecordById(CCArray* records, int32_t id)
+// A new empty array owned by the caller.
+CCArray* newArray();
+// Releases the array and clears the field.
+void releaseArray(CCArray** array);
+// The root of the data file, read into the document; null, logged as "<log text> failed to
+// init", when the file is missing, empty or not XML.
+TiXmlElement* openRoot(const char* fileName, const char* logText, std::unique_ptr<TiXmlDocument>* document);
+
+// Builds a record of the element into the array. A record that fails is released and logged a
+// second time with the cache's log text; false then.
+template <class Record>
+bool add(const TiXmlElement* element, CCArray* records, const char* logText)
+{
+    auto* record = new Record();
+    const bool ok = record->initWithXml(element);
+    if (ok) records->addObject(record);
+    record->release();
+    if (!ok) CCLog("%s failed to init", logText);
+    return ok;
+}
+
+// The root's children of the name as records, up to the first that fails; false then.
+template <class Record>
+bool addAll(const TiXmlElement* root, const char* elementName, CCArray* records, const char* logText)
+{
+    for (const TiXmlElement* element = root->FirstChildElement(elementName); element != nullptr;
+         element = element->NextSiblingElement(elementName)) {
+        if (!add<Record>(element, records, logText)) return false;
+    }
+    return true;
+}
+
+// The load of a cache of one record kind: only a readable file replaces the array, which then
+// holds the records up to the first that fails. 1 when all were read, else 0.
+template <class Record>
+int load(const char* fileName, const char* elementName, const char* logText, CCArray** records)
+{
+    std::unique_ptr<TiXmlDocument> document;
+    const TiXmlElement* root = openRoot(fileName, logText, &document);
+    if (root == nullptr) return 0;
+    releaseArray(records);
+    *records = newArray();
+    return addAll<Record>(root, elementName, *records, logText) ? 1 : 0;
+}
+
+// The first record in the array whose getId is the id; null when none or no array.
+template <class Record>
+Record* find(CCArray* records, int32_t id)
 {
     if (records == nullptr) return nullptr;
     for (unsigned int i = 0; i < records->count(); ++i) {
@@ -20,28 +68,14 @@ Record* findRecordById(CCArray* records, int32_t id)
     return nullptr;
 }
 
-// Reads each child element of the name into a new record appended to the list, in order, and
-// stops at the first record that fails (it is not kept); whether all were read.
-template <typename Record>
-bool readChildRecords(const TiXmlElement* parent, const char* name, CCArray* records)
-{
-    for (const TiXmlElement* child = parent->FirstChildElement(name); child != nullptr;
-         child = child->NextSiblingElement(name)) {
-        auto* record = new Record();
-        const bool read = record->initWithXml(child);
-        if (read) records->addObject(record);
-        record->release();
-        if (!read) return false;
-    }
-    return true;
-}
-
-// Holds the new object in the field (retained), letting the old one go.
-template <typename T>
-void assignRetained(T** field, T* value)
+// Replaces a retained reference.
+template <class T>
+void assign(T** field, T* value)
 {
     if (*field == value) return;
     if (value != nullptr) value->retain();
     if (*field != nullptr) (*field)->release();
     *field = value;
 }
+
+}  // namespace DataRecords

@@ -24,9 +24,11 @@ bool Research::initWithXml(const TiXmlElement* element)
 {
     XmlAttributes attributes(element);
     attributes.integer("id", &m_id).resource("name_res_id", &m_name).text("image", &m_image);
-    const bool read = attributes.ok() && readChildRecords<ResearchLevel>(element, "research_level", m_levels);
-    if (!read) CCLog("%s failed to init", "Research");
-    return read;
+    if (!attributes.ok()) {
+        CCLog("%s failed to init", "Research");
+        return false;
+    }
+    return DataRecords::addAll<ResearchLevel>(element, "research_level", m_levels, "Research");
 }
 
 bool Research::isNextLevelAvailable(const PlayerLookup& player) const

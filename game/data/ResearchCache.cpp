@@ -6,17 +6,10 @@
 #include "core/CCLog.h"
 #include "data/DataRecords.h"
 #include "data/Research.h"
-#include "framework/MIXml.h"
 
 namespace {
 
 ResearchCache* s_shared = nullptr;
-
-int failed()
-{
-    CCLog("%s failed to init", "Research");
-    return 0;
-}
 
 }  // namespace
 
@@ -40,22 +33,15 @@ ResearchCache::~ResearchCache()
 
 int ResearchCache::load()
 {
-    auto document = MIXml::readDocument("researches.xml");
-    TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return failed();
-    unload();
-    m_researches = new CCArray();
-    return readChildRecords<Research>(root, "research", m_researches) ? 1 : failed();
+    return DataRecords::load<Research>("researches.xml", "research", "Research", &m_researches);
 }
 
 void ResearchCache::unload()
 {
-    if (m_researches == nullptr) return;
-    m_researches->release();
-    m_researches = nullptr;
+    DataRecords::releaseArray(&m_researches);
 }
 
 Research* ResearchCache::getResearch(int32_t id) const
 {
-    return findRecordById<Research>(m_researches, id);
+    return DataRecords::find<Research>(m_researches, id);
 }

@@ -16,7 +16,7 @@ void ResearchData::readFromBuffer(MISocketBuffer* buffer)
 {
     const int32_t id = buffer->readInt32();
     m_level = buffer->readInt32();
-    assignRetained(&m_research, ResearchCache::sharedResearchCache()->getResearch(id));
+    DataRecords::assign(&m_research, ResearchCache::sharedResearchCache()->getResearch(id));
 }
 
 ResearchLevel* ResearchData::getCurrentLevel() const

@@ -6,19 +6,12 @@
 
 #include "core/CCArray.h"
 #include "core/CCLog.h"
+#include "data/DataRecords.h"
 #include "data/ResearchGraph.h"
-#include "framework/MIXml.h"
 
 namespace {
 
 ResearchGraphCache* s_shared = nullptr;
-
-void releaseList(CCArray** list)
-{
-    if (*list == nullptr) return;
-    (*list)->release();
-    *list = nullptr;
-}
 
 }  // namespace
 
@@ -42,16 +35,13 @@ ResearchGraphCache::~ResearchGraphCache()
 
 int ResearchGraphCache::load()
 {
-    auto document = MIXml::readDocument("research_graph.xml");
-    TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) {
-        CCLog("%s failed to init", "ResearchGraph");
-        return 0;
-    }
+    std::unique_ptr<TiXmlDocument> document;
+    const TiXmlElement* root = DataRecords::openRoot("research_graph.xml", "ResearchGraph", &document);
+    if (root == nullptr) return 0;
     unload();
-    m_troopGraphs = new CCArray();
-    m_trapGraphs = new CCArray();
-    m_resourceGraphs = new CCArray();
+    m_troopGraphs = DataRecords::newArray();
+    m_trapGraphs = DataRecords::newArray();
+    m_resourceGraphs = DataRecords::newArray();
     for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         const char* name = element->Value();
@@ -70,9 +60,9 @@ int ResearchGraphCache::load()
 
 void ResearchGraphCache::unload()
 {
-    releaseList(&m_troopGraphs);
-    releaseList(&m_trapGraphs);
-    releaseList(&m_resourceGraphs);
+    DataRecords::releaseArray(&m_troopGraphs);
+    DataRecords::releaseArray(&m_trapGraphs);
+    DataRecords::releaseArray(&m_resourceGraphs);
 }
 
 CCArray* ResearchGraphCache::getGraph(int32_t tree) const

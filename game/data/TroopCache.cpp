@@ -12,7 +12,6 @@
 #include "data/Troop.h"
 #include "data/WrappingMath.h"
 #include "data/XmlAttributes.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -51,9 +50,9 @@ TroopCache::~TroopCache()
 
 int TroopCache::load()
 {
-    auto document = MIXml::readDocument("troops.xml");
-    TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return failed();
+    std::unique_ptr<TiXmlDocument> document;
+    const TiXmlElement* root = DataRecords::openRoot("troops.xml", "Troop", &document);
+    if (root == nullptr) return 0;
     unload();
     XmlAttributes attributes(root);
     attributes.integer("heal_cost_ratio", &m_healCostRatio)
@@ -68,16 +67,13 @@ int TroopCache::load()
         .integer64("scout_cost_level_delta_factor", &m_scoutCostLevelDeltaFactor)
         .text("scout_animation", &m_scoutAnimation);
     if (!attributes.ok()) return failed();
-    m_troops = new CCArray();
-    return readChildRecords<Troop>(root, "troop", m_troops) ? 1 : failed();
+    m_troops = DataRecords::newArray();
+    return DataRecords::addAll<Troop>(root, "troop", m_troops, "Troop") ? 1 : 0;
 }
 
 void TroopCache::unload()
 {
-    if (m_troops != nullptr) {
-        m_troops->release();
-        m_troops = nullptr;
-    }
+    DataRecords::releaseArray(&m_troops);
     if (m_scoutAnimation != nullptr) {
         m_scoutAnimation->release();
         m_scoutAnimation = nullptr;
@@ -86,7 +82,7 @@ void TroopCache::unload()
 
 Troop* TroopCache::getTroop(int32_t id) const
 {
-    Troop* troop = findRecordById<Troop>(m_troops, id);
+    Troop* troop = DataRecords::find<Troop>(m_troops, id);
     if (troop == nullptr) CCLog("[TroopCache::getTroop]wrong troop id:%d", id);
     return troop;
 }

@@ -12,7 +12,7 @@ TroopData::~TroopData()
 
 void TroopData::setTroop(Troop* troop)
 {
-    assignRetained(&m_troop, troop);
+    DataRecords::assign(&m_troop, troop);
 }
 
 void TroopData::readFromBuffer(MISocketBuffer* buffer)
