@@ -11,7 +11,9 @@
 #include "data/BuildingPrerequisite.h"
 #include "data/BuildingPrerequisiteGroup.h"
 #include "data/Cost.h"
+#include "data/CostItem.h"
 #include "data/Effect.h"
+#include "data/ItemCache.h"
 #include "data/ResearchCache.h"
 #include "data/StringResCache.h"
 #include "engine.h"
@@ -31,12 +33,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
         ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
     }
     void TearDown() override
     {
         BuildingCache::purgeSharedBuildingCache();
         ResearchCache::purgeSharedResearchCache();
+        ItemCache::purgeSharedItemCache();
         StringResCache::purgeSharedStringResCache();
         Profile::purgeSharedProfile();
         CCPoolManager::sharedPoolManager()->pop();
@@ -128,6 +132,13 @@ TEST_F(BuildingCacheTest, TheSampleBuildings)
     ASSERT_EQ(groupNumbers(barracks), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(group(barracks, 0)->getText(), "Stronghold Lv3");
     EXPECT_EQ(group(barracks, 1)->getText(), "Academy Lv2/Knighthood Lv1");
+    // ... and a hammer besides the resources.
+    ASSERT_EQ(barracks->getCosts()->count(), 4u);
+    auto* hammer = dynamic_cast<CostItem*>(barracks->getCosts()->objectAtIndex(3));
+    ASSERT_NE(hammer, nullptr);
+    ASSERT_NE(hammer->getItem(), nullptr);
+    EXPECT_EQ(hammer->getId(), 500);
+    EXPECT_EQ(hammer->getAmount(), 1);
 
     // Loading again gives the same records; the old ones are let go.
     const std::string first = snapshot();

@@ -6,7 +6,9 @@
 
 #include "data/BuildingCache.h"
 #include "data/BuildingPrerequisiteGroup.h"
+#include "data/CostItem.h"
 #include "data/Effect.h"
+#include "data/ItemCache.h"
 #include "data/Research.h"
 #include "data/ResearchCache.h"
 #include "data/ResearchData.h"
@@ -33,6 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
         ASSERT_EQ(BuildingCache::sharedBuildingCache()->load(), 1);
     }
     void TearDown() override
@@ -40,6 +43,7 @@ protected:
         ResearchGraphCache::purgeSharedResearchGraphCache();
         ResearchCache::purgeSharedResearchCache();
         BuildingCache::purgeSharedBuildingCache();
+        ItemCache::purgeSharedItemCache();
         StringResCache::purgeSharedStringResCache();
         Profile::purgeSharedProfile();
         CCPoolManager::sharedPoolManager()->pop();
@@ -129,6 +133,15 @@ TEST_F(ResearchCacheTest, TheSampleResearches)
     EXPECT_EQ(unlock->getType(), 46);
     EXPECT_EQ(unlock->getParam(), 2);
     EXPECT_EQ(research(999), nullptr);
+
+    // Warrior Drill's top level also takes two books.
+    auto* top = static_cast<ResearchLevel*>(research(101)->getLevels()->objectAtIndex(2));
+    ASSERT_EQ(top->getCosts()->count(), 3u);
+    auto* books = dynamic_cast<CostItem*>(top->getCosts()->objectAtIndex(2));
+    ASSERT_NE(books, nullptr);
+    ASSERT_NE(books->getItem(), nullptr);
+    EXPECT_EQ(books->getId(), 600);
+    EXPECT_EQ(books->getAmount(), 2);
 
     const std::string loaded = snapshot();
     knighthood->retain();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/Cost.h"
+#include "data/CostItem.h"
+#include "data/ItemCache.h"
 #include "data/StringResCache.h"
 #include "data/Troop.h"
 #include "data/TroopCache.h"
@@ -23,10 +25,15 @@ namespace {
 class TroopCacheTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1); }
+    void SetUp() override
+    {
+        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    }
     void TearDown() override
     {
         TroopCache::purgeSharedTroopCache();
+        ItemCache::purgeSharedItemCache();
         StringResCache::purgeSharedStringResCache();
         Profile::purgeSharedProfile();
         CCPoolManager::sharedPoolManager()->pop();
@@ -110,8 +117,13 @@ TEST_F(TroopCacheTest, TheSampleTroops)
     EXPECT_EQ(knight->getTier(), 2);
     EXPECT_EQ(knight->getScore(), 12);
     EXPECT_EQ(knight->getPower(), 30 * 180 * (25 + 100) / 1000);
-    ASSERT_EQ(knight->getCosts()->count(), 2u);
+    ASSERT_EQ(knight->getCosts()->count(), 3u);
     EXPECT_EQ(static_cast<Cost*>(knight->getCosts()->objectAtIndex(0))->getAmount(), 50);
+    auto* dagger = dynamic_cast<CostItem*>(knight->getCosts()->objectAtIndex(2));
+    ASSERT_NE(dagger, nullptr);
+    ASSERT_NE(dagger->getItem(), nullptr);
+    EXPECT_EQ(dagger->getId(), 700);
+    EXPECT_EQ(dagger->getAmount(), 1);
     // The trap is strong against warriors and weak against nothing.
     EXPECT_TRUE(types(troop(6)->getWeakTypes()).empty());
     EXPECT_EQ(cache()->getMaxTier(), 2);
