@@ -1,6 +1,31 @@
 #include "data/GameFeatureUnlockSource.h"
 
-// Until the player, account, building and item records exist in the game, nothing is loaded.
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/Building.h"
+#include "data/BuildingCache.h"
+#include "data/BuildingData.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+
+namespace {
+
+Player* loadedPlayer()
+{
+    Player* player = Player::sharedPlayer();
+    return player != nullptr && player->isLoaded() ? player : nullptr;
+}
+
+Account* currentAccount()
+{
+    return AccountCache::sharedAccountCache()->getCurrentAccount();
+}
+
+}  // namespace
+
 GameFeatureUnlockSource* GameFeatureUnlockSource::sharedSource()
 {
     static GameFeatureUnlockSource source;
@@ -9,14 +34,22 @@ GameFeatureUnlockSource* GameFeatureUnlockSource::sharedSource()
 
 bool GameFeatureUnlockSource::isPlayerLoaded() const
 {
-    return false;
+    return loadedPlayer() != nullptr;
 }
 
-int32_t GameFeatureUnlockSource::getBuildingLevel(int32_t) const
+int32_t GameFeatureUnlockSource::getBuildingLevel(int32_t buildingId) const
 {
+    Player* player = loadedPlayer();
+    CCArray* buildings = player != nullptr ? player->getBuildings() : nullptr;
+    for (unsigned int i = 0; buildings != nullptr && i < buildings->count(); ++i) {
+        auto* data = static_cast<BuildingData*>(buildings->objectAtIndex(i));
+        if (data->getBuilding() != nullptr && data->getBuilding()->getId() == buildingId)
+            return data->getLevel();
+    }
     return -1;
 }
 
+// The player keeps no main quest yet; quest tips wait for it.
 bool GameFeatureUnlockSource::getMainQuest(int32_t*, int32_t*, bool*) const
 {
     return false;
@@ -24,35 +57,41 @@ bool GameFeatureUnlockSource::getMainQuest(int32_t*, int32_t*, bool*) const
 
 int32_t GameFeatureUnlockSource::getEmailBindCount() const
 {
-    return 0;
+    Player* player = Player::sharedPlayer();
+    return player != nullptr ? player->getEmailBindCount() : 0;
 }
 
 bool GameFeatureUnlockSource::hasCurrentAccount() const
 {
-    return false;
+    return currentAccount() != nullptr;
 }
 
-bool GameFeatureUnlockSource::isTipShown(int32_t) const
+bool GameFeatureUnlockSource::isTipShown(int32_t tipId) const
 {
-    return false;
+    Account* account = currentAccount();
+    return account != nullptr && account->isTipShown(tipId);
 }
 
 bool GameFeatureUnlockSource::isGameRated() const
 {
-    return false;
+    Account* account = currentAccount();
+    return account != nullptr && account->isGameRated() != 0;
 }
 
 bool GameFeatureUnlockSource::isGameShared() const
 {
-    return false;
+    Account* account = currentAccount();
+    return account != nullptr && account->isGameShared() != 0;
 }
 
-const char* GameFeatureUnlockSource::getBuildingName(int32_t) const
+const char* GameFeatureUnlockSource::getBuildingName(int32_t buildingId) const
 {
-    return "";
+    Building* building = BuildingCache::sharedBuildingCache()->getBuilding(buildingId);
+    return building != nullptr && building->getName() != nullptr ? building->getName()->getCString() : "";
 }
 
-bool GameFeatureUnlockSource::isGem(int32_t) const
+bool GameFeatureUnlockSource::isGem(int32_t itemId) const
 {
-    return false;
+    Item* item = ItemCache::sharedItemCache()->getItem(itemId);
+    return item != nullptr && item->getType() == Item::kTypeGem;
 }
