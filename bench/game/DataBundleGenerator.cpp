@@ -36,23 +36,35 @@ std::string strings(const Scale& scale, const std::string& sampleRoot)
 }
 
 // A key of the generated string table.
+// Ids of generated records, above the sample's, so that the sample's references stay good.
+constexpr int kGeneratedIds = 100000;
+
+// The sample file with the records put at the end of its root, or a new file of that root.
+std::string intoRoot(std::string sample, const std::string& root, const std::string& attributes,
+                     const std::string& records)
+{
+    const size_t end = sample.rfind("</" + root + ">");
+    if (end != std::string::npos) return sample.insert(end, records);
+    return std::string(kHeader) + "<" + root + " " + attributes + ">\n" + records + "</" + root + ">\n";
+}
+
 std::string key(int i, const Scale& scale)
 {
     return "gen_" + n(scale.strings > 0 ? i % scale.strings : 0);
 }
 
-std::string items(const Scale& scale)
+std::string items(const Scale& scale, const std::string& sample)
 {
     static const char* const kTypes[] = {"gold",         "currency",   "time",       "random_teleport",
                                          "effect",       "reward",     "exp",        "troop_move_time",
                                          "troop_return", "gear_craft", "troop_size", "gem",
                                          "random_gem",   "gold_card"};
     static const char* const kCategories[] = {"war", "resource", "build", "time", "special", "gem", "chest"};
-    std::string xml = std::string(kHeader) + "<items gem_merge_cost=\"3\" gem_level_max=\"10\">\n";
+    std::string xml;
     for (int i = 0; i < scale.items; ++i) {
         const char* type = kTypes[i % 14];
         const bool effect = i % 14 == 4 || i % 14 == 11;
-        xml += "  <item" + attribute("id", n(1000 + i)) +
+        xml += "  <item" + attribute("id", n(kGeneratedIds + i)) +
                attribute("bg_image", "item_bg_" + n(i % 5) + ".png") +
                attribute("tag_image", "item_tag_" + n(i % 7) + ".png") +
                attribute("name_res_id", key(i * 3, scale)) +
@@ -63,21 +75,21 @@ std::string items(const Scale& scale)
                attribute("param", effect ? "troop_attack" : n(i * 10)) + attribute("sub_param", n(i % 50)) +
                attribute("duration", n(3600000LL * (1 + i % 24))) + "/>\n";
     }
-    return xml + "</items>\n";
+    return intoRoot(sample, "items", "gem_merge_cost=\"3\" gem_level_max=\"10\"", xml);
 }
 
-std::string buildings(const Scale& scale)
+std::string buildings(const Scale& scale, const std::string& sample)
 {
-    std::string xml =
-        std::string(kHeader) +
-        "<buildings name_bg_height=\"0.05\" build_height_max=\"0.3\" image_height_max=\"256\" "
+    const std::string root =
+        "name_bg_height=\"0.05\" build_height_max=\"0.3\" image_height_max=\"256\" "
         "soldier_z_order=\"100\" food_production_each_farmer_per_hour=\"10\" "
         "ore_production_each_miner_per_hour=\"8\" silver_production_each_merchant_per_hour=\"6\" "
         "militia_production_each_officer_every_ten_hour=\"5\" casino_chip_production_per_hour=\"20\" "
         "casino_chip_capacity=\"500\" extra_casino_chip_gold_cost=\"50\" "
         "worker_reset_cost_factor=\"3600000\" "
-        "worker_reset_cost=\"10\">\n";
-    for (int b = 0; b < scale.buildings; ++b) {
+        "worker_reset_cost=\"10\"";
+    std::string xml;
+    for (int b = kGeneratedIds; b < kGeneratedIds + scale.buildings; ++b) {
         xml += "  <building" + attribute("id", n(b)) + attribute("pos_x", n(b % 5) + ".25") +
                attribute("pos_y", n(b / 5) + ".5") + attribute("name_pos_y", "0.1") +
                attribute("not_build_name_pos_y", "0.05") + attribute("not_build_image_pos_y", "0.02") +
@@ -90,7 +102,7 @@ std::string buildings(const Scale& scale)
         for (int level = 1; level <= scale.levelsPerBuilding; ++level) {
             xml += "    <building_level" + attribute("level", n(level)) +
                    attribute("duration", n(60000LL * level * level)) + ">\n";
-            if (b != 0) {
+            {
                 xml += "      <prerequisite type=\"build_level\" param=\"0\" sub_param=\"" + n(level) +
                        "\" group=\"1\"/>\n";
             }
@@ -102,8 +114,10 @@ std::string buildings(const Scale& scale)
                    "\"/>\n";
             xml += "      <cost type=\"resource\" status=\"ore\" amount=\"" + n(700LL * level * level) +
                    "\"/>\n";
-            if (level % 5 == 0)
-                xml += "      <cost type=\"item\" item_id=\"" + n(1000 + level) + "\" amount=\"1\"/>\n";
+            if (level % 5 == 0) {
+                xml +=
+                    "      <cost type=\"item\" item_id=\"" + n(kGeneratedIds + level) + "\" amount=\"1\"/>\n";
+            }
             xml += "      <effect type=\"troop_size\" param=\"" + n(100 * level) + "\" sub_param=\"0\"/>\n";
             xml +=
                 "      <effect type=\"food_production\" param=\"" + n(20 * level) + "\" sub_param=\"0\"/>\n";
@@ -111,10 +125,10 @@ std::string buildings(const Scale& scale)
         }
         xml += "  </building>\n";
     }
-    return xml + "</buildings>\n";
+    return intoRoot(sample, "buildings", root, xml);
 }
 
-std::string servers(const Scale& scale)
+std::string servers(const Scale& scale, const std::string&)
 {
     std::string xml = std::string(kHeader) + "<server_list>\n";
     for (int i = 1; i <= scale.servers; ++i) {
@@ -129,7 +143,7 @@ std::string servers(const Scale& scale)
     return xml + "</server_list>\n";
 }
 
-std::string banWords(const Scale& scale)
+std::string banWords(const Scale& scale, const std::string&)
 {
     std::string xml = std::string(kHeader) + "<ban_words>\n";
     for (int i = 0; i < scale.banWords; ++i) {
@@ -138,7 +152,7 @@ std::string banWords(const Scale& scale)
     return xml + "</ban_words>\n";
 }
 
-std::string randomNames(const Scale& scale)
+std::string randomNames(const Scale& scale, const std::string&)
 {
     std::string xml = std::string(kHeader) + "<random_names>\n";
     for (int i = 0; i < scale.names; ++i) {
@@ -148,7 +162,7 @@ std::string randomNames(const Scale& scale)
     return xml + "</random_names>\n";
 }
 
-std::string chatChannels(const Scale& scale)
+std::string chatChannels(const Scale& scale, const std::string&)
 {
     std::string xml = std::string(kHeader) + "<chat_channels>\n";
     for (int i = 1; i <= scale.chatChannels; ++i)
@@ -156,7 +170,7 @@ std::string chatChannels(const Scale& scale)
     return xml + "</chat_channels>\n";
 }
 
-std::string helpGroups(const Scale& scale)
+std::string helpGroups(const Scale& scale, const std::string&)
 {
     std::string xml = std::string(kHeader) + "<help_groups>\n";
     for (int g = 0; g < scale.helpGroups; ++g) {
@@ -170,7 +184,7 @@ std::string helpGroups(const Scale& scale)
     return xml + "</help_groups>\n";
 }
 
-std::string featureUnlocks(const Scale& scale)
+std::string featureUnlocks(const Scale& scale, const std::string&)
 {
     static const char* const kFeatures[] = {"campaign",
                                             "casino",
@@ -215,7 +229,7 @@ std::string featureUnlocks(const Scale& scale)
     return xml + "</feature_unlock>\n";
 }
 
-std::string wonderParams(const Scale& scale)
+std::string wonderParams(const Scale& scale, const std::string&)
 {
     std::string xml = std::string(kHeader) + "<wonder_params distance=\"40\" win_duration=\"86400000\">\n";
     for (int i = 1; i <= scale.wonderTitles; ++i) {
@@ -227,7 +241,7 @@ std::string wonderParams(const Scale& scale)
     return xml + "</wonder_params>\n";
 }
 
-std::string prisonerParams(const Scale& scale)
+std::string prisonerParams(const Scale& scale, const std::string&)
 {
     std::string xml = std::string(kHeader) +
                       "<prisoner_param execute_time_base=\"86400000\" escape_time=\"259200000\" "
@@ -324,8 +338,10 @@ void writeBundle(const std::string& sampleRoot, const std::string& folder, const
 {
     copySample(sampleRoot, folder);
     std::ofstream(folder + "stringsRes.xml", std::ios::binary) << strings(scale, sampleRoot);
-    for (const auto& [name, generate] : generators())
-        std::ofstream(folder + name, std::ios::binary) << generate(scale);
+    for (const auto& [name, generate] : generators()) {
+        const std::string sample = readWhole(sampleRoot + name);
+        std::ofstream(folder + name, std::ios::binary) << generate(scale, sample);
+    }
 }
 
 }  // namespace DataBundleGenerator

@@ -27,8 +27,9 @@ struct Scale
     int prestigeLevels = 30;
 };
 
-// Makes one file's bytes at the given scale.
-using Generator = std::function<std::string(const Scale&)>;
+// Makes one file's bytes at the given scale from the sample's bytes of it ("" when the sample has
+// none), keeping what other files refer to.
+using Generator = std::function<std::string(const Scale&, const std::string&)>;
 
 // By file name.
 const std::map<std::string, Generator>& generators();

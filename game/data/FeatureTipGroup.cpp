@@ -4,6 +4,8 @@
 
 #include "data/DataXml.h"
 #include "data/FeatureTip.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/FeatureUnlockSource.h"
 #include "framework/MIXml.h"
 
 FeatureTipGroup::FeatureTipGroup() : m_tips(DataXml::newArray()) {}
@@ -35,4 +37,31 @@ int32_t FeatureTipGroup::requirementFromName(const char* name)
         if (std::strcmp(name, kNames[i]) == 0) return i + 1;
     }
     return -1;
+}
+
+bool FeatureTipGroup::isTriggered(int32_t layerId, int32_t param, bool skipShown) const
+{
+    const FeatureUnlockSource* source = FeatureUnlockCache::getSource();
+    if (skipShown && source->hasCurrentAccount() && source->isTipShown(m_id)) return false;
+    if (layerId != m_layerId) return false;
+    switch (m_requirementType) {
+        case kBuilding:
+            return source->isPlayerLoaded() && param == m_param && source->getBuildingLevel(param) >= 0 &&
+                   source->getBuildingLevel(param) == m_subParam;
+        case kQuest: {
+            int32_t groupType = 0;
+            int32_t questId = 0;
+            bool completed = false;
+            return source->isPlayerLoaded() && source->getMainQuest(&groupType, &questId, &completed) &&
+                   groupType == m_param && questId == m_subParam && !completed;
+        }
+        case kFirstTime:
+            return true;
+        case kItem:
+            return param == m_param;
+        case kGem:
+            return param == m_param && source->isGem(param);
+        default:
+            return false;
+    }
 }

@@ -41,6 +41,10 @@ public:
     // FeatureTips in file order; never null.
     virtual CCArray* getTips() const { return m_tips; }
 
+    // Whether the group's tips are due on the layer for the parameter (the building, item or other
+    // value the screen is about). With skipShown, a group the current account has seen is not.
+    bool isTriggered(int32_t layerId, int32_t param, bool skipShown) const;
+
     // The requirement type's number, or -1.
     static int32_t requirementFromName(const char* name);
 

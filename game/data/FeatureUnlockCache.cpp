@@ -2,17 +2,39 @@
 
 #include <cstring>
 
+#include "core/CCString.h"
+
 #include "data/DataXml.h"
 #include "data/FeatureTipGroup.h"
 #include "data/FeatureUnlock.h"
 #include "data/FeatureUnlockLevel.h"
+#include "data/GameFeatureUnlockSource.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
 #include "framework/MIXml.h"
+#include "framework/PlatformParam.h"
+#include "framework/PlatformParamCache.h"
+#include "framework/Profile.h"
 
 namespace {
 
 FeatureUnlockCache* s_shared = nullptr;
 
 constexpr const char* kLogText = "FeatureUnlock";
+
+FeatureUnlockSource* s_source = nullptr;
+
+bool hasText(CCString* text)
+{
+    return text != nullptr && text->length() > 0;
+}
+
+// The stronghold (building 0) level; 0 without one.
+int32_t strongholdLevel(const FeatureUnlockSource* source)
+{
+    const int32_t level = source->getBuildingLevel(0);
+    return level < 0 ? 0 : level;
+}
 
 }  // namespace
 
@@ -107,4 +129,66 @@ FeatureUnlockLevel* FeatureUnlockCache::findUnlockLevelOf(int32_t feature)
         }
     }
     return nullptr;
+}
+
+bool FeatureUnlockCache::isFeatureUnlocked(int32_t feature)
+{
+    FeatureUnlockLevel* entry = findUnlockLevelOf(feature);
+    if (entry == nullptr) return true;
+    const int32_t level = getSource()->getBuildingLevel(entry->getBuildingId());
+    return (level < 0 ? 0 : level) >= entry->getLevel();
+}
+
+const char* FeatureUnlockCache::getLockedText(int32_t feature)
+{
+    FeatureUnlockLevel* entry = findUnlockLevelOf(feature);
+    if (entry == nullptr) return "";
+    // The text comes from a downloadable table: it is filled only when it takes these values.
+    return safeFormatString(getString("need_building_level_to_continue"),
+                            getSource()->getBuildingName(entry->getBuildingId()), entry->getLevel())
+        ->getCString();
+}
+
+FeatureTipGroup* FeatureUnlockCache::findTriggeredTipGroup(int32_t layerId, int32_t param)
+{
+    if (m_tipGroups == nullptr) return nullptr;
+    for (unsigned int i = 0; i < m_tipGroups->count(); ++i) {
+        auto* group = static_cast<FeatureTipGroup*>(m_tipGroups->objectAtIndex(i));
+        if (group->isTriggered(layerId, param, true)) return group;
+    }
+    return nullptr;
+}
+
+bool FeatureUnlockCache::shouldShowTip(int32_t layerId, int32_t param, int32_t tipId)
+{
+    for (unsigned int i = 0; m_tipGroups != nullptr && i < m_tipGroups->count(); ++i) {
+        auto* group = static_cast<FeatureTipGroup*>(m_tipGroups->objectAtIndex(i));
+        if (group->getId() == tipId && group->isTriggered(layerId, param, true)) return true;
+    }
+    const FeatureUnlockSource* source = getSource();
+    if (!source->hasCurrentAccount()) return false;
+    const int32_t stronghold = strongholdLevel(source);
+    if (tipId == kRateTipId || tipId == kShareTipId) {
+        const bool rate = tipId == kRateTipId;
+        PlatformParam* platform = PlatformParamCache::sharedCache()->getCurrentParam();
+        return stronghold >= (rate ? m_rateStrongholdLevel : m_shareStrongholdLevel) &&
+               !source->isTipShown(tipId) && platform != nullptr &&
+               hasText(rate ? platform->getRateUrl() : platform->getShareUrl()) &&
+               !(rate ? source->isGameRated() : source->isGameShared());
+    }
+    if (tipId == kBindAccountTipId) {
+        return stronghold >= m_bindAccountStrongholdLevel && !source->isTipShown(tipId) &&
+               Profile::sharedProfile()->isOwnAccountLogin() && source->getEmailBindCount() == 0;
+    }
+    return false;
+}
+
+void FeatureUnlockCache::setSource(FeatureUnlockSource* source)
+{
+    s_source = source;
+}
+
+FeatureUnlockSource* FeatureUnlockCache::getSource()
+{
+    return s_source != nullptr ? s_source : GameFeatureUnlockSource::sharedSource();
 }

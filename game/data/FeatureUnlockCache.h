@@ -8,6 +8,7 @@
 class CCArray;
 class FeatureTipGroup;
 class FeatureUnlockLevel;
+class FeatureUnlockSource;
 
 // The building levels at which parts of the game open, and the guided tips with their conditions
 // ("feature_unlock.xml").
@@ -40,6 +41,24 @@ public:
     FeatureTipGroup* getFeatureTipGroup(int32_t id);
     // The first entry that lists the feature, or null.
     FeatureUnlockLevel* findUnlockLevelOf(int32_t feature);
+
+    // Whether the player's building of the first entry listing the feature has reached its level
+    // (a building the player lacks is at level 0); true for a feature no entry lists.
+    bool isFeatureUnlocked(int32_t feature);
+    // The string table's "need_building_level_to_continue" filled with the entry's building name
+    // and level, through the checked formatter; "" for a feature no entry lists. An autoreleased
+    // string's characters.
+    const char* getLockedText(int32_t feature);
+    // The first group, in file order, that triggers on the layer with the parameter and has not
+    // been shown to the current account; null when none.
+    FeatureTipGroup* findTriggeredTipGroup(int32_t layerId, int32_t param);
+    // Whether the tip of that id is to be shown on the layer: a group of the file that triggers,
+    // or one of the rate, share and bind-account tips once their stronghold level is reached.
+    bool shouldShowTip(int32_t layerId, int32_t param, int32_t tipId);
+
+    // What the rules read of the live game (not owned); null puts the game's own back.
+    static void setSource(FeatureUnlockSource* source);
+    static FeatureUnlockSource* getSource();
 
 protected:
     FeatureUnlockCache();

@@ -9,15 +9,35 @@
 #include <vector>
 
 #include "data/BanWordCache.h"
+#include "data/BoostCache.h"
+#include "data/BuildingCache.h"
+#include "data/CampaignCache.h"
+#include "data/CampaignEnemyCache.h"
+#include "data/CampaignSkillCache.h"
 #include "data/ChatChannelCache.h"
+#include "data/DailyRewardCache.h"
 #include "data/DataLoaders.h"
+#include "data/EventCache.h"
 #include "data/FeatureUnlockCache.h"
 #include "data/GameData.h"
+#include "data/GearCache.h"
+#include "data/GearCraftCache.h"
 #include "data/HelpGroupCache.h"
+#include "data/HeroSkillCache.h"
+#include "data/HeroSkillGraphCache.h"
+#include "data/ItemCache.h"
+#include "data/MapLairCache.h"
 #include "data/PrisonerParam.h"
+#include "data/QuestGroupCache.h"
 #include "data/RandomNameCache.h"
+#include "data/ResearchCache.h"
+#include "data/ResearchGraphCache.h"
+#include "data/ScrollCache.h"
 #include "data/ServerInfoCache.h"
+#include "data/Shop.h"
 #include "data/StringResCache.h"
+#include "data/TroopCache.h"
+#include "data/VIPCache.h"
 #include "data/WonderParam.h"
 #include "engine.h"
 #include "framework/AppDelegate.h"
@@ -91,21 +111,40 @@ class DataLoadersTest : public testing::Test
 protected:
     void TearDown() override
     {
-        // Caches whose shared instance can be dropped start anew in the next test; the others
-        // at least let go of what they read.
+        // The next test finds new caches; the saved accounts, which stay, at least hold none.
         for (const Registered& entry : registered()) entry.loader->unload();
         getDataLoaders()->removeAllObjects();
         PlatformParamCache::purgeSharedCache();
-        StringResCache::purgeSharedStringResCache();
-        GameData::purgeSharedGameData();
-        ServerInfoCache::purgeSharedServerInfoCache();
-        ChatChannelCache::purgeSharedChatChannelCache();
         BanWordCache::purgeSharedBanWordCache();
-        RandomNameCache::purgeSharedRandomNameCache();
-        WonderParam::purgeSharedWonderParam();
-        PrisonerParam::purgeSharedPrisonerParam();
+        BoostCache::purgeSharedBoostCache();
+        BuildingCache::purgeSharedBuildingCache();
+        CampaignCache::purgeSharedCampaignCache();
+        CampaignEnemyCache::purgeSharedCampaignEnemyCache();
+        CampaignSkillCache::purgeSharedCampaignSkillCache();
+        ChatChannelCache::purgeSharedChatChannelCache();
+        DailyRewardCache::purgeSharedDailyRewardCache();
+        EventCache::purgeSharedEventCache();
         FeatureUnlockCache::purgeSharedFeatureUnlockCache();
+        GameData::purgeSharedGameData();
+        GearCache::purgeSharedGearCache();
+        GearCraftCache::purgeSharedGearCraftCache();
         HelpGroupCache::purgeSharedHelpGroupCache();
+        HeroSkillCache::purgeSharedHeroSkillCache();
+        HeroSkillGraphCache::purgeSharedHeroSkillGraphCache();
+        ItemCache::purgeSharedItemCache();
+        MapLairCache::purgeSharedMapLairCache();
+        PrisonerParam::purgeSharedPrisonerParam();
+        QuestGroupCache::purgeSharedQuestGroupCache();
+        RandomNameCache::purgeSharedRandomNameCache();
+        ResearchCache::purgeSharedResearchCache();
+        ResearchGraphCache::purgeSharedResearchGraphCache();
+        ScrollCache::purgeSharedScrollCache();
+        ServerInfoCache::purgeSharedServerInfoCache();
+        Shop::purgeSharedShop();
+        StringResCache::purgeSharedStringResCache();
+        TroopCache::purgeSharedTroopCache();
+        VIPCache::purgeSharedVIPCache();
+        WonderParam::purgeSharedWonderParam();
         Profile::purgeSharedProfile();
         CCPoolManager::sharedPoolManager()->pop();
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,11 @@
 #include "data/FeatureUnlock.h"
 #include "data/FeatureUnlockCache.h"
 #include "data/FeatureUnlockLevel.h"
+#include "data/FeatureUnlockSource.h"
+#include "data/StringResCache.h"
 #include "engine.h"
+#include "framework/PlatformParamCache.h"
+#include "framework/Profile.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"
 
@@ -206,4 +212,276 @@ TEST_F(FeatureUnlockCacheTest, EachMissingAttributeFailsItsEntryAndKeepsTheOnesB
             EXPECT_EQ(contents(), (std::vector<std::string>{loaded[1]}));
         }
     }
+}
+
+namespace {
+
+// A game as the rules see it, set up per case.
+class FakeGame : public FeatureUnlockSource
+{
+public:
+    FakeGame() { FeatureUnlockCache::setSource(this); }
+    ~FakeGame() override { FeatureUnlockCache::setSource(nullptr); }
+    FakeGame(const FakeGame&) = delete;
+    FakeGame& operator=(const FakeGame&) = delete;
+
+    bool isPlayerLoaded() const override { return loaded; }
+    int32_t getBuildingLevel(int32_t buildingId) const override
+    {
+        const auto found = buildings.find(buildingId);
+        return found != buildings.end() ? found->second : -1;
+    }
+    bool getMainQuest(int32_t* groupType, int32_t* questId, bool* completed) const override
+    {
+        if (!hasQuest) return false;
+        *groupType = questGroupType;
+        *questId = questId_;
+        *completed = questCompleted;
+        return true;
+    }
+    int32_t getEmailBindCount() const override { return emailBinds; }
+    bool hasCurrentAccount() const override { return account; }
+    bool isTipShown(int32_t tipId) const override { return account && shown.count(tipId) != 0; }
+    bool isGameRated() const override { return rated; }
+    bool isGameShared() const override { return shared; }
+    const char* getBuildingName(int32_t buildingId) const override
+    {
+        return buildingId == 0 ? "Stronghold" : "";
+    }
+    bool isGem(int32_t itemId) const override { return gems.count(itemId) != 0; }
+
+    bool loaded = true;
+    std::map<int32_t, int32_t> buildings;
+    bool hasQuest = false;
+    int32_t questGroupType = 0;
+    int32_t questId_ = 0;
+    bool questCompleted = false;
+    int32_t emailBinds = 0;
+    bool account = true;
+    std::set<int32_t> shown;
+    bool rated = false;
+    bool shared = false;
+    std::set<int32_t> gems;
+};
+
+class FeatureUnlockRulesTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(loadFrom(folders, "feature_unlock.xml", file(), cache()), 1); }
+    void TearDown() override
+    {
+        FeatureUnlockCache::purgeSharedFeatureUnlockCache();
+        StringResCache::purgeSharedStringResCache();
+        PlatformParamCache::purgeSharedCache();
+        Profile::purgeSharedProfile();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    static FeatureUnlockCache* cache() { return FeatureUnlockCache::sharedFeatureUnlockCache(); }
+
+    static std::string file()
+    {
+        return dataFile(
+            "feature_unlock",
+            "<feature_unlock_level building_id=\"0\" level=\"5\"><feature_unlock image=\"i\" name=\"n\" "
+            "feature=\"alliance\"/>"
+            "</feature_unlock_level>"
+            "<feature_unlock_level building_id=\"3\" level=\"2\"><feature_unlock image=\"i\" name=\"n\" "
+            "feature=\"casino\"/>"
+            "<feature_unlock image=\"i\" name=\"n\" feature=\"alliance\"/></feature_unlock_level>"
+            "<feature_tip_group id=\"1\" layer_id=\"7\" requirement_type=\"first_time\" param=\"0\" "
+            "sub_param=\"0\"/>"
+            "<feature_tip_group id=\"2\" layer_id=\"8\" requirement_type=\"building\" param=\"3\" "
+            "sub_param=\"2\"/>"
+            "<feature_tip_group id=\"3\" layer_id=\"9\" requirement_type=\"quest\" param=\"1\" "
+            "sub_param=\"40\"/>"
+            "<feature_tip_group id=\"4\" layer_id=\"10\" requirement_type=\"item\" param=\"1001\" "
+            "sub_param=\"0\"/>"
+            "<feature_tip_group id=\"5\" layer_id=\"11\" requirement_type=\"gem\" param=\"2001\" "
+            "sub_param=\"0\"/>"
+            "<feature_tip_group id=\"6\" layer_id=\"7\" requirement_type=\"unknown\" param=\"0\" "
+            "sub_param=\"0\"/>"
+            "<feature_tip_group id=\"7\" layer_id=\"7\" requirement_type=\"first_time\" param=\"0\" "
+            "sub_param=\"0\"/>",
+            "share_stronghold_level=\"6\" rate_stronghold_level=\"5\" bind_account_stronghold_level=\"4\"");
+    }
+
+    static int32_t triggered(int32_t layer, int32_t param)
+    {
+        FeatureTipGroup* group = cache()->findTriggeredTipGroup(layer, param);
+        return group != nullptr ? group->getId() : 0;
+    }
+
+    GameFolders folders;
+};
+
+}  // namespace
+
+TEST_F(FeatureUnlockRulesTest, AFeatureOpensAtItsFirstEntrysBuildingLevel)
+{
+    FakeGame game;
+    struct Case
+    {
+        std::map<int32_t, int32_t> buildings;
+        bool alliance, casino;
+    };
+    // Alliance is listed under the stronghold at 5 first; the later entry under building 3 does not count.
+    const Case cases[] = {
+        {{}, false, false},
+        {{{0, 4}, {3, 9}}, false, true},
+        {{{0, 5}, {3, 1}}, true, false},
+        {{{0, 12}, {3, 2}}, true, true},
+    };
+    for (const Case& c : cases) {
+        game.buildings = c.buildings;
+        EXPECT_EQ(cache()->isFeatureUnlocked(6), c.alliance);
+        EXPECT_EQ(cache()->isFeatureUnlocked(1), c.casino);
+        // Features no entry lists are always open.
+        EXPECT_TRUE(cache()->isFeatureUnlocked(7));
+        EXPECT_TRUE(cache()->isFeatureUnlocked(-1));
+    }
+}
+
+TEST_F(FeatureUnlockRulesTest, TheLockedTextIsFilledOnlyWhenItsFormatFits)
+{
+    FakeGame game;
+    struct Case
+    {
+        const char* text;
+        const char* locked;
+    };
+    const Case cases[] = {
+        {"Requires %s at level %d", "Requires Stronghold at level 5"},
+        {"Requires %d at level %s", "Requires %d at level %s"},
+        {"Level %d of %s %n", "Level %d of %s %n"},
+        {"Plain", "Plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(
+            loadFrom(folders, "stringsRes.xml",
+                     dataFile("strings", std::string("<string name=\"need_building_level_to_continue\">") +
+                                             c.text + "</string>"),
+                     StringResCache::sharedStringResCache()),
+            1);
+        EXPECT_STREQ(cache()->getLockedText(6), c.locked);
+    }
+    EXPECT_STREQ(cache()->getLockedText(7), "");
+}
+
+TEST_F(FeatureUnlockRulesTest, TipGroupsTriggerByTheirRequirement)
+{
+    FakeGame game;
+    game.buildings = {{0, 3}, {3, 2}};
+    game.gems = {2001};
+    game.hasQuest = true;
+    game.questGroupType = 1;
+    game.questId_ = 40;
+    struct Case
+    {
+        int32_t layer, param, group;
+    };
+    const Case cases[] = {
+        {7, -1, 1},    {7, 12345, 1},  // first time: any parameter
+        {8, 3, 2},     {8, 4, 0},      // building 3 at exactly level 2, named by the screen
+        {9, -1, 3},                    // the main quest, not complete
+        {10, 1001, 4}, {10, 1002, 0}, {11, 2001, 5}, {11, 1001, 0}, {12, 1001, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layer) + "/" + std::to_string(c.param));
+        EXPECT_EQ(triggered(c.layer, c.param), c.group);
+    }
+
+    // Building 3 past level 2 no longer triggers; a finished or other quest neither.
+    game.buildings[3] = 3;
+    EXPECT_EQ(triggered(8, 3), 0);
+    game.questCompleted = true;
+    EXPECT_EQ(triggered(9, -1), 0);
+    game.questCompleted = false;
+    game.questId_ = 41;
+    EXPECT_EQ(triggered(9, -1), 0);
+
+    // A shown group is skipped for the next of its layer; without an account nothing was shown.
+    game.shown = {1};
+    EXPECT_EQ(triggered(7, -1), 7);
+    game.shown = {1, 7};
+    EXPECT_EQ(triggered(7, -1), 0);
+    EXPECT_TRUE(cache()->getFeatureTipGroup(1)->isTriggered(7, -1, false));
+    game.account = false;
+    EXPECT_EQ(triggered(7, -1), 1);
+
+    // Before login nothing that needs the player triggers.
+    game.loaded = false;
+    game.buildings[3] = 2;
+    game.questId_ = 40;
+    EXPECT_EQ(triggered(8, 3), 0);
+    EXPECT_EQ(triggered(9, -1), 0);
+    EXPECT_EQ(triggered(10, 1001), 4);
+}
+
+TEST_F(FeatureUnlockRulesTest, TheRateShareAndBindTipsFollowTheStrongholdAndTheAccount)
+{
+    FakeGame game;
+    folders.resources.write("platform_params.xml", SampleBundle::sampleFile("platform_params.xml"));
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    ASSERT_EQ(PlatformParamCache::sharedCache()->load(), 1);
+    Profile::sharedProfile()->setLoginType(0);
+    ASSERT_NE(PlatformParamCache::sharedCache()->getCurrentParam(), nullptr);
+
+    const int32_t rate = FeatureUnlockCache::kRateTipId;
+    const int32_t share = FeatureUnlockCache::kShareTipId;
+    const int32_t bind = FeatureUnlockCache::kBindAccountTipId;
+    auto show = [&](int32_t id) { return cache()->shouldShowTip(1, -1, id); };
+
+    game.buildings = {{0, 3}};
+    EXPECT_FALSE(show(rate) || show(share) || show(bind));
+    game.buildings = {{0, 4}};
+    EXPECT_TRUE(show(bind));
+    EXPECT_FALSE(show(rate) || show(share));
+    game.buildings = {{0, 6}};
+    EXPECT_TRUE(show(rate) && show(share) && show(bind));
+
+    game.rated = true;
+    game.shown = {share};
+    game.emailBinds = 1;
+    EXPECT_FALSE(show(rate) || show(share) || show(bind));
+    game.rated = false;
+    game.shown.clear();
+    game.emailBinds = 0;
+
+    // Channel logins bind elsewhere.
+    Profile::sharedProfile()->setLoginType(20);
+    EXPECT_FALSE(show(bind));
+    Profile::sharedProfile()->setLoginType(0);
+
+    // Without an account none of the three.
+    game.account = false;
+    EXPECT_FALSE(show(rate) || show(share) || show(bind));
+    game.account = true;
+
+    // An empty share address keeps the share tip away.
+    folders.resources.write("platform_params.xml",
+                            dataFile("platform_params",
+                                     "<platform_param login_type=\"n\" platform=\"ios\" forum_url=\"\" "
+                                     "rate_url=\"r\" share_url=\"\" download_url=\"\" share_image_name=\"\" "
+                                     "share_image_url=\"\" pay_url=\"\" new_feature=\"\" contact_ways=\"\" "
+                                     "is_ad_available=\"0\" version_code=\"2\"/>"));
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    ASSERT_EQ(PlatformParamCache::sharedCache()->load(), 1);
+    EXPECT_FALSE(show(share));
+    EXPECT_TRUE(show(rate));
+
+    // A group of the file with the tip's id shows whenever it triggers.
+    EXPECT_TRUE(cache()->shouldShowTip(7, -1, 1));
+    EXPECT_FALSE(cache()->shouldShowTip(8, -1, 1));
+    EXPECT_FALSE(cache()->shouldShowTip(7, -1, 999));
+}
+
+TEST_F(FeatureUnlockRulesTest, WithoutAGameEveryListedFeatureIsLockedAndNoConditionHolds)
+{
+    EXPECT_FALSE(cache()->isFeatureUnlocked(6));
+    EXPECT_TRUE(cache()->isFeatureUnlocked(7));
+    EXPECT_EQ(triggered(8, 3), 0);
+    EXPECT_EQ(triggered(7, -1), 1);
+    EXPECT_FALSE(cache()->shouldShowTip(1, -1, FeatureUnlockCache::kRateTipId));
 }

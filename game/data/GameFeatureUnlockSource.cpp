@@ -1,0 +1,97 @@
+#include "data/GameFeatureUnlockSource.h"
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/Building.h"
+#include "data/BuildingCache.h"
+#include "data/BuildingData.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+
+namespace {
+
+Player* loadedPlayer()
+{
+    Player* player = Player::sharedPlayer();
+    return player != nullptr && player->isLoaded() ? player : nullptr;
+}
+
+Account* currentAccount()
+{
+    return AccountCache::sharedAccountCache()->getCurrentAccount();
+}
+
+}  // namespace
+
+GameFeatureUnlockSource* GameFeatureUnlockSource::sharedSource()
+{
+    static GameFeatureUnlockSource source;
+    return &source;
+}
+
+bool GameFeatureUnlockSource::isPlayerLoaded() const
+{
+    return loadedPlayer() != nullptr;
+}
+
+int32_t GameFeatureUnlockSource::getBuildingLevel(int32_t buildingId) const
+{
+    Player* player = loadedPlayer();
+    CCArray* buildings = player != nullptr ? player->getBuildings() : nullptr;
+    for (unsigned int i = 0; buildings != nullptr && i < buildings->count(); ++i) {
+        auto* data = static_cast<BuildingData*>(buildings->objectAtIndex(i));
+        if (data->getBuilding() != nullptr && data->getBuilding()->getId() == buildingId)
+            return data->getLevel();
+    }
+    return -1;
+}
+
+// The player keeps no main quest yet; quest tips wait for it.
+bool GameFeatureUnlockSource::getMainQuest(int32_t*, int32_t*, bool*) const
+{
+    return false;
+}
+
+int32_t GameFeatureUnlockSource::getEmailBindCount() const
+{
+    Player* player = Player::sharedPlayer();
+    return player != nullptr ? player->getEmailBindCount() : 0;
+}
+
+bool GameFeatureUnlockSource::hasCurrentAccount() const
+{
+    return currentAccount() != nullptr;
+}
+
+bool GameFeatureUnlockSource::isTipShown(int32_t tipId) const
+{
+    Account* account = currentAccount();
+    return account != nullptr && account->isTipShown(tipId);
+}
+
+bool GameFeatureUnlockSource::isGameRated() const
+{
+    Account* account = currentAccount();
+    return account != nullptr && account->isGameRated() != 0;
+}
+
+bool GameFeatureUnlockSource::isGameShared() const
+{
+    Account* account = currentAccount();
+    return account != nullptr && account->isGameShared() != 0;
+}
+
+const char* GameFeatureUnlockSource::getBuildingName(int32_t buildingId) const
+{
+    Building* building = BuildingCache::sharedBuildingCache()->getBuilding(buildingId);
+    return building != nullptr && building->getName() != nullptr ? building->getName()->getCString() : "";
+}
+
+bool GameFeatureUnlockSource::isGem(int32_t itemId) const
+{
+    Item* item = ItemCache::sharedItemCache()->getItem(itemId);
+    return item != nullptr && item->getType() == Item::kTypeGem;
+}
