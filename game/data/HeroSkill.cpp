@@ -9,6 +9,8 @@
 #include "data/HeroSkillData.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
+#include "model/Hero.h"
+#include "model/Player.h"
 
 HeroSkill::~HeroSkill()
 {
@@ -81,4 +83,17 @@ std::string HeroSkill::getNextLevelEffectText(int32_t learnedLevel) const
         return safeFormat("%s:%s", getString("next_level"), getString("max"));
     const int32_t next = learnedLevel > 0 ? learnedLevel + 1 : 1;
     return safeFormat("%s:+%.1f%%", getString("next_level"), getValueAtLevel(next) / 10.0);
+}
+
+CCArray* HeroSkill::playerHeroSkills()
+{
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    return hero != nullptr ? hero->getSkills() : nullptr;
+}
+
+int32_t HeroSkill::playerHeroLevel() const
+{
+    HeroSkillData* learned = HeroSkillData::find(playerHeroSkills(), m_id);
+    return learned != nullptr ? learned->getLevel() : 0;
 }
