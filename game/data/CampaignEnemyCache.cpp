@@ -2,6 +2,8 @@
 
 #include "data/CampaignEnemy.h"
 #include "data/DataRecords.h"
+#include "data/DataXml.h"
+#include "data/RecordLookup.h"
 
 CampaignEnemyCache::~CampaignEnemyCache()
 {
@@ -16,10 +18,10 @@ int CampaignEnemyCache::load()
 
 void CampaignEnemyCache::unload()
 {
-    DataRecords::releaseArray(&m_campaignEnemies);
+    DataXml::drop(&m_campaignEnemies);
 }
 
 CampaignEnemy* CampaignEnemyCache::getCampaignEnemy(int32_t id) const
 {
-    return DataRecords::find<CampaignEnemy>(m_campaignEnemies, id);
+    return findRecordById<CampaignEnemy>(m_campaignEnemies, id);
 }

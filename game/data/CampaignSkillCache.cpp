@@ -10,6 +10,8 @@
 #include "data/CampaignEnemySkill.h"
 #include "data/CampaignSkill.h"
 #include "data/DataRecords.h"
+#include "data/DataXml.h"
+#include "data/RecordLookup.h"
 
 namespace {
 
@@ -28,35 +30,35 @@ int CampaignSkillCache::load()
     const TiXmlElement* root = DataRecords::openRoot("campaign_skill.xml", kLogText, &document);
     if (root == nullptr) return 0;
     unload();
-    m_campaignSkills = DataRecords::newArray();
-    m_campaignEnemySkills = DataRecords::newArray();
+    m_campaignSkills = RecordReader::newArray();
+    m_campaignEnemySkills = RecordReader::newArray();
     for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         bool ok = true;
         if (std::strcmp(element->Value(), "campaign_skill") == 0) {
-            ok = DataRecords::add<CampaignSkill>(element, m_campaignSkills, kLogText);
+            ok = DataXml::appendRecord<CampaignSkill>(element, m_campaignSkills);
         } else if (std::strcmp(element->Value(), "campaign_enemy_skill") == 0) {
-            ok = DataRecords::add<CampaignEnemySkill>(element, m_campaignEnemySkills, kLogText);
+            ok = DataXml::appendRecord<CampaignEnemySkill>(element, m_campaignEnemySkills);
         }
-        if (!ok) return 0;
+        if (!ok) return RecordReader::failed(kLogText);
     }
     return 1;
 }
 
 void CampaignSkillCache::unload()
 {
-    DataRecords::releaseArray(&m_campaignSkills);
-    DataRecords::releaseArray(&m_campaignEnemySkills);
+    DataXml::drop(&m_campaignSkills);
+    DataXml::drop(&m_campaignEnemySkills);
 }
 
 CampaignSkill* CampaignSkillCache::getCampaignSkill(int32_t id) const
 {
-    return DataRecords::find<CampaignSkill>(m_campaignSkills, id);
+    return findRecordById<CampaignSkill>(m_campaignSkills, id);
 }
 
 CampaignEnemySkill* CampaignSkillCache::getCampaignEnemySkill(int32_t id) const
 {
-    return DataRecords::find<CampaignEnemySkill>(m_campaignEnemySkills, id);
+    return findRecordById<CampaignEnemySkill>(m_campaignEnemySkills, id);
 }
 
 CCArray* CampaignSkillCache::createSkillIdList()

@@ -1,7 +1,9 @@
 #include "data/GearCraftCache.h"
 
 #include "data/DataRecords.h"
+#include "data/DataXml.h"
 #include "data/GearCraft.h"
+#include "data/RecordLookup.h"
 
 GearCraftCache::~GearCraftCache()
 {
@@ -15,10 +17,10 @@ int GearCraftCache::load()
 
 void GearCraftCache::unload()
 {
-    DataRecords::releaseArray(&m_gearCrafts);
+    DataXml::drop(&m_gearCrafts);
 }
 
 GearCraft* GearCraftCache::getGearCraft(int32_t id) const
 {
-    return DataRecords::find<GearCraft>(m_gearCrafts, id);
+    return findRecordById<GearCraft>(m_gearCrafts, id);
 }

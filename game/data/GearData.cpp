@@ -1,5 +1,8 @@
 #include "data/GearData.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/CampaignSkill.h"
@@ -9,12 +12,17 @@
 #include "data/Gear.h"
 #include "data/GearCache.h"
 #include "data/GearEffect.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MISocketBuffer.h"
 
+GearData::GearData() : m_gems(static_cast<size_t>(GearCache::sharedGearCache()->getGemMax()), nullptr) {}
+
 GearData::~GearData()
 {
+    releaseGems();
     if (m_gear != nullptr) m_gear->release();
     if (m_rune != nullptr) m_rune->release();
 }
@@ -23,7 +31,11 @@ bool GearData::readFromBuffer(MISocketBuffer* buffer)
 {
     GearCache* gears = GearCache::sharedGearCache();
     m_id = buffer->readInt32();
-    for (int32_t socket = 0; socket < gears->getGemMax(); ++socket) buffer->readInt32();
+    // The sockets follow the gear table as it is now.
+    releaseGems();
+    m_gems.assign(static_cast<size_t>(gears->getGemMax()), nullptr);
+    for (Item*& gem : m_gems)
+        DataRecords::assign(&gem, ItemCache::sharedItemCache()->getItem(buffer->readInt32()));
     DataRecords::assign(&m_gear, gears->getGear(buffer->readInt32()));
     m_quality = buffer->readInt32();
     DataRecords::assign(
@@ -69,4 +81,21 @@ std::string GearData::getAllEffectsText() const
     const unsigned int count = m_gear != nullptr ? m_gear->getGearEffects()->count() : 0;
     for (unsigned int i = 0; i < count; ++i) text += getEffectText(static_cast<int32_t>(i)) + "\n";
     return text;
+}
+
+int32_t GearData::getGemEffectValue(int32_t effectType) const
+{
+    int64_t sum = 0;
+    for (Item* gem : m_gems) {
+        if (gem == nullptr || gem->getParam() != effectType) continue;
+        // Each value is held within 32 bits first, so the sum cannot overflow.
+        sum = std::clamp<int64_t>(sum + std::clamp<int64_t>(gem->getSubParam(), INT_MIN, INT_MAX), INT_MIN,
+                                  INT_MAX);
+    }
+    return static_cast<int32_t>(sum);
+}
+
+void GearData::releaseGems()
+{
+    for (Item*& gem : m_gems) DataRecords::assign(&gem, static_cast<Item*>(nullptr));
 }

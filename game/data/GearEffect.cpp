@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "data/DataRecordReader.h"
+#include "data/DataRecords.h"
+#include "data/RecordReader.h"
 
 bool GearEffect::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "GearEffect");
-    r.effectType("effect_type", &m_effectType);
+    RecordReader r(element, "GearEffect");
+    DataRecords::readEffectType(r, "effect_type", &m_effectType);
     r.integer("param_min", &m_paramMin);
     r.integer("param_max", &m_paramMax);
     return r.ok();

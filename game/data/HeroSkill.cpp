@@ -4,11 +4,14 @@
 #include <climits>
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
+#include "data/DataRecords.h"
 #include "data/HeroSkillCache.h"
 #include "data/HeroSkillData.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
+#include "model/Hero.h"
+#include "model/Player.h"
 
 HeroSkill::~HeroSkill()
 {
@@ -18,20 +21,22 @@ HeroSkill::~HeroSkill()
 
 bool HeroSkill::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "HeroSkill");
+    RecordReader r(element, "HeroSkill");
     r.integer("id", &m_id);
-    r.resourceText("name_res_id", &m_name);
-    r.text("image", &m_image);
-    r.resourceText("description_res_id", &m_description);
+    r.stringResource("name_res_id", &m_name);
+    r.string("image", &m_image);
+    r.stringResource("description_res_id", &m_description);
     r.integer("level_max", &m_levelMax);
-    r.intList("level_threshold", &m_levelThresholds);
-    r.intList("level_param", &m_levelParams);
+    DataRecords::readIntList(r, "level_threshold", &m_levelThresholds);
+    DataRecords::readIntList(r, "level_param", &m_levelParams);
     // The value reads both lists at the same band.
-    if (r.ok() && m_levelThresholds.size() != m_levelParams.size())
-        r.fail("level_threshold and level_param differ in length");
+    if (r.ok() && m_levelThresholds.size() != m_levelParams.size()) {
+        CCLog("level_threshold and level_param differ in length");
+        r.fail();
+    }
     r.integer("unlock_hero_skill_id", &m_unlockHeroSkillId);
     r.integer("unlock_hero_skill_level", &m_unlockHeroSkillLevel);
-    r.effectType("effect_type", &m_effectType);
+    DataRecords::readEffectType(r, "effect_type", &m_effectType);
     return r.ok();
 }
 
@@ -81,4 +86,17 @@ std::string HeroSkill::getNextLevelEffectText(int32_t learnedLevel) const
         return safeFormat("%s:%s", getString("next_level"), getString("max"));
     const int32_t next = learnedLevel > 0 ? learnedLevel + 1 : 1;
     return safeFormat("%s:+%.1f%%", getString("next_level"), getValueAtLevel(next) / 10.0);
+}
+
+CCArray* HeroSkill::playerHeroSkills()
+{
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    return hero != nullptr ? hero->getSkills() : nullptr;
+}
+
+int32_t HeroSkill::playerHeroLevel() const
+{
+    HeroSkillData* learned = HeroSkillData::find(playerHeroSkills(), m_id);
+    return learned != nullptr ? learned->getLevel() : 0;
 }

@@ -41,15 +41,25 @@ public:
     // last band add nothing.
     int32_t getValueAtLevel(int32_t level) const;
     // Whether the hero, whose learned skills (HeroSkillData, null for none) are given, may learn
-    // this skill.
+    // this skill; without a list, the current player's hero's.
     bool isUnlocked(CCArray* learnedSkills) const;
+    bool isUnlocked() const { return isUnlocked(playerHeroSkills()); }
     // "requirement:<skill> Lv <level>", or "" when nothing is required.
     std::string getRequirementText() const;
-    // The value at the level the hero holds the skill (0 when not learned) and at the next level.
+    // The value at the level the hero holds the skill (0 when not learned) and at the next level;
+    // without a level, the level at which the current player's hero holds it.
     std::string getCurrentEffectText(int32_t learnedLevel) const;
     std::string getNextLevelEffectText(int32_t learnedLevel) const;
+    std::string getCurrentEffectText() const { return getCurrentEffectText(playerHeroLevel()); }
+    std::string getNextLevelEffectText() const { return getNextLevelEffectText(playerHeroLevel()); }
+
+    // The learned skills of the current player's hero; null without a player or hero.
+    static CCArray* playerHeroSkills();
 
 private:
+    // The level at which the current player's hero holds this skill; 0 when it does not.
+    int32_t playerHeroLevel() const;
+
     int32_t m_id = -1;
     CCString* m_name = nullptr;
     CCString* m_description = nullptr;

@@ -1,7 +1,9 @@
 #include "data/HeroSkillCache.h"
 
 #include "data/DataRecords.h"
+#include "data/DataXml.h"
 #include "data/HeroSkill.h"
+#include "data/RecordLookup.h"
 
 HeroSkillCache::~HeroSkillCache()
 {
@@ -15,10 +17,10 @@ int HeroSkillCache::load()
 
 void HeroSkillCache::unload()
 {
-    DataRecords::releaseArray(&m_heroSkills);
+    DataXml::drop(&m_heroSkills);
 }
 
 HeroSkill* HeroSkillCache::getHeroSkill(int32_t id) const
 {
-    return DataRecords::find<HeroSkill>(m_heroSkills, id);
+    return findRecordById<HeroSkill>(m_heroSkills, id);
 }

@@ -1,6 +1,8 @@
 #include "data/ScrollCache.h"
 
 #include "data/DataRecords.h"
+#include "data/DataXml.h"
+#include "data/RecordLookup.h"
 #include "data/Scroll.h"
 
 ScrollCache::~ScrollCache()
@@ -15,10 +17,10 @@ int ScrollCache::load()
 
 void ScrollCache::unload()
 {
-    DataRecords::releaseArray(&m_scrolls);
+    DataXml::drop(&m_scrolls);
 }
 
 Scroll* ScrollCache::getScroll(int32_t id) const
 {
-    return DataRecords::find<Scroll>(m_scrolls, id);
+    return findRecordById<Scroll>(m_scrolls, id);
 }

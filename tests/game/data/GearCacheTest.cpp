@@ -13,6 +13,7 @@
 #include "data/GearData.h"
 #include "data/GearEffect.h"
 #include "data/GearGemEmbedParam.h"
+#include "data/ItemCache.h"
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
@@ -34,6 +35,7 @@ protected:
     {
         GearCraftCache::purgeSharedGearCraftCache();
         GearCache::purgeSharedGearCache();
+        ItemCache::purgeSharedItemCache();
         CampaignSkillCache::purgeSharedCampaignSkillCache();
         StringResCache::purgeSharedStringResCache();
         Profile::purgeSharedProfile();
@@ -129,7 +131,9 @@ TEST_F(GearCacheTest, EffectValuesGrowWithQuality)
     EXPECT_EQ(sword->getRune(), CampaignSkillCache::sharedCampaignSkillCache()->getCampaignSkill(6));
     EXPECT_EQ(sword->getQualityFrameImage(), "frame_quality_2.png");
     EXPECT_EQ(piece(1, 1)->getQualityFrameImage(), "frame_quality_0.png");
-    EXPECT_EQ(sword->getDisplayName(), "Rare\xC2\xA0" "Iron Sword");
+    EXPECT_EQ(sword->getDisplayName(),
+              "Rare\xC2\xA0"
+              "Iron Sword");
     EXPECT_EQ(sword->getEffectText(0), "Troop Attack:+25.0%");
     EXPECT_EQ(sword->getEffectText(2), "");
     EXPECT_EQ(sword->getEffectText(-1), "");
@@ -291,4 +295,61 @@ TEST_F(GearCacheTest, CraftsWithBadListsFailTheLoad)
     bundle.download("gear_crafts.xml", "not xml");
     EXPECT_EQ(crafts()->load(), 0);
     EXPECT_EQ(crafts()->getGearCrafts()->count(), 1u);
+}
+
+TEST_F(GearCacheTest, GemsInTheSockets)
+{
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    ASSERT_EQ(gears()->load(), 1);
+    EXPECT_EQ(GearData().getGems().size(), 3u);
+    // Gems 2000 and 2001 raise troop attack (21) by 25 and 50; ids the item table lacks, 0 and -1
+    // among them, leave their sockets empty.
+    struct Case
+    {
+        std::vector<int32_t> gems;
+        int attack;
+        std::vector<bool> filled;
+    };
+    const Case cases[] = {
+        {{2000, 0, 2001}, 75, {true, false, true}},
+        {{2000, 2000, 2000}, 75, {true, true, true}},
+        {{-1, 777, 2100}, 0, {false, false, true}},
+        {{0, 0, 0}, 0, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        WireWriter wire;
+        wire.int32(500);
+        for (int32_t gem : c.gems) wire.int32(gem);
+        MISocketBuffer* buffer = wire.int32(1).int32(3).int32(-1).int32(0).buffer();
+        GearData piece;
+        EXPECT_TRUE(piece.readFromBuffer(buffer));
+        buffer->release();
+        EXPECT_EQ(piece.getGear(), gears()->getGear(1));
+        EXPECT_EQ(piece.getGemEffectValue(21), c.attack);
+        EXPECT_EQ(piece.getGemEffectValue(24), 0);
+        ASSERT_EQ(piece.getGems().size(), c.filled.size());
+        for (size_t i = 0; i < c.filled.size(); ++i)
+            EXPECT_EQ(piece.getGems()[i] != nullptr, c.filled[i]) << i;
+    }
+
+    // Whatever gem_max is, a piece reads that many sockets and releases exactly the gems it holds.
+    for (const char* gemMax : {"0", "1", "5"}) {
+        ASSERT_EQ(loadGears(root(gemMax, "5", "1,1,1,1,1,1", "1") +
+                            "<gear id=\"1\" name_res_id=\"x\" image=\"i\" type=\"ring\" level=\"1\" "
+                            "tier=\"1\"/></gears>"),
+                  1);
+        const int sockets = gears()->getGemMax();
+        WireWriter wire;
+        wire.int32(9);
+        for (int i = 0; i < sockets; ++i) wire.int32(2002);
+        MISocketBuffer* buffer = wire.int32(1).int32(2).int32(-1).int32(1).buffer();
+        auto* piece = new GearData();
+        EXPECT_EQ(piece->getGems().size(), static_cast<size_t>(sockets));
+        EXPECT_TRUE(piece->readFromBuffer(buffer));
+        EXPECT_EQ(piece->getGemEffectValue(21), 100 * sockets) << gemMax;
+        EXPECT_TRUE(piece->isEquipped());
+        EXPECT_EQ(buffer->getRemaining(), 0);
+        buffer->release();
+        piece->release();
+    }
 }

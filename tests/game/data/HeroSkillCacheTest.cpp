@@ -16,6 +16,8 @@
 #include "game/data/DataTestSupport.h"
 #include "game/data/LogCount.h"
 #include "game/data/WireWriter.h"
+#include "model/Hero.h"
+#include "model/Player.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ protected:
 
     void TearDown() override
     {
+        Player::setSharedPlayer(nullptr);
         HeroSkillGraphCache::purgeSharedHeroSkillGraphCache();
         HeroSkillCache::purgeSharedHeroSkillCache();
         StringResCache::purgeSharedStringResCache();
@@ -122,6 +125,37 @@ TEST_F(HeroSkillCacheTest, OneSkillUnlocksAnother)
     HeroSkill* orphan = skills()->getHeroSkill(3);
     EXPECT_EQ(orphan->getRequirementText(), "Requires: Lv 5");
     EXPECT_FALSE(orphan->isUnlocked(learned({{42, 9}})));
+}
+
+TEST_F(HeroSkillCacheTest, TheCurrentPlayersHero)
+{
+    ASSERT_EQ(skills()->load(), 1);
+    HeroSkill* drill = skills()->getHeroSkill(1);
+    HeroSkill* warlord = skills()->getHeroSkill(3);
+    // No player, or a player without a hero: nothing is learned.
+    EXPECT_FALSE(warlord->isUnlocked());
+    EXPECT_TRUE(drill->isUnlocked());
+    EXPECT_EQ(drill->getCurrentEffectText(), "Current:+0.0%");
+    Player* player = Player::create();
+    Player::setSharedPlayer(player);
+    player->release();
+    EXPECT_FALSE(warlord->isUnlocked());
+    EXPECT_EQ(drill->getNextLevelEffectText(), "Next level:+2.0%");
+
+    Hero* hero = Hero::create();
+    player->setHero(hero);
+    hero->release();
+    auto* learned = new HeroSkillData();
+    learned->setHeroSkill(drill);
+    learned->setLevel(5);
+    hero->getSkills()->addObject(learned);
+    learned->release();
+    EXPECT_TRUE(warlord->isUnlocked());
+    EXPECT_EQ(drill->getCurrentEffectText(), "Current:+10.0%");
+    EXPECT_EQ(drill->getNextLevelEffectText(), "Next level:+13.0%");
+    EXPECT_EQ(warlord->getCurrentEffectText(), "Current:+0.0%");
+    learned->setLevel(10);
+    EXPECT_EQ(drill->getNextLevelEffectText(), "Next level:Max");
 }
 
 TEST_F(HeroSkillCacheTest, BadRecordsFailTheLoad)
