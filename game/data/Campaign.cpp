@@ -13,7 +13,8 @@ Campaign::Campaign() : m_rewards(RecordReader::newArray()), m_levels(RecordReade
 
 Campaign::~Campaign()
 {
-    for (unsigned int i = 0; i < m_levels->count(); ++i) static_cast<Level*>(m_levels->objectAtIndex(i))->setCampaign(nullptr);
+    for (unsigned int i = 0; i < m_levels->count(); ++i)
+        static_cast<Level*>(m_levels->objectAtIndex(i))->setCampaign(nullptr);
     for (CCString* text : {m_name, m_image})
         if (text != nullptr) text->release();
     m_rewards->release();

@@ -30,7 +30,8 @@ CCArray* Level::getAllRewards() const
 {
     CCArray* rewards = CCArray::create();
     for (unsigned int i = 0; i < m_levelRewards->count(); ++i)
-        rewards->addObjectsFromArray(static_cast<LevelReward*>(m_levelRewards->objectAtIndex(i))->createRewards());
+        rewards->addObjectsFromArray(
+            static_cast<LevelReward*>(m_levelRewards->objectAtIndex(i))->createRewards());
     return rewards;
 }
 

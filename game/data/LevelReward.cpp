@@ -55,7 +55,8 @@ bool LevelReward::initWithXml(const TiXmlElement* element)
     r.integer("reward_single_amount", &m_rewardSingleAmount);
     if (!r.ok()) return false;
     for (const std::string& piece : pieces) {
-        const int id = m_rewardType == kResource ? Player::getPropertyIdByName(piece.c_str()) : MIXml::parseInt(piece.c_str());
+        const int id = m_rewardType == kResource ? Player::getPropertyIdByName(piece.c_str())
+                                                 : MIXml::parseInt(piece.c_str());
         m_rewardParams->addObject(CCInteger::create(id));
     }
     return true;

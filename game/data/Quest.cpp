@@ -14,7 +14,14 @@
 namespace {
 
 // What fills a quest type's text.
-enum class Filling { Nothing, Param, Name, NameAndSubParam, SubParamAndName };
+enum class Filling
+{
+    Nothing,
+    Param,
+    Name,
+    NameAndSubParam,
+    SubParamAndName
+};
 
 struct QuestType
 {

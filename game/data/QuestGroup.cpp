@@ -18,7 +18,8 @@ QuestGroup::QuestGroup() : m_quests(RecordReader::newArray()) {}
 
 QuestGroup::~QuestGroup()
 {
-    for (unsigned int i = 0; i < m_quests->count(); ++i) static_cast<Quest*>(m_quests->objectAtIndex(i))->setGroup(nullptr);
+    for (unsigned int i = 0; i < m_quests->count(); ++i)
+        static_cast<Quest*>(m_quests->objectAtIndex(i))->setGroup(nullptr);
     if (m_image != nullptr) m_image->release();
     m_quests->release();
 }

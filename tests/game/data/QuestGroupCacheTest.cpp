@@ -17,26 +17,20 @@
 
 namespace {
 
-class QuestGroupCacheTest : public testing::Test
+class QuestGroupCacheTest : public SampleCacheTest
 {
 protected:
-    void SetUp() override { ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1); }
-
-    void TearDown() override
+    void purgeCaches() override
     {
         QuestGroupCache::purgeSharedQuestGroupCache();
         CampaignCache::purgeSharedCampaignCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
     }
 
     static QuestGroupCache* cache() { return QuestGroupCache::sharedQuestGroupCache(); }
 
     int loadVariant(const std::string& xml)
     {
-        bundle.download("quest.xml", xml);
-        return cache()->load();
+        return SampleCacheTest::loadVariant(cache(), "quest.xml", xml);
     }
 
     static std::vector<Quest*> allQuests()
@@ -45,7 +39,8 @@ protected:
         CCArray* groups = cache()->getQuestGroups();
         for (unsigned int i = 0; i < groups->count(); ++i) {
             CCArray* list = static_cast<QuestGroup*>(groups->objectAtIndex(i))->getQuests();
-            for (unsigned int j = 0; j < list->count(); ++j) quests.push_back(static_cast<Quest*>(list->objectAtIndex(j)));
+            for (unsigned int j = 0; j < list->count(); ++j)
+                quests.push_back(static_cast<Quest*>(list->objectAtIndex(j)));
         }
         return quests;
     }
@@ -73,12 +68,11 @@ protected:
     {
         auto* data = new QuestData();
         data->autorelease();
-        EXPECT_TRUE(data->readFromBuffer(
-            receivedBuffer(LoopbackServer::Fields().int32(groupType).int32(questId).int32(completed).int64(progress))));
+        EXPECT_TRUE(data->readFromBuffer(receivedBuffer(
+            LoopbackServer::Fields().int32(groupType).int32(questId).int32(completed).int64(progress))));
         return data;
     }
 
-    SampleBundle bundle;
     const std::string sample = SampleBundle::sampleFile("quest.xml");
 };
 
@@ -89,17 +83,18 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
     EXPECT_EQ(cache()->getQuestGroups()->count(), 0u);
     EXPECT_EQ(cache()->findQuest(1, 101), nullptr);
     ASSERT_EQ(cache()->load(), 1);
-    EXPECT_EQ(snapshot(),
-              "0 quest_group_campaign.png: 1/2/101/1/0/1 2/2/202/1/0/2\n"
-              "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/2 103/14/1/5/0/1\n"
-              "2 quest_group_research.png: 201/1/1/1/0/1 202/1/1/3/0/1\n"
-              "3 quest_group_lair.png: 301/3/3/0/0/1\n"
-              "4 quest_group_blackjack.png: 401/4/5/0/0/1\n"
-              "5 quest_group_gear.png: 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 505/19/2/0/0/1 "
-              "506/20/1/0/0/1\n"
-              "6 quest_group_book.png: 601/6/3/0/0/1 602/15/5/0/0/1\n"
-              "7 quest_group_misc.png: 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/10/50/0/1 704/10/1/0/0/1 "
-              "705/11/3/0/0/1 706/16/1/0/0/1 707/18/3/0/0/1 708/21/1/0/0/1\n");
+    EXPECT_EQ(
+        snapshot(),
+        "0 quest_group_campaign.png: 1/2/101/1/0/1 2/2/202/1/0/2\n"
+        "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/2 103/14/1/5/0/1\n"
+        "2 quest_group_research.png: 201/1/1/1/0/1 202/1/1/3/0/1\n"
+        "3 quest_group_lair.png: 301/3/3/0/0/1\n"
+        "4 quest_group_blackjack.png: 401/4/5/0/0/1\n"
+        "5 quest_group_gear.png: 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 505/19/2/0/0/1 "
+        "506/20/1/0/0/1\n"
+        "6 quest_group_book.png: 601/6/3/0/0/1 602/15/5/0/0/1\n"
+        "7 quest_group_misc.png: 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/10/50/0/1 704/10/1/0/0/1 "
+        "705/11/3/0/0/1 706/16/1/0/0/1 707/18/3/0/0/1 708/21/1/0/0/1\n");
 
     for (int type = 0; type < QuestGroup::kTypeCount; ++type) {
         QuestGroup* group = cache()->getQuestGroup(type);
@@ -126,9 +121,10 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
         int32_t questId;
         bool found;
     };
-    for (const Lookup& l : {Lookup{7, 708, true}, Lookup{0, 102, false}, Lookup{8, 1, false}, Lookup{-1, 1, false},
-                            Lookup{1, 104, false}}) {
-        EXPECT_EQ(cache()->findQuest(l.groupType, l.questId) != nullptr, l.found) << l.groupType << " " << l.questId;
+    for (const Lookup& l : {Lookup{7, 708, true}, Lookup{0, 102, false}, Lookup{8, 1, false},
+                            Lookup{-1, 1, false}, Lookup{1, 104, false}}) {
+        EXPECT_EQ(cache()->findQuest(l.groupType, l.questId) != nullptr, l.found)
+            << l.groupType << " " << l.questId;
     }
     EXPECT_EQ(cache()->getQuestGroup(8), nullptr);
 
@@ -268,8 +264,10 @@ TEST_F(QuestGroupCacheTest, TheServersRecordOfAQuest)
 
     // Read again, the record lets go of the old quest; a short record reports it.
     auto* again = new QuestData();
-    EXPECT_TRUE(again->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(1).int32(101).int32(0).int64(0))));
-    EXPECT_TRUE(again->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(1).int32(404).int32(0).int64(0))));
+    EXPECT_TRUE(again->readFromBuffer(
+        receivedBuffer(LoopbackServer::Fields().int32(1).int32(101).int32(0).int64(0))));
+    EXPECT_TRUE(again->readFromBuffer(
+        receivedBuffer(LoopbackServer::Fields().int32(1).int32(404).int32(0).int64(0))));
     EXPECT_EQ(again->getQuest(), nullptr);
     EXPECT_FALSE(again->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(1).int32(101))));
     again->release();
