@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/RecordArrayCache.h"
-#include "data/SharedInstance.h"
+#include "data/SharedDataCache.h"
 
 class Campaign;
 class Level;
@@ -14,8 +14,8 @@ class Level;
 class CampaignCache : public RecordArrayCache
 {
 public:
-    static CampaignCache* sharedCampaignCache() { return SharedInstance<CampaignCache>::get(); }
-    static void purgeSharedCampaignCache() { SharedInstance<CampaignCache>::purge(); }
+    static CampaignCache* sharedCampaignCache() { return SharedDataCache<CampaignCache>::get(); }
+    static void purgeSharedCampaignCache() { SharedDataCache<CampaignCache>::purge(); }
 
     // 0, logged as "Campaign failed to init", when the file is missing or not XML, or a root
     // attribute is missing or a threshold list has fewer than three values: the cache then keeps
@@ -41,7 +41,7 @@ public:
     static constexpr int kThresholdCount = 3;
 
 protected:
-    friend class SharedInstance<CampaignCache>;
+    friend class SharedDataCache<CampaignCache>;
     CampaignCache() = default;
 
 private:

@@ -1,4 +1,5 @@
 #include "data/EventCache.h"
+#include "data/DataRecords.h"
 
 #include "data/Event.h"
 #include "framework/Profile.h"
@@ -12,5 +13,5 @@ int EventCache::load()
 
 Event* EventCache::getEvent(int32_t id) const
 {
-    return RecordReader::findById<Event>(records(), id);
+    return DataRecords::find<Event>(records(), id);
 }

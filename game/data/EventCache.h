@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "data/RecordArrayCache.h"
-#include "data/SharedInstance.h"
+#include "data/SharedDataCache.h"
 
 class Event;
 
@@ -12,8 +12,8 @@ class Event;
 class EventCache : public RecordArrayCache
 {
 public:
-    static EventCache* sharedEventCache() { return SharedInstance<EventCache>::get(); }
-    static void purgeSharedEventCache() { SharedInstance<EventCache>::purge(); }
+    static EventCache* sharedEventCache() { return SharedDataCache<EventCache>::get(); }
+    static void purgeSharedEventCache() { SharedDataCache<EventCache>::purge(); }
 
     // 0, logged as "EventCache failed to init", when the file is missing or not XML (the events
     // loaded before stay) or an event lacks an attribute (the events before it stay).
@@ -25,6 +25,6 @@ public:
     Event* getEvent(int32_t id) const;
 
 protected:
-    friend class SharedInstance<EventCache>;
+    friend class SharedDataCache<EventCache>;
     EventCache() = default;
 };

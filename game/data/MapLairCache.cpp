@@ -1,4 +1,5 @@
 #include "data/MapLairCache.h"
+#include "data/DataRecords.h"
 
 #include "data/MapLair.h"
 
@@ -9,5 +10,5 @@ int MapLairCache::load()
 
 MapLair* MapLairCache::getMapLair(int32_t id) const
 {
-    return RecordReader::findById<MapLair>(records(), id);
+    return DataRecords::find<MapLair>(records(), id);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "data/RecordArrayCache.h"
-#include "data/SharedInstance.h"
+#include "data/SharedDataCache.h"
 
 class MapLair;
 
@@ -11,8 +11,8 @@ class MapLair;
 class MapLairCache : public RecordArrayCache
 {
 public:
-    static MapLairCache* sharedMapLairCache() { return SharedInstance<MapLairCache>::get(); }
-    static void purgeSharedMapLairCache() { SharedInstance<MapLairCache>::purge(); }
+    static MapLairCache* sharedMapLairCache() { return SharedDataCache<MapLairCache>::get(); }
+    static void purgeSharedMapLairCache() { SharedDataCache<MapLairCache>::purge(); }
 
     // 0, logged as "MapLair failed to init", when the file is missing or not XML (the lairs
     // loaded before stay) or a lair lacks an attribute (the lairs before it stay).
@@ -24,6 +24,6 @@ public:
     MapLair* getMapLair(int32_t id) const;
 
 protected:
-    friend class SharedInstance<MapLairCache>;
+    friend class SharedDataCache<MapLairCache>;
     MapLairCache() = default;
 };

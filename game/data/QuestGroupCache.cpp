@@ -1,4 +1,5 @@
 #include "data/QuestGroupCache.h"
+#include "data/DataRecords.h"
 
 #include "core/CCArray.h"
 #include "data/Quest.h"
@@ -22,5 +23,5 @@ QuestGroup* QuestGroupCache::getQuestGroup(int32_t groupType) const
 Quest* QuestGroupCache::findQuest(int32_t groupType, int32_t questId) const
 {
     QuestGroup* group = getQuestGroup(groupType);
-    return group != nullptr ? RecordReader::findById<Quest>(group->getQuests(), questId) : nullptr;
+    return group != nullptr ? DataRecords::find<Quest>(group->getQuests(), questId) : nullptr;
 }

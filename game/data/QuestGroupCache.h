@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "data/RecordArrayCache.h"
-#include "data/SharedInstance.h"
+#include "data/SharedDataCache.h"
 
 class Quest;
 class QuestGroup;
@@ -12,8 +12,8 @@ class QuestGroup;
 class QuestGroupCache : public RecordArrayCache
 {
 public:
-    static QuestGroupCache* sharedQuestGroupCache() { return SharedInstance<QuestGroupCache>::get(); }
-    static void purgeSharedQuestGroupCache() { SharedInstance<QuestGroupCache>::purge(); }
+    static QuestGroupCache* sharedQuestGroupCache() { return SharedDataCache<QuestGroupCache>::get(); }
+    static void purgeSharedQuestGroupCache() { SharedDataCache<QuestGroupCache>::purge(); }
 
     // 0, logged as "QuestGroup failed to init", when the file is missing or not XML (the groups
     // loaded before stay) or a group or one of its quests lacks an attribute (the groups before
@@ -28,6 +28,6 @@ public:
     Quest* findQuest(int32_t groupType, int32_t questId) const;
 
 protected:
-    friend class SharedInstance<QuestGroupCache>;
+    friend class SharedDataCache<QuestGroupCache>;
     QuestGroupCache() = default;
 };

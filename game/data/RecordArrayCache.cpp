@@ -2,10 +2,12 @@
 
 #include <tinyxml.h>
 
-#include "core/CCArray.h"
-#include "framework/MIXml.h"
+#include <memory>
 
-RecordArrayCache::RecordArrayCache() : m_records(RecordReader::newArray()) {}
+#include "core/CCArray.h"
+#include "data/DataRecords.h"
+
+RecordArrayCache::RecordArrayCache() : m_records(DataRecords::newArray()) {}
 
 RecordArrayCache::~RecordArrayCache()
 {
@@ -15,14 +17,13 @@ RecordArrayCache::~RecordArrayCache()
 void RecordArrayCache::unload()
 {
     m_records->release();
-    m_records = RecordReader::newArray();
+    m_records = DataRecords::newArray();
 }
 
 int RecordArrayCache::loadFile(const char* fileName, const char* logText,
                                const std::function<bool(const TiXmlElement*)>& readRoot)
 {
-    auto document = MIXml::readDocument(fileName);
-    const TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return RecordReader::failed(logText);
-    return readRoot(root) ? 1 : 0;
+    std::unique_ptr<TiXmlDocument> document;
+    const TiXmlElement* root = DataRecords::openRoot(fileName, logText, &document);
+    return root != nullptr && readRoot(root) ? 1 : 0;
 }

@@ -7,7 +7,7 @@
 #include "data/CampaignCache.h"
 #include "data/Level.h"
 #include "data/LevelReward.h"
-#include "data/RecordReader.h"
+#include "data/DataRecordReader.h"
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
@@ -29,7 +29,7 @@ constexpr int kOre = 800003;
 std::string tooLongList()
 {
     std::string text = "1";
-    for (int i = 0; i < RecordReader::kMaxListLength; ++i) text += ",1";
+    for (size_t i = 0; i < DataRecordReader::kMaxListLength; ++i) text += ",1";
     return text;
 }
 
