@@ -5,15 +5,18 @@
 
 #include "data/Campaign.h"
 #include "data/CampaignCache.h"
+#include "data/DataRecordReader.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
 #include "data/Level.h"
 #include "data/LevelReward.h"
-#include "data/DataRecordReader.h"
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/RecordTestSupport.h"
 #include "model/RewardGear.h"
 #include "model/RewardGearCraft.h"
+#include "model/RewardItem.h"
 #include "model/RewardResource.h"
 #include "support/GLTestContext.h"
 #include "support/ImageFixtures.h"
@@ -36,7 +39,17 @@ std::string tooLongList()
 class CampaignCacheTest : public SampleCacheTest
 {
 protected:
-    void purgeCaches() override { CampaignCache::purgeSharedCampaignCache(); }
+    void SetUp() override
+    {
+        SampleCacheTest::SetUp();
+        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    }
+
+    void purgeCaches() override
+    {
+        CampaignCache::purgeSharedCampaignCache();
+        ItemCache::purgeSharedItemCache();
+    }
 
     static CampaignCache* cache() { return CampaignCache::sharedCampaignCache(); }
 
@@ -57,6 +70,11 @@ protected:
                    std::to_string(craft->getAmount());
         if (auto* gear = dynamic_cast<RewardGear*>(reward))
             return "gear " + std::to_string(gear->getGearId());
+        if (auto* item = dynamic_cast<RewardItem*>(reward))
+            return "item " +
+                   (item->getItem() != nullptr ? std::to_string(item->getItem()->getId())
+                                               : std::string("none")) +
+                   "x" + std::to_string(item->getAmount());
         return "type " + std::to_string(reward->getType());
     }
 
@@ -167,6 +185,13 @@ TEST_F(CampaignCacheTest, LevelRewardsOfEachTypeAndTheirAmounts)
         reward->autorelease();
         return reward;
     };
+    auto item = [](int id) {
+        auto* reward = new RewardItem();
+        reward->setItem(ItemCache::sharedItemCache()->getItem(id));
+        reward->autorelease();
+        return reward;
+    };
+    Level* gate = cache()->findLevel(201);
     auto* gear = new RewardGear();
     gear->setGearId(3);
     gear->autorelease();
@@ -186,6 +211,12 @@ TEST_F(CampaignCacheTest, LevelRewardsOfEachTypeAndTheirAmounts)
         {hut, resource(kSilver), 800},
         {hut, gear, 0},
         {hut, nullptr, 0},
+        {forest, item(3002), 5},
+        {forest, item(3001), 5},
+        {gate, item(3001), 0},
+        {gate, item(3002), 2},
+        // An item the table does not hold matches nothing.
+        {forest, item(99999), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level->getId()) + " " +
@@ -292,6 +323,18 @@ TEST_F(CampaignCacheTest, AFailingRecordFailsItsCampaignAndEndsTheLoad)
         EXPECT_EQ(cache()->getCampaign(1)->getLevels()->count(), 3u);
         EXPECT_EQ(cache()->findLevel(201), nullptr);
     }
+}
+
+TEST_F(CampaignCacheTest, ADropOfAnItemTheTableLacksGivesARewardWithoutAnItem)
+{
+    const std::string marker = "<level_reward reward_type=\"item\" reward_params=\"3002\"";
+    ASSERT_EQ(loadVariant(editAttribute(sample, marker, "reward_params", "3002,424242")), 1);
+    CCArray* rewards = cache()->findLevel(201)->getAllRewards();
+    EXPECT_EQ(describe(rewards), (std::vector<std::string>{"item 3002x0", "item nonex0"}));
+    auto* missing = static_cast<Reward*>(rewards->objectAtIndex(1));
+    EXPECT_NE(missing->getName(), nullptr);
+    EXPECT_NE(missing->getIconName(), nullptr);
+    EXPECT_EQ(cache()->findLevel(201)->getRewardAmount(missing), 0);
 }
 
 TEST_F(CampaignCacheTest, AnUnknownLevelRewardTypeGivesNothingAndMatchesNothing)
