@@ -5,15 +5,18 @@
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
 #include "data/CampaignCache.h"
+#include "data/DataRecordReader.h"
+#include "data/DataRecords.h"
 #include "data/Level.h"
-#include "data/RecordReader.h"
+#include "data/RecordChildren.h"
 #include "framework/MIUtils.h"
 
-Campaign::Campaign() : m_rewards(RecordReader::newArray()), m_levels(RecordReader::newArray()) {}
+Campaign::Campaign() : m_rewards(DataRecords::newArray()), m_levels(DataRecords::newArray()) {}
 
 Campaign::~Campaign()
 {
-    for (unsigned int i = 0; i < m_levels->count(); ++i) static_cast<Level*>(m_levels->objectAtIndex(i))->setCampaign(nullptr);
+    for (unsigned int i = 0; i < m_levels->count(); ++i)
+        static_cast<Level*>(m_levels->objectAtIndex(i))->setCampaign(nullptr);
     for (CCString* text : {m_name, m_image})
         if (text != nullptr) text->release();
     m_rewards->release();
@@ -22,16 +25,16 @@ Campaign::~Campaign()
 
 bool Campaign::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "Campaign");
+    DataRecordReader r(element, "Campaign");
     r.integer("id", &m_id);
-    r.stringResource("name_res_id", &m_name);
+    r.resourceText("name_res_id", &m_name);
     r.real("pos_x", &m_posX);
     r.real("pos_y", &m_posY);
-    r.string("image", &m_image);
+    r.text("image", &m_image);
     r.integer("level_image_index", &m_levelImageIndex);
     if (!r.ok()) return false;
-    RecordReader::readRewards(element, "campaign_reward", m_rewards);
-    return RecordReader::readChildren<Level>(element, "level", m_levels, "Campaign", [this](Level* level) {
+    RecordChildren::readRewards(element, "campaign_reward", m_rewards);
+    return RecordChildren::read<Level>(element, "level", m_levels, "Campaign", [this](Level* level) {
         level->setCampaign(this);
         return true;
     });

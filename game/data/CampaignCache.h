@@ -3,21 +3,19 @@
 #include <array>
 #include <cstdint>
 
-#include "core/CCObject.h"
-#include "framework/MICanLoad.h"
+#include "data/RecordArrayCache.h"
+#include "data/SharedDataCache.h"
 
-class CCArray;
 class Campaign;
 class Level;
 
 // The campaigns of "campaigns.xml" with their levels, and the star and layout constants of the
 // campaign map.
-class CampaignCache : public CCObject, public MICanLoad
+class CampaignCache : public RecordArrayCache
 {
 public:
-    static CampaignCache* sharedCampaignCache();
-    // Releases the shared instance (tests and teardown).
-    static void purgeSharedCampaignCache();
+    static CampaignCache* sharedCampaignCache() { return SharedDataCache<CampaignCache>::get(); }
+    static void purgeSharedCampaignCache() { SharedDataCache<CampaignCache>::purge(); }
 
     // 0, logged as "Campaign failed to init", when the file is missing or not XML, or a root
     // attribute is missing or a threshold list has fewer than three values: the cache then keeps
@@ -33,7 +31,7 @@ public:
     virtual float getImageHeightMax() const { return m_imageHeightMax; }
     virtual int32_t getImagePixelHeightMax() const { return m_imagePixelHeightMax; }
     // Never null.
-    virtual CCArray* getCampaigns() const { return m_campaigns; }
+    virtual CCArray* getCampaigns() const { return records(); }
 
     // The first campaign with the id, or null.
     Campaign* getCampaign(int32_t id) const;
@@ -43,8 +41,8 @@ public:
     static constexpr int kThresholdCount = 3;
 
 protected:
-    CampaignCache();
-    ~CampaignCache() override;
+    friend class SharedDataCache<CampaignCache>;
+    CampaignCache() = default;
 
 private:
     std::array<int32_t, kThresholdCount> m_rewardThresholds{};
@@ -52,5 +50,4 @@ private:
     float m_titleBgHeight = 0;
     float m_imageHeightMax = 0;
     int32_t m_imagePixelHeightMax = 0;
-    CCArray* m_campaigns;
 };

@@ -44,12 +44,14 @@ void EventData::setEvent(Event* event)
 
 const char* EventData::getRemainingDaysText() const
 {
-    if (m_event == nullptr || m_event->getType() != Event::kGoldCard || m_claimable || m_value2 <= 0) return "";
+    if (m_event == nullptr || m_event->getType() != Event::kGoldCard || m_claimable || m_value2 <= 0)
+        return "";
     int64_t left = 0;
     if (__builtin_sub_overflow(m_value2, m_value1, &left)) left = m_value1 < 0 ? INT64_MAX : INT64_MIN;
     // The same text serves the remaining-time texts with the days alone; such a text gets them.
     const char* format = getString("day_remain");
     static constexpr MISafeFormat::Kind kBoth[] = {MISafeFormat::Kind::Int, MISafeFormat::Kind::Int};
-    if (!MISafeFormat::matches(format, kBoth, 2)) return safeFormatString(format, saturate(left))->getCString();
+    if (!MISafeFormat::matches(format, kBoth, 2))
+        return safeFormatString(format, saturate(left))->getCString();
     return safeFormatString(format, saturate(left), saturate(m_value2))->getCString();
 }

@@ -2,10 +2,11 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
+#include "data/DataRecordReader.h"
+#include "data/DataRecords.h"
 #include "data/LevelReward.h"
-#include "data/RecordReader.h"
 
-Level::Level() : m_levelRewards(RecordReader::newArray()) {}
+Level::Level() : m_levelRewards(DataRecords::newArray()) {}
 
 Level::~Level()
 {
@@ -15,22 +16,23 @@ Level::~Level()
 
 bool Level::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "Level");
+    DataRecordReader r(element, "Level");
     r.integer("id", &m_id);
-    r.string("name", &m_name);
+    r.text("name", &m_name);
     r.integer("energy", &m_energy);
     r.integer("floor_count", &m_floorCount);
     r.integer("clear_times_max", &m_clearTimesMax);
     r.integer("stronghold_level", &m_strongholdLevel);
     if (!r.ok()) return false;
-    return RecordReader::readChildren<LevelReward>(element, "level_reward", m_levelRewards, "Level");
+    return DataRecords::addAll<LevelReward>(element, "level_reward", m_levelRewards, "Level");
 }
 
 CCArray* Level::getAllRewards() const
 {
     CCArray* rewards = CCArray::create();
     for (unsigned int i = 0; i < m_levelRewards->count(); ++i)
-        rewards->addObjectsFromArray(static_cast<LevelReward*>(m_levelRewards->objectAtIndex(i))->createRewards());
+        rewards->addObjectsFromArray(
+            static_cast<LevelReward*>(m_levelRewards->objectAtIndex(i))->createRewards());
     return rewards;
 }
 

@@ -2,26 +2,39 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/CCArray.h"
 #include "core/CCInteger.h"
 #include "core/CCLog.h"
-#include "data/RecordReader.h"
+#include "data/DataRecordReader.h"
+#include "data/DataRecords.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
+#include "framework/MIUtils.h"
 #include "framework/MIXml.h"
 #include "model/Player.h"
 #include "model/RewardGearCraft.h"
+#include "model/RewardItem.h"
 #include "model/RewardResource.h"
 
 namespace {
 
 constexpr int32_t kResource = 1;
+constexpr int32_t kItem = 2;
 constexpr int32_t kGearCraft = 3;
 
 // The id a reward of the type carries, or false when it has none to match.
 bool rewardId(const Reward* reward, int32_t* id)
 {
+    if (const auto* item = dynamic_cast<const RewardItem*>(reward)) {
+        if (item->getItem() == nullptr) return false;
+        *id = item->getItem()->getId();
+        return true;
+    }
     if (const auto* resource = dynamic_cast<const RewardResource*>(reward)) {
         *id = resource->getPropertyId();
         return true;
@@ -35,7 +48,7 @@ bool rewardId(const Reward* reward, int32_t* id)
 
 }  // namespace
 
-LevelReward::LevelReward() : m_rewardParams(RecordReader::newArray()) {}
+LevelReward::LevelReward() : m_rewardParams(DataRecords::newArray()) {}
 
 LevelReward::~LevelReward()
 {
@@ -44,18 +57,22 @@ LevelReward::~LevelReward()
 
 bool LevelReward::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "Level Reward");
-    const char* type = r.text("reward_type");
+    DataRecordReader r(element, "Level Reward");
+    const char* type = r.attribute("reward_type");
     if (type != nullptr) {
         m_rewardType = Reward::getTypeByName(type);
         if (m_rewardType == 0) CCLog("wrong level reward type : %s", type);
     }
-    std::vector<std::string> pieces;
-    r.list("reward_params", &pieces);
+    const char* params = r.attribute("reward_params");
+    // Counted before anything is allocated for it.
+    if (params != nullptr && static_cast<size_t>(1 + std::count(params, params + std::strlen(params), ',')) >
+                                 DataRecordReader::kMaxListLength)
+        r.fail("too many reward_params");
     r.integer("reward_single_amount", &m_rewardSingleAmount);
     if (!r.ok()) return false;
-    for (const std::string& piece : pieces) {
-        const int id = m_rewardType == kResource ? Player::getPropertyIdByName(piece.c_str()) : MIXml::parseInt(piece.c_str());
+    for (const std::string& piece : splitString(params, ",")) {
+        const int id = m_rewardType == kResource ? Player::getPropertyIdByName(piece.c_str())
+                                                 : MIXml::parseInt(piece.c_str());
         m_rewardParams->addObject(CCInteger::create(id));
     }
     return true;
@@ -71,6 +88,11 @@ CCArray* LevelReward::createRewards() const
             auto* resource = new RewardResource();
             resource->setPropertyId(id);
             reward = resource;
+        } else if (m_rewardType == kItem) {
+            // An id the item table does not hold gives a reward without an item.
+            auto* item = new RewardItem();
+            item->setItem(ItemCache::sharedItemCache()->getItem(id));
+            reward = item;
         } else if (m_rewardType == kGearCraft) {
             auto* craft = new RewardGearCraft();
             craft->setGearCraftId(id);

@@ -24,7 +24,8 @@ public:
     virtual CCArray* getRewardParams() const { return m_rewardParams; }
     virtual int32_t getRewardSingleAmount() const { return m_rewardSingleAmount; }
 
-    // One reward of amount 0 per id, autoreleased; empty for gear and unknown types.
+    // One reward of amount 0 per id, autoreleased (an item the item table does not hold gives
+    // an item reward without an item); empty for gear and unknown types.
     CCArray* createRewards() const;
     // Whether the reward is of this type and one of these ids.
     bool matches(const Reward* reward) const;

@@ -5,16 +5,32 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
+#include "data/Building.h"
+#include "data/BuildingCache.h"
 #include "data/CampaignCache.h"
+#include "data/DataRecordReader.h"
+#include "data/DataRecords.h"
+#include "data/Gear.h"
 #include "data/Level.h"
-#include "data/RecordReader.h"
+#include "data/RecordChildren.h"
+#include "data/Research.h"
+#include "data/ResearchCache.h"
 #include "data/StringResCache.h"
+#include "data/Troop.h"
+#include "data/TroopCache.h"
 #include "framework/MISafeFormat.h"
 
 namespace {
 
 // What fills a quest type's text.
-enum class Filling { Nothing, Param, Name, NameAndSubParam, SubParamAndName };
+enum class Filling
+{
+    Nothing,
+    Param,
+    Name,
+    NameAndSubParam,
+    SubParamAndName
+};
 
 struct QuestType
 {
@@ -50,7 +66,12 @@ constexpr QuestType kTypes[Quest::kTypeCount] = {
 };
 
 constexpr int32_t kBuildingLevelUp = 0;
+constexpr int32_t kResearchLevelUp = 1;
 constexpr int32_t kAttackCampaignLevel = 2;
+constexpr int32_t kTrainTroop = 8;
+constexpr int32_t kBuildTrap = 9;
+constexpr int32_t kUseGear = 12;
+constexpr int32_t kAssignWorker = 14;
 
 // An id from the file as the caches take it; ids outside int32 name nothing.
 bool toId(int64_t param, int32_t* id)
@@ -60,21 +81,53 @@ bool toId(int64_t param, int32_t* id)
     return true;
 }
 
+const char* nameOf(const CCString* name)
+{
+    return name != nullptr ? name->getCString() : "";
+}
+
+// The research of a research quest, or null.
+Research* researchOf(int64_t param)
+{
+    int32_t id = 0;
+    return toId(param, &id) ? ResearchCache::sharedResearchCache()->getResearch(id) : nullptr;
+}
+
 // The name of what the quest is about, looked up by its param; "" when it is not found.
 const char* subjectName(int32_t type, int64_t param)
 {
     int32_t id = 0;
     if (!toId(param, &id)) return "";
-    if (type == kAttackCampaignLevel) {
-        Level* level = CampaignCache::sharedCampaignCache()->findLevel(id);
-        return level != nullptr ? level->getName()->getCString() : "";
+    switch (type) {
+        case kBuildingLevelUp: {
+            Building* building = BuildingCache::sharedBuildingCache()->getBuilding(id);
+            return building != nullptr ? nameOf(building->getName()) : "";
+        }
+        case kResearchLevelUp: {
+            Research* research = researchOf(param);
+            return research != nullptr ? nameOf(research->getName()) : "";
+        }
+        case kAttackCampaignLevel: {
+            Level* level = CampaignCache::sharedCampaignCache()->findLevel(id);
+            return level != nullptr ? nameOf(level->getName()) : "";
+        }
+        case kTrainTroop:
+        case kBuildTrap: {
+            Troop* troop = TroopCache::sharedTroopCache()->getTroop(id);
+            return troop != nullptr ? nameOf(troop->getName()) : "";
+        }
+        case kUseGear:
+            return *Gear::typeToName(id) != '\0' ? getString(Gear::typeToName(id)) : "";
+        case kAssignWorker:
+            return getWorkerKindName(id);
+        default:
+            return "";
     }
-    return "";
 }
 
 }  // namespace
 
-Quest::Quest() : m_rewards(RecordReader::newArray()) {}
+Quest::Quest() : m_rewards(DataRecords::newArray()) {}
 
 Quest::~Quest()
 {
@@ -83,15 +136,15 @@ Quest::~Quest()
 
 bool Quest::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "Quest");
+    DataRecordReader r(element, "Quest");
     r.integer("id", &m_id);
-    const char* type = r.text("type");
+    const char* type = r.attribute("type");
     if (type != nullptr) m_type = typeFromName(type);
     r.integer64("param", &m_param);
     r.integer64("sub_param", &m_subParam);
     r.integer64("duration", &m_duration);
     if (!r.ok()) return false;
-    RecordReader::readRewards(element, "reward", m_rewards);
+    RecordChildren::readRewards(element, "reward", m_rewards);
     return true;
 }
 
@@ -109,6 +162,12 @@ const char* Quest::getDescription() const
     if (m_type == kBuildingLevelUp && m_subParam == 1) {
         key = "quest_build_first_level";
         filling = Filling::Name;
+    } else if (m_type == kResearchLevelUp) {
+        Research* research = researchOf(m_param);
+        if (research != nullptr && research->getLevels()->count() == 1) {
+            key = "quest_research_single_level";
+            filling = Filling::Name;
+        }
     }
     const char* format = getString(key);
     const char* name = subjectName(m_type, m_param);

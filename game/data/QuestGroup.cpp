@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "core/CCString.h"
+#include "data/DataRecordReader.h"
+#include "data/DataRecords.h"
 #include "data/Quest.h"
-#include "data/RecordReader.h"
+#include "data/RecordChildren.h"
 
 namespace {
 
@@ -14,23 +16,24 @@ constexpr const char* kTypeNames[QuestGroup::kTypeCount] = {
 
 }  // namespace
 
-QuestGroup::QuestGroup() : m_quests(RecordReader::newArray()) {}
+QuestGroup::QuestGroup() : m_quests(DataRecords::newArray()) {}
 
 QuestGroup::~QuestGroup()
 {
-    for (unsigned int i = 0; i < m_quests->count(); ++i) static_cast<Quest*>(m_quests->objectAtIndex(i))->setGroup(nullptr);
+    for (unsigned int i = 0; i < m_quests->count(); ++i)
+        static_cast<Quest*>(m_quests->objectAtIndex(i))->setGroup(nullptr);
     if (m_image != nullptr) m_image->release();
     m_quests->release();
 }
 
 bool QuestGroup::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "QuestGroup");
-    const char* type = r.text("type");
+    DataRecordReader r(element, "QuestGroup");
+    const char* type = r.attribute("type");
     if (type != nullptr) m_type = typeFromName(type);
-    r.string("image", &m_image);
+    r.text("image", &m_image);
     if (!r.ok()) return false;
-    return RecordReader::readChildren<Quest>(element, "quest", m_quests, "QuestGroup", [this](Quest* quest) {
+    return RecordChildren::read<Quest>(element, "quest", m_quests, "QuestGroup", [this](Quest* quest) {
         quest->setGroup(this);
         return true;
     });

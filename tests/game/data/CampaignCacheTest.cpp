@@ -5,15 +5,18 @@
 
 #include "data/Campaign.h"
 #include "data/CampaignCache.h"
+#include "data/DataRecordReader.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
 #include "data/Level.h"
 #include "data/LevelReward.h"
-#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/RecordTestSupport.h"
 #include "model/RewardGear.h"
 #include "model/RewardGearCraft.h"
+#include "model/RewardItem.h"
 #include "model/RewardResource.h"
 #include "support/GLTestContext.h"
 #include "support/ImageFixtures.h"
@@ -29,29 +32,30 @@ constexpr int kOre = 800003;
 std::string tooLongList()
 {
     std::string text = "1";
-    for (int i = 0; i < RecordReader::kMaxListLength; ++i) text += ",1";
+    for (size_t i = 0; i < DataRecordReader::kMaxListLength; ++i) text += ",1";
     return text;
 }
 
-class CampaignCacheTest : public testing::Test
+class CampaignCacheTest : public SampleCacheTest
 {
 protected:
-    void SetUp() override { ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1); }
+    void SetUp() override
+    {
+        SampleCacheTest::SetUp();
+        ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    }
 
-    void TearDown() override
+    void purgeCaches() override
     {
         CampaignCache::purgeSharedCampaignCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
+        ItemCache::purgeSharedItemCache();
     }
 
     static CampaignCache* cache() { return CampaignCache::sharedCampaignCache(); }
 
     int loadVariant(const std::string& xml)
     {
-        bundle.download("campaigns.xml", xml);
-        return cache()->load();
+        return SampleCacheTest::loadVariant(cache(), "campaigns.xml", xml);
     }
 
     static std::vector<int> thresholds(const int32_t* first) { return std::vector<int>(first, first + 3); }
@@ -59,17 +63,26 @@ protected:
     static std::string describe(Reward* reward)
     {
         if (auto* resource = dynamic_cast<RewardResource*>(reward))
-            return "resource " + std::to_string(resource->getPropertyId()) + "x" + std::to_string(resource->getAmount());
+            return "resource " + std::to_string(resource->getPropertyId()) + "x" +
+                   std::to_string(resource->getAmount());
         if (auto* craft = dynamic_cast<RewardGearCraft*>(reward))
-            return "craft " + std::to_string(craft->getGearCraftId()) + "x" + std::to_string(craft->getAmount());
-        if (auto* gear = dynamic_cast<RewardGear*>(reward)) return "gear " + std::to_string(gear->getGearId());
+            return "craft " + std::to_string(craft->getGearCraftId()) + "x" +
+                   std::to_string(craft->getAmount());
+        if (auto* gear = dynamic_cast<RewardGear*>(reward))
+            return "gear " + std::to_string(gear->getGearId());
+        if (auto* item = dynamic_cast<RewardItem*>(reward))
+            return "item " +
+                   (item->getItem() != nullptr ? std::to_string(item->getItem()->getId())
+                                               : std::string("none")) +
+                   "x" + std::to_string(item->getAmount());
         return "type " + std::to_string(reward->getType());
     }
 
     static std::vector<std::string> describe(CCArray* rewards)
     {
         std::vector<std::string> texts;
-        for (unsigned int i = 0; i < rewards->count(); ++i) texts.push_back(describe(static_cast<Reward*>(rewards->objectAtIndex(i))));
+        for (unsigned int i = 0; i < rewards->count(); ++i)
+            texts.push_back(describe(static_cast<Reward*>(rewards->objectAtIndex(i))));
         return texts;
     }
 
@@ -92,12 +105,15 @@ protected:
                 auto* level = static_cast<Level*>(campaign->getLevels()->objectAtIndex(j));
                 s += "  " + std::to_string(level->getId()) + "|" + level->getName()->getCString() + "|" +
                      std::to_string(level->getEnergy()) + "|" + std::to_string(level->getFloorCount()) + "|" +
-                     std::to_string(level->getClearTimesMax()) + "|" + std::to_string(level->getStrongholdLevel());
+                     std::to_string(level->getClearTimesMax()) + "|" +
+                     std::to_string(level->getStrongholdLevel());
                 for (unsigned int k = 0; k < level->getLevelRewards()->count(); ++k) {
                     auto* drop = static_cast<LevelReward*>(level->getLevelRewards()->objectAtIndex(k));
                     s += "|" + std::to_string(drop->getRewardType()) + ":";
                     for (unsigned int n = 0; n < drop->getRewardParams()->count(); ++n)
-                        s += std::to_string(static_cast<CCInteger*>(drop->getRewardParams()->objectAtIndex(n))->getValue()) + ",";
+                        s += std::to_string(static_cast<CCInteger*>(drop->getRewardParams()->objectAtIndex(n))
+                                                ->getValue()) +
+                             ",";
                     s += "x" + std::to_string(drop->getRewardSingleAmount());
                 }
                 s += "\n";
@@ -106,7 +122,6 @@ protected:
         return s;
     }
 
-    SampleBundle bundle;
     const std::string sample = SampleBundle::sampleFile("campaigns.xml");
 };
 
@@ -117,16 +132,17 @@ TEST_F(CampaignCacheTest, TheSampleCampaignsLevelsAndConstants)
     EXPECT_EQ(cache()->getCampaigns()->count(), 0u);
     EXPECT_EQ(thresholds(cache()->getRankThresholds()), (std::vector<int>{0, 0, 0}));
     ASSERT_EQ(cache()->load(), 1);
-    EXPECT_EQ(snapshot(),
-              "3,6,9,40,70,100,0.080000,0.300000,256\n"
-              "1|Dark Forest|0.250000|0.400000|campaign_dark_forest.png|0|resource 800000x50|craft 2x3|gear 3\n"
-              "  101|Forest Edge|5|3|10|1|1:800001,800003,x500|2:3001,3002,x5\n"
-              "  102|Wolf Den|6|4|10|2|3:1,2,x2\n"
-              "  103|Witch Hut|8|5|5|3|4:3,x1|1:800002,x800\n"
-              "2|Frozen Pass|0.700000|0.650000|campaign_frozen_pass.png|1|resource 800002x2000\n"
-              "  201|Icy Gate|10|4|8|5|2:3002,x2\n"
-              "  202|Snow Cave|10|5|8|6|3:3,x1|1:800000,x20\n"
-              "  203|Frost Throne|12|6|3|8|4:3,x1|2:3001,x1\n");
+    EXPECT_EQ(
+        snapshot(),
+        "3,6,9,40,70,100,0.080000,0.300000,256\n"
+        "1|Dark Forest|0.250000|0.400000|campaign_dark_forest.png|0|resource 800000x50|craft 2x3|gear 3\n"
+        "  101|Forest Edge|5|3|10|1|1:800001,800003,x500|2:3001,3002,x5\n"
+        "  102|Wolf Den|6|4|10|2|3:1,2,x2\n"
+        "  103|Witch Hut|8|5|5|3|4:3,x1|1:800002,x800\n"
+        "2|Frozen Pass|0.700000|0.650000|campaign_frozen_pass.png|1|resource 800002x2000\n"
+        "  201|Icy Gate|10|4|8|5|2:3002,x2\n"
+        "  202|Snow Cave|10|5|8|6|3:3,x1|1:800000,x20\n"
+        "  203|Frost Throne|12|6|3|8|4:3,x1|2:3001,x1\n");
 
     Campaign* second = cache()->getCampaign(2);
     ASSERT_NE(second, nullptr);
@@ -150,8 +166,9 @@ TEST_F(CampaignCacheTest, LevelRewardsOfEachTypeAndTheirAmounts)
     Level* den = cache()->findLevel(102);
     Level* hut = cache()->findLevel(103);
     // Items come with the item table; resources and crafts carry their ids, with amount 0.
-    EXPECT_EQ(describe(static_cast<LevelReward*>(forest->getLevelRewards()->objectAtIndex(0))->createRewards()),
-              (std::vector<std::string>{"resource 800001x0", "resource 800003x0"}));
+    EXPECT_EQ(
+        describe(static_cast<LevelReward*>(forest->getLevelRewards()->objectAtIndex(0))->createRewards()),
+        (std::vector<std::string>{"resource 800001x0", "resource 800003x0"}));
     EXPECT_EQ(describe(den->getAllRewards()), (std::vector<std::string>{"craft 1x0", "craft 2x0"}));
     // Gear drops make no reward.
     EXPECT_EQ(describe(hut->getAllRewards()), (std::vector<std::string>{"resource 800002x0"}));
@@ -168,6 +185,13 @@ TEST_F(CampaignCacheTest, LevelRewardsOfEachTypeAndTheirAmounts)
         reward->autorelease();
         return reward;
     };
+    auto item = [](int id) {
+        auto* reward = new RewardItem();
+        reward->setItem(ItemCache::sharedItemCache()->getItem(id));
+        reward->autorelease();
+        return reward;
+    };
+    Level* gate = cache()->findLevel(201);
     auto* gear = new RewardGear();
     gear->setGearId(3);
     gear->autorelease();
@@ -178,12 +202,25 @@ TEST_F(CampaignCacheTest, LevelRewardsOfEachTypeAndTheirAmounts)
         int amount;
     };
     const Case cases[] = {
-        {forest, resource(kFood), 500}, {forest, resource(kOre), 500}, {forest, resource(kGold), 0},
-        {den, craft(2), 2},             {den, craft(3), 0},            {den, resource(1), 0},
-        {hut, resource(kSilver), 800},  {hut, gear, 0},                {hut, nullptr, 0},
+        {forest, resource(kFood), 500},
+        {forest, resource(kOre), 500},
+        {forest, resource(kGold), 0},
+        {den, craft(2), 2},
+        {den, craft(3), 0},
+        {den, resource(1), 0},
+        {hut, resource(kSilver), 800},
+        {hut, gear, 0},
+        {hut, nullptr, 0},
+        {forest, item(3002), 5},
+        {forest, item(3001), 5},
+        {gate, item(3001), 0},
+        {gate, item(3002), 2},
+        // An item the table does not hold matches nothing.
+        {forest, item(99999), 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.level->getId()) + " " + (c.reward != nullptr ? describe(c.reward) : "null"));
+        SCOPED_TRACE(std::to_string(c.level->getId()) + " " +
+                     (c.reward != nullptr ? describe(c.reward) : "null"));
         EXPECT_EQ(c.level->getRewardAmount(c.reward), c.amount);
     }
 }
@@ -193,14 +230,20 @@ TEST_F(CampaignCacheTest, StarsOfACampaignAndLevelsSharingAnId)
     // Eight levels in the first campaign, none in the second; the second reuses an id.
     std::string levels;
     for (int i = 0; i < 8; ++i)
-        levels += "<level id=\"" + std::to_string(900 + i) +
-                  "\" name=\"L\" energy=\"1\" floor_count=\"1\" clear_times_max=\"1\" stronghold_level=\"1\"/>";
-    const std::string campaign = "<campaign id=\"%\" name_res_id=\"campaign_dark_forest\" pos_x=\"0\" pos_y=\"0\" image=\"c.png\" level_image_index=\"0\">";
-    auto open = [&campaign](const char* id) { return std::string(campaign).replace(campaign.find('%'), 1, id); };
-    const std::string xml = "<campaigns campaign_reward_threshold=\"1,2,3\" campaign_rank_threshold=\"40,70,100\" "
-                            "title_bg_height=\"0.1\" image_height_max=\"0.3\" image_pixel_height_max=\"256\">" +
-                            open("1") + levels + "</campaign>" + open("2") + "</campaign>" + open("3") + levels +
-                            "</campaign></campaigns>";
+        levels +=
+            "<level id=\"" + std::to_string(900 + i) +
+            "\" name=\"L\" energy=\"1\" floor_count=\"1\" clear_times_max=\"1\" stronghold_level=\"1\"/>";
+    const std::string campaign =
+        "<campaign id=\"%\" name_res_id=\"campaign_dark_forest\" pos_x=\"0\" pos_y=\"0\" image=\"c.png\" "
+        "level_image_index=\"0\">";
+    auto open = [&campaign](const char* id) {
+        return std::string(campaign).replace(campaign.find('%'), 1, id);
+    };
+    const std::string xml =
+        "<campaigns campaign_reward_threshold=\"1,2,3\" campaign_rank_threshold=\"40,70,100\" "
+        "title_bg_height=\"0.1\" image_height_max=\"0.3\" image_pixel_height_max=\"256\">" +
+        open("1") + levels + "</campaign>" + open("2") + "</campaign>" + open("3") + levels +
+        "</campaign></campaigns>";
     ASSERT_EQ(loadVariant(xml), 1);
     EXPECT_EQ(cache()->getCampaign(1)->getMaxStars(), 24);
     EXPECT_EQ(cache()->getCampaign(2)->getMaxStars(), 0);
@@ -219,13 +262,15 @@ TEST_F(CampaignCacheTest, BadConstantsFailTheLoadAndKeepTheCampaigns)
         const char* value;  // null: left out
     };
     const Case cases[] = {
-        {"campaign_rank_threshold", "40,70"}, {"campaign_rank_threshold", ""},   {"campaign_reward_threshold", "3"},
-        {"campaign_reward_threshold", longList.c_str()}, {"campaign_reward_threshold", nullptr},
-        {"campaign_rank_threshold", nullptr}, {"title_bg_height", nullptr}, {"image_height_max", nullptr},
+        {"campaign_rank_threshold", "40,70"},   {"campaign_rank_threshold", ""},
+        {"campaign_reward_threshold", "3"},     {"campaign_reward_threshold", longList.c_str()},
+        {"campaign_reward_threshold", nullptr}, {"campaign_rank_threshold", nullptr},
+        {"title_bg_height", nullptr},           {"image_height_max", nullptr},
         {"image_pixel_height_max", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "=" + (c.value != nullptr ? std::string(c.value).substr(0, 20) : "(none)"));
+        SCOPED_TRACE(std::string(c.name) + "=" +
+                     (c.value != nullptr ? std::string(c.value).substr(0, 20) : "(none)"));
         CapturedLog log;
         EXPECT_EQ(loadVariant(editAttribute(sample, root, c.name, c.value)), 0);
         EXPECT_NE(log.take().find("Campaign failed to init"), std::string::npos);
@@ -256,14 +301,17 @@ TEST_F(CampaignCacheTest, AFailingRecordFailsItsCampaignAndEndsTheLoad)
     };
     const Case cases[] = {
         {drop, "reward_single_amount", nullptr,
-         "Level Reward failed to init\nLevel failed to init\nCampaign failed to init\nCampaign failed to init"},
+         "Level Reward failed to init\nLevel failed to init\nCampaign failed to init\nCampaign failed to "
+         "init"},
         {drop, "reward_params", nullptr, "Level Reward failed to init"},
         {drop, "reward_type", nullptr, "Level Reward failed to init"},
         // A list longer than any data gives is refused before it is split.
         {drop, "reward_params", longList.c_str(), "Level Reward failed to init"},
-        {"<level id=\"203\"", "stronghold_level", nullptr, "Level failed to init\nCampaign failed to init\nCampaign failed to init"},
+        {"<level id=\"203\"", "stronghold_level", nullptr,
+         "Level failed to init\nCampaign failed to init\nCampaign failed to init"},
         {"<level id=\"203\"", "name", nullptr, "Level failed to init"},
-        {"<campaign id=\"2\"", "level_image_index", nullptr, "Campaign failed to init\nCampaign failed to init"},
+        {"<campaign id=\"2\"", "level_image_index", nullptr,
+         "Campaign failed to init\nCampaign failed to init"},
         {"<campaign id=\"2\"", "pos_y", nullptr, "Campaign failed to init"},
     };
     for (const Case& c : cases) {
@@ -275,6 +323,18 @@ TEST_F(CampaignCacheTest, AFailingRecordFailsItsCampaignAndEndsTheLoad)
         EXPECT_EQ(cache()->getCampaign(1)->getLevels()->count(), 3u);
         EXPECT_EQ(cache()->findLevel(201), nullptr);
     }
+}
+
+TEST_F(CampaignCacheTest, ADropOfAnItemTheTableLacksGivesARewardWithoutAnItem)
+{
+    const std::string marker = "<level_reward reward_type=\"item\" reward_params=\"3002\"";
+    ASSERT_EQ(loadVariant(editAttribute(sample, marker, "reward_params", "3002,424242")), 1);
+    CCArray* rewards = cache()->findLevel(201)->getAllRewards();
+    EXPECT_EQ(describe(rewards), (std::vector<std::string>{"item 3002x0", "item nonex0"}));
+    auto* missing = static_cast<Reward*>(rewards->objectAtIndex(1));
+    EXPECT_NE(missing->getName(), nullptr);
+    EXPECT_NE(missing->getIconName(), nullptr);
+    EXPECT_EQ(cache()->findLevel(201)->getRewardAmount(missing), 0);
 }
 
 TEST_F(CampaignCacheTest, AnUnknownLevelRewardTypeGivesNothingAndMatchesNothing)
@@ -349,14 +409,16 @@ TEST_F(CampaignImageTest, AnImageIsScaledFromTheTallestOne)
 
     // 64 x 128 pixels of the tallest 256 at 0.3 of the map: 0.15 of its height, and as wide as
     // that height keeps the aspect: 64 / 128 x 0.15 x 300 / 400.
-    bundle->download("campaign_dark_forest.png", fixtures::pngBytes(64, 128, fixtures::solid(64, 128, {0, 128, 0, 255}), true));
+    bundle->download("campaign_dark_forest.png",
+                     fixtures::pngBytes(64, 128, fixtures::solid(64, 128, {0, 128, 0, 255}), true));
     ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("campaign_dark_forest.png"), nullptr);
     const CCSize size = forest->getImageSize(map);
     EXPECT_FLOAT_EQ(size.height, 0.15f);
     EXPECT_FLOAT_EQ(size.width, 0.05625f);
 
     // A file without the pixel height gives no size rather than a division by zero.
-    std::string xml = editAttribute(SampleBundle::sampleFile("campaigns.xml"), "<campaigns ", "image_pixel_height_max", "0");
+    std::string xml = editAttribute(SampleBundle::sampleFile("campaigns.xml"), "<campaigns ",
+                                    "image_pixel_height_max", "0");
     bundle->download("campaigns.xml", xml);
     ASSERT_EQ(cache->load(), 1);
     EXPECT_EQ(cache->getCampaign(1)->getImageSize(map).height, 0.0f);

@@ -18,36 +18,30 @@ namespace {
 
 constexpr int kThisLoginType = 20;
 
-class EventCacheTest : public testing::Test
+class EventCacheTest : public SampleCacheTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        SampleCacheTest::SetUp();
         Profile::sharedProfile()->setLoginType(kThisLoginType);
     }
 
-    void TearDown() override
-    {
-        EventCache::purgeSharedEventCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
+    void purgeCaches() override { EventCache::purgeSharedEventCache(); }
 
     static EventCache* cache() { return EventCache::sharedEventCache(); }
 
     int loadVariant(const std::string& xml)
     {
-        bundle.download("events.xml", xml);
-        return cache()->load();
+        return SampleCacheTest::loadVariant(cache(), "events.xml", xml);
     }
 
     static std::vector<int> ids()
     {
         std::vector<int> ids;
         CCArray* events = cache()->getEvents();
-        for (unsigned int i = 0; i < events->count(); ++i) ids.push_back(static_cast<Event*>(events->objectAtIndex(i))->getId());
+        for (unsigned int i = 0; i < events->count(); ++i)
+            ids.push_back(static_cast<Event*>(events->objectAtIndex(i))->getId());
         return ids;
     }
 
@@ -57,26 +51,28 @@ protected:
         CCArray* events = cache()->getEvents();
         for (unsigned int i = 0; i < events->count(); ++i) {
             auto* e = static_cast<Event*>(events->objectAtIndex(i));
-            s += std::to_string(e->getId()) + "|" + std::to_string(e->getType()) + "|" + e->getName()->getCString() + "|" +
-                 (e->getFileName() != nullptr ? e->getFileName()->getCString() : "-") + "|" + e->getImage()->getCString() +
-                 "|" + std::to_string(e->getParam()) + "|" + std::to_string(e->getSubParam()) + "|" +
-                 std::to_string(e->getDuration()) + "|" + std::to_string(e->getLoginType()) + "|" +
-                 std::to_string(e->getPlatform()) + "|" + std::to_string(e->getRewards()->count()) + "\n";
+            s += std::to_string(e->getId()) + "|" + std::to_string(e->getType()) + "|" +
+                 e->getName()->getCString() + "|" +
+                 (e->getFileName() != nullptr ? e->getFileName()->getCString() : "-") + "|" +
+                 e->getImage()->getCString() + "|" + std::to_string(e->getParam()) + "|" +
+                 std::to_string(e->getSubParam()) + "|" + std::to_string(e->getDuration()) + "|" +
+                 std::to_string(e->getLoginType()) + "|" + std::to_string(e->getPlatform()) + "|" +
+                 std::to_string(e->getRewards()->count()) + "\n";
         }
         return s;
     }
 
     // One event record as the server sends it.
-    static EventData* received(int32_t id, int32_t claimable, int64_t value1, int64_t value2, int64_t value3 = 0)
+    static EventData* received(int32_t id, int32_t claimable, int64_t value1, int64_t value2,
+                               int64_t value3 = 0)
     {
         auto* data = new EventData();
         data->autorelease();
-        EXPECT_TRUE(data->readFromBuffer(
-            receivedBuffer(LoopbackServer::Fields().int32(id).int32(claimable).int64(value1).int64(value2).int64(value3))));
+        EXPECT_TRUE(data->readFromBuffer(receivedBuffer(
+            LoopbackServer::Fields().int32(id).int32(claimable).int64(value1).int64(value2).int64(value3))));
         return data;
     }
 
-    SampleBundle bundle;
     const std::string sample = SampleBundle::sampleFile("events.xml");
 };
 
@@ -105,7 +101,8 @@ TEST_F(EventCacheTest, TheSampleKeepsTheEventsOfThisBuild)
 
     // The note's page is in the bundle.
     const char* page = cache()->getEvent(5)->getFileName()->getCString();
-    EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isFileExist(CCFileUtils::sharedFileUtils()->fullPathForFilename(page)));
+    EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isFileExist(
+        CCFileUtils::sharedFileUtils()->fullPathForFilename(page)));
 
     const std::string first = snapshot();
     ASSERT_EQ(cache()->load(), 1);
@@ -126,10 +123,18 @@ TEST_F(EventCacheTest, EventsAreKeptByLoginTypeAndPlatform)
         bool kept;
     };
     const Case cases[] = {
-        {"all", "all", true},     {"g", "all", true},     {"all", "ios", true},       {"g", "ios", true},
-        {"tb", "all", false},     {"n", "ios", false},    {"all", "android", false},  {"g", "win32", false},
+        {"all", "all", true},
+        {"g", "all", true},
+        {"all", "ios", true},
+        {"g", "ios", true},
+        {"tb", "all", false},
+        {"n", "ios", false},
+        {"all", "android", false},
+        {"g", "win32", false},
         // Names this build does not know are some other build's.
-        {"newchannel", "all", false}, {"all", "newplatform", false}, {"", "all", false},
+        {"newchannel", "all", false},
+        {"all", "newplatform", false},
+        {"", "all", false},
     };
     const std::string first = "<event id=\"1\"";
     for (const Case& c : cases) {
@@ -150,7 +155,8 @@ TEST_F(EventCacheTest, AnEventLackingAnAttributeEndsTheLoad)
         SCOPED_TRACE(name);
         CapturedLog log;
         EXPECT_EQ(loadVariant(editAttribute(sample, second, name)), 0);
-        EXPECT_NE(logLines(log.take()).find("Event failed to init\nEventCache failed to init"), std::string::npos);
+        EXPECT_NE(logLines(log.take()).find("Event failed to init\nEventCache failed to init"),
+                  std::string::npos);
         EXPECT_EQ(ids(), (std::vector<int>{1}));
     }
     // "file_name" is the one optional attribute.
@@ -160,7 +166,8 @@ TEST_F(EventCacheTest, AnEventLackingAnAttributeEndsTheLoad)
 
 TEST_F(EventCacheTest, AFileNameThatLeavesTheDataFoldersIsNotKept)
 {
-    const char* const unsafe[] = {"../secret.hlp", "notes/page.hlp", "/etc/passwd", "..\\page.hlp", "notes\\page.hlp", "..", ""};
+    const char* const unsafe[] = {
+        "../secret.hlp", "notes/page.hlp", "/etc/passwd", "..\\page.hlp", "notes\\page.hlp", "..", ""};
     const std::string note = "<event id=\"5\"";
     for (const char* name : unsafe) {
         SCOPED_TRACE(name);
@@ -232,13 +239,15 @@ TEST_F(EventCacheTest, ARecordReadAgainTakesTheNewEventAndASetEventIsKept)
 {
     ASSERT_EQ(cache()->load(), 1);
     auto* data = new EventData();
-    EXPECT_TRUE(data->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(2).int32(0).int64(0).int64(0).int64(0))));
+    EXPECT_TRUE(data->readFromBuffer(
+        receivedBuffer(LoopbackServer::Fields().int32(2).int32(0).int64(0).int64(0).int64(0))));
     Event* weekly = data->getEvent();
     ASSERT_NE(weekly, nullptr);
     data->setEvent(weekly);
     EXPECT_EQ(data->getEvent(), weekly);
     // An unknown id leaves no event behind.
-    EXPECT_TRUE(data->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(99).int32(0).int64(0).int64(0).int64(0))));
+    EXPECT_TRUE(data->readFromBuffer(
+        receivedBuffer(LoopbackServer::Fields().int32(99).int32(0).int64(0).int64(0).int64(0))));
     EXPECT_EQ(data->getEvent(), nullptr);
     // The record keeps its event across a reload of the cache.
     data->setEvent(cache()->getEvent(5));

@@ -12,25 +12,16 @@
 
 namespace {
 
-class MapLairCacheTest : public testing::Test
+class MapLairCacheTest : public SampleCacheTest
 {
 protected:
-    void SetUp() override { ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1); }
-
-    void TearDown() override
-    {
-        MapLairCache::purgeSharedMapLairCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
+    void purgeCaches() override { MapLairCache::purgeSharedMapLairCache(); }
 
     static MapLairCache* cache() { return MapLairCache::sharedMapLairCache(); }
 
     int loadVariant(const std::string& xml)
     {
-        bundle.download("map_lair.xml", xml);
-        return cache()->load();
+        return SampleCacheTest::loadVariant(cache(), "map_lair.xml", xml);
     }
 
     static std::string snapshot()
@@ -46,7 +37,6 @@ protected:
         return s;
     }
 
-    SampleBundle bundle;
     const std::string sample = SampleBundle::sampleFile("map_lair.xml");
 };
 
@@ -86,7 +76,8 @@ TEST_F(MapLairCacheTest, ALairLackingAnAttributeEndsTheLoadKeepingTheOnesBefore)
         SCOPED_TRACE(name);
         CapturedLog log;
         EXPECT_EQ(loadVariant(editAttribute(sample, second, name)), 0);
-        EXPECT_NE(logLines(log.take()).find("MapLair failed to init\nMapLair failed to init"), std::string::npos);
+        EXPECT_NE(logLines(log.take()).find("MapLair failed to init\nMapLair failed to init"),
+                  std::string::npos);
         ASSERT_EQ(cache()->getMapLairs()->count(), 1u);
         EXPECT_EQ(cache()->getMapLair(1)->getClearTimesMax(), 3);
         EXPECT_EQ(cache()->getMapLair(2), nullptr);
@@ -104,7 +95,8 @@ TEST_F(MapLairCacheTest, AMissingOrMalformedFileKeepsTheLairs)
 {
     ASSERT_EQ(cache()->load(), 1);
     const std::string loaded = snapshot();
-    for (const char* bad : {"", "<?xml version=\"1.0\"?>", "<map_lairs><map_lair id=\"1\"", "\xff\xfe garbage"}) {
+    for (const char* bad :
+         {"", "<?xml version=\"1.0\"?>", "<map_lairs><map_lair id=\"1\"", "\xff\xfe garbage"}) {
         SCOPED_TRACE(bad);
         CapturedLog log;
         EXPECT_EQ(loadVariant(bad), 0);

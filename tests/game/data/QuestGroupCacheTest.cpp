@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "data/BuildingCache.h"
 #include "data/CampaignCache.h"
+#include "data/ItemCache.h"
 #include "data/Quest.h"
 #include "data/QuestData.h"
 #include "data/QuestGroup.h"
 #include "data/QuestGroupCache.h"
+#include "data/ResearchCache.h"
 #include "data/StringResCache.h"
+#include "data/TroopCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/RecordTestSupport.h"
@@ -17,26 +21,34 @@
 
 namespace {
 
-class QuestGroupCacheTest : public testing::Test
+class QuestGroupCacheTest : public SampleCacheTest
 {
 protected:
-    void SetUp() override { ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1); }
-
-    void TearDown() override
+    void purgeCaches() override
     {
         QuestGroupCache::purgeSharedQuestGroupCache();
         CampaignCache::purgeSharedCampaignCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
+        TroopCache::purgeSharedTroopCache();
+        ResearchCache::purgeSharedResearchCache();
+        BuildingCache::purgeSharedBuildingCache();
+        ItemCache::purgeSharedItemCache();
     }
 
     static QuestGroupCache* cache() { return QuestGroupCache::sharedQuestGroupCache(); }
 
+    // The tables the quest texts name things from, in the loading order.
+    static void loadNamedTables()
+    {
+        for (MICanLoad* table : std::initializer_list<MICanLoad*>{
+                 ItemCache::sharedItemCache(), BuildingCache::sharedBuildingCache(),
+                 ResearchCache::sharedResearchCache(), TroopCache::sharedTroopCache(),
+                 CampaignCache::sharedCampaignCache()})
+            ASSERT_EQ(table->load(), 1);
+    }
+
     int loadVariant(const std::string& xml)
     {
-        bundle.download("quest.xml", xml);
-        return cache()->load();
+        return SampleCacheTest::loadVariant(cache(), "quest.xml", xml);
     }
 
     static std::vector<Quest*> allQuests()
@@ -45,7 +57,8 @@ protected:
         CCArray* groups = cache()->getQuestGroups();
         for (unsigned int i = 0; i < groups->count(); ++i) {
             CCArray* list = static_cast<QuestGroup*>(groups->objectAtIndex(i))->getQuests();
-            for (unsigned int j = 0; j < list->count(); ++j) quests.push_back(static_cast<Quest*>(list->objectAtIndex(j)));
+            for (unsigned int j = 0; j < list->count(); ++j)
+                quests.push_back(static_cast<Quest*>(list->objectAtIndex(j)));
         }
         return quests;
     }
@@ -73,12 +86,11 @@ protected:
     {
         auto* data = new QuestData();
         data->autorelease();
-        EXPECT_TRUE(data->readFromBuffer(
-            receivedBuffer(LoopbackServer::Fields().int32(groupType).int32(questId).int32(completed).int64(progress))));
+        EXPECT_TRUE(data->readFromBuffer(receivedBuffer(
+            LoopbackServer::Fields().int32(groupType).int32(questId).int32(completed).int64(progress))));
         return data;
     }
 
-    SampleBundle bundle;
     const std::string sample = SampleBundle::sampleFile("quest.xml");
 };
 
@@ -89,17 +101,18 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
     EXPECT_EQ(cache()->getQuestGroups()->count(), 0u);
     EXPECT_EQ(cache()->findQuest(1, 101), nullptr);
     ASSERT_EQ(cache()->load(), 1);
-    EXPECT_EQ(snapshot(),
-              "0 quest_group_campaign.png: 1/2/101/1/0/1 2/2/202/1/0/2\n"
-              "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/2 103/14/1/5/0/1\n"
-              "2 quest_group_research.png: 201/1/1/1/0/1 202/1/1/3/0/1\n"
-              "3 quest_group_lair.png: 301/3/3/0/0/1\n"
-              "4 quest_group_blackjack.png: 401/4/5/0/0/1\n"
-              "5 quest_group_gear.png: 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 505/19/2/0/0/1 "
-              "506/20/1/0/0/1\n"
-              "6 quest_group_book.png: 601/6/3/0/0/1 602/15/5/0/0/1\n"
-              "7 quest_group_misc.png: 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/10/50/0/1 704/10/1/0/0/1 "
-              "705/11/3/0/0/1 706/16/1/0/0/1 707/18/3/0/0/1 708/21/1/0/0/1\n");
+    EXPECT_EQ(
+        snapshot(),
+        "0 quest_group_campaign.png: 1/2/101/1/0/1 2/2/202/1/0/2\n"
+        "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/2 103/14/1/5/0/1\n"
+        "2 quest_group_research.png: 201/1/101/1/0/1 202/1/101/3/0/1\n"
+        "3 quest_group_lair.png: 301/3/3/0/0/1\n"
+        "4 quest_group_blackjack.png: 401/4/5/0/0/1\n"
+        "5 quest_group_gear.png: 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 505/19/2/0/0/1 "
+        "506/20/1/0/0/1\n"
+        "6 quest_group_book.png: 601/6/3/0/0/1 602/15/5/0/0/1\n"
+        "7 quest_group_misc.png: 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/6/50/0/1 704/10/1/0/0/1 "
+        "705/11/3/0/0/1 706/16/1/0/0/1 707/18/3/0/0/1 708/21/1/0/0/1\n");
 
     for (int type = 0; type < QuestGroup::kTypeCount; ++type) {
         QuestGroup* group = cache()->getQuestGroup(type);
@@ -126,9 +139,10 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
         int32_t questId;
         bool found;
     };
-    for (const Lookup& l : {Lookup{7, 708, true}, Lookup{0, 102, false}, Lookup{8, 1, false}, Lookup{-1, 1, false},
-                            Lookup{1, 104, false}}) {
-        EXPECT_EQ(cache()->findQuest(l.groupType, l.questId) != nullptr, l.found) << l.groupType << " " << l.questId;
+    for (const Lookup& l : {Lookup{7, 708, true}, Lookup{0, 102, false}, Lookup{8, 1, false},
+                            Lookup{-1, 1, false}, Lookup{1, 104, false}}) {
+        EXPECT_EQ(cache()->findQuest(l.groupType, l.questId) != nullptr, l.found)
+            << l.groupType << " " << l.questId;
     }
     EXPECT_EQ(cache()->getQuestGroup(8), nullptr);
 
@@ -140,7 +154,7 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
 TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
 {
     ASSERT_EQ(cache()->load(), 1);
-    ASSERT_EQ(CampaignCache::sharedCampaignCache()->load(), 1);
+    loadNamedTables();
     struct Case
     {
         int32_t groupType;
@@ -149,11 +163,17 @@ TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
         const char* description;
     };
     const Case cases[] = {
+        {1, 101, 1, "Build a Stronghold"},
+        {1, 102, 2, "Upgrade the Stronghold to level 2"},
+        {1, 103, 5, "Assign 5 workers as Miner"},
+        {2, 201, 1, "Research Warrior Drill to level 1"},
+        {2, 202, 3, "Research Warrior Drill to level 3"},
         {0, 1, 1, "Clear the campaign level Forest Edge"},
         {0, 2, 1, "Clear the campaign level Snow Cave"},
         {3, 301, 3, "Attack lairs 3 times"},
         {4, 401, 5, "Play blackjack 5 times"},
         {5, 501, 1, "Forge a piece of gear"},
+        {5, 502, 1, "Equip a piece of gear: Weapon"},
         {5, 503, 2, "Break down 2 pieces of gear"},
         {5, 504, 1, "Embed 1 gems"},
         {5, 505, 2, "Merge gems 2 times"},
@@ -161,8 +181,8 @@ TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
         {6, 601, 3, "Use 3 Books of Leadership"},
         {6, 602, 5, "Spend 5 hero skill points"},
         {7, 701, 5000, "Harvest 5000 resources on the world map"},
-        {7, 702, 200, nullptr},
-        {7, 703, 50, nullptr},
+        {7, 702, 200, "Train 200 Apprentice"},
+        {7, 703, 50, "Build 50 Spike Trap"},
         {7, 704, 1, "Join an alliance"},
         {7, 705, 3, "Attack other lords 3 times"},
         {7, 706, 1, "Buy gems 1 times"},
@@ -174,9 +194,7 @@ TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
         Quest* quest = cache()->findQuest(c.groupType, c.questId);
         ASSERT_NE(quest, nullptr);
         EXPECT_EQ(quest->getTargetAmount(), c.target);
-        if (c.description != nullptr) {
-            EXPECT_STREQ(quest->getDescription(), c.description);
-        }
+        EXPECT_STREQ(quest->getDescription(), c.description);
     }
 
     // Every sample quest has a filled text in both languages.
@@ -191,9 +209,51 @@ TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
     }
 }
 
+TEST_F(QuestGroupCacheTest, AResearchOfOneLevelIsNamedAlone)
+{
+    ASSERT_EQ(cache()->load(), 1);
+    loadNamedTables();
+    // The sample's first research cut to its first level.
+    std::string researches = SampleBundle::sampleFile("researches.xml");
+    const size_t second = researches.find("<research_level level=\"2\"");
+    researches.erase(second, researches.find("</research>", second) - second);
+    ASSERT_EQ(
+        SampleCacheTest::loadVariant(ResearchCache::sharedResearchCache(), "researches.xml", researches), 1);
+    EXPECT_STREQ(cache()->findQuest(2, 201)->getDescription(), "Research Warrior Drill");
+    EXPECT_STREQ(cache()->findQuest(2, 202)->getDescription(), "Research Warrior Drill");
+}
+
 TEST_F(QuestGroupCacheTest, AQuestNamingWhatIsNotThereHasAnEmptyName)
 {
-    // The campaign table is not loaded, then a level id beyond 32 bits that would wrap to 101.
+    // Ids that name nothing, or that would wrap to one that does, name nothing.
+    loadNamedTables();
+    struct Case
+    {
+        const char* marker;
+        const char* param;
+        int32_t groupType;
+        int32_t questId;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"<quest id=\"502\"", "6", 5, 502, "Equip a piece of gear: "},
+        {"<quest id=\"502\"", "-1", 5, 502, "Equip a piece of gear: "},
+        {"<quest id=\"502\"", "4294967296", 5, 502, "Equip a piece of gear: "},
+        {"<quest id=\"103\"", "2", 1, 103, "Assign 5 workers as "},
+        {"<quest id=\"103\"", "4294967297", 1, 103, "Assign 5 workers as "},
+        {"<quest id=\"102\"", "99", 1, 102, "Upgrade the  to level 2"},
+        {"<quest id=\"202\"", "4294967397", 2, 202, "Research  to level 3"},
+        {"<quest id=\"702\"", "4294967299", 7, 702, "Train 200 "},
+        {"<quest id=\"703\"", "77", 7, 703, "Build 50 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.marker) + " " + c.param);
+        ASSERT_EQ(loadVariant(editAttribute(sample, c.marker, "param", c.param)), 1);
+        EXPECT_STREQ(cache()->findQuest(c.groupType, c.questId)->getDescription(), c.description);
+    }
+    CampaignCache::purgeSharedCampaignCache();
+
+    // Without the campaign table, then with a level id beyond 32 bits that would wrap to 101.
     std::string xml = editAttribute(sample, "<quest id=\"1\"", "param", "4294967397");
     ASSERT_EQ(loadVariant(sample), 1);
     EXPECT_STREQ(cache()->findQuest(0, 1)->getDescription(), "Clear the campaign level ");
@@ -268,8 +328,10 @@ TEST_F(QuestGroupCacheTest, TheServersRecordOfAQuest)
 
     // Read again, the record lets go of the old quest; a short record reports it.
     auto* again = new QuestData();
-    EXPECT_TRUE(again->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(1).int32(101).int32(0).int64(0))));
-    EXPECT_TRUE(again->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(1).int32(404).int32(0).int64(0))));
+    EXPECT_TRUE(again->readFromBuffer(
+        receivedBuffer(LoopbackServer::Fields().int32(1).int32(101).int32(0).int64(0))));
+    EXPECT_TRUE(again->readFromBuffer(
+        receivedBuffer(LoopbackServer::Fields().int32(1).int32(404).int32(0).int64(0))));
     EXPECT_EQ(again->getQuest(), nullptr);
     EXPECT_FALSE(again->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(1).int32(101))));
     again->release();

@@ -5,9 +5,40 @@
 #include <string>
 #include <vector>
 
+#include "data/StringResCache.h"
 #include "engine.h"
+#include "framework/MICanLoad.h"
+#include "framework/Profile.h"
 #include "framework/net/MISocketBuffer.h"
+#include "game/data/DataTestSupport.h"
 #include "support/LoopbackServer.h"
+
+// A data cache's tests over the sample bundle, with its string table loaded.
+class SampleCacheTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1); }
+
+    void TearDown() override
+    {
+        purgeCaches();
+        StringResCache::purgeSharedStringResCache();
+        Profile::purgeSharedProfile();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    // Releases the shared caches the test used.
+    virtual void purgeCaches() = 0;
+
+    // Loads the cache from the file as a download with these bytes would leave it.
+    int loadVariant(MICanLoad* cache, const char* fileName, const std::string& xml)
+    {
+        bundle.download(fileName, xml);
+        return cache->load();
+    }
+
+    SampleBundle bundle;
+};
 
 // A received record: the bytes in a buffer, read from the start; autoreleased.
 inline MISocketBuffer* receivedBuffer(const LoopbackServer::Bytes& bytes)
@@ -22,7 +53,8 @@ inline MISocketBuffer* receivedBuffer(const LoopbackServer::Bytes& bytes)
 inline std::string logLines(std::string text)
 {
     const std::string prefix = "Engine: ";
-    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) text.erase(at, prefix.size());
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
+        text.erase(at, prefix.size());
     return text;
 }
 

@@ -1,0 +1,29 @@
+#include "data/RecordArrayCache.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+
+#include "core/CCArray.h"
+#include "data/DataRecords.h"
+
+RecordArrayCache::RecordArrayCache() : m_records(DataRecords::newArray()) {}
+
+RecordArrayCache::~RecordArrayCache()
+{
+    m_records->release();
+}
+
+void RecordArrayCache::unload()
+{
+    m_records->release();
+    m_records = DataRecords::newArray();
+}
+
+int RecordArrayCache::loadFile(const char* fileName, const char* logText,
+                               const std::function<bool(const TiXmlElement*)>& readRoot)
+{
+    std::unique_ptr<TiXmlDocument> document;
+    const TiXmlElement* root = DataRecords::openRoot(fileName, logText, &document);
+    return root != nullptr && readRoot(root) ? 1 : 0;
+}
