@@ -1,10 +1,19 @@
 #include "data/DataLoaders.h"
 
 #include "core/CCArray.h"
+#include "data/BoostCache.h"
+#include "data/BuildingCache.h"
+#include "data/DailyRewardCache.h"
+#include "data/GameData.h"
+#include "data/ItemCache.h"
+#include "data/ResearchCache.h"
+#include "data/ResearchGraphCache.h"
+#include "data/Shop.h"
+#include "data/StringResCache.h"
+#include "data/TroopCache.h"
+#include "data/VIPCache.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
-#include "data/GameData.h"
-#include "data/StringResCache.h"
 #include "model/AccountCache.h"
 
 namespace {
@@ -31,27 +40,27 @@ void registerDataLoaders()
     add(StringResCache::sharedStringResCache());  // 2 stringsRes.xml
     // 3 ServerInfoCache server_list.xml
     add(AccountCache::sharedAccountCache());  // 4 accounts.xml
-    // 5 ItemCache items.xml
+    add(ItemCache::sharedItemCache());  // 5 items.xml
     add(GameData::sharedGameData());  // 6 gamedata.xml
-    // 7 Shop shop.xml
-    // 8 VIPCache vips.xml
+    add(Shop::sharedShop());  // 7 shop.xml
+    add(VIPCache::sharedVIPCache());  // 8 vips.xml
     // 9 ChatChannelCache chat_channels.xml
     // 10 BanWordCache ban_words.xml
-    // 11 DailyRewardCache daily_rewards.xml
+    add(DailyRewardCache::sharedDailyRewardCache());  // 11 daily_rewards.xml
     // 12 CampaignSkillCache campaign_skill.xml
     // 13 GearCache gears.xml
     // 14 GearCraftCache gear_crafts.xml
     // 15 RandomNameCache random_name.xml
     // 16 HeroSkillCache hero_skill.xml
     // 17 HeroSkillGraphCache hero_skill_graph.xml
-    // 18 BuildingCache buildings.xml
-    // 19 ResearchCache researches.xml
-    // 20 TroopCache troops.xml
+    add(BuildingCache::sharedBuildingCache());  // 18 buildings.xml
+    add(ResearchCache::sharedResearchCache());  // 19 researches.xml
+    add(TroopCache::sharedTroopCache());  // 20 troops.xml
     // 21 CampaignEnemyCache campaign_enemies.xml
     // 22 CampaignCache campaigns.xml
     // 23 ScrollCache scrolls.xml
-    // 24 BoostCache boosts.xml
-    // 25 ResearchGraphCache research_graph.xml
+    add(BoostCache::sharedBoostCache());  // 24 boosts.xml
+    add(ResearchGraphCache::sharedResearchGraphCache());  // 25 research_graph.xml
     // 26 MapLairCache map_lair.xml
     // 27 WonderParam wonder_params.xml
     // 28 PrisonerParam prisoner_param.xml

@@ -11,6 +11,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/RewardGear.h"
 #include "model/RewardGearCraft.h"
+#include "model/RewardItem.h"
 #include "model/RewardResource.h"
 
 Reward* Reward::createFromXml(const TiXmlElement* element)
@@ -25,6 +26,9 @@ Reward* Reward::createFromXml(const TiXmlElement* element)
         case 1:
             reward = new RewardResource();
             break;
+        case 2:
+            reward = new RewardItem();
+            break;
         case 3:
             reward = new RewardGearCraft();
             break;
@@ -32,7 +36,6 @@ Reward* Reward::createFromXml(const TiXmlElement* element)
             reward = new RewardGear();
             break;
         default:
-            // Item rewards need the item table, which is not loaded yet.
             CCLog("wrong reward type!!");
             return nullptr;
     }
