@@ -5,9 +5,28 @@
 #include "core/CCArray.h"
 #include "core/CCDictionary.h"
 #include "core/CCString.h"
+#include "data/Building.h"
+#include "data/BuildingData.h"
+#include "data/Campaign.h"
+#include "data/Effect.h"
 #include "data/EffectData.h"
 #include "data/GameData.h"
+#include "data/Gear.h"
+#include "data/GearCraft.h"
+#include "data/GearCraftData.h"
+#include "data/GearData.h"
+#include "data/Item.h"
+#include "data/ItemData.h"
+#include "data/PurchaseData.h"
+#include "data/QuestData.h"
+#include "data/Research.h"
+#include "data/ResearchData.h"
+#include "data/ResearchLevel.h"
 #include "data/StringResCache.h"
+#include "data/Troop.h"
+#include "data/TroopData.h"
+#include "data/WonderParam.h"
+#include "data/WonderTitle.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/Profile.h"
@@ -15,7 +34,10 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Chat.h"
 #include "model/Hero.h"
+#include "model/CampaignData.h"
 #include "model/ModelRead.h"
+#include "model/PendingOrder.h"
+#include "model/PendingOrderBuilding.h"
 
 namespace {
 
@@ -93,7 +115,7 @@ Player::~Player()
              m_username, m_name, m_password, m_extraText, m_hero, m_blockedPlayerIds, m_latestChat1,
              m_latestChat0, m_allianceName, m_gears, m_gearCrafts, m_items, m_purchaseCounts,
              m_gemShopItems, m_campaigns, m_buildings, m_pendingOrders, m_boosts, m_researches,
-             m_troops, m_bookmarks, m_facebookId}) {
+             m_troops, m_bookmarks, m_facebookId, m_wonderTitle, m_mainQuest}) {
         releaseIfSet(owned);
     }
 }
@@ -285,7 +307,7 @@ int32_t Player::readPropertyUpdate(MISocketBuffer* buffer)
 bool Player::readSummaryHead(MISocketBuffer* buffer)
 {
     m_playerId = buffer->readInt64();
-    buffer->readInt32();  // wonder title id
+    setWonderTitle(WonderParam::sharedWonderParam()->getWonderTitle(buffer->readInt32()));
     ModelRead::string(buffer, m_name);
     ModelRead::string(buffer, m_extraText);
     m_goldCharged = buffer->readInt32();
@@ -452,4 +474,231 @@ CCString* Player::getPropertyValueText(int32_t id) const
     if (id >= 801501 && id <= 801514)
         return safeFormatString(value < 0 ? "%.1f%%" : "+%.1f%%", static_cast<double>(value) / 10);
     return CCString::create(amount);
+}
+
+namespace {
+
+// The first entry of the list whose key matches, or null.
+template <class Entry, class Match>
+Entry* findEntry(CCArray* list, Match match)
+{
+    for (unsigned int i = 0; i < list->count(); ++i) {
+        auto* entry = static_cast<Entry*>(list->objectAtIndex(i));
+        if (match(entry)) return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t Player::getItemCount(int32_t itemId) const
+{
+    auto* entry = static_cast<ItemData*>(m_items->objectForKey(itemId));
+    return entry != nullptr ? entry->getCount() : 0;
+}
+
+CCArray* Player::getItemsOfCategory(int32_t category) const
+{
+    CCArray* found = CCArray::create();
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_items, element)
+    {
+        auto* entry = static_cast<ItemData*>(element->getObject());
+        if (entry->getItem() != nullptr && entry->getItem()->getCategory() == category && entry->getCount() > 0)
+            found->addObject(entry);
+    }
+    return found;
+}
+
+TroopData* Player::getTroopData(int32_t troopId) const
+{
+    return findEntry<TroopData>(m_troops, [troopId](TroopData* d) { return d->getTroop() != nullptr && d->getTroop()->getId() == troopId; });
+}
+
+BuildingData* Player::getBuildingData(int32_t buildingId) const
+{
+    return findEntry<BuildingData>(m_buildings, [buildingId](BuildingData* d) {
+        return d->getBuilding() != nullptr && d->getBuilding()->getId() == buildingId;
+    });
+}
+
+ResearchData* Player::getResearchData(int32_t researchId) const
+{
+    return findEntry<ResearchData>(m_researches, [researchId](ResearchData* d) {
+        return d->getResearch() != nullptr && d->getResearch()->getId() == researchId;
+    });
+}
+
+CampaignData* Player::getCampaignData(int32_t campaignId) const
+{
+    return findEntry<CampaignData>(m_campaigns, [campaignId](CampaignData* d) {
+        return d->getCampaign() != nullptr && d->getCampaign()->getId() == campaignId;
+    });
+}
+
+CampaignData* Player::getCurrentCampaignData() const
+{
+    Player* current = sharedPlayer();
+    if (current == nullptr) return nullptr;
+    CCArray* campaigns = current->m_campaigns;
+    for (unsigned int i = campaigns->count(); i-- > 0;) {
+        auto* entry = static_cast<CampaignData*>(campaigns->objectAtIndex(i));
+        if (entry->isUnlocked()) return entry;
+    }
+    return nullptr;
+}
+
+GearData* Player::getGear(int32_t instanceId) const
+{
+    return findEntry<GearData>(m_gears, [instanceId](GearData* d) { return d->getId() == instanceId; });
+}
+
+GearCraftData* Player::getGearCraft(int32_t craftId) const
+{
+    return findEntry<GearCraftData>(m_gearCrafts, [craftId](GearCraftData* d) {
+        return d->getGearCraft() != nullptr && d->getGearCraft()->getId() == craftId;
+    });
+}
+
+CCArray* Player::getGearsOfType(int32_t type) const
+{
+    CCArray* found = CCArray::create();
+    for (unsigned int i = 0; i < m_gears->count(); ++i) {
+        auto* gear = static_cast<GearData*>(m_gears->objectAtIndex(i));
+        if (type == 6 || (gear->getGear() != nullptr && gear->getGear()->getType() == type)) found->addObject(gear);
+    }
+    return found;
+}
+
+CCArray* Player::getGearCraftsOfType(int32_t type) const
+{
+    CCArray* found = CCArray::create();
+    for (unsigned int i = 0; i < m_gearCrafts->count(); ++i) {
+        auto* craft = static_cast<GearCraftData*>(m_gearCrafts->objectAtIndex(i));
+        if (type == 6 || (craft->getGearCraft() != nullptr && craft->getGearCraft()->getType() == type))
+            found->addObject(craft);
+    }
+    return found;
+}
+
+CCArray* Player::getEquippedGears() const
+{
+    GearData* slots[kGearTypeCount] = {};
+    for (unsigned int i = 0; i < m_gears->count(); ++i) {
+        auto* gear = static_cast<GearData*>(m_gears->objectAtIndex(i));
+        if (!gear->isEquipped() || gear->getGear() == nullptr) continue;
+        const int32_t type = gear->getGear()->getType();
+        if (type >= 0 && type < kGearTypeCount) slots[type] = gear;
+    }
+    CCArray* equipped = CCArray::create();
+    for (GearData* gear : slots) {
+        if (gear != nullptr) {
+            equipped->addObject(gear);
+        } else {
+            auto* placeholder = new GearData();
+            equipped->addObject(placeholder);
+            placeholder->release();
+        }
+    }
+    return equipped;
+}
+
+void Player::sortGears()
+{
+    CCArray* equipped = getEquippedGears();
+    for (unsigned int i = kGearTypeCount; i-- > 0;) {
+        auto* gear = static_cast<GearData*>(equipped->objectAtIndex(i));
+        if (gear->getGear() == nullptr) continue;
+        m_gears->removeObject(gear);
+        m_gears->insertObject(gear, 0);
+    }
+}
+
+PendingOrder* Player::getPendingOrder(int32_t orderId) const
+{
+    return findEntry<PendingOrder>(m_pendingOrders, [orderId](PendingOrder* o) { return o->getOrderId() == orderId; });
+}
+
+void Player::removePendingOrder(int32_t orderId)
+{
+    if (PendingOrder* order = getPendingOrder(orderId)) m_pendingOrders->removeObject(order);
+}
+
+PendingOrder* Player::getPendingOrderOfType(int32_t type) const
+{
+    return findEntry<PendingOrder>(m_pendingOrders, [type](PendingOrder* o) { return o->getType() == type; });
+}
+
+int32_t Player::countPendingOrdersOfType(int32_t type) const
+{
+    int32_t count = 0;
+    for (unsigned int i = 0; i < m_pendingOrders->count(); ++i) {
+        if (static_cast<PendingOrder*>(m_pendingOrders->objectAtIndex(i))->getType() == type) ++count;
+    }
+    return count;
+}
+
+PendingOrderBuilding* Player::getBuildingOrder(int32_t orderType, int32_t buildingId) const
+{
+    if (orderType != 0) return nullptr;
+    return findEntry<PendingOrderBuilding>(m_pendingOrders, [buildingId](PendingOrder* o) {
+        if (o->getType() != 0) return false;
+        Building* building = static_cast<PendingOrderBuilding*>(o)->getSubject();
+        return building != nullptr && building->getId() == buildingId;
+    });
+}
+
+int32_t Player::getPurchaseCount(int32_t shopItemId) const
+{
+    auto* entry = static_cast<PurchaseData*>(m_purchaseCounts->objectForKey(shopItemId));
+    return entry != nullptr ? entry->getCount() : 0;
+}
+
+CCString* Player::getDisplayName() const
+{
+    const char* name = m_name != nullptr ? m_name->getCString() : "";
+    if (m_wonderTitle == nullptr || m_wonderTitle->getName() == nullptr) return CCString::create(name);
+    return safeFormatString("%s[%s]", name, m_wonderTitle->getName()->getCString());
+}
+
+void Player::setWonderTitle(WonderTitle* title)
+{
+    assignRetained(m_wonderTitle, title);
+}
+
+void Player::setMainQuest(QuestData* quest)
+{
+    assignRetained(m_mainQuest, quest);
+}
+
+int32_t Player::getBuildingLevel(int32_t buildingId) const
+{
+    BuildingData* data = getBuildingData(buildingId);
+    return data != nullptr ? data->getLevel() : 0;
+}
+
+int32_t Player::getResearchLevel(int32_t researchId) const
+{
+    ResearchData* data = getResearchData(researchId);
+    return data != nullptr ? data->getLevel() : 0;
+}
+
+int32_t Player::getTroopCount(int32_t troopId) const
+{
+    TroopData* data = getTroopData(troopId);
+    return data != nullptr ? data->getCount() : 0;
+}
+
+bool Player::hasResearchEffect(int32_t effectType, int32_t param) const
+{
+    for (unsigned int i = 0; i < m_researches->count(); ++i) {
+        ResearchLevel* level = static_cast<ResearchData*>(m_researches->objectAtIndex(i))->getCurrentLevel();
+        CCArray* effects = level != nullptr ? level->getEffects() : nullptr;
+        const unsigned int count = effects != nullptr ? effects->count() : 0;
+        for (unsigned int e = 0; e < count; ++e) {
+            auto* effect = static_cast<Effect*>(effects->objectAtIndex(e));
+            if (effect->getType() == effectType && effect->getParam() == param) return true;
+        }
+    }
+    return false;
 }
