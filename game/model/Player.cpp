@@ -16,6 +16,7 @@
 #include "data/GearCraftData.h"
 #include "data/GearData.h"
 #include "data/Item.h"
+#include "data/ItemCache.h"
 #include "data/ItemData.h"
 #include "data/PurchaseData.h"
 #include "data/QuestData.h"
@@ -410,11 +411,19 @@ const char* Player::getPropertyKey(int32_t id)
 
 CCString* Player::getPropertyIconName(int32_t id)
 {
+    if (id >= 0 && id < 800000) {
+        Item* item = ItemCache::sharedItemCache()->getItem(id);
+        return CCString::create(item != nullptr && item->getTagImage() != nullptr ? item->getTagImage()->getCString() : "");
+    }
     return safeFormatString("tag_%s.png", getPropertyKey(id));
 }
 
 CCString* Player::getPropertyDisplayName(int32_t id)
 {
+    if (id >= 0 && id < 800000) {
+        Item* item = ItemCache::sharedItemCache()->getItem(id);
+        return CCString::create(item != nullptr && item->getName() != nullptr ? item->getName()->getCString() : "");
+    }
     return CCString::create(getString(getPropertyKey(id)));
 }
 
@@ -429,10 +438,29 @@ int32_t Player::getEnergy() const
     return gained < static_cast<int64_t>(max) - m_energy ? static_cast<int32_t>(m_energy + gained) : max;
 }
 
-int64_t Player::getPropertyValue(int32_t id) const
+namespace {
+
+// The effect types of the resource groups' bonus rows: food, silver, ore, militia.
+constexpr int32_t kGroupEffect[] = {30, 29, 31, 35};
+// The combat rows 801501 to 801514.
+constexpr int32_t kCombatEffect[] = {18, 19, 20, 21, 22, 23, 39, 40, 41, 42, 43, 24, 25, 27};
+
+int64_t bonus(int64_t base, int64_t value)
 {
+    return base * value / 1000;
+}
+
+}  // namespace
+
+int64_t Player::getPropertyValue(int32_t id)
+{
+    if (id >= 0 && id < 800000) return getItemCount(id);
     switch (id) {
         case 800000: return m_gold;
+        case 800001: return getFood();
+        case 800002: return getSilver();
+        case 800003: return getOre();
+        case 800004: return getMilitia();
         case 800006: return getEnergy();
         case 800011: return m_baseTroopSize;
         case 800012: return m_gearEssence;
@@ -443,7 +471,48 @@ int64_t Player::getPropertyValue(int32_t id) const
         case 800100: return m_allianceLoyalty;
         case 800101: return m_hero != nullptr ? m_hero->getExp() : 0;
         case 800504: return m_hero != nullptr ? m_hero->getLevel() : 0;
+        case 801401: return getTotalTroopCount();
+        case 801402: return getTroopSize();
+        case 801403: return getTroopLoad();
+        case 801404: return getTrapCount();
+        case 801405: return getEffectValue(10, 1);
         case 801406: return m_stationedTroop;
+        case 801407: return getWoundedCount();
+        case 801408: return getDispatchedTroopCount();
+        case 801409: return getEffectValue(48, 1);
+        default: break;
+    }
+    if (id >= 801501 && id <= 801514) return getEffectValue(kCombatEffect[id - 801501], 1);
+    const int32_t group = id / 100 - 8010;
+    const int32_t row = id % 100;
+    if (group < 0 || group > 3 || row < 1 || row > 11) return 0;
+    // The silver and ore groups have no title row; ore's seventh row does not exist either.
+    const bool food = group == 0;
+    if (!food && row == 10 && group != 3) return 0;
+    if (row == 11 && !food) return 0;
+    const int32_t type = kGroupEffect[group];
+    const int64_t base = group == 0 ? getFoodWorkerProduction()
+                         : group == 1 ? getSilverWorkerProduction()
+                         : group == 2 ? getOreWorkerProduction()
+                                      : getMilitiaWorkerProduction();
+    // Food has an upkeep row at 4; the other groups' rows after the capacity sit one lower.
+    const int32_t r = food || row <= 3 ? row : row + 1;
+    switch (r) {
+        case 1:
+            return group == 0 ? getFoodProductionPerHour(1)
+                   : group == 1 ? getSilverProductionPerHour(1)
+                   : group == 2 ? getOreProductionPerHour(1)
+                                : getMilitiaProductionPerHour(1);
+        case 2: return base;
+        case 3: return getEffectValue(group == 0 ? 7 : group == 1 ? 9 : group == 2 ? 5 : 3, 1);
+        case 4: return food ? getFoodUpkeep(1) : 0;
+        case 5: return bonus(base, getVIPEffectValue(type));
+        case 6: return bonus(base, getGearEffectValue(type) + getHeroSkillEffectValue(type));
+        case 7: return group == 0 ? getFood() : group == 1 ? getSilver() : group == 2 ? getOre() : getMilitia();
+        case 8: return bonus(base, getItemBoostValue(type));
+        case 9: return bonus(base, getResearchEffectValue(type));
+        case 10: return bonus(base, getWonderTitleEffectValue(type));
+        case 11: return bonus(base, getTitleEffectValue(type));
         default: return 0;
     }
 }
@@ -465,7 +534,7 @@ bool isRateRow(int32_t id)
 
 }  // namespace
 
-CCString* Player::getPropertyValueText(int32_t id) const
+CCString* Player::getPropertyValueText(int32_t id)
 {
     const int64_t value = getPropertyValue(id);
     const char* amount = formatAmount(value)->getCString();

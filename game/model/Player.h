@@ -230,6 +230,14 @@ public:
     void updateResources();
     // Units in the city over the four unit kinds.
     int32_t getTotalTroopCount() const;
+    // Traps (troop type 4) in the city.
+    int32_t getTrapCount() const;
+    int32_t getWoundedCount() const;
+    int32_t getDispatchedTroopCount() const;
+    // Units in the city times each troop's load, with the load bonus.
+    int64_t getTroopLoad();
+    // (base + effect 0) x (1000 + effect 28) / 1000, less the captured hero's penalty.
+    int32_t getTroopSize();
 
     bool isBlocked(int64_t playerId) const;
     void addBlocked(int64_t playerId);
@@ -255,11 +263,11 @@ public:
     static CCString* getPropertyDisplayName(int32_t id);
 
     // The value of a property id as the panels show it; 0 for ids without one.
-    int64_t getPropertyValue(int32_t id) const;
+    int64_t getPropertyValue(int32_t id);
     // The display text of the value: "+%s/h" for production rows ("%s/h" when negative),
     // "-%s/h" for the food upkeep, "+%.1f%%" of value / 10 for the combat effect rows ("%.1f%%"
     // when negative), the short amount for everything else.
-    CCString* getPropertyValueText(int32_t id) const;
+    CCString* getPropertyValueText(int32_t id);
 
     // The text after the first "#" of a login string ("" without one).
     static std::string usernameOfLogin(const char* login);

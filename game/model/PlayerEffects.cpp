@@ -324,3 +324,55 @@ int32_t Player::getTotalTroopCount() const
     }
     return total;
 }
+
+int32_t Player::getTrapCount() const
+{
+    int32_t total = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (held->getTroop() != nullptr && held->getTroop()->getType() == 4) total = add32(total, held->getCount());
+    }
+    return total;
+}
+
+int32_t Player::getWoundedCount() const
+{
+    int32_t total = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (isUnitKind(held->getTroop())) total = add32(total, held->getWoundedCount());
+    }
+    return total;
+}
+
+int32_t Player::getDispatchedTroopCount() const
+{
+    int32_t total = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (isUnitKind(held->getTroop())) total = add32(total, held->getOtherCount());
+    }
+    return total;
+}
+
+int64_t Player::getTroopLoad()
+{
+    int64_t load = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (isUnitKind(held->getTroop()))
+            load = addCapped(load, static_cast<int64_t>(held->getCount()) * held->getTroop()->getLoad());
+    }
+    return mulDiv(load, 1000 + getEffectValue(36, 1), 1000);
+}
+
+int32_t Player::getTroopSize()
+{
+    const int32_t size = add32(m_baseTroopSize, getEffectValue(0, 1));
+    int32_t result = static_cast<int32_t>(mulDiv(size, 1000 + getEffectValue(28, 1), 1000));
+    if (m_hero != nullptr && m_hero->isCaptured()) {
+        const int32_t penalty = PrisonerParam::sharedPrisonerParam()->getCapturedTroopSizeRatioPenalty();
+        result = static_cast<int32_t>(mulDiv(result, 1000 - static_cast<int64_t>(penalty), 1000));
+    }
+    return result;
+}
