@@ -34,6 +34,10 @@
 #include "model/CampaignData.h"
 #include "model/Chat.h"
 #include "model/Hero.h"
+#include "model/NoticeGear.h"
+#include "model/NoticeGearCraft.h"
+#include "model/NoticeGroup.h"
+#include "model/NoticeItem.h"
 #include "model/PendingOrderBuilding.h"
 #include "model/PendingOrderTroopMarch.h"
 #include "model/PendingOrderTroopTrain.h"
@@ -77,6 +81,12 @@ protected:
         Profile::purgeSharedProfile();
     }
 
+    static void read(Player* player, bool (Player::*reader)(MISocketBuffer*), const Wire& wire)
+    {
+        MISocketBuffer* buffer = wire.buffer();
+        EXPECT_TRUE((player->*reader)(buffer));
+        buffer->release();
+    }
     static Wire summary(int64_t id, const std::string& name)
     {
         return Wire().i64(id).i32(0).str(name).str("").i32(0).i32(3).i32(4).i32(11).i32(7).i32(0);
@@ -314,6 +324,36 @@ TEST_F(PlayerRecordTest, UsernamesAndMergedLists)
     buffer->release();
     EXPECT_EQ(player->getPurchaseCount(70), 3);
     EXPECT_EQ(player->getPurchaseCount(71), 0);
+}
+
+TEST_F(PlayerRecordTest, NoticesOfEveryKindApplyToThePlayer)
+{
+    Player* player = installPlayer();
+    read(player, &Player::readGearCrafts, Wire().i32(1).i32(1).i32(4));
+    read(player, &Player::readGears, Wire().i32(1).add(gear(71, 1, 1)));
+    Wire group;
+    group.i32(5);
+    group.i32(0).i64(500).i32(800001).i64(12000);  // resource
+    group.i32(1).i32(2).i32(100).i32(2);          // an item the player had none of
+    group.i32(2).i32(3).i32(1).i32(1).i32(7);     // a craft the player holds
+    group.i32(2).i32(1).i32(2).i32(2).i32(1);     // a craft the player had none of
+    group.i32(4).add(gear(73, 3, 0));             // new gear goes to the end
+    MISocketBuffer* buffer = group.buffer();
+    auto* notices = new NoticeGroup();
+    ASSERT_TRUE(notices->readFromBuffer(buffer));
+    EXPECT_EQ(buffer->getRemaining(), 0);
+    buffer->release();
+    EXPECT_EQ(player->getStoredFood(), 12000);
+    EXPECT_EQ(player->getItemCount(100), 2);
+    EXPECT_EQ(static_cast<NoticeItem*>(notices->getNotice(1))->getDelta(), 2);
+    EXPECT_EQ(player->getGearCraft(1)->getCount(), 7);
+    EXPECT_EQ(player->getGearCraft(2)->getCount(), 1);
+    EXPECT_EQ(static_cast<NoticeGearCraft*>(notices->getNotice(2))->getDelta(), 3);
+    ASSERT_EQ(player->getGears()->count(), 2u);
+    EXPECT_EQ(static_cast<GearData*>(player->getGears()->lastObject())->getId(), 73);
+    EXPECT_EQ(static_cast<NoticeGear*>(notices->getNotice(4))->getGearData(), player->getGears()->lastObject());
+    EXPECT_EQ(notices->getNotice(4)->getType(), -1);
+    notices->release();
 }
 
 }  // namespace
