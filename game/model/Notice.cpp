@@ -3,6 +3,9 @@
 #include "core/CCLog.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeEffectData.h"
+#include "model/NoticeGear.h"
+#include "model/NoticeGearCraft.h"
+#include "model/NoticeItem.h"
 #include "model/NoticeResource.h"
 
 Notice* Notice::createFromBuffer(MISocketBuffer* buffer)
@@ -13,8 +16,17 @@ Notice* Notice::createFromBuffer(MISocketBuffer* buffer)
         case 0:
             notice = new NoticeResource();
             break;
+        case 1:
+            notice = new NoticeItem();
+            break;
+        case 2:
+            notice = new NoticeGearCraft();
+            break;
         case 3:
             notice = new NoticeEffectData();
+            break;
+        case 4:
+            notice = new NoticeGear();
             break;
         default:
             if (!buffer->isOverrun()) CCLog("unknown notice type %d", type);

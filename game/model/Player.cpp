@@ -5,9 +5,29 @@
 #include "core/CCArray.h"
 #include "core/CCDictionary.h"
 #include "core/CCString.h"
+#include "data/Building.h"
+#include "data/BuildingData.h"
+#include "data/Campaign.h"
+#include "data/Effect.h"
 #include "data/EffectData.h"
 #include "data/GameData.h"
+#include "data/Gear.h"
+#include "data/GearCraft.h"
+#include "data/GearCraftData.h"
+#include "data/GearData.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
+#include "data/ItemData.h"
+#include "data/PurchaseData.h"
+#include "data/QuestData.h"
+#include "data/Research.h"
+#include "data/ResearchData.h"
+#include "data/ResearchLevel.h"
 #include "data/StringResCache.h"
+#include "data/Troop.h"
+#include "data/TroopData.h"
+#include "data/WonderParam.h"
+#include "data/WonderTitle.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/Profile.h"
@@ -15,7 +35,10 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Chat.h"
 #include "model/Hero.h"
+#include "model/CampaignData.h"
 #include "model/ModelRead.h"
+#include "model/PendingOrder.h"
+#include "model/PendingOrderBuilding.h"
 
 namespace {
 
@@ -93,7 +116,7 @@ Player::~Player()
              m_username, m_name, m_password, m_extraText, m_hero, m_blockedPlayerIds, m_latestChat1,
              m_latestChat0, m_allianceName, m_gears, m_gearCrafts, m_items, m_purchaseCounts,
              m_gemShopItems, m_campaigns, m_buildings, m_pendingOrders, m_boosts, m_researches,
-             m_troops, m_bookmarks, m_facebookId}) {
+             m_troops, m_bookmarks, m_facebookId, m_wonderTitle, m_mainQuest}) {
         releaseIfSet(owned);
     }
 }
@@ -285,7 +308,7 @@ int32_t Player::readPropertyUpdate(MISocketBuffer* buffer)
 bool Player::readSummaryHead(MISocketBuffer* buffer)
 {
     m_playerId = buffer->readInt64();
-    buffer->readInt32();  // wonder title id
+    setWonderTitle(WonderParam::sharedWonderParam()->getWonderTitle(buffer->readInt32()));
     ModelRead::string(buffer, m_name);
     ModelRead::string(buffer, m_extraText);
     m_goldCharged = buffer->readInt32();
@@ -388,11 +411,19 @@ const char* Player::getPropertyKey(int32_t id)
 
 CCString* Player::getPropertyIconName(int32_t id)
 {
+    if (id >= 0 && id < 800000) {
+        Item* item = ItemCache::sharedItemCache()->getItem(id);
+        return CCString::create(item != nullptr && item->getTagImage() != nullptr ? item->getTagImage()->getCString() : "");
+    }
     return safeFormatString("tag_%s.png", getPropertyKey(id));
 }
 
 CCString* Player::getPropertyDisplayName(int32_t id)
 {
+    if (id >= 0 && id < 800000) {
+        Item* item = ItemCache::sharedItemCache()->getItem(id);
+        return CCString::create(item != nullptr && item->getName() != nullptr ? item->getName()->getCString() : "");
+    }
     return CCString::create(getString(getPropertyKey(id)));
 }
 
@@ -407,10 +438,29 @@ int32_t Player::getEnergy() const
     return gained < static_cast<int64_t>(max) - m_energy ? static_cast<int32_t>(m_energy + gained) : max;
 }
 
-int64_t Player::getPropertyValue(int32_t id) const
+namespace {
+
+// The effect types of the resource groups' bonus rows: food, silver, ore, militia.
+constexpr int32_t kGroupEffect[] = {30, 29, 31, 35};
+// The combat rows 801501 to 801514.
+constexpr int32_t kCombatEffect[] = {18, 19, 20, 21, 22, 23, 39, 40, 41, 42, 43, 24, 25, 27};
+
+int64_t bonus(int64_t base, int64_t value)
 {
+    return base * value / 1000;
+}
+
+}  // namespace
+
+int64_t Player::getPropertyValue(int32_t id)
+{
+    if (id >= 0 && id < 800000) return getItemCount(id);
     switch (id) {
         case 800000: return m_gold;
+        case 800001: return getFood();
+        case 800002: return getSilver();
+        case 800003: return getOre();
+        case 800004: return getMilitia();
         case 800006: return getEnergy();
         case 800011: return m_baseTroopSize;
         case 800012: return m_gearEssence;
@@ -421,7 +471,48 @@ int64_t Player::getPropertyValue(int32_t id) const
         case 800100: return m_allianceLoyalty;
         case 800101: return m_hero != nullptr ? m_hero->getExp() : 0;
         case 800504: return m_hero != nullptr ? m_hero->getLevel() : 0;
+        case 801401: return getTotalTroopCount();
+        case 801402: return getTroopSize();
+        case 801403: return getTroopLoad();
+        case 801404: return getTrapCount();
+        case 801405: return getEffectValue(10, 1);
         case 801406: return m_stationedTroop;
+        case 801407: return getWoundedCount();
+        case 801408: return getDispatchedTroopCount();
+        case 801409: return getEffectValue(48, 1);
+        default: break;
+    }
+    if (id >= 801501 && id <= 801514) return getEffectValue(kCombatEffect[id - 801501], 1);
+    const int32_t group = id / 100 - 8010;
+    const int32_t row = id % 100;
+    if (group < 0 || group > 3 || row < 1 || row > 11) return 0;
+    // The silver and ore groups have no title row; ore's seventh row does not exist either.
+    const bool food = group == 0;
+    if (!food && row == 10 && group != 3) return 0;
+    if (row == 11 && !food) return 0;
+    const int32_t type = kGroupEffect[group];
+    const int64_t base = group == 0 ? getFoodWorkerProduction()
+                         : group == 1 ? getSilverWorkerProduction()
+                         : group == 2 ? getOreWorkerProduction()
+                                      : getMilitiaWorkerProduction();
+    // Food has an upkeep row at 4; the other groups' rows after the capacity sit one lower.
+    const int32_t r = food || row <= 3 ? row : row + 1;
+    switch (r) {
+        case 1:
+            return group == 0 ? getFoodProductionPerHour(1)
+                   : group == 1 ? getSilverProductionPerHour(1)
+                   : group == 2 ? getOreProductionPerHour(1)
+                                : getMilitiaProductionPerHour(1);
+        case 2: return base;
+        case 3: return getEffectValue(group == 0 ? 7 : group == 1 ? 9 : group == 2 ? 5 : 3, 1);
+        case 4: return food ? getFoodUpkeep(1) : 0;
+        case 5: return bonus(base, getVIPEffectValue(type));
+        case 6: return bonus(base, getGearEffectValue(type) + getHeroSkillEffectValue(type));
+        case 7: return group == 0 ? getFood() : group == 1 ? getSilver() : group == 2 ? getOre() : getMilitia();
+        case 8: return bonus(base, getItemBoostValue(type));
+        case 9: return bonus(base, getResearchEffectValue(type));
+        case 10: return bonus(base, getWonderTitleEffectValue(type));
+        case 11: return bonus(base, getTitleEffectValue(type));
         default: return 0;
     }
 }
@@ -443,7 +534,7 @@ bool isRateRow(int32_t id)
 
 }  // namespace
 
-CCString* Player::getPropertyValueText(int32_t id) const
+CCString* Player::getPropertyValueText(int32_t id)
 {
     const int64_t value = getPropertyValue(id);
     const char* amount = formatAmount(value)->getCString();
@@ -452,4 +543,231 @@ CCString* Player::getPropertyValueText(int32_t id) const
     if (id >= 801501 && id <= 801514)
         return safeFormatString(value < 0 ? "%.1f%%" : "+%.1f%%", static_cast<double>(value) / 10);
     return CCString::create(amount);
+}
+
+namespace {
+
+// The first entry of the list whose key matches, or null.
+template <class Entry, class Match>
+Entry* findEntry(CCArray* list, Match match)
+{
+    for (unsigned int i = 0; i < list->count(); ++i) {
+        auto* entry = static_cast<Entry*>(list->objectAtIndex(i));
+        if (match(entry)) return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t Player::getItemCount(int32_t itemId) const
+{
+    auto* entry = static_cast<ItemData*>(m_items->objectForKey(itemId));
+    return entry != nullptr ? entry->getCount() : 0;
+}
+
+CCArray* Player::getItemsOfCategory(int32_t category) const
+{
+    CCArray* found = CCArray::create();
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_items, element)
+    {
+        auto* entry = static_cast<ItemData*>(element->getObject());
+        if (entry->getItem() != nullptr && entry->getItem()->getCategory() == category && entry->getCount() > 0)
+            found->addObject(entry);
+    }
+    return found;
+}
+
+TroopData* Player::getTroopData(int32_t troopId) const
+{
+    return findEntry<TroopData>(m_troops, [troopId](TroopData* d) { return d->getTroop() != nullptr && d->getTroop()->getId() == troopId; });
+}
+
+BuildingData* Player::getBuildingData(int32_t buildingId) const
+{
+    return findEntry<BuildingData>(m_buildings, [buildingId](BuildingData* d) {
+        return d->getBuilding() != nullptr && d->getBuilding()->getId() == buildingId;
+    });
+}
+
+ResearchData* Player::getResearchData(int32_t researchId) const
+{
+    return findEntry<ResearchData>(m_researches, [researchId](ResearchData* d) {
+        return d->getResearch() != nullptr && d->getResearch()->getId() == researchId;
+    });
+}
+
+CampaignData* Player::getCampaignData(int32_t campaignId) const
+{
+    return findEntry<CampaignData>(m_campaigns, [campaignId](CampaignData* d) {
+        return d->getCampaign() != nullptr && d->getCampaign()->getId() == campaignId;
+    });
+}
+
+CampaignData* Player::getCurrentCampaignData() const
+{
+    Player* current = sharedPlayer();
+    if (current == nullptr) return nullptr;
+    CCArray* campaigns = current->m_campaigns;
+    for (unsigned int i = campaigns->count(); i-- > 0;) {
+        auto* entry = static_cast<CampaignData*>(campaigns->objectAtIndex(i));
+        if (entry->isUnlocked()) return entry;
+    }
+    return nullptr;
+}
+
+GearData* Player::getGear(int32_t instanceId) const
+{
+    return findEntry<GearData>(m_gears, [instanceId](GearData* d) { return d->getId() == instanceId; });
+}
+
+GearCraftData* Player::getGearCraft(int32_t craftId) const
+{
+    return findEntry<GearCraftData>(m_gearCrafts, [craftId](GearCraftData* d) {
+        return d->getGearCraft() != nullptr && d->getGearCraft()->getId() == craftId;
+    });
+}
+
+CCArray* Player::getGearsOfType(int32_t type) const
+{
+    CCArray* found = CCArray::create();
+    for (unsigned int i = 0; i < m_gears->count(); ++i) {
+        auto* gear = static_cast<GearData*>(m_gears->objectAtIndex(i));
+        if (type == 6 || (gear->getGear() != nullptr && gear->getGear()->getType() == type)) found->addObject(gear);
+    }
+    return found;
+}
+
+CCArray* Player::getGearCraftsOfType(int32_t type) const
+{
+    CCArray* found = CCArray::create();
+    for (unsigned int i = 0; i < m_gearCrafts->count(); ++i) {
+        auto* craft = static_cast<GearCraftData*>(m_gearCrafts->objectAtIndex(i));
+        if (type == 6 || (craft->getGearCraft() != nullptr && craft->getGearCraft()->getType() == type))
+            found->addObject(craft);
+    }
+    return found;
+}
+
+CCArray* Player::getEquippedGears() const
+{
+    GearData* slots[kGearTypeCount] = {};
+    for (unsigned int i = 0; i < m_gears->count(); ++i) {
+        auto* gear = static_cast<GearData*>(m_gears->objectAtIndex(i));
+        if (!gear->isEquipped() || gear->getGear() == nullptr) continue;
+        const int32_t type = gear->getGear()->getType();
+        if (type >= 0 && type < kGearTypeCount) slots[type] = gear;
+    }
+    CCArray* equipped = CCArray::create();
+    for (GearData* gear : slots) {
+        if (gear != nullptr) {
+            equipped->addObject(gear);
+        } else {
+            auto* placeholder = new GearData();
+            equipped->addObject(placeholder);
+            placeholder->release();
+        }
+    }
+    return equipped;
+}
+
+void Player::sortGears()
+{
+    CCArray* equipped = getEquippedGears();
+    for (unsigned int i = kGearTypeCount; i-- > 0;) {
+        auto* gear = static_cast<GearData*>(equipped->objectAtIndex(i));
+        if (gear->getGear() == nullptr) continue;
+        m_gears->removeObject(gear);
+        m_gears->insertObject(gear, 0);
+    }
+}
+
+PendingOrder* Player::getPendingOrder(int32_t orderId) const
+{
+    return findEntry<PendingOrder>(m_pendingOrders, [orderId](PendingOrder* o) { return o->getOrderId() == orderId; });
+}
+
+void Player::removePendingOrder(int32_t orderId)
+{
+    if (PendingOrder* order = getPendingOrder(orderId)) m_pendingOrders->removeObject(order);
+}
+
+PendingOrder* Player::getPendingOrderOfType(int32_t type) const
+{
+    return findEntry<PendingOrder>(m_pendingOrders, [type](PendingOrder* o) { return o->getType() == type; });
+}
+
+int32_t Player::countPendingOrdersOfType(int32_t type) const
+{
+    int32_t count = 0;
+    for (unsigned int i = 0; i < m_pendingOrders->count(); ++i) {
+        if (static_cast<PendingOrder*>(m_pendingOrders->objectAtIndex(i))->getType() == type) ++count;
+    }
+    return count;
+}
+
+PendingOrderBuilding* Player::getBuildingOrder(int32_t orderType, int32_t buildingId) const
+{
+    if (orderType != 0) return nullptr;
+    return findEntry<PendingOrderBuilding>(m_pendingOrders, [buildingId](PendingOrder* o) {
+        if (o->getType() != 0) return false;
+        Building* building = static_cast<PendingOrderBuilding*>(o)->getSubject();
+        return building != nullptr && building->getId() == buildingId;
+    });
+}
+
+int32_t Player::getPurchaseCount(int32_t shopItemId) const
+{
+    auto* entry = static_cast<PurchaseData*>(m_purchaseCounts->objectForKey(shopItemId));
+    return entry != nullptr ? entry->getCount() : 0;
+}
+
+CCString* Player::getDisplayName() const
+{
+    const char* name = m_name != nullptr ? m_name->getCString() : "";
+    if (m_wonderTitle == nullptr || m_wonderTitle->getName() == nullptr) return CCString::create(name);
+    return safeFormatString("%s[%s]", name, m_wonderTitle->getName()->getCString());
+}
+
+void Player::setWonderTitle(WonderTitle* title)
+{
+    assignRetained(m_wonderTitle, title);
+}
+
+void Player::setMainQuest(QuestData* quest)
+{
+    assignRetained(m_mainQuest, quest);
+}
+
+int32_t Player::getBuildingLevel(int32_t buildingId) const
+{
+    BuildingData* data = getBuildingData(buildingId);
+    return data != nullptr ? data->getLevel() : 0;
+}
+
+int32_t Player::getResearchLevel(int32_t researchId) const
+{
+    ResearchData* data = getResearchData(researchId);
+    return data != nullptr ? data->getLevel() : 0;
+}
+
+int32_t Player::getTroopCount(int32_t troopId) const
+{
+    TroopData* data = getTroopData(troopId);
+    return data != nullptr ? data->getCount() : 0;
+}
+
+bool Player::hasResearchEffect(int32_t effectType, int32_t param) const
+{
+    for (unsigned int i = 0; i < m_researches->count(); ++i) {
+        ResearchLevel* level = static_cast<ResearchData*>(m_researches->objectAtIndex(i))->getCurrentLevel();
+        CCArray* effects = level != nullptr ? level->getEffects() : nullptr;
+        const unsigned int count = effects != nullptr ? effects->count() : 0;
+        for (unsigned int e = 0; e < count; ++e) {
+            auto* effect = static_cast<Effect*>(effects->objectAtIndex(e));
+            if (effect->getType() == effectType && effect->getParam() == param) return true;
+        }
+    }
+    return false;
 }

@@ -1,16 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/CCObject.h"
+#include "data/PlayerLookup.h"
 
+class BuildingData;
+class CampaignData;
 class CCArray;
 class CCDictionary;
 class CCString;
 class Chat;
 class EffectData;
+class GearCraftData;
+class GearData;
 class Hero;
 class MISocketBuffer;
+class PendingOrder;
+class PendingOrderBuilding;
+class QuestData;
+class ResearchData;
+class TroopData;
+class WonderTitle;
 
 #define PLAYER_VALUE(Type, Get, Set, member) \
     virtual Type Get() const { return member; } \
@@ -19,7 +31,7 @@ class MISocketBuffer;
 // A player as the client knows it. The current player holds the whole state of the signed-in
 // player; other instances hold the short summaries of other players. Times are milliseconds of
 // currentTimeMillis.
-class Player : public CCObject
+class Player : public CCObject, public PlayerLookup
 {
 public:
     Player();
@@ -87,6 +99,8 @@ public:
     PLAYER_VALUE(int32_t, getStationedTroop, setStationedTroop, m_stationedTroop)
     PLAYER_VALUE(int32_t, getReligionId, setReligionId, m_religionId)
     PLAYER_VALUE(int32_t, getLairAttackTimes, setLairAttackTimes, m_lairAttackTimes)
+    virtual WonderTitle* getWonderTitle() const { return m_wonderTitle; }
+    virtual void setWonderTitle(WonderTitle* title);
     virtual CCArray* getCampaignDatas() const { return m_campaigns; }
     virtual CCArray* getBuildings() const { return m_buildings; }
     PLAYER_VALUE(int32_t, getFarmerCount, setFarmerCount, m_farmers)
@@ -113,6 +127,8 @@ public:
     PLAYER_VALUE(int32_t, getPrisonerCount, setPrisonerCount, m_prisonerCount)
     PLAYER_VALUE(int32_t, getHonor, setHonor, m_honor)
     PLAYER_VALUE(int32_t, getLairAttackTimesBought, setLairAttackTimesBought, m_lairAttackTimesBought)
+    virtual QuestData* getMainQuest() const { return m_mainQuest; }
+    virtual void setMainQuest(QuestData* quest);
     PLAYER_VALUE(int32_t, getQuestBadgeCount, setQuestBadgeCount, m_questBadgeCount)
     PLAYER_VALUE(int32_t, getEventValue, setEventValue, m_eventValue)
     PLAYER_VALUE(bool, getEventFlag, setEventFlag, m_eventFlag)
@@ -134,7 +150,95 @@ public:
     // maximum; stored energy above the maximum stays as it is.
     int32_t getEnergy() const;
 
-    // Lookups, linear in list order; null or 0 when there is none.
+    // Milliseconds until the server shuts down, as the login record gave them; the login reply
+    // hands them to the main layer.
+    int64_t getServerShutdownRemaining() const { return m_serverShutdownRemaining; }
+
+    // Lookups, linear in list order; null or 0 when there is none. The arrays are new and
+    // autoreleased.
+    int32_t getItemCount(int32_t itemId) const;
+    CCArray* getItemsOfCategory(int32_t category) const;
+    TroopData* getTroopData(int32_t troopId) const;
+    BuildingData* getBuildingData(int32_t buildingId) const;
+    ResearchData* getResearchData(int32_t researchId) const;
+    CampaignData* getCampaignData(int32_t campaignId) const;
+    // Of the current player's campaigns, the last one unlocked.
+    CampaignData* getCurrentCampaignData() const;
+    GearData* getGear(int32_t instanceId) const;
+    GearCraftData* getGearCraft(int32_t craftId) const;
+    // Type 6 gives all.
+    CCArray* getGearsOfType(int32_t type) const;
+    CCArray* getGearCraftsOfType(int32_t type) const;
+    // Six entries, one per gear type: the equipped gear, or an empty placeholder.
+    CCArray* getEquippedGears() const;
+    // The equipped gear first, in type order, then the rest as they were.
+    void sortGears();
+    PendingOrder* getPendingOrder(int32_t orderId) const;
+    void removePendingOrder(int32_t orderId);
+    PendingOrder* getPendingOrderOfType(int32_t type) const;
+    int32_t countPendingOrdersOfType(int32_t type) const;
+    // For order type 0, the first building order of the building; null otherwise.
+    PendingOrderBuilding* getBuildingOrder(int32_t orderType, int32_t buildingId) const;
+    int32_t getPurchaseCount(int32_t shopItemId) const;
+    // The name, with a wonder title "%s[%s]" of the name and the title's name.
+    CCString* getDisplayName() const;
+
+    // What the data tables' rules read of the player.
+    int32_t getBuildingLevel(int32_t buildingId) const override;
+    int32_t getResearchLevel(int32_t researchId) const override;
+    int32_t getEffectValue(int32_t effectType) const override;
+    bool hasResearchEffect(int32_t effectType, int32_t param) const override;
+    int32_t getTroopCount(int32_t troopId) const override;
+
+    // Effect totals (per mille where the effect is a ratio). withBoost 1 adds the active item
+    // boost of the type; an expired boost met here is dropped from the list. Combat totals are
+    // 0 while the player has no food and produces less than the troops eat.
+    int64_t getEffectValue(int32_t type, int32_t withBoost);
+    int64_t getBuildingEffectValue(int32_t type) const;
+    int64_t getResearchEffectValue(int32_t type) const;
+    int64_t getHeroSkillEffectValue(int32_t type) const;
+    int64_t getVIPEffectValue(int32_t type) const;
+    int64_t getGearEffectValue(int32_t type) const;
+    int64_t getWonderTitleEffectValue(int32_t type) const;
+    int64_t getTitleEffectValue(int32_t type) const;
+    int64_t getItemBoostValue(int32_t type) const;
+    int64_t getFoodCapacity() { return getEffectValue(7, 1); }
+    int64_t getOreCapacity() { return getEffectValue(5, 1); }
+    int64_t getSilverCapacity() { return getEffectValue(9, 1); }
+    int64_t getMilitiaCapacity() { return getEffectValue(3, 1); }
+    int64_t getTrapCapacity() { return getEffectValue(10, 1); }
+    int32_t getIdleWorkerCount();
+    // Workers times the rate per hour (32-bit); militia is per ten hours, divided by 10.
+    int32_t getFoodWorkerProduction() const;
+    int32_t getSilverWorkerProduction() const;
+    int32_t getOreWorkerProduction() const;
+    int32_t getMilitiaWorkerProduction() const;
+    int64_t getFoodProductionPerHour(int32_t withBoost);
+    int64_t getSilverProductionPerHour(int32_t withBoost);
+    int64_t getOreProductionPerHour(int32_t withBoost);
+    int64_t getMilitiaProductionPerHour(int32_t withBoost);
+    // Units in and out of the city times each troop's upkeep, over the four unit kinds.
+    int64_t getTroopUpkeep() const;
+    int64_t getFoodUpkeep(int32_t withBoost);
+    // The resources now: stored, plus production and boost shares since the stamp (food less
+    // the upkeep), held to the capacity; an amount above the capacity never grows.
+    int64_t getFood();
+    int64_t getSilver();
+    int64_t getOre();
+    int64_t getMilitia();
+    // Folds the accrual into the stored amounts, stamped now.
+    void updateResources();
+    // Units in the city over the four unit kinds.
+    int32_t getTotalTroopCount() const;
+    // Traps (troop type 4) in the city.
+    int32_t getTrapCount() const;
+    int32_t getWoundedCount() const;
+    int32_t getDispatchedTroopCount() const;
+    // Units in the city times each troop's load, with the load bonus.
+    int64_t getTroopLoad();
+    // (base + effect 0) x (1000 + effect 28) / 1000, less the captured hero's penalty.
+    int32_t getTroopSize();
+
     bool isBlocked(int64_t playerId) const;
     void addBlocked(int64_t playerId);
     void removeBlocked(int64_t playerId);
@@ -159,11 +263,14 @@ public:
     static CCString* getPropertyDisplayName(int32_t id);
 
     // The value of a property id as the panels show it; 0 for ids without one.
-    int64_t getPropertyValue(int32_t id) const;
+    int64_t getPropertyValue(int32_t id);
     // The display text of the value: "+%s/h" for production rows ("%s/h" when negative),
     // "-%s/h" for the food upkeep, "+%.1f%%" of value / 10 for the combat effect rows ("%.1f%%"
     // when negative), the short amount for everything else.
-    CCString* getPropertyValueText(int32_t id) const;
+    CCString* getPropertyValueText(int32_t id);
+
+    // The text after the first "#" of a login string ("" without one).
+    static std::string usernameOfLogin(const char* login);
 
     // Readers. Each reports whether its record was read whole; after a false the buffer's
     // position is meaningless and the message must be dropped.
@@ -171,6 +278,33 @@ public:
     // A property update: int32 id, then the value in the id's encoding. The id, or -1 when the
     // record was cut short (nothing is changed then).
     int32_t readPropertyUpdate(MISocketBuffer* buffer);
+    // The full player record of the login and register replies, into this fresh player.
+    bool readFromBuffer(MISocketBuffer* buffer);
+    // Reads the record into a new player and installs it only when the whole record was read;
+    // otherwise logs the message code and leaves the current player as it was.
+    static bool installFromBuffer(MISocketBuffer* buffer, int32_t messageCode);
+    // Lists that replies resend; each replaces its list (troops and items merge instead).
+    bool readGears(MISocketBuffer* buffer);
+    bool readGearCrafts(MISocketBuffer* buffer);
+    // int32 item id, int32 count: sets the entry's count or adds one (ids the item table does
+    // not hold are skipped).
+    bool readItemCount(MISocketBuffer* buffer);
+    bool readItems(MISocketBuffer* buffer);
+    // int32 shop item id, int32 count.
+    bool readPurchaseCount(MISocketBuffer* buffer);
+    bool readBuildings(MISocketBuffer* buffer);
+    bool readPendingOrders(MISocketBuffer* buffer);
+    bool readBoosts(MISocketBuffer* buffer);
+    bool readResearches(MISocketBuffer* buffer);
+    // A held troop takes the record's counts; a new one is appended.
+    bool readTroops(MISocketBuffer* buffer);
+    // int32 flag, the main quest when 1, then the int32 quest badge count.
+    bool readQuest(MISocketBuffer* buffer);
+    // int32 event value, int32 event flag.
+    bool readEventStatus(MISocketBuffer* buffer);
+    bool readCampaigns(MISocketBuffer* buffer);
+    bool readGemShopItems(MISocketBuffer* buffer);
+
     // Summaries of other players, into this (fresh) player.
     bool readSummary(MISocketBuffer* buffer);
     bool readContactSummary(MISocketBuffer* buffer);
@@ -181,8 +315,12 @@ public:
     static Player* createContactSummary(MISocketBuffer* buffer);
     static Player* createAllianceMemberSummary(MISocketBuffer* buffer);
 
+    static constexpr int32_t kGearTypeCount = 6;
+
 private:
     bool readSummaryHead(MISocketBuffer* buffer);
+    int64_t accrue(int64_t stored, int64_t stamp, int32_t capacityType, int32_t boostType, int64_t production,
+                   bool food);
 
     CCString* m_username = nullptr;
     int64_t m_playerId = 0;
@@ -241,6 +379,7 @@ private:
     int32_t m_stationedTroop = 0;
     int32_t m_religionId = -1;
     int32_t m_lairAttackTimes = 0;
+    WonderTitle* m_wonderTitle = nullptr;
     CCArray* m_campaigns;
     CCArray* m_buildings;
     int32_t m_farmers = 0;
@@ -266,9 +405,11 @@ private:
     int32_t m_prisonerCount = 0;
     int32_t m_honor = 0;
     int32_t m_lairAttackTimesBought = 0;
+    QuestData* m_mainQuest = nullptr;
     int32_t m_questBadgeCount = 0;
     int32_t m_eventValue = 0;
     bool m_eventFlag = false;
+    int64_t m_serverShutdownRemaining = 0;
 };
 
 #undef PLAYER_VALUE

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/CCObject.h"
+
+class Campaign;
+class CCArray;
+class MISocketBuffer;
+
+// The player's progress on one campaign, as the server sends it.
+class CampaignData : public CCObject
+{
+public:
+    CampaignData();
+    ~CampaignData() override;
+    // A new record with the defaults (reference count 1, owned by the caller).
+    static CampaignData* create();
+
+    // Null when the server named a campaign the table does not hold.
+    virtual Campaign* getCampaign() const { return m_campaign; }
+    virtual void setCampaign(Campaign* campaign);
+    virtual int32_t getStars() const { return m_stars; }
+    virtual void setStars(int32_t stars) { m_stars = stars; }
+    virtual bool isUnlocked() const { return m_unlocked; }
+    virtual void setUnlocked(bool unlocked) { m_unlocked = unlocked; }
+    // -1 none claimed, 0, 1, 2 all three.
+    virtual int32_t getChestTier() const { return m_chestTier; }
+    virtual void setChestTier(int32_t tier) { m_chestTier = tier; }
+    virtual CCArray* getLevels() const { return m_levels; }
+    virtual int32_t getScreenValue1() const { return m_screenValue1; }
+    virtual void setScreenValue1(int32_t value) { m_screenValue1 = value; }
+    virtual int32_t getScreenValue2() const { return m_screenValue2; }
+    virtual void setScreenValue2(int32_t value) { m_screenValue2 = value; }
+
+    // int32 campaign id; int32 stars; int32 unlocked (1 true). False when cut short.
+    bool readFromBuffer(MISocketBuffer* buffer);
+
+    static constexpr int32_t kRecordBytes = 12;
+
+private:
+    Campaign* m_campaign = nullptr;
+    int32_t m_stars = 0;
+    bool m_unlocked = false;
+    int32_t m_chestTier = -1;
+    CCArray* m_levels;
+    int32_t m_screenValue1 = 0;
+    int32_t m_screenValue2 = 0;
+};

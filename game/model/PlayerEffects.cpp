@@ -1,0 +1,378 @@
+#include "model/Player.h"
+
+#include <cmath>
+
+#include "core/CCArray.h"
+#include "data/BuildingCache.h"
+#include "data/BuildingData.h"
+#include "data/BuildingLevel.h"
+#include "data/Effect.h"
+#include "data/EffectData.h"
+#include "data/GameData.h"
+#include "data/Gear.h"
+#include "data/GearData.h"
+#include "data/HeroSkill.h"
+#include "data/HeroSkillData.h"
+#include "data/PrisonerParam.h"
+#include "data/PrisonerPrestigeLevel.h"
+#include "data/ResearchData.h"
+#include "data/ResearchLevel.h"
+#include "data/Troop.h"
+#include "data/TroopData.h"
+#include "data/VIP.h"
+#include "data/VIPCache.h"
+#include "data/WonderTitle.h"
+#include "framework/MIUtils.h"
+#include "model/Hero.h"
+
+namespace {
+
+constexpr int64_t kMillisPerHour = 3600000;
+
+// The totals are sums in 32-bit arithmetic that wrap, as the server's do; the wrap is spelled
+// out so that no signed overflow happens.
+int32_t add32(int32_t a, int64_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
+}
+
+int32_t mul32(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// x * y / d in 64 bits, with the product kept from overflowing on values from the wire.
+int64_t mulDiv(int64_t x, int64_t y, int64_t d)
+{
+    if (d == 0) return 0;
+    const __int128 value = static_cast<__int128>(x) * y / d;
+    if (value > INT64_MAX) return INT64_MAX;
+    if (value < INT64_MIN) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
+
+int64_t addCapped(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+int64_t sumEffects(CCArray* effects, int32_t type)
+{
+    int64_t sum = 0;
+    const unsigned int count = effects != nullptr ? effects->count() : 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        auto* effect = static_cast<Effect*>(effects->objectAtIndex(i));
+        if (effect->getType() == type) sum = add32(static_cast<int32_t>(sum), effect->getParam());
+    }
+    return sum;
+}
+
+bool isCombatType(int32_t type)
+{
+    return (type >= 18 && type <= 25) || type == 27 || type == 36 || (type >= 39 && type <= 43);
+}
+
+bool isUnitKind(Troop* troop)
+{
+    return troop != nullptr && troop->getType() >= 0 && troop->getType() <= 3;
+}
+
+}  // namespace
+
+int64_t Player::getBuildingEffectValue(int32_t type) const
+{
+    int32_t sum = 0;
+    for (unsigned int i = 0; i < m_buildings->count(); ++i) {
+        BuildingLevel* level = static_cast<BuildingData*>(m_buildings->objectAtIndex(i))->getCurrentLevel();
+        if (level != nullptr) sum = add32(sum, sumEffects(level->getEffects(), type));
+    }
+    return sum;
+}
+
+int64_t Player::getResearchEffectValue(int32_t type) const
+{
+    int32_t sum = 0;
+    for (unsigned int i = 0; i < m_researches->count(); ++i) {
+        ResearchLevel* level = static_cast<ResearchData*>(m_researches->objectAtIndex(i))->getCurrentLevel();
+        if (level != nullptr) sum = add32(sum, sumEffects(level->getEffects(), type));
+    }
+    return sum;
+}
+
+int64_t Player::getHeroSkillEffectValue(int32_t type) const
+{
+    if (m_hero == nullptr) return 0;
+    int32_t sum = 0;
+    CCArray* skills = m_hero->getSkills();
+    for (unsigned int i = 0; i < skills->count(); ++i) {
+        auto* learned = static_cast<HeroSkillData*>(skills->objectAtIndex(i));
+        HeroSkill* skill = learned->getHeroSkill();
+        if (skill != nullptr && skill->getEffectType() == type)
+            sum = add32(sum, skill->getValueAtLevel(learned->getLevel()));
+    }
+    return sum;
+}
+
+int64_t Player::getVIPEffectValue(int32_t type) const
+{
+    Player* current = sharedPlayer();
+    if (current == nullptr) return 0;
+    VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(current->getGoldCharged());
+    return vip != nullptr ? sumEffects(vip->getEffects(), type) : 0;
+}
+
+int64_t Player::getGearEffectValue(int32_t type) const
+{
+    int32_t sum = 0;
+    for (unsigned int i = 0; i < m_gears->count(); ++i) {
+        auto* gear = static_cast<GearData*>(m_gears->objectAtIndex(i));
+        if (gear->isEquipped() && gear->getGear() != nullptr) sum = add32(sum, gear->getEffectValue(type));
+    }
+    return sum;
+}
+
+int64_t Player::getWonderTitleEffectValue(int32_t type) const
+{
+    return m_wonderTitle != nullptr ? sumEffects(m_wonderTitle->getEffects(), type) : 0;
+}
+
+int64_t Player::getTitleEffectValue(int32_t type) const
+{
+    PrisonerPrestigeLevel* level = PrisonerParam::sharedPrisonerParam()->getPrestigeLevel(m_prestige);
+    return level != nullptr ? sumEffects(level->getEffects(), type) : 0;
+}
+
+int64_t Player::getItemBoostValue(int32_t type) const
+{
+    EffectData* boost = getBoost(type);
+    return boost != nullptr && boost->getRemainingTime() > 0 ? boost->getParam() : 0;
+}
+
+int64_t Player::getEffectValue(int32_t type, int32_t withBoost)
+{
+    if (isCombatType(type)) {
+        // A starving army fights with nothing.
+        updateResources();
+        if (getFood() <= 0 && getFoodProductionPerHour(1) < getFoodUpkeep(1)) return 0;
+    }
+    int32_t sum = 0;
+    sum = add32(sum, getBuildingEffectValue(type));
+    sum = add32(sum, getResearchEffectValue(type));
+    sum = add32(sum, getHeroSkillEffectValue(type));
+    sum = add32(sum, getVIPEffectValue(type));
+    sum = add32(sum, getGearEffectValue(type));
+    sum = add32(sum, getWonderTitleEffectValue(type));
+    sum = add32(sum, getTitleEffectValue(type));
+    if (withBoost == 1) {
+        if (EffectData* boost = getBoost(type)) {
+            if (boost->getRemainingTime() == 0) {
+                m_boosts->removeObject(boost);
+            } else {
+                sum = add32(sum, boost->getParam());
+            }
+        }
+    }
+    return sum;
+}
+
+int32_t Player::getEffectValue(int32_t effectType) const
+{
+    // The rules of the data tables ask through a const view; the totals may drop an expired
+    // boost, which the player is free to do.
+    return static_cast<int32_t>(const_cast<Player*>(this)->getEffectValue(effectType, 1));
+}
+
+int32_t Player::getIdleWorkerCount()
+{
+    const int64_t idle = getEffectValue(1, 1) - static_cast<int64_t>(m_farmers) - m_miners - m_merchants - m_officers;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(idle)));
+}
+
+int32_t Player::getFoodWorkerProduction() const
+{
+    return mul32(m_farmers, BuildingCache::sharedBuildingCache()->getFoodProductionEachFarmerPerHour());
+}
+
+int32_t Player::getSilverWorkerProduction() const
+{
+    return mul32(m_merchants, BuildingCache::sharedBuildingCache()->getSilverProductionEachMerchantPerHour());
+}
+
+int32_t Player::getOreWorkerProduction() const
+{
+    return mul32(m_miners, BuildingCache::sharedBuildingCache()->getOreProductionEachMinerPerHour());
+}
+
+int32_t Player::getMilitiaWorkerProduction() const
+{
+    return mul32(m_officers, BuildingCache::sharedBuildingCache()->getMilitiaProductionEachOfficerEveryTenHour()) / 10;
+}
+
+int64_t Player::getFoodProductionPerHour(int32_t withBoost)
+{
+    return mulDiv(getFoodWorkerProduction(), 1000 + getEffectValue(30, withBoost), 1000);
+}
+
+int64_t Player::getSilverProductionPerHour(int32_t withBoost)
+{
+    return mulDiv(getSilverWorkerProduction(), 1000 + getEffectValue(29, withBoost), 1000);
+}
+
+int64_t Player::getOreProductionPerHour(int32_t withBoost)
+{
+    return mulDiv(getOreWorkerProduction(), 1000 + getEffectValue(31, withBoost), 1000);
+}
+
+int64_t Player::getMilitiaProductionPerHour(int32_t withBoost)
+{
+    return mulDiv(getMilitiaWorkerProduction(), 1000 + getEffectValue(35, withBoost), 1000);
+}
+
+int64_t Player::getTroopUpkeep() const
+{
+    int64_t upkeep = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (!isUnitKind(held->getTroop())) continue;
+        const int64_t units = static_cast<int64_t>(held->getCount()) + held->getOtherCount();
+        upkeep = addCapped(upkeep, mulDiv(units, held->getTroop()->getUpkeep(), 1));
+    }
+    return upkeep;
+}
+
+int64_t Player::getFoodUpkeep(int32_t withBoost)
+{
+    return mulDiv(getTroopUpkeep(), 1000 - getEffectValue(33, withBoost), 1000);
+}
+
+int64_t Player::accrue(int64_t stored, int64_t stamp, int32_t capacityType, int32_t boostType, int64_t production,
+                       bool food)
+{
+    const int64_t cap = getEffectValue(capacityType, 1);
+    const int64_t now = currentTimeMillis();
+    const int64_t dt = now > stamp ? now - stamp : 0;
+    const int64_t produced = mulDiv(production, dt, kMillisPerHour);
+    // A boost's share, prorated to the part of the interval it was active; one that ended
+    // before the stamp is dropped.
+    auto boostShare = [&](int32_t type, int64_t base) -> int64_t {
+        EffectData* boost = getBoost(type);
+        if (boost == nullptr) return 0;
+        int64_t share = mulDiv(base, boost->getParam(), 1000);
+        if (boost->getRemainingTime() == 0) {
+            if (boost->getEndTime() <= stamp) {
+                m_boosts->removeObject(boost);
+                return 0;
+            }
+            share = dt == 0 ? 0 : mulDiv(share, boost->getEndTime() - stamp, dt);
+        }
+        return share;
+    };
+    int64_t total = addCapped(addCapped(stored, produced), boostShare(boostType, produced));
+    if (food) {
+        const int64_t relief = getEffectValue(33, 0);
+        const int64_t upkeepPerHour = mulDiv(getTroopUpkeep(), 1000 - relief, 1000);
+        const int64_t consumed = mulDiv(upkeepPerHour, dt, kMillisPerHour);
+        total = addCapped(total, -consumed);
+        total = addCapped(total, mulDiv(consumed, getEffectValue(33, 0), 1000));
+        total = addCapped(total, boostShare(33, consumed));
+    }
+    const int64_t limit = stored < cap ? cap : stored;
+    if (total > limit) total = limit;
+    return total < 0 ? 0 : total;
+}
+
+int64_t Player::getFood()
+{
+    return accrue(m_food, m_foodStamp, 7, 30, getFoodProductionPerHour(0), true);
+}
+
+int64_t Player::getSilver()
+{
+    return accrue(m_silver, m_silverStamp, 9, 29, getSilverProductionPerHour(0), false);
+}
+
+int64_t Player::getOre()
+{
+    return accrue(m_ore, m_oreStamp, 5, 31, getOreProductionPerHour(0), false);
+}
+
+int64_t Player::getMilitia()
+{
+    return accrue(m_militia, m_militiaStamp, 3, 35, getMilitiaProductionPerHour(0), false);
+}
+
+void Player::updateResources()
+{
+    m_food = getFood();
+    m_foodStamp = currentTimeMillis();
+    m_ore = getOre();
+    m_oreStamp = currentTimeMillis();
+    m_silver = getSilver();
+    m_silverStamp = currentTimeMillis();
+    m_militia = getMilitia();
+    m_militiaStamp = currentTimeMillis();
+}
+
+int32_t Player::getTotalTroopCount() const
+{
+    int32_t total = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (isUnitKind(held->getTroop())) total = add32(total, held->getCount());
+    }
+    return total;
+}
+
+int32_t Player::getTrapCount() const
+{
+    int32_t total = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (held->getTroop() != nullptr && held->getTroop()->getType() == 4) total = add32(total, held->getCount());
+    }
+    return total;
+}
+
+int32_t Player::getWoundedCount() const
+{
+    int32_t total = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (isUnitKind(held->getTroop())) total = add32(total, held->getWoundedCount());
+    }
+    return total;
+}
+
+int32_t Player::getDispatchedTroopCount() const
+{
+    int32_t total = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (isUnitKind(held->getTroop())) total = add32(total, held->getOtherCount());
+    }
+    return total;
+}
+
+int64_t Player::getTroopLoad()
+{
+    int64_t load = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (isUnitKind(held->getTroop()))
+            load = addCapped(load, static_cast<int64_t>(held->getCount()) * held->getTroop()->getLoad());
+    }
+    return mulDiv(load, 1000 + getEffectValue(36, 1), 1000);
+}
+
+int32_t Player::getTroopSize()
+{
+    const int32_t size = add32(m_baseTroopSize, getEffectValue(0, 1));
+    int32_t result = static_cast<int32_t>(mulDiv(size, 1000 + getEffectValue(28, 1), 1000));
+    if (m_hero != nullptr && m_hero->isCaptured()) {
+        const int32_t penalty = PrisonerParam::sharedPrisonerParam()->getCapturedTroopSizeRatioPenalty();
+        result = static_cast<int32_t>(mulDiv(result, 1000 - static_cast<int64_t>(penalty), 1000));
+    }
+    return result;
+}
