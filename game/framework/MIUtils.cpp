@@ -319,6 +319,14 @@ CCRect relativeRectFromRect(const CCRect& rect, CCNode* parent)
     return relativeRect(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, parent);
 }
 
+void coverRelativeRect(CCNode* node, const CCRect& relativeRect, CCNode* parent)
+{
+    const CCRect rect = relativeRectFromRect(relativeRect, parent);
+    node->setContentSize(rect.size);
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    node->setPosition(rect.origin);
+}
+
 void placeInRelativeRect(float x, float y, float w, float h, CCNode* node, CCNode* parent)
 {
     const CCSize& size = parent->getContentSize();

@@ -60,6 +60,9 @@ CCFiniteTimeAction* createPopOutAction();
 // Layout in fractions of the parent's content size; positions are centres.
 CCRect relativeRect(float x, float y, float w, float h, CCNode* parent);
 CCRect relativeRectFromRect(const CCRect& rect, CCNode* parent);
+// A widget node covering the rectangle: its content size the rectangle's size, anchored at its
+// centre on the rectangle's point.
+void coverRelativeRect(CCNode* node, const CCRect& relativeRect, CCNode* parent);
 void placeInRelativeRect(float x, float y, float w, float h, CCNode* node, CCNode* parent);
 float accumulatedScaleX(CCNode* node);
 float accumulatedScaleY(CCNode* node);
