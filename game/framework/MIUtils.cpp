@@ -10,6 +10,7 @@
 #include "core/CCString.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
+#include "data/MD5.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MISprite.h"
@@ -276,6 +277,17 @@ unsigned char* readFileData(const char* path, const char* mode, unsigned long* s
     files->setPopupNotify(true);
     if (size != nullptr) *size = data != nullptr ? length : 0;
     return data;
+}
+
+MD5* md5OfFile(const char* path)
+{
+    unsigned long size = 0;
+    unsigned char* data = readFileData(path, "rb", &size);
+    if (data == nullptr) return nullptr;
+    auto* digest = new MD5();
+    digest->update(data, size);
+    delete[] data;
+    return digest;
 }
 
 CCAnimate* createFrameAnimate(const char* nameFormat, int count, float delayPerFrame)
