@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/CCLog.h"
+#include "data/CostItem.h"
 #include "data/CostResource.h"
 
 Cost* Cost::createWithXml(const TiXmlElement* element)
@@ -14,12 +15,15 @@ Cost* Cost::createWithXml(const TiXmlElement* element)
         CCLog("no cost type!!");
         return nullptr;
     }
-    // Item costs need the item table, which is not loaded yet.
-    if (std::strcmp(type, "resource") != 0) {
+    Cost* cost = nullptr;
+    if (std::strcmp(type, "resource") == 0) {
+        cost = new CostResource();
+    } else if (std::strcmp(type, "item") == 0) {
+        cost = new CostItem();
+    } else {
         CCLog("wrong cost type!!");
         return nullptr;
     }
-    Cost* cost = new CostResource();
     if (!cost->initWithXml(element)) {
         cost->release();
         return nullptr;

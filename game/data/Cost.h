@@ -6,8 +6,7 @@
 
 class TiXmlElement;
 
-// The price of a level or unit: 1 an amount of a resource, 2 a number of items. Item costs come
-// with the item table.
+// The price of a level or unit: 1 an amount of a resource, 2 a number of items.
 class Cost : public CCObject
 {
 public:
@@ -17,7 +16,7 @@ public:
 
     virtual bool initWithXml(const TiXmlElement* element) = 0;
     virtual int64_t getAmount() const = 0;
-    // The resource's property id (or the item's id).
+    // The resource's property id, or the item's id.
     virtual int32_t getId() const = 0;
     virtual int32_t getType() const { return m_type; }
     virtual void setType(int32_t type) { m_type = type; }

@@ -1,10 +1,39 @@
 #include "data/DataLoaders.h"
 
 #include "core/CCArray.h"
+#include "data/BanWordCache.h"
+#include "data/BoostCache.h"
+#include "data/BuildingCache.h"
+#include "data/CampaignCache.h"
+#include "data/CampaignEnemyCache.h"
+#include "data/CampaignSkillCache.h"
+#include "data/ChatChannelCache.h"
+#include "data/DailyRewardCache.h"
+#include "data/EventCache.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/GameData.h"
+#include "data/GearCache.h"
+#include "data/GearCraftCache.h"
+#include "data/HelpGroupCache.h"
+#include "data/HeroSkillCache.h"
+#include "data/HeroSkillGraphCache.h"
+#include "data/ItemCache.h"
+#include "data/MapLairCache.h"
+#include "data/PrisonerParam.h"
+#include "data/QuestGroupCache.h"
+#include "data/RandomNameCache.h"
+#include "data/ResearchCache.h"
+#include "data/ResearchGraphCache.h"
+#include "data/ScrollCache.h"
+#include "data/ServerInfoCache.h"
+#include "data/Shop.h"
+#include "data/StringResCache.h"
+#include "data/TroopCache.h"
+#include "data/VIPCache.h"
+#include "data/WonderParam.h"
 #include "framework/AppDelegate.h"
 #include "framework/PlatformParamCache.h"
-#include "data/GameData.h"
-#include "data/StringResCache.h"
+#include "model/AccountCache.h"
 
 namespace {
 
@@ -28,34 +57,34 @@ void registerDataLoaders()
 {
     add(PlatformParamCache::sharedCache());        // 1 platform_params.xml
     add(StringResCache::sharedStringResCache());  // 2 stringsRes.xml
-    // 3 ServerInfoCache server_list.xml
-    // 4 AccountCache accounts.xml
-    // 5 ItemCache items.xml
+    add(ServerInfoCache::sharedServerInfoCache());  // 3 server_list.xml
+    add(AccountCache::sharedAccountCache());  // 4 accounts.xml
+    add(ItemCache::sharedItemCache());  // 5 items.xml
     add(GameData::sharedGameData());  // 6 gamedata.xml
-    // 7 Shop shop.xml
-    // 8 VIPCache vips.xml
-    // 9 ChatChannelCache chat_channels.xml
-    // 10 BanWordCache ban_words.xml
-    // 11 DailyRewardCache daily_rewards.xml
-    // 12 CampaignSkillCache campaign_skill.xml
-    // 13 GearCache gears.xml
-    // 14 GearCraftCache gear_crafts.xml
-    // 15 RandomNameCache random_name.xml
-    // 16 HeroSkillCache hero_skill.xml
-    // 17 HeroSkillGraphCache hero_skill_graph.xml
-    // 18 BuildingCache buildings.xml
-    // 19 ResearchCache researches.xml
-    // 20 TroopCache troops.xml
-    // 21 CampaignEnemyCache campaign_enemies.xml
-    // 22 CampaignCache campaigns.xml
-    // 23 ScrollCache scrolls.xml
-    // 24 BoostCache boosts.xml
-    // 25 ResearchGraphCache research_graph.xml
-    // 26 MapLairCache map_lair.xml
-    // 27 WonderParam wonder_params.xml
-    // 28 PrisonerParam prisoner_param.xml
-    // 29 FeatureUnlockCache feature_unlock.xml
-    // 30 QuestGroupCache quest.xml
-    // 31 HelpGroupCache help_groups.xml
-    // 32 EventCache events.xml
+    add(Shop::sharedShop());  // 7 shop.xml
+    add(VIPCache::sharedVIPCache());  // 8 vips.xml
+    add(ChatChannelCache::sharedChatChannelCache());  // 9 chat_channels.xml
+    add(BanWordCache::sharedBanWordCache());  // 10 ban_words.xml
+    add(DailyRewardCache::sharedDailyRewardCache());  // 11 daily_rewards.xml
+    add(CampaignSkillCache::sharedCampaignSkillCache());  // 12 campaign_skill.xml
+    add(GearCache::sharedGearCache());  // 13 gears.xml
+    add(GearCraftCache::sharedGearCraftCache());  // 14 gear_crafts.xml
+    add(RandomNameCache::sharedRandomNameCache());  // 15 random_name.xml
+    add(HeroSkillCache::sharedHeroSkillCache());  // 16 hero_skill.xml
+    add(HeroSkillGraphCache::sharedHeroSkillGraphCache());  // 17 hero_skill_graph.xml
+    add(BuildingCache::sharedBuildingCache());  // 18 buildings.xml
+    add(ResearchCache::sharedResearchCache());  // 19 researches.xml
+    add(TroopCache::sharedTroopCache());  // 20 troops.xml
+    add(CampaignEnemyCache::sharedCampaignEnemyCache());  // 21 campaign_enemies.xml
+    add(CampaignCache::sharedCampaignCache());  // 22 campaigns.xml
+    add(ScrollCache::sharedScrollCache());  // 23 scrolls.xml
+    add(BoostCache::sharedBoostCache());  // 24 boosts.xml
+    add(ResearchGraphCache::sharedResearchGraphCache());  // 25 research_graph.xml
+    add(MapLairCache::sharedMapLairCache());  // 26 map_lair.xml
+    add(WonderParam::sharedWonderParam());  // 27 wonder_params.xml
+    add(PrisonerParam::sharedPrisonerParam());  // 28 prisoner_param.xml
+    add(FeatureUnlockCache::sharedFeatureUnlockCache());  // 29 feature_unlock.xml
+    add(QuestGroupCache::sharedQuestGroupCache());  // 30 quest.xml
+    add(HelpGroupCache::sharedHelpGroupCache());  // 31 help_groups.xml
+    add(EventCache::sharedEventCache());  // 32 events.xml
 }

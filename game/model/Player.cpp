@@ -2,7 +2,20 @@
 
 #include <cstring>
 
+#include "core/CCArray.h"
+#include "core/CCDictionary.h"
+#include "core/CCString.h"
+#include "data/EffectData.h"
+#include "data/GameData.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
 #include "framework/Profile.h"
+#include "framework/net/MILongLong.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/Chat.h"
+#include "model/Hero.h"
+#include "model/ModelRead.h"
 
 namespace {
 
@@ -48,7 +61,306 @@ constexpr Property kDerivedKeys[] = {
     {"troop_defence", 801513},   {"troop_speed", 801514},
 };
 
+Player* s_sharedPlayer = nullptr;
+
+void releaseIfSet(CCObject* object)
+{
+    if (object != nullptr) object->release();
+}
+
 }  // namespace
+
+Player::Player()
+    : m_blockedPlayerIds(new CCArray()),
+      m_gears(new CCArray()),
+      m_gearCrafts(new CCArray()),
+      m_items(new CCDictionary()),
+      m_purchaseCounts(new CCDictionary()),
+      m_gemShopItems(new CCArray()),
+      m_campaigns(new CCArray()),
+      m_buildings(new CCArray()),
+      m_pendingOrders(new CCArray()),
+      m_boosts(new CCArray()),
+      m_researches(new CCArray()),
+      m_troops(new CCArray()),
+      m_bookmarks(new CCArray())
+{
+}
+
+Player::~Player()
+{
+    for (CCObject* owned : std::initializer_list<CCObject*>{
+             m_username, m_name, m_password, m_extraText, m_hero, m_blockedPlayerIds, m_latestChat1,
+             m_latestChat0, m_allianceName, m_gears, m_gearCrafts, m_items, m_purchaseCounts,
+             m_gemShopItems, m_campaigns, m_buildings, m_pendingOrders, m_boosts, m_researches,
+             m_troops, m_bookmarks, m_facebookId}) {
+        releaseIfSet(owned);
+    }
+}
+
+Player* Player::create()
+{
+    return new Player();
+}
+
+Player* Player::sharedPlayer()
+{
+    return s_sharedPlayer;
+}
+
+void Player::setSharedPlayer(Player* player)
+{
+    assignRetained(s_sharedPlayer, player);
+}
+
+void Player::setUsername(CCString* username)
+{
+    assignRetained(m_username, username);
+}
+
+void Player::setName(CCString* name)
+{
+    assignRetained(m_name, name);
+}
+
+void Player::setPassword(CCString* password)
+{
+    assignRetained(m_password, password);
+}
+
+void Player::setHero(Hero* hero)
+{
+    assignRetained(m_hero, hero);
+}
+
+void Player::setLatestChatChannel1(Chat* chat)
+{
+    assignRetained(m_latestChat1, chat);
+}
+
+void Player::setLatestChatChannel0(Chat* chat)
+{
+    assignRetained(m_latestChat0, chat);
+}
+
+void Player::setAllianceName(CCString* name)
+{
+    assignRetained(m_allianceName, name);
+}
+
+void Player::setFacebookId(CCString* id)
+{
+    assignRetained(m_facebookId, id);
+}
+
+bool Player::isBlocked(int64_t playerId) const
+{
+    for (unsigned int i = 0; i < m_blockedPlayerIds->count(); ++i) {
+        if (static_cast<MILongLong*>(m_blockedPlayerIds->objectAtIndex(i))->getValue() == playerId) return true;
+    }
+    return false;
+}
+
+void Player::addBlocked(int64_t playerId)
+{
+    if (!isBlocked(playerId)) m_blockedPlayerIds->addObject(MILongLong::create(playerId));
+}
+
+void Player::removeBlocked(int64_t playerId)
+{
+    for (unsigned int i = 0; i < m_blockedPlayerIds->count(); ++i) {
+        if (static_cast<MILongLong*>(m_blockedPlayerIds->objectAtIndex(i))->getValue() == playerId) {
+            m_blockedPlayerIds->removeObjectAtIndex(i);
+            return;
+        }
+    }
+}
+
+EffectData* Player::getBoost(int32_t effectType) const
+{
+    for (unsigned int i = 0; i < m_boosts->count(); ++i) {
+        auto* boost = static_cast<EffectData*>(m_boosts->objectAtIndex(i));
+        if (boost->getType() == effectType) return boost;
+    }
+    return nullptr;
+}
+
+void Player::addBoost(EffectData* boost)
+{
+    boost->retain();
+    if (EffectData* old = getBoost(boost->getType())) m_boosts->removeObject(old);
+    m_boosts->addObject(boost);
+    boost->release();
+}
+
+int32_t Player::getActiveBoostCount() const
+{
+    const int64_t now = currentTimeMillis();
+    int32_t active = 0;
+    for (unsigned int i = 0; i < m_boosts->count(); ++i) {
+        if (static_cast<EffectData*>(m_boosts->objectAtIndex(i))->getEndTime() > now) ++active;
+    }
+    return active;
+}
+
+int64_t Player::getWorkerResetRemainingTime() const
+{
+    const int64_t now = currentTimeMillis();
+    return m_workerResetTime > now ? m_workerResetTime - now : 0;
+}
+
+int64_t Player::getHealRemainingTime() const
+{
+    const int64_t now = currentTimeMillis();
+    return m_healEndTime > now ? m_healEndTime - now : 0;
+}
+
+int32_t Player::readPropertyUpdate(MISocketBuffer* buffer)
+{
+    const int32_t id = buffer->readInt32();
+    // Values are read whole before anything is set, so a cut record changes nothing.
+    int64_t wide = 0;
+    int32_t first = 0;
+    int32_t second = 0;
+    switch (id) {
+        case 800001:
+        case 800002:
+        case 800003:
+        case 800004:
+        case 800100:
+        case 800506:
+            wide = buffer->readInt64();
+            break;
+        case 800006:
+            first = buffer->readInt32();
+            wide = buffer->readInt64();
+            break;
+        case 800011:
+            first = buffer->readInt32();
+            second = buffer->readInt32();
+            break;
+        case 800000:
+        case 800012:
+        case 800020:
+        case 800021:
+        case 800022:
+        case 800023:
+        case 800501:
+        case 800502:
+        case 800505:
+        case 800507:
+        case 800508:
+            first = buffer->readInt32();
+            break;
+        default:
+            break;
+    }
+    if (!ModelRead::intact(buffer)) return -1;
+    const int64_t now = currentTimeMillis();
+    switch (id) {
+        case 800000: m_gold = first; break;
+        case 800001: m_food = wide; m_foodStamp = now; break;
+        case 800002: m_silver = wide; m_silverStamp = now; break;
+        case 800003: m_ore = wide; m_oreStamp = now; break;
+        case 800004: m_militia = wide; m_militiaStamp = now; break;
+        case 800006: m_energy = first; m_energyStamp = ModelRead::startTimeBefore(wide); break;
+        case 800011: m_baseTroopSize = first; m_troopSizeUpgrades = second; break;
+        case 800012: m_gearEssence = first; break;
+        case 800020: m_runeEssence = first; break;
+        case 800021: m_prestige = first; break;
+        case 800022: m_lairAttackTimes = first; break;
+        case 800023: m_honor = first; break;
+        case 800100: m_allianceLoyalty = wide; break;
+        case 800501: m_unreadMailCount = first; break;
+        case 800502: m_allianceBadgeCount = first; break;
+        case 800505: m_allianceHelpCount = first; break;
+        case 800506: m_allianceId = wide; break;
+        case 800507: m_armyBadgeCount = first; break;
+        case 800508: m_lairBadgeCount = first; break;
+        default: break;
+    }
+    return id;
+}
+
+bool Player::readSummaryHead(MISocketBuffer* buffer)
+{
+    m_playerId = buffer->readInt64();
+    buffer->readInt32();  // wonder title id
+    ModelRead::string(buffer, m_name);
+    ModelRead::string(buffer, m_extraText);
+    m_goldCharged = buffer->readInt32();
+    m_cityRow = buffer->readInt32();
+    m_cityColumn = buffer->readInt32();
+    return ModelRead::intact(buffer);
+}
+
+bool Player::readSummary(MISocketBuffer* buffer)
+{
+    if (!readSummaryHead(buffer)) return false;
+    Hero* hero = Hero::create();
+    hero->setId(buffer->readInt32());
+    hero->setLevel(buffer->readInt32());
+    hero->setCaptured(ModelRead::boolean(buffer));
+    setHero(hero);
+    hero->release();
+    return ModelRead::intact(buffer);
+}
+
+bool Player::readContactSummary(MISocketBuffer* buffer)
+{
+    if (!readSummary(buffer)) return false;
+    ModelRead::string(buffer, m_allianceName);
+    m_power = buffer->readInt64();
+    return ModelRead::intact(buffer);
+}
+
+bool Player::readAllianceMemberSummary(MISocketBuffer* buffer)
+{
+    if (!readSummary(buffer)) return false;
+    m_totalLoyalty = buffer->readInt64();
+    m_lastOnlineAgo = buffer->readInt64();
+    m_power = buffer->readInt64();
+    return ModelRead::intact(buffer);
+}
+
+bool Player::readMapPlayerSummary(MISocketBuffer* buffer)
+{
+    if (!readSummary(buffer)) return false;
+    ModelRead::string(buffer, m_allianceName);
+    m_power = buffer->readInt64();
+    const int64_t cooldown = buffer->readInt64();
+    m_attackCooldownEndTime = cooldown < 0 ? currentTimeMillis() : ModelRead::endTimeAfter(cooldown);
+    return ModelRead::intact(buffer);
+}
+
+namespace {
+
+Player* createRead(MISocketBuffer* buffer, bool (Player::*read)(MISocketBuffer*))
+{
+    Player* player = Player::create();
+    if (!(player->*read)(buffer)) {
+        player->release();
+        return nullptr;
+    }
+    return player;
+}
+
+}  // namespace
+
+Player* Player::createSummary(MISocketBuffer* buffer)
+{
+    return createRead(buffer, &Player::readSummary);
+}
+
+Player* Player::createContactSummary(MISocketBuffer* buffer)
+{
+    return createRead(buffer, &Player::readContactSummary);
+}
+
+Player* Player::createAllianceMemberSummary(MISocketBuffer* buffer)
+{
+    return createRead(buffer, &Player::readAllianceMemberSummary);
+}
 
 int32_t Player::getPropertyIdByName(const char* name)
 {
@@ -72,4 +384,72 @@ const char* Player::getPropertyKey(int32_t id)
         if (property.id == id) return property.name;
     }
     return "";
+}
+
+CCString* Player::getPropertyIconName(int32_t id)
+{
+    return safeFormatString("tag_%s.png", getPropertyKey(id));
+}
+
+CCString* Player::getPropertyDisplayName(int32_t id)
+{
+    return CCString::create(getString(getPropertyKey(id)));
+}
+
+int32_t Player::getEnergy() const
+{
+    GameData* data = GameData::sharedGameData();
+    const int32_t max = data->getEnergyMax();
+    if (max < m_energy) return m_energy;
+    const int64_t duration = data->getEnergyRestoreDuration();
+    const int64_t elapsed = currentTimeMillis() - m_energyStamp;
+    const int64_t gained = duration > 0 && elapsed > 0 ? elapsed / duration : 0;
+    return gained < static_cast<int64_t>(max) - m_energy ? static_cast<int32_t>(m_energy + gained) : max;
+}
+
+int64_t Player::getPropertyValue(int32_t id) const
+{
+    switch (id) {
+        case 800000: return m_gold;
+        case 800006: return getEnergy();
+        case 800011: return m_baseTroopSize;
+        case 800012: return m_gearEssence;
+        case 800020: return m_runeEssence;
+        case 800021: return m_prestige;
+        case 800022: return m_lairAttackTimes;
+        case 800023: return m_honor;
+        case 800100: return m_allianceLoyalty;
+        case 800101: return m_hero != nullptr ? m_hero->getExp() : 0;
+        case 800504: return m_hero != nullptr ? m_hero->getLevel() : 0;
+        case 801406: return m_stationedTroop;
+        default: return 0;
+    }
+}
+
+namespace {
+
+bool isRateRow(int32_t id)
+{
+    const int32_t group = id / 100;
+    const int32_t row = id % 100;
+    switch (group) {
+        case 8010: return row == 1 || row == 2 || (row >= 5 && row <= 11 && row != 7);
+        case 8011:
+        case 8012: return row == 1 || row == 2 || row == 4 || row == 5 || (row >= 7 && row <= 9);
+        case 8013: return row == 1 || row == 2 || row == 4 || row == 5 || (row >= 7 && row <= 10);
+        default: return false;
+    }
+}
+
+}  // namespace
+
+CCString* Player::getPropertyValueText(int32_t id) const
+{
+    const int64_t value = getPropertyValue(id);
+    const char* amount = formatAmount(value)->getCString();
+    if (isRateRow(id)) return safeFormatString(value < 0 ? "%s/h" : "+%s/h", amount);
+    if (id == 801004) return safeFormatString("-%s/h", amount);
+    if (id >= 801501 && id <= 801514)
+        return safeFormatString(value < 0 ? "%.1f%%" : "+%.1f%%", static_cast<double>(value) / 10);
+    return CCString::create(amount);
 }

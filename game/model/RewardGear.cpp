@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "core/CCLog.h"
+#include "framework/net/MISocketBuffer.h"
 #include "framework/MIXml.h"
 
 bool RewardGear::initWithXml(const TiXmlElement* element)
@@ -14,4 +15,12 @@ bool RewardGear::initWithXml(const TiXmlElement* element)
         return false;
     }
     return true;
+}
+
+bool RewardGear::readFromBuffer(MISocketBuffer* buffer)
+{
+    m_gearId = buffer->readInt32();
+    m_quality = buffer->readInt32();
+    m_runeId = buffer->readInt32();
+    return !buffer->isOverrun();
 }

@@ -10,6 +10,7 @@ public:
 
     // "gear_id", "quality" and "rune_id".
     bool initWithXml(const TiXmlElement* element) override;
+    bool readFromBuffer(MISocketBuffer* buffer) override;
     int64_t getAmount() const override { return 1; }
     int32_t getQuality() const override { return m_quality; }
 

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "core/CCLog.h"
+#include "framework/net/MISocketBuffer.h"
 #include "framework/MIXml.h"
 
 bool RewardGearCraft::initWithXml(const TiXmlElement* element)
@@ -13,4 +14,11 @@ bool RewardGearCraft::initWithXml(const TiXmlElement* element)
         return false;
     }
     return true;
+}
+
+bool RewardGearCraft::readFromBuffer(MISocketBuffer* buffer)
+{
+    m_gearCraftId = buffer->readInt32();
+    m_amount = buffer->readInt32();
+    return !buffer->isOverrun();
 }

@@ -10,6 +10,7 @@ public:
 
     // "gear_craft_id" and "amount".
     bool initWithXml(const TiXmlElement* element) override;
+    bool readFromBuffer(MISocketBuffer* buffer) override;
     int64_t getAmount() const override { return m_amount; }
     int32_t getQuality() const override { return 0; }
 

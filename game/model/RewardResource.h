@@ -10,6 +10,13 @@ public:
 
     // "status" (a property name; unknown names give -1) and "amount" (int64).
     bool initWithXml(const TiXmlElement* element) override;
+    // int32 property id, int64 amount.
+    bool readFromBuffer(MISocketBuffer* buffer) override;
+    // The property's display name and icon.
+    CCString* getName() const override;
+    CCString* getIconName() const override;
+    // The short amount for food, silver, ore and militia; every other property in full.
+    CCString* getAmountText() const override;
     int64_t getAmount() const override { return m_amount; }
     int32_t getQuality() const override { return -1; }
 

@@ -1,0 +1,91 @@
+#include "data/Building.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "core/CCArray.h"
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
+#include "data/BuildingCache.h"
+#include "data/BuildingLevel.h"
+#include "data/XmlAttributes.h"
+#include "framework/MIUtils.h"
+
+namespace {
+
+bool fail()
+{
+    CCLog("%s failed to init", "Buildings");
+    return false;
+}
+
+void releaseText(CCString* string)
+{
+    if (string != nullptr) string->release();
+}
+
+}  // namespace
+
+Building::Building() : m_gfxEffectParams(new CCArray()), m_levels(new CCArray()) {}
+
+Building::~Building()
+{
+    for (CCString* string : {m_name, m_shadowImage, m_image, m_nameImage, m_notBuildImage})
+        releaseText(string);
+    m_gfxEffectParams->release();
+    m_levels->release();
+}
+
+bool Building::initWithXml(const TiXmlElement* element)
+{
+    XmlAttributes attributes(element);
+    attributes.integer("id", &m_id)
+        .real("pos_x", &m_posX)
+        .real("pos_y", &m_posY)
+        .real("name_pos_y", &m_namePosY)
+        .real("not_build_name_pos_y", &m_notBuildNamePosY)
+        .real("not_build_image_pos_y", &m_notBuildImagePosY)
+        .integer("z_order", &m_zOrder)
+        .resource("name_res_id", &m_name)
+        .text("image", &m_image)
+        .text("name_image", &m_nameImage)
+        .text("shadow_image", &m_shadowImage)
+        .text("not_build_image", &m_notBuildImage)
+        .real("not_build_height", &m_notBuildHeight)
+        .integer("unlock_level", &m_unlockLevel);
+    if (!attributes.ok()) return fail();
+    // The "gfx_effect_param" children stay in the data; their reader is not part of the game yet.
+    for (const TiXmlElement* child = element->FirstChildElement("building_level"); child != nullptr;
+         child = child->NextSiblingElement("building_level")) {
+        auto* level = new BuildingLevel();
+        const bool read = level->initWithXml(child);
+        if (read) m_levels->addObject(level);
+        level->release();
+        if (!read) return fail();
+    }
+    return true;
+}
+
+const char* Building::getImageName() const
+{
+    return m_image != nullptr ? m_image->getCString() : "";
+}
+
+CCSize Building::getRelativeImageSize(CCNode* parent) const
+{
+    BuildingCache* cache = BuildingCache::sharedBuildingCache();
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(getImageName());
+    // The cache refuses a file whose tallest height is not positive.
+    if (texture == nullptr || cache->getImageHeightMax() <= 0) return CCSize(0, 0);
+    const float height = cache->getBuildHeightMax() * texture->getContentSize().height /
+                         static_cast<float>(cache->getImageHeightMax());
+    return CCSize(imageWidthRatio(getImageName(), height, parent), height);
+}
+
+Effect* Building::findEffectAtLevel(int32_t levelIndex, const Effect* effect) const
+{
+    return UpgradeLevel::findEffectAtLevel(m_levels, levelIndex, effect);
+}

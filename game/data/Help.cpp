@@ -1,0 +1,53 @@
+#include "data/Help.h"
+
+#include <cstring>
+
+#include "core/CCString.h"
+#include "data/DataXml.h"
+#include "data/HelpItemImage.h"
+#include "data/HelpItemText.h"
+#include "data/HelpItemTitle.h"
+#include "framework/MIXml.h"
+
+namespace {
+
+constexpr const char* kLogText = "Help";
+
+// Topic names come from data files and popups: only a plain name inside the search paths.
+bool isPlainName(const char* name)
+{
+    return name != nullptr && *name != '\0' && std::strchr(name, '/') == nullptr &&
+           std::strchr(name, '\\') == nullptr && std::strstr(name, "..") == nullptr;
+}
+
+}  // namespace
+
+Help::Help() : m_items(DataXml::newArray()) {}
+
+Help::~Help()
+{
+    DataXml::drop(&m_title);
+    m_items->release();
+}
+
+int Help::initWithFile(const char* fileName)
+{
+    if (!isPlainName(fileName)) return DataXml::failed(kLogText);
+    auto document = MIXml::readDocument(fileName);
+    TiXmlElement* root = MIXml::root(document.get());
+    if (root == nullptr || !DataXml::readText(root, "title", &m_title)) return DataXml::failed(kLogText);
+    for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        const char* kind = child->Value();
+        bool read = true;
+        if (std::strcmp(kind, "help_text") == 0) {
+            read = DataXml::appendRecord<HelpItemText>(child, m_items);
+        } else if (std::strcmp(kind, "help_title") == 0) {
+            read = DataXml::appendRecord<HelpItemTitle>(child, m_items);
+        } else if (std::strcmp(kind, "help_image") == 0) {
+            read = DataXml::appendRecord<HelpItemImage>(child, m_items);
+        }
+        if (!read) return DataXml::failed(kLogText);
+    }
+    return 1;
+}

@@ -1,0 +1,24 @@
+#include "data/HeroSkillCache.h"
+
+#include "data/DataRecords.h"
+#include "data/HeroSkill.h"
+
+HeroSkillCache::~HeroSkillCache()
+{
+    unload();
+}
+
+int HeroSkillCache::load()
+{
+    return DataRecords::load<HeroSkill>("hero_skill.xml", "hero_skill", "HeroSkill", &m_heroSkills);
+}
+
+void HeroSkillCache::unload()
+{
+    DataRecords::releaseArray(&m_heroSkills);
+}
+
+HeroSkill* HeroSkillCache::getHeroSkill(int32_t id) const
+{
+    return DataRecords::find<HeroSkill>(m_heroSkills, id);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/CCObject.h"
+
+class Item;
+
+// One item the player owns and how many.
+class ItemData : public CCObject
+{
+public:
+    // Retains the item (which may be null for an id the table does not know).
+    ItemData(Item* item, int32_t count);
+    ~ItemData() override;
+
+    virtual Item* getItem() const { return m_item; }
+    virtual int32_t getCount() const { return m_count; }
+    virtual void setCount(int32_t count) { m_count = count; }
+
+private:
+    Item* m_item;
+    int32_t m_count;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/CCObject.h"
+#include "framework/MICanLoad.h"
+
+class CCArray;
+class VIP;
+
+// The VIP levels of "vips.xml", level L at position L (counting from 1).
+class VIPCache : public CCObject, public MICanLoad
+{
+public:
+    static VIPCache* sharedVIPCache();
+    // Releases the shared instance (tests and teardown).
+    static void purgeSharedVIPCache();
+
+    // 0, logged as "VIP failed to init", when the file is missing or not XML (the levels are then
+    // kept as they were), or a level lacks an attribute, has a failing effect or is not the next
+    // level (the levels before it stay).
+    int load() override;
+    void unload() override;
+    // Null after unload.
+    virtual CCArray* getVips() const { return m_vips; }
+
+    // The highest level whose gold charged is at most the amount; null when none is.
+    VIP* getVIPForGoldCharged(int64_t amount) const;
+    // The gold charged of the level after the given one (of the first level when it is null);
+    // -1 at the top level or for a level the table does not have.
+    int32_t getNextVIPGoldCharged(const VIP* current) const;
+
+protected:
+    VIPCache();
+    ~VIPCache() override;
+
+private:
+    CCArray* m_vips;
+};

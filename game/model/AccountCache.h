@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/CCObject.h"
+#include "framework/MICanLoad.h"
+
+class Account;
+class CCArray;
+class ServerInfo;
+
+// The accounts that have logged in on this device and the current one, kept in "accounts.xml"
+// in the writable folder (owner-only, replaced whole through a temporary file).
+class AccountCache : public CCObject, public MICanLoad
+{
+public:
+    static AccountCache* sharedAccountCache();
+
+    // 1 when the file was read whole. A missing file, one that is not XML or an incomplete
+    // account ends the load with 0 (logged as "Account failed to init"), keeping the accounts
+    // read before it.
+    int load() override;
+    // Drops the accounts and the current account.
+    void unload() override;
+    // Writes every account; false, logged, when the file could not be replaced (the old one
+    // then stays as it was).
+    bool save();
+
+    virtual Account* getCurrentAccount() const { return m_currentAccount; }
+    virtual void setCurrentAccount(Account* account);
+    // Accounts, the most recently added first; null after unload.
+    virtual CCArray* getAccounts() const { return m_accounts; }
+    // The first account with that id, or null.
+    Account* getAccount(int32_t id) const;
+
+    static constexpr const char* kFileName = "accounts.xml";
+
+private:
+    AccountCache() = default;
+    ~AccountCache() override;
+
+    Account* m_currentAccount = nullptr;
+    CCArray* m_accounts = nullptr;
+};

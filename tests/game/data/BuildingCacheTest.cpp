@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/Building.h"
+#include "data/BuildingCache.h"
+#include "data/BuildingData.h"
+#include "data/BuildingLevel.h"
+#include "data/BuildingPrerequisite.h"
+#include "data/BuildingPrerequisiteGroup.h"
+#include "data/Cost.h"
+#include "data/Effect.h"
+#include "data/ResearchCache.h"
+#include "data/StringResCache.h"
+#include "engine.h"
+#include "framework/Profile.h"
+#include "framework/net/MISocketBuffer.h"
+#include "game/data/DataTestSupport.h"
+#include "game/data/FakePlayer.h"
+#include "game/data/XmlEdit.h"
+
+namespace {
+
+class BuildingCacheTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        ASSERT_EQ(ResearchCache::sharedResearchCache()->load(), 1);
+    }
+    void TearDown() override
+    {
+        BuildingCache::purgeSharedBuildingCache();
+        ResearchCache::purgeSharedResearchCache();
+        StringResCache::purgeSharedStringResCache();
+        Profile::purgeSharedProfile();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    static BuildingCache* cache() { return BuildingCache::sharedBuildingCache(); }
+
+    int loadBuildings(const std::string& xml)
+    {
+        bundle.download("buildings.xml", xml);
+        return cache()->load();
+    }
+
+    static Building* building(int32_t id) { return cache()->getBuilding(id); }
+
+    static BuildingLevel* level(int32_t id, unsigned int index)
+    {
+        return static_cast<BuildingLevel*>(building(id)->getLevels()->objectAtIndex(index));
+    }
+
+    static BuildingPrerequisiteGroup* group(BuildingLevel* level, unsigned int index)
+    {
+        return static_cast<BuildingPrerequisiteGroup*>(level->getPrerequisiteGroups()->objectAtIndex(index));
+    }
+
+    static std::vector<int32_t> groupNumbers(BuildingLevel* level)
+    {
+        std::vector<int32_t> numbers;
+        for (unsigned int i = 0; i < level->getPrerequisiteGroups()->count(); ++i)
+            numbers.push_back(group(level, i)->getGroup());
+        return numbers;
+    }
+
+    // Every building's id, name, level numbers and each level's cost, effect and group counts.
+    static std::string snapshot()
+    {
+        std::string s;
+        CCArray* buildings = cache()->getBuildings();
+        if (buildings == nullptr) return "none";
+        for (unsigned int b = 0; b < buildings->count(); ++b) {
+            auto* building = static_cast<Building*>(buildings->objectAtIndex(b));
+            s += std::to_string(building->getId()) + building->getName()->getCString() + "[";
+            for (unsigned int l = 0; l < building->getLevels()->count(); ++l) {
+                auto* entry = static_cast<BuildingLevel*>(building->getLevels()->objectAtIndex(l));
+                s += std::to_string(entry->getLevel()) + ":" + std::to_string(entry->getDuration()) + "/" +
+                     std::to_string(entry->getCosts()->count()) + "/" +
+                     std::to_string(entry->getEffects()->count()) + "/" +
+                     std::to_string(entry->getPrerequisiteGroups()->count()) + " ";
+            }
+            s += "]";
+        }
+        return s;
+    }
+
+    SampleBundle bundle;
+    const std::string sample = SampleBundle::sampleFile("buildings.xml");
+};
+
+// A buffer holding the id and level big-endian, written byte by byte.
+MISocketBuffer* buildingBytes(int32_t id, int32_t level)
+{
+    auto* buffer = new MISocketBuffer(64);
+    for (int32_t value : {id, level}) {
+        const auto bits = static_cast<uint32_t>(value);
+        const unsigned char bytes[4] = {
+            static_cast<unsigned char>(bits >> 24), static_cast<unsigned char>(bits >> 16),
+            static_cast<unsigned char>(bits >> 8), static_cast<unsigned char>(bits)};
+        buffer->writeBytes(bytes, 4);
+    }
+    return buffer;
+}
+
+}  // namespace
+
+TEST_F(BuildingCacheTest, TheSampleBuildings)
+{
+    ASSERT_EQ(cache()->load(), 1);
+    EXPECT_FLOAT_EQ(cache()->getNameBgHeight(), 0.035f);
+    EXPECT_FLOAT_EQ(cache()->getBuildHeightMax(), 0.3f);
+    EXPECT_EQ(cache()->getImageHeightMax(), 256);
+    EXPECT_EQ(cache()->getSoldierZOrder(), 6);
+    EXPECT_EQ(cache()->getFoodProductionEachFarmerPerHour(), 120);
+    EXPECT_EQ(cache()->getMilitiaProductionEachOfficerEveryTenHour(), 25);
+    EXPECT_EQ(cache()->getCasinoChipCapacity(), 100);
+    EXPECT_EQ(cache()->getWorkerResetCostFactor(), 3600000);
+    EXPECT_EQ(cache()->getWorkerResetCost(), 10);
+
+    ASSERT_EQ(cache()->getBuildings()->count(), 10u);
+    for (int32_t id = 0; id < 10; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(building(id), nullptr);
+        EXPECT_EQ(building(id)->getLevels()->count(), 3u);
+        EXPECT_STRNE(building(id)->getName()->getCString(), "");
+    }
+    Building* stronghold = building(0);
+    EXPECT_STREQ(stronghold->getName()->getCString(), "Stronghold");
+    EXPECT_STREQ(stronghold->getImageName(), "stronghold.png");
+    EXPECT_STREQ(stronghold->getNotBuildImage()->getCString(), "empty_lot.png");
+    EXPECT_FLOAT_EQ(stronghold->getPosY(), 0.62f);
+    EXPECT_EQ(stronghold->getZOrder(), 5);
+    EXPECT_EQ(level(0, 1)->getDuration(), 480000);
+    ASSERT_EQ(level(0, 1)->getCosts()->count(), 3u);
+    auto* ore = static_cast<Cost*>(level(0, 1)->getCosts()->objectAtIndex(2));
+    EXPECT_EQ(ore->getId(), 800003);
+    EXPECT_EQ(ore->getAmount(), 800);
+    EXPECT_EQ(building(99), nullptr);
+
+    // The barracks' top level: the stronghold, and either the academy or the knights' research.
+    BuildingLevel* barracks = level(5, 2);
+    ASSERT_EQ(groupNumbers(barracks), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(group(barracks, 0)->getText(), "Stronghold Lv3");
+    EXPECT_EQ(group(barracks, 1)->getText(), "Academy Lv2/Knighthood Lv1");
+
+    // Loading again gives the same records; the old ones are let go.
+    const std::string first = snapshot();
+    stronghold->retain();
+    ASSERT_EQ(cache()->load(), 1);
+    EXPECT_EQ(snapshot(), first);
+    EXPECT_NE(building(0), stronghold);
+    EXPECT_EQ(stronghold->retainCount(), 1u);
+    stronghold->release();
+}
+
+TEST_F(BuildingCacheTest, OneMetMemberSatisfiesAGroupAndEveryGroupMustBeMet)
+{
+    ASSERT_EQ(cache()->load(), 1);
+    BuildingLevel* barracks = level(5, 2);
+    struct Case
+    {
+        int32_t stronghold, academy, knighthood;
+        bool first, second;
+    };
+    const Case cases[] = {
+        {3, 2, 0, true, true},  {3, 0, 1, true, true},   {3, 1, 0, true, false},
+        {2, 5, 5, false, true}, {0, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stronghold) + "," + std::to_string(c.academy) + "," +
+                     std::to_string(c.knighthood));
+        FakePlayer player;
+        player.buildings = {{0, c.stronghold}, {2, c.academy}};
+        player.researches = {{102, c.knighthood}};
+        EXPECT_EQ(group(barracks, 0)->isSatisfied(player), c.first);
+        EXPECT_EQ(group(barracks, 1)->isSatisfied(player), c.second);
+    }
+}
+
+TEST_F(BuildingCacheTest, PrerequisitesJoinTheGroupOfTheirNumberInOrderOfFirstAppearance)
+{
+    const std::string levelXml =
+        "<building_level level=\"1\" duration=\"1000\">"
+        "<prerequisite type=\"build_level\" param=\"0\" sub_param=\"2\" group=\"5\"/>"
+        "<prerequisite type=\"research_level\" param=\"101\" sub_param=\"1\" group=\"2\"/>"
+        "<prerequisite type=\"build_level\" param=\"2\" sub_param=\"3\" group=\"5\"/>"
+        "<prerequisite type=\"guild_level\" param=\"7\" sub_param=\"1\" group=\"9\"/>";
+    const std::string xml =
+        XmlEdit::replaceFirst(sample, "<building_level level=\"1\" duration=\"120000\">", levelXml);
+    CapturedLog log;
+    ASSERT_EQ(loadBuildings(xml), 1);
+    EXPECT_NE(log.take().find("wrong building prerequisite type: guild_level"), std::string::npos);
+
+    BuildingLevel* first = level(0, 0);
+    ASSERT_EQ(groupNumbers(first), (std::vector<int32_t>{5, 2, 9}));
+    EXPECT_EQ(group(first, 0)->getPrerequisites()->count(), 2u);
+    EXPECT_EQ(group(first, 0)->getText(), "Stronghold Lv2/Academy Lv3");
+    EXPECT_EQ(group(first, 1)->getText(), "Warrior Drill Lv1");
+
+    // The unknown kind is kept, shows nothing and is never met.
+    auto* unknown = static_cast<BuildingPrerequisite*>(group(first, 2)->getPrerequisites()->objectAtIndex(0));
+    EXPECT_EQ(unknown->getType(), -1);
+    EXPECT_EQ(unknown->getParam(), 7);
+    EXPECT_EQ(unknown->getText(), "");
+    FakePlayer everything;
+    for (int32_t id = 0; id < 1000; ++id) everything.buildings[id] = everything.researches[id] = 99;
+    EXPECT_FALSE(unknown->isSatisfied(everything));
+    EXPECT_FALSE(group(first, 2)->isSatisfied(everything));
+    EXPECT_TRUE(group(first, 0)->isSatisfied(everything));
+
+    // A prerequisite naming a building or research the tables lack shows an empty name.
+    const std::string unknownIds =
+        XmlEdit::setAttribute(XmlEdit::setAttribute(xml, "<prerequisite type=\"build_level\"", "param", "77"),
+                              "\"research_level\"", "param", "888");
+    ASSERT_EQ(loadBuildings(unknownIds), 1);
+    EXPECT_EQ(group(level(0, 0), 0)->getText(), " Lv2/Academy Lv3");
+    EXPECT_EQ(group(level(0, 0), 1)->getText(), " Lv1");
+}
+
+TEST_F(BuildingCacheTest, AMissingAttributeFailsTheLoadAndKeepsTheRecordsBeforeIt)
+{
+    struct Case
+    {
+        const char* anchor;
+        const char* name;
+        size_t kept;
+    };
+    // Anchors: the root, the third building, its second level, and a prerequisite of it.
+    const Case cases[] = {
+        {"<buildings", "name_bg_height", 0},
+        {"<buildings", "soldier_z_order", 0},
+        {"<buildings", "worker_reset_cost", 0},
+        {"<building id=\"2\"", "id", 2},
+        {"<building id=\"2\"", "pos_y", 2},
+        {"<building id=\"2\"", "name_res_id", 2},
+        {"<building id=\"2\"", "unlock_level", 2},
+        {"<building id=\"2\"", "not_build_height", 2},
+        {"<building id=\"2\"", "duration", 2},
+        {"<building id=\"5\"", "group", 5},
+        {"<building id=\"5\"", "sub_param", 5},
+        {"<effect type=\"research_duration_reduction\"", "sub_param", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.anchor) + " " + c.name);
+        CapturedLog log;
+        EXPECT_EQ(loadBuildings(XmlEdit::dropAttribute(sample, c.anchor, c.name)), 0);
+        EXPECT_NE(log.take().find("Buildings failed to init"), std::string::npos);
+        ASSERT_NE(cache()->getBuildings(), nullptr);
+        EXPECT_EQ(cache()->getBuildings()->count(), c.kept);
+    }
+}
+
+TEST_F(BuildingCacheTest, BadFilesKeepTheBuildingsAndBadNumbersReadAsZero)
+{
+    ASSERT_EQ(cache()->load(), 1);
+    const std::string loaded = snapshot();
+    for (const std::string& bad : {std::string(), std::string("<?xml version=\"1.0\"?>"),
+                                   sample.substr(0, sample.size() / 2), std::string("\xff\xfe<buildings")}) {
+        SCOPED_TRACE(bad.substr(0, 30));
+        EXPECT_EQ(loadBuildings(bad), 0);
+        EXPECT_EQ(snapshot(), loaded);
+    }
+
+    // Both values divide something: zero or less refuses the file.
+    for (const char* name : {"image_height_max", "worker_reset_cost_factor"}) {
+        for (const char* value : {"0", "-5", "x"}) {
+            SCOPED_TRACE(std::string(name) + "=" + value);
+            EXPECT_EQ(loadBuildings(XmlEdit::setAttribute(sample, "<buildings", name, value)), 0);
+            EXPECT_EQ(cache()->getBuildings()->count(), 0u);
+        }
+    }
+
+    std::string numbers = XmlEdit::setAttribute(sample, "<building id=\"3\"", "pos_x", "left");
+    numbers = XmlEdit::setAttribute(numbers, "<building id=\"3\"", "z_order", "99999999999");
+    numbers = XmlEdit::setAttribute(numbers, "<building id=\"3\"", "duration", "12x");
+    numbers = XmlEdit::setAttribute(numbers, "<building id=\"4\"", "not_build_height", "1e999");
+    ASSERT_EQ(loadBuildings(numbers), 1);
+    EXPECT_EQ(building(3)->getPosX(), 0.0f);
+    EXPECT_EQ(building(3)->getZOrder(), 0);
+    EXPECT_EQ(level(3, 0)->getDuration(), 0);
+    EXPECT_EQ(building(4)->getNotBuildHeight(), 0.0f);
+}
+
+TEST_F(BuildingCacheTest, ThePlayersBuildingReadsItsRecordAndStaysWithinItsLevels)
+{
+    ASSERT_EQ(cache()->load(), 1);
+    struct Case
+    {
+        int32_t id, level;
+        bool hasBuilding;
+        int32_t currentLevel;  // 0 for none
+    };
+    const Case cases[] = {
+        {5, 1, true, 1},  {5, 3, true, 3},         {5, 0, true, 0},         {5, 4, true, 0},
+        {5, -1, true, 0}, {5, INT32_MIN, true, 0}, {5, INT32_MAX, true, 0}, {42, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.level));
+        MISocketBuffer* buffer = buildingBytes(c.id, c.level);
+        auto* data = new BuildingData();
+        data->readFromBuffer(buffer);
+        EXPECT_EQ(data->getBuilding() != nullptr, c.hasBuilding);
+        EXPECT_EQ(data->getLevel(), c.level);
+        BuildingLevel* current = data->getCurrentLevel();
+        EXPECT_EQ(current != nullptr ? current->getLevel() : 0, c.currentLevel);
+        if (!c.hasBuilding) {
+            EXPECT_FALSE(data->canBuildFirstLevel(FakePlayer()));
+            EXPECT_EQ(data->getBuildPrerequisiteText(), "");
+        }
+        data->release();
+        buffer->release();
+    }
+
+    // The effect of the same type at a level, for the level-up popup.
+    Building* wall = building(7);
+    auto* defence = static_cast<Effect*>(level(7, 2)->getEffects()->objectAtIndex(1));
+    for (int32_t index : {-1, 3, 1000}) EXPECT_EQ(wall->findEffectAtLevel(index, defence), nullptr);
+    ASSERT_NE(wall->findEffectAtLevel(0, defence), nullptr);
+    EXPECT_EQ(wall->findEffectAtLevel(0, defence)->getParam(), 10);
+    auto* academyEffect = static_cast<Effect*>(level(2, 0)->getEffects()->objectAtIndex(0));
+    EXPECT_EQ(wall->findEffectAtLevel(0, academyEffect), nullptr);
+}
+
+TEST_F(BuildingCacheTest, TheFirstLevelLooksOnlyAtBuildingPrerequisites)
+{
+    // The barracks' first level needs the stronghold; give it a research prerequisite as well.
+    const std::string xml = XmlEdit::replaceFirst(
+        sample, "<prerequisite type=\"build_level\" param=\"0\" sub_param=\"1\" group=\"1\"/>",
+        "<prerequisite type=\"research_level\" param=\"101\" sub_param=\"3\" group=\"0\"/>"
+        "<prerequisite type=\"build_level\" param=\"0\" sub_param=\"1\" group=\"1\"/>");
+    ASSERT_EQ(loadBuildings(xml), 1);
+    auto* barracks = new BuildingData();
+    MISocketBuffer* buffer = buildingBytes(5, 0);
+    barracks->readFromBuffer(buffer);
+    FakePlayer player;
+    EXPECT_FALSE(barracks->canBuildFirstLevel(player));
+    player.buildings[0] = 1;
+    EXPECT_TRUE(barracks->canBuildFirstLevel(player));
+    EXPECT_EQ(barracks->getBuildPrerequisiteText(), "Requires Stronghold Lv1");
+
+    auto* mine = new BuildingData();
+    MISocketBuffer* mineBuffer = buildingBytes(1, 0);
+    mine->readFromBuffer(mineBuffer);
+    EXPECT_TRUE(mine->canBuildFirstLevel(FakePlayer()));
+    EXPECT_EQ(mine->getBuildPrerequisiteText(), "");
+
+    // A downloaded text that asks for other values than the name and level is shown as it stands.
+    bundle.download("stringsRes.xml",
+                    "<strings><string name=\"build_building_prerequisite\">%n%s needs %s</string></strings>");
+    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+    EXPECT_EQ(barracks->getBuildPrerequisiteText(), "%n%s needs %s");
+
+    for (CCObject* object : {static_cast<CCObject*>(barracks), static_cast<CCObject*>(buffer),
+                             static_cast<CCObject*>(mine), static_cast<CCObject*>(mineBuffer)})
+        object->release();
+}
+
+TEST_F(BuildingCacheTest, WorkerKindsAndLookupsBeforeLoading)
+{
+    EXPECT_EQ(cache()->getBuildings(), nullptr);
+    EXPECT_EQ(building(0), nullptr);
+    const std::pair<int32_t, const char*> kinds[] = {
+        {1, "Miner"}, {3, "Merchant"}, {4, "Farmer"}, {9, "Officer"}, {2, ""}, {0, ""}, {-1, ""}};
+    for (const auto& [id, name] : kinds) EXPECT_STREQ(getWorkerKindName(id), name) << id;
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/PrisonerParam.h"
+#include "data/PrisonerPrestigeLevel.h"
+#include "data/StringResCache.h"
+#include "engine.h"
+#include "game/data/CacheTestSupport.h"
+#include "game/data/DataTestSupport.h"
+
+namespace {
+
+class PrisonerParamTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        PrisonerParam::purgeSharedPrisonerParam();
+        StringResCache::purgeSharedStringResCache();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    static PrisonerParam* param() { return PrisonerParam::sharedPrisonerParam(); }
+
+    // The totals of the levels.
+    static std::vector<int> totals()
+    {
+        std::vector<int> result;
+        CCArray* levels = param()->getPrestigeLevels();
+        for (unsigned int i = 0; levels != nullptr && i < levels->count(); ++i)
+            result.push_back(
+                static_cast<PrisonerPrestigeLevel*>(levels->objectAtIndex(i))->getPrestigeRequirement());
+        return result;
+    }
+
+    static int levelOf(PrisonerPrestigeLevel* level) { return level != nullptr ? level->getLevel() : 0; }
+
+    static std::string level(int number, const std::string& requirement)
+    {
+        return "<prestige_level name_res_id=\"n\" image=\"p.png\" level=\"" + std::to_string(number) +
+               "\" prestige_requirement=\"" + requirement + "\"/>";
+    }
+
+    static const std::string kRoot;
+};
+
+const std::string PrisonerParamTest::kRoot =
+    "execute_time_base=\"1000\" escape_time=\"2000\" captured_troop_size_ratio_penalty=\"300\" "
+    "rescue_cost_denominator=\"7\"";
+
+}  // namespace
+
+TEST_F(PrisonerParamTest, TheSampleConstantsAndCumulativeLevels)
+{
+    SampleBundle bundle;
+    EXPECT_EQ(param()->getPrestigeLevels(), nullptr);
+    EXPECT_EQ(param()->getPrestigeLevel(500), nullptr);
+    EXPECT_EQ(param()->getNextPrestigeLevel(500), nullptr);
+    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+    ASSERT_EQ(param()->load(), 1);
+    EXPECT_EQ(param()->getExecuteTimeBase(), 86400000);
+    EXPECT_EQ(param()->getEscapeTime(), 259200000);
+    EXPECT_EQ(param()->getCapturedTroopSizeRatioPenalty(), 200);
+    EXPECT_EQ(param()->getRescueCostDenominator(), 10);
+    EXPECT_EQ(totals(), (std::vector<int>{0, 100, 250}));
+    PrisonerPrestigeLevel* baron = param()->getPrestigeLevel(249);
+    ASSERT_NE(baron, nullptr);
+    EXPECT_STREQ(baron->getName()->getCString(), "Baron");
+    EXPECT_STREQ(baron->getImage()->getCString(), "prestige_2.png");
+    EXPECT_EQ(baron->getEffects()->count(), 2u);
+
+    ASSERT_EQ(param()->load(), 1);
+    EXPECT_EQ(totals(), (std::vector<int>{0, 100, 250}));
+}
+
+TEST_F(PrisonerParamTest, TheLevelReachedAndTheNextOne)
+{
+    GameFolders folders;
+    ASSERT_EQ(loadFrom(folders, "prisoner_param.xml",
+                       dataFile("prisoner_param", level(1, "10") + level(2, "100") + level(3, "150"), kRoot),
+                       param()),
+              1);
+    EXPECT_EQ(totals(), (std::vector<int>{10, 110, 260}));
+    struct Case
+    {
+        int prestige;
+        int reached;  // 0: none
+        int next;     // 0: none
+    };
+    // Below the first total no level is reached, and its effects do not count; the first is next.
+    const Case cases[] = {{-5, 0, 1},  {0, 0, 1},   {9, 0, 1},   {10, 1, 2},        {109, 1, 2},
+                          {110, 2, 3}, {259, 2, 3}, {260, 3, 0}, {2147483647, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prestige);
+        EXPECT_EQ(levelOf(param()->getPrestigeLevel(c.prestige)), c.reached);
+        EXPECT_EQ(levelOf(param()->getNextPrestigeLevel(c.prestige)), c.next);
+    }
+
+    // Level numbers that do not match their places are not used as indices.
+    ASSERT_EQ(loadFrom(folders, "prisoner_param.xml",
+                       dataFile("prisoner_param", level(40, "0") + level(-3, "5"), kRoot), param()),
+              1);
+    EXPECT_EQ(levelOf(param()->getNextPrestigeLevel(0)), -3);
+    EXPECT_EQ(param()->getNextPrestigeLevel(5), nullptr);
+
+    ASSERT_EQ(loadFrom(folders, "prisoner_param.xml", dataFile("prisoner_param", "", kRoot), param()), 1);
+    EXPECT_EQ(param()->getPrestigeLevel(0), nullptr);
+    EXPECT_EQ(param()->getNextPrestigeLevel(0), nullptr);
+}
+
+TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
+{
+    GameFolders folders;
+    const std::string good = dataFile("prisoner_param", level(1, "0") + level(2, "50"), kRoot);
+    ASSERT_EQ(loadFrom(folders, "prisoner_param.xml", good, param()), 1);
+
+    // A root attribute left out, or a divisor that would divide by zero or give negative prices.
+    std::vector<std::string> roots;
+    for (const auto& [name, cut] : withoutEachAttribute("<x " + kRoot + ">"))
+        roots.push_back(cut.substr(3, cut.size() - 4));
+    ASSERT_EQ(roots.size(), 4u);
+    for (const char* divisor : {"0", "-2", "zero"}) {
+        std::string root = kRoot;
+        root.replace(root.find("\"7\""), 3, std::string("\"") + divisor + "\"");
+        roots.push_back(root);
+    }
+    for (const std::string& root : roots) {
+        SCOPED_TRACE(root);
+        CapturedLog log;
+        EXPECT_EQ(loadFrom(folders, "prisoner_param.xml", dataFile("prisoner_param", level(1, "900"), root),
+                           param()),
+                  0);
+        EXPECT_NE(log.take().find("PrisonerParam failed to init"), std::string::npos);
+        EXPECT_EQ(param()->getRescueCostDenominator(), 7);
+        EXPECT_EQ(totals(), (std::vector<int>{0, 50}));
+    }
+
+    std::vector<std::string> seconds;
+    for (const auto& [name, cut] : withoutEachAttribute(level(2, "5"))) seconds.push_back(cut);
+    seconds.push_back(level(2, "-1"));
+    seconds.push_back(level(2, "2147483647"));
+    seconds.push_back(
+        "<prestige_level name_res_id=\"n\" image=\"p\" level=\"2\" "
+        "prestige_requirement=\"1\"><effect/></prestige_level>");
+    for (const std::string& second : seconds) {
+        SCOPED_TRACE(second);
+        CapturedLog log;
+        EXPECT_EQ(
+            loadFrom(folders, "prisoner_param.xml",
+                     dataFile("prisoner_param", level(1, "3") + second + level(3, "1"), kRoot), param()),
+            0);
+        EXPECT_NE(log.take().find("PrisonerParam failed to init"), std::string::npos);
+        EXPECT_EQ(totals(), (std::vector<int>{3}));
+    }
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tinyxml.h>
+
+#include <string>
+
+#include "game/data/DataTestSupport.h"
+#include "core/CCPoolManager.h"
+#include "engine.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+
+namespace {
+
+class AccountCacheTest : public testing::Test
+{
+protected:
+    ~AccountCacheTest() override
+    {
+        cache()->unload();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    static AccountCache* cache() { return AccountCache::sharedAccountCache(); }
+    std::string filePath() const { return bundle.home.file("data/brennmar/accounts.xml"); }
+
+    static Account* addAccount(int id, int server, const char* user, const char* password)
+    {
+        Account* account = Account::create();
+        account->setId(id);
+        account->setServerId(server);
+        account->setUsername(CCString::create(user));
+        account->setPassword(CCString::create(password));
+        cache()->getAccounts()->addObject(account);
+        return account;
+    }
+
+    SampleBundle bundle;
+};
+
+TEST_F(AccountCacheTest, AccountsSurviveASaveAndALoad)
+{
+    EXPECT_EQ(cache()->load(), 0);  // no file yet
+    ASSERT_NE(cache()->getAccounts(), nullptr);
+    EXPECT_EQ(cache()->getAccounts()->count(), 0u);
+
+    Account* first = addAccount(4, 12, "alice", "pa<ss>&\"word");
+    first->setFacebookId(CCString::create("fb-77"));
+    first->setGameRated(1);
+    Account* second = addAccount(1, 3, "bob", "");
+    second->setGameShared(1);
+    second->addShownTip(100001);  // saves at once
+    second->addShownTip(400007);
+    second->addShownTip(100001);  // known: nothing changes
+    cache()->setCurrentAccount(second);
+    ASSERT_TRUE(cache()->save());
+
+    // Owner-only, and no temporary file left beside it.
+    struct stat info {};
+    ASSERT_EQ(stat(filePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(TemporaryFolder::entries(bundle.home.file("data/brennmar/")).size(), 1u);
+
+    cache()->unload();
+    ASSERT_EQ(cache()->load(), 1);
+    CCArray* accounts = cache()->getAccounts();
+    ASSERT_EQ(accounts->count(), 2u);
+    auto* a = static_cast<Account*>(accounts->objectAtIndex(0));
+    auto* b = static_cast<Account*>(accounts->objectAtIndex(1));
+    EXPECT_EQ(a->getId(), 4);
+    EXPECT_EQ(a->getServerId(), 12);
+    EXPECT_STREQ(a->getUsername()->getCString(), "alice");
+    EXPECT_STREQ(a->getPassword()->getCString(), "pa<ss>&\"word");
+    EXPECT_STREQ(a->getFacebookId()->getCString(), "fb-77");
+    EXPECT_EQ(a->isGameRated(), 1);
+    EXPECT_EQ(a->isGameShared(), 0);
+    EXPECT_EQ(a->getShownTipsString(), "");
+    EXPECT_EQ(b->getId(), 1);
+    EXPECT_STREQ(b->getFacebookId()->getCString(), "");
+    EXPECT_EQ(b->isGameShared(), 1);
+    EXPECT_EQ(b->getShownTipsString(), "100001,400007");
+    EXPECT_TRUE(b->isTipShown(400007));
+    EXPECT_FALSE(b->isTipShown(100002));
+    EXPECT_EQ(cache()->getCurrentAccount(), b);
+    EXPECT_EQ(cache()->getAccount(4), a);
+    EXPECT_EQ(cache()->getAccount(5), nullptr);
+}
+
+TEST_F(AccountCacheTest, AFileWrittenTheOldWayStillLoads)
+{
+    // World-readable, attributes as the file has always had them, tips that do not parse.
+    bundle.download("accounts.xml",
+                    "<accounts current_acount_id=\"9\">"
+                    "<account id=\"2\" server_id=\"5\" username=\"u\" password=\"p\" facebook_id=\"\" "
+                    "is_game_rated=\"0\" is_game_shared=\"1\" feature_shown_tips=\"3,x,,200001\"/>"
+                    "<other id=\"1\"/>"
+                    "</accounts>");
+    ASSERT_EQ(cache()->load(), 1);
+    ASSERT_EQ(cache()->getAccounts()->count(), 1u);
+    auto* account = static_cast<Account*>(cache()->getAccounts()->objectAtIndex(0));
+    EXPECT_EQ(account->getShownTipsString(), "3,-1,-1,200001");
+    EXPECT_EQ(cache()->getCurrentAccount(), nullptr);  // no account 9
+}
+
+TEST_F(AccountCacheTest, BrokenFilesLoadWhatTheyCanAndAreNotOverwritten)
+{
+    const std::string good =
+        "<account id=\"1\" server_id=\"5\" username=\"u\" password=\"p\" facebook_id=\"\" "
+        "is_game_rated=\"0\" is_game_shared=\"0\" feature_shown_tips=\"\"/>";
+    struct Case
+    {
+        std::string file;
+        size_t accounts;
+    };
+    const Case cases[] = {
+        {"not xml at all <<<", 0},
+        {"<accounts current_acount_id=\"1\">" + good, 0},  // cut short
+        {"", 0},
+        // The third account lacks its password: the first two stay, the load fails.
+        {"<accounts current_acount_id=\"1\">" + good + good +
+             "<account id=\"3\" server_id=\"5\" username=\"u\" facebook_id=\"\" is_game_rated=\"0\" "
+             "is_game_shared=\"0\" feature_shown_tips=\"\"/>" + good + "</accounts>",
+         2},
+        {"<accounts><account id=\"x\" server_id=\"5\" username=\"u\" password=\"p\" facebook_id=\"\" "
+         "is_game_rated=\"0\" is_game_shared=\"0\" feature_shown_tips=\"\"/></accounts>",
+         0},
+    };
+    for (const Case& c : cases) {
+        bundle.download("accounts.xml", c.file);
+        CapturedLog log;
+        EXPECT_EQ(cache()->load(), 0) << c.file;
+        EXPECT_NE(log.take().find("Account failed to init"), std::string::npos) << c.file;
+        EXPECT_EQ(cache()->getAccounts()->count(), c.accounts) << c.file;
+        EXPECT_EQ(cache()->getCurrentAccount(), nullptr);
+        EXPECT_EQ(TemporaryFolder::read(filePath()), c.file);
+    }
+}
+
+TEST_F(AccountCacheTest, SaveReportsAFailure)
+{
+    cache()->load();
+    addAccount(1, 1, "u", "secret-password");
+    // Something that is not a file stands where the accounts go, so the rename cannot replace it.
+    bundle.home.makeFolder("data/brennmar/accounts.xml/");
+    CapturedLog log;
+    EXPECT_FALSE(cache()->save());
+    const std::string logged = log.take();
+    EXPECT_NE(logged.find("cannot save the accounts"), std::string::npos);
+    EXPECT_EQ(logged.find("secret"), std::string::npos);
+    // The temporary file is gone again.
+    EXPECT_EQ(TemporaryFolder::entries(bundle.home.file("data/brennmar/")).size(), 1u);
+}
+
+}  // namespace
