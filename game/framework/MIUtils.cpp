@@ -10,6 +10,7 @@
 #include "core/CCString.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
+#include "data/MD5.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MISprite.h"
@@ -278,6 +279,17 @@ unsigned char* readFileData(const char* path, const char* mode, unsigned long* s
     return data;
 }
 
+MD5* md5OfFile(const char* path)
+{
+    unsigned long size = 0;
+    unsigned char* data = readFileData(path, "rb", &size);
+    if (data == nullptr) return nullptr;
+    auto* digest = new MD5();
+    digest->update(data, size);
+    delete[] data;
+    return digest;
+}
+
 CCAnimate* createFrameAnimate(const char* nameFormat, int count, float delayPerFrame)
 {
     return frameAnimate(nameFormat, count, delayPerFrame, false);
@@ -317,6 +329,14 @@ CCRect relativeRect(float x, float y, float w, float h, CCNode* parent)
 CCRect relativeRectFromRect(const CCRect& rect, CCNode* parent)
 {
     return relativeRect(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, parent);
+}
+
+void coverRelativeRect(CCNode* node, const CCRect& relativeRect, CCNode* parent)
+{
+    const CCRect rect = relativeRectFromRect(relativeRect, parent);
+    node->setContentSize(rect.size);
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    node->setPosition(rect.origin);
 }
 
 void placeInRelativeRect(float x, float y, float w, float h, CCNode* node, CCNode* parent)

@@ -14,6 +14,7 @@ class CCRenderTexture;
 class CCSpriteFrame;
 class CCString;
 class CCTexture2D;
+class MD5;
 class MIMenu;
 
 // Label font sizes are multiplied by this; nothing changes it.
@@ -43,6 +44,9 @@ int64_t currentTimeMillis();
 // The whole file found through the search paths, in a new buffer the caller frees with delete[];
 // null when there is none. No missing-file popup.
 unsigned char* readFileData(const char* path, const char* mode, unsigned long* size);
+// The digest object of the whole file found through the search paths, or null when it is missing.
+// The caller deletes it.
+MD5* md5OfFile(const char* path);
 
 // An animation of the cached sprite frames named by filling the format with 0 .. count - 1 (or
 // count - 1 down to 0). The format comes from data files: it must hold exactly one "%d" and no
@@ -60,6 +64,9 @@ CCFiniteTimeAction* createPopOutAction();
 // Layout in fractions of the parent's content size; positions are centres.
 CCRect relativeRect(float x, float y, float w, float h, CCNode* parent);
 CCRect relativeRectFromRect(const CCRect& rect, CCNode* parent);
+// A widget node covering the rectangle: its content size the rectangle's size, anchored at its
+// centre on the rectangle's point.
+void coverRelativeRect(CCNode* node, const CCRect& relativeRect, CCNode* parent);
 void placeInRelativeRect(float x, float y, float w, float h, CCNode* node, CCNode* parent);
 float accumulatedScaleX(CCNode* node);
 float accumulatedScaleY(CCNode* node);

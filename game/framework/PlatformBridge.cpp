@@ -1,7 +1,13 @@
 #include "framework/PlatformBridge.h"
 
 #include <cctype>
+#include <utility>
 
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "framework/MISafeFormat.h"
+#include "framework/PlatformServices.h"
+#include "framework/Profile.h"
 #include "platform/linux/CCPlatformLocale.h"
 
 namespace {
@@ -17,7 +23,189 @@ std::string lower(std::string text)
     return text;
 }
 
+struct BridgeState
+{
+    PlatformServices* services = nullptr;
+    std::function<void()> loginHandler;
+    std::function<void()> logoutHandler;
+    std::function<void()> gameLoginHandler;
+    bool loginAfterPlatformLogin = false;
+};
+
+BridgeState& bridge()
+{
+    static BridgeState state;
+    return state;
+}
+
+constexpr size_t kMaxUrlLength = 2048;
+
+const char* orEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
 }  // namespace
+
+void platformSetServices(PlatformServices* services)
+{
+    bridge().services = services;
+}
+
+PlatformServices* platformGetServices()
+{
+    return bridge().services;
+}
+
+void platformSetLoginHandler(std::function<void()> handler)
+{
+    bridge().loginHandler = std::move(handler);
+}
+
+void platformSetLogoutHandler(std::function<void()> handler)
+{
+    bridge().logoutHandler = std::move(handler);
+}
+
+void platformSetGameLoginHandler(std::function<void()> handler)
+{
+    bridge().gameLoginHandler = std::move(handler);
+}
+
+bool platformIsOpenableUrl(const std::string& url)
+{
+    if (url.size() > kMaxUrlLength) return false;
+    for (char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f) return false;
+    }
+    const std::string head = lower(url.substr(0, 8));
+    size_t hostStart = 0;
+    if (head.rfind("https://", 0) == 0) {
+        hostStart = 8;
+    } else if (head.rfind("http://", 0) == 0) {
+        hostStart = 7;
+    } else {
+        return false;
+    }
+    // A host, not an empty authority ("http:///x") nor a path alone.
+    return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != '?' && url[hostStart] != '#';
+}
+
+void openUrl(const char* url)
+{
+    platformOpenUrl(url);
+}
+
+void shareGame(const char* text, const char* image, const char* alternateImage, const char* url)
+{
+    Profile* profile = Profile::sharedProfile();
+    if (profile != nullptr && profile->getLanguage() != 0 && profile->isOwnAccountLogin()) {
+        platformShareAlt(text, alternateImage, url);
+    } else {
+        platformShare(text, image, url);
+    }
+}
+
+void showVideoAd(int first, int second)
+{
+    platformShowVideoAd(first, second);
+}
+
+void onFacebookBound(int first, int second)
+{
+    platformOnFacebookBound(first, second);
+}
+
+void startPlatformLogin(bool loginAfterwards)
+{
+    bridge().loginAfterPlatformLogin = loginAfterwards;
+    platformLogin();
+}
+
+bool isLoginAfterPlatformLogin()
+{
+    return bridge().loginAfterPlatformLogin;
+}
+
+void loginAfterPlatformLogin()
+{
+    bridge().loginAfterPlatformLogin = false;
+    if (bridge().gameLoginHandler) bridge().gameLoginHandler();
+}
+
+void platformShare(const char* text, const char* image, const char* url)
+{
+    if (bridge().services != nullptr) bridge().services->share(orEmpty(text), orEmpty(image), orEmpty(url));
+}
+
+void platformShareAlt(const char*, const char*, const char*) {}
+void platformOnServerSelected(const char*) {}
+void platformOnFacebookBound(int, int) {}
+void platformOnShareResponse(int) {}
+void platformShowVideoAd(int, int) {}
+
+void platformPayOrder(float amount, const char* productName, const char* description, const char* extraInformation)
+{
+    if (bridge().services != nullptr) {
+        bridge().services->pay(amount, orEmpty(productName), orEmpty(description), orEmpty(extraInformation));
+    }
+}
+
+float platformPayAmount(int64_t param)
+{
+    return static_cast<float>(param) / 10;
+}
+
+std::string platformPayExtraInformation(const std::string& address, int port, int64_t playerId, int itemId,
+                                        const std::string& username)
+{
+    return safeFormat("%s_%d_%lld_%d_%s", address.c_str(), port, static_cast<long long>(playerId), itemId,
+                      username.c_str());
+}
+
+const char* platformGetNickname()
+{
+    return nullptr;
+}
+
+int platformOnResourcesLoaded()
+{
+    return 1;
+}
+
+void platformLogin()
+{
+    if (bridge().services != nullptr) bridge().services->login();
+}
+
+void platformOnLoginResult(const char* userId, const char* token)
+{
+    if (Profile* profile = Profile::sharedProfile()) {
+        profile->setPlatformUserId(CCString::create(orEmpty(userId)));
+        profile->setPlatformToken(CCString::create(orEmpty(token)));
+    }
+    if (bridge().loginHandler) bridge().loginHandler();
+}
+
+bool platformOpenUrl(const char* url)
+{
+    if (url == nullptr || !platformIsOpenableUrl(url)) {
+        CCLog("refused to open a URL that is not http or https");
+        return false;
+    }
+    return bridge().services != nullptr && bridge().services->openUrl(url);
+}
+
+void platformLogout()
+{
+    if (bridge().services != nullptr) bridge().services->logout();
+}
+
+void platformOnLogoutResult(int)
+{
+    if (bridge().logoutHandler) bridge().logoutHandler();
+}
 
 void platformInit(int /*value*/) {}
 

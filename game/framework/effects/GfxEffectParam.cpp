@@ -1,0 +1,173 @@
+#include "framework/effects/GfxEffectParam.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/CCLog.h"
+#include "framework/MIXml.h"
+#include "framework/effects/GfxEffectAnimationParam.h"
+#include "framework/effects/GfxEffectFadeParam.h"
+#include "framework/effects/GfxEffectRotateParam.h"
+#include "framework/effects/GfxEffectShiftParam.h"
+#include "framework/effects/GfxEffectStarShineParam.h"
+#include "framework/effects/MIEffect.h"
+
+namespace {
+
+// count comma-separated numbers, nothing else; each finite.
+bool parseReals(const char* text, float* values, int count)
+{
+    const char* cursor = text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            while (*cursor == ' ') ++cursor;
+            if (*cursor != ',') return false;
+            ++cursor;
+        }
+        char* end = nullptr;
+        errno = 0;
+        const float value = std::strtof(cursor, &end);
+        if (end == cursor || errno == ERANGE || !std::isfinite(value)) return false;
+        values[i] = value;
+        cursor = end;
+    }
+    while (*cursor == ' ') ++cursor;
+    return *cursor == '\0';
+}
+
+}  // namespace
+
+GfxEffectParam* GfxEffectParam::createFromXml(const TiXmlElement* element)
+{
+    const char* type = element != nullptr ? element->Attribute("type") : nullptr;
+    if (type == nullptr) {
+        CCLog("no gfx effect type!!");
+        return nullptr;
+    }
+    GfxEffectParam* param = nullptr;
+    if (std::strcmp(type, "star_shine") == 0) {
+        param = new GfxEffectStarShineParam();
+    } else if (std::strcmp(type, "rotate") == 0) {
+        param = new GfxEffectRotateParam();
+    } else if (std::strcmp(type, "animation") == 0) {
+        param = new GfxEffectAnimationParam();
+    } else if (std::strcmp(type, "fade") == 0) {
+        param = new GfxEffectFadeParam();
+    } else if (std::strcmp(type, "shift") == 0) {
+        param = new GfxEffectShiftParam();
+    } else {
+        CCLog("wrong gfx effect type!!");
+        return nullptr;
+    }
+    if (!param->initWithXml(element)) {
+        param->release();
+        return nullptr;
+    }
+    return param;
+}
+
+MIEffect* GfxEffectParam::createEffect(CCNode* parent)
+{
+    MIEffect* effect = createKindEffect(parent);
+    if (effect != nullptr) effect->setZOrder(m_zOrder);
+    return effect;
+}
+
+void GfxEffectParam::readZOrder(const TiXmlElement* element)
+{
+    int zOrder = 0;
+    if (!MIXml::intAttribute(element, "z_order", &zOrder)) {
+        failed("GfxEffectParam");
+        zOrder = 0;
+    }
+    m_zOrder = zOrder;
+}
+
+bool GfxEffectParam::readText(const TiXmlElement* element, const char* name, const char* owner,
+                              std::string* value)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr || *text == '\0') {
+        CCLog("%s: no %s", owner, name);
+        return failed(owner);
+    }
+    *value = text;
+    return true;
+}
+
+bool GfxEffectParam::readInt(const TiXmlElement* element, const char* name, const char* owner, int min, int max,
+                             int* value)
+{
+    int read = 0;
+    if (!MIXml::intAttribute(element, name, &read) || read < min || read > max) {
+        CCLog("%s: %s missing or not a whole number from %d to %d", owner, name, min, max);
+        return failed(owner);
+    }
+    *value = read;
+    return true;
+}
+
+bool GfxEffectParam::readReal(const TiXmlElement* element, const char* name, const char* owner, float min,
+                              float max, float* value)
+{
+    const char* text = element->Attribute(name);
+    float read = 0;
+    if (text == nullptr || !parseReals(text, &read, 1) || read < min || read > max) {
+        CCLog("%s: %s missing or not a number from %g to %g", owner, name, static_cast<double>(min),
+              static_cast<double>(max));
+        return failed(owner);
+    }
+    *value = read;
+    return true;
+}
+
+bool GfxEffectParam::readBounds(const TiXmlElement* element, const char* owner, CCRect* value)
+{
+    const char* text = element->Attribute("bounds");
+    float numbers[4] = {};
+    if (text == nullptr || !parseReals(text, numbers, 4) || numbers[2] < 0 || numbers[3] < 0 ||
+        numbers[2] > kMaxFraction || numbers[3] > kMaxFraction) {
+        CCLog("%s: bounds missing or not x,y,width,height", owner);
+        return failed(owner);
+    }
+    *value = CCRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return true;
+}
+
+bool GfxEffectParam::readPoint(const TiXmlElement* element, const char* name, const char* owner, CCPoint* value)
+{
+    const char* text = element->Attribute(name);
+    float numbers[2] = {};
+    if (text == nullptr || !parseReals(text, numbers, 2)) {
+        CCLog("%s: %s missing or not x,y", owner, name);
+        return failed(owner);
+    }
+    *value = CCPoint(numbers[0], numbers[1]);
+    return true;
+}
+
+bool GfxEffectParam::readColor(const TiXmlElement* element, const char* name, const char* owner,
+                               ccColor3B* value)
+{
+    const char* text = element->Attribute(name);
+    float numbers[3] = {};
+    bool whole = text != nullptr && parseReals(text, numbers, 3) && std::strchr(text, '.') == nullptr;
+    for (float n : numbers) whole = whole && n >= 0 && n <= 255;
+    if (!whole) {
+        CCLog("%s: %s missing or not red,green,blue from 0 to 255", owner, name);
+        return failed(owner);
+    }
+    *value = ccColor3B{static_cast<GLubyte>(numbers[0]), static_cast<GLubyte>(numbers[1]),
+                       static_cast<GLubyte>(numbers[2])};
+    return true;
+}
+
+bool GfxEffectParam::failed(const char* owner)
+{
+    CCLog("%s failed to init", owner);
+    return false;
+}

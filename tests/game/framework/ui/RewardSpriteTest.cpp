@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/RewardSprite.h"
+#include "game/data/DataTestSupport.h"
+#include "game/framework/ui/WidgetStageTest.h"
+
+namespace {
+
+// A reward as the model would describe it.
+class FakeReward : public CCObject
+{
+public:
+    static FakeReward* create(bool resource, int32_t id, const char* icon, int32_t quality)
+    {
+        auto* reward = new FakeReward();
+        reward->view.resource = resource;
+        reward->view.propertyId = id;
+        reward->view.icon = icon;
+        reward->view.quality = quality;
+        reward->autorelease();
+        return reward;
+    }
+    RewardSprite::View view;
+};
+
+class TouchTarget : public CCObject
+{
+public:
+    void onTouched(CCObject*) { ++touches; }
+    int touches = 0;
+};
+
+}  // namespace
+
+// The widget covers x 200..280 and y 120..200 of the stage: an 80-point square.
+class RewardSpriteTest : public WidgetStageTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetStageTest::SetUp();
+        loadImage("frame_quality_0.png", 40, 40, kWhite);
+        loadImage("frame_quality_3.png", 40, 40, kWhite);
+        loadImage("item_sword.png", 30, 30, kRed);
+        loadImage("res_gold.png", 20, 20, kBlue);
+        loadImage("bg_item_20.png", 30, 30, kGreen);
+        RewardSprite::setReader([](CCObject* object, RewardSprite::View* view) {
+            auto* reward = dynamic_cast<FakeReward*>(object);
+            if (reward == nullptr) return false;
+            *view = reward->view;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        RewardSprite::setReader(nullptr);
+        WidgetStageTest::TearDown();
+    }
+
+    RewardSprite* make(CCObject* reward, CCObject* target = nullptr)
+    {
+        return RewardSprite::create(reward, CCRect(0.5f, 0.5f, 80.0f / 480, 0.25f), -2, mainLayer, target,
+                                    target != nullptr ? menu_selector(TouchTarget::onTouched) : nullptr);
+    }
+};
+
+TEST_F(RewardSpriteTest, ItemsShowTheirQualityFrameAndResourcesTheirOwnIcon)
+{
+    RewardSprite* item = make(FakeReward::create(false, 5, "item_sword.png", 3));
+    ASSERT_NE(item->getFrame(), nullptr);
+    EXPECT_EQ(item->getFrame()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_3.png"));
+    // The icon at the frame's pixel scale: 30 of 40 pixels of an 80-point frame.
+    EXPECT_NEAR(item->getIcon()->boundingBox().size.height, 60, 0.01f);
+    EXPECT_NEAR(item->getIcon()->boundingBox().size.width, 60, 0.01f);
+    // The frame is drawn over the icon.
+    EXPECT_GT(item->getFrame()->getZOrder() * 1000 + static_cast<int>(item->getFrame()->getOrderOfArrival()),
+              item->getIcon()->getZOrder() * 1000 + static_cast<int>(item->getIcon()->getOrderOfArrival()));
+
+    RewardSprite* gold = make(FakeReward::create(true, 800000, "res_gold.png", -1));
+    EXPECT_EQ(gold->getFrame(), nullptr);
+    EXPECT_NEAR(gold->getIcon()->boundingBox().size.height, 40 * 1.3f, 0.01f);
+    EXPECT_EQ(gold->getIcon()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("res_gold.png"));
+    tick();
+    EXPECT_EQ(pixel(240, 160), (GLPixel{0, 0, 255, 255}));
+
+    gold->setPlainResourceIcon(false);
+    EXPECT_EQ(gold->getFrame(), nullptr);
+    gold->updateView();
+    ASSERT_NE(gold->getFrame(), nullptr);
+    EXPECT_EQ(gold->getIcon()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("bg_item_20.png"));
+    EXPECT_EQ(gold->getFrame()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png"));
+}
+
+TEST_F(RewardSpriteTest, AButtonReportsATouchAndNoRewardHidesTheWidget)
+{
+    TouchTarget target;
+    RewardSprite* button = make(FakeReward::create(false, 5, "item_sword.png", 3), &target);
+    ASSERT_NE(button->getMenu(), nullptr);
+    EXPECT_EQ(button->getIcon(), nullptr);
+    tick();
+    tap(240, 160);
+    EXPECT_EQ(target.touches, 1);
+
+    button->setReward(nullptr);
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_EQ(button->getMenu(), nullptr);
+    tap(240, 160);
+    EXPECT_EQ(target.touches, 1);
+
+    CapturedLog log;
+    button->setReward(CCString::create("not a reward"));
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_NE(log.take().find("RewardSprite: cannot show this reward"), std::string::npos);
+    button->setReward(FakeReward::create(false, 6, "item_sword.png", 0));
+    EXPECT_TRUE(button->isVisible());
+}
