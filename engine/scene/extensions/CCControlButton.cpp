@@ -7,6 +7,7 @@
 #include "scene/ccObjectHelpers.h"
 #include "scene/extensions/CCColor3bObject.h"
 #include "scene/extensions/CCScale9Sprite.h"
+#include "scene/labels/CCLabelBMFont.h"
 #include "scene/labels/CCLabelProtocol.h"
 #include "scene/labels/CCLabelTTF.h"
 
@@ -320,11 +321,15 @@ void CCControlButton::setTitleLabelForState(CCNode* label, CCControlState state)
     layoutIfCurrent(state);
 }
 
-void CCControlButton::setTitleTTFForState(const char* fontName, CCControlState state)
+const char* CCControlButton::titleTextForState(CCControlState state)
 {
     CCString* title = getTitleForState(state);
-    const char* text = title ? title->getCString() : "";
-    setTitleLabelForState(CCLabelTTF::create(text, fontName, 12), state);
+    return title ? title->getCString() : "";
+}
+
+void CCControlButton::setTitleTTFForState(const char* fontName, CCControlState state)
+{
+    setTitleLabelForState(CCLabelTTF::create(titleTextForState(state), fontName, 12), state);
 }
 
 const char* CCControlButton::getTitleTTFForState(CCControlState state)
@@ -345,6 +350,18 @@ float CCControlButton::getTitleTTFSizeForState(CCControlState state)
 {
     auto* label = dynamic_cast<CCLabelTTF*>(getTitleLabelForState(state));
     return label ? label->getFontSize() : 0.0f;
+}
+
+void CCControlButton::setTitleBMFontForState(const char* fntFile, CCControlState state)
+{
+    // A null label (the font did not load) clears the entry, so the normal state's label shows.
+    setTitleLabelForState(fntFile ? CCLabelBMFont::create(titleTextForState(state), fntFile) : nullptr, state);
+}
+
+const char* CCControlButton::getTitleBMFontForState(CCControlState state)
+{
+    auto* label = dynamic_cast<CCLabelBMFont*>(getTitleLabelForState(state));
+    return label ? label->getFntFile() : "";
 }
 
 CCScale9Sprite* CCControlButton::getBackgroundSpriteForState(CCControlState state)

@@ -83,6 +83,10 @@ public:
     virtual const char* getTitleTTFForState(CCControlState state);
     virtual void setTitleTTFSizeForState(float size, CCControlState state);
     virtual float getTitleTTFSizeForState(CCControlState state);
+    // A bitmap-font label of the state's title; a font that does not load clears the state's label.
+    virtual void setTitleBMFontForState(const char* fntFile, CCControlState state);
+    // The font file of the state's label, or "" when it is not a bitmap-font label.
+    virtual const char* getTitleBMFontForState(CCControlState state);
     virtual CCScale9Sprite* getBackgroundSpriteForState(CCControlState state);
     virtual void setBackgroundSpriteForState(CCScale9Sprite* sprite, CCControlState state);
     virtual void setBackgroundSpriteFrameForState(CCSpriteFrame* spriteFrame, CCControlState state);
@@ -112,4 +116,6 @@ protected:
 private:
     // Relays out when the entry belongs to the state shown now.
     void layoutIfCurrent(CCControlState state);
+    // The state's title text, "" without one.
+    const char* titleTextForState(CCControlState state);
 };

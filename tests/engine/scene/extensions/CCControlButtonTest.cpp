@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine.h"
 #include "support/ImageFixtures.h"
+#include "support/TemporaryFolder.h"
 #include "engine/scene/WindowTestSupport.h"
 
 namespace {
@@ -56,7 +59,31 @@ protected:
         for (int i = 0; i < count; ++i) frame();
     }
 
+    // A bitmap font whose "O" is a solid green cell and whose "K" a solid blue one, 10 x 20 each.
+    std::string bitmapFont()
+    {
+        std::vector<fixtures::Rgba> pixels;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                pixels.push_back(x < 10 ? fixtures::Rgba{0, 255, 0, 255} : fixtures::Rgba{0, 0, 255, 255});
+            }
+        }
+        folder.write("title.png", fixtures::pngBytes(32, 32, pixels, true));
+        return folder.write("title.fnt",
+                            "common lineHeight=20 base=16 scaleW=32 scaleH=32 pages=1\n"
+                            "page id=0 file=\"title.png\"\n"
+                            "char id=79 x=0 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10\n"
+                            "char id=75 x=10 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10\n");
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        FNTConfigRemoveCache();
+    }
+
     EventLog log;
+    TemporaryFolder folder;
 };
 
 }  // namespace
@@ -183,30 +210,61 @@ TEST_F(ControlButtonTest, AHighlightedStateWithoutEntriesShowsTheNormalOnes)
 TEST_F(ControlButtonTest, SettersGivenNothingClearTheStatesEntry)
 {
     CCControlButton* button = addButton();
-    CCScale9Sprite* normalBackground = button->getBackgroundSprite();
     CCNode* normalLabel = button->getTitleLabelForState(CCControlStateNormal);
     const CCControlState highlighted = CCControlStateHighlighted;
+    const std::string font = bitmapFont();
 
-    button->setTitleLabelForState(CCLabelTTF::create("Go", "DejaVu Sans", 20), highlighted);
-    button->setBackgroundSpriteForState(background({0, 0, 255, 255}), highlighted);
-    ASSERT_NE(button->getTitleLabelForState(highlighted), normalLabel);
-    const unsigned int children = button->getChildren()->count();
-
-    button->setTitleLabelForState(nullptr, highlighted);
-    EXPECT_EQ(button->getTitleLabelForState(highlighted), normalLabel);
-    button->setBackgroundSpriteForState(nullptr, highlighted);
-    EXPECT_EQ(button->getBackgroundSpriteForState(highlighted), normalBackground);
-    EXPECT_EQ(button->getChildren()->count(), children - 2);
-
-    // A frame the cache lacks clears the entry too.
-    button->setBackgroundSpriteForState(background({0, 0, 255, 255}), highlighted);
-    button->setBackgroundSpriteFrameForState(
-        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("no such frame"), highlighted);
-    EXPECT_EQ(button->getBackgroundSpriteForState(highlighted), normalBackground);
-
-    button->setTitleForState(CCString::create("Go"), highlighted);
-    button->setTitleForState(nullptr, highlighted);
+    // Each setter stores an entry of the highlighted state; the clearing call (nothing, or an
+    // input that does not load) takes it away again, so the normal state's entry stands in.
+    using Call = std::function<void(CCControlButton*)>;
+    using Entry = std::function<CCObject*(CCControlButton*)>;
+    const Entry label = [=](CCControlButton* b) { return b->getTitleLabelForState(highlighted); };
+    const Entry backgroundEntry = [=](CCControlButton* b) { return b->getBackgroundSpriteForState(highlighted); };
+    const Entry title = [=](CCControlButton* b) { return b->getTitleForState(highlighted); };
+    struct Case
+    {
+        const char* name;
+        Call set;
+        Call clear;
+        Entry entry;
+    };
+    const Case cases[] = {
+        {"label, cleared with nothing",
+         [=](CCControlButton* b) { b->setTitleLabelForState(CCLabelTTF::create("Go", "DejaVu Sans", 20), highlighted); },
+         [=](CCControlButton* b) { b->setTitleLabelForState(nullptr, highlighted); }, label},
+        {"bitmap font, cleared by a font that does not load",
+         [=](CCControlButton* b) { b->setTitleBMFontForState(font.c_str(), highlighted); },
+         [=](CCControlButton* b) { b->setTitleBMFontForState("no such font.fnt", highlighted); }, label},
+        {"bitmap font, cleared by no font",
+         [=](CCControlButton* b) { b->setTitleBMFontForState(font.c_str(), highlighted); },
+         [=](CCControlButton* b) { b->setTitleBMFontForState(nullptr, highlighted); }, label},
+        {"background, cleared with nothing",
+         [=](CCControlButton* b) { b->setBackgroundSpriteForState(background({0, 0, 255, 255}), highlighted); },
+         [=](CCControlButton* b) { b->setBackgroundSpriteForState(nullptr, highlighted); }, backgroundEntry},
+        {"background, cleared by a frame the cache lacks",
+         [=](CCControlButton* b) { b->setBackgroundSpriteForState(background({0, 0, 255, 255}), highlighted); },
+         [=](CCControlButton* b) {
+             b->setBackgroundSpriteFrameForState(
+                 CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("no such frame"), highlighted);
+         },
+         backgroundEntry},
+        {"title, cleared with nothing",
+         [=](CCControlButton* b) { b->setTitleForState(CCString::create("Go"), highlighted); },
+         [=](CCControlButton* b) { b->setTitleForState(nullptr, highlighted); }, title},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCObject* normal = c.entry(button);
+        ASSERT_NE(normal, nullptr);
+        const unsigned int children = button->getChildren()->count();
+        c.set(button);
+        EXPECT_NE(c.entry(button), normal);
+        c.clear(button);
+        EXPECT_EQ(c.entry(button), normal);
+        EXPECT_EQ(button->getChildren()->count(), children);
+    }
     EXPECT_STREQ(button->getTitleForState(highlighted)->getCString(), "OK");
+    EXPECT_EQ(button->getTitleLabelForState(highlighted), normalLabel);
 
     // The whole cycle still works with the normal entries.
     press(80, 60);
@@ -219,4 +277,42 @@ TEST_F(ControlButtonTest, SettersGivenNothingClearTheStatesEntry)
     EXPECT_STREQ(button->getTitleTTFForState(highlighted), "DejaVu Sans");
     button->setTitleTTFSizeForState(18, highlighted);
     EXPECT_FLOAT_EQ(button->getTitleTTFSizeForState(highlighted), 18);
+}
+
+TEST_F(ControlButtonTest, ABitmapFontTitleShowsThatFontsGlyphsInItsState)
+{
+    CCControlButton* button = addButton(background({255, 0, 0, 255}));
+    button->setZoomOnTouchDown(false);
+    CCNode* normalLabel = button->getTitleLabel();
+    const CCControlState highlighted = CCControlStateHighlighted;
+    const std::string font = bitmapFont();
+
+    button->setTitleBMFontForState(font.c_str(), highlighted);
+    EXPECT_STREQ(button->getTitleBMFontForState(highlighted), font.c_str());
+    EXPECT_STREQ(button->getTitleBMFontForState(CCControlStateNormal), "");
+    EXPECT_EQ(button->getTitleLabel(), normalLabel);
+
+    press(80, 60);
+    auto* label = dynamic_cast<CCLabelBMFont*>(button->getTitleLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getString(), "OK");
+    EXPECT_FALSE(normalLabel->isVisible());
+    // The middle of each glyph cell, in window pixels.
+    const CCRect box = label->boundingBox();
+    const CCPoint origin = button->convertToWorldSpace(box.origin);
+    const int y = static_cast<int>(origin.y) + 10;
+    PixelProbe* probe = PixelProbe::create({{static_cast<int>(origin.x) + 5, y}, {static_cast<int>(origin.x) + 15, y}});
+    scene->addChild(probe, INT_MAX);
+    frame();
+    ASSERT_EQ(probe->pixels.size(), 2u);
+    EXPECT_TRUE(pixelNear(probe->pixels[0], GLPixel{0, 255, 0, 255}));
+    EXPECT_TRUE(pixelNear(probe->pixels[1], GLPixel{0, 0, 255, 255}));
+
+    // Released, the normal state's system-font title is back in its place.
+    release(80, 60);
+    frame();
+    EXPECT_EQ(button->getTitleLabel(), normalLabel);
+    EXPECT_TRUE(normalLabel->isVisible());
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(pixelNear(probe->pixels[0], GLPixel{0, 255, 0, 255}));
 }
