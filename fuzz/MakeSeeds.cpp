@@ -247,10 +247,25 @@ int main(int argc, char** argv)
     seed("fuzz_user_defaults", "legacy.xml", kLegacyDefaults);
     seed("fuzz_zip", "archive.zip", zipBytes("a.txt", text));
     seed("fuzz_bmfont", "font.fnt", kFont);
-    for (const char* name : {"stringsRes.xml", "gamedata.xml", "platform_params.xml"}) {
-        std::ifstream in(std::string(BRENNMAR_SAMPLE_RESOURCES) + name, std::ios::binary);
-        seed("fuzz_data_files", name, std::string(std::istreambuf_iterator<char>(in), {}));
+    // fuzz_data_files: the first byte picks the file (the registry's order, then a help topic).
+    const char* const dataFiles[] = {
+        "platform_params.xml", "stringsRes.xml", "server_list.xml", "accounts.xml", "items.xml",
+        "gamedata.xml", "shop.xml", "vips.xml", "chat_channels.xml", "ban_words.xml",
+        "daily_rewards.xml", "campaign_skill.xml", "gears.xml", "gear_crafts.xml", "random_name.xml",
+        "hero_skill.xml", "hero_skill_graph.xml", "buildings.xml", "researches.xml", "troops.xml",
+        "campaign_enemies.xml", "campaigns.xml", "scrolls.xml", "boosts.xml", "research_graph.xml",
+        "map_lair.xml", "wonder_params.xml", "prisoner_param.xml", "feature_unlock.xml", "quest.xml",
+        "help_groups.xml", "events.xml", "help_buildings.hlp"};
+    for (size_t index = 0; index < sizeof(dataFiles) / sizeof(dataFiles[0]); ++index) {
+        std::ifstream in(std::string(BRENNMAR_SAMPLE_RESOURCES) + dataFiles[index], std::ios::binary);
+        if (!in) continue;
+        seed("fuzz_data_files", dataFiles[index],
+             std::string(1, static_cast<char>(index)) + std::string(std::istreambuf_iterator<char>(in), {}));
     }
+    seed("fuzz_data_files", "accounts.xml",
+         std::string(1, '\3') + "<accounts current_acount_id=\"1\"><account id=\"1\" server_id=\"1\" username=\"a\" "
+             "password=\"b\" facebook_id=\"\" is_game_rated=\"0\" is_game_shared=\"0\" "
+             "feature_shown_tips=\"1,2\"/></accounts>");
     seed("fuzz_particles", "gravity.plist", kParticles);
     seed("fuzz_particles", "radial.plist", kRadialParticles);
 
