@@ -5,6 +5,7 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "framework/MIXml.h"
+#include "model/Player.h"
 #include "model/Reward.h"
 
 namespace {
@@ -76,4 +77,10 @@ Reward* DailyRewardCache::getRewardForCheckIn(int32_t checkInCount) const
         static_cast<unsigned int>(checkInCount) > m_rewards->count())
         return nullptr;
     return static_cast<Reward*>(m_rewards->objectAtIndex(static_cast<unsigned int>(checkInCount - 1)));
+}
+
+Reward* DailyRewardCache::getTodayReward() const
+{
+    const Player* player = Player::sharedPlayer();
+    return player != nullptr ? getRewardForCheckIn(player->getTotalCheckCount()) : nullptr;
 }

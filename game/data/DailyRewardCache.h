@@ -28,6 +28,8 @@ public:
 
     // The reward of the check-in with that number (counting from 1); null outside the list.
     Reward* getRewardForCheckIn(int32_t checkInCount) const;
+    // The reward of the current player's latest check-in; null without a player or outside the list.
+    Reward* getTodayReward() const;
 
 protected:
     DailyRewardCache();

@@ -8,8 +8,11 @@
 #include "core/CCString.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
+#include "data/Troop.h"
+#include "data/TroopCache.h"
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
+#include "model/Player.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ const char* text(CCString* string)
 }
 
 // The per-mille value as a percentage with one decimal, in single precision.
-double tenth(int32_t value)
+double tenth(int64_t value)
 {
     return static_cast<double>(static_cast<float>(value) / 10.0f);
 }
@@ -124,9 +127,21 @@ const char* Effect::formatValue(int32_t type, int32_t value)
             return getString("vip_casino_unlock");
         case Display::Plain:
             return text(CCString::createWithFormat("%d", value));
-        case Display::TroopSize:
-        case Display::UpgradeChance:
-        case Display::Troop:
+        case Display::TroopSize: {
+            // The player's own troop size comes on top; without a player there is none.
+            const Player* player = Player::sharedPlayer();
+            const int64_t total = int64_t{value} + (player != nullptr ? player->getBaseTroopSize() : 0);
+            return text(CCString::createWithFormat(total > 0 ? "+%s" : "%s", text(formatAmount(total))));
+        }
+        case Display::UpgradeChance: {
+            const Player* player = Player::sharedPlayer();
+            const int64_t chance = int64_t{value} - (player != nullptr ? player->getTroopSizeUpgrades() : 0);
+            return text(CCString::createWithFormat("%.1f%%", tenth(chance)));
+        }
+        case Display::Troop: {
+            const Troop* troop = TroopCache::sharedTroopCache()->getTroop(value);
+            return troop != nullptr ? text(troop->getName()) : "";
+        }
         case Display::Hidden:
         case Display::NameOnly:
             return "";

@@ -26,8 +26,8 @@ public:
     // The type's display name from the string table; "" outside 0..57.
     static const char* getTypeName(int32_t type);
     // The value as the type shows it (+12.5%, -10.0%, 1.2K, "30 minutes" ...); "" outside 0..56.
-    // Troop size, upgrade chance and troop unlock values need the player and the troop table,
-    // and give "" until those exist.
+    // Troop sizes add the current player's base troop size and upgrade chances take off the
+    // upgrades it used; a troop unlock shows the troop's name ("" for a troop the table lacks).
     static const char* formatValue(int32_t type, int32_t value);
 
     const char* getName() const { return getTypeName(m_type); }

@@ -6,6 +6,7 @@
 #include "core/CCLog.h"
 #include "data/VIP.h"
 #include "framework/MIXml.h"
+#include "model/Player.h"
 
 namespace {
 
@@ -91,4 +92,15 @@ int32_t VIPCache::getNextVIPGoldCharged(const VIP* current) const
     const int64_t next = current != nullptr ? current->getLevel() : 0;
     if (next < 0 || next >= static_cast<int64_t>(m_vips->count())) return -1;
     return static_cast<VIP*>(m_vips->objectAtIndex(static_cast<unsigned int>(next)))->getGoldCharged();
+}
+
+VIP* VIPCache::getCurrentVIP() const
+{
+    const Player* player = Player::sharedPlayer();
+    return player != nullptr ? getVIPForGoldCharged(player->getGoldCharged()) : nullptr;
+}
+
+int32_t VIPCache::getNextVIPGoldCharged() const
+{
+    return getNextVIPGoldCharged(getCurrentVIP());
 }

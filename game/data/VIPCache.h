@@ -26,6 +26,10 @@ public:
 
     // The highest level whose gold charged is at most the amount; null when none is.
     VIP* getVIPForGoldCharged(int64_t amount) const;
+    // The current player's level; null without a player or below the first level.
+    VIP* getCurrentVIP() const;
+    // The gold charged at which the current player reaches the next level; -1 at the top.
+    int32_t getNextVIPGoldCharged() const;
     // The gold charged of the level after the given one (of the first level when it is null);
     // -1 at the top level or for a level the table does not have.
     int32_t getNextVIPGoldCharged(const VIP* current) const;

@@ -64,6 +64,9 @@ Reward* Reward::createFromBuffer(MISocketBuffer* buffer)
         case 1:
             reward = new RewardResource();
             break;
+        case 2:
+            reward = new RewardItem();
+            break;
         case 3:
             reward = new RewardGearCraft();
             break;

@@ -6,6 +6,7 @@
 #include "data/Item.h"
 #include "data/ItemCache.h"
 #include "framework/MIXml.h"
+#include "framework/net/MISocketBuffer.h"
 
 RewardItem::~RewardItem()
 {
@@ -20,10 +21,35 @@ bool RewardItem::initWithXml(const TiXmlElement* element)
         CCLog("%s failed to init", "RewardItem");
         return false;
     }
-    Item* item = ItemCache::sharedItemCache()->getItem(itemId);
-    if (item == nullptr) CCLog("unknown item in reward: %d", itemId);
-    setItem(item);
+    setItemById(itemId);
     return true;
+}
+
+bool RewardItem::readFromBuffer(MISocketBuffer* buffer)
+{
+    const int32_t itemId = buffer->readInt32();
+    m_amount = buffer->readInt32();
+    if (buffer->isOverrun()) return false;
+    setItemById(itemId);
+    return true;
+}
+
+CCString* RewardItem::getName() const
+{
+    return m_item != nullptr && m_item->getName() != nullptr ? m_item->getName() : Reward::getName();
+}
+
+CCString* RewardItem::getIconName() const
+{
+    return m_item != nullptr && m_item->getBgImage() != nullptr ? m_item->getBgImage()
+                                                                : Reward::getIconName();
+}
+
+void RewardItem::setItemById(int32_t id)
+{
+    Item* item = ItemCache::sharedItemCache()->getItem(id);
+    if (item == nullptr) CCLog("unknown item in reward: %d", id);
+    setItem(item);
 }
 
 void RewardItem::setItem(Item* item)

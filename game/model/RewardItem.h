@@ -13,6 +13,11 @@ public:
 
     // "item_id" and "amount"; an id the item table does not hold keeps the reward, with no item.
     bool initWithXml(const TiXmlElement* element) override;
+    // int32 item id, int32 amount.
+    bool readFromBuffer(MISocketBuffer* buffer) override;
+    // The item's name and background image; "" without an item.
+    CCString* getName() const override;
+    CCString* getIconName() const override;
     int64_t getAmount() const override { return m_amount; }
     int32_t getQuality() const override { return 0; }
 
@@ -24,6 +29,8 @@ public:
     virtual void setItemAmount(int32_t amount) { m_amount = amount; }
 
 private:
+    void setItemById(int32_t id);
+
     Item* m_item = nullptr;
     int32_t m_amount = 0;
 };

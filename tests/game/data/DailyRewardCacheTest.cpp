@@ -6,6 +6,7 @@
 #include "data/Item.h"
 #include "data/ItemCache.h"
 #include "game/data/ItemTestSupport.h"
+#include "model/Player.h"
 #include "model/Reward.h"
 #include "model/RewardItem.h"
 
@@ -16,6 +17,7 @@ class DailyRewardCacheTest : public SampleItemsTest
 protected:
     void TearDown() override
     {
+        Player::setSharedPlayer(nullptr);
         DailyRewardCache::purgeSharedDailyRewardCache();
         SampleItemsTest::TearDown();
     }
@@ -54,6 +56,21 @@ TEST_F(DailyRewardCacheTest, TheSampleCheckIns)
     // Counts outside the list have no reward.
     for (int outside : {0, -1, 8, 2147483647, -2147483647 - 1})
         EXPECT_EQ(cache()->getRewardForCheckIn(outside), nullptr) << outside;
+
+    // Today's reward follows the current player's check-ins.
+    EXPECT_EQ(cache()->getTodayReward(), nullptr);
+    Player* player = Player::create();
+    Player::setSharedPlayer(player);
+    player->release();
+    for (int checkIns : {0, -1, 8, 2147483647, -2147483647 - 1}) {
+        player->setTotalCheckCount(checkIns);
+        EXPECT_EQ(cache()->getTodayReward(), nullptr) << checkIns;
+    }
+    for (int checkIns : {1, 2, 7}) {
+        player->setTotalCheckCount(checkIns);
+        EXPECT_EQ(cache()->getTodayReward(), cache()->getRewardForCheckIn(checkIns));
+        EXPECT_NE(cache()->getTodayReward(), nullptr);
+    }
 
     const std::string first = snapshot();
     ASSERT_EQ(cache()->load(), 1);

@@ -13,6 +13,7 @@
 #include "engine.h"
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/ItemTestSupport.h"
+#include "game/model/ModelTestSupport.h"
 
 namespace {
 
@@ -72,33 +73,6 @@ protected:
                "\" requirement_status=\"\" requirement_factor=\"0\" purchase_limit_per_day=\"-1\" amount=\"" +
                std::to_string(amount) + "\"/>";
     }
-};
-
-// Big-endian bytes, written apart from the code under test.
-class WireBytes
-{
-public:
-    WireBytes& int32(int32_t value)
-    {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
-        return *this;
-    }
-    WireBytes& int64(int64_t value)
-    {
-        for (int shift = 56; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint64_t>(value) >> shift));
-        return *this;
-    }
-    // A new buffer holding the bytes; the caller releases it.
-    MISocketBuffer* buffer() const
-    {
-        auto* buffer = new MISocketBuffer(64);
-        buffer->writeBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-        return buffer;
-    }
-
-    std::vector<uint8_t> bytes;
 };
 
 }  // namespace
@@ -324,13 +298,13 @@ TEST_F(ShopTest, GemMerchantOffersFromTheWire)
     EXPECT_EQ(offer->getCurrency(), -1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.itemId);
-        MISocketBuffer* buffer = WireBytes()
-                                     .int32(17)
-                                     .int32(c.purchased)
-                                     .int32(c.discount)
-                                     .int32(800000)
-                                     .int64(5000000000)
-                                     .int32(c.itemId)
+        MISocketBuffer* buffer = Wire()
+                                     .i32(17)
+                                     .i32(c.purchased)
+                                     .i32(c.discount)
+                                     .i32(800000)
+                                     .i64(5000000000)
+                                     .i32(c.itemId)
                                      .buffer();
         EXPECT_TRUE(offer->readFromBuffer(buffer));
         buffer->release();
@@ -347,7 +321,7 @@ TEST_F(ShopTest, GemMerchantOffersFromTheWire)
         }
     }
     // A record cut short is reported.
-    MISocketBuffer* cut = WireBytes().int32(17).int32(1).buffer();
+    MISocketBuffer* cut = Wire().i32(17).i32(1).buffer();
     EXPECT_FALSE(offer->readFromBuffer(cut));
     cut->release();
     offer->release();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "data/Effect.h"
 #include "data/VIP.h"
 #include "data/VIPCache.h"
 #include "game/data/ItemTestSupport.h"
+#include "model/Player.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ class VIPCacheTest : public SampleItemsTest
 protected:
     void TearDown() override
     {
+        Player::setSharedPlayer(nullptr);
         VIPCache::purgeSharedVIPCache();
         SampleItemsTest::TearDown();
     }
@@ -82,13 +85,26 @@ TEST_F(VIPCacheTest, LevelsOfAnAmountChargedAndTheNextThreshold)
         {three, 5000000000, 3, -1}, {three, -1, 0, 0},   {fromHundred, 50, 0, 100},
         {fromHundred, 150, 1, 200}, {"", 100, 0, -1},
     };
+    Player* player = Player::create();
+    Player::setSharedPlayer(player);
+    player->release();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels + " " + std::to_string(c.charged));
         ASSERT_EQ(loadVariant("<vips>" + c.levels + "</vips>"), 1);
         const VIP* vip = cache()->getVIPForGoldCharged(c.charged);
         EXPECT_EQ(levelOf(vip), c.level);
         EXPECT_EQ(cache()->getNextVIPGoldCharged(vip), c.next);
+        // The same for the current player, whose total is an int32.
+        if (c.charged > INT32_MAX) continue;
+        player->setGoldCharged(static_cast<int32_t>(c.charged));
+        EXPECT_EQ(cache()->getCurrentVIP(), vip);
+        EXPECT_EQ(cache()->getNextVIPGoldCharged(), c.next);
     }
+    // Without a player: no level, and the first threshold next.
+    Player::setSharedPlayer(nullptr);
+    ASSERT_EQ(loadVariant("<vips>" + fromHundred + "</vips>"), 1);
+    EXPECT_EQ(cache()->getCurrentVIP(), nullptr);
+    EXPECT_EQ(cache()->getNextVIPGoldCharged(), 100);
     cache()->unload();
     EXPECT_EQ(cache()->getVIPForGoldCharged(1000), nullptr);
     EXPECT_EQ(cache()->getNextVIPGoldCharged(nullptr), -1);

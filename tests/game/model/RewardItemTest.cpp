@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "core/CCString.h"
+
 #include "data/GameData.h"
 #include "data/Item.h"
 #include "data/ItemCache.h"
 #include "game/data/ItemTestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "model/Reward.h"
 #include "model/RewardItem.h"
 
@@ -82,4 +85,38 @@ TEST_F(RewardItemTest, BindRewardsOfItems)
     auto* teleport = dynamic_cast<RewardItem*>(rewards->objectAtIndex(2));
     ASSERT_NE(teleport, nullptr);
     EXPECT_EQ(teleport->getItem(), ItemCache::sharedItemCache()->getItem(1050));
+}
+
+TEST_F(RewardItemTest, ItemRewardsFromTheWire)
+{
+    Wire wire;
+    wire.i32(2).i32(1300).i32(3);
+    wire.i32(2).i32(4242).i32(1500);
+    MISocketBuffer* buffer = wire.buffer();
+    Reward* chest = Reward::createFromBuffer(buffer);
+    Reward* unknown = Reward::createFromBuffer(buffer);
+    ASSERT_TRUE(chest && unknown);
+    EXPECT_EQ(buffer->getRemaining(), 0);
+    buffer->release();
+
+    EXPECT_EQ(chest->getType(), 2);
+    EXPECT_EQ(chest->getAmount(), 3);
+    EXPECT_EQ(static_cast<RewardItem*>(chest)->getItem(), ItemCache::sharedItemCache()->getItem(1300));
+    EXPECT_STREQ(chest->getName()->getCString(), "Wooden Chest");
+    EXPECT_STREQ(chest->getIconName()->getCString(), "bg_item_7.png");
+    EXPECT_STREQ(chest->getAmountText()->getCString(), "x 3");
+    // An item the table lacks: no item, and empty texts.
+    EXPECT_EQ(static_cast<RewardItem*>(unknown)->getItem(), nullptr);
+    EXPECT_STREQ(unknown->getName()->getCString(), "");
+    EXPECT_STREQ(unknown->getIconName()->getCString(), "");
+    EXPECT_STREQ(unknown->getAmountText()->getCString(), "x 1.5K");
+    chest->release();
+    unknown->release();
+
+    const Wire record = Wire().i32(2).i32(1300).i32(3);
+    for (size_t cut = 0; cut < record.size(); ++cut) {
+        MISocketBuffer* part = record.buffer(cut);
+        EXPECT_EQ(Reward::createFromBuffer(part), nullptr) << cut;
+        part->release();
+    }
 }
