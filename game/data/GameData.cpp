@@ -15,6 +15,7 @@
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
+#include "model/Player.h"
 #include "model/Reward.h"
 
 struct GameData::Constants
@@ -68,6 +69,9 @@ struct GameData::Constants
 namespace {
 
 GameData* s_shared = nullptr;
+
+// The effect type that makes founding an alliance free.
+constexpr int32_t kCreateAllianceForFree = 57;
 
 // Stands in for an empty list, so that a getter never gives null.
 const int kNoInts[1] = {0};
@@ -375,7 +379,12 @@ int GameData::getMailContentLengthMax() const { return m_constants->mailContentL
 int GameData::getMailSavedMax() const { return m_constants->mailSavedMax; }
 int GameData::getBookmarkMax() const { return m_constants->bookmarkMax; }
 int GameData::getBookmarkAliasLengthMax() const { return m_constants->bookmarkAliasLengthMax; }
-int GameData::getAllianceCreateCost() const { return m_constants->allianceCreateCost; }
+int GameData::getAllianceCreateCost() const
+{
+    Player* player = Player::sharedPlayer();
+    if (player != nullptr && player->getEffectValue(kCreateAllianceForFree, 1) != 0) return 0;
+    return m_constants->allianceCreateCost;
+}
 int GameData::getAllianceChangeNameCost() const { return m_constants->allianceChangeNameCost; }
 int GameData::getAllianceChangePortraitCost() const { return m_constants->allianceChangePortraitCost; }
 int GameData::getAlliancePortraitIdMax() const { return m_constants->alliancePortraitIdMax; }

@@ -65,8 +65,7 @@ public:
     int getMailSavedMax() const;
     int getBookmarkMax() const;
     int getBookmarkAliasLengthMax() const;
-    // Free once the player's alliance-for-free effect counts; until the player model exists,
-    // the file's price.
+    // The file's price, or 0 while the current player has the alliance-for-free effect.
     int getAllianceCreateCost() const;
     int getAllianceChangeNameCost() const;
     int getAllianceChangePortraitCost() const;

@@ -11,6 +11,7 @@
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIXml.h"
+#include "model/Player.h"
 
 namespace {
 
@@ -49,6 +50,16 @@ bool failed()
 {
     CCLog("%s failed to init", "Item");
     return false;
+}
+
+// The upgrade chance the current player's effects grant, less the upgrades it used; 0 without
+// a player.
+int64_t remainingTroopSizeUpgrades()
+{
+    constexpr int32_t kTroopSizeUpgradeChance = 45;
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr) return 0;
+    return player->getEffectValue(kTroopSizeUpgradeChance, 1) - player->getTroopSizeUpgrades();
 }
 
 }  // namespace
@@ -98,8 +109,7 @@ const char* Item::getDescription() const
             filled = safeFormat(description, static_cast<long long>(m_param));
             break;
         case kTypeTroopSize:
-            // Until the player model exists nobody has upgrades left.
-            filled = safeFormat(description, 0.0);
+            filled = safeFormat(description, static_cast<double>(remainingTroopSizeUpgrades()) / 10.0);
             break;
         case kTypeGem:
             filled = safeFormat(description, static_cast<double>(m_subParam) / 10.0);

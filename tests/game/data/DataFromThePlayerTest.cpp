@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/GameData.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
+#include "data/StringResCache.h"
+#include "data/VIPCache.h"
+#include "game/data/ItemTestSupport.h"
+#include "model/Player.h"
+
+namespace {
+
+// Constants and item texts that depend on the current player's effects, which here come from a
+// VIP level: level 1 from 100 gold grants the effect under test.
+class DataFromThePlayerTest : public SampleItemsTest
+{
+protected:
+    void TearDown() override
+    {
+        Player::setSharedPlayer(nullptr);
+        VIPCache::purgeSharedVIPCache();
+        GameData::purgeSharedGameData();
+        SampleItemsTest::TearDown();
+    }
+
+    void grantAtFirstLevel(const char* effect, int value)
+    {
+        bundle.download("vips.xml",
+                        std::string("<vips><vip level=\"1\" gold_charged=\"100\"><effect type=\"") + effect +
+                            "\" param=\"" + std::to_string(value) + "\" sub_param=\"0\"/></vip></vips>");
+        ASSERT_EQ(VIPCache::sharedVIPCache()->load(), 1);
+    }
+
+    static Player* installPlayer(int goldCharged)
+    {
+        Player* player = Player::create();
+        player->setGoldCharged(goldCharged);
+        Player::setSharedPlayer(player);
+        player->release();
+        return player;
+    }
+};
+
+}  // namespace
+
+TEST_F(DataFromThePlayerTest, FoundingAnAllianceIsFreeWithTheEffect)
+{
+    ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    grantAtFirstLevel("create_alliance_for_free", 1);
+    struct Case
+    {
+        bool player;
+        int goldCharged;
+        int cost;
+    };
+    const Case cases[] = {{false, 0, 500}, {true, 0, 500}, {true, 99, 500}, {true, 100, 0}, {true, 5000, 0}};
+    for (const Case& c : cases) {
+        Player::setSharedPlayer(nullptr);
+        if (c.player) installPlayer(c.goldCharged);
+        EXPECT_EQ(GameData::sharedGameData()->getAllianceCreateCost(), c.cost)
+            << c.player << " " << c.goldCharged;
+    }
+    // Any other effect leaves the price.
+    grantAtFirstLevel("troop_attack", 100);
+    EXPECT_EQ(GameData::sharedGameData()->getAllianceCreateCost(), 500);
+}
+
+TEST_F(DataFromThePlayerTest, TroopSizeItemsShowTheUpgradesLeft)
+{
+    bundle.download("stringsRes.xml", "<s><string name=\"left\">%.1f%% left</string></s>");
+    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+    bundle.download(
+        "items.xml",
+        "<items gem_merge_cost=\"3\" gem_level_max=\"3\"><item id=\"1800\" bg_image=\"b\" tag_image=\"t\" "
+        "name_res_id=\"n\" description_res_id=\"left\" obtain_text_res_id=\"\" type=\"troop_size\" "
+        "category=\"war\" param=\"0\" sub_param=\"0\" duration=\"0\"/></items>");
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    Item* banner = ItemCache::sharedItemCache()->getItem(1800);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_STREQ(banner->getDescription(), "0.0% left");
+
+    grantAtFirstLevel("troop_size_upgrade_chance", 500);
+    Player* player = installPlayer(100);
+    EXPECT_STREQ(banner->getDescription(), "50.0% left");
+    player->setTroopSizeUpgrades(125);
+    EXPECT_STREQ(banner->getDescription(), "37.5% left");
+    player->setGoldCharged(0);
+    EXPECT_STREQ(banner->getDescription(), "-12.5% left");
+}
