@@ -238,6 +238,20 @@ public:
     int64_t getTroopLoad();
     // (base + effect 0) x (1000 + effect 28) / 1000, less the captured hero's penalty.
     int32_t getTroopSize();
+    int32_t getRemainingTroopSizeUpgrades();
+    // A duration shortened by the build, research or trap-build time effects.
+    int64_t getBuildDuration(int64_t duration);
+    int64_t getResearchDuration(int64_t duration);
+    int64_t getTrapBuildDuration(int64_t duration);
+    // With a VIP level its free speed-up effect, otherwise the game constant.
+    int64_t getFreeSpeedUpTime();
+    // Casino chips now: they grow by the chip rate (with effect 51) up to the capacity.
+    int32_t calculateCasinoChips();
+    // Stores the chips now and restarts their clock.
+    void restartCasinoChipClock();
+    // The square root of the troops' score, plus buildings, skill points, researches and worn
+    // gear by the game constants' factors.
+    int64_t calculatePower();
 
     bool isBlocked(int64_t playerId) const;
     void addBlocked(int64_t playerId);

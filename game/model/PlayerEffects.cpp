@@ -376,3 +376,86 @@ int32_t Player::getTroopSize()
     }
     return result;
 }
+
+int32_t Player::getRemainingTroopSizeUpgrades()
+{
+    return add32(static_cast<int32_t>(getEffectValue(45, 1)), -static_cast<int64_t>(m_troopSizeUpgrades));
+}
+
+int64_t Player::getBuildDuration(int64_t duration)
+{
+    return mulDiv(duration, 1000 - getEffectValue(37, 1), 1000);
+}
+
+int64_t Player::getResearchDuration(int64_t duration)
+{
+    return mulDiv(duration, 1000 - getEffectValue(17, 1), 1000);
+}
+
+int64_t Player::getTrapBuildDuration(int64_t duration)
+{
+    return mulDiv(duration, 1000 - getEffectValue(38, 1), 1000);
+}
+
+int64_t Player::getFreeSpeedUpTime()
+{
+    Player* current = sharedPlayer();
+    const bool vip =
+        current != nullptr && VIPCache::sharedVIPCache()->getVIPForGoldCharged(current->getGoldCharged()) != nullptr;
+    return vip ? getEffectValue(49, 1) : GameData::sharedGameData()->getPendingOrderFreeSpeedUpDuration();
+}
+
+int32_t Player::calculateCasinoChips()
+{
+    BuildingCache* buildings = BuildingCache::sharedBuildingCache();
+    const int64_t capacity = buildings->getCasinoChipCapacity();
+    if (m_casinoChips >= capacity) return m_casinoChips;
+    const int64_t now = currentTimeMillis();
+    const int64_t elapsed = now > m_casinoChipTime ? now - m_casinoChipTime : 0;
+    const int64_t perHourScaled = mulDiv(buildings->getCasinoChipProductionPerHour(), elapsed, 1);
+    const int64_t gained = mulDiv(perHourScaled, 1000 + getEffectValue(51, 1), kMillisPerHour * 1000);
+    const int64_t chips = addCapped(m_casinoChips, gained);
+    return static_cast<int32_t>(chips < capacity ? chips : capacity);
+}
+
+void Player::restartCasinoChipClock()
+{
+    m_casinoChips = calculateCasinoChips();
+    m_casinoChipTime = currentTimeMillis();
+}
+
+int64_t Player::calculatePower()
+{
+    GameData* data = GameData::sharedGameData();
+    int64_t score = 0;
+    for (unsigned int i = 0; i < m_troops->count(); ++i) {
+        auto* held = static_cast<TroopData*>(m_troops->objectAtIndex(i));
+        if (held->getTroop() == nullptr) continue;
+        const int64_t units = static_cast<int64_t>(held->getCount()) + held->getOtherCount() + held->getWoundedCount();
+        score = addCapped(score, mulDiv(units, held->getTroop()->getScore(), 1));
+    }
+    int64_t power = score > 0 ? static_cast<int64_t>(std::sqrt(static_cast<double>(score))) : 0;
+    for (unsigned int i = 0; i < m_buildings->count(); ++i) {
+        const int64_t level = static_cast<BuildingData*>(m_buildings->objectAtIndex(i))->getLevel();
+        power = addCapped(power, level * data->getPowerBuildingLevelFactor());
+    }
+    if (m_hero != nullptr && m_hero->getLevel() >= 1 && m_hero->getLevel() <= data->getHeroLevelCount()) {
+        const int64_t points = data->getHeroSkillPointTotal()[m_hero->getLevel() - 1];
+        power = addCapped(power, points * data->getPowerSkillPointFactor());
+    }
+    for (unsigned int i = 0; i < m_researches->count(); ++i) {
+        const int64_t level = static_cast<ResearchData*>(m_researches->objectAtIndex(i))->getLevel();
+        power = addCapped(power, level * data->getPowerResearchFactor());
+    }
+    const int32_t factorC = data->getPowerGearFactorC();
+    for (unsigned int i = 0; i < m_gears->count(); ++i) {
+        auto* gear = static_cast<GearData*>(m_gears->objectAtIndex(i));
+        if (!gear->isEquipped() || gear->getGear() == nullptr || factorC == 0) continue;
+        // Per gear in 32 bits, as the server does, with the wrap spelled out.
+        const int32_t weight = add32(data->getPowerGearFactorA(), mul32(gear->getQuality(), data->getPowerGearFactorB()));
+        const int32_t product = mul32(gear->getGear()->getLevel(), weight);
+        const int32_t part = factorC == -1 && product == INT32_MIN ? product : product / factorC;
+        power = addCapped(power, part);
+    }
+    return power;
+}

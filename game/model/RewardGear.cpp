@@ -3,6 +3,9 @@
 #include <tinyxml.h>
 
 #include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/Gear.h"
+#include "data/GearCache.h"
 #include "framework/net/MISocketBuffer.h"
 #include "framework/MIXml.h"
 
@@ -23,4 +26,16 @@ bool RewardGear::readFromBuffer(MISocketBuffer* buffer)
     m_quality = buffer->readInt32();
     m_runeId = buffer->readInt32();
     return !buffer->isOverrun();
+}
+
+CCString* RewardGear::getName() const
+{
+    Gear* record = GearCache::sharedGearCache()->getGear(m_gearId);
+    return CCString::create(record != nullptr && record->getName() != nullptr ? record->getName()->getCString() : "");
+}
+
+CCString* RewardGear::getIconName() const
+{
+    Gear* record = GearCache::sharedGearCache()->getGear(m_gearId);
+    return CCString::create(record != nullptr && record->getImage() != nullptr ? record->getImage()->getCString() : "");
 }

@@ -11,6 +11,9 @@ public:
     // "gear_id", "quality" and "rune_id".
     bool initWithXml(const TiXmlElement* element) override;
     bool readFromBuffer(MISocketBuffer* buffer) override;
+    // The gear's name and image; "" for an id the table does not hold.
+    CCString* getName() const override;
+    CCString* getIconName() const override;
     int64_t getAmount() const override { return 1; }
     int32_t getQuality() const override { return m_quality; }
 

@@ -3,6 +3,9 @@
 #include <tinyxml.h>
 
 #include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/GearCraft.h"
+#include "data/GearCraftCache.h"
 #include "framework/net/MISocketBuffer.h"
 #include "framework/MIXml.h"
 
@@ -21,4 +24,16 @@ bool RewardGearCraft::readFromBuffer(MISocketBuffer* buffer)
     m_gearCraftId = buffer->readInt32();
     m_amount = buffer->readInt32();
     return !buffer->isOverrun();
+}
+
+CCString* RewardGearCraft::getName() const
+{
+    GearCraft* record = GearCraftCache::sharedGearCraftCache()->getGearCraft(m_gearCraftId);
+    return CCString::create(record != nullptr && record->getName() != nullptr ? record->getName()->getCString() : "");
+}
+
+CCString* RewardGearCraft::getIconName() const
+{
+    GearCraft* record = GearCraftCache::sharedGearCraftCache()->getGearCraft(m_gearCraftId);
+    return CCString::create(record != nullptr && record->getImage() != nullptr ? record->getImage()->getCString() : "");
 }

@@ -11,6 +11,9 @@ public:
     // "gear_craft_id" and "amount".
     bool initWithXml(const TiXmlElement* element) override;
     bool readFromBuffer(MISocketBuffer* buffer) override;
+    // The craft's name and image; "" for an id the table does not hold.
+    CCString* getName() const override;
+    CCString* getIconName() const override;
     int64_t getAmount() const override { return m_amount; }
     int32_t getQuality() const override { return 0; }
 

@@ -139,4 +139,23 @@ TEST_F(PlayerAccrualTest, WorkerRowsAndIdleWorkers)
     EXPECT_EQ(player->getPropertyValue(801110), 0);  // silver has no title row
 }
 
+TEST_F(PlayerAccrualTest, CasinoChipsAndPower)
+{
+    // 10 chips an hour up to 100.
+    Player* player = installPlayer();
+    player->setCasinoChips(40);
+    player->setCasinoChipTime(now());
+    advanceMillis(3 * 3600000);
+    EXPECT_EQ(player->calculateCasinoChips(), 70);
+    player->restartCasinoChipClock();
+    EXPECT_EQ(player->getCasinoChipTime(), now() + 3 * 3600000);
+    advanceMillis(100 * 3600000LL);
+    EXPECT_EQ(player->calculateCasinoChips(), 100);
+
+    // 25 units of troop 1 (score 4): sqrt(100) = 10; building levels 3 and 1 at 10 each.
+    read(player, &Player::readTroops, Wire().i32(1).i32(1).i32(20).i32(3).i32(2));
+    read(player, &Player::readBuildings, Wire().i32(2).i32(0).i32(3).i32(4).i32(1));
+    EXPECT_EQ(player->calculatePower(), 10 + 40);
+}
+
 }  // namespace

@@ -39,6 +39,7 @@
 #include "model/NoticeGroup.h"
 #include "model/NoticeItem.h"
 #include "model/PendingOrderBuilding.h"
+#include "model/Reward.h"
 #include "model/PendingOrderTroopMarch.h"
 #include "model/PendingOrderTroopTrain.h"
 
@@ -354,6 +355,25 @@ TEST_F(PlayerRecordTest, NoticesOfEveryKindApplyToThePlayer)
     EXPECT_EQ(static_cast<NoticeGear*>(notices->getNotice(4))->getGearData(), player->getGears()->lastObject());
     EXPECT_EQ(notices->getNotice(4)->getType(), -1);
     notices->release();
+}
+
+TEST_F(PlayerRecordTest, GearRewardsShowTheirTableNames)
+{
+    MISocketBuffer* buffer = Wire().i32(4).i32(1).i32(5).i32(-1).i32(3).i32(1).i32(1200).i32(4).i32(99).i32(1).i32(1).buffer();
+    Reward* gear = Reward::createFromBuffer(buffer);
+    Reward* craft = Reward::createFromBuffer(buffer);
+    Reward* unknown = Reward::createFromBuffer(buffer);
+    buffer->release();
+    ASSERT_TRUE(gear && craft && unknown);
+    EXPECT_STREQ(gear->getName()->getCString(), "Iron Sword");
+    EXPECT_STREQ(gear->getIconName()->getCString(), "gear_1.png");
+    EXPECT_STREQ(gear->getAmountText()->getCString(), "x 1");
+    EXPECT_EQ(gear->getQuality(), 5);
+    EXPECT_STREQ(craft->getName()->getCString(), "Weapon Shards");
+    EXPECT_STREQ(craft->getIconName()->getCString(), "gear_craft_1.png");
+    EXPECT_STREQ(craft->getAmountText()->getCString(), "x 1.2K");
+    EXPECT_STREQ(unknown->getName()->getCString(), "");
+    for (Reward* reward : {gear, craft, unknown}) reward->release();
 }
 
 }  // namespace
