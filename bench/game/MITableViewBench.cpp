@@ -152,7 +152,10 @@ void BM_MITableViewScrolling(benchmark::State& state)
     {
         ScrollingList longList(10000);
         ScrollingList shortList(100);
-        for (int f = 0; f < 40; ++f) {
+        // Warm up: the first frames make the cells; steps of 3 points against rows of 180/7 points
+        // repeat their positions every 60 frames (turning keeps to the same positions), so after
+        // these the most cells ever in sight have been made.
+        for (int f = 0; f < 400; ++f) {
             timeFrame(longList);
             timeFrame(shortList);
         }

@@ -5,13 +5,11 @@
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
 #include "data/CampaignCache.h"
-#include "data/DataRecordReader.h"
-#include "data/DataRecords.h"
 #include "data/Level.h"
-#include "data/RecordChildren.h"
+#include "data/RecordReader.h"
 #include "framework/MIUtils.h"
 
-Campaign::Campaign() : m_rewards(DataRecords::newArray()), m_levels(DataRecords::newArray()) {}
+Campaign::Campaign() : m_rewards(RecordReader::newArray()), m_levels(RecordReader::newArray()) {}
 
 Campaign::~Campaign()
 {
@@ -25,16 +23,16 @@ Campaign::~Campaign()
 
 bool Campaign::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "Campaign");
+    RecordReader r(element, "Campaign");
     r.integer("id", &m_id);
-    r.resourceText("name_res_id", &m_name);
+    r.stringResource("name_res_id", &m_name);
     r.real("pos_x", &m_posX);
     r.real("pos_y", &m_posY);
-    r.text("image", &m_image);
+    r.string("image", &m_image);
     r.integer("level_image_index", &m_levelImageIndex);
     if (!r.ok()) return false;
-    RecordChildren::readRewards(element, "campaign_reward", m_rewards);
-    return RecordChildren::read<Level>(element, "level", m_levels, "Campaign", [this](Level* level) {
+    RecordReader::readRewards(element, "campaign_reward", m_rewards);
+    return RecordReader::readChildren<Level>(element, "level", m_levels, "Campaign", [this](Level* level) {
         level->setCampaign(this);
         return true;
     });

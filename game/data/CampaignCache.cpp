@@ -1,24 +1,25 @@
 #include "data/CampaignCache.h"
 
-#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/CCArray.h"
 #include "data/Campaign.h"
-#include "data/DataRecordReader.h"
-#include "data/DataRecords.h"
 #include "data/Level.h"
+#include "data/RecordReader.h"
+#include "framework/MIXml.h"
 
 namespace {
 
 constexpr const char* kLogText = "Campaign";
 
-void readThresholds(DataRecordReader& r, const char* name,
+void readThresholds(RecordReader& r, const char* name,
                     std::array<int32_t, CampaignCache::kThresholdCount>* field)
 {
-    std::vector<int32_t> values;
-    r.intList(name, &values, CampaignCache::kThresholdCount);
-    if (r.ok()) std::copy_n(values.begin(), field->size(), field->begin());
+    std::vector<std::string> pieces;
+    r.list(name, &pieces, CampaignCache::kThresholdCount);
+    if (!r.ok()) return;
+    for (size_t i = 0; i < field->size(); ++i) (*field)[i] = MIXml::parseInt(pieces[i].c_str());
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ int CampaignCache::load()
         float titleBgHeight = 0;
         float imageHeightMax = 0;
         int32_t imagePixelHeightMax = 0;
-        DataRecordReader r(root, kLogText);
+        RecordReader r(root, kLogText);
         readThresholds(r, "campaign_reward_threshold", &rewardThresholds);
         readThresholds(r, "campaign_rank_threshold", &rankThresholds);
         r.real("title_bg_height", &titleBgHeight);
@@ -45,7 +46,7 @@ int CampaignCache::load()
         m_titleBgHeight = titleBgHeight;
         m_imageHeightMax = imageHeightMax;
         m_imagePixelHeightMax = imagePixelHeightMax;
-        return DataRecords::addAll<Campaign>(root, "campaign", records(), kLogText);
+        return RecordReader::readChildren<Campaign>(root, "campaign", records(), kLogText);
     });
 }
 
@@ -61,15 +62,15 @@ void CampaignCache::unload()
 
 Campaign* CampaignCache::getCampaign(int32_t id) const
 {
-    return DataRecords::find<Campaign>(records(), id);
+    return RecordReader::findById<Campaign>(records(), id);
 }
 
 Level* CampaignCache::findLevel(int32_t id) const
 {
     CCArray* campaigns = records();
     for (unsigned int i = 0; i < campaigns->count(); ++i) {
-        Level* level =
-            DataRecords::find<Level>(static_cast<Campaign*>(campaigns->objectAtIndex(i))->getLevels(), id);
+        Level* level = RecordReader::findById<Level>(
+            static_cast<Campaign*>(campaigns->objectAtIndex(i))->getLevels(), id);
         if (level != nullptr) return level;
     }
     return nullptr;

@@ -2,8 +2,6 @@
 
 #include "data/CampaignEnemy.h"
 #include "data/DataRecords.h"
-#include "data/DataXml.h"
-#include "data/RecordLookup.h"
 
 CampaignEnemyCache::~CampaignEnemyCache()
 {
@@ -18,10 +16,10 @@ int CampaignEnemyCache::load()
 
 void CampaignEnemyCache::unload()
 {
-    DataXml::drop(&m_campaignEnemies);
+    DataRecords::releaseArray(&m_campaignEnemies);
 }
 
 CampaignEnemy* CampaignEnemyCache::getCampaignEnemy(int32_t id) const
 {
-    return findRecordById<CampaignEnemy>(m_campaignEnemies, id);
+    return DataRecords::find<CampaignEnemy>(m_campaignEnemies, id);
 }

@@ -10,8 +10,6 @@
 #include "data/CampaignEnemySkill.h"
 #include "data/CampaignSkill.h"
 #include "data/DataRecords.h"
-#include "data/DataXml.h"
-#include "data/RecordLookup.h"
 
 namespace {
 
@@ -30,35 +28,35 @@ int CampaignSkillCache::load()
     const TiXmlElement* root = DataRecords::openRoot("campaign_skill.xml", kLogText, &document);
     if (root == nullptr) return 0;
     unload();
-    m_campaignSkills = RecordReader::newArray();
-    m_campaignEnemySkills = RecordReader::newArray();
+    m_campaignSkills = DataRecords::newArray();
+    m_campaignEnemySkills = DataRecords::newArray();
     for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         bool ok = true;
         if (std::strcmp(element->Value(), "campaign_skill") == 0) {
-            ok = DataXml::appendRecord<CampaignSkill>(element, m_campaignSkills);
+            ok = DataRecords::add<CampaignSkill>(element, m_campaignSkills, kLogText);
         } else if (std::strcmp(element->Value(), "campaign_enemy_skill") == 0) {
-            ok = DataXml::appendRecord<CampaignEnemySkill>(element, m_campaignEnemySkills);
+            ok = DataRecords::add<CampaignEnemySkill>(element, m_campaignEnemySkills, kLogText);
         }
-        if (!ok) return RecordReader::failed(kLogText);
+        if (!ok) return 0;
     }
     return 1;
 }
 
 void CampaignSkillCache::unload()
 {
-    DataXml::drop(&m_campaignSkills);
-    DataXml::drop(&m_campaignEnemySkills);
+    DataRecords::releaseArray(&m_campaignSkills);
+    DataRecords::releaseArray(&m_campaignEnemySkills);
 }
 
 CampaignSkill* CampaignSkillCache::getCampaignSkill(int32_t id) const
 {
-    return findRecordById<CampaignSkill>(m_campaignSkills, id);
+    return DataRecords::find<CampaignSkill>(m_campaignSkills, id);
 }
 
 CampaignEnemySkill* CampaignSkillCache::getCampaignEnemySkill(int32_t id) const
 {
-    return findRecordById<CampaignEnemySkill>(m_campaignEnemySkills, id);
+    return DataRecords::find<CampaignEnemySkill>(m_campaignEnemySkills, id);
 }
 
 CCArray* CampaignSkillCache::createSkillIdList()

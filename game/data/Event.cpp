@@ -5,12 +5,10 @@
 #include <cstring>
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
-#include "data/DataRecords.h"
-#include "data/RecordChildren.h"
+#include "data/RecordReader.h"
 #include "framework/Profile.h"
 
-Event::Event() : m_rewards(DataRecords::newArray()) {}
+Event::Event() : m_rewards(RecordReader::newArray()) {}
 
 Event::~Event()
 {
@@ -21,30 +19,30 @@ Event::~Event()
 
 bool Event::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "Event");
+    RecordReader r(element, "Event");
     r.integer("id", &m_id);
-    const char* type = r.attribute("type");
+    const char* type = r.text("type");
     if (type != nullptr) m_type = typeFromName(type);
-    r.resourceText("name_res_id", &m_name);
+    r.stringResource("name_res_id", &m_name);
     if (!r.ok()) return false;
     const char* fileName = element->Attribute("file_name");
-    if (RecordChildren::isBareFileName(fileName)) {
-        DataRecords::assign(&m_fileName, CCString::create(fileName));
+    if (RecordReader::isBareFileName(fileName)) {
+        RecordReader::assign(&m_fileName, fileName);
     } else if (fileName != nullptr) {
         CCLog("[Event] Ignored file name of event %d", m_id);
     }
-    r.text("image", &m_image);
+    r.string("image", &m_image);
     r.integer64("param", &m_param);
     r.integer64("sub_param", &m_subParam);
     r.integer64("duration", &m_duration);
-    const char* loginType = r.attribute("login_type");
+    const char* loginType = r.text("login_type");
     if (loginType != nullptr) m_loginType = Profile::getLoginTypeByName(loginType);
-    const char* platform = r.attribute("platform");
+    const char* platform = r.text("platform");
     if (platform != nullptr) m_platform = Profile::getPlatformByName(platform);
     if (!r.ok()) return false;
     m_unknownTarget = (m_loginType == -1 && std::strcmp(loginType, "all") != 0) ||
                       (m_platform == -1 && std::strcmp(platform, "all") != 0);
-    RecordChildren::readRewards(element, "reward", m_rewards);
+    RecordReader::readRewards(element, "reward", m_rewards);
     return true;
 }
 

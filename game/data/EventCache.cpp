@@ -1,5 +1,4 @@
 #include "data/EventCache.h"
-#include "data/DataRecords.h"
 
 #include "data/Event.h"
 #include "framework/Profile.h"
@@ -13,5 +12,5 @@ int EventCache::load()
 
 Event* EventCache::getEvent(int32_t id) const
 {
-    return DataRecords::find<Event>(records(), id);
+    return RecordReader::findById<Event>(records(), id);
 }

@@ -6,11 +6,9 @@
 #include <utility>
 
 #include "core/CCArray.h"
+#include "data/DataRecordReader.h"
 #include "data/DataRecords.h"
-#include "data/DataXml.h"
 #include "data/Gear.h"
-#include "data/RecordLookup.h"
-#include "data/RecordReader.h"
 
 namespace {
 
@@ -36,20 +34,14 @@ int GearCache::load()
     int32_t useHeroLevelAlias = 0;
     std::vector<int32_t> unlockLevels;
     std::vector<int32_t> changeRuneCosts;
-    RecordReader r(root, kLogText);
+    DataRecordReader r(root, kLogText);
     r.integer("gem_max", &gemMax);
-    if (r.ok() && (gemMax < 0 || gemMax > kMaxGems)) {
-        CCLog("gem_max out of bounds: %d", gemMax);
-        r.fail();
-    }
+    if (r.ok() && (gemMax < 0 || gemMax > kMaxGems)) r.fail("gem_max out of bounds");
     r.integer("quality_max", &qualityMax);
-    if (r.ok() && (qualityMax < 2 || qualityMax > kMaxQuality)) {
-        CCLog("quality_max out of bounds: %d", qualityMax);
-        r.fail();
-    }
-    DataRecords::readIntList(r, "unlock_level", &unlockLevels, Gear::kTypeCount);
+    if (r.ok() && (qualityMax < 2 || qualityMax > kMaxQuality)) r.fail("quality_max out of bounds");
+    r.intList("unlock_level", &unlockLevels, Gear::kTypeCount);
     r.integer("use_hero_level_alias", &useHeroLevelAlias);
-    DataRecords::readIntList(r, "change_rune_costs", &changeRuneCosts);
+    r.intList("change_rune_costs", &changeRuneCosts);
     if (!r.ok()) return 0;
 
     unload();
@@ -58,13 +50,13 @@ int GearCache::load()
     m_useHeroLevelAlias = useHeroLevelAlias;
     m_unlockLevels = std::move(unlockLevels);
     m_changeRuneCosts = std::move(changeRuneCosts);
-    m_gears = RecordReader::newArray();
-    return RecordReader::readChildren<Gear>(root, "gear", m_gears, kLogText) ? 1 : 0;
+    m_gears = DataRecords::newArray();
+    return DataRecords::addAll<Gear>(root, "gear", m_gears, kLogText) ? 1 : 0;
 }
 
 void GearCache::unload()
 {
-    DataXml::drop(&m_gears);
+    DataRecords::releaseArray(&m_gears);
     m_gemMax = 0;
     m_qualityMax = 0;
     m_useHeroLevelAlias = 0;
@@ -74,7 +66,7 @@ void GearCache::unload()
 
 Gear* GearCache::getGear(int32_t id) const
 {
-    return findRecordById<Gear>(m_gears, id);
+    return DataRecords::find<Gear>(m_gears, id);
 }
 
 int32_t GearCache::getUnlockLevel(int32_t gearType) const

@@ -1,9 +1,8 @@
 #include "data/GearCraft.h"
 
 #include "core/CCString.h"
-#include "data/DataRecords.h"
+#include "data/DataRecordReader.h"
 #include "data/Gear.h"
-#include "data/RecordReader.h"
 
 GearCraft::~GearCraft()
 {
@@ -13,23 +12,21 @@ GearCraft::~GearCraft()
 
 bool GearCraft::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "GearCraft");
+    DataRecordReader r(element, "GearCraft");
     r.integer("id", &m_id);
-    const char* type = r.text("type");
+    const char* type = r.attribute("type");
     if (type != nullptr) m_type = Gear::typeFromName(type);
-    r.stringResource("name_res_id", &m_name);
-    r.string("image", &m_image);
-    r.stringResource("description_res_id", &m_description);
+    r.resourceText("name_res_id", &m_name);
+    r.text("image", &m_image);
+    r.resourceText("description_res_id", &m_description);
     r.integer("tier", &m_tier);
     r.integer("forge_gear_craft_cost", &m_forgeGearCraftCost);
     r.integer64("forge_silver_cost", &m_forgeSilverCost);
-    DataRecords::readIntList(r, "quality_level_up_gear_essence_costs", &m_essenceCosts);
-    DataRecords::readIntList(r, "quality_weights", &m_qualityWeights);
+    r.intList("quality_level_up_gear_essence_costs", &m_essenceCosts);
+    r.intList("quality_weights", &m_qualityWeights);
     // The forge screen reads both at the same quality.
-    if (r.ok() && m_essenceCosts.size() != m_qualityWeights.size()) {
-        CCLog("per-quality lists differ in length");
-        r.fail();
-    }
+    if (r.ok() && m_essenceCosts.size() != m_qualityWeights.size())
+        r.fail("per-quality lists differ in length");
     r.integer("gear_essence_max", &m_gearEssenceMax);
     return r.ok();
 }

@@ -1,9 +1,7 @@
 #include "data/GearCraftCache.h"
 
 #include "data/DataRecords.h"
-#include "data/DataXml.h"
 #include "data/GearCraft.h"
-#include "data/RecordLookup.h"
 
 GearCraftCache::~GearCraftCache()
 {
@@ -17,10 +15,10 @@ int GearCraftCache::load()
 
 void GearCraftCache::unload()
 {
-    DataXml::drop(&m_gearCrafts);
+    DataRecords::releaseArray(&m_gearCrafts);
 }
 
 GearCraft* GearCraftCache::getGearCraft(int32_t id) const
 {
-    return findRecordById<GearCraft>(m_gearCrafts, id);
+    return DataRecords::find<GearCraft>(m_gearCrafts, id);
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "data/DataRecords.h"
-#include "data/RecordReader.h"
+#include "data/DataRecordReader.h"
 
 bool GearEffect::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "GearEffect");
-    DataRecords::readEffectType(r, "effect_type", &m_effectType);
+    DataRecordReader r(element, "GearEffect");
+    r.effectType("effect_type", &m_effectType);
     r.integer("param_min", &m_paramMin);
     r.integer("param_max", &m_paramMax);
     return r.ok();

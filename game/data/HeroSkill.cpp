@@ -4,10 +4,9 @@
 #include <climits>
 
 #include "core/CCString.h"
-#include "data/DataRecords.h"
+#include "data/DataRecordReader.h"
 #include "data/HeroSkillCache.h"
 #include "data/HeroSkillData.h"
-#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "model/Hero.h"
@@ -21,22 +20,20 @@ HeroSkill::~HeroSkill()
 
 bool HeroSkill::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "HeroSkill");
+    DataRecordReader r(element, "HeroSkill");
     r.integer("id", &m_id);
-    r.stringResource("name_res_id", &m_name);
-    r.string("image", &m_image);
-    r.stringResource("description_res_id", &m_description);
+    r.resourceText("name_res_id", &m_name);
+    r.text("image", &m_image);
+    r.resourceText("description_res_id", &m_description);
     r.integer("level_max", &m_levelMax);
-    DataRecords::readIntList(r, "level_threshold", &m_levelThresholds);
-    DataRecords::readIntList(r, "level_param", &m_levelParams);
+    r.intList("level_threshold", &m_levelThresholds);
+    r.intList("level_param", &m_levelParams);
     // The value reads both lists at the same band.
-    if (r.ok() && m_levelThresholds.size() != m_levelParams.size()) {
-        CCLog("level_threshold and level_param differ in length");
-        r.fail();
-    }
+    if (r.ok() && m_levelThresholds.size() != m_levelParams.size())
+        r.fail("level_threshold and level_param differ in length");
     r.integer("unlock_hero_skill_id", &m_unlockHeroSkillId);
     r.integer("unlock_hero_skill_level", &m_unlockHeroSkillLevel);
-    DataRecords::readEffectType(r, "effect_type", &m_effectType);
+    r.effectType("effect_type", &m_effectType);
     return r.ok();
 }
 

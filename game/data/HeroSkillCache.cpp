@@ -1,9 +1,7 @@
 #include "data/HeroSkillCache.h"
 
 #include "data/DataRecords.h"
-#include "data/DataXml.h"
 #include "data/HeroSkill.h"
-#include "data/RecordLookup.h"
 
 HeroSkillCache::~HeroSkillCache()
 {
@@ -17,10 +15,10 @@ int HeroSkillCache::load()
 
 void HeroSkillCache::unload()
 {
-    DataXml::drop(&m_heroSkills);
+    DataRecords::releaseArray(&m_heroSkills);
 }
 
 HeroSkill* HeroSkillCache::getHeroSkill(int32_t id) const
 {
-    return findRecordById<HeroSkill>(m_heroSkills, id);
+    return DataRecords::find<HeroSkill>(m_heroSkills, id);
 }

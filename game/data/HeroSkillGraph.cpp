@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "core/CCLog.h"
+#include "data/DataRecordReader.h"
 #include "data/HeroSkillGraphLine.h"
 #include "data/HeroSkillGraphSkill.h"
-#include "data/RecordReader.h"
 
 bool HeroSkillGraph::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "HeroSkillGrap");
+    DataRecordReader r(element, "HeroSkillGrap");
     r.real("pos_x", &m_posX);
     r.real("pos_y", &m_posY);
     return r.ok();

@@ -6,7 +6,6 @@
 
 #include "core/CCArray.h"
 #include "data/DataRecords.h"
-#include "data/DataXml.h"
 #include "data/HeroSkillGraph.h"
 
 HeroSkillGraphCache::~HeroSkillGraphCache()
@@ -20,7 +19,7 @@ int HeroSkillGraphCache::load()
     const TiXmlElement* root = DataRecords::openRoot("hero_skill_graph.xml", "HeroSkillGrap", &document);
     if (root == nullptr) return 0;
     unload();
-    m_graphs = RecordReader::newArray();
+    m_graphs = DataRecords::newArray();
     for (const TiXmlElement* element = root->FirstChildElement("hero_skill_graph"); element != nullptr;
          element = element->NextSiblingElement("hero_skill_graph")) {
         HeroSkillGraph* graph = createHeroSkillGraph(element);
@@ -33,5 +32,5 @@ int HeroSkillGraphCache::load()
 
 void HeroSkillGraphCache::unload()
 {
-    DataXml::drop(&m_graphs);
+    DataRecords::releaseArray(&m_graphs);
 }

@@ -2,11 +2,10 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
-#include "data/DataRecords.h"
 #include "data/LevelReward.h"
+#include "data/RecordReader.h"
 
-Level::Level() : m_levelRewards(DataRecords::newArray()) {}
+Level::Level() : m_levelRewards(RecordReader::newArray()) {}
 
 Level::~Level()
 {
@@ -16,15 +15,15 @@ Level::~Level()
 
 bool Level::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "Level");
+    RecordReader r(element, "Level");
     r.integer("id", &m_id);
-    r.text("name", &m_name);
+    r.string("name", &m_name);
     r.integer("energy", &m_energy);
     r.integer("floor_count", &m_floorCount);
     r.integer("clear_times_max", &m_clearTimesMax);
     r.integer("stronghold_level", &m_strongholdLevel);
     if (!r.ok()) return false;
-    return DataRecords::addAll<LevelReward>(element, "level_reward", m_levelRewards, "Level");
+    return RecordReader::readChildren<LevelReward>(element, "level_reward", m_levelRewards, "Level");
 }
 
 CCArray* Level::getAllRewards() const

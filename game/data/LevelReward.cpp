@@ -2,19 +2,15 @@
 
 #include <tinyxml.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/CCArray.h"
 #include "core/CCInteger.h"
 #include "core/CCLog.h"
-#include "data/DataRecordReader.h"
-#include "data/DataRecords.h"
 #include "data/Item.h"
 #include "data/ItemCache.h"
-#include "framework/MIUtils.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 #include "model/Player.h"
 #include "model/RewardGearCraft.h"
@@ -48,7 +44,7 @@ bool rewardId(const Reward* reward, int32_t* id)
 
 }  // namespace
 
-LevelReward::LevelReward() : m_rewardParams(DataRecords::newArray()) {}
+LevelReward::LevelReward() : m_rewardParams(RecordReader::newArray()) {}
 
 LevelReward::~LevelReward()
 {
@@ -57,20 +53,17 @@ LevelReward::~LevelReward()
 
 bool LevelReward::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "Level Reward");
-    const char* type = r.attribute("reward_type");
+    RecordReader r(element, "Level Reward");
+    const char* type = r.text("reward_type");
     if (type != nullptr) {
         m_rewardType = Reward::getTypeByName(type);
         if (m_rewardType == 0) CCLog("wrong level reward type : %s", type);
     }
-    const char* params = r.attribute("reward_params");
-    // Counted before anything is allocated for it.
-    if (params != nullptr && static_cast<size_t>(1 + std::count(params, params + std::strlen(params), ',')) >
-                                 DataRecordReader::kMaxListLength)
-        r.fail("too many reward_params");
+    std::vector<std::string> params;
+    r.list("reward_params", &params);
     r.integer("reward_single_amount", &m_rewardSingleAmount);
     if (!r.ok()) return false;
-    for (const std::string& piece : splitString(params, ",")) {
+    for (const std::string& piece : params) {
         const int id = m_rewardType == kResource ? Player::getPropertyIdByName(piece.c_str())
                                                  : MIXml::parseInt(piece.c_str());
         m_rewardParams->addObject(CCInteger::create(id));

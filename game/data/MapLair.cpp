@@ -1,7 +1,7 @@
 #include "data/MapLair.h"
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
+#include "data/RecordReader.h"
 
 MapLair::~MapLair()
 {
@@ -11,11 +11,11 @@ MapLair::~MapLair()
 
 bool MapLair::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "MapLair");
+    RecordReader r(element, "MapLair");
     r.integer("id", &m_id);
-    r.resourceText("name_res_id", &m_name);
-    r.resourceText("description_res_id", &m_description);
-    r.text("image", &m_image);
+    r.stringResource("name_res_id", &m_name);
+    r.stringResource("description_res_id", &m_description);
+    r.string("image", &m_image);
     r.integer("clear_times_max", &m_clearTimesMax);
     return r.ok();
 }

@@ -1,5 +1,4 @@
 #include "data/MapLairCache.h"
-#include "data/DataRecords.h"
 
 #include "data/MapLair.h"
 
@@ -10,5 +9,5 @@ int MapLairCache::load()
 
 MapLair* MapLairCache::getMapLair(int32_t id) const
 {
-    return DataRecords::find<MapLair>(records(), id);
+    return RecordReader::findById<MapLair>(records(), id);
 }

@@ -8,11 +8,9 @@
 #include "data/Building.h"
 #include "data/BuildingCache.h"
 #include "data/CampaignCache.h"
-#include "data/DataRecordReader.h"
-#include "data/DataRecords.h"
 #include "data/Gear.h"
 #include "data/Level.h"
-#include "data/RecordChildren.h"
+#include "data/RecordReader.h"
 #include "data/Research.h"
 #include "data/ResearchCache.h"
 #include "data/StringResCache.h"
@@ -127,7 +125,7 @@ const char* subjectName(int32_t type, int64_t param)
 
 }  // namespace
 
-Quest::Quest() : m_rewards(DataRecords::newArray()) {}
+Quest::Quest() : m_rewards(RecordReader::newArray()) {}
 
 Quest::~Quest()
 {
@@ -136,15 +134,15 @@ Quest::~Quest()
 
 bool Quest::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "Quest");
+    RecordReader r(element, "Quest");
     r.integer("id", &m_id);
-    const char* type = r.attribute("type");
+    const char* type = r.text("type");
     if (type != nullptr) m_type = typeFromName(type);
     r.integer64("param", &m_param);
     r.integer64("sub_param", &m_subParam);
     r.integer64("duration", &m_duration);
     if (!r.ok()) return false;
-    RecordChildren::readRewards(element, "reward", m_rewards);
+    RecordReader::readRewards(element, "reward", m_rewards);
     return true;
 }
 

@@ -3,10 +3,8 @@
 #include <cstring>
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
-#include "data/DataRecords.h"
 #include "data/Quest.h"
-#include "data/RecordChildren.h"
+#include "data/RecordReader.h"
 
 namespace {
 
@@ -16,7 +14,7 @@ constexpr const char* kTypeNames[QuestGroup::kTypeCount] = {
 
 }  // namespace
 
-QuestGroup::QuestGroup() : m_quests(DataRecords::newArray()) {}
+QuestGroup::QuestGroup() : m_quests(RecordReader::newArray()) {}
 
 QuestGroup::~QuestGroup()
 {
@@ -28,12 +26,12 @@ QuestGroup::~QuestGroup()
 
 bool QuestGroup::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "QuestGroup");
-    const char* type = r.attribute("type");
+    RecordReader r(element, "QuestGroup");
+    const char* type = r.text("type");
     if (type != nullptr) m_type = typeFromName(type);
-    r.text("image", &m_image);
+    r.string("image", &m_image);
     if (!r.ok()) return false;
-    return RecordChildren::read<Quest>(element, "quest", m_quests, "QuestGroup", [this](Quest* quest) {
+    return RecordReader::readChildren<Quest>(element, "quest", m_quests, "QuestGroup", [this](Quest* quest) {
         quest->setGroup(this);
         return true;
     });

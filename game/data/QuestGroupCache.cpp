@@ -1,5 +1,4 @@
 #include "data/QuestGroupCache.h"
-#include "data/DataRecords.h"
 
 #include "core/CCArray.h"
 #include "data/Quest.h"
@@ -23,5 +22,5 @@ QuestGroup* QuestGroupCache::getQuestGroup(int32_t groupType) const
 Quest* QuestGroupCache::findQuest(int32_t groupType, int32_t questId) const
 {
     QuestGroup* group = getQuestGroup(groupType);
-    return group != nullptr ? DataRecords::find<Quest>(group->getQuests(), questId) : nullptr;
+    return group != nullptr ? RecordReader::findById<Quest>(group->getQuests(), questId) : nullptr;
 }

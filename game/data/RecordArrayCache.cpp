@@ -7,7 +7,7 @@
 #include "core/CCArray.h"
 #include "data/DataRecords.h"
 
-RecordArrayCache::RecordArrayCache() : m_records(DataRecords::newArray()) {}
+RecordArrayCache::RecordArrayCache() : m_records(RecordReader::newArray()) {}
 
 RecordArrayCache::~RecordArrayCache()
 {
@@ -17,7 +17,7 @@ RecordArrayCache::~RecordArrayCache()
 void RecordArrayCache::unload()
 {
     m_records->release();
-    m_records = DataRecords::newArray();
+    m_records = RecordReader::newArray();
 }
 
 int RecordArrayCache::loadFile(const char* fileName, const char* logText,

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/CCObject.h"
-#include "data/RecordChildren.h"
+#include "data/RecordReader.h"
 #include "framework/MICanLoad.h"
 
 class CCArray;
@@ -29,13 +29,13 @@ protected:
                         const std::function<bool(const TiXmlElement*)>& readRoot);
 
     // Unloads, then reads the root's children named elementName as T records (see
-    // RecordChildren::read).
+    // RecordReader::read).
     template <class T, class Adopt>
     int loadRecords(const char* fileName, const char* elementName, const char* logText, Adopt adopt)
     {
         return loadFile(fileName, logText, [&](const TiXmlElement* root) {
             unload();
-            return RecordChildren::read<T>(root, elementName, m_records, logText, adopt);
+            return RecordReader::readChildren<T>(root, elementName, m_records, logText, adopt);
         });
     }
     template <class T>

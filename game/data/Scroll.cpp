@@ -1,7 +1,7 @@
 #include "data/Scroll.h"
 
 #include "core/CCString.h"
-#include "data/RecordReader.h"
+#include "data/DataRecordReader.h"
 
 Scroll::~Scroll()
 {
@@ -11,9 +11,9 @@ Scroll::~Scroll()
 
 bool Scroll::initWithXml(const TiXmlElement* element)
 {
-    RecordReader r(element, "Scroll");
+    DataRecordReader r(element, "Scroll");
     r.integer("id", &m_id);
-    r.string("image", &m_image);
-    r.stringResource("description_res_id", &m_description);
+    r.text("image", &m_image);
+    r.resourceText("description_res_id", &m_description);
     return r.ok();
 }

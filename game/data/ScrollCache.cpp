@@ -1,8 +1,6 @@
 #include "data/ScrollCache.h"
 
 #include "data/DataRecords.h"
-#include "data/DataXml.h"
-#include "data/RecordLookup.h"
 #include "data/Scroll.h"
 
 ScrollCache::~ScrollCache()
@@ -17,10 +15,10 @@ int ScrollCache::load()
 
 void ScrollCache::unload()
 {
-    DataXml::drop(&m_scrolls);
+    DataRecords::releaseArray(&m_scrolls);
 }
 
 Scroll* ScrollCache::getScroll(int32_t id) const
 {
-    return findRecordById<Scroll>(m_scrolls, id);
+    return DataRecords::find<Scroll>(m_scrolls, id);
 }

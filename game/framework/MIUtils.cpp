@@ -10,7 +10,7 @@
 #include "core/CCString.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
-#include "data/MD5.h"
+#include "framework/MD5.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MISprite.h"

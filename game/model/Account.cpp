@@ -10,6 +10,7 @@
 #include "core/CCInteger.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
+#include "data/ServerInfoCache.h"
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
 #include "model/AccountCache.h"
@@ -133,4 +134,9 @@ void Account::addShownTip(int32_t tipId)
     if (isTipShown(tipId)) return;
     m_shownTips->addObject(CCInteger::create(tipId));
     AccountCache::sharedAccountCache()->save();
+}
+
+ServerInfo* Account::getServerInfo() const
+{
+    return ServerInfoCache::sharedServerInfoCache()->findServer(m_serverId);
 }

@@ -7,6 +7,7 @@
 
 class CCArray;
 class CCString;
+class ServerInfo;
 class TiXmlElement;
 
 // One account that has logged in on this device, as "accounts.xml" keeps it. The password is
@@ -42,6 +43,8 @@ public:
     bool isTipShown(int32_t tipId) const;
     // Appends a new id and saves the accounts file at once; a known id changes nothing.
     void addShownTip(int32_t tipId);
+    // The server of the server id, or the one it was merged into; null when none.
+    ServerInfo* getServerInfo() const;
     // CCIntegers.
     CCArray* getShownTips() const { return m_shownTips; }
 

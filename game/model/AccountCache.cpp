@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,7 +16,10 @@
 #include "core/CCLog.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
+#include "core/CCString.h"
+#include "data/ServerInfo.h"
 #include "model/Account.h"
+#include "model/Player.h"
 #include "model/ModelRead.h"
 
 namespace {
@@ -141,4 +145,35 @@ Account* AccountCache::getAccount(int32_t id) const
         if (account->getId() == id) return account;
     }
     return nullptr;
+}
+
+bool AccountCache::findOrAddAccount(ServerInfo* server)
+{
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr || server == nullptr) return false;
+    if (m_accounts == nullptr) m_accounts = new CCArray();
+    const char* username = player->getUsername() != nullptr ? player->getUsername()->getCString() : "";
+    int32_t highest = 0;
+    for (unsigned int i = 0; i < m_accounts->count(); ++i) {
+        auto* account = static_cast<Account*>(m_accounts->objectAtIndex(i));
+        if (account->getId() > highest) highest = account->getId();
+        const bool sameUser = account->getUsername() != nullptr && account->getUsername()->compare(username) == 0;
+        if (sameUser && account->getServerInfo() == server) {
+            account->setPassword(player->getPassword());
+            account->setServerId(server->getId());
+            setCurrentAccount(account);
+            return true;
+        }
+    }
+    setCurrentAccount(nullptr);
+    Account* account = new Account();
+    // Ids stay unique even after the highest possible one.
+    account->setId(highest < INT32_MAX ? highest + 1 : highest);
+    account->setServerId(server->getId());
+    account->setUsername(player->getUsername());
+    account->setPassword(player->getPassword());
+    m_accounts->insertObject(account, 0);
+    setCurrentAccount(account);
+    account->release();
+    return false;
 }

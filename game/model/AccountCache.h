@@ -33,6 +33,12 @@ public:
     // The first account with that id, or null.
     Account* getAccount(int32_t id) const;
 
+    // After a login: the account of the current player's username on the server (or on one
+    // merged into it) takes the player's password and becomes current (true); without one a
+    // new account, numbered after the highest, is put first and made current (false). Nothing
+    // is saved here. False without a current player.
+    bool findOrAddAccount(ServerInfo* server);
+
     static constexpr const char* kFileName = "accounts.xml";
 
 private:

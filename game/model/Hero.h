@@ -5,6 +5,7 @@
 #include "core/CCObject.h"
 
 class CCArray;
+class HeroSkillData;
 class MISocketBuffer;
 
 // A player's hero: its level and experience are the player's. Times are milliseconds of
@@ -34,6 +35,17 @@ public:
     // int32 id; int32 captured (1 true); int64 ms since the capture; int32 level; int64
     // experience; int32 skill points. False, with nothing changed, when the record is cut short.
     bool readFromBuffer(MISocketBuffer* buffer);
+
+    // int32 n learned skills (int32 skill id, int32 level); replaces the list. False when cut
+    // short or the count cannot fit.
+    bool readSkills(MISocketBuffer* buffer);
+    // The learned skill of that id, or null.
+    HeroSkillData* getSkillData(int32_t skillId) const;
+    // Milliseconds until a captured hero may be executed: the execution window, shortened by
+    // the current player's effect 16, after the capture; 0 once it has passed.
+    int64_t getExecutionRemainingTime() const;
+    // Milliseconds until the hero escapes; 0 once the escape time has passed.
+    int64_t getEscapeRemainingTime() const;
 
     // -1 at the last level of the game constants (or beyond); else the experience the level
     // needs.

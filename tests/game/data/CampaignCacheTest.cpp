@@ -5,11 +5,11 @@
 
 #include "data/Campaign.h"
 #include "data/CampaignCache.h"
-#include "data/DataRecordReader.h"
 #include "data/Item.h"
 #include "data/ItemCache.h"
 #include "data/Level.h"
 #include "data/LevelReward.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
@@ -32,7 +32,7 @@ constexpr int kOre = 800003;
 std::string tooLongList()
 {
     std::string text = "1";
-    for (size_t i = 0; i < DataRecordReader::kMaxListLength; ++i) text += ",1";
+    for (int i = 0; i < RecordReader::kMaxListLength; ++i) text += ",1";
     return text;
 }
 

@@ -9,6 +9,8 @@
 #include "engine.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
+#include "model/Player.h"
+#include "data/ServerInfoCache.h"
 
 namespace {
 
@@ -149,6 +151,48 @@ TEST_F(AccountCacheTest, SaveReportsAFailure)
     EXPECT_EQ(logged.find("secret"), std::string::npos);
     // The temporary file is gone again.
     EXPECT_EQ(TemporaryFolder::entries(bundle.home.file("data/brennmar/")).size(), 1u);
+}
+
+TEST_F(AccountCacheTest, LoginsFindTheirAccountOrAddOneInFront)
+{
+    ServerInfoCache* servers = ServerInfoCache::sharedServerInfoCache();
+    ASSERT_EQ(servers->load(), 1);  // server 3 is merged into server 1
+    cache()->load();
+    EXPECT_FALSE(cache()->findOrAddAccount(servers->findServer(1)));  // no player yet
+    EXPECT_EQ(cache()->getAccounts()->count(), 0u);
+
+    addAccount(1, 3, "alice", "old");
+    addAccount(4, 2, "bob", "b");
+    Player* player = Player::create();
+    Player::setSharedPlayer(player);
+    player->release();
+    player->setPassword(CCString::create("new"));
+    struct Login
+    {
+        const char* user;
+        int server;
+        bool found;
+        int currentId;
+    };
+    const Login logins[] = {
+        {"alice", 1, true, 1},   // her account on the merged server
+        {"carl", 1, false, 5},   // new: after the highest id, in front
+        {"alice", 2, false, 6},  // the same user on another server
+        {"bob", 2, true, 4},
+    };
+    for (const Login& login : logins) {
+        player->setUsername(CCString::create(login.user));
+        EXPECT_EQ(cache()->findOrAddAccount(servers->findServer(login.server)), login.found) << login.user;
+        ASSERT_NE(cache()->getCurrentAccount(), nullptr);
+        EXPECT_EQ(cache()->getCurrentAccount()->getId(), login.currentId) << login.user;
+        EXPECT_STREQ(cache()->getCurrentAccount()->getPassword()->getCString(), "new");
+        EXPECT_EQ(cache()->getCurrentAccount()->getServerInfo(), servers->findServer(login.server));
+    }
+    EXPECT_EQ(static_cast<Account*>(cache()->getAccounts()->objectAtIndex(0))->getId(), 6);
+    EXPECT_EQ(cache()->getAccount(1)->getServerId(), 1);
+    EXPECT_FALSE(TemporaryFolder::exists(filePath()));  // nothing saved here
+    Player::setSharedPlayer(nullptr);
+    ServerInfoCache::purgeSharedServerInfoCache();
 }
 
 }  // namespace

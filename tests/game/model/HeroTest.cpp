@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "data/EffectData.h"
 #include "data/GameData.h"
+#include "data/HeroSkillCache.h"
+#include "data/HeroSkillData.h"
+#include "data/PrisonerParam.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 #include "model/Hero.h"
@@ -67,6 +71,46 @@ TEST_F(HeroTest, ExperienceFollowsTheGameConstants)
         EXPECT_EQ(hero->getExpPercent(), c.percent) << c.level;
     }
     hero->release();
+}
+
+TEST_F(HeroTest, CaptureClocksAndSkills)
+{
+    PrisonerParam::sharedPrisonerParam()->load();  // 24 h to execution, 72 h to escape
+    HeroSkillCache::sharedHeroSkillCache()->load();
+    Player* player = installPlayer();
+    Hero* hero = Hero::create();
+    player->setHero(hero);
+    hero->release();
+    MISocketBuffer* buffer = Wire().i32(3).i32(1).i64(600000).i32(2).i64(0).i32(0).buffer();
+    ASSERT_TRUE(hero->readFromBuffer(buffer));
+    buffer->release();
+    EXPECT_EQ(hero->getExecutionRemainingTime(), 86400000 - 600000);
+    EXPECT_EQ(hero->getEscapeRemainingTime(), 259200000 - 600000);
+    // An execution-time reduction of 500 halves the window.
+    buffer = Wire().i32(16).i32(500).i32(0).i64(3600000).buffer();
+    auto* boost = new EffectData();
+    ASSERT_TRUE(boost->readFromBuffer(buffer));
+    buffer->release();
+    player->addBoost(boost);
+    boost->release();
+    EXPECT_EQ(hero->getExecutionRemainingTime(), 43200000 - 600000);
+    advanceMillis(259200000);
+    EXPECT_EQ(hero->getExecutionRemainingTime(), 0);
+    EXPECT_EQ(hero->getEscapeRemainingTime(), 0);
+
+    Wire skills;
+    skills.i32(2).i32(1).i32(4).i32(2).i32(7);
+    buffer = skills.buffer();
+    ASSERT_TRUE(hero->readSkills(buffer));
+    buffer->release();
+    ASSERT_NE(hero->getSkillData(2), nullptr);
+    EXPECT_EQ(hero->getSkillData(2)->getLevel(), 7);
+    EXPECT_EQ(hero->getSkillData(5), nullptr);
+    buffer = skills.buffer(skills.size() - 1);
+    EXPECT_FALSE(hero->readSkills(buffer));
+    buffer->release();
+    HeroSkillCache::purgeSharedHeroSkillCache();
+    PrisonerParam::purgeSharedPrisonerParam();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/CCArray.h"
 #include "data/EffectData.h"
 #include "game/data/DataTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "model/Hero.h"
 #include "game/model/ModelTestSupport.h"
 #include "model/NoticeGroup.h"
@@ -82,6 +83,29 @@ TEST_F(PlayerUpdateTest, EachPropertyUpdateChangesExactlyItsProperty)
         player->release();
     }
     blank->release();
+}
+
+TEST_F(PlayerUpdateTest, ScalarFieldsAllocateNothing)
+{
+    Wire updates;
+    for (int32_t id : {800000, 800012, 800020, 800021, 800022, 800023, 800501, 800502, 800505, 800507, 800508})
+        updates.i32(id).i32(7);
+    for (int32_t id : {800001, 800002, 800003, 800004, 800100, 800506}) updates.i32(id).i64(7);
+    updates.i32(800006).i32(1).i64(2).i32(800011).i32(1).i32(2).i32(8).i32(1);
+    MISocketBuffer* buffer = updates.buffer();
+    Player* player = Player::create();
+    size_t allocations = 0;
+    {
+        AllocationCounter counter;
+        for (int i = 0; i < 19; ++i) player->readPropertyUpdate(buffer);
+        player->readEventStatus(buffer);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(buffer->getRemaining(), 0);
+    EXPECT_EQ(player->getEventValue(), 8);
+    player->release();
+    buffer->release();
 }
 
 TEST_F(PlayerUpdateTest, SummariesFillFreshPlayers)

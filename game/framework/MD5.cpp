@@ -1,4 +1,4 @@
-#include "data/MD5.h"
+#include "framework/MD5.h"
 
 #include <cstring>
 

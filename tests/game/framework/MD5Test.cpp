@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "data/MD5.h"
+#include "framework/MD5.h"
 #include "framework/MIUtils.h"
 #include "game/framework/FrameworkTestSupport.h"
 
