@@ -35,10 +35,15 @@ bool ReconResult::readFromBuffer(MISocketBuffer* buffer)
     if (target == nullptr) return false;
     assignRetained(m_target, target);
     target->release();
-    if (!CombatResult::readRewards(buffer, m_resources)) return false;
-    return ModelRead::list(
-        buffer, m_units, TroopMarchUnit::kMinRecordBytes,
-        [](MISocketBuffer* b) -> CCObject* { return TroopMarchUnit::createFromBuffer(b); });
+    const bool read =
+        CombatResult::readRewards(buffer, m_resources) &&
+        ModelRead::list(buffer, m_units, TroopMarchUnit::kMinRecordBytes,
+                        [](MISocketBuffer* b) -> CCObject* { return TroopMarchUnit::createFromBuffer(b); });
+    if (read) return true;
+    // A report cut short shows nothing rather than part of what was seen.
+    m_resources->removeAllObjects();
+    m_units->removeAllObjects();
+    return false;
 }
 
 CCArray* ReconResult::unitsOf(Group group) const

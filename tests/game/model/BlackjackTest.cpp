@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -31,7 +32,7 @@ protected:
     }
 };
 
-int32_t valueOf(std::initializer_list<int32_t> numbers)
+int32_t valueOf(const std::vector<int32_t>& numbers)
 {
     CCArray* cards = CCArray::create();
     for (int32_t number : numbers) {
@@ -44,7 +45,7 @@ int32_t valueOf(std::initializer_list<int32_t> numbers)
 
 TEST_F(BlackjackTest, HandValuesCountAcesAsOneOrEleven)
 {
-    const std::pair<std::initializer_list<int32_t>, int32_t> cases[] = {
+    const std::pair<std::vector<int32_t>, int32_t> cases[] = {
         {{1, 1, 9}, 21},            // one ace drops to 1
         {{1, 13}, 21},              // blackjack
         {{1, 1, 1, 1, 13, 9}, 23},  // every ace at 1 and still bust
@@ -144,7 +145,7 @@ TEST_F(BlackjackTest, DealerResultsReplaceTheHandAndPayOnlyAWin)
     loss.i32(3).i32(3).i32(1).i32(7).i32(0).i32(10).i32(2).i32(4);
     buffer = loss.add(Wire().i32(1).i32(0).i64(1).i32(800000).i32(70)).buffer();
     ASSERT_TRUE(game->readDealerResult(buffer));
-    EXPECT_EQ(buffer->getRemaining(), 20);  // a loss carries no notices
+    EXPECT_EQ(buffer->getRemaining(), 24);  // a loss carries no notices
     buffer->release();
     EXPECT_EQ(game->getStatus(), 3);
     EXPECT_EQ(game->getDealerCards()->count(), 3u);

@@ -100,7 +100,6 @@ protected:
         wire.i32(2);
         wire.i32(0).i32(45).i32(47).i32(4).add(summary(7, "Alice")).i64(60000).i64(0);
         wire.add(vacant(41, 55));
-        wire.i32(0);
         wire.i32(2).i32(1).i32(41).i32(55).i32(3).i32(800001).i64(9000);
         wire.add(vacant(70, 40));  // a block past the window
         wire.i32(0);
