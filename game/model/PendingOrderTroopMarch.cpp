@@ -60,8 +60,8 @@ int64_t addCapped(int64_t a, int64_t b)
 
 int32_t PendingOrderTroopMarch::getPhase() const
 {
-    // The elapsed time counts as a 32-bit number of milliseconds, wrapped.
-    const int64_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(getElapsedTime())));
+    // In 64 bits: a 32-bit count of milliseconds turns negative after 24.8 days.
+    const int64_t elapsed = getElapsedTime();
     const int64_t moved = addCapped(m_rallyDuration, m_moveDuration);
     const int64_t stayed = addCapped(moved, m_stayDuration);
     if (elapsed < m_rallyDuration) return 0;
