@@ -6,6 +6,7 @@
 #include "core/CCString.h"
 #include "framework/ChannelSettings.h"
 #include "framework/MI.h"
+#include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
 #include "framework/QXPlatform.h"
 #include "platform/CCGL.h"
@@ -15,9 +16,16 @@
 #include "platform/linux/CCRunLoop.h"
 #include "platform/linux/EAGLView.h"
 
-AppController::AppController() : m_push(MI::sharedMI() != nullptr ? MI::sharedMI()->getWritablePath() : "", m_queue)
+namespace {
+
+std::string writablePath()
 {
+    return MI::sharedMI() != nullptr ? MI::sharedMI()->getWritablePath() : "";
 }
+
+}  // namespace
+
+AppController::AppController() : m_push(writablePath(), m_queue), m_platform(writablePath(), m_queue) {}
 
 AppController::~AppController()
 {
@@ -41,6 +49,8 @@ bool AppController::applicationDidFinishLaunching()
     loop->setEventPump(pump);
     CCAppLifecycle::sharedLifecycle()->attach(pump);
     CCAppLifecycle::sharedLifecycle()->addListener(this);
+    // Before the game starts, so that its first screen can reach the channel platform.
+    platformSetServices(&m_platform);
 
     CCApplication::sharedApplication()->run();
 
@@ -84,6 +94,7 @@ void AppController::teardown()
 {
     if (!m_launched) return;
     m_launched = false;
+    platformSetServices(nullptr);
     CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
     CCAppLifecycle::sharedLifecycle()->removeListener(this);
     CCAppLifecycle::sharedLifecycle()->detach();
