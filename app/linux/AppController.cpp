@@ -15,6 +15,7 @@
 #include "platform/linux/CCPlatformNotificationCenter.h"
 #include "platform/linux/CCRunLoop.h"
 #include "platform/linux/EAGLView.h"
+#include "screens/main/GameHooks.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ bool AppController::applicationDidFinishLaunching()
     CCAppLifecycle::sharedLifecycle()->addListener(this);
     // Before the game starts, so that its first screen can reach the channel platform.
     platformSetServices(&m_platform);
+    installGameHooks();
 
     CCApplication::sharedApplication()->run();
 
@@ -94,6 +96,7 @@ void AppController::teardown()
 {
     if (!m_launched) return;
     m_launched = false;
+    removeGameHooks();
     platformSetServices(nullptr);
     CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
     CCAppLifecycle::sharedLifecycle()->removeListener(this);
