@@ -6,6 +6,7 @@
 #include "core/CCString.h"
 #include "framework/ChannelSettings.h"
 #include "framework/MI.h"
+#include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
 #include "framework/QXPlatform.h"
 #include "platform/CCGL.h"
@@ -14,10 +15,18 @@
 #include "platform/linux/CCPlatformNotificationCenter.h"
 #include "platform/linux/CCRunLoop.h"
 #include "platform/linux/EAGLView.h"
+#include "screens/main/GameHooks.h"
 
-AppController::AppController() : m_push(MI::sharedMI() != nullptr ? MI::sharedMI()->getWritablePath() : "", m_queue)
+namespace {
+
+std::string writablePath()
 {
+    return MI::sharedMI() != nullptr ? MI::sharedMI()->getWritablePath() : "";
 }
+
+}  // namespace
+
+AppController::AppController() : m_push(writablePath(), m_queue), m_platform(writablePath(), m_queue) {}
 
 AppController::~AppController()
 {
@@ -41,6 +50,9 @@ bool AppController::applicationDidFinishLaunching()
     loop->setEventPump(pump);
     CCAppLifecycle::sharedLifecycle()->attach(pump);
     CCAppLifecycle::sharedLifecycle()->addListener(this);
+    // Before the game starts, so that its first screen can reach the channel platform.
+    platformSetServices(&m_platform);
+    installGameHooks();
 
     CCApplication::sharedApplication()->run();
 
@@ -84,6 +96,8 @@ void AppController::teardown()
 {
     if (!m_launched) return;
     m_launched = false;
+    removeGameHooks();
+    platformSetServices(nullptr);
     CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
     CCAppLifecycle::sharedLifecycle()->removeListener(this);
     CCAppLifecycle::sharedLifecycle()->detach();

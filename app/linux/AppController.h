@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/DesktopPlatformServices.h"
 #include "framework/MainThreadQueue.h"
 #include "framework/PushClient.h"
 #include "framework/ShareClient.h"
@@ -54,6 +55,8 @@ public:
     EAGLView* getView() { return m_view; }
     PushClient& getPushClient() { return m_push; }
     ShareClient& getShareClient() { return m_share; }
+    // What the platform bridge reaches while the application runs.
+    DesktopPlatformServices& getPlatformServices() { return m_platform; }
     MainThreadQueue& getMainThreadQueue() { return m_queue; }
     // The application icon's badge number.
     int getApplicationIconBadgeNumber() const { return m_iconBadge; }
@@ -64,6 +67,7 @@ private:
     MainThreadQueue m_queue;
     PushClient m_push;
     ShareClient m_share;
+    DesktopPlatformServices m_platform;
     EAGLView* m_view = nullptr;
     int m_iconBadge = 0;
     bool m_launched = false;

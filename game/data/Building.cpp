@@ -14,6 +14,7 @@
 #include "data/DataRecords.h"
 #include "data/XmlAttributes.h"
 #include "framework/MIUtils.h"
+#include "framework/effects/GfxEffectParam.h"
 
 namespace {
 
@@ -58,7 +59,14 @@ bool Building::initWithXml(const TiXmlElement* element)
         .real("not_build_height", &m_notBuildHeight)
         .integer("unlock_level", &m_unlockLevel);
     if (!attributes.ok()) return fail();
-    // The "gfx_effect_param" children stay in the data; their reader is not part of the game yet.
+    // A rejected effect is left out (its reader logs why); the building stands without it.
+    for (const TiXmlElement* child = element->FirstChildElement("gfx_effect_param"); child != nullptr;
+         child = child->NextSiblingElement("gfx_effect_param")) {
+        if (GfxEffectParam* param = GfxEffectParam::createFromXml(child)) {
+            m_gfxEffectParams->addObject(param);
+            param->release();
+        }
+    }
     return DataRecords::addAll<BuildingLevel>(element, "building_level", m_levels, "Buildings");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/net/MIMainLayer.h"
 
 // Base of every full-screen main layer of the game. For now only the hooks through which the
@@ -17,4 +19,7 @@ public:
     // After the closing animation of the last open popup: the guide tip triggered for this
     // layer's tag. Nothing yet: the feature-unlock data and the tip overlay do not exist.
     virtual void showLayerFeatureTip();
+    // Tells the player that the property or item is missing. Logged only until the prompt's
+    // screens exist.
+    virtual void showNotEnoughPrompt(int32_t id);
 };

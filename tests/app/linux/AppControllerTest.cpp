@@ -9,6 +9,7 @@
 #include "engine.h"
 #include "framework/AppDelegate.h"
 #include "framework/MI.h"
+#include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
 #include "framework/QXPlatform.h"
 #include "game/framework/FrameworkTestSupport.h"
@@ -112,6 +113,30 @@ TEST_F(AppControllerTest, LaunchOpensTheWindowAndWiresTheOutsideClients)
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(Profile::sharedProfile()->getPushRegistrationId()->getCString(), id);
     EXPECT_EQ(TemporaryFolder::read(folders.writable() + "push_registration_id"), id + "\n");
+}
+
+TEST_F(AppControllerTest, TheDesktopPlatformServesTheBridgeFromLaunchToTeardown)
+{
+    EXPECT_EQ(platformGetServices(), nullptr);
+    launch();
+    ASSERT_EQ(platformGetServices(), &controller->getPlatformServices());
+
+    // A platform login is answered on a later frame, into the profile.
+    platformLogin();
+    EXPECT_EQ(Profile::sharedProfile()->getPlatformToken(), nullptr);
+    controller->frame();
+    ASSERT_NE(Profile::sharedProfile()->getPlatformToken(), nullptr);
+    EXPECT_EQ(std::string(Profile::sharedProfile()->getPlatformToken()->getCString()).size(), 32u);
+    EXPECT_TRUE(TemporaryFolder::exists(folders.writable() + DesktopPlatformServices::kAccountsFile));
+
+    platformPayOrder(6.0f, "Gold Pack", "", "extra");
+    ASSERT_EQ(controller->getPlatformServices().getOrders().size(), 1u);
+    EXPECT_EQ(controller->getPlatformServices().getOrders()[0].productName, "Gold Pack");
+
+    controller->teardown();
+    EXPECT_EQ(platformGetServices(), nullptr);
+    platformPayOrder(6.0f, "Gold Pack", "", "extra");
+    EXPECT_EQ(controller->getPlatformServices().getOrders().size(), 1u);
 }
 
 TEST_F(AppControllerTest, MinimiseStopsTheAnimationAndPausesTheMusic)

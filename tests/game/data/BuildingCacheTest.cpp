@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Building.h"
@@ -18,6 +19,8 @@
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "framework/Profile.h"
+#include "framework/effects/GfxEffectParam.h"
+#include "framework/effects/GfxEffectRotateParam.h"
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/FakePlayer.h"
@@ -64,6 +67,16 @@ protected:
     static BuildingPrerequisiteGroup* group(BuildingLevel* level, unsigned int index)
     {
         return static_cast<BuildingPrerequisiteGroup*>(level->getPrerequisiteGroups()->objectAtIndex(index));
+    }
+
+    // The kinds of the building's effects, file order.
+    static std::vector<int> effectTypes(int32_t id)
+    {
+        std::vector<int> types;
+        CCArray* params = building(id)->getGfxEffectParams();
+        for (unsigned int i = 0; i < params->count(); ++i)
+            types.push_back(static_cast<GfxEffectParam*>(params->objectAtIndex(i))->getType());
+        return types;
     }
 
     static std::vector<int32_t> groupNumbers(BuildingLevel* level)
@@ -276,6 +289,63 @@ TEST_F(BuildingCacheTest, BadFilesKeepTheBuildingsAndBadNumbersReadAsZero)
     EXPECT_EQ(building(3)->getZOrder(), 0);
     EXPECT_EQ(level(3, 0)->getDuration(), 0);
     EXPECT_EQ(building(4)->getNotBuildHeight(), 0.0f);
+}
+
+TEST_F(BuildingCacheTest, BuildingsCarryTheirEffectsAndARejectedEffectFailsOnlyItself)
+{
+    ASSERT_EQ(cache()->load(), 1);
+    using Types = std::vector<int>;
+    const std::pair<int32_t, Types> sampleEffects[] = {
+        {0, {GfxEffectParam::kStarShine}}, {1, {GfxEffectParam::kRotate}}, {2, {GfxEffectParam::kAnimation}},
+        {3, {}},                           {4, {GfxEffectParam::kShift}},  {6, {GfxEffectParam::kFade}},
+    };
+    for (const auto& [id, types] : sampleEffects) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(effectTypes(id), types);
+    }
+    auto* wheel = static_cast<GfxEffectRotateParam*>(building(1)->getGfxEffectParams()->objectAtIndex(0));
+    EXPECT_EQ(wheel->getZOrder(), 2);
+    EXPECT_EQ(wheel->getImage(), "mine_wheel.png");
+    EXPECT_FLOAT_EQ(wheel->getRotateDuration(), 4);
+
+    // The mine gets a second effect after its wheel; then each of the two is spoilt in turn.
+    const std::string wheelXml = "rotate_duration=\"4\"/>";
+    const std::string light =
+        "<gfx_effect_param type=\"fade\" z_order=\"1\" image=\"mine_light.png\" bounds=\"0.1,0.1,0.2,0.2\" "
+        "wait_duration=\"1\" fade_in_duration=\"0.5\" keep_duration=\"1\" fade_out_duration=\"0.5\"/>";
+    const std::string twoEffects = XmlEdit::replaceFirst(sample, wheelXml, wheelXml + light);
+    ASSERT_EQ(loadBuildings(twoEffects), 1);
+    EXPECT_EQ(effectTypes(1), (Types{GfxEffectParam::kRotate, GfxEffectParam::kFade}));
+
+    struct Case
+    {
+        std::string xml;
+        const char* logged;
+        Types kept;
+    };
+    const Case cases[] = {
+        {XmlEdit::dropAttribute(twoEffects, "mine_wheel.png", "rotate_duration"), "GfxEffectRotateParam failed to init",
+         {GfxEffectParam::kFade}},
+        {XmlEdit::setAttribute(twoEffects, "mine_wheel.png", "bounds", "0.3,0.6"), "GfxEffectRotateParam failed to init",
+         {GfxEffectParam::kFade}},
+        {XmlEdit::setAttribute(twoEffects, "<gfx_effect_param type=\"rotate\"", "type", "smoke"),
+         "wrong gfx effect type!!", {GfxEffectParam::kFade}},
+        {XmlEdit::dropAttribute(twoEffects, "<gfx_effect_param type=\"rotate\"", "type"), "no gfx effect type!!",
+         {GfxEffectParam::kFade}},
+        {XmlEdit::dropAttribute(twoEffects, "mine_light.png", "keep_duration"), "GfxEffectFadeParam failed to init",
+         {GfxEffectParam::kRotate}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        CapturedLog log;
+        ASSERT_EQ(loadBuildings(c.xml), 1);
+        const std::string logged = log.take();
+        EXPECT_NE(logged.find(c.logged), std::string::npos);
+        EXPECT_EQ(logged.find("Buildings failed to init"), std::string::npos);
+        EXPECT_EQ(cache()->getBuildings()->count(), 10u);
+        EXPECT_EQ(effectTypes(1), c.kept);
+        EXPECT_EQ(effectTypes(0), Types{GfxEffectParam::kStarShine});
+    }
 }
 
 TEST_F(BuildingCacheTest, ThePlayersBuildingReadsItsRecordAndStaysWithinItsLevels)

@@ -1,0 +1,48 @@
+#include "model/GamePlatformBridge.h"
+
+#include <string>
+
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/Item.h"
+#include "data/ServerInfo.h"
+#include "data/ServerInfoCache.h"
+#include "data/ShopItem.h"
+#include "framework/PlatformBridge.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+
+namespace {
+
+std::string textOf(CCString* text)
+{
+    return text != nullptr ? text->getCString() : "";
+}
+
+}  // namespace
+
+void selectServer(const char* serverName, ServerInfo* server)
+{
+    ServerInfoCache::sharedServerInfoCache()->setSelectedServer(server);
+    platformOnServerSelected(serverName);
+}
+
+void platformPay(ShopItem* shopItem)
+{
+    Item* item = shopItem != nullptr ? shopItem->getItem() : nullptr;
+    Player* player = Player::sharedPlayer();
+    Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
+    ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
+    // An order the game server cannot match to a player on a server would be paid for nothing.
+    if (item == nullptr || player == nullptr || server == nullptr) {
+        CCLog("payment not started: %s", item == nullptr     ? "the offer has no item"
+                                         : player == nullptr ? "no player is logged in"
+                                                             : "the current account has no known server");
+        return;
+    }
+    const std::string extra = platformPayExtraInformation(textOf(server->getIp()), server->getPort(),
+                                                          player->getPlayerId(), item->getId(),
+                                                          textOf(player->getUsername()));
+    platformPayOrder(platformPayAmount(item->getParam()), textOf(item->getName()).c_str(), "", extra.c_str());
+}

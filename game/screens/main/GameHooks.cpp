@@ -1,0 +1,123 @@
+#include "screens/main/GameHooks.h"
+
+#include <string>
+#include <utility>
+
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/BanWordCache.h"
+#include "data/RandomNameCache.h"
+#include "data/Shop.h"
+#include "framework/PlatformBridge.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/ChangeContentPopupLayer.h"
+#include "framework/ui/CostSprite.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "framework/ui/RewardSprite.h"
+#include "model/Player.h"
+#include "model/Reward.h"
+#include "model/RewardResource.h"
+#include "screens/main/BrennmarMainLayer.h"
+
+namespace {
+
+MIPopupLayer* purchasePopupNotBuilt(ShopGroup*, int32_t)
+{
+    CCLog("not built yet: PurchasePopupLayer");
+    return nullptr;
+}
+
+PurchasePopupFactory& purchasePopupFactory()
+{
+    static PurchasePopupFactory factory = purchasePopupNotBuilt;
+    return factory;
+}
+
+int64_t propertyAmount(int32_t id)
+{
+    Player* player = Player::sharedPlayer();
+    return player != nullptr ? player->getPropertyValue(id) : 0;
+}
+
+std::string propertyIcon(int32_t id)
+{
+    CCString* name = Player::getPropertyIconName(id);
+    return name != nullptr ? name->getCString() : "";
+}
+
+// The purchase popup of the shop group that sells the property, on the current screen.
+void openPurchase(int32_t id)
+{
+    const int32_t type = Shop::shopGroupTypeForId(id);
+    if (type == -1) return;
+    ShopGroup* group = Shop::sharedShop()->getShopGroup(type);
+    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+    if (group == nullptr || screen == nullptr) return;
+    if (MIPopupLayer* popup = purchasePopupFactory()(group, 1)) screen->showPopup(popup);
+}
+
+bool readReward(CCObject* object, RewardSprite::View* view)
+{
+    auto* reward = dynamic_cast<Reward*>(object);
+    if (reward == nullptr) return false;
+    auto* resource = dynamic_cast<RewardResource*>(reward);
+    view->resource = resource != nullptr;
+    view->propertyId = resource != nullptr ? resource->getPropertyId() : 0;
+    view->icon = reward->getIconName()->getCString();
+    view->quality = reward->getQuality();
+    return true;
+}
+
+void showNotEnough(int property)
+{
+    if (auto* screen = dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer())) {
+        screen->showNotEnoughPrompt(property);
+    }
+}
+
+// What the current main layer does after a platform login, as far as it exists: the game login
+// follows when it was asked for.
+void afterPlatformLogin()
+{
+    if (isLoginAfterPlatformLogin()) loginAfterPlatformLogin();
+}
+
+}  // namespace
+
+void setPurchasePopupFactory(PurchasePopupFactory factory)
+{
+    purchasePopupFactory() = factory ? std::move(factory) : PurchasePopupFactory(purchasePopupNotBuilt);
+}
+
+void installGameHooks()
+{
+    CostSprite::setSource({propertyAmount, propertyIcon, openPurchase});
+    RewardSprite::setReader(readReward);
+    ChangeContentPopupLayer::Hooks hooks;
+    hooks.containsBanWord = [](const std::string& text) {
+        return BanWordCache::sharedBanWordCache()->containsBanWord(text.c_str());
+    };
+    hooks.filterBanWords = [](const std::string& text) -> std::string {
+        const char* filtered = BanWordCache::sharedBanWordCache()->filter(text.c_str());
+        return filtered != nullptr ? filtered : text;
+    };
+    hooks.randomNickname = []() -> std::string {
+        const char* name = RandomNameCache::sharedRandomNameCache()->getRandomNickname();
+        return name != nullptr ? name : "";
+    };
+    // The requests and the recruit-type reply check come with the alliance and player messages.
+    hooks.showNotEnough = showNotEnough;
+    ChangeContentPopupLayer::setHooks(std::move(hooks));
+    platformSetLoginHandler(afterPlatformLogin);
+    // The return to the start screen after a logout and the game login itself come with the
+    // screens that own them.
+}
+
+void removeGameHooks()
+{
+    CostSprite::setSource({});
+    RewardSprite::setReader(nullptr);
+    ChangeContentPopupLayer::setHooks({});
+    platformSetLoginHandler(nullptr);
+    setPurchasePopupFactory(nullptr);
+}
