@@ -14,6 +14,27 @@
 #include "model/RewardItem.h"
 #include "model/RewardResource.h"
 
+namespace {
+
+// An empty reward of the kind, or null for a type outside the table.
+Reward* newOfType(int32_t type)
+{
+    switch (type) {
+        case 1:
+            return new RewardResource();
+        case 2:
+            return new RewardItem();
+        case 3:
+            return new RewardGearCraft();
+        case 4:
+            return new RewardGear();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
 Reward* Reward::createFromXml(const TiXmlElement* element)
 {
     const char* name = element != nullptr ? element->Attribute("type") : nullptr;
@@ -21,23 +42,10 @@ Reward* Reward::createFromXml(const TiXmlElement* element)
         CCLog("no reward type!!");
         return nullptr;
     }
-    Reward* reward = nullptr;
-    switch (getTypeByName(name)) {
-        case 1:
-            reward = new RewardResource();
-            break;
-        case 2:
-            reward = new RewardItem();
-            break;
-        case 3:
-            reward = new RewardGearCraft();
-            break;
-        case 4:
-            reward = new RewardGear();
-            break;
-        default:
-            CCLog("wrong reward type!!");
-            return nullptr;
+    Reward* reward = newOfType(getTypeByName(name));
+    if (reward == nullptr) {
+        CCLog("wrong reward type!!");
+        return nullptr;
     }
     if (!reward->initWithXml(element)) {
         reward->release();
@@ -59,23 +67,10 @@ int Reward::getTypeByName(const char* name)
 Reward* Reward::createFromBuffer(MISocketBuffer* buffer)
 {
     const int32_t type = buffer->readInt32();
-    Reward* reward = nullptr;
-    switch (type) {
-        case 1:
-            reward = new RewardResource();
-            break;
-        case 2:
-            reward = new RewardItem();
-            break;
-        case 3:
-            reward = new RewardGearCraft();
-            break;
-        case 4:
-            reward = new RewardGear();
-            break;
-        default:
-            if (!buffer->isOverrun()) CCLog("unknown reward type %d", type);
-            return nullptr;
+    Reward* reward = newOfType(type);
+    if (reward == nullptr) {
+        if (!buffer->isOverrun()) CCLog("unknown reward type %d", type);
+        return nullptr;
     }
     if (!reward->readFromBuffer(buffer)) {
         CCLog("reward of type %d cut short", type);
