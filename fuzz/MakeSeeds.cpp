@@ -13,6 +13,7 @@
 #include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "support/AudioFixtures.h"
 #include "support/ImageFixtures.h"
+#include "MessageCases.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -159,14 +160,24 @@ void messageSeeds()
     using Server = LoopbackServer;
     const std::vector<int32_t> codes = pushCodes();
     Server::Bytes pushes;
+    // The message target's first two bytes: 0xFFFF for a push, else the request's place.
+    const auto selected = [](unsigned selector, const Server::Bytes& payload) {
+        Server::Bytes bytes{static_cast<uint8_t>(selector >> 8), static_cast<uint8_t>(selector)};
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        return bytes;
+    };
     for (int32_t code : codes) {
         const Server::Bytes payload = Server::pushPayload(code, someFields());
-        seed("fuzz_messages", "push-" + std::to_string(code), text(payload));
+        seed("fuzz_messages", "push-" + std::to_string(code), text(selected(0xFFFF, payload)));
         const Server::Bytes frame = Server::frame(7, payload);
         pushes.insert(pushes.end(), frame.begin(), frame.end());
     }
-    seed("fuzz_messages", "reply", text(Server::replyPayload(someFields())));
-    seed("fuzz_messages", "error-reply", text(Server::errorPayload(20010, {})));
+    const std::vector<MessageCase>& cases = messageCases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = std::to_string(cases[i].code) + "-" + std::to_string(i);
+        seed("fuzz_messages", "reply-" + name, text(selected(static_cast<unsigned>(i), Server::replyPayload(someFields()))));
+        seed("fuzz_messages", "error-" + name, text(selected(static_cast<unsigned>(i), Server::errorPayload(20013, someFields()))));
+    }
 
     // Frames: the first byte is the set-up (requests waiting, keep-alive first, write size).
     const Server::Bytes emptyFrame = {0, 0, 0, 4, 0, 0, 0, 9};

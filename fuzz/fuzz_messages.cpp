@@ -3,26 +3,49 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "MessageCases.h"
+#include "data/DataLoaders.h"
+#include "engine.h"
+#include "framework/AppDelegate.h"
+#include "framework/MICanLoad.h"
 #include "framework/net/MIBuffer.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MIProtocolKeepAlive.h"
 #include "framework/net/MISocketBuffer.h"
+#include "model/Player.h"
 #include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 
-// One received frame payload, decoded as the socket and the main layer's pump do it: a payload
-// whose first int32 is not 0 is a push, made by the game's push table and decoded; one that
-// starts with 0 is the reply to the request that waited for it (its result header, then its
-// fields or its error code).
+// One received frame payload, decoded as the socket and the main layer's pump do it. The first
+// two bytes choose: 0xFFFF makes the rest a push (its code, then its fields), made by the game's
+// push table and decoded; any other value picks a request class, which is encoded and then
+// handed the rest as its reply (result word, then its fields or its error code and data).
+// The sample bundle's data is loaded once, and every input starts from a new current player.
 namespace {
 
 BrennmarNotifyProtocolHeaderDecoder* s_decoder = nullptr;
 
 void releaseDecoder()
 {
+    Player::setSharedPlayer(nullptr);
     s_decoder->release();
     s_decoder = nullptr;
+}
+
+void loadSampleData()
+{
+    // Saved accounts and downloads go to a folder of the fuzzer's own.
+    char folder[] = "/tmp/fuzz_messages.XXXXXX";
+    if (mkdtemp(folder) != nullptr) setenv("XDG_DATA_HOME", folder, 1);
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setSearchPaths({files->getWritablePath(), BRENNMAR_SAMPLE_RESOURCES});
+    registerDataLoaders();
+    CCArray* loaders = getDataLoaders();
+    for (unsigned int i = 0; i < loaders->count(); ++i) {
+        if (auto* loader = dynamic_cast<MICanLoad*>(loaders->objectAtIndex(i))) loader->load();
+    }
 }
 
 }  // namespace
@@ -30,32 +53,40 @@ void releaseDecoder()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     s_decoder = new BrennmarNotifyProtocolHeaderDecoder();
+    loadSampleData();
     std::atexit(releaseDecoder);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // An empty payload is an empty frame, which decodes nothing.
-    if (size == 0 || size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return 0;
+    if (size < 2 || size > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return 0;
+    const unsigned selector = (unsigned{data[0]} << 8) | data[1];
+    data += 2;
+    size -= 2;
     const auto length = static_cast<int32_t>(size);
-    auto* buffer = new MISocketBuffer(length);
-    std::memcpy(buffer->getChunk(0)->getBytes(), data, size);
-    buffer->setLength(length);
+    auto* buffer = new MISocketBuffer(length + 1);
+    if (length > 0) buffer->writeBytes(data, length);
 
-    if (buffer->readInt32() != 0) {
+    Player* player = Player::create();
+    Player::setSharedPlayer(player);
+    player->release();
+
+    const std::vector<MessageCase>& cases = messageCases();
+    if (selector == 0xFFFF) {
         if (MIProtocol* push = MIProtocol::createNotify(buffer, s_decoder)) {
             push->decode();
             push->release();
         }
     } else {
-        auto* request = new MIProtocolKeepAlive();
+        MIProtocol* request = cases.empty() ? new MIProtocolKeepAlive() : cases[selector % cases.size()].make();
         request->encode();
         request->setReceiveBuffer(buffer);
         request->decode();
         request->release();
     }
     buffer->release();
+    Player::setSharedPlayer(nullptr);
     fuzz::endFrame();
     return 0;
 }

@@ -38,14 +38,23 @@ void MIProtocol::decode()
             m_result = buffer->readInt32();
             if (m_result != 0) {
                 m_errorCode = buffer->readInt32();
-                onFailure();
-                if (buffer->isOverrun()) CCLog("protocol %d: reply shorter than its fields", m_code);
+                if (!buffer->isOverrun()) onFailure();
+                if (buffer->isOverrun()) markMalformed();
                 return;
             }
         }
     }
     onSuccess();
-    if (buffer != nullptr && buffer->isOverrun()) CCLog("protocol %d: reply shorter than its fields", m_code);
+    if (buffer != nullptr && buffer->isOverrun()) markMalformed();
+}
+
+void MIProtocol::markMalformed()
+{
+    // Subclasses read into locals and apply nothing once the buffer ran out; the screens see a
+    // failure, never a success built from missing fields.
+    CCLog("protocol %d: reply shorter than its fields", m_code);
+    m_result = kMalformedResult;
+    m_errorCode = kMalformedError;
 }
 
 void MIProtocol::setReceiveBuffer(MISocketBuffer* buffer)

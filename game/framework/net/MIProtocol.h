@@ -14,6 +14,9 @@ class MIProtocol : public CCObject
 {
 public:
     enum Kind : int32_t { kRequest = 0, kPush = 1, kStopMarker = 2 };
+    // Result and error code of a reply or push whose reads ran past its payload.
+    static constexpr int32_t kMalformedResult = -1;
+    static constexpr int32_t kMalformedError = -1;
 
     // A request gets a new 1024-byte send buffer; other kinds have none.
     explicit MIProtocol(int32_t kind);
@@ -48,6 +51,10 @@ public:
     // Reads the push code from the buffer and asks the decoder for the push; null without a
     // decoder or for an unknown code. The result carries one reference for the caller.
     static MIProtocol* createNotify(MISocketBuffer* buffer, MINotifyProtocolHeaderDecoder* decoder);
+
+protected:
+    // Turns the exchange into a failure after a read ran past the payload.
+    void markMalformed();
 
 private:
     int32_t m_code = -1;

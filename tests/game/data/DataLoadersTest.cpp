@@ -45,6 +45,7 @@
 #include "framework/PlatformParamCache.h"
 #include "framework/Profile.h"
 #include "game/data/DataTestSupport.h"
+#include "game/data/SampleGameData.h"
 
 namespace {
 
@@ -113,38 +114,7 @@ protected:
     {
         // The next test finds new caches; the saved accounts, which stay, at least hold none.
         for (const Registered& entry : registered()) entry.loader->unload();
-        getDataLoaders()->removeAllObjects();
-        PlatformParamCache::purgeSharedCache();
-        BanWordCache::purgeSharedBanWordCache();
-        BoostCache::purgeSharedBoostCache();
-        BuildingCache::purgeSharedBuildingCache();
-        CampaignCache::purgeSharedCampaignCache();
-        CampaignEnemyCache::purgeSharedCampaignEnemyCache();
-        CampaignSkillCache::purgeSharedCampaignSkillCache();
-        ChatChannelCache::purgeSharedChatChannelCache();
-        DailyRewardCache::purgeSharedDailyRewardCache();
-        EventCache::purgeSharedEventCache();
-        FeatureUnlockCache::purgeSharedFeatureUnlockCache();
-        GameData::purgeSharedGameData();
-        GearCache::purgeSharedGearCache();
-        GearCraftCache::purgeSharedGearCraftCache();
-        HelpGroupCache::purgeSharedHelpGroupCache();
-        HeroSkillCache::purgeSharedHeroSkillCache();
-        HeroSkillGraphCache::purgeSharedHeroSkillGraphCache();
-        ItemCache::purgeSharedItemCache();
-        MapLairCache::purgeSharedMapLairCache();
-        PrisonerParam::purgeSharedPrisonerParam();
-        QuestGroupCache::purgeSharedQuestGroupCache();
-        RandomNameCache::purgeSharedRandomNameCache();
-        ResearchCache::purgeSharedResearchCache();
-        ResearchGraphCache::purgeSharedResearchGraphCache();
-        ScrollCache::purgeSharedScrollCache();
-        ServerInfoCache::purgeSharedServerInfoCache();
-        Shop::purgeSharedShop();
-        StringResCache::purgeSharedStringResCache();
-        TroopCache::purgeSharedTroopCache();
-        VIPCache::purgeSharedVIPCache();
-        WonderParam::purgeSharedWonderParam();
+        purgeDataCaches();
         Profile::purgeSharedProfile();
         CCPoolManager::sharedPoolManager()->pop();
     }

@@ -80,28 +80,32 @@ TEST(MIProtocolDecodeTest, ALocalProtocolSucceedsWithoutAHeader)
     local->release();
 }
 
-TEST(MIProtocolDecodeTest, ATruncatedReplyReadsMinusOneAndIsLoggedWithItsCode)
+TEST(MIProtocolDecodeTest, ATruncatedReplyIsAFailureLoggedWithItsCode)
 {
-    const LoopbackServer::Bytes payloads[] = {
-        {0, 0},                                          // no whole result
-        LoopbackServer::Fields().int32(0).int32(5),      // second field missing
+    struct Case
+    {
+        const char* name;
+        LoopbackServer::Bytes payload;
+        const char* log;
     };
-    for (const auto& payload : payloads) {
+    const Case cases[] = {
+        {"no whole result", {0, 0}, ""},
+        {"error code missing", LoopbackServer::Fields().int32(1), ""},
+        {"second field missing", LoopbackServer::Fields().int32(0).int32(5), "success "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto* reply = new FieldReply();
-        MISocketBuffer* buffer = received(payload);
+        MISocketBuffer* buffer = received(c.payload);
         reply->setReceiveBuffer(buffer);
         buffer->release();
         testing::internal::CaptureStdout();
         reply->decode();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("protocol 40100"), std::string::npos) << out;
-        if (reply->getResult() == 0) {
-            EXPECT_EQ(reply->first, 5);
-            EXPECT_EQ(reply->second, -1);
-        } else {
-            EXPECT_EQ(reply->log, "failure ");
-            EXPECT_EQ(reply->getErrorCode(), -1);
-        }
+        EXPECT_EQ(reply->log, c.log);
+        EXPECT_EQ(reply->getResult(), MIProtocol::kMalformedResult);
+        EXPECT_EQ(reply->getErrorCode(), MIProtocol::kMalformedError);
         reply->release();
     }
 }

@@ -1,0 +1,6 @@
+#include "MessageCases.h"
+
+void addAccountMessageCases(std::vector<MessageCase>& cases)
+{
+    (void)cases;
+}

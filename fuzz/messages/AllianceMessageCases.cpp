@@ -1,0 +1,6 @@
+#include "MessageCases.h"
+
+void addAllianceMessageCases(std::vector<MessageCase>& cases)
+{
+    (void)cases;
+}

@@ -1,0 +1,6 @@
+#include "MessageCases.h"
+
+void addCasinoQuestMessageCases(std::vector<MessageCase>& cases)
+{
+    (void)cases;
+}

@@ -1,0 +1,6 @@
+#include "MessageCases.h"
+
+void addCityMessageCases(std::vector<MessageCase>& cases)
+{
+    (void)cases;
+}

@@ -1,0 +1,6 @@
+#include "MessageCases.h"
+
+void addSocialGearMessageCases(std::vector<MessageCase>& cases)
+{
+    (void)cases;
+}

@@ -1,0 +1,6 @@
+#include "MessageCases.h"
+
+void addStartUpMessageCases(std::vector<MessageCase>& cases)
+{
+    (void)cases;
+}

@@ -1,0 +1,6 @@
+#include "MessageCases.h"
+
+void addWorldMapMessageCases(std::vector<MessageCase>& cases)
+{
+    (void)cases;
+}

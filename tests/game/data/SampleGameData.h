@@ -1,0 +1,107 @@
+#pragma once
+
+#include "data/DataLoaders.h"
+#include "data/BanWordCache.h"
+#include "data/BoostCache.h"
+#include "data/BuildingCache.h"
+#include "data/CampaignCache.h"
+#include "data/CampaignEnemyCache.h"
+#include "data/CampaignSkillCache.h"
+#include "data/ChatChannelCache.h"
+#include "data/DailyRewardCache.h"
+#include "data/EventCache.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/GameData.h"
+#include "data/GearCache.h"
+#include "data/GearCraftCache.h"
+#include "data/HelpGroupCache.h"
+#include "data/HeroSkillCache.h"
+#include "data/HeroSkillGraphCache.h"
+#include "data/ItemCache.h"
+#include "data/MapLairCache.h"
+#include "data/PrisonerParam.h"
+#include "data/QuestGroupCache.h"
+#include "data/RandomNameCache.h"
+#include "data/ResearchCache.h"
+#include "data/ResearchGraphCache.h"
+#include "data/ScrollCache.h"
+#include "data/ServerInfoCache.h"
+#include "data/Shop.h"
+#include "data/StringResCache.h"
+#include "data/TroopCache.h"
+#include "data/VIPCache.h"
+#include "data/WonderParam.h"
+#include "engine.h"
+#include "framework/AppDelegate.h"
+#include "framework/MICanLoad.h"
+#include "framework/PlatformParamCache.h"
+#include "game/data/DataTestSupport.h"
+
+// Empties the loader registry and drops every data cache, so the next test builds its own.
+inline void purgeDataCaches()
+{
+    getDataLoaders()->removeAllObjects();
+    PlatformParamCache::purgeSharedCache();
+    BanWordCache::purgeSharedBanWordCache();
+    BoostCache::purgeSharedBoostCache();
+    BuildingCache::purgeSharedBuildingCache();
+    CampaignCache::purgeSharedCampaignCache();
+    CampaignEnemyCache::purgeSharedCampaignEnemyCache();
+    CampaignSkillCache::purgeSharedCampaignSkillCache();
+    ChatChannelCache::purgeSharedChatChannelCache();
+    DailyRewardCache::purgeSharedDailyRewardCache();
+    EventCache::purgeSharedEventCache();
+    FeatureUnlockCache::purgeSharedFeatureUnlockCache();
+    GameData::purgeSharedGameData();
+    GearCache::purgeSharedGearCache();
+    GearCraftCache::purgeSharedGearCraftCache();
+    HelpGroupCache::purgeSharedHelpGroupCache();
+    HeroSkillCache::purgeSharedHeroSkillCache();
+    HeroSkillGraphCache::purgeSharedHeroSkillGraphCache();
+    ItemCache::purgeSharedItemCache();
+    MapLairCache::purgeSharedMapLairCache();
+    PrisonerParam::purgeSharedPrisonerParam();
+    QuestGroupCache::purgeSharedQuestGroupCache();
+    RandomNameCache::purgeSharedRandomNameCache();
+    ResearchCache::purgeSharedResearchCache();
+    ResearchGraphCache::purgeSharedResearchGraphCache();
+    ScrollCache::purgeSharedScrollCache();
+    ServerInfoCache::purgeSharedServerInfoCache();
+    Shop::purgeSharedShop();
+    StringResCache::purgeSharedStringResCache();
+    TroopCache::purgeSharedTroopCache();
+    VIPCache::purgeSharedVIPCache();
+    WonderParam::purgeSharedWonderParam();
+}
+
+// Every data cache loaded from the sample bundle, in the loading order, and all of them dropped
+// again at the end of the scope. The bundle's search paths stay in place meanwhile.
+class SampleGameData
+{
+public:
+    SampleGameData()
+    {
+        // The saved accounts live in the writable folder only; a new user has none.
+        bundle.download("accounts.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<accounts/>\n");
+        registerDataLoaders();
+        CCArray* loaders = getDataLoaders();
+        for (unsigned int i = 0; i < loaders->count(); ++i) {
+            auto* loader = dynamic_cast<MICanLoad*>(loaders->objectAtIndex(i));
+            if (loader == nullptr || loader->load() != 1) failed = true;
+        }
+    }
+    ~SampleGameData()
+    {
+        CCArray* loaders = getDataLoaders();
+        for (unsigned int i = 0; i < loaders->count(); ++i) {
+            if (auto* loader = dynamic_cast<MICanLoad*>(loaders->objectAtIndex(i))) loader->unload();
+        }
+        purgeDataCaches();
+    }
+    SampleGameData(const SampleGameData&) = delete;
+    SampleGameData& operator=(const SampleGameData&) = delete;
+
+    SampleBundle bundle;
+    // Whether a cache did not load.
+    bool failed = false;
+};
