@@ -48,6 +48,26 @@ void writeClientHeader(MISocketBuffer* buffer)
     writeString(buffer, profile->getPushRegistrationId());
 }
 
+bool identifiesByPlatformUserId(int32_t loginType)
+{
+    switch (loginType) {
+        case 4:
+        case 5:
+        case 7:
+        case 8:
+        case 12:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 20:
+        case 22:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void writeString(MISocketBuffer* buffer, CCString* text)
 {
     buffer->writeString(text != nullptr ? text->getCString() : "");

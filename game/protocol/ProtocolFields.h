@@ -17,6 +17,9 @@ namespace ProtocolFields {
 // The language (0 simplified Chinese, 1 traditional Chinese, 2 any other), the client's
 // protocol version and the push registration id, as login and register begin.
 void writeClientHeader(MISocketBuffer* buffer);
+// The channel platforms whose login carries their user id and no token: 4, 5, 7, 8, 12, 14-17,
+// 20 and 22.
+bool identifiesByPlatformUserId(int32_t loginType);
 // A string; null is sent as the empty string.
 void writeString(MISocketBuffer* buffer, CCString* text);
 

@@ -98,33 +98,12 @@ void ProtocolLogin::writeCredentials(int32_t loginType)
         }
         return;
     }
-    switch (loginType) {
-        case 2:
-            ProtocolFields::writeString(buffer, profile->getPlatformToken());
-            break;
-        case 3:
-        case 9:
-        case 10:
-        case 11:
-            ProtocolFields::writeString(buffer, profile->getPlatformUserId());
-            ProtocolFields::writeString(buffer, profile->getPlatformToken());
-            break;
-        case 4:
-        case 5:
-        case 7:
-        case 8:
-        case 12:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 20:
-        case 22:
-            ProtocolFields::writeString(buffer, profile->getPlatformUserId());
-            break;
-        default:
-            break;
+    // Type 2 sends its token alone.
+    const bool userIdAndToken = loginType == 3 || (loginType >= 9 && loginType <= 11);
+    if (userIdAndToken || ProtocolFields::identifiesByPlatformUserId(loginType)) {
+        ProtocolFields::writeString(buffer, profile->getPlatformUserId());
     }
+    if (userIdAndToken || loginType == 2) ProtocolFields::writeString(buffer, profile->getPlatformToken());
 }
 
 void ProtocolLogin::onSuccess()

@@ -31,31 +31,11 @@ void ProtocolRegister::encode()
     ProtocolFields::writeClientHeader(buffer);
     buffer->writeInt32(loginType);
     ProtocolFields::writeString(buffer, m_facebookLogin ? profile->getFacebookId() : nullptr);
-    switch (loginType) {
-        case 3:
-            ProtocolFields::writeString(buffer, profile->getPlatformUserId());
-            ProtocolFields::writeString(buffer, profile->getPlatformToken());
-            break;
-        case 2:
-        case 4:
-        case 5:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 20:
-        case 22:
-            ProtocolFields::writeString(buffer, profile->getPlatformUserId());
-            break;
-        default:
-            break;
-    }
+    // Every channel platform sends its user id; type 3 also its token.
+    const bool sendsUserId = (loginType >= 2 && loginType <= 3) || (loginType >= 9 && loginType <= 11) ||
+                             ProtocolFields::identifiesByPlatformUserId(loginType);
+    if (sendsUserId) ProtocolFields::writeString(buffer, profile->getPlatformUserId());
+    if (loginType == 3) ProtocolFields::writeString(buffer, profile->getPlatformToken());
 }
 
 void ProtocolRegister::onSuccess()
