@@ -31,12 +31,9 @@ bool ProtocolEventReward::readStatus(MISocketBuffer* buffer)
 void ProtocolEventReward::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    CCArray* rewards = CCArray::create();
-    if (!ProtocolRead::rewards(buffer, rewards) || !ProtocolRead::notices(buffer) || !readStatus(buffer)) {
-        if (!buffer->isOverrun()) markMalformed();
-        return;
-    }
-    m_rewards->addObjectsFromArray(rewards);
+    // A cut reply is a failure, whose rewards no screen shows.
+    if (!(ProtocolRead::rewardsAndNotices(buffer, m_rewards) && readStatus(buffer)) && !buffer->isOverrun())
+        markMalformed();
 }
 
 void ProtocolEventReward::onFailure()

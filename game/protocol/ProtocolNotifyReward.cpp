@@ -18,10 +18,5 @@ ProtocolNotifyReward::~ProtocolNotifyReward()
 void ProtocolNotifyReward::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    CCArray* rewards = CCArray::create();
-    if (!ProtocolRead::rewards(buffer, rewards) || !ProtocolRead::notices(buffer)) {
-        if (!buffer->isOverrun()) markMalformed();
-        return;
-    }
-    m_rewards->addObjectsFromArray(rewards);
+    if (!ProtocolRead::rewardsAndNotices(buffer, m_rewards) && !buffer->isOverrun()) markMalformed();
 }

@@ -43,12 +43,9 @@ bool ProtocolQuestComplete::readStatus(MISocketBuffer* buffer)
 void ProtocolQuestComplete::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    CCArray* rewards = CCArray::create();
-    if (!ProtocolRead::rewards(buffer, rewards) || !ProtocolRead::notices(buffer) || !readStatus(buffer)) {
-        if (!buffer->isOverrun()) markMalformed();
-        return;
-    }
-    m_rewards->addObjectsFromArray(rewards);
+    // A cut reply is a failure, whose rewards no screen shows.
+    if (!(ProtocolRead::rewardsAndNotices(buffer, m_rewards) && readStatus(buffer)) && !buffer->isOverrun())
+        markMalformed();
 }
 
 void ProtocolQuestComplete::onFailure()

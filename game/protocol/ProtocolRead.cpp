@@ -81,6 +81,14 @@ bool notices(MISocketBuffer* buffer)
     return read;
 }
 
+bool rewardsAndNotices(MISocketBuffer* buffer, CCArray* into)
+{
+    CCArray* read = CCArray::create();
+    if (!rewards(buffer, read) || !notices(buffer)) return false;
+    into->addObjectsFromArray(read);
+    return true;
+}
+
 bool optionalNotices(MISocketBuffer* buffer, NoticeGroup* into)
 {
     const bool present = ModelRead::boolean(buffer);

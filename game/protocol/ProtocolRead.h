@@ -26,6 +26,9 @@ Player* player(int32_t code);
 bool rewards(MISocketBuffer* buffer, CCArray* into);
 // Notices applied while read, then dropped.
 bool notices(MISocketBuffer* buffer);
+// A reward list and then notices (applied and dropped); the rewards are appended only when
+// both were read whole.
+bool rewardsAndNotices(MISocketBuffer* buffer, CCArray* into);
 // int32 flag, then notices into the group when it is 1 (applied while read).
 bool optionalNotices(MISocketBuffer* buffer, NoticeGroup* into);
 // int32 n quest records; the completed quests first, then the others, each in arrival order.

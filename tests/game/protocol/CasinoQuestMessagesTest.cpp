@@ -95,25 +95,19 @@ protected:
         return numbers;
     }
 
-    std::vector<int32_t> questIds(CCArray* quests) const
+    // The ids of the table records behind the entries; -1 for an entry without one.
+    template <class Entry, class Record>
+    static std::vector<int32_t> ids(CCArray* entries, Record* (Entry::*record)() const)
     {
-        std::vector<int32_t> ids;
-        for (unsigned int i = 0; i < quests->count(); ++i) {
-            Quest* q = static_cast<QuestData*>(quests->objectAtIndex(i))->getQuest();
-            ids.push_back(q != nullptr ? q->getId() : -1);
+        std::vector<int32_t> found;
+        for (unsigned int i = 0; i < entries->count(); ++i) {
+            Record* r = (static_cast<Entry*>(entries->objectAtIndex(i))->*record)();
+            found.push_back(r != nullptr ? r->getId() : -1);
         }
-        return ids;
+        return found;
     }
-
-    std::vector<int32_t> eventIds(CCArray* events) const
-    {
-        std::vector<int32_t> ids;
-        for (unsigned int i = 0; i < events->count(); ++i) {
-            Event* e = static_cast<EventData*>(events->objectAtIndex(i))->getEvent();
-            ids.push_back(e != nullptr ? e->getId() : -1);
-        }
-        return ids;
-    }
+    static std::vector<int32_t> questIds(CCArray* quests) { return ids(quests, &QuestData::getQuest); }
+    static std::vector<int32_t> eventIds(CCArray* events) { return ids(events, &EventData::getEvent); }
 
     // Offers as the gem shop query leaves them, for the purchase tests.
     void stockGemShop(int32_t offers)
