@@ -6,5 +6,5 @@
 
 void ProtocolNotifyQuestStatus::onSuccess()
 {
-    ProtocolRead::player(kCode)->readQuest(getReceiveBuffer());
+    ProtocolRead::questStatus(getReceiveBuffer(), ProtocolRead::player(kCode));
 }

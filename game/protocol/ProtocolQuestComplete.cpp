@@ -36,7 +36,7 @@ void ProtocolQuestComplete::encode()
 
 bool ProtocolQuestComplete::readStatus(MISocketBuffer* buffer)
 {
-    if (!ProtocolRead::player(kCode)->readQuest(buffer)) return false;
+    if (!ProtocolRead::questStatus(buffer, ProtocolRead::player(kCode))) return false;
     return m_refreshList == 0 || ProtocolRead::quests(buffer, m_quests);
 }
 

@@ -150,6 +150,19 @@ int64_t currentGameId()
     return current != nullptr ? current->getBet() : -1;
 }
 
+bool questStatus(MISocketBuffer* buffer, Player* player)
+{
+    // A player of its own takes the record first: a badge count cut short must not land.
+    Player* scratch = Player::create();
+    const bool read = scratch->readQuest(buffer) && ModelRead::intact(buffer);
+    if (read) {
+        player->setMainQuest(scratch->getMainQuest());
+        player->setQuestBadgeCount(scratch->getQuestBadgeCount());
+    }
+    scratch->release();
+    return read;
+}
+
 bool gemShopItems(MISocketBuffer* buffer, Player* player)
 {
     // Read into a player of their own first, so a cut list leaves the offers shown as they were.

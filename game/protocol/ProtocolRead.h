@@ -50,6 +50,9 @@ bool finishedGame(MISocketBuffer* buffer, bool& has, NoticeGroup* notices);
 bool gameAndItemCount(MISocketBuffer* buffer, int32_t code, bool& has);
 // The id of the current blackjack game as requests send it; -1 without a game.
 int64_t currentGameId();
+// The quest status (int32 flag, the main quest when 1, int32 quest badge count), stored once
+// read whole.
+bool questStatus(MISocketBuffer* buffer, Player* player);
 // Gem shop offers (int32 n, then the offers), replacing the player's once read whole.
 bool gemShopItems(MISocketBuffer* buffer, Player* player);
 // int32 merchant relation, int32 refresh count, int64 ms until the offers change and the

@@ -321,6 +321,7 @@ TEST_F(NotifyMessagesTest, APushCutShortIsAFailureThatAppliesNothingAfterTheCut)
 {
     player->setGoldCharged(10);
     player->setPrisonerCount(1);
+    player->setQuestBadgeCount(2);
     player->getHero()->setLevel(3);
     CapturedLog quiet;
     struct Case
@@ -338,6 +339,7 @@ TEST_F(NotifyMessagesTest, APushCutShortIsAFailureThatAppliesNothingAfterTheCut)
         {51016, Wire().str("never"), [&] { EXPECT_EQ(player->getName(), nullptr); }},
         {51018, Wire().i32(9).i64(1).i32(1), [&] { EXPECT_EQ(player->getHero()->getLevel(), 3); }},
         {51021, Wire().i32(5), [&] { EXPECT_EQ(player->getPrisonerCount(), 1); }},
+        {51019, Wire().i32(0).i32(6), [&] { EXPECT_EQ(player->getQuestBadgeCount(), 2); }},
         {51013, Wire().str("captor"), [&] { EXPECT_FALSE(player->getHero()->isCaptured()); }},
     };
     for (const Case& c : cases) {
