@@ -591,4 +591,26 @@ TEST_F(ProtocolRoundTripTest, AGemShopPurchaseGoesOutAndItsReplyMarksTheOffer)
     purchase->release();
 }
 
+TEST_F(ProtocolRoundTripTest, ABlackjackStartGoesOutAndItsReplyInstallsTheGame)
+{
+    SampleGameData data;
+    Player* player = Player::create();
+    Player::setSharedPlayer(player);
+    player->release();
+
+    auto* start = new ProtocolBlackjackStart();
+    start->setTableIndex(2);
+    start->retain();
+    const LoopbackServer::Frame frame = send(start);
+    EXPECT_EQ(frame.payload, expectedRequest(40051, Wire().i32(2)));
+    server.reply(frame.serial, Wire().add(itemCount(kChip, 30)).add(gameRecord(21, {4, 5})).i32(1).bytes());
+    ASSERT_TRUE(pumpUntilLogged("reply 40051"));
+    EXPECT_TRUE(start->isNewGame());
+    ASSERT_NE(Blackjack::sharedBlackjack(), nullptr);
+    EXPECT_EQ(Blackjack::sharedBlackjack()->getBet(), 21);
+    EXPECT_EQ(player->getItemCount(kChip), 30);
+    Blackjack::setSharedBlackjack(nullptr);
+    start->release();
+}
+
 }  // namespace
