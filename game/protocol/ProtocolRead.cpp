@@ -11,6 +11,7 @@
 #include "model/Hero.h"
 #include "model/ModelRead.h"
 #include "model/NoticeGroup.h"
+#include "model/PendingOrder.h"
 #include "model/Player.h"
 #include "model/Reward.h"
 
@@ -203,6 +204,20 @@ bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices)
     if (read) assignRetained(slot, text);
     text->release();
     return read;
+}
+
+PendingOrder* mergeOrder(Player* player, PendingOrder* read, bool& added)
+{
+    PendingOrder* held = player->getPendingOrder(read->getOrderId());
+    added = held == nullptr;
+    if (added) {
+        player->getPendingOrders()->addObject(read);
+        return read;
+    }
+    held->copyFrom(read);
+    read->release();
+    held->retain();
+    return held;
 }
 
 }  // namespace ProtocolRead

@@ -8,6 +8,7 @@ class CCString;
 class Hero;
 class MISocketBuffer;
 class NoticeGroup;
+class PendingOrder;
 class Player;
 
 // Steps that several messages share when they read a reply or push. Each reports whether its
@@ -63,5 +64,9 @@ Hero* hero(int32_t code);
 // A string, then notices into the group (applied while read) when there is a group; the string
 // goes into the slot only when both were read whole.
 bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices = nullptr);
+// A pending order the server sent (one reference, taken over): the player's order of its id
+// takes its state in place, so screens holding it see the change; without one it joins the
+// player's orders (added set). The order now standing, with one reference for the caller.
+PendingOrder* mergeOrder(Player* player, PendingOrder* read, bool& added);
 
 }  // namespace ProtocolRead

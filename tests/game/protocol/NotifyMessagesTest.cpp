@@ -354,6 +354,140 @@ TEST_F(NotifyMessagesTest, APushCutShortIsAFailureThatAppliesNothingAfterTheCut)
     }
 }
 
+// A short player summary: id, wonder title, name, text, gold charged, city row and column, hero.
+Wire summary(const std::string& name)
+{
+    return Wire().i64(43).i32(-1).str(name).str("").i32(0).i32(1).i32(2).i32(7).i32(3).i32(0);
+}
+
+// A full building order record: type, id, remaining and total ms, help asked, building, level.
+Wire buildingOrder(int32_t id, int64_t remaining, int32_t building, int32_t level)
+{
+    return Wire().i32(0).i32(id).i64(remaining).i64(remaining * 2).i32(0).i32(building).i32(level);
+}
+
+class OrderPushTest : public NotifyMessagesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotifyMessagesTest::SetUp();
+        read([&](MISocketBuffer* b) { return player->readBuildings(b); },
+             Wire().i32(2).i32(1).i32(2).i32(4).i32(1));
+        read([&](MISocketBuffer* b) { return player->readResearches(b); }, Wire().i32(1).i32(101).i32(1));
+        read([&](MISocketBuffer* b) { return player->readPendingOrders(b); },
+             Wire()
+                 .i32(3)
+                 .add(buildingOrder(11, 1000, 1, 3))
+                 .add(Wire().i32(1).i32(12).i64(1000).i64(2000).i32(0).i32(101).i32(2))
+                 .add(Wire().i32(2).i32(13).i64(1000).i64(2000).i32(0).i32(1).i32(10)));
+        ASSERT_EQ(player->getPendingOrders()->count(), 3u);
+    }
+
+    template <class Reader>
+    void read(Reader reader, const Wire& wire)
+    {
+        MISocketBuffer* buffer = wire.buffer();
+        EXPECT_TRUE(reader(buffer));
+        buffer->release();
+    }
+
+    std::vector<int32_t> orderIds() const
+    {
+        std::vector<int32_t> ids;
+        CCArray* orders = player->getPendingOrders();
+        for (unsigned int i = 0; i < orders->count(); ++i)
+            ids.push_back(static_cast<PendingOrder*>(orders->objectAtIndex(i))->getOrderId());
+        return ids;
+    }
+};
+
+TEST_F(OrderPushTest, ACompletedOrderLeavesTheListAndRaisesOnlyItsBuildingOrResearch)
+{
+    withPush(51002, Wire().i32(0).i32(11).i32(1).i32(3), [&](MIProtocol* push) {
+        EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult);
+        EXPECT_EQ(as<ProtocolNotifyOrderComplete>(push)->getOrder()->getOrderId(), 11);
+    });
+    EXPECT_EQ(player->getBuildingLevel(1), 3);
+    withPush(51002, Wire().i32(1).i32(12).i32(101).i32(2), [](MIProtocol*) {});
+    EXPECT_EQ(player->getResearchLevel(101), 2);
+    withPush(51002, Wire().i32(2).i32(13).i32(1).i32(10).i32(0).i32(0).i32(10), [](MIProtocol*) {});
+    EXPECT_EQ(orderIds(), std::vector<int32_t>{});
+    EXPECT_EQ(player->getBuildingLevel(4), 1);
+    // An order the client never knew still tells the level its building reached.
+    withPush(51002, Wire().i32(0).i32(99).i32(4).i32(2), [](MIProtocol*) {});
+    EXPECT_EQ(player->getBuildingLevel(4), 2);
+    EXPECT_EQ(player->getBuildingLevel(1), 3);
+    EXPECT_EQ(player->getResearchLevel(101), 2);
+}
+
+TEST_F(OrderPushTest, ACompletedOrderForABuildingOrResearchThePlayerLacksIsConsumedAndLogged)
+{
+    CapturedLog log;
+    // The academy (7) is not built; research 999 is not in the table.
+    withPush(51002, Wire().i32(0).i32(11).i32(7).i32(1).add(Wire().i32(77)), [&](MIProtocol* push) {
+        EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult);
+        EXPECT_EQ(push->getReceiveBuffer()->getRemaining(), 4);
+    });
+    withPush(51002, Wire().i32(1).i32(12).i32(999).i32(5),
+             [&](MIProtocol* push) { EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult); });
+    const std::string lines = log.take();
+    EXPECT_NE(lines.find("push 51002: order 11 names no building of the player"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("push 51002: order 12 names no research of the player"), std::string::npos) << lines;
+    EXPECT_EQ(orderIds(), std::vector<int32_t>{13});
+    EXPECT_EQ(player->getBuildingLevel(1), 2);
+    EXPECT_EQ(player->getResearchLevel(101), 1);
+}
+
+TEST_F(OrderPushTest, AKnownOrderIsUpdatedInPlaceAndAnUnknownOneIsAdded)
+{
+    PendingOrder* known = player->getPendingOrder(11);
+    withPush(51005, buildingOrder(11, 500, 1, 3), [&](MIProtocol* push) {
+        auto* change = as<ProtocolNotifyOrderChange>(push);
+        EXPECT_EQ(change->getOrder(), known);
+        EXPECT_FALSE(change->isNewOrder());
+        EXPECT_EQ(known->getEndTime(), now() + 500);
+    });
+    withPush(51005, buildingOrder(20, 700, 4, 2), [&](MIProtocol* push) {
+        auto* change = as<ProtocolNotifyOrderChange>(push);
+        EXPECT_TRUE(change->isNewOrder());
+        EXPECT_EQ(change->getOrder(), player->getPendingOrder(20));
+    });
+    withPush(51004, buildingOrder(11, 300, 1, 3).add(summary("ally")), [&](MIProtocol* push) {
+        auto* help = as<ProtocolNotifyOrderHelp>(push);
+        EXPECT_EQ(help->getOrder(), known);
+        EXPECT_EQ(known->getEndTime(), now() + 300);
+        EXPECT_STREQ(help->getHelpingPlayer()->getName()->getCString(), "ally");
+    });
+    withPush(51004, buildingOrder(21, 300, 4, 2).add(summary("ally")), [&](MIProtocol* push) {
+        EXPECT_EQ(as<ProtocolNotifyOrderHelp>(push)->getOrder(), player->getPendingOrder(21));
+    });
+    EXPECT_EQ(orderIds(), (std::vector<int32_t>{11, 12, 13, 20, 21}));
+
+    // Cut short: the order is neither added nor changed.
+    withPush(
+        51005, buildingOrder(22, 900, 4, 2),
+        [&](MIProtocol* push) { EXPECT_EQ(push->getResult(), MIProtocol::kMalformedResult); }, 30);
+    withPush(
+        51004, buildingOrder(11, 900, 1, 3).add(summary("ally")),
+        [&](MIProtocol* push) { EXPECT_EQ(push->getResult(), MIProtocol::kMalformedResult); }, 50);
+    EXPECT_EQ(orderIds(), (std::vector<int32_t>{11, 12, 13, 20, 21}));
+    EXPECT_EQ(known->getEndTime(), now() + 300);
+}
+
+TEST_F(OrderPushTest, AHelpRequestIsKeptInThePushAndLeavesThePlayersOrders)
+{
+    withPush(51003, Wire().i32(0).i32(30).add(summary("asker")).i32(1).i32(5).i32(1).i32(4),
+             [&](MIProtocol* push) {
+                 PendingOrder* request = as<ProtocolNotifyOrderForHelp>(push)->getOrder();
+                 ASSERT_NE(request, nullptr);
+                 EXPECT_EQ(request->getOrderId(), 30);
+                 EXPECT_EQ(request->getHelpLimit(), 5);
+                 EXPECT_STREQ(request->getRequester()->getName()->getCString(), "asker");
+             });
+    EXPECT_EQ(orderIds(), (std::vector<int32_t>{11, 12, 13}));
+}
+
 TEST_F(ProtocolRoundTripTest, ARewardPushReachesTheMainLayerWithItsNoticesApplied)
 {
     Player* player = Player::create();
