@@ -77,6 +77,19 @@ Wire troopRecord(int32_t id, int32_t count, int32_t wounded, int32_t other)
     return Wire().i32(id).i32(count).i32(wounded).i32(other);
 }
 
+// The four worker counts from `first` on, each with a gold update before it (goldFirst) or
+// after it; the gold ends at 4.
+Wire workersWithGold(int32_t first, bool goldFirst)
+{
+    Wire wire;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (goldFirst) wire.add(goldUpdate(i + 1));
+        wire.i32(first + i);
+        if (!goldFirst) wire.add(goldUpdate(i + 1));
+    }
+    return wire;
+}
+
 template <class T>
 T* readRecord(const Wire& wire)
 {
@@ -355,29 +368,9 @@ TEST_F(CityMessagesTest, ARepliesCutShortChangesNothing)
         {"level up", [](Player* p) { return new ProtocolBuildingLevelUp(p->getBuildingData(9)); },
          Wire().i32(0).add(orderRecord(0, 41, 1000, 9, 2)).add(foodNotices(5))},
         {"query workers", [](Player*) { return new ProtocolBuildingQueryWorker(); },
-         Wire()
-             .i32(0)
-             .i64(900)
-             .add(goldUpdate(1))
-             .i32(1)
-             .add(goldUpdate(2))
-             .i32(2)
-             .add(goldUpdate(3))
-             .i32(3)
-             .add(goldUpdate(4))
-             .i32(4)},
+         Wire().i32(0).i64(900).add(workersWithGold(1, true))},
         {"assign workers failed", [](Player*) { return new ProtocolBuildingAssignWorker(4, 1); },
-         Wire()
-             .i32(1)
-             .i32(20014)
-             .add(goldUpdate(1))
-             .i32(1)
-             .add(goldUpdate(2))
-             .i32(2)
-             .add(goldUpdate(3))
-             .i32(3)
-             .add(goldUpdate(4))
-             .i32(4)},
+         Wire().i32(1).i32(20014).add(workersWithGold(1, true))},
         {"reset workers", [](Player*) { return new ProtocolBuildingResetWorker(false); },
          Wire()
              .i32(0)
@@ -486,44 +479,28 @@ TEST_F(CityMessagesTest, ASpeedUpForAnOrderNoLongerHeldReadsNoFurther)
 
 TEST_F(CityMessagesTest, WorkerRepliesSetTheCountsAndTheResetTime)
 {
+    const auto expectWorkers = [&](int32_t first) {
+        EXPECT_EQ(player->getFarmerCount(), first);
+        EXPECT_EQ(player->getMerchantCount(), first + 1);
+        EXPECT_EQ(player->getMinerCount(), first + 2);
+        EXPECT_EQ(player->getOfficerCount(), first + 3);
+        EXPECT_EQ(player->getGold(), 4);
+    };
     auto* query = new ProtocolBuildingQueryWorker();
-    deliverReply(query, Wire()
-                            .i64(900)
-                            .add(goldUpdate(1))
-                            .i32(11)
-                            .add(goldUpdate(2))
-                            .i32(12)
-                            .add(goldUpdate(3))
-                            .i32(13)
-                            .add(goldUpdate(4))
-                            .i32(14));
-    EXPECT_EQ(player->getFarmerCount(), 11);
-    EXPECT_EQ(player->getMerchantCount(), 12);
-    EXPECT_EQ(player->getMinerCount(), 13);
-    EXPECT_EQ(player->getOfficerCount(), 14);
+    deliverReply(query, Wire().i64(900).add(workersWithGold(11, true)));
+    expectWorkers(11);
     EXPECT_EQ(player->getWorkerResetTime(), now() + 900);
-    EXPECT_EQ(player->getGold(), 4);
     query->release();
 
     auto* assign = new ProtocolBuildingAssignWorker(4, 3);
-    deliverReply(assign, Wire().i32(3).i32(12).i32(13).i32(14));
-    EXPECT_EQ(player->getFarmerCount(), 3);
+    deliverReply(assign, Wire().i32(3).i32(4).i32(5).i32(6));
+    expectWorkers(3);
     assign->release();
 
+    player->setGold(0);
     auto* failedAssign = new ProtocolBuildingAssignWorker(4, 99);
-    deliverFailure(failedAssign, 20013,
-                   Wire()
-                       .add(goldUpdate(5))
-                       .i32(1)
-                       .add(goldUpdate(6))
-                       .i32(2)
-                       .add(goldUpdate(7))
-                       .i32(3)
-                       .add(goldUpdate(8))
-                       .i32(4));
-    EXPECT_EQ(player->getFarmerCount(), 1);
-    EXPECT_EQ(player->getOfficerCount(), 4);
-    EXPECT_EQ(player->getGold(), 8);
+    deliverFailure(failedAssign, 20013, workersWithGold(1, true));
+    expectWorkers(1);
     failedAssign->release();
 
     // A reset sends everyone to idle whatever the counts were.
@@ -544,37 +521,15 @@ TEST_F(CityMessagesTest, WorkerRepliesSetTheCountsAndTheResetTime)
 
     // A reset that came too early gives back the counts and the time.
     auto* early = new ProtocolBuildingResetWorker(true);
-    deliverFailure(early, 20014,
-                   Wire()
-                       .i64(500)
-                       .i32(21)
-                       .add(goldUpdate(1))
-                       .i32(22)
-                       .add(goldUpdate(2))
-                       .i32(23)
-                       .add(goldUpdate(3))
-                       .i32(24)
-                       .add(goldUpdate(4)));
+    deliverFailure(early, 20014, Wire().i64(500).add(workersWithGold(21, false)));
     EXPECT_EQ(player->getWorkerResetTime(), now() + 500);
-    EXPECT_EQ(player->getFarmerCount(), 21);
-    EXPECT_EQ(player->getMerchantCount(), 22);
-    EXPECT_EQ(player->getMinerCount(), 23);
-    EXPECT_EQ(player->getOfficerCount(), 24);
+    expectWorkers(21);
     early->release();
 
+    player->setGold(0);
     auto* paid = new ProtocolBuildingResetWorker(false);
-    deliverFailure(paid, 20013,
-                   Wire()
-                       .add(goldUpdate(0))
-                       .i32(31)
-                       .add(goldUpdate(0))
-                       .i32(32)
-                       .add(goldUpdate(0))
-                       .i32(33)
-                       .add(goldUpdate(0))
-                       .i32(34)
-                       .add(goldUpdate(0)));
-    EXPECT_EQ(player->getFarmerCount(), 31);
+    deliverFailure(paid, 20013, Wire().add(goldUpdate(0)).add(workersWithGold(31, false)));
+    expectWorkers(31);
     EXPECT_EQ(player->getWorkerResetTime(), now() + 500);
     paid->release();
 }
