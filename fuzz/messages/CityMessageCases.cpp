@@ -30,6 +30,7 @@
 #include "protocol/ProtocolPendingOrderCancel.h"
 #include "protocol/ProtocolPendingOrderForHelp.h"
 #include "protocol/ProtocolPendingOrderHelp.h"
+#include "protocol/ProtocolPendingOrderQueryHelp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolResearchLevelUp.h"
 #include "protocol/ProtocolUnassignWonderTitle.h"
@@ -96,6 +97,8 @@ void addCityMessageCases(std::vector<MessageCase>& cases)
                      []() -> MIProtocol* { return with<ProtocolPendingOrderForHelp>(order()); }});
     cases.push_back({ProtocolPendingOrderHelp::kCode,
                      []() -> MIProtocol* { return with<ProtocolPendingOrderHelp>(order()); }});
+    cases.push_back({ProtocolPendingOrderQueryHelp::kCode,
+                     []() -> MIProtocol* { return new ProtocolPendingOrderQueryHelp(0, 0); }});
     cases.push_back({ProtocolResearchLevelUp::kCode, []() -> MIProtocol* {
                          return with<ProtocolResearchLevelUp>(idRecord<ResearchData>(101, 1));
                      }});

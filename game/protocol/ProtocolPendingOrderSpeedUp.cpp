@@ -57,7 +57,10 @@ bool ProtocolPendingOrderSpeedUp::readOrderState(MISocketBuffer* buffer, Pending
         scratch->release();
         return whole;
     }
-    return held->readFromBuffer(buffer);
+    if (!held->readFromBuffer(buffer)) return false;
+    // A screen may have sent a copy of the player's order; it shows the new state too.
+    if (m_order != nullptr && m_order != held) m_order->copyFrom(held);
+    return true;
 }
 
 void ProtocolPendingOrderSpeedUp::onSuccess()

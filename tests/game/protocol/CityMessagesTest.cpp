@@ -40,6 +40,7 @@
 #include "protocol/ProtocolPendingOrderCancel.h"
 #include "protocol/ProtocolPendingOrderForHelp.h"
 #include "protocol/ProtocolPendingOrderHelp.h"
+#include "protocol/ProtocolPendingOrderQueryHelp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolResearchLevelUp.h"
 #include "protocol/ProtocolUnassignWonderTitle.h"
@@ -90,6 +91,15 @@ Wire workersWithGold(int32_t first, bool goldFirst)
     return wire;
 }
 
+// An ally's request for help with a building order: requester 4242 ("Bo"), help count and
+// limit, the building and its level.
+Wire helpRequestRecord(int32_t orderId, int32_t helpCount, int32_t helpLimit)
+{
+    const Wire requester =
+        Wire().i64(4242).i32(0).str("Bo").str("").i32(0).i32(1).i32(2).i32(1).i32(3).i32(0);
+    return Wire().i32(0).i32(orderId).add(requester).i32(helpCount).i32(helpLimit).i32(9).i32(2);
+}
+
 template <class T>
 T* readRecord(const Wire& wire)
 {
@@ -100,10 +110,11 @@ T* readRecord(const Wire& wire)
     return record;
 }
 
-PendingOrder* readOrder(const Wire& wire)
+PendingOrder* readOrder(const Wire& wire,
+                        PendingOrder* (*create)(MISocketBuffer*) = &PendingOrder::createFromBuffer)
 {
     MISocketBuffer* buffer = wire.buffer();
-    PendingOrder* order = PendingOrder::createFromBuffer(buffer);
+    PendingOrder* order = create(buffer);
     buffer->release();
     return order;
 }
@@ -188,6 +199,9 @@ TEST_F(CityMessagesTest, EveryRequestEncodesItsFieldsAfterTheCode)
     BuildingData* barrack = readRecord<BuildingData>(Wire().i32(9).i32(1));
     ResearchData* research = readRecord<ResearchData>(Wire().i32(101).i32(1));
     PendingOrder* order = readOrder(orderRecord(0, 77, 1000, 9, 2));
+    PendingOrder* helpRequest =
+        readOrder(helpRequestRecord(78, 1, 10), &PendingOrder::createHelpRequestFromBuffer);
+    ASSERT_NE(helpRequest, nullptr);
     ShopItem* shopItem = anyShopItem();
     ASSERT_NE(shopItem, nullptr);
     WonderTitleData* treasurer = readRecord<WonderTitleData>(Wire().i32(0).i32(2));
@@ -249,6 +263,7 @@ TEST_F(CityMessagesTest, EveryRequestEncodesItsFieldsAfterTheCode)
     barrack->release();
     research->release();
     order->release();
+    helpRequest->release();
     treasurer->release();
     receiver->release();
     heal->release();
@@ -462,6 +477,20 @@ TEST_F(CityMessagesTest, ASpeedUpRefreshesTheHeldOrder)
     wrongKind->release();
 }
 
+TEST_F(CityMessagesTest, ASpeedUpSentWithACopyOfTheOrderShowsTheNewStateInBoth)
+{
+    feed(player, &Player::readPendingOrders, Wire().i32(1).add(orderRecord(0, 77, 600000, 9, 2)));
+    PendingOrder* held = player->getPendingOrder(77);
+    PendingOrder* copy = PendingOrder::clone(held);
+    auto* request = new ProtocolPendingOrderSpeedUp(copy, nullptr);
+    deliverReply(request, orderRecord(0, 77, 1500, 9, 3));
+    EXPECT_EQ(held->getEndTime(), now() + 1500);
+    EXPECT_EQ(copy->getEndTime(), now() + 1500);
+    EXPECT_EQ(request->getOrder(), copy);
+    request->release();
+    copy->release();
+}
+
 TEST_F(CityMessagesTest, ASpeedUpForAnOrderNoLongerHeldReadsNoFurther)
 {
     PendingOrder* gone = readOrder(orderRecord(0, 78, 600000, 9, 2));
@@ -591,6 +620,45 @@ TEST_F(CityMessagesTest, HelpingAnAllyGrantsARewardOrReportsWhy)
     EXPECT_EQ(player->getAllianceId(), -1);
     alone->release();
     request->release();
+}
+
+TEST_F(CityMessagesTest, AHelpQueryListsTheRequests)
+{
+    auto* query = new ProtocolPendingOrderQueryHelp(0, 1);
+    deliverReply(query, Wire().i32(2).add(helpRequestRecord(78, 1, 10)).add(helpRequestRecord(79, 4, 5)));
+    EXPECT_EQ(query->getResult(), 0);
+    EXPECT_TRUE(query->isFromHelpPopup());
+    ASSERT_EQ(query->getOrders()->count(), 2u);
+    auto* second = static_cast<PendingOrder*>(query->getOrders()->objectAtIndex(1));
+    EXPECT_EQ(second->getOrderId(), 79);
+    EXPECT_EQ(second->getHelpLimit(), 5);
+    ASSERT_NE(second->getRequester(), nullptr);
+    EXPECT_EQ(second->getRequester()->getPlayerId(), 4242);
+    query->release();
+
+    for (int32_t count : {0, -3}) {
+        auto* none = new ProtocolPendingOrderQueryHelp(1, 0);
+        deliverReply(none, Wire().i32(count));
+        EXPECT_EQ(none->getResult(), 0);
+        EXPECT_EQ(none->getOrders()->count(), 0u);
+        none->release();
+    }
+
+    // A list cut inside its second record lists nothing.
+    auto* cut = new ProtocolPendingOrderQueryHelp(0, 0);
+    const Wire reply =
+        Wire().i32(0).i32(2).add(helpRequestRecord(78, 1, 10)).add(helpRequestRecord(79, 4, 5));
+    CapturedLog quiet;
+    deliverPayload(cut, reply, reply.size() - 3);
+    EXPECT_NE(cut->getResult(), 0);
+    EXPECT_EQ(cut->getOrders()->count(), 0u);
+    cut->release();
+
+    player->setAllianceId(8);
+    auto* alone = new ProtocolPendingOrderQueryHelp(0, 0);
+    deliverFailure(alone, 20025);
+    EXPECT_EQ(player->getAllianceId(), -1);
+    alone->release();
 }
 
 TEST_F(CityMessagesTest, TrapsBecomeAnOrderAndTroopsArriveAtOnce)
