@@ -1,0 +1,24 @@
+#pragma once
+
+#include "protocol/ProtocolRequest.h"
+
+class TroopArmy;
+
+// Base of the requests about one existing army: they send its location and nothing else.
+class ProtocolArmyRequest : public ProtocolRequest
+{
+public:
+    ~ProtocolArmyRequest() override;
+
+    // The code, then the army's location (a missing army as location kind -1).
+    void encode() override;
+
+    virtual TroopArmy* getArmy() const { return m_army; }
+
+protected:
+    // The army is retained.
+    ProtocolArmyRequest(int32_t code, TroopArmy* army);
+
+private:
+    TroopArmy* m_army;
+};

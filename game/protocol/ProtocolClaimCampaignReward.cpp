@@ -1,0 +1,64 @@
+#include "protocol/ProtocolClaimCampaignReward.h"
+
+#include "core/CCArray.h"
+#include "core/CCLog.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/CampaignData.h"
+#include "model/CombatResult.h"
+#include "model/ModelRead.h"
+#include "model/NoticeGroup.h"
+#include "model/Player.h"
+
+namespace {
+constexpr int32_t kAlreadyClaimed = 20019;
+constexpr int32_t kLastTier = 2;
+}  // namespace
+
+ProtocolClaimCampaignReward::ProtocolClaimCampaignReward(int32_t campaignId, int32_t /*unused*/)
+    : m_campaignId(campaignId), m_rewards(new CCArray())
+{
+    setCode(kCode);
+}
+
+ProtocolClaimCampaignReward::~ProtocolClaimCampaignReward()
+{
+    m_rewards->release();
+    if (m_noticeGroup != nullptr) m_noticeGroup->release();
+}
+
+void ProtocolClaimCampaignReward::encode()
+{
+    ProtocolRequest::encode();
+    getSendBuffer()->writeInt32(m_campaignId);
+}
+
+void ProtocolClaimCampaignReward::onSuccess()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    CCArray* rewards = CCArray::create();
+    if (!CombatResult::readRewards(buffer, rewards)) return refuseReply();
+    // Notices apply to the player as they are read; the group stops at the first cut one.
+    NoticeGroup* notices = NoticeGroup::create();
+    if (!notices->readFromBuffer(buffer)) return refuseReply();
+    const int32_t tier = buffer->readInt32();
+    if (!ModelRead::intact(buffer)) return;
+    m_rewards->addObjectsFromArray(rewards);
+    assignRetained(m_noticeGroup, notices);
+    setChestTier(tier);
+}
+
+void ProtocolClaimCampaignReward::onFailure()
+{
+    if (getErrorCode() == kAlreadyClaimed) setChestTier(kLastTier);
+}
+
+void ProtocolClaimCampaignReward::setChestTier(int32_t tier) const
+{
+    Player* player = Player::sharedPlayer();
+    CampaignData* progress = player != nullptr ? player->getCampaignData(m_campaignId) : nullptr;
+    if (progress == nullptr) {
+        CCLog("protocol %d: no progress on campaign %d", getCode(), m_campaignId);
+        return;
+    }
+    progress->setChestTier(tier);
+}

@@ -1,0 +1,111 @@
+#include "protocol/ProtocolMarchRequest.h"
+
+#include "core/CCArray.h"
+#include "core/CCLog.h"
+#include "data/EffectData.h"
+#include "data/TroopData.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/ModelRead.h"
+#include "model/PendingOrder.h"
+#include "model/Player.h"
+#include "model/WorldMapItem.h"
+#include "protocol/TroopParam.h"
+
+namespace {
+constexpr int32_t kTroopShort = 20009;
+constexpr int32_t kProtectionEffect = 34;
+}  // namespace
+
+ProtocolMarchRequest::ProtocolMarchRequest(int32_t code, CCObject* target, CCArray* troops)
+    : m_target(target), m_troops(troops)
+{
+    setCode(code);
+    if (m_target != nullptr) m_target->retain();
+    if (m_troops != nullptr) m_troops->retain();
+}
+
+ProtocolMarchRequest::~ProtocolMarchRequest()
+{
+    if (m_target != nullptr) m_target->release();
+    if (m_troops != nullptr) m_troops->release();
+    if (m_march != nullptr) m_march->release();
+    if (m_lackingTroop != nullptr) m_lackingTroop->release();
+}
+
+void ProtocolMarchRequest::writeTargetCell(MISocketBuffer* buffer) const
+{
+    auto* cell = dynamic_cast<WorldMapItem*>(m_target);
+    buffer->writeInt32(cell != nullptr ? cell->getRow() : -1);
+    buffer->writeInt32(cell != nullptr ? cell->getColumn() : -1);
+}
+
+void ProtocolMarchRequest::encodeCellAndTroops()
+{
+    ProtocolRequest::encode();
+    writeTargetCell(getSendBuffer());
+    TroopParam::writeList(getSendBuffer(), m_troops);
+}
+
+void ProtocolMarchRequest::onSuccess()
+{
+    readMarchReply();
+}
+
+void ProtocolMarchRequest::onFailure()
+{
+    if (getErrorCode() == kTroopShort) readLackingTroop();
+}
+
+bool ProtocolMarchRequest::readMarchReply()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr) return false;
+    // Each reader applies only a whole record; the first cut one stops the rest.
+    if (!player->readTroops(buffer) || player->readPropertyUpdate(buffer) < 0 ||
+        !keepNewMarch(buffer, player, m_march)) {
+        refuseReply();
+        return false;
+    }
+    return true;
+}
+
+bool ProtocolMarchRequest::keepNewMarch(MISocketBuffer* buffer, Player* player, PendingOrder*& slot)
+{
+    PendingOrder* march = PendingOrder::createFromBuffer(buffer);
+    if (march == nullptr) return false;
+    assignRetained(slot, march);
+    march->release();
+    player->getPendingOrders()->addObject(slot);
+    return true;
+}
+
+void ProtocolMarchRequest::readLackingTroop()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    const int32_t troopId = buffer->readInt32();
+    Player* player = Player::sharedPlayer();
+    if (!ModelRead::intact(buffer) || player == nullptr) return;
+    TroopData* held = player->getTroopData(troopId);
+    if (held == nullptr) {
+        CCLog("protocol %d: troop %d not held", getCode(), troopId);
+        return;
+    }
+    // Read beside the held record so a cut one leaves its counts alone.
+    auto* record = new TroopData();
+    record->readFromBuffer(buffer);
+    if (ModelRead::intact(buffer)) {
+        held->setCount(record->getCount());
+        held->setWoundedCount(record->getWoundedCount());
+        held->setOtherCount(record->getOtherCount());
+        assignRetained(m_lackingTroop, held);
+    }
+    record->release();
+}
+
+void ProtocolMarchRequest::endOwnProtection()
+{
+    Player* player = Player::sharedPlayer();
+    EffectData* protection = player != nullptr ? player->getBoost(kProtectionEffect) : nullptr;
+    if (protection != nullptr) player->getBoosts()->removeObject(protection);
+}

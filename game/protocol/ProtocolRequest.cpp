@@ -1,0 +1,8 @@
+#include "protocol/ProtocolRequest.h"
+
+#include "framework/net/MISocketBuffer.h"
+
+void ProtocolRequest::refuseReply()
+{
+    if (!getReceiveBuffer()->isOverrun()) markMalformed();
+}
