@@ -17,9 +17,14 @@ ProtocolArmyRequest::~ProtocolArmyRequest()
 void ProtocolArmyRequest::encode()
 {
     ProtocolRequest::encode();
-    if (m_army != nullptr) {
-        m_army->writeLocation(getSendBuffer());
+    writeLocation(getSendBuffer(), m_army);
+}
+
+void ProtocolArmyRequest::writeLocation(MISocketBuffer* buffer, TroopArmy* army)
+{
+    if (army != nullptr) {
+        army->writeLocation(buffer);
     } else {
-        getSendBuffer()->writeInt32(-1);
+        buffer->writeInt32(-1);
     }
 }

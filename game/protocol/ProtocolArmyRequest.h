@@ -2,6 +2,7 @@
 
 #include "protocol/ProtocolRequest.h"
 
+class MISocketBuffer;
 class TroopArmy;
 
 // Base of the requests about one existing army: they send its location and nothing else.
@@ -10,10 +11,13 @@ class ProtocolArmyRequest : public ProtocolRequest
 public:
     ~ProtocolArmyRequest() override;
 
-    // The code, then the army's location (a missing army as location kind -1).
+    // The code, then the army's location.
     void encode() override;
 
     virtual TroopArmy* getArmy() const { return m_army; }
+
+    // The army's location; a missing army as location kind -1.
+    static void writeLocation(MISocketBuffer* buffer, TroopArmy* army);
 
 protected:
     // The army is retained.
