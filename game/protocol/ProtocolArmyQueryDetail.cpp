@@ -1,6 +1,7 @@
 #include "protocol/ProtocolArmyQueryDetail.h"
 
 #include "model/TroopMarchUnit.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolArmyQueryDetail::ProtocolArmyQueryDetail(TroopArmy* army)
@@ -21,7 +22,7 @@ void ProtocolArmyQueryDetail::onSuccess()
     CCArray* others = own != nullptr
                           ? ProtocolRead::list<TroopMarchUnit>(buffer, TroopMarchUnit::kMinRecordBytes)
                           : nullptr;
-    if (others == nullptr) return refuseReply();
+    if (!ProtocolFields::readsHeld(this, others != nullptr)) return;
     m_ownTroops->addObjectsFromArray(own);
     m_reinforcements->addObjectsFromArray(others);
 }

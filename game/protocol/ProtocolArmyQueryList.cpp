@@ -5,6 +5,7 @@
 
 #include "model/Player.h"
 #include "model/TroopArmy.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 namespace {
@@ -23,7 +24,7 @@ ProtocolArmyQueryList::~ProtocolArmyQueryList()
 
 void ProtocolArmyQueryList::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     getSendBuffer()->writeInt32(m_listKind);
 }
 
@@ -34,7 +35,7 @@ void ProtocolArmyQueryList::onSuccess()
     const int32_t enemy = buffer->readInt32();
     CCArray* armies =
         ModelRead::intact(buffer) ? ProtocolRead::list<TroopArmy>(buffer, kArmyRecordBytes) : nullptr;
-    if (armies == nullptr) return refuseReply();
+    if (!ProtocolFields::readsHeld(this, armies != nullptr)) return;
     m_ownBadgeCount = own;
     m_enemyBadgeCount = enemy;
     m_armies->addObjectsFromArray(armies);

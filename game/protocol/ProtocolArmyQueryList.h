@@ -1,12 +1,12 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class CCArray;
 class CCNode;
 
 // Lists the player's own armies (kind 0) or the armies marching against the player (kind 1).
-class ProtocolArmyQueryList : public ProtocolRequest
+class ProtocolArmyQueryList : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40651;

@@ -1,6 +1,7 @@
 #include "protocol/ProtocolArmyQueryRallyStatus.h"
 
 #include "model/TroopArmySlot.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 namespace {
@@ -25,7 +26,7 @@ void ProtocolArmyQueryRallyStatus::onSuccess()
     const int32_t sizeMax = buffer->readInt32();
     CCArray* slots =
         ModelRead::intact(buffer) ? ProtocolRead::list<TroopArmySlot>(buffer, kSlotRecordBytes) : nullptr;
-    if (slots == nullptr) return refuseReply();
+    if (!ProtocolFields::readsHeld(this, slots != nullptr)) return;
     m_rallySize = size;
     m_rallySizeMax = sizeMax;
     m_slots->addObjectsFromArray(slots);

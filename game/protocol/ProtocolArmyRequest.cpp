@@ -16,7 +16,7 @@ ProtocolArmyRequest::~ProtocolArmyRequest()
 
 void ProtocolArmyRequest::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     writeLocation(getSendBuffer(), m_army);
 }
 

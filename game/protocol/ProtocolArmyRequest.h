@@ -1,12 +1,12 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class MISocketBuffer;
 class TroopArmy;
 
 // Base of the requests about one existing army: they send its location and nothing else.
-class ProtocolArmyRequest : public ProtocolRequest
+class ProtocolArmyRequest : public MIProtocolResponse
 {
 public:
     ~ProtocolArmyRequest() override;

@@ -8,6 +8,7 @@
 #include "model/ModelRead.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 
 namespace {
 constexpr int32_t kAlreadyClaimed = 20019;
@@ -28,7 +29,7 @@ ProtocolClaimCampaignReward::~ProtocolClaimCampaignReward()
 
 void ProtocolClaimCampaignReward::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     getSendBuffer()->writeInt32(m_campaignId);
 }
 
@@ -36,15 +37,16 @@ void ProtocolClaimCampaignReward::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     CCArray* rewards = CCArray::create();
-    if (!CombatResult::readRewards(buffer, rewards)) return refuseReply();
     // Notices apply to the player as they are read; the group stops at the first cut one.
-    NoticeGroup* notices = NoticeGroup::create();
-    if (!notices->readFromBuffer(buffer)) return refuseReply();
-    const int32_t tier = buffer->readInt32();
-    if (!ModelRead::intact(buffer)) return;
-    m_rewards->addObjectsFromArray(rewards);
-    assignRetained(m_noticeGroup, notices);
-    setChestTier(tier);
+    NoticeGroup* notices =
+        ProtocolFields::readRewardList(buffer, rewards) ? ProtocolFields::readNotices(buffer) : nullptr;
+    const int32_t tier = notices != nullptr ? buffer->readInt32() : -1;
+    if (ProtocolFields::readsHeld(this, notices != nullptr)) {
+        m_rewards->addObjectsFromArray(rewards);
+        assignRetained(m_noticeGroup, notices);
+        setChestTier(tier);
+    }
+    if (notices != nullptr) notices->release();
 }
 
 void ProtocolClaimCampaignReward::onFailure()

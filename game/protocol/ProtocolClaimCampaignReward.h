@@ -1,12 +1,12 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class CCArray;
 class NoticeGroup;
 
 // Claims the next star chest of a campaign.
-class ProtocolClaimCampaignReward : public ProtocolRequest
+class ProtocolClaimCampaignReward : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40458;

@@ -16,7 +16,7 @@ ProtocolMapBookmarkSave::~ProtocolMapBookmarkSave()
 
 void ProtocolMapBookmarkSave::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
     buffer->writeString(m_alias->getCString());
     buffer->writeInt32(m_row);

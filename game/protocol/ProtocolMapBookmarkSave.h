@@ -1,11 +1,11 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class CCString;
 
 // Saves a named bookmark of a cell; the bookmark list is fetched anew when it is shown.
-class ProtocolMapBookmarkSave : public ProtocolRequest
+class ProtocolMapBookmarkSave : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40602;

@@ -4,6 +4,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
 #include "model/WorldMapItem.h"
+#include "protocol/ProtocolFields.h"
 
 ProtocolMapPlayerQuery::ProtocolMapPlayerQuery(WorldMapItem* item, Player* owner)
     : m_item(item), m_owner(owner)
@@ -21,7 +22,7 @@ ProtocolMapPlayerQuery::~ProtocolMapPlayerQuery()
 
 void ProtocolMapPlayerQuery::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     getSendBuffer()->writeInt64(m_owner != nullptr ? m_owner->getPlayerId() : -1);
 }
 
@@ -34,5 +35,5 @@ void ProtocolMapPlayerQuery::onSuccess()
         owner = Player::create();
         owner->autorelease();
     }
-    if (!owner->readMapPlayerSummary(getReceiveBuffer())) refuseReply();
+    ProtocolFields::readsHeld(this, owner->readMapPlayerSummary(getReceiveBuffer()));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class Player;
 class WorldMapItem;
 
 // Refreshes the owner summary of a city or camp cell in place.
-class ProtocolMapPlayerQuery : public ProtocolRequest
+class ProtocolMapPlayerQuery : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40606;

@@ -3,10 +3,11 @@
 #include "core/CCLog.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/WorldMap.h"
+#include "protocol/ProtocolFields.h"
 
 void ProtocolMapQuery::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     getSendBuffer()->writeInt32(getRow());
     getSendBuffer()->writeInt32(getColumn());
 }
@@ -23,8 +24,7 @@ void ProtocolMapQuery::onSuccess()
     // The origin moves first so that the read keeps exactly the cells of the new window.
     worldMap->setOriginColumn(worldMap->getAlignedOriginColumn(getColumn()));
     worldMap->setOriginRow(worldMap->getAlignedOriginRow(getRow()));
-    if (!readWindow(getReceiveBuffer())) {
-        refuseReply();
+    if (!ProtocolFields::readsHeld(this, readWindow(getReceiveBuffer()))) {
         worldMap->setOriginRow(oldRow);
         worldMap->setOriginColumn(oldColumn);
     }

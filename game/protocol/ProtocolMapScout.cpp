@@ -6,6 +6,7 @@
 #include "model/PendingOrder.h"
 #include "model/Player.h"
 #include "model/WorldMapItem.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolMarchRequest.h"
 
 ProtocolMapScout::ProtocolMapScout(WorldMapItem* target, int64_t targetPlayerId)
@@ -23,7 +24,7 @@ ProtocolMapScout::~ProtocolMapScout()
 
 void ProtocolMapScout::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
     buffer->writeInt32(m_target != nullptr ? m_target->getRow() : -1);
     buffer->writeInt32(m_target != nullptr ? m_target->getColumn() : -1);
@@ -35,14 +36,19 @@ void ProtocolMapScout::onSuccess()
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
-    if (player->readPropertyUpdate(buffer) < 0 || player->readPropertyUpdate(buffer) < 0 ||
-        !ProtocolMarchRequest::keepNewMarch(buffer, player, m_march))
-        refuseReply();
+    PendingOrder* march = nullptr;
+    if (player->readPropertyUpdate(buffer) >= 0 && player->readPropertyUpdate(buffer) >= 0) {
+        march = PendingOrder::createFromBuffer(buffer);
+    }
+    if (ProtocolFields::readsHeld(this, march != nullptr)) {
+        ProtocolMarchRequest::keepMarch(player, march, m_march);
+    } else if (march != nullptr) {
+        march->release();
+    }
 }
 
 void ProtocolMapScout::onFailure()
 {
     // Not enough of the scouting cost: the reply carries its current amount.
-    Player* player = Player::sharedPlayer();
-    if (getErrorCode() == 20013 && player != nullptr) player->readPropertyUpdate(getReceiveBuffer());
+    ProtocolFields::readShortfall(this);
 }

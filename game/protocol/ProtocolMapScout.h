@@ -1,12 +1,12 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class PendingOrder;
 class WorldMapItem;
 
 // Sends a scout to a city or camp, or to the wonder.
-class ProtocolMapScout : public ProtocolRequest
+class ProtocolMapScout : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40608;

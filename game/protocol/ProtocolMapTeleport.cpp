@@ -3,10 +3,11 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/ModelRead.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 
 void ProtocolMapTeleport::encode()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
     buffer->writeInt32(getRow());
     buffer->writeInt32(getColumn());
@@ -18,12 +19,12 @@ void ProtocolMapTeleport::onSuccess()
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
-    if (!player->readItemCount(buffer)) return refuseReply();
+    const bool counted = player->readItemCount(buffer);
     const int32_t cityRow = buffer->readInt32();
     const int32_t cityColumn = buffer->readInt32();
-    if (!ModelRead::intact(buffer)) return;
     // The window keeps its origin: the map screen scrolls to the city itself.
-    if (getWorldMap() != nullptr && !readWindow(buffer)) return refuseReply();
+    const bool ok = counted && ModelRead::intact(buffer) && (getWorldMap() == nullptr || readWindow(buffer));
+    if (!ProtocolFields::readsHeld(this, ok)) return;
     player->setCityY(cityRow);
     player->setCityX(cityColumn);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class MISocketBuffer;
 class WorldMap;
 
 // Base of the requests whose reply refills a world-map window: they name a cell and hold the
 // window to fill.
-class ProtocolMapWindowRequest : public ProtocolRequest
+class ProtocolMapWindowRequest : public MIProtocolResponse
 {
 public:
     ~ProtocolMapWindowRequest() override;

@@ -9,10 +9,13 @@
 #include "model/PendingOrder.h"
 #include "model/Player.h"
 #include "model/WorldMapItem.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/TroopParam.h"
 
 namespace {
 constexpr int32_t kTroopShort = 20009;
+// Troop id and three counts.
+constexpr int32_t kTroopRecordBytes = 16;
 constexpr int32_t kProtectionEffect = 34;
 }  // namespace
 
@@ -41,7 +44,7 @@ void ProtocolMarchRequest::writeTargetCell(MISocketBuffer* buffer) const
 
 void ProtocolMarchRequest::encodeCellAndTroops()
 {
-    ProtocolRequest::encode();
+    MIProtocolResponse::encode();
     writeTargetCell(getSendBuffer());
     TroopParam::writeList(getSendBuffer(), m_troops);
 }
@@ -61,23 +64,27 @@ bool ProtocolMarchRequest::readMarchReply()
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return false;
-    // Each reader applies only a whole record; the first cut one stops the rest.
-    if (!player->readTroops(buffer) || player->readPropertyUpdate(buffer) < 0 ||
-        !keepNewMarch(buffer, player, m_march)) {
-        refuseReply();
+    // The troop counts wait beside the reply until the march after them has been read.
+    MISocketBuffer* troops = ProtocolFields::takeList(buffer, kTroopRecordBytes);
+    PendingOrder* march = nullptr;
+    if (troops != nullptr && ProtocolFields::readPropertyUpdate(buffer) >= 0) {
+        march = PendingOrder::createFromBuffer(buffer);
+    }
+    if (!ProtocolFields::readsHeld(this, march != nullptr)) {
+        ProtocolFields::dropTaken(troops);
+        if (march != nullptr) march->release();
         return false;
     }
+    ProtocolFields::applyTaken(troops, &Player::readTroops);
+    keepMarch(player, march, m_march);
     return true;
 }
 
-bool ProtocolMarchRequest::keepNewMarch(MISocketBuffer* buffer, Player* player, PendingOrder*& slot)
+void ProtocolMarchRequest::keepMarch(Player* player, PendingOrder* march, PendingOrder*& slot)
 {
-    PendingOrder* march = PendingOrder::createFromBuffer(buffer);
-    if (march == nullptr) return false;
     assignRetained(slot, march);
     march->release();
     player->getPendingOrders()->addObject(slot);
-    return true;
 }
 
 void ProtocolMarchRequest::readLackingTroop()

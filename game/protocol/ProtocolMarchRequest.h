@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 class CCArray;
 class CCObject;
@@ -14,7 +14,7 @@ class TroopData;
 // Base of the requests that send an army out. They share one reply: the player's troop counts,
 // one property update and the new march, which joins the player's pending orders. Error 20009
 // names the troop that fell short and carries its new counts when the player holds it.
-class ProtocolMarchRequest : public ProtocolRequest
+class ProtocolMarchRequest : public MIProtocolResponse
 {
 public:
     ~ProtocolMarchRequest() override;
@@ -27,9 +27,9 @@ public:
     // The troop that fell short after error 20009; null when the player holds none of it.
     virtual TroopData* getLackingTroop() const { return m_lackingTroop; }
 
-    // Reads a new march into the slot and adds it to the player's pending orders; false when
-    // its record was refused.
-    static bool keepNewMarch(MISocketBuffer* buffer, Player* player, PendingOrder*& slot);
+    // Keeps a new march (taking its reference) in the slot and adds it to the player's pending
+    // orders.
+    static void keepMarch(Player* player, PendingOrder* march, PendingOrder*& slot);
 
 protected:
     // The target (a map cell or a player, may be null) and the troop choices are retained.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "protocol/ProtocolRequest.h"
+#include "framework/net/MIProtocolResponse.h"
 
 // Reads the player's progress on every campaign.
-class ProtocolQueryCampaignData : public ProtocolRequest
+class ProtocolQueryCampaignData : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40451;

@@ -298,13 +298,15 @@ TEST_F(WorldMapMessagesTest, TheMarchReplyUpdatesTroopsAndAmountsAndAddsTheMarch
     harvest->release();
 }
 
-TEST_F(WorldMapMessagesTest, AMarchReplyCutInsideTheMarchAddsNoMarch)
+TEST_F(WorldMapMessagesTest, AMarchReplyCutInsideTheMarchAddsNoMarchAndKeepsTheTroops)
 {
-    player->setGold(50);
+    TroopData* held = holdTroop(1, 10);
     auto* camp = new ProtocolMapCamp(cell<WorldMapItem>(12, 34), troops());
     const Wire reply = marchReply();
     deliverReply(camp, reply, reply.size() - 10);
     EXPECT_NE(camp->getResult(), 0);
+    EXPECT_EQ(held->getCount(), 10);
+    EXPECT_EQ(player->getTroopData(2), nullptr);
     EXPECT_EQ(camp->getMarch(), nullptr);
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);
     camp->release();
