@@ -1,0 +1,28 @@
+#include "protocol/PrisonerRewardRequest.h"
+
+#include "core/CCArray.h"
+#include "model/NoticeGroup.h"
+#include "protocol/ReplyReader.h"
+
+PrisonerRewardRequest::PrisonerRewardRequest(int32_t code, Player* prisoner)
+    : PlayerSummaryRequest(code, prisoner), m_rewards(new CCArray())
+{
+}
+
+PrisonerRewardRequest::~PrisonerRewardRequest()
+{
+    m_rewards->release();
+}
+
+void PrisonerRewardRequest::onSuccess()
+{
+    ReplyReader reply(this);
+    CCArray* rewards = CCArray::create();
+    reply.readRewards(rewards);
+    if (!reply.intact()) return;
+    m_rewards->addObjectsFromArray(rewards);
+    // The notices apply to the player as they are read; the message keeps none.
+    auto* notices = new NoticeGroup();
+    reply.finishWith(notices->readFromBuffer(reply.buffer()));
+    notices->release();
+}
