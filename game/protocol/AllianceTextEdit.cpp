@@ -2,6 +2,7 @@
 
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
+#include "protocol/ProtocolFields.h"
 
 AllianceTextEdit::AllianceTextEdit(int32_t code, Alliance* alliance, CCString* text)
     : AllianceEditRequest(code, alliance), m_text(text)
@@ -17,5 +18,5 @@ AllianceTextEdit::~AllianceTextEdit()
 void AllianceTextEdit::encode()
 {
     AllianceEditRequest::encode();
-    getSendBuffer()->writeString(m_text != nullptr ? m_text->getCString() : nullptr);
+    ProtocolFields::writeString(getSendBuffer(), m_text);
 }

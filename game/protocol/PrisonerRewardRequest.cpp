@@ -2,6 +2,7 @@
 
 #include "core/CCArray.h"
 #include "model/NoticeGroup.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ReplyReader.h"
 
 PrisonerRewardRequest::PrisonerRewardRequest(int32_t code, Player* prisoner)
@@ -22,7 +23,7 @@ void PrisonerRewardRequest::onSuccess()
     if (!reply.intact()) return;
     m_rewards->addObjectsFromArray(rewards);
     // The notices apply to the player as they are read; the message keeps none.
-    auto* notices = new NoticeGroup();
-    reply.finishWith(notices->readFromBuffer(reply.buffer()));
-    notices->release();
+    NoticeGroup* notices = ProtocolFields::readNotices(reply.buffer());
+    reply.finishWith(notices != nullptr);
+    if (notices != nullptr) notices->release();
 }

@@ -5,6 +5,7 @@
 #include "model/Alliance.h"
 #include "model/Player.h"
 #include "protocol/AllianceRecords.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ReplyReader.h"
 
 ProtocolAllianceCreate::ProtocolAllianceCreate(CCString* name, int32_t portraitId)
@@ -23,7 +24,7 @@ ProtocolAllianceCreate::~ProtocolAllianceCreate()
 void ProtocolAllianceCreate::encode()
 {
     MIProtocolResponse::encode();
-    getSendBuffer()->writeString(m_name != nullptr ? m_name->getCString() : nullptr);
+    ProtocolFields::writeString(getSendBuffer(), m_name);
     getSendBuffer()->writeInt32(m_portraitId);
 }
 

@@ -1,10 +1,9 @@
 #include "protocol/ReplyReader.h"
 
-#include "core/CCLog.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
-#include "model/Reward.h"
+#include "protocol/ProtocolFields.h"
 
 namespace {
 
@@ -33,8 +32,7 @@ bool ReplyReader::check(bool whole)
 
 bool ReplyReader::readRewards(CCArray* into)
 {
-    return readList(into,
-                    [](MISocketBuffer* buffer) -> CCObject* { return Reward::createFromBuffer(buffer); });
+    return check(m_read && ProtocolFields::readRewardList(m_buffer, into));
 }
 
 bool ReplyReader::deferPropertyUpdate(DeferredRead& into)
@@ -68,23 +66,12 @@ void ReplyReader::applyItemCount(const DeferredRead& read)
 
 bool ReplyReader::intact()
 {
-    check(true);
-    if (m_read) return true;
+    if (ProtocolFields::readsHeld(m_message, check(true))) return true;
     if (Player* player = Player::sharedPlayer()) player->setAllianceBadgeCount(m_allianceBadge);
-    markFailed();
     return false;
 }
 
 void ReplyReader::finishWith(bool whole)
 {
-    if (!check(whole)) markFailed();
-}
-
-void ReplyReader::markFailed()
-{
-    // The base marks overruns itself; a reader that stopped before the end is the same fault.
-    if (m_buffer == nullptr || m_buffer->isOverrun()) return;
-    CCLog("protocol %d: reply not readable", m_message->getCode());
-    m_message->setResult(MIProtocol::kMalformedResult);
-    m_message->setErrorCode(MIProtocol::kMalformedError);
+    ProtocolFields::readsHeld(m_message, check(whole));
 }

@@ -50,17 +50,14 @@ public:
     static void applyPropertyUpdate(const DeferredRead& read);
     static void applyItemCount(const DeferredRead& read);
 
-    // Whether the reply was read whole. If not, the exchange is marked a failure (the base does
-    // so itself after an overrun) and the alliance badge that a scratch alliance's counters set
-    // goes back to what it was.
+    // Whether the reply was read whole. If not, the exchange is a failure and the alliance badge that a
+    // scratch alliance's counters set goes back to what it was.
     bool intact();
     // For a last reader that applies while it reads (notices): when it stops early, what it
     // applied stays, but the exchange is still a failure.
     void finishWith(bool whole);
 
 private:
-    void markFailed();
-
     MIProtocol* m_message;
     MISocketBuffer* m_buffer;
     bool m_read = true;
