@@ -1,0 +1,30 @@
+#include "protocol/ProtocolSendMail.h"
+
+#include "core/CCString.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/Player.h"
+
+ProtocolSendMail::ProtocolSendMail(Player* recipient, CCString* title, CCString* content)
+    : m_recipient(recipient), m_title(title), m_content(content)
+{
+    setCode(kCode);
+    if (m_recipient != nullptr) m_recipient->retain();
+    if (m_title != nullptr) m_title->retain();
+    if (m_content != nullptr) m_content->retain();
+}
+
+ProtocolSendMail::~ProtocolSendMail()
+{
+    if (m_recipient != nullptr) m_recipient->release();
+    if (m_title != nullptr) m_title->release();
+    if (m_content != nullptr) m_content->release();
+}
+
+void ProtocolSendMail::encode()
+{
+    MIProtocolResponse::encode();
+    MISocketBuffer* buffer = getSendBuffer();
+    buffer->writeInt64(m_recipient != nullptr ? m_recipient->getPlayerId() : -1);
+    buffer->writeString(m_title != nullptr ? m_title->getCString() : nullptr);
+    buffer->writeString(m_content != nullptr ? m_content->getCString() : nullptr);
+}
