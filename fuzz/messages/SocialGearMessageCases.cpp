@@ -43,22 +43,25 @@ Mail* rewardMail()
     return mail;
 }
 
+// The request made with the object; the request holds the only reference left.
+template <class T, class Make>
+MIProtocol* withOwned(T* object, Make make)
+{
+    MIProtocol* request = make(object);
+    object->release();
+    return request;
+}
+
 template <class Make>
 MIProtocol* withPlayer(Make make)
 {
-    Player* player = otherPlayer();
-    MIProtocol* request = make(player);
-    player->release();
-    return request;
+    return withOwned(otherPlayer(), make);
 }
 
 template <class Make>
 MIProtocol* withMail(Make make)
 {
-    Mail* mail = rewardMail();
-    MIProtocol* request = make(mail);
-    mail->release();
-    return request;
+    return withOwned(rewardMail(), make);
 }
 
 }  // namespace

@@ -148,6 +148,15 @@ protected:
 class SocialGearRoundTripTest : public ProtocolRoundTripTest
 {
 protected:
+    // A fresh current player; the fixture drops it at the end.
+    Player* installPlayer()
+    {
+        Player* player = Player::create();
+        Player::setSharedPlayer(player);
+        player->release();
+        return player;
+    }
+
     SampleGameData data;
 };
 
@@ -605,9 +614,7 @@ TEST_F(SocialGearMessagesTest, AnEquipReplySwapsTheFlagsOfHeldGearsAndSortsTheLi
 TEST_F(SocialGearRoundTripTest, AChatQueryGoesOutAndItsLinesReachTheMainLayer)
 {
     ASSERT_FALSE(data.failed);
-    Player* player = Player::create();
-    Player::setSharedPlayer(player);
-    player->release();
+    installPlayer();
     auto* query = new ProtocolQueryChat(1, 0);
     query->retain();
     const LoopbackServer::Frame frame = send(query);
@@ -625,9 +632,7 @@ TEST_F(SocialGearRoundTripTest, AChatQueryGoesOutAndItsLinesReachTheMainLayer)
 TEST_F(SocialGearRoundTripTest, AnEquipGoesOutAndItsReplyFlagsTheGearBeforeTheMainLayerSeesIt)
 {
     ASSERT_FALSE(data.failed);
-    Player* player = Player::create();
-    Player::setSharedPlayer(player);
-    player->release();
+    Player* player = installPlayer();
     auto* gear = new GearData();
     gear->setId(6);
     player->getGears()->addObject(gear);
