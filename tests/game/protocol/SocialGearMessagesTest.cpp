@@ -308,6 +308,8 @@ TEST_F(SocialGearMessagesTest, ContactRepliesChangeTheBlockedListByKind)
         if (c.blockedBefore) player->addBlocked(42);
         MIProtocol* request = c.add ? static_cast<MIProtocol*>(new ProtocolAddContact(other(42), c.kind))
                                     : new ProtocolDeleteContact(other(42), c.kind);
+        // The contact kind never stands in for the message's own kind, which routes it.
+        EXPECT_EQ(request->getKind(), MIProtocol::kRequest);
         deliverReply(request);
         EXPECT_EQ(player->isBlocked(42), c.blockedAfter) << c.add << " kind " << int{c.kind};
         request->release();
