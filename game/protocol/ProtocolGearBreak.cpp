@@ -1,6 +1,7 @@
 #include "protocol/ProtocolGearBreak.h"
 
 #include "core/CCArray.h"
+#include "core/CCLog.h"
 #include "data/GearData.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeGroup.h"
@@ -74,6 +75,10 @@ void ProtocolGearBreak::removeGear() const
 {
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
-    if (GearData* gear = player->getGear(m_gearId)) player->getGears()->removeObject(gear);
+    if (GearData* gear = player->getGear(m_gearId)) {
+        player->getGears()->removeObject(gear);
+    } else {
+        CCLog("message %d: gear %d is not held; nothing to remove", getCode(), m_gearId);
+    }
     player->sortGears();
 }

@@ -524,7 +524,9 @@ TEST_F(SocialGearMessagesTest, ABreakAppliesItsNoticesKeepsTheRewardsAndDropsThe
     holdGear(5, 3, false);
     holdGear(6, 4, true);
     auto* gone = new ProtocolGearBreak(9, 0);
+    CapturedLog log;
     deliverFailure(gone, 20019, Wire().add(gold(20)).i32(kGearEssence).i32(3));
+    EXPECT_NE(log.take().find("message 40352: gear 9"), std::string::npos);
     EXPECT_EQ(player->getGold(), 20);
     EXPECT_EQ(player->getGearEssence(), 3);
     EXPECT_EQ(gearIds(), (std::vector<int32_t>{2, 6, 5}));
