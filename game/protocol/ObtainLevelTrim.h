@@ -7,7 +7,7 @@ namespace ObtainLevelTrim {
 
 constexpr unsigned int kMaxLevels = 8;
 
-// While more than kMaxLevels are left, the first level not cleared today (clear count 0) goes;
+// While more than kMaxLevels are left, the first level not cleared today (challenge count 0) goes;
 // once every level left has been cleared, the first entry goes once if more than kMaxLevels
 // remain. So ten cleared levels keep nine.
 template <class LevelRecord>
@@ -17,7 +17,7 @@ void trim(CCArray* levels)
         CCObject* uncleared = nullptr;
         for (unsigned int i = 0; i < levels->count() && uncleared == nullptr; ++i) {
             auto* level = static_cast<LevelRecord*>(levels->objectAtIndex(i));
-            if (level->getClearCount() == 0) uncleared = level;
+            if (level->getChallengeCount() == 0) uncleared = level;
         }
         if (uncleared == nullptr) break;
         levels->removeObject(uncleared);

@@ -13,7 +13,7 @@ class ClearedLevel : public CCObject
 public:
     ClearedLevel(int32_t id, int32_t clears) : m_id(id), m_clears(clears) {}
     int32_t getId() const { return m_id; }
-    int32_t getClearCount() const { return m_clears; }
+    int32_t getChallengeCount() const { return m_clears; }
 
 private:
     int32_t m_id;
