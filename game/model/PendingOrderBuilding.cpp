@@ -1,7 +1,10 @@
 #include "model/PendingOrderBuilding.h"
 
+#include "core/CCString.h"
 #include "data/Building.h"
 #include "data/BuildingCache.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
 
 Building* PendingOrderBuilding::getSubject() const
 {
@@ -11,4 +14,25 @@ Building* PendingOrderBuilding::getSubject() const
 bool PendingOrderBuilding::readDetails(MISocketBuffer* buffer)
 {
     return readSubject(buffer, [](int32_t id) -> CCObject* { return BuildingCache::sharedBuildingCache()->getBuilding(id); });
+}
+
+CCString* PendingOrderBuilding::getName() const
+{
+    return subjectLevelText(getSubject() != nullptr ? getSubject()->getName() : nullptr);
+}
+
+CCString* PendingOrderBuilding::getRemainingTimeText() const
+{
+    return timeText(getRemainingTime());
+}
+
+CCString* PendingOrderBuilding::getCompleteText() const
+{
+    CCString* name = getSubject() != nullptr ? getSubject()->getName() : nullptr;
+    return safeFormatString("%s%s", name != nullptr ? name->getCString() : "", getString("build_complete"));
+}
+
+CCString* PendingOrderBuilding::getHelpText() const
+{
+    return getName();
 }

@@ -1,7 +1,10 @@
 #include "model/PendingOrderResearch.h"
 
+#include "core/CCString.h"
 #include "data/Research.h"
 #include "data/ResearchCache.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
 
 Research* PendingOrderResearch::getSubject() const
 {
@@ -11,4 +14,25 @@ Research* PendingOrderResearch::getSubject() const
 bool PendingOrderResearch::readDetails(MISocketBuffer* buffer)
 {
     return readSubject(buffer, [](int32_t id) -> CCObject* { return ResearchCache::sharedResearchCache()->getResearch(id); });
+}
+
+CCString* PendingOrderResearch::getName() const
+{
+    return subjectLevelText(getSubject() != nullptr ? getSubject()->getName() : nullptr);
+}
+
+CCString* PendingOrderResearch::getRemainingTimeText() const
+{
+    return timeText(getRemainingTime());
+}
+
+CCString* PendingOrderResearch::getCompleteText() const
+{
+    CCString* name = getSubject() != nullptr ? getSubject()->getName() : nullptr;
+    return safeFormatString("%s%s", name != nullptr ? name->getCString() : "", getString("research_complete"));
+}
+
+CCString* PendingOrderResearch::getHelpText() const
+{
+    return getName();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/math/CCGeometry.h"
 #include "model/PendingOrder.h"
 
 class Troop;
@@ -44,12 +45,45 @@ public:
     // 3 staying, 4 returning, 5 finished.
     int32_t getPhase() const;
 
+    // Milliseconds of each leg by the phase: a leg not begun has its whole time remaining, a leg
+    // past has its whole time elapsed.
+    int64_t getRallyRemainingTime() const;
+    int64_t getMoveElapsedTime() const;
+    int64_t getMoveRemainingTime() const;
+    int64_t getStayElapsedTime() const;
+    int64_t getStayRemainingTime() const;
+    int64_t getReturnElapsedTime() const;
+    // 0 once the march has finished.
+    int64_t getReturnRemainingTime() const;
+
+    // The cell the march is at (x column, y row), fractional while it moves.
+    CCPoint getCurrentPosition() const;
+    // Heading in degrees: towards the target until it arrives, then towards home.
+    float getDirectionAngle(float scaleX) const;
+    // The troop's animation, or the troop table's scout animation for a march without troop.
+    CCString* getTroopIconName() const;
+
+    CCString* getName() const override;
+    CCString* getRemainingTimeText() const override;
+    // The text of the march kind; empty for a kind outside the table.
+    CCString* getCompleteText() const override;
+    // Whether the march is moving (phase 1 or 4).
+    bool cannotAskForHelp() const override;
+
 protected:
     // int32 kind; source row and column; target row and column; int64 rally, move, stay and
     // return durations; int32 stage; int64 load; int32 troop id; the owner's summary.
     bool readDetails(MISocketBuffer* buffer) override;
+    // int32 kind; the owner's summary; the returning troops (int32 count, troop records); the
+    // notices (int32 count, notices). The troops go to the owner's summary, or to the current
+    // player when the owner is that player, once the record has been read whole.
+    bool readCompletedDetails(MISocketBuffer* buffer) override;
+    void copyDetails(const PendingOrder* order) override;
 
 private:
+    // The owner's city; the source for a march without owner.
+    CCPoint getHome() const;
+
     Player* m_owner = nullptr;
     int32_t m_sourceX = -1;
     int32_t m_sourceY = -1;

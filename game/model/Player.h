@@ -312,6 +312,9 @@ public:
     bool readResearches(MISocketBuffer* buffer);
     // A held troop takes the record's counts; a new one is appended.
     bool readTroops(MISocketBuffer* buffer);
+    // Held troops take the counts of the records (TroopData); new ones are appended, records
+    // without a known troop dropped.
+    void mergeTroops(CCArray* records);
     // int32 flag, the main quest when 1, then the int32 quest badge count.
     bool readQuest(MISocketBuffer* buffer);
     // int32 event value, int32 event flag.

@@ -246,25 +246,29 @@ bool Player::readResearches(MISocketBuffer* buffer)
 
 bool Player::readTroops(MISocketBuffer* buffer)
 {
-    const int32_t n = ModelRead::count(buffer, kTroopBytes);
-    if (n < 0) return false;
-    for (int32_t i = 0; i < n; ++i) {
-        TroopData* record = readPlain<TroopData>(buffer);
-        if (record == nullptr) return false;
+    // Read whole before any count changes, so a cut list leaves the troops as they were.
+    auto* records = new CCArray();
+    const bool read = ModelRead::list(buffer, records, kTroopBytes, &readPlain<TroopData>);
+    if (read) mergeTroops(records);
+    records->release();
+    return read;
+}
+
+void Player::mergeTroops(CCArray* records)
+{
+    for (unsigned int i = 0; records != nullptr && i < records->count(); ++i) {
+        auto* record = dynamic_cast<TroopData*>(records->objectAtIndex(i));
         // A troop this client does not know can be neither shown nor counted: it is dropped.
-        Troop* troop = record->getTroop();
-        TroopData* held = troop != nullptr ? getTroopData(troop->getId()) : nullptr;
-        if (troop == nullptr) {
-        } else if (held != nullptr) {
+        Troop* troop = record != nullptr ? record->getTroop() : nullptr;
+        if (troop == nullptr) continue;
+        if (TroopData* held = getTroopData(troop->getId())) {
             held->setCount(record->getCount());
             held->setWoundedCount(record->getWoundedCount());
             held->setOtherCount(record->getOtherCount());
         } else {
             m_troops->addObject(record);
         }
-        record->release();
     }
-    return true;
 }
 
 bool Player::readQuest(MISocketBuffer* buffer)

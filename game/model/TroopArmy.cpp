@@ -125,6 +125,9 @@ CCString* TroopArmy::getLocationText() const
 {
     auto* item = dynamic_cast<WorldMapItem*>(m_location);
     switch (m_locationKind) {
+        case 0:
+            if (PendingOrderTroopMarch* march = getMarch()) return march->getTitle();
+            break;
         case 1:
             if (item == nullptr) break;
             return safeFormatString("%s(X:%d,Y:%d)", getString("occupy_coord"), item->getColumn(),
@@ -173,6 +176,7 @@ Player* TroopArmy::getOwner() const
 
 CCPoint TroopArmy::getPosition() const
 {
+    if (PendingOrderTroopMarch* march = getMarch()) return march->getCurrentPosition();
     if (m_locationKind == 1 || m_locationKind == 2) {
         if (auto* item = dynamic_cast<WorldMapItem*>(m_location))
             return CCPoint(static_cast<float>(item->getColumn()), static_cast<float>(item->getRow()));

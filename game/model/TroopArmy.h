@@ -48,7 +48,7 @@ public:
     CCString* getAmountText() const;
     PendingOrderTroopMarch* getMarch() const;
     Player* getOwner() const;
-    // (column, row) of the camp or city; (0, 0) for kinds without a place.
+    // Where the march is, or (column, row) of the camp or city; (0, 0) for kinds without a place.
     CCPoint getPosition() const;
     bool isMarching() const;
 

@@ -102,10 +102,10 @@ TEST_F(TroopArmyTest, ArmiesShowTheirPlaceAmountsAndIcon)
          "Own:30 Total:50", 0, 0},
         {Wire().i32(30).i32(50).i32(5), "bg_army_status_defend_wonder.png", "Defending the Wonder", "", 0, 0},
         {Wire().i32(30).i32(50).i32(0).add(march(1, 3, 7)), "bg_army_status_attack_lair.png", nullptr,
-         "Total:50", 0, 0},
+         "Total:50", 4.5f, 4},
         {Wire().i32(30).i32(50).i32(0).add(march(2, 3, 7)), "bg_army_status_attack_city.png", nullptr,
-         "Own:30 Total:50", 0, 0},
-        {Wire().i32(30).i32(50).i32(0).add(march(3, 3, 7)), nullptr, nullptr, "Own:30 Total:50", 0, 0},
+         "Own:30 Total:50", 4.5f, 4},
+        {Wire().i32(30).i32(50).i32(0).add(march(3, 3, 7)), nullptr, nullptr, "Own:30 Total:50", 4.5f, 4},
         {Wire().i32(30).i32(50).i32(9), nullptr, "", "Own:30 Total:50", 0, 0},
     };
     for (const auto& c : cases) {
