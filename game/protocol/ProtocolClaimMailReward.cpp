@@ -4,7 +4,7 @@
 #include "model/Mail.h"
 #include "model/ModelRead.h"
 #include "model/NoticeGroup.h"
-#include "protocol/ReplyLists.h"
+#include "protocol/ProtocolFields.h"
 
 ProtocolClaimMailReward::ProtocolClaimMailReward(Mail* mail) : m_mail(mail)
 {
@@ -36,10 +36,8 @@ void ProtocolClaimMailReward::encode()
 
 void ProtocolClaimMailReward::onSuccess()
 {
-    MISocketBuffer* buffer = getReceiveBuffer();
     // Each notice is applied as it is read; one that cannot be read ends the reply there.
-    auto* group = new NoticeGroup();
-    if (!group->readFromBuffer(buffer)) ReplyLists::markCutShort(buffer);
-    if (!buffer->isOverrun()) setNoticeGroup(group);
-    group->release();
+    NoticeGroup* notices = ProtocolFields::readNotices(getReceiveBuffer());
+    if (ProtocolFields::readsHeld(this, notices != nullptr)) setNoticeGroup(notices);
+    if (notices != nullptr) notices->release();
 }

@@ -4,6 +4,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Mail.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 
 ProtocolForwardMail::ProtocolForwardMail(int32_t box, Mail* mail, Player* recipient, CCString* note)
     : m_box(box), m_mail(mail), m_recipient(recipient), m_note(note)
@@ -28,5 +29,5 @@ void ProtocolForwardMail::encode()
     buffer->writeInt32(m_box);
     buffer->writeInt64(m_mail != nullptr ? m_mail->getMailId() : -1);
     buffer->writeInt64(m_recipient != nullptr ? m_recipient->getPlayerId() : -1);
-    buffer->writeString(m_note != nullptr ? m_note->getCString() : nullptr);
+    ProtocolFields::writeString(buffer, m_note);
 }

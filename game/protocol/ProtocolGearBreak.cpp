@@ -6,14 +6,8 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
-#include "model/Reward.h"
-#include "protocol/ReplyLists.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ReplyRecord.h"
-
-namespace {
-// A reward's type and the smallest kind's fields.
-constexpr int32_t kMinRewardBytes = 4 + 8;
-}  // namespace
 
 ProtocolGearBreak::ProtocolGearBreak(int32_t gearId, int32_t) : m_gearId(gearId), m_rewards(new CCArray())
 {
@@ -36,24 +30,17 @@ void ProtocolGearBreak::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     // Each notice is applied as it is read; one that cannot be read ends the reply there.
-    auto* group = new NoticeGroup();
-    if (!group->readFromBuffer(buffer)) ReplyLists::markCutShort(buffer);
+    NoticeGroup* notices = ProtocolFields::readNotices(buffer);
     auto* rewards = new CCArray();
-    ReplyLists::read(buffer, rewards, kMinRewardBytes, [](MISocketBuffer* b, CCArray* into) {
-        Reward* reward = Reward::createFromBuffer(b);
-        if (reward == nullptr) return false;
-        into->addObject(reward);
-        reward->release();
-        return true;
-    });
-    if (!buffer->isOverrun()) {
-        m_noticeGroup = group;
-        m_noticeGroup->retain();
+    const bool ok = notices != nullptr && ProtocolFields::readRewardList(buffer, rewards);
+    if (ProtocolFields::readsHeld(this, ok)) {
+        m_noticeGroup = notices;
         m_rewards->addObjectsFromArray(rewards);
         removeGear();
+    } else if (notices != nullptr) {
+        notices->release();
     }
     rewards->release();
-    group->release();
 }
 
 void ProtocolGearBreak::onFailure()

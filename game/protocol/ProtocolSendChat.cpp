@@ -5,6 +5,7 @@
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 
 ProtocolSendChat::ProtocolSendChat(CCString* text) : m_text(text)
 {
@@ -22,7 +23,7 @@ void ProtocolSendChat::encode()
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
     buffer->writeInt32(ChatChannelCache::sharedChatChannelCache()->getCurrentTab());
-    buffer->writeString(m_text != nullptr ? m_text->getCString() : nullptr);
+    ProtocolFields::writeString(buffer, m_text);
 }
 
 void ProtocolSendChat::onSuccess()

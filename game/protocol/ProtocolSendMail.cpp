@@ -3,6 +3,7 @@
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 
 ProtocolSendMail::ProtocolSendMail(Player* recipient, CCString* title, CCString* content)
     : m_recipient(recipient), m_title(title), m_content(content)
@@ -25,6 +26,6 @@ void ProtocolSendMail::encode()
     MIProtocolResponse::encode();
     MISocketBuffer* buffer = getSendBuffer();
     buffer->writeInt64(m_recipient != nullptr ? m_recipient->getPlayerId() : -1);
-    buffer->writeString(m_title != nullptr ? m_title->getCString() : nullptr);
-    buffer->writeString(m_content != nullptr ? m_content->getCString() : nullptr);
+    ProtocolFields::writeString(buffer, m_title);
+    ProtocolFields::writeString(buffer, m_content);
 }
