@@ -13,8 +13,8 @@ public:
     static MIEditBox* create(const CCRect& relativeRect, int touchPriority, CCNode* parent, const char* background,
                              const CCRect& capInsets, int add);
 
-    virtual int getTouchPriority() { return m_touchPriority; }
-    virtual void setTouchPriority(int priority) { m_touchPriority = priority; }
+    int getTouchPriority() override { return m_touchPriority; }
+    void setTouchPriority(int priority) override { m_touchPriority = priority; }
     void registerWithTouchDispatcher() override;
 
 private:

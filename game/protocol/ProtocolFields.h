@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+class CCArray;
+class CCString;
+class MIProtocol;
+class MISocketBuffer;
+class NoticeGroup;
+class Player;
+
+// Steps that the request classes share when they write the client's header and read replies.
+// Replies are outside input: every reader stops at the end of the payload, and a reply whose
+// reads did not hold is a failure that changes nothing more.
+namespace ProtocolFields {
+
+// The language (0 simplified Chinese, 1 traditional Chinese, 2 any other), the client's
+// protocol version and the push registration id, as login and register begin.
+void writeClientHeader(MISocketBuffer* buffer);
+// The channel platforms whose login carries their user id and no token: 4, 5, 7, 8, 12, 14-17,
+// 20 and 22.
+bool identifiesByPlatformUserId(int32_t loginType);
+// A string; null is sent as the empty string.
+void writeString(MISocketBuffer* buffer, CCString* text);
+
+// Reads count rewards and appends them to the list (owned). False when a record could not be
+// read; the rest of the reply cannot be read then.
+bool readRewards(MISocketBuffer* buffer, int32_t count, CCArray* rewards);
+// The same after an int32 count.
+bool readRewardList(MISocketBuffer* buffer, CCArray* rewards);
+
+// A property update applied to the current player (consumed only when there is none). The
+// property id, -1 when the record was cut short.
+int32_t readPropertyUpdate(MISocketBuffer* buffer);
+
+// After error 20013 the failed reply carries the current value of what proved short: one
+// property update, applied.
+void readShortfall(MIProtocol* protocol);
+
+// The notices of a reply, applied to the current player while read; a new group with one
+// reference for the caller, null when they could not be read.
+NoticeGroup* readNotices(MISocketBuffer* buffer);
+
+// Moves the next fixed-size records out of the reply: n bytes, or an int32 count and count
+// records of recordBytes each (the count kept in front). A new buffer owned by the caller, to be
+// replayed into the model once the whole reply has been read; null when the bytes are not
+// there.
+MISocketBuffer* takeBytes(MISocketBuffer* buffer, int32_t n);
+MISocketBuffer* takeList(MISocketBuffer* buffer, int32_t recordBytes);
+// Runs the current player's reader over taken records and releases them (null: nothing).
+void applyTaken(MISocketBuffer* taken, bool (Player::*reader)(MISocketBuffer*));
+// Releases taken records that will not be applied (null allowed).
+void dropTaken(MISocketBuffer* taken);
+
+// Error codes after which a failed reply carries data.
+constexpr int32_t kErrorAccountMissing = 20009;
+constexpr int32_t kErrorLevelMax = 20011;
+constexpr int32_t kErrorNotEnough = 20013;
+constexpr int32_t kErrorTimeMismatch = 20014;
+constexpr int32_t kErrorAlreadyDone = 20019;
+
+// The size of an item count or a purchase count record.
+constexpr int32_t kCountRecordBytes = 8;
+
+// Whether the reads of a reply held: false after an overrun (the base turns the exchange into a
+// failure) or when a reader refused a record (turned into the same failure here). Callers apply
+// their effects only after a true.
+bool readsHeld(MIProtocol* protocol, bool readersOk);
+
+}  // namespace ProtocolFields

@@ -1,0 +1,42 @@
+#include "protocol/ProtocolUnbindEmail.h"
+
+#include "core/CCString.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+#include "protocol/ProtocolFields.h"
+
+ProtocolUnbindEmail::ProtocolUnbindEmail(CCString* password) : m_password(password)
+{
+    setCode(kCode);
+    if (m_password != nullptr) m_password->retain();
+}
+
+ProtocolUnbindEmail::~ProtocolUnbindEmail()
+{
+    if (m_password != nullptr) m_password->release();
+    if (m_newUsername != nullptr) m_newUsername->release();
+}
+
+void ProtocolUnbindEmail::encode()
+{
+    MIProtocolResponse::encode();
+    ProtocolFields::writeString(getSendBuffer(), m_password);
+}
+
+void ProtocolUnbindEmail::onSuccess()
+{
+    CCString* username = getReceiveBuffer()->readString();
+    if (!ProtocolFields::readsHeld(this, true)) {
+        username->release();
+        return;
+    }
+    m_newUsername = username;
+    if (Player* player = Player::sharedPlayer()) player->setUsername(username);
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    if (Account* account = accounts->getCurrentAccount()) {
+        account->setUsername(username);
+        accounts->save();
+    }
+}
