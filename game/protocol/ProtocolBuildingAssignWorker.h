@@ -17,7 +17,8 @@ public:
     void onSuccess() override;
     void onFailure() override;
 
-    virtual int32_t getKind() const { return m_kind; }
+    // Named apart from the base's request/push kind, which the socket reads.
+    virtual int32_t getWorkerKind() const { return m_kind; }
     virtual int32_t getCount() const { return m_count; }
 
 private:

@@ -22,7 +22,8 @@ public:
     // The tab to select when the reply arrives; not retained, not sent.
     virtual CCNode* getTabNode() const { return m_tabNode; }
     virtual void setTabNode(CCNode* node) { m_tabNode = node; }
-    virtual int32_t getKind() const { return m_kind; }
+    // Named apart from the base's request/push kind, which the socket reads.
+    virtual int32_t getHelpKind() const { return m_kind; }
     virtual bool isFromHelpPopup() const { return m_fromHelpPopup != 0; }
     // Help requests (PendingOrders).
     virtual CCArray* getOrders() const { return m_orders; }

@@ -18,7 +18,8 @@ public:
     void encode() override;
     void onSuccess() override;
 
-    virtual int32_t getKind() const { return m_kind; }
+    // Named apart from the base's request/push kind, which the socket reads.
+    virtual int32_t getStatusKind() const { return m_kind; }
     // The sender's own mark, never sent.
     virtual int32_t getTag() const { return m_tag; }
     virtual void setTag(int32_t tag) { m_tag = tag; }

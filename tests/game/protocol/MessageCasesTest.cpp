@@ -22,6 +22,8 @@ protected:
                 installPlayer();
                 MIProtocol* request = c.make();
                 ASSERT_NE(request, nullptr) << c.code;
+                // The socket tells requests, pushes and its stop marker apart by this kind.
+                ASSERT_EQ(request->getKind(), MIProtocol::kRequest) << c.code;
                 const std::vector<uint8_t> sent = encodedBytes(request);
                 ASSERT_GE(sent.size(), 4u) << c.code;
                 EXPECT_EQ(Wire().i32(c.code).bytes(), std::vector<uint8_t>(sent.begin(), sent.begin() + 4)) << c.code;
