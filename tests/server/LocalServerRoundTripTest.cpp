@@ -5,14 +5,29 @@
 #include "GameService.h"
 #include "ServerLoop.h"
 #include "core/CCString.h"
+#include "data/ServerInfo.h"
+#include "framework/Profile.h"
 #include "game/data/DataTestSupport.h"
+#include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/framework/net/StageTestSupport.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+#include "protocol/ProtocolLogin.h"
 #include "protocol/ProtocolQueryResFile.h"
 #include "protocol/ProtocolQueryResListFile.h"
+#include "protocol/ProtocolRegister.h"
 #include "wire/LoopbackSocket.h"
 
 namespace {
+
+WireBytes sampleBytes(const std::string& name)
+{
+    const std::string text =
+        TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
+    return WireBytes(text.begin(), text.end());
+}
 
 // The client's socket, pump and main layer against the local server's loop on a thread.
 class LocalServerRoundTripTest : public StageTest
@@ -35,7 +50,9 @@ protected:
 
     void TearDown() override
     {
+        Player::setSharedPlayer(nullptr);
         StageTest::TearDown();
+        Profile::purgeSharedProfile();
         if (m_loop) {
             m_loop->stop();
             m_thread.join();
@@ -59,7 +76,8 @@ protected:
 
     SampleBundle bundle;
     CapturedLog quiet;
-    GameService m_service{ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {}), {}, [] { return 7u; }};
+    GameService m_service{ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {}),
+                          GameService::cityOf(sampleBytes("buildings.xml")), [] { return 7u; }};
 
 private:
     int m_port = 0;
@@ -90,4 +108,31 @@ TEST_F(LocalServerRoundTripTest, UpdateBringsTheListAndAFileIntoTheWritableFolde
     // The list held now is the server's: asking again finds it current.
     log.clear();
     ASSERT_TRUE(exchange(new ProtocolQueryResListFile(), "reply 30001"));
+}
+
+TEST_F(LocalServerRoundTripTest, AChannelPlayerIsMissingThenRegistersAndLogsInAgain)
+{
+    SampleGameData data;
+    ASSERT_FALSE(data.failed);
+    Profile* profile = Profile::sharedProfile();
+    profile->setLoginType(20);
+    profile->setPlatformUserId(CCString::create("123456789"));
+    auto* serverInfo =
+        static_cast<ServerInfo*>(ServerInfoCache::sharedServerInfoCache()->getServers()->objectAtIndex(0));
+
+    ASSERT_TRUE(exchange(new ProtocolLogin(serverInfo, false, false), "reply 40002 failed"));
+    EXPECT_EQ(Player::sharedPlayer(), nullptr);
+
+    ASSERT_TRUE(exchange(new ProtocolRegister(serverInfo, false), "reply 40001"));
+    Player* registered = Player::sharedPlayer();
+    ASSERT_NE(registered, nullptr);
+    const int64_t id = registered->getPlayerId();
+    EXPECT_EQ(registered->getBuildings()->count(), GameService::cityOf(sampleBytes("buildings.xml")).size());
+    const std::string username = registered->getUsername()->getCString();
+
+    log.clear();
+    ASSERT_TRUE(exchange(new ProtocolLogin(serverInfo, false, false), "reply 40002"));
+    ASSERT_NE(Player::sharedPlayer(), nullptr);
+    EXPECT_EQ(Player::sharedPlayer()->getPlayerId(), id);
+    EXPECT_EQ(AccountCache::sharedAccountCache()->getCurrentAccount()->getUsername()->getCString(), username);
 }
