@@ -33,13 +33,19 @@ bool runPass(const std::vector<uint8_t>& bytes, Player* player, bool apply,
     return whole;
 }
 
+// Everything left in the buffer, which is then consumed.
+std::vector<uint8_t> takeRest(MISocketBuffer* buffer)
+{
+    std::vector<uint8_t> rest(static_cast<size_t>(buffer->getRemaining() > 0 ? buffer->getRemaining() : 0));
+    if (!rest.empty()) buffer->readBytes(rest.data(), static_cast<int32_t>(rest.size()));
+    return rest;
+}
+
 }  // namespace
 
 bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
 {
-    std::vector<uint8_t> bytes(static_cast<size_t>(buffer->getRemaining() > 0 ? buffer->getRemaining() : 0));
-    if (!bytes.empty()) buffer->readBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-
+    const std::vector<uint8_t> bytes = takeRest(buffer);
     Player* current = Player::sharedPlayer();
     if (current != nullptr) current->retain();
     Player* scratch = Player::create();
@@ -52,11 +58,6 @@ bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
         markCutShort(buffer);
     } else if (current != nullptr) {
         runPass(bytes, current, true, read);
-    } else {
-        // Nobody to apply it to.
-        Player* idle = Player::create();
-        runPass(bytes, idle, false, read);
-        idle->release();
     }
     if (current != nullptr) current->release();
     return whole;
@@ -64,8 +65,8 @@ bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
 
 void ProtocolReplyReader::markCutShort(MISocketBuffer* buffer)
 {
-    std::vector<uint8_t> rest(static_cast<size_t>(buffer->getRemaining() > 0 ? buffer->getRemaining() : 0));
-    if (!rest.empty()) buffer->readBytes(rest.data(), static_cast<int32_t>(rest.size()));
+    takeRest(buffer);
+    // Nothing is left: this read sets the overrun flag.
     buffer->readInt32();
 }
 

@@ -26,7 +26,7 @@ public:
     using Read = std::function<bool(MISocketBuffer* buffer, Player* player, bool apply)>;
 
     // Consumes the rest of the buffer; false, with the buffer left overrun, when the first pass
-    // failed (nothing is applied then).
+    // failed (nothing is applied then). Without a current player nothing is applied either.
     static bool readStaged(MISocketBuffer* buffer, const Read& read);
 
     // Consumes the rest of a reply that cannot be read whole (a record or count larger than what

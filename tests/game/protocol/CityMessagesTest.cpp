@@ -802,45 +802,33 @@ TEST_F(CityMessagesTest, TitlesAreListedGrantedAndTakenBack)
     titles->release();
 }
 
-// A building upgrade over the real socket: the request as the server sees it and the order
-// in the model when the main layer gets the reply.
-class CityRoundTripTest : public ProtocolRoundTripTest
+// Over the real socket: the request as the server sees it, and the model and message filled
+// when the main layer gets the reply.
+TEST_F(ProtocolRoundTripTest, AWorkerQueryGoesOutAndTheCountsAreInTheModelWhenTheScreenSeesIt)
 {
-protected:
-    SampleGameData data;
-};
-
-TEST_F(CityRoundTripTest, ABuildingUpgradeGoesOutAndItsOrderIsInTheModelWhenTheScreenSeesIt)
-{
-    ASSERT_FALSE(data.failed);
     Player* player = Player::create();
     Player::setSharedPlayer(player);
     player->release();
-    MISocketBuffer* buildings = Wire().i32(1).i32(9).i32(1).buffer();
-    ASSERT_TRUE(player->readBuildings(buildings));
-    buildings->release();
-
-    auto* request = new ProtocolBuildingLevelUp(player->getBuildingData(9));
-    request->retain();
+    auto* request = new ProtocolBuildingQueryWorker();
     const LoopbackServer::Frame frame = send(request);
-    EXPECT_EQ(frame.payload, expectedRequest(40501, Wire().i32(9)));
+    EXPECT_EQ(frame.payload, expectedRequest(40505));
     server.reply(frame.serial,
-                 LoopbackServer::Fields().raw(Wire().add(orderRecord(0, 88, 5000, 9, 2)).i32(0).bytes()));
-    ASSERT_TRUE(pumpUntilLogged("reply 40501"));
-    EXPECT_NE(player->getPendingOrder(88), nullptr);
-    EXPECT_EQ(request->getOrder(), player->getPendingOrder(88));
-    request->release();
+                 LoopbackServer::Fields().raw(Wire().i64(900).add(workersWithGold(11, true)).bytes()));
+    ASSERT_TRUE(pumpUntilLogged("reply 40505"));
+    EXPECT_EQ(player->getFarmerCount(), 11);
+    EXPECT_EQ(player->getOfficerCount(), 14);
+    EXPECT_EQ(player->getGold(), 4);
 }
 
-TEST_F(CityRoundTripTest, AWonderTitleListComesBackOverTheSocket)
+TEST_F(ProtocolRoundTripTest, AWonderTitleListComesBackOverTheSocket)
 {
-    ASSERT_FALSE(data.failed);
     auto* request = new ProtocolBuildingQueryWonderTitle();
     request->retain();
     const LoopbackServer::Frame frame = send(request);
     EXPECT_EQ(frame.payload, expectedRequest(40517));
     server.reply(frame.serial, LoopbackServer::Fields().int32(1).int32(0).int32(3));
     ASSERT_TRUE(pumpUntilLogged("reply 40517"));
+    EXPECT_EQ(request->getResult(), 0);
     ASSERT_EQ(request->getTitles()->count(), 1u);
     request->release();
 }
