@@ -1,5 +1,6 @@
 #include "MessageCases.h"
 
+#include "core/CCArray.h"
 #include "core/CCString.h"
 #include "model/Alliance.h"
 #include "model/AllianceGift.h"
@@ -7,6 +8,7 @@
 #include "model/TroopArmy.h"
 #include "model/TroopArmySlot.h"
 #include "protocol/ProtocolAllianceAcceptMember.h"
+#include "protocol/ProtocolAllianceArmyJoin.h"
 #include "protocol/ProtocolAllianceChangeDescription.h"
 #include "protocol/ProtocolAllianceChangeName.h"
 #include "protocol/ProtocolAllianceChangePortrait.h"
@@ -21,10 +23,12 @@
 #include "protocol/ProtocolAllianceQueryGift.h"
 #include "protocol/ProtocolAllianceQueryMember.h"
 #include "protocol/ProtocolAllianceQueryShop.h"
+#include "protocol/ProtocolAllianceQueryWar.h"
 #include "protocol/ProtocolAllianceQuit.h"
 #include "protocol/ProtocolAllianceSearch.h"
 #include "protocol/ProtocolAllianceUnlockRallySlot.h"
 #include "protocol/ProtocolPrisonerExecute.h"
+#include "protocol/ProtocolPrisonerQuery.h"
 #include "protocol/ProtocolPrisonerRelease.h"
 #include "protocol/ProtocolPrisonerRescue.h"
 #include "protocol/ProtocolPrisonerSelfQuery.h"
@@ -121,4 +125,11 @@ void addAllianceMessageCases(std::vector<MessageCase>& cases)
         {ProtocolPrisonerExecute::kCode, [] { return make<ProtocolPrisonerExecute>(summary()); }});
     cases.push_back({ProtocolPrisonerSelfQuery::kCode, [] { return make<ProtocolPrisonerSelfQuery>(); }});
     cases.push_back({ProtocolPrisonerRescue::kCode, [] { return make<ProtocolPrisonerRescue>(); }});
+    cases.push_back(
+        {ProtocolAllianceQueryWar::kCode, [] { return make<ProtocolAllianceQueryWar>(Alliance::create()); }});
+    cases.push_back({ProtocolAllianceArmyJoin::kCode, [] {
+                         // Troop choices need the troop table; an empty list is a count of 0.
+                         return make<ProtocolAllianceArmyJoin>(TroopArmy::create(), new CCArray());
+                     }});
+    cases.push_back({ProtocolPrisonerQuery::kCode, [] { return make<ProtocolPrisonerQuery>(); }});
 }

@@ -47,6 +47,8 @@ bool AllianceRecords::readInto(Alliance* alliance, Kind kind, MISocketBuffer* bu
             return alliance->readApplicants(buffer);
         case kGifts:
             return alliance->readGifts(buffer);
+        case kWars:
+            return alliance->readWars(buffer);
     }
     return false;
 }

@@ -20,7 +20,8 @@ public:
         kMembers,
         kSearchEntry,
         kApplicants,
-        kGifts
+        kGifts,
+        kWars
     };
 
     explicit AllianceRecords(ReplyReader& reply);

@@ -7,6 +7,7 @@
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/Troop.h"
+#include "data/TroopCache.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
@@ -21,6 +22,7 @@
 #include "model/TroopMarchUnit.h"
 #include "model/WorldMapItem.h"
 #include "protocol/ProtocolAllianceAcceptMember.h"
+#include "protocol/ProtocolAllianceArmyJoin.h"
 #include "protocol/ProtocolAllianceChangeDescription.h"
 #include "protocol/ProtocolAllianceChangeName.h"
 #include "protocol/ProtocolAllianceChangePortrait.h"
@@ -35,11 +37,13 @@
 #include "protocol/ProtocolAllianceQueryGift.h"
 #include "protocol/ProtocolAllianceQueryMember.h"
 #include "protocol/ProtocolAllianceQueryShop.h"
+#include "protocol/ProtocolAllianceQueryWar.h"
 #include "protocol/ProtocolAllianceQuit.h"
 #include "protocol/ProtocolAllianceSearch.h"
 #include "protocol/ProtocolAllianceUnlockRallySlot.h"
 #include "protocol/ProtocolReinforcementQuery.h"
 #include "protocol/ProtocolReinforcementQueryAlliance.h"
+#include "protocol/TroopParam.h"
 
 namespace {
 
@@ -154,6 +158,12 @@ TEST_F(AllianceMessagesTest, EveryRequestWritesItsFieldsAfterTheCode)
     army->setLocation(city);
     city->release();
     TroopArmySlot* slot = TroopArmySlot::create();
+    CCArray* troops = CCArray::create();
+    for (int32_t id : {1, 2}) {
+        auto* entry = new TroopParam(TroopCache::sharedTroopCache()->getTroop(id), 10 * id);
+        troops->addObject(entry);
+        entry->release();
+    }
     AllianceGift* gift = AllianceGift::create();
     MISocketBuffer* giftRecord = giftWire(77, 0).buffer();
     ASSERT_TRUE(gift->readFromBuffer(giftRecord));
@@ -205,6 +215,11 @@ TEST_F(AllianceMessagesTest, EveryRequestWritesItsFieldsAfterTheCode)
          Wire().i64(7001)},
         {"unlock rally slot", [&] { return new ProtocolAllianceUnlockRallySlot(army, 3, slot, 0); }, 40321,
          Wire().i32(2).i32(12).i32(34).i32(3).i32(0)},
+        {"query war", [&] { return new ProtocolAllianceQueryWar(alliance); }, 40317, Wire()},
+        {"join a rally", [&] { return new ProtocolAllianceArmyJoin(army, troops); }, 40322,
+         Wire().i32(2).i32(12).i32(34).i32(2).i32(1).i32(10).i32(2).i32(20)},
+        {"join a rally without troops", [&] { return new ProtocolAllianceArmyJoin(army, nullptr); }, 40322,
+         Wire().i32(2).i32(12).i32(34).i32(0)},
     };
     for (const Case& c : cases) {
         MIProtocol* request = c.make();
@@ -434,6 +449,26 @@ TEST_F(AllianceMessagesTest, PageQueriesRefillTheirPage)
     EXPECT_EQ(ids(alliance->getApplicants()), (std::vector<int64_t>{61}));
     EXPECT_EQ(player->getAllianceBadgeCount(), 1);
     applicants->release();
+
+    // One outgoing army without an owner, one incoming army.
+    auto* wars = new ProtocolAllianceQueryWar(alliance);
+    deliverReply(wars, Wire()
+                           .add(badgeWire(2, 0, 0))
+                           .i32(0)
+                           .i32(1)
+                           .i32(10)
+                           .i32(50)
+                           .i32(4)
+                           .i32(0)
+                           .i32(1)
+                           .i32(5)
+                           .i32(5)
+                           .i32(4));
+    EXPECT_EQ(wars->getResult(), 0);
+    EXPECT_EQ(alliance->getWarCount(), 2);
+    ASSERT_EQ(alliance->getWars()->count(), 2u);
+    EXPECT_TRUE(static_cast<TroopArmy*>(alliance->getWars()->objectAtIndex(1))->isIncoming());
+    wars->release();
 }
 
 TEST_F(AllianceMessagesTest, ClaimingAGiftMarksItAndTakesTheRewardsAndNotices)

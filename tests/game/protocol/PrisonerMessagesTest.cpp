@@ -12,6 +12,7 @@
 #include "model/Player.h"
 #include "model/Reward.h"
 #include "protocol/ProtocolPrisonerExecute.h"
+#include "protocol/ProtocolPrisonerQuery.h"
 #include "protocol/ProtocolPrisonerRelease.h"
 #include "protocol/ProtocolPrisonerRescue.h"
 #include "protocol/ProtocolPrisonerSelfQuery.h"
@@ -78,6 +79,7 @@ TEST_F(PrisonerMessagesTest, EveryRequestWritesItsFieldsAfterTheCode)
     const std::vector<Case> cases = {
         {[&] { return new ProtocolPrisonerRelease(prisoner); }, 40701, Wire().i64(4321)},
         {[&] { return new ProtocolPrisonerExecute(prisoner); }, 40702, Wire().i64(4321)},
+        {[&] { return new ProtocolPrisonerQuery(); }, 40703, Wire()},
         {[&] { return new ProtocolPrisonerSelfQuery(); }, 40704, Wire()},
         {[&] { return new ProtocolPrisonerRescue(); }, 40705, Wire()},
     };
@@ -128,6 +130,61 @@ TEST_F(PrisonerMessagesTest, RewardsCutShortApplyNoNotice)
         request->release();
     }
     EXPECT_EQ(player->getGold(), 1000);
+}
+
+namespace {
+
+// The summary head up to the city column, the alliance name and the full hero record.
+Wire prisonerWire(int64_t id, int32_t heroLevel)
+{
+    return Wire()
+        .i64(id)
+        .i32(0)
+        .str("P" + std::to_string(id))
+        .str("")
+        .i32(0)
+        .i32(3)
+        .i32(4)
+        .str("Pact")
+        .i32(11)
+        .i32(1)
+        .i64(1000)
+        .i32(heroLevel)
+        .i64(50)
+        .i32(2);
+}
+
+}  // namespace
+
+TEST_F(PrisonerMessagesTest, TheQueryListsThePrisonersInOrderAndLeavesTheListEmptyOtherwise)
+{
+    ASSERT_FALSE(data.failed);
+    auto* request = new ProtocolPrisonerQuery();
+    deliverReply(request, Wire().i32(2).add(prisonerWire(71, 9)).add(prisonerWire(72, 3)));
+    ASSERT_EQ(request->getResult(), 0);
+    ASSERT_EQ(request->getPrisoners()->count(), 2u);
+    auto* second = static_cast<Player*>(request->getPrisoners()->objectAtIndex(1));
+    EXPECT_EQ(second->getPlayerId(), 72);
+    ASSERT_NE(second->getHero(), nullptr);
+    EXPECT_EQ(second->getHero()->getLevel(), 3);
+    request->release();
+
+    auto* none = new ProtocolPrisonerQuery();
+    deliverReply(none, Wire().i32(0));
+    ASSERT_NE(none->getPrisoners(), nullptr);
+    EXPECT_EQ(none->getPrisoners()->count(), 0u);
+    none->release();
+
+    auto* failed = new ProtocolPrisonerQuery();
+    deliverFailure(failed, 20001, Wire().i32(1).add(prisonerWire(71, 9)));
+    EXPECT_EQ(failed->getPrisoners()->count(), 0u);
+    failed->release();
+
+    auto* cut = new ProtocolPrisonerQuery();
+    deliverReply(cut, Wire().i32(2).add(prisonerWire(71, 9)).add(prisonerWire(72, 3)), 60);
+    EXPECT_NE(cut->getResult(), 0);
+    EXPECT_EQ(cut->getPrisoners()->count(), 0u);
+    cut->release();
 }
 
 TEST_F(PrisonerMessagesTest, SelfQueryKeepsTheCaptorAndFreesTheHeroOnlyWhenTheServerSaysItIsFree)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "framework/net/MIProtocolResponse.h"
+
+class CCArray;
+
+// Lists the heroes that the player holds, by the players they belong to.
+class ProtocolPrisonerQuery : public MIProtocolResponse
+{
+public:
+    static constexpr int32_t kCode = 40703;
+
+    ProtocolPrisonerQuery();
+    ~ProtocolPrisonerQuery() override;
+
+    void onSuccess() override;
+
+    // Summaries of the players whose heroes are held; empty after a failure.
+    virtual CCArray* getPrisoners() const { return m_prisoners; }
+
+private:
+    CCArray* m_prisoners;
+};
