@@ -19,6 +19,7 @@
 #include "protocol/ProtocolQueryContact.h"
 #include "protocol/ProtocolQueryMailDetail.h"
 #include "protocol/ProtocolQueryMailList.h"
+#include "protocol/ProtocolQueryObtain.h"
 #include "protocol/ProtocolRemoveMail.h"
 #include "protocol/ProtocolSaveMail.h"
 #include "protocol/ProtocolSelectChatChannel.h"

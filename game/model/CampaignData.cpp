@@ -111,3 +111,24 @@ CCString* CampaignData::getDropDisplayName(const CampaignData* record)
 {
     return getDropDisplayName(record != nullptr ? record->getCampaign() : nullptr, 0, 0);
 }
+
+// What an obtain answer asked about.
+int32_t CampaignData::getObtainKind() const
+{
+    return m_obtainKind;
+}
+
+void CampaignData::setObtainKind(int32_t kind)
+{
+    m_obtainKind = kind;
+}
+
+int32_t CampaignData::getObtainId() const
+{
+    return m_obtainId;
+}
+
+void CampaignData::setObtainId(int32_t id)
+{
+    m_obtainId = id;
+}

@@ -54,6 +54,12 @@ public:
 
     static constexpr int32_t kRecordBytes = 12;
 
+    // What an obtain answer asked about: the reward type and the id of the thing the levels yield.
+    virtual int32_t getObtainKind() const;
+    virtual void setObtainKind(int32_t kind);
+    virtual int32_t getObtainId() const;
+    virtual void setObtainId(int32_t id);
+
 private:
     Campaign* m_campaign = nullptr;
     int32_t m_stars = 0;
@@ -62,4 +68,7 @@ private:
     CCArray* m_levels;
     int32_t m_screenValue1 = 0;
     int32_t m_screenValue2 = 0;
+    // What an obtain answer asked about.
+    int32_t m_obtainKind = 0;
+    int32_t m_obtainId = 0;
 };

@@ -1,31 +1,12 @@
 #include "protocol/ReplyRecord.h"
 
-#include <algorithm>
-
 #include "core/CCLog.h"
 #include "data/GearData.h"
-#include "framework/net/MIBuffer.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
 #include "protocol/ReplyLists.h"
 
 namespace {
-
-// The bytes of the reply between two read positions, read position unmoved.
-std::vector<uint8_t> copyBytes(MISocketBuffer* reply, int32_t from, int32_t to)
-{
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(std::max(0, to - from)));
-    for (unsigned int i = 0; i < reply->getChunkCount() && from < to; ++i) {
-        MIBuffer* chunk = reply->getChunk(i);
-        if (from >= chunk->getEnd()) continue;
-        const int32_t end = std::min(to, chunk->getEnd());
-        const uint8_t* start = chunk->getBytes() + (from - chunk->getOffset());
-        bytes.insert(bytes.end(), start, start + (end - from));
-        from = end;
-    }
-    return bytes;
-}
 
 bool readRecord(ReplyRecord::Kind kind, MISocketBuffer* buffer, Player* player, GearData* gear)
 {
@@ -62,31 +43,20 @@ bool ReplyRecord::read(MISocketBuffer* reply)
 
 bool ReplyRecord::read(MISocketBuffer* reply, const Read& read)
 {
-    m_read = false;
-    m_bytes.clear();
-    const int32_t start = reply->getReadPosition();
-    if (!read(reply) || reply->isOverrun()) {
-        ReplyLists::markCutShort(reply);
-        return false;
-    }
-    m_bytes = copyBytes(reply, start, reply->getReadPosition());
-    m_read = true;
-    return true;
+    if (m_deferred.capture(reply, read)) return true;
+    ReplyLists::markCutShort(reply);
+    return false;
 }
 
 void ReplyRecord::apply(const Read& read) const
 {
-    if (!m_read) return;
-    auto* buffer = new MISocketBuffer(static_cast<int32_t>(m_bytes.size()) + 1);
-    if (!m_bytes.empty()) buffer->writeBytes(m_bytes.data(), static_cast<int32_t>(m_bytes.size()));
-    read(buffer);
-    buffer->release();
+    m_deferred.replay(read);
 }
 
 void ReplyRecord::apply(int32_t messageCode, int32_t gearId) const
 {
     Player* player = Player::sharedPlayer();
-    if (!m_read || player == nullptr) return;
+    if (!isRead() || player == nullptr) return;
     GearData* gear = nullptr;
     if (m_kind == kGearState) {
         gear = player->getGear(gearId);

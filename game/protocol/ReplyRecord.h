@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+
+#include "protocol/DeferredRead.h"
 
 class MISocketBuffer;
 
@@ -33,7 +34,7 @@ public:
     bool read(MISocketBuffer* reply);
     // The same with the caller's reader, which fills the caller's scratch objects.
     bool read(MISocketBuffer* reply, const Read& read);
-    bool isRead() const { return m_read; }
+    bool isRead() const { return m_deferred.isCaptured(); }
 
     // Reads the kept bytes into the current player; a gear state goes into its gear of that
     // instance id. Nothing without a current player or a read record; a gear the player does not
@@ -44,6 +45,5 @@ public:
 
 private:
     Kind m_kind;
-    bool m_read = false;
-    std::vector<uint8_t> m_bytes;
+    DeferredRead m_deferred;
 };

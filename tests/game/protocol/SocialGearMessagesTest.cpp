@@ -12,9 +12,12 @@
 #include "data/GearCraftData.h"
 #include "data/GearData.h"
 #include "data/Item.h"
+#include "data/Level.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "model/CampaignData.h"
 #include "model/Chat.h"
+#include "model/LevelData.h"
 #include "model/Mail.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
@@ -34,6 +37,7 @@
 #include "protocol/ProtocolQueryContact.h"
 #include "protocol/ProtocolQueryMailDetail.h"
 #include "protocol/ProtocolQueryMailList.h"
+#include "protocol/ProtocolQueryObtain.h"
 #include "protocol/ProtocolRemoveMail.h"
 #include "protocol/ProtocolSaveMail.h"
 #include "protocol/ProtocolSelectChatChannel.h"
@@ -202,6 +206,7 @@ TEST_F(SocialGearMessagesTest, EveryRequestEncodesItsFieldsAfterTheCode)
         {new ProtocolGearBreak(12, 99), 40352, Wire().i32(12)},
         {new ProtocolGearEmbed(12, 99), 40354, Wire().i32(12)},
         {new ProtocolGearUse(gear, 0), 40355, Wire().i32(12).i32(0)},
+        {new ProtocolQueryObtain(3, 4), 40358, Wire().i32(3).i32(4)},
         {new ProtocolGearEmbedGem(12, 1, 700), 40359, Wire().i32(12).i32(1).i32(700)},
         {new ProtocolGearRemoveGem(12, 2, 9), 40360, Wire().i32(12).i32(2)},
     };
@@ -613,6 +618,43 @@ TEST_F(SocialGearMessagesTest, AnEquipReplySwapsTheFlagsOfHeldGearsAndSortsTheLi
     EXPECT_TRUE(spare->isEquipped());
     EXPECT_EQ(gearIds(), (std::vector<int32_t>{2, 3, 1}));
     odd->release();
+}
+
+TEST_F(SocialGearMessagesTest, AnObtainAnswerKeepsTheKnownLevelsCutToEightAndAppliesItsUpdate)
+{
+    ASSERT_FALSE(data.failed);
+    // Ten levels (ids may repeat), three of them not cleared today, and one unknown id.
+    const int32_t ids[] = {101, 102, 103, 201, 202, 203, 101, 102, 103, 201};
+    const int32_t clears[] = {1, 0, 2, 0, 1, 1, 0, 1, 1, 1};
+    Wire levels;
+    levels.i32(11);
+    for (int i = 0; i < 10; ++i) levels.i32(ids[i]).i32(clears[i]).i32(3).i32(0);
+    levels.i32(999).i32(1).i32(1).i32(0);
+    auto* obtain = new ProtocolQueryObtain(3, 4);
+    CapturedLog log;
+    deliverReply(obtain, Wire().add(gold(66)).add(levels));
+    EXPECT_NE(log.take().find("message 40358: level 999"), std::string::npos);
+    EXPECT_EQ(obtain->getResult(), 0);
+    EXPECT_EQ(player->getGold(), 66);
+    ASSERT_NE(obtain->getCampaignData(), nullptr);
+    CCArray* kept = obtain->getCampaignData()->getLevels();
+    // The algorithm's steps: two uncleared levels go, and at eight the loop ends.
+    ASSERT_EQ(kept->count(), 8u);
+    EXPECT_EQ(static_cast<LevelData*>(kept->objectAtIndex(1))->getLevel()->getId(), 103);
+    EXPECT_EQ(static_cast<LevelData*>(kept->objectAtIndex(4))->getChallengeCount(), 0);
+    EXPECT_EQ(obtain->getCampaignData()->getObtainKind(), 3);
+    EXPECT_EQ(obtain->getCampaignData()->getObtainId(), 4);
+    EXPECT_EQ(obtain->getObtainId(), 4);
+    obtain->release();
+
+    player->setGold(1);
+    auto* cut = new ProtocolQueryObtain(3, 4);
+    const Wire reply = Wire().add(gold(66)).add(levels);
+    deliverReply(cut, reply, 4 + reply.size() - 3);
+    EXPECT_NE(cut->getResult(), 0);
+    EXPECT_EQ(player->getGold(), 1);
+    EXPECT_EQ(cut->getCampaignData(), nullptr);
+    cut->release();
 }
 
 TEST_F(SocialGearRoundTripTest, AChatQueryGoesOutAndItsLinesReachTheMainLayer)
