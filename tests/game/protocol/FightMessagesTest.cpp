@@ -34,6 +34,10 @@ class FightMessagesTest : public ModelTest
 protected:
     FightMessagesTest()
     {
+        // The fight current before the test is put back after it.
+        m_fightBefore = LevelCombatData::sharedLevelCombatData();
+        if (m_fightBefore != nullptr) m_fightBefore->retain();
+        LevelCombatData::setSharedLevelCombatData(nullptr);
         player = installPlayer();
         Hero* hero = Hero::create();
         hero->setLevel(5);
@@ -41,7 +45,11 @@ protected:
         player->setHero(hero);
         hero->release();
     }
-    ~FightMessagesTest() override { LevelCombatData::setSharedLevelCombatData(nullptr); }
+    ~FightMessagesTest() override
+    {
+        LevelCombatData::setSharedLevelCombatData(m_fightBefore);
+        if (m_fightBefore != nullptr) m_fightBefore->release();
+    }
 
     // Hero block: level, experience, skill points.
     static Wire hero(int32_t level, int64_t exp, int32_t points)
@@ -53,6 +61,9 @@ protected:
 
     SampleGameData data;
     Player* player = nullptr;
+
+private:
+    LevelCombatData* m_fightBefore = nullptr;
 };
 
 }  // namespace
