@@ -1,9 +1,13 @@
 #include "MessageCases.h"
 
 #include "core/CCArray.h"
+#include "data/CampaignCache.h"
 #include "data/TroopCache.h"
+#include "model/CampaignData.h"
+#include "model/LevelData.h"
 #include "model/Player.h"
 #include "model/TroopArmy.h"
+#include "model/WorldMapCoord.h"
 #include "model/WorldMapItemCamp.h"
 #include "model/WorldMapItemCity.h"
 #include "model/WorldMapItemLair.h"
@@ -13,19 +17,29 @@
 #include "protocol/ProtocolArmyQueryRallyStatus.h"
 #include "protocol/ProtocolArmyReturn.h"
 #include "protocol/ProtocolClaimCampaignReward.h"
+#include "protocol/ProtocolLevelAttack.h"
+#include "protocol/ProtocolLevelAttackResult.h"
+#include "protocol/ProtocolLevelAutoRun.h"
+#include "protocol/ProtocolLevelDataReset.h"
 #include "protocol/ProtocolMapAttackCamp.h"
 #include "protocol/ProtocolMapAttackCity.h"
 #include "protocol/ProtocolMapAttackLair.h"
+#include "protocol/ProtocolMapAttackLairLevel.h"
+#include "protocol/ProtocolMapAttackLairResult.h"
 #include "protocol/ProtocolMapAttackWonder.h"
+#include "protocol/ProtocolMapBookmarkDelete.h"
+#include "protocol/ProtocolMapBookmarkQuery.h"
 #include "protocol/ProtocolMapBookmarkSave.h"
 #include "protocol/ProtocolMapCamp.h"
 #include "protocol/ProtocolMapGarrison.h"
 #include "protocol/ProtocolMapHarvest.h"
+#include "protocol/ProtocolMapLairAutoRun.h"
 #include "protocol/ProtocolMapPlayerQuery.h"
 #include "protocol/ProtocolMapQuery.h"
 #include "protocol/ProtocolMapScout.h"
 #include "protocol/ProtocolMapTeleport.h"
 #include "protocol/ProtocolQueryCampaignData.h"
+#include "protocol/ProtocolQueryLevelData.h"
 #include "protocol/TroopParam.h"
 
 namespace {
@@ -62,6 +76,14 @@ TroopArmy* camp()
     return army;
 }
 
+// Progress on level 101 of the sample data; autoreleased.
+LevelData* levelProgress()
+{
+    LevelData* progress = LevelData::create(CampaignCache::sharedCampaignCache()->findLevel(101));
+    progress->autorelease();
+    return progress;
+}
+
 }  // namespace
 
 void addWorldMapMessageCases(std::vector<MessageCase>& cases)
@@ -70,6 +92,8 @@ void addWorldMapMessageCases(std::vector<MessageCase>& cases)
     // would take minutes, so these go without one.
     cases.push_back({40601, []() -> MIProtocol* { return new ProtocolMapQuery(nullptr, 400, 400); }});
     cases.push_back({40602, []() -> MIProtocol* { return new ProtocolMapBookmarkSave("home", 12, 34); }});
+    cases.push_back({40603, []() -> MIProtocol* { return new ProtocolMapBookmarkQuery(); }});
+    cases.push_back({40604, []() -> MIProtocol* { return new ProtocolMapBookmarkDelete(12, 34); }});
     cases.push_back({40605, []() -> MIProtocol* {
                          return new ProtocolMapHarvest(cell<WorldMapItemResource>(), troops());
                      }});
@@ -89,15 +113,33 @@ void addWorldMapMessageCases(std::vector<MessageCase>& cases)
     cases.push_back({40611, []() -> MIProtocol* {
                          return new ProtocolMapAttackLair(cell<WorldMapItemLair>(), troops());
                      }});
+    cases.push_back({40612, []() -> MIProtocol* {
+                         WorldMapCoord* place = WorldMapCoord::create(12, 34);
+                         place->autorelease();
+                         return new ProtocolMapAttackLairLevel(place, camp());
+                     }});
+    cases.push_back({40613, []() -> MIProtocol* { return new ProtocolMapAttackLairResult(); }});
     cases.push_back({40614, []() -> MIProtocol* { return new ProtocolMapAttackWonder(troops(), 0); }});
     cases.push_back({40615, []() -> MIProtocol* {
                          return new ProtocolMapAttackCamp(cell<WorldMapItemCamp>(), troops(), 77);
                      }});
     cases.push_back({40616, []() -> MIProtocol* { return new ProtocolMapTeleport(nullptr, -1, -1); }});
+    cases.push_back({40617, []() -> MIProtocol* { return new ProtocolMapLairAutoRun(camp()); }});
     cases.push_back({40651, []() -> MIProtocol* { return new ProtocolArmyQueryList(1); }});
     cases.push_back({40652, []() -> MIProtocol* { return new ProtocolArmyQueryDetail(camp()); }});
     cases.push_back({40653, []() -> MIProtocol* { return new ProtocolArmyReturn(camp()); }});
     cases.push_back({40654, []() -> MIProtocol* { return new ProtocolArmyQueryRallyStatus(camp()); }});
     cases.push_back({40451, []() -> MIProtocol* { return new ProtocolQueryCampaignData(); }});
+    cases.push_back({40452, []() -> MIProtocol* {
+                         CampaignData* progress = CampaignData::create();
+                         progress->autorelease();
+                         progress->setCampaign(CampaignCache::sharedCampaignCache()->getCampaign(1));
+                         return new ProtocolQueryLevelData(progress);
+                     }});
+    cases.push_back({40454, []() -> MIProtocol* { return new ProtocolLevelDataReset(levelProgress()); }});
+    cases.push_back(
+        {40455, []() -> MIProtocol* { return new ProtocolLevelAttack(levelProgress(), troops()); }});
+    cases.push_back({40456, []() -> MIProtocol* { return new ProtocolLevelAttackResult(); }});
+    cases.push_back({40457, []() -> MIProtocol* { return new ProtocolLevelAutoRun(levelProgress()); }});
     cases.push_back({40458, []() -> MIProtocol* { return new ProtocolClaimCampaignReward(1); }});
 }

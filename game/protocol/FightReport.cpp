@@ -6,6 +6,7 @@
 #include "core/CCArray.h"
 #include "data/Item.h"
 #include "framework/net/MISocketBuffer.h"
+#include "model/LevelCombatData.h"
 #include "model/RewardGearCraft.h"
 #include "model/RewardItem.h"
 #include "model/RewardResource.h"
@@ -42,6 +43,18 @@ bool lootFields(CCObject* entry, int32_t& type, int32_t& id, int32_t& amount)
 }
 
 }  // namespace
+
+FightReport FightReport::of(LevelCombatData* fight)
+{
+    FightReport report;
+    if (fight == nullptr) return report;
+    report.strength = fight->getStrength();
+    report.strengthCounterpart = fight->getStrengthCounterpart();
+    report.progressPercent = fight->getProgressPercent();
+    report.killedEnemyValue = fight->getKilledEnemyValue();
+    report.loot = fight->getLoot();
+    return report;
+}
 
 void FightReport::write(MISocketBuffer* buffer) const
 {

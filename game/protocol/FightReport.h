@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CCArray;
+class LevelCombatData;
 class MISocketBuffer;
 
 // What the client tells the server of a fight it fought on the floor: int64 troop strength,
@@ -18,6 +19,9 @@ public:
     // Reward objects; only resources, items and gear crafts drop on the floor, other kinds are
     // left out. May be null.
     CCArray* loot = nullptr;
+
+    // The report of a fight; zeros and no loot without one.
+    static FightReport of(LevelCombatData* fight);
 
     void write(MISocketBuffer* buffer) const;
 };

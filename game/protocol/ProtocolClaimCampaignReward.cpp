@@ -4,7 +4,6 @@
 #include "core/CCLog.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/CampaignData.h"
-#include "model/CombatResult.h"
 #include "model/ModelRead.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CCArray.h"
+#include "core/CCString.h"
 #include "data/EffectData.h"
 #include "data/GameData.h"
 #include "data/ItemCache.h"
@@ -19,6 +20,7 @@
 #include "model/RewardItem.h"
 #include "model/RewardResource.h"
 #include "model/WorldMap.h"
+#include "model/WorldMapBookmark.h"
 #include "model/WorldMapItemCamp.h"
 #include "model/WorldMapItemCity.h"
 #include "model/WorldMapItemLair.h"
@@ -28,6 +30,8 @@
 #include "protocol/ProtocolMapAttackCity.h"
 #include "protocol/ProtocolMapAttackLair.h"
 #include "protocol/ProtocolMapAttackWonder.h"
+#include "protocol/ProtocolMapBookmarkDelete.h"
+#include "protocol/ProtocolMapBookmarkQuery.h"
 #include "protocol/ProtocolMapBookmarkSave.h"
 #include "protocol/ProtocolMapCamp.h"
 #include "protocol/ProtocolMapGarrison.h"
@@ -154,6 +158,8 @@ TEST_F(WorldMapMessagesTest, EveryRequestWritesItsFieldsAfterTheCode)
         {"query", [&] { return new ProtocolMapQuery(window, 57, 63); }, 40601, Wire().i32(57).i32(63)},
         {"bookmark", [] { return new ProtocolMapBookmarkSave("home", 5, 6); }, 40602,
          Wire().str("home").i32(5).i32(6)},
+        {"bookmarks", [] { return new ProtocolMapBookmarkQuery(); }, 40603, Wire()},
+        {"bookmark delete", [] { return new ProtocolMapBookmarkDelete(5, 6); }, 40604, Wire().i32(5).i32(6)},
         {"harvest", [] { return new ProtocolMapHarvest(cell<WorldMapItemResource>(12, 34), troops()); },
          40605, Wire().i32(12).i32(34).add(chosen)},
         {"harvest, null troops",
@@ -525,4 +531,23 @@ TEST_F(WorldMapMessagesTest, AFightReportHoldsLootAmountsToThirtyTwoBitsWithoutW
     empty.write(none);
     EXPECT_EQ(none->getLength(), 8 + 8 + 4 + 8 + 4);
     none->release();
+}
+
+TEST_F(WorldMapMessagesTest, BookmarksAreReplacedFromTheListAndDeletedByPlace)
+{
+    auto* query = new ProtocolMapBookmarkQuery();
+    deliverReply(query,
+                 Wire().i32(3).str("home").i32(1).i32(2).str("mine").i32(3).i32(4).str("twin").i32(3).i32(4));
+    ASSERT_EQ(query->getResult(), 0);
+    ASSERT_EQ(player->getBookmarks()->count(), 3u);
+    query->release();
+
+    auto* remove = new ProtocolMapBookmarkDelete(3, 4);
+    deliverReply(remove);
+    ASSERT_EQ(remove->getResult(), 0);
+    ASSERT_EQ(player->getBookmarks()->count(), 2u);
+    EXPECT_STREQ(
+        static_cast<WorldMapBookmark*>(player->getBookmarks()->objectAtIndex(1))->getName()->getCString(),
+        "twin");
+    remove->release();
 }
