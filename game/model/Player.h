@@ -207,6 +207,13 @@ public:
     int64_t getSilverCapacity() { return getEffectValue(9, 1); }
     int64_t getMilitiaCapacity() { return getEffectValue(3, 1); }
     int64_t getTrapCapacity() { return getEffectValue(10, 1); }
+    int64_t getFarmerMax() { return getEffectValue(6, 1); }
+    int64_t getMinerMax() { return getEffectValue(4, 1); }
+    int64_t getMerchantMax() { return getEffectValue(8, 1); }
+    int64_t getOfficerMax() { return getEffectValue(2, 1); }
+    // The food and ore an attacker cannot plunder.
+    int64_t getFoodProtection() { return getEffectValue(12, 1); }
+    int64_t getOreProtection() { return getEffectValue(11, 1); }
     int32_t getIdleWorkerCount();
     // Workers times the rate per hour (32-bit); militia is per ten hours, divided by 10.
     int32_t getFoodWorkerProduction() const;
@@ -325,10 +332,6 @@ public:
     bool readBookmarks(MISocketBuffer* buffer);
     // The first bookmark at that place; nothing when there is none.
     void removeBookmark(int32_t row, int32_t column);
-    // The player status reply's religions: int32 the player's religion id, int32 n religion
-    // records. Once all are read the religion id is stored and the list (emptied first) holds
-    // them with the player's own religion moved to the front.
-    bool readReligions(MISocketBuffer* buffer, CCArray* list);
 
     // Summaries of other players, into this (fresh) player.
     bool readSummary(MISocketBuffer* buffer);

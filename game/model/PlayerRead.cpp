@@ -28,7 +28,6 @@
 #include "model/Hero.h"
 #include "model/ModelRead.h"
 #include "model/PendingOrder.h"
-#include "model/ReligionData.h"
 #include "model/WorldMapBookmark.h"
 
 namespace {
@@ -322,30 +321,4 @@ void Player::removeBookmark(int32_t row, int32_t column)
             return;
         }
     }
-}
-
-bool Player::readReligions(MISocketBuffer* buffer, CCArray* list)
-{
-    const int32_t religionId = buffer->readInt32();
-    auto* religions = new CCArray();
-    const bool read = ModelRead::intact(buffer) &&
-                      ModelRead::list(buffer, religions, ReligionData::kRecordBytes, &readChecked<ReligionData>);
-    if (read) {
-        m_religionId = religionId;
-        for (unsigned int i = 0; i < religions->count(); ++i) {
-            auto* religion = static_cast<ReligionData*>(religions->objectAtIndex(i));
-            if (religion->getId() != religionId) continue;
-            religion->retain();
-            religions->removeObjectAtIndex(i);
-            religions->insertObject(religion, 0);
-            religion->release();
-            break;
-        }
-        if (list != nullptr) {
-            list->removeAllObjects();
-            list->addObjectsFromArray(religions);
-        }
-    }
-    religions->release();
-    return read;
 }

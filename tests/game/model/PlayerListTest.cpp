@@ -10,7 +10,6 @@
 #include "game/model/ModelTestSupport.h"
 #include "model/Alliance.h"
 #include "model/Hero.h"
-#include "model/ReligionData.h"
 #include "model/TroopArmy.h"
 #include "model/WorldMapBookmark.h"
 
@@ -77,24 +76,6 @@ TEST_F(PlayerListTest, BookmarksAreReplacedWholeAndRemovedByPlace)
     EXPECT_EQ(bookmarkNames(), "Home;Again;");
     player->removeBookmark(6, 5);
     EXPECT_EQ(bookmarkNames(), "Home;Again;");
-}
-
-TEST_F(PlayerListTest, TheStatusReplyPutsThePlayersReligionFirst)
-{
-    const Wire religions = Wire().i32(7).i32(3).i32(5).str("Sun").i64(10).i32(7).str("Moon").i64(20).i32(8).str("Sea").i64(30);
-    CCArray* list = CCArray::create();
-    auto readReligions = [this, list](MISocketBuffer* b) { return player->readReligions(b, list); };
-    for (size_t cut = 0; cut < religions.size(); ++cut) {
-        EXPECT_FALSE(read(religions, readReligions, cut));
-        EXPECT_EQ(player->getReligionId(), -1);
-        EXPECT_EQ(list->count(), 0u);
-    }
-    ASSERT_TRUE(read(religions, readReligions));
-    EXPECT_EQ(player->getReligionId(), 7);
-    ASSERT_EQ(list->count(), 3u);
-    const int32_t order[] = {7, 5, 8};
-    for (unsigned int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<ReligionData*>(list->objectAtIndex(i))->getId(), order[i]);
-    EXPECT_EQ(static_cast<ReligionData*>(list->objectAtIndex(0))->getValue(), 20);
 }
 
 TEST_F(PlayerListTest, PrisonerSummaryCarriesTheAllianceAndTheFullHero)
