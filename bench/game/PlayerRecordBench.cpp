@@ -2,119 +2,18 @@
 // integers.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
+#include "GameBenchSupport.h"
 #include "core/CCArray.h"
-#include "core/CCFileUtils.h"
-#include "data/BuildingCache.h"
-#include "data/CampaignCache.h"
-#include "data/CampaignSkillCache.h"
-#include "data/GameData.h"
-#include "data/GearCache.h"
-#include "data/GearCraftCache.h"
-#include "data/ItemCache.h"
-#include "data/QuestGroupCache.h"
-#include "data/ResearchCache.h"
-#include "data/StringResCache.h"
-#include "data/TroopCache.h"
-#include "data/WonderParam.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
 
+using namespace GameBench;
+
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-struct Writer
-{
-    Bytes bytes;
-    Writer& i32(int32_t v)
-    {
-        for (int s = 24; s >= 0; s -= 8) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> s));
-        return *this;
-    }
-    Writer& i64(int64_t v)
-    {
-        for (int s = 56; s >= 0; s -= 8) bytes.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> s));
-        return *this;
-    }
-    Writer& str(const std::string& t)
-    {
-        i32(static_cast<int32_t>(t.size()));
-        bytes.insert(bytes.end(), t.begin(), t.end());
-        return *this;
-    }
-};
-
-// Hundreds of items, orders and buildings, as a grown city has them.
-Bytes realisticRecord()
-{
-    Writer w;
-    w.i64(900001).str("42#alice").str("Alice").str("pw").str("extra").i32(120).i32(340);
-    w.i64(5000).i64(6000).i64(7000).i64(8000).i32(4).i32(3).i32(2).i32(1).i32(17).i64(60000);
-    w.i32(250).i32(1000).i32(300).i32(2).i64(90000).i32(55).i32(66);
-    w.i32(60);
-    for (int i = 0; i < 60; ++i) w.i32(i).i32(0).i32(0).i32(0).i32(1 + i % 4).i32(3).i32(-1).i32(i < 4 ? 1 : 0);
-    w.i32(40);
-    for (int i = 0; i < 40; ++i) w.i32(1 + i % 2).i32(i);
-    w.i32(5).i32(6).i32(7).i32(1).i32(8).i32(9);
-    w.i32(1).i32(3).i32(0).i64(0).i32(12).i64(400).i32(2);
-    w.i32(50);
-    for (int i = 0; i < 50; ++i) w.i64(1000 + i);
-    w.i64(777).i32(0).i32(0).i64(3600000).i32(11).i32(22).i32(3).i32(14).i32(5).i32(2).i64(1000).i32(44);
-    w.str("fb-1").i32(1).i32(2).i32(33).i32(4);
-    w.i32(400);
-    for (int i = 0; i < 400; ++i) w.i32(i % 3 == 0 ? 1 : 100).i32(i);
-    w.i32(300);
-    for (int i = 0; i < 300; ++i) w.i32(i % 5).i32(1 + i % 3);
-    w.i32(300);
-    for (int i = 0; i < 300; ++i) w.i32(i % 3).i32(500 + i).i64(30000).i64(60000).i32(0).i32(i % 3 == 2 ? 1 : 4).i32(2);
-    w.i32(20);
-    for (int i = 0; i < 20; ++i) w.i32(i).i32(200).i32(0).i64(60000);
-    w.i32(200);
-    for (int i = 0; i < 200; ++i) w.i32(101 + i % 2).i32(2);
-    w.i32(40);
-    for (int i = 0; i < 40; ++i) w.i32(1 + i % 3).i32(10).i32(2).i32(3);
-    w.i32(1).i32(0).i32(1).i32(1).i64(5).i32(3).i32(8).i32(1);
-    w.i32(100);
-    for (int i = 0; i < 100; ++i) w.i32(1 + i % 2).i32(12).i32(1);
-    return w.bytes;
-}
-
-class Tables
-{
-public:
-    Tables()
-    {
-        setenv("BRENNMAR_RESOURCES", BRENNMAR_SAMPLE_RESOURCES, 1);
-        CCFileUtils::purgeFileUtils();
-        StringResCache::sharedStringResCache()->load();
-        ItemCache::sharedItemCache()->load();
-        GameData::sharedGameData()->load();
-        CampaignSkillCache::sharedCampaignSkillCache()->load();
-        GearCache::sharedGearCache()->load();
-        GearCraftCache::sharedGearCraftCache()->load();
-        BuildingCache::sharedBuildingCache()->load();
-        ResearchCache::sharedResearchCache()->load();
-        TroopCache::sharedTroopCache()->load();
-        CampaignCache::sharedCampaignCache()->load();
-        WonderParam::sharedWonderParam()->load();
-        QuestGroupCache::sharedQuestGroupCache()->load();
-    }
-};
-
-MISocketBuffer* bufferOf(const Bytes& bytes)
-{
-    auto* buffer = new MISocketBuffer(static_cast<int32_t>(bytes.size()) + 1);
-    buffer->writeBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return buffer;
-}
 
 void BM_DecodePlayerRecord(benchmark::State& state)
 {
-    static Tables tables;
+    loadTables();
     const Bytes bytes = realisticRecord();
     // Outside the timing: the record decodes whole, with every list.
     {

@@ -105,6 +105,7 @@ int AccountCache::load()
 
 void AccountCache::unload()
 {
+    m_savedBytes.clear();
     setCurrentAccount(nullptr);
     if (m_accounts != nullptr) m_accounts->release();
     m_accounts = nullptr;
@@ -125,10 +126,16 @@ bool AccountCache::save()
     TiXmlPrinter printer;
     document.Accept(&printer);
     const std::string folder = writablePath();
-    if (!replaceFile(folder + kFileName, printer.CStr())) {
+    const std::string path = folder + kFileName;
+    // A login saves even when nothing changed; a file that already holds these bytes stays.
+    struct stat info;
+    if (m_savedPath == path && m_savedBytes == printer.CStr() && stat(path.c_str(), &info) == 0) return true;
+    if (!replaceFile(path, printer.CStr())) {
         CCLog("cannot save the accounts in %s", folder.c_str());
         return false;
     }
+    m_savedPath = path;
+    m_savedBytes = printer.CStr();
     return true;
 }
 

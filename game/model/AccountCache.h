@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/CCObject.h"
 #include "framework/MICanLoad.h"
@@ -47,4 +48,7 @@ private:
 
     Account* m_currentAccount = nullptr;
     CCArray* m_accounts = nullptr;
+    // What the last save wrote, and where, so that saving the same again writes nothing.
+    std::string m_savedPath;
+    std::string m_savedBytes;
 };

@@ -43,6 +43,9 @@ void MIProtocol::decode()
                 return;
             }
         }
+    } else if (m_kind == kPush) {
+        // A push has no result word: it succeeds unless its fields run past the payload.
+        m_result = 0;
     }
     onSuccess();
     if (buffer != nullptr && buffer->isOverrun()) markMalformed();

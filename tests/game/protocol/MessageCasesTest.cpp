@@ -6,6 +6,8 @@
 #include "MessageCases.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "model/Blackjack.h"
+#include "model/LevelCombatData.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ protected:
                     EXPECT_NE(request->getResult(), 0) << c.code << " cut at " << cut;
                 }
                 request->release();
+                // Some replies install the current fight or blackjack game; each case starts without.
+                LevelCombatData::setSharedLevelCombatData(nullptr);
+                Blackjack::setSharedBlackjack(nullptr);
                 CCPoolManager::sharedPoolManager()->pop();
             }
         }

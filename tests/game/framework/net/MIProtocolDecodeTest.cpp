@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "SocketTestSupport.h"
 #include "framework/net/MIProtocol.h"
@@ -118,4 +119,33 @@ TEST(MIProtocolDecodeTest, KeepAliveIsAnEmptyRequestWithCodeZero)
     EXPECT_EQ(keepAlive->getSendBuffer()->getLength(), 4);
     EXPECT_EQ(keepAlive->getSendBuffer()->readInt32(), 0);
     keepAlive->release();
+}
+
+TEST(MIProtocolDecodeTest, APushSucceedsUnlessItsFieldsRunPastThePayload)
+{
+    // Reads two int32 fields, as FieldReply does, but as a push.
+    class FieldPush : public MIProtocol
+    {
+    public:
+        explicit FieldPush(MISocketBuffer* buffer) : MIProtocol(kPush) { setReceiveBuffer(buffer); }
+        void onSuccess() override
+        {
+            getReceiveBuffer()->readInt32();
+            getReceiveBuffer()->readInt32();
+        }
+    };
+    const std::pair<LoopbackServer::Bytes, int32_t> cases[] = {
+        {LoopbackServer::Fields().int32(1).int32(2), 0},
+        {LoopbackServer::Fields().int32(1), MIProtocol::kMalformedResult},
+    };
+    for (const auto& [payload, result] : cases) {
+        MISocketBuffer* buffer = received(payload);
+        auto* push = new FieldPush(buffer);
+        buffer->release();
+        testing::internal::CaptureStdout();
+        push->decode();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(push->getResult(), result);
+        push->release();
+    }
 }

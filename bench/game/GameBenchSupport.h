@@ -1,0 +1,50 @@
+#pragma once
+
+// What the game's benchmarks share: an independent big-endian writer, a player record of a
+// grown city, the data tables the readers look into, and a receive buffer of given bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MISocketBuffer;
+
+namespace GameBench {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Writer
+{
+    Bytes bytes;
+    Writer& i32(int32_t v)
+    {
+        for (int s = 24; s >= 0; s -= 8) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> s));
+        return *this;
+    }
+    Writer& i64(int64_t v)
+    {
+        for (int s = 56; s >= 0; s -= 8) bytes.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> s));
+        return *this;
+    }
+    Writer& str(const std::string& t)
+    {
+        i32(static_cast<int32_t>(t.size()));
+        bytes.insert(bytes.end(), t.begin(), t.end());
+        return *this;
+    }
+    Writer& add(const Bytes& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
+};
+
+// Hundreds of items, orders and buildings, as a grown city has them.
+Bytes realisticRecord();
+
+// Loads, once per process, the sample bundle's tables that the player record refers to.
+void loadTables();
+
+// A receive buffer holding the bytes; one reference for the caller.
+MISocketBuffer* bufferOf(const Bytes& bytes);
+
+}  // namespace GameBench
