@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <string>
 
 #include "game/data/DataTestSupport.h"
@@ -196,3 +197,32 @@ TEST_F(AccountCacheTest, LoginsFindTheirAccountOrAddOneInFront)
 }
 
 }  // namespace
+
+TEST_F(AccountCacheTest, SavingTheSameAccountsAgainLeavesTheFileAsItIs)
+{
+    const auto inode = [&] {
+        struct stat info {};
+        return stat(filePath().c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    cache()->load();
+    addAccount(1, 3, "bob", "pw");
+    ASSERT_TRUE(cache()->save());
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    // Each write replaces the file by a new one; the same bytes again write nothing.
+    ASSERT_TRUE(cache()->save());
+    EXPECT_EQ(inode(), first);
+
+    addAccount(2, 3, "carol", "pw");
+    ASSERT_TRUE(cache()->save());
+    EXPECT_NE(inode(), first);
+
+    // A file removed behind the cache's back is written again, and so is one loaded anew.
+    std::remove(filePath().c_str());
+    ASSERT_TRUE(cache()->save());
+    EXPECT_NE(inode(), 0u);
+    const auto written = inode();
+    ASSERT_EQ(cache()->load(), 1);
+    ASSERT_TRUE(cache()->save());
+    EXPECT_NE(inode(), written);
+}
