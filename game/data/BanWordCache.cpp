@@ -1,10 +1,12 @@
 #include "data/BanWordCache.h"
 
+#include <tinyxml.h>
+
 #include <cstring>
 #include <string>
 
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
 
@@ -37,7 +39,7 @@ void BanWordCache::purgeSharedBanWordCache()
     s_shared = nullptr;
 }
 
-BanWordCache::BanWordCache() : m_words(DataXml::newArray()) {}
+BanWordCache::BanWordCache() : m_words(RecordReader::newArray()) {}
 
 BanWordCache::~BanWordCache()
 {
@@ -48,13 +50,13 @@ int BanWordCache::load()
 {
     auto document = MIXml::readDocument("ban_words.xml");
     TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return DataXml::failed(kLogText);
+    if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
-    m_words = DataXml::newArray();
+    m_words = RecordReader::newArray();
     for (const TiXmlElement* child = root->FirstChildElement("ban_word"); child != nullptr;
          child = child->NextSiblingElement("ban_word")) {
         const char* text = child->Attribute("text");
-        if (text == nullptr) return DataXml::failed(kLogText);
+        if (text == nullptr) return RecordReader::failed(kLogText);
         const size_t length = std::strlen(text);
         if (length == 0) continue;
         unsigned int at = 0;
@@ -69,7 +71,7 @@ int BanWordCache::load()
 
 void BanWordCache::unload()
 {
-    DataXml::drop(&m_words);
+    RecordReader::drop(&m_words);
 }
 
 bool BanWordCache::mask(std::string* token, bool stopAtFirst)

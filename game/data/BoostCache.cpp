@@ -5,7 +5,7 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "data/Boost.h"
-#include "data/RecordLoader.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
 namespace {
@@ -48,7 +48,7 @@ int BoostCache::load()
     unload();
     m_boosts = new CCArray();
     m_boosts->init();
-    return loadRecords<Boost>(root, "boost", m_boosts, "Boost") ? 1 : 0;
+    return RecordReader::readChildren<Boost>(root, "boost", m_boosts, "Boost") ? 1 : 0;
 }
 
 void BoostCache::unload()

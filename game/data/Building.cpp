@@ -12,7 +12,7 @@
 #include "data/BuildingCache.h"
 #include "data/BuildingLevel.h"
 #include "data/DataRecords.h"
-#include "data/XmlAttributes.h"
+#include "data/RecordReader.h"
 #include "framework/MIUtils.h"
 #include "framework/effects/GfxEffectParam.h"
 
@@ -43,7 +43,7 @@ Building::~Building()
 
 bool Building::initWithXml(const TiXmlElement* element)
 {
-    XmlAttributes attributes(element);
+    RecordReader attributes(element, nullptr);
     attributes.integer("id", &m_id)
         .real("pos_x", &m_posX)
         .real("pos_y", &m_posY)
@@ -51,11 +51,11 @@ bool Building::initWithXml(const TiXmlElement* element)
         .real("not_build_name_pos_y", &m_notBuildNamePosY)
         .real("not_build_image_pos_y", &m_notBuildImagePosY)
         .integer("z_order", &m_zOrder)
-        .resource("name_res_id", &m_name)
-        .text("image", &m_image)
-        .text("name_image", &m_nameImage)
-        .text("shadow_image", &m_shadowImage)
-        .text("not_build_image", &m_notBuildImage)
+        .stringResource("name_res_id", &m_name)
+        .string("image", &m_image)
+        .string("name_image", &m_nameImage)
+        .string("shadow_image", &m_shadowImage)
+        .string("not_build_image", &m_notBuildImage)
         .real("not_build_height", &m_notBuildHeight)
         .integer("unlock_level", &m_unlockLevel);
     if (!attributes.ok()) return fail();
@@ -67,7 +67,7 @@ bool Building::initWithXml(const TiXmlElement* element)
             param->release();
         }
     }
-    return DataRecords::addAll<BuildingLevel>(element, "building_level", m_levels, "Buildings");
+    return RecordReader::readChildren<BuildingLevel>(element, "building_level", m_levels, "Buildings");
 }
 
 const char* Building::getImageName() const

@@ -6,8 +6,8 @@
 #include "core/CCLog.h"
 #include "data/Building.h"
 #include "data/DataRecords.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
-#include "data/XmlAttributes.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ int BuildingCache::load()
     const TiXmlElement* root = DataRecords::openRoot("buildings.xml", "Buildings", &document);
     if (root == nullptr) return 0;
     unload();
-    m_buildings = DataRecords::newArray();
-    XmlAttributes attributes(root);
+    m_buildings = RecordReader::newArray();
+    RecordReader attributes(root, nullptr);
     attributes.real("name_bg_height", &m_nameBgHeight)
         .real("build_height_max", &m_buildHeightMax)
         .integer("image_height_max", &m_imageHeightMax)
@@ -67,17 +67,17 @@ int BuildingCache::load()
         CCLog("bad building divisors: %d %d", m_imageHeightMax, m_workerResetCostFactor);
         return failed();
     }
-    return DataRecords::addAll<Building>(root, "building", m_buildings, "Buildings") ? 1 : 0;
+    return RecordReader::readChildren<Building>(root, "building", m_buildings, "Buildings") ? 1 : 0;
 }
 
 void BuildingCache::unload()
 {
-    DataRecords::releaseArray(&m_buildings);
+    RecordReader::drop(&m_buildings);
 }
 
 Building* BuildingCache::getBuilding(int32_t id) const
 {
-    return DataRecords::find<Building>(m_buildings, id);
+    return RecordReader::findById<Building>(m_buildings, id);
 }
 
 const char* getWorkerKindName(int32_t buildingId)

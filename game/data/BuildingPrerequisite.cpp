@@ -9,9 +9,9 @@
 #include "data/Building.h"
 #include "data/BuildingCache.h"
 #include "data/PlayerLookup.h"
+#include "data/RecordReader.h"
 #include "data/Research.h"
 #include "data/ResearchCache.h"
-#include "data/XmlAttributes.h"
 #include "framework/MISafeFormat.h"
 
 bool BuildingPrerequisite::initWithXml(const TiXmlElement* element)
@@ -26,8 +26,8 @@ bool BuildingPrerequisite::initWithXml(const TiXmlElement* element)
             CCLog("wrong building prerequisite type: %s", type);
         }
     }
-    XmlAttributes attributes(element);
-    attributes.raw("type");
+    RecordReader attributes(element, nullptr);
+    attributes.text("type");
     attributes.integer("param", &m_param).integer("sub_param", &m_subParam).integer("group", &m_group);
     if (!attributes.ok()) {
         CCLog("%s failed to init", "BuildingPrerequisite");

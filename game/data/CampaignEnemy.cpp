@@ -1,7 +1,7 @@
 #include "data/CampaignEnemy.h"
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
+#include "data/RecordReader.h"
 
 CampaignEnemy::~CampaignEnemy()
 {
@@ -11,9 +11,9 @@ CampaignEnemy::~CampaignEnemy()
 
 bool CampaignEnemy::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "CampaignEnemy");
+    RecordReader r(element, "CampaignEnemy");
     r.integer("id", &m_id);
-    r.resourceText("name_res_id", &m_name);
-    r.text("image", &m_image);
+    r.stringResource("name_res_id", &m_name);
+    r.string("image", &m_image);
     return r.ok();
 }

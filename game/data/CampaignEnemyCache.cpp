@@ -16,10 +16,10 @@ int CampaignEnemyCache::load()
 
 void CampaignEnemyCache::unload()
 {
-    DataRecords::releaseArray(&m_campaignEnemies);
+    RecordReader::drop(&m_campaignEnemies);
 }
 
 CampaignEnemy* CampaignEnemyCache::getCampaignEnemy(int32_t id) const
 {
-    return DataRecords::find<CampaignEnemy>(m_campaignEnemies, id);
+    return RecordReader::findById<CampaignEnemy>(m_campaignEnemies, id);
 }

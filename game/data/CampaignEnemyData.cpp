@@ -22,7 +22,7 @@ int64_t saturatingAdd(int64_t a, int64_t b)
 
 }  // namespace
 
-CampaignEnemyData::CampaignEnemyData() : m_skills(DataRecords::newArray()) {}
+CampaignEnemyData::CampaignEnemyData() : m_skills(RecordReader::newArray()) {}
 
 CampaignEnemyData::~CampaignEnemyData()
 {

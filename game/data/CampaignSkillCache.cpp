@@ -28,15 +28,15 @@ int CampaignSkillCache::load()
     const TiXmlElement* root = DataRecords::openRoot("campaign_skill.xml", kLogText, &document);
     if (root == nullptr) return 0;
     unload();
-    m_campaignSkills = DataRecords::newArray();
-    m_campaignEnemySkills = DataRecords::newArray();
+    m_campaignSkills = RecordReader::newArray();
+    m_campaignEnemySkills = RecordReader::newArray();
     for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         bool ok = true;
         if (std::strcmp(element->Value(), "campaign_skill") == 0) {
-            ok = DataRecords::add<CampaignSkill>(element, m_campaignSkills, kLogText);
+            ok = RecordReader::readChild<CampaignSkill>(element, m_campaignSkills, kLogText);
         } else if (std::strcmp(element->Value(), "campaign_enemy_skill") == 0) {
-            ok = DataRecords::add<CampaignEnemySkill>(element, m_campaignEnemySkills, kLogText);
+            ok = RecordReader::readChild<CampaignEnemySkill>(element, m_campaignEnemySkills, kLogText);
         }
         if (!ok) return 0;
     }
@@ -45,18 +45,18 @@ int CampaignSkillCache::load()
 
 void CampaignSkillCache::unload()
 {
-    DataRecords::releaseArray(&m_campaignSkills);
-    DataRecords::releaseArray(&m_campaignEnemySkills);
+    RecordReader::drop(&m_campaignSkills);
+    RecordReader::drop(&m_campaignEnemySkills);
 }
 
 CampaignSkill* CampaignSkillCache::getCampaignSkill(int32_t id) const
 {
-    return DataRecords::find<CampaignSkill>(m_campaignSkills, id);
+    return RecordReader::findById<CampaignSkill>(m_campaignSkills, id);
 }
 
 CampaignEnemySkill* CampaignSkillCache::getCampaignEnemySkill(int32_t id) const
 {
-    return DataRecords::find<CampaignEnemySkill>(m_campaignEnemySkills, id);
+    return RecordReader::findById<CampaignEnemySkill>(m_campaignEnemySkills, id);
 }
 
 CCArray* CampaignSkillCache::createSkillIdList()

@@ -1,7 +1,7 @@
 #include "data/CampaignSkillRecord.h"
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
+#include "data/RecordReader.h"
 #include "framework/MISafeFormat.h"
 
 CampaignSkillRecord::~CampaignSkillRecord()
@@ -12,12 +12,12 @@ CampaignSkillRecord::~CampaignSkillRecord()
 
 bool CampaignSkillRecord::read(const TiXmlElement* element, CCString** thumbnail)
 {
-    DataRecordReader r(element, "CampaignSkill");
+    RecordReader r(element, "CampaignSkill");
     r.integer("id", &m_id);
-    r.resourceText("name_res_id", &m_name);
-    r.text("image", &m_image);
-    if (thumbnail != nullptr) r.text("thumbnail", thumbnail);
-    r.resourceText("description_res_id", &m_description);
+    r.stringResource("name_res_id", &m_name);
+    r.string("image", &m_image);
+    if (thumbnail != nullptr) r.string("thumbnail", thumbnail);
+    r.stringResource("description_res_id", &m_description);
     r.integer("param", &m_param);
     r.integer("chance", &m_chance);
     r.integer("show_param", &m_showParam);

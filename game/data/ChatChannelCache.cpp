@@ -1,7 +1,9 @@
 #include "data/ChatChannelCache.h"
 
+#include <tinyxml.h>
+
 #include "data/ChatChannel.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
 namespace {
@@ -25,7 +27,7 @@ void ChatChannelCache::purgeSharedChatChannelCache()
     s_shared = nullptr;
 }
 
-ChatChannelCache::ChatChannelCache() : m_channels(DataXml::newArray()) {}
+ChatChannelCache::ChatChannelCache() : m_channels(RecordReader::newArray()) {}
 
 ChatChannelCache::~ChatChannelCache()
 {
@@ -36,15 +38,15 @@ int ChatChannelCache::load()
 {
     auto document = MIXml::readDocument("chat_channels.xml");
     TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return DataXml::failed(kLogText);
+    if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
-    m_channels = DataXml::newArray();
-    return DataXml::readRecords<ChatChannel>(root, "chat_channel", m_channels, kLogText);
+    m_channels = RecordReader::newArray();
+    return RecordReader::readChildren<ChatChannel>(root, "chat_channel", m_channels, kLogText) ? 1 : 0;
 }
 
 void ChatChannelCache::unload()
 {
-    DataXml::drop(&m_channels);
+    RecordReader::drop(&m_channels);
 }
 
 ChatChannel* ChatChannelCache::getChatChannel(int32_t id)

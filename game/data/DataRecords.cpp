@@ -4,20 +4,6 @@
 
 namespace DataRecords {
 
-CCArray* newArray()
-{
-    auto* array = new CCArray();
-    array->init();
-    return array;
-}
-
-void releaseArray(CCArray** array)
-{
-    if (*array == nullptr) return;
-    (*array)->release();
-    *array = nullptr;
-}
-
 TiXmlElement* openRoot(const char* fileName, const char* logText, std::unique_ptr<TiXmlDocument>* document)
 {
     *document = MIXml::readDocument(fileName);

@@ -1,10 +1,12 @@
 #include "data/FeaturePointer.h"
 
-#include "data/DataXml.h"
+#include <tinyxml.h>
+
+#include "data/RecordReader.h"
 
 bool FeaturePointer::initWithXml(const TiXmlElement* element)
 {
-    return (DataXml::queryFloatAttribute(element, "pos_x", &m_posX) &&
-            DataXml::queryFloatAttribute(element, "pos_y", &m_posY)) ||
-           DataXml::failed("FeaturePointer");
+    return (RecordReader::queryFloatAttribute(element, "pos_x", &m_posX) &&
+            RecordReader::queryFloatAttribute(element, "pos_y", &m_posY)) ||
+           RecordReader::failed("FeaturePointer");
 }

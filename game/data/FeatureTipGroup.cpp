@@ -1,14 +1,16 @@
 #include "data/FeatureTipGroup.h"
 
+#include <tinyxml.h>
+
 #include <cstring>
 
-#include "data/DataXml.h"
 #include "data/FeatureTip.h"
 #include "data/FeatureUnlockCache.h"
 #include "data/FeatureUnlockSource.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
-FeatureTipGroup::FeatureTipGroup() : m_tips(DataXml::newArray()) {}
+FeatureTipGroup::FeatureTipGroup() : m_tips(RecordReader::newArray()) {}
 
 FeatureTipGroup::~FeatureTipGroup()
 {
@@ -24,10 +26,10 @@ bool FeatureTipGroup::initWithXml(const TiXmlElement* element)
         (requirement = element->Attribute("requirement_type")) == nullptr ||
         !MIXml::queryIntAttribute(element, "param", &m_param) ||
         !MIXml::queryIntAttribute(element, "sub_param", &m_subParam)) {
-        return DataXml::failed(kLogText);
+        return RecordReader::failed(kLogText);
     }
     m_requirementType = requirementFromName(requirement);
-    return DataXml::readRecords<FeatureTip>(element, "feature_tip", m_tips, kLogText) != 0;
+    return RecordReader::readChildren<FeatureTip>(element, "feature_tip", m_tips, kLogText);
 }
 
 int32_t FeatureTipGroup::requirementFromName(const char* name)

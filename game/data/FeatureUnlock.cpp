@@ -1,9 +1,11 @@
 #include "data/FeatureUnlock.h"
 
+#include <tinyxml.h>
+
 #include <cstring>
 
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 
 namespace {
 
@@ -18,16 +20,17 @@ const char* const kFeatureNames[] = {
 
 FeatureUnlock::~FeatureUnlock()
 {
-    DataXml::drop(&m_image);
-    DataXml::drop(&m_name);
+    RecordReader::drop(&m_image);
+    RecordReader::drop(&m_name);
 }
 
 bool FeatureUnlock::initWithXml(const TiXmlElement* element)
 {
     const char* feature = nullptr;
-    if (!DataXml::readText(element, "image", &m_image) || !DataXml::readText(element, "name", &m_name) ||
+    if (!RecordReader::readText(element, "image", &m_image) ||
+        !RecordReader::readText(element, "name", &m_name) ||
         (feature = element->Attribute("feature")) == nullptr) {
-        return DataXml::failed("FeatureUnlock");
+        return RecordReader::failed("FeatureUnlock");
     }
     m_feature = featureFromName(feature);
     return true;

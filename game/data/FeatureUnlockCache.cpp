@@ -1,14 +1,16 @@
 #include "data/FeatureUnlockCache.h"
 
+#include <tinyxml.h>
+
 #include <cstring>
 
 #include "core/CCString.h"
 
-#include "data/DataXml.h"
 #include "data/FeatureTipGroup.h"
 #include "data/FeatureUnlock.h"
 #include "data/FeatureUnlockLevel.h"
 #include "data/GameFeatureUnlockSource.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIXml.h"
@@ -52,7 +54,7 @@ void FeatureUnlockCache::purgeSharedFeatureUnlockCache()
 }
 
 FeatureUnlockCache::FeatureUnlockCache()
-    : m_unlockLevels(DataXml::newArray()), m_tipGroups(DataXml::newArray())
+    : m_unlockLevels(RecordReader::newArray()), m_tipGroups(RecordReader::newArray())
 {
 }
 
@@ -71,31 +73,31 @@ int FeatureUnlockCache::load()
     if (root == nullptr || !MIXml::queryIntAttribute(root, "share_stronghold_level", &share) ||
         !MIXml::queryIntAttribute(root, "rate_stronghold_level", &rate) ||
         !MIXml::queryIntAttribute(root, "bind_account_stronghold_level", &bindAccount)) {
-        return DataXml::failed(kLogText);
+        return RecordReader::failed(kLogText);
     }
     unload();
     m_shareStrongholdLevel = share;
     m_rateStrongholdLevel = rate;
     m_bindAccountStrongholdLevel = bindAccount;
-    m_unlockLevels = DataXml::newArray();
-    m_tipGroups = DataXml::newArray();
+    m_unlockLevels = RecordReader::newArray();
+    m_tipGroups = RecordReader::newArray();
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         bool read = true;
         if (std::strcmp(child->Value(), "feature_unlock_level") == 0) {
-            read = DataXml::appendRecord<FeatureUnlockLevel>(child, m_unlockLevels);
+            read = RecordReader::readChild<FeatureUnlockLevel>(child, m_unlockLevels);
         } else if (std::strcmp(child->Value(), "feature_tip_group") == 0) {
-            read = DataXml::appendRecord<FeatureTipGroup>(child, m_tipGroups);
+            read = RecordReader::readChild<FeatureTipGroup>(child, m_tipGroups);
         }
-        if (!read) return DataXml::failed(kLogText);
+        if (!read) return RecordReader::failed(kLogText);
     }
     return 1;
 }
 
 void FeatureUnlockCache::unload()
 {
-    DataXml::drop(&m_unlockLevels);
-    DataXml::drop(&m_tipGroups);
+    RecordReader::drop(&m_unlockLevels);
+    RecordReader::drop(&m_tipGroups);
 }
 
 FeatureUnlockLevel* FeatureUnlockCache::getFeatureUnlockLevel(int32_t buildingId, int32_t level)

@@ -1,10 +1,12 @@
 #include "data/FeatureUnlockLevel.h"
 
-#include "data/DataXml.h"
+#include <tinyxml.h>
+
 #include "data/FeatureUnlock.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
-FeatureUnlockLevel::FeatureUnlockLevel() : m_unlocks(DataXml::newArray()) {}
+FeatureUnlockLevel::FeatureUnlockLevel() : m_unlocks(RecordReader::newArray()) {}
 
 FeatureUnlockLevel::~FeatureUnlockLevel()
 {
@@ -15,7 +17,7 @@ bool FeatureUnlockLevel::initWithXml(const TiXmlElement* element)
 {
     if (!MIXml::queryIntAttribute(element, "building_id", &m_buildingId) ||
         !MIXml::queryIntAttribute(element, "level", &m_level)) {
-        return DataXml::failed("FeatureUnlockLevel");
+        return RecordReader::failed("FeatureUnlockLevel");
     }
-    return DataXml::readRecords<FeatureUnlock>(element, "feature_unlock", m_unlocks, "FeatureUnlock") != 0;
+    return RecordReader::readChildren<FeatureUnlock>(element, "feature_unlock", m_unlocks, "FeatureUnlock");
 }

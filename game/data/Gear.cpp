@@ -7,10 +7,10 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
 #include "data/DataRecords.h"
 #include "data/GearCache.h"
 #include "data/GearEffect.h"
+#include "data/RecordReader.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const char* const kTypeNames[Gear::kTypeCount] = {"weapon", "armor", "helmet", "
 
 }  // namespace
 
-Gear::Gear() : m_gearEffects(DataRecords::newArray()) {}
+Gear::Gear() : m_gearEffects(RecordReader::newArray()) {}
 
 Gear::~Gear()
 {
@@ -29,20 +29,15 @@ Gear::~Gear()
 
 bool Gear::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "Gear");
+    RecordReader r(element, "Gear");
     r.integer("id", &m_id);
-    r.resourceText("name_res_id", &m_name);
-    r.text("image", &m_image);
-    const char* type = r.attribute("type");
+    r.stringResource("name_res_id", &m_name);
+    r.string("image", &m_image);
+    const char* type = r.text("type");
     if (type != nullptr) m_type = typeFromName(type);
     r.integer("level", &m_level);
     r.integer("tier", &m_tier);
-    if (!r.ok()) return false;
-    for (const TiXmlElement* child = element->FirstChildElement("gear_effect"); child != nullptr;
-         child = child->NextSiblingElement("gear_effect")) {
-        if (!DataRecords::add<GearEffect>(child, m_gearEffects, "Gear")) return false;
-    }
-    return true;
+    return r.ok() && RecordReader::readChildren<GearEffect>(element, "gear_effect", m_gearEffects, "Gear");
 }
 
 GearEffect* Gear::findGearEffect(int32_t effectType) const

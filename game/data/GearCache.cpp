@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/CCArray.h"
-#include "data/DataRecordReader.h"
 #include "data/DataRecords.h"
 #include "data/Gear.h"
+#include "data/RecordReader.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int GearCache::load()
     int32_t useHeroLevelAlias = 0;
     std::vector<int32_t> unlockLevels;
     std::vector<int32_t> changeRuneCosts;
-    DataRecordReader r(root, kLogText);
+    RecordReader r(root, kLogText);
     r.integer("gem_max", &gemMax);
     if (r.ok() && (gemMax < 0 || gemMax > kMaxGems)) r.fail("gem_max out of bounds");
     r.integer("quality_max", &qualityMax);
@@ -50,13 +50,13 @@ int GearCache::load()
     m_useHeroLevelAlias = useHeroLevelAlias;
     m_unlockLevels = std::move(unlockLevels);
     m_changeRuneCosts = std::move(changeRuneCosts);
-    m_gears = DataRecords::newArray();
-    return DataRecords::addAll<Gear>(root, "gear", m_gears, kLogText) ? 1 : 0;
+    m_gears = RecordReader::newArray();
+    return RecordReader::readChildren<Gear>(root, "gear", m_gears, kLogText) ? 1 : 0;
 }
 
 void GearCache::unload()
 {
-    DataRecords::releaseArray(&m_gears);
+    RecordReader::drop(&m_gears);
     m_gemMax = 0;
     m_qualityMax = 0;
     m_useHeroLevelAlias = 0;
@@ -66,7 +66,7 @@ void GearCache::unload()
 
 Gear* GearCache::getGear(int32_t id) const
 {
-    return DataRecords::find<Gear>(m_gears, id);
+    return RecordReader::findById<Gear>(m_gears, id);
 }
 
 int32_t GearCache::getUnlockLevel(int32_t gearType) const

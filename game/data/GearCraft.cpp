@@ -1,8 +1,8 @@
 #include "data/GearCraft.h"
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
 #include "data/Gear.h"
+#include "data/RecordReader.h"
 
 GearCraft::~GearCraft()
 {
@@ -12,13 +12,13 @@ GearCraft::~GearCraft()
 
 bool GearCraft::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "GearCraft");
+    RecordReader r(element, "GearCraft");
     r.integer("id", &m_id);
-    const char* type = r.attribute("type");
+    const char* type = r.text("type");
     if (type != nullptr) m_type = Gear::typeFromName(type);
-    r.resourceText("name_res_id", &m_name);
-    r.text("image", &m_image);
-    r.resourceText("description_res_id", &m_description);
+    r.stringResource("name_res_id", &m_name);
+    r.string("image", &m_image);
+    r.stringResource("description_res_id", &m_description);
     r.integer("tier", &m_tier);
     r.integer("forge_gear_craft_cost", &m_forgeGearCraftCost);
     r.integer64("forge_silver_cost", &m_forgeSilverCost);

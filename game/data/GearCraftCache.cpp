@@ -15,10 +15,10 @@ int GearCraftCache::load()
 
 void GearCraftCache::unload()
 {
-    DataRecords::releaseArray(&m_gearCrafts);
+    RecordReader::drop(&m_gearCrafts);
 }
 
 GearCraft* GearCraftCache::getGearCraft(int32_t id) const
 {
-    return DataRecords::find<GearCraft>(m_gearCrafts, id);
+    return RecordReader::findById<GearCraft>(m_gearCrafts, id);
 }

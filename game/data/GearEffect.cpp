@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "data/DataRecordReader.h"
+#include "data/RecordReader.h"
 
 bool GearEffect::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "GearEffect");
+    RecordReader r(element, "GearEffect");
     r.effectType("effect_type", &m_effectType);
     r.integer("param_min", &m_paramMin);
     r.integer("param_max", &m_paramMax);

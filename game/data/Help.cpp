@@ -1,12 +1,14 @@
 #include "data/Help.h"
 
+#include <tinyxml.h>
+
 #include <cstring>
 
 #include "core/CCString.h"
-#include "data/DataXml.h"
 #include "data/HelpItemImage.h"
 #include "data/HelpItemText.h"
 #include "data/HelpItemTitle.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
 namespace {
@@ -22,32 +24,33 @@ bool isPlainName(const char* name)
 
 }  // namespace
 
-Help::Help() : m_items(DataXml::newArray()) {}
+Help::Help() : m_items(RecordReader::newArray()) {}
 
 Help::~Help()
 {
-    DataXml::drop(&m_title);
+    RecordReader::drop(&m_title);
     m_items->release();
 }
 
 int Help::initWithFile(const char* fileName)
 {
-    if (!isPlainName(fileName)) return DataXml::failed(kLogText);
+    if (!isPlainName(fileName)) return RecordReader::failed(kLogText);
     auto document = MIXml::readDocument(fileName);
     TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr || !DataXml::readText(root, "title", &m_title)) return DataXml::failed(kLogText);
+    if (root == nullptr || !RecordReader::readText(root, "title", &m_title))
+        return RecordReader::failed(kLogText);
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         const char* kind = child->Value();
         bool read = true;
         if (std::strcmp(kind, "help_text") == 0) {
-            read = DataXml::appendRecord<HelpItemText>(child, m_items);
+            read = RecordReader::readChild<HelpItemText>(child, m_items);
         } else if (std::strcmp(kind, "help_title") == 0) {
-            read = DataXml::appendRecord<HelpItemTitle>(child, m_items);
+            read = RecordReader::readChild<HelpItemTitle>(child, m_items);
         } else if (std::strcmp(kind, "help_image") == 0) {
-            read = DataXml::appendRecord<HelpItemImage>(child, m_items);
+            read = RecordReader::readChild<HelpItemImage>(child, m_items);
         }
-        if (!read) return DataXml::failed(kLogText);
+        if (!read) return RecordReader::failed(kLogText);
     }
     return 1;
 }

@@ -1,14 +1,16 @@
 #include "data/HelpGroup.h"
 
-#include "core/CCString.h"
-#include "data/DataXml.h"
-#include "data/HelpGroupItem.h"
+#include <tinyxml.h>
 
-HelpGroup::HelpGroup() : m_items(DataXml::newArray()) {}
+#include "core/CCString.h"
+#include "data/HelpGroupItem.h"
+#include "data/RecordReader.h"
+
+HelpGroup::HelpGroup() : m_items(RecordReader::newArray()) {}
 
 HelpGroup::~HelpGroup()
 {
-    DataXml::drop(&m_name);
+    RecordReader::drop(&m_name);
     // The topics may outlive the group in someone's hands; they must not point at it then.
     for (unsigned int i = 0; i < m_items->count(); ++i)
         static_cast<HelpGroupItem*>(m_items->objectAtIndex(i))->setGroup(nullptr);
@@ -17,10 +19,10 @@ HelpGroup::~HelpGroup()
 
 bool HelpGroup::initWithXml(const TiXmlElement* element)
 {
-    if (!DataXml::readText(element, "name", &m_name)) return DataXml::failed("HelpGroup");
+    if (!RecordReader::readText(element, "name", &m_name)) return RecordReader::failed("HelpGroup");
     const unsigned int before = m_items->count();
-    const int read = DataXml::readRecords<HelpGroupItem>(element, "help_item", m_items, "HelpGroup");
+    const bool read = RecordReader::readChildren<HelpGroupItem>(element, "help_item", m_items, "HelpGroup");
     for (unsigned int i = before; i < m_items->count(); ++i)
         static_cast<HelpGroupItem*>(m_items->objectAtIndex(i))->setGroup(this);
-    return read != 0;
+    return read;
 }

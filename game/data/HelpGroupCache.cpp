@@ -1,7 +1,9 @@
 #include "data/HelpGroupCache.h"
 
-#include "data/DataXml.h"
+#include <tinyxml.h>
+
 #include "data/HelpGroup.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
 namespace {
@@ -34,13 +36,13 @@ int HelpGroupCache::load()
 {
     auto document = MIXml::readDocument("help_groups.xml");
     TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return DataXml::failed(kLogText);
+    if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
-    m_groups = DataXml::newArray();
-    return DataXml::readRecords<HelpGroup>(root, "help_group", m_groups, kLogText);
+    m_groups = RecordReader::newArray();
+    return RecordReader::readChildren<HelpGroup>(root, "help_group", m_groups, kLogText) ? 1 : 0;
 }
 
 void HelpGroupCache::unload()
 {
-    DataXml::drop(&m_groups);
+    RecordReader::drop(&m_groups);
 }

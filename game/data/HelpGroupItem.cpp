@@ -1,16 +1,19 @@
 #include "data/HelpGroupItem.h"
 
+#include <tinyxml.h>
+
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 
 HelpGroupItem::~HelpGroupItem()
 {
-    DataXml::drop(&m_name);
-    DataXml::drop(&m_file);
+    RecordReader::drop(&m_name);
+    RecordReader::drop(&m_file);
 }
 
 bool HelpGroupItem::initWithXml(const TiXmlElement* element)
 {
-    return (DataXml::readText(element, "name", &m_name) && DataXml::readText(element, "file", &m_file)) ||
-           DataXml::failed("HelpGroupItem");
+    return (RecordReader::readText(element, "name", &m_name) &&
+            RecordReader::readText(element, "file", &m_file)) ||
+           RecordReader::failed("HelpGroupItem");
 }

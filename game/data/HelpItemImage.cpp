@@ -1,14 +1,16 @@
 #include "data/HelpItemImage.h"
 
+#include <tinyxml.h>
+
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 
 HelpItemImage::~HelpItemImage()
 {
-    DataXml::drop(&m_imageName);
+    RecordReader::drop(&m_imageName);
 }
 
 bool HelpItemImage::initWithXml(const TiXmlElement* element)
 {
-    return DataXml::readText(element, "image_name", &m_imageName) || DataXml::failed("Help");
+    return RecordReader::readText(element, "image_name", &m_imageName) || RecordReader::failed("Help");
 }

@@ -1,14 +1,16 @@
 #include "data/HelpItemText.h"
 
+#include <tinyxml.h>
+
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 
 HelpItemText::~HelpItemText()
 {
-    DataXml::drop(&m_text);
+    RecordReader::drop(&m_text);
 }
 
 bool HelpItemText::initWithXml(const TiXmlElement* element)
 {
-    return DataXml::readText(element, "content", &m_text) || DataXml::failed("Help");
+    return RecordReader::readText(element, "content", &m_text) || RecordReader::failed("Help");
 }

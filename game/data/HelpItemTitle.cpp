@@ -1,14 +1,16 @@
 #include "data/HelpItemTitle.h"
 
+#include <tinyxml.h>
+
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 
 HelpItemTitle::~HelpItemTitle()
 {
-    DataXml::drop(&m_text);
+    RecordReader::drop(&m_text);
 }
 
 bool HelpItemTitle::initWithXml(const TiXmlElement* element)
 {
-    return DataXml::readText(element, "content", &m_text) || DataXml::failed("Help");
+    return RecordReader::readText(element, "content", &m_text) || RecordReader::failed("Help");
 }

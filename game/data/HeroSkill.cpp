@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
 #include "data/HeroSkillCache.h"
 #include "data/HeroSkillData.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "model/Hero.h"
@@ -20,11 +20,11 @@ HeroSkill::~HeroSkill()
 
 bool HeroSkill::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "HeroSkill");
+    RecordReader r(element, "HeroSkill");
     r.integer("id", &m_id);
-    r.resourceText("name_res_id", &m_name);
-    r.text("image", &m_image);
-    r.resourceText("description_res_id", &m_description);
+    r.stringResource("name_res_id", &m_name);
+    r.string("image", &m_image);
+    r.stringResource("description_res_id", &m_description);
     r.integer("level_max", &m_levelMax);
     r.intList("level_threshold", &m_levelThresholds);
     r.intList("level_param", &m_levelParams);

@@ -15,10 +15,10 @@ int HeroSkillCache::load()
 
 void HeroSkillCache::unload()
 {
-    DataRecords::releaseArray(&m_heroSkills);
+    RecordReader::drop(&m_heroSkills);
 }
 
 HeroSkill* HeroSkillCache::getHeroSkill(int32_t id) const
 {
-    return DataRecords::find<HeroSkill>(m_heroSkills, id);
+    return RecordReader::findById<HeroSkill>(m_heroSkills, id);
 }

@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "core/CCLog.h"
-#include "data/DataRecordReader.h"
 #include "data/HeroSkillGraphLine.h"
 #include "data/HeroSkillGraphSkill.h"
+#include "data/RecordReader.h"
 
 bool HeroSkillGraph::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "HeroSkillGrap");
-    r.real("pos_x", &m_posX);
-    r.real("pos_y", &m_posY);
+    RecordReader r(element, "HeroSkillGrap");
+    r.real("pos_x", &m_posX, RecordReader::FloatText::Leading);
+    r.real("pos_y", &m_posY, RecordReader::FloatText::Leading);
     return r.ok();
 }
 

@@ -19,7 +19,7 @@ int HeroSkillGraphCache::load()
     const TiXmlElement* root = DataRecords::openRoot("hero_skill_graph.xml", "HeroSkillGrap", &document);
     if (root == nullptr) return 0;
     unload();
-    m_graphs = DataRecords::newArray();
+    m_graphs = RecordReader::newArray();
     for (const TiXmlElement* element = root->FirstChildElement("hero_skill_graph"); element != nullptr;
          element = element->NextSiblingElement("hero_skill_graph")) {
         HeroSkillGraph* graph = createHeroSkillGraph(element);
@@ -32,5 +32,5 @@ int HeroSkillGraphCache::load()
 
 void HeroSkillGraphCache::unload()
 {
-    DataRecords::releaseArray(&m_graphs);
+    RecordReader::drop(&m_graphs);
 }

@@ -1,12 +1,12 @@
 #include "data/HeroSkillGraphSkill.h"
 
-#include "data/DataRecordReader.h"
 #include "data/HeroSkillCache.h"
+#include "data/RecordReader.h"
 
 bool HeroSkillGraphSkill::initWithXml(const TiXmlElement* element)
 {
     if (!HeroSkillGraph::initWithXml(element)) return false;
-    DataRecordReader r(element, "HeroSkillGrap");
+    RecordReader r(element, "HeroSkillGrap");
     r.integer("skill_id", &m_skillId);
     return r.ok();
 }

@@ -5,7 +5,7 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "data/Item.h"
-#include "data/RecordLoader.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
 namespace {
@@ -64,7 +64,7 @@ int ItemCache::load()
     m_items->init();
     m_gemMergeCost = mergeCost;
     m_gemLevelMax = levelMax;
-    return loadRecords<Item>(root, "item", m_items, "Item") ? 1 : 0;
+    return RecordReader::readChildren<Item>(root, "item", m_items, "Item") ? 1 : 0;
 }
 
 void ItemCache::unload()

@@ -1,9 +1,11 @@
 #include "data/PrisonerParam.h"
 
+#include <tinyxml.h>
+
 #include <climits>
 
-#include "data/DataXml.h"
 #include "data/PrisonerPrestigeLevel.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
 namespace {
@@ -44,19 +46,19 @@ int PrisonerParam::load()
         !MIXml::queryInt64Attribute(root, "escape_time", &escapeTime) ||
         !MIXml::queryIntAttribute(root, "captured_troop_size_ratio_penalty", &penalty) ||
         !MIXml::queryIntAttribute(root, "rescue_cost_denominator", &denominator)) {
-        return DataXml::failed(kLogText);
+        return RecordReader::failed(kLogText);
     }
     // The rescue price divides by it.
     if (denominator <= 0) {
         CCLog("bad rescue_cost_denominator: %d", denominator);
-        return DataXml::failed(kLogText);
+        return RecordReader::failed(kLogText);
     }
     unload();
     m_executeTimeBase = executeTimeBase;
     m_escapeTime = escapeTime;
     m_capturedTroopSizeRatioPenalty = penalty;
     m_rescueCostDenominator = denominator;
-    m_prestigeLevels = DataXml::newArray();
+    m_prestigeLevels = RecordReader::newArray();
     int64_t total = 0;
     for (const TiXmlElement* child = root->FirstChildElement("prestige_level"); child != nullptr;
          child = child->NextSiblingElement("prestige_level")) {
@@ -70,7 +72,7 @@ int PrisonerParam::load()
         }
         if (!read) {
             level->release();
-            return DataXml::failed(kLogText);
+            return RecordReader::failed(kLogText);
         }
         level->setPrestigeRequirement(static_cast<int32_t>(total));
         m_prestigeLevels->addObject(level);
@@ -81,7 +83,7 @@ int PrisonerParam::load()
 
 void PrisonerParam::unload()
 {
-    DataXml::drop(&m_prestigeLevels);
+    RecordReader::drop(&m_prestigeLevels);
 }
 
 PrisonerPrestigeLevel* PrisonerParam::getPrestigeLevel(int32_t prestige)

@@ -1,11 +1,13 @@
 #include "data/RandomNameCache.h"
 
+#include <tinyxml.h>
+
 #include <cstring>
 #include <string>
 
 #include "core/CCString.h"
 #include "data/DataRandom.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 #include "framework/Profile.h"
 
@@ -36,7 +38,9 @@ void RandomNameCache::purgeSharedRandomNameCache()
     s_shared = nullptr;
 }
 
-RandomNameCache::RandomNameCache() : m_names(DataXml::newArray()), m_surnames(DataXml::newArray()) {}
+RandomNameCache::RandomNameCache() : m_names(RecordReader::newArray()), m_surnames(RecordReader::newArray())
+{
+}
 
 RandomNameCache::~RandomNameCache()
 {
@@ -47,18 +51,18 @@ int RandomNameCache::load()
 {
     auto document = MIXml::readDocument("random_name.xml");
     TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return DataXml::failed(kLogText);
+    if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
-    m_names = DataXml::newArray();
-    m_surnames = DataXml::newArray();
+    m_names = RecordReader::newArray();
+    m_surnames = RecordReader::newArray();
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
         CCArray* into = std::strcmp(child->Value(), "random_name") == 0      ? m_names
                         : std::strcmp(child->Value(), "random_surname") == 0 ? m_surnames
                                                                              : nullptr;
         if (into == nullptr) continue;
-        CCString* text = DataXml::newText(child, "text");
-        if (text == nullptr) return DataXml::failed(kLogText);
+        CCString* text = RecordReader::newText(child, "text");
+        if (text == nullptr) return RecordReader::failed(kLogText);
         into->addObject(text);
         text->release();
     }
@@ -67,8 +71,8 @@ int RandomNameCache::load()
 
 void RandomNameCache::unload()
 {
-    DataXml::drop(&m_names);
-    DataXml::drop(&m_surnames);
+    RecordReader::drop(&m_names);
+    RecordReader::drop(&m_surnames);
 }
 
 const char* RandomNameCache::getRandomNickname()

@@ -9,14 +9,18 @@
 #include <cstring>
 
 #include "core/CCString.h"
+#include "data/Effect.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
 #include "model/Reward.h"
 
-bool RecordReader::fail()
+bool RecordReader::fail(const char* reason)
 {
-    if (m_ok) failed(m_logText);
+    if (m_ok && m_logText != nullptr) {
+        if (reason != nullptr) CCLog("%s: %s", m_logText, reason);
+        failed(m_logText);
+    }
     m_ok = false;
     return false;
 }
@@ -29,32 +33,51 @@ const char* RecordReader::text(const char* name)
     return value;
 }
 
-void RecordReader::integer(const char* name, int32_t* field)
+RecordReader& RecordReader::integer(const char* name, int32_t* field)
 {
     if (text(name) != nullptr) MIXml::queryIntAttribute(m_element, name, field);
+    return *this;
 }
 
-void RecordReader::integer64(const char* name, int64_t* field)
+RecordReader& RecordReader::integer64(const char* name, int64_t* field)
 {
     if (text(name) != nullptr) MIXml::queryInt64Attribute(m_element, name, field);
+    return *this;
 }
 
-void RecordReader::real(const char* name, float* field)
+RecordReader& RecordReader::real(const char* name, float* field, FloatText form)
 {
     const char* value = text(name);
-    if (value != nullptr) *field = parseFloat(value);
+    if (value == nullptr) return *this;
+    if (form == FloatText::Whole) {
+        *field = parseFloat(value);
+    } else {
+        char* end = nullptr;
+        const float number = std::strtof(value, &end);
+        *field = end == value ? 0.0f : number;
+    }
+    return *this;
 }
 
-void RecordReader::string(const char* name, CCString** field)
+RecordReader& RecordReader::string(const char* name, CCString** field)
 {
     const char* value = text(name);
     if (value != nullptr) assign(field, value);
+    return *this;
 }
 
-void RecordReader::stringResource(const char* name, CCString** field)
+RecordReader& RecordReader::stringResource(const char* name, CCString** field)
 {
     const char* key = text(name);
     if (key != nullptr) assign(field, getStringResource(key));
+    return *this;
+}
+
+RecordReader& RecordReader::effectType(const char* name, int32_t* field)
+{
+    const char* value = text(name);
+    if (value != nullptr) *field = Effect::typeFromName(value);
+    return *this;
 }
 
 void RecordReader::list(const char* name, std::vector<std::string>* pieces, int minimum)
@@ -69,6 +92,16 @@ void RecordReader::list(const char* name, std::vector<std::string>* pieces, int 
         return;
     }
     *pieces = splitString(value, ",");
+}
+
+void RecordReader::intList(const char* name, std::vector<int32_t>* field, int minimum)
+{
+    std::vector<std::string> texts;
+    list(name, &texts, minimum);
+    if (!m_ok) return;
+    field->clear();
+    field->reserve(texts.size());
+    for (const std::string& piece : texts) field->push_back(MIXml::parseInt(piece.c_str()));
 }
 
 float RecordReader::parseFloat(const char* text)
@@ -95,6 +128,36 @@ void RecordReader::assign(CCString** field, const char* text)
     *field = string;
 }
 
+CCString* RecordReader::newText(const TiXmlElement* element, const char* name)
+{
+    const char* text = element->Attribute(name);
+    return text != nullptr ? new CCString(text) : nullptr;
+}
+
+bool RecordReader::readText(const TiXmlElement* element, const char* name, CCString** field)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr) return false;
+    assign(field, text);
+    return true;
+}
+
+bool RecordReader::readResText(const TiXmlElement* element, const char* name, CCString** field)
+{
+    const char* key = element->Attribute(name);
+    if (key == nullptr) return false;
+    assign(field, getStringResource(key));
+    return true;
+}
+
+bool RecordReader::queryFloatAttribute(const TiXmlElement* element, const char* name, float* value)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr) return false;
+    *value = parseFloat(text);
+    return true;
+}
+
 int RecordReader::failed(const char* logText)
 {
     CCLog("%s failed to init", logText);
@@ -106,6 +169,13 @@ CCArray* RecordReader::newArray()
     auto* array = new CCArray();
     array->init();
     return array;
+}
+
+void RecordReader::drop(CCObject** field)
+{
+    if (*field == nullptr) return;
+    (*field)->release();
+    *field = nullptr;
 }
 
 void RecordReader::readRewards(const TiXmlElement* parent, const char* elementName, CCArray* into)

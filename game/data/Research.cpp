@@ -8,8 +8,8 @@
 #include "data/BuildingPrerequisiteGroup.h"
 #include "data/DataRecords.h"
 #include "data/PlayerLookup.h"
+#include "data/RecordReader.h"
 #include "data/ResearchLevel.h"
-#include "data/XmlAttributes.h"
 
 Research::Research() : m_levels(new CCArray()) {}
 
@@ -22,13 +22,13 @@ Research::~Research()
 
 bool Research::initWithXml(const TiXmlElement* element)
 {
-    XmlAttributes attributes(element);
-    attributes.integer("id", &m_id).resource("name_res_id", &m_name).text("image", &m_image);
+    RecordReader attributes(element, nullptr);
+    attributes.integer("id", &m_id).stringResource("name_res_id", &m_name).string("image", &m_image);
     if (!attributes.ok()) {
         CCLog("%s failed to init", "Research");
         return false;
     }
-    return DataRecords::addAll<ResearchLevel>(element, "research_level", m_levels, "Research");
+    return RecordReader::readChildren<ResearchLevel>(element, "research_level", m_levels, "Research");
 }
 
 bool Research::isNextLevelAvailable(const PlayerLookup& player) const

@@ -38,10 +38,10 @@ int ResearchCache::load()
 
 void ResearchCache::unload()
 {
-    DataRecords::releaseArray(&m_researches);
+    RecordReader::drop(&m_researches);
 }
 
 Research* ResearchCache::getResearch(int32_t id) const
 {
-    return DataRecords::find<Research>(m_researches, id);
+    return RecordReader::findById<Research>(m_researches, id);
 }

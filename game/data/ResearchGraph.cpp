@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "core/CCLog.h"
+#include "data/RecordReader.h"
 #include "data/ResearchGraphLine.h"
 #include "data/ResearchGraphResearch.h"
-#include "data/XmlAttributes.h"
 
 bool ResearchGraph::initWithXml(const TiXmlElement* element)
 {
-    XmlAttributes attributes(element);
+    RecordReader attributes(element, nullptr);
     attributes.real("pos_x", &m_posX).real("pos_y", &m_posY);
     if (!attributes.ok()) CCLog("%s failed to init", "ResearchGraph");
     return attributes.ok();

@@ -39,9 +39,9 @@ int ResearchGraphCache::load()
     const TiXmlElement* root = DataRecords::openRoot("research_graph.xml", "ResearchGraph", &document);
     if (root == nullptr) return 0;
     unload();
-    m_troopGraphs = DataRecords::newArray();
-    m_trapGraphs = DataRecords::newArray();
-    m_resourceGraphs = DataRecords::newArray();
+    m_troopGraphs = RecordReader::newArray();
+    m_trapGraphs = RecordReader::newArray();
+    m_resourceGraphs = RecordReader::newArray();
     for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         const char* name = element->Value();
@@ -60,9 +60,9 @@ int ResearchGraphCache::load()
 
 void ResearchGraphCache::unload()
 {
-    DataRecords::releaseArray(&m_troopGraphs);
-    DataRecords::releaseArray(&m_trapGraphs);
-    DataRecords::releaseArray(&m_resourceGraphs);
+    RecordReader::drop(&m_troopGraphs);
+    RecordReader::drop(&m_trapGraphs);
+    RecordReader::drop(&m_resourceGraphs);
 }
 
 CCArray* ResearchGraphCache::getGraph(int32_t tree) const

@@ -1,14 +1,14 @@
 #include "data/ResearchGraphResearch.h"
 
 #include "core/CCLog.h"
+#include "data/RecordReader.h"
 #include "data/ResearchCache.h"
-#include "data/XmlAttributes.h"
 
 bool ResearchGraphResearch::initWithXml(const TiXmlElement* element)
 {
     // A button without its position still shows, at the page's corner.
     ResearchGraph::initWithXml(element);
-    XmlAttributes attributes(element);
+    RecordReader attributes(element, nullptr);
     attributes.integer("research_id", &m_researchId);
     if (!attributes.ok()) CCLog("%s failed to init", "ResearchGraphResearch");
     return attributes.ok();

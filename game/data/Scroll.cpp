@@ -1,7 +1,7 @@
 #include "data/Scroll.h"
 
 #include "core/CCString.h"
-#include "data/DataRecordReader.h"
+#include "data/RecordReader.h"
 
 Scroll::~Scroll()
 {
@@ -11,9 +11,9 @@ Scroll::~Scroll()
 
 bool Scroll::initWithXml(const TiXmlElement* element)
 {
-    DataRecordReader r(element, "Scroll");
+    RecordReader r(element, "Scroll");
     r.integer("id", &m_id);
-    r.text("image", &m_image);
-    r.resourceText("description_res_id", &m_description);
+    r.string("image", &m_image);
+    r.stringResource("description_res_id", &m_description);
     return r.ok();
 }

@@ -15,10 +15,10 @@ int ScrollCache::load()
 
 void ScrollCache::unload()
 {
-    DataRecords::releaseArray(&m_scrolls);
+    RecordReader::drop(&m_scrolls);
 }
 
 Scroll* ScrollCache::getScroll(int32_t id) const
 {
-    return DataRecords::find<Scroll>(m_scrolls, id);
+    return RecordReader::findById<Scroll>(m_scrolls, id);
 }

@@ -1,11 +1,16 @@
 #include "data/ServerInfo.h"
 
+#include <tinyxml.h>
+
+#include <cstring>
+
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "framework/MIXml.h"
 
-ServerInfo::ServerInfo() : m_name(new CCString()), m_ip(new CCString()), m_mergedServers(DataXml::newArray())
+ServerInfo::ServerInfo()
+    : m_name(new CCString()), m_ip(new CCString()), m_mergedServers(RecordReader::newArray())
 {
 }
 
@@ -19,10 +24,11 @@ ServerInfo::~ServerInfo()
 bool ServerInfo::initWithXml(const TiXmlElement* element)
 {
     const char* recommendType = nullptr;
-    if (!MIXml::queryIntAttribute(element, "id", &m_id) || !DataXml::readText(element, "name", &m_name) ||
-        !DataXml::readText(element, "ip", &m_ip) || !MIXml::queryIntAttribute(element, "port", &m_port) ||
+    if (!MIXml::queryIntAttribute(element, "id", &m_id) ||
+        !RecordReader::readText(element, "name", &m_name) || !RecordReader::readText(element, "ip", &m_ip) ||
+        !MIXml::queryIntAttribute(element, "port", &m_port) ||
         (recommendType = element->Attribute("recommend_type")) == nullptr) {
-        return DataXml::failed("ServerInfo");
+        return RecordReader::failed("ServerInfo");
     }
     m_hot = std::strcmp(recommendType, "new") != 0 ? 1 : 0;
     for (const TiXmlElement* child = element->FirstChildElement("server_info"); child != nullptr;

@@ -1,7 +1,9 @@
 #include "data/ServerInfoCache.h"
 
+#include <tinyxml.h>
+
 #include "data/DataRandom.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 #include "data/ServerInfo.h"
 #include "framework/MIXml.h"
 
@@ -35,16 +37,16 @@ int ServerInfoCache::load()
 {
     auto document = MIXml::readDocument("server_list.xml");
     TiXmlElement* root = MIXml::root(document.get());
-    if (root == nullptr) return DataXml::failed(kLogText);
+    if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
-    m_servers = DataXml::newArray();
-    m_newServers = DataXml::newArray();
+    m_servers = RecordReader::newArray();
+    m_newServers = RecordReader::newArray();
     for (const TiXmlElement* child = root->FirstChildElement("server_info"); child != nullptr;
          child = child->NextSiblingElement("server_info")) {
         auto* server = new ServerInfo();
         if (!server->initWithXml(child)) {
             server->release();
-            return DataXml::failed(kLogText);
+            return RecordReader::failed(kLogText);
         }
         m_servers->addObject(server);
         if (!server->isHot()) m_newServers->addObject(server);
@@ -55,9 +57,9 @@ int ServerInfoCache::load()
 
 void ServerInfoCache::unload()
 {
-    DataXml::drop(&m_servers);
-    DataXml::drop(&m_newServers);
-    DataXml::drop(&m_selectedServer);
+    RecordReader::drop(&m_servers);
+    RecordReader::drop(&m_newServers);
+    RecordReader::drop(&m_selectedServer);
 }
 
 void ServerInfoCache::setSelectedServer(ServerInfo* server)

@@ -11,9 +11,9 @@
 #include "core/CCString.h"
 #include "data/Cost.h"
 #include "data/PlayerLookup.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "data/WrappingMath.h"
-#include "data/XmlAttributes.h"
 #include "framework/MIUtils.h"
 
 namespace {
@@ -77,16 +77,16 @@ Troop::~Troop()
 
 bool Troop::initWithXml(const TiXmlElement* element)
 {
-    XmlAttributes attributes(element);
-    attributes.integer("id", &m_id).resource("name_res_id", &m_name);
-    const char* type = attributes.raw("type");
+    RecordReader attributes(element, nullptr);
+    attributes.integer("id", &m_id).stringResource("name_res_id", &m_name);
+    const char* type = attributes.text("type");
     if (type != nullptr) m_type = typeFromName(type);
-    const char* strong = attributes.raw("strong_type");
+    const char* strong = attributes.text("strong_type");
     if (strong != nullptr && !readTypeList(strong, m_strongTypes)) attributes.fail();
-    const char* weak = attributes.raw("weak_type");
+    const char* weak = attributes.text("weak_type");
     if (weak != nullptr && !readTypeList(weak, m_weakTypes)) attributes.fail();
-    attributes.text("image", &m_image)
-        .text("animation", &m_animation)
+    attributes.string("image", &m_image)
+        .string("animation", &m_animation)
         .integer("attack", &m_attack)
         .integer("defence", &m_defence)
         .integer("load", &m_load)

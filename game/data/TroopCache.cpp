@@ -9,9 +9,9 @@
 #include "core/CCString.h"
 #include "data/DataRecords.h"
 #include "data/PlayerLookup.h"
+#include "data/RecordReader.h"
 #include "data/Troop.h"
 #include "data/WrappingMath.h"
-#include "data/XmlAttributes.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int TroopCache::load()
     const TiXmlElement* root = DataRecords::openRoot("troops.xml", "Troop", &document);
     if (root == nullptr) return 0;
     unload();
-    XmlAttributes attributes(root);
+    RecordReader attributes(root, nullptr);
     attributes.integer("heal_cost_ratio", &m_healCostRatio)
         .integer("move_numerator", &m_moveNumerator)
         .integer("move_speed_base", &m_moveSpeedBase)
@@ -65,15 +65,15 @@ int TroopCache::load()
         .integer64("scout_cost_base_factor_a", &m_scoutCostBaseFactorA)
         .integer64("scout_cost_base_factor_b", &m_scoutCostBaseFactorB)
         .integer64("scout_cost_level_delta_factor", &m_scoutCostLevelDeltaFactor)
-        .text("scout_animation", &m_scoutAnimation);
+        .string("scout_animation", &m_scoutAnimation);
     if (!attributes.ok()) return failed();
-    m_troops = DataRecords::newArray();
-    return DataRecords::addAll<Troop>(root, "troop", m_troops, "Troop") ? 1 : 0;
+    m_troops = RecordReader::newArray();
+    return RecordReader::readChildren<Troop>(root, "troop", m_troops, "Troop") ? 1 : 0;
 }
 
 void TroopCache::unload()
 {
-    DataRecords::releaseArray(&m_troops);
+    RecordReader::drop(&m_troops);
     if (m_scoutAnimation != nullptr) {
         m_scoutAnimation->release();
         m_scoutAnimation = nullptr;
@@ -82,7 +82,7 @@ void TroopCache::unload()
 
 Troop* TroopCache::getTroop(int32_t id) const
 {
-    Troop* troop = DataRecords::find<Troop>(m_troops, id);
+    Troop* troop = RecordReader::findById<Troop>(m_troops, id);
     if (troop == nullptr) CCLog("[TroopCache::getTroop]wrong troop id:%d", id);
     return troop;
 }

@@ -10,7 +10,7 @@
 #include "data/BuildingPrerequisiteGroup.h"
 #include "data/Cost.h"
 #include "data/Effect.h"
-#include "data/XmlAttributes.h"
+#include "data/RecordReader.h"
 
 UpgradeLevel::UpgradeLevel(const char* logName)
     : m_logName(logName),
@@ -35,7 +35,7 @@ bool UpgradeLevel::fail() const
 
 bool UpgradeLevel::initWithXml(const TiXmlElement* element)
 {
-    XmlAttributes attributes(element);
+    RecordReader attributes(element, nullptr);
     attributes.integer("level", &m_level).integer64("duration", &m_duration);
     if (!attributes.ok()) return fail();
     for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;

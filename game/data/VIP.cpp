@@ -5,7 +5,7 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "data/Effect.h"
-#include "data/RecordLoader.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
 VIP::VIP() : m_effects(new CCArray())
@@ -25,5 +25,5 @@ bool VIP::initWithXml(const TiXmlElement* element)
         CCLog("%s failed to init", "VIP");
         return false;
     }
-    return loadRecords<Effect>(element, "effect", m_effects, "VIP");
+    return RecordReader::readChildren<Effect>(element, "effect", m_effects, "VIP");
 }

@@ -1,9 +1,13 @@
 #include "data/Wonder.h"
 
+#include <tinyxml.h>
+
+#include <cstring>
+
 #include <string>
 
 #include "core/CCString.h"
-#include "data/DataXml.h"
+#include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
@@ -12,8 +16,8 @@
 
 Wonder::~Wonder()
 {
-    DataXml::drop(&m_allianceName);
-    DataXml::drop(&m_king);
+    RecordReader::drop(&m_allianceName);
+    RecordReader::drop(&m_king);
 }
 
 void Wonder::setKing(Player* king)
@@ -25,7 +29,7 @@ void Wonder::setKing(Player* king)
 
 bool Wonder::readFromBuffer(MISocketBuffer* buffer)
 {
-    DataXml::drop(&m_allianceName);
+    RecordReader::drop(&m_allianceName);
     setKing(nullptr);
     m_kingLevel = 0;
     if (buffer->readInt32() == 1) {

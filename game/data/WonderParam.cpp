@@ -1,6 +1,8 @@
 #include "data/WonderParam.h"
 
-#include "data/DataXml.h"
+#include <tinyxml.h>
+
+#include "data/RecordReader.h"
 #include "data/WonderTitle.h"
 #include "framework/MIXml.h"
 
@@ -25,7 +27,7 @@ void WonderParam::purgeSharedWonderParam()
     s_shared = nullptr;
 }
 
-WonderParam::WonderParam() : m_titles(DataXml::newArray()) {}
+WonderParam::WonderParam() : m_titles(RecordReader::newArray()) {}
 
 WonderParam::~WonderParam()
 {
@@ -40,18 +42,18 @@ int WonderParam::load()
     int64_t winDuration = 0;
     if (root == nullptr || !MIXml::queryIntAttribute(root, "distance", &distance) ||
         !MIXml::queryInt64Attribute(root, "win_duration", &winDuration)) {
-        return DataXml::failed(kLogText);
+        return RecordReader::failed(kLogText);
     }
     unload();
     m_distance = distance;
     m_winDuration = winDuration;
-    m_titles = DataXml::newArray();
-    return DataXml::readRecords<WonderTitle>(root, "wonder_title", m_titles, kLogText);
+    m_titles = RecordReader::newArray();
+    return RecordReader::readChildren<WonderTitle>(root, "wonder_title", m_titles, kLogText) ? 1 : 0;
 }
 
 void WonderParam::unload()
 {
-    DataXml::drop(&m_titles);
+    RecordReader::drop(&m_titles);
 }
 
 WonderTitle* WonderParam::getWonderTitle(int32_t id)

@@ -1,16 +1,18 @@
 #include "data/WonderTitle.h"
 
+#include <tinyxml.h>
+
 #include "core/CCString.h"
-#include "data/DataXml.h"
 #include "data/Effect.h"
+#include "data/RecordReader.h"
 #include "framework/MIXml.h"
 
-WonderTitle::WonderTitle() : m_effects(DataXml::newArray()) {}
+WonderTitle::WonderTitle() : m_effects(RecordReader::newArray()) {}
 
 WonderTitle::~WonderTitle()
 {
-    DataXml::drop(&m_name);
-    DataXml::drop(&m_image);
+    RecordReader::drop(&m_name);
+    RecordReader::drop(&m_image);
     m_effects->release();
 }
 
@@ -18,9 +20,9 @@ bool WonderTitle::initWithXml(const TiXmlElement* element)
 {
     constexpr const char* kLogText = "WonderTitle";
     if (!MIXml::queryIntAttribute(element, "id", &m_id) ||
-        !DataXml::readResText(element, "name_res_id", &m_name) ||
-        !DataXml::readText(element, "image", &m_image)) {
-        return DataXml::failed(kLogText);
+        !RecordReader::readResText(element, "name_res_id", &m_name) ||
+        !RecordReader::readText(element, "image", &m_image)) {
+        return RecordReader::failed(kLogText);
     }
-    return DataXml::readRecords<Effect>(element, "effect", m_effects, kLogText) != 0;
+    return RecordReader::readChildren<Effect>(element, "effect", m_effects, kLogText);
 }

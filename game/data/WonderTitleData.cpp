@@ -1,6 +1,8 @@
 #include "data/WonderTitleData.h"
 
-#include "data/DataXml.h"
+#include <tinyxml.h>
+
+#include "data/RecordReader.h"
 #include "data/WonderParam.h"
 #include "data/WonderTitle.h"
 #include "framework/net/MISocketBuffer.h"
@@ -8,8 +10,8 @@
 
 WonderTitleData::~WonderTitleData()
 {
-    DataXml::drop(&m_holder);
-    DataXml::drop(&m_title);
+    RecordReader::drop(&m_holder);
+    RecordReader::drop(&m_title);
 }
 
 void WonderTitleData::setHolder(Player* holder)
@@ -22,7 +24,7 @@ void WonderTitleData::setHolder(Player* holder)
 bool WonderTitleData::readFromBuffer(MISocketBuffer* buffer)
 {
     setHolder(nullptr);
-    DataXml::drop(&m_title);
+    RecordReader::drop(&m_title);
     if (buffer->readInt32() == 1) {
         Player* holder = Player::create();
         const bool read = holder->readSummary(buffer);
