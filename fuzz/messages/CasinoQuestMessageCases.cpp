@@ -1,6 +1,57 @@
 #include "MessageCases.h"
 
+#include "protocol/ProtocolBlackjackCheat.h"
+#include "protocol/ProtocolBlackjackHit.h"
+#include "protocol/ProtocolBlackjackResume.h"
+#include "protocol/ProtocolBlackjackStand.h"
+#include "protocol/ProtocolBlackjackStart.h"
+#include "protocol/ProtocolClaimOnlineReward.h"
+#include "protocol/ProtocolClaimSpecialOnlineReward.h"
+#include "protocol/ProtocolEventQuery.h"
+#include "protocol/ProtocolEventReward.h"
+#include "protocol/ProtocolGemMerge.h"
+#include "protocol/ProtocolGemShopPurchase.h"
+#include "protocol/ProtocolGemShopQuery.h"
+#include "protocol/ProtocolGemShopRefresh.h"
+#include "protocol/ProtocolNobleTitleQuery.h"
+#include "protocol/ProtocolQuestComplete.h"
+#include "protocol/ProtocolQuestQuery.h"
+
 void addCasinoQuestMessageCases(std::vector<MessageCase>& cases)
 {
-    (void)cases;
+    cases.push_back({ProtocolBlackjackStart::kCode, []() -> MIProtocol* {
+                         auto* start = new ProtocolBlackjackStart();
+                         start->setTableIndex(1);
+                         return start;
+                     }});
+    cases.push_back({ProtocolBlackjackHit::kCode, []() -> MIProtocol* {
+                         auto* hit = new ProtocolBlackjackHit();
+                         hit->setCardIndex(2);
+                         return hit;
+                     }});
+    cases.push_back(
+        {ProtocolBlackjackStand::kCode, []() -> MIProtocol* { return new ProtocolBlackjackStand(); }});
+    cases.push_back(
+        {ProtocolBlackjackResume::kCode, []() -> MIProtocol* { return new ProtocolBlackjackResume(); }});
+    cases.push_back(
+        {ProtocolBlackjackCheat::kCode, []() -> MIProtocol* { return new ProtocolBlackjackCheat(); }});
+    cases.push_back(
+        {ProtocolClaimOnlineReward::kCode, []() -> MIProtocol* { return new ProtocolClaimOnlineReward(); }});
+    cases.push_back({ProtocolClaimSpecialOnlineReward::kCode,
+                     []() -> MIProtocol* { return new ProtocolClaimSpecialOnlineReward(true); }});
+    cases.push_back({ProtocolQuestQuery::kCode, []() -> MIProtocol* { return new ProtocolQuestQuery(); }});
+    // Without a quest the group type goes out as -1; the refresh flag makes the reply carry the list.
+    cases.push_back({ProtocolQuestComplete::kCode,
+                     []() -> MIProtocol* { return new ProtocolQuestComplete(nullptr, 1); }});
+    cases.push_back({ProtocolEventQuery::kCode, []() -> MIProtocol* { return new ProtocolEventQuery(); }});
+    cases.push_back({ProtocolEventReward::kCode, []() -> MIProtocol* { return new ProtocolEventReward(1); }});
+    cases.push_back({ProtocolGemMerge::kCode, []() -> MIProtocol* { return new ProtocolGemMerge(2000); }});
+    cases.push_back(
+        {ProtocolGemShopQuery::kCode, []() -> MIProtocol* { return new ProtocolGemShopQuery(); }});
+    cases.push_back(
+        {ProtocolGemShopPurchase::kCode, []() -> MIProtocol* { return new ProtocolGemShopPurchase(0); }});
+    cases.push_back(
+        {ProtocolGemShopRefresh::kCode, []() -> MIProtocol* { return new ProtocolGemShopRefresh(); }});
+    cases.push_back(
+        {ProtocolNobleTitleQuery::kCode, []() -> MIProtocol* { return new ProtocolNobleTitleQuery(); }});
 }

@@ -1,6 +1,16 @@
 #include "MessageCases.h"
 
+#include "protocol/ProtocolQueryResFile.h"
+#include "protocol/ProtocolQueryResListFile.h"
+
 void addStartUpMessageCases(std::vector<MessageCase>& cases)
 {
-    (void)cases;
+    cases.push_back(
+        {ProtocolQueryResListFile::kCode, []() -> MIProtocol* { return new ProtocolQueryResListFile(); }});
+    // Without a path a download is refused, so answering it writes nothing.
+    cases.push_back({ProtocolQueryResFile::kCode, []() -> MIProtocol* {
+                         auto* request = new ProtocolQueryResFile();
+                         request->setFileIndex(0);
+                         return request;
+                     }});
 }

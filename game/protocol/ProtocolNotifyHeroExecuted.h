@@ -2,11 +2,25 @@
 
 #include "framework/net/MIProtocolNotify.h"
 
-// Push 51015.
+class CCString;
+class NoticeGroup;
+
+// Push 51015. The player's hero was executed: it is no longer captured; the push carries its notices.
 class ProtocolNotifyHeroExecuted : public MIProtocolNotify
 {
 public:
     static constexpr int32_t kCode = 51015;
 
-    explicit ProtocolNotifyHeroExecuted(MISocketBuffer* buffer) : MIProtocolNotify(buffer) { setCode(kCode); }
+    explicit ProtocolNotifyHeroExecuted(MISocketBuffer* buffer);
+    ~ProtocolNotifyHeroExecuted() override;
+
+    // String name, then notices, applied while read.
+    void onSuccess() override;
+    // The name the message shows; null until the push was read.
+    virtual CCString* getName() const { return m_name; }
+    virtual NoticeGroup* getNoticeGroup() const { return m_notices; }
+
+private:
+    NoticeGroup* m_notices;
+    CCString* m_name = nullptr;
 };

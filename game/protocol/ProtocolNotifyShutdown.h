@@ -1,12 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/net/MIProtocolNotify.h"
 
-// Push 50004.
+// Push 50004: the server will shut down. The main layer's push handling starts its countdown
+// from the remaining time.
 class ProtocolNotifyShutdown : public MIProtocolNotify
 {
 public:
     static constexpr int32_t kCode = 50004;
 
     explicit ProtocolNotifyShutdown(MISocketBuffer* buffer) : MIProtocolNotify(buffer) { setCode(kCode); }
+
+    // int64 milliseconds until the shutdown.
+    void onSuccess() override;
+    // Milliseconds until the shutdown; 0 until the push was read.
+    virtual int64_t getRemainingTime() const { return m_remainingTime; }
+
+private:
+    int64_t m_remainingTime = 0;
 };

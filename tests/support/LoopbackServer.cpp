@@ -1,7 +1,5 @@
 #include "support/LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -11,87 +9,15 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace {
-
-void appendBigEndian32(LoopbackServer::Bytes& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value >> 24));
-    out.push_back(static_cast<uint8_t>(value >> 16));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-    out.push_back(static_cast<uint8_t>(value));
-}
-
-int32_t bigEndian32(const uint8_t* in)
-{
-    return static_cast<int32_t>((uint32_t{in[0]} << 24) | (uint32_t{in[1]} << 16) | (uint32_t{in[2]} << 8) |
-                                uint32_t{in[3]});
-}
-
-bool writeAll(int fd, const uint8_t* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::send(fd, bytes, count, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
-LoopbackServer::Fields& LoopbackServer::Fields::int32(int32_t value)
-{
-    appendBigEndian32(m_bytes, static_cast<uint32_t>(value));
-    return *this;
-}
-
-LoopbackServer::Fields& LoopbackServer::Fields::int64(int64_t value)
-{
-    const auto bits = static_cast<uint64_t>(value);
-    appendBigEndian32(m_bytes, static_cast<uint32_t>(bits >> 32));
-    appendBigEndian32(m_bytes, static_cast<uint32_t>(bits));
-    return *this;
-}
-
-LoopbackServer::Fields& LoopbackServer::Fields::string(const std::string& text)
-{
-    int32(static_cast<int32_t>(text.size()));
-    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-    return *this;
-}
-
-LoopbackServer::Fields& LoopbackServer::Fields::raw(const Bytes& bytes)
-{
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-    return *this;
-}
+#include "wire/LoopbackSocket.h"
 
 LoopbackServer::LoopbackServer() : LoopbackServer(Options()) {}
 
 LoopbackServer::LoopbackServer(Options options) : m_options(options), m_accepting(options.accepting)
 {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_listenFd < 0 || m_wakeFd < 0) throw std::runtime_error("loopback server: no descriptor");
-    const int on = 1;
-    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (m_options.receiveBufferSize > 0) {
-        // Set on the listener so that accepted connections start with the small window.
-        ::setsockopt(m_listenFd, SOL_SOCKET, SO_RCVBUF, &m_options.receiveBufferSize,
-                     sizeof m_options.receiveBufferSize);
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listenFd, m_options.backlog) != 0 ||
-        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("loopback server: cannot listen");
-    }
-    m_port = ntohs(address.sin_port);
+    m_listenFd = LoopbackSocket::listen(0, m_options.backlog, m_options.receiveBufferSize, &m_port);
+    if (m_listenFd < 0 || m_wakeFd < 0) throw std::runtime_error("loopback server: cannot listen");
     m_thread = std::thread([this] { run(); });
 }
 
@@ -125,26 +51,22 @@ void LoopbackServer::startAccepting()
 
 LoopbackServer::Bytes LoopbackServer::frame(int32_t serial, const Bytes& payload)
 {
-    Bytes bytes;
-    appendBigEndian32(bytes, static_cast<uint32_t>(payload.size() + 4));
-    appendBigEndian32(bytes, static_cast<uint32_t>(serial));
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    return bytes;
+    return frameBytes(serial, payload);
 }
 
 LoopbackServer::Bytes LoopbackServer::replyPayload(const Bytes& fields)
 {
-    return Fields().int32(0).int32(0).raw(fields).bytes();
+    return ::replyPayload(fields);
 }
 
 LoopbackServer::Bytes LoopbackServer::errorPayload(int32_t errorCode, const Bytes& fields)
 {
-    return Fields().int32(0).int32(1).int32(errorCode).raw(fields).bytes();
+    return ::errorPayload(errorCode, fields);
 }
 
 LoopbackServer::Bytes LoopbackServer::pushPayload(int32_t code, const Bytes& fields)
 {
-    return Fields().int32(1).int32(code).raw(fields).bytes();
+    return ::pushPayload(code, fields);
 }
 
 void LoopbackServer::sendRaw(Bytes bytes)
@@ -301,23 +223,7 @@ void LoopbackServer::readFrom(int index)
     Bytes& inbox = m_connections[index].inbox;
     inbox.insert(inbox.end(), chunk, chunk + n);
 
-    size_t used = 0;
-    std::vector<Frame> parsed;
-    while (inbox.size() - used >= 8) {
-        const uint8_t* head = inbox.data() + used;
-        Frame frame;
-        frame.connection = index;
-        frame.length = bigEndian32(head);
-        frame.serial = bigEndian32(head + 4);
-        const int64_t payload = int64_t{frame.length} - 4;
-        const size_t size = payload < 1 ? 0 : static_cast<size_t>(payload);
-        if (inbox.size() - used - 8 < size) break;
-        frame.payload.assign(head + 8, head + 8 + size);
-        if (size >= 4) frame.code = bigEndian32(frame.payload.data());
-        used += 8 + size;
-        parsed.push_back(std::move(frame));
-    }
-    inbox.erase(inbox.begin(), inbox.begin() + static_cast<std::ptrdiff_t>(used));
+    const std::vector<Frame> parsed = takeFrames(inbox, index);
 
     for (const Frame& frame : parsed) {
         Responder responder;
@@ -361,12 +267,12 @@ void LoopbackServer::execute(Connection& connection, const Step& step)
 {
     switch (step.kind) {
     case Step::kWrite:
-        writeAll(connection.fd, step.bytes.data(), step.bytes.size());
+        LoopbackSocket::writeAll(connection.fd, step.bytes.data(), step.bytes.size());
         break;
     case Step::kTrickle:
         for (size_t i = 0; i < step.bytes.size(); ++i) {
             if (i > 0) std::this_thread::sleep_for(step.gap);
-            if (!writeAll(connection.fd, &step.bytes[i], 1)) break;
+            if (!LoopbackSocket::writeAll(connection.fd, &step.bytes[i], 1)) break;
         }
         break;
     case Step::kClose:

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "wire/WireFields.h"
+#include "wire/WireFrames.h"
+
 // A game or update server of our own for tests: a thread on 127.0.0.1 at an ephemeral port
 // that records every frame it receives ([length][serial][payload], big-endian) and plays
 // scripted steps. Steps run in order on the server thread against the latest connection; steps
@@ -28,29 +31,9 @@ public:
         int receiveBufferSize = 0;
     };
 
-    struct Frame
-    {
-        int connection = 0;  // index in accepting order, from 0
-        int32_t length = 0;
-        int32_t serial = 0;
-        int32_t code = -1;  // the payload's first int32; -1 when it is shorter
-        Bytes payload;
-    };
-
+    using Frame = WireFrame;
     // Builds payloads field by field in the wire encoding.
-    class Fields
-    {
-    public:
-        Fields& int32(int32_t value);
-        Fields& int64(int64_t value);
-        Fields& string(const std::string& text);
-        Fields& raw(const Bytes& bytes);
-        const Bytes& bytes() const { return m_bytes; }
-        operator const Bytes&() const { return m_bytes; }
-
-    private:
-        Bytes m_bytes;
-    };
+    using Fields = WireFields;
 
     // Runs on the server thread for every frame received; it may queue steps.
     using Responder = std::function<void(LoopbackServer&, const Frame&)>;

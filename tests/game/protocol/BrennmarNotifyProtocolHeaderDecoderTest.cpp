@@ -73,7 +73,6 @@ TEST(BrennmarNotifyProtocolHeaderDecoderTest, ChatFieldsStartAtByteEightAndUnkno
     MIProtocol* push = MIProtocol::createNotify(chat, decoder);
     ASSERT_NE(dynamic_cast<ProtocolNotifyChat*>(push), nullptr);
     EXPECT_EQ(chat->getReadPosition(), 8);
-    push->decode();
     EXPECT_EQ(chat->readInt32(), 77);
     push->release();
     chat->release();

@@ -1,0 +1,49 @@
+#include "protocol/ProtocolBlackjackStand.h"
+
+#include "core/CCLog.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/Blackjack.h"
+#include "model/NoticeGroup.h"
+#include "protocol/ProtocolRead.h"
+
+ProtocolBlackjackStand::ProtocolBlackjackStand() : m_notices(new NoticeGroup())
+{
+    setCode(kCode);
+}
+
+ProtocolBlackjackStand::~ProtocolBlackjackStand()
+{
+    m_notices->release();
+}
+
+void ProtocolBlackjackStand::encode()
+{
+    MIProtocolResponse::encode();
+    getSendBuffer()->writeInt64(ProtocolRead::currentGameId());
+}
+
+void ProtocolBlackjackStand::onSuccess()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    Blackjack* game = Blackjack::sharedBlackjack();
+    Blackjack* stand = nullptr;
+    if (game == nullptr) {
+        // The result is still read through, into a game nobody holds.
+        CCLog("reply %d: no current game", kCode);
+        game = stand = Blackjack::create();
+    }
+    if (!game->readDealerResult(buffer) && !buffer->isOverrun()) markMalformed();
+    if (stand != nullptr) stand->release();
+}
+
+void ProtocolBlackjackStand::onFailure()
+{
+    if (getErrorCode() != ProtocolRead::kAlreadyDone) return;
+    MISocketBuffer* buffer = getReceiveBuffer();
+    bool has = false;
+    if (ProtocolRead::finishedGame(buffer, has, m_notices)) {
+        m_hasGame = has;
+    } else if (!buffer->isOverrun()) {
+        markMalformed();
+    }
+}

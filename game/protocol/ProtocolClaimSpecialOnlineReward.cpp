@@ -1,0 +1,39 @@
+#include "protocol/ProtocolClaimSpecialOnlineReward.h"
+
+#include "framework/net/MISocketBuffer.h"
+#include "model/NoticeGroup.h"
+#include "model/Player.h"
+#include "protocol/ProtocolRead.h"
+
+ProtocolClaimSpecialOnlineReward::ProtocolClaimSpecialOnlineReward(bool mode)
+    : m_mode(mode), m_notices(new NoticeGroup())
+{
+    setCode(kCode);
+}
+
+ProtocolClaimSpecialOnlineReward::~ProtocolClaimSpecialOnlineReward()
+{
+    m_notices->release();
+}
+
+void ProtocolClaimSpecialOnlineReward::encode()
+{
+    MIProtocolResponse::encode();
+    getSendBuffer()->writeInt32(m_mode ? 1 : 0);
+}
+
+void ProtocolClaimSpecialOnlineReward::onSuccess()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    if (!m_notices->readFromBuffer(buffer)) {
+        if (!buffer->isOverrun()) markMalformed();
+        return;
+    }
+    ProtocolRead::player(kCode)->readPropertyUpdate(buffer);
+}
+
+void ProtocolClaimSpecialOnlineReward::onFailure()
+{
+    if (getErrorCode() == ProtocolRead::kNotEnough)
+        ProtocolRead::player(kCode)->readPropertyUpdate(getReceiveBuffer());
+}

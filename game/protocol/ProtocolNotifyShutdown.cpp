@@ -1,0 +1,11 @@
+#include "protocol/ProtocolNotifyShutdown.h"
+
+#include "framework/net/MISocketBuffer.h"
+
+void ProtocolNotifyShutdown::onSuccess()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    const int64_t remaining = buffer->readInt64();
+    if (buffer->isOverrun()) return;
+    m_remainingTime = remaining;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+class Blackjack;
+class CCArray;
+class CCString;
+class Hero;
+class MISocketBuffer;
+class NoticeGroup;
+class PendingOrder;
+class Player;
+
+// Steps that several messages share when they read a reply or push. Each reports whether its
+// records were read whole; after a false the message stops reading and applies nothing more.
+namespace ProtocolRead {
+
+// Error codes after which a failed reply carries data: what proved insufficient, and the
+// current state of something already done.
+constexpr int32_t kNotEnough = 20013;
+constexpr int32_t kAlreadyDone = 20019;
+
+// The current player. Before any login there is none: a fresh autoreleased player stands in so
+// the message's fields are still consumed, and the message code is logged.
+Player* player(int32_t code);
+// int32 n, then n rewards appended to the list.
+bool rewards(MISocketBuffer* buffer, CCArray* into);
+// Notices applied while read, then dropped.
+bool notices(MISocketBuffer* buffer);
+// A reward list and then notices (applied and dropped); the rewards are appended only when
+// both were read whole.
+bool rewardsAndNotices(MISocketBuffer* buffer, CCArray* into);
+// int32 flag, then notices into the group when it is 1 (applied while read).
+bool optionalNotices(MISocketBuffer* buffer, NoticeGroup* into);
+// int32 n quest records; the completed quests first, then the others, each in arrival order.
+bool quests(MISocketBuffer* buffer, CCArray* into);
+// int32 n event records; the claimable events first, then the others, each in arrival order.
+// Without an array for the middle part nothing goes between them.
+bool events(MISocketBuffer* buffer, CCArray* into, CCArray* middle = nullptr);
+// A blackjack game record into a new game (owned by the caller); null when cut short.
+Blackjack* game(MISocketBuffer* buffer);
+// int32 flag (stored in has), then a game record when it is 1; false when cut short. The game,
+// if any, is owned by the caller.
+bool optionalGame(MISocketBuffer* buffer, bool& has, Blackjack*& game);
+// The finished game of a 20019 reply: int32 flag and a game record when 1 (installed as the
+// current game once the notices after it were read too), then int32 flag and notices into the
+// group when 1.
+bool finishedGame(MISocketBuffer* buffer, bool& has, NoticeGroup* notices);
+// int32 flag and a game record when 1, then one item count record; the game, if any, is
+// installed once both were read.
+bool gameAndItemCount(MISocketBuffer* buffer, int32_t code, bool& has);
+// The id of the current blackjack game as requests send it; -1 without a game.
+int64_t currentGameId();
+// The quest status (int32 flag, the main quest when 1, int32 quest badge count), stored once
+// read whole.
+bool questStatus(MISocketBuffer* buffer, Player* player);
+// Gem shop offers (int32 n, then the offers), replacing the player's once read whole.
+bool gemShopItems(MISocketBuffer* buffer, Player* player);
+// int32 merchant relation, int32 refresh count, int64 ms until the offers change and the
+// offers; stored once read whole.
+bool gemShop(MISocketBuffer* buffer, Player* player);
+// The current player's hero; null (logged with the code) without a player or hero.
+Hero* hero(int32_t code);
+// A string, then notices into the group (applied while read) when there is a group; the string
+// goes into the slot only when both were read whole.
+bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices = nullptr);
+// A pending order the server sent (one reference, taken over): the player's order of its id
+// takes its state in place, so screens holding it see the change; without one it joins the
+// player's orders (added set). The order now standing, with one reference for the caller.
+PendingOrder* mergeOrder(Player* player, PendingOrder* read, bool& added);
+
+}  // namespace ProtocolRead

@@ -1,0 +1,116 @@
+// brennmar_server: a game and update server of our own on loopback ports, for running the client
+// without the real servers. Players live in memory until it ends.
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "GameService.h"
+#include "ResourceList.h"
+#include "ServerLoop.h"
+#include "wire/LoopbackSocket.h"
+
+namespace {
+
+ServerLoop* s_loop = nullptr;
+
+void onSignal(int)
+{
+    if (s_loop != nullptr) s_loop->stop();
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: brennmar_server [--resources FOLDER] [--update-port PORT] [--game-port PORT]\n");
+    return 2;
+}
+
+WireBytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return WireBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool parsePort(const char* text, int* port)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > 65535) return false;
+    *port = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string resources = BRENNMAR_SERVER_RESOURCES;
+    int updatePort = 9000;
+    int gamePort = 9001;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return usage();
+        const char* value = argv[++i];
+        if (option == "--resources") {
+            resources = value;
+        } else if (option == "--update-port") {
+            if (!parsePort(value, &updatePort)) return usage();
+        } else if (option == "--game-port") {
+            if (!parsePort(value, &gamePort)) return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (resources.empty() || resources.back() != '/') resources += '/';
+
+    const WireBytes bundleList = readFile(resources + "server_list.xml");
+    const std::string list = GameService::serverList(bundleList, gamePort);
+    const ResourceList files =
+        ResourceList::scan(resources, {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}});
+    const WireBytes buildings = readFile(resources + "buildings.xml");
+    std::random_device device;
+    GameService service(files, GameService::cityOf(buildings), [&device] { return device(); });
+
+    // The bundle's own list keeps working before the update replaces it: its local ports are
+    // served too, when free.
+    std::vector<int> ports = {updatePort};
+    if (gamePort != updatePort) ports.push_back(gamePort);
+    const size_t required = ports.size();
+    for (int port : GameService::localPorts(bundleList)) {
+        if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
+    }
+    std::vector<int> listening;
+    for (size_t i = 0; i < ports.size(); ++i) {
+        const int fd = LoopbackSocket::listen(ports[i], 16, 0, nullptr);
+        if (fd >= 0) {
+            listening.push_back(fd);
+            continue;
+        }
+        std::fprintf(stderr, "brennmar_server: cannot listen on 127.0.0.1:%d\n", ports[i]);
+        if (i < required) return 1;
+    }
+    ServerLoop loop(service, listening);
+    s_loop = &loop;
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    std::printf("brennmar_server: %zu files from %s, update port %d, game port %d\n", files.files().size(),
+                resources.c_str(), updatePort, gamePort);
+    std::fflush(stdout);
+    loop.run();
+    s_loop = nullptr;
+    for (int fd : listening) ::close(fd);
+    return 0;
+}

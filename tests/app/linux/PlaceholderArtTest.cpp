@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine.h"
+#include "platform/linux/LinuxMp3Reader.h"
+#include "support/GLTestContext.h"
+
+namespace {
+
+const std::string kArt = BRENNMAR_PLACEHOLDER_ART;
+
+// The generated art as the engine loads it; every cache it fills is emptied again.
+class PlaceholderArtTest : public GLTest
+{
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The texture size limit comes from the context.
+        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    }
+    void TearDown() override
+    {
+        FNTConfigRemoveCache();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCPoolManager::sharedPoolManager()->finalize();
+        CCTextureCache::purgeSharedTextureCache();
+        CCShaderCache::purgeSharedShaderCache();
+        CCConfiguration::purgeConfiguration();
+        CCFileUtils::purgeFileUtils();
+        GLTest::TearDown();
+    }
+
+    static std::string path(const std::string& name) { return kArt + name; }
+};
+
+}  // namespace
+
+TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
+{
+    struct Case
+    {
+        const char* name;
+        float minAspect, maxAspect;  // width / height
+        unsigned int minWidth, minHeight;
+    };
+    const Case cases[] = {
+        {"tag_gold.png", 1.0f, 1.0f, 32, 32},         // icon
+        {"bg_button_1.png", 2.5f, 3.5f, 48, 16},      // button
+        {"title_text_bg_1.png", 1.4f, 1.6f, 48, 32},  // title
+        {"bg_popup_2.png", 1.4f, 1.6f, 23, 26},       // 9-slice (6, 6, 16, 19)
+        {"bg_table_item_6.png", 1.0f, 8.0f, 91, 44},  // 9-slice (17, 16, 73, 27)
+        {"bg_popup_7.png", 1.0f, 2.0f, 124, 124},     // 9-slice (48, 48, 75, 75)
+        {"academy.png", 1.0f, 1.0f, 32, 32},          // named by the buildings' data
+        {"mface_12.png", 1.0f, 1.0f, 32, 32},         // portraits up to the data's maximum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path(c.name).c_str());
+        ASSERT_NE(texture, nullptr);
+        const float aspect =
+            static_cast<float>(texture->getPixelsWide()) / static_cast<float>(texture->getPixelsHigh());
+        EXPECT_GE(aspect, c.minAspect);
+        EXPECT_LE(aspect, c.maxAspect);
+        EXPECT_GE(texture->getPixelsWide(), c.minWidth);
+        EXPECT_GE(texture->getPixelsHigh(), c.minHeight);
+    }
+}
+
+TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile(path("building_ani_res.plist").c_str());
+    for (const char* name : {"construction_0.png", "construction_2.png", "big_smoke_0.png",
+                             "big_smoke_18.png", "academy_smoke_0.png", "academy_smoke_5.png"}) {
+        CCSpriteFrame* frame = frames->spriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_GT(frame->getRect().size.width, 0) << name;
+    }
+    EXPECT_EQ(frames->spriteFrameByName("big_smoke_19.png"), nullptr);
+    EXPECT_EQ(frames->spriteFrameByName("construction_3.png"), nullptr);
+
+    CCParticleSystemQuad* spark = CCParticleSystemQuad::create(path("spark.plist").c_str());
+    ASSERT_NE(spark, nullptr);
+    EXPECT_NE(spark->getTexture(), nullptr);
+}
+
+TEST_F(PlaceholderArtTest, CharacterMapsCarryTheirDigitsAsBitmapFontAndAtlas)
+{
+    CCLabelBMFont* font = CCLabelBMFont::create("-0123456789", path("char_map_white_frame.fnt").c_str());
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->getChildren(), nullptr);
+    EXPECT_EQ(font->getChildren()->count(), 11u);
+    EXPECT_FLOAT_EQ(font->getContentSize().width, 11 * 17.0f);
+
+    // As the number labels use it: items 17 by 22 from '-', and 42 by 52 digits from '0'.
+    CCTexture2D* white =
+        CCTextureCache::sharedTextureCache()->addImage(path("char_map_white_frame.png").c_str());
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->getPixelsWide(), 13u * 17u);
+    EXPECT_EQ(white->getPixelsHigh(), 22u);
+    CCTexture2D* blue = CCTextureCache::sharedTextureCache()->addImage(path("char_map_blue.png").c_str());
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->getPixelsWide(), 10u * 42u);
+}
+
+TEST_F(PlaceholderArtTest, SoundsAreShortAndSilent)
+{
+    for (const char* name : {"city.mp3", "common_button_click.mp3"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<LinuxMp3Reader> reader = LinuxMp3Reader::open(path(name));
+        ASSERT_TRUE(reader);
+        unsigned char samples[1 << 16];
+        long total = 0;
+        bool silent = true;
+        for (long n; (n = reader->read(samples, sizeof samples)) > 0;) {
+            total += n;
+            for (long i = 0; i < n; ++i) silent = silent && samples[i] == 0;
+        }
+        EXPECT_GT(total, 0);
+        EXPECT_LT(total, 44100L * 2 * 2);  // under a second
+        EXPECT_TRUE(silent);
+    }
+}
