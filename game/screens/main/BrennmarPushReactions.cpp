@@ -23,6 +23,9 @@
 #include "protocol/ProtocolNotifyBroadcastNewKing.h"
 #include "protocol/ProtocolNotifyCharge.h"
 #include "protocol/ProtocolNotifyHeroExp.h"
+#include "protocol/ProtocolNotifyOrderComplete.h"
+#include "protocol/ProtocolNotifyOrderForHelp.h"
+#include "protocol/ProtocolNotifyOrderHelp.h"
 #include "protocol/ProtocolNotifyReward.h"
 #include "protocol/ProtocolNotifyShutdown.h"
 #include "protocol/ProtocolNotifyWonderTitleChange.h"
@@ -68,15 +71,22 @@ bool BrennmarPushReactions::react(BrennmarMainLayer* layer, MIProtocol* push)
     case ProtocolNotifyShutdown::kCode:
         if (auto* shutdown = as<ProtocolNotifyShutdown>(push)) onShutdown(layer, shutdown->getRemainingTime());
         return true;
-    case 51002:  // order complete; the push does not name its order yet
-        onOrderComplete(layer, nullptr);
+    case ProtocolNotifyOrderComplete::kCode: {
+        auto* complete = as<ProtocolNotifyOrderComplete>(push);
+        onOrderComplete(layer, complete != nullptr ? complete->getOrder() : nullptr);
         return false;
-    case 51003:  // order for help
-        onOrderForHelp(layer, nullptr);
+    }
+    case ProtocolNotifyOrderForHelp::kCode: {
+        auto* request = as<ProtocolNotifyOrderForHelp>(push);
+        onOrderForHelp(layer, request != nullptr ? request->getOrder() : nullptr);
         return false;
-    case 51004:  // order help
-        onOrderHelp(layer, nullptr, nullptr);
+    }
+    case ProtocolNotifyOrderHelp::kCode: {
+        auto* help = as<ProtocolNotifyOrderHelp>(push);
+        Player* helper = help != nullptr ? help->getHelpingPlayer() : nullptr;
+        onOrderHelp(layer, help != nullptr ? help->getOrder() : nullptr, helper != nullptr ? helper->getName() : nullptr);
         return false;
+    }
     case ProtocolNotifyAttack::kCode:
         if (auto* attack = as<ProtocolNotifyAttack>(push)) {
             onAttack(layer, attack->isCancelled(), attack->getMarchType(), attack->getAttackerName());
