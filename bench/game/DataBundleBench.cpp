@@ -6,6 +6,8 @@
 #include <cxxabi.h>
 #include <tinyxml.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,9 +96,17 @@ const std::vector<Loader>& loaders()
     return list;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
+// The thread's CPU time: what the work costs, whatever else the machine runs meanwhile.
+double cpuSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double secondsSince(double start)
+{
+    return cpuSeconds() - start;
 }
 
 // Seconds per pass of the bare parse, by bundle, for the ratio of the cache runs that follow.
@@ -111,7 +121,7 @@ void BM_BareParseOfTheLoadedFiles(benchmark::State& state, bool scaled)
     std::vector<std::string> files;
     for (const Loader& entry : loaders()) files.push_back(bundle(scaled).bytes(entry.file));
     int elements = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     for (auto _ : state) {
         elements = 0;
         for (const std::string& bytes : files) {
@@ -139,7 +149,7 @@ void BM_AllRegisteredCaches(benchmark::State& state, bool scaled)
 {
     bundle(scaled).use();
     int failures = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     for (auto _ : state) {
         for (const Loader& entry : loaders()) {
             if (entry.loader->load() != 1) ++failures;

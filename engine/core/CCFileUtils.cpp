@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "core/CCDictionary.h"
@@ -72,6 +73,12 @@ void CCFileUtils::purgeCachedEntries()
 
 unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize)
 {
+    return getFileDataPadded(pszFileName, pszMode, pSize, 0);
+}
+
+unsigned char* CCFileUtils::getFileDataPadded(const char* pszFileName, const char* pszMode, unsigned long* pSize,
+                                              size_t padding)
+{
     *pSize = 0;
     if (!pszFileName || !pszMode) return nullptr;
     const std::string path = fullPathForFilename(pszFileName);
@@ -89,8 +96,11 @@ unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* psz
     if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
         static_cast<unsigned long long>(info.st_size) <= kCCMaxFileDataLength) {
         const size_t expected = static_cast<size_t>(info.st_size);
-        buffer = new (std::nothrow) unsigned char[expected];
-        if (buffer) length = std::fread(buffer, 1, expected, file);
+        buffer = new (std::nothrow) unsigned char[expected + padding];
+        if (buffer) {
+            length = std::fread(buffer, 1, expected, file);
+            std::memset(buffer + length, 0, expected - length + padding);
+        }
         if (buffer && std::ferror(file)) {
             delete[] buffer;
             buffer = nullptr;

@@ -32,6 +32,10 @@ public:
     // A new byte array (free with delete[]) holding the whole file, or null. *pSize is the number of
     // bytes read, 0 on failure. Folders, devices and files over kCCMaxFileDataLength are refused.
     virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // The same with `padding` zero bytes after the file's bytes (not counted in *pSize), for
+    // parsers that want a terminated text without a second copy.
+    unsigned char* getFileDataPadded(const char* pszFileName, const char* pszMode, unsigned long* pSize,
+                                     size_t padding);
     // One member of a zip archive as a new byte array (free with delete[]), or null with size 0.
     virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
                                               unsigned long* pSize);

@@ -1,6 +1,124 @@
 #include "MessageCases.h"
 
+#include "core/CCString.h"
+#include "model/Alliance.h"
+#include "model/AllianceGift.h"
+#include "model/Player.h"
+#include "model/TroopArmy.h"
+#include "model/TroopArmySlot.h"
+#include "protocol/ProtocolAllianceAcceptMember.h"
+#include "protocol/ProtocolAllianceChangeDescription.h"
+#include "protocol/ProtocolAllianceChangeName.h"
+#include "protocol/ProtocolAllianceChangePortrait.h"
+#include "protocol/ProtocolAllianceChangeRecruitType.h"
+#include "protocol/ProtocolAllianceChangeTitle.h"
+#include "protocol/ProtocolAllianceClaimGift.h"
+#include "protocol/ProtocolAllianceCreate.h"
+#include "protocol/ProtocolAllianceExpel.h"
+#include "protocol/ProtocolAllianceInvite.h"
+#include "protocol/ProtocolAllianceJoin.h"
+#include "protocol/ProtocolAllianceQueryApplication.h"
+#include "protocol/ProtocolAllianceQueryGift.h"
+#include "protocol/ProtocolAllianceQueryMember.h"
+#include "protocol/ProtocolAllianceQueryShop.h"
+#include "protocol/ProtocolAllianceQuit.h"
+#include "protocol/ProtocolAllianceSearch.h"
+#include "protocol/ProtocolAllianceUnlockRallySlot.h"
+#include "protocol/ProtocolPrisonerExecute.h"
+#include "protocol/ProtocolPrisonerRelease.h"
+#include "protocol/ProtocolPrisonerRescue.h"
+#include "protocol/ProtocolPrisonerSelfQuery.h"
+#include "protocol/ProtocolReinforcementQuery.h"
+#include "protocol/ProtocolReinforcementQueryAlliance.h"
+
+namespace {
+
+void drop(CCObject* object)
+{
+    if (object != nullptr) object->release();
+}
+void drop(int32_t) {}
+void drop(int64_t) {}
+void drop(bool) {}
+
+// The request retains what it keeps; the references the maker created go afterwards.
+template <class Request, class... Args>
+MIProtocol* make(Args... args)
+{
+    MIProtocol* request = new Request(args...);
+    (drop(args), ...);
+    return request;
+}
+
+Player* summary()
+{
+    Player* player = Player::create();
+    player->setPlayerId(7001);
+    return player;
+}
+
+CCString* text(const char* value)
+{
+    return new CCString(value);
+}
+
+}  // namespace
+
 void addAllianceMessageCases(std::vector<MessageCase>& cases)
 {
-    (void)cases;
+    cases.push_back({ProtocolAllianceCreate::kCode,
+                     [] { return make<ProtocolAllianceCreate>(text("Iron Pact"), int32_t{3}); }});
+    cases.push_back(
+        {ProtocolAllianceSearch::kCode, [] { return make<ProtocolAllianceSearch>(int64_t{42}); }});
+    cases.push_back({ProtocolAllianceJoin::kCode, [] { return make<ProtocolAllianceJoin>(int64_t{42}); }});
+    cases.push_back({ProtocolAllianceQueryMember::kCode,
+                     [] { return make<ProtocolAllianceQueryMember>(Alliance::create(), int32_t{1}); }});
+    cases.push_back(
+        {ProtocolAllianceQueryMember::kCode,
+         [] { return make<ProtocolAllianceQueryMember>(static_cast<Alliance*>(nullptr), int32_t{0}); }});
+    cases.push_back({ProtocolAllianceAcceptMember::kCode, [] {
+                         return make<ProtocolAllianceAcceptMember>(Alliance::create(), summary(), int32_t{1});
+                     }});
+    cases.push_back({ProtocolAllianceAcceptMember::kCode, [] {
+                         return make<ProtocolAllianceAcceptMember>(Alliance::create(), summary(), int32_t{0});
+                     }});
+    cases.push_back({ProtocolAllianceQueryShop::kCode,
+                     [] { return make<ProtocolAllianceQueryShop>(Alliance::create()); }});
+    cases.push_back({ProtocolAllianceClaimGift::kCode, [] {
+                         return make<ProtocolAllianceClaimGift>(Alliance::create(), AllianceGift::create());
+                     }});
+    cases.push_back({ProtocolAllianceChangeName::kCode,
+                     [] { return make<ProtocolAllianceChangeName>(Alliance::create(), text("Iron Pact")); }});
+    cases.push_back({ProtocolAllianceChangePortrait::kCode,
+                     [] { return make<ProtocolAllianceChangePortrait>(Alliance::create(), int32_t{2}); }});
+    cases.push_back({ProtocolAllianceChangeRecruitType::kCode, [] {
+                         return make<ProtocolAllianceChangeRecruitType>(Alliance::create(), int32_t{1},
+                                                                        int64_t{5000}, false);
+                     }});
+    cases.push_back({ProtocolAllianceChangeTitle::kCode, [] {
+                         return make<ProtocolAllianceChangeTitle>(Alliance::create(), summary(), int32_t{1});
+                     }});
+    cases.push_back({ProtocolAllianceQuit::kCode, [] { return make<ProtocolAllianceQuit>(); }});
+    cases.push_back({ProtocolAllianceExpel::kCode, [] { return make<ProtocolAllianceExpel>(summary()); }});
+    cases.push_back({ProtocolAllianceQueryGift::kCode,
+                     [] { return make<ProtocolAllianceQueryGift>(Alliance::create()); }});
+    cases.push_back({ProtocolAllianceQueryApplication::kCode,
+                     [] { return make<ProtocolAllianceQueryApplication>(Alliance::create()); }});
+    cases.push_back({ProtocolAllianceChangeDescription::kCode, [] {
+                         return make<ProtocolAllianceChangeDescription>(Alliance::create(), text("Welcome"));
+                     }});
+    cases.push_back({ProtocolAllianceInvite::kCode, [] { return make<ProtocolAllianceInvite>(summary()); }});
+    cases.push_back({ProtocolReinforcementQuery::kCode, [] { return make<ProtocolReinforcementQuery>(); }});
+    cases.push_back({ProtocolReinforcementQueryAlliance::kCode,
+                     [] { return make<ProtocolReinforcementQueryAlliance>(summary()); }});
+    cases.push_back({ProtocolAllianceUnlockRallySlot::kCode, [] {
+                         return make<ProtocolAllianceUnlockRallySlot>(TroopArmy::create(), int32_t{2},
+                                                                      TroopArmySlot::create(), int32_t{1});
+                     }});
+    cases.push_back(
+        {ProtocolPrisonerRelease::kCode, [] { return make<ProtocolPrisonerRelease>(summary()); }});
+    cases.push_back(
+        {ProtocolPrisonerExecute::kCode, [] { return make<ProtocolPrisonerExecute>(summary()); }});
+    cases.push_back({ProtocolPrisonerSelfQuery::kCode, [] { return make<ProtocolPrisonerSelfQuery>(); }});
+    cases.push_back({ProtocolPrisonerRescue::kCode, [] { return make<ProtocolPrisonerRescue>(); }});
 }

@@ -1,6 +1,142 @@
 #include "MessageCases.h"
 
+#include "core/CCArray.h"
+#include "data/BuildingData.h"
+#include "data/ResearchData.h"
+#include "data/Shop.h"
+#include "data/ShopGroup.h"
+#include "data/ShopItem.h"
+#include "data/TroopCache.h"
+#include "data/Wonder.h"
+#include "data/WonderTitleData.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/PendingOrder.h"
+#include "model/Player.h"
+#include "protocol/HospitalParam.h"
+#include "protocol/ProtocolAssignWonderTitle.h"
+#include "protocol/ProtocolBuildingAssignWorker.h"
+#include "protocol/ProtocolBuildingDeleteTroop.h"
+#include "protocol/ProtocolBuildingHealWounded.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolBuildingQueryStronghold.h"
+#include "protocol/ProtocolBuildingQueryWonder.h"
+#include "protocol/ProtocolBuildingQueryWonderEnemies.h"
+#include "protocol/ProtocolBuildingQueryWonderGarrison.h"
+#include "protocol/ProtocolBuildingQueryWonderTitle.h"
+#include "protocol/ProtocolBuildingQueryWorker.h"
+#include "protocol/ProtocolBuildingResetWorker.h"
+#include "protocol/ProtocolBuildingTrainTroop.h"
+#include "protocol/ProtocolBuildingWonderTax.h"
+#include "protocol/ProtocolPendingOrderCancel.h"
+#include "protocol/ProtocolPendingOrderForHelp.h"
+#include "protocol/ProtocolPendingOrderHelp.h"
+#include "protocol/ProtocolPendingOrderQueryHelp.h"
+#include "protocol/ProtocolPendingOrderSpeedUp.h"
+#include "protocol/ProtocolResearchLevelUp.h"
+#include "protocol/ProtocolUnassignWonderTitle.h"
+
+namespace {
+
+// A record read from an id and a number, as the player's lists hold them.
+template <class T>
+T* idRecord(int32_t id, int32_t number)
+{
+    auto* buffer = new MISocketBuffer(16);
+    buffer->writeInt32(id);
+    buffer->writeInt32(number);
+    auto* record = new T();
+    record->readFromBuffer(buffer);
+    buffer->release();
+    return record;
+}
+
+// A building order of id 1, which the player may or may not hold.
+PendingOrder* order()
+{
+    return PendingOrder::createByType(0);
+}
+
+ShopItem* speedUpItem()
+{
+    ShopGroup* group = Shop::sharedShop()->getShopGroup(1);
+    if (group == nullptr || group->getShopItems()->count() == 0) return nullptr;
+    return static_cast<ShopItem*>(group->getShopItems()->objectAtIndex(0));
+}
+
+// Hands the object to the request, which retains it, and drops the case's reference.
+template <class Request, class Object>
+MIProtocol* with(Object* object)
+{
+    auto* request = new Request(object);
+    if (object != nullptr) object->release();
+    return request;
+}
+
+}  // namespace
+
 void addCityMessageCases(std::vector<MessageCase>& cases)
 {
-    (void)cases;
+    cases.push_back({ProtocolBuildingLevelUp::kCode, []() -> MIProtocol* {
+                         return with<ProtocolBuildingLevelUp>(idRecord<BuildingData>(9, 1));
+                     }});
+    cases.push_back({ProtocolPendingOrderCancel::kCode,
+                     []() -> MIProtocol* { return with<ProtocolPendingOrderCancel>(order()); }});
+    cases.push_back({ProtocolPendingOrderSpeedUp::kCode, []() -> MIProtocol* {
+                         PendingOrder* speeded = order();
+                         auto* request = new ProtocolPendingOrderSpeedUp(speeded, speedUpItem());
+                         speeded->release();
+                         return request;
+                     }});
+    cases.push_back({ProtocolBuildingQueryWorker::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingQueryWorker(); }});
+    cases.push_back({ProtocolBuildingAssignWorker::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingAssignWorker(4, 2); }});
+    cases.push_back({ProtocolBuildingResetWorker::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingResetWorker(true); }});
+    cases.push_back({ProtocolPendingOrderForHelp::kCode,
+                     []() -> MIProtocol* { return with<ProtocolPendingOrderForHelp>(order()); }});
+    cases.push_back({ProtocolPendingOrderHelp::kCode,
+                     []() -> MIProtocol* { return with<ProtocolPendingOrderHelp>(order()); }});
+    cases.push_back({ProtocolPendingOrderQueryHelp::kCode,
+                     []() -> MIProtocol* { return new ProtocolPendingOrderQueryHelp(0, 0); }});
+    cases.push_back({ProtocolResearchLevelUp::kCode, []() -> MIProtocol* {
+                         return with<ProtocolResearchLevelUp>(idRecord<ResearchData>(101, 1));
+                     }});
+    cases.push_back({ProtocolBuildingTrainTroop::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingTrainTroop(1, 5); }});
+    cases.push_back({ProtocolBuildingTrainTroop::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingTrainTroop(6, 5); }});
+    cases.push_back({ProtocolBuildingDeleteTroop::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingDeleteTroop(1); }});
+    cases.push_back({ProtocolBuildingHealWounded::kCode, []() -> MIProtocol* {
+                         auto* entries = new CCArray();
+                         auto* entry = new HospitalParam(TroopCache::sharedTroopCache()->getTroop(1));
+                         entry->setAmount(3);
+                         entries->addObject(entry);
+                         entry->release();
+                         return with<ProtocolBuildingHealWounded>(entries);
+                     }});
+    cases.push_back({ProtocolBuildingQueryStronghold::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingQueryStronghold(); }});
+    cases.push_back({ProtocolBuildingQueryWonder::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingQueryWonder(0); }});
+    cases.push_back({ProtocolBuildingQueryWonderTitle::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingQueryWonderTitle(); }});
+    cases.push_back({ProtocolBuildingQueryWonderEnemies::kCode,
+                     []() -> MIProtocol* { return with<ProtocolBuildingQueryWonderEnemies>(new Wonder()); }});
+    cases.push_back({ProtocolBuildingWonderTax::kCode,
+                     []() -> MIProtocol* { return with<ProtocolBuildingWonderTax>(new Wonder()); }});
+    cases.push_back({ProtocolAssignWonderTitle::kCode, []() -> MIProtocol* {
+                         WonderTitleData* title = idRecord<WonderTitleData>(0, 1);
+                         Player* receiver = Player::create();
+                         auto* request = new ProtocolAssignWonderTitle(title, receiver);
+                         title->release();
+                         receiver->release();
+                         return request;
+                     }});
+    cases.push_back({ProtocolUnassignWonderTitle::kCode, []() -> MIProtocol* {
+                         return with<ProtocolUnassignWonderTitle>(idRecord<WonderTitleData>(0, 1));
+                     }});
+    cases.push_back({ProtocolBuildingQueryWonderGarrison::kCode,
+                     []() -> MIProtocol* { return new ProtocolBuildingQueryWonderGarrison(); }});
 }

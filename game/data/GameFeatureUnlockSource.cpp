@@ -7,6 +7,9 @@
 #include "data/BuildingData.h"
 #include "data/Item.h"
 #include "data/ItemCache.h"
+#include "data/Quest.h"
+#include "data/QuestData.h"
+#include "data/QuestGroup.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
@@ -49,10 +52,18 @@ int32_t GameFeatureUnlockSource::getBuildingLevel(int32_t buildingId) const
     return -1;
 }
 
-// The player keeps no main quest yet; quest tips wait for it.
-bool GameFeatureUnlockSource::getMainQuest(int32_t*, int32_t*, bool*) const
+bool GameFeatureUnlockSource::getMainQuest(int32_t* groupType, int32_t* questId, bool* completed) const
 {
-    return false;
+    Player* player = loadedPlayer();
+    QuestData* mainQuest = player != nullptr ? player->getMainQuest() : nullptr;
+    // A quest this client's data does not know (or one cut loose by a reload) matches no tip.
+    Quest* quest = mainQuest != nullptr ? mainQuest->getQuest() : nullptr;
+    QuestGroup* group = quest != nullptr ? quest->getGroup() : nullptr;
+    if (group == nullptr) return false;
+    *groupType = group->getType();
+    *questId = quest->getId();
+    *completed = mainQuest->isCompleted();
+    return true;
 }
 
 int32_t GameFeatureUnlockSource::getEmailBindCount() const

@@ -7,6 +7,7 @@
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
+#include "model/ModelRead.h"
 #include "model/Player.h"
 
 Wonder::~Wonder()
@@ -40,10 +41,10 @@ bool Wonder::readFromBuffer(MISocketBuffer* buffer)
     }
     m_count = buffer->readInt32();
     m_flag = buffer->readInt32() == 1;
-    const int64_t now = currentTimeMillis();
-    m_controlEndTime = now + buffer->readInt64();
+    // Times from the wire stop at the int64 limits instead of overflowing.
+    m_controlEndTime = ModelRead::endTimeAfter(buffer->readInt64());
     const int64_t protection = buffer->readInt64();
-    m_protectionEndTime = protection == -1 ? -1 : now + protection;
+    m_protectionEndTime = protection == -1 ? -1 : ModelRead::endTimeAfter(protection);
     return !buffer->isOverrun();
 }
 

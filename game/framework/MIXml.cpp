@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/CCFileUtils.h"
 #include "framework/MIUtils.h"
 
 namespace MIXml {
@@ -19,17 +20,16 @@ constexpr size_t kParserSlack = 16;
 
 std::unique_ptr<TiXmlDocument> readDocument(const char* fileName)
 {
+    if (fileName == nullptr) return nullptr;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::string fullPath = files->fullPathForFilename(fileName);
     unsigned long size = 0;
-    unsigned char* data = readFileData(fileName, "rb", &size);
+    // The parser wants a terminated text. TinyXML can step a few bytes past the terminator on a
+    // multi-byte character cut by it: zeros after the text keep those reads inside the buffer.
+    std::unique_ptr<unsigned char[]> data(files->getFileDataPadded(fullPath.c_str(), "rb", &size, kParserSlack));
     if (data == nullptr) return nullptr;
-    // The parser wants a terminated text; the copy keeps it within the bytes read. TinyXML can
-    // step a few bytes past the terminator on a multi-byte character cut by it: zeros after the
-    // text keep those reads inside the buffer.
-    std::string text(reinterpret_cast<const char*>(data), size);
-    text.append(kParserSlack, '\0');
-    delete[] data;
     auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document->Parse(reinterpret_cast<const char*>(data.get()), nullptr, TIXML_ENCODING_UTF8);
     if (document->Error()) return nullptr;
     return document;
 }

@@ -7,6 +7,7 @@
 #include "model/AllianceGift.h"
 #include "model/ModelRead.h"
 #include "model/Player.h"
+#include "model/TroopArmy.h"
 
 namespace {
 
@@ -157,6 +158,47 @@ bool Alliance::readApplicants(MISocketBuffer* buffer)
 {
     return ModelRead::list(buffer, m_applicants, kSummaryBytes + 4 + 8,
                     [](MISocketBuffer* b) { return Player::createContactSummary(b); });
+}
+
+namespace {
+
+// Armies of one side of the war list, appended to the list; false when cut short.
+bool readArmies(MISocketBuffer* buffer, CCArray* list, bool incoming)
+{
+    // The smallest army: three int32 and, with its owner, the owner flag.
+    const int32_t n = ModelRead::count(buffer, incoming ? 12 : 16);
+    if (n < 0) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        TroopArmy* army = TroopArmy::create();
+        const bool read = incoming ? army->readIncoming(buffer) : army->readWithOwner(buffer);
+        army->setIncoming(incoming);
+        if (read) list->addObject(army);
+        army->release();
+        if (!read) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Alliance::readWars(MISocketBuffer* buffer)
+{
+    const bool placeholder = ModelRead::boolean(buffer);
+    if (!ModelRead::intact(buffer)) return false;
+    auto* wars = new CCArray();
+    if (placeholder) {
+        TroopArmy* defence = TroopArmy::create();
+        defence->setLocationKind(5);
+        wars->addObject(defence);
+        defence->release();
+    }
+    const bool read = readArmies(buffer, wars, false) && readArmies(buffer, wars, true);
+    if (read) {
+        m_wars->removeAllObjects();
+        m_wars->addObjectsFromArray(wars);
+    }
+    wars->release();
+    return read;
 }
 
 bool Alliance::readGifts(MISocketBuffer* buffer)

@@ -66,6 +66,9 @@ public:
     bool readApplicants(MISocketBuffer* buffer);
     // int32 gift level; int64 gift experience; int32 n gifts, of which the unclaimed are kept.
     bool readGifts(MISocketBuffer* buffer);
+    // int32 placeholder flag (1: a wonder-defence army first); int32 n armies with their owners;
+    // int32 m incoming armies. The war list is replaced only when all were read.
+    bool readWars(MISocketBuffer* buffer);
 
     Player* getMember(int64_t playerId) const;
     bool isCurrentPlayerOfficer() const;

@@ -6,6 +6,8 @@
 
 class Campaign;
 class CCArray;
+class CCString;
+class LevelData;
 class MISocketBuffer;
 
 // The player's progress on one campaign, as the server sends it.
@@ -35,6 +37,20 @@ public:
 
     // int32 campaign id; int32 stars; int32 unlocked (1 true). False when cut short.
     bool readFromBuffer(MISocketBuffer* buffer);
+
+    // int32 chest tier, then one level record per level of the campaign, in its order. The
+    // levels are replaced only when all were read; false for a campaign the table does not hold.
+    bool readLevels(MISocketBuffer* buffer);
+    // The stars the next chest needs: the reward threshold of the tier after the claimed one.
+    int32_t getStarsForNextChest() const;
+    // The last unlocked level; null when none is.
+    LevelData* getCurrentLevelData() const;
+
+    // What a drop or record names: the object's name when there is one, else by kind 1 the
+    // property's, 2 the item's, 3 the gear craft's name; "" otherwise. Autoreleased.
+    static CCString* getDropDisplayName(CCObject* named, int32_t kind, int32_t id);
+    // The campaign's name.
+    static CCString* getDropDisplayName(const CampaignData* record);
 
     static constexpr int32_t kRecordBytes = 12;
 

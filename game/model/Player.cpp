@@ -337,6 +337,17 @@ bool Player::readContactSummary(MISocketBuffer* buffer)
     return ModelRead::intact(buffer);
 }
 
+bool Player::readPrisonerSummary(MISocketBuffer* buffer)
+{
+    if (!readSummaryHead(buffer)) return false;
+    ModelRead::string(buffer, m_allianceName);
+    Hero* hero = Hero::create();
+    const bool read = ModelRead::intact(buffer) && hero->readFromBuffer(buffer);
+    if (read) setHero(hero);
+    hero->release();
+    return read;
+}
+
 bool Player::readAllianceMemberSummary(MISocketBuffer* buffer)
 {
     if (!readSummary(buffer)) return false;
@@ -383,6 +394,11 @@ Player* Player::createContactSummary(MISocketBuffer* buffer)
 Player* Player::createAllianceMemberSummary(MISocketBuffer* buffer)
 {
     return createRead(buffer, &Player::readAllianceMemberSummary);
+}
+
+Player* Player::createPrisonerSummary(MISocketBuffer* buffer)
+{
+    return createRead(buffer, &Player::readPrisonerSummary);
 }
 
 int32_t Player::getPropertyIdByName(const char* name)

@@ -321,16 +321,28 @@ public:
     bool readEventStatus(MISocketBuffer* buffer);
     bool readCampaigns(MISocketBuffer* buffer);
     bool readGemShopItems(MISocketBuffer* buffer);
+    // int32 n bookmark records, replacing the bookmarks once all are read.
+    bool readBookmarks(MISocketBuffer* buffer);
+    // The first bookmark at that place; nothing when there is none.
+    void removeBookmark(int32_t row, int32_t column);
+    // The player status reply's religions: int32 the player's religion id, int32 n religion
+    // records. Once all are read the religion id is stored and the list (emptied first) holds
+    // them with the player's own religion moved to the front.
+    bool readReligions(MISocketBuffer* buffer, CCArray* list);
 
     // Summaries of other players, into this (fresh) player.
     bool readSummary(MISocketBuffer* buffer);
     bool readContactSummary(MISocketBuffer* buffer);
     bool readAllianceMemberSummary(MISocketBuffer* buffer);
     bool readMapPlayerSummary(MISocketBuffer* buffer);
+    // The plain summary's head without the short hero, then string alliance name and a full
+    // hero record.
+    bool readPrisonerSummary(MISocketBuffer* buffer);
     // New players read from a summary; null when the record was cut short.
     static Player* createSummary(MISocketBuffer* buffer);
     static Player* createContactSummary(MISocketBuffer* buffer);
     static Player* createAllianceMemberSummary(MISocketBuffer* buffer);
+    static Player* createPrisonerSummary(MISocketBuffer* buffer);
 
     static constexpr int32_t kGearTypeCount = 6;
 

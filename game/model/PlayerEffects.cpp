@@ -125,10 +125,14 @@ int64_t Player::getVIPEffectValue(int32_t type) const
 
 int64_t Player::getGearEffectValue(int32_t type) const
 {
+    // One gear per slot counts, with the gems set in it; empty slots add nothing.
+    CCArray* equipped = getEquippedGears();
     int32_t sum = 0;
-    for (unsigned int i = 0; i < m_gears->count(); ++i) {
-        auto* gear = static_cast<GearData*>(m_gears->objectAtIndex(i));
-        if (gear->isEquipped() && gear->getGear() != nullptr) sum = add32(sum, gear->getEffectValue(type));
+    for (unsigned int i = 0; i < equipped->count(); ++i) {
+        auto* gear = static_cast<GearData*>(equipped->objectAtIndex(i));
+        if (gear->getGear() == nullptr) continue;
+        sum = add32(sum, gear->getEffectValue(type));
+        sum = add32(sum, gear->getGemEffectValue(type));
     }
     return sum;
 }

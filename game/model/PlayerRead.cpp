@@ -28,6 +28,8 @@
 #include "model/Hero.h"
 #include "model/ModelRead.h"
 #include "model/PendingOrder.h"
+#include "model/ReligionData.h"
+#include "model/WorldMapBookmark.h"
 
 namespace {
 
@@ -296,4 +298,54 @@ bool Player::readCampaigns(MISocketBuffer* buffer)
 bool Player::readGemShopItems(MISocketBuffer* buffer)
 {
     return ModelRead::list(buffer, m_gemShopItems, kGemShopBytes, &readChecked<GemShopItemData>);
+}
+
+bool Player::readBookmarks(MISocketBuffer* buffer)
+{
+    // Read whole before the list is replaced, so a cut reply keeps the bookmarks.
+    auto* bookmarks = new CCArray();
+    const bool read = ModelRead::list(buffer, bookmarks, WorldMapBookmark::kMinRecordBytes, &readChecked<WorldMapBookmark>);
+    if (read) {
+        m_bookmarks->removeAllObjects();
+        m_bookmarks->addObjectsFromArray(bookmarks);
+    }
+    bookmarks->release();
+    return read;
+}
+
+void Player::removeBookmark(int32_t row, int32_t column)
+{
+    for (unsigned int i = 0; i < m_bookmarks->count(); ++i) {
+        auto* bookmark = static_cast<WorldMapBookmark*>(m_bookmarks->objectAtIndex(i));
+        if (bookmark->getRow() == row && bookmark->getColumn() == column) {
+            m_bookmarks->removeObjectAtIndex(i);
+            return;
+        }
+    }
+}
+
+bool Player::readReligions(MISocketBuffer* buffer, CCArray* list)
+{
+    const int32_t religionId = buffer->readInt32();
+    auto* religions = new CCArray();
+    const bool read = ModelRead::intact(buffer) &&
+                      ModelRead::list(buffer, religions, ReligionData::kRecordBytes, &readChecked<ReligionData>);
+    if (read) {
+        m_religionId = religionId;
+        for (unsigned int i = 0; i < religions->count(); ++i) {
+            auto* religion = static_cast<ReligionData*>(religions->objectAtIndex(i));
+            if (religion->getId() != religionId) continue;
+            religion->retain();
+            religions->removeObjectAtIndex(i);
+            religions->insertObject(religion, 0);
+            religion->release();
+            break;
+        }
+        if (list != nullptr) {
+            list->removeAllObjects();
+            list->addObjectsFromArray(religions);
+        }
+    }
+    religions->release();
+    return read;
 }

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "core/CCArray.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/ModelRead.h"
+
 class Blackjack;
-class CCArray;
 class CCString;
 class Hero;
 class MISocketBuffer;
@@ -68,5 +71,23 @@ bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices = nullp
 // takes its state in place, so screens holding it see the change; without one it joins the
 // player's orders (added set). The order now standing, with one reference for the caller.
 PendingOrder* mergeOrder(Player* player, PendingOrder* read, bool& added);
+
+// A new T read from the buffer, or null (released) when its record was cut short.
+template <class T>
+CCObject* created(MISocketBuffer* buffer)
+{
+    T* record = T::create();
+    if (record->readFromBuffer(buffer)) return record;
+    record->release();
+    return nullptr;
+}
+
+// int32 n and n records of T; an autoreleased array, or null when cut short.
+template <class T>
+CCArray* list(MISocketBuffer* buffer, int32_t minRecordBytes)
+{
+    CCArray* records = CCArray::create();
+    return ModelRead::list(buffer, records, minRecordBytes, &created<T>) ? records : nullptr;
+}
 
 }  // namespace ProtocolRead

@@ -98,7 +98,7 @@ TEST_F(FeatureUnlockCacheTest, TheSampleLevelsAndTipGroups)
         "group 2/2/3/0/0: 0.5,0.5",
         "group 3/3/1/0/3: 0.5,0.5->0.8,0.2",
         "group 4/4/4/1001/0: 0.3,0.7",
-        "group 5/5/2/1/1: 0.5,0.3",
+        "group 5/5/2/1/101: 0.5,0.3",
         "group 6/6/5/2001/0: 0.5,0.5",
     };
     EXPECT_EQ(contents(), expected);

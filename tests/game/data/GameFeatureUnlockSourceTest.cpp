@@ -5,6 +5,8 @@
 #include "data/FeatureTipGroup.h"
 #include "data/FeatureUnlockCache.h"
 #include "data/ItemCache.h"
+#include "data/QuestData.h"
+#include "data/QuestGroupCache.h"
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "framework/PlatformParamCache.h"
@@ -26,6 +28,7 @@ protected:
                                  static_cast<MICanLoad*>(StringResCache::sharedStringResCache()),
                                  static_cast<MICanLoad*>(ItemCache::sharedItemCache()),
                                  static_cast<MICanLoad*>(BuildingCache::sharedBuildingCache()),
+                                 static_cast<MICanLoad*>(QuestGroupCache::sharedQuestGroupCache()),
                                  static_cast<MICanLoad*>(features())})
             EXPECT_EQ(cache->load(), 1);
         Profile::sharedProfile()->setLoginType(0);
@@ -34,6 +37,7 @@ protected:
     {
         AccountCache::sharedAccountCache()->unload();
         FeatureUnlockCache::purgeSharedFeatureUnlockCache();
+        QuestGroupCache::purgeSharedQuestGroupCache();
         BuildingCache::purgeSharedBuildingCache();
         ItemCache::purgeSharedItemCache();
         StringResCache::purgeSharedStringResCache();
@@ -113,4 +117,39 @@ TEST_F(GameFeatureUnlockSourceTest, TipsAreChosenPerAccount)
     AccountCache::sharedAccountCache()->getCurrentAccount()->addShownTip(
         FeatureUnlockCache::kBindAccountTipId);
     EXPECT_FALSE(features()->shouldShowTip(1, -1, FeatureUnlockCache::kBindAccountTipId));
+}
+
+TEST_F(GameFeatureUnlockSourceTest, TheQuestTipFollowsThePlayersMainQuest)
+{
+    // The sample's quest tip: the building group's quest 101 while it is not completed.
+    struct Case
+    {
+        const char* name;
+        bool hasQuest;
+        int32_t groupType;
+        int32_t questId;
+        int32_t completed;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"no main quest", false, 0, 0, 0, 0},
+        {"the tip's quest, open", true, 1, 101, 0, 5},
+        {"the tip's quest, completed", true, 1, 101, 1, 0},
+        {"another quest", true, 0, 1, 0, 0},
+        {"a quest this client does not know", true, 1, 999, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player* player = playerWithStronghold(3);
+        signIn();
+        if (c.hasQuest) {
+            auto* quest = new QuestData();
+            MISocketBuffer* buffer = Wire().i32(c.groupType).i32(c.questId).i32(c.completed).i64(3).buffer();
+            EXPECT_TRUE(quest->readFromBuffer(buffer));
+            buffer->release();
+            player->setMainQuest(quest);
+            quest->release();
+        }
+        EXPECT_EQ(triggered(5, -1), c.expected);
+    }
 }

@@ -1,0 +1,8 @@
+#include "protocol/ProtocolAllianceChangeDescription.h"
+
+#include "model/Alliance.h"
+
+void ProtocolAllianceChangeDescription::onSuccess()
+{
+    if (alliance() != nullptr) alliance()->setNotice(text());
+}

@@ -1,0 +1,21 @@
+#include "protocol/ProtocolAllianceChangePortrait.h"
+
+#include "framework/net/MISocketBuffer.h"
+#include "model/Alliance.h"
+#include "protocol/ReplyReader.h"
+
+void ProtocolAllianceChangePortrait::encode()
+{
+    AllianceEditRequest::encode();
+    getSendBuffer()->writeInt32(m_portraitId);
+}
+
+void ProtocolAllianceChangePortrait::onSuccess()
+{
+    ReplyReader reply(this);
+    DeferredRead cost;
+    reply.deferPropertyUpdate(cost);
+    if (!reply.intact()) return;
+    ReplyReader::applyPropertyUpdate(cost);
+    if (alliance() != nullptr) alliance()->setPortraitId(m_portraitId);
+}

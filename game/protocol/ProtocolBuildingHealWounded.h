@@ -1,0 +1,25 @@
+#pragma once
+
+#include "framework/net/MIProtocolResponse.h"
+
+class CCArray;
+
+// Heals wounded troops in the hospital, several kinds at once.
+class ProtocolBuildingHealWounded : public MIProtocolResponse
+{
+public:
+    static constexpr int32_t kCode = 40514;
+
+    // HospitalParams: troop and amount of each kind to heal.
+    explicit ProtocolBuildingHealWounded(CCArray* entries);
+    ~ProtocolBuildingHealWounded() override;
+
+    void encode() override;
+    void onSuccess() override;
+    void onFailure() override;
+
+    virtual CCArray* getEntries() const { return m_entries; }
+
+private:
+    CCArray* m_entries;
+};

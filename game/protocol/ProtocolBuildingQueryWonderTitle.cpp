@@ -1,0 +1,25 @@
+#include "protocol/ProtocolBuildingQueryWonderTitle.h"
+
+#include "data/WonderTitleData.h"
+#include "protocol/ProtocolReplyReader.h"
+
+namespace {
+// int32 has-holder and int32 title id.
+constexpr int32_t kMinTitleBytes = 8;
+}  // namespace
+
+ProtocolBuildingQueryWonderTitle::ProtocolBuildingQueryWonderTitle() : m_titles(new CCArray())
+{
+    setCode(kCode);
+}
+
+ProtocolBuildingQueryWonderTitle::~ProtocolBuildingQueryWonderTitle()
+{
+    m_titles->release();
+}
+
+void ProtocolBuildingQueryWonderTitle::onSuccess()
+{
+    ProtocolReplyReader::readRecords(getReceiveBuffer(), m_titles, kMinTitleBytes,
+                                     &ProtocolReplyReader::createRecord<WonderTitleData>);
+}

@@ -1,0 +1,21 @@
+#include "protocol/ProtocolGearEmbed.h"
+
+#include "framework/net/MISocketBuffer.h"
+
+void ProtocolGearEmbed::encode()
+{
+    MIProtocolResponse::encode();
+    getSendBuffer()->writeInt32(getGearId());
+}
+
+void ProtocolGearEmbed::onSuccess()
+{
+    // The rune essence spent, then the gear.
+    readRecordAndGearState(ReplyRecord::kPropertyUpdate);
+}
+
+void ProtocolGearEmbed::onFailure()
+{
+    // Not enough rune essence: the current amount and the gear as they are.
+    if (getErrorCode() == 20013) readRecordAndGearState(ReplyRecord::kPropertyUpdate);
+}

@@ -1,0 +1,29 @@
+#include "protocol/ProtocolGearEmbedGem.h"
+
+#include "framework/net/MISocketBuffer.h"
+
+ProtocolGearEmbedGem::ProtocolGearEmbedGem(int32_t gearId, int32_t gemSlot, int32_t gemItemId)
+    : ProtocolGearStateRequest(kCode, gearId), m_gemSlot(gemSlot), m_gemItemId(gemItemId)
+{
+}
+
+void ProtocolGearEmbedGem::encode()
+{
+    MIProtocolResponse::encode();
+    MISocketBuffer* buffer = getSendBuffer();
+    buffer->writeInt32(getGearId());
+    buffer->writeInt32(m_gemSlot);
+    buffer->writeInt32(m_gemItemId);
+}
+
+void ProtocolGearEmbedGem::onSuccess()
+{
+    // The gem's new count, then the gear.
+    readRecordAndGearState(ReplyRecord::kItemCount);
+}
+
+void ProtocolGearEmbedGem::onFailure()
+{
+    // Not enough gems, or the slot is taken: the same resynchronisation.
+    if (getErrorCode() == 20013 || getErrorCode() == 20019) readRecordAndGearState(ReplyRecord::kItemCount);
+}

@@ -1,0 +1,23 @@
+#include "protocol/ProtocolGearRemoveGem.h"
+
+#include "framework/net/MISocketBuffer.h"
+
+void ProtocolGearRemoveGem::encode()
+{
+    MIProtocolResponse::encode();
+    MISocketBuffer* buffer = getSendBuffer();
+    buffer->writeInt32(getGearId());
+    buffer->writeInt32(m_gemSlot);
+}
+
+void ProtocolGearRemoveGem::onSuccess()
+{
+    // The gem returned, then the gear.
+    readRecordAndGearState(ReplyRecord::kItemCount);
+}
+
+void ProtocolGearRemoveGem::onFailure()
+{
+    // The slot was already empty: the whole item list and the gear as they are.
+    if (getErrorCode() == 20019) readRecordAndGearState(ReplyRecord::kItems);
+}

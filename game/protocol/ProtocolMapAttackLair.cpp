@@ -1,0 +1,29 @@
+#include "protocol/ProtocolMapAttackLair.h"
+
+#include "model/Player.h"
+#include "model/WorldMapItemLair.h"
+
+ProtocolMapAttackLair::ProtocolMapAttackLair(WorldMapItemLair* target, CCArray* troops)
+    : ProtocolMarchRequest(kCode, target, troops)
+{
+}
+
+void ProtocolMapAttackLair::encode()
+{
+    encodeCellAndTroops();
+}
+
+WorldMapItemLair* ProtocolMapAttackLair::getTarget() const
+{
+    return static_cast<WorldMapItemLair*>(getTargetObject());
+}
+
+void ProtocolMapAttackLair::onFailure()
+{
+    // No attack times left: the reply carries nothing more.
+    if (getErrorCode() == 20013) {
+        if (Player* player = Player::sharedPlayer()) player->setLairAttackTimes(0);
+        return;
+    }
+    ProtocolMarchRequest::onFailure();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/net/MIProtocolResponse.h"
+
+class PendingOrder;
+
+// Asks the alliance to help with one of the player's pending orders.
+class ProtocolPendingOrderForHelp : public MIProtocolResponse
+{
+public:
+    static constexpr int32_t kCode = 40508;
+
+    explicit ProtocolPendingOrderForHelp(PendingOrder* order);
+    ~ProtocolPendingOrderForHelp() override;
+
+    void encode() override;
+    void onSuccess() override;
+    void onFailure() override;
+
+    virtual PendingOrder* getOrder() const { return m_order; }
+
+private:
+    PendingOrder* m_order;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/net/MIProtocolResponse.h"
+
+class CCArray;
+class CCNode;
+
+// Lists the help requests of the alliance (kind 0) or the player's own (kind 1).
+class ProtocolPendingOrderQueryHelp : public MIProtocolResponse
+{
+public:
+    static constexpr int32_t kCode = 40510;
+
+    // fromHelpPopup: the open help popup refreshes itself (not sent).
+    ProtocolPendingOrderQueryHelp(int32_t kind, int32_t fromHelpPopup);
+    ~ProtocolPendingOrderQueryHelp() override;
+
+    void encode() override;
+    void onSuccess() override;
+    void onFailure() override;
+
+    // The tab to select when the reply arrives; not retained, not sent.
+    virtual CCNode* getTabNode() const { return m_tabNode; }
+    virtual void setTabNode(CCNode* node) { m_tabNode = node; }
+    virtual int32_t getKind() const { return m_kind; }
+    virtual bool isFromHelpPopup() const { return m_fromHelpPopup != 0; }
+    // Help requests (PendingOrders).
+    virtual CCArray* getOrders() const { return m_orders; }
+
+private:
+    CCNode* m_tabNode = nullptr;
+    int32_t m_kind;
+    int32_t m_fromHelpPopup;
+    CCArray* m_orders;
+};

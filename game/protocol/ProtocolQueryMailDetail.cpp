@@ -1,0 +1,23 @@
+#include "protocol/ProtocolQueryMailDetail.h"
+
+#include "framework/net/MISocketBuffer.h"
+#include "model/Mail.h"
+#include "protocol/ReplyRecord.h"
+
+void ProtocolQueryMailDetail::onSuccess()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    UnreadMailCounters counters;
+    counters.read(buffer);
+    // The detail is read into a mail of the same class first: the screens share the real one,
+    // which must not be left half overwritten by a cut reply.
+    Mail* scratch = getMail() != nullptr ? Mail::createByType(getMail()->getMailType()) : nullptr;
+    if (scratch == nullptr) scratch = new Mail();
+    ReplyRecord detail;
+    detail.read(buffer, [scratch](MISocketBuffer* b) { return scratch->readDetail(b); });
+    scratch->release();
+    if (buffer->isOverrun()) return;
+    m_counters = counters;
+    m_counters.applyToPlayer();
+    if (Mail* mail = getMail()) detail.apply([mail](MISocketBuffer* b) { return mail->readDetail(b); });
+}

@@ -1,0 +1,53 @@
+#include "protocol/ProtocolQueryMailList.h"
+
+#include "core/CCArray.h"
+#include "core/CCLog.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/Mail.h"
+#include "protocol/ReplyLists.h"
+
+ProtocolQueryMailList::ProtocolQueryMailList(int32_t box, uint8_t refresh, int64_t cursor)
+    : m_box(box), m_refresh(refresh), m_cursor(cursor), m_mails(new CCArray())
+{
+    setCode(kCode);
+}
+
+ProtocolQueryMailList::~ProtocolQueryMailList()
+{
+    m_mails->release();
+}
+
+void ProtocolQueryMailList::encode()
+{
+    MIProtocolResponse::encode();
+    MISocketBuffer* buffer = getSendBuffer();
+    buffer->writeInt32(m_box);
+    buffer->writeInt64(m_cursor);
+}
+
+void ProtocolQueryMailList::onSuccess()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    UnreadMailCounters counters;
+    counters.read(buffer);
+    auto* mails = new CCArray();
+    ReplyLists::read(buffer, mails, 4 + Mail::kMinEntryBytes, [this](MISocketBuffer* b, CCArray* into) {
+        const int32_t type = b->readInt32();
+        Mail* mail = Mail::createByType(type);
+        const bool known = mail != nullptr;
+        // A type this client has no class for is still read, so the entries after it line up.
+        if (!known) mail = new Mail();
+        const bool whole = mail->readListEntry(b);
+        if (whole && known) into->addObject(mail);
+        if (whole && !known)
+            CCLog("message %d: mail type %d is unknown; the mail is skipped", getCode(), type);
+        mail->release();
+        return whole;
+    });
+    if (!buffer->isOverrun()) {
+        m_counters = counters;
+        m_counters.applyToPlayer();
+        m_mails->addObjectsFromArray(mails);
+    }
+    mails->release();
+}
