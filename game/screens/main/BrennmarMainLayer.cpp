@@ -34,9 +34,12 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
+#include "data/QuestData.h"
+#include "protocol/ProtocolAddContact.h"
 #include "protocol/ProtocolClaimShareReward.h"
 #include "protocol/ProtocolLairAttackTimesBuys.h"
 #include "protocol/ProtocolLogin.h"
+#include "protocol/ProtocolQuestComplete.h"
 #include "protocol/ProtocolRegister.h"
 #include "scene/CCScene.h"
 #include "scene/actions/CCSequence.h"
@@ -50,6 +53,7 @@ namespace {
 constexpr int32_t kErrorUnknown = 20004;
 constexpr int32_t kErrorAccountMissing = 20009;
 constexpr int32_t kErrorWrongPassword = 20010;
+constexpr int32_t kErrorLimitReached = 20011;
 constexpr int32_t kErrorNotEnough = 20013;
 constexpr int32_t kErrorAlreadyDone = 20019;
 constexpr int32_t kErrorAccountBlocked = 20025;
@@ -266,6 +270,26 @@ bool BrennmarMainLayer::reactToReply(MIProtocol* protocol)
     const bool failed = protocol->getResult() != 0;
     const int32_t error = protocol->getErrorCode();
     switch (protocol->getCode()) {
+    case ProtocolAddContact::kCode:
+        if (auto* add = dynamic_cast<ProtocolAddContact*>(protocol); add != nullptr && error == kErrorLimitReached) {
+            const bool isFriend = add->getContactKind() == 1;
+            GameData* data = GameData::sharedGameData();
+            showBox(safeFormat(getString(isFriend ? "too_much_friend" : "too_much_block"),
+                               isFriend ? data->getFriendMax() : data->getBlockMax()),
+                    0, nullptr, kNoAnswerTag);
+        }
+        return true;
+    case ProtocolQuestComplete::kCode:
+        if (auto* quest = dynamic_cast<ProtocolQuestComplete*>(protocol)) {
+            if (!failed) {
+                ScreenSeams::showRewardPopup(quest->getRewards());
+                updateByData();
+            } else if (error == kErrorNotEnough) {
+                updateByData();
+                ScreenSeams::goToQuestTarget(quest->getQuestData());
+            }
+        }
+        return true;
     case ProtocolClaimShareReward::kCode:
         if (!failed) {
             if (auto* claim = dynamic_cast<ProtocolClaimShareReward*>(protocol)) {

@@ -22,7 +22,9 @@
 #include "model/RewardResource.h"
 #include "protocol/ProtocolClaimShareReward.h"
 #include "protocol/ProtocolLairAttackTimesBuys.h"
+#include "protocol/ProtocolAddContact.h"
 #include "protocol/ProtocolLogin.h"
+#include "protocol/ProtocolQuestComplete.h"
 #include "screens/main/BrennmarPushReactions.h"
 #include "screens/main/GameHooks.h"
 
@@ -152,6 +154,20 @@ TEST_F(BrennmarMainLayerTest, RepliesOfOtherScreensGetTheirGlobalReaction)
     EXPECT_EQ(toastText(), text("already_claim"));
     screen->handleNetworkResult(answered(new ProtocolClaimShareReward(), 0));
     EXPECT_EQ(log, (StageLog{"child reply 40257", "child reply 40257", "reward popup 0"}));
+    log.clear();
+
+    ScreenSeams::setQuestTarget([this](CCObject*) { log.push_back("quest target"); });
+    screen->handleNetworkResult(answered(new ProtocolQuestComplete(nullptr, 0), 0));
+    screen->handleNetworkResult(answered(new ProtocolQuestComplete(nullptr, 0), 20013));
+    EXPECT_EQ(log, (StageLog{"child reply 40802", "reward popup 0", "refresh", "child reply 40802", "refresh",
+                             "quest target"}));
+
+    folders.resources.write("gamedata.xml", SampleBundle::sampleFile("gamedata.xml"));
+    ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    screen->handleNetworkResult(answered(new ProtocolAddContact(nullptr, 1), 20011));
+    EXPECT_TRUE(boxShows(BrennmarMainLayer::kNoAnswerTag,
+                         safeFormat(getString("too_much_friend"), GameData::sharedGameData()->getFriendMax())));
+    GameData::purgeSharedGameData();
 }
 
 TEST_F(BrennmarMainLayerTest, PushesWithoutAPopupOfTheirOwnGiveTheirBannerAndRefresh)

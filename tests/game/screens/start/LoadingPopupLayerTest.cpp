@@ -181,6 +181,17 @@ protected:
         });
     }
 
+    // Frames alone, for the steps that need no server, until the condition holds.
+    bool runFramesUntil(const std::function<bool()>& condition, int maxFrames = 2000)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            tick();
+            note();
+            if (condition()) return true;
+        }
+        return false;
+    }
+
     std::vector<LoopbackServer::Frame> framesWith(int32_t code)
     {
         std::vector<LoopbackServer::Frame> found;
@@ -270,12 +281,12 @@ TEST_F(LoadingPopupLayerTest, TheFirstStartDownloadsChangedAndNewFilesThenLoadsE
     ASSERT_EQ(popup->getWorkList()->count(), 32u);
     for (unsigned int i = 0; i < 32; ++i)
         EXPECT_EQ(popup->getWorkList()->objectAtIndex(i), getDataLoaders()->objectAtIndex(i));
-    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kPreloading; }));
+    ASSERT_TRUE(runFramesUntil([&] { return popup->getState() == LoadingPopupLayer::kPreloading; }));
     EXPECT_GT(ItemCache::sharedItemCache()->getItems()->count(), 0u);
     providePreloadImages();
     tick();
     writeScreenSnapshot("loading_preload");
-    ASSERT_TRUE(runUntil([&] { return contains(log, "welcome"); }));
+    ASSERT_TRUE(runFramesUntil([&] { return contains(log, "welcome"); }));
     EXPECT_EQ(popup->getState(), LoadingPopupLayer::kIdle);
     EXPECT_TRUE(contains(statuses, status("load_resources", 35)));
     EXPECT_TRUE(contains(statuses, status("load_resources", 55)));
