@@ -4,6 +4,8 @@
 #include "core/CCLog.h"
 #include "core/CCPoolManager.h"
 #include "core/CCString.h"
+#include "framework/AppDelegate.h"
+#include "framework/BrennmarMI.h"
 #include "framework/ChannelSettings.h"
 #include "framework/MI.h"
 #include "framework/PlatformBridge.h"
@@ -16,6 +18,8 @@
 #include "platform/linux/CCRunLoop.h"
 #include "platform/linux/EAGLView.h"
 #include "screens/main/GameHooks.h"
+#include "screens/start/BrennmarLoadingLayer.h"
+#include "screens/start/StartLayer.h"
 
 namespace {
 
@@ -53,6 +57,8 @@ bool AppController::applicationDidFinishLaunching()
     // Before the game starts, so that its first screen can reach the channel platform.
     platformSetServices(&m_platform);
     installGameHooks();
+    setStartLayerFactory([]() -> MILayer* { return StartLayer::create(); });
+    BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
 
     CCApplication::sharedApplication()->run();
 
@@ -97,6 +103,8 @@ void AppController::teardown()
     if (!m_launched) return;
     m_launched = false;
     removeGameHooks();
+    setStartLayerFactory(nullptr);
+    BrennmarMI::setLoadingLayerFactory(nullptr);
     platformSetServices(nullptr);
     CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
     CCAppLifecycle::sharedLifecycle()->removeListener(this);

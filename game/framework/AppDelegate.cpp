@@ -1,17 +1,19 @@
 #include "framework/AppDelegate.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
+#include "core/CCLog.h"
 #include "framework/BrennmarMI.h"
 #include "framework/Config.h"
 #include "framework/MICanLoad.h"
 #include "framework/MIUtils.h"
 #include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
-#include "framework/StartLayer.h"
 #include "framework/net/MISocket.h"
+#include "framework/ui/MILayer.h"
 #include "platform/linux/CCEGLView.h"
 #include "core/audio/SimpleAudioEngine.h"
 #include "scene/CCScene.h"
@@ -21,6 +23,12 @@ namespace {
 CCArray* s_dataLoaders = nullptr;
 
 constexpr int kPlatformInitValue = 10;
+
+StartLayerFactory& startLayerFactory()
+{
+    static StartLayerFactory factory;
+    return factory;
+}
 
 }  // namespace
 
@@ -39,6 +47,18 @@ void addDataLoader(MICanLoad* loader)
     if (object == nullptr) return;
     getDataLoaders()->addObject(object);
     object->release();
+}
+
+void setStartLayerFactory(StartLayerFactory factory)
+{
+    startLayerFactory() = std::move(factory);
+}
+
+MILayer* createStartLayer()
+{
+    if (startLayerFactory()) return startLayerFactory()();
+    CCLog("not built yet: StartLayer");
+    return nullptr;
 }
 
 AppDelegate::AppDelegate()
@@ -69,9 +89,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setOpenGLView(CCEGLView::sharedOpenGLView());
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    StartLayer* layer = StartLayer::create();
-    if (layer == nullptr) return false;
-    director->runWithScene(static_cast<CCScene*>(layer->getParent()));
+    MILayer* layer = createStartLayer();
+    auto* scene = layer != nullptr ? dynamic_cast<CCScene*>(layer->getParent()) : nullptr;
+    if (scene == nullptr) return false;
+    director->runWithScene(scene);
     return true;
 }
 

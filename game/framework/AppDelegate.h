@@ -1,15 +1,25 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/linux/CCApplication.h"
 
 class CCArray;
 class MICanLoad;
+class MILayer;
 
 // The data caches the loading screen loads one after another, in the order they were added.
 // Created on first use; the application's teardown releases it.
 CCArray* getDataLoaders();
 // Appends the loader and takes over the caller's reference: its count is the same afterwards.
 void addDataLoader(MICanLoad* loader);
+
+// Makes the start screen (autoreleased): the first one of a run already in a scene of its own,
+// later ones bare for MI::replaceMainLayer. The application registers it before launch; until
+// then "not built yet: StartLayer" is logged and null returned. Null puts that back.
+using StartLayerFactory = std::function<MILayer*()>;
+void setStartLayerFactory(StartLayerFactory factory);
+MILayer* createStartLayer();
 
 // The game as the engine's application. Constructing it sets up the game before any window
 // exists: the facade, the settings and the search paths. Exactly one lives at a time.
@@ -19,7 +29,7 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    // Gives the director the GL view and runs the first scene at 60 frames a second.
+    // Gives the director the GL view and runs the start screen's scene at 60 frames a second.
     bool applicationDidFinishLaunching() override;
     // Stops drawing and pauses the music.
     void applicationDidEnterBackground() override;

@@ -1,5 +1,7 @@
 #include "framework/BrennmarMI.h"
 
+#include <utility>
+
 #include "framework/Profile.h"
 #include "framework/net/BrennmarConnectingLayer.h"
 #include "framework/ui/BrennmarMessageLayer.h"
@@ -29,4 +31,24 @@ MIConnectingLayer* BrennmarMI::createConnectingLayer()
 MIMessageLayer* BrennmarMI::createMessageLayer()
 {
     return new BrennmarMessageLayer();
+}
+
+namespace {
+
+BrennmarMI::LoadingLayerFactory& loadingLayerFactory()
+{
+    static BrennmarMI::LoadingLayerFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+MILoadingLayer* BrennmarMI::createLoadingLayer()
+{
+    return loadingLayerFactory() ? loadingLayerFactory()() : nullptr;
+}
+
+void BrennmarMI::setLoadingLayerFactory(LoadingLayerFactory factory)
+{
+    loadingLayerFactory() = std::move(factory);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "framework/MI.h"
 
 // The game's facade.
@@ -13,4 +15,10 @@ public:
     MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() override;
     MIConnectingLayer* createConnectingLayer() override;
     MIMessageLayer* createMessageLayer() override;
+    // From the factory the start-up screens register; without one the resources load at once.
+    MILoadingLayer* createLoadingLayer() override;
+
+    // Makes a new loading layer (the caller owns it). Null removes it.
+    using LoadingLayerFactory = std::function<MILoadingLayer*()>;
+    static void setLoadingLayerFactory(LoadingLayerFactory factory);
 };

@@ -1,14 +1,468 @@
 #include "screens/main/BrennmarMainLayer.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "core/CCArray.h"
+#include "core/CCDirector.h"
+#include "core/CCInteger.h"
 #include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/FeatureTipGroup.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/GameData.h"
+#include "data/ServerInfo.h"
+#include "data/Shop.h"
+#include "data/StringResCache.h"
+#include "framework/AppDelegate.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/PlatformBridge.h"
+#include "framework/Profile.h"
+#include "framework/net/MIConnectingLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketEvent.h"
+#include "framework/ui/MIActionLabelTimerTo.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+#include "data/QuestData.h"
+#include "protocol/ProtocolAddContact.h"
+#include "protocol/ProtocolClaimShareReward.h"
+#include "protocol/ProtocolLairAttackTimesBuys.h"
+#include "protocol/ProtocolLogin.h"
+#include "protocol/ProtocolQuestComplete.h"
+#include "protocol/ProtocolRegister.h"
+#include "scene/CCScene.h"
+#include "scene/actions/CCSequence.h"
+#include "scene/actions/CCCallFunc.h"
+#include "screens/main/BrennmarPushReactions.h"
+#include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+constexpr int32_t kErrorUnknown = 20004;
+constexpr int32_t kErrorAccountMissing = 20009;
+constexpr int32_t kErrorWrongPassword = 20010;
+constexpr int32_t kErrorLimitReached = 20011;
+constexpr int32_t kErrorNotEnough = 20013;
+constexpr int32_t kErrorAlreadyDone = 20019;
+constexpr int32_t kErrorAccountBlocked = 20025;
+constexpr int32_t kConcurrentLoginPush = 50003;
+constexpr int32_t kGold = 800000;
+constexpr int32_t kRuneEssence = 800020;
+constexpr int32_t kLairAttackTimes = 800022;
+constexpr int32_t kGearCraftMaterial = 800600;
+// The design screen is 960 x 640.
+constexpr float kDesignAspect = 640.0f / 960.0f;
+
+// Milliseconds of currentTimeMillis at which the server shuts down; 0 while none is announced.
+int64_t s_shutdownDeadline = 0;
+
+std::function<void()>& quitAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+void showBox(const std::string& text, int mode, CCObject* userData, int tag)
+{
+    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), mode, 0, userData, tag);
+}
+
+void showToast(const std::string& text)
+{
+    ToastSprite::showToast(text.c_str());
+}
+
+const char* displayName(int32_t id)
+{
+    CCString* name = Player::getPropertyDisplayName(id);
+    return name != nullptr ? name->getCString() : "";
+}
+
+// The price of the next lair attack times purchase: the list's entry for the purchases made so
+// far, its last one beyond it.
+int32_t nextLairAttackTimesPrice()
+{
+    GameData* data = GameData::sharedGameData();
+    const int count = data->getLairAttackTimesCostCount();
+    const int* costs = data->getLairAttackTimesCosts();
+    if (count <= 0 || costs == nullptr) return 0;
+    Player* player = Player::sharedPlayer();
+    const int32_t bought = player != nullptr ? player->getLairAttackTimesBought() : 0;
+    return costs[std::clamp(bought, 0, count - 1)];
+}
+
+}  // namespace
+
+bool BrennmarMainLayer::init()
+{
+    MIMainLayer::init();
+    letterbox();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void BrennmarMainLayer::letterbox()
+{
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    if (window.width <= 0 || window.height / window.width <= kDesignAspect) return;
+    const float height = window.width * kDesignAspect;
+    setContentSize(CCSize(window.width, height));
+    setPosition(CCPoint(getPosition().x, (window.height - height) / 2));
+    CCNode* scene = getParent();
+    if (scene == nullptr) return;
+    const float border = imageHeightRatio("border_screen_h.png", 1.0f, scene);
+    const float half = height / window.height / 2;
+    for (const float centreY : {0.5f - half - border / 2, 0.5f + half + border / 2}) {
+        if (MISprite* sprite = MISprite::create("border_screen_h.png", CCRect(0.5f, centreY, 1.0f, border), scene, 0)) {
+            scene->addChild(sprite, kBorderZOrder);
+        }
+    }
+}
+
+void BrennmarMainLayer::onEnterTransitionDidFinish()
+{
+    MIMainLayer::onEnterTransitionDidFinish();
+    if (isServerShutdownAnnounced()) showServerShutdownBar();
+    schedule(schedule_selector(BrennmarMainLayer::onSecondTick), 1.0f);
+    showLayerFeatureTip();
+}
 
 void BrennmarMainLayer::onPopupShown() {}
 
 void BrennmarMainLayer::onAllPopupsClosed() {}
 
-void BrennmarMainLayer::showLayerFeatureTip() {}
+void BrennmarMainLayer::showLayerFeatureTip()
+{
+    FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
+    if (FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(getTag(), -1) : nullptr) {
+        ScreenSeams::showFeatureTip(group->getId());
+    }
+}
+
+void BrennmarMainLayer::onSecondTick(float /*delta*/)
+{
+    updateBySecond();
+}
+
+// Message boxes
+
+bool BrennmarMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
+{
+    switch (messageTag) {
+    case kBuyLairAttackTimesTag:
+        if (buttonTag == kOkButton) MI::sharedMI()->sendProtocol(new ProtocolLairAttackTimesBuys(), true);
+        return true;
+    case kQuitTag:
+        if (buttonTag == kOkButton) quitGame();
+        return true;
+    case kOpenShopTag:
+        if (buttonTag == kOkButton) {
+            auto* type = dynamic_cast<CCInteger*>(userData);
+            ShopGroup* group = type != nullptr ? Shop::sharedShop()->getShopGroup(type->getValue()) : nullptr;
+            if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr) showPopup(popup);
+        }
+        return true;
+    default:
+        return MIMainLayer::handleMessageResult(buttonTag, messageTag, userData);
+    }
+}
 
 void BrennmarMainLayer::showNotEnoughPrompt(int32_t id)
 {
-    CCLog("not built yet: not-enough prompt for %d", id);
+    switch (id) {
+    case kRuneEssence:
+        showToast(getString("not_enough_rune_essence"));
+        return;
+    case kLairAttackTimes:
+        showBox(safeFormat(getString("not_enough_attack_lair_times"), nextLairAttackTimesPrice()), 1, nullptr,
+                kBuyLairAttackTimesTag);
+        return;
+    case kGearCraftMaterial:
+        showToast(getString("not_enough_gear_craft"));
+        return;
+    default:
+        break;
+    }
+    const int32_t type = Shop::shopGroupTypeForId(id);
+    if (type != -1) {
+        showBox(safeFormat(getString("not_enough_prompt"), displayName(id)), 1, CCInteger::create(type), kOpenShopTag);
+    } else {
+        showToast(safeFormat(getString("not_enough"), displayName(id)));
+    }
+}
+
+// Replies
+
+bool BrennmarMainLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (protocol->getResult() == 1 && protocol->getErrorCode() == kErrorUnknown) {
+        showBox(getString("error_unknown"), 0, nullptr, kNoAnswerTag);
+        return true;
+    }
+    if (protocol->getCode() == ProtocolLogin::kCode && !m_reloginSuppressed) {
+        bool handled = false;
+        handleLoginReply(protocol, handled);
+        return handled;
+    }
+    if (MIMainLayer::handleNetworkResult(protocol)) return true;
+    reactToReply(protocol);
+    return false;
+}
+
+void BrennmarMainLayer::handleLoginReply(MIProtocol* protocol, bool& handled)
+{
+    auto* login = dynamic_cast<ProtocolLogin*>(protocol);
+    if (login == nullptr) return;
+    if (login->getResult() != 0) {
+        MISocket::resetShared();
+        switch (login->getErrorCode()) {
+        case kErrorWrongPassword:
+            showBox(getString("wrong_password"), 0, nullptr, kNoAnswerTag);
+            break;
+        case kErrorAccountMissing:
+            if (Profile::sharedProfile()->isOwnAccountLogin()) {
+                showBox(getString("account_not_exist"), 0, nullptr, kNoAnswerTag);
+            } else if (ServerInfo* server = login->getServerInfo()) {
+                // A channel-platform account new to this server is registered at once.
+                MISocket::sharedSocket()->connect(server->getIp() != nullptr ? server->getIp()->getCString() : "",
+                                                  server->getPort(), true);
+                MI::sharedMI()->sendProtocol(new ProtocolRegister(server, false), true);
+            }
+            break;
+        case kErrorAccountBlocked:
+            showBox(getString("account_blocked"), 0, nullptr, kNoAnswerTag);
+            break;
+        default:
+            break;
+        }
+    } else {
+        m_reconnectDelay = 0;
+        Player* player = Player::sharedPlayer();
+        if (player != nullptr && player->getServerShutdownRemaining() > 0) {
+            setServerShutdownRemaining(player->getServerShutdownRemaining());
+        }
+        if (login->isRelogin() && login->getRewards() != nullptr && login->getRewards()->count() > 0) {
+            ScreenSeams::showRewardPopup(login->getRewards());
+        }
+    }
+    if (!login->isRelogin()) {
+        handled = true;
+        return;
+    }
+    updateByData();
+    handled = MIMainLayer::handleNetworkResult(protocol);
+}
+
+bool BrennmarMainLayer::reactToReply(MIProtocol* protocol)
+{
+    const bool failed = protocol->getResult() != 0;
+    const int32_t error = protocol->getErrorCode();
+    switch (protocol->getCode()) {
+    case ProtocolAddContact::kCode:
+        if (auto* add = dynamic_cast<ProtocolAddContact*>(protocol); add != nullptr && error == kErrorLimitReached) {
+            const bool isFriend = add->getContactKind() == 1;
+            GameData* data = GameData::sharedGameData();
+            showBox(safeFormat(getString(isFriend ? "too_much_friend" : "too_much_block"),
+                               isFriend ? data->getFriendMax() : data->getBlockMax()),
+                    0, nullptr, kNoAnswerTag);
+        }
+        return true;
+    case ProtocolQuestComplete::kCode:
+        if (auto* quest = dynamic_cast<ProtocolQuestComplete*>(protocol)) {
+            if (!failed) {
+                ScreenSeams::showRewardPopup(quest->getRewards());
+                updateByData();
+            } else if (error == kErrorNotEnough) {
+                updateByData();
+                ScreenSeams::goToQuestTarget(quest->getQuestData());
+            }
+        }
+        return true;
+    case ProtocolClaimShareReward::kCode:
+        if (!failed) {
+            if (auto* claim = dynamic_cast<ProtocolClaimShareReward*>(protocol)) {
+                ScreenSeams::showRewardPopup(claim->getRewards());
+            }
+        } else if (error == kErrorAlreadyDone) {
+            showToast(getString("already_claim"));
+        }
+        return true;
+    case ProtocolLairAttackTimesBuys::kCode:
+        if (!failed) {
+            showToast(getString("buy_lair_attack_times_success"));
+            updateByData();
+        } else if (error == kErrorAlreadyDone) {
+            showToast(getString("buy_lair_attack_times_success"));
+        } else if (error == kErrorNotEnough) {
+            showNotEnoughPrompt(kGold);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Pushes
+
+bool BrennmarMainLayer::handleNotify(MIProtocol* push)
+{
+    if (push->getCode() == kConcurrentLoginPush && !m_concurrentLoginPromptSuppressed) {
+        showBox(getString("login_concurrent"), 0, nullptr, kQuitTag);
+        return true;
+    }
+    if (MIMainLayer::handleNotify(push)) return true;
+    return reactToPush(push);
+}
+
+bool BrennmarMainLayer::reactToPush(MIProtocol* push)
+{
+    return BrennmarPushReactions::react(this, push);
+}
+
+// Socket events
+
+bool BrennmarMainLayer::handleSocketEvent(int type, CCObject* object)
+{
+    if (type == MISocketEvent::kEmptyFrame) {
+        updateByData();
+        return false;
+    }
+    if (type == MISocketEvent::kDisconnected && !m_reloginSuppressed) {
+        scheduleReconnect();
+        return false;
+    }
+    return MIMainLayer::handleSocketEvent(type, object);
+}
+
+void BrennmarMainLayer::scheduleReconnect()
+{
+    MISocket::resetShared();
+    const float delay = m_reconnectDelay;
+    m_reconnectDelay = delay <= 0 ? kFirstReconnectDelay : std::min(delay * 2, kLastReconnectDelay);
+    unschedule(schedule_selector(BrennmarMainLayer::reconnect));
+    if (delay <= 0) {
+        reconnect(0);
+        return;
+    }
+    // The overlay stays up through the wait and the attempt that follows it.
+    if (MI* mi = MI::sharedMI()) {
+        mi->showConnectingLayer(nullptr, static_cast<int>(delay) + MISocket::kConnectingTimeoutSeconds);
+    }
+    scheduleOnce(schedule_selector(BrennmarMainLayer::reconnect), delay);
+}
+
+void BrennmarMainLayer::reconnect(float /*delta*/)
+{
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    Account* account = accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
+    if (server == nullptr) {
+        CCLog("no saved account to log in again");
+        return;
+    }
+    MISocket::sharedSocket()->connect(server->getIp() != nullptr ? server->getIp()->getCString() : "",
+                                      server->getPort(), true);
+    auto* login = new ProtocolLogin(server, false, true);
+    login->setUsername(account->getUsername());
+    login->setPassword(account->getPassword());
+    MI::sharedMI()->sendProtocol(login, true);
+}
+
+// Shutdown
+
+void BrennmarMainLayer::setServerShutdownRemaining(int64_t millis)
+{
+    s_shutdownDeadline = millis > 0 ? currentTimeMillis() + millis : 0;
+}
+
+int64_t BrennmarMainLayer::getServerShutdownRemaining()
+{
+    return s_shutdownDeadline != 0 ? std::max<int64_t>(0, s_shutdownDeadline - currentTimeMillis()) : 0;
+}
+
+bool BrennmarMainLayer::isServerShutdownAnnounced()
+{
+    return s_shutdownDeadline != 0;
+}
+
+void BrennmarMainLayer::showServerShutdownBar()
+{
+    CCNode* scene = getParent();
+    if (scene == nullptr) return;
+    scene->removeChildByTag(kShutdownBarTag, true);
+    auto* bar = new CCNode();
+    bar->autorelease();
+    bar->setContentSize(scene->getContentSize());
+    bar->setTag(kShutdownBarTag);
+    scene->addChild(bar, kShutdownBarZOrder);
+    MIScale9Sprite::create("bg_table_item_6.png", CCRect(0.5f, 0.5f, 0.2f, 0.125f), CCRect(17, 16, 73, 27), bar, 1);
+    if (MILabelTTF* title = MILabelTTF::create(getString("server_will_shutdown"), 0.03125f,
+                                               CCRect(0.5f, 0.53125f, 0, 0.0625f), bar, 1, 1, 1)) {
+        title->setColor(ccColor3B{255, 255, 255});
+    }
+    const int64_t remaining = getServerShutdownRemaining();
+    MILabelTTF* count =
+        MILabelTTF::createWithNumber(remaining, 0.03125f, CCRect(0.5f, 0.46875f, 0, 0.0625f), bar, 1, 1, 1, 1);
+    if (count == nullptr) return;
+    count->setColor(ccColor3B{255, 255, 255});
+    count->runAction(CCSequence::createWithTwoActions(
+        MIActionLabelTimerTo::create(static_cast<float>(remaining) / 1000.0f, 0),
+        CCCallFunc::create(this, callfunc_selector(BrennmarMainLayer::quitGameFromBar))));
+}
+
+// Application
+
+void BrennmarMainLayer::quitGame()
+{
+    if (quitAction()) {
+        quitAction()();
+        return;
+    }
+    CCDirector::sharedDirector()->end();
+    std::exit(0);
+}
+
+void BrennmarMainLayer::setQuitAction(std::function<void()> action)
+{
+    quitAction() = std::move(action);
+}
+
+void BrennmarMainLayer::onPlatformLogout()
+{
+    auto* layer = dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    if (layer != nullptr) layer->scheduleOnce(schedule_selector(BrennmarMainLayer::returnToStart), 0);
+}
+
+void BrennmarMainLayer::onPlatformLoggedIn(MIMainLayer* layer)
+{
+    if (auto* main = dynamic_cast<BrennmarMainLayer*>(layer)) main->removeConnectingLayer();
+    if (isLoginAfterPlatformLogin()) loginAfterPlatformLogin();
+}
+
+void BrennmarMainLayer::returnToStart(float /*delta*/)
+{
+    removeConnectingLayer();
+    MISocket::resetShared();
+    if (MILayer* start = createStartLayer()) MI::sharedMI()->replaceMainLayer(start, nullptr);
+    Profile::sharedProfile()->setPlatformUserId(nullptr);
+    Profile::sharedProfile()->setPlatformToken(nullptr);
+}
+
+void BrennmarMainLayer::removeConnectingLayer()
+{
+    MIConnectingLayer* layer = getConnectingLayer();
+    setConnectingLayer(nullptr);
+    if (layer != nullptr) layer->removeFromParentAndCleanup(true);
 }

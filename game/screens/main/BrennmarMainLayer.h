@@ -1,25 +1,99 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "framework/net/MIMainLayer.h"
 
-// Base of every full-screen main layer of the game. For now only the hooks through which the
-// game's popups report to the screen below them.
+class CCNode;
+
+// Base of every full-screen main layer of the game: letterboxing on screens taller than 3:2, the
+// global reactions to replies, pushes and socket events (reconnection and re-login after a lost
+// connection), the answers to its own message boxes, the server-shutdown bar and a one-second
+// tick for its children.
 class BrennmarMainLayer : public MIMainLayer
 {
 public:
+    // Message boxes every main layer answers.
+    static constexpr int kNoAnswerTag = -1;
+    static constexpr int kOpenShopTag = -100;
+    static constexpr int kQuitTag = -101;
+    static constexpr int kBuyLairAttackTimesTag = -103;
+    static constexpr int kOkButton = 1001;
+    // The shutdown bar's container on the scene.
+    static constexpr int kShutdownBarTag = 120000;
+    static constexpr int kShutdownBarZOrder = 10000;
+    static constexpr int kBorderZOrder = 1;
+    // Waits between reconnection attempts grow from the first to the last, doubling.
+    static constexpr float kFirstReconnectDelay = 1.0f;
+    static constexpr float kLastReconnectDelay = 30.0f;
+
     BrennmarMainLayer() = default;
     ~BrennmarMainLayer() override = default;
+
+    // Letterboxing; the layer must already be in its scene.
+    bool init() override;
+    // Current main layer, the shutdown bar when one is announced, the one-second tick, the tip.
+    void onEnterTransitionDidFinish() override;
+    // Swallowed.
+    void keyBackClicked() override {}
+
+    bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
+    bool handleNetworkResult(MIProtocol* protocol) override;
+    bool handleNotify(MIProtocol* push) override;
+    bool handleSocketEvent(int type, CCObject* object) override;
 
     // A popup has finished appearing.
     virtual void onPopupShown();
     // The last open popup starts closing.
     virtual void onAllPopupsClosed();
     // After the closing animation of the last open popup: the guide tip triggered for this
-    // layer's tag. Nothing yet: the feature-unlock data and the tip overlay do not exist.
+    // layer's tag.
     virtual void showLayerFeatureTip();
-    // Tells the player that the property or item is missing. Logged only until the prompt's
-    // screens exist.
-    virtual void showNotEnoughPrompt(int32_t id);
+
+    bool isConcurrentLoginPromptSuppressed() const { return m_concurrentLoginPromptSuppressed; }
+    void setConcurrentLoginPromptSuppressed(bool suppressed) { m_concurrentLoginPromptSuppressed = suppressed; }
+    bool isReloginSuppressed() const { return m_reloginSuppressed; }
+    void setReloginSuppressed(bool suppressed) { m_reloginSuppressed = suppressed; }
+
+    // Tells the player that the property or item is missing: a toast, or a box that offers the
+    // lair attack times or the shop group selling it.
+    static void showNotEnoughPrompt(int32_t id);
+    // Ends the director and the process. Tests put another action in place (null restores it).
+    static void quitGame();
+    static void setQuitAction(std::function<void()> action);
+    // The server shuts down this many milliseconds from now (0 or less: no shutdown). The time
+    // is kept as a deadline, so every later screen shows what is left of it.
+    static void setServerShutdownRemaining(int64_t millis);
+    // What is left until the announced shutdown, 0 when none is announced or it has passed.
+    static int64_t getServerShutdownRemaining();
+    static bool isServerShutdownAnnounced();
+    // The channel platform logged out: back to the start screen on the next frame.
+    static void onPlatformLogout();
+    // The channel platform logged in: the game login follows when it was asked for.
+    static void onPlatformLoggedIn(MIMainLayer* layer);
+
+    // A new start screen in place of this layer, with a fresh socket and no platform login.
+    void returnToStart(float delta = 0);
+    void removeConnectingLayer();
+    // Replaces any bar already shown on the scene.
+    void showServerShutdownBar();
+    void onSecondTick(float delta);
+
+    // Seconds before the next reconnection attempt (0 while none failed).
+    float getReconnectDelay() const { return m_reconnectDelay; }
+
+private:
+    void letterbox();
+    void handleLoginReply(MIProtocol* protocol, bool& handled);
+    bool reactToReply(MIProtocol* protocol);
+    bool reactToPush(MIProtocol* push);
+    // After a lost connection: at once the first time, then after a growing wait.
+    void scheduleReconnect();
+    void reconnect(float delta);
+    void quitGameFromBar() { quitGame(); }
+
+    bool m_concurrentLoginPromptSuppressed = false;
+    bool m_reloginSuppressed = false;
+    float m_reconnectDelay = 0;
 };

@@ -53,7 +53,7 @@ void openPurchase(int32_t id)
     ShopGroup* group = Shop::sharedShop()->getShopGroup(type);
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     if (group == nullptr || screen == nullptr) return;
-    if (MIPopupLayer* popup = purchasePopupFactory()(group, 1)) screen->showPopup(popup);
+    if (MIPopupLayer* popup = createPurchasePopup(group, 1)) screen->showPopup(popup);
 }
 
 bool readReward(CCObject* object, RewardSprite::View* view)
@@ -70,16 +70,12 @@ bool readReward(CCObject* object, RewardSprite::View* view)
 
 void showNotEnough(int property)
 {
-    if (auto* screen = dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer())) {
-        screen->showNotEnoughPrompt(property);
-    }
+    BrennmarMainLayer::showNotEnoughPrompt(property);
 }
 
-// What the current main layer does after a platform login, as far as it exists: the game login
-// follows when it was asked for.
 void afterPlatformLogin()
 {
-    if (isLoginAfterPlatformLogin()) loginAfterPlatformLogin();
+    BrennmarMainLayer::onPlatformLoggedIn(MIMainLayer::getCurrentMainLayer());
 }
 
 }  // namespace
@@ -87,6 +83,11 @@ void afterPlatformLogin()
 void setPurchasePopupFactory(PurchasePopupFactory factory)
 {
     purchasePopupFactory() = factory ? std::move(factory) : PurchasePopupFactory(purchasePopupNotBuilt);
+}
+
+MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow)
+{
+    return purchasePopupFactory()(group, useNow);
 }
 
 void installGameHooks()
@@ -109,8 +110,7 @@ void installGameHooks()
     hooks.showNotEnough = showNotEnough;
     ChangeContentPopupLayer::setHooks(std::move(hooks));
     platformSetLoginHandler(afterPlatformLogin);
-    // The return to the start screen after a logout and the game login itself come with the
-    // screens that own them.
+    platformSetLogoutHandler(BrennmarMainLayer::onPlatformLogout);
 }
 
 void removeGameHooks()
@@ -119,5 +119,6 @@ void removeGameHooks()
     RewardSprite::setReader(nullptr);
     ChangeContentPopupLayer::setHooks({});
     platformSetLoginHandler(nullptr);
+    platformSetLogoutHandler(nullptr);
     setPurchasePopupFactory(nullptr);
 }

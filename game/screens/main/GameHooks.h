@@ -19,3 +19,5 @@ void removeGameHooks();
 // PurchasePopupLayer" serves. Null puts that one back.
 using PurchasePopupFactory = std::function<MIPopupLayer*(ShopGroup* group, int32_t useNow)>;
 void setPurchasePopupFactory(PurchasePopupFactory factory);
+// The purchase popup from the registered factory.
+MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow);

@@ -12,7 +12,7 @@
 #include "framework/MICanLoad.h"
 #include "framework/MIResource.h"
 #include "framework/Profile.h"
-#include "framework/StartLayer.h"
+#include "framework/ui/MILayer.h"
 #include "game/framework/FrameworkTestSupport.h"
 #include "support/GLTestContext.h"
 
@@ -38,6 +38,26 @@ public:
 private:
     int m_y;
     int m_width;
+};
+
+// The application's start screen as far as this test needs one: white text in the middle of a
+// scene of its own.
+class TitleLayer : public MILayer
+{
+public:
+    static MILayer* createInScene()
+    {
+        auto* layer = new TitleLayer();
+        layer->init();
+        layer->autorelease();
+        CCScene* scene = CCScene::create();
+        scene->addChild(layer);
+        const CCSize size = CCDirector::sharedDirector()->getWinSize();
+        CCLabelTTF* title = CCLabelTTF::create("Brennmar", "DejaVu Sans", 64);
+        title->setPosition(CCPoint(size.width / 2, size.height / 2));
+        layer->addChild(title);
+        return layer;
+    }
 };
 
 class CountedLoader : public CCObject, public MICanLoad
@@ -159,6 +179,7 @@ TEST_F(AppDelegateTest, TheFirstFrameShowsTheStartScene)
     constexpr int kWidth = 960;
     constexpr int kHeight = 640;
     AppDelegate app;
+    setStartLayerFactory(TitleLayer::createInScene);
     EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, kWidth, kHeight), kEAGLColorFormatRGBA8,
                                              GL_DEPTH_COMPONENT16, false, nullptr, false, 0);
     ASSERT_NE(view, nullptr) << "no OpenGL ES window";
@@ -171,7 +192,7 @@ TEST_F(AppDelegateTest, TheFirstFrameShowsTheStartScene)
     CCScene* scene = director->getRunningScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->getChildren()->count(), 1u);
-    auto* layer = dynamic_cast<StartLayer*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0)));
+    auto* layer = dynamic_cast<TitleLayer*>(static_cast<CCNode*>(scene->getChildren()->objectAtIndex(0)));
     ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->getInterval(), 1);
@@ -198,6 +219,23 @@ TEST_F(AppDelegateTest, TheFirstFrameShowsTheStartScene)
 
     director->end();
     director->mainLoop();
+    CCPoolManager::sharedPoolManager()->pop();
+    setStartLayerFactory(nullptr);
+    view->release();
+}
+
+TEST_F(AppDelegateTest, WithoutAStartScreenTheLaunchFails)
+{
+    AppDelegate app;
+    EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, 96, 64), kEAGLColorFormatRGBA8, GL_DEPTH_COMPONENT16, false,
+                                             nullptr, false, 0);
+    ASSERT_NE(view, nullptr) << "no OpenGL ES window";
+    view->retain();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(app.applicationDidFinishLaunching());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("not built yet: StartLayer"), std::string::npos);
+    CCDirector::sharedDirector()->end();
+    CCDirector::sharedDirector()->mainLoop();
     CCPoolManager::sharedPoolManager()->pop();
     view->release();
 }

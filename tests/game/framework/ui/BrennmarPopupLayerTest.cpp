@@ -336,7 +336,8 @@ TEST_F(BrennmarPopupLayerTest, AHiddenParentStaysAwayWhenItsScreenLeaves)
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), next);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(log, StageLog{"help deleted"});
-    EXPECT_TRUE(nextLog.empty());
+    // The new screen shows only its own entry tip.
+    EXPECT_EQ(nextLog, StageLog{"layer tip"});
     popup->release();
     screen = next;
 }

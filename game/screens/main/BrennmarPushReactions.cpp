@@ -1,0 +1,214 @@
+#include "screens/main/BrennmarPushReactions.h"
+
+#include <string>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/Building.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/StringResCache.h"
+#include "data/WonderTitle.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/Hero.h"
+#include "model/PendingOrder.h"
+#include "model/PendingOrderBuilding.h"
+#include "model/Player.h"
+#include "model/RewardItem.h"
+#include "model/RewardResource.h"
+#include "protocol/ProtocolNotifyAttack.h"
+#include "protocol/ProtocolNotifyAttackLairStatus.h"
+#include "protocol/ProtocolNotifyBroadcastNewKing.h"
+#include "protocol/ProtocolNotifyCharge.h"
+#include "protocol/ProtocolNotifyHeroExp.h"
+#include "protocol/ProtocolNotifyOrderComplete.h"
+#include "protocol/ProtocolNotifyOrderForHelp.h"
+#include "protocol/ProtocolNotifyOrderHelp.h"
+#include "protocol/ProtocolNotifyReward.h"
+#include "protocol/ProtocolNotifyShutdown.h"
+#include "protocol/ProtocolNotifyWonderTitleChange.h"
+#include "screens/main/BrennmarMainLayer.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+constexpr int32_t kGold = 800000;
+constexpr int32_t kBuildingOrder = 0;
+
+const char* textOf(CCString* text)
+{
+    return text != nullptr ? text->getCString() : "";
+}
+
+void broadcast(const std::string& text)
+{
+    ScreenSeams::showBroadcast(text.c_str());
+}
+
+template <typename Push>
+Push* as(MIProtocol* push)
+{
+    return dynamic_cast<Push*>(push);
+}
+
+}  // namespace
+
+bool BrennmarPushReactions::react(BrennmarMainLayer* layer, MIProtocol* push)
+{
+    switch (push->getCode()) {
+    case 51001:  // notice group
+        layer->updateByData();
+        return true;
+    case ProtocolNotifyCharge::kCode:
+        if (auto* charge = as<ProtocolNotifyCharge>(push)) onCharge(layer, charge->getGoldAmount(), charge->getItem());
+        return true;
+    case ProtocolNotifyReward::kCode:
+        layer->updateByData();
+        if (auto* reward = as<ProtocolNotifyReward>(push)) ScreenSeams::showRewardPopup(reward->getRewards());
+        return true;
+    case ProtocolNotifyShutdown::kCode:
+        if (auto* shutdown = as<ProtocolNotifyShutdown>(push)) onShutdown(layer, shutdown->getRemainingTime());
+        return true;
+    case ProtocolNotifyOrderComplete::kCode: {
+        auto* complete = as<ProtocolNotifyOrderComplete>(push);
+        onOrderComplete(layer, complete != nullptr ? complete->getOrder() : nullptr);
+        return false;
+    }
+    case ProtocolNotifyOrderForHelp::kCode: {
+        auto* request = as<ProtocolNotifyOrderForHelp>(push);
+        onOrderForHelp(layer, request != nullptr ? request->getOrder() : nullptr);
+        return false;
+    }
+    case ProtocolNotifyOrderHelp::kCode: {
+        auto* help = as<ProtocolNotifyOrderHelp>(push);
+        Player* helper = help != nullptr ? help->getHelpingPlayer() : nullptr;
+        onOrderHelp(layer, help != nullptr ? help->getOrder() : nullptr, helper != nullptr ? helper->getName() : nullptr);
+        return false;
+    }
+    case ProtocolNotifyAttack::kCode:
+        if (auto* attack = as<ProtocolNotifyAttack>(push)) {
+            onAttack(layer, attack->isCancelled(), attack->getMarchType(), attack->getAttackerName());
+        }
+        return true;
+    case ProtocolNotifyAttackLairStatus::kCode:
+        if (auto* lair = as<ProtocolNotifyAttackLairStatus>(push); lair != nullptr && lair->isWaitingToAttack()) {
+            broadcast(getString("troop_is_wait_for_attacking_lair"));
+        }
+        layer->updateByData();
+        return true;
+    case ProtocolNotifyWonderTitleChange::kCode:
+        if (auto* change = as<ProtocolNotifyWonderTitleChange>(push)) {
+            WonderTitle* title = change->getWonderTitle();
+            const char* key = change->isGranted() ? "your_title_is_granted" : "your_title_is_cancelled";
+            ToastSprite::showToast(safeFormat(getString(key), textOf(title != nullptr ? title->getName() : nullptr)).c_str());
+        }
+        return false;
+    case ProtocolNotifyBroadcastNewKing::kCode:
+        if (auto* king = as<ProtocolNotifyBroadcastNewKing>(push)) {
+            broadcast(safeFormat(getString("someone_become_new_king"), textOf(king->getKingName())));
+        }
+        return false;
+    case 51011: broadcast(getString("prisoner_escaped_for_self_title")); layer->updateByData(); return false;
+    case 51012: broadcast(getString("prisoner_escaped_title")); layer->updateByData(); return false;
+    case 51013: broadcast(getString("hero_captured_title")); layer->updateByData(); return false;
+    case 51014: broadcast(getString("hero_released_title")); layer->updateByData(); return false;
+    case 51015: broadcast(getString("hero_executed_title")); layer->updateByData(); return false;
+    case 51016: broadcast(getString("mail_rename_title")); layer->updateByData(); return false;
+    case 51006:  // troop data
+    case 51017:  // effect data
+    case 51019:  // quest status
+    case 51021:  // prisoner count
+        layer->updateByData();
+        return false;
+    case ProtocolNotifyHeroExp::kCode:
+        if (auto* exp = as<ProtocolNotifyHeroExp>(push)) {
+            onHeroExp(exp->isLevelUp(), exp->getOldLevel(), exp->getOldSkillPoints());
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void BrennmarPushReactions::onCharge(BrennmarMainLayer* layer, int32_t gold, Item* item)
+{
+    auto* rewards = CCArray::create();
+    if (gold != 0) {
+        auto* reward = new RewardResource();
+        reward->setPropertyId(kGold);
+        reward->setResourceAmount(gold);
+        rewards->addObject(reward);
+        reward->release();
+    } else {
+        auto* reward = new RewardItem();
+        reward->setItem(item);
+        reward->setItemAmount(1);
+        rewards->addObject(reward);
+        reward->release();
+    }
+    ScreenSeams::showRewardPopup(rewards);
+    layer->updateByData();
+}
+
+void BrennmarPushReactions::onShutdown(BrennmarMainLayer* layer, int64_t remainingMillis)
+{
+    BrennmarMainLayer::setServerShutdownRemaining(remainingMillis);
+    layer->showServerShutdownBar();
+}
+
+void BrennmarPushReactions::onOrderComplete(BrennmarMainLayer* layer, PendingOrder* order)
+{
+    if (order != nullptr) broadcast(textOf(order->getCompleteText()));
+    layer->updateByData();
+    auto* building = dynamic_cast<PendingOrderBuilding*>(order);
+    if (building != nullptr && order->getType() == kBuildingOrder && building->getSubject() != nullptr) {
+        FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
+        if (FeatureUnlockLevel* entry =
+                cache->getFeatureUnlockLevel(building->getSubject()->getId(), building->getNumber())) {
+            ScreenSeams::showFeatureUnlockPopup(entry);
+        }
+    }
+    if (MI* mi = MI::sharedMI()) mi->playEffect("order_complete.mp3", false);
+}
+
+void BrennmarPushReactions::onOrderForHelp(BrennmarMainLayer* layer, PendingOrder* order)
+{
+    if (order != nullptr) {
+        Player* requester = order->getRequester();
+        broadcast(safeFormat(getString("building_for_help_broadcast"),
+                             textOf(requester != nullptr ? requester->getName() : nullptr)));
+    }
+    layer->updateByData();
+}
+
+void BrennmarPushReactions::onOrderHelp(BrennmarMainLayer* layer, PendingOrder* order, CCString* helperName)
+{
+    if (order != nullptr) {
+        broadcast(safeFormat(getString("building_help_broadcast"), textOf(order->getHelpText()), textOf(helperName)));
+    }
+    layer->updateByData();
+}
+
+void BrennmarPushReactions::onAttack(BrennmarMainLayer* layer, bool cancelled, int32_t marchType,
+                                     CCString* attackerName)
+{
+    const bool attack = marchType == 2 || marchType == 12;
+    const char* key = nullptr;
+    if (attack) {
+        key = cancelled ? "notify_attack_cancel" : "notify_attack";
+    } else if (marchType == 4 && !cancelled) {
+        key = "notify_scout";
+    }
+    if (key != nullptr) broadcast(safeFormat(getString(key), textOf(attackerName)));
+    layer->updateByData();
+}
+
+void BrennmarPushReactions::onHeroExp(bool levelUp, int32_t oldLevel, int32_t oldSkillPoints)
+{
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    if (!levelUp || hero == nullptr) return;
+    ScreenSeams::showLevelupPopup(oldLevel, hero->getLevel(), oldSkillPoints, hero->getSkillPoints());
+}

@@ -1,0 +1,110 @@
+#include "screens/main/ScreenSeams.h"
+
+#include <utility>
+
+#include "core/CCLog.h"
+
+namespace {
+
+struct Seams
+{
+    ScreenSeams::RewardPopup rewardPopup;
+    ScreenSeams::Broadcast broadcast;
+    ScreenSeams::LevelupPopup levelupPopup;
+    ScreenSeams::FeatureUnlockPopup featureUnlockPopup;
+    ScreenSeams::FeatureTip featureTip;
+    ScreenSeams::QuestTarget questTarget;
+    ScreenSeams::WelcomePopup welcomePopup;
+};
+
+Seams& seams()
+{
+    static Seams instance;
+    return instance;
+}
+
+// True when the seam has a factory; otherwise logs that the screen is missing.
+template <typename Function>
+bool built(const Function& function, const char* screen)
+{
+    if (function) return true;
+    CCLog("not built yet: %s", screen);
+    return false;
+}
+
+}  // namespace
+
+void ScreenSeams::setRewardPopup(RewardPopup factory)
+{
+    seams().rewardPopup = std::move(factory);
+}
+
+void ScreenSeams::setBroadcast(Broadcast factory)
+{
+    seams().broadcast = std::move(factory);
+}
+
+void ScreenSeams::setLevelupPopup(LevelupPopup factory)
+{
+    seams().levelupPopup = std::move(factory);
+}
+
+void ScreenSeams::setFeatureUnlockPopup(FeatureUnlockPopup factory)
+{
+    seams().featureUnlockPopup = std::move(factory);
+}
+
+void ScreenSeams::setFeatureTip(FeatureTip factory)
+{
+    seams().featureTip = std::move(factory);
+}
+
+void ScreenSeams::setQuestTarget(QuestTarget factory)
+{
+    seams().questTarget = std::move(factory);
+}
+
+void ScreenSeams::setWelcomePopup(WelcomePopup factory)
+{
+    seams().welcomePopup = std::move(factory);
+}
+
+void ScreenSeams::reset()
+{
+    seams() = Seams();
+}
+
+void ScreenSeams::showRewardPopup(CCArray* rewards)
+{
+    if (built(seams().rewardPopup, "RewardPopupLayer")) seams().rewardPopup(rewards);
+}
+
+void ScreenSeams::showBroadcast(const char* text)
+{
+    if (built(seams().broadcast, "BroadcastSprite")) seams().broadcast(text);
+}
+
+void ScreenSeams::showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points)
+{
+    if (built(seams().levelupPopup, "LevelupPopupLayer")) seams().levelupPopup(oldLevel, level, oldPoints, points);
+}
+
+void ScreenSeams::showFeatureUnlockPopup(FeatureUnlockLevel* entry)
+{
+    if (built(seams().featureUnlockPopup, "FeatureUnlockPopupLayer")) seams().featureUnlockPopup(entry);
+}
+
+void ScreenSeams::showFeatureTip(int32_t groupId)
+{
+    if (built(seams().featureTip, "FeatureTipLayer")) seams().featureTip(groupId);
+}
+
+void ScreenSeams::goToQuestTarget(CCObject* quest)
+{
+    if (built(seams().questTarget, "goToQuestTarget")) seams().questTarget(quest);
+}
+
+MIPopupLayer* ScreenSeams::createWelcomePopup()
+{
+    return built(seams().welcomePopup, "WelcomePopupLayer") ? seams().welcomePopup() : nullptr;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class CCArray;
+class CCObject;
+class FeatureUnlockLevel;
+class MIPopupLayer;
+
+// The ways in from the main-layer base to screens that other screen areas build. Each one logs
+// "not built yet: <screen>" and shows nothing until the area that builds the screen registers
+// its factory; an empty function puts the log back.
+class ScreenSeams
+{
+public:
+    // The reward popup ("get_reward", result tag -1) of the rewards, on the current main layer.
+    using RewardPopup = std::function<void(CCArray* rewards)>;
+    // The broadcast banner of the running scene.
+    using Broadcast = std::function<void(const char* text)>;
+    // The hero's level-up popup: levels and skill points before and now.
+    using LevelupPopup = std::function<void(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points)>;
+    // The popup announcing what a building level unlocks.
+    using FeatureUnlockPopup = std::function<void(FeatureUnlockLevel* entry)>;
+    // The guide tip of a tip group.
+    using FeatureTip = std::function<void(int32_t groupId)>;
+    // Leads the player to where the quest is done.
+    using QuestTarget = std::function<void(CCObject* quest)>;
+    // The first popup of a later start screen, autoreleased and not yet shown; null shows nothing.
+    using WelcomePopup = std::function<MIPopupLayer*()>;
+
+    static void setRewardPopup(RewardPopup factory);
+    static void setBroadcast(Broadcast factory);
+    static void setLevelupPopup(LevelupPopup factory);
+    static void setFeatureUnlockPopup(FeatureUnlockPopup factory);
+    static void setFeatureTip(FeatureTip factory);
+    static void setQuestTarget(QuestTarget factory);
+    static void setWelcomePopup(WelcomePopup factory);
+    // Every seam back to its log line.
+    static void reset();
+
+    static void showRewardPopup(CCArray* rewards);
+    static void showBroadcast(const char* text);
+    static void showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points);
+    static void showFeatureUnlockPopup(FeatureUnlockLevel* entry);
+    static void showFeatureTip(int32_t groupId);
+    static void goToQuestTarget(CCObject* quest);
+    static MIPopupLayer* createWelcomePopup();
+};

@@ -1,0 +1,532 @@
+#include "screens/start/LoadingPopupLayer.h"
+
+#include <memory>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "core/CCArray.h"
+#include "core/CCFileUtils.h"
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/CampaignSkillCache.h"
+#include "data/CampaignSkillRecord.h"
+#include "data/DataLoaders.h"
+#include "data/GameData.h"
+#include "data/Gear.h"
+#include "data/GearCache.h"
+#include "data/GearCraft.h"
+#include "data/GearCraftCache.h"
+#include "data/Item.h"
+#include "data/ItemCache.h"
+#include "framework/PlatformParam.h"
+#include "data/StringResCache.h"
+#include "data/Troop.h"
+#include "data/TroopCache.h"
+#include "framework/AppDelegate.h"
+#include "framework/Config.h"
+#include "framework/MD5.h"
+#include "framework/MI.h"
+#include "framework/MICanLoad.h"
+#include "framework/MIResource.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/MIXml.h"
+#include "framework/PlatformBridge.h"
+#include "framework/PlatformParamCache.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketEvent.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIProgressTimerEx.h"
+#include "framework/ui/MISprite.h"
+#include "protocol/ProtocolQueryResFile.h"
+#include "protocol/ProtocolQueryResListFile.h"
+#include "screens/main/BrennmarMainLayer.h"
+#include "screens/main/ScreenSeams.h"
+#include "screens/start/CheckFileData.h"
+
+namespace {
+
+constexpr int kOkButton = 1001;
+constexpr float kBarHeight = 0.055f;
+constexpr float kTextHeight = 0.099f;
+constexpr float kFontFraction = 0.03465f;
+
+const char* const kSounds[] = {"common_button_click.mp3", "common_close.mp3", "common_tab.mp3",
+                               "order_complete.mp3", "start_build_building.mp3", "start_research.mp3",
+                               "start_train_troop.mp3"};
+const char* const kFirstImages[] = {"tag_gold.png", "tag_energy.png", "tag_worker.png", "tag_farmer.png",
+                                    "tag_miner.png", "tag_merchant.png", "tag_officer.png", "tag_food.png",
+                                    "tag_ore.png", "tag_silver.png", "tag_militia.png", "tag_prestige.png",
+                                    "tag_exp.png", "tag_pointer.png", "tag_honor.png", "bg_tex_0.png"};
+const char* const kLastImages[] = {
+    "tag_waiting.png", "strong_vs_weak.png", "tag_plus.png", "tag_vip.png", "tag_campaign.png",
+    "tag_alliance.png", "tag_contact.png", "tag_demesne.png", "tag_inventory.png", "tag_mail.png",
+    "tag_quest.png", "tag_rank.png", "tag_settings.png", "tag_help.png", "tag_shop.png", "tag_tick.png",
+    "tag_chest_small.png", "shine_gold_small.png", "tag_arrow_gold_right.png", "tag_gear.png", "tag_forge.png",
+    "tag_alliance_loyalty.png", "tag_title_leader.png", "tag_title_chancellor.png", "tag_star_light.png",
+    "tag_star_dark.png", "tag_star_gray.png", "tag_equipped.png", "tag_gear_essence.png", "tag_rune_essence.png",
+    "tag_arrow_left.png", "tag_wing.png", "tag_ally_help.png", "tag_gem_merchant.png", "tag_army_normal.png",
+    "tag_skill_point_plus.png", "tag_skill_point_plus_bg.png", "tag_main_quest.png", "tag_event.png",
+    "tag_locked.png", "face_weapon.png", "face_armor.png", "face_helmet.png", "face_boot.png",
+    "face_necklace.png", "face_ring.png", "face_mask.png", "face_mask_full.png", "face_mask_2_line.png",
+    "face_unknown.png", "npc_0.png", "bar_bg_1.png", "bar_bg_3.png", "bar_blue_1.png", "bar_green.png",
+    "bar_thumb_0.png", "bar_purple.png", "button_help.png", "button_close.png", "button_page_up.png",
+    "button_page_down.png", "button_chat.png", "button_fold.png", "button_on.png", "button_off.png",
+    "button_city.png", "button_map.png", "button_wait.png", "button_up.png", "title_text_bg_1.png",
+    "title_text_bg_3.png", "title_text_bg_4.png", "bg_editbox_gray.png", "bg_editbox_white.png",
+    "bg_popup_1.png", "bg_popup_2.png", "bg_popup_4.png", "bg_popup_5.png", "bg_popup_6.png", "bg_popup_7.png",
+    "bg_popup_8.png", "bg_popup_9.png", "bg_popup_10.png", "bg_text_0.png", "bg_text_1.png", "bg_text_2.png",
+    "bg_text_3.png", "bg_text_4.png", "bg_text_6.png", "bg_text_7.png", "bg_text_8.png", "bg_text_9.png",
+    "bg_text_10.png", "bg_text_11.png", "bg_text_12.png", "bg_text_13.png", "bg_text_14.png", "bg_text_16.png",
+    "bg_text_17.png", "bg_text_18.png", "bg_text_19.png", "bg_text_22.png", "bg_table_item_0.png",
+    "bg_table_item_1.png", "bg_table_item_3.png", "bg_table_item_4.png", "bg_table_item_5.png",
+    "bg_table_item_6.png", "bg_table_item_8.png", "bg_button_0.png", "bg_button_1.png", "bg_button_2.png",
+    "bg_button_3.png", "bg_button_4.png", "bg_button_5.png", "bg_button_6.png", "bg_button_8.png",
+    "bg_black_transparent.png", "bg_empty.png", "bg_red_circle.png", "bg_yellow_circle_glow.png",
+    "bg_gift_quality_0.png", "bg_gift_quality_1.png", "bg_gift_quality_2.png", "bg_gift_quality_3.png",
+    "bg_gift_quality_4.png", "bg_gift_quality_5.png", "bg_mail_read.png", "bg_mail_unread.png",
+    "bg_rally_duration_none.png", "bg_rally_duration_minute.png", "bg_rally_duration_hour.png",
+    "bg_rally_defensive.png", "bg_army_status_attack_camp.png", "bg_army_status_attack_city.png",
+    "bg_army_status_attack_lair.png", "bg_army_status_attack_wonder.png", "bg_army_status_camp.png",
+    "bg_army_status_garrison.png", "bg_army_status_garrison_wonder.png", "bg_army_status_harvest.png",
+    "bg_army_status_return.png", "bg_army_status_scout.png", "bg_army_status_go_join_army.png",
+    "bg_army_status_go_camp.png", "bg_army_status_defend_wonder.png", "char_map_blue.png", "char_map_red.png",
+    "char_map_white_frame.png", "char_map_white_frame_cross.png", "char_map_white_frame_k.png",
+    "char_map_white_frame_m.png", "char_map_teal_frame.png", "char_map_teal_frame_cross.png",
+    "char_map_teal_frame_k.png", "char_map_teal_frame_m.png", "border_table_lower.png",
+    "border_table_upper.png", "border_table_lower_1.png", "border_table_upper_1.png", "frame_face.png",
+    "frame_mask.png", "frame_mask_red.png", "frame_quality_0.png", "frame_quality_1.png", "frame_quality_2.png",
+    "frame_quality_3.png", "frame_quality_4.png", "frame_quality_5.png", "frame_dark.png",
+    "frame_face_prisoner.png", "line_brown.png", "line_white_h.png", "line_white_v.png", "tag_white_circle.png",
+    "bg_tab_brown.png", "bg_tab_gray.png", "particle_star.png", "particle_star_black.png", "text_level.png"};
+
+const char* textOf(CCString* text)
+{
+    return text != nullptr ? text->getCString() : "";
+}
+
+// Percent of a part in a whole, in 64 bits; an empty whole is complete. The socket counts frame
+// headers too, so the part may pass the whole.
+int percentOf(int64_t part, int64_t whole)
+{
+    if (whole <= 0 || part >= whole) return 100;
+    return part <= 0 ? 0 : static_cast<int>(part * 100 / whole);
+}
+
+template <typename Record, typename Read>
+void forEachRecord(CCArray* records, Read read)
+{
+    if (records == nullptr) return;
+    for (unsigned int i = 0; i < records->count(); ++i) {
+        if (auto* record = dynamic_cast<Record*>(records->objectAtIndex(i))) read(record);
+    }
+}
+
+}  // namespace
+
+LoadingPopupLayer* LoadingPopupLayer::create()
+{
+    auto* layer = new LoadingPopupLayer();
+    layer->autorelease();
+    return layer;
+}
+
+LoadingPopupLayer::LoadingPopupLayer() : m_checkList(new CCArray()), m_downloadList(new CCArray()), m_workList(new CCArray())
+{
+    m_checkList->init();
+    m_downloadList->init();
+    m_workList->init();
+    setAnimationStyle(-1);
+    setDimmed(false);
+}
+
+LoadingPopupLayer::~LoadingPopupLayer()
+{
+    m_checkList->release();
+    m_downloadList->release();
+    m_workList->release();
+}
+
+bool LoadingPopupLayer::show(int argument)
+{
+    if (!StartPopupLayer::show(argument)) return false;
+    addBar(0.5f, false);
+    addBar(0.2f, true);
+    showDownloadBar(false);
+    m_state = kQuerying;
+    setProgress(0, "query_file_list");
+    sendListQuery();
+    return true;
+}
+
+void LoadingPopupLayer::addBar(float centreY, bool lower)
+{
+    const float cap = imageWidthRatio("bar_bg_border_0.png", kBarHeight, this);
+    const float text = imageWidthRatio("bg_text_15.png", kTextHeight, this);
+    MISprite* left = MISprite::create("bar_bg_border_0.png", CCRect(0.3f - 0.2f * cap, centreY, cap, kBarHeight), this, 1);
+    MISprite* right =
+        MISprite::create("bar_bg_border_0.png", CCRect(0.7f + 0.2f * cap, centreY, cap, kBarHeight), this, 1);
+    if (right != nullptr) right->setFlipX(true);
+    const CCRect bar(0.5f, centreY, 0.4f, kBarHeight);
+    MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_0.png", bar, this, 1);
+    if (background != nullptr) background->setPercentage(100);
+    MIProgressTimerEx* progress = MIProgressTimerEx::create("bar_blue_0.png", bar, this, 1);
+    const float textY = centreY + 0.107f;
+    MISprite* textBackground = MISprite::create("bg_text_15.png", CCRect(0.5f, textY, text, kTextHeight), this, 1);
+    MILabelTTF* label = MILabelTTF::create(lower ? "" : "0%", kFontFraction, CCRect(0.5f, textY, 1.0f, kTextHeight),
+                                           this, 1, 1, 1);
+    if (lower) {
+        m_lowerBar = progress;
+        m_statusLabel = label;
+        return;
+    }
+    m_upperCaps[0] = left;
+    m_upperCaps[1] = right;
+    m_upperBackground = background;
+    m_upperBar = progress;
+    m_upperTextBackground = textBackground;
+    m_upperLabel = label;
+}
+
+void LoadingPopupLayer::showDownloadBar(bool visible)
+{
+    CCNode* widgets[] = {m_upperCaps[0], m_upperCaps[1], m_upperBackground, m_upperBar, m_upperTextBackground,
+                         m_upperLabel};
+    for (CCNode* widget : widgets) {
+        if (widget != nullptr) widget->setVisible(visible);
+    }
+}
+
+bool LoadingPopupLayer::isDownloadBarVisible() const
+{
+    return m_upperBar != nullptr && m_upperBar->isVisible();
+}
+
+void LoadingPopupLayer::setProgress(int percent, const char* key)
+{
+    m_progress = percent;
+    m_statusText = safeFormat("%s(%d%%)", getString(key), percent);
+    if (m_lowerBar != nullptr) m_lowerBar->setPercentage(static_cast<float>(percent));
+    if (m_statusLabel != nullptr) m_statusLabel->setString(m_statusText.c_str());
+}
+
+// The update exchange
+
+void LoadingPopupLayer::connectToUpdateServer()
+{
+    MISocket::resetShared();
+    Config* config = Config::sharedConfig();
+    MISocket::sharedSocket()->connect(textOf(config->getUpdateServerIp()), config->getUpdateServerPort(), false);
+}
+
+void LoadingPopupLayer::sendListQuery()
+{
+    connectToUpdateServer();
+    MI::sharedMI()->sendProtocol(new ProtocolQueryResListFile(), false);
+    armReplyTimeout();
+}
+
+void LoadingPopupLayer::armReplyTimeout()
+{
+    unschedule(schedule_selector(LoadingPopupLayer::onReplyTimeout));
+    scheduleOnce(schedule_selector(LoadingPopupLayer::onReplyTimeout), kReplyTimeoutSeconds);
+}
+
+void LoadingPopupLayer::disarmReplyTimeout()
+{
+    unschedule(schedule_selector(LoadingPopupLayer::onReplyTimeout));
+}
+
+void LoadingPopupLayer::onReplyTimeout(float /*delta*/)
+{
+    if (m_state == kQuerying) {
+        CCLog("the update server did not answer the list query");
+        askRetry(kQueryRetryTag);
+    } else if (m_state == kDownloading) {
+        CCLog("the update server did not answer file %d", m_position - 1);
+        askRetry(kDownloadRetryTag);
+    }
+}
+
+void LoadingPopupLayer::askRetry(int tag)
+{
+    disarmReplyTimeout();
+    if (m_askingRetry) return;
+    m_askingRetry = true;
+    // Nothing more of this connection may reach the popup while the player decides.
+    MISocket::resetShared();
+    MI::sharedMI()->showMessageBox(getString("error_connection_abort"), 0, 0, nullptr, tag);
+}
+
+bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (StartPopupLayer::handleNetworkResult(protocol)) return true;
+    const int32_t code = protocol->getCode();
+    if (code == ProtocolQueryResListFile::kCode && m_state == kQuerying && !m_askingRetry) {
+        disarmReplyTimeout();
+        const int32_t error = protocol->getErrorCode();
+        if (protocol->getResult() == 0 || error == ProtocolQueryResListFile::kErrorNewList) {
+            readList();
+        } else if (error == ProtocolQueryResListFile::kErrorVersionTooLow) {
+            MISocket::resetShared();
+            MI::sharedMI()->showMessageBox(getString("error_versioncode_low"), 0, 0, nullptr, kVersionTooOldTag);
+        } else {
+            CCLog("the list query failed with error %d", error);
+            askRetry(kQueryRetryTag);
+        }
+        return true;
+    }
+    if (code == ProtocolQueryResFile::kCode && m_state == kDownloading && !m_askingRetry) {
+        disarmReplyTimeout();
+        auto* entry = m_position > 0 && m_position <= static_cast<int32_t>(m_downloadList->count())
+                          ? dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(m_position - 1))
+                          : nullptr;
+        if (protocol->getResult() == 0 && entry != nullptr && isReceivedFileWhole(entry)) {
+            downloadNextFile();
+        } else {
+            CCLog("file %d of the download failed", m_position - 1);
+            askRetry(kDownloadRetryTag);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool LoadingPopupLayer::isReceivedFileWhole(CheckFileData* entry)
+{
+    const char* path = textOf(entry->getFilePathName());
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(readFileData(path, "rb", &size));
+    if (bytes == nullptr || static_cast<int64_t>(size) != entry->getLength()) return false;
+    std::unique_ptr<MD5> digest(md5OfFile(path));
+    return digest != nullptr && digest->hexdigest() == textOf(entry->getMd5());
+}
+
+void LoadingPopupLayer::readList()
+{
+    m_checkList->removeAllObjects();
+    m_downloadList->removeAllObjects();
+    std::unique_ptr<TiXmlDocument> document = MIXml::readDocument(kListFile);
+    TiXmlElement* root = MIXml::root(document.get());
+    if (root == nullptr || std::string(root->Value()) != "res_files") {
+        CCLog("the resource list has no res_files root");
+        askRetry(kQueryRetryTag);
+        return;
+    }
+    for (const TiXmlElement* file = root->FirstChildElement("res_file"); file != nullptr;
+         file = file->NextSiblingElement("res_file")) {
+        const char* path = file->Attribute("file_path_name");
+        const char* md5 = file->Attribute("md5");
+        if (path == nullptr || md5 == nullptr) continue;
+        int length = 0;
+        if (!MIXml::queryIntAttribute(file, "length", &length)) length = 0;
+        auto* entry = new CheckFileData(CCString::create(path), length, CCString::create(md5));
+        m_checkList->addObject(entry);
+        entry->release();
+    }
+    m_state = kChecking;
+    m_position = 0;
+    m_count = static_cast<int32_t>(m_checkList->count());
+    if (m_count == 0) {
+        startLoadingCaches();
+        return;
+    }
+    schedule(schedule_selector(LoadingPopupLayer::checkFileList));
+}
+
+void LoadingPopupLayer::checkFileList(float /*delta*/)
+{
+    if (m_position >= m_count) {
+        unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
+        return;
+    }
+    setProgress(5 + (10 * m_position) / m_count, "check_file_list");
+    auto* entry = dynamic_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position)));
+    if (entry != nullptr) {
+        std::unique_ptr<MD5> digest(md5OfFile(textOf(entry->getFilePathName())));
+        if (digest == nullptr || digest->hexdigest() != textOf(entry->getMd5())) m_downloadList->addObject(entry);
+    }
+    ++m_position;
+    if (m_position < m_count) return;
+    unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
+    if (m_downloadList->count() == 0) {
+        startLoadingCaches();
+        return;
+    }
+    m_state = kDownloading;
+    m_position = 0;
+    m_count = static_cast<int32_t>(m_downloadList->count());
+    m_downloadTotal = 0;
+    forEachRecord<CheckFileData>(m_downloadList, [&](CheckFileData* file) { m_downloadTotal += file->getLength(); });
+    m_downloadedBytes = 0;
+    showDownloadBar(true);
+    connectToUpdateServer();
+    downloadNextFile();
+}
+
+void LoadingPopupLayer::downloadNextFile()
+{
+    setProgress(15 + (20 * m_position) / m_count, "download_file_list");
+    if (m_position >= m_count) {
+        startLoadingCaches();
+        return;
+    }
+    auto* entry = dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
+    m_fileBytes = 0;
+    auto* request = new ProtocolQueryResFile();
+    request->setFileIndex(static_cast<int32_t>(m_checkList->indexOfObject(entry)));
+    request->setFilePath(entry->getFilePathName());
+    MI::sharedMI()->sendProtocol(request, false);
+    ++m_position;
+    armReplyTimeout();
+}
+
+bool LoadingPopupLayer::handleDownloadProgress(int bytes)
+{
+    if (m_state == kDownloading && bytes > 0) {
+        m_downloadedBytes += bytes;
+        m_fileBytes += bytes;
+        armReplyTimeout();
+        m_downloadProgress = percentOf(m_downloadedBytes, m_downloadTotal);
+        if (m_position < m_count) {
+            auto* next = dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
+            m_downloadText = safeFormat("%s(%d%%)", textOf(next->getFilePathName()), m_downloadProgress);
+        } else {
+            m_downloadText = getString("download_file_list_end");
+        }
+        if (m_upperBar != nullptr) m_upperBar->setPercentage(static_cast<float>(m_downloadProgress));
+        if (m_upperLabel != nullptr) m_upperLabel->setString(m_downloadText.c_str());
+    }
+    return StartPopupLayer::handleDownloadProgress(bytes);
+}
+
+bool LoadingPopupLayer::handleSocketEvent(int type, CCObject* object)
+{
+    if (StartPopupLayer::handleSocketEvent(type, object)) return true;
+    if (type != MISocketEvent::kDisconnected) return false;
+    if (m_state == kQuerying) {
+        askRetry(kQueryRetryTag);
+    } else if (m_state == kDownloading) {
+        askRetry(kDownloadRetryTag);
+    }
+    return true;
+}
+
+bool LoadingPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
+{
+    if (StartPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (buttonTag != kOkButton) return false;
+    switch (messageTag) {
+    case kQueryRetryTag:
+        m_askingRetry = false;
+        m_state = kQuerying;
+        setProgress(0, "query_file_list");
+        sendListQuery();
+        return true;
+    case kDownloadRetryTag:
+        m_askingRetry = false;
+        connectToUpdateServer();
+        // The file in transfer starts again: its bytes come off the bar.
+        m_position = m_position > 0 ? m_position - 1 : 0;
+        m_downloadedBytes -= m_fileBytes;
+        m_fileBytes = 0;
+        downloadNextFile();
+        return true;
+    case kVersionTooOldTag: {
+        PlatformParam* param = PlatformParamCache::sharedCache()->getCurrentParam();
+        CCString* url = param != nullptr ? param->getDownloadUrl() : nullptr;
+        if (url != nullptr && url->length() > 0) openUrl(url->getCString());
+        BrennmarMainLayer::quitGame();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Loading
+
+void LoadingPopupLayer::startLoadingCaches()
+{
+    disarmReplyTimeout();
+    showDownloadBar(m_state == kDownloading);
+    registerDataLoaders();
+    m_state = kLoadingCaches;
+    m_position = 0;
+    m_workList->removeAllObjects();
+    m_workList->addObjectsFromArray(getDataLoaders());
+    m_count = static_cast<int32_t>(m_workList->count());
+    MISocket::resetShared();
+    m_loadTries = 0;
+    schedule(schedule_selector(LoadingPopupLayer::loadStep));
+}
+
+void LoadingPopupLayer::loadStep(float /*delta*/)
+{
+    if (m_state != kLoadingCaches && m_state != kPreloading) return;
+    const int percent = m_count > 0 ? (m_state == kLoadingCaches ? 35 + (20 * m_position) / m_count
+                                                                 : 55 + (45 * m_position) / m_count)
+                                    : (m_state == kLoadingCaches ? 55 : 100);
+    setProgress(percent, "load_resources");
+    if (m_position < m_count) {
+        CCObject* object = m_workList->objectAtIndex(static_cast<unsigned int>(m_position));
+        auto* loader = dynamic_cast<MICanLoad*>(object);
+        const bool loaded = loader != nullptr && loader->load() != 0;
+        if (m_state == kLoadingCaches) {
+            if (!loaded) CCLog("data loader %d did not load; the start-up goes on", m_position);
+        } else if (!loaded && ++m_loadTries < kMaxLoadTries) {
+            return;
+        } else if (!loaded) {
+            auto* resource = dynamic_cast<MIResource*>(object);
+            CCLog("preload of %s skipped", resource != nullptr ? textOf(resource->getName()) : "?");
+        }
+        m_loadTries = 0;
+        ++m_position;
+        return;
+    }
+    if (m_state == kLoadingCaches) {
+        m_workList->removeAllObjects();
+        buildPreloadList();
+        m_state = kPreloading;
+        m_position = 0;
+        m_count = static_cast<int32_t>(m_workList->count());
+        return;
+    }
+    m_state = kIdle;
+    unschedule(schedule_selector(LoadingPopupLayer::loadStep));
+    // The welcome popup opens once this one has gone.
+    showChildPopup(ScreenSeams::createWelcomePopup(), 1);
+    platformOnResourcesLoaded();
+}
+
+void LoadingPopupLayer::addPreloadResource(int type, const char* file)
+{
+    if (file == nullptr || file[0] == '\0' || MIResource::findByName(file, m_workList) != nullptr) return;
+    auto* resource = new MIResource(type, file, true);
+    m_workList->addObject(resource);
+    resource->release();
+}
+
+void LoadingPopupLayer::buildPreloadList()
+{
+    for (const char* sound : kSounds) addPreloadResource(MIResource::kEffect, sound);
+    for (const char* image : kFirstImages) addPreloadResource(MIResource::kImage, image);
+    const auto image = [this](CCString* name) { addPreloadResource(MIResource::kImage, textOf(name)); };
+    forEachRecord<Item>(ItemCache::sharedItemCache()->getItems(), [&](Item* item) {
+        image(item->getBgImage());
+        image(item->getTagImage());
+    });
+    forEachRecord<Gear>(GearCache::sharedGearCache()->getGears(), [&](Gear* gear) { image(gear->getImage()); });
+    forEachRecord<GearCraft>(GearCraftCache::sharedGearCraftCache()->getGearCrafts(),
+                             [&](GearCraft* craft) { image(craft->getImage()); });
+    const int portraits = GameData::sharedGameData()->getPortraitIdMax();
+    for (int i = 0; i <= portraits; ++i) {
+        addPreloadResource(MIResource::kImage, safeFormat("mface_%d.png", i).c_str());
+    }
+    forEachRecord<CampaignSkillRecord>(CampaignSkillCache::sharedCampaignSkillCache()->getCampaignSkills(),
+                                       [&](CampaignSkillRecord* skill) { image(skill->getImage()); });
+    forEachRecord<Troop>(TroopCache::sharedTroopCache()->getTroops(), [&](Troop* troop) { image(troop->getImage()); });
+    for (const char* name : kLastImages) addPreloadResource(MIResource::kImage, name);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screens/start/StartPopupLayer.h"
+
+class CCArray;
+class CheckFileData;
+class MILabelTTF;
+class MIProgressTimerEx;
+class MISprite;
+
+// Runs once a process run, on the first start screen: asks the update server for the resource
+// list, checks every listed file by MD5 (one a frame), downloads the missing and changed ones
+// one after the other, loads the data caches in registry order and preloads the common sounds
+// and images (one a frame), then hands over to the welcome popup. The lower bar shows the whole
+// start-up, the upper one the bytes of the download.
+class LoadingPopupLayer : public StartPopupLayer
+{
+public:
+    enum State : int32_t {
+        kIdle = -1,
+        kQuerying = 0,
+        kChecking = 2,
+        kDownloading = 3,
+        kLoadingCaches = 5,
+        kPreloading = 7,
+    };
+    static constexpr int kVersionTooOldTag = 250001;
+    static constexpr int kQueryRetryTag = 250002;
+    static constexpr int kDownloadRetryTag = 250003;
+    // An update server that stays silent this long counts as a lost connection.
+    static constexpr float kReplyTimeoutSeconds = 15.0f;
+    // Frames a preload that fails is tried before it is skipped.
+    static constexpr int kMaxLoadTries = 3;
+    static constexpr const char* kListFile = "res_list.xml";
+
+    static LoadingPopupLayer* create();
+
+    LoadingPopupLayer();
+    ~LoadingPopupLayer() override;
+
+    // Lays out the bars and sends the list query.
+    bool show(int argument) override;
+    bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
+    bool handleNetworkResult(MIProtocol* protocol) override;
+    bool handleSocketEvent(int type, CCObject* object) override;
+    bool handleDownloadProgress(int bytes) override;
+
+    void checkFileList(float delta);
+    void loadStep(float delta);
+    void downloadNextFile();
+    void startLoadingCaches();
+    void buildPreloadList();
+    // Appends a persistent resource unless one of that file is listed already.
+    void addPreloadResource(int type, const char* file);
+    void onReplyTimeout(float delta);
+
+    int32_t getState() const { return m_state; }
+    CCArray* getCheckList() const { return m_checkList; }
+    CCArray* getDownloadList() const { return m_downloadList; }
+    CCArray* getWorkList() const { return m_workList; }
+    int64_t getDownloadTotal() const { return m_downloadTotal; }
+    int64_t getDownloadedBytes() const { return m_downloadedBytes; }
+    // Percentages of the two bars and the texts above them.
+    int getProgress() const { return m_progress; }
+    int getDownloadProgress() const { return m_downloadProgress; }
+    const std::string& getStatusText() const { return m_statusText; }
+    const std::string& getDownloadText() const { return m_downloadText; }
+    bool isDownloadBarVisible() const;
+
+private:
+    void addBar(float centreY, bool lower);
+    void setProgress(int percent, const char* key);
+    void sendListQuery();
+    void connectToUpdateServer();
+    void readList();
+    // The file just received is the listed one: its length and MD5 as the list gives them.
+    bool isReceivedFileWhole(CheckFileData* entry);
+    // A failure of the update exchange: the socket goes and the player is asked to retry.
+    void askRetry(int tag);
+    void armReplyTimeout();
+    void disarmReplyTimeout();
+    void showDownloadBar(bool visible);
+
+    CCArray* m_checkList;
+    CCArray* m_downloadList;
+    CCArray* m_workList;
+    int32_t m_position = 0;
+    int32_t m_count = 0;
+    int32_t m_state = kIdle;
+    int64_t m_downloadTotal = 0;
+    int64_t m_downloadedBytes = 0;
+    int64_t m_fileBytes = 0;
+    int m_loadTries = 0;
+    bool m_askingRetry = false;
+    int m_progress = 0;
+    int m_downloadProgress = 0;
+    std::string m_statusText;
+    std::string m_downloadText;
+
+    MISprite* m_upperCaps[2] = {nullptr, nullptr};
+    MIProgressTimerEx* m_upperBackground = nullptr;
+    MIProgressTimerEx* m_upperBar = nullptr;
+    MISprite* m_upperTextBackground = nullptr;
+    MILabelTTF* m_upperLabel = nullptr;
+    MIProgressTimerEx* m_lowerBar = nullptr;
+    MILabelTTF* m_statusLabel = nullptr;
+};

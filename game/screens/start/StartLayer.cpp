@@ -1,0 +1,112 @@
+#include "screens/start/StartLayer.h"
+
+#include <algorithm>
+
+#include "core/CCLog.h"
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MIResource.h"
+#include "framework/MIUtils.h"
+#include "framework/Profile.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/MITableView.h"
+#include "screens/main/ScreenSeams.h"
+#include "screens/start/LoadingPopupLayer.h"
+
+namespace {
+
+bool s_firstStart = true;
+
+float textureHeight(const char* image)
+{
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
+    return texture != nullptr ? static_cast<float>(texture->getPixelsHigh()) : 0;
+}
+
+}  // namespace
+
+bool StartLayer::isFirstStart()
+{
+    return s_firstStart;
+}
+
+void StartLayer::setFirstStart(bool first)
+{
+    s_firstStart = first;
+}
+
+StartLayer::StartLayer()
+{
+    setTag(kTag);
+    setConcurrentLoginPromptSuppressed(true);
+    setReloginSuppressed(true);
+    addImageResource("bg_0.png", false);
+    addImageResource("logo.png", false);
+    addMusicResource("main_title.mp3", false);
+    if (!s_firstStart) return;
+    for (const char* image : {"bar_bg_0.png", "bar_bg_border_0.png", "bar_blue_0.png", "bg_text_15.png"})
+        addImageResource(image, false);
+    for (const char* image : {"bg_popup_13.png", "line_gray.png", "bg_button_7.png", "border_screen_h.png",
+                              "border_screen_v.png"})
+        addImageResource(image, true);
+    // The loading popup shows its texts before the data caches load.
+    queueResourceLoads(0);
+    MIResource::runPendingLoads();
+    if (!StringResCache::sharedStringResCache()->load()) CCLog("the string table did not load");
+}
+
+StartLayer* StartLayer::create()
+{
+    auto* layer = new StartLayer();
+    if (s_firstStart) {
+        MIMainLayer::createSceneWithLayer(layer);
+        layer->init();
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool StartLayer::init()
+{
+    BrennmarMainLayer::init();
+    const int language = Profile::sharedProfile()->getLanguage();
+    g_globalFontScale = language == 0 || language == 1 ? 1.0f : kForeignFontScale;
+    if (MI* mi = MI::sharedMI()) {
+        mi->setBackgroundMusicPaused(Profile::sharedProfile()->isMusicMute());
+        mi->playBackgroundMusic("main_title.mp3", true);
+    }
+
+    // The title picture covers the layer with its aspect kept.
+    float pictureWidth = 1.0f;
+    float pictureHeight = imageHeightRatio("bg_0.png", 1.0f, this);
+    if (pictureHeight < 1.0f) {
+        pictureHeight = 1.0f;
+        pictureWidth = imageWidthRatio("bg_0.png", 1.0f, this);
+    }
+    MISprite::create("bg_0.png", CCRect(0.5f, 0.5f, pictureWidth, pictureHeight), this, 1);
+
+    const float pictureTexture = textureHeight("bg_0.png");
+    if (pictureTexture > 0) {
+        const float logoHeight = pictureHeight * textureHeight("logo.png") / pictureTexture;
+        MISprite::create("logo.png",
+                         CCRect(0.5f, 0.5f, imageWidthRatio("logo.png", logoHeight, this), logoHeight), this, 1);
+    }
+    if (MILabelTTF* version = MILabelTTF::create(kVersion, 0.045f, CCRect(0.5f, 0.0225f, 1.0f, 0), this, 1, 2, 1)) {
+        version->setColor(ccColor3B{255, 204, 17});
+    }
+    return true;
+}
+
+void StartLayer::onEnterTransitionDidFinish()
+{
+    MIMenu::defaultClickSound = "common_item_click.mp3";
+    MITableView::setClickSound("common_item_click.mp3");
+    BrennmarMainLayer::onEnterTransitionDidFinish();
+    MIPopupLayer* popup = s_firstStart ? LoadingPopupLayer::create() : ScreenSeams::createWelcomePopup();
+    if (popup != nullptr) showPopup(popup);
+    s_firstStart = false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "screens/main/BrennmarMainLayer.h"
+
+// The title screen and the first main layer of every run: the title picture, the logo and the
+// version over the title music. On the first entry of a run it opens the resource update and
+// data loading popup, on every later one the welcome popup. Its popups handle logins, registers
+// and disconnects themselves, and a concurrent login shows nothing here.
+class StartLayer : public BrennmarMainLayer
+{
+public:
+    static constexpr int kTag = 200000;
+    static constexpr const char* kVersion = "v1.0.1";
+    static constexpr float kForeignFontScale = 0.75f;
+
+    // On the first start of a run the start-up images and the string table load at once and the
+    // layer comes initialised in a scene of its own (its parent); later ones are bare, for
+    // MI::replaceMainLayer. Autoreleased.
+    static StartLayer* create();
+
+    StartLayer();
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    // True until the first start screen of the process has entered.
+    static bool isFirstStart();
+    // For tests that play a run's start again.
+    static void setFirstStart(bool first);
+};

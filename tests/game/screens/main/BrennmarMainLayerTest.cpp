@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/CCInteger.h"
+#include "data/GameData.h"
+#include "data/ItemCache.h"
+#include "data/ServerInfoCache.h"
+#include "data/Shop.h"
+#include "data/ShopGroup.h"
+#include "framework/MISafeFormat.h"
+#include "framework/Profile.h"
+#include "framework/net/MIConnectingLayer.h"
+#include "framework/net/MISocketEvent.h"
+#include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+#include "model/RewardResource.h"
+#include "protocol/ProtocolClaimShareReward.h"
+#include "protocol/ProtocolLairAttackTimesBuys.h"
+#include "protocol/ProtocolAddContact.h"
+#include "protocol/ProtocolLogin.h"
+#include "protocol/ProtocolQuestComplete.h"
+#include "screens/main/BrennmarPushReactions.h"
+#include "screens/main/GameHooks.h"
+
+namespace {
+
+// A reply as the pump hands it over: decoded, with its result and error code.
+template <typename Request>
+Request* answered(Request* request, int32_t errorCode)
+{
+    request->autorelease();
+    request->setResult(errorCode == 0 ? 0 : 1);
+    request->setErrorCode(errorCode);
+    return request;
+}
+
+class BrennmarMainLayerTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        screen = enterPlainScreen();
+    }
+
+    void removeBoxes() { removeMessageBoxes(screen); }
+
+    PlainMainLayer* screen = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BrennmarMainLayerTest, AWindowTallerThanThreeByTwoIsLetterboxed)
+{
+    // 480 x 320 is 3:2: the layer keeps the window.
+    EXPECT_EQ(screen->getContentSize().height, 320);
+    EXPECT_EQ(screen->getPositionY(), 0);
+    EXPECT_EQ(spriteOf(screen->getParent(), "border_screen_h.png"), nullptr);
+
+    CCEGLViewProtocol* wide = director->getOpenGLView();
+    auto* square = new StageView(1024, 768);
+    director->setOpenGLView(square);
+    PlainMainLayer* tall = PlainMainLayer::createInScene();
+    CCNode* scene = tall->getParent();
+    scene->retain();
+    EXPECT_NEAR(tall->getContentSize().width, 1024, 0.01);
+    EXPECT_NEAR(tall->getContentSize().height, 682.67, 0.01);
+    EXPECT_NEAR(tall->getPositionY(), 42.67, 0.01);
+    // The two bars stand against the layer's lower and upper edges.
+    std::vector<float> edges;
+    for (unsigned int i = 0; i < scene->getChildren()->count(); ++i) {
+        auto* bar = dynamic_cast<CCSprite*>(scene->getChildren()->objectAtIndex(i));
+        if (bar == nullptr) continue;
+        EXPECT_EQ(bar->getZOrder(), BrennmarMainLayer::kBorderZOrder);
+        const CCRect box = bar->boundingBox();
+        EXPECT_NEAR(box.size.width, 1024, 0.5);
+        edges.push_back(box.getMaxY() <= 42.68f ? box.getMaxY() : box.getMinY());
+    }
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_NEAR(edges[0], 42.67, 0.5);
+    EXPECT_NEAR(edges[1], 42.67 + 682.67, 0.5);
+    scene->release();
+    director->setOpenGLView(wide);
+    square->end();
+}
+
+TEST_F(BrennmarMainLayerTest, AnUnknownErrorIsShownBeforeAnyChildSeesTheReply)
+{
+    screen->handleNetworkResult(answered(new ProtocolLairAttackTimesBuys(), 20004));
+    EXPECT_TRUE(boxShows(BrennmarMainLayer::kNoAnswerTag, text("error_unknown")));
+    EXPECT_EQ(log, StageLog{});
+}
+
+TEST_F(BrennmarMainLayerTest, LoginFailuresResetTheConnectionAndReachNoChild)
+{
+    Profile::sharedProfile()->setLoginType(0);
+    const struct
+    {
+        int32_t error;
+        const char* text;
+    } cases[] = {{20010, "wrong_password"}, {20009, "account_not_exist"}, {20025, "account_blocked"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        MISocket* before = MISocket::sharedSocket();
+        screen->handleNetworkResult(answered(new ProtocolLogin(nullptr, false, false), c.error));
+        EXPECT_NE(MISocket::sharedSocket(), before);
+        EXPECT_TRUE(boxShows(BrennmarMainLayer::kNoAnswerTag, text(c.text)));
+        removeBoxes();
+    }
+    EXPECT_EQ(log, StageLog{});
+}
+
+TEST_F(BrennmarMainLayerTest, AReloginRefreshesAndShowsItsRewardsBeforeTheChildren)
+{
+    screen->handleNetworkResult(answered(new ProtocolLogin(nullptr, false, true), 20010));
+    EXPECT_EQ(log, (StageLog{"refresh", "child reply 40002"}));
+    log.clear();
+
+    screen->handleNetworkResult(answered(new ProtocolLogin(nullptr, false, true), 0));
+    EXPECT_EQ(log, (StageLog{"refresh", "child reply 40002"}));
+    log.clear();
+
+    auto* login = answered(new ProtocolLogin(nullptr, false, true), 0);
+    auto* reward = new RewardResource();
+    login->getRewards()->addObject(reward);
+    reward->release();
+    screen->handleNetworkResult(login);
+    EXPECT_EQ(log, (StageLog{"reward popup 1", "refresh", "child reply 40002"}));
+
+    // On the start screen the popups take logins themselves.
+    removeBoxes();
+    log.clear();
+    screen->setReloginSuppressed(true);
+    screen->handleNetworkResult(answered(new ProtocolLogin(nullptr, false, false), 20010));
+    EXPECT_EQ(log, StageLog{"child reply 40002"});
+    EXPECT_TRUE(boxTexts(BrennmarMainLayer::kNoAnswerTag).empty());
+}
+
+TEST_F(BrennmarMainLayerTest, RepliesOfOtherScreensGetTheirGlobalReaction)
+{
+    screen->handleNetworkResult(answered(new ProtocolLairAttackTimesBuys(), 0));
+    EXPECT_EQ(toastText(), text("buy_lair_attack_times_success"));
+    EXPECT_EQ(log, (StageLog{"child reply 40015", "refresh"}));
+    log.clear();
+
+    screen->handleNetworkResult(answered(new ProtocolClaimShareReward(), 20019));
+    EXPECT_EQ(toastText(), text("already_claim"));
+    screen->handleNetworkResult(answered(new ProtocolClaimShareReward(), 0));
+    EXPECT_EQ(log, (StageLog{"child reply 40257", "child reply 40257", "reward popup 0"}));
+    log.clear();
+
+    ScreenSeams::setQuestTarget([this](CCObject*) { log.push_back("quest target"); });
+    screen->handleNetworkResult(answered(new ProtocolQuestComplete(nullptr, 0), 0));
+    screen->handleNetworkResult(answered(new ProtocolQuestComplete(nullptr, 0), 20013));
+    EXPECT_EQ(log, (StageLog{"child reply 40802", "reward popup 0", "refresh", "child reply 40802", "refresh",
+                             "quest target"}));
+
+    folders.resources.write("gamedata.xml", SampleBundle::sampleFile("gamedata.xml"));
+    ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    screen->handleNetworkResult(answered(new ProtocolAddContact(nullptr, 1), 20011));
+    EXPECT_TRUE(boxShows(BrennmarMainLayer::kNoAnswerTag,
+                         safeFormat(getString("too_much_friend"), GameData::sharedGameData()->getFriendMax())));
+    GameData::purgeSharedGameData();
+}
+
+TEST_F(BrennmarMainLayerTest, PushesWithoutAPopupOfTheirOwnGiveTheirBannerAndRefresh)
+{
+    const struct
+    {
+        int32_t code;
+        const char* banner;
+    } cases[] = {{51011, "prisoner_escaped_for_self_title"}, {51012, "prisoner_escaped_title"},
+                 {51013, "hero_captured_title"},            {51014, "hero_released_title"},
+                 {51015, "hero_executed_title"},            {51016, "mail_rename_title"},
+                 {51001, nullptr},                          {51017, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        log.clear();
+        MIProtocol* push = decodePush(c.code);
+        ASSERT_NE(push, nullptr);
+        screen->handleNotify(push);
+        push->release();
+        StageLog expected{"child push " + std::to_string(c.code)};
+        if (c.banner != nullptr) expected.push_back(std::string("broadcast ") + text(c.banner));
+        expected.push_back("refresh");
+        EXPECT_EQ(log, expected);
+    }
+}
+
+TEST_F(BrennmarMainLayerTest, AConcurrentLoginOffersOnlyToQuitUnlessTheScreenSuppressesIt)
+{
+    MIProtocol* push = decodePush(50003);
+    ASSERT_NE(push, nullptr);
+    EXPECT_TRUE(screen->handleNotify(push));
+    EXPECT_TRUE(boxShows(BrennmarMainLayer::kQuitTag, text("login_concurrent")));
+    EXPECT_TRUE(screen->handleMessageResult(1001, BrennmarMainLayer::kQuitTag, nullptr));
+    EXPECT_EQ(log, StageLog{"quit"});
+
+    log.clear();
+    removeBoxes();
+    screen->setConcurrentLoginPromptSuppressed(true);
+    screen->handleNotify(push);
+    push->release();
+    EXPECT_TRUE(boxTexts(BrennmarMainLayer::kQuitTag).empty());
+    EXPECT_EQ(log, StageLog{"child push 50003"});
+}
+
+TEST_F(BrennmarMainLayerTest, AttackBannersFollowTheMarchKindAndTheCancelFlag)
+{
+    CCString* attacker = CCString::create("Ragna");
+    const struct
+    {
+        bool cancelled;
+        int32_t kind;
+        const char* banner;
+    } cases[] = {{false, 2, "notify_attack"}, {false, 12, "notify_attack"}, {true, 2, "notify_attack_cancel"},
+                 {false, 4, "notify_scout"},  {true, 4, nullptr},            {false, 7, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        log.clear();
+        BrennmarPushReactions::onAttack(screen, c.cancelled, c.kind, attacker);
+        StageLog expected;
+        if (c.banner != nullptr) expected.push_back("broadcast " + safeFormat(getString(c.banner), "Ragna"));
+        expected.push_back("refresh");
+        EXPECT_EQ(log, expected);
+    }
+}
+
+TEST_F(BrennmarMainLayerTest, AChargeOfNoGoldShowsTheBoughtItem)
+{
+    BrennmarPushReactions::onCharge(screen, 0, nullptr);
+    BrennmarPushReactions::onCharge(screen, 500, nullptr);
+    EXPECT_EQ(log, (StageLog{"reward popup 1", "refresh", "reward popup 1", "refresh"}));
+}
+
+TEST_F(BrennmarMainLayerTest, TheShutdownCountdownIsADeadlineThatEndsTheGame)
+{
+    BrennmarPushReactions::onShutdown(screen, 90000);
+    CCNode* bar = screen->getParent()->getChildByTag(BrennmarMainLayer::kShutdownBarTag);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getZOrder(), BrennmarMainLayer::kShutdownBarZOrder);
+    const std::vector<std::string> start = textsBelow(bar);
+    EXPECT_NE(std::find(start.begin(), start.end(), "01:30"), start.end());
+    for (int i = 0; i < 30; ++i) tick(1.0);
+    const std::vector<std::string> later = textsBelow(bar);
+    EXPECT_NE(std::find(later.begin(), later.end(), "01:00"), later.end());
+
+    // A new screen shows what is left, not the announced time again.
+    PlainMainLayer* next = enter(PlainMainLayer::createInScene());
+    CCNode* nextBar = next->getParent()->getChildByTag(BrennmarMainLayer::kShutdownBarTag);
+    ASSERT_NE(nextBar, nullptr);
+    const std::vector<std::string> shown = textsBelow(nextBar);
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), "01:00") != shown.end() ||
+                std::find(shown.begin(), shown.end(), "00:59") != shown.end());
+    EXPECT_EQ(log, StageLog{});
+    for (int i = 0; i < 62; ++i) tick(1.0);
+    EXPECT_EQ(log, StageLog{"quit"});
+}
+
+TEST_F(BrennmarMainLayerTest, TheNotEnoughPromptTellsOrOffersTheShop)
+{
+    for (const char* file : {"items.xml", "shop.xml", "gamedata.xml"})
+        folders.resources.write(file, SampleBundle::sampleFile(file));
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    ASSERT_EQ(Shop::sharedShop()->load(), 1);
+    ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    Player* player = Player::create();
+    Player::setSharedPlayer(player);
+    player->release();
+
+    BrennmarMainLayer::showNotEnoughPrompt(800020);
+    EXPECT_EQ(toastText(), text("not_enough_rune_essence"));
+    BrennmarMainLayer::showNotEnoughPrompt(800600);
+    EXPECT_EQ(toastText(), text("not_enough_gear_craft"));
+    BrennmarMainLayer::showNotEnoughPrompt(123456);
+    EXPECT_EQ(toastText(), safeFormat(getString("not_enough"), Player::getPropertyDisplayName(123456)->getCString()));
+
+    // Gold is sold by shop group 0: the box that opens the shop.
+    BrennmarMainLayer::showNotEnoughPrompt(800000);
+    EXPECT_TRUE(
+        boxShows(BrennmarMainLayer::kOpenShopTag,
+                 safeFormat(getString("not_enough_prompt"), Player::getPropertyDisplayName(800000)->getCString())));
+    int opened = -1;
+    setPurchasePopupFactory([&](ShopGroup* group, int32_t) -> MIPopupLayer* {
+        opened = group->getType();
+        return nullptr;
+    });
+    EXPECT_TRUE(screen->handleMessageResult(1001, BrennmarMainLayer::kOpenShopTag, CCInteger::create(0)));
+    EXPECT_EQ(opened, 0);
+    setPurchasePopupFactory(nullptr);
+
+    // After more purchases than the price list has, the last price is asked.
+    GameData* data = GameData::sharedGameData();
+    const int count = data->getLairAttackTimesCostCount();
+    ASSERT_GT(count, 0);
+    player->setLairAttackTimesBought(count + 2);
+    BrennmarMainLayer::showNotEnoughPrompt(800022);
+    EXPECT_TRUE(boxShows(BrennmarMainLayer::kBuyLairAttackTimesTag,
+                         safeFormat(getString("not_enough_attack_lair_times"),
+                                    data->getLairAttackTimesCosts()[count - 1])));
+
+    Player::setSharedPlayer(nullptr);
+    GameData::purgeSharedGameData();
+    Shop::purgeSharedShop();
+    ItemCache::purgeSharedItemCache();
+}
+
+// The screen's connection to the game server of the saved account, on the loopback server.
+class MainLayerReconnectTest : public BrennmarMainLayerTest
+{
+protected:
+    void SetUp() override
+    {
+        BrennmarMainLayerTest::SetUp();
+        if (HasFatalFailure()) return;
+        folders.resources.write("server_list.xml",
+                                "<server_list><server_info id=\"7\" name=\"Loop\" ip=\"127.0.0.1\" port=\"" +
+                                    std::to_string(server.port()) + "\" recommend_type=\"hot\"/></server_list>");
+        ASSERT_EQ(ServerInfoCache::sharedServerInfoCache()->load(), 1);
+        AccountCache::sharedAccountCache()->load();
+        ASSERT_NE(AccountCache::sharedAccountCache()->getAccounts(), nullptr);
+        Account* account = Account::create();
+        account->setId(1);
+        account->setServerId(7);
+        account->setUsername(CCString::create("alice"));
+        account->setPassword(CCString::create("secret"));
+        AccountCache::sharedAccountCache()->getAccounts()->addObject(account);
+        AccountCache::sharedAccountCache()->setCurrentAccount(account);
+        MISocket::sharedSocket()->connect(LoopbackServer::kHost, server.port(), false);
+        ASSERT_TRUE(server.waitForConnections(1, std::chrono::seconds(5)));
+        pumpOnce();
+        log.clear();
+    }
+    void TearDown() override
+    {
+        MISocket::resetShared();
+        AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
+        AccountCache::sharedAccountCache()->unload();
+        ServerInfoCache::purgeSharedServerInfoCache();
+        BrennmarMainLayerTest::TearDown();
+    }
+
+    // Pumps until the connection count is reached, at most 5 s of real time.
+    bool pumpUntilConnections(int count)
+    {
+        return eventually([&] {
+            pumpOnce();
+            return server.connectionCount() >= count;
+        });
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(MainLayerReconnectTest, ADroppedConnectionLogsInAgainWithTheSavedAccount)
+{
+    server.closeConnection();
+    ASSERT_TRUE(pumpUntilConnections(2));
+    ASSERT_TRUE(server.waitForFrames(1, std::chrono::seconds(5)));
+    const LoopbackServer::Frame frame = server.frames().back();
+    EXPECT_EQ(frame.connection, 1);
+    auto* expected = new ProtocolLogin(ServerInfoCache::sharedServerInfoCache()->findServer(7), false, true);
+    expected->setUsername(CCString::create("alice"));
+    expected->setPassword(CCString::create("secret"));
+    const std::vector<uint8_t> bytes = encodedBytes(expected);
+    expected->release();
+    EXPECT_EQ(frame.payload, bytes);
+    EXPECT_NE(screen->getConnectingLayer(), nullptr);
+}
+
+TEST_F(MainLayerReconnectTest, FailedAttemptsWaitLongerEachTimeWithTheOverlayKept)
+{
+    const float waits[] = {1, 2, 4, 8, 16, 30, 30};
+    int connections = 1;
+    // The first attempt comes at once.
+    server.closeConnection();
+    ASSERT_TRUE(pumpUntilConnections(++connections));
+    for (const float wait : waits) {
+        SCOPED_TRACE(wait);
+        // The lost connection is handled once the socket has been replaced.
+        MISocket* lost = MISocket::sharedSocket();
+        server.closeConnection();
+        ASSERT_TRUE(eventually([&] {
+            pumpOnce();
+            return MISocket::sharedSocket() != lost;
+        }));
+        EXPECT_NE(screen->getConnectingLayer(), nullptr);
+        tick(wait - 0.5);
+        EXPECT_EQ(server.connectionCount(), connections);
+        EXPECT_NE(screen->getConnectingLayer(), nullptr);
+        tick(0.6);
+        ASSERT_TRUE(pumpUntilConnections(++connections));
+    }
+}

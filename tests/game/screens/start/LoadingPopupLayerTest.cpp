@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "data/ItemCache.h"
+#include "framework/Config.h"
+#include "framework/MD5.h"
+#include "framework/MIResource.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MISocket.h"
+#include "game/data/SampleGameData.h"
+#include "game/framework/net/SocketTestSupport.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+#include "screens/start/LoadingPopupLayer.h"
+#include "support/LoopbackServer.h"
+#include "support/ScreenSnapshot.h"
+
+namespace {
+
+std::string md5Of(const std::string& bytes)
+{
+    MD5 digest;
+    digest.update(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return digest.hexdigest();
+}
+
+struct ListedFile
+{
+    std::string path;
+    std::string listedBytes;  // what the list's length and MD5 describe
+    std::string servedBytes;  // what the update server sends for it
+};
+
+// The update server on the loopback: it answers the list query with the scripted error (20005
+// carries the list, a negative one stays silent) and every file request with the served bytes
+// of the listed file at the requested index.
+class UpdateServer
+{
+public:
+    explicit UpdateServer(LoopbackServer& server)
+    {
+        server.setResponder([this](LoopbackServer& loop, const LoopbackServer::Frame& frame) { answer(loop, frame); });
+    }
+
+    void serve(const std::vector<ListedFile>& listed, int newListError = 20005, int newFileError = 0)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_files = listed;
+        m_listError = newListError;
+        m_fileError = newFileError;
+        m_list = "<res_files>";
+        for (const ListedFile& file : listed) {
+            m_list += "<res_file file_path_name=\"" + file.path + "\" length=\"" +
+                      std::to_string(file.listedBytes.size()) + "\" md5=\"" + md5Of(file.listedBytes) + "\"/>";
+        }
+        m_list += "</res_files>";
+    }
+    void replaceList(const std::string& list)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_list = list;
+    }
+    std::string list()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_list;
+    }
+
+private:
+    void answer(LoopbackServer& loop, const LoopbackServer::Frame& frame)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (frame.code == 30001) {
+            if (m_listError < 0) return;
+            if (m_listError == 0) {
+                loop.reply(frame.serial);
+            } else {
+                loop.errorReply(frame.serial, m_listError, LoopbackServer::Fields().string(m_list));
+            }
+        } else if (frame.code == 30002 && frame.payload.size() >= 12) {
+            // The code, the language, then the index.
+            const int32_t index = static_cast<int32_t>((uint32_t{frame.payload[8]} << 24) | (uint32_t{frame.payload[9]} << 16) |
+                                                       (uint32_t{frame.payload[10]} << 8) | frame.payload[11]);
+            if (m_fileError != 0 || index < 0 || index >= static_cast<int32_t>(m_files.size())) {
+                loop.errorReply(frame.serial, m_fileError != 0 ? m_fileError : 20004);
+                return;
+            }
+            loop.reply(frame.serial, LoopbackServer::Fields().string(m_files[static_cast<size_t>(index)].servedBytes));
+        }
+    }
+
+    std::mutex m_mutex;
+    int m_listError = 20005;
+    int m_fileError = 0;
+    std::string m_list;
+    std::vector<ListedFile> m_files;
+};
+
+class LoadingPopupLayerTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Every data file of the sample bundle, so that the caches load.
+        for (const auto& entry : std::filesystem::directory_iterator(BRENNMAR_SAMPLE_RESOURCES)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+                folders.resources.write(name, SampleBundle::sampleFile(name));
+        }
+        folders.resources.write("config.xml", "<config update_server_ip=\"127.0.0.1\" update_server_port=\"" +
+                                                  std::to_string(server.port()) + "\"/>");
+        Config::sharedConfig()->load();
+        for (const char* image : {"bar_bg_border_0.png", "bar_bg_0.png", "bar_blue_0.png", "bg_text_15.png"})
+            loadImage(image, 16, 8, kWhite);
+        ScreenSeams::setWelcomePopup([this]() -> MIPopupLayer* {
+            log.push_back("welcome");
+            return nullptr;
+        });
+        screen = enterPlainScreen();
+        screen->setReloginSuppressed(true);
+        screen->setConcurrentLoginPromptSuppressed(true);
+    }
+
+    void TearDown() override
+    {
+        forget();
+        MISocket::resetShared();
+        for (unsigned int i = 0; i < getDataLoaders()->count(); ++i)
+            dynamic_cast<MICanLoad*>(getDataLoaders()->objectAtIndex(i))->unload();
+        purgeDataCaches();
+        Config::purgeSharedConfig();
+        MainScreenTest::TearDown();
+    }
+
+    // The test keeps the popup alive after it has closed itself.
+    void open()
+    {
+        forget();
+        popup = LoadingPopupLayer::create();
+        popup->retain();
+        screen->showPopup(popup);
+        statuses.clear();
+        note();
+    }
+
+    // Takes the popup and its boxes off the screen and forgets the connection.
+    void close()
+    {
+        MISocket::resetShared();
+        removeMessageBoxes(screen);
+        if (popup != nullptr && popup->getParent() != nullptr) popup->removeFromParentAndCleanup(true);
+        forget();
+    }
+
+    void forget()
+    {
+        if (popup != nullptr) popup->release();
+        popup = nullptr;
+    }
+
+    void note()
+    {
+        if (statuses.empty() || statuses.back() != popup->getStatusText()) statuses.push_back(popup->getStatusText());
+    }
+
+    // Frames (pumping the socket) until the condition holds, at most 5 s of real time.
+    bool runUntil(const std::function<bool()>& condition)
+    {
+        return eventually([&] {
+            pumpOnce();
+            note();
+            return condition();
+        });
+    }
+
+    // Frames alone, for the steps that need no server, until the condition holds.
+    bool runFramesUntil(const std::function<bool()>& condition, int maxFrames = 2000)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            tick();
+            note();
+            if (condition()) return true;
+        }
+        return false;
+    }
+
+    std::vector<LoopbackServer::Frame> framesWith(int32_t code)
+    {
+        std::vector<LoopbackServer::Frame> found;
+        for (const LoopbackServer::Frame& frame : server.frames()) {
+            if (frame.code == code) found.push_back(frame);
+        }
+        return found;
+    }
+
+    std::string downloaded(const std::string& path) const
+    {
+        return TemporaryFolder::read(folders.home.file("data/brennmar/" + path)).value_or("<none>");
+    }
+
+    // Stands in a tiny picture for every image of the preload list, so the preload goes quickly.
+    void providePreloadImages()
+    {
+        CCArray* work = popup->getWorkList();
+        for (unsigned int i = 0; i < work->count(); ++i) {
+            auto* resource = dynamic_cast<MIResource*>(work->objectAtIndex(i));
+            if (resource != nullptr && resource->getType() == MIResource::kImage)
+                folders.resources.write(resource->getName()->getCString(),
+                                        fixtures::pngBytes(2, 2, fixtures::solid(2, 2, kWhite), true));
+        }
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+
+    static bool contains(const std::vector<std::string>& texts, const std::string& text)
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static std::string status(const char* key, int percent)
+    {
+        return getString(key) + std::string("(") + std::to_string(percent) + "%)";
+    }
+
+    LoopbackServer server;
+    UpdateServer update{server};
+    PlainMainLayer* screen = nullptr;
+    LoadingPopupLayer* popup = nullptr;
+    std::vector<std::string> statuses;
+};
+
+}  // namespace
+
+TEST_F(LoadingPopupLayerTest, TheFirstStartDownloadsChangedAndNewFilesThenLoadsEverything)
+{
+    folders.resources.write("notes.txt", "old notes");
+    folders.resources.write("same.txt", "unchanged");
+    update.serve({{"notes.txt", "new notes", "new notes"},
+                  {"same.txt", "unchanged", "unchanged"},
+                  {"maps/fresh.txt", "fresh file", "fresh file"}});
+    open();
+    EXPECT_EQ(popup->getStatusText(), status("query_file_list", 0));
+    EXPECT_FALSE(popup->isDownloadBarVisible());
+    tick();
+    writeScreenSnapshot("loading_query");
+
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
+    // Without a local list the query carries "0".
+    const std::vector<LoopbackServer::Frame> queries = framesWith(30001);
+    ASSERT_EQ(queries.size(), 1u);
+    const std::vector<uint8_t> noList{0, 0, 0, 1, '0'};
+    ASSERT_GE(queries[0].payload.size(), noList.size());
+    EXPECT_TRUE(std::equal(noList.begin(), noList.end(), queries[0].payload.end() - 5));
+    // The changed and the new file, by their places in the list.
+    const std::vector<LoopbackServer::Frame> files = framesWith(30002);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].payload[11], 0);
+    EXPECT_EQ(files[1].payload[11], 2);
+    EXPECT_EQ(downloaded("notes.txt"), "new notes");
+    EXPECT_EQ(downloaded("maps/fresh.txt"), "fresh file");
+    EXPECT_EQ(downloaded("same.txt"), "<none>");
+    // The download is found before the bundle's copy.
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(readFileData("notes.txt", "rb", &size));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.get()), size), "new notes");
+    EXPECT_EQ(popup->getDownloadTotal(), 19);
+    EXPECT_EQ(popup->getDownloadProgress(), 100);
+    for (const std::string& text : {status("check_file_list", 5), status("check_file_list", 8),
+                                    status("download_file_list", 15),
+                                    status("download_file_list", 25), status("download_file_list", 35)})
+        EXPECT_TRUE(contains(statuses, text)) << text;
+
+    // The 32 caches load in the registry's order, one a frame.
+    ASSERT_EQ(popup->getWorkList()->count(), 32u);
+    for (unsigned int i = 0; i < 32; ++i)
+        EXPECT_EQ(popup->getWorkList()->objectAtIndex(i), getDataLoaders()->objectAtIndex(i));
+    ASSERT_TRUE(runFramesUntil([&] { return popup->getState() == LoadingPopupLayer::kPreloading; }));
+    EXPECT_GT(ItemCache::sharedItemCache()->getItems()->count(), 0u);
+    providePreloadImages();
+    tick();
+    writeScreenSnapshot("loading_preload");
+    ASSERT_TRUE(runFramesUntil([&] { return contains(log, "welcome"); }));
+    EXPECT_EQ(popup->getState(), LoadingPopupLayer::kIdle);
+    EXPECT_TRUE(contains(statuses, status("load_resources", 35)));
+    EXPECT_TRUE(contains(statuses, status("load_resources", 55)));
+}
+
+TEST_F(LoadingPopupLayerTest, ASecondStartWithTheSameFolderDownloadsNothing)
+{
+    update.serve({{"notes.txt", "new notes", "new notes"}});
+    open();
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
+    ASSERT_EQ(framesWith(30002).size(), 1u);
+
+    close();
+    open();
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
+    EXPECT_EQ(framesWith(30002).size(), 1u);
+    EXPECT_FALSE(popup->isDownloadBarVisible());
+    // The second query carries the digest of the list kept from the first.
+    const std::vector<LoopbackServer::Frame> queries = framesWith(30001);
+    ASSERT_EQ(queries.size(), 2u);
+    const std::string digest = md5Of(update.list());
+    ASSERT_GE(queries[1].payload.size(), digest.size());
+    EXPECT_EQ(std::string(queries[1].payload.end() - static_cast<long>(digest.size()), queries[1].payload.end()), digest);
+}
+
+TEST_F(LoadingPopupLayerTest, UpdateFailuresOfferTheRetryBoxAndOkAsksAgain)
+{
+    const struct
+    {
+        const char* name;
+        int listError;
+        const char* list;  // null: the served list
+        const char* served;
+        int fileError;
+        int tag;
+    } cases[] = {
+        {"bytes that are not the listed ones", 20005, nullptr, "other bytes", 0, LoadingPopupLayer::kDownloadRetryTag},
+        {"a failed file request", 20005, nullptr, "new notes", 20004, LoadingPopupLayer::kDownloadRetryTag},
+        {"another list error", 20099, nullptr, "new notes", 0, LoadingPopupLayer::kQueryRetryTag},
+        {"a list without its root", 20005, "<other/>", "new notes", 0, LoadingPopupLayer::kQueryRetryTag},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        update.serve({{"notes.txt", "new notes", c.served}}, c.listError, c.fileError);
+        if (c.list != nullptr) update.replaceList(c.list);
+        open();
+        EXPECT_TRUE(runUntil([&] { return !boxTexts(c.tag).empty(); }));
+        EXPECT_TRUE(boxShows(c.tag, text("error_connection_abort")));
+        const size_t before = server.frames().size();
+        update.serve({{"notes.txt", "new notes", "new notes"}});
+        // OK asks again, on a new connection, and the start-up goes on.
+        screen->handleMessageResult(1001, c.tag, nullptr);
+        EXPECT_TRUE(runUntil([&] { return popup->getState() >= LoadingPopupLayer::kLoadingCaches; }));
+        EXPECT_GT(server.frames().size(), before);
+        EXPECT_EQ(downloaded("notes.txt"), "new notes");
+        close();
+        std::filesystem::remove(folders.home.file("data/brennmar/notes.txt"));
+        std::filesystem::remove(folders.home.file("data/brennmar/res_list.xml"));
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+}
+
+TEST_F(LoadingPopupLayerTest, ASilentUpdateServerTimesOutToTheRetryBox)
+{
+    update.serve({}, -1);
+    open();
+    ASSERT_TRUE(server.waitForFrames(1, std::chrono::seconds(5)));
+    for (int second = 1; second < LoadingPopupLayer::kReplyTimeoutSeconds; ++second) tick(1.0);
+    EXPECT_TRUE(boxTexts(LoadingPopupLayer::kQueryRetryTag).empty());
+    tick(1.0);
+    tick(1.0);
+    EXPECT_TRUE(boxShows(LoadingPopupLayer::kQueryRetryTag, text("error_connection_abort")));
+}
+
+TEST_F(LoadingPopupLayerTest, AClientTooOldIsSentToTheDownloadPageAndQuits)
+{
+    update.serve({}, 20014);
+    open();
+    ASSERT_TRUE(runUntil([&] { return !boxTexts(LoadingPopupLayer::kVersionTooOldTag).empty(); }));
+    EXPECT_TRUE(boxShows(LoadingPopupLayer::kVersionTooOldTag, text("error_versioncode_low")));
+    screen->handleMessageResult(1001, LoadingPopupLayer::kVersionTooOldTag, nullptr);
+    EXPECT_TRUE(contains(log, "quit"));
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "framework/MIUtils.h"
+#include "framework/Profile.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/MITableView.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+#include "screens/start/BrennmarLoadingLayer.h"
+#include "screens/start/LoadingPopupLayer.h"
+#include "screens/start/StartLayer.h"
+#include "support/ScreenSnapshot.h"
+
+namespace {
+
+class StartLayerTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        folders.resources.write("bg_0.png", fixtures::pngBytes(60, 30, fixtures::solid(60, 30, kBlue), true));
+        folders.resources.write("logo.png", fixtures::pngBytes(20, 10, fixtures::solid(20, 10, kRed), true));
+        for (const char* image : {"bar_bg_border_0.png", "bar_bg_0.png", "bar_blue_0.png", "bg_text_15.png",
+                                  "strong_vs_weak.png"})
+            loadImage(image, 16, 8, kGreen);
+        ScreenSeams::setWelcomePopup([this]() -> MIPopupLayer* {
+            ++welcomes;
+            return nullptr;
+        });
+        m_fontScale = g_globalFontScale;
+        m_menuSound = MIMenu::defaultClickSound;
+        m_tableSound = MITableView::getClickSound();
+    }
+    void TearDown() override
+    {
+        StartLayer::setFirstStart(true);
+        g_globalFontScale = m_fontScale;
+        MIMenu::defaultClickSound = m_menuSound;
+        MITableView::setClickSound(m_tableSound.c_str());
+        MISocket::resetShared();
+        MainScreenTest::TearDown();
+    }
+
+    template <typename T>
+    static int countOf(CCNode* node)
+    {
+        int count = 0;
+        for (unsigned int i = 0; node->getChildren() != nullptr && i < node->getChildren()->count(); ++i)
+            count += dynamic_cast<T*>(node->getChildren()->objectAtIndex(i)) != nullptr ? 1 : 0;
+        return count;
+    }
+
+    int welcomes = 0;
+
+private:
+    float m_fontScale = 1.0f;
+    std::string m_menuSound;
+    std::string m_tableSound;
+};
+
+}  // namespace
+
+TEST_F(StartLayerTest, TheFirstStartOpensTheLoadingPopupAndLaterOnesTheWelcome)
+{
+    Profile::sharedProfile()->setLanguage(2);
+    StartLayer::setFirstStart(true);
+    StartLayer* first = StartLayer::create();
+    ASSERT_NE(first->getParent(), nullptr);
+    EXPECT_EQ(first->getTag(), StartLayer::kTag);
+    EXPECT_TRUE(first->isReloginSuppressed());
+    EXPECT_TRUE(first->isConcurrentLoginPromptSuppressed());
+    enter(first);
+    EXPECT_EQ(g_globalFontScale, StartLayer::kForeignFontScale);
+    EXPECT_EQ(MIMenu::defaultClickSound, "common_item_click.mp3");
+    EXPECT_EQ(countOf<LoadingPopupLayer>(first), 1);
+    EXPECT_FALSE(StartLayer::isFirstStart());
+    EXPECT_EQ(welcomes, 0);
+    EXPECT_NE(spriteOf(first, "bg_0.png"), nullptr);
+    EXPECT_NE(spriteOf(first, "logo.png"), nullptr);
+    const std::vector<std::string> texts = textsBelow(first);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), StartLayer::kVersion), texts.end());
+    tick();
+    writeScreenSnapshot("start_first");
+
+    // A later start screen is built by the facade and opens the welcome popup.
+    StartLayer* later = StartLayer::create();
+    EXPECT_EQ(later->getParent(), nullptr);
+    MIMainLayer::createSceneWithLayer(later);
+    later->init();
+    enter(later);
+    EXPECT_EQ(countOf<LoadingPopupLayer>(later), 0);
+    EXPECT_EQ(welcomes, 1);
+    tick();
+    writeScreenSnapshot("start_later");
+}
+
+TEST_F(StartLayerTest, ChineseKeepsTheFullFontSize)
+{
+    for (const int language : {0, 1}) {
+        Profile::sharedProfile()->setLanguage(language);
+        StartLayer::setFirstStart(false);
+        StartLayer* layer = StartLayer::create();
+        MIMainLayer::createSceneWithLayer(layer);
+        layer->init();
+        EXPECT_EQ(g_globalFontScale, 1.0f);
+        layer->getParent()->removeChild(layer, true);
+    }
+}
+
+TEST_F(StartLayerTest, TheLoadingLayerShowsATurningSignAndATip)
+{
+    auto* loading = new BrennmarLoadingLayer();
+    loading->init();
+    loading->autorelease();
+    mainLayer = nullptr;
+    director->getRunningScene()->addChild(loading, 100);
+    ASSERT_TRUE(loading->onLoadingStarted(3));
+    ASSERT_NE(loading->getWaitingSign(), nullptr);
+    ASSERT_NE(loading->getTipLabel(), nullptr);
+    EXPECT_NE(std::string(loading->getTipLabel()->getString()), "");
+    // It turns in steps of 30 degrees.
+    const float before = loading->getWaitingSign()->getRotation();
+    for (int i = 0; i < 10; ++i) tick(0.03);
+    const float turned = loading->getWaitingSign()->getRotation() - before;
+    EXPECT_GE(turned, 2 * BrennmarLoadingLayer::kSignStepDegrees);
+    EXPECT_NEAR(std::fmod(turned, BrennmarLoadingLayer::kSignStepDegrees), 0, 0.01);
+    writeScreenSnapshot("loading_layer");
+}
