@@ -104,6 +104,8 @@ void AppController::teardown()
     m_launched = false;
     removeGameHooks();
     setStartLayerFactory(nullptr);
+    // The next launch in this process is a new run, whose first start screen loads again.
+    StartLayer::setFirstStart(true);
     BrennmarMI::setLoadingLayerFactory(nullptr);
     platformSetServices(nullptr);
     CCPlatformNotificationCenter::defaultCenter()->removeObserver(this);
