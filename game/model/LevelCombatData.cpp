@@ -8,6 +8,7 @@
 #include "data/CampaignCache.h"
 #include "data/CampaignEnemyData.h"
 #include "data/CampaignSkill.h"
+#include "model/TroopArmy.h"
 #include "data/CampaignSkillData.h"
 #include "data/Level.h"
 #include "framework/MIRandom.h"
@@ -95,6 +96,7 @@ LevelCombatData::~LevelCombatData()
 {
     if (m_level != nullptr) m_level->release();
     if (m_target != nullptr) m_target->release();
+    if (m_army != nullptr) m_army->release();
     if (m_screenObject != nullptr) m_screenObject->release();
     m_campaignSkills->release();
     m_floors->release();
@@ -119,6 +121,11 @@ void LevelCombatData::setSharedLevelCombatData(LevelCombatData* fight)
 void LevelCombatData::setTarget(CCObject* target)
 {
     assignRetained(m_target, target);
+}
+
+void LevelCombatData::setArmy(TroopArmy* army)
+{
+    assignRetained(m_army, army);
 }
 
 void LevelCombatData::setScreenObject(CCObject* object)

@@ -10,6 +10,7 @@ class CCArray;
 class FloorCombatData;
 class MISocketBuffer;
 class Reward;
+class TroopArmy;
 
 // One fight played on the client, a campaign level (mode 0) or a monster lair (mode 1): its
 // parameters, the troops' strength, mana and morale, the campaign skills in force, the floors
@@ -29,6 +30,9 @@ public:
     virtual CCObject* getLevel() const { return m_level; }
     virtual CCObject* getTarget() const { return m_target; }
     virtual void setTarget(CCObject* target);
+    // The army of a lair fight (retained), which a failed or left fight sends home; null otherwise.
+    virtual TroopArmy* getArmy() const { return m_army; }
+    virtual void setArmy(TroopArmy* army);
     virtual CCArray* getCampaignSkills() const { return m_campaignSkills; }
     virtual CCArray* getFloors() const { return m_floors; }
     virtual int32_t getCurrentFloorIndex() const { return m_currentFloor; }
@@ -93,6 +97,7 @@ private:
 
     CCObject* m_level = nullptr;
     CCObject* m_target = nullptr;
+    TroopArmy* m_army = nullptr;
     int32_t m_params[7] = {};
     int64_t m_maxStrength = 0;
     int64_t m_strength = 0;

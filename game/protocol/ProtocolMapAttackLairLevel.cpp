@@ -38,6 +38,7 @@ void ProtocolMapAttackLairLevel::onSuccess()
         ProtocolFightRequest::readFight(fight, buffer) && ProtocolFields::readPropertyUpdate(buffer) >= 0;
     if (ProtocolFields::readsHeld(this, ok)) {
         fight->setTarget(m_returnTarget);
+        fight->setArmy(getArmy());
     }
     fight->release();
 }
