@@ -11,6 +11,7 @@
 #include "screens/city/BuildingSprite.h"
 #include "screens/city/OpenBuildingPopup.h"
 #include "protocol/ProtocolBuildingQueryStronghold.h"
+#include "screens/main/ScreenSeams.h"
 
 MyCityBackgroundLayer::~MyCityBackgroundLayer()
 {
@@ -62,9 +63,7 @@ bool MyCityBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MINode::handleNetworkResult(protocol)) return true;
     if (dynamic_cast<ProtocolBuildingQueryStronghold*>(protocol) != nullptr && protocol->getResult() == 0) {
-        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-        MIPopupLayer* popup = BuildingPopupSeams::createBuildingPopup(0, false);
-        if (screen != nullptr && popup != nullptr) screen->showPopup(popup);
+        ScreenSeams::showPopup("MyCityStrongholdPopupLayer");
     }
     return false;
 }

@@ -1,60 +1,55 @@
 #include "screens/city/OpenBuildingPopup.h"
 
-#include <string>
-#include <utility>
-
-#include "core/CCLog.h"
 #include "data/BuildingData.h"
+#include "data/FeatureUnlockCache.h"
 #include "framework/MI.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "framework/ui/ToastSprite.h"
+#include "model/PendingOrderBuilding.h"
 #include "model/Player.h"
 #include "protocol/ProtocolBuildingQueryStronghold.h"
 #include "protocol/ProtocolBuildingQueryWonder.h"
+#include "protocol/ProtocolPrisonerQuery.h"
 #include "screens/city/MyCityMainLayer.h"
+#include "screens/main/ScreenSeams.h"
 
 namespace {
-
-MIPopupLayer* buildingPopupNotBuilt(int32_t buildingId, bool notBuilt)
-{
-    CCLog("not built yet: %s popup of building %d", notBuilt ? "level-up or speed-up" : "building", buildingId);
-    return nullptr;
-}
-
-BuildingPopupSeams::BuildingPopup& buildingPopupFactory()
-{
-    static BuildingPopupSeams::BuildingPopup factory = buildingPopupNotBuilt;
-    return factory;
-}
-
-void show(MIPopupLayer* popup, MIPopupLayer* parent)
-{
-    if (popup == nullptr) return;
-    if (parent != nullptr) {
-        parent->showChildPopup(popup, 1);
-    } else if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) {
-        screen->showPopup(popup);
-    }
-}
 
 void closeParent(MIPopupLayer* parent)
 {
     if (auto* popup = dynamic_cast<BrennmarPopupLayer*>(parent)) popup->onCloseButton();
 }
 
+// The popup of a built building by its id; empty for ids that send a query instead.
+const char* popupOfBuilding(int32_t buildingId)
+{
+    switch (buildingId) {
+        case 1:
+        case 3:
+        case 4: return "MyCityResourcePopupLayer";
+        case 2: return "MyCityDefenceCenterPopupLayer";
+        case 6: return "MyCityCasinoSelectMultiPopupLayer";
+        case 7: return "MyCityAcademyPopupLayer";
+        case 8: return "MyCityStorageHousePopupLayer";
+        case 9: return "MyCityBarrackPopupLayer";
+        case 10: return "MyCityHospitalPopupLayer";
+        case 11: return "MyCityHallOfWarPopupLayer";
+        default: return "";
+    }
+}
+
+// True when the feature is open; otherwise its locked text as a toast.
+bool unlockedOrToast(int32_t feature)
+{
+    FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
+    if (features->isFeatureUnlocked(feature)) return true;
+    ToastSprite::showToast(features->getLockedText(feature));
+    return false;
+}
+
 }  // namespace
-
-void BuildingPopupSeams::setBuildingPopup(BuildingPopup factory)
-{
-    buildingPopupFactory() = factory ? std::move(factory) : BuildingPopup(buildingPopupNotBuilt);
-}
-
-MIPopupLayer* BuildingPopupSeams::createBuildingPopup(int32_t buildingId, bool notBuilt)
-{
-    return buildingPopupFactory()(buildingId, notBuilt);
-}
 
 void openBuildingPopup(int32_t buildingId, MIPopupLayer* parent)
 {
@@ -68,9 +63,10 @@ void openBuildingPopup(int32_t buildingId, MIPopupLayer* parent)
     if (player == nullptr) return;
     if (player->getBuildingLevel(buildingId) < 1) {
         BuildingData* data = player->getBuildingData(buildingId);
-        const bool ordered = player->getBuildingOrder(0, buildingId) != nullptr;
-        if (ordered || (data != nullptr && data->canBuildFirstLevel(*player))) {
-            show(BuildingPopupSeams::createBuildingPopup(buildingId, true), parent);
+        if (PendingOrder* order = player->getBuildingOrder(0, buildingId)) {
+            ScreenSeams::showPopup("SpeedUpPopupLayer", buildingId, order, parent);
+        } else if (data != nullptr && data->canBuildFirstLevel(*player)) {
+            ScreenSeams::showPopup("BuildingLevelUpPopupLayer", buildingId, nullptr, parent);
         } else if (data != nullptr) {
             ToastSprite::showToast(data->getBuildPrerequisiteText().c_str());
         }
@@ -81,13 +77,21 @@ void openBuildingPopup(int32_t buildingId, MIPopupLayer* parent)
             closeParent(parent);
             MI::sharedMI()->sendProtocol(new ProtocolBuildingQueryStronghold(), true);
             break;
+        case 5:
+            closeParent(parent);
+            MI::sharedMI()->sendProtocol(new ProtocolPrisonerQuery(), true);
+            break;
+        case 6:
+            if (unlockedOrToast(1)) ScreenSeams::showPopup(popupOfBuilding(buildingId), buildingId, nullptr, parent);
+            break;
         case 12:
+            if (!unlockedOrToast(7)) break;
             MI::sharedMI()->sendProtocol(new ProtocolBuildingQueryWonder(0), true);
             closeParent(parent);
             break;
         default:
-            if (buildingId > 12) break;
-            show(BuildingPopupSeams::createBuildingPopup(buildingId, false), parent);
+            if (*popupOfBuilding(buildingId) != '\0')
+                ScreenSeams::showPopup(popupOfBuilding(buildingId), buildingId, nullptr, parent);
             break;
     }
 }

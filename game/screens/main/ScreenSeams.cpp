@@ -1,8 +1,11 @@
 #include "screens/main/ScreenSeams.h"
 
+#include <map>
 #include <utility>
 
 #include "core/CCLog.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/MIPopupLayer.h"
 
 namespace {
 
@@ -15,6 +18,7 @@ struct Seams
     ScreenSeams::FeatureTip featureTip;
     ScreenSeams::QuestTarget questTarget;
     ScreenSeams::WelcomePopup welcomePopup;
+    std::map<std::string, ScreenSeams::Popup, std::less<>> popups;
 };
 
 Seams& seams()
@@ -33,6 +37,39 @@ bool built(const Function& function, const char* screen)
 }
 
 }  // namespace
+
+void ScreenSeams::setPopup(const std::string& name, Popup factory)
+{
+    if (factory) {
+        seams().popups[name] = std::move(factory);
+    } else {
+        seams().popups.erase(name);
+    }
+}
+
+MIPopupLayer* ScreenSeams::createPopup(const std::string& name, int32_t value, CCObject* object)
+{
+    auto found = seams().popups.find(name);
+    if (found == seams().popups.end()) {
+        CCLog("not built yet: %s", name.c_str());
+        return nullptr;
+    }
+    return found->second(value, object);
+}
+
+bool ScreenSeams::showPopup(const std::string& name, int32_t value, CCObject* object, MIPopupLayer* parent)
+{
+    MIPopupLayer* popup = createPopup(name, value, object);
+    if (popup == nullptr) return false;
+    if (parent != nullptr) {
+        parent->showChildPopup(popup, 1);
+        return true;
+    }
+    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+    if (screen == nullptr) return false;
+    screen->showPopup(popup);
+    return true;
+}
 
 void ScreenSeams::setRewardPopup(RewardPopup factory)
 {

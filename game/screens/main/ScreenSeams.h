@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CCArray;
 class CCObject;
@@ -14,6 +15,16 @@ class MIPopupLayer;
 class ScreenSeams
 {
 public:
+    // A popup of another area by its class name, autoreleased and not yet shown; null shows
+    // nothing. What value and object mean is the popup's own (a building id, an order, a group).
+    using Popup = std::function<MIPopupLayer*(int32_t value, CCObject* object)>;
+    static void setPopup(const std::string& name, Popup factory);
+    static MIPopupLayer* createPopup(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
+    // The popup from createPopup shown on the current main layer or, with a parent popup, in its
+    // place (the parent closes and the popup follows). False when nothing was shown.
+    static bool showPopup(const std::string& name, int32_t value = 0, CCObject* object = nullptr,
+                          MIPopupLayer* parent = nullptr);
+
     // The reward popup ("get_reward", result tag -1) of the rewards, on the current main layer.
     using RewardPopup = std::function<void(CCArray* rewards)>;
     // The broadcast banner of the running scene.

@@ -17,6 +17,7 @@
 #include "screens/city/MyCityBackgroundLayer.h"
 #include "screens/city/MyCityMainLayer.h"
 #include "screens/city/OpenBuildingPopup.h"
+#include "screens/main/ScreenSeams.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
 
     void TearDown() override
     {
-        BuildingPopupSeams::setBuildingPopup(nullptr);
+        ScreenSeams::reset();
         MyCityMainLayer::setEnterAction(-1, -1);
         Player::setSharedPlayer(nullptr);
         ProtocolRoundTripTest::TearDown();
@@ -108,7 +109,7 @@ TEST_F(MyCityMainLayerTest, TappingABuildingSendsItsQueryOrOpensItsPopup)
     setLevel(0, 3);
     setLevel(9, 2);
     std::vector<int32_t> opened;
-    BuildingPopupSeams::setBuildingPopup([&](int32_t id, bool) -> MIPopupLayer* {
+    ScreenSeams::setPopup("MyCityBarrackPopupLayer", [&](int32_t id, CCObject*) -> MIPopupLayer* {
         opened.push_back(id);
         return nullptr;
     });
@@ -129,7 +130,7 @@ TEST_F(MyCityMainLayerTest, AnEnterActionOpensItsBuildingOnceTheCityHasEntered)
 {
     setLevel(9, 2);
     std::vector<int32_t> opened;
-    BuildingPopupSeams::setBuildingPopup([&](int32_t id, bool) -> MIPopupLayer* {
+    ScreenSeams::setPopup("MyCityBarrackPopupLayer", [&](int32_t id, CCObject*) -> MIPopupLayer* {
         opened.push_back(id);
         return nullptr;
     });
