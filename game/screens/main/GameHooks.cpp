@@ -8,6 +8,7 @@
 #include "data/BanWordCache.h"
 #include "data/RandomNameCache.h"
 #include "data/Shop.h"
+#include "data/ShopGroup.h"
 #include "framework/PlatformBridge.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
@@ -18,20 +19,9 @@
 #include "model/Reward.h"
 #include "model/RewardResource.h"
 #include "screens/main/BrennmarMainLayer.h"
+#include "screens/main/ScreenSeams.h"
 
 namespace {
-
-MIPopupLayer* purchasePopupNotBuilt(ShopGroup*, int32_t)
-{
-    CCLog("not built yet: PurchasePopupLayer");
-    return nullptr;
-}
-
-PurchasePopupFactory& purchasePopupFactory()
-{
-    static PurchasePopupFactory factory = purchasePopupNotBuilt;
-    return factory;
-}
 
 int64_t propertyAmount(int32_t id)
 {
@@ -80,14 +70,9 @@ void afterPlatformLogin()
 
 }  // namespace
 
-void setPurchasePopupFactory(PurchasePopupFactory factory)
-{
-    purchasePopupFactory() = factory ? std::move(factory) : PurchasePopupFactory(purchasePopupNotBuilt);
-}
-
 MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow)
 {
-    return purchasePopupFactory()(group, useNow);
+    return ScreenSeams::createPopup("PurchasePopupLayer", useNow, group);
 }
 
 void installGameHooks()
@@ -120,5 +105,4 @@ void removeGameHooks()
     ChangeContentPopupLayer::setHooks({});
     platformSetLoginHandler(nullptr);
     platformSetLogoutHandler(nullptr);
-    setPurchasePopupFactory(nullptr);
 }

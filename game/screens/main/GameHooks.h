@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 class MIPopupLayer;
 class ShopGroup;
@@ -14,10 +13,6 @@ void installGameHooks();
 // Every hook back to empty.
 void removeGameHooks();
 
-// Makes the purchase popup of one shop group (use-now flag), autoreleased and not yet shown; null
-// shows nothing. Until the shop's screens register one, a factory that logs "not built yet:
-// PurchasePopupLayer" serves. Null puts that one back.
-using PurchasePopupFactory = std::function<MIPopupLayer*(ShopGroup* group, int32_t useNow)>;
-void setPurchasePopupFactory(PurchasePopupFactory factory);
-// The purchase popup from the registered factory.
+// The purchase popup of one shop group (use-now flag) from the screen seam "PurchasePopupLayer"
+// (value the use-now flag, object the group); null shows nothing.
 MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/CCLog.h"
+#include "framework/MI.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 
@@ -19,6 +20,8 @@ struct Seams
     ScreenSeams::QuestTarget questTarget;
     ScreenSeams::WelcomePopup welcomePopup;
     std::map<std::string, ScreenSeams::Popup, std::less<>> popups;
+    std::map<std::string, ScreenSeams::MainLayer, std::less<>> mainLayers;
+    std::map<std::string, ScreenSeams::Node, std::less<>> nodes;
 };
 
 Seams& seams()
@@ -36,25 +39,38 @@ bool built(const Function& function, const char* screen)
     return false;
 }
 
-}  // namespace
-
-void ScreenSeams::setPopup(const std::string& name, Popup factory)
+template <typename Factory>
+void setNamed(std::map<std::string, Factory, std::less<>>& factories, const std::string& name, Factory factory)
 {
     if (factory) {
-        seams().popups[name] = std::move(factory);
+        factories[name] = std::move(factory);
     } else {
-        seams().popups.erase(name);
+        factories.erase(name);
     }
 }
 
-MIPopupLayer* ScreenSeams::createPopup(const std::string& name, int32_t value, CCObject* object)
+template <typename Factory>
+auto makeNamed(const std::map<std::string, Factory, std::less<>>& factories, const std::string& name, int32_t value,
+               CCObject* object) -> decltype(factories.begin()->second(value, object))
 {
-    auto found = seams().popups.find(name);
-    if (found == seams().popups.end()) {
+    auto found = factories.find(name);
+    if (found == factories.end()) {
         CCLog("not built yet: %s", name.c_str());
         return nullptr;
     }
     return found->second(value, object);
+}
+
+}  // namespace
+
+void ScreenSeams::setPopup(const std::string& name, Popup factory)
+{
+    setNamed(seams().popups, name, std::move(factory));
+}
+
+MIPopupLayer* ScreenSeams::createPopup(const std::string& name, int32_t value, CCObject* object)
+{
+    return makeNamed(seams().popups, name, value, object);
 }
 
 bool ScreenSeams::showPopup(const std::string& name, int32_t value, CCObject* object, MIPopupLayer* parent)
@@ -69,6 +85,30 @@ bool ScreenSeams::showPopup(const std::string& name, int32_t value, CCObject* ob
     if (screen == nullptr) return false;
     screen->showPopup(popup);
     return true;
+}
+
+void ScreenSeams::setMainLayer(const std::string& name, MainLayer factory)
+{
+    setNamed(seams().mainLayers, name, std::move(factory));
+}
+
+bool ScreenSeams::replaceMainLayer(const std::string& name, int32_t value, CCObject* object)
+{
+    if (MI::sharedMI() == nullptr) return false;
+    MILayer* layer = makeNamed(seams().mainLayers, name, value, object);
+    if (layer == nullptr) return false;
+    MI::sharedMI()->replaceMainLayer(layer, nullptr);
+    return true;
+}
+
+void ScreenSeams::setNode(const std::string& name, Node factory)
+{
+    setNamed(seams().nodes, name, std::move(factory));
+}
+
+CCNode* ScreenSeams::createNode(const std::string& name, int32_t value, CCObject* object)
+{
+    return makeNamed(seams().nodes, name, value, object);
 }
 
 void ScreenSeams::setRewardPopup(RewardPopup factory)

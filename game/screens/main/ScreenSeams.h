@@ -5,7 +5,9 @@
 #include <string>
 
 class CCArray;
+class CCNode;
 class CCObject;
+class MILayer;
 class FeatureUnlockLevel;
 class MIPopupLayer;
 
@@ -24,6 +26,16 @@ public:
     // place (the parent closes and the popup follows). False when nothing was shown.
     static bool showPopup(const std::string& name, int32_t value = 0, CCObject* object = nullptr,
                           MIPopupLayer* parent = nullptr);
+    // A full-screen main layer of another area by class name (autoreleased), and the switch to it
+    // through the facade. False when nothing was switched to.
+    using MainLayer = std::function<MILayer*(int32_t value, CCObject* object)>;
+    static void setMainLayer(const std::string& name, MainLayer factory);
+    static bool replaceMainLayer(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
+    // A piece of a screen that another area builds (a badge, a strip, a list), by class name,
+    // autoreleased and not yet added; null when not built yet.
+    using Node = std::function<CCNode*(int32_t value, CCObject* object)>;
+    static void setNode(const std::string& name, Node factory);
+    static CCNode* createNode(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
 
     // The reward popup ("get_reward", result tag -1) of the rewards, on the current main layer.
     using RewardPopup = std::function<void(CCArray* rewards)>;

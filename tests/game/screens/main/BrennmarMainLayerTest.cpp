@@ -288,13 +288,13 @@ TEST_F(BrennmarMainLayerTest, TheNotEnoughPromptTellsOrOffersTheShop)
         boxShows(BrennmarMainLayer::kOpenShopTag,
                  safeFormat(getString("not_enough_prompt"), Player::getPropertyDisplayName(800000)->getCString())));
     int opened = -1;
-    setPurchasePopupFactory([&](ShopGroup* group, int32_t) -> MIPopupLayer* {
-        opened = group->getType();
+    ScreenSeams::setPopup("PurchasePopupLayer", [&](int32_t, CCObject* group) -> MIPopupLayer* {
+        opened = static_cast<ShopGroup*>(group)->getType();
         return nullptr;
     });
     EXPECT_TRUE(screen->handleMessageResult(1001, BrennmarMainLayer::kOpenShopTag, CCInteger::create(0)));
     EXPECT_EQ(opened, 0);
-    setPurchasePopupFactory(nullptr);
+    ScreenSeams::setPopup("PurchasePopupLayer", nullptr);
 
     // After more purchases than the price list has, the last price is asked.
     GameData* data = GameData::sharedGameData();
@@ -398,4 +398,32 @@ TEST_F(MainLayerReconnectTest, FailedAttemptsWaitLongerEachTimeWithTheOverlayKep
         tick(0.6);
         ASSERT_TRUE(pumpUntilConnections(++connections));
     }
+}
+
+TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatTheFactoryMakes)
+{
+    PlainMainLayer* screen = enterPlainScreen();
+    CapturedLog captured;
+    EXPECT_FALSE(ScreenSeams::showPopup("QuestPopupLayer", 3));
+    EXPECT_EQ(ScreenSeams::createNode("HeroSprite"), nullptr);
+    EXPECT_FALSE(ScreenSeams::replaceMainLayer("WorldMapMainLayer"));
+    const std::string logged = captured.take();
+    for (const char* name : {"QuestPopupLayer", "HeroSprite", "WorldMapMainLayer"})
+        EXPECT_NE(logged.find(std::string("not built yet: ") + name), std::string::npos) << name;
+
+    int32_t asked = -1;
+    MIPopupLayer* made = nullptr;
+    ScreenSeams::setPopup("QuestPopupLayer", [&](int32_t value, CCObject*) -> MIPopupLayer* {
+        asked = value;
+        made = new MIPopupLayer();
+        made->autorelease();
+        return made;
+    });
+    EXPECT_TRUE(ScreenSeams::showPopup("QuestPopupLayer", 3));
+    EXPECT_EQ(asked, 3);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getParent(), screen);
+    // An empty factory puts the log line back.
+    ScreenSeams::setPopup("QuestPopupLayer", nullptr);
+    EXPECT_EQ(ScreenSeams::createPopup("QuestPopupLayer"), nullptr);
 }
