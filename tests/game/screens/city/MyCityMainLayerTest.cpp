@@ -121,6 +121,7 @@ protected:
         Player::setSharedPlayer(player);
         player->release();
         MIRandom::setSource([this] { return nextRandom(); });
+        registerCityMainScreens();
         platformSetServices(&services);
         writeImage("bg_1.png", 240, 160, kGrey);
         writeImage("bg_2.png", 240, 160, kGrey);
@@ -362,6 +363,10 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
 {
     setLevel(0, 3);
     setLevel(5, 0);
+    // Soldiers of each troop spread along the street, resting.
+    for (int k = 0; k < 5; ++k)
+        randoms.insert(randoms.end(), {0.3f * static_cast<float>(k % 3) + 0.1f,
+                                       0.3f + 0.1f * static_cast<float>(k), 0, 0.9f, 0.5f});
     MyCityMainLayer* city = enterCity();
     ASSERT_NE(city, nullptr);
     EXPECT_EQ(city->getTag(), 400000);
@@ -386,6 +391,14 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
     city->updateByData();
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite()), kGreen));
+}
+
+TEST_F(MyCityMainLayerTest, OtherAreasReachTheCityByItsName)
+{
+    ASSERT_TRUE(ScreenSeams::replaceMainLayer("MyCityMainLayer"));
+    for (int i = 0; i < 90; ++i) tick();
+    ASSERT_NE(MIMainLayer::getCurrentMainLayer(), nullptr);
+    EXPECT_EQ(MIMainLayer::getCurrentMainLayer()->getTag(), MyCityMainLayer::kTag);
 }
 
 TEST_F(MyCityMainLayerTest, TappingABuildingSendsItsQueryOrOpensItsPopup)
