@@ -836,6 +836,14 @@ TEST_F(MyCityMainLayerTest, TheNamePlateShowsTheLevelTheDotAndTheBuildingsBubble
     EXPECT_FALSE(stronghold->getRedDot()->isVisible());
     EXPECT_EQ(stronghold->getBubble(), nullptr);
 
+    // The red dot marks a lot whose first level can be built now.
+    EXPECT_TRUE(spriteOf(city, 5)->getNotBuiltNameSprite()->getRedDot()->isVisible());
+    setLevel(0, 0);
+    city->updateByData();
+    EXPECT_FALSE(spriteOf(city, 5)->getNotBuiltNameSprite()->getRedDot()->isVisible());
+    setLevel(0, 4);
+    city->updateByData();
+
     // The academy wants a research while none runs; the prison shows nothing until built.
     EXPECT_TRUE(spriteOf(city, 7)->getNameSprite()->getBubble()->isVisible());
     EXPECT_FALSE(spriteOf(city, 5)->getNameSprite()->getBubble()->isVisible());
