@@ -136,10 +136,10 @@ bool MyCityCasinoPopupLayer::show(int argument)
     MISprite::create("text_reward.png", CCRect(x3, headerY, rewardText, headerH), this, 1);
     const float q = imageWidthRatio("frame_quality_0.png", 0.12f, this);
     const float x4 = x3 + rewardText / 2 + t + q / 2;
-    retainInto(m_rewardIcon,
-               RewardSprite::create(reward, CCRect(x4, headerY, q, 0.12f), getTouchPriority(), this, nullptr, nullptr));
-    retainInto(m_rewardAmount,
-               shadowedLabel(amountTextOf(reward), 0.0384f, CCRect(x4 + q / 2 + t + 0.5f, headerY, 1.0f, headerH), this, 0));
+    retainInto(m_rewardIcon, RewardSprite::create(reward, CCRect(x4, headerY, q, 0.12f), getTouchPriority(),
+                                                  this, nullptr, nullptr));
+    retainInto(m_rewardAmount, shadowedLabel(amountTextOf(reward), 0.0384f,
+                                             CCRect(x4 + q / 2 + t + 0.5f, headerY, 1.0f, headerH), this, 0));
 
     // The two rows.
     m_cardWidth = frameWidthRatio("poker_back.png", kCardHeight, this);
@@ -162,15 +162,17 @@ bool MyCityCasinoPopupLayer::show(int argument)
     const float xc = xa + a / 2 + 0.05f * b;
     Player* player = Player::sharedPlayer();
     const int32_t held = player != nullptr ? player->getItemCount(CasinoStakes::kCheatingCardItem) : 0;
-    retainInto(m_cheatCount, MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1));
+    retainInto(m_cheatCount,
+               MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1));
     if (m_cheatCount != nullptr) {
         m_cheatCount->setColor(kWhite);
         m_cheatCount->enableShadow();
     }
     const float p = imageWidthRatio("tag_plus.png", 0.08f, this);
     const float xp = xc + 0.05f * b + p / 2;
-    MIMenuItemImage* plus = MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(xp, barY, p, 0.08f), this,
-                                                    this, menu_selector(MyCityCasinoPopupLayer::onPlusButton));
+    MIMenuItemImage* plus =
+        MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(xp, barY, p, 0.08f), this, this,
+                                menu_selector(MyCityCasinoPopupLayer::onPlusButton));
     if (plus != nullptr) addMenuWithItems(this, getTouchPriority(), plus, nullptr);
     const float k = imageWidthRatio("bg_button_7.png", 0.088f, this);
     const float xh = xp + p / 2 + t + k / 2;
@@ -184,8 +186,8 @@ bool MyCityCasinoPopupLayer::show(int argument)
     for (int i = 0; i < 3; ++i) {
         ButtonLabelTTF* button =
             ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(buttons[i].key),
-                                   CCRect(xh + i * (k + 0.01f * b), barY, k, 0.088f), getTouchPriority(), this, this,
-                                   buttons[i].action);
+                                   CCRect(xh + i * (k + 0.01f * b), barY, k, 0.088f), getTouchPriority(),
+                                   this, this, buttons[i].action);
         if (button != nullptr) button->setTextColor(kWhite);
     }
     return true;
@@ -209,7 +211,8 @@ void MyCityCasinoPopupLayer::resetTable()
     Blackjack* game = Blackjack::sharedBlackjack();
     if (m_dealerValue != nullptr) m_dealerValue->setString("00");
     if (m_playerValue != nullptr) m_playerValue->setString("00");
-    if (m_winCount != nullptr) m_winCount->setString(safeFormat("%d", game != nullptr ? game->getCheatCount() : 0).c_str());
+    if (m_winCount != nullptr)
+        m_winCount->setString(safeFormat("%d", game != nullptr ? game->getCheatCount() : 0).c_str());
     Reward* reward = game != nullptr ? game->getReward() : nullptr;
     // A deal cut short leaves no card to lift the block.
     if (m_lastDealtCard != nullptr) {
@@ -241,13 +244,15 @@ void MyCityCasinoPopupLayer::dealCards(bool reveal)
         onCardArrived(m_lastDealtCard);
         delay = kFlipSeconds;
     }
-    while (m_dealerSprites->count() < dealerCards->count() || m_playerSprites->count() < playerCards->count()) {
+    while (m_dealerSprites->count() < dealerCards->count() ||
+           m_playerSprites->count() < playerCards->count()) {
         if (m_dealerSprites->count() < dealerCards->count()) {
             // The dealer's second card stays face down until the player stands.
             const bool hidden = !reveal && m_dealerSprites->count() == 1;
             dealOne(m_dealerSprites, dealerCards, m_dealerRowY, hidden, delay);
         }
-        if (m_playerSprites->count() < playerCards->count()) dealOne(m_playerSprites, playerCards, m_playerRowY, false, delay);
+        if (m_playerSprites->count() < playerCards->count())
+            dealOne(m_playerSprites, playerCards, m_playerRowY, false, delay);
     }
     if (m_lastDealtCard == nullptr) return;
     if (MIMainLayer* screen = mainLayer()) screen->showBlockLayer();
@@ -257,15 +262,17 @@ void MyCityCasinoPopupLayer::dealOne(CCArray* row, CCArray* cards, float rowY, b
 {
     const unsigned int index = row->count();
     auto* card = static_cast<Poker*>(cards->objectAtIndex(index));
-    PokerSprite* sprite = PokerSprite::create(card, false, CCRect(-m_cardWidth / 2, rowY, m_cardWidth, m_cardHeight), this);
+    PokerSprite* sprite =
+        PokerSprite::create(card, false, CCRect(-m_cardWidth / 2, rowY, m_cardWidth, m_cardHeight), this);
     const float distance =
-        (m_firstCardX + static_cast<float>(index) * (m_cardWidth + m_cardGap) + m_cardWidth / 2) * getContentSize().width;
+        (m_firstCardX + static_cast<float>(index) * (m_cardWidth + m_cardGap) + m_cardWidth / 2) *
+        getContentSize().width;
     const float duration = distance * kSecondsPerPoint;
     // The hidden card only reports its arrival (it cannot turn), and the next card does not wait
     // for a turn.
-    sprite->runAction(CCSequence::create(CCDelayTime::create(delay), CCMoveBy::create(duration, CCPoint(distance, 0)),
-                                         CCCallFuncN::create(this, callfuncN_selector(MyCityCasinoPopupLayer::onCardArrived)),
-                                         nullptr));
+    sprite->runAction(CCSequence::create(
+        CCDelayTime::create(delay), CCMoveBy::create(duration, CCPoint(distance, 0)),
+        CCCallFuncN::create(this, callfuncN_selector(MyCityCasinoPopupLayer::onCardArrived)), nullptr));
     delay += hidden ? duration : duration + kFlipSeconds;
     row->addObject(sprite);
     m_lastDealtCard = sprite;
@@ -334,14 +341,15 @@ void MyCityCasinoPopupLayer::onCheatButton(CCObject* /*sender*/)
         showBox("use_cheating_poker_forbidden");
         return;
     }
-    MI::sharedMI()->showMessageBox(safeFormat(getString("use_cheating_poker_prompt"), price).c_str(), 1, 0, nullptr,
-                                   kCheatTag);
+    MI::sharedMI()->showMessageBox(safeFormat(getString("use_cheating_poker_prompt"), price).c_str(), 1, 0,
+                                   nullptr, kCheatTag);
 }
 
 void MyCityCasinoPopupLayer::onPlusButton(CCObject* /*sender*/)
 {
     ShopGroup* group = Shop::sharedShop()->getShopGroup(5);
-    if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr) showChildPopup(popup, 0);
+    if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr)
+        showChildPopup(popup, 0);
 }
 
 bool MyCityCasinoPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)

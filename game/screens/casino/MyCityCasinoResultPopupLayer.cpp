@@ -46,7 +46,8 @@ float heightBesideVictory(const char* image)
 
 void addShine(const char* image, float y, CCNode* parent)
 {
-    MISprite* shine = MISprite::create(image, CCRect(0.5f, y, imageWidthRatio(image, 0.75f, parent), 0.75f), parent, 1);
+    MISprite* shine =
+        MISprite::create(image, CCRect(0.5f, y, imageWidthRatio(image, 0.75f, parent), 0.75f), parent, 1);
     shine->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
 }
 
@@ -68,7 +69,8 @@ MyCityCasinoResultPopupLayer::MyCityCasinoResultPopupLayer()
 {
     setAnimationStyle(kNoAnimation);
     setTag(kTag);
-    for (const char* image : {"tag_victory.png", "tag_defeat.png", "tag_draw.png", "shine_gold.png", "shine_purple.png"})
+    for (const char* image :
+         {"tag_victory.png", "tag_defeat.png", "tag_draw.png", "shine_gold.png", "shine_purple.png"})
         addImageResource(image, false);
     addEffectResource("cheer_up.mp3", false);
     addEffectResource("whew.mp3", false);
@@ -84,15 +86,17 @@ bool MyCityCasinoResultPopupLayer::show(int argument)
     float buttonsY = 0.5f;
     if (status == kVictory) {
         addShine("shine_gold.png", 0.75f, this);
-        MISprite::create("tag_victory.png", CCRect(0.5f, 0.75f, imageWidthRatio("tag_victory.png", 0.3f, this), 0.3f),
-                         this, 1);
+        MISprite::create("tag_victory.png",
+                         CCRect(0.5f, 0.75f, imageWidthRatio("tag_victory.png", 0.3f, this), 0.3f), this, 1);
         Reward* reward = game->getReward();
-        RewardSprite::create(reward, CCRect(0.5f, 0.5f, imageWidthRatio("frame_quality_0.png", 0.14f, this), 0.14f),
+        RewardSprite::create(reward,
+                             CCRect(0.5f, 0.5f, imageWidthRatio("frame_quality_0.png", 0.14f, this), 0.14f),
                              getTouchPriority(), this, nullptr, nullptr);
-        const std::string text = reward != nullptr
-                                     ? safeFormat("%s %s", textOf(reward->getName()), textOf(reward->getAmountText()))
-                                     : std::string();
-        MILabelTTF* label = MILabelTTF::create(text.c_str(), 0.04f, CCRect(0.5f, 0.375f, 1.0f, 0.05f), this, 1, 1, 1);
+        const std::string text = reward != nullptr ? safeFormat("%s %s", textOf(reward->getName()),
+                                                                textOf(reward->getAmountText()))
+                                                   : std::string();
+        MILabelTTF* label =
+            MILabelTTF::create(text.c_str(), 0.04f, CCRect(0.5f, 0.375f, 1.0f, 0.05f), this, 1, 1, 1);
         if (label != nullptr) label->setColor(ccColor3B{255, 255, 255});
         buttonsY = 0.26f;
         MI::sharedMI()->playEffect("cheer_up.mp3", false);
@@ -108,8 +112,8 @@ bool MyCityCasinoResultPopupLayer::show(int argument)
     }
     const float h = imageWidthRatio("bg_button_1.png", 0.12f, this);
     const float m = 0.5f - 0.6f * h;
-    ButtonLabelTTF::create("bg_button_1.png", "bg_button_1.png", getString("continue"), CCRect(m, buttonsY, h, 0.12f),
-                           getTouchPriority(), this, this,
+    ButtonLabelTTF::create("bg_button_1.png", "bg_button_1.png", getString("continue"),
+                           CCRect(m, buttonsY, h, 0.12f), getTouchPriority(), this, this,
                            menu_selector(MyCityCasinoResultPopupLayer::onContinueButton));
     ButtonLabelTTF::create("bg_button_1.png", "bg_button_1.png", getString("back"),
                            CCRect(m + 1.2f * h, buttonsY, h, 0.12f), getTouchPriority(), this, this,
@@ -135,14 +139,16 @@ bool MyCityCasinoResultPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (protocol->getCode() != ProtocolBlackjackResume::kCode) return false;
     if (protocol->getResult() == 0) {
         CCNode* parent = getParent();
-        auto* table = parent != nullptr ? dynamic_cast<MyCityCasinoPopupLayer*>(
-                                              parent->getChildByTag(MyCityCasinoPopupLayer::kTag))
-                                        : nullptr;
+        auto* table =
+            parent != nullptr
+                ? dynamic_cast<MyCityCasinoPopupLayer*>(parent->getChildByTag(MyCityCasinoPopupLayer::kTag))
+                : nullptr;
         const bool dealt = static_cast<ProtocolBlackjackResume*>(protocol)->hasGame();
         if (table != nullptr) {
-            table->handleMessageResult(BrennmarMainLayer::kOkButton,
-                                       dealt ? MyCityCasinoPopupLayer::kNewRoundTag : MyCityCasinoPopupLayer::kNoNewRoundTag,
-                                       nullptr);
+            table->handleMessageResult(
+                BrennmarMainLayer::kOkButton,
+                dealt ? MyCityCasinoPopupLayer::kNewRoundTag : MyCityCasinoPopupLayer::kNoNewRoundTag,
+                nullptr);
         }
         if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
         removeFromParentAndCleanup(true);

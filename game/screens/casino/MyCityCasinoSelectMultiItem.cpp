@@ -8,9 +8,9 @@
 #include "scene/CCLayer.h"
 #include "screens/casino/CasinoStakes.h"
 
-MyCityCasinoSelectMultiItem* MyCityCasinoSelectMultiItem::create(int32_t tableIndex, const CCRect& relativeRect,
-                                                                 CCNode* parent, CCObject* target,
-                                                                 SEL_MenuHandler selector)
+MyCityCasinoSelectMultiItem* MyCityCasinoSelectMultiItem::create(int32_t tableIndex,
+                                                                 const CCRect& relativeRect, CCNode* parent,
+                                                                 CCObject* target, SEL_MenuHandler selector)
 {
     auto* item = new MyCityCasinoSelectMultiItem();
     coverRelativeRect(item, relativeRect, parent);
@@ -30,15 +30,16 @@ bool MyCityCasinoSelectMultiItem::init(int32_t tableIndex, CCObject* target, SEL
     const char* chip = CasinoStakes::itemImage(CasinoStakes::kChipItem);
     const float k = imageWidthRatio(chip, 0.224f, this);
 
-    MIMenuItemImage* button =
-        MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this, target, selector);
+    MIMenuItemImage* button = MIMenuItemImage::create("bg_empty.png", "bg_empty.png",
+                                                      CCRect(0.5f, 0.5f, 1, 1), this, target, selector);
     if (button != nullptr) {
         button->setTag(tableIndex);
         addMenuWithItems(this, priority, button, nullptr);
     }
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(31, 52, 98, 20), this, 1);
     MISprite::create("bg_tex_0.png", CCRect(0.5f - w / 2 - x / 2, 0.595f, x, 0.1f), this, 1);
-    MISprite* mirrored = MISprite::create("bg_tex_0.png", CCRect(0.5f + w / 2 + x / 2, 0.595f, x, 0.1f), this, 1);
+    MISprite* mirrored =
+        MISprite::create("bg_tex_0.png", CCRect(0.5f + w / 2 + x / 2, 0.595f, x, 0.1f), this, 1);
     if (mirrored != nullptr) mirrored->setFlipX(true);
     const CCRect picture(0.5f, 0.595f, w, 0.5f);
     MISprite::create(tableIndex == 0 ? "bg_casino_normal.png" : "bg_casino_advanced.png", picture, this, 1);

@@ -49,8 +49,8 @@ MyCityCasinoSelectMultiPopupLayer* MyCityCasinoSelectMultiPopupLayer::create()
 MyCityCasinoSelectMultiPopupLayer::MyCityCasinoSelectMultiPopupLayer()
 {
     setTag(kTag);
-    for (const char* image : {"bg_popup_0.png", "bg_text_5.png", "bg_casino_advanced.png", "bg_casino_normal.png",
-                              "tag_gift_blue.png", "tag_gift_glow.png"})
+    for (const char* image : {"bg_popup_0.png", "bg_text_5.png", "bg_casino_advanced.png",
+                              "bg_casino_normal.png", "tag_gift_blue.png", "tag_gift_glow.png"})
         addImageResource(image, false);
 }
 
@@ -72,9 +72,9 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
     const float d = 0.36f * b;
     const float x0 = 0.5f - 0.012f * b - d / 2;
     for (int i = 0; i < kTableCount; ++i) {
-        MyCityCasinoSelectMultiItem::create(i, CCRect(x0 + static_cast<float>(i) * (0.024f * b + d), 0.4675f, d, 0.3159f),
-                                            this, this,
-                                            menu_selector(MyCityCasinoSelectMultiPopupLayer::onTableSelected));
+        MyCityCasinoSelectMultiItem::create(
+            i, CCRect(x0 + static_cast<float>(i) * (0.024f * b + d), 0.4675f, d, 0.3159f), this, this,
+            menu_selector(MyCityCasinoSelectMultiPopupLayer::onTableSelected));
     }
 
     // The gift: a glow pulsing behind the button while chips wait to be claimed.
@@ -89,8 +89,8 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
             MIMenuItemImage::create("tag_gift_blue.png", "tag_gift_blue.png", gift, this, this,
                                     menu_selector(MyCityCasinoSelectMultiPopupLayer::onGiftButton)))
         addMenuWithItems(this, getTouchPriority(), button, nullptr);
-    m_producedLabel = MILabelTTF::create("0", 0.03276f, CCRect(hx + f / 2 + 0.1f * b, 0.2465f, 0.2f * b, 0.078f), this,
-                                         1, 0, 1);
+    m_producedLabel = MILabelTTF::create(
+        "0", 0.03276f, CCRect(hx + f / 2 + 0.1f * b, 0.2465f, 0.2f * b, 0.078f), this, 1, 0, 1);
     if (m_producedLabel != nullptr) {
         m_producedLabel->retain();
         m_producedLabel->setColor(kWhite);
@@ -104,14 +104,15 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
     MISprite::create(chip, CCRect(xi, 0.2465f, t, 0.078f), this, 1);
     const float xb = xi + t / 2 + 0.11f * b;
     MIScale9Sprite::create("bg_text_5.png", CCRect(xb, 0.2465f, 0.2f * b, 0.0546f), kTextBoxInsets, this, 1);
-    m_heldLabel = MILabelTTF::createWithNumber(0, 0.03276f, CCRect(xb, 0.2465f, 0.2f * b, 0.078f), this, 3, 1, 1, 1);
+    m_heldLabel =
+        MILabelTTF::createWithNumber(0, 0.03276f, CCRect(xb, 0.2465f, 0.2f * b, 0.078f), this, 3, 1, 1, 1);
     if (m_heldLabel != nullptr) {
         m_heldLabel->retain();
         m_heldLabel->setColor(kWhite);
     }
-    if (MIMenuItemImage* plus =
-            MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(xb + 0.11f * b + u / 2, 0.2465f, u, 0.078f),
-                                    this, this, menu_selector(MyCityCasinoSelectMultiPopupLayer::onPlusButton)))
+    if (MIMenuItemImage* plus = MIMenuItemImage::create(
+            "tag_plus.png", "tag_plus.png", CCRect(xb + 0.11f * b + u / 2, 0.2465f, u, 0.078f), this, this,
+            menu_selector(MyCityCasinoSelectMultiPopupLayer::onPlusButton)))
         addMenuWithItems(this, getTouchPriority(), plus, nullptr);
 
     updateByData();
@@ -141,7 +142,8 @@ void MyCityCasinoSelectMultiPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (m_heldLabel != nullptr && player != nullptr) m_heldLabel->setNumber(player->getItemCount(CasinoStakes::kChipItem));
+    if (m_heldLabel != nullptr && player != nullptr)
+        m_heldLabel->setNumber(player->getItemCount(CasinoStakes::kChipItem));
 }
 
 void MyCityCasinoSelectMultiPopupLayer::onTableSelected(CCObject* sender)
@@ -168,7 +170,8 @@ void MyCityCasinoSelectMultiPopupLayer::onGiftButton(CCObject* /*sender*/)
 void MyCityCasinoSelectMultiPopupLayer::onPlusButton(CCObject* /*sender*/)
 {
     ShopGroup* group = Shop::sharedShop()->getShopGroup(4);
-    if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr) showChildPopup(popup, 0);
+    if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr)
+        showChildPopup(popup, 0);
 }
 
 bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol)
@@ -196,8 +199,8 @@ bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol
                 CCArray* special = claim->getSpecialRewards();
                 if (special != nullptr && special->count() > 0) {
                     MIPopupLayer* offer = ScreenSeams::createPopup(
-                        "SpecialRewardPopupLayer", BuildingCache::sharedBuildingCache()->getExtraCasinoChipGoldCost(),
-                        special);
+                        "SpecialRewardPopupLayer",
+                        BuildingCache::sharedBuildingCache()->getExtraCasinoChipGoldCost(), special);
                     if (offer != nullptr) showChildPopup(offer, 0);
                 }
                 ScreenSeams::showRewardPopup(claim->getRewards());

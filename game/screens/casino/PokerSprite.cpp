@@ -93,8 +93,9 @@ void PokerSprite::updateView()
     retainInto(m_suit, MISprite::createWithSpriteFrameName(
                            suit, CCRect(0.5f, 0.345f, frameWidthRatio(suit, 0.37f, this), 0.37f), this, 1));
     const char* number = m_card->getNumberImageName()->getCString();
-    retainInto(m_number, MISprite::createWithSpriteFrameName(
-                             number, CCRect(0.5f, 0.92f, frameWidthRatio(number, 0.4f, this), 0.4f), this, 1));
+    retainInto(m_number,
+               MISprite::createWithSpriteFrameName(
+                   number, CCRect(0.5f, 0.92f, frameWidthRatio(number, 0.4f, this), 0.4f), this, 1));
     // The number hangs from the top edge.
     m_number->setPositionY(m_number->getPositionY() - 0.2f * getContentSize().height);
     m_suit->setVisible(m_faceUp);
@@ -113,8 +114,8 @@ void PokerSprite::flip(CCObject* target, SEL_CallFuncN selector)
     m_front->runAction(CCSequence::create(turnIn(), done, nullptr));
     m_suit->runAction(turnIn());
     m_number->runAction(turnIn());
-    m_back->runAction(CCSequence::create(CCOrbitCamera::create(kTurnSeconds, 1, 0, 0, 90, 0, 0), CCHide::create(),
-                                         CCDelayTime::create(kTurnSeconds), nullptr));
+    m_back->runAction(CCSequence::create(CCOrbitCamera::create(kTurnSeconds, 1, 0, 0, 90, 0, 0),
+                                         CCHide::create(), CCDelayTime::create(kTurnSeconds), nullptr));
     m_faceUp = !m_faceUp;
     if (MI* mi = MI::sharedMI()) mi->playEffect("card_flip.mp3", false);
 }

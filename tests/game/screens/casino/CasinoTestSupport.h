@@ -12,10 +12,9 @@
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
-#include "framework/ui/MILabelAtlas.h"
-#include "model/Poker.h"
 #include "framework/net/MISocket.h"
 #include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMessageLayer.h"
 #include "game/data/SampleGameData.h"
@@ -25,6 +24,7 @@
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "model/Blackjack.h"
 #include "model/Player.h"
+#include "model/Poker.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "screens/casino/CasinoScreens.h"
 #include "screens/casino/MyCityCasinoPopupLayer.h"
@@ -56,10 +56,18 @@ inline Wire cards(const std::vector<Wire>& list)
 
 // A game record: id, table, the dealer's open card, the player's cards, the win streak and a
 // reward of chips.
-inline Wire game(int64_t id, int32_t table, const Wire& open, const std::vector<Wire>& player, int32_t wins = 0,
-                 int32_t rewardChips = 5)
+inline Wire game(int64_t id, int32_t table, const Wire& open, const std::vector<Wire>& player,
+                 int32_t wins = 0, int32_t rewardChips = 5)
 {
-    return Wire().i64(id).i32(table).add(open).add(cards(player)).i32(wins).i32(2).i32(kChip).i32(rewardChips);
+    return Wire()
+        .i64(id)
+        .i32(table)
+        .add(open)
+        .add(cards(player))
+        .i32(wins)
+        .i32(2)
+        .i32(kChip)
+        .i32(rewardChips);
 }
 
 inline Wire itemCount(int32_t id, int32_t count)
@@ -110,7 +118,8 @@ protected:
     // An image in the writable folder, where the screens' own loads find it, and in the cache.
     void art(const std::string& name, int width, int height, fixtures::Rgba colour)
     {
-        data->bundle.download(name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+        data->bundle.download(
+            name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
         ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
     }
 
@@ -121,14 +130,16 @@ protected:
         const fixtures::Rgba grey{150, 150, 150, 255};
         const fixtures::Rgba gold{230, 190, 40, 255};
         for (const char* name : {"bg_popup_0.png", "bg_popup_16.png"}) art(name, 240, 160, green);
-        for (const char* name : {"bg_text_5.png", "bg_button_7.png", "bg_button_1.png", "title_blackjack.png"})
+        for (const char* name :
+             {"bg_text_5.png", "bg_button_7.png", "bg_button_1.png", "title_blackjack.png"})
             art(name, 96, 32, brown);
         art("bg_table_item_0.png", 192, 96, grey);
         // The toast's strip.
         art("bg_table_item_6.png", 128, 64, grey);
         art("bg_text_0.png", 64, 64, brown);
-        for (const char* name : {"bg_casino_normal.png", "bg_casino_advanced.png", "tag_gift_blue.png", "tag_casino_chip.png",
-                                 "tag_cheating_poker.png", "tag_plus.png", "button_close.png", "button_help.png"})
+        for (const char* name :
+             {"bg_casino_normal.png", "bg_casino_advanced.png", "tag_gift_blue.png", "tag_casino_chip.png",
+              "tag_cheating_poker.png", "tag_plus.png", "button_close.png", "button_help.png"})
             art(name, 48, 48, kBlue);
         art("tag_gift_glow.png", 48, 48, gold);
         art("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
@@ -139,7 +150,8 @@ protected:
         art("tag_victory.png", 128, 64, gold);
         art("tag_defeat.png", 128, 64, kRed);
         art("tag_draw.png", 128, 32, grey);
-        for (const char* name : {"shine_gold.png", "shine_purple.png"}) art(name, 128, 128, fixtures::Rgba{90, 60, 140, 255});
+        for (const char* name : {"shine_gold.png", "shine_purple.png"})
+            art(name, 128, 128, fixtures::Rgba{90, 60, 140, 255});
         writePokerSheet();
     }
 
@@ -165,15 +177,16 @@ protected:
             frames += frame(std::string("poker_kind_") + suit + ".png", "{{56,0},{12,12}}", "{12,12}");
         for (int number = 1; number <= 13; ++number) {
             for (const char* colour : {"red", "blue"})
-                frames += frame("poker_num_" + std::to_string(number) + "_" + colour + ".png", "{{68,0},{12,12}}",
-                                "{12,12}");
+                frames += frame("poker_num_" + std::to_string(number) + "_" + colour + ".png",
+                                "{{68,0},{12,12}}", "{12,12}");
         }
-        data->bundle.download("poker.plist",
-                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                              "<key>frames</key><dict>" +
-                                  frames +
-                                  "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-                                  "<key>textureFileName</key><string>poker.png</string></dict></dict></plist>\n");
+        data->bundle.download(
+            "poker.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            "<key>frames</key><dict>" +
+                frames +
+                "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                "<key>textureFileName</key><string>poker.png</string></dict></dict></plist>\n");
     }
 
     // The constants with the casino's lists replaced, loaded in place of the sample's.
@@ -323,7 +336,8 @@ protected:
     {
         return findBelow<CCNode>(choice, [&](CCNode* node) {
             return dynamic_cast<MyCityCasinoSelectMultiItem*>(node) != nullptr &&
-                   findBelow<CCMenuItem>(node, [&](CCMenuItem* item) { return item->getTag() == index; }) != nullptr;
+                   findBelow<CCMenuItem>(node, [&](CCMenuItem* item) { return item->getTag() == index; }) !=
+                       nullptr;
         });
     }
 

@@ -42,7 +42,8 @@ protected:
                 CCArray* row = dealer ? table->getDealerSprites() : table->getPlayerSprites();
                 for (unsigned int i = 0; i < row->count(); ++i) {
                     auto* sprite = static_cast<CCNode*>(row->objectAtIndex(i));
-                    auto known = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.sprite == sprite; });
+                    auto known = std::find_if(seen.begin(), seen.end(),
+                                              [&](const Seen& s) { return s.sprite == sprite; });
                     if (known == seen.end()) {
                         seen.push_back({sprite, sprite->getPositionX(), false});
                     } else if (!known->moved && sprite->getPositionX() != known->x) {
@@ -127,7 +128,8 @@ TEST_F(MyCityCasinoPopupLayerTest, AWholeRoundIsDealtHitAndStoodUntilTheResultAf
     request = nextFrame();
     EXPECT_EQ(request.payload, expectedRequest(40053, Wire().i64(77)));
     facade->effects.clear();
-    answer(request, Wire().i32(1).add(casino::cards({card(0, 10), card(1, 3), card(2, 2), card(3, 4)})).i32(0));
+    answer(request,
+           Wire().i32(1).add(casino::cards({card(0, 10), card(1, 3), card(2, 2), card(3, 4)})).i32(0));
     ASSERT_EQ(table->getDealerSprites()->count(), 4u);
     EXPECT_EQ(cardAt(table->getDealerSprites(), 1)->getPoker()->getNumber(), 3);
     runFor(0.45);
@@ -148,7 +150,8 @@ TEST_F(MyCityCasinoPopupLayerTest, AWholeRoundIsDealtHitAndStoodUntilTheResultAf
 TEST_F(MyCityCasinoPopupLayerTest, CheatingSwapsTheLastCardAtTheTablesPrice)
 {
     useCasinoLists("100,500", "1,2,4");
-    MyCityCasinoPopupLayer* table = sitDown(1, casino::game(31, 1, card(0, 9), {card(1, 5), card(2, 6), card(3, 12)}, 2));
+    MyCityCasinoPopupLayer* table =
+        sitDown(1, casino::game(31, 1, card(0, 9), {card(1, 5), card(2, 6), card(3, 12)}, 2));
     ASSERT_NE(table, nullptr);
     finishDeal(table);
     giveItems(casino::kCheatingCard, 30);
@@ -156,7 +159,8 @@ TEST_F(MyCityCasinoPopupLayerTest, CheatingSwapsTheLastCardAtTheTablesPrice)
     EXPECT_STREQ(table->getCheatCountLabel()->getString(), "30");
 
     tapOn(buttonOf(table, "blackjack_cheat"));
-    EXPECT_TRUE(boxShows(MyCityCasinoPopupLayer::kCheatTag, safeFormat(text("use_cheating_poker_prompt").c_str(), 20)));
+    EXPECT_TRUE(boxShows(MyCityCasinoPopupLayer::kCheatTag,
+                         safeFormat(text("use_cheating_poker_prompt").c_str(), 20)));
     EXPECT_EQ(unseenFrames(), 0u);
     tapBoxButton(MyCityCasinoPopupLayer::kCheatTag);
     LoopbackServer::Frame request = nextFrame();
@@ -196,7 +200,8 @@ TEST_F(MyCityCasinoPopupLayerTest, ACheatTheListsCannotPriceIsRefusedWithABox)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.multipliers) + " / " + c.costs);
         useCasinoLists("1,2", "1,2,4");
-        MyCityCasinoPopupLayer* table = sitDown(0, casino::game(8, c.table, card(0, 9), {card(1, 5), card(2, 6)}, c.wins));
+        MyCityCasinoPopupLayer* table =
+            sitDown(0, casino::game(8, c.table, card(0, 9), {card(1, 5), card(2, 6)}, c.wins));
         ASSERT_NE(table, nullptr);
         finishDeal(table);
         useCasinoLists(c.multipliers, c.costs);
@@ -251,7 +256,8 @@ TEST_F(MyCityCasinoPopupLayerTest, RefusedActionsShowTheirBoxesAndLeaveTheTable)
 
     // The round ended on the server: the table deals the round the reply brought.
     tapOn(hit);
-    refuse(nextFrame(), 20019, Wire().i32(1).add(casino::game(78, 0, card(3, 7), {card(0, 8), card(0, 9)})).i32(0));
+    refuse(nextFrame(), 20019,
+           Wire().i32(1).add(casino::game(78, 0, card(3, 7), {card(0, 8), card(0, 9)})).i32(0));
     EXPECT_EQ(Blackjack::sharedBlackjack()->getBet(), 78);
     EXPECT_TRUE(blocked());
     finishDeal(table);
@@ -289,6 +295,23 @@ TEST_F(MyCityCasinoPopupLayerTest, CardsOutsideTheDeckShowTheirBackAndTheRoundSt
     ASSERT_NE(result, nullptr);
     EXPECT_NE(spriteOf(result, "tag_draw.png"), nullptr);
     EXPECT_EQ(effectsNamed(facade->effects, "cheer_up.mp3") + effectsNamed(facade->effects, "whew.mp3"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MyCityCasinoPopupLayerTest, ADealEndingOnTheHiddenCardStillLiftsTheBlock)
+{
+    // One card for the player: the dealer's hidden card is the last to arrive.
+    MyCityCasinoPopupLayer* table = sitDown(0, casino::game(12, 0, card(0, 3), {card(1, 4)}));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(blocked());
+    EXPECT_EQ(dealOrder(table), (std::vector<std::string>{"d0", "p0", "d1"}));
+    finishDeal(table);
+    EXPECT_FALSE(blocked());
+    EXPECT_STREQ(table->getDealerValueLabel()->getString(), "03");
+    EXPECT_STREQ(table->getPlayerValueLabel()->getString(), "04");
 }
 
 }  // namespace

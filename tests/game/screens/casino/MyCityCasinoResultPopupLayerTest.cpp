@@ -32,7 +32,8 @@ protected:
 
     void runUntilStill()
     {
-        for (int i = 0; i < 300 && table != nullptr && table->getLastDealtCard() != nullptr; ++i) tick(1.0 / 30);
+        for (int i = 0; i < 300 && table != nullptr && table->getLastDealtCard() != nullptr; ++i)
+            tick(1.0 / 30);
         runFor(0.1);
     }
 
@@ -58,12 +59,9 @@ TEST_F(MyCityCasinoResultPopupLayerTest, EachStatusShowsItsPictureAndPlaysItsSou
         EXPECT_EQ(result->getTag(), 4000000);
         EXPECT_NE(spriteOf(result, c.picture), nullptr);
         EXPECT_EQ(facade->effects, c.effects);
+        // Only a victory names the reward: the round's seven chips.
         const std::vector<std::string> texts = textsBelow(result);
-        const bool rewardNamed = std::find(texts.begin(), texts.end(), "Casino Chip x7") != texts.end() ||
-                                 std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-                                     return t.find(" 7") != std::string::npos || t.find("x7") != std::string::npos;
-                                 });
-        EXPECT_EQ(rewardNamed, c.status == 1);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Casino Chip x 7"), c.status == 1 ? 1 : 0);
         if (c.status == 1) writeScreenSnapshot("casino_result");
         // Back: the table gives way to the choice, the result popup closes.
         tapOn(buttonOf(result, "back"));
@@ -94,15 +92,18 @@ TEST_F(MyCityCasinoResultPopupLayerTest, ContinueDealsTheNextRoundAtTheSameTable
 
     tapOn(buttonOf(result, "continue"));
     log.clear();
-    answer(nextFrame(), Wire().i32(1).add(casino::game(51, 0, card(1, 2), {card(0, 3), card(0, 4)}, 2)).add(
-                            itemCount(casino::kChip, 40)));
+    answer(nextFrame(), Wire()
+                            .i32(1)
+                            .add(casino::game(51, 0, card(1, 2), {card(0, 3), card(0, 4)}, 2))
+                            .add(itemCount(casino::kChip, 40)));
     EXPECT_EQ(popup<MyCityCasinoResultPopupLayer>(), nullptr);
     EXPECT_GE(logged("refresh"), 1u);
     EXPECT_EQ(popup<MyCityCasinoPopupLayer>(), table);
     EXPECT_STREQ(table->getWinCountLabel()->getString(), "2");
     runUntilStill();
     EXPECT_EQ(table->getDealerSprites()->count(), 2u);
-    EXPECT_EQ(static_cast<PokerSprite*>(table->getDealerSprites()->objectAtIndex(0))->getPoker()->getNumber(), 2);
+    EXPECT_EQ(static_cast<PokerSprite*>(table->getDealerSprites()->objectAtIndex(0))->getPoker()->getNumber(),
+              2);
     EXPECT_STREQ(table->getPlayerValueLabel()->getString(), "07");
     EXPECT_EQ(Player::sharedPlayer()->getItemCount(casino::kChip), 40);
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/screens/casino/CasinoTestSupport.h"
 #include "data/BuildingData.h"
+#include "game/screens/casino/CasinoTestSupport.h"
 #include "screens/casino/CasinoStakes.h"
 #include "screens/city/BuildingSprite.h"
 #include "screens/city/MyCityBackgroundLayer.h"
@@ -87,7 +87,8 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, TheGiftClaimsTheChipsAndShowsTheRe
 {
     std::vector<std::string> offers;
     ScreenSeams::setPopup("SpecialRewardPopupLayer", [&](int32_t cost, CCObject* rewards) -> MIPopupLayer* {
-        offers.push_back(std::to_string(cost) + " " + std::to_string(static_cast<CCArray*>(rewards)->count()));
+        offers.push_back(std::to_string(cost) + " " +
+                         std::to_string(static_cast<CCArray*>(rewards)->count()));
         return nullptr;
     });
     Player* player = Player::sharedPlayer();
@@ -148,7 +149,8 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, StartRefusalsKeepTheChoiceAndASucc
     // The server resumes an unfinished round: said so, and the table follows all the same.
     tapOn(tableItem(choice, 0));
     start = nextFrame();
-    answer(start, itemCount(kChip, 20).add(casino::game(4, 0, casino::card(0, 3), {casino::card(1, 4)})).i32(0));
+    answer(start,
+           itemCount(kChip, 20).add(casino::game(4, 0, casino::card(0, 3), {casino::card(1, 4)})).i32(0));
     EXPECT_EQ(toastText(), text("resume_unfinished_round"));
     runFor(0.7);
     EXPECT_EQ(popup<MyCityCasinoSelectMultiPopupLayer>(), nullptr);
@@ -165,11 +167,8 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, ATableWithoutAPositiveStakeRefuses
         int table;
         std::vector<std::string> stakes;
     } cases[] = {
-        {"5", 1, {"5", ""}},
-        {"", 0, {"", ""}},
-        {"0,2", 1, {"", "2"}},
-        {"0,2", 0, {"", "2"}},
-        {"3,0", 1, {"3", ""}},
+        {"5", 1, {"5", ""}},   {"", 0, {"", ""}},     {"0,2", 1, {"", "2"}},
+        {"0,2", 0, {"", "2"}}, {"3,0", 1, {"3", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.multipliers) + " table " + std::to_string(c.table));
@@ -232,20 +231,14 @@ TEST(CasinoStakesTest, TheCheatPriceScalesByTheTableAndNeverReadsPastTheLists)
         int table;
         int price;
     } cases[] = {
-        {"100,500", "1,2,4", 2, 1, 20},
-        {"100,500", "1,2,4", 2, 0, 4},
-        {"100,500", "1,2,4", 0, 1, 5},
-        {"100,500", "1,2,4", 3, 0, -1},
-        {"100,500", "1,2,4", -1, 0, -1},
-        {"100,500", "1,2,4", 1, 2, -1},
-        {"100,500", "1,2,4", 1, -1, -1},
-        {"0,500", "1,2,4", 1, 1, -1},
-        {"", "1,2,4", 0, 0, -1},
+        {"100,500", "1,2,4", 2, 1, 20},  {"100,500", "1,2,4", 2, 0, 4},   {"100,500", "1,2,4", 0, 1, 5},
+        {"100,500", "1,2,4", 3, 0, -1},  {"100,500", "1,2,4", -1, 0, -1}, {"100,500", "1,2,4", 1, 2, -1},
+        {"100,500", "1,2,4", 1, -1, -1}, {"0,500", "1,2,4", 1, 1, -1},    {"", "1,2,4", 0, 0, -1},
         {"100,500", "7", 1, 0, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.multipliers) + " / " + c.costs + " wins " + std::to_string(c.wins) + " table " +
-                     std::to_string(c.table));
+        SCOPED_TRACE(std::string(c.multipliers) + " / " + c.costs + " wins " + std::to_string(c.wins) +
+                     " table " + std::to_string(c.table));
         useLists(c.multipliers, c.costs);
         EXPECT_EQ(CasinoStakes::cheatPrice(c.wins, c.table), c.price);
     }
