@@ -143,6 +143,13 @@ protected:
     // Taps a point of the screen given in fractions (y up).
     void tapAt(float x, float y) { tap(x * kWidth, kHeight - y * kHeight); }
 
+    // Long enough for the popups' appear and close animations (the director takes at most a
+    // short step per frame).
+    void settle()
+    {
+        for (int i = 0; i < 45; ++i) tick();
+    }
+
     void snapshot(const std::string& name)
     {
         tick();
