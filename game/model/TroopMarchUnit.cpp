@@ -46,3 +46,10 @@ int64_t TroopMarchUnit::sumCounts(CCArray* units)
     }
     return sum;
 }
+
+// Units made by the screens
+
+void TroopMarchUnit::setTroop(Troop* troop)
+{
+    assignRetained(m_troop, troop);
+}

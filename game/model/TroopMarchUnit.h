@@ -33,6 +33,10 @@ public:
 
     static constexpr int32_t kMinRecordBytes = 8 + 4 + 4 + 4;
 
+    // A unit of the screens' own making (a count of one troop kind without an owner).
+    virtual void setTroop(Troop* troop);
+    virtual void setCount(int32_t count) { m_count = count; }
+
 private:
     int64_t m_ownerId = -1;
     CCString* m_ownerName = nullptr;

@@ -1,5 +1,7 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 
+#include <utility>
+
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
@@ -30,6 +32,18 @@ CCSize frameSize()
 {
     CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
     return view != nullptr ? view->getFrameSize() : CCSize();
+}
+
+BrennmarPopupLayer::HelpPopupFactory& helpPopupFactory()
+{
+    static BrennmarPopupLayer::HelpPopupFactory factory;
+    return factory;
+}
+
+BrennmarPopupLayer::FeatureTipHook& featureTipHook()
+{
+    static BrennmarPopupLayer::FeatureTipHook hook;
+    return hook;
 }
 
 }  // namespace
@@ -95,7 +109,10 @@ void BrennmarPopupLayer::onShowFinished()
     showLayerFeatureTip();
 }
 
-void BrennmarPopupLayer::showLayerFeatureTip() {}
+void BrennmarPopupLayer::showLayerFeatureTip()
+{
+    if (featureTipHook()) featureTipHook()(getTag());
+}
 
 int BrennmarPopupLayer::countOpenPopups(BrennmarMainLayer* mainLayer)
 {
@@ -181,6 +198,7 @@ void BrennmarPopupLayer::onCloseButton(CCObject* /*sender*/)
 
 MIPopupLayer* BrennmarPopupLayer::createHelpPopup(const char* helpFileName)
 {
+    if (helpPopupFactory()) return helpPopupFactory()(helpFileName != nullptr ? helpFileName : "");
     CCLog("no help viewer for %s", helpFileName != nullptr ? helpFileName : "(null)");
     return nullptr;
 }
@@ -248,4 +266,16 @@ void BrennmarPopupLayer::addTitle(const char* text, float h)
 void BrennmarPopupLayer::setTitle(const char* text)
 {
     if (m_titleLabel != nullptr) m_titleLabel->setString(text);
+}
+
+// Hooks the screens install
+
+void BrennmarPopupLayer::setHelpPopupFactory(HelpPopupFactory factory)
+{
+    helpPopupFactory() = std::move(factory);
+}
+
+void BrennmarPopupLayer::setFeatureTipHook(FeatureTipHook hook)
+{
+    featureTipHook() = std::move(hook);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "framework/ui/MIPopupLayer.h"
 #include "scene/menus/CCMenuItem.h"
 
@@ -35,8 +37,7 @@ public:
 
     // Marks the popup closing and closes it for good (the pending popup, if any, follows).
     virtual void onCloseButtonClicked();
-    // The guide tip triggered for this popup's tag. Nothing yet: the feature-unlock data and the
-    // tip overlay do not exist.
+    // The guide tip triggered for this popup's tag, through the installed hook.
     virtual void showLayerFeatureTip();
     // The popup's help file ("worker.hlp"); empty when it has none.
     virtual const char* getHelpFileName() { return ""; }
@@ -66,8 +67,15 @@ public:
     void setTitle(const char* text);
     MILabelTTF* getTitleLabel() { return m_titleLabel; }
 
+    // What the screens install: the help viewer of a help file (autoreleased; null shows
+    // nothing) and the guide tip triggered for a popup's layer id. Empty: no viewer, no tip.
+    using HelpPopupFactory = std::function<MIPopupLayer*(const char* helpFileName)>;
+    static void setHelpPopupFactory(HelpPopupFactory factory);
+    using FeatureTipHook = std::function<void(int layerId)>;
+    static void setFeatureTipHook(FeatureTipHook hook);
+
 protected:
-    // The help viewer for the file, autoreleased; null while the game has none.
+    // The help viewer for the file from the installed factory, autoreleased; null without one.
     virtual MIPopupLayer* createHelpPopup(const char* helpFileName);
 
 private:

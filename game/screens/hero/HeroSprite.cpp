@@ -1,0 +1,235 @@
+#include "screens/hero/HeroSprite.h"
+
+#include "core/CCString.h"
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/Shop.h"
+#include "data/StringResCache.h"
+#include "data/VIP.h"
+#include "data/VIPCache.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "framework/ui/MIProgressTimerEx.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/Hero.h"
+#include "model/Player.h"
+#include "protocol/ProtocolPrisonerSelfQuery.h"
+#include "scene/actions/CCDelayTime.h"
+#include "scene/actions/CCFadeIn.h"
+#include "scene/actions/CCFadeOut.h"
+#include "scene/actions/CCRepeatForever.h"
+#include "scene/actions/CCSequence.h"
+#include "screens/hero/HeroFaceSprite.h"
+#include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+template <typename Node>
+Node* kept(Node* node)
+{
+    if (node != nullptr) node->retain();
+    return node;
+}
+
+template <typename Node>
+void drop(Node*& node)
+{
+    if (node != nullptr) node->release();
+    node = nullptr;
+}
+
+}  // namespace
+
+HeroSprite::~HeroSprite()
+{
+    dropChildren();
+}
+
+void HeroSprite::dropChildren()
+{
+    drop(m_face);
+    drop(m_powerLabel);
+    drop(m_vipLabel);
+    drop(m_levelLabel);
+    drop(m_expBar);
+    drop(m_skillPointBackground);
+    drop(m_skillPointPlus);
+}
+
+HeroSprite* HeroSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
+{
+    auto* badge = new HeroSprite();
+    coverRelativeRect(badge, relativeRect, parent);
+    badge->setTouchPriority(touchPriority);
+    parent->addChild(badge);
+    badge->init();
+    badge->autorelease();
+    return badge;
+}
+
+HeroSprite* HeroSprite::createFree(int touchPriority)
+{
+    auto* badge = new HeroSprite();
+    badge->setContentSize(CCSize(kDefaultWidth, kDefaultHeight));
+    badge->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    badge->setTouchPriority(touchPriority);
+    badge->init();
+    badge->autorelease();
+    return badge;
+}
+
+void HeroSprite::setContentSize(const CCSize& size)
+{
+    const bool changed = !size.equals(getContentSize());
+    MINode::setContentSize(size);
+    if (!m_built || !changed) return;
+    removeAllChildrenWithCleanup(true);
+    dropChildren();
+    init();
+}
+
+bool HeroSprite::init()
+{
+    m_built = true;
+    const float f = imageWidthRatio("frame_face.png", 0.8f, this);
+    const float c = imageWidthRatio("bar_bg_1.png", 0.25f, this);
+    const float t = imageWidthRatio("bg_text_16.png", 0.45f, this);
+    const float m = 1 - t / 2 - 0.1f;
+
+    m_faceRect = CCRect(f / 2, 0.6f, f, 0.8f);
+
+    MIScale9Sprite::create("bg_text_8.png", CCRect(0.5f, 0.17f, 1, 0.34f), CCRect(15, 15, 65, 18), this, 1);
+    m_powerLabel = kept(MILabelTTF::create("", 0.17f, CCRect(0.5f, 0.17f, 0.7f, 0.34f), this, 1, 0, 1));
+    if (m_powerLabel != nullptr) m_powerLabel->enableShadow();
+
+    const CCRect barRect(0.6f * f + c / 2, 0.445f, c, 0.25f);
+    MISprite::create("bar_bg_1.png", barRect, this, 1);
+    m_expBar = kept(MIProgressTimerEx::create("bar_blue_1.png", barRect, this, 1));
+    m_levelLabel = kept(MILabelTTF::createWithNumber(0, 0.125f, CCRect(c + 0.6f * f - 0.4f * c, 0.445f, 0.8f * c, 0.25f),
+                                                     this, 3, 1, 1, 1));
+
+    MIMenuItemImage* vipPlate = MIMenuItemImage::create("bg_text_16.png", "bg_text_16.png", CCRect(m, 0.775f, t, 0.45f),
+                                                        this, this, menu_selector(HeroSprite::onVipClicked));
+    if (vipPlate != nullptr) addMenuWithItems(this, getTouchPriority(), vipPlate, nullptr);
+    MISprite::create("tag_vip.png", CCRect(m, 0.865f, imageWidthRatio("tag_vip.png", 0.18f, this), 0.18f), this, 1);
+    MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
+    m_vipLabel = kept(MILabelAtlas::createWithNumber(0, CCRect(m, 0.685f, 1, 0.18f), this, 3, 1, 1, 1));
+    if (m_vipLabel != nullptr) m_vipLabel->setColor(ccColor3B{255, 204, 17});
+
+    // The background's height keeps the two tag images in the proportion of their textures.
+    CCTexture2D* background = CCTextureCache::sharedTextureCache()->textureForKey("tag_skill_point_plus_bg.png");
+    CCTexture2D* plus = CCTextureCache::sharedTextureCache()->textureForKey("tag_skill_point_plus.png");
+    float d = 0.4f;
+    if (background != nullptr && plus != nullptr && plus->getContentSize().height > 0)
+        d = 0.4f * background->getContentSize().height / plus->getContentSize().height;
+    m_skillPointBackground = kept(MISprite::create(
+        "tag_skill_point_plus_bg.png",
+        CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus_bg.png", d, this), d), this, 0));
+    if (m_skillPointBackground != nullptr) {
+        addChild(m_skillPointBackground, 1);
+        m_skillPointBackground->runAction(CCRepeatForever::create(static_cast<CCActionInterval*>(CCSequence::create(
+            CCFadeOut::create(1.0f), CCFadeIn::create(1.0f), CCDelayTime::create(0.5f), nullptr))));
+    }
+    m_skillPointPlus = kept(MISprite::create(
+        "tag_skill_point_plus.png",
+        CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus.png", 0.4f, this), 0.4f), this, 0));
+    if (m_skillPointPlus != nullptr) addChild(m_skillPointPlus, 1);
+
+    updateByData();
+    return true;
+}
+
+void HeroSprite::refreshPower()
+{
+    Player* player = Player::sharedPlayer();
+    if (m_powerLabel == nullptr || player == nullptr) return;
+    CCString* amount = formatAmount(player->calculatePower());
+    m_powerLabel->setString(
+        safeFormat("%s:%s", getString("power"), amount != nullptr ? amount->getCString() : "").c_str());
+}
+
+void HeroSprite::updateByData()
+{
+    MINode::updateByData();
+    if (m_face != nullptr) {
+        m_face->removeFromParentAndCleanup(true);
+        drop(m_face);
+    }
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    m_face = kept(HeroFaceSprite::create(hero, m_faceRect, getTouchPriority(), this, this,
+                                         menu_selector(HeroSprite::onFaceClicked), nullptr));
+    refreshPower();
+
+    if (m_levelLabel != nullptr) m_levelLabel->setNumber(hero != nullptr ? hero->getLevel() : 0);
+    if (m_expBar != nullptr) m_expBar->setPercentage(hero != nullptr ? static_cast<float>(hero->getExpPercent()) : 0);
+    const VIP* vip = VIPCache::sharedVIPCache()->getCurrentVIP();
+    if (m_vipLabel != nullptr) m_vipLabel->setNumber(vip != nullptr ? vip->getLevel() : 0);
+
+    const int32_t points = hero != nullptr ? hero->getSkillPoints() : 0;
+    if (m_skillPointBackground == nullptr || m_skillPointPlus == nullptr) return;
+    if (points < 1 && m_skillPointPlus->isVisible()) {
+        m_skillPointBackground->pauseSchedulerAndActions();
+        m_skillPointBackground->setVisible(false);
+        m_skillPointPlus->setVisible(false);
+    } else if (points >= 1 && !m_skillPointPlus->isVisible()) {
+        m_skillPointBackground->setVisible(true);
+        m_skillPointPlus->setVisible(true);
+        m_skillPointBackground->resumeSchedulerAndActions();
+    }
+}
+
+void HeroSprite::updateBySecond()
+{
+    MINode::updateBySecond();
+    refreshPower();
+}
+
+void HeroSprite::onFaceClicked(CCObject* /*sender*/)
+{
+    FeatureUnlockCache* unlocks = FeatureUnlockCache::sharedFeatureUnlockCache();
+    if (!unlocks->isFeatureUnlocked(kHeroSkillPointFeature)) {
+        ToastSprite::showToast(unlocks->getLockedText(kHeroSkillPointFeature));
+        return;
+    }
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    if (hero != nullptr && hero->isCaptured()) {
+        MI::sharedMI()->sendProtocol(new ProtocolPrisonerSelfQuery(), true);
+        return;
+    }
+    ScreenSeams::showPopup("PlayerPopupLayer");
+}
+
+void HeroSprite::onVipClicked(CCObject* /*sender*/)
+{
+    Shop* shop = Shop::sharedShop();
+    MIPopupLayer* popup = createPurchasePopup(shop != nullptr ? shop->getShopGroup(0) : nullptr, 0);
+    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
+}
+
+bool HeroSprite::handleNetworkResult(MIProtocol* protocol)
+{
+    if (MINode::handleNetworkResult(protocol)) return true;
+    auto* query = dynamic_cast<ProtocolPrisonerSelfQuery*>(protocol);
+    if (query == nullptr) return false;
+    if (query->getResult() == 0) {
+        ScreenSeams::showPopup("PlayerInPrisonPopupLayer", 0, query->getCaptor());
+    } else if (query->getErrorCode() == ProtocolPrisonerSelfQuery::kErrorNotCaptured) {
+        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+        ScreenSeams::showPopup("PlayerPopupLayer");
+    }
+    return false;
+}

@@ -1,0 +1,44 @@
+#include "screens/other/HelpGroupItemListPopupLayer.h"
+
+#include "core/CCString.h"
+#include "data/HelpGroup.h"
+#include "data/HelpGroupItem.h"
+#include "framework/net/MIMainLayer.h"
+#include "screens/other/HelpGroupItemListTableView.h"
+#include "screens/other/HelpPopupLayer.h"
+
+HelpGroupItemListPopupLayer::HelpGroupItemListPopupLayer(HelpGroup* group) : m_group(group)
+{
+    setTag(kTag);
+    if (m_group != nullptr) m_group->retain();
+}
+
+HelpGroupItemListPopupLayer::~HelpGroupItemListPopupLayer()
+{
+    if (m_group != nullptr) m_group->release();
+}
+
+HelpGroupItemListPopupLayer* HelpGroupItemListPopupLayer::create(HelpGroup* group)
+{
+    auto* popup = new HelpGroupItemListPopupLayer(group);
+    popup->autorelease();
+    return popup;
+}
+
+bool HelpGroupItemListPopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    CCString* name = m_group != nullptr ? m_group->getName() : nullptr;
+    buildPage(name != nullptr ? name->getCString() : "", m_group != nullptr ? m_group->getItems() : nullptr,
+              HelpGroupItemListTableView::create(CCRect(0.5f, 0.4505f, 0.9f * 0.7f * getAspectScale(), 0.72f),
+                                                 kVisibleRows, getTouchPriority(), this));
+    return true;
+}
+
+void HelpGroupItemListPopupLayer::onRowTouched(CCObject* item)
+{
+    auto* topic = dynamic_cast<HelpGroupItem*>(item);
+    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+    if (topic == nullptr || screen == nullptr) return;
+    screen->showPopup(HelpPopupLayer::create(topic->getFile() != nullptr ? topic->getFile()->getCString() : ""));
+}

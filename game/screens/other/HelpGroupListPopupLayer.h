@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/ui/BrennmarPopupLayer.h"
+
+class CCArray;
+class HelpGroupListTableView;
+
+// The walkthrough: the help groups of the game data in a list. A group with several topics
+// opens its topic list in its place; a group with one topic opens that topic's help viewer.
+class HelpGroupListPopupLayer : public BrennmarPopupLayer
+{
+public:
+    static constexpr int kTag = 6500000;
+    static constexpr int kVisibleRows = 7;
+
+    HelpGroupListPopupLayer();
+    // Autoreleased.
+    static HelpGroupListPopupLayer* create();
+
+    bool show(int argument) override;
+
+    HelpGroupListTableView* getTable() const { return m_table; }
+
+protected:
+    // The list page shared with the topic list: panel, title plate, table and arrows.
+    void buildPage(const char* title, CCArray* data, HelpGroupListTableView* table);
+    virtual void onRowTouched(CCObject* item);
+
+    HelpGroupListTableView* m_table = nullptr;
+};

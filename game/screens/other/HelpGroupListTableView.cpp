@@ -1,0 +1,51 @@
+#include "screens/other/HelpGroupListTableView.h"
+
+#include "core/CCString.h"
+#include "data/HelpGroup.h"
+#include "data/HelpGroupItem.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "scene/extensions/CCTableViewCell.h"
+
+HelpGroupListTableView* HelpGroupListTableView::create(const CCRect& relativeRect, int visibleRowCount,
+                                                       int touchPriority, CCNode* parent)
+{
+    auto* table = new HelpGroupListTableView();
+    table->initTable(relativeRect, visibleRowCount, touchPriority, parent);
+    table->autorelease();
+    return table;
+}
+
+bool HelpGroupListTableView::initTable(const CCRect& relativeRect, int visibleRowCount, int touchPriority,
+                                       CCNode* parent)
+{
+    if (!initWithParams(relativeRect, visibleRowCount, parent, 1, 1, 1, 0)) return false;
+    setTouchPriority(touchPriority);
+    parent->addChild(this);
+    return true;
+}
+
+void HelpGroupListTableView::createCellItems(CCTableViewCell* cell, CCArray* /*itemNodes*/)
+{
+    const float a = imageWidthRatio("tag_help_small.png", 0.8f, cell);
+    MISprite::create("tag_help_small.png", CCRect(a / 2 + 0.05f, 0.5f, a, 0.8f), cell, 1);
+    MILabelTTF* label = MILabelTTF::create("", 0.4f, CCRect(a + 0.55f, 0.5f, 1.0f, 1.0f), cell, 1, 0, 1);
+    label->setColor(ccColor3B{255, 204, 17});
+    label->setTag(getLabelTag());
+}
+
+void HelpGroupListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* label = dynamic_cast<MILabelTTF*>(cell->getChildByTag(getLabelTag()));
+    if (label == nullptr) return;
+    CCString* name = nullptr;
+    if (auto* group = dynamic_cast<HelpGroup*>(item)) name = group->getName();
+    if (auto* topic = dynamic_cast<HelpGroupItem*>(item)) name = topic->getName();
+    label->setString(name != nullptr ? name->getCString() : "");
+}
+
+void HelpGroupListTableView::onItemTouched(CCNode* /*node*/, CCObject* item)
+{
+    if (m_touchAction) m_touchAction(item);
+}

@@ -1,0 +1,58 @@
+#include "screens/other/OtherScreens.h"
+
+#include "core/CCString.h"
+#include "data/FeatureTipGroup.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/StringResCache.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/main/ScreenSeams.h"
+#include "screens/other/FeatureTipLayer.h"
+#include "screens/other/FeatureUnlockPopupLayer.h"
+#include "screens/other/HelpGroupListPopupLayer.h"
+#include "screens/other/HelpPopupLayer.h"
+#include "screens/other/RewardPopupLayer.h"
+
+namespace {
+
+void showOnScreen(MIPopupLayer* popup)
+{
+    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+    if (screen != nullptr && popup != nullptr) screen->showPopup(popup);
+}
+
+}  // namespace
+
+void registerOtherScreens()
+{
+    ScreenSeams::setRewardPopup([](CCArray* rewards) {
+        showOnScreen(RewardPopupLayer::create(getString("get_reward"), RewardPopupLayer::kNoResultTag, rewards));
+    });
+    ScreenSeams::setFeatureUnlockPopup(
+        [](FeatureUnlockLevel* entry) { showOnScreen(FeatureUnlockPopupLayer::create(entry)); });
+    ScreenSeams::setFeatureTip([](int32_t groupId) { FeatureTipLayer::create(groupId); });
+    ScreenSeams::setPopup("HelpPopupLayer", [](int32_t, CCObject* object) -> MIPopupLayer* {
+        auto* file = dynamic_cast<CCString*>(object);
+        return HelpPopupLayer::create(file != nullptr ? file->getCString() : "");
+    });
+    ScreenSeams::setPopup("HelpGroupListPopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return HelpGroupListPopupLayer::create(); });
+
+    BrennmarPopupLayer::setHelpPopupFactory(
+        [](const char* helpFileName) -> MIPopupLayer* {
+            // A popup without a help file keeps its place rather than hiding behind an empty viewer.
+            if (helpFileName == nullptr || *helpFileName == '\0') return nullptr;
+            return HelpPopupLayer::create(helpFileName);
+        });
+    BrennmarPopupLayer::setFeatureTipHook([](int layerId) {
+        FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
+        FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(layerId, -1) : nullptr;
+        if (group != nullptr) FeatureTipLayer::create(group->getId());
+    });
+}
+
+void unregisterOtherScreens()
+{
+    BrennmarPopupLayer::setHelpPopupFactory(nullptr);
+    BrennmarPopupLayer::setFeatureTipHook(nullptr);
+}

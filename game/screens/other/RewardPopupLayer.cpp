@@ -1,0 +1,113 @@
+#include "screens/other/RewardPopupLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CCArray.h"
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/RewardSprite.h"
+#include "model/Reward.h"
+
+namespace {
+
+constexpr float kGapShare = 0.51f;
+constexpr float kInnerShare = 0.8f;
+constexpr float kFont = 0.0368f;
+
+}  // namespace
+
+RewardPopupLayer::RewardPopupLayer(CCString* title, int resultTag, CCArray* rewards)
+    : m_title(title), m_resultTag(resultTag), m_rewards(rewards)
+{
+    if (m_title != nullptr) m_title->retain();
+    if (m_rewards != nullptr) m_rewards->retain();
+    setAnimationStyle(kScalePop);
+    addEffectResource("gain_reward.mp3", false);
+}
+
+RewardPopupLayer::~RewardPopupLayer()
+{
+    if (m_title != nullptr) m_title->release();
+    if (m_rewards != nullptr) m_rewards->release();
+}
+
+RewardPopupLayer* RewardPopupLayer::create(const char* title, int resultTag, CCArray* rewards)
+{
+    auto* popup = new RewardPopupLayer(CCString::create(title != nullptr ? title : ""), resultTag, rewards);
+    popup->autorelease();
+    return popup;
+}
+
+int RewardPopupLayer::maxColumns(float columnWidth)
+{
+    // The inner width of a panel as wide as the screen.
+    const float gap = kGapShare * columnWidth;
+    if (columnWidth <= 0) return 0;
+    return std::max(0, static_cast<int>(std::floor((kInnerShare - gap) / (columnWidth + gap))));
+}
+
+bool RewardPopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    const float k = imageWidthRatio("frame_quality_0.png", 0.15f, this);
+    const float b = imageWidthRatio("bg_button_7.png", 0.099f, this);
+    const float g = kGapShare * k;
+
+    const int total = m_rewards != nullptr ? static_cast<int>(m_rewards->count()) : 0;
+    m_shown = std::min(total, maxColumns(k));
+    if (m_shown < total) CCLog("reward popup shows %d of %d rewards", m_shown, total);
+    const int n = m_shown;
+
+    float panel = 0.52f * getAspectScale();
+    float inner = kInnerShare * panel;
+    const float row = k * static_cast<float>(n) + g * static_cast<float>(n + 1);
+    if (row > inner) {
+        panel = panel * row / inner;
+        inner = row;
+    }
+    m_panelWidth = panel;
+
+    MIScale9Sprite::create("bg_popup_7.png", CCRect(0.5f, 0.5f, panel, 0.6f), CCRect(48, 48, 75, 75), this, 1);
+    MIScale9Sprite::create("bg_popup_8.png", CCRect(0.5f, 0.5f, inner, 0.3f), CCRect(21, 22, 36, 36), this, 1);
+    MILabelTTF* title = MILabelTTF::create(m_title != nullptr ? m_title->getCString() : "", 0.042f,
+                                           CCRect(0.5f, 0.6995f, panel, 0.105f), this, 1, 1, 1);
+    title->setColor(ccColor3B{255, 204, 17});
+
+    float x = 0.5f - inner / 2 + (inner - k * static_cast<float>(n) - g * static_cast<float>(n - 1)) / 2 + k / 2;
+    for (int i = 0; i < n; ++i, x += k + g) {
+        auto* reward = dynamic_cast<Reward*>(m_rewards->objectAtIndex(static_cast<unsigned int>(i)));
+        if (reward == nullptr) continue;
+        CCString* name = reward->getName();
+        MILabelTTF::create(name != nullptr ? name->getCString() : "", kFont, CCRect(x, 0.595f, 1.5f * k, 0.092f), this,
+                           1, 1, 1);
+        RewardSprite::create(reward, CCRect(x, 0.474f, k, 0.15f), getTouchPriority(), this, nullptr, nullptr);
+        CCString* amount = reward->getAmountText();
+        MILabelTTF::create(amount != nullptr ? amount->getCString() : "", kFont, CCRect(x, 0.376f, 1.5f * k, 0.046f),
+                           this, 1, 1, 1);
+    }
+
+    ButtonLabelTTF* ok =
+        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("ok"), CCRect(0.5f, 0.2855f, b, 0.099f),
+                               getTouchPriority(), this, this, menu_selector(RewardPopupLayer::onOkClicked));
+    if (ok != nullptr) ok->setTextColor(ccColor3B{255, 255, 255});
+    MI::sharedMI()->playEffect("gain_reward.mp3", false);
+    return true;
+}
+
+void RewardPopupLayer::onOkClicked(CCObject* /*sender*/)
+{
+    if (isClosing()) return;
+    if (m_resultTag != kNoResultTag) {
+        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
+            screen->handleMessageResult(kOkButton, m_resultTag, nullptr);
+    }
+    onCloseButton();
+}

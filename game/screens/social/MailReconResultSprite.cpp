@@ -1,0 +1,134 @@
+#include "screens/social/MailReconResultSprite.h"
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/RewardSprite.h"
+#include "model/MailReconResult.h"
+#include "model/Player.h"
+#include "model/ReconResult.h"
+#include "model/Reward.h"
+#include "model/TroopMarchUnit.h"
+#include "screens/social/ReconUnitSprite.h"
+
+namespace {
+
+const ccColor3B kBrown{95, 78, 60};
+constexpr float kBannerHalf = 0.075f;
+constexpr float kBannerGap = 0.05f;
+constexpr float kCellHeight = 0.4f;
+constexpr float kCellHalf = 0.2f;
+constexpr float kRowStep = 0.41f;
+
+const char* textOf(CCString* text)
+{
+    return text != nullptr ? text->getCString() : "";
+}
+
+}  // namespace
+
+MailReconResultSprite::~MailReconResultSprite()
+{
+    if (m_mail != nullptr) m_mail->release();
+}
+
+MailReconResultSprite* MailReconResultSprite::create(MailReconResult* mail, const CCRect& rect, float fontFraction,
+                                                     CCNode* parent)
+{
+    auto* sprite = new MailReconResultSprite();
+    sprite->m_mail = mail;
+    if (mail != nullptr) mail->retain();
+    sprite->m_fontFraction = fontFraction;
+    coverRelativeRect(sprite, rect, parent);
+    sprite->init();
+    sprite->autorelease();
+    return sprite;
+}
+
+void MailReconResultSprite::addBanner(float y, const char* text)
+{
+    MISprite::create("bg_text_3.png", CCRect(0.5f, y, 0.4f, 2 * kBannerHalf), this, 1);
+    MILabelTTF* label = MILabelTTF::create(text, m_fontFraction, CCRect(0.5f, y, 1, 2 * kBannerHalf), this, 1, 1, 1);
+    label->enableShadow();
+}
+
+float MailReconResultSprite::addTroopSection(float y, const char* text, CCArray* units, bool showOwner)
+{
+    addBanner(y, text);
+    const std::string size =
+        safeFormat("%s:%lld", getString("size"), static_cast<long long>(TroopMarchUnit::sumCounts(units)));
+    const float sizeHeight = textHeightRatio(size.c_str(), m_fontFraction, 1, this);
+    const float sizeTop = y - kBannerHalf;
+    MILabelTTF* label = MILabelTTF::create(size.c_str(), m_fontFraction,
+                                           CCRect(0.5f, sizeTop - sizeHeight / 2, 1, sizeHeight), this, 1, 0, 1);
+    label->setColor(kBrown);
+
+    const float firstRow = sizeTop - sizeHeight - kCellHalf;
+    float lastRow = firstRow;
+    const unsigned int count = units != nullptr ? units->count() : 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        lastRow = firstRow - kRowStep * static_cast<float>(i / 2);
+        auto* unit = dynamic_cast<TroopMarchUnit*>(units->objectAtIndex(i));
+        ReconUnitSprite::create(unit, showOwner, CCRect(i % 2 == 0 ? 0.25f : 0.75f, lastRow, 0.5f, kCellHeight), this);
+    }
+    return lastRow;
+}
+
+bool MailReconResultSprite::init()
+{
+    m_initialHeight = getContentSize().height;
+    ReconResult* recon = m_mail != nullptr ? m_mail->getReconResult() : nullptr;
+    CCArray* troops = recon != nullptr ? recon->getTargetTroops() : nullptr;
+    CCArray* traps = recon != nullptr ? recon->getTargetTraps() : nullptr;
+    CCArray* reinforcements = recon != nullptr ? recon->getReinforcements() : nullptr;
+    const float k = imageWidthRatio("frame_quality_0.png", kCellHeight, this);
+
+    Player* target = recon != nullptr ? recon->getTarget() : nullptr;
+    const char* name = textOf(target != nullptr ? target->getName() : nullptr);
+    const bool wonder = recon == nullptr || (recon->getRow() == -1 && recon->getColumn() == -1);
+    const std::string title = wonder ? safeFormat("%s (%s)", name, getString("wonder"))
+                                     : safeFormat("%s (X:%d,Y:%d)", name, recon->getColumn(), recon->getRow());
+    const float titleHeight = textHeightRatio(title.c_str(), m_fontFraction, 1, this);
+    MILabelTTF* titleLabel = MILabelTTF::create(title.c_str(), m_fontFraction,
+                                                CCRect(0.5f, 1 - titleHeight / 2, 1, titleHeight), this, 1, 0, 0);
+    titleLabel->setColor(kBrown);
+
+    // Resources seen.
+    float y = 1 - titleHeight - kBannerHalf - kBannerGap;
+    addBanner(y, getString("resource"));
+    CCArray* resources = recon != nullptr ? recon->getResources() : nullptr;
+    float bottom = 0;
+    float x = k / 2;
+    for (unsigned int i = 0; resources != nullptr && i < resources->count(); ++i, x += k + 0.08f) {
+        auto* reward = dynamic_cast<Reward*>(resources->objectAtIndex(i));
+        if (reward == nullptr) continue;
+        RewardSprite::create(reward, CCRect(x, y - kBannerHalf - kCellHalf, k, kCellHeight), getTouchPriority(), this,
+                             nullptr, nullptr);
+        const char* amount = textOf(reward->getAmountText());
+        const float amountHeight = textHeightRatio(amount, m_fontFraction, k + 0.08f, this);
+        const float amountTop = y - kBannerHalf - kCellHalf - kCellHalf - 0.03f;
+        MILabelTTF* label = MILabelTTF::create(
+            amount, m_fontFraction, CCRect(x, amountTop - amountHeight / 2, k + 0.08f, amountHeight), this, 1, 1, 1);
+        label->setColor(kBrown);
+        bottom = amountTop - amountHeight;
+    }
+
+    y = bottom - kBannerHalf - kBannerGap;
+    float lastRow = addTroopSection(y, getString("city_defence_troop"), troops, false);
+    y = lastRow - kCellHalf - 0.01f - 0.01f - kBannerHalf - kBannerGap;
+    lastRow = addTroopSection(y, getString("city_defence_trap"), traps, false);
+    y = lastRow - kCellHalf - 0.01f - 0.01f - kBannerHalf - kBannerGap;
+    lastRow = addTroopSection(y, getString("reinforcement"), reinforcements, true);
+
+    const float end = lastRow - kCellHalf - 0.01f;
+    if (end < 0) {
+        const float grow = -end * m_initialHeight;
+        setContentSize(CCSize(getContentSize().width, m_initialHeight + grow));
+        offsetNodeChildren(this, 0, grow);
+    }
+    return true;
+}

@@ -1,0 +1,147 @@
+#include "screens/social/PlayerSprite.h"
+
+#include "core/CCString.h"
+#include "data/StringResCache.h"
+#include "data/VIP.h"
+#include "data/VIPCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "model/Hero.h"
+#include "model/Player.h"
+#include "screens/hero/HeroFaceSprite.h"
+
+namespace {
+
+template <typename Node>
+Node* kept(Node* node)
+{
+    if (node != nullptr) node->retain();
+    return node;
+}
+
+template <typename Node>
+void drop(Node*& node)
+{
+    if (node != nullptr) node->release();
+    node = nullptr;
+}
+
+const char* textOf(CCString* text)
+{
+    return text != nullptr ? text->getCString() : "";
+}
+
+}  // namespace
+
+PlayerSprite::~PlayerSprite()
+{
+    drop(m_player);
+    drop(m_face);
+    drop(m_levelLabel);
+    drop(m_nameLabel);
+    drop(m_vipTag);
+    drop(m_vipLabel);
+    drop(m_allianceLabel);
+}
+
+PlayerSprite* PlayerSprite::create(Player* player, const CCRect& rect, int touchPriority, CCNode* parent)
+{
+    auto* card = new PlayerSprite();
+    card->m_player = kept(player);
+    coverRelativeRect(card, rect, parent);
+    card->setTouchPriority(touchPriority);
+    parent->addChild(card);
+    card->init();
+    card->autorelease();
+    return card;
+}
+
+bool PlayerSprite::init()
+{
+    const float f = imageWidthRatio("frame_face.png", 0.8f, this);
+    const float b9 = imageWidthRatio("bg_text_9.png", 0.4f, this);
+    const float b13 = imageWidthRatio("bg_text_13.png", 0.32f, this);
+    const float v = imageWidthRatio("tag_vip.png", 0.256f, this);
+    m_leftMargin = (1 - f - 0.02f - b9 / 2 - b13) / 2;
+
+    const float l = m_leftMargin + f + 0.02f + b9 / 2;
+    MISprite::create("bg_text_13.png", CCRect(l + b13 / 2, 0.7f, b13, 0.32f), this, 1);
+    MISprite::create("bg_text_9.png", CCRect(l, 0.7f, b9, 0.4f), this, 1);
+    m_levelLabel = kept(MILabelTTF::createWithNumber(0, 0.2f, CCRect(l, 0.7f, b9, 0.4f), this, 3, 1, 1, 1));
+
+    const float n = l + b9 / 2 + 0.03f;
+    // Left-aligned in a box that starts at n: the name's left edge never moves.
+    m_nameLeft = n;
+    m_nameLabel = kept(MILabelTTF::create("", 0.192f, CCRect(n + (1 - n) / 2, 0.7f, 1 - n, 0.32f), this, 1, 0, 1));
+    m_nameLabel->enableShadow();
+
+    m_vipTag = kept(MISprite::create("tag_vip.png", CCRect(n, 0.7f, v, 0.256f), this, 1));
+    m_vipTag->setVisible(false);
+    MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
+    m_vipLabel = kept(MILabelAtlas::createWithNumber(99, CCRect(n, 0.7f, 0, 0.256f), this, 3, 1, 1, 1));
+    if (m_vipLabel != nullptr) {
+        const CCPoint at = m_vipLabel->getPosition();
+        m_vipLabel->setPosition(CCPoint(at.x + m_vipLabel->boundingBox().size.width / 2, at.y));
+        m_vipLabel->setVisible(false);
+    }
+
+    m_allianceLabel = kept(MILabelTTF::create("", 0.2f, CCRect(n + b13 / 2, 0.3f, b13, 0.4f), this, 1, 0, 1));
+    m_allianceLabel->setColor(ccColor3B{242, 192, 112});
+
+    refresh();
+    return true;
+}
+
+void PlayerSprite::updateByData()
+{
+    MINode::updateByData();
+    refresh();
+}
+
+void PlayerSprite::refresh()
+{
+    if (m_player == nullptr) {
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    const VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(m_player->getGoldCharged());
+
+    if (m_face != nullptr) {
+        m_face->removeFromParentAndCleanup(true);
+        drop(m_face);
+    }
+    const float p = imageWidthRatio("frame_face.png", 0.76f, this);
+    m_face = kept(HeroFaceSprite::create(m_player->getHero(), CCRect(m_leftMargin + p / 2, 0.5f, p, 0.76f),
+                                         getTouchPriority(), this, nullptr, nullptr, nullptr));
+
+    m_levelLabel->setNumber(m_player->getHero() != nullptr ? m_player->getHero()->getLevel() : 0);
+    const char* name = textOf(m_player->getName());
+    m_nameLabel->setString(name);
+
+    const float right = (m_nameLeft + textWidthRatio(name, 0.192f, 0.32f, this)) * getContentSize().width;
+    m_vipTag->setVisible(vip != nullptr);
+    if (m_vipLabel != nullptr) m_vipLabel->setVisible(vip != nullptr);
+    if (vip != nullptr) {
+        const float tagWidth = m_vipTag->boundingBox().size.width;
+        m_vipTag->setPositionX(right + tagWidth / 2);
+        if (m_vipLabel != nullptr) {
+            m_vipLabel->setNumber(vip->getLevel());
+            m_vipLabel->setPosition(
+                CCPoint(right + tagWidth + m_vipLabel->boundingBox().size.width / 2, m_vipLabel->getPosition().y));
+        }
+    }
+
+    m_allianceLabel->setString(safeFormat("%s:%s", getString("alliance"), textOf(m_player->getAllianceName())).c_str());
+}
+
+void PlayerSprite::setPlayer(Player* player)
+{
+    kept(player);
+    drop(m_player);
+    m_player = player;
+    refresh();
+}

@@ -1,0 +1,113 @@
+#include "screens/social/ReconUnitSprite.h"
+
+#include "core/CCString.h"
+#include "core/textures/CCTextureCache.h"
+#include "data/StringResCache.h"
+#include "data/Troop.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "model/TroopMarchUnit.h"
+
+namespace {
+
+const ccColor3B kBrown{95, 78, 60};
+constexpr float kFont = 0.25f;
+
+template <typename Node>
+Node* kept(Node* node)
+{
+    if (node != nullptr) node->retain();
+    return node;
+}
+
+template <typename Node>
+void drop(Node*& node)
+{
+    if (node != nullptr) node->release();
+    node = nullptr;
+}
+
+}  // namespace
+
+ReconUnitSprite::~ReconUnitSprite()
+{
+    drop(m_entry);
+    drop(m_frame);
+    drop(m_picture);
+    drop(m_ownerLabel);
+    drop(m_countLabel);
+}
+
+ReconUnitSprite* ReconUnitSprite::create(TroopMarchUnit* entry, bool showOwner, const CCRect& rect, CCNode* parent)
+{
+    auto* cell = new ReconUnitSprite();
+    cell->m_entry = kept(entry);
+    cell->m_showOwner = showOwner;
+    coverRelativeRect(cell, rect, parent);
+    parent->addChild(cell);
+    cell->init();
+    cell->autorelease();
+    return cell;
+}
+
+bool ReconUnitSprite::init()
+{
+    const float w = imageWidthRatio("frame_quality_0.png", 1.0f, this);
+    m_frame = kept(MISprite::create("frame_quality_0.png", CCRect(w / 2, 0.5f, w, 1.0f), this, 0));
+    addChild(m_frame, 1);
+    const float t = 1 - w - 0.02f;
+    const float x = w + 0.02f + t / 2;
+    if (m_showOwner) {
+        m_ownerLabel = kept(MILabelTTF::create("", kFont, CCRect(x, 0.25f, t, 0.5f), this, 1, 0, 1));
+        m_ownerLabel->setColor(kBrown);
+        m_countLabel = kept(MILabelTTF::create("", kFont, CCRect(x, 0.75f, t, 0.5f), this, 1, 0, 1));
+    } else {
+        m_countLabel = kept(MILabelTTF::create("", kFont, CCRect(x, 0.5f, t, 0.5f), this, 1, 0, 1));
+    }
+    m_countLabel->setColor(kBrown);
+    updateByData();
+    return true;
+}
+
+void ReconUnitSprite::updateByData()
+{
+    MINode::updateByData();
+    if (m_picture != nullptr) {
+        m_picture->removeFromParentAndCleanup(true);
+        drop(m_picture);
+    }
+    const bool shown = m_entry != nullptr;
+    m_frame->setVisible(shown);
+    m_countLabel->setVisible(shown);
+    if (m_ownerLabel != nullptr) m_ownerLabel->setVisible(shown);
+    if (!shown) return;
+
+    Troop* troop = m_entry->getTroop();
+    CCString* image = troop != nullptr ? troop->getImage() : nullptr;
+    // A troop the data lacks, or a picture the bundle lacks, leaves the frame empty.
+    if (image != nullptr && CCTextureCache::sharedTextureCache()->textureForKey(image->getCString()) != nullptr) {
+        const float p = imageWidthRatio(image->getCString(), 1.0f, this);
+        m_picture = kept(MISprite::create(image->getCString(), CCRect(p / 2, 0.5f, p, 1.0f), this, 1));
+    }
+    if (m_ownerLabel != nullptr) {
+        CCString* owner = m_entry->getOwnerName();
+        m_ownerLabel->setString(owner != nullptr ? owner->getCString() : "");
+    }
+    m_countLabel->setString(safeFormat("%s:%d", getString("size"), m_entry->getCount()).c_str());
+}
+
+void ReconUnitSprite::setTroopEntry(TroopMarchUnit* entry)
+{
+    kept(entry);
+    drop(m_entry);
+    m_entry = entry;
+    updateByData();
+}
+
+void ReconUnitSprite::setTextColor(const ccColor3B& colour)
+{
+    if (m_ownerLabel != nullptr) m_ownerLabel->setColor(colour);
+    m_countLabel->setColor(colour);
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "data/FeatureUnlockCache.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIProgressTimerEx.h"
+#include "game/screens/hero/LeafScreenTestSupport.h"
+#include "protocol/ProtocolPrisonerSelfQuery.h"
+#include "screens/hero/HeroFaceSprite.h"
+#include "screens/hero/HeroScreens.h"
+#include "screens/hero/HeroSprite.h"
+
+namespace {
+
+class HeroSpriteTest : public LeafScreenTest
+{
+protected:
+    HeroSprite* badge()
+    {
+        return HeroSprite::create(CCRect(0.3f, 0.8f, 0.4f, 0.3f), -1, screen);
+    }
+    Hero* hero() { return Player::sharedPlayer()->getHero(); }
+};
+
+TEST_F(HeroSpriteTest, ShowsLevelVipAndPower)
+{
+    Player::sharedPlayer()->setGoldCharged(600);
+    HeroSprite* sprite = badge();
+    snapshot("hero-badge");
+    EXPECT_EQ(sprite->getLevelLabel()->getNumber(), 7);
+    EXPECT_EQ(sprite->getVipLabel()->getNumber(), 2);
+    const std::string power = sprite->getPowerLabel()->getString();
+    EXPECT_EQ(power.rfind(std::string(getString("power")) + ":", 0), 0u) << power;
+    EXPECT_EQ(sprite->getFace()->getHero(), hero());
+
+    // Without a VIP level the number is 0.
+    Player::sharedPlayer()->setGoldCharged(0);
+    sprite->updateByData();
+    EXPECT_EQ(sprite->getVipLabel()->getNumber(), 0);
+}
+
+TEST_F(HeroSpriteTest, SkillPointTagBlinksOnlyWhilePointsAreUnspent)
+{
+    HeroSprite* sprite = badge();
+    CCSprite* tag = sprite->getSkillPointBackground();
+    EXPECT_FALSE(tag->isVisible());
+    EXPECT_FALSE(sprite->getSkillPointPlus()->isVisible());
+
+    hero()->setSkillPoints(1);
+    sprite->updateByData();
+    EXPECT_TRUE(tag->isVisible());
+    EXPECT_TRUE(sprite->getSkillPointPlus()->isVisible());
+    const GLubyte before = tag->getOpacity();
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_NE(tag->getOpacity(), before);
+
+    hero()->setSkillPoints(0);
+    sprite->updateByData();
+    EXPECT_FALSE(tag->isVisible());
+    const GLubyte paused = tag->getOpacity();
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(tag->getOpacity(), paused);
+}
+
+TEST_F(HeroSpriteTest, RefreshKeepsExactlyOnePortrait)
+{
+    HeroSprite* sprite = badge();
+    sprite->updateByData();
+    sprite->updateByData();
+    EXPECT_EQ(nodesOf<HeroFaceSprite>(sprite).size(), 1u);
+    EXPECT_EQ(sprite->getFace()->getParent(), sprite);
+}
+
+TEST_F(HeroSpriteTest, FaceTapOpensThePlayerPopupOrAsksForTheCaptor)
+{
+    HeroSprite* sprite = badge();
+    tapOn(sprite->getFace());
+    EXPECT_EQ(log, (StageLog{"open PlayerPopupLayer 0"}));
+
+    connect();
+    hero()->setCaptured(true);
+    sprite->updateByData();
+    EXPECT_TRUE(sprite->getFace()->getCaptiveFrame()->isVisible());
+    const size_t before = server.frames().size();
+    tapOn(sprite->getFace());
+    ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+    EXPECT_EQ(server.frames().back().payload, expectedRequest(ProtocolPrisonerSelfQuery::kCode));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HeroSpriteTest, CaptorReplyOpensTheCaptivePopupAndANotCapturedOneThePlayerPopup)
+{
+    HeroSprite* sprite = badge();
+    hero()->setCaptured(true);
+
+    auto* failed = new ProtocolPrisonerSelfQuery();
+    deliverFailure(failed, ProtocolPrisonerSelfQuery::kErrorNotCaptured);
+    EXPECT_FALSE(sprite->handleNetworkResult(failed));
+    failed->release();
+    EXPECT_EQ(log, (StageLog{"open PlayerPopupLayer 0"}));
+    // The refresh of every view already shows the free hero.
+    EXPECT_FALSE(hero()->isCaptured());
+    EXPECT_TRUE(sprite->getFace()->getFrame()->isVisible());
+
+    log.clear();
+    auto* other = new ProtocolPrisonerSelfQuery();
+    deliverFailure(other, 20013);
+    EXPECT_FALSE(sprite->handleNetworkResult(other));
+    other->release();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HeroSpriteTest, LockedFeatureAnswersWithItsText)
+{
+    data->bundle.download("feature_unlock.xml",
+                          "<feature_unlock share_stronghold_level=\"6\" rate_stronghold_level=\"5\" "
+                          "bind_account_stronghold_level=\"4\"><feature_unlock_level building_id=\"0\" level=\"9\">"
+                          "<feature_unlock image=\"feature_hero.png\" name=\"Hero\" feature=\"hero_skill_point\"/>"
+                          "</feature_unlock_level></feature_unlock>");
+    FeatureUnlockCache* unlocks = FeatureUnlockCache::sharedFeatureUnlockCache();
+    unlocks->unload();
+    ASSERT_EQ(unlocks->load(), 1);
+    ASSERT_FALSE(unlocks->isFeatureUnlocked(HeroSprite::kHeroSkillPointFeature));
+
+    HeroSprite* sprite = badge();
+    tapOn(sprite->getFace());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(toastText(), unlocks->getLockedText(HeroSprite::kHeroSkillPointFeature));
+}
+
+TEST_F(HeroSpriteTest, SeamBadgeLaysItselfOutAgainAtTheCallersSize)
+{
+    registerHeroScreens();
+    auto* sprite = dynamic_cast<HeroSprite*>(ScreenSeams::createNode("HeroSprite", -3));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTouchPriority(), -3);
+    sprite->setContentSize(CCSize(160, 90));
+    sprite->setPosition(CCPoint(100, 250));
+    screen->addChild(sprite);
+    tick();
+    EXPECT_EQ(nodesOf<HeroFaceSprite>(sprite).size(), 1u);
+    EXPECT_FLOAT_EQ(sprite->getFace()->getContentSize().height, 90 * 0.8f);
+    EXPECT_EQ(sprite->getLevelLabel()->getNumber(), 7);
+}
+
+}  // namespace

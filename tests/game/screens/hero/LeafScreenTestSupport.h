@@ -1,0 +1,246 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/ToastSprite.h"
+#include "game/data/SampleGameData.h"
+#include "game/protocol/ProtocolTestSupport.h"
+#include "model/Hero.h"
+#include "model/Player.h"
+#include "screens/main/BrennmarMainLayer.h"
+#include "screens/main/ScreenSeams.h"
+#include "support/ImageFixtures.h"
+#include "support/ScreenSnapshot.h"
+
+// The game's facade, logging the sound effects it plays.
+class EffectLoggingMI : public BrennmarMI
+{
+public:
+    explicit EffectLoggingMI(StageLog& log) : m_log(log) {}
+    int playEffect(const char* file, bool /*loop*/) override
+    {
+        m_log.push_back(file);
+        return 1;
+    }
+
+private:
+    StageLog& m_log;
+};
+
+// A game screen on stage, with the sample data, a player with a hero and the placeholder images
+// the leaf screens draw with; the loopback server answers once connect() has run. Screens of
+// other areas and sound effects are logged.
+class LeafScreenTest : public StageTest
+{
+protected:
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        if (HasFatalFailure()) return;
+        MI::purgeSharedMI();
+        MI::setSharedMI(new EffectLoggingMI(effects));
+        data = std::make_unique<SampleGameData>();
+        ASSERT_FALSE(data->failed);
+        Player* player = Player::create();
+        Hero* hero = Hero::create();
+        hero->setId(3);
+        hero->setLevel(7);
+        player->setHero(hero);
+        hero->release();
+        player->setName(CCString::create("Ada"));
+        Player::setSharedPlayer(player);
+        player->release();
+        placeholder("bg_empty.png", 8, 8, kClear);
+        placeholder("frame_face.png", 32, 32, kGoldFrame);
+        placeholder("frame_face_prisoner.png", 32, 32, kIronFrame);
+        placeholder("frame_mask_red.png", 32, 32, kRed);
+        for (const char* image : {"bg_text_8.png", "bar_bg_1.png", "bar_blue_1.png", "bg_text_16.png", "tag_vip.png",
+                                  "tag_skill_point_plus.png", "bg_text_9.png", "bg_text_13.png", "bg_popup_2.png",
+                                  "button_close.png", "button_help.png", "bg_text_11.png", "tag_arrow_left.png",
+                                  "bg_text_3.png", "frame_quality_0.png", "bg_popup_7.png", "bg_popup_8.png",
+                                  "bg_button_7.png", "title_text_bg_1.png", "bg_popup_1.png", "tag_help_small.png",
+                                  "border_table_upper.png", "border_table_lower.png", "npc_0.png", "bg_text_22.png",
+                                  "tag_pointer.png", "bg_yellow_circle_glow.png", "text_feature_unlocked.png",
+                                  "tag_level_up.png", "title_text_bg_3.png"})
+            placeholder(image, 32, 32, kGrey);
+        for (const char* image : {"bg_text_8.png", "bg_text_16.png", "bg_text_9.png", "bg_text_13.png", "bg_text_11.png",
+                                  "bg_text_3.png", "bg_text_22.png", "bg_popup_8.png", "title_text_bg_1.png"})
+            placeholder(image, 32, 32, kBrownPlate);
+        placeholder("shine_gold.png", 32, 32, kShine);
+        placeholder("shine_orange.png", 32, 32, kShine);
+        placeholder("frame_mask.png", 32, 32, kWhite);
+        placeholder("mface_3.png", 32, 32, kRed);
+        placeholder("tag_skill_point_plus_bg.png", 48, 48, kGrey);
+        placeholder("char_map_red.png", 340, 52, kWhite);
+        for (const char* name : {"PlayerPopupLayer", "PlayerInPrisonPopupLayer", "PurchasePopupLayer"}) {
+            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject*) -> MIPopupLayer* {
+                log.push_back(std::string("open ") + name + " " + std::to_string(value));
+                return nullptr;
+            });
+        }
+        screen = enterScreen();
+        log.clear();
+    }
+
+    void TearDown() override
+    {
+        ScreenSeams::reset();
+        Player::setSharedPlayer(nullptr);
+        StageTest::TearDown();
+        data.reset();
+    }
+
+    // The game socket connected to the loopback server.
+    void connect()
+    {
+        MISocket* socket = MISocket::sharedSocket();
+        socket->connect(LoopbackServer::kHost, server.port(), false);
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
+        pumpOnce();
+        log.clear();
+    }
+
+    // A game screen (a plain one by default) in place of the test layer, through the facade.
+    BrennmarMainLayer* enterScreen(BrennmarMainLayer* layer = nullptr)
+    {
+        if (layer == nullptr) layer = new BrennmarMainLayer();
+        layer->autorelease();
+        MI::sharedMI()->replaceMainLayer(layer, nullptr);
+        for (int i = 0; i < 40; ++i) tick(1.0 / 30);
+        auto* entered = dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer());
+        EXPECT_EQ(entered, layer);
+        return entered;
+    }
+
+    // A solid image where the sample bundle's search paths find it, in the texture cache.
+    void placeholder(const std::string& name, int width, int height, fixtures::Rgba colour)
+    {
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(name.c_str());
+        data->bundle.download(name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
+    }
+    void placeholderPixels(const std::string& name, int width, int height, const std::vector<fixtures::Rgba>& pixels)
+    {
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(name.c_str());
+        data->bundle.download(name, fixtures::pngBytes(width, height, pixels, true));
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
+    }
+
+    // Taps the centre of the node through the view (y down).
+    void tapOn(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint centre = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(centre.x, kHeight - centre.y);
+    }
+    // Taps a point of the screen given in fractions (y up).
+    void tapAt(float x, float y) { tap(x * kWidth, kHeight - y * kHeight); }
+
+    // Long enough for the popups' appear and close animations (the director takes at most a
+    // short step per frame).
+    void settle()
+    {
+        for (int i = 0; i < 45; ++i) tick();
+    }
+
+    void snapshot(const std::string& name)
+    {
+        tick();
+        writeScreenSnapshot(name);
+    }
+
+    std::string toastText()
+    {
+        CCNode* toast = director->getRunningScene()->getChildByTag(ToastSprite::kTag);
+        std::vector<std::string> texts = textsOf(toast);
+        return texts.empty() ? "" : texts.front();
+    }
+
+    // Every text drawn below the node.
+    static std::vector<std::string> textsOf(CCNode* node)
+    {
+        std::vector<std::string> texts;
+        if (node == nullptr) return texts;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) {
+            // A shadow or outline copy repeats its label.
+            if (dynamic_cast<CCLabelTTF*>(node->getParent()) == nullptr) texts.emplace_back(label->getString());
+        }
+        if (CCArray* children = node->getChildren()) {
+            for (unsigned int i = 0; i < children->count(); ++i) {
+                for (std::string& text : textsOf(static_cast<CCNode*>(children->objectAtIndex(i))))
+                    texts.push_back(std::move(text));
+            }
+        }
+        return texts;
+    }
+    static bool shows(CCNode* node, const std::string& text)
+    {
+        for (const std::string& shown : textsOf(node)) {
+            if (shown == text) return true;
+        }
+        return false;
+    }
+    // Every node below the node of the type, depth first.
+    template <typename T>
+    static std::vector<T*> nodesOf(CCNode* node)
+    {
+        std::vector<T*> found;
+        if (node == nullptr) return found;
+        if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
+        if (CCArray* children = node->getChildren()) {
+            for (unsigned int i = 0; i < children->count(); ++i) {
+                for (T* child : nodesOf<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) found.push_back(child);
+            }
+        }
+        return found;
+    }
+    // The sprites below the node drawn with the image.
+    static std::vector<CCSprite*> spritesWith(CCNode* node, const char* image)
+    {
+        std::vector<CCSprite*> found;
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
+        for (CCSprite* sprite : nodesOf<CCSprite>(node)) {
+            if (texture != nullptr && sprite->getTexture() == texture) found.push_back(sprite);
+        }
+        return found;
+    }
+    // The popup of the type on the current screen, or null.
+    template <typename T>
+    static T* popupOf()
+    {
+        MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
+        CCArray* children = layer != nullptr ? layer->getChildren() : nullptr;
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (auto* popup = dynamic_cast<T*>(children->objectAtIndex(i))) return popup;
+        }
+        return nullptr;
+    }
+    GLPixel pixelAt(CCNode* node, float fx, float fy)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint point = node->convertToWorldSpace(CCPoint(size.width * fx, size.height * fy));
+        return gl->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
+    }
+
+    static constexpr fixtures::Rgba kRed{255, 0, 0, 255};
+    static constexpr fixtures::Rgba kWhite{255, 255, 255, 255};
+    static constexpr fixtures::Rgba kGrey{128, 128, 128, 255};
+    static constexpr fixtures::Rgba kClear{0, 0, 0, 0};
+    static constexpr fixtures::Rgba kGoldFrame{230, 180, 40, 90};
+    static constexpr fixtures::Rgba kIronFrame{90, 90, 120, 140};
+    static constexpr fixtures::Rgba kBrownPlate{120, 90, 60, 255};
+    static constexpr fixtures::Rgba kShine{255, 220, 120, 60};
+
+    LoopbackServer server;
+    std::unique_ptr<SampleGameData> data;
+    // The sound effects played, in order.
+    StageLog effects;
+    BrennmarMainLayer* screen = nullptr;
+};

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "data/FeatureUnlockCache.h"
+#include "data/FeatureUnlockLevel.h"
+#include "game/screens/hero/LeafScreenTestSupport.h"
+#include "screens/other/FeatureUnlockPopupLayer.h"
+#include "screens/other/OtherScreens.h"
+
+namespace {
+
+class FeatureUnlockPopupLayerTest : public LeafScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        LeafScreenTest::SetUp();
+        registerOtherScreens();
+        placeholder("feature_campaign.png", 32, 32, kRed);
+        placeholder("feature_gear.png", 64, 32, kGrey);
+        placeholder("feature_alliance.png", 40, 40, kRed);
+        placeholder("feature_casino.png", 64, 32, kGrey);
+    }
+    void TearDown() override
+    {
+        unregisterOtherScreens();
+        LeafScreenTest::TearDown();
+    }
+
+    // The order-complete push for the stronghold (building 0) reaching the level.
+    void completeStronghold(int32_t level)
+    {
+        MIProtocol* push = decodePush(51002, Wire().i32(0).i32(11).i32(0).i32(level));
+        ASSERT_NE(push, nullptr);
+        screen->handleNotify(push);
+        push->release();
+        tick();
+    }
+
+    static std::vector<CCSprite*> pictures(CCNode* popup, const std::vector<const char*>& images)
+    {
+        std::vector<CCSprite*> found;
+        for (const char* image : images) {
+            for (CCSprite* sprite : spritesWith(popup, image)) found.push_back(sprite);
+        }
+        return found;
+    }
+};
+
+TEST_F(FeatureUnlockPopupLayerTest, OrderCompletingAtAnUnlockingLevelShowsOnePicturePerFeature)
+{
+    completeStronghold(2);
+    EXPECT_EQ(popupOf<FeatureUnlockPopupLayer>(), nullptr);
+
+    completeStronghold(3);
+    auto* popup = popupOf<FeatureUnlockPopupLayer>();
+    ASSERT_NE(popup, nullptr);
+    snapshot("feature-unlock-popup");
+    EXPECT_EQ(pictures(popup, {"feature_campaign.png", "feature_gear.png"}).size(), 2u);
+    EXPECT_EQ(spritesWith(popup, "shine_orange.png").size(), 2u);
+    EXPECT_TRUE(shows(popup, "Campaign"));
+    EXPECT_TRUE(shows(popup, "Gear"));
+    EXPECT_EQ(spritesWith(popup, "text_feature_unlocked.png").size(), 1u);
+}
+
+TEST_F(FeatureUnlockPopupLayerTest, TapsInTheFirstTwoSecondsAreIgnored)
+{
+    completeStronghold(3);
+    ASSERT_NE(popupOf<FeatureUnlockPopupLayer>(), nullptr);
+    tapAt(0.5f, 0.5f);
+    tick(1.0);
+    tapAt(0.1f, 0.9f);
+    tick();
+    ASSERT_NE(popupOf<FeatureUnlockPopupLayer>(), nullptr);
+    tick(1.0);
+    tapAt(0.1f, 0.9f);
+    tick();
+    EXPECT_EQ(popupOf<FeatureUnlockPopupLayer>(), nullptr);
+}
+
+TEST_F(FeatureUnlockPopupLayerTest, ThreeFeaturesMakeOneCentredRowAtTheFirstPicturesWidth)
+{
+    completeStronghold(5);
+    auto* popup = popupOf<FeatureUnlockPopupLayer>();
+    ASSERT_NE(popup, nullptr);
+    std::vector<CCSprite*> shines = spritesWith(popup, "shine_orange.png");
+    ASSERT_EQ(shines.size(), 3u);
+    const float w = popup->getContentSize().width;
+    const float first = shines[0]->getContentSize().width * shines[0]->getScaleX();
+    // The first picture (40 x 40) at height 0.2 of the screen.
+    EXPECT_NEAR(first, 0.2f * kHeight, 1.0f);
+    for (size_t i = 1; i < shines.size(); ++i) {
+        EXPECT_NEAR(shines[i]->getPositionX() - shines[i - 1]->getPositionX(), first + 0.02f * w, 0.5f);
+    }
+    EXPECT_NEAR((shines[0]->getPositionX() + shines[2]->getPositionX()) / 2, w / 2, 0.5f);
+
+    // The harvest picture is not in the bundle: nothing is drawn for it, its name still is.
+    EXPECT_EQ(pictures(popup, {"feature_alliance.png", "feature_casino.png"}).size(), 2u);
+    EXPECT_TRUE(shows(popup, "Harvest"));
+}
+
+}  // namespace
