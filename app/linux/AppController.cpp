@@ -17,12 +17,27 @@
 #include "platform/linux/CCPlatformNotificationCenter.h"
 #include "platform/linux/CCRunLoop.h"
 #include "platform/linux/EAGLView.h"
+#include "screens/casino/CasinoScreens.h"
+#include "screens/city/CityMainScreens.h"
+#include "screens/hero/HeroScreens.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/other/OtherScreens.h"
+#include "screens/social/SocialScreens.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
 
 namespace {
+
+// Every screen area makes its screens reachable from the others by name.
+void registerGameScreens()
+{
+    registerCityMainScreens();
+    registerCasinoScreens();
+    registerHeroScreens();
+    registerSocialScreens();
+    registerOtherScreens();
+}
 
 std::string writablePath()
 {
@@ -58,6 +73,7 @@ bool AppController::applicationDidFinishLaunching()
     // Before the game starts, so that its first screen can reach the channel platform.
     platformSetServices(&m_platform);
     installGameHooks();
+    registerGameScreens();
     setStartLayerFactory([]() -> MILayer* { return StartLayer::create(); });
     BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
 
@@ -104,6 +120,7 @@ void AppController::teardown()
     if (!m_launched) return;
     m_launched = false;
     removeGameHooks();
+    unregisterOtherScreens();
     ScreenSeams::reset();
     setStartLayerFactory(nullptr);
     // The next launch in this process is a new run, whose first start screen loads again.
