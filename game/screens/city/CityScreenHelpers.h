@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/math/CCGeometry.h"
+#include "core/math/ccTypes.h"
+
+class CCNode;
+class CCObject;
+class MIProtocol;
+class MILabelTTF;
+
+// Small pieces the building popups of the city share.
+namespace CityScreen {
+
+constexpr ccColor3B kWhite{255, 255, 255};
+constexpr ccColor3B kBrown{95, 78, 60};
+constexpr ccColor3B kGold{255, 204, 17};
+constexpr ccColor3B kFull{242, 192, 112};
+constexpr ccColor3B kShort{255, 0, 0};
+constexpr int kOk = 1001;
+
+// A toast of the string table's text of the key.
+void toast(const char* key);
+// The current main layer's refresh, which reaches every open popup.
+void refreshAll();
+// Sent through the facade with the connecting overlay.
+void send(MIProtocol* request);
+// A two-button box (OK and cancel) of the key's text.
+void confirm(const char* key, int tag, CCObject* data = nullptr);
+// "%s:%s" of the key's text and a value.
+std::string keyValue(const char* key, const std::string& value);
+// Remaining milliseconds as hh:mm:ss.
+std::string clockText(int64_t millis);
+// A label of the colour, vertically centred, added to the parent.
+MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
+                  const ccColor3B& colour);
+// The guide tip triggered for a layer id (a popup's tag) and parameter, if any.
+void showFeatureTip(int32_t layerId, int32_t param);
+// Sets the text only when it changed (labels re-render on every set).
+void setText(MILabelTTF* label, const std::string& text);
+
+}  // namespace CityScreen

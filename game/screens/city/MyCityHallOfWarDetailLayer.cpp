@@ -1,0 +1,69 @@
+#include "screens/city/MyCityHallOfWarDetailLayer.h"
+
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "model/Player.h"
+#include "screens/city/CityScreenHelpers.h"
+
+namespace {
+
+constexpr float kRowHeight = 21.0f / 121;
+constexpr float kFont = 10.5f / 121;
+constexpr float kNameEnd = 7.0f / 17;
+
+}  // namespace
+
+MyCityHallOfWarDetailLayer::~MyCityHallOfWarDetailLayer()
+{
+    if (m_offensive != nullptr) m_offensive->release();
+    if (m_defensive != nullptr) m_defensive->release();
+}
+
+MyCityHallOfWarDetailLayer* MyCityHallOfWarDetailLayer::create(const CCRect& relativeRect, int touchPriority,
+                                                               CCNode* parent)
+{
+    auto* layer = new MyCityHallOfWarDetailLayer();
+    layer->setTouchPriority(touchPriority);
+    if (parent != nullptr) {
+        coverRelativeRect(layer, relativeRect, parent);
+        parent->addChild(layer);
+    }
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+bool MyCityHallOfWarDetailLayer::init()
+{
+    using namespace CityScreen;
+    const float wi = imageWidthRatio("tag_food.png", kRowHeight, this);
+    const auto row = [&](const char* key, float y) {
+        label(getString(key), kFont, CCRect(kNameEnd - 0.5f, y, 1, kRowHeight), this, 2, kWhite);
+        MISprite::create("tag_militia.png", CCRect(kNameEnd + wi / 2, y, wi, kRowHeight), this, 1);
+        MILabelTTF* value = label("", kFont, CCRect(kNameEnd + wi + 0.5f, y, 1, kRowHeight), this, 0, kWhite);
+        if (value != nullptr) value->retain();
+        return value;
+    };
+    m_offensive = row("offensive_rally_size", 0.91322f);
+    m_defensive = row("defensive_rally_size", 0.71967f);
+    updateByData();
+    return true;
+}
+
+void MyCityHallOfWarDetailLayer::updateByData()
+{
+    MINode::updateByData();
+    updateBySecond();
+}
+
+void MyCityHallOfWarDetailLayer::updateBySecond()
+{
+    MINode::updateBySecond();
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr) return;
+    CityScreen::setText(m_offensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(13, 0))));
+    CityScreen::setText(m_defensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(14, 0))));
+}
