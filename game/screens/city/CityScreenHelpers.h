@@ -10,6 +10,7 @@ class CCNode;
 class CCObject;
 class MIProtocol;
 class MILabelTTF;
+class MILayer;
 
 // Small pieces the building popups of the city share.
 namespace CityScreen {
@@ -38,6 +39,15 @@ MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* pare
                   const ccColor3B& colour);
 // The guide tip triggered for a layer id (a popup's tag) and parameter, if any.
 void showFeatureTip(int32_t layerId, int32_t param);
+// A figure row: the key's text right-aligned up to nameEnd, the icon (iconWidth x height) after
+// it and a value label (returned, retained) left-aligned after the icon; all white.
+MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float nameEnd, float iconWidth, float y,
+                     float height, float font);
+// A page node given the priority, laid over the rectangle of the parent, added, initialised and
+// autoreleased.
+void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
+// Declares the image of every troop kind as a resource of the layer.
+void addTroopImages(MILayer* layer);
 // Sets the text only when it changed (labels re-render on every set).
 void setText(MILabelTTF* label, const std::string& text);
 

@@ -37,13 +37,7 @@ MyCityBarrackMilitiaLayer::~MyCityBarrackMilitiaLayer()
 MyCityBarrackMilitiaLayer* MyCityBarrackMilitiaLayer::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
     auto* layer = new MyCityBarrackMilitiaLayer();
-    layer->setTouchPriority(touchPriority);
-    if (parent != nullptr) {
-        coverRelativeRect(layer, relativeRect, parent);
-        parent->addChild(layer);
-    }
-    layer->init();
-    layer->autorelease();
+    CityScreen::placePage(layer, touchPriority, relativeRect, parent);
     return layer;
 }
 
@@ -52,11 +46,7 @@ bool MyCityBarrackMilitiaLayer::init()
     using namespace CityScreen;
     const float f = imageWidthRatio("tag_food.png", kRowHeight, this);
     const auto row = [&](const char* key, float y) {
-        label(getString(key), kFont, CCRect(-0.088235f, y, 1, kRowHeight), this, 2, kWhite);
-        MISprite::create("tag_militia.png", CCRect(0.411765f + f / 2, y, f, kRowHeight), this, 1);
-        MILabelTTF* value = label("", kFont, CCRect(0.911765f + f, y, 1, kRowHeight), this, 0, kWhite);
-        if (value != nullptr) value->retain();
-        return value;
+        return valueRow(this, key, "tag_militia.png", 0.411765f, f, y, kRowHeight, kFont);
     };
     m_stock = row("own", 0.913223f);
     m_capacity = row("capacity", 0.719669f);

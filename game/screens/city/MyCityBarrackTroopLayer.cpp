@@ -21,13 +21,7 @@ MyCityBarrackTroopLayer* MyCityBarrackTroopLayer::create(const CCRect& relativeR
 {
     auto* layer = new MyCityBarrackTroopLayer();
     layer->setTag(kTag);
-    layer->setTouchPriority(touchPriority);
-    if (parent != nullptr) {
-        coverRelativeRect(layer, relativeRect, parent);
-        parent->addChild(layer);
-    }
-    layer->init();
-    layer->autorelease();
+    CityScreen::placePage(layer, touchPriority, relativeRect, parent);
     return layer;
 }
 

@@ -26,13 +26,7 @@ MyCityHallOfWarDetailLayer* MyCityHallOfWarDetailLayer::create(const CCRect& rel
                                                                CCNode* parent)
 {
     auto* layer = new MyCityHallOfWarDetailLayer();
-    layer->setTouchPriority(touchPriority);
-    if (parent != nullptr) {
-        coverRelativeRect(layer, relativeRect, parent);
-        parent->addChild(layer);
-    }
-    layer->init();
-    layer->autorelease();
+    CityScreen::placePage(layer, touchPriority, relativeRect, parent);
     return layer;
 }
 
@@ -41,11 +35,7 @@ bool MyCityHallOfWarDetailLayer::init()
     using namespace CityScreen;
     const float wi = imageWidthRatio("tag_food.png", kRowHeight, this);
     const auto row = [&](const char* key, float y) {
-        label(getString(key), kFont, CCRect(kNameEnd - 0.5f, y, 1, kRowHeight), this, 2, kWhite);
-        MISprite::create("tag_militia.png", CCRect(kNameEnd + wi / 2, y, wi, kRowHeight), this, 1);
-        MILabelTTF* value = label("", kFont, CCRect(kNameEnd + wi + 0.5f, y, 1, kRowHeight), this, 0, kWhite);
-        if (value != nullptr) value->retain();
-        return value;
+        return valueRow(this, key, "tag_militia.png", kNameEnd, wi, y, kRowHeight, kFont);
     };
     m_offensive = row("offensive_rally_size", 0.91322f);
     m_defensive = row("defensive_rally_size", 0.71967f);

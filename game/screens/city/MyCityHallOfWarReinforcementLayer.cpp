@@ -26,13 +26,7 @@ MyCityHallOfWarReinforcementLayer* MyCityHallOfWarReinforcementLayer::create(con
                                                                              CCNode* parent)
 {
     auto* layer = new MyCityHallOfWarReinforcementLayer();
-    layer->setTouchPriority(touchPriority);
-    if (parent != nullptr) {
-        coverRelativeRect(layer, relativeRect, parent);
-        parent->addChild(layer);
-    }
-    layer->init();
-    layer->autorelease();
+    CityScreen::placePage(layer, touchPriority, relativeRect, parent);
     return layer;
 }
 

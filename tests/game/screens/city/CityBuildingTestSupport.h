@@ -68,7 +68,7 @@ protected:
             {"bg_button_7.png", 24, 12, {40, 120, 40, 255}},   {"button_close.png", 12, 12, {200, 40, 40, 255}},
             {"button_help.png", 12, 12, {40, 40, 200, 255}},   {"bar_bg_3.png", 24, 6, {30, 30, 30, 255}},
             {"bar_purple.png", 24, 6, {150, 40, 200, 255}},    {"bar_green.png", 24, 6, {40, 200, 40, 255}},
-            {"bar_thumb_0.png", 8, 16, {255, 255, 255, 255}},  {"frame_quality_0.png", 16, 16, {230, 230, 230, 255}},
+            {"bar_thumb_0.png", 8, 16, {255, 255, 255, 255}},  {"frame_quality_0.png", 16, 16, {230, 230, 230, 60}},
             {"face_mask.png", 16, 16, {0, 0, 0, 80}},          {"face_mask_full.png", 16, 16, {0, 0, 0, 200}},
             {"face_mask_2_line.png", 16, 16, {0, 0, 0, 120}},  {"bg_empty.png", 4, 4, {0, 0, 0, 0}},
             {"tag_white_circle.png", 8, 8, {255, 255, 255, 255}}, {"line_white_h.png", 8, 2, {255, 255, 255, 255}},
