@@ -21,6 +21,11 @@
 
 namespace CityScreen {
 
+const char* textOf(CCString* text)
+{
+    return text != nullptr ? text->getCString() : "";
+}
+
 void toast(const char* key)
 {
     ToastSprite::showToast(getString(key));

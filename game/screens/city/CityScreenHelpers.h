@@ -7,6 +7,7 @@
 #include "core/math/ccTypes.h"
 
 class CCNode;
+class CCString;
 class CCObject;
 class MIProtocol;
 class MILabelTTF;
@@ -22,6 +23,8 @@ constexpr ccColor3B kFull{242, 192, 112};
 constexpr ccColor3B kShort{255, 0, 0};
 constexpr int kOk = 1001;
 
+// The string's characters; "" for none.
+const char* textOf(CCString* text);
 // A toast of the string table's text of the key.
 void toast(const char* key);
 // The current main layer's refresh, which reaches every open popup.

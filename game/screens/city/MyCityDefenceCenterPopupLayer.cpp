@@ -25,10 +25,7 @@ namespace {
 constexpr const char* kPanel = "bg_popup_24.png";
 constexpr int kTrainingOrderType = 2;
 
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
+using CityScreen::textOf;
 
 }  // namespace
 

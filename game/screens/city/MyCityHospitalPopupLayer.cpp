@@ -25,10 +25,7 @@ namespace {
 constexpr const char* kPanel = "bg_popup_22.png";
 constexpr float kFont = 0.035964f;
 
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
+using CityScreen::textOf;
 
 }  // namespace
 

@@ -60,10 +60,7 @@ int rowOf(int32_t buildingId)
     return -1;
 }
 
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
+using CityScreen::textOf;
 
 }  // namespace
 

@@ -25,10 +25,7 @@ constexpr const char* kButton = "bg_button_7.png";
 constexpr const char* kFrame = "frame_quality_0.png";
 constexpr float kFont = 0.037125f;
 
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
+using CityScreen::textOf;
 
 }  // namespace
 

@@ -33,10 +33,7 @@ constexpr const char* kFrame = "frame_quality_0.png";
 constexpr float kFont = 0.03724f;
 const CCRect kBoxInsets(6, 5, 17, 15);
 
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
+using CityScreen::textOf;
 
 std::string amountText(int64_t value)
 {
