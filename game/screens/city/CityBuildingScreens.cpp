@@ -1,0 +1,45 @@
+#include "screens/city/CityBuildingScreens.h"
+
+#include "data/Research.h"
+#include "data/Troop.h"
+#include "screens/city/MyCityAcademyPopupLayer.h"
+#include "screens/city/MyCityBarrackPopupLayer.h"
+#include "screens/city/MyCityDefenceCenterPopupLayer.h"
+#include "screens/city/MyCityHallOfWarPopupLayer.h"
+#include "screens/city/MyCityHospitalPopupLayer.h"
+#include "screens/city/MyCityResourcePopupLayer.h"
+#include "screens/city/MyCityStorageHousePopupLayer.h"
+#include "screens/city/MyCityWorkerPopupLayer.h"
+#include "screens/city/ResearchDetailPopupLayer.h"
+#include "screens/city/TroopTrainPopupLayer.h"
+#include "screens/main/ScreenSeams.h"
+
+void registerCityBuildingScreens()
+{
+    ScreenSeams::setPopup("MyCityResourcePopupLayer", [](int32_t buildingId, CCObject*) -> MIPopupLayer* {
+        if (buildingId != 1 && buildingId != 3 && buildingId != 4) return nullptr;
+        return MyCityResourcePopupLayer::create(buildingId);
+    });
+    ScreenSeams::setPopup("MyCityDefenceCenterPopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityDefenceCenterPopupLayer::create(); });
+    ScreenSeams::setPopup("MyCityAcademyPopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityAcademyPopupLayer::create(); });
+    ScreenSeams::setPopup("MyCityStorageHousePopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityStorageHousePopupLayer::create(); });
+    ScreenSeams::setPopup("MyCityBarrackPopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityBarrackPopupLayer::create(); });
+    ScreenSeams::setPopup("MyCityHospitalPopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityHospitalPopupLayer::create(); });
+    ScreenSeams::setPopup("MyCityHallOfWarPopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityHallOfWarPopupLayer::create(); });
+    ScreenSeams::setPopup("MyCityWorkerPopupLayer", [](int32_t buildingId, CCObject*) -> MIPopupLayer* {
+        if (buildingId != 1 && buildingId != 3 && buildingId != 4 && buildingId != 9) return nullptr;
+        return MyCityWorkerPopupLayer::create(buildingId);
+    });
+    ScreenSeams::setPopup("TroopTrainPopupLayer", [](int32_t mode, CCObject* troop) -> MIPopupLayer* {
+        return TroopTrainPopupLayer::create(mode == 1 ? 1 : 0, dynamic_cast<Troop*>(troop));
+    });
+    ScreenSeams::setPopup("ResearchDetailPopupLayer", [](int32_t, CCObject* research) -> MIPopupLayer* {
+        return ResearchDetailPopupLayer::create(dynamic_cast<Research*>(research));
+    });
+}

@@ -1,0 +1,33 @@
+#include "screens/city/CityPopupScreens.h"
+
+#include "data/Research.h"
+#include "data/ResearchData.h"
+#include "framework/net/MIMainLayer.h"
+#include "model/PendingOrder.h"
+#include "screens/city/BuildingLevelUpPopupLayer.h"
+#include "screens/city/MyCityForegroundLayer.h"
+#include "screens/city/MyCityStrongholdPopupLayer.h"
+#include "screens/city/SpeedUpPopupLayer.h"
+#include "screens/main/ScreenSeams.h"
+
+void registerCityPopupScreens()
+{
+    ScreenSeams::setNode("MyCityForegroundLayer", [](int32_t, CCObject*) -> CCNode* {
+        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+        if (screen == nullptr) return nullptr;
+        return MyCityForegroundLayer::createWithSize(screen->getContentSize());
+    });
+    ScreenSeams::setPopup("BuildingLevelUpPopupLayer", [](int32_t value, CCObject* object) -> MIPopupLayer* {
+        if (value >= 0) return BuildingLevelUpPopupLayer::create(BuildingLevelUpPopupLayer::kBuilding, value);
+        auto* data = dynamic_cast<ResearchData*>(object);
+        Research* research = data != nullptr ? data->getResearch() : nullptr;
+        if (research == nullptr) return nullptr;
+        return BuildingLevelUpPopupLayer::create(BuildingLevelUpPopupLayer::kResearch, research->getId());
+    });
+    ScreenSeams::setPopup("SpeedUpPopupLayer", [](int32_t, CCObject* object) -> MIPopupLayer* {
+        auto* order = dynamic_cast<PendingOrder*>(object);
+        return order != nullptr ? SpeedUpPopupLayer::create(order) : nullptr;
+    });
+    ScreenSeams::setPopup("MyCityStrongholdPopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityStrongholdPopupLayer::create(); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "screens/city/MyCityPopupLayer.h"
+#include "screens/city/PendingOrderBar.h"
+
+class DefenceCenterTrapTableView;
+class MILabelTTF;
+class PendingOrder;
+
+// The defence centre: its order bar, the traps owned against the capacity, the trap kinds (which
+// lead to their building, or to the academy while locked) and a second bar for the trap order
+// that runs.
+class MyCityDefenceCenterPopupLayer : public MyCityPopupLayer
+{
+public:
+    static constexpr int kTag = 4400000;
+    static constexpr int kTrapCancelPromptTag = 4400100;
+    static constexpr int kLockedPromptTag = 4400101;
+
+    ~MyCityDefenceCenterPopupLayer() override;
+    static MyCityDefenceCenterPopupLayer* create();
+
+    bool show(int argument) override;
+    bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
+    bool handleNetworkResult(MIProtocol* protocol) override;
+    bool handleNotify(MIProtocol* push) override;
+    void updateByData() override;
+    void updateBySecond() override;
+    const char* getHelpFileName() override { return "defence_center.hlp"; }
+
+    void onTrapAccelerateClicked(CCObject* sender);
+    void onTrapCancelClicked(CCObject* sender);
+
+    PendingOrder* getTrapOrder() const { return m_trapOrder; }
+    MILabelTTF* getTrapCountLabel() const { return m_trapCountLabel; }
+    DefenceCenterTrapTableView* getTable() const { return m_table; }
+    const PendingOrderBar& getTrapBar() const { return m_trapBar; }
+    CCNode* getIdleLabel() const { return m_idleLabel; }
+
+private:
+    MyCityDefenceCenterPopupLayer();
+    void holdTrapOrder(PendingOrder* order);
+    bool isTrapOrder(PendingOrder* order) const;
+
+    MILabelTTF* m_trapCountLabel = nullptr;
+    DefenceCenterTrapTableView* m_table = nullptr;
+    PendingOrder* m_trapOrder = nullptr;
+    PendingOrderBar m_trapBar;
+    CCNode* m_idleLabel = nullptr;
+};

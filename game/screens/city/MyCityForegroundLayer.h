@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/math/CCGeometry.h"
+#include "framework/ui/MINode.h"
+#include "scene/menus/CCMenuItem.h"
+
+class CircleNumSprite;
+class MILabelTTF;
+class MIMenuItemImage;
+class MISprite;
+
+// The city's heads-up display: the hero badge, the resource bar with the shop's "+", the energy
+// box and main quest, the chat strip, the function buttons, the world-map button, and the side
+// buttons (boosts, pending orders with their sliding list, events, alliance help, gem merchant,
+// armies) with their counters. Pieces of other screen areas come through the screen seams by
+// class name: "HeroSprite", "BrennmarChatSprite", "BrennmarFunButtonGroup" (value the touch
+// priority), "MainQuestSprite" (value the touch priority) and "PendingOrderLayer"; each is
+// placed here and missing ones leave their place empty.
+class MyCityForegroundLayer : public MINode
+{
+public:
+    static constexpr int kTag = 3800000;
+    // The pending-order list's notice that its last order has ended.
+    static constexpr int kOrderListEndedTag = 7400100;
+
+    ~MyCityForegroundLayer() override;
+
+    // Covers the parent and is added to it. Autoreleased.
+    static MyCityForegroundLayer* create(CCNode* parent);
+    // Laid out for a parent of the size, anchored at its centre, not added. Autoreleased.
+    static MyCityForegroundLayer* createWithSize(const CCSize& size);
+
+    virtual bool init();
+    bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
+    bool handleNetworkResult(MIProtocol* protocol) override;
+    bool handleNotify(MIProtocol* push) override;
+    void updateByData() override;
+    void updateBySecond() override;
+
+    void onMapClicked(CCObject* sender = nullptr);
+    void onBoostsClicked(CCObject* sender = nullptr);
+    // Opens the pending-order list, or closes it when open.
+    void onPendingOrdersClicked(CCObject* sender = nullptr);
+    void onEventsClicked(CCObject* sender = nullptr);
+    void onAllyHelpClicked(CCObject* sender = nullptr);
+    void onGemMerchantClicked(CCObject* sender = nullptr);
+    void onArmyClicked(CCObject* sender = nullptr);
+    void onShopClicked(CCObject* sender = nullptr);
+    // Removes the list once it has slid away.
+    void onPendingOrderListClosed();
+
+    MILabelTTF* getGoldLabel() const { return m_goldLabel; }
+    MILabelTTF* getSilverLabel() const { return m_silverLabel; }
+    MILabelTTF* getFoodLabel() const { return m_foodLabel; }
+    MILabelTTF* getOreLabel() const { return m_oreLabel; }
+    MILabelTTF* getMilitiaLabel() const { return m_militiaLabel; }
+    MILabelTTF* getEnergyLabel() const { return m_energyLabel; }
+    MIMenuItemImage* getMapButton() const { return m_mapButton; }
+    MIMenuItemImage* getBoostsButton() const { return m_boostsButton; }
+    MIMenuItemImage* getPendingOrdersButton() const { return m_pendingOrdersButton; }
+    MIMenuItemImage* getEventsButton() const { return m_eventsButton; }
+    MIMenuItemImage* getAllyHelpButton() const { return m_allyHelpButton; }
+    MIMenuItemImage* getGemMerchantButton() const { return m_gemMerchantButton; }
+    MIMenuItemImage* getArmyButton() const { return m_armyButton; }
+    MIMenuItemImage* getShopButton() const { return m_shopButton; }
+    CircleNumSprite* getPendingOrdersCounter() const { return m_pendingOrdersCounter; }
+    CircleNumSprite* getEventsCounter() const { return m_eventsCounter; }
+    CircleNumSprite* getBoostsCounter() const { return m_boostsCounter; }
+    CircleNumSprite* getAllyHelpCounter() const { return m_allyHelpCounter; }
+    CircleNumSprite* getArmyCounter() const { return m_armyCounter; }
+    MISprite* getEventsGlow() const { return m_eventsGlow; }
+    MISprite* getGemMerchantDot() const { return m_gemMerchantDot; }
+    MISprite* getArmyGlow() const { return m_armyGlow; }
+    MISprite* getArmyPointer() const { return m_armyPointer; }
+    // Null while closed.
+    CCNode* getPendingOrderList() const { return m_pendingOrderList; }
+
+private:
+    MyCityForegroundLayer() = default;
+
+    // A piece of another area placed at the rectangle, or null when not built yet.
+    CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);
+    MIMenuItemImage* addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder = 0);
+    MILabelTTF* addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth);
+    void openPendingOrderList();
+    void closePendingOrderList();
+    void showArmyHint(bool shown);
+    static void refreshScreen();
+
+    CCNode* m_heroBadge = nullptr;
+    CCNode* m_chatStrip = nullptr;
+    MILabelTTF* m_goldLabel = nullptr;
+    MILabelTTF* m_silverLabel = nullptr;
+    MILabelTTF* m_foodLabel = nullptr;
+    MILabelTTF* m_oreLabel = nullptr;
+    MILabelTTF* m_militiaLabel = nullptr;
+    MILabelTTF* m_energyLabel = nullptr;
+    CCNode* m_mainQuest = nullptr;
+    MIMenuItemImage* m_pendingOrdersButton = nullptr;
+    CircleNumSprite* m_pendingOrdersCounter = nullptr;
+    CCNode* m_pendingOrderList = nullptr;
+    MIMenuItemImage* m_eventsButton = nullptr;
+    CircleNumSprite* m_eventsCounter = nullptr;
+    MISprite* m_eventsGlow = nullptr;
+    CircleNumSprite* m_boostsCounter = nullptr;
+    CircleNumSprite* m_allyHelpCounter = nullptr;
+    MISprite* m_gemMerchantDot = nullptr;
+    CCRect m_armyRect;
+    MIMenuItemImage* m_armyButton = nullptr;
+    CircleNumSprite* m_armyCounter = nullptr;
+    MISprite* m_armyGlow = nullptr;
+    MISprite* m_armyPointer = nullptr;
+    // Not retained: children of this layer's menus, kept for the tests and the slide.
+    MIMenuItemImage* m_mapButton = nullptr;
+    MIMenuItemImage* m_boostsButton = nullptr;
+    MIMenuItemImage* m_allyHelpButton = nullptr;
+    MIMenuItemImage* m_gemMerchantButton = nullptr;
+    MIMenuItemImage* m_shopButton = nullptr;
+    // True from a close until the list has been removed: a toggle meanwhile does nothing.
+    bool m_listClosing = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/math/CCGeometry.h"
+#include "framework/ui/MINode.h"
+
+class MILabelTTF;
+
+// The hall of war's main page: the offensive and defensive rally sizes.
+class MyCityHallOfWarDetailLayer : public MINode
+{
+public:
+    ~MyCityHallOfWarDetailLayer() override;
+    // Sized to the rectangle of the parent, added to it. Autoreleased.
+    static MyCityHallOfWarDetailLayer* create(const CCRect& relativeRect, int touchPriority, CCNode* parent);
+
+    bool init() override;
+    void updateByData() override;
+    void updateBySecond() override;
+
+    MILabelTTF* getOffensiveLabel() const { return m_offensive; }
+    MILabelTTF* getDefensiveLabel() const { return m_defensive; }
+
+private:
+    MyCityHallOfWarDetailLayer() = default;
+
+    MILabelTTF* m_offensive = nullptr;
+    MILabelTTF* m_defensive = nullptr;
+};

@@ -1,0 +1,53 @@
+#include "screens/city/ReinforcementUnitTableView.h"
+
+#include "core/CCArray.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "model/TroopMarchUnit.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/main/ScreenSeams.h"
+
+ReinforcementUnitTableView* ReinforcementUnitTableView::create(const CCRect& relativeRect, float visibleRows,
+                                                               int touchPriority, CCNode* parent)
+{
+    auto* table = new ReinforcementUnitTableView();
+    table->m_visibleRows = visibleRows > 0 ? visibleRows : 1;
+    if (!table->initWithParams(relativeRect, static_cast<int>(table->m_visibleRows), parent, 0, 2, 1, 0)) {
+        table->release();
+        return nullptr;
+    }
+    table->setTouchPriority(touchPriority);
+    parent->addChild(table);
+    table->autorelease();
+    return table;
+}
+
+CCSize ReinforcementUnitTableView::cellSizeForTable(CCTableView*)
+{
+    return CCSize(getViewSize().width, getViewSize().height / m_visibleRows);
+}
+
+CCRect ReinforcementUnitTableView::slotRect(int slot)
+{
+    return CCRect(0.2475f + 0.505f * static_cast<float>(slot), 0.5f, 0.495f, 0.95f);
+}
+
+void ReinforcementUnitTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (MIMenuItemImage* item = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(i), cell, nullptr, nullptr)) {
+            item->setZOrder(1);
+            itemNodes->addObject(item);
+        }
+    }
+}
+
+void ReinforcementUnitTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray*)
+{
+    while (CCNode* old = cell->getChildByTag(kSpriteTag + position)) old->removeFromParentAndCleanup(true);
+    auto* unit = dynamic_cast<TroopMarchUnit*>(item);
+    CCNode* sprite = ScreenSeams::createNode("ReconUnitSprite", unit != nullptr ? unit->getCount() : 0, unit);
+    if (sprite == nullptr) return;
+    coverRelativeRect(sprite, slotRect(position), cell);
+    cell->addChild(sprite, 0, kSpriteTag + position);
+}

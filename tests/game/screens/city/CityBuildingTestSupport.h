@@ -1,0 +1,285 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "data/BuildingData.h"
+#include "data/EffectData.h"
+#include "data/ResearchData.h"
+#include "data/TroopData.h"
+#include "framework/MI.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketBuffer.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "game/data/SampleGameData.h"
+#include "game/framework/net/SocketTestSupport.h"
+#include "game/model/ModelTestSupport.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+#include "model/Player.h"
+#include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
+#include "support/LoopbackServer.h"
+#include "support/ScreenSnapshot.h"
+
+// A game screen on stage with the sample data, a fresh current player, placeholder art and the
+// socket connected to the loopback server, so that popups send real requests and get scripted
+// replies.
+class CityBuildingTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        data = std::make_unique<SampleGameData>();
+        ASSERT_FALSE(data->failed);
+        installGameHooks();
+        Player* player = Player::create();
+        Player::setSharedPlayer(player);
+        player->release();
+        screen = enterPlainScreen();
+        MISocket* socket = MISocket::sharedSocket();
+        socket->connect(LoopbackServer::kHost, server.port(), false);
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
+        pumpOnce();
+        log.clear();
+        // Panels wide, buttons and icons small; colours keep the snapshot readable.
+        const struct
+        {
+            const char* name;
+            int w, h;
+            fixtures::Rgba colour;
+        } images[] = {
+            {"bg_popup_10.png", 120, 80, {120, 96, 64, 255}},  {"bg_popup_12.png", 120, 80, {110, 90, 60, 255}},
+            {"bg_popup_17.png", 120, 80, {96, 96, 110, 255}},  {"bg_popup_18.png", 120, 80, {120, 110, 80, 255}},
+            {"bg_popup_19.png", 120, 80, {90, 120, 70, 255}},  {"bg_popup_20.png", 120, 80, {100, 90, 70, 255}},
+            {"bg_popup_21.png", 120, 80, {70, 80, 110, 255}},  {"bg_popup_22.png", 120, 80, {120, 90, 90, 255}},
+            {"bg_popup_24.png", 120, 80, {80, 80, 80, 255}},   {"bg_popup_26.png", 120, 80, {110, 70, 60, 255}},
+            {"bg_popup_28.png", 120, 80, {90, 70, 60, 255}},   {"bg_popup_1.png", 64, 48, {60, 60, 90, 255}},
+            {"bg_popup_2.png", 64, 48, {70, 60, 50, 255}},     {"bg_text_4.png", 32, 24, {200, 190, 160, 255}},
+            {"bg_button_5.png", 24, 12, {200, 160, 40, 255}},  {"bg_button_6.png", 24, 12, {90, 60, 30, 255}},
+            {"bg_button_7.png", 24, 12, {40, 120, 40, 255}},   {"button_close.png", 12, 12, {200, 40, 40, 255}},
+            {"button_help.png", 12, 12, {40, 40, 200, 255}},   {"bar_bg_3.png", 24, 6, {30, 30, 30, 255}},
+            {"bar_purple.png", 24, 6, {150, 40, 200, 255}},    {"bar_green.png", 24, 6, {40, 200, 40, 255}},
+            {"bar_thumb_0.png", 8, 16, {255, 255, 255, 255}},  {"frame_quality_0.png", 16, 16, {230, 230, 230, 60}},
+            {"face_mask.png", 16, 16, {0, 0, 0, 80}},          {"face_mask_full.png", 16, 16, {0, 0, 0, 200}},
+            {"face_mask_2_line.png", 16, 16, {0, 0, 0, 120}},  {"bg_empty.png", 4, 4, {0, 0, 0, 0}},
+            {"tag_white_circle.png", 8, 8, {255, 255, 255, 255}}, {"line_white_h.png", 8, 2, {255, 255, 255, 255}},
+            {"line_white_v.png", 2, 8, {255, 255, 255, 255}},  {"title_text_bg_1.png", 32, 8, {60, 40, 20, 255}}, {"title_text_bg_3.png", 32, 8, {60, 40, 20, 255}},
+            {"bg_table_item_6.png", 16, 16, {0, 0, 0, 120}},   {"tag_waiting.png", 8, 8, {255, 255, 255, 255}},
+            {"tag_food.png", 8, 8, {240, 220, 60, 255}},       {"tag_ore.png", 8, 8, {140, 140, 160, 255}},
+            {"tag_silver.png", 8, 8, {210, 210, 220, 255}},    {"tag_militia.png", 8, 8, {180, 60, 60, 255}},
+            {"tag_worker.png", 8, 8, {200, 150, 100, 255}},    {"tag_farmer.png", 8, 8, {100, 200, 100, 255}},
+            {"tag_miner.png", 8, 8, {100, 100, 200, 255}},     {"tag_merchant.png", 8, 8, {200, 200, 100, 255}},
+            {"tag_officer.png", 8, 8, {200, 100, 100, 255}},   {"tag_plus.png", 8, 8, {60, 220, 60, 255}},
+            {"tag_gold.png", 8, 8, {250, 200, 0, 255}},        {"text_starving.png", 16, 8, {220, 0, 0, 255}},
+            {"border_table_upper.png", 32, 4, {60, 40, 20, 255}}, {"border_table_lower.png", 32, 4, {60, 40, 20, 255}},
+            {"swordsman.png", 16, 16, {180, 40, 40, 255}},     {"knight.png", 16, 16, {40, 40, 180, 255}},
+            {"apprentice.png", 16, 16, {40, 180, 180, 255}},  {"spike_trap.png", 16, 16, {120, 120, 120, 255}},
+            {"ram.png", 16, 16, {140, 90, 40, 255}},           {"archer.png", 16, 16, {40, 140, 40, 255}},
+        };
+        for (const char* research : {"research_warrior.png", "research_knight.png", "research_march.png",
+                                     "research_siege.png", "research_spikes.png", "research_pits.png",
+                                     "research_crops.png", "research_mining.png", "research_trade.png"})
+            loadArt(research, 16, 16, {60, 160, 220, 255});
+        for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
+    }
+
+    // A placeholder image where the sample bundle's search paths find it, in the texture cache.
+    void loadArt(const std::string& name, int width, int height, fixtures::Rgba colour)
+    {
+        data->bundle.download(name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
+    }
+
+    void TearDown() override
+    {
+        removeGameHooks();
+        MainScreenTest::TearDown();
+        Player::setSharedPlayer(nullptr);
+        data.reset();
+    }
+
+    static Player* player() { return Player::sharedPlayer(); }
+
+    // A property record as the server sends it: int32 id, then int64 for the resources.
+    static void setResource(int32_t id, int64_t amount)
+    {
+        MISocketBuffer* buffer = Wire().i32(id).i64(amount).buffer();
+        player()->readPropertyUpdate(buffer);
+        buffer->release();
+    }
+    static void setGold(int32_t gold) { player()->setGold(gold); }
+
+    // An item boost of the effect type, for an hour.
+    static void addEffect(int32_t type, int32_t value)
+    {
+        auto* effect = new EffectData();
+        MISocketBuffer* buffer = Wire().i32(type).i32(value).i32(0).i64(3600000).buffer();
+        effect->readFromBuffer(buffer);
+        buffer->release();
+        player()->addBoost(effect);
+        effect->release();
+    }
+
+    static void addTroop(int32_t troopId, int32_t count, int32_t wounded)
+    {
+        auto* troop = new TroopData();
+        MISocketBuffer* buffer = Wire().i32(troopId).i32(count).i32(wounded).i32(0).buffer();
+        troop->readFromBuffer(buffer);
+        buffer->release();
+        player()->getTroops()->addObject(troop);
+        troop->release();
+    }
+
+    static void setResearch(int32_t researchId, int32_t level)
+    {
+        auto* research = new ResearchData();
+        MISocketBuffer* buffer = Wire().i32(researchId).i32(level).buffer();
+        research->readFromBuffer(buffer);
+        buffer->release();
+        player()->getResearches()->addObject(research);
+        research->release();
+    }
+
+    static void setBuildingLevel(int32_t id, int32_t level)
+    {
+        auto* building = new BuildingData();
+        MISocketBuffer* buffer = Wire().i32(id).i32(level).buffer();
+        building->readFromBuffer(buffer);
+        buffer->release();
+        player()->getBuildings()->addObject(building);
+        building->release();
+    }
+
+    // Shows the popup on the screen and lets its opening animation finish.
+    template <typename Popup>
+    Popup* open(Popup* popup)
+    {
+        EXPECT_NE(popup, nullptr);
+        if (popup == nullptr) return nullptr;
+        screen->showPopup(popup);
+        settle();
+        return popup;
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 40; ++i) tick(0.05);
+    }
+
+    // The message codes the server received after `from` frames.
+    std::vector<int32_t> codesSince(size_t from)
+    {
+        std::vector<int32_t> codes;
+        const std::vector<LoopbackServer::Frame> frames = server.frames();
+        for (size_t i = from; i < frames.size(); ++i) codes.push_back(frames[i].code);
+        return codes;
+    }
+
+    // Waits for the next frame after `from` and returns it.
+    LoopbackServer::Frame nextFrame(size_t from)
+    {
+        EXPECT_TRUE(server.waitForFrames(from + 1, std::chrono::seconds(5)));
+        const std::vector<LoopbackServer::Frame> frames = server.frames();
+        return frames.size() > from ? frames[from] : LoopbackServer::Frame{};
+    }
+
+    // A request's payload as the server receives it: the code, then the fields.
+    static std::vector<uint8_t> expectedRequestBytes(int32_t code, const Wire& fields = Wire())
+    {
+        return Wire().i32(code).add(fields).bytes();
+    }
+
+    // Answers the frame and pumps until the answer has been handled on the main thread.
+    void answer(const LoopbackServer::Frame& frame, const Wire& fields = Wire())
+    {
+        server.reply(frame.serial, fields.bytes());
+        pumpUntilAnswered();
+    }
+    void answerError(const LoopbackServer::Frame& frame, int32_t errorCode, const Wire& fields = Wire())
+    {
+        server.errorReply(frame.serial, errorCode, fields.bytes());
+        pumpUntilAnswered();
+    }
+    void pumpUntilAnswered()
+    {
+        ASSERT_TRUE(server.waitForSteps(std::chrono::milliseconds(5000)));
+        // The reply crosses the socket's receiving thread before the pump sees it.
+        MISocket* socket = MISocket::sharedSocket();
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
+        pumpOnce();
+    }
+
+    // A drawn frame, then the picture when snapshots are asked for.
+    void snapshot(const std::string& name)
+    {
+        tick();
+        writeScreenSnapshot(name);
+    }
+
+    // The texts shown by the node's visible subtree.
+    static std::vector<std::string> visibleTexts(CCNode* node)
+    {
+        std::vector<std::string> texts;
+        if (node == nullptr || !node->isVisible()) return texts;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) texts.emplace_back(label->getString());
+        if (CCArray* children = node->getChildren()) {
+            for (unsigned int i = 0; i < children->count(); ++i) {
+                for (std::string& text : visibleTexts(static_cast<CCNode*>(children->objectAtIndex(i))))
+                    texts.push_back(std::move(text));
+            }
+        }
+        return texts;
+    }
+    static bool showsText(CCNode* node, const std::string& text)
+    {
+        for (const std::string& shown : visibleTexts(node)) {
+            if (shown == text) return true;
+        }
+        return false;
+    }
+
+    // The visible button with the text below the node; null when none.
+    static ButtonLabelTTF* buttonWithText(CCNode* node, const std::string& text)
+    {
+        if (node == nullptr || !node->isVisible()) return nullptr;
+        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
+            if (button->getLabel() != nullptr && text == button->getLabel()->getString()) return button;
+        }
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (ButtonLabelTTF* found = buttonWithText(static_cast<CCNode*>(children->objectAtIndex(i)), text)) return found;
+        }
+        return nullptr;
+    }
+
+    // Taps the centre of the node through the view (y down).
+    void tapOn(CCNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const CCSize size = node->getContentSize();
+        const CCPoint centre = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(centre.x, kHeight - centre.y);
+        tick();
+    }
+    void tapButton(CCNode* node, const char* key) { tapOn(buttonWithText(node, text(key))); }
+
+    // What the message box with the tag would answer.
+    void answerBox(int button, int tag)
+    {
+        removeMessageBoxes(screen);
+        screen->handleMessageResult(button, tag, nullptr);
+    }
+
+    std::unique_ptr<SampleGameData> data;
+    LoopbackServer server;
+    PlainMainLayer* screen = nullptr;
+};

@@ -1,0 +1,222 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/BuildingData.h"
+#include "data/ResearchData.h"
+#include "framework/MI.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketBuffer.h"
+#include "game/data/SampleGameData.h"
+#include "game/framework/net/SocketTestSupport.h"
+#include "game/framework/ui/MenuTestSupport.h"
+#include "game/model/ModelTestSupport.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+#include "model/PendingOrder.h"
+#include "model/Player.h"
+#include "support/LoopbackServer.h"
+
+// The city's popups on a plain game screen: the sample data, a fresh player, placeholder art,
+// and the socket connected to a loopback server whose replies the test scripts.
+class CityPopupTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        // A facade that keeps the sounds it is asked to play, before the socket connects.
+        MI::purgeSharedMI();
+        facade = new RecordingMI();
+        MI::setSharedMI(facade);
+        data = std::make_unique<SampleGameData>();
+        ASSERT_FALSE(data->failed);
+        Player* player = Player::create();
+        Player::setSharedPlayer(player);
+        player->release();
+        MISocket* socket = MISocket::sharedSocket();
+        socket->connect(LoopbackServer::kHost, server.port(), false);
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
+        pumpOnce();
+        screen = enterPlainScreen();
+        // The placeholder art, where the search paths find it first.
+        for (const char* image :
+             {"button_close.png", "bar_bg_3.png", "bar_purple.png", "title_text_bg_3.png", "button_help.png",
+              "bg_popup_1.png", "bg_popup_10.png", "bg_popup_24.png", "bg_text_4.png", "tag_arrow_left.png",
+              "bg_table_item_0.png", "frame_quality_0.png", "bg_text_1.png", "title_text_bg_1.png",
+              "border_table_upper.png", "border_table_lower.png", "bg_red_circle.png", "bg_button_7.png",
+              "bg_popup_13.png", "line_gray.png", "bg_text_8.png", "bg_popup_2.png", "bg_empty.png", "bg_table_item_6.png",
+              "border_screen_h.png", "tag_waiting.png"})
+            placeholder(image, 32, 16, kBlue);
+        // The HUD's.
+        for (const char* image : {"button_city.png", "frame_face.png", "button_wait.png", "button_up.png",
+                                  "tag_event.png", "bg_yellow_circle_glow.png", "tag_ally_help.png",
+                                  "tag_gem_merchant.png", "tag_army_normal.png", "tag_plus.png", "tag_food.png",
+                                  "button_map.png", "bg_text_7.png", "tag_gold.png", "tag_silver.png",
+                                  "tag_ore.png", "tag_militia.png", "tag_energy.png", "tag_pointer.png"})
+            placeholder(image, 24, 24, kGreen);
+    }
+
+    void placeholder(const std::string& name, int width, int height, fixtures::Rgba colour)
+    {
+        data->bundle.download(name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
+    }
+
+    void TearDown() override
+    {
+        Player::setSharedPlayer(nullptr);
+        MainScreenTest::TearDown();
+        data.reset();
+    }
+
+    static void setBuildingLevel(int32_t id, int32_t level)
+    {
+        Player* player = Player::sharedPlayer();
+        if (BuildingData* held = player->getBuildingData(id)) {
+            held->setLevel(level);
+            return;
+        }
+        auto* building = new BuildingData();
+        MISocketBuffer* buffer = Wire().i32(id).i32(level).buffer();
+        building->readFromBuffer(buffer);
+        buffer->release();
+        player->getBuildings()->addObject(building);
+        building->release();
+    }
+
+    static ResearchData* addResearch(int32_t id, int32_t level)
+    {
+        auto* research = new ResearchData();
+        MISocketBuffer* buffer = Wire().i32(id).i32(level).buffer();
+        research->readFromBuffer(buffer);
+        buffer->release();
+        Player::sharedPlayer()->getResearches()->addObject(research);
+        research->release();
+        return research;
+    }
+
+    // A full order record as the server sends it, after the type.
+    static Wire orderRecord(int32_t orderId, int64_t remaining, int64_t duration, int32_t subjectId, int32_t number,
+                            bool helpAsked = false)
+    {
+        return Wire().i32(orderId).i64(remaining).i64(duration).i32(helpAsked ? 1 : 0).i32(subjectId).i32(number);
+    }
+
+    // A build (type 0) or research (type 1) order joins the player's orders.
+    static PendingOrder* addOrder(int32_t type, int32_t orderId, int64_t remaining, int64_t duration,
+                                  int32_t subjectId, int32_t number)
+    {
+        MISocketBuffer* buffer =
+            Wire().i32(type).add(orderRecord(orderId, remaining, duration, subjectId, number)).buffer();
+        PendingOrder* order = PendingOrder::createFromBuffer(buffer);
+        buffer->release();
+        if (order == nullptr) return nullptr;
+        Player::sharedPlayer()->getPendingOrders()->addObject(order);
+        order->release();
+        return order;
+    }
+
+    // The next request the screen sent after `before` frames.
+    LoopbackServer::Frame frameAfter(size_t before)
+    {
+        EXPECT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        const std::vector<LoopbackServer::Frame> frames = server.frames();
+        return frames.size() > before ? frames[before] : LoopbackServer::Frame{};
+    }
+
+    // Pumps until the reply to the request has been handled (its connecting overlay is gone).
+    void answer(const LoopbackServer::Frame& frame, const Wire& fields = Wire())
+    {
+        server.reply(frame.serial, fields.bytes());
+        waitForReply();
+    }
+    void fail(const LoopbackServer::Frame& frame, int32_t errorCode, const Wire& fields = Wire())
+    {
+        server.errorReply(frame.serial, errorCode, fields.bytes());
+        waitForReply();
+    }
+    void waitForReply()
+    {
+        EXPECT_TRUE(server.waitForSteps(std::chrono::seconds(5)));
+        EXPECT_TRUE(eventually([&] {
+            pumpOnce();
+            MIMainLayer* current = MIMainLayer::getCurrentMainLayer();
+            return current != nullptr && current->getConnectingLayer() == nullptr;
+        }));
+    }
+    // Sends the push and pumps until the line (a child's "child push <code>") was logged.
+    void pushNotice(int32_t code, const Wire& fields, const std::string& line)
+    {
+        server.push(0, code, fields.bytes());
+        EXPECT_TRUE(eventually([&] {
+            pumpOnce();
+            return logged(line);
+        }));
+    }
+    // A child of the screen offered replies and pushes after every popup: it sees only what
+    // the popups leave.
+    void watchBehindPopups()
+    {
+        auto* watcher = new OfferedChild(behind, false);
+        screen->addChild(watcher, 1000000);
+        watcher->release();
+    }
+    bool seenBehind(const std::string& line) const
+    {
+        for (const std::string& entry : behind) {
+            if (entry == line) return true;
+        }
+        return false;
+    }
+    bool logged(const std::string& line) const
+    {
+        for (const std::string& entry : log) {
+            if (entry == line) return true;
+        }
+        return false;
+    }
+
+    // The request codes the server received after `before` frames.
+    std::vector<int32_t> codesAfter(size_t before) const
+    {
+        std::vector<int32_t> codes;
+        const std::vector<LoopbackServer::Frame> frames = server.frames();
+        for (size_t i = before; i < frames.size(); ++i) codes.push_back(frames[i].code);
+        return codes;
+    }
+
+    // Taps the centre of the node through the view (y down).
+    void tapOn(CCNode* node)
+    {
+        const CCPoint centre =
+            node->convertToWorldSpace(CCPoint(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        tap(centre.x, kHeight - centre.y);
+    }
+
+    // A few frames, so that appear animations end.
+    void settle()
+    {
+        for (int i = 0; i < 40; ++i) tick();
+    }
+
+    bool played(const std::string& sound) const
+    {
+        for (const std::string& effect : facade->effects) {
+            if (effect == sound) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<SampleGameData> data;
+    RecordingMI* facade = nullptr;
+    StageLog behind;
+    LoopbackServer server;
+    PlainMainLayer* screen = nullptr;
+};

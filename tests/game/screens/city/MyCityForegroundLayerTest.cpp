@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "framework/MIUtils.h"
+#include "data/ShopGroup.h"
+#include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MINode.h"
+#include "framework/ui/MISprite.h"
+#include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/city/CityPopupTestSupport.h"
+#include "model/WorldMap.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolEventQuery.h"
+#include "protocol/ProtocolMapQuery.h"
+#include "protocol/ProtocolNotifyOrderChange.h"
+#include "protocol/ProtocolPendingOrderQueryHelp.h"
+#include "screens/city/CityPopupScreens.h"
+#include "screens/city/MyCityForegroundLayer.h"
+#include "screens/city/MyCityMainLayer.h"
+#include "support/ScreenSnapshot.h"
+
+namespace {
+
+class MyCityForegroundLayerTest : public CityPopupTest
+{
+protected:
+    void SetUp() override
+    {
+        CityPopupTest::SetUp();
+        if (HasFatalFailure()) return;
+        registerCityPopupScreens();
+        // The screens of other areas stand in as records of what was asked of them.
+        for (const char* popup : {"BuffPopupLayer", "ArmyListPopupLayer", "PurchasePopupLayer",
+                                  "PendingOrderHelpPopupLayer", "GemMerchantPopupLayer", "EventListPopupLayer"}) {
+            const std::string name = popup;
+            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject* object) -> MIPopupLayer* {
+                auto* group = dynamic_cast<ShopGroup*>(object);
+                opened.push_back(name + " " + std::to_string(value) +
+                                 (group != nullptr ? " group " + std::to_string(group->getType()) : ""));
+                return nullptr;
+            });
+        }
+        ScreenSeams::setMainLayer("WorldMapMainLayer", [this](int32_t, CCObject* object) -> MILayer* {
+            auto* window = dynamic_cast<WorldMap*>(object);
+            if (window != nullptr) {
+                opened.push_back("world map origin " + std::to_string(window->getOriginRow()) + "," +
+                                 std::to_string(window->getOriginColumn()) + " focus " +
+                                 std::to_string(window->getFocusRow()) + "," + std::to_string(window->getFocusColumn()));
+            }
+            return nullptr;
+        });
+        ScreenSeams::setNode("PendingOrderLayer", [this](int32_t, CCObject*) -> CCNode* {
+            ++listsMade;
+            auto* node = new MINode();
+            node->autorelease();
+            return node;
+        });
+        Player* player = Player::sharedPlayer();
+        player->setCityY(57);
+        player->setCityX(63);
+    }
+
+    MyCityForegroundLayer* makeHud()
+    {
+        MyCityForegroundLayer* hud = MyCityForegroundLayer::create(screen);
+        tick();
+        return hud;
+    }
+
+    // Opens the list with the button, and lets it slide.
+    void slide()
+    {
+        for (int i = 0; i < 30; ++i) tick();
+    }
+
+    // A successful building level-up reply reaching the screen.
+    void startBuild(int32_t orderId)
+    {
+        const size_t before = server.frames().size();
+        MI::sharedMI()->sendProtocol(new ProtocolBuildingLevelUp(Player::sharedPlayer()->getBuildingData(0)), true);
+        answer(frameAfter(before), Wire().i32(0).add(orderRecord(orderId, 60000, 60000, 0, 2)).i32(0));
+    }
+
+    static bool isColoured(MILabelTTF* label)
+    {
+        const ccColor3B c = label->getColor();
+        return c.r == 255 && c.g == 204 && c.b == 17;
+    }
+    static bool isWhite(MILabelTTF* label)
+    {
+        const ccColor3B c = label->getColor();
+        return c.r == 255 && c.g == 255 && c.b == 255;
+    }
+
+    std::vector<std::string> opened;
+    int listsMade = 0;
+};
+
+TEST_F(MyCityForegroundLayerTest, EachButtonSendsItsQueryOrOpensItsScreen)
+{
+    // Stronghold level 5 opens the world map.
+    setBuildingLevel(0, 5);
+    Player::sharedPlayer()->setArmyBadgeCount(2);
+    MyCityForegroundLayer* hud = makeHud();
+    EXPECT_EQ(hud->getTag(), 3800000);
+
+    struct Case
+    {
+        const char* name;
+        std::function<MIMenuItemImage*()> button;
+        std::vector<uint8_t> request;
+        std::vector<std::string> screens;
+    };
+    const std::vector<Case> cases{
+        {"map", [&] { return hud->getMapButton(); }, expectedRequest(40601, Wire().i32(57).i32(63)), {}},
+        {"events", [&] { return hud->getEventsButton(); }, expectedRequest(40803), {}},
+        {"alliance help", [&] { return hud->getAllyHelpButton(); }, expectedRequest(40510, Wire().i32(0)), {}},
+        {"gem merchant", [&] { return hud->getGemMerchantButton(); }, expectedRequest(40552), {}},
+        {"boosts", [&] { return hud->getBoostsButton(); }, {}, {"BuffPopupLayer 0"}},
+        {"army", [&] { return hud->getArmyButton(); }, {}, {"ArmyListPopupLayer 1"}},
+        {"shop", [&] { return hud->getShopButton(); }, {}, {"PurchasePopupLayer 0 group 0"}},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        const size_t before = server.frames().size();
+        MIMenuItemImage* button = c.button();
+        ASSERT_NE(button, nullptr) << c.name;
+        tapOn(button);
+        if (!c.request.empty()) {
+            const LoopbackServer::Frame frame = frameAfter(before);
+            EXPECT_EQ(frame.payload, c.request) << c.name;
+            // Each query is answered at once, so the overlay never blocks the next tap.
+            if (std::string(c.name) == "map") {
+                // Every block of the window empty, and no marches.
+                WorldMap* window = WorldMap::create();
+                const int32_t tile = GameData::sharedGameData()->getWorldMapTileSize();
+                const int32_t blocks =
+                    tile > 0 ? (window->getRowCount() / tile) * (window->getColumnCount() / tile) : 0;
+                Wire reply;
+                for (int32_t block = 0; block < blocks; ++block) reply.i32(0);
+                answer(frame, reply.i32(0));
+                // The window is the block-aligned one around the city.
+                const std::string origin = std::to_string(window->getAlignedOriginRow(57)) + "," +
+                                           std::to_string(window->getAlignedOriginColumn(63));
+                window->release();
+                EXPECT_EQ(opened, std::vector<std::string>{"world map origin " + origin + " focus 57,63"});
+            } else {
+                fail(frame, 20099);
+                removeMessageBoxes(screen);
+            }
+        } else {
+            EXPECT_EQ(server.frames().size(), before) << c.name;
+        }
+        if (!c.screens.empty()) {
+            EXPECT_EQ(opened, c.screens) << c.name;
+        }
+    }
+}
+
+TEST_F(MyCityForegroundLayerTest, ALockedWorldMapSaysWhatItNeedsAndSendsNothing)
+{
+    setBuildingLevel(0, 1);
+    MyCityForegroundLayer* hud = makeHud();
+    const size_t before = server.frames().size();
+    tapOn(hud->getMapButton());
+    settle();
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_EQ(toastText(), FeatureUnlockCache::sharedFeatureUnlockCache()->getLockedText(3));
+    EXPECT_NE(toastText(), "");
+}
+
+TEST_F(MyCityForegroundLayerTest, RepliesOfTheHudsQueriesOpenTheirScreens)
+{
+    setBuildingLevel(0, 1);
+    makeHud();
+    size_t before = server.frames().size();
+    MI::sharedMI()->sendProtocol(new ProtocolPendingOrderQueryHelp(0, 0), true);
+    answer(frameAfter(before), Wire().i32(0));
+    before = server.frames().size();
+    // The help popup's own query is left to it.
+    MI::sharedMI()->sendProtocol(new ProtocolPendingOrderQueryHelp(0, 1), true);
+    answer(frameAfter(before), Wire().i32(0));
+    EXPECT_EQ(opened, std::vector<std::string>{"PendingOrderHelpPopupLayer 0"});
+
+    Player::sharedPlayer()->setAllianceId(4);
+    before = server.frames().size();
+    MI::sharedMI()->sendProtocol(new ProtocolPendingOrderQueryHelp(0, 0), true);
+    fail(frameAfter(before), 20025);
+    EXPECT_EQ(toastText(), text("no_longer_in_alliance"));
+    EXPECT_EQ(Player::sharedPlayer()->getAllianceId(), -1);
+
+    opened.clear();
+    before = server.frames().size();
+    MI::sharedMI()->sendProtocol(new ProtocolEventQuery(), true);
+    answer(frameAfter(before), Wire().i32(0));
+    EXPECT_EQ(opened, std::vector<std::string>{"EventListPopupLayer 0"});
+}
+
+TEST_F(MyCityForegroundLayerTest, OrderStartsOpenTheOrderListOnce)
+{
+    setBuildingLevel(0, 1);
+    MyCityForegroundLayer* hud = makeHud();
+    EXPECT_EQ(hud->getPendingOrderList(), nullptr);
+    startBuild(81);
+    slide();
+    ASSERT_NE(hud->getPendingOrderList(), nullptr);
+    EXPECT_EQ(listsMade, 1);
+    // Open already: it stays, and stays the one list.
+    startBuild(82);
+    slide();
+    EXPECT_NE(hud->getPendingOrderList(), nullptr);
+    EXPECT_EQ(listsMade, 1);
+    EXPECT_EQ(hud->getPendingOrdersCounter()->isVisible(), true);
+
+    // The list's notice that its last order ended closes it.
+    EXPECT_TRUE(screen->handleMessageResult(1001, MyCityForegroundLayer::kOrderListEndedTag, nullptr));
+    slide();
+    EXPECT_EQ(hud->getPendingOrderList(), nullptr);
+
+    // A push with a new order opens it again; a change of a known one does not.
+    pushNotice(ProtocolNotifyOrderChange::kCode, Wire().i32(0).add(orderRecord(82, 1000, 60000, 0, 2)),
+               "child push 51005");
+    slide();
+    EXPECT_EQ(hud->getPendingOrderList(), nullptr);
+    log.clear();
+    pushNotice(ProtocolNotifyOrderChange::kCode, Wire().i32(0).add(orderRecord(83, 1000, 60000, 0, 3)),
+               "child push 51005");
+    slide();
+    EXPECT_NE(hud->getPendingOrderList(), nullptr);
+    EXPECT_EQ(listsMade, 2);
+}
+
+TEST_F(MyCityForegroundLayerTest, TheButtonTogglesTheListAndADoubleCloseRemovesItOnce)
+{
+    MyCityForegroundLayer* hud = makeHud();
+    MIMenuItemImage* button = hud->getPendingOrdersButton();
+    const float home = button->getPositionX();
+    hud->onPendingOrdersClicked();
+    slide();
+    CCNode* list = hud->getPendingOrderList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FLOAT_EQ(list->getPositionX(), list->getContentSize().width / 2);
+    EXPECT_GT(button->getPositionX(), list->getContentSize().width * 0.9f);
+
+    list->retain();
+    hud->onPendingOrdersClicked();
+    tick();
+    hud->onPendingOrdersClicked();
+    slide();
+    EXPECT_EQ(hud->getPendingOrderList(), nullptr);
+    EXPECT_EQ(list->getParent(), nullptr);
+    EXPECT_EQ(list->retainCount(), 1u);
+    list->release();
+    EXPECT_FLOAT_EQ(button->getPositionX(), home);
+}
+
+TEST_F(MyCityForegroundLayerTest, LabelsShowTheirFormatsAndFullStocksTheirColour)
+{
+    setBuildingLevel(0, 1);
+    setBuildingLevel(4, 1);
+    Player* player = Player::sharedPlayer();
+    player->setGold(12345);
+    MyCityForegroundLayer* hud = makeHud();
+    const int64_t capacity = player->getFoodCapacity();
+    ASSERT_GT(capacity, 1);
+    for (const Wire& update : {Wire().i32(800001).i64(capacity - 1), Wire().i32(800002).i64(1234567)}) {
+        MISocketBuffer* buffer = update.buffer();
+        player->readPropertyUpdate(buffer);
+        buffer->release();
+    }
+    hud->updateByData();
+    EXPECT_EQ(std::string(hud->getGoldLabel()->getString()), "12345");
+    EXPECT_EQ(std::string(hud->getSilverLabel()->getString()), formatAmount(1234567)->getCString());
+    EXPECT_TRUE(isWhite(hud->getFoodLabel()));
+    // Exactly at capacity the stock is coloured.
+    MISocketBuffer* buffer = Wire().i32(800001).i64(capacity).buffer();
+    player->readPropertyUpdate(buffer);
+    buffer->release();
+    hud->updateBySecond();
+    EXPECT_TRUE(isColoured(hud->getFoodLabel()));
+    EXPECT_EQ(std::string(hud->getFoodLabel()->getString()), formatAmount(capacity)->getCString());
+
+    // Gold waits for a data refresh; the second's tick leaves it.
+    player->setGold(7);
+    hud->updateBySecond();
+    EXPECT_EQ(std::string(hud->getGoldLabel()->getString()), "12345");
+    hud->updateByData();
+    EXPECT_EQ(std::string(hud->getGoldLabel()->getString()), "7");
+
+    // Energy at its maximum is coloured too.
+    buffer = Wire().i32(800006).i32(GameData::sharedGameData()->getEnergyMax()).i64(0).buffer();
+    player->readPropertyUpdate(buffer);
+    buffer->release();
+    hud->updateBySecond();
+    EXPECT_TRUE(isColoured(hud->getEnergyLabel()));
+}
+
+TEST_F(MyCityForegroundLayerTest, BadgesFollowTheirCounts)
+{
+    Player* player = Player::sharedPlayer();
+    MyCityForegroundLayer* hud = makeHud();
+    EXPECT_FALSE(hud->getArmyButton()->isVisible());
+    EXPECT_FALSE(hud->getAllyHelpCounter()->isVisible());
+    EXPECT_FALSE(hud->getGemMerchantDot()->isVisible());
+    EXPECT_FALSE(hud->getEventsGlow()->isVisible());
+    EXPECT_EQ(hud->getArmyGlow(), nullptr);
+
+    player->setArmyBadgeCount(3);
+    player->setAllianceHelpCount(120);
+    player->setGemMerchantBadge(true);
+    player->setEventFlag(true);
+    player->setLairBadgeCount(1);
+    hud->updateByData();
+    EXPECT_TRUE(hud->getArmyButton()->isVisible());
+    EXPECT_TRUE(hud->getArmyCounter()->isVisible());
+    EXPECT_TRUE(hud->getAllyHelpCounter()->isVisible());
+    EXPECT_EQ(textsBelow(hud->getAllyHelpCounter()), std::vector<std::string>{"N"});
+    EXPECT_TRUE(hud->getGemMerchantDot()->isVisible());
+    EXPECT_TRUE(hud->getEventsGlow()->isVisible());
+    ASSERT_NE(hud->getArmyGlow(), nullptr);
+    ASSERT_NE(hud->getArmyPointer(), nullptr);
+    MISprite* glow = hud->getArmyGlow();
+    hud->updateByData();
+    EXPECT_EQ(hud->getArmyGlow(), glow);
+
+    player->setArmyBadgeCount(0);
+    player->setLairBadgeCount(0);
+    player->setEventFlag(false);
+    hud->updateByData();
+    EXPECT_FALSE(hud->getArmyButton()->isVisible());
+    EXPECT_EQ(hud->getArmyGlow(), nullptr);
+    EXPECT_EQ(hud->getArmyPointer(), nullptr);
+    EXPECT_FALSE(hud->getEventsGlow()->isVisible());
+}
+
+TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
+{
+    setBuildingLevel(0, 3);
+    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+    for (int i = 0; i < 90; ++i) tick();
+    auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(city, nullptr);
+    // The city asks for its HUD by name.
+    CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer");
+    ASSERT_NE(dynamic_cast<MyCityForegroundLayer*>(hud), nullptr);
+    EXPECT_TRUE(hud->getContentSize().equals(city->getContentSize()));
+    hud->setPosition(CCPoint(city->getContentSize().width / 2, city->getContentSize().height / 2));
+    city->addChild(hud);
+    tick();
+    writeScreenSnapshot("city-with-hud");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/CCArray.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/CostSprite.h"
+#include "game/screens/city/CityBuildingTestSupport.h"
+#include "protocol/HospitalParam.h"
+#include "protocol/ProtocolBuildingHealWounded.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/city/HospitalTableView.h"
+#include "screens/city/MyCityHospitalPopupLayer.h"
+#include "screens/city/SelectWoundPopupLayer.h"
+
+namespace {
+
+class MyCityHospitalPopupLayerTest : public CityBuildingTest
+{
+protected:
+    MyCityHospitalPopupLayer* openHospital()
+    {
+        setBuildingLevel(10, 1);
+        return open(MyCityHospitalPopupLayer::create());
+    }
+
+    static HospitalParam* entryAt(MyCityHospitalPopupLayer* hospital, unsigned int index)
+    {
+        return static_cast<HospitalParam*>(hospital->getTable()->getData()->objectAtIndex(index));
+    }
+};
+
+TEST_F(MyCityHospitalPopupLayerTest, OnlyChosenKindsGoOnTheWireAndTheCostIsTruncatedAfterSumming)
+{
+    addTroop(1, 10, 30);
+    addTroop(3, 10, 0);
+    addTroop(5, 2, 4);
+    MyCityHospitalPopupLayer* hospital = openHospital();
+    ASSERT_EQ(hospital->getTable()->getData()->count(), 2u);
+    size_t before = server.frames().size();
+    tapOn(hospital->getHealButton());
+    EXPECT_EQ(server.frames().size(), before);
+
+    tapOn(hospital->getSelectAllButton());
+    EXPECT_EQ(entryAt(hospital, 0)->getAmount(), 30);
+    EXPECT_EQ(entryAt(hospital, 1)->getAmount(), 4);
+    // (22 x 30 + 50 x 4) x 0.4 = 344 food; (15 x 30 + 25 x 4) x 0.4 = 220 silver; 20 x 4 x 0.4 = 32 ore.
+    EXPECT_EQ(std::string(hospital->getFoodCost()->getLabel()->getString()), "0/344");
+    EXPECT_EQ(std::string(hospital->getSilverCost()->getLabel()->getString()), "0/220");
+    EXPECT_EQ(std::string(hospital->getOreCost()->getLabel()->getString()), "0/32");
+    snapshot("hospital");
+
+    entryAt(hospital, 0)->setAmount(0);
+    tapOn(hospital->getHealButton());
+    const LoopbackServer::Frame heal = nextFrame(before);
+    EXPECT_EQ(heal.payload, expectedRequestBytes(ProtocolBuildingHealWounded::kCode, Wire().i32(1).i32(5).i32(4)));
+
+    // Refused for lack of resources: the toast, and the choices start again from 0.
+    answerError(heal, 20013, Wire().i32(0).i32(800001).i64(10));
+    EXPECT_EQ(toastText(), text("heal_not_enough_resource"));
+    EXPECT_EQ(entryAt(hospital, 1)->getAmount(), 0);
+}
+
+TEST_F(MyCityHospitalPopupLayerTest, WhileCoolingDownOnlyTheTimeShowsAndTouchesOnlySayWhy)
+{
+    addTroop(1, 10, 30);
+    player()->setHealEndTime(currentTimeMillis() + 5000);
+    MyCityHospitalPopupLayer* hospital = openHospital();
+    EXPECT_FALSE(hospital->getHealButton()->isVisible());
+    EXPECT_FALSE(hospital->getSelectAllButton()->isVisible());
+    EXPECT_TRUE(hospital->getCooldownLabel()->isVisible());
+    CCTableViewCell* row = hospital->getTable()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    tapOn(row->getChildByTag(4501000));
+    EXPECT_EQ(toastText(), text("heal_is_not_cooldown"));
+    EXPECT_EQ(onlyChildOf<SelectWoundPopupLayer>(screen), nullptr);
+
+    advance(6);
+    hospital->updateBySecond();
+    EXPECT_TRUE(hospital->getHealButton()->isVisible());
+    EXPECT_FALSE(hospital->getCooldownLabel()->isVisible());
+}
+
+TEST_F(MyCityHospitalPopupLayerTest, AnEmptyHospitalSaysSoAndShowsNothing)
+{
+    addTroop(1, 10, 0);
+    MyCityHospitalPopupLayer* hospital = openHospital();
+    EXPECT_EQ(hospital->getTable()->getData()->count(), 0u);
+    EXPECT_EQ(toastText(), text("no_wounded"));
+}
+
+}  // namespace
