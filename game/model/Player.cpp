@@ -726,11 +726,13 @@ int32_t Player::countPendingOrdersOfType(int32_t type) const
 PendingOrderBuilding* Player::getBuildingOrder(int32_t orderType, int32_t buildingId) const
 {
     if (orderType != 0) return nullptr;
-    return findEntry<PendingOrderBuilding>(m_pendingOrders, [buildingId](PendingOrder* o) {
-        if (o->getType() != 0) return false;
-        Building* building = static_cast<PendingOrderBuilding*>(o)->getSubject();
+    // Only the building orders are cast: the list holds every kind.
+    PendingOrder* found = findEntry<PendingOrder>(m_pendingOrders, [buildingId](PendingOrder* o) {
+        auto* order = o->getType() == 0 ? dynamic_cast<PendingOrderBuilding*>(o) : nullptr;
+        Building* building = order != nullptr ? order->getSubject() : nullptr;
         return building != nullptr && building->getId() == buildingId;
     });
+    return static_cast<PendingOrderBuilding*>(found);
 }
 
 int32_t Player::getPurchaseCount(int32_t shopItemId) const

@@ -220,6 +220,8 @@ TEST_F(PlayerRecordTest, AFullRecordPutsEveryFieldInPlace)
     EXPECT_EQ(build->getElapsedTime(), 30000);
     EXPECT_TRUE(build->isHelpAsked());
     EXPECT_EQ(p->getBuildingOrder(0, 4), build);
+    // The search passes the march without taking it for a building order.
+    EXPECT_EQ(p->getBuildingOrder(0, 99), nullptr);
     auto* march = dynamic_cast<PendingOrderTroopMarch*>(p->getPendingOrder(502));
     ASSERT_NE(march, nullptr);
     EXPECT_EQ(march->getSourceY(), 10);
