@@ -18,6 +18,7 @@
 #include "platform/linux/CCRunLoop.h"
 #include "platform/linux/EAGLView.h"
 #include "screens/casino/CasinoScreens.h"
+#include "screens/city/CityBuildingScreens.h"
 #include "screens/city/CityMainScreens.h"
 #include "screens/hero/HeroScreens.h"
 #include "screens/main/GameHooks.h"
@@ -33,6 +34,7 @@ namespace {
 void registerGameScreens()
 {
     registerCityMainScreens();
+    registerCityBuildingScreens();
     registerCasinoScreens();
     registerHeroScreens();
     registerSocialScreens();
