@@ -12,7 +12,8 @@
 
 void registerCityPopupScreens()
 {
-    ScreenSeams::setNode("MyCityForegroundLayer", [](int32_t, CCObject*) -> CCNode* {
+    ScreenSeams::setNode("MyCityForegroundLayer", [](int32_t, CCObject* object) -> CCNode* {
+        if (auto* parent = dynamic_cast<CCNode*>(object)) return MyCityForegroundLayer::create(parent);
         MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
         if (screen == nullptr) return nullptr;
         return MyCityForegroundLayer::createWithSize(screen->getContentSize());

@@ -405,6 +405,8 @@ void MyCityForegroundLayer::openPendingOrderList()
     if (m_pendingOrderList != nullptr) return;
     CCNode* list = addPiece("PendingOrderLayer", 0, CCRect(0.225f, 0.5f, 0.45f, 0.4f));
     if (list == nullptr) return;
+    // The city looks for the open list by its tag.
+    list->setTag(kPendingOrderListTag);
     m_pendingOrderList = retained(list);
     m_listClosing = false;
     const float width = list->getContentSize().width;

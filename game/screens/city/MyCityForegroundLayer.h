@@ -20,6 +20,7 @@ class MyCityForegroundLayer : public MINode
 {
 public:
     static constexpr int kTag = 3800000;
+    static constexpr int kPendingOrderListTag = 7400000;
     // The pending-order list's notice that its last order has ended.
     static constexpr int kOrderListEndedTag = 7400100;
 

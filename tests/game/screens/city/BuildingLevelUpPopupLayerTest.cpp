@@ -224,6 +224,27 @@ TEST_F(BuildingLevelUpPopupLayerTest, UnknownSubjectsShowNothingToConfirm)
     }
 }
 
+TEST_F(BuildingLevelUpPopupLayerTest, ALevelWithoutCostsShowsNoCostRowsAndStillConfirms)
+{
+    std::string file = SampleBundle::sampleFile("buildings.xml");
+    file = replaced(file,
+                    "      <cost type=\"resource\" status=\"food\" amount=\"2000\"/>\n"
+                    "      <cost type=\"resource\" status=\"silver\" amount=\"1200\"/>\n"
+                    "      <cost type=\"resource\" status=\"ore\" amount=\"800\"/>\n",
+                    "");
+    data->bundle.download("buildings.xml", file);
+    BuildingCache::sharedBuildingCache()->unload();
+    ASSERT_EQ(BuildingCache::sharedBuildingCache()->load(), 1);
+    setBuildingLevel(0, 1);
+    BuildingLevelUpPopupLayer* popup = open(BuildingLevelUpPopupLayer::kBuilding, 0);
+    EXPECT_TRUE(popup->getCostSprites().empty());
+    ASSERT_EQ(popup->getPrerequisiteLabels().size(), 1u);
+    // The requirement moves up into the first line of the box.
+    EXPECT_NEAR(popup->getPrerequisiteLabels()[0]->getPositionY() / popup->getContentSize().height, 0.7609f - 0.0722f,
+                0.001f);
+    EXPECT_NE(popup->getConfirmButton(), nullptr);
+}
+
 TEST_F(BuildingLevelUpPopupLayerTest, TextsFromTheStringTableAreNeverUsedAsFormats)
 {
     // A downloaded string table whose texts hold conversions shows them as they stand.

@@ -245,6 +245,7 @@ TEST_F(MyCityForegroundLayerTest, TheButtonTogglesTheListAndADoubleCloseRemovesI
     slide();
     CCNode* list = hud->getPendingOrderList();
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(hud->getChildByTag(MyCityForegroundLayer::kPendingOrderListTag), list);
     EXPECT_FLOAT_EQ(list->getPositionX(), list->getContentSize().width / 2);
     EXPECT_GT(button->getPositionX(), list->getContentSize().width * 0.9f);
 
@@ -346,12 +347,11 @@ TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
     for (int i = 0; i < 90; ++i) tick();
     auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     ASSERT_NE(city, nullptr);
-    // The city asks for its HUD by name.
-    CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer");
+    // The city asks for its HUD by name, handing itself as the parent.
+    CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer", 0, city);
     ASSERT_NE(dynamic_cast<MyCityForegroundLayer*>(hud), nullptr);
     EXPECT_TRUE(hud->getContentSize().equals(city->getContentSize()));
-    hud->setPosition(CCPoint(city->getContentSize().width / 2, city->getContentSize().height / 2));
-    city->addChild(hud);
+    EXPECT_EQ(hud->getParent(), city);
     tick();
     writeScreenSnapshot("city-with-hud");
 }
