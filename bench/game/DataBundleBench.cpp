@@ -171,7 +171,10 @@ void BM_AllRegisteredCaches(benchmark::State& state, bool scaled)
 #ifdef NDEBUG
     constexpr double kRatioBudget = 2.0;
     constexpr double kFullLoadBudgetMs = 100.0;
-    if (ratio > kRatioBudget) state.SkipWithError("the caches cost more than twice the bare parse");
+    if (ratio > kRatioBudget) {
+        const std::string message = "the caches cost more than twice the bare parse: " + std::to_string(ratio);
+        state.SkipWithError(message.c_str());
+    }
     if (scaled && perPass * 1e3 >= kFullLoadBudgetMs)
         state.SkipWithError("the full load took 100 ms or more");
 #endif
@@ -179,7 +182,8 @@ void BM_AllRegisteredCaches(benchmark::State& state, bool scaled)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_BareParseOfTheLoadedFiles, sample, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AllRegisteredCaches, sample, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BareParseOfTheLoadedFiles, scaled, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AllRegisteredCaches, scaled, true)->Unit(benchmark::kMillisecond);
+// Fixed iterations: budgets judged on the library's short probing runs would judge cold caches.
+BENCHMARK_CAPTURE(BM_BareParseOfTheLoadedFiles, sample, false)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllRegisteredCaches, sample, false)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareParseOfTheLoadedFiles, scaled, true)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllRegisteredCaches, scaled, true)->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -148,10 +148,14 @@ void BM_DecodeMessageStream(benchmark::State& state)
     const double megabytesPerSecond = seconds > 0 ? bytes / seconds / 1e6 : 0;
     state.counters["MB_per_cpu_s"] = megabytesPerSecond;
 #ifdef NDEBUG
-    if (megabytesPerSecond < 100) state.SkipWithError("decoding ran below 100 MB/s");
+    if (megabytesPerSecond < 100) {
+        const std::string message = "decoding ran below 100 MB/s: " + std::to_string(megabytesPerSecond);
+        state.SkipWithError(message.c_str());
+    }
 #endif
 }
-BENCHMARK(BM_DecodeMessageStream)->Unit(benchmark::kMicrosecond);
+// Fixed iterations: a budget judged on the library's short probing runs would judge cold caches.
+BENCHMARK(BM_DecodeMessageStream)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same payloads copied into receive buffers and read out as plain bytes.
 void BM_CopyDecodeStream(benchmark::State& state)

@@ -1,7 +1,10 @@
 #include "core/CCFileUtils.h"
 
 #include <minizip/unzip.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -83,31 +86,37 @@ unsigned char* CCFileUtils::getFileDataPadded(const char* pszFileName, const cha
     if (!pszFileName || !pszMode) return nullptr;
     const std::string path = fullPathForFilename(pszFileName);
 
-    // Refuse folders, pipes and devices before opening: opening a pipe would block.
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-
-    FILE* file = std::fopen(path.c_str(), pszMode);
-    if (!file) return nullptr;
+    // Without waiting on a pipe or device; what is opened must then prove a regular file.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) return nullptr;
 
     unsigned char* buffer = nullptr;
     size_t length = 0;
-    // Ask the open file again: the path may have been replaced in between.
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+    struct stat info;
+    if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
         static_cast<unsigned long long>(info.st_size) <= kCCMaxFileDataLength) {
         const size_t expected = static_cast<size_t>(info.st_size);
         buffer = new (std::nothrow) unsigned char[expected + padding];
-        if (buffer) {
-            length = std::fread(buffer, 1, expected, file);
-            std::memset(buffer + length, 0, expected - length + padding);
+        bool failed = buffer == nullptr;
+        while (!failed && length < expected) {
+            const ssize_t got = read(file, buffer + length, expected - length);
+            if (got > 0) {
+                length += static_cast<size_t>(got);
+            } else if (got == 0) {
+                break;  // the file shrank meanwhile
+            } else if (errno != EINTR) {
+                failed = true;
+            }
         }
-        if (buffer && std::ferror(file)) {
+        if (failed) {
             delete[] buffer;
             buffer = nullptr;
             length = 0;
+        } else {
+            std::memset(buffer + length, 0, expected - length + padding);
         }
     }
-    std::fclose(file);
+    close(file);
     *pSize = length;
     return buffer;
 }

@@ -64,11 +64,19 @@ int ItemCache::load()
     m_items->init();
     m_gemMergeCost = mergeCost;
     m_gemLevelMax = levelMax;
-    return RecordReader::readChildren<Item>(root, "item", m_items, "Item") ? 1 : 0;
+    const bool read = RecordReader::readChildren<Item>(root, "item", m_items, "Item");
+    for (unsigned int i = 0; i < m_items->count(); ++i) {
+        auto* item = static_cast<Item*>(m_items->objectAtIndex(i));
+        m_byId.emplace(item->getId(), item);
+    }
+    m_indexedCount = m_items->count();
+    return read ? 1 : 0;
 }
 
 void ItemCache::unload()
 {
+    m_byId.clear();
+    m_indexedCount = 0;
     if (m_items == nullptr) return;
     m_items->release();
     m_items = nullptr;
@@ -77,6 +85,10 @@ void ItemCache::unload()
 Item* ItemCache::getItem(int32_t id) const
 {
     if (m_items == nullptr) return nullptr;
+    if (m_indexedCount == m_items->count()) {
+        auto found = m_byId.find(id);
+        return found != m_byId.end() ? found->second : nullptr;
+    }
     for (unsigned int i = 0; i < m_items->count(); ++i) {
         auto* item = static_cast<Item*>(m_items->objectAtIndex(i));
         if (item->getId() == id) return item;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/CCObject.h"
 #include "framework/MICanLoad.h"
@@ -38,4 +39,7 @@ private:
     int32_t m_gemMergeCost = 0;
     int32_t m_gemLevelMax = 0;
     CCArray* m_items = nullptr;
+    // The first item of each id, built at load: records name items by id thousands of times.
+    std::unordered_map<int32_t, Item*> m_byId;
+    unsigned int m_indexedCount = 0;
 };

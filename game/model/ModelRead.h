@@ -4,6 +4,7 @@
 
 #include "core/CCArray.h"
 #include "core/CCObject.h"
+#include "core/ccCArray.h"
 
 class CCString;
 class MISocketBuffer;
@@ -35,6 +36,8 @@ bool list(MISocketBuffer* buffer, CCArray* list, int32_t minRecordBytes, Create 
     list->removeAllObjects();
     const int32_t n = count(buffer, minRecordBytes);
     if (n < 0) return false;
+    // The count was checked against the bytes left, so room for it is bounded by the reply.
+    if (minRecordBytes > 0) ccArrayEnsureExtraCapacity(list->data, static_cast<unsigned int>(n));
     for (int32_t i = 0; i < n; ++i) {
         CCObject* record = create(buffer);
         if (record == nullptr) return false;

@@ -74,11 +74,13 @@ std::string LinuxFolders::resources()
 bool LinuxFolders::makeFolders(const std::string& path)
 {
     if (path.empty()) return false;
+    // Usually there already: one look instead of a make per part of the path.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

@@ -128,12 +128,24 @@ void MISocketBuffer::markOverrun()
     m_readPosition = m_writePosition;
 }
 
+const uint8_t* MISocketBuffer::takeInChunk(int32_t count)
+{
+    // Most fields lie inside the chunk being read: no copy loop for them.
+    if (m_readChunk >= getChunkCount()) return nullptr;
+    MIBuffer* chunk = getChunk(m_readChunk);
+    if (m_readPosition < chunk->getOffset() || count > chunk->getEnd() - m_readPosition) return nullptr;
+    const uint8_t* at = chunk->getBytes() + (m_readPosition - chunk->getOffset());
+    m_readPosition += count;
+    return at;
+}
+
 int32_t MISocketBuffer::readInt32()
 {
     if (getRemaining() < 4) {
         markOverrun();
         return -1;
     }
+    if (const uint8_t* at = takeInChunk(4)) return static_cast<int32_t>(getBigEndian32(at));
     uint8_t bytes[4];
     readBytes(bytes, 4);
     return static_cast<int32_t>(getBigEndian32(bytes));
@@ -145,8 +157,12 @@ int64_t MISocketBuffer::readInt64()
         markOverrun();
         return -1;
     }
-    uint8_t bytes[8];
-    readBytes(bytes, 8);
+    uint8_t copy[8];
+    const uint8_t* bytes = takeInChunk(8);
+    if (bytes == nullptr) {
+        readBytes(copy, 8);
+        bytes = copy;
+    }
     const uint64_t bits = (uint64_t{getBigEndian32(bytes)} << 32) | getBigEndian32(bytes + 4);
     return static_cast<int64_t>(bits);
 }
@@ -158,6 +174,10 @@ void MISocketBuffer::readBytes(void* destination, int32_t count)
     if (count > getRemaining()) {
         std::memset(to, 0, static_cast<size_t>(count));
         markOverrun();
+        return;
+    }
+    if (const uint8_t* at = takeInChunk(count)) {
+        std::memcpy(to, at, static_cast<size_t>(count));
         return;
     }
     while (count > 0) {

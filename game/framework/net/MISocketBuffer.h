@@ -52,6 +52,9 @@ public:
 
 private:
     void markOverrun();
+    // The next count bytes when the chunk being read holds them all (the read moves past
+    // them); null otherwise. Callers have checked that count bytes remain.
+    const uint8_t* takeInChunk(int32_t count);
 
     CCArray* m_chunks;
     int32_t m_capacity = 0;

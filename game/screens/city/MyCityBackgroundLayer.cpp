@@ -1,17 +1,30 @@
 #include "screens/city/MyCityBackgroundLayer.h"
 
 #include "core/CCArray.h"
-#include "data/Building.h"
-#include "data/BuildingCache.h"
+#include "data/Effect.h"
+#include "data/Research.h"
+#include "data/ResearchData.h"
+#include "data/ResearchLevel.h"
+#include "data/TroopCache.h"
+#include "data/Wonder.h"
 #include "framework/MIUtils.h"
-#include "framework/net/MIMainLayer.h"
-#include "framework/ui/MIPopupLayer.h"
 #include "framework/ui/MIScrollView.h"
-#include "framework/ui/MISprite.h"
-#include "screens/city/BuildingSprite.h"
-#include "screens/city/OpenBuildingPopup.h"
+#include "model/PendingOrder.h"
+#include "model/PendingOrderResearch.h"
+#include "model/Player.h"
 #include "protocol/ProtocolBuildingQueryStronghold.h"
+#include "protocol/ProtocolBuildingQueryWonder.h"
+#include "protocol/ProtocolNotifyOrderComplete.h"
+#include "protocol/ProtocolPrisonerQuery.h"
+#include "screens/city/MyCityBackgroundContainer.h"
 #include "screens/main/ScreenSeams.h"
+
+namespace {
+
+constexpr int32_t kResearchOrder = 1;
+constexpr int32_t kTroopUnlockEffect = 46;
+
+}  // namespace
 
 MyCityBackgroundLayer::~MyCityBackgroundLayer()
 {
@@ -35,25 +48,15 @@ bool MyCityBackgroundLayer::init()
     float w = imageWidthRatio("bg_1.png", 1.0f, this);
     // Without the picture the city still shows, one screen wide.
     if (w <= 0) w = 0.5f;
-    m_container = new MINode();
-    coverRelativeRect(m_container, relativeRect(w, 0.5f, 2 * w, 1.0f, this), this);
-    m_container->setTouchPriority(getTouchPriority());
-    MISprite::create("bg_1.png", relativeRect(0.25f, 0.5f, 0.5f, 1.0f, m_container), m_container, 1);
-    MISprite::create("bg_2.png", relativeRect(0.75f, 0.5f, 0.5f, 1.0f, m_container), m_container, 1);
-    BuildingCache* cache = BuildingCache::sharedBuildingCache();
-    CCArray* buildings = cache != nullptr ? cache->getBuildings() : nullptr;
-    for (unsigned i = 0; buildings != nullptr && i < buildings->count(); ++i) {
-        auto* building = dynamic_cast<Building*>(buildings->objectAtIndex(i));
-        if (building == nullptr) continue;
-        const CCSize size = building->getRelativeImageSize(m_container);
-        BuildingSprite::create(building, relativeRect(building->getPosX(), building->getPosY(), size.width, size.height, m_container),
-                               getTouchPriority(), m_container);
-    }
-    MIScrollView* view = MIScrollView::create(relativeRect(0.5f, 0.5f, 1.0f, 1.0f, this), getTouchPriority(), this, nullptr, 1);
+    m_container = MyCityBackgroundContainer::create(CCRect(w, 0.5f, 2 * w, 1.0f), getTouchPriority(), this);
+    m_container->retain();
+    MIScrollView* view =
+        MIScrollView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), getTouchPriority(), this, nullptr, 1);
     view->setDirection(kCCScrollViewDirectionHorizontal);
     view->setContainer(m_container);
     const CCSize viewSize = view->getViewSize();
     const CCSize size = m_container->getContentSize();
+    // The seam between the two pictures starts at the middle of the screen.
     view->setContentOffset(CCPoint((viewSize.width - size.width) / 2, viewSize.height - size.height), false);
     view->setBounceable(false);
     return true;
@@ -62,8 +65,33 @@ bool MyCityBackgroundLayer::init()
 bool MyCityBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MINode::handleNetworkResult(protocol)) return true;
-    if (dynamic_cast<ProtocolBuildingQueryStronghold*>(protocol) != nullptr && protocol->getResult() == 0) {
-        ScreenSeams::showPopup("MyCityStrongholdPopupLayer");
+    if (dynamic_cast<ProtocolBuildingQueryStronghold*>(protocol) != nullptr) {
+        if (protocol->getResult() == 0) ScreenSeams::showPopup("MyCityStrongholdPopupLayer");
+    } else if (auto* wonder = dynamic_cast<ProtocolBuildingQueryWonder*>(protocol)) {
+        // A query of the open wonder popup refreshes it; only the city's own opens it.
+        if (protocol->getResult() == 0 && wonder->getOrigin() == 0 && wonder->getWonder() != nullptr)
+            ScreenSeams::showPopup("WonderPopupLayer", 0, wonder->getWonder());
+    } else if (auto* prisoners = dynamic_cast<ProtocolPrisonerQuery*>(protocol)) {
+        ScreenSeams::showPopup("MyCityPrisonPopupLayer", 0, prisoners->getPrisoners());
+    }
+    return false;
+}
+
+bool MyCityBackgroundLayer::handleNotify(MIProtocol* push)
+{
+    MINode::handleNotify(push);
+    auto* complete = dynamic_cast<ProtocolNotifyOrderComplete*>(push);
+    auto* order = complete != nullptr ? dynamic_cast<PendingOrderResearch*>(complete->getOrder()) : nullptr;
+    Research* research = order != nullptr ? order->getSubject() : nullptr;
+    Player* player = Player::sharedPlayer();
+    if (research == nullptr || player == nullptr || order->getType() != kResearchOrder) return false;
+    ResearchData* data = player->getResearchData(research->getId());
+    ResearchLevel* level = data != nullptr ? data->getCurrentLevel() : nullptr;
+    CCArray* effects = level != nullptr ? level->getEffects() : nullptr;
+    for (unsigned int i = 0; effects != nullptr && i < effects->count(); ++i) {
+        auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
+        if (effect == nullptr || effect->getType() != kTroopUnlockEffect) continue;
+        m_container->upgradeSoldiers(TroopCache::sharedTroopCache()->getTroop(effect->getParam()));
     }
     return false;
 }
@@ -82,19 +110,10 @@ void MyCityBackgroundLayer::updateBySecond()
 
 void MyCityBackgroundLayer::showCity()
 {
-    CCArray* children = m_container->getChildren();
-    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
-        if (auto* sprite = dynamic_cast<BuildingSprite*>(children->objectAtIndex(i))) {
-            sprite->setVisible(true);
-            sprite->updateByData();
-        }
-    }
+    m_container->showCity();
 }
 
 void MyCityBackgroundLayer::hideCity()
 {
-    CCArray* children = m_container->getChildren();
-    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
-        if (auto* sprite = dynamic_cast<BuildingSprite*>(children->objectAtIndex(i))) sprite->setVisible(false);
-    }
+    m_container->hideCity();
 }

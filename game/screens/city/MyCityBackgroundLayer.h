@@ -2,10 +2,12 @@
 
 #include "framework/ui/MINode.h"
 
-class MIScrollView;
+class MyCityBackgroundContainer;
 
-// The city view: two background pictures side by side and every building at its place, in a
-// view that scrolls sideways.
+// The city view: the container of backgrounds, buildings and soldiers in a view that scrolls
+// sideways, and the screens that the buildings' queries open when their replies arrive:
+// "MyCityStrongholdPopupLayer" (value and object unused), "WonderPopupLayer" (object the Wonder)
+// and "MyCityPrisonPopupLayer" (object the CCArray of prisoners' owners).
 class MyCityBackgroundLayer : public MINode
 {
 public:
@@ -17,14 +19,15 @@ public:
 
     virtual bool init();
     bool handleNetworkResult(MIProtocol* protocol) override;
+    bool handleNotify(MIProtocol* push) override;
     void updateByData() override;
     void updateBySecond() override;
 
     void showCity();
     void hideCity();
 
-    MINode* getContainer() const { return m_container; }
+    MyCityBackgroundContainer* getContainer() const { return m_container; }
 
 private:
-    MINode* m_container = nullptr;
+    MyCityBackgroundContainer* m_container = nullptr;
 };

@@ -28,15 +28,24 @@ const char* popupOfBuilding(int32_t buildingId)
     switch (buildingId) {
         case 1:
         case 3:
-        case 4: return "MyCityResourcePopupLayer";
-        case 2: return "MyCityDefenceCenterPopupLayer";
-        case 6: return "MyCityCasinoSelectMultiPopupLayer";
-        case 7: return "MyCityAcademyPopupLayer";
-        case 8: return "MyCityStorageHousePopupLayer";
-        case 9: return "MyCityBarrackPopupLayer";
-        case 10: return "MyCityHospitalPopupLayer";
-        case 11: return "MyCityHallOfWarPopupLayer";
-        default: return "";
+        case 4:
+            return "MyCityResourcePopupLayer";
+        case 2:
+            return "MyCityDefenceCenterPopupLayer";
+        case 6:
+            return "MyCityCasinoSelectMultiPopupLayer";
+        case 7:
+            return "MyCityAcademyPopupLayer";
+        case 8:
+            return "MyCityStorageHousePopupLayer";
+        case 9:
+            return "MyCityBarrackPopupLayer";
+        case 10:
+            return "MyCityHospitalPopupLayer";
+        case 11:
+            return "MyCityHallOfWarPopupLayer";
+        default:
+            return "";
     }
 }
 
@@ -82,7 +91,8 @@ void openBuildingPopup(int32_t buildingId, MIPopupLayer* parent)
             MI::sharedMI()->sendProtocol(new ProtocolPrisonerQuery(), true);
             break;
         case 6:
-            if (unlockedOrToast(1)) ScreenSeams::showPopup(popupOfBuilding(buildingId), buildingId, nullptr, parent);
+            if (unlockedOrToast(1))
+                ScreenSeams::showPopup(popupOfBuilding(buildingId), buildingId, nullptr, parent);
             break;
         case 12:
             if (!unlockedOrToast(7)) break;

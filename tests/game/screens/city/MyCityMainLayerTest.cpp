@@ -1,57 +1,220 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/Building.h"
 #include "data/BuildingCache.h"
 #include "data/BuildingData.h"
+#include "data/ResearchData.h"
+#include "data/Troop.h"
+#include "data/TroopCache.h"
+#include "data/Wonder.h"
+#include "framework/BrennmarMI.h"
 #include "framework/MI.h"
+#include "framework/MIRandom.h"
+#include "framework/PlatformBridge.h"
+#include "framework/PlatformParamCache.h"
+#include "framework/PlatformServices.h"
+#include "framework/Profile.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocketBuffer.h"
+#include "framework/ui/BrennmarPopupLayer.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MILoadingLayer.h"
+#include "framework/ui/MIMessageLayer.h"
+#include "framework/ui/ToastSprite.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/PendingOrder.h"
 #include "model/Player.h"
 #include "protocol/ProtocolBuildingQueryStronghold.h"
+#include "protocol/ProtocolBuildingQueryWonder.h"
+#include "protocol/ProtocolPrisonerQuery.h"
+#include "screens/city/BuildNameSprite.h"
 #include "screens/city/BuildingSprite.h"
+#include "screens/city/CityMainScreens.h"
+#include "screens/city/MyCityBackgroundContainer.h"
 #include "screens/city/MyCityBackgroundLayer.h"
 #include "screens/city/MyCityMainLayer.h"
 #include "screens/city/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
+#include "support/ImageFixtures.h"
+#include "support/ScreenSnapshot.h"
 
 namespace {
 
-// The sample data, a player holding the given building levels and the city on stage.
+constexpr fixtures::Rgba kGrey{64, 64, 64, 255};
+constexpr fixtures::Rgba kRed{255, 0, 0, 255};
+constexpr fixtures::Rgba kBlue{0, 0, 255, 255};
+constexpr fixtures::Rgba kGreen{0, 255, 0, 255};
+constexpr fixtures::Rgba kWhite{255, 255, 255, 255};
+
+class RecordingServices : public PlatformServices
+{
+public:
+    void login() override {}
+    void logout() override {}
+    void pay(float, const std::string&, const std::string&, const std::string&) override {}
+    void share(const std::string& text, const std::string& image, const std::string& url) override
+    {
+        calls.push_back("share " + text + " " + image + " " + url);
+    }
+    bool openUrl(const std::string& url) override
+    {
+        calls.push_back("open " + url);
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+// Puts the profile's login type back at the end of the scope.
+class LoginTypeRestorer
+{
+public:
+    LoginTypeRestorer() : m_loginType(Profile::sharedProfile()->getLoginType()) {}
+    ~LoginTypeRestorer() { Profile::sharedProfile()->setLoginType(m_loginType); }
+    LoginTypeRestorer(const LoginTypeRestorer&) = delete;
+    LoginTypeRestorer& operator=(const LoginTypeRestorer&) = delete;
+
+private:
+    int m_loginType;
+};
+
+// A popup of no look that appears and leaves at once.
+class PlainPopup : public BrennmarPopupLayer
+{
+public:
+    static PlainPopup* create()
+    {
+        auto* popup = new PlainPopup();
+        popup->setAnimationStyle(kNoAnimation);
+        popup->autorelease();
+        return popup;
+    }
+};
+
+// The sample data with troops that walk, placeholder pictures of the city, a player holding the
+// given building levels, and the city on stage against the loopback server.
 class MyCityMainLayerTest : public ProtocolRoundTripTest
 {
 protected:
     void SetUp() override
     {
         ProtocolRoundTripTest::SetUp();
+        if (HasFatalFailure()) return;
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
+        // The sample troops name bare animations; these walk on frames of their own.
+        std::string troops = SampleBundle::sampleFile("troops.xml");
+        for (const char* name : {"swordsman", "knight", "apprentice", "archer", "ram", "spike_trap"}) {
+            const std::string from = std::string("animation=\"") + name + "_walk\"";
+            troops.replace(troops.find(from), from.size(),
+                           std::string("animation=\"") + name + "_walk_%d.png\"");
+        }
+        data->bundle.download("troops.xml", troops);
+        ASSERT_EQ(TroopCache::sharedTroopCache()->load(), 1);
         Player* player = Player::create();
         Player::setSharedPlayer(player);
         player->release();
+        MIRandom::setSource([this] { return nextRandom(); });
+        registerCityMainScreens();
+        platformSetServices(&services);
+        writeImage("bg_1.png", 240, 160, kGrey);
+        writeImage("bg_2.png", 240, 160, kGrey);
+        writeImage("stronghold.png", 64, 128, kRed);
+        writeImage("barracks.png", 64, 128, kGreen);
+        writeImage("market.png", 64, 128, kGreen);
+        // The lot's height is counted in the building's picture heights: this one shows about
+        // two thirds of the building's height.
+        writeImage("empty_lot.png", 1024, 1024, kBlue);
+        writeImage("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
+        std::vector<std::string> frames;
+        for (int i = 0; i < 3; ++i) frames.push_back("construction_" + std::to_string(i) + ".png");
+        for (int i = 0; i < 19; ++i) frames.push_back("big_smoke_" + std::to_string(i) + ".png");
+        for (const char* troop : {"swordsman", "knight", "apprentice", "archer"}) {
+            for (int i = 0; i < 4; ++i)
+                frames.push_back(std::string(troop) + "_walk_" + std::to_string(i) + ".png");
+        }
+        cacheFrames(frames);
     }
 
     void TearDown() override
     {
         ScreenSeams::reset();
         MyCityMainLayer::setEnterAction(-1, -1);
+        MIRandom::setSource(nullptr);
+        BrennmarMI::setLoadingLayerFactory(nullptr);
+        platformSetServices(nullptr);
         Player::setSharedPlayer(nullptr);
         ProtocolRoundTripTest::TearDown();
         data.reset();
     }
 
+    float nextRandom()
+    {
+        if (drawn < randoms.size()) return randoms[drawn++];
+        return fallback;
+    }
+
+    void writeImage(const std::string& name, int width, int height, fixtures::Rgba colour)
+    {
+        data->bundle.download(
+            name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+    }
+
+    // White frames of 8 x 16 pixels, side by side on one sheet.
+    void cacheFrames(const std::vector<std::string>& names)
+    {
+        const int width = 8 * static_cast<int>(names.size());
+        writeImage("frames.png", width, 16, kWhite);
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage("frames.png");
+        ASSERT_NE(texture, nullptr);
+        auto* frames = new CCDictionary();
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto* entry = new CCDictionary();
+            entry->setObject(CCString::createWithFormat("%d", static_cast<int>(i) * 8), "x");
+            for (const char* key : {"y", "offsetX", "offsetY"}) entry->setObject(CCString::create("0"), key);
+            for (const char* key : {"width", "originalWidth"}) entry->setObject(CCString::create("8"), key);
+            for (const char* key : {"height", "originalHeight"})
+                entry->setObject(CCString::create("16"), key);
+            frames->setObject(entry, names[i]);
+            entry->release();
+        }
+        auto* sheet = new CCDictionary();
+        sheet->setObject(frames, "frames");
+        frames->release();
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithDictionary(sheet, texture);
+        sheet->release();
+    }
+
     static void setLevel(int32_t id, int32_t level)
     {
+        Player* player = Player::sharedPlayer();
+        if (BuildingData* known = player->getBuildingData(id)) {
+            known->setLevel(level);
+            return;
+        }
         auto* building = new BuildingData();
         MISocketBuffer* buffer = Wire().i32(id).i32(level).buffer();
         building->readFromBuffer(buffer);
         buffer->release();
-        Player::sharedPlayer()->getBuildings()->addObject(building);
+        player->getBuildings()->addObject(building);
         building->release();
+    }
+
+    static void addBuildOrder(int32_t orderId, int32_t buildingId, int32_t level)
+    {
+        MISocketBuffer* buffer =
+            Wire().i32(0).i32(orderId).i64(60000).i64(60000).i32(0).i32(buildingId).i32(level).buffer();
+        PendingOrder* order = PendingOrder::createFromBuffer(buffer);
+        buffer->release();
+        ASSERT_NE(order, nullptr);
+        Player::sharedPlayer()->getPendingOrders()->addObject(order);
+        order->release();
     }
 
     MyCityMainLayer* enterCity()
@@ -61,9 +224,14 @@ protected:
         return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     }
 
+    static MyCityBackgroundContainer* containerOf(MyCityMainLayer* city)
+    {
+        return city->getBackgroundLayer()->getContainer();
+    }
+
     static BuildingSprite* spriteOf(MyCityMainLayer* city, int32_t id)
     {
-        CCArray* children = city->getBackgroundLayer()->getContainer()->getChildren();
+        CCArray* children = containerOf(city)->getChildren();
         for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
             auto* sprite = dynamic_cast<BuildingSprite*>(children->objectAtIndex(i));
             if (sprite != nullptr && sprite->getBuilding()->getId() == id) return sprite;
@@ -71,75 +239,621 @@ protected:
         return nullptr;
     }
 
-    // Taps the centre of the sprite through the view (y down).
+    static CCPoint centreOf(CCNode* node)
+    {
+        return node->convertToWorldSpace(
+            CCPoint(node->getContentSize().width / 2, node->getContentSize().height / 2));
+    }
+
+    // Taps the centre of the node through the view (y down).
     void tapOn(CCNode* node)
     {
-        const CCPoint centre = node->convertToWorldSpace(CCPoint(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        const CCPoint centre = centreOf(node);
         tap(centre.x, kHeight - centre.y);
     }
 
+    GLPixel pixelAt(CCNode* node)
+    {
+        const CCPoint centre = centreOf(node);
+        return gl->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    }
+
+    static bool isColour(const GLPixel& pixel, fixtures::Rgba colour)
+    {
+        return pixel.r == colour.r && pixel.g == colour.g && pixel.b == colour.b;
+    }
+
+    // The tag of the message box on the city, 0 when none.
+    static int boxTag(MyCityMainLayer* city)
+    {
+        CCArray* children = city->getChildren();
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+            if (auto* box = dynamic_cast<MIMessageLayer*>(children->objectAtIndex(i))) return box->getTag();
+        }
+        return 0;
+    }
+
+    std::string toastText()
+    {
+        CCNode* toast = director->getRunningScene()->getChildByTag(ToastSprite::kTag);
+        return toast != nullptr ? "shown" : "";
+    }
+
+    // Records every popup of another area that opens, with its value.
+    void recordPopups(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject* object) -> MIPopupLayer* {
+                opened.push_back(name + " " + std::to_string(value));
+                lastObject = object;
+                return nullptr;
+            });
+        }
+    }
+
+    static BrennmarPopupLayer* onlyPopupOf(MyCityMainLayer* city)
+    {
+        CCArray* children = city->getChildren();
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+            if (auto* popup = dynamic_cast<BrennmarPopupLayer*>(children->objectAtIndex(i))) return popup;
+        }
+        return nullptr;
+    }
+
+    // The sample's unlock table with the gear forge opening at the stronghold's level 5 and a tip
+    // group for the pending-order list.
+    void useForgeLockAndOrderTip() { addToUnlockTable(""); }
+
+    // The sample's unlock table with more entries.
+    void addToUnlockTable(const std::string& entries)
+    {
+        std::string table = SampleBundle::sampleFile("feature_unlock.xml");
+        table.insert(
+            table.rfind("</feature_unlock>"),
+            entries +
+                "  <feature_unlock_level building_id=\"0\" level=\"5\">\n"
+                "    <feature_unlock image=\"feature_forge.png\" name=\"Forge\" feature=\"forge\"/>\n"
+                "  </feature_unlock_level>\n"
+                "  <feature_tip_group id=\"40\" layer_id=\"7400000\" requirement_type=\"first_time\" "
+                "param=\"0\" "
+                "sub_param=\"0\">\n"
+                "    <feature_tip text=\"Orders\" pos_x=\"0.5\" pos_y=\"0.5\"/>\n"
+                "  </feature_tip_group>\n");
+        data->bundle.download("feature_unlock.xml", table);
+        ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 1);
+    }
+
+    // A saved account, current, with the tips already shown.
+    void useAccount(const std::string& shownTips, int rated = 0)
+    {
+        data->bundle.download(
+            "accounts.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<accounts current_acount_id=\"1\">\n"
+            "  <account id=\"1\" server_id=\"1\" username=\"u\" password=\"p\" facebook_id=\"\" "
+            "is_game_rated=\"" +
+                std::to_string(rated) + "\" is_game_shared=\"0\" feature_shown_tips=\"" + shownTips +
+                "\"/>\n</accounts>\n");
+        ASSERT_EQ(AccountCache::sharedAccountCache()->load(), 1);
+        ASSERT_NE(AccountCache::sharedAccountCache()->getCurrentAccount(), nullptr);
+    }
+
+    void usePlatformUrls(const std::string& rate, const std::string& share)
+    {
+        std::string params = SampleBundle::sampleFile("platform_params.xml");
+        for (const auto& [key, url] :
+             {std::pair<std::string, std::string>{"rate_url", rate}, {"share_url", share}}) {
+            const std::string from = key + "=\"http://127.0.0.1/" + key.substr(0, key.find('_')) + "\"";
+            for (size_t at = params.find(from); at != std::string::npos; at = params.find(from))
+                params.replace(at, from.size(), key + "=\"" + url + "\"");
+        }
+        data->bundle.download("platform_params.xml", params);
+        ASSERT_EQ(PlatformParamCache::sharedCache()->load(), 1);
+    }
+
     std::unique_ptr<SampleGameData> data;
+    RecordingServices services;
+    std::vector<float> randoms;
+    size_t drawn = 0;
+    float fallback = 0.5f;
+    std::vector<std::string> opened;
+    CCObject* lastObject = nullptr;
 };
 
 TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLevel)
 {
     setLevel(0, 3);
-    setLevel(9, 0);
+    setLevel(5, 0);
+    // Soldiers of each troop spread along the street, resting.
+    for (int k = 0; k < 5; ++k)
+        randoms.insert(randoms.end(), {0.3f * static_cast<float>(k % 3) + 0.1f,
+                                       0.3f + 0.1f * static_cast<float>(k), 0, 0.9f, 0.5f});
     MyCityMainLayer* city = enterCity();
     ASSERT_NE(city, nullptr);
     EXPECT_EQ(city->getTag(), 400000);
     BuildingSprite* stronghold = spriteOf(city, 0);
-    BuildingSprite* barrack = spriteOf(city, 9);
+    BuildingSprite* prison = spriteOf(city, 5);
     ASSERT_NE(stronghold, nullptr);
-    ASSERT_NE(barrack, nullptr);
+    ASSERT_NE(prison, nullptr);
     EXPECT_TRUE(stronghold->getImageSprite()->isVisible());
-    ASSERT_NE(barrack->getNotBuiltSprite(), nullptr);
-    EXPECT_TRUE(barrack->getNotBuiltSprite()->isVisible());
-    EXPECT_FALSE(barrack->getImageSprite()->isVisible());
+    EXPECT_TRUE(prison->getNotBuiltSprite()->isVisible());
+    EXPECT_FALSE(prison->getImageSprite()->isVisible());
+    // A building the player holds no record of counts as not built.
+    EXPECT_FALSE(spriteOf(city, 8)->getImageSprite()->isVisible());
 
-    // A building the player never held a record of is not built, and a popup hides the city.
-    city->onPopupShown();
-    EXPECT_FALSE(stronghold->isVisible());
-    city->onAllPopupsClosed();
-    EXPECT_TRUE(stronghold->isVisible());
+    tick();
+    EXPECT_TRUE(isColour(pixelAt(stronghold->getImageSprite()), kRed));
+    EXPECT_TRUE(isColour(pixelAt(prison->getNotBuiltSprite()), kBlue));
+    EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite()), kGrey));
+    writeScreenSnapshot("city");
+
+    // The level reached shows the built picture, once the puff of smoke has gone.
+    setLevel(5, 1);
+    city->updateByData();
+    for (int i = 0; i < 60; ++i) tick();
+    EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite()), kGreen));
+}
+
+TEST_F(MyCityMainLayerTest, OtherAreasReachTheCityByItsName)
+{
+    ASSERT_TRUE(ScreenSeams::replaceMainLayer("MyCityMainLayer"));
+    for (int i = 0; i < 90; ++i) tick();
+    ASSERT_NE(MIMainLayer::getCurrentMainLayer(), nullptr);
+    EXPECT_EQ(MIMainLayer::getCurrentMainLayer()->getTag(), MyCityMainLayer::kTag);
 }
 
 TEST_F(MyCityMainLayerTest, TappingABuildingSendsItsQueryOrOpensItsPopup)
 {
     setLevel(0, 3);
-    setLevel(9, 2);
-    std::vector<int32_t> opened;
-    ScreenSeams::setPopup("MyCityBarrackPopupLayer", [&](int32_t id, CCObject*) -> MIPopupLayer* {
-        opened.push_back(id);
-        return nullptr;
-    });
+    setLevel(3, 2);
+    setLevel(5, 0);
+    addBuildOrder(77, 5, 1);
+    recordPopups({"MyCityResourcePopupLayer", "SpeedUpPopupLayer", "BuildingLevelUpPopupLayer"});
     MyCityMainLayer* city = enterCity();
     ASSERT_NE(city, nullptr);
 
+    tapOn(spriteOf(city, 3)->getImageSprite());
+    // Not built with its build order running: the order's speed-up, not the level-up.
+    tapOn(spriteOf(city, 5)->getNotBuiltSprite());
+    EXPECT_EQ(opened, (std::vector<std::string>{"MyCityResourcePopupLayer 3", "SpeedUpPopupLayer 5"}));
+    ASSERT_NE(lastObject, nullptr);
+    EXPECT_EQ(static_cast<PendingOrder*>(lastObject)->getOrderId(), 77);
+
     const size_t before = server.frames().size();
-    openBuildingPopup(0, nullptr);
+    tapOn(spriteOf(city, 0)->getImageSprite());
     ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
     EXPECT_EQ(server.frames()[before].code, ProtocolBuildingQueryStronghold::kCode);
 
-    openBuildingPopup(9, nullptr);
+    // Ids the table does not know open nothing.
+    opened.clear();
     openBuildingPopup(13, nullptr);
-    EXPECT_EQ(opened, std::vector<int32_t>{9});
+    EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(MyCityMainLayerTest, AnEnterActionOpensItsBuildingOnceTheCityHasEntered)
+TEST_F(MyCityMainLayerTest, TheQueriesRepliesOpenTheirScreens)
 {
+    setLevel(0, 3);
+    recordPopups({"MyCityStrongholdPopupLayer", "WonderPopupLayer", "MyCityPrisonPopupLayer"});
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    MyCityBackgroundLayer* view = city->getBackgroundLayer();
+
+    auto* stronghold = new ProtocolBuildingQueryStronghold();
+    deliverFailure(stronghold, 20004);
+    EXPECT_FALSE(view->handleNetworkResult(stronghold));
+    EXPECT_TRUE(opened.empty());
+    stronghold->release();
+
+    const Wire wonderFields = Wire().i32(0).i32(3).i32(1).i64(1000).i64(-1);
+    for (int32_t origin : {1, 0}) {
+        auto* wonder = new ProtocolBuildingQueryWonder(origin);
+        deliverReply(wonder, wonderFields);
+        EXPECT_FALSE(view->handleNetworkResult(wonder));
+        if (origin == 0) {
+            EXPECT_EQ(lastObject, wonder->getWonder());
+        }
+        wonder->release();
+    }
+    // A failed prisoner query still opens the prison, with nobody in it.
+    auto* prisoners = new ProtocolPrisonerQuery();
+    deliverFailure(prisoners, 20004);
+    EXPECT_FALSE(view->handleNetworkResult(prisoners));
+    EXPECT_EQ(lastObject, prisoners->getPrisoners());
+    EXPECT_EQ(prisoners->getPrisoners()->count(), 0u);
+    prisoners->release();
+    EXPECT_EQ(opened, (std::vector<std::string>{"WonderPopupLayer 0", "MyCityPrisonPopupLayer 0"}));
+}
+
+TEST_F(MyCityMainLayerTest, SoldiersWalkTheStreetAndStandStillWhileAPopupIsOpen)
+{
+    ScreenSeams::setPopup("MyCityResourcePopupLayer",
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return PlainPopup::create(); });
+    setLevel(0, 3);
+    setLevel(3, 1);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    MyCityBackgroundContainer* street = containerOf(city);
+    ASSERT_EQ(street->getSoldiers()->count(), 5u);
+    std::vector<float> before;
+    for (unsigned i = 0; i < 5; ++i)
+        before.push_back(static_cast<CCNode*>(street->getSoldiers()->objectAtIndex(i))->getPositionX());
+    for (int i = 0; i < 60; ++i) tick();
+    auto positions = [&] {
+        std::vector<float> xs;
+        for (unsigned i = 0; i < street->getSoldiers()->count(); ++i)
+            xs.push_back(static_cast<CCNode*>(street->getSoldiers()->objectAtIndex(i))->getPositionX());
+        return xs;
+    };
+    const std::vector<float> walked = positions();
+    EXPECT_NE(walked, before);
+
+    tapOn(spriteOf(city, 3)->getImageSprite());
+    tick();
+    EXPECT_FALSE(spriteOf(city, 0)->isVisible());
+    auto* soldier = static_cast<CCNode*>(street->getSoldiers()->objectAtIndex(0));
+    EXPECT_FALSE(soldier->isVisible());
+    const std::vector<float> paused = positions();
+    for (int i = 0; i < 60; ++i) tick();
+    EXPECT_EQ(positions(), paused);
+
+    auto* popup = onlyPopupOf(city);
+    ASSERT_NE(popup, nullptr);
+    popup->onCloseButton();
+    tick();
+    EXPECT_TRUE(spriteOf(city, 0)->isVisible());
+    EXPECT_TRUE(soldier->isVisible());
+    for (int i = 0; i < 60; ++i) tick();
+    EXPECT_NE(positions(), paused);
+}
+
+TEST_F(MyCityMainLayerTest, AStepWalksByTheDrawsAndTurnsAtTheStreetsEnds)
+{
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    MyCityBackgroundContainer* street = containerOf(city);
+    auto* soldier = static_cast<CCSprite*>(street->getSoldiers()->objectAtIndex(0));
+    const float width = street->getContentSize().width;
+    const float b = soldier->boundingBox().size.width;
+    struct Case
+    {
+        const char* name;
+        float x, u1, u2, u3;
+        float expectedX;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"right", 0.5f * width, 0.4f, 0.9f, 0.9f, 0.5f * width + 0.2f * width, true},
+        {"left", 0.5f * width, 0.4f, 0.9f, 0.1f, 0.5f * width - 0.2f * width, false},
+        // Walking into the left end turns the step round, and so does walking past the right end.
+        {"left end", 12 * b, 0.4f, 0.9f, 0.1f, 12 * b + 0.2f * width, true},
+        {"right end", 0.9f * width, 0.4f, 0.9f, 0.9f, 0.9f * width - 0.2f * width, false},
+        // Fewer than one step's draw moves at once.
+        {"no steps", 0.5f * width, 0.05f, 0.9f, 0.9f, 0.5f * width + 0.025f * width, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        soldier->stopAllActions();
+        soldier->setPositionX(c.x);
+        randoms = {c.u1, c.u2, c.u3};
+        drawn = 0;
+        street->walkSoldier(soldier);
+        // n steps of 0.8 s, then a rest of 2.7 s before the next step.
+        const int steps = static_cast<int>(c.u1 * 12.5f);
+        for (int i = 0; i < steps * 48 + 6; ++i) tick();
+        EXPECT_NEAR(soldier->getPositionX(), c.expectedX, 1.0f);
+        EXPECT_EQ(soldier->isFlipX(), c.mirrored);
+    }
+}
+
+TEST_F(MyCityMainLayerTest, AResearchThatUnlocksABetterTroopTurnsItsWalkersIntoIt)
+{
+    setLevel(0, 3);
+    fallback = 0.1f;  // every soldier a swordsman (the first troop of the list)
+    auto* research = new ResearchData();
+    MISocketBuffer* buffer = Wire().i32(102).i32(0).buffer();
+    research->readFromBuffer(buffer);
+    buffer->release();
+    Player::sharedPlayer()->getResearches()->addObject(research);
+    research->release();
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    MyCityBackgroundContainer* street = containerOf(city);
+    ASSERT_EQ(street->getSoldiers()->count(), 5u);
+    std::vector<float> xs;
+    for (unsigned i = 0; i < 5; ++i) {
+        auto* soldier = static_cast<CCNode*>(street->getSoldiers()->objectAtIndex(i));
+        EXPECT_EQ(static_cast<Troop*>(soldier->getUserObject())->getId(), 1);
+        xs.push_back(soldier->getPositionX());
+    }
+    const size_t children = street->getChildren()->count();
+
+    // Research 102 reaches level 1, which unlocks the knight (troop 2).
+    MIProtocol* push = decodePush(51002, Wire().i32(1).i32(5).i32(102).i32(1));
+    ASSERT_NE(push, nullptr);
+    city->handleNotify(push);
+    push->release();
+    ASSERT_EQ(street->getSoldiers()->count(), 5u);
+    for (unsigned i = 0; i < 5; ++i) {
+        auto* soldier = static_cast<CCNode*>(street->getSoldiers()->objectAtIndex(i));
+        EXPECT_EQ(static_cast<Troop*>(soldier->getUserObject())->getId(), 2);
+        EXPECT_FLOAT_EQ(soldier->getPositionX(), xs[i]);
+    }
+    // Five puffs of smoke beside the five new soldiers; they leave when played.
+    EXPECT_EQ(street->getChildren()->count(), children + 5);
+    for (int i = 0; i < 60; ++i) tick();
+    EXPECT_EQ(street->getChildren()->count(), children);
+}
+
+TEST_F(MyCityMainLayerTest, OneFirstTimePromptPerEntryElseTheDailyReward)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t stronghold;
+        bool ownAccount;
+        const char* shownTips;
+        int32_t dailyCheck;
+        bool enterAction;
+        bool tipOnScreen;
+        int expectedBox;
+        const char* expectedPopup;
+    };
+    const Case cases[] = {
+        {"bind first", 6, true, "", 0, false, false, 400102, nullptr},
+        {"rate", 6, false, "", 0, false, false, 400101, nullptr},
+        {"share after rating", 6, false, "100001", 0, false, false, 400100, nullptr},
+        {"all shown: daily reward", 6, false, "100001,100002", 1, false, false, 0, "DailyRewardPopupLayer 0"},
+        {"daily reward taken", 6, false, "100001,100002", 0, false, false, 0, nullptr},
+        {"stronghold too low", 4, false, "", 1, false, false, 0, "DailyRewardPopupLayer 0"},
+        {"daily reward locked", 2, false, "", 1, false, false, 0, nullptr},
+        {"enter action ran", 6, false, "", 1, true, false, 0, nullptr},
+        {"tip on screen", 6, false, "", 1, false, true, 0, nullptr},
+    };
+    Profile* profile = Profile::sharedProfile();
+    const LoginTypeRestorer restorer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        // A tip group of the city's own shows first when there is one.
+        addToUnlockTable(
+            c.tipOnScreen
+                ? "  <feature_tip_group id=\"41\" layer_id=\"400000\" requirement_type=\"first_time\" "
+                  "param=\"0\" sub_param=\"0\">\n"
+                  "    <feature_tip text=\"City\" pos_x=\"0.5\" pos_y=\"0.5\"/>\n"
+                  "  </feature_tip_group>\n"
+                : "");
+        setLevel(0, c.stronghold);
+        Player::sharedPlayer()->setDailyCheckCount(c.dailyCheck);
+        profile->setLoginType(c.ownAccount ? 0 : 20);
+        useAccount(c.shownTips);
+        recordPopups({"DailyRewardPopupLayer"});
+        ScreenSeams::setFeatureTip([](int32_t) {
+            auto* tip = new CCNode();
+            MIMainLayer::getCurrentMainLayer()->addChild(tip, 0, MyCityMainLayer::kFeatureTipTag);
+            tip->release();
+        });
+        if (c.enterAction) MyCityMainLayer::setEnterAction(0, 13);
+        MyCityMainLayer* city = enterCity();
+        ASSERT_NE(city, nullptr);
+        EXPECT_EQ(boxTag(city), c.expectedBox);
+        EXPECT_EQ(opened, c.expectedPopup != nullptr ? std::vector<std::string>{c.expectedPopup}
+                                                     : std::vector<std::string>{});
+        Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
+        if (c.expectedBox != 0) {
+            // Shown once per account: the prompt's tip is saved as shown.
+            const int32_t tip = c.expectedBox == 400102 ? 100003 : c.expectedBox == 400101 ? 100001 : 100002;
+            EXPECT_TRUE(account->isTipShown(tip));
+            ASSERT_EQ(AccountCache::sharedAccountCache()->load(), 1);
+            EXPECT_TRUE(AccountCache::sharedAccountCache()->getCurrentAccount()->isTipShown(tip));
+        }
+        // Every entry starts the city music.
+        ASSERT_NE(MI::sharedMI()->getBackgroundMusicName(), nullptr);
+        EXPECT_STREQ(MI::sharedMI()->getBackgroundMusicName()->getCString(), "city.mp3");
+    }
+}
+
+TEST_F(MyCityMainLayerTest, ThePromptsAnswersRateShareAndBind)
+{
+    Profile* profile = Profile::sharedProfile();
+    const LoginTypeRestorer restorer;
+    profile->setLoginType(20);
+    setLevel(0, 3);
+    useAccount("100001,100002,100003");
+    recordPopups({"SettingsPopupLayer"});
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+
+    EXPECT_TRUE(city->handleMessageResult(1002, 400101, nullptr));
+    EXPECT_TRUE(city->handleMessageResult(1002, 400100, nullptr));
+    EXPECT_TRUE(city->handleMessageResult(1002, 400102, nullptr));
+    EXPECT_TRUE(services.calls.empty());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(AccountCache::sharedAccountCache()->getCurrentAccount()->isGameRated(), 0);
+
+    EXPECT_TRUE(city->handleMessageResult(1001, 400101, nullptr));
+    EXPECT_TRUE(city->handleMessageResult(1001, 400100, nullptr));
+    EXPECT_TRUE(city->handleMessageResult(1001, 400102, nullptr));
+    EXPECT_FALSE(city->handleMessageResult(1001, 400103, nullptr));
+    EXPECT_EQ(services.calls,
+              (std::vector<std::string>{"open http://127.0.0.1/rate",
+                                        std::string("share ") + getString("i_am_playing_the_game") +
+                                            " share.png http://127.0.0.1/share"}));
+    EXPECT_EQ(opened, std::vector<std::string>{"SettingsPopupLayer 0"});
+    // The rated flag is in the file, not only in memory.
+    ASSERT_EQ(AccountCache::sharedAccountCache()->load(), 1);
+    EXPECT_EQ(AccountCache::sharedAccountCache()->getCurrentAccount()->isGameRated(), 1);
+}
+
+TEST_F(MyCityMainLayerTest, OnlyWebAddressesFromTheDataAreOpenedOrShared)
+{
+    Profile* profile = Profile::sharedProfile();
+    const LoginTypeRestorer restorer;
+    profile->setLoginType(20);
+    const std::string hostile[] = {"file:///etc/passwd", "javascript:alert(1)", "http://x/ ; rm -rf ~", ""};
+    for (const std::string& url : hostile) {
+        SCOPED_TRACE(url);
+        usePlatformUrls(url, url);
+        services.calls.clear();
+        MyCityMainLayer* city = enterCity();
+        ASSERT_NE(city, nullptr);
+        EXPECT_TRUE(city->handleMessageResult(1001, 400101, nullptr));
+        EXPECT_TRUE(city->handleMessageResult(1001, 400100, nullptr));
+        EXPECT_TRUE(services.calls.empty());
+    }
+}
+
+TEST_F(MyCityMainLayerTest, EnterActionsOpenABuildingOrTheForgeOnceTheCityHasEntered)
+{
+    useForgeLockAndOrderTip();
     setLevel(9, 2);
-    std::vector<int32_t> opened;
-    ScreenSeams::setPopup("MyCityBarrackPopupLayer", [&](int32_t id, CCObject*) -> MIPopupLayer* {
-        opened.push_back(id);
-        return nullptr;
-    });
+    recordPopups({"MyCityBarrackPopupLayer", "GearForgePopupLayer"});
     // Outside the city the call only switches to it.
     openBuildingPopup(9, nullptr);
     EXPECT_TRUE(opened.empty());
     MyCityMainLayer::setEnterAction(0, 9);
     ASSERT_NE(enterCity(), nullptr);
-    EXPECT_EQ(opened, std::vector<int32_t>{9});
+    EXPECT_EQ(opened, std::vector<std::string>{"MyCityBarrackPopupLayer 9"});
+
+    // Consumed: the next entry opens nothing.
+    opened.clear();
+    ASSERT_NE(enterCity(), nullptr);
+    EXPECT_TRUE(opened.empty());
+
+    // The forge is locked below the stronghold's level 5.
+    setLevel(0, 3);
+    MyCityMainLayer::setEnterAction(1, 0);
+    ASSERT_NE(enterCity(), nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(toastText(), "shown");
+    setLevel(0, 5);
+    MyCityMainLayer::setEnterAction(1, 0);
+    ASSERT_NE(enterCity(), nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"GearForgePopupLayer 0"});
+}
+
+TEST_F(MyCityMainLayerTest, TheHudIsShownWithTheCityAndTheOrderTipFollowsTheLastPopup)
+{
+    useForgeLockAndOrderTip();
+    setLevel(0, 3);
+    CCNode* hud = nullptr;
+    ScreenSeams::setNode("MyCityForegroundLayer", [&hud](int32_t, CCObject* parent) -> CCNode* {
+        EXPECT_NE(dynamic_cast<MyCityMainLayer*>(parent), nullptr);
+        hud = new CCNode();
+        hud->setTag(MyCityMainLayer::kHudTag);
+        hud->autorelease();
+        return hud;
+    });
+    std::vector<int32_t> tips;
+    ScreenSeams::setFeatureTip([&tips](int32_t group) { tips.push_back(group); });
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(city->getChildByTag(MyCityMainLayer::kHudTag), hud);
+    EXPECT_EQ(hud->getContentSize().width, city->getContentSize().width);
+
+    city->onPopupShown();
+    EXPECT_FALSE(hud->isVisible());
+    city->onAllPopupsClosed();
+    EXPECT_TRUE(hud->isVisible());
+    EXPECT_TRUE(tips.empty());
+
+    // With the order list open and an order running, its tip group shows.
+    auto* list = new CCNode();
+    hud->addChild(list, 0, MyCityMainLayer::kPendingOrderListTag);
+    list->release();
+    city->onAllPopupsClosed();
+    EXPECT_TRUE(tips.empty());
+    addBuildOrder(5, 3, 1);
+    city->onAllPopupsClosed();
+    EXPECT_EQ(tips, std::vector<int32_t>{40});
+}
+
+TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
+{
+    BrennmarMI::setLoadingLayerFactory([] { return new MILoadingLayer(); });
+    setLevel(0, 3);
+    setLevel(3, 2);
+    // Only the stronghold, the backgrounds and the lot are there of all the city's pictures.
+    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+    MyCityMainLayer* city = nullptr;
+    for (int i = 0; i < 600 && city == nullptr; ++i) {
+        tick();
+        city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    }
+    ASSERT_NE(city, nullptr);
+    for (int i = 0; i < 60; ++i) tick();
+    ASSERT_NE(spriteOf(city, 3), nullptr);
+    EXPECT_EQ(containerOf(city)->getSoldiers()->count(), 5u);
+    EXPECT_TRUE(isColour(pixelAt(spriteOf(city, 0)->getImageSprite()), kRed));
+}
+
+TEST_F(MyCityMainLayerTest, ABuildingPuffsWhenItsLevelChangesAndBuildsWhileItsOrderRuns)
+{
+    setLevel(0, 3);
+    setLevel(5, 0);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    BuildingSprite* prison = spriteOf(city, 5);
+    // The first refresh never puffs.
+    EXPECT_EQ(prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag), nullptr);
+    EXPECT_FALSE(prison->getFirstBuildAnimation()->isVisible());
+
+    addBuildOrder(8, 5, 1);
+    prison->updateByData();
+    EXPECT_TRUE(prison->getFirstBuildAnimation()->isVisible());
+    EXPECT_FALSE(prison->getUpgradeAnimation()->isVisible());
+    EXPECT_EQ(prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag), nullptr);
+
+    // Built, still building its next level: the animation moves over the built picture.
+    setLevel(5, 1);
+    prison->updateByData();
+    EXPECT_FALSE(prison->getFirstBuildAnimation()->isVisible());
+    EXPECT_TRUE(prison->getUpgradeAnimation()->isVisible());
+    EXPECT_NE(prison->getUpgradeAnimation()->getActionByTag(BuildingSprite::kConstructionActionTag), nullptr);
+    EXPECT_NE(prison->getSmokeSprite()->getActionByTag(BuildingSprite::kSmokeActionTag), nullptr);
+    for (int i = 0; i < 10; ++i) tick();
+    EXPECT_TRUE(prison->getSmokeSprite()->isVisible());
+    for (int i = 0; i < 40; ++i) tick();
+    EXPECT_FALSE(prison->getSmokeSprite()->isVisible());
+
+    Player::sharedPlayer()->removePendingOrder(8);
+    prison->updateByData();
+    EXPECT_FALSE(prison->getUpgradeAnimation()->isVisible());
+    EXPECT_EQ(prison->getUpgradeAnimation()->getActionByTag(BuildingSprite::kConstructionActionTag), nullptr);
+}
+
+TEST_F(MyCityMainLayerTest, TheNamePlateShowsTheLevelTheDotAndTheBuildingsBubble)
+{
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    Player* player = Player::sharedPlayer();
+    setLevel(0, 4);
+    setLevel(5, 0);
+    setLevel(7, 1);
+    city->updateByData();
+    BuildNameSprite* stronghold = spriteOf(city, 0)->getNameSprite();
+    ASSERT_NE(stronghold->getLevelLabel(), nullptr);
+    EXPECT_EQ(stronghold->getLevelLabel()->getNumber(), 4);
+    EXPECT_FALSE(stronghold->getRedDot()->isVisible());
+    EXPECT_EQ(stronghold->getBubble(), nullptr);
+
+    // The red dot marks a lot whose first level can be built now.
+    EXPECT_TRUE(spriteOf(city, 5)->getNotBuiltNameSprite()->getRedDot()->isVisible());
+    setLevel(0, 0);
+    city->updateByData();
+    EXPECT_FALSE(spriteOf(city, 5)->getNotBuiltNameSprite()->getRedDot()->isVisible());
+    setLevel(0, 4);
+    city->updateByData();
+
+    // The academy wants a research while none runs; the prison shows nothing until built.
+    EXPECT_TRUE(spriteOf(city, 7)->getNameSprite()->getBubble()->isVisible());
+    EXPECT_FALSE(spriteOf(city, 5)->getNameSprite()->getBubble()->isVisible());
+    player->setPrisonerCount(2);
+    setLevel(5, 1);
+    city->updateBySecond();
+    EXPECT_TRUE(spriteOf(city, 5)->getNameSprite()->getBubble()->isVisible());
+    player->setPrisonerCount(0);
+    city->updateBySecond();
+    EXPECT_FALSE(spriteOf(city, 5)->getNameSprite()->getBubble()->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "screens/casino/CasinoScreens.h"
+
+#include "screens/casino/MyCityCasinoSelectMultiPopupLayer.h"
+#include "screens/main/ScreenSeams.h"
+
+void registerCasinoScreens()
+{
+    ScreenSeams::setPopup("MyCityCasinoSelectMultiPopupLayer", [](int32_t, CCObject*) -> MIPopupLayer* {
+        return MyCityCasinoSelectMultiPopupLayer::create();
+    });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/ui/BrennmarPopupLayer.h"
+
+class CCSprite;
+class MILabelTTF;
+
+// The casino building's popup: the normal and the advanced blackjack table with their stakes, the
+// chips the casino has produced (a glowing gift claims them) and the chips held (with a way to the
+// chip shop). Choosing a table asks the server for a round and gives way to the table.
+class MyCityCasinoSelectMultiPopupLayer : public BrennmarPopupLayer
+{
+public:
+    static constexpr int kTag = 7300000;
+    static constexpr int kTableCount = 2;
+
+    static MyCityCasinoSelectMultiPopupLayer* create();
+
+    MyCityCasinoSelectMultiPopupLayer();
+    ~MyCityCasinoSelectMultiPopupLayer() override;
+
+    bool show(int argument) override;
+    bool handleNetworkResult(MIProtocol* protocol) override;
+    void updateByData() override;
+    void updateBySecond() override;
+    const char* getHelpFileName() override { return "casino_select_multi.hlp"; }
+
+    // The sender's tag is the table index.
+    void onTableSelected(CCObject* sender);
+    void onGiftButton(CCObject* sender);
+    void onPlusButton(CCObject* sender);
+
+    CCSprite* getGiftGlow() { return m_giftGlow; }
+    MILabelTTF* getProducedLabel() { return m_producedLabel; }
+    MILabelTTF* getHeldLabel() { return m_heldLabel; }
+
+private:
+    CCSprite* m_giftGlow = nullptr;
+    MILabelTTF* m_producedLabel = nullptr;
+    MILabelTTF* m_heldLabel = nullptr;
+};

@@ -1,0 +1,126 @@
+#include "screens/casino/PokerSprite.h"
+
+#include "core/CCString.h"
+#include "framework/MI.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MISprite.h"
+#include "model/Poker.h"
+#include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCDelayTime.h"
+#include "scene/actions/CCHide.h"
+#include "scene/actions/CCOrbitCamera.h"
+#include "scene/actions/CCSequence.h"
+#include "scene/actions/CCShow.h"
+
+namespace {
+
+template <typename T>
+void retainInto(T*& slot, T* value)
+{
+    if (value != nullptr) value->retain();
+    if (slot != nullptr) slot->release();
+    slot = value;
+}
+
+// The side coming into view: it waits for the other to turn away, then turns in.
+CCFiniteTimeAction* turnIn()
+{
+    return CCSequence::create(CCDelayTime::create(PokerSprite::kTurnSeconds), CCShow::create(),
+                              CCOrbitCamera::create(PokerSprite::kTurnSeconds, 1, 0, 270, 90, 0, 0), nullptr);
+}
+
+}  // namespace
+
+PokerSprite::~PokerSprite()
+{
+    if (m_card != nullptr) m_card->release();
+    if (m_back != nullptr) m_back->release();
+    if (m_front != nullptr) m_front->release();
+    dropFace();
+}
+
+PokerSprite* PokerSprite::create(Poker* card, bool faceUp, const CCRect& relativeRect, CCNode* parent)
+{
+    auto* sprite = new PokerSprite();
+    coverRelativeRect(sprite, relativeRect, parent);
+    sprite->init(card, faceUp);
+    if (parent != nullptr) parent->addChild(sprite);
+    sprite->autorelease();
+    return sprite;
+}
+
+bool PokerSprite::isShowable(Poker* card)
+{
+    return card != nullptr && card->getNumber() >= 1 && card->getNumber() <= 13 && card->getSuit() >= 0 &&
+           card->getSuit() <= 3;
+}
+
+bool PokerSprite::init(Poker* card, bool faceUp)
+{
+    if (!CCNode::init()) return false;
+    m_faceUp = faceUp;
+    const CCRect whole(0.5f, 0.5f, 1, 1);
+    retainInto(m_back, MISprite::createWithSpriteFrameName("poker_back.png", whole, this, 1));
+    retainInto(m_front, MISprite::createWithSpriteFrameName("poker_front.png", whole, this, 1));
+    retainInto(m_card, card);
+    updateView();
+    return true;
+}
+
+void PokerSprite::setPoker(Poker* card)
+{
+    retainInto(m_card, card);
+    updateView();
+}
+
+void PokerSprite::dropFace()
+{
+    for (MISprite** slot : {&m_suit, &m_number}) {
+        if (*slot == nullptr) continue;
+        (*slot)->removeFromParentAndCleanup(true);
+        (*slot)->release();
+        *slot = nullptr;
+    }
+}
+
+void PokerSprite::updateView()
+{
+    if (m_back != nullptr) m_back->setVisible(!m_faceUp);
+    if (m_front != nullptr) m_front->setVisible(m_faceUp);
+    dropFace();
+    if (!isShowable(m_card)) return;
+    const char* suit = m_card->getSuitImageName();
+    retainInto(m_suit, MISprite::createWithSpriteFrameName(
+                           suit, CCRect(0.5f, 0.345f, frameWidthRatio(suit, 0.37f, this), 0.37f), this, 1));
+    const char* number = m_card->getNumberImageName()->getCString();
+    retainInto(m_number,
+               MISprite::createWithSpriteFrameName(
+                   number, CCRect(0.5f, 0.92f, frameWidthRatio(number, 0.4f, this), 0.4f), this, 1));
+    // The number hangs from the top edge.
+    m_number->setPositionY(m_number->getPositionY() - 0.2f * getContentSize().height);
+    m_suit->setVisible(m_faceUp);
+    m_number->setVisible(m_faceUp);
+}
+
+void PokerSprite::flip(CCObject* target, SEL_CallFuncN selector)
+{
+    m_flipTarget = target;
+    m_flipSelector = selector;
+    CCFiniteTimeAction* done = CCCallFunc::create(this, callfunc_selector(PokerSprite::onFlipDone));
+    if (!isShowable(m_card) || m_back == nullptr || m_front == nullptr) {
+        runAction(CCSequence::create(CCDelayTime::create(2 * kTurnSeconds), done, nullptr));
+        return;
+    }
+    m_front->runAction(CCSequence::create(turnIn(), done, nullptr));
+    m_suit->runAction(turnIn());
+    m_number->runAction(turnIn());
+    m_back->runAction(CCSequence::create(CCOrbitCamera::create(kTurnSeconds, 1, 0, 0, 90, 0, 0),
+                                         CCHide::create(), CCDelayTime::create(kTurnSeconds), nullptr));
+    m_faceUp = !m_faceUp;
+    if (MI* mi = MI::sharedMI()) mi->playEffect("card_flip.mp3", false);
+}
+
+void PokerSprite::onFlipDone()
+{
+    if (m_flipTarget != nullptr && m_flipSelector != nullptr) (m_flipTarget->*m_flipSelector)(this);
+}

@@ -1,0 +1,373 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "data/GameData.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MISocket.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMessageLayer.h"
+#include "game/data/SampleGameData.h"
+#include "game/data/XmlEdit.h"
+#include "game/framework/ui/MenuTestSupport.h"
+#include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+#include "model/Blackjack.h"
+#include "model/Player.h"
+#include "model/Poker.h"
+#include "scene/CCSpriteFrameCache.h"
+#include "screens/casino/CasinoScreens.h"
+#include "screens/casino/MyCityCasinoPopupLayer.h"
+#include "screens/casino/MyCityCasinoResultPopupLayer.h"
+#include "screens/casino/MyCityCasinoSelectMultiItem.h"
+#include "screens/casino/MyCityCasinoSelectMultiPopupLayer.h"
+#include "screens/main/GameHooks.h"
+#include "support/ImageFixtures.h"
+#include "support/ScreenSnapshot.h"
+
+// Server records of the casino, written by hand.
+namespace casino {
+
+constexpr int32_t kChip = 100;
+constexpr int32_t kCheatingCard = 200;
+
+inline Wire card(int32_t suit, int32_t number)
+{
+    return Wire().i32(suit).i32(number);
+}
+
+inline Wire cards(const std::vector<Wire>& list)
+{
+    Wire out;
+    out.i32(static_cast<int32_t>(list.size()));
+    for (const Wire& one : list) out.add(one);
+    return out;
+}
+
+// A game record: id, table, the dealer's open card, the player's cards, the win streak and a
+// reward of chips.
+inline Wire game(int64_t id, int32_t table, const Wire& open, const std::vector<Wire>& player,
+                 int32_t wins = 0, int32_t rewardChips = 5)
+{
+    return Wire()
+        .i64(id)
+        .i32(table)
+        .add(open)
+        .add(cards(player))
+        .i32(wins)
+        .i32(2)
+        .i32(kChip)
+        .i32(rewardChips);
+}
+
+inline Wire itemCount(int32_t id, int32_t count)
+{
+    return Wire().i32(id).i32(count);
+}
+
+}  // namespace casino
+
+// A game screen on stage with the sample data, placeholder art for the casino, a connection to a
+// scripted server and a facade that records the effects it plays.
+class CasinoScreenTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        MI::purgeSharedMI();
+        facade = new RecordingMI();
+        MI::setSharedMI(facade);
+        data = std::make_unique<SampleGameData>();
+        ASSERT_FALSE(data->failed);
+        writeArt();
+        installGameHooks();
+        registerCasinoScreens();
+        Player* player = Player::create();
+        Player::setSharedPlayer(player);
+        player->release();
+        player->setCasinoChipTime(currentTimeMillis());
+        MISocket* socket = MISocket::sharedSocket();
+        socket->connect(LoopbackServer::kHost, server.port(), false);
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
+        pumpOnce();
+        screen = enterPlainScreen();
+    }
+
+    void TearDown() override
+    {
+        Blackjack::setSharedBlackjack(nullptr);
+        Player::setSharedPlayer(nullptr);
+        removeGameHooks();
+        MainScreenTest::TearDown();
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("poker.plist");
+        data.reset();
+    }
+
+    // An image in the writable folder, where the screens' own loads find it, and in the cache.
+    void art(const std::string& name, int width, int height, fixtures::Rgba colour)
+    {
+        data->bundle.download(
+            name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
+    }
+
+    void writeArt()
+    {
+        const fixtures::Rgba brown{120, 80, 40, 255};
+        const fixtures::Rgba green{20, 110, 40, 255};
+        const fixtures::Rgba grey{150, 150, 150, 255};
+        const fixtures::Rgba gold{230, 190, 40, 255};
+        for (const char* name : {"bg_popup_0.png", "bg_popup_16.png"}) art(name, 240, 160, green);
+        for (const char* name :
+             {"bg_text_5.png", "bg_button_7.png", "bg_button_1.png", "title_blackjack.png"})
+            art(name, 96, 32, brown);
+        art("bg_table_item_0.png", 192, 96, grey);
+        // The toast's strip.
+        art("bg_table_item_6.png", 128, 64, grey);
+        art("bg_text_0.png", 64, 64, brown);
+        for (const char* name :
+             {"bg_casino_normal.png", "bg_casino_advanced.png", "tag_gift_blue.png", "tag_casino_chip.png",
+              "tag_cheating_poker.png", "tag_plus.png", "button_close.png", "button_help.png"})
+            art(name, 48, 48, kBlue);
+        art("tag_gift_glow.png", 48, 48, gold);
+        art("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
+        art("bg_tex_0.png", 32, 16, gold);
+        for (int i = 0; i <= 5; ++i) art("frame_quality_" + std::to_string(i) + ".png", 64, 64, gold);
+        for (const char* name : {"text_wins.png", "text_reward.png"}) art(name, 64, 32, gold);
+        art("char_map_blue.png", 420, 52, kWhite);
+        art("tag_victory.png", 128, 64, gold);
+        art("tag_defeat.png", 128, 64, kRed);
+        art("tag_draw.png", 128, 32, grey);
+        for (const char* name : {"shine_gold.png", "shine_purple.png"})
+            art(name, 128, 128, fixtures::Rgba{90, 60, 140, 255});
+        writePokerSheet();
+    }
+
+    // "poker.plist": a blue back, a white front, a red suit and a green number.
+    void writePokerSheet()
+    {
+        std::vector<fixtures::Rgba> pixels;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                pixels.push_back(x < 28 ? kBlue : x < 56 ? kWhite : x < 68 ? kRed : kGreen);
+            }
+        }
+        data->bundle.download("poker.png", fixtures::pngBytes(80, 40, pixels, true));
+        auto frame = [](const std::string& name, const char* rect, const char* size) {
+            return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+                   "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                   "<key>sourceSize</key><string>" +
+                   size + "</string></dict>";
+        };
+        std::string frames = frame("poker_back.png", "{{0,0},{28,40}}", "{28,40}") +
+                             frame("poker_front.png", "{{28,0},{28,40}}", "{28,40}");
+        for (const char* suit : {"spade", "heart", "club", "square"})
+            frames += frame(std::string("poker_kind_") + suit + ".png", "{{56,0},{12,12}}", "{12,12}");
+        for (int number = 1; number <= 13; ++number) {
+            for (const char* colour : {"red", "blue"})
+                frames += frame("poker_num_" + std::to_string(number) + "_" + colour + ".png",
+                                "{{68,0},{12,12}}", "{12,12}");
+        }
+        data->bundle.download(
+            "poker.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            "<key>frames</key><dict>" +
+                frames +
+                "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                "<key>textureFileName</key><string>poker.png</string></dict></dict></plist>\n");
+    }
+
+    // The constants with the casino's lists replaced, loaded in place of the sample's.
+    void useCasinoLists(const std::string& multipliers, const std::string& costs)
+    {
+        std::string xml = SampleBundle::sampleFile("gamedata.xml");
+        xml = XmlEdit::setAttribute(xml, "<gamedata", "blackjack_multipliers", multipliers);
+        xml = XmlEdit::setAttribute(xml, "<gamedata", "blackjack_cheating_poker_cost", costs);
+        data->bundle.download("gamedata.xml", xml);
+        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    }
+
+    // The player holds that many of the item, as an item count record from the server says.
+    static void giveItems(int32_t id, int32_t count)
+    {
+        MISocketBuffer* buffer = casino::itemCount(id, count).buffer();
+        Player::sharedPlayer()->readItemCount(buffer);
+        buffer->release();
+    }
+
+    void runFor(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 30 + 0.5); ++i) tick(1.0 / 30);
+    }
+
+    // The open popup of the class on the current screen (one not on its way out).
+    template <typename T>
+    static T* popup()
+    {
+        CCArray* children = MIMainLayer::getCurrentMainLayer()->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* found = dynamic_cast<T*>(children->objectAtIndex(i));
+            if (found != nullptr && found->isVisible() && !found->isClosing()) return found;
+        }
+        return nullptr;
+    }
+
+    // The first node below the root (itself included) of the class for which the test holds.
+    template <typename T>
+    static T* findBelow(CCNode* root, const std::function<bool(T*)>& test = nullptr)
+    {
+        if (root == nullptr) return nullptr;
+        if (auto* node = dynamic_cast<T*>(root)) {
+            if (!test || test(node)) return node;
+        }
+        CCArray* children = root->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (T* found = findBelow<T>(static_cast<CCNode*>(children->objectAtIndex(i)), test)) return found;
+        }
+        return nullptr;
+    }
+
+    static ButtonLabelTTF* buttonOf(CCNode* root, const char* key)
+    {
+        const std::string text = getString(key);
+        return findBelow<ButtonLabelTTF>(root, [&](ButtonLabelTTF* button) {
+            return button->getLabel() != nullptr && text == button->getLabel()->getString();
+        });
+    }
+
+    // A tap on the centre of the node, through the view and the touch dispatcher.
+    void tapOn(CCNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const CCSize size = node->getContentSize();
+        const CCPoint world = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(world.x, kHeight - world.y);
+    }
+
+    // The close button at the panel's top right corner.
+    static CCNode* closeButtonOf(BrennmarPopupLayer* popup)
+    {
+        return findBelow<CCMenuItem>(popup, [&](CCMenuItem* item) {
+            CCNode* menu = item->getParent();
+            return menu != nullptr && menu->getParent() == popup && menu->getZOrder() == 100 &&
+                   item->getPositionX() > popup->getContentSize().width / 2;
+        });
+    }
+
+    // Taps the button of the message box with the tag (0: OK, 1: cancel).
+    void tapBoxButton(int tag, unsigned int index = 0)
+    {
+        CCArray* children = MIMainLayer::getCurrentMainLayer()->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* box = dynamic_cast<MIMessageLayer*>(children->objectAtIndex(i));
+            if (box == nullptr || box->getTag() != tag || box->getMenu() == nullptr) continue;
+            // The box pops up first.
+            runFor(0.4);
+            tapOn(static_cast<CCNode*>(box->getMenu()->getChildren()->objectAtIndex(index)));
+            // The answer comes once the box has closed.
+            runFor(0.4);
+            return;
+        }
+        ADD_FAILURE() << "no box " << tag;
+    }
+
+    // The next request the server received, once it has come.
+    LoopbackServer::Frame nextFrame()
+    {
+        EXPECT_TRUE(server.waitForFrames(m_seenFrames + 1, std::chrono::seconds(5)));
+        const std::vector<LoopbackServer::Frame> frames = server.frames();
+        return frames.size() > m_seenFrames ? frames[m_seenFrames++] : LoopbackServer::Frame{};
+    }
+
+    // Requests received and not yet taken by nextFrame.
+    size_t unseenFrames() const { return server.frames().size() - m_seenFrames; }
+
+    size_t logged(const std::string& line) const
+    {
+        size_t count = 0;
+        for (const std::string& entry : log) count += entry == line ? 1 : 0;
+        return count;
+    }
+
+    // Answers the request and pumps until the screen has had the answer.
+    void answer(const LoopbackServer::Frame& frame, const Wire& fields)
+    {
+        const size_t before = logged("child reply " + std::to_string(frame.code));
+        server.reply(frame.serial, LoopbackServer::Fields().raw(fields.bytes()));
+        waitForReply(frame.code, before);
+    }
+    void refuse(const LoopbackServer::Frame& frame, int32_t error, const Wire& fields = Wire())
+    {
+        const size_t before = logged("child reply " + std::to_string(frame.code));
+        server.errorReply(frame.serial, error, LoopbackServer::Fields().raw(fields.bytes()));
+        waitForReply(frame.code, before);
+    }
+    void waitForReply(int32_t code, size_t before)
+    {
+        const std::string line = "child reply " + std::to_string(code);
+        ASSERT_TRUE(eventually([&] {
+            pumpOnce();
+            return logged(line) > before;
+        })) << line;
+    }
+
+    // The choice shown as the city shows it, after its slide.
+    MyCityCasinoSelectMultiPopupLayer* openChoice()
+    {
+        EXPECT_TRUE(ScreenSeams::showPopup("MyCityCasinoSelectMultiPopupLayer", 6));
+        runFor(0.5);
+        return popup<MyCityCasinoSelectMultiPopupLayer>();
+    }
+
+    // The table of the index in the choice.
+    static CCNode* tableItem(MyCityCasinoSelectMultiPopupLayer* choice, int index)
+    {
+        return findBelow<CCNode>(choice, [&](CCNode* node) {
+            return dynamic_cast<MyCityCasinoSelectMultiItem*>(node) != nullptr &&
+                   findBelow<CCMenuItem>(node, [&](CCMenuItem* item) { return item->getTag() == index; }) !=
+                       nullptr;
+        });
+    }
+
+    // From the choice to a dealt table: the start at the table and its reply, then the slides
+    // and the whole deal.
+    MyCityCasinoPopupLayer* sitDown(int table, const Wire& record, int32_t chipsLeft = 50)
+    {
+        MyCityCasinoSelectMultiPopupLayer* choice = openChoice();
+        EXPECT_NE(choice, nullptr);
+        if (choice == nullptr) return nullptr;
+        tapOn(tableItem(choice, table));
+        const LoopbackServer::Frame start = nextFrame();
+        EXPECT_EQ(start.payload, expectedRequest(40051, Wire().i32(table)));
+        answer(start, casino::itemCount(casino::kChip, chipsLeft).add(record).i32(1));
+        // The choice slides out, the table in, and its first card sets off.
+        for (int i = 0; i < 120; ++i) {
+            MyCityCasinoPopupLayer* table = popup<MyCityCasinoPopupLayer>();
+            if (table != nullptr && table->getDealerSprites()->count() > 0) return table;
+            tick(1.0 / 60);
+        }
+        return popup<MyCityCasinoPopupLayer>();
+    }
+
+    static bool blocked() { return MIMainLayer::getCurrentMainLayer()->getBlockLayer() != nullptr; }
+
+    std::unique_ptr<SampleGameData> data;
+    RecordingMI* facade = nullptr;
+    LoopbackServer server;
+    PlainMainLayer* screen = nullptr;
+
+private:
+    size_t m_seenFrames = 0;
+};
