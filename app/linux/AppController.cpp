@@ -18,6 +18,7 @@
 #include "platform/linux/CCRunLoop.h"
 #include "platform/linux/EAGLView.h"
 #include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
 
@@ -103,6 +104,7 @@ void AppController::teardown()
     if (!m_launched) return;
     m_launched = false;
     removeGameHooks();
+    ScreenSeams::reset();
     setStartLayerFactory(nullptr);
     // The next launch in this process is a new run, whose first start screen loads again.
     StartLayer::setFirstStart(true);
