@@ -151,11 +151,21 @@ bool PendingOrderHelpPopupLayer::handleNetworkResult(MIProtocol* protocol)
     return false;
 }
 
+bool PendingOrderHelpPopupLayer::ownsTab(CCNode* node) const
+{
+    CCArray* items = m_tabs->getItems();
+    for (unsigned int i = 0; node != nullptr && items != nullptr && i < items->count(); ++i) {
+        auto* item = static_cast<MIRadioGroupItem*>(items->objectAtIndex(i));
+        if (item->getOnNode() == node || item->getOffNode() == node) return true;
+    }
+    return false;
+}
+
 void PendingOrderHelpPopupLayer::handleQueryReply(MIProtocol* protocol)
 {
     auto* query = static_cast<ProtocolPendingOrderQueryHelp*>(protocol);
     if (protocol->getResult() == 0) {
-        if (query->getTabNode() != nullptr) m_tabs->select(query->getTabNode());
+        if (ownsTab(query->getTabNode())) m_tabs->select(query->getTabNode());
         if (m_table != nullptr) m_table->setData(query->getOrders(), 1);
     } else if (protocol->getErrorCode() == 20025) {
         ToastSprite::showToast(getString("no_longer_in_alliance"));

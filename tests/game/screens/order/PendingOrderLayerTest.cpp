@@ -198,7 +198,7 @@ TEST_F(PendingOrderLayerTest, AnEmptyListAsksItsHostToCloseItOnce)
     // The order completes: the push reloads the rows from the player's list.
     push(ProtocolNotifyOrderComplete::kCode, Wire().i32(2).i32(1).i32(1).i32(10).i32(0).i32(0).i32(10));
     EXPECT_EQ(layer->getTable()->getData()->count(), 0u);
-    log.clear();
+    // The log runs from the push on: the screen's own second may already have ticked meanwhile.
     second();
     second();
     second();

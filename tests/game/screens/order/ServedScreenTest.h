@@ -93,7 +93,8 @@ protected:
     // A placeholder image where the sample bundle's search paths find it, in the texture cache.
     void loadImage(const std::string& name, int width, int height, fixtures::Rgba colour)
     {
-        data->bundle.download(name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
+        data->bundle.download(
+            name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
         ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
     }
 
@@ -131,7 +132,10 @@ protected:
     void deliver(const std::string& line)
     {
         log.clear();
+        // Pumps only once something has arrived, so the manual clock (and with it toasts and the
+        // screen's own second) moves on by one pump, however slow the machine.
         EXPECT_TRUE(eventually([&] {
+            if (MISocket::sharedSocket()->getEventCount() == 0) return false;
             pumpOnce();
             for (const std::string& entry : log) {
                 if (entry == line) return true;
