@@ -59,3 +59,14 @@ void ProtocolPurchase::onFailure()
                                    &Player::readItemCount);
     }
 }
+
+// The asking object of the reply.
+CCObject* ProtocolPurchase::getRequester() const
+{
+    return m_requester;
+}
+
+void ProtocolPurchase::setRequester(CCObject* requester)
+{
+    m_requester = requester;
+}

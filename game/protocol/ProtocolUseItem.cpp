@@ -56,3 +56,14 @@ void ProtocolUseItem::onFailure()
         ProtocolFields::takeBytes(getReceiveBuffer(), ProtocolFields::kCountRecordBytes),
         &Player::readItemCount);
 }
+
+// The asking object of the reply.
+CCObject* ProtocolUseItem::getRequester() const
+{
+    return m_requester;
+}
+
+void ProtocolUseItem::setRequester(CCObject* requester)
+{
+    m_requester = requester;
+}

@@ -1,0 +1,173 @@
+#include "screens/order/PendingOrderHelpTableView.h"
+
+#include "core/CCString.h"
+#include "data/StringResCache.h"
+#include "data/VIP.h"
+#include "data/VIPCache.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/MISprite.h"
+#include "model/Hero.h"
+#include "model/PendingOrder.h"
+#include "model/Player.h"
+#include "protocol/ProtocolPendingOrderHelp.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+constexpr ccColor3B kWhite{255, 255, 255};
+constexpr ccColor3B kHelpTextColour{89, 122, 32};
+constexpr ccColor3B kCountColour{95, 78, 60};
+constexpr float kFaceHeight = 0.76f;
+
+float widthOf(CCNode* node)
+{
+    return node->getContentSize().width * node->getScaleX();
+}
+
+}  // namespace
+
+PendingOrderHelpTableView* PendingOrderHelpTableView::create(const CCRect& relativeRect, int visibleRows,
+                                                             int touchPriority, CCNode* parent)
+{
+    if (parent == nullptr) return nullptr;
+    auto* table = new PendingOrderHelpTableView();
+    table->setTouchPriority(touchPriority);
+    if (!table->initWithParams(relativeRect, visibleRows, parent, 0, 1, 1, 0)) {
+        table->release();
+        return nullptr;
+    }
+    parent->addChild(table);
+    table->autorelease();
+    return table;
+}
+
+void PendingOrderHelpTableView::createCellItems(CCTableViewCell* cell, CCArray*)
+{
+    const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
+    const float g = imageWidthRatio("bg_text_9.png", 0.38f, cell);
+    const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
+    const float v = imageWidthRatio("tag_vip.png", 0.2432f, cell);
+    const float k = imageWidthRatio("bg_button_7.png", 0.456f, cell);
+    const float c = f + 0.05f;
+    const float n = c + g + 0.03f;
+
+    MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1.0f, 0.95f), CCRect(48, 0, 86, 89),
+                           cell, 1);
+    MISprite::create("bg_text_1.png", CCRect(c + g / 2 + b / 2, 0.69f, b, 0.304f), cell, 1);
+    MISprite::create("bg_text_9.png", CCRect(c + g / 2, 0.69f, g, 0.38f), cell, 1);
+
+    MILabelTTF* level =
+        MILabelTTF::createWithNumber(0, 0.19f, CCRect(c + g / 2, 0.69f, 0, 0.38f), cell, 3, 1, 1, 1);
+    level->setColor(kWhite);
+    level->setTag(kLevelTag);
+
+    MILabelTTF* name = MILabelTTF::create("", 0.1976f, CCRect(n, 0.69f, 0, 0.304f), cell, 1, 0, 1);
+    name->setColor(kWhite);
+    name->enableShadow();
+    name->setTag(kNameTag);
+
+    MISprite* vipTag = MISprite::create("tag_vip.png", CCRect(n, 0.69f, v, 0.2432f), cell, 1);
+    vipTag->setVisible(false);
+    vipTag->setTag(kVipTagTag);
+    MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
+    MILabelAtlas* digits =
+        MILabelAtlas::createWithNumber(99, CCRect(n, 0.69f, 1.0f, 0.2432f), cell, 3, 1, 1, 1);
+    if (digits != nullptr) {
+        digits->setPosition(CCPoint(digits->getPosition().x + widthOf(digits) / 2, digits->getPosition().y));
+        digits->setVisible(false);
+        digits->setTag(kVipDigitsTag);
+    }
+
+    MILabelTTF* helpText = MILabelTTF::create("", 0.209f, CCRect(n + b / 2, 0.31f, b, 0.38f), cell, 1, 1, 1);
+    helpText->setColor(kHelpTextColour);
+    helpText->setTag(kHelpTextTag);
+
+    ButtonLabelTTF* help =
+        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("alliance_help"),
+                               CCRect(0.97f - k / 2, 0.31f, k, 0.456f), getTouchPriority(), cell, this,
+                               menu_selector(PendingOrderHelpTableView::onHelpClicked));
+    help->setTextColor(kWhite);
+    help->setTag(kHelpButtonTag);
+
+    MILabelTTF* count = MILabelTTF::create("", 0.1976f, CCRect(0.47f, 0.69f, 1.0f, 0.304f), cell, 1, 2, 1);
+    count->setColor(kCountColour);
+    count->setTag(kHelpCountTag);
+}
+
+void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* request = dynamic_cast<PendingOrder*>(item);
+    Player* requester = request != nullptr ? request->getRequester() : nullptr;
+    Hero* hero = requester != nullptr ? requester->getHero() : nullptr;
+    VIP* vip = requester != nullptr
+                   ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(requester->getGoldCharged())
+                   : nullptr;
+
+    cell->removeChildByTag(kFaceTag, true);
+    if (hero != nullptr) {
+        if (CCNode* face = ScreenSeams::createNode("HeroFaceSprite", 0, hero)) {
+            const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
+            coverRelativeRect(face, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight), cell);
+            face->setTag(kFaceTag);
+            cell->addChild(face);
+        }
+    }
+
+    if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag)))
+        level->setNumber(hero != nullptr ? hero->getLevel() : 0);
+    auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
+    if (name != nullptr) {
+        // Left-aligned in a box that grows with the text: the left edge stays put.
+        const float oldWidth = widthOf(name);
+        name->setString(requester != nullptr && requester->getName() != nullptr
+                            ? requester->getName()->getCString()
+                            : "");
+        name->setPositionX(name->getPositionX() + (widthOf(name) - oldWidth) / 2);
+    }
+
+    CCNode* vipTag = cell->getChildByTag(kVipTagTag);
+    auto* digits = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(kVipDigitsTag));
+    const bool withVip = vip != nullptr && vipTag != nullptr && digits != nullptr && name != nullptr;
+    if (vipTag != nullptr) vipTag->setVisible(withVip);
+    if (digits != nullptr) digits->setVisible(withVip);
+    if (withVip) {
+        vipTag->setPositionX(name->getPositionX() + widthOf(name) / 2 + widthOf(vipTag) / 2);
+        digits->setNumber(vip->getLevel());
+        digits->setPosition(CCPoint(vipTag->getPositionX() + widthOf(vipTag) / 2 + widthOf(digits) / 2,
+                                    digits->getPosition().y));
+    }
+
+    if (auto* helpText = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpTextTag)))
+        helpText->setString(request != nullptr ? request->getHelpText()->getCString() : "");
+    if (auto* count = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpCountTag))) {
+        count->setString(request != nullptr ? safeFormat("%s(%d/%d)", getString("alliance_help"),
+                                                         request->getHelpCount(), request->getHelpLimit())
+                                                  .c_str()
+                                            : "");
+    }
+
+    if (auto* help = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kHelpButtonTag))) {
+        if (help->getMenuItem() != nullptr) help->getMenuItem()->setUserObject(request);
+        if (help->getMenu() != nullptr) help->getMenu()->setTouchRect(getWorldBoundingBox());
+        Player* self = Player::sharedPlayer();
+        // Nobody helps their own order.
+        help->setVisible(requester != nullptr &&
+                         (self == nullptr || requester->getPlayerId() != self->getPlayerId()));
+    }
+}
+
+void PendingOrderHelpTableView::onHelpClicked(CCObject* sender)
+{
+    auto* node = dynamic_cast<CCNode*>(sender);
+    auto* request = node != nullptr ? dynamic_cast<PendingOrder*>(node->getUserObject()) : nullptr;
+    if (request != nullptr) MI::sharedMI()->sendProtocol(new ProtocolPendingOrderHelp(request), true);
+}

@@ -1,0 +1,185 @@
+#include "screens/order/PendingOrderLayer.h"
+
+#include "core/CCArray.h"
+#include "data/StringResCache.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/Player.h"
+#include "protocol/ProtocolAllianceArmyJoin.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolMapAttackCamp.h"
+#include "protocol/ProtocolMapAttackCity.h"
+#include "protocol/ProtocolMapAttackLair.h"
+#include "protocol/ProtocolMapAttackWonder.h"
+#include "protocol/ProtocolMapCamp.h"
+#include "protocol/ProtocolMapGarrison.h"
+#include "protocol/ProtocolMapHarvest.h"
+#include "protocol/ProtocolMapScout.h"
+#include "protocol/ProtocolNotifyOrderChange.h"
+#include "protocol/ProtocolNotifyOrderComplete.h"
+#include "protocol/ProtocolPendingOrderCancel.h"
+#include "protocol/ProtocolPendingOrderForHelp.h"
+#include "protocol/ProtocolPendingOrderSpeedUp.h"
+#include "protocol/ProtocolResearchLevelUp.h"
+#include "screens/order/PendingOrderTableView.h"
+
+namespace {
+
+constexpr float kVisibleRows = 4.5f;
+
+// Replies after which the player's order array has changed.
+bool changesOrders(int32_t code)
+{
+    switch (code) {
+        case ProtocolBuildingLevelUp::kCode:
+        case ProtocolResearchLevelUp::kCode:
+        case ProtocolPendingOrderCancel::kCode:
+        case ProtocolMapHarvest::kCode:
+        case ProtocolMapAttackCity::kCode:
+        case ProtocolMapScout::kCode:
+        case ProtocolMapCamp::kCode:
+        case ProtocolMapGarrison::kCode:
+        case ProtocolMapAttackLair::kCode:
+        case ProtocolMapAttackWonder::kCode:
+        case ProtocolMapAttackCamp::kCode:
+        case ProtocolAllianceArmyJoin::kCode:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void refreshMainLayer()
+{
+    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+}
+
+void toastAndRefresh(const char* key)
+{
+    ToastSprite::showToast(getString(key));
+    refreshMainLayer();
+}
+
+}  // namespace
+
+PendingOrderLayer::PendingOrderLayer()
+{
+    setTag(kTag);
+}
+
+PendingOrderLayer::~PendingOrderLayer()
+{
+    if (m_table != nullptr) m_table->release();
+}
+
+PendingOrderLayer* PendingOrderLayer::create(const CCRect& relativeRect, CCNode* parent)
+{
+    if (parent == nullptr) return nullptr;
+    auto* layer = new PendingOrderLayer();
+    coverRelativeRect(layer, relativeRect, parent);
+    parent->addChild(layer);
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+bool PendingOrderLayer::init()
+{
+    CCNode::init();
+    MIScale9Sprite::create("bg_text_7.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), CCRect(11, 11, 37, 37), this, 1);
+    m_table = PendingOrderTableView::create(CCRect(0.5f, 0.5f, 0.95f, 0.95f), kVisibleRows,
+                                            getTouchPriority(), this);
+    if (m_table != nullptr) m_table->retain();
+    reload();
+    return true;
+}
+
+void PendingOrderLayer::reload()
+{
+    if (m_table == nullptr) return;
+    Player* player = Player::sharedPlayer();
+    m_table->setData(player != nullptr ? player->getPendingOrders() : nullptr, 1);
+}
+
+bool PendingOrderLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (MINode::handleNetworkResult(protocol)) return true;
+    const int32_t code = protocol->getCode();
+    if (changesOrders(code)) {
+        if (protocol->getResult() == 0) reload();
+        return false;
+    }
+    if (code == ProtocolPendingOrderForHelp::kCode) return handleForHelpReply(protocol);
+    if (code == ProtocolPendingOrderSpeedUp::kCode) handleSpeedUpReply(protocol);
+    return false;
+}
+
+bool PendingOrderLayer::handleForHelpReply(MIProtocol* protocol)
+{
+    if (protocol->getResult() == 0) {
+        ToastSprite::showToast(getString("help_is_sent"));
+        updateByData();
+        return false;
+    }
+    switch (protocol->getErrorCode()) {
+        case 20025:
+            toastAndRefresh("no_longer_in_alliance");
+            break;
+        case 20019:
+            toastAndRefresh("pending_order_not_exist");
+            break;
+        case 20008:
+            // Someone asked for this order already: for the player it is sent just the same.
+            toastAndRefresh("help_is_sent");
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void PendingOrderLayer::handleSpeedUpReply(MIProtocol* protocol)
+{
+    if (protocol->getResult() == 0) {
+        refreshMainLayer();
+    } else if (protocol->getErrorCode() == 20014) {
+        toastAndRefresh("free_speed_up_failed");
+    }
+}
+
+bool PendingOrderLayer::handleNotify(MIProtocol* push)
+{
+    MINode::handleNotify(push);
+    if (push->getCode() == ProtocolNotifyOrderComplete::kCode) {
+        reload();
+    } else if (auto* change = dynamic_cast<ProtocolNotifyOrderChange*>(push)) {
+        if (change->isNewOrder()) {
+            reload();
+        } else if (m_table != nullptr) {
+            m_table->refreshVisibleCells();
+        }
+    }
+    return false;
+}
+
+void PendingOrderLayer::updateByData()
+{
+    MINode::updateByData();
+    reload();
+}
+
+void PendingOrderLayer::updateBySecond()
+{
+    MINode::updateBySecond();
+    if (m_table == nullptr) return;
+    m_table->refreshVisibleCells();
+    CCArray* orders = m_table->getData();
+    if ((orders == nullptr || orders->count() == 0) && !m_emptyNoticeSent) {
+        m_emptyNoticeSent = true;
+        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
+            screen->handleMessageResult(kCloseButton, kCloseMessageTag, nullptr);
+    }
+}

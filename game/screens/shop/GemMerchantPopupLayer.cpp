@@ -1,0 +1,178 @@
+#include "screens/shop/GemMerchantPopupLayer.h"
+
+#include <algorithm>
+
+#include "core/CCString.h"
+#include "data/GameData.h"
+#include "data/GemShopItemData.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/CostSprite.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/Player.h"
+#include "protocol/ProtocolGemShopPurchase.h"
+#include "protocol/ProtocolGemShopRefresh.h"
+#include "screens/main/BrennmarMainLayer.h"
+#include "screens/shop/GemShopItemSprite.h"
+
+namespace {
+
+constexpr int32_t kGold = 800000;
+constexpr int32_t kHonor = 800023;
+constexpr int kOkButton = 1001;
+constexpr ccColor3B kLightGold{242, 192, 112};
+constexpr ccColor3B kWhite{255, 255, 255};
+
+void refreshMainLayer()
+{
+    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+}
+
+}  // namespace
+
+GemMerchantPopupLayer::GemMerchantPopupLayer()
+{
+    setTag(kTag);
+    for (const char* image : {"title_gem_merchant.png", "tag_tick_with_circle.png", "bg_table_item_7.png",
+                              "tag_sale_off_10.png", "tag_sale_off_50.png", "tag_sale_off_70.png"})
+        addImageResource(image, false);
+}
+
+GemMerchantPopupLayer::~GemMerchantPopupLayer()
+{
+    if (m_relationLabel != nullptr) m_relationLabel->release();
+    if (m_countdownLabel != nullptr) m_countdownLabel->release();
+}
+
+GemMerchantPopupLayer* GemMerchantPopupLayer::create()
+{
+    auto* popup = new GemMerchantPopupLayer();
+    popup->autorelease();
+    return popup;
+}
+
+bool GemMerchantPopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    const float W = getAspectScale() * 0.85f;
+    const float w = 0.9f * W;
+    const float K = imageWidthRatio("bg_button_7.png", 0.096f, this);
+    MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, 0.5f, W, 0.8f), CCRect(25, 25, 26, 15), this, 1);
+    addTitleBackgroundImage("title_gem_merchant.png", W, 0.8f);
+    addCloseAndHelpButtons(W, 0.8f);
+
+    m_relationLabel = MILabelTTF::create("", 0.036f, CCRect(0.5f, 0.84f, w, 0.072f), this, 1, 1, 1);
+    m_relationLabel->setColor(kLightGold);
+    m_relationLabel->retain();
+
+    const float c = 0.33f * w;
+    const float rows[] = {0.66f, 0.372f};
+    for (int row = 0; row < 2; ++row) {
+        for (int j = 0; j < 3; ++j) {
+            const float x = 0.5f - w / 2 + c / 2 + static_cast<float>(j) * (c + (w - 3 * c) / 2);
+            GemShopItemSprite::create(3 * row + j, CCRect(x, rows[row], c, 0.288f), getTouchPriority(), this);
+        }
+    }
+
+    const float barY = 0.172f;
+    CostSprite* gold = CostSprite::create(kGold, 0, 1, 1, CCRect(0.5f - w / 2 + w / 6, barY, w / 3, 0.08f),
+                                          getTouchPriority(), this);
+    CostSprite* honor = CostSprite::create(kHonor, 0, 1, 0, CCRect(0.5f - w / 2 + w / 2, barY, w / 3, 0.08f),
+                                           getTouchPriority(), this);
+    for (CostSprite* cost : {gold, honor}) {
+        if (cost != nullptr) cost->setTextColor(kLightGold);
+    }
+    ButtonLabelTTF* refresh =
+        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("refresh"),
+                               CCRect(0.5f + w / 2 - K / 2, barY, K, 0.096f), getTouchPriority(), this, this,
+                               menu_selector(GemMerchantPopupLayer::onRefreshButton));
+    refresh->setTextColor(kWhite);
+    // Right-aligned, ending a hundredth of the panel left of the button.
+    const float countdownRight = 0.5f + w / 2 - K - 0.01f * W;
+    m_countdownLabel =
+        MILabelTTF::create("", 0.036f, CCRect(countdownRight - w / 2, barY, w, 0.072f), this, 1, 2, 1);
+    m_countdownLabel->setColor(kLightGold);
+    m_countdownLabel->retain();
+
+    updateByData();
+    updateBySecond();
+    return true;
+}
+
+void GemMerchantPopupLayer::updateByData()
+{
+    BrennmarPopupLayer::updateByData();
+    if (m_relationLabel == nullptr) return;
+    Player* player = Player::sharedPlayer();
+    const int32_t relation = player != nullptr ? player->getGemMerchantRelation() : 0;
+    const int32_t max =
+        GameData::sharedGameData() != nullptr ? GameData::sharedGameData()->getGemMerchantRelationMax() : 0;
+    const char* name = getString("gem_merchant_relation");
+    m_relationLabel->setString(relation < max ? safeFormat("%s:%d", name, relation).c_str()
+                                              : safeFormat("%s:%s", name, getString("max")).c_str());
+}
+
+void GemMerchantPopupLayer::updateBySecond()
+{
+    BrennmarPopupLayer::updateBySecond();
+    if (m_countdownLabel == nullptr) return;
+    Player* player = Player::sharedPlayer();
+    const int64_t left =
+        player != nullptr ? std::max<int64_t>(player->getGemShopTime() - currentTimeMillis(), 0) : 0;
+    CCString* text = formatNumber(left, 0, 0, 0);
+    m_countdownLabel->setString(text != nullptr ? text->getCString() : "");
+}
+
+void GemMerchantPopupLayer::onRefreshButton(CCObject*)
+{
+    Player* player = Player::sharedPlayer();
+    const int32_t count = player != nullptr ? player->getGemShopRefreshCount() : 0;
+    MI::sharedMI()->showMessageBox(safeFormat(getString("gem_shop_refresh_prompt"), count).c_str(), 1, 0,
+                                   nullptr, kRefreshMessageTag);
+}
+
+bool GemMerchantPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
+{
+    if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (messageTag != kRefreshMessageTag) return false;
+    if (buttonTag == kOkButton) MI::sharedMI()->sendProtocol(new ProtocolGemShopRefresh(), true);
+    return true;
+}
+
+bool GemMerchantPopupLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
+    if (auto* purchase = dynamic_cast<ProtocolGemShopPurchase*>(protocol)) {
+        if (protocol->getResult() == 0) {
+            ToastSprite::showToast(getString("purchase_success"));
+            refreshMainLayer();
+        } else if (protocol->getErrorCode() == 20019) {
+            ToastSprite::showToast(getString("already_purchased"));
+            refreshMainLayer();
+        } else if (protocol->getErrorCode() == 20013) {
+            // An index the offer list does not reach names no currency.
+            if (GemShopItemData* offer = GemShopItemSprite::offerAt(purchase->getIndex()))
+                BrennmarMainLayer::showNotEnoughPrompt(offer->getCurrency());
+            refreshMainLayer();
+        }
+        return true;
+    }
+    if (protocol->getCode() == ProtocolGemShopRefresh::kCode) {
+        if (protocol->getResult() == 0) {
+            ToastSprite::showToast(getString("refresh_success"));
+            refreshMainLayer();
+        } else if (protocol->getErrorCode() == 20013) {
+            BrennmarMainLayer::showNotEnoughPrompt(kGold);
+            refreshMainLayer();
+        }
+        return true;
+    }
+    return false;
+}

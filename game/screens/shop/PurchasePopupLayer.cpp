@@ -1,0 +1,223 @@
+#include "screens/shop/PurchasePopupLayer.h"
+
+#include "core/CCArray.h"
+#include "data/ShopGroup.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIRadioGroup.h"
+#include "framework/ui/MIRadioGroupItem.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "protocol/ProtocolPurchase.h"
+#include "protocol/ProtocolQueryPurchase.h"
+#include "protocol/ProtocolUseItem.h"
+#include "screens/main/BrennmarMainLayer.h"
+#include "screens/shop/PurchaseItemListLayer.h"
+#include "screens/shop/PurchaseItemTableView.h"
+
+namespace {
+
+constexpr float kTabHeight = 0.1125f;
+constexpr ccColor3B kWhite{255, 255, 255};
+constexpr ccColor3B kGold{255, 204, 17};
+
+void refreshMainLayer()
+{
+    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+}
+
+void toast(const char* key)
+{
+    ToastSprite::showToast(getString(key));
+}
+
+}  // namespace
+
+PurchasePopupLayer::PurchasePopupLayer() : m_tabs(new MIRadioGroup())
+{
+    setTag(kTag);
+    setAnimationStyle(kScalePop);
+}
+
+PurchasePopupLayer::~PurchasePopupLayer()
+{
+    m_tabs->release();
+    if (m_itemList != nullptr) m_itemList->release();
+    if (m_groups != nullptr) m_groups->release();
+}
+
+PurchasePopupLayer* PurchasePopupLayer::create(CCArray* groups, bool useNow)
+{
+    if (groups == nullptr || groups->count() == 0) return nullptr;
+    auto* popup = new PurchasePopupLayer();
+    groups->retain();
+    popup->m_groups = groups;
+    popup->m_currentGroup = dynamic_cast<ShopGroup*>(groups->lastObject());
+    popup->m_useNow = useNow;
+    popup->autorelease();
+    if (popup->m_currentGroup == nullptr) return nullptr;
+    return popup;
+}
+
+PurchasePopupLayer* PurchasePopupLayer::createWithShopGroup(ShopGroup* group, bool useNow)
+{
+    if (group == nullptr) return nullptr;
+    CCArray* groups = CCArray::create();
+    groups->addObject(group);
+    return create(groups, useNow);
+}
+
+bool PurchasePopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    const float c = imageWidthRatio("bg_button_5.png", kTabHeight, this);
+    const float d = getAspectScale() * (1 - 1.7f * c);
+    MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, 0.5f, d, 0.9f), CCRect(25, 25, 26, 15), this, 1);
+    addCloseButton(d, 0.9f);
+
+    m_itemList = PurchaseItemListLayer::create(m_currentGroup, m_useNow, CCRect(0.5f, 0.5f, d, 0.9f),
+                                               getTouchPriority(), this);
+    if (m_itemList != nullptr) {
+        m_itemList->retain();
+        if (m_showVipPage) m_itemList->onHeaderButton();
+    }
+
+    const unsigned int count = m_groups->count();
+    if (count > 1) {
+        for (unsigned int i = 0; i < count; ++i) {
+            auto* group = dynamic_cast<ShopGroup*>(m_groups->objectAtIndex(i));
+            if (group == nullptr) continue;
+            const CCRect rect(0.5f + d / 2 + 0.35f * c, 0.15125f + kTabHeight * static_cast<float>(i), c,
+                              kTabHeight);
+            ButtonLabelTTF* off = ButtonLabelTTF::create(
+                "bg_button_6.png", "bg_button_6.png", group->getTabName(), rect, getTouchPriority(), this,
+                this, menu_selector(PurchasePopupLayer::onTabButton));
+            off->setTextColor(kWhite);
+            off->getLabel()->enableShadow();
+            off->setUserObject(group);
+            off->setZOrder(-1);
+            ButtonLabelTTF* on =
+                ButtonLabelTTF::create("bg_button_5.png", "bg_button_5.png", group->getTabName(), rect,
+                                       getTouchPriority(), this, nullptr, nullptr);
+            on->setTextColor(kGold);
+            on->getLabel()->enableShadow();
+            auto* item = new MIRadioGroupItem(on, off);
+            m_tabs->addItem(item);
+            item->release();
+            if (i == count - 1) m_tabs->select(off);
+        }
+    }
+    if (m_itemList != nullptr) m_itemList->setVisible(false);
+    return true;
+}
+
+void PurchasePopupLayer::showLayerFeatureTip()
+{
+    sendQuery(m_currentGroup, nullptr);
+    BrennmarPopupLayer::showLayerFeatureTip();
+}
+
+void PurchasePopupLayer::sendQuery(ShopGroup* group, CCNode* tab)
+{
+    if (group == nullptr) return;
+    auto* query = new ProtocolQueryPurchase(group->getType());
+    query->setTabNode(tab);
+    query->setRequester(this);
+    MI::sharedMI()->sendProtocol(query, true);
+}
+
+void PurchasePopupLayer::onTabButton(CCObject* sender)
+{
+    // The pressed item's menu sits in the tab button, which carries the group.
+    auto* item = dynamic_cast<CCNode*>(sender);
+    CCNode* tab = item != nullptr && item->getParent() != nullptr ? item->getParent()->getParent() : nullptr;
+    auto* group = tab != nullptr ? dynamic_cast<ShopGroup*>(tab->getUserObject()) : nullptr;
+    if (group == nullptr) return;
+    sendQuery(group, tab);
+    if (m_itemList != nullptr) m_itemList->setVisible(false);
+}
+
+bool PurchasePopupLayer::isOwnRequest(CCObject* requester) const
+{
+    return requester != nullptr && m_itemList != nullptr && requester == m_itemList->getTable();
+}
+
+bool PurchasePopupLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (MILayer::handleNetworkResult(protocol)) return true;
+    if (auto* purchase = dynamic_cast<ProtocolPurchase*>(protocol)) {
+        // A purchase made elsewhere (another popup, an embedded list) is not this popup's.
+        if (!isOwnRequest(purchase->getRequester())) return false;
+        handlePurchaseReply(protocol);
+        return true;
+    }
+    if (auto* query = dynamic_cast<ProtocolQueryPurchase*>(protocol)) {
+        if (query->getRequester() != this) return false;
+        handleQueryReply(protocol);
+        return true;
+    }
+    if (auto* use = dynamic_cast<ProtocolUseItem*>(protocol)) {
+        if (!isOwnRequest(use->getRequester())) return false;
+        handleUseReply(protocol);
+        return true;
+    }
+    return false;
+}
+
+void PurchasePopupLayer::handlePurchaseReply(MIProtocol* protocol)
+{
+    if (protocol->getResult() == 0) {
+        refreshMainLayer();
+        toast("purchase_success");
+        return;
+    }
+    switch (protocol->getErrorCode()) {
+        case 20013:
+            refreshMainLayer();
+            if (m_currentGroup != nullptr)
+                BrennmarMainLayer::showNotEnoughPrompt(m_currentGroup->getCurrency());
+            break;
+        case 20014:
+            toast("buy_item_too_much_today");
+            break;
+        case 20025:
+            toast("no_right_to_buy_shop_item");
+            break;
+        default:
+            break;
+    }
+}
+
+void PurchasePopupLayer::handleQueryReply(MIProtocol* protocol)
+{
+    if (protocol->getResult() != 0) return;
+    auto* query = static_cast<ProtocolQueryPurchase*>(protocol);
+    if (CCNode* tab = query->getTabNode()) {
+        m_tabs->select(tab);
+        if (auto* group = dynamic_cast<ShopGroup*>(tab->getUserObject())) m_currentGroup = group;
+    }
+    if (m_itemList == nullptr) return;
+    m_itemList->setVisible(true);
+    m_itemList->setShopGroup(m_currentGroup);
+}
+
+void PurchasePopupLayer::handleUseReply(MIProtocol* protocol)
+{
+    if (protocol->getResult() == 0) {
+        refreshMainLayer();
+        toast("use_success");
+    } else if (protocol->getErrorCode() == 20013) {
+        refreshMainLayer();
+        toast("item_use_out");
+    }
+}
+
+void PurchasePopupLayer::updateByData()
+{
+    if (m_itemList != nullptr) m_itemList->updateByData();
+}

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "core/textures/CCTextureCache.h"
+#include "data/GemShopItemData.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/MISprite.h"
+#include "game/screens/order/ServedScreenTest.h"
+#include "protocol/ProtocolGemShopPurchase.h"
+#include "protocol/ProtocolGemShopRefresh.h"
+#include "screens/shop/GemMerchantPopupLayer.h"
+#include "screens/shop/GemShopItemSprite.h"
+#include "screens/shop/ShopScreens.h"
+#include "support/ScreenSnapshot.h"
+
+namespace {
+
+constexpr int32_t kGold = 800000;
+constexpr int32_t kHonor = 800023;
+
+struct Offer
+{
+    int32_t id;
+    bool sold;
+    int32_t percent;
+    int32_t currency;
+    int64_t price;
+    int32_t itemId;
+};
+
+Wire offers(const std::vector<Offer>& list)
+{
+    Wire w;
+    w.i32(static_cast<int32_t>(list.size()));
+    for (const Offer& o : list)
+        w.i32(o.id).i32(o.sold ? 1 : 0).i32(o.percent).i32(o.currency).i64(o.price).i32(o.itemId);
+    return w;
+}
+
+std::vector<Offer> sixOffers()
+{
+    return {{1, false, 100, kGold, 100, 2000}, {2, false, 70, kGold, 70, 2100},
+            {3, true, 50, kHonor, 500, 2000},  {4, false, 10, kGold, 10, 2100},
+            {5, false, 85, kHonor, 85, 2000},  {6, false, 100, kGold, 150, 2100}};
+}
+
+// What a refusal for want of gold carries: gold left, the item count, the relation and the offer.
+Wire notEnough(int32_t offerId)
+{
+    return Wire()
+        .i32(kGold)
+        .i32(5)
+        .i32(2100)
+        .i32(0)
+        .i32(3)
+        .i32(offerId)
+        .i32(0)
+        .i32(70)
+        .i32(kGold)
+        .i64(70)
+        .i32(2100);
+}
+
+class GemMerchantPopupLayerTest : public ServedScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ServedScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* image : {"bg_popup_1.png", "bg_table_item_0.png", "bg_text_0.png", "bg_tex_0.png",
+                                  "button_close.png", "button_help.png", "bg_empty.png"})
+            loadImage(image, 64, 32, {90, 70, 50, 255});
+        loadImage("title_gem_merchant.png", 96, 24, kRed);
+        // A frame that lets the item show through, as the real one does.
+        loadImage("frame_quality_0.png", 32, 32, {0, 0, 0, 0});
+        loadImage("bg_table_item_7.png", 64, 32, {20, 20, 20, 255});
+        loadImage("bg_button_7.png", 48, 20, kBlue);
+        loadImage("tag_gold.png", 16, 16, {255, 215, 0, 255});
+        loadImage("tag_honor.png", 16, 16, {160, 60, 200, 255});
+        loadImage("tag_tick_with_circle.png", 16, 16, kGreen);
+        for (const char* tag : {"tag_sale_off_10.png", "tag_sale_off_50.png", "tag_sale_off_70.png"})
+            loadImage(tag, 16, 16, kRed);
+        loadImage("bg_item_11.png", 32, 32, kWhite);
+        registerShopScreens();
+    }
+
+    void setState(const std::vector<Offer>& list, int32_t relation, int64_t untilChange)
+    {
+        MISocketBuffer* buffer = offers(list).buffer();
+        ASSERT_TRUE(player->readGemShopItems(buffer));
+        buffer->release();
+        player->setGemMerchantRelation(relation);
+        player->setGemShopRefreshCount(20);
+        player->setGemShopTime(currentTimeMillis() + untilChange);
+    }
+
+    GemMerchantPopupLayer* open()
+    {
+        EXPECT_TRUE(ScreenSeams::showPopup("GemMerchantPopupLayer"));
+        for (int i = 0; i < 40; ++i) tick();
+        auto* popup =
+            dynamic_cast<GemMerchantPopupLayer*>(screen->getChildByTag(GemMerchantPopupLayer::kTag));
+        if (popup != nullptr) {
+            CCArray* children = popup->getChildren();
+            for (unsigned int i = 0; i < children->count(); ++i) {
+                if (auto* cell = dynamic_cast<GemShopItemSprite*>(children->objectAtIndex(i)))
+                    cells.push_back(cell);
+            }
+        }
+        return popup;
+    }
+
+    GemShopItemSprite* cell(int32_t index)
+    {
+        for (GemShopItemSprite* c : cells) {
+            if (c->getIndex() == index) return c;
+        }
+        return nullptr;
+    }
+
+    static bool showsTexture(CCSprite* sprite, const char* image)
+    {
+        return sprite->isVisible() &&
+               sprite->getTexture() == CCTextureCache::sharedTextureCache()->textureForKey(image);
+    }
+
+    std::vector<GemShopItemSprite*> cells;
+};
+
+TEST_F(GemMerchantPopupLayerTest, TheGridShowsEachOfferWithItsSaleTagAndSoldMark)
+{
+    setState(sixOffers(), 3, 3723000);
+    GemMerchantPopupLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(cells.size(), 6u);
+    // Grid order: the first row left to right, then the second.
+    EXPECT_GT(cell(0)->getPositionY(), cell(3)->getPositionY());
+    EXPECT_LT(cell(0)->getPositionX(), cell(1)->getPositionX());
+
+    EXPECT_FALSE(cell(0)->getSaleTag()->isVisible());
+    EXPECT_TRUE(showsTexture(cell(1)->getSaleTag(), "tag_sale_off_70.png"));
+    EXPECT_TRUE(showsTexture(cell(2)->getSaleTag(), "tag_sale_off_50.png"));
+    EXPECT_TRUE(showsTexture(cell(3)->getSaleTag(), "tag_sale_off_10.png"));
+    // No image for 85 %: no tag rather than a wrong one.
+    EXPECT_FALSE(cell(4)->getSaleTag()->isVisible());
+    EXPECT_EQ(std::string(cell(1)->getPriceLabel()->getString()), "70");
+    EXPECT_TRUE(showsTexture(cell(2)->getPriceIcon(), "tag_honor.png"));
+    EXPECT_TRUE(cell(2)->getTick()->isVisible());
+    EXPECT_TRUE(cell(2)->getSoldOverlay()->isVisible());
+    EXPECT_FALSE(cell(0)->getTick()->isVisible());
+    EXPECT_FALSE(cell(0)->getSoldOverlay()->isVisible());
+
+    EXPECT_EQ(std::string(popup->getRelationLabel()->getString()), text("gem_merchant_relation") + ":3");
+    tick();
+    writeScreenSnapshot("gem_merchant");
+    player->setGemShopTime(currentTimeMillis() + 3723000);
+    popup->updateBySecond();
+    EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "01:02:03");
+
+    // The countdown runs down to zero and stays there; the relation at its maximum reads "max".
+    advance(2.0);
+    popup->updateBySecond();
+    EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "01:02:01");
+    advance(4000.0);
+    const size_t before = frameCount();
+    popup->updateBySecond();
+    EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "00:00:00");
+    EXPECT_TRUE(sentNothing(before));
+    player->setGemMerchantRelation(10);
+    screen->updateByData();
+    EXPECT_EQ(std::string(popup->getRelationLabel()->getString()),
+              text("gem_merchant_relation") + ":" + text("max"));
+}
+
+TEST_F(GemMerchantPopupLayerTest, TouchingAnUnsoldOfferBuysItByIndexAndASoldOneDoesNothing)
+{
+    setState(sixOffers(), 3, 60000);
+    GemMerchantPopupLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+
+    size_t before = frameCount();
+    tapOn(cell(2));
+    EXPECT_TRUE(sentNothing(before));
+
+    tapOn(cell(4));
+    LoopbackServer::Frame frame = nextFrame(before);
+    EXPECT_EQ(frame.payload, Wire().i32(ProtocolGemShopPurchase::kCode).i32(4).bytes());
+    // Honor left, the item now held, relation 4, no new offers.
+    answer(frame, Wire().i32(kHonor).i32(15).i32(2000).i32(1).i32(4).i32(0));
+    EXPECT_EQ(toastText(), text("purchase_success"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "refresh"), 1);
+    EXPECT_TRUE(cell(4)->getTick()->isVisible());
+    EXPECT_EQ(std::string(popup->getRelationLabel()->getString()), text("gem_merchant_relation") + ":4");
+
+    // Refused as bought already: the server's state of the offer is drawn.
+    before = frameCount();
+    tapOn(cell(5));
+    refuse(nextFrame(before), 20019,
+           Wire().i32(kGold).i32(70).i32(2100).i32(0).i32(4).i32(6).i32(1).i32(100).i32(kGold).i64(150).i32(
+               2100));
+    EXPECT_EQ(toastText(), text("already_purchased"));
+    EXPECT_TRUE(cell(5)->getSoldOverlay()->isVisible());
+
+    // Not enough honor: the prompt for the offer's currency.
+    before = frameCount();
+    removeMessageBoxes(screen);
+    ToastSprite::showToast("");
+    tapOn(cell(1));
+    refuse(nextFrame(before), 20013, notEnough(2));
+    EXPECT_TRUE(boxShows(
+        BrennmarMainLayer::kOpenShopTag,
+        safeFormat(text("not_enough_prompt").c_str(), Player::getPropertyDisplayName(kGold)->getCString())));
+}
+
+TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsLeaveTheRestEmptyAndOutOfRangeRepliesShowNothing)
+{
+    setState({{1, false, 70, kGold, 70, 2000}, {2, false, 100, kGold, 30, 999999}}, 0, 0);
+    GemMerchantPopupLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(cells.size(), 6u);
+    // An unknown item shows an empty cell; cells past the list too, and they send nothing.
+    EXPECT_TRUE(cell(0)->getNameLabel()->isVisible());
+    for (int32_t index : {1, 2, 5}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(cell(index)->getNameLabel()->isVisible());
+        EXPECT_FALSE(cell(index)->getTick()->isVisible());
+    }
+    size_t before = frameCount();
+    tapOn(cell(5));
+    EXPECT_TRUE(sentNothing(before));
+    EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "00:00:00");
+
+    // A refusal for an index past the list prompts for nothing.
+    removeMessageBoxes(screen);
+    ToastSprite::showToast("");
+    before = frameCount();
+    MI::sharedMI()->sendProtocol(new ProtocolGemShopPurchase(7), true);
+    refuse(nextFrame(before), 20013, notEnough(8));
+    EXPECT_EQ(toastText(), "");
+    EXPECT_TRUE(boxTexts(BrennmarMainLayer::kOpenShopTag).empty());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "refresh"), 1);
+
+    // The server's empty list empties the grid.
+    before = frameCount();
+    MI::sharedMI()->sendProtocol(new ProtocolGemShopRefresh(), true);
+    answer(nextFrame(before), Wire().i32(kGold).i32(10).i32(kHonor).i32(5).i32(1).i32(20).i64(60000).i32(0));
+    EXPECT_FALSE(cell(0)->getNameLabel()->isVisible());
+}
+
+TEST_F(GemMerchantPopupLayerTest, RefreshingAsksFirstThenReplacesTheOffers)
+{
+    setState(sixOffers(), 3, 60000);
+    GemMerchantPopupLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+
+    popup->onRefreshButton();
+    EXPECT_TRUE(boxShows(GemMerchantPopupLayer::kRefreshMessageTag, "Pay 20 gold for new offers?"));
+    size_t before = frameCount();
+    EXPECT_TRUE(screen->handleMessageResult(1002, GemMerchantPopupLayer::kRefreshMessageTag, nullptr));
+    EXPECT_TRUE(sentNothing(before));
+    EXPECT_TRUE(screen->handleMessageResult(1001, GemMerchantPopupLayer::kRefreshMessageTag, nullptr));
+    LoopbackServer::Frame frame = nextFrame(before);
+    EXPECT_EQ(frame.payload, Wire().i32(ProtocolGemShopRefresh::kCode).bytes());
+    std::vector<Offer> fresh = sixOffers();
+    for (Offer& o : fresh) {
+        o.sold = false;
+        o.percent = 100;
+    }
+    answer(frame,
+           Wire().i32(kGold).i32(10).i32(kHonor).i32(5).i32(5).i32(30).i64(7200000).add(offers(fresh)));
+    EXPECT_EQ(toastText(), text("refresh_success"));
+    EXPECT_FALSE(cell(2)->getTick()->isVisible());
+    EXPECT_FALSE(cell(1)->getSaleTag()->isVisible());
+    popup->updateBySecond();
+    EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "02:00:00");
+
+    removeMessageBoxes(screen);
+    before = frameCount();
+    screen->handleMessageResult(1001, GemMerchantPopupLayer::kRefreshMessageTag, nullptr);
+    refuse(nextFrame(before), 20013, Wire().i32(kGold).i32(3));
+    EXPECT_FALSE(boxTexts(BrennmarMainLayer::kOpenShopTag).empty());
+}
+
+}  // namespace
