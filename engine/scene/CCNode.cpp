@@ -633,6 +633,17 @@ CCAffineTransform CCNode::nodeToParentTransform()
         y += m_obAnchorPointInPoints.y;
     }
 
+    // Unturned, unskewed nodes (most of them) take the scale and the translation alone.
+    if (m_fRotationX == 0.0f && m_fRotationY == 0.0f && m_fSkewX == 0.0f && m_fSkewY == 0.0f) {
+        if (!m_obAnchorPointInPoints.equals(CCPointZero)) {
+            x -= m_obAnchorPointInPoints.x * m_fScaleX;
+            y -= m_obAnchorPointInPoints.y * m_fScaleY;
+        }
+        m_sTransform = {m_fScaleX, 0.0f, 0.0f, m_fScaleY, x, y};
+        m_bTransformDirty = false;
+        return m_sTransform;
+    }
+
     // Trigonometry only for rotated nodes: most nodes never turn.
     float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
     if (m_fRotationX != 0.0f || m_fRotationY != 0.0f) {

@@ -477,7 +477,8 @@ void CCSprite::updateTransform()
         m_bRecursiveDirty = false;
         setDirty(false);
     }
-    CCNode::updateTransform();
+    // Most batched sprites are leaves: no call to walk an empty child list.
+    if (m_pChildren) CCNode::updateTransform();
 }
 
 // Children.

@@ -301,7 +301,9 @@ void CCSpriteBatchNode::draw()
     m_pShaderProgram->setUniformsForBuiltins();
 
     // Dirty sprites rewrite their quads in the atlas.
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) childAt(m_pChildren, i)->updateTransform();
+    CCObject** children = m_pChildren->data->arr;
+    const unsigned int count = m_pChildren->count();
+    for (unsigned int i = 0; i < count; ++i) static_cast<CCNode*>(children[i])->updateTransform();
 
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();

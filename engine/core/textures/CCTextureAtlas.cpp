@@ -236,17 +236,11 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int count, unsigned int start)
 
     // A clean buffer may still be shorter than this draw: an earlier draw of fewer quads sized it.
     if (m_bDirty || start + count > m_uBufferedQuads) {
-        // Orphan the buffer and write every quad up to the last one drawn.
+        // Fresh storage with every quad up to the last one drawn, in one call: a draw still
+        // reading the old storage keeps it, and nothing clears the new one before it is filled.
         const auto bytes = static_cast<GLsizeiptr>((start + count) * kQuadBytes);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-        void* buffer = glMapBufferOES(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-        if (buffer) {
-            std::memcpy(buffer, m_pQuads, static_cast<size_t>(bytes));
-            glUnmapBufferOES(GL_ARRAY_BUFFER);
-        } else {
-            glBufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
-        }
+        glBufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         m_uBufferedQuads = start + count;
         m_bDirty = false;

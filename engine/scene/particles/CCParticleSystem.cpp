@@ -347,7 +347,11 @@ void CCParticleSystem::update(float dt)
             if (p->timeToLive > 0.0f) {
                 if (m_nEmitterMode == kCCParticleModeGravity) {
                     CCPoint radial = CCPointZero;
-                    if (p->pos.x != 0.0f || p->pos.y != 0.0f) radial = ccpNormalize(p->pos);
+                    if (p->pos.x != 0.0f || p->pos.y != 0.0f) {
+                        // The position is not zero, so neither is its length.
+                        const float length = sqrtf(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
+                        radial = p->pos / length;
+                    }
                     const CCPoint tangential = CCPoint(-radial.y, radial.x) * p->modeA.tangentialAccel;
                     radial = radial * p->modeA.radialAccel;
                     const CCPoint acceleration = radial + tangential + modeA.gravity;

@@ -20,11 +20,12 @@ namespace {
 constexpr const char* kForegroundEvent = "event_come_to_foreground";
 constexpr float kDegreesToRadians = 0.017453292f;
 
-// 0..1 to a byte by truncation. Out-of-range values (and NaN) are pinned first: converting them
-// would be undefined.
+// 0..1 to a byte by truncation. Out-of-range values (and NaN, which becomes 1) are pinned first:
+// converting them would be undefined. Written out here: it runs four times per particle and frame.
 GLubyte toByte(float channel)
 {
-    return static_cast<GLubyte>(clampf(channel, 0.0f, 1.0f) * 255.0f);
+    const float pinned = channel < 0.0f ? 0.0f : channel < 1.0f ? channel : 1.0f;
+    return static_cast<GLubyte>(pinned * 255.0f);
 }
 
 }  // namespace
