@@ -20,11 +20,15 @@
 #include "screens/casino/CasinoScreens.h"
 #include "screens/city/CityBuildingScreens.h"
 #include "screens/city/CityMainScreens.h"
+#include "screens/city/CityPopupScreens.h"
 #include "screens/hero/HeroScreens.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/order/OrderScreens.h"
 #include "screens/other/OtherScreens.h"
+#include "screens/shop/ShopScreens.h"
 #include "screens/social/SocialScreens.h"
+#include "screens/start/StartScreens.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
 
@@ -33,8 +37,12 @@ namespace {
 // Every screen area makes its screens reachable from the others by name.
 void registerGameScreens()
 {
+    registerStartScreens();
     registerCityMainScreens();
+    registerCityPopupScreens();
     registerCityBuildingScreens();
+    registerOrderScreens();
+    registerShopScreens();
     registerCasinoScreens();
     registerHeroScreens();
     registerSocialScreens();
@@ -123,6 +131,7 @@ void AppController::teardown()
     m_launched = false;
     removeGameHooks();
     unregisterOtherScreens();
+    platformSetGameLoginHandler(nullptr);
     ScreenSeams::reset();
     setStartLayerFactory(nullptr);
     // The next launch in this process is a new run, whose first start screen loads again.
