@@ -45,11 +45,12 @@ const ccColor3B kWhite{255, 255, 255};
 const ccColor3B kInputText{95, 78, 60};
 const CCRect kListRect(0.375f, 0.40425f, 0.675f, 0.7315f);
 
-const char* const kImages[] = {"bg_popup_4.png",    "bg_tab_brown.png",   "bg_tab_gray.png",  "bg_popup_6.png",
-                               "bg_button_4.png",   "bg_editbox_white.png", "bg_empty.png",   "bg_button_2.png",
-                               "button_fold.png",   "bg_popup_5.png",     "frame_face.png",   "bg_text_10.png",
-                               "tag_vip.png",       "bg_text_9.png",      "char_map_red.png", "line_brown.png",
-                               "bg_black_transparent.png"};
+const char* const kImages[] = {"bg_popup_4.png", "bg_tab_brown.png",        "bg_tab_gray.png",
+                               "bg_popup_6.png", "bg_button_4.png",         "bg_editbox_white.png",
+                               "bg_empty.png",   "bg_button_2.png",         "button_fold.png",
+                               "bg_popup_5.png", "frame_face.png",          "bg_text_10.png",
+                               "tag_vip.png",    "bg_text_9.png",           "char_map_red.png",
+                               "line_brown.png", "bg_black_transparent.png"};
 
 void toast(const std::string& text)
 {
@@ -66,7 +67,8 @@ std::string refusalOf(const char* text)
     if (utf8Length(text) > max) return safeFormat(getString("chat_content_too_long"), max);
     Player* player = Player::sharedPlayer();
     const int64_t last = player != nullptr ? player->getLastChatTime() : 0;
-    if (last != 0 && currentTimeMillis() - last < data->getChatCooldown()) return getString("chat_is_not_cooldown");
+    if (last != 0 && currentTimeMillis() - last < data->getChatCooldown())
+        return getString("chat_is_not_cooldown");
     return std::string();
 }
 
@@ -115,21 +117,24 @@ bool BrennmarChatPanel::show(int argument)
     const float w2 = imageWidthRatio("bg_button_2.png", 0.0897f, this);
     const float wf = imageWidthRatio("button_fold.png", 0.14f, this);
 
-    MIScale9Sprite::create("bg_popup_4.png", CCRect(0.375f, 0.885f, 0.75f, 0.23f), CCRect(14, 12, 65, 38), this, 1);
+    MIScale9Sprite::create("bg_popup_4.png", CCRect(0.375f, 0.885f, 0.75f, 0.23f), CCRect(14, 12, 65, 38),
+                           this, 1);
     struct Tab
     {
         const char* key;
         float x;
         SEL_MenuHandler action;
     };
-    for (const Tab& tab : {Tab{"kingdom", b / 2 + 0.0225f, menu_selector(BrennmarChatPanel::onKingdomTabClicked)},
-                           Tab{"alliance", b / 2 + 0.0225f + b + 0.01125f,
-                               menu_selector(BrennmarChatPanel::onAllianceTabClicked)}}) {
+    for (const Tab& tab :
+         {Tab{"kingdom", b / 2 + 0.0225f, menu_selector(BrennmarChatPanel::onKingdomTabClicked)},
+          Tab{"alliance", b / 2 + 0.0225f + b + 0.01125f,
+              menu_selector(BrennmarChatPanel::onAllianceTabClicked)}}) {
         const CCRect rect(tab.x, 0.9374f, b, 0.0828f);
-        ButtonLabelTTF* on = ButtonLabelTTF::create("bg_tab_gray.png", "bg_tab_gray.png", getString(tab.key), rect,
-                                                    priority, this, nullptr, nullptr);
-        ButtonLabelTTF* off = ButtonLabelTTF::create("bg_tab_brown.png", "bg_tab_brown.png", getString(tab.key), rect,
-                                                     priority, this, this, tab.action);
+        ButtonLabelTTF* on = ButtonLabelTTF::create("bg_tab_gray.png", "bg_tab_gray.png", getString(tab.key),
+                                                    rect, priority, this, nullptr, nullptr);
+        ButtonLabelTTF* off =
+            ButtonLabelTTF::create("bg_tab_brown.png", "bg_tab_brown.png", getString(tab.key), rect, priority,
+                                   this, this, tab.action);
         reorderChild(on, 3);
         reorderChild(off, 1);
         for (ButtonLabelTTF* button : {on, off}) {
@@ -141,51 +146,56 @@ bool BrennmarChatPanel::show(int argument)
         item->release();
     }
 
-    MIScale9Sprite* bar =
-        MIScale9Sprite::create("bg_popup_6.png", CCRect(0.375f, 0.839f, 0.75f, 0.138f), CCRect(11, 10, 73, 43), this, 0);
+    MIScale9Sprite* bar = MIScale9Sprite::create("bg_popup_6.png", CCRect(0.375f, 0.839f, 0.75f, 0.138f),
+                                                 CCRect(11, 10, 73, 43), this, 0);
     if (bar != nullptr) addChild(bar, 2);
     m_languageButton = ButtonLabelTTF::create("bg_button_4.png", "bg_button_4.png", "",
-                                              CCRect(w4 / 2 + 0.0375f, 0.839f, w4, 0.0897f), priority, this, this,
-                                              menu_selector(BrennmarChatPanel::onLanguageClicked));
+                                              CCRect(w4 / 2 + 0.0375f, 0.839f, w4, 0.0897f), priority, this,
+                                              this, menu_selector(BrennmarChatPanel::onLanguageClicked));
     m_languageButton->retain();
     m_languageButton->setTextColor(kButtonText);
     reorderChild(m_languageButton, 3);
     const float f = 0.6375f - w4 - w2 + 0.015f;
-    MIScale9Sprite* field = MIScale9Sprite::create("bg_editbox_white.png", CCRect(f / 2 + w4 + 0.0225f, 0.839f, f, 0.06279f),
-                                                   CCRect(13, 14, 29, 18), this, 0);
+    MIScale9Sprite* field =
+        MIScale9Sprite::create("bg_editbox_white.png", CCRect(f / 2 + w4 + 0.0225f, 0.839f, f, 0.06279f),
+                               CCRect(13, 14, 29, 18), this, 0);
     if (field != nullptr) addChild(field, 2);
     const float g = f - 0.03f;
-    m_editBox = MIEditBox::create(CCRect(g / 2 + w4 + 0.045f, 0.839f, g, 0.06279f), priority, this, "bg_empty.png",
-                                  CCRect(1, 1, 1, 1), 0);
+    m_editBox = MIEditBox::create(CCRect(g / 2 + w4 + 0.045f, 0.839f, g, 0.06279f), priority, this,
+                                  "bg_empty.png", CCRect(1, 1, 1, 1), 0);
     if (m_editBox != nullptr) {
         m_editBox->retain();
         addChild(m_editBox, 2);
         m_editBox->setFontColor(kInputText);
         m_editBox->setMaxLength(GameData::sharedGameData()->getChatTextLengthMax());
     }
-    ButtonLabelTTF* send = ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString("send"),
-                                                  CCRect(w2 / 2 + g + w4 + 0.09f, 0.839f, w2, 0.0897f), priority, this,
-                                                  this, menu_selector(BrennmarChatPanel::onSendClicked));
+    ButtonLabelTTF* send =
+        ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString("send"),
+                               CCRect(w2 / 2 + g + w4 + 0.09f, 0.839f, w2, 0.0897f), priority, this, this,
+                               menu_selector(BrennmarChatPanel::onSendClicked));
     send->setTextColor(kButtonText);
     reorderChild(send, 2);
     MIMenuItemImage* fold = MIMenuItemImage::create("button_fold.png", "button_fold.png",
-                                                    CCRect(0.75f + wf / 2 - 0.01875f, 0.5f, wf, 0.14f), this, this,
-                                                    menu_selector(BrennmarChatPanel::onFoldClicked));
+                                                    CCRect(0.75f + wf / 2 - 0.01875f, 0.5f, wf, 0.14f), this,
+                                                    this, menu_selector(BrennmarChatPanel::onFoldClicked));
     addMenuWithItems(this, priority, fold, nullptr);
 
-    MIScale9Sprite::create("bg_popup_5.png", CCRect(0.375f, 0.4f, 0.75f, 0.8f), CCRect(12, 14, 72, 41), this, 1);
+    MIScale9Sprite::create("bg_popup_5.png", CCRect(0.375f, 0.4f, 0.75f, 0.8f), CCRect(12, 14, 72, 41), this,
+                           1);
     m_scrollView = MIScrollView::create(kListRect, priority, this, nullptr, 1);
     m_scrollView->retain();
     m_scrollView->setDirection(kCCScrollViewDirectionVertical);
     auto* empty = new CCArray();
     empty->init();
-    m_chatContainer = ChatContainer::create(empty, kListRect, m_scrollView->getWorldBoundingBox(), priority, this);
+    m_chatContainer =
+        ChatContainer::create(empty, kListRect, m_scrollView->getWorldBoundingBox(), priority, this);
     empty->release();
     m_chatContainer->retain();
     m_scrollView->setContainer(m_chatContainer);
 
     const uint8_t tab = ChatChannelCache::sharedChatChannelCache()->getCurrentTab();
-    auto* current = static_cast<MIRadioGroupItem*>(m_tabGroup->getItems()->objectAtIndex(tab == kAllianceTab ? 1 : 0));
+    auto* current =
+        static_cast<MIRadioGroupItem*>(m_tabGroup->getItems()->objectAtIndex(tab == kAllianceTab ? 1 : 0));
     m_tabGroup->select(current->getOnNode());
     setLanguageChannel(m_channelId, m_chats);
     return true;
@@ -197,7 +207,8 @@ void BrennmarChatPanel::setLanguageChannel(int32_t channelId, CCArray* chats)
     if (m_languageButton != nullptr) {
         ChatChannel* channel = ChatChannelCache::sharedChatChannelCache()->getChatChannel(channelId);
         m_languageButton->setVisible(channel != nullptr);
-        if (channel != nullptr && channel->getText() != nullptr) m_languageButton->setText(channel->getText()->getCString());
+        if (channel != nullptr && channel->getText() != nullptr)
+            m_languageButton->setText(channel->getText()->getCString());
     }
     if (m_chatContainer == nullptr) return;
     m_chatContainer->setChats(chats);
@@ -217,18 +228,21 @@ void BrennmarChatPanel::sendTabQuery(uint8_t tab, CCObject* tabNode)
 void BrennmarChatPanel::onKingdomTabClicked(CCObject*)
 {
     if (ChatChannelCache::sharedChatChannelCache()->getCurrentTab() != kAllianceTab) return;
-    sendTabQuery(kKingdomTab, static_cast<MIRadioGroupItem*>(m_tabGroup->getItems()->objectAtIndex(0))->getOnNode());
+    sendTabQuery(kKingdomTab,
+                 static_cast<MIRadioGroupItem*>(m_tabGroup->getItems()->objectAtIndex(0))->getOnNode());
 }
 
 void BrennmarChatPanel::onAllianceTabClicked(CCObject*)
 {
     if (ChatChannelCache::sharedChatChannelCache()->getCurrentTab() != kKingdomTab) return;
-    sendTabQuery(kAllianceTab, static_cast<MIRadioGroupItem*>(m_tabGroup->getItems()->objectAtIndex(1))->getOnNode());
+    sendTabQuery(kAllianceTab,
+                 static_cast<MIRadioGroupItem*>(m_tabGroup->getItems()->objectAtIndex(1))->getOnNode());
 }
 
 void BrennmarChatPanel::onLanguageClicked(CCObject*)
 {
-    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer()) layer->showPopup(SelectLanguageLayer::create());
+    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer())
+        layer->showPopup(SelectLanguageLayer::create());
 }
 
 void BrennmarChatPanel::onSendClicked(CCObject*)
@@ -241,7 +255,8 @@ void BrennmarChatPanel::onSendClicked(CCObject*)
         return;
     }
     const char* filtered = BanWordCache::sharedBanWordCache()->filter(text.c_str());
-    MI::sharedMI()->sendProtocol(new ProtocolSendChat(CCString::create(filtered != nullptr ? filtered : "")), true);
+    MI::sharedMI()->sendProtocol(new ProtocolSendChat(CCString::create(filtered != nullptr ? filtered : "")),
+                                 true);
 }
 
 void BrennmarChatPanel::onFoldClicked(CCObject*)
@@ -254,7 +269,8 @@ void BrennmarChatPanel::showLayerFeatureTip()
     BrennmarPopupLayer::showLayerFeatureTip();
     if (!m_channelChoiceNeeded) return;
     m_channelChoiceNeeded = false;
-    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer()) layer->showPopup(SelectLanguageLayer::create());
+    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer())
+        layer->showPopup(SelectLanguageLayer::create());
 }
 
 bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
@@ -262,44 +278,45 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     const bool succeeded = protocol->getResult() == 0;
     switch (protocol->getCode()) {
-    case ProtocolSelectChatChannel::kCode:
-        if (auto* select = dynamic_cast<ProtocolSelectChatChannel*>(protocol); select != nullptr && succeeded)
-            setLanguageChannel(select->getChannelId(), select->getChats());
-        return false;
-    case ProtocolSendChat::kCode: {
-        auto* send = dynamic_cast<ProtocolSendChat*>(protocol);
-        if (send == nullptr) return false;
-        if (succeeded) {
-            if (m_editBox != nullptr) m_editBox->setText("");
-        } else if (protocol->getErrorCode() == kErrorBlocked) {
-            toast(safeFormat(getString("no_enough_stronghold_level"), send->getRequiredLevel()));
-        }
-        return true;
-    }
-    case ProtocolQueryChat::kCode: {
-        auto* query = dynamic_cast<ProtocolQueryChat*>(protocol);
-        if (query == nullptr) return false;
-        if (!succeeded) {
-            if (protocol->getErrorCode() != kErrorNoAlliance) return false;
-            toast(getString("please_join_alliance_first"));
+        case ProtocolSelectChatChannel::kCode:
+            if (auto* select = dynamic_cast<ProtocolSelectChatChannel*>(protocol);
+                select != nullptr && succeeded)
+                setLanguageChannel(select->getChannelId(), select->getChats());
+            return false;
+        case ProtocolSendChat::kCode: {
+            auto* send = dynamic_cast<ProtocolSendChat*>(protocol);
+            if (send == nullptr) return false;
+            if (succeeded) {
+                if (m_editBox != nullptr) m_editBox->setText("");
+            } else if (protocol->getErrorCode() == kErrorBlocked) {
+                toast(safeFormat(getString("no_enough_stronghold_level"), send->getRequiredLevel()));
+            }
             return true;
         }
-        ChatChannelCache* cache = ChatChannelCache::sharedChatChannelCache();
-        if (query->getChannelKind() == cache->getCurrentTab()) return false;
-        cache->setCurrentTab(query->getChannelKind());
-        setLanguageChannel(query->getChannelId(), query->getChats());
-        if (query->getTabNode() != nullptr) m_tabGroup->select(query->getTabNode());
-        return false;
-    }
-    case ProtocolAddContact::kCode: {
-        auto* add = dynamic_cast<ProtocolAddContact*>(protocol);
-        if (add != nullptr && succeeded && add->getContactKind() == 0 && add->getPlayer() != nullptr &&
-            m_chatContainer != nullptr)
-            m_chatContainer->removeChatsOfPlayer(add->getPlayer()->getPlayerId());
-        return false;
-    }
-    default:
-        return false;
+        case ProtocolQueryChat::kCode: {
+            auto* query = dynamic_cast<ProtocolQueryChat*>(protocol);
+            if (query == nullptr) return false;
+            if (!succeeded) {
+                if (protocol->getErrorCode() != kErrorNoAlliance) return false;
+                toast(getString("please_join_alliance_first"));
+                return true;
+            }
+            ChatChannelCache* cache = ChatChannelCache::sharedChatChannelCache();
+            if (query->getChannelKind() == cache->getCurrentTab()) return false;
+            cache->setCurrentTab(query->getChannelKind());
+            setLanguageChannel(query->getChannelId(), query->getChats());
+            if (query->getTabNode() != nullptr) m_tabGroup->select(query->getTabNode());
+            return false;
+        }
+        case ProtocolAddContact::kCode: {
+            auto* add = dynamic_cast<ProtocolAddContact*>(protocol);
+            if (add != nullptr && succeeded && add->getContactKind() == 0 && add->getPlayer() != nullptr &&
+                m_chatContainer != nullptr)
+                m_chatContainer->removeChatsOfPlayer(add->getPlayer()->getPlayerId());
+            return false;
+        }
+        default:
+            return false;
     }
 }
 

@@ -105,10 +105,11 @@ void BrennmarChatSprite::layout()
         m_strip = BrennmarChatBgSprite::create(CCRect(b + (1 - b) / 2 - 0.03f, 0.5f, 1 - b, 1.0f), this);
         m_strip->retain();
         MIMenuItemImage* button =
-            MIMenuItemImage::create("button_chat.png", "button_chat.png", CCRect(b / 2, 0.5f, b, 1.1f), this, this,
-                                    menu_selector(BrennmarChatSprite::onChatClicked));
+            MIMenuItemImage::create("button_chat.png", "button_chat.png", CCRect(b / 2, 0.5f, b, 1.1f), this,
+                                    this, menu_selector(BrennmarChatSprite::onChatClicked));
         addMenuWithItems(this, 0, button, nullptr);
-        m_counter = CircleNumSprite::create(Chat::getUnreadCount(), CCRect(0.3f * c, 0.7624f, c, 0.792f), this);
+        m_counter =
+            CircleNumSprite::create(Chat::getUnreadCount(), CCRect(0.3f * c, 0.7624f, c, 0.792f), this);
         m_counter->retain();
         if (alliance != nullptr) m_strip->setText(alliance->getCString(), 1);
         if (kingdom != nullptr) m_strip->setText(kingdom->getCString(), 0);
@@ -174,44 +175,49 @@ bool BrennmarChatSprite::handleNetworkResult(MIProtocol* protocol)
     MINode::handleNetworkResult(protocol);
     if (protocol->getResult() != 0) return false;
     switch (protocol->getCode()) {
-    case ProtocolSelectChatChannel::kCode:
-        if (auto* select = dynamic_cast<ProtocolSelectChatChannel*>(protocol)) showChat(lastChatOf(select->getChats()), 0);
-        break;
-    case ProtocolAddContact::kCode: {
-        auto* add = dynamic_cast<ProtocolAddContact*>(protocol);
-        if (add != nullptr && add->getContactKind() == 0 && isBlockedSender(m_keptChat)) showChat(nullptr, m_keptChannel);
-        break;
-    }
-    case ProtocolQueryChat::kCode: {
-        auto* query = dynamic_cast<ProtocolQueryChat*>(protocol);
-        if (query == nullptr) break;
-        if (Chat* last = lastChatOf(query->getChats())) showChat(last, query->getChannelKind());
-        if (query->isTabSwitch() != 0 || isPanelOpen()) break;
-        if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer()) {
-            layer->showPopup(
-                BrennmarChatPanel::create(query->getChats(), query->getChannelId(), query->needsChannelChoice()));
-        }
-        Chat::resetUnreadCount();
-        if (m_counter != nullptr) m_counter->setNumber(Chat::getUnreadCount());
-        break;
-    }
-    case ProtocolPlayerChangeNickname::kCode: {
-        auto* rename = dynamic_cast<ProtocolPlayerChangeNickname*>(protocol);
-        Player* player = Player::sharedPlayer();
-        Player* sender = m_keptChat != nullptr ? m_keptChat->getSender() : nullptr;
-        if (rename == nullptr || player == nullptr || sender == nullptr || sender->getPlayerId() != player->getPlayerId())
+        case ProtocolSelectChatChannel::kCode:
+            if (auto* select = dynamic_cast<ProtocolSelectChatChannel*>(protocol))
+                showChat(lastChatOf(select->getChats()), 0);
             break;
-        sender->setName(rename->getNickname());
-        if (m_strip != nullptr) m_strip->setText(m_keptChat->getDisplayText()->getCString(), m_keptChannel);
-        break;
-    }
-    case ProtocolLogin::kCode:
-        if (auto* login = dynamic_cast<ProtocolLogin*>(protocol); login != nullptr && login->isRelogin()) {
-            showLatestChats(true);
+        case ProtocolAddContact::kCode: {
+            auto* add = dynamic_cast<ProtocolAddContact*>(protocol);
+            if (add != nullptr && add->getContactKind() == 0 && isBlockedSender(m_keptChat))
+                showChat(nullptr, m_keptChannel);
+            break;
         }
-        break;
-    default:
-        break;
+        case ProtocolQueryChat::kCode: {
+            auto* query = dynamic_cast<ProtocolQueryChat*>(protocol);
+            if (query == nullptr) break;
+            if (Chat* last = lastChatOf(query->getChats())) showChat(last, query->getChannelKind());
+            if (query->isTabSwitch() != 0 || isPanelOpen()) break;
+            if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer()) {
+                layer->showPopup(BrennmarChatPanel::create(query->getChats(), query->getChannelId(),
+                                                           query->needsChannelChoice()));
+            }
+            Chat::resetUnreadCount();
+            if (m_counter != nullptr) m_counter->setNumber(Chat::getUnreadCount());
+            break;
+        }
+        case ProtocolPlayerChangeNickname::kCode: {
+            auto* rename = dynamic_cast<ProtocolPlayerChangeNickname*>(protocol);
+            Player* player = Player::sharedPlayer();
+            Player* sender = m_keptChat != nullptr ? m_keptChat->getSender() : nullptr;
+            if (rename == nullptr || player == nullptr || sender == nullptr ||
+                sender->getPlayerId() != player->getPlayerId())
+                break;
+            sender->setName(rename->getNickname());
+            if (m_strip != nullptr)
+                m_strip->setText(m_keptChat->getDisplayText()->getCString(), m_keptChannel);
+            break;
+        }
+        case ProtocolLogin::kCode:
+            if (auto* login = dynamic_cast<ProtocolLogin*>(protocol);
+                login != nullptr && login->isRelogin()) {
+                showLatestChats(true);
+            }
+            break;
+        default:
+            break;
     }
     return false;
 }

@@ -40,7 +40,8 @@ void ChatContainer::setChats(CCArray* chats)
     auto* list = new CCArray();
     list->init();
     for (unsigned int i = 0; chats != nullptr && i < chats->count(); ++i) {
-        if (auto* chat = dynamic_cast<Chat*>(chats->objectAtIndex(i)); chat != nullptr && isShowableChat(chat))
+        if (auto* chat = dynamic_cast<Chat*>(chats->objectAtIndex(i));
+            chat != nullptr && isShowableChat(chat))
             list->addObject(chat);
     }
     if (m_chats != nullptr) m_chats->release();
@@ -64,7 +65,8 @@ void ChatContainer::removeChatsOfPlayer(int64_t playerId)
     kept->init();
     for (unsigned int i = 0; i < m_chats->count(); ++i) {
         auto* chat = static_cast<Chat*>(m_chats->objectAtIndex(i));
-        if (chat->getSender() == nullptr || chat->getSender()->getPlayerId() != playerId) kept->addObject(chat);
+        if (chat->getSender() == nullptr || chat->getSender()->getPlayerId() != playerId)
+            kept->addObject(chat);
     }
     setChats(kept);
     kept->release();
@@ -82,7 +84,8 @@ void ChatContainer::rebuild()
     float top = size.height;
     for (unsigned int i = 0; m_chats != nullptr && i < m_chats->count(); ++i) {
         auto* chat = static_cast<Chat*>(m_chats->objectAtIndex(i));
-        ChatContainerItem* line = ChatContainerItem::create(chat, CCRect(0.5f, 0, 1.0f, h), getTouchPriority(), this);
+        ChatContainerItem* line =
+            ChatContainerItem::create(chat, CCRect(0.5f, 0, 1.0f, h), getTouchPriority(), this);
         const float height = line->getContentSize().height;
         line->setPositionY(top - height / 2);
         top -= height;

@@ -73,23 +73,26 @@ bool ChatContainerItem::initWithChat(Chat* chat)
 
     // The face belongs to the hero screens; it is left out until they exist.
     Hero* hero = sender != nullptr ? sender->getHero() : nullptr;
-    if (CCNode* face = ScreenSeams::createNode("HeroFaceSprite", hero != nullptr ? hero->getId() : 0, nullptr)) {
+    if (CCNode* face =
+            ScreenSeams::createNode("HeroFaceSprite", hero != nullptr ? hero->getId() : 0, nullptr)) {
         coverRelativeRect(face, CCRect(b / 2, 0.5f, b, 0.9f), this);
         addChild(face);
     }
     MISprite::create("bg_text_10.png", CCRect(f + d / 2 + c / 2, kNameY, c, 0.36f), this, 1);
     CCString* name = sender != nullptr ? sender->getDisplayName() : nullptr;
-    MILabelTTF* nameLabel = MILabelTTF::create(textOf(name), 0.252f, CCRect(g, kNameY, 0, 0.36f), this, 1, 0, 1);
+    MILabelTTF* nameLabel =
+        MILabelTTF::create(textOf(name), 0.252f, CCRect(g, kNameY, 0, 0.36f), this, 1, 0, 1);
     nameLabel->setColor(kNameColour);
     nameLabel->setAnchorPoint(CCPoint(0, 0.5f));
     nameLabel->setPositionX(g * size.width);
-    VIP* vip = sender != nullptr ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(sender->getGoldCharged()) : nullptr;
+    VIP* vip = sender != nullptr ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(sender->getGoldCharged())
+                                 : nullptr;
     if (vip != nullptr && size.width > 0) {
         const float nameEnd = g + nameLabel->boundingBox().size.width / size.width;
         MISprite::create("tag_vip.png", CCRect(nameEnd + v / 2, kNameY, v, 0.288f), this, 1);
         MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
-        MILabelAtlas* digits = MILabelAtlas::createWithNumber(vip->getLevel(), CCRect(nameEnd + v, kNameY, 0, 0.288f),
-                                                              this, 3, 0, 1, 1);
+        MILabelAtlas* digits = MILabelAtlas::createWithNumber(
+            vip->getLevel(), CCRect(nameEnd + v, kNameY, 0, 0.288f), this, 3, 0, 1, 1);
         if (digits != nullptr) digits->setAnchorPoint(CCPoint(0, 0.5f));
     }
     MISprite::create("bg_text_9.png", CCRect(f + d / 2, kNameY, d, 0.468f), this, 1);
@@ -98,7 +101,8 @@ bool ChatContainerItem::initWithChat(Chat* chat)
     level->setColor(kWhite);
 
     // The text is shown as it stands: it never passes through a formatter.
-    MILabelTTF* text = MILabelTTF::create(textOf(chat->getText()), 0.252f, CCRect(0, 0, 1 - g, 0), this, 1, 0, 0);
+    MILabelTTF* text =
+        MILabelTTF::create(textOf(chat->getText()), 0.252f, CCRect(0, 0, 1 - g, 0), this, 1, 0, 0);
     text->setColor(kTextColour);
     text->setAnchorPoint(CCPoint(0, 1));
     text->setPosition(CCPoint(g * size.width, 0.462f * size.height));
@@ -109,9 +113,9 @@ bool ChatContainerItem::initWithChat(Chat* chat)
         offsetNodeChildren(this, 0, -bottom);
     }
     MISprite::create("line_brown.png", CCRect(0.5f, 0, 1.0f, 0.03f), this, 1);
-    MIMenuItemImage* overlay = MIMenuItemImage::create("bg_empty.png", "bg_black_transparent.png",
-                                                       CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, this,
-                                                       menu_selector(ChatContainerItem::onTapped));
+    MIMenuItemImage* overlay =
+        MIMenuItemImage::create("bg_empty.png", "bg_black_transparent.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f),
+                                this, this, menu_selector(ChatContainerItem::onTapped));
     MIMenu* menu = addMenuWithItems(this, getTouchPriority(), overlay, nullptr);
     if (ChatContainer* list = container()) menu->setTouchRect(list->getVisibleRect());
     return true;
@@ -125,5 +129,6 @@ void ChatContainerItem::onTapped(CCObject*)
     Player* sender = m_chat->getSender();
     Player* self = Player::sharedPlayer();
     if (sender == nullptr || (self != nullptr && sender->getPlayerId() == self->getPlayerId())) return;
-    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer()) layer->showPopup(ChatOptionLayer::create(m_chat));
+    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer())
+        layer->showPopup(ChatOptionLayer::create(m_chat));
 }

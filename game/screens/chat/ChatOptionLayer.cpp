@@ -62,14 +62,15 @@ bool ChatOptionLayer::show(int argument)
         float y;
         SEL_MenuHandler action;
     };
-    for (const Button& button : {Button{"add_contact", left, 0.458f, menu_selector(ChatOptionLayer::onAddContactClicked)},
-                                 Button{"block_contact", right, 0.458f, menu_selector(ChatOptionLayer::onBlockContactClicked)},
-                                 Button{"send_mail", left, 0.344f, menu_selector(ChatOptionLayer::onSendMailClicked)},
-                                 Button{"invite_to_join_alliance", right, 0.344f,
-                                        menu_selector(ChatOptionLayer::onInviteClicked)}}) {
-        ButtonLabelTTF* item = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(button.key),
-                                                      CCRect(button.x, button.y, k, 0.096f), getTouchPriority(), this,
-                                                      this, button.action);
+    for (const Button& button :
+         {Button{"add_contact", left, 0.458f, menu_selector(ChatOptionLayer::onAddContactClicked)},
+          Button{"block_contact", right, 0.458f, menu_selector(ChatOptionLayer::onBlockContactClicked)},
+          Button{"send_mail", left, 0.344f, menu_selector(ChatOptionLayer::onSendMailClicked)},
+          Button{"invite_to_join_alliance", right, 0.344f,
+                 menu_selector(ChatOptionLayer::onInviteClicked)}}) {
+        ButtonLabelTTF* item = ButtonLabelTTF::create(
+            "bg_button_3.png", "bg_button_3.png", getString(button.key),
+            CCRect(button.x, button.y, k, 0.096f), getTouchPriority(), this, this, button.action);
         item->setTextColor(ccColor3B{255, 255, 255});
     }
     return true;
@@ -115,17 +116,17 @@ bool ChatOptionLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     switch (protocol->getErrorCode()) {
-    case kErrorNoAlliance:
-        ToastSprite::showToast(getString("no_longer_in_alliance"));
-        break;
-    case kErrorAlreadyDone:
-        ToastSprite::showToast(getString("target_already_join_alliance"));
-        break;
-    case kErrorLimitReached:
-        ToastSprite::showToast(getString("alliance_is_full"));
-        break;
-    default:
-        break;
+        case kErrorNoAlliance:
+            ToastSprite::showToast(getString("no_longer_in_alliance"));
+            break;
+        case kErrorAlreadyDone:
+            ToastSprite::showToast(getString("target_already_join_alliance"));
+            break;
+        case kErrorLimitReached:
+            ToastSprite::showToast(getString("alliance_is_full"));
+            break;
+        default:
+            break;
     }
     return true;
 }

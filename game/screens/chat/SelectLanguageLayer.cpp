@@ -2,11 +2,11 @@
 
 #include "data/ChatChannelCache.h"
 #include "data/StringResCache.h"
+#include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
-#include "framework/MIUtils.h"
 #include "protocol/ProtocolSelectChatChannel.h"
 #include "screens/chat/SelectLanguageTableView.h"
 
@@ -29,17 +29,20 @@ bool SelectLanguageLayer::show(int argument)
     addCloseButton(p, 0.7f);
     const float titleWidth = imageWidthRatio("title_text_bg_1.png", 0.07f, this);
     MISprite::create("title_text_bg_1.png", CCRect(0.5f, 0.78f, titleWidth, 0.07f), this, 1);
-    MILabelTTF* label =
-        MILabelTTF::create(getString("chat_channel"), 0.035f, CCRect(0.5f, 0.78f, 1.0f, 0.07f), this, 1, 1, 1);
+    MILabelTTF* label = MILabelTTF::create(getString("chat_channel"), 0.035f,
+                                           CCRect(0.5f, 0.78f, 1.0f, 0.07f), this, 1, 1, 1);
     label->setColor(ccColor3B{255, 204, 17});
-    m_tableView = SelectLanguageTableView::create(CCRect(0.5f, 0.4545f, 0.9f * p, 0.539f), 4.5f, getTouchPriority(), this);
-    if (m_tableView != nullptr) m_tableView->setData(ChatChannelCache::sharedChatChannelCache()->getChannels(), 1);
+    m_tableView = SelectLanguageTableView::create(CCRect(0.5f, 0.4545f, 0.9f * p, 0.539f), 4.5f,
+                                                  getTouchPriority(), this);
+    if (m_tableView != nullptr)
+        m_tableView->setData(ChatChannelCache::sharedChatChannelCache()->getChannels(), 1);
     return true;
 }
 
 bool SelectLanguageLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
-    if (protocol->getCode() == ProtocolSelectChatChannel::kCode && protocol->getResult() == 0) onCloseButtonClicked();
+    if (protocol->getCode() == ProtocolSelectChatChannel::kCode && protocol->getResult() == 0)
+        onCloseButtonClicked();
     return false;
 }

@@ -15,7 +15,8 @@ SelectLanguageTableView* SelectLanguageTableView::create(const CCRect& relativeR
     table->autorelease();
     table->setTouchPriority(touchPriority);
     // The table lays whole rows; the half row of the layout shows as a little more height each.
-    if (!table->initWithParams(relativeRect, static_cast<int>(visibleCellCount), parent, 0, 1, 1, 0)) return nullptr;
+    if (!table->initWithParams(relativeRect, static_cast<int>(visibleCellCount), parent, 0, 1, 1, 0))
+        return nullptr;
     parent->addChild(table);
     return table;
 }

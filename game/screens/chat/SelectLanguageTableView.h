@@ -12,8 +12,8 @@ public:
     static constexpr int kLabelTag = 800101;
 
     // Vertical, one channel a row, added to the parent. Autoreleased.
-    static SelectLanguageTableView* create(const CCRect& relativeRect, float visibleCellCount, int touchPriority,
-                                           CCNode* parent);
+    static SelectLanguageTableView* create(const CCRect& relativeRect, float visibleCellCount,
+                                           int touchPriority, CCNode* parent);
 
     void fillCell(CCTableViewCell* cell, CCObject* item) override;
     void onItemTouched(CCNode* node, CCObject* item) override;

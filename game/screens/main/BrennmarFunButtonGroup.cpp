@@ -19,8 +19,8 @@
 
 namespace {
 
-const char* const kFunctions[] = {"settings", "quest",  "campaign", "mail", "alliance", "inventory", "gear",
-                                  "forge",    "shop",   "demesne",  "rank", "contact",  "help"};
+const char* const kFunctions[] = {"settings", "quest", "campaign", "mail", "alliance", "inventory", "gear",
+                                  "forge",    "shop",  "demesne",  "rank", "contact",  "help"};
 
 int32_t s_lastMailBox = 0;
 
@@ -29,37 +29,39 @@ void openFromReply(MIProtocol* protocol)
 {
     if (protocol->getResult() != 0) return;
     switch (protocol->getCode()) {
-    case ProtocolQueryContact::kCode:
-        ScreenSeams::showPopup("ContactPopupLayer", 0, static_cast<ProtocolQueryContact*>(protocol)->getContacts());
-        break;
-    case ProtocolQueryMailList::kCode:
-        // The mail list reads the mails and both unread counts from the reply.
-        ScreenSeams::showPopup("MailListPopupLayer", 0, protocol);
-        break;
-    case ProtocolAllianceQueryMember::kCode: {
-        auto* query = static_cast<ProtocolAllianceQueryMember*>(protocol);
-        if (query->getAlliance() != nullptr) {
-            ScreenSeams::showPopup("AlliancePopupLayer", 0, query->getAlliance());
-        } else {
-            ScreenSeams::showPopup("NoAlliancePopupLayer", 0, query->getAlliances());
+        case ProtocolQueryContact::kCode:
+            ScreenSeams::showPopup("ContactPopupLayer", 0,
+                                   static_cast<ProtocolQueryContact*>(protocol)->getContacts());
+            break;
+        case ProtocolQueryMailList::kCode:
+            // The mail list reads the mails and both unread counts from the reply.
+            ScreenSeams::showPopup("MailListPopupLayer", 0, protocol);
+            break;
+        case ProtocolAllianceQueryMember::kCode: {
+            auto* query = static_cast<ProtocolAllianceQueryMember*>(protocol);
+            if (query->getAlliance() != nullptr) {
+                ScreenSeams::showPopup("AlliancePopupLayer", 0, query->getAlliance());
+            } else {
+                ScreenSeams::showPopup("NoAlliancePopupLayer", 0, query->getAlliances());
+            }
+            break;
         }
-        break;
-    }
-    case ProtocolQueryInventory::kCode:
-        ScreenSeams::showPopup("InventoryPopupLayer", 0, nullptr);
-        break;
-    case ProtocolQueryCampaignData::kCode:
-        // No campaign preselected.
-        ScreenSeams::replaceMainLayer("CampaignMainLayer", -1, nullptr);
-        break;
-    case ProtocolNobleTitleQuery::kCode:
-        ScreenSeams::showPopup("NobleTitlePopupLayer");
-        break;
-    case ProtocolQuestQuery::kCode:
-        ScreenSeams::showPopup("QuestListPopupLayer", 0, static_cast<ProtocolQuestQuery*>(protocol)->getQuests());
-        break;
-    default:
-        break;
+        case ProtocolQueryInventory::kCode:
+            ScreenSeams::showPopup("InventoryPopupLayer", 0, nullptr);
+            break;
+        case ProtocolQueryCampaignData::kCode:
+            // No campaign preselected.
+            ScreenSeams::replaceMainLayer("CampaignMainLayer", -1, nullptr);
+            break;
+        case ProtocolNobleTitleQuery::kCode:
+            ScreenSeams::showPopup("NobleTitlePopupLayer");
+            break;
+        case ProtocolQuestQuery::kCode:
+            ScreenSeams::showPopup("QuestListPopupLayer", 0,
+                                   static_cast<ProtocolQuestQuery*>(protocol)->getQuests());
+            break;
+        default:
+            break;
     }
 }
 
@@ -67,25 +69,26 @@ void openFromReply(MIProtocol* protocol)
 bool isButtonQuery(MIProtocol* protocol)
 {
     switch (protocol->getCode()) {
-    case ProtocolQueryContact::kCode:
-        if (auto* query = dynamic_cast<ProtocolQueryContact*>(protocol)) return query->getPurpose() == 0;
-        return false;
-    case ProtocolQueryMailList::kCode:
-        if (auto* query = dynamic_cast<ProtocolQueryMailList*>(protocol)) return query->isRefresh() == 0;
-        return false;
-    case ProtocolAllianceQueryMember::kCode:
-        if (auto* query = dynamic_cast<ProtocolAllianceQueryMember*>(protocol)) return query->isRefresh() == 0;
-        return false;
-    case ProtocolQueryInventory::kCode:
-        return dynamic_cast<ProtocolQueryInventory*>(protocol) != nullptr;
-    case ProtocolQueryCampaignData::kCode:
-        return dynamic_cast<ProtocolQueryCampaignData*>(protocol) != nullptr;
-    case ProtocolNobleTitleQuery::kCode:
-        return dynamic_cast<ProtocolNobleTitleQuery*>(protocol) != nullptr;
-    case ProtocolQuestQuery::kCode:
-        return dynamic_cast<ProtocolQuestQuery*>(protocol) != nullptr;
-    default:
-        return false;
+        case ProtocolQueryContact::kCode:
+            if (auto* query = dynamic_cast<ProtocolQueryContact*>(protocol)) return query->getPurpose() == 0;
+            return false;
+        case ProtocolQueryMailList::kCode:
+            if (auto* query = dynamic_cast<ProtocolQueryMailList*>(protocol)) return query->isRefresh() == 0;
+            return false;
+        case ProtocolAllianceQueryMember::kCode:
+            if (auto* query = dynamic_cast<ProtocolAllianceQueryMember*>(protocol))
+                return query->isRefresh() == 0;
+            return false;
+        case ProtocolQueryInventory::kCode:
+            return dynamic_cast<ProtocolQueryInventory*>(protocol) != nullptr;
+        case ProtocolQueryCampaignData::kCode:
+            return dynamic_cast<ProtocolQueryCampaignData*>(protocol) != nullptr;
+        case ProtocolNobleTitleQuery::kCode:
+            return dynamic_cast<ProtocolNobleTitleQuery*>(protocol) != nullptr;
+        case ProtocolQuestQuery::kCode:
+            return dynamic_cast<ProtocolQuestQuery*>(protocol) != nullptr;
+        default:
+            return false;
     }
 }
 
@@ -96,7 +99,8 @@ BrennmarFunButtonGroup::~BrennmarFunButtonGroup()
     if (m_tableView != nullptr) m_tableView->release();
 }
 
-BrennmarFunButtonGroup* BrennmarFunButtonGroup::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
+BrennmarFunButtonGroup* BrennmarFunButtonGroup::create(const CCRect& relativeRect, int touchPriority,
+                                                       CCNode* parent)
 {
     auto* group = new BrennmarFunButtonGroup();
     group->autorelease();
@@ -170,7 +174,8 @@ void BrennmarFunButtonGroup::layout()
     m_background = MISprite::create("bg_text_6.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
     // Each cell a little wider than one icon.
     const int visible = x > 0 ? static_cast<int>(1.0f / x - 0.5f) : 1;
-    m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), visible, getTouchPriority(), this);
+    m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), visible,
+                                                          getTouchPriority(), this);
     if (m_tableView == nullptr) return;
     m_tableView->retain();
     m_tableView->setData(createFunctionNames(), 1);

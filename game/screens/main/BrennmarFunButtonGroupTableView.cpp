@@ -74,8 +74,8 @@ void openGear()
 }  // namespace
 
 BrennmarFunButtonGroupTableView* BrennmarFunButtonGroupTableView::create(const CCRect& relativeRect,
-                                                                         int visibleCellCount, int touchPriority,
-                                                                         CCNode* parent)
+                                                                         int visibleCellCount,
+                                                                         int touchPriority, CCNode* parent)
 {
     auto* table = new BrennmarFunButtonGroupTableView();
     table->autorelease();
@@ -122,7 +122,8 @@ void BrennmarFunButtonGroupTableView::fillCell(CCTableViewCell* cell, CCObject* 
     const float b = imageWidthRatio("bg_red_circle.png", 0.4f, cell);
     cell->removeChildByTag(kIconTag, true);
     const std::string icon = "tag_" + std::string(name->getCString()) + ".png";
-    if (MISprite* sprite = MISprite::create(icon.c_str(), CCRect(0.5f, 0.5f, a, 0.9f), cell, 1)) sprite->setTag(kIconTag);
+    if (MISprite* sprite = MISprite::create(icon.c_str(), CCRect(0.5f, 0.5f, a, 0.9f), cell, 1))
+        sprite->setTag(kIconTag);
     cell->removeChildByTag(kCounterTag, true);
     const int32_t count = countFor(name->getCString());
     if (count >= 1) {

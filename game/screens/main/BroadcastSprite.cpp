@@ -108,7 +108,8 @@ void BroadcastSprite::showNext()
 
     m_wing = MISprite::create("tag_wing.png", CCRect(0.5f, 0.6f, a, 0.55f), this, 1);
     m_wing->retain();
-    m_panel = MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, y, b + 0.03f, e), CCRect(25, 25, 26, 15), this, 1);
+    m_panel = MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, y, b + 0.03f, e), CCRect(25, 25, 26, 15),
+                                     this, 1);
     if (m_panel != nullptr) m_panel->retain();
     m_label = MILabelTTF::create(text->getCString(), kFontFraction, CCRect(0.5f, y, b, d), this, 1, 1, 1);
     m_label->retain();
@@ -121,5 +122,6 @@ void BroadcastSprite::showNext()
         piece->runAction(fadeInStayOut());
     }
     m_label->setOpacity(0);
-    m_label->runAction(CCSequence::create(fadeInStayOut(), CCCallFunc::create(this, callfunc_selector(BroadcastSprite::showNext)), nullptr));
+    m_label->runAction(CCSequence::create(
+        fadeInStayOut(), CCCallFunc::create(this, callfunc_selector(BroadcastSprite::showNext)), nullptr));
 }

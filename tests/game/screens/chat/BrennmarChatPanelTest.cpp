@@ -14,6 +14,7 @@
 #include "framework/ui/MIRadioGroupItem.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/ProtocolAddContact.h"
+#include "scene/extensions/CCTableViewCell.h"
 #include "screens/chat/BrennmarChatPanel.h"
 #include "screens/chat/ChatContainer.h"
 #include "screens/chat/ChatContainerItem.h"
@@ -21,7 +22,6 @@
 #include "screens/chat/ChatScreens.h"
 #include "screens/chat/SelectLanguageLayer.h"
 #include "screens/chat/SelectLanguageTableView.h"
-#include "scene/extensions/CCTableViewCell.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -44,11 +44,11 @@ protected:
     {
         HudScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* panel : {"bg_popup_4.png", "bg_popup_6.png", "bg_editbox_white.png", "bg_popup_5.png",
-                                  "bg_popup_2.png"})
+        for (const char* panel :
+             {"bg_popup_4.png", "bg_popup_6.png", "bg_editbox_white.png", "bg_popup_5.png", "bg_popup_2.png"})
             loadImage(panel, 96, 64, kWhite);
-        for (const char* button : {"bg_tab_brown.png", "bg_tab_gray.png", "bg_button_4.png", "bg_button_2.png",
-                                   "bg_button_3.png", "title_text_bg_1.png"})
+        for (const char* button : {"bg_tab_brown.png", "bg_tab_gray.png", "bg_button_4.png",
+                                   "bg_button_2.png", "bg_button_3.png", "title_text_bg_1.png"})
             loadImage(button, 48, 16, kBlue);
         for (const char* piece : {"button_fold.png", "frame_face.png", "tag_vip.png", "button_close.png"})
             loadImage(piece, 16, 16, kRed);
@@ -81,7 +81,8 @@ protected:
         CCArray* children = parent->getChildren();
         for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
             auto* button = dynamic_cast<ButtonLabelTTF*>(children->objectAtIndex(i));
-            if (button != nullptr && button->isVisible() && button->getLabel()->getString() == text) return button;
+            if (button != nullptr && button->isVisible() && button->getLabel()->getString() == text)
+                return button;
         }
         return nullptr;
     }
@@ -96,8 +97,7 @@ protected:
         if (send == nullptr) return false;
         tapOn(send);
         if (!server.waitForFrames(before + 1, std::chrono::milliseconds(300))) return false;
-        server.waitForSteps(std::chrono::seconds(5));
-        return deliver();
+        return roundTrip(before);
     }
 
     std::vector<std::string> shownTexts()
@@ -115,7 +115,8 @@ protected:
     {
         CCArray* items = panel->getTabGroup()->getItems();
         for (unsigned int i = 0; i < items->count(); ++i) {
-            if (static_cast<MIRadioGroupItem*>(items->objectAtIndex(i))->getOnNode()->isVisible()) return static_cast<int>(i);
+            if (static_cast<MIRadioGroupItem*>(items->objectAtIndex(i))->getOnNode()->isVisible())
+                return static_cast<int>(i);
         }
         return -1;
     }
@@ -269,6 +270,16 @@ TEST_F(BrennmarChatPanelTest, TappingAnotherPlayersLineOpensItsOptionsAndOwnLine
     tick();
     writeScreenSnapshot("chat_panel");
     CCArray* items = panel->getChatContainer()->getLines();
+    // A drag that ends on another player's line is a scroll, not a tap.
+    auto* hers = static_cast<CCNode*>(items->objectAtIndex(1));
+    const CCPoint centre = hers->convertToWorldSpace(
+        CCPoint(hers->getContentSize().width / 2, hers->getContentSize().height / 2));
+    press(centre.x, kHeight - centre.y);
+    moveTo(centre.x, kHeight - centre.y - 20);
+    moveTo(centre.x, kHeight - centre.y);
+    release(centre.x, kHeight - centre.y);
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
     tapOn(static_cast<CCNode*>(items->objectAtIndex(0)));
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
@@ -295,6 +306,32 @@ TEST_F(BrennmarChatPanelTest, TappingAnotherPlayersLineOpensItsOptionsAndOwnLine
     }
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
+}
+
+TEST_F(BrennmarChatPanelTest, AddingOrBlockingTheSenderClosesTheOptionsWithOneText)
+{
+    Chat* ann = makeChat(5, "Ann", "hers");
+    open(chats({ann, makeChat(6, "Bob", "his")}));
+    script(40151);
+    for (uint8_t kind : {uint8_t{1}, uint8_t{0}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ChatOptionLayer* options = ChatOptionLayer::create(ann);
+        screen->showPopup(options);
+        for (int i = 0; i < 30; ++i) tick();
+        const size_t before = server.frames().size();
+        if (kind == 1) {
+            options->onAddContactClicked();
+        } else {
+            options->onBlockContactClicked();
+        }
+        ASSERT_TRUE(roundTrip(before));
+        EXPECT_EQ(lastRequest(40151), Wire().i64(5).i32(kind).bytes());
+        EXPECT_EQ(toastText(), text_("add_success"));
+        for (int i = 0; i < 60; ++i) tick();
+        EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
+    }
+    // The block reached the panel as well.
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"his"});
 }
 
 TEST_F(BrennmarChatPanelTest, TheLanguageListOpensByItselfOnceAndEntersTheChosenChannel)

@@ -8,6 +8,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/ProtocolAddContact.h"
+#include "protocol/ProtocolLogin.h"
 #include "protocol/ProtocolPlayerChangeNickname.h"
 #include "protocol/ProtocolQueryChat.h"
 #include "screens/chat/BrennmarChatBgSprite.h"
@@ -69,7 +70,8 @@ TEST_F(BrennmarChatSpriteTest, APushedLineShowsAndCountsWhileThePanelIsClosedAnd
     pushChat(0, chatLine(5, "Ann", "hello"));
     EXPECT_EQ(stripText(), "Ann:hello");
     EXPECT_EQ(counter(), 1);
-    tick();
+    // The line slides in from the right edge.
+    for (int i = 0; i < 30; ++i) tick();
     writeScreenSnapshot("chat_strip");
 
     // A blocked sender neither shows nor counts.
@@ -122,7 +124,9 @@ TEST_F(BrennmarChatSpriteTest, TheButtonAsksForTheCurrentTabAndTheReplyOpensTheP
     ASSERT_EQ(counter(), 2);
     script(40103, Wire().i32(0).i32(2).i32(1).add(chatLine(8, "Cid", "latest")));
     const size_t before = server.frames().size();
-    sprite->onChatClicked();
+    // The chat button sits left of the strip, in the sprite's left end.
+    const CCPoint left = sprite->convertToWorldSpace(CCPoint(2, sprite->getContentSize().height / 2));
+    tap(left.x + 1, kHeight - left.y);
     ASSERT_TRUE(roundTrip(before));
     EXPECT_EQ(lastRequest(40103), Wire().i32(1).bytes());
     EXPECT_EQ(panelsOnScreen(), 1);
@@ -168,14 +172,16 @@ TEST_F(BrennmarChatSpriteTest, BlockingTheKeptSenderClearsTheLineAndRenamingUpda
     // The rename count, then the gold it cost.
     script(40009, Wire().i32(1).i32(800000).i32(100));
     const size_t before = server.frames().size();
-    MI::sharedMI()->sendProtocol(new ProtocolPlayerChangeNickname(Player::sharedPlayer(), CCString::create("Neo")), false);
+    MI::sharedMI()->sendProtocol(
+        new ProtocolPlayerChangeNickname(Player::sharedPlayer(), CCString::create("Neo")), false);
     ASSERT_TRUE(roundTrip(before));
     EXPECT_EQ(stripText(), "Neo:mine");
 
     // Another player's line keeps its name.
     sprite->showChat(makeChat(5, "Ann", "hers"), 0);
     const size_t again = server.frames().size();
-    MI::sharedMI()->sendProtocol(new ProtocolPlayerChangeNickname(Player::sharedPlayer(), CCString::create("Zed")), false);
+    MI::sharedMI()->sendProtocol(
+        new ProtocolPlayerChangeNickname(Player::sharedPlayer(), CCString::create("Zed")), false);
     ASSERT_TRUE(roundTrip(again));
     EXPECT_EQ(stripText(), "Ann:hers");
 
@@ -186,6 +192,21 @@ TEST_F(BrennmarChatSpriteTest, BlockingTheKeptSenderClearsTheLineAndRenamingUpda
     ASSERT_TRUE(roundTrip(block));
     EXPECT_EQ(stripText(), "");
     EXPECT_EQ(sprite->getKeptChat(), nullptr);
+}
+
+TEST_F(BrennmarChatSpriteTest, ARelogShowsThePlayersLatestLinesAgain)
+{
+    Player::sharedPlayer()->setLatestChatChannel0(makeChat(5, "Ann", "k"));
+    Player::sharedPlayer()->setLatestChatChannel1(makeChat(6, "Bob", "a"));
+    for (bool relogin : {false, true}) {
+        auto* login = new ProtocolLogin(nullptr, false, relogin);
+        login->setResult(0);
+        EXPECT_FALSE(sprite->handleNetworkResult(login));
+        login->release();
+        EXPECT_EQ(stripText(), relogin ? "Bob:a" : "") << relogin;
+    }
+    ASSERT_NE(sprite->getStrip()->getKingdomText(), nullptr);
+    EXPECT_STREQ(sprite->getStrip()->getKingdomText()->getCString(), "Ann:k");
 }
 
 TEST_F(BrennmarChatSpriteTest, TheSeamMakesAStripThatShowsThePlayersLatestLinesOnceSized)

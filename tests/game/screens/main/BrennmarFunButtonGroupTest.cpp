@@ -21,7 +21,7 @@
 namespace {
 
 const char* const kFunctions[] = {"settings", "quest", "campaign", "mail", "alliance", "inventory", "gear",
-                                  "forge", "shop", "demesne", "rank", "contact", "help"};
+                                  "forge",    "shop",  "demesne",  "rank", "contact",  "help"};
 
 class BrennmarFunButtonGroupTest : public HudScreenTest
 {
@@ -34,10 +34,10 @@ protected:
         for (const char* name : kFunctions) loadImage(std::string("tag_") + name + ".png", 8, 16, kBlue);
         loadImage("bg_text_6.png", 16, 8, kWhite);
         loadImage("bg_red_circle.png", 8, 8, kRed);
-        for (const char* popup : {"SettingsPopupLayer", "GearPopupLayer", "GearForgePopupLayer", "PurchasePopupLayer",
-                                  "HelpGroupListPopupLayer", "ContactPopupLayer", "MailListPopupLayer",
-                                  "AlliancePopupLayer", "NoAlliancePopupLayer", "InventoryPopupLayer",
-                                  "NobleTitlePopupLayer", "QuestListPopupLayer"}) {
+        for (const char* popup :
+             {"SettingsPopupLayer", "GearPopupLayer", "GearForgePopupLayer", "PurchasePopupLayer",
+              "HelpGroupListPopupLayer", "ContactPopupLayer", "MailListPopupLayer", "AlliancePopupLayer",
+              "NoAlliancePopupLayer", "InventoryPopupLayer", "NobleTitlePopupLayer", "QuestListPopupLayer"}) {
             ScreenSeams::setPopup(popup, [this, popup](int32_t value, CCObject* object) -> MIPopupLayer* {
                 opened.push_back(std::string(popup) + " " + std::to_string(value));
                 openedObjects.push_back(describe(object));
@@ -79,7 +79,8 @@ protected:
     int counterOf(const char* name)
     {
         CCTableViewCell* cell = cellOf(name);
-        auto* counter = cell != nullptr ? dynamic_cast<CircleNumSprite*>(cell->getChildByTag(601030)) : nullptr;
+        auto* counter =
+            cell != nullptr ? dynamic_cast<CircleNumSprite*>(cell->getChildByTag(601030)) : nullptr;
         if (counter == nullptr || !counter->isVisible()) return 0;
         std::vector<std::string> texts = textsBelow(counter);
         return texts.empty() ? -1 : std::stoi(texts.front());
@@ -97,8 +98,10 @@ protected:
         std::string text = "[";
         for (unsigned int i = 0; i < list->count(); ++i) {
             CCObject* item = list->objectAtIndex(i);
-            if (auto* number = dynamic_cast<CCInteger*>(item)) text += std::to_string(number->getValue()) + " ";
-            if (auto* group = dynamic_cast<ShopGroup*>(item)) text += "group" + std::to_string(group->getType()) + " ";
+            if (auto* number = dynamic_cast<CCInteger*>(item))
+                text += std::to_string(number->getValue()) + " ";
+            if (auto* group = dynamic_cast<ShopGroup*>(item))
+                text += "group" + std::to_string(group->getType()) + " ";
         }
         return text + "]";
     }
@@ -116,8 +119,8 @@ TEST_F(BrennmarFunButtonGroupTest, EachButtonSendsItsQueryOrOpensItsScreen)
     struct Case
     {
         const char* button;
-        int32_t request;   // 0: none
-        Wire fields;       // after the code
+        int32_t request;     // 0: none
+        Wire fields;         // after the code
         const char* screen;  // null: none at once
     };
     const std::vector<Case> cases = {
@@ -169,7 +172,8 @@ TEST_F(BrennmarFunButtonGroupTest, TheGearAndShopButtonsHandTheirListsToTheScree
     // Every tab of the bundle's shop that exists, in the button's order.
     std::string expected = "[";
     for (int32_t type : {102, 105, 106, 101, 103, 104}) {
-        if (Shop::sharedShop()->getShopGroup(type) != nullptr) expected += "group" + std::to_string(type) + " ";
+        if (Shop::sharedShop()->getShopGroup(type) != nullptr)
+            expected += "group" + std::to_string(type) + " ";
     }
     EXPECT_EQ(openedObjects, std::vector<std::string>{expected + "]"});
     EXPECT_NE(expected, "[");
@@ -210,10 +214,11 @@ TEST_F(BrennmarFunButtonGroupTest, AButtonQueryOpensItsScreenOnceAndARefreshNeve
         const char* button;
         const char* screen;
     };
-    for (const Case& c : {Case{"quest", "QuestListPopupLayer 0"}, Case{"mail", "MailListPopupLayer 0"},
-                          Case{"contact", "ContactPopupLayer 0"}, Case{"alliance", "NoAlliancePopupLayer 0"},
-                          Case{"inventory", "InventoryPopupLayer 0"}, Case{"demesne", "NobleTitlePopupLayer 0"},
-                          Case{"campaign", "CampaignMainLayer -1"}}) {
+    for (const Case& c :
+         {Case{"quest", "QuestListPopupLayer 0"}, Case{"mail", "MailListPopupLayer 0"},
+          Case{"contact", "ContactPopupLayer 0"}, Case{"alliance", "NoAlliancePopupLayer 0"},
+          Case{"inventory", "InventoryPopupLayer 0"}, Case{"demesne", "NobleTitlePopupLayer 0"},
+          Case{"campaign", "CampaignMainLayer -1"}}) {
         SCOPED_TRACE(c.button);
         opened.clear();
         const size_t before = server.frames().size();
@@ -233,9 +238,9 @@ TEST_F(BrennmarFunButtonGroupTest, AButtonQueryOpensItsScreenOnceAndARefreshNeve
 
     // Refreshes sent by the open screens themselves pass the group by.
     opened.clear();
-    for (MIProtocol* refresh : std::vector<MIProtocol*>{new ProtocolQueryMailList(0, 1, -1), new ProtocolQueryContact(1, 1),
-                                                        new ProtocolQueryContact(1, 2),
-                                                        new ProtocolAllianceQueryMember(nullptr, 1)}) {
+    for (MIProtocol* refresh : std::vector<MIProtocol*>{
+             new ProtocolQueryMailList(0, 1, -1), new ProtocolQueryContact(1, 1),
+             new ProtocolQueryContact(1, 2), new ProtocolAllianceQueryMember(nullptr, 1)}) {
         const size_t sent = server.frames().size();
         MI::sharedMI()->sendProtocol(refresh, false);
         ASSERT_TRUE(roundTrip(sent));

@@ -26,7 +26,8 @@ protected:
 
     BroadcastSprite* banner()
     {
-        return dynamic_cast<BroadcastSprite*>(director->getRunningScene()->getChildByTag(BroadcastSprite::kTag));
+        return dynamic_cast<BroadcastSprite*>(
+            director->getRunningScene()->getChildByTag(BroadcastSprite::kTag));
     }
 
     std::string shown()

@@ -27,7 +27,8 @@
 #include "support/LoopbackServer.h"
 
 // A chat line as the server sends it: the sender's contact summary, then the text.
-inline Wire chatLine(int64_t senderId, const std::string& name, const std::string& text, int32_t heroLevel = 7)
+inline Wire chatLine(int64_t senderId, const std::string& name, const std::string& text,
+                     int32_t heroLevel = 7)
 {
     return Wire()
         .i64(senderId)
@@ -44,6 +45,33 @@ inline Wire chatLine(int64_t senderId, const std::string& name, const std::strin
         .i64(100)
         .str(text);
 }
+
+// A game screen that counts the replies and pushes reaching it.
+class CountingMainLayer : public BrennmarMainLayer
+{
+public:
+    static CountingMainLayer* createInScene()
+    {
+        auto* layer = new CountingMainLayer();
+        MIMainLayer::createSceneWithLayer(layer);
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    bool handleNetworkResult(MIProtocol* protocol) override
+    {
+        ++replies;
+        return BrennmarMainLayer::handleNetworkResult(protocol);
+    }
+    bool handleNotify(MIProtocol* push) override
+    {
+        ++pushes;
+        return BrennmarMainLayer::handleNotify(push);
+    }
+
+    int replies = 0;
+    int pushes = 0;
+};
 
 // A plain main screen on stage with the player, the data the HUD reads and a connection to the
 // loopback server, which answers each request code with the scripted reply.
@@ -70,10 +98,11 @@ protected:
         Player::setSharedPlayer(player);
         player->release();
         Chat::resetUnreadCount();
-        screen = enterPlainScreen();
+        screen = enter(CountingMainLayer::createInScene());
         screen->setReloginSuppressed(true);
         screen->setConcurrentLoginPromptSuppressed(true);
-        server.setResponder([this](LoopbackServer& loop, const LoopbackServer::Frame& frame) { answer(loop, frame); });
+        server.setResponder(
+            [this](LoopbackServer& loop, const LoopbackServer::Frame& frame) { answer(loop, frame); });
         MISocket* socket = MISocket::sharedSocket();
         socket->connect(LoopbackServer::kHost, server.port(), false);
         // The connected event is pumped away before anything else arrives.
@@ -110,24 +139,27 @@ protected:
     void push(int32_t code, const Wire& fields)
     {
         server.push(0, code, fields.bytes());
+        ++m_pushed;
         ASSERT_TRUE(server.waitForSteps(std::chrono::seconds(5)));
-        ASSERT_TRUE(deliver());
+        ASSERT_TRUE(pumpWhenReady([&] { return screen->pushes >= m_pushed; }));
     }
 
-    // Waits for what the socket received and pumps it to the screen.
-    bool deliver()
+    // Pumps until every reply the server has sent has reached the screen.
+    bool deliverReplies()
     {
-        if (!eventually([] { return MISocket::sharedSocket()->getEventCount() >= 1; })) return false;
-        pumpOnce();
-        return true;
+        return pumpWhenReady([&] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return screen->replies >= m_answered;
+        });
     }
 
-    // Pumps until the condition holds, at most 5 s of real time.
-    bool pumpUntil(const std::function<bool()>& condition)
+    // Pumps only while the socket holds events, so that waiting on the network does not run the
+    // manual clock into the overlay's time-out or the keep-alive.
+    bool pumpWhenReady(const std::function<bool()>& done)
     {
         return eventually([&] {
-            pumpOnce();
-            return condition();
+            if (MISocket::sharedSocket()->getEventCount() > 0) pumpOnce();
+            return done();
         });
     }
 
@@ -152,15 +184,22 @@ protected:
     bool roundTrip(size_t framesBefore)
     {
         if (!server.waitForFrames(framesBefore + 1, std::chrono::seconds(5))) return false;
+        // The responder runs after the frame is recorded: wait until it has seen it.
+        const size_t frames = server.frames().size();
+        if (!eventually([&] {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                return m_seen >= frames;
+            }))
+            return false;
         if (!server.waitForSteps(std::chrono::seconds(5))) return false;
-        return deliver();
+        return deliverReplies();
     }
 
     // Taps the middle of the node through the view.
     void tapOn(CCNode* node)
     {
-        const CCPoint centre =
-            node->convertToWorldSpace(CCPoint(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        const CCPoint centre = node->convertToWorldSpace(
+            CCPoint(node->getContentSize().width / 2, node->getContentSize().height / 2));
         tap(centre.x, kHeight - centre.y);
     }
 
@@ -192,7 +231,7 @@ protected:
     }
 
     LoopbackServer server;
-    PlainMainLayer* screen = nullptr;
+    CountingMainLayer* screen = nullptr;
 
 private:
     struct Reply
@@ -204,8 +243,16 @@ private:
     void answer(LoopbackServer& loop, const LoopbackServer::Frame& frame)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_seen;
+        // The pump's keep-alive (the manual clock passes its minute in long tests) is answered
+        // as the game server does, so that it never takes a scripted reply.
+        if (frame.code == 0) {
+            loop.emptyFrame(frame.serial);
+            return;
+        }
         auto found = m_replies.find(frame.code);
         if (found == m_replies.end()) return;
+        ++m_answered;
         if (found->second.errorCode != 0) {
             loop.errorReply(frame.serial, found->second.errorCode, found->second.fields);
         } else {
@@ -215,4 +262,7 @@ private:
 
     std::mutex m_mutex;
     std::map<int32_t, Reply> m_replies;
+    int m_answered = 0;
+    size_t m_seen = 0;
+    int m_pushed = 0;
 };
