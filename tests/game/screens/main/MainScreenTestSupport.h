@@ -93,13 +93,15 @@ protected:
         if (HasFatalFailure()) return;
         folders.resources.write("stringsRes.xml", SampleBundle::sampleFile("stringsRes.xml"));
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
-        for (const char* image : {"border_screen_h.png", "bg_table_item_6.png", "tag_waiting.png", "bg_popup_2.png",
-                                  "bg_button_7.png", "bg_text_8.png", "bg_popup_13.png", "line_gray.png"})
+        for (const char* image :
+             {"border_screen_h.png", "bg_table_item_6.png", "tag_waiting.png", "bg_popup_2.png",
+              "bg_button_7.png", "bg_text_8.png", "bg_popup_13.png", "line_gray.png"})
             loadImage(image, 16, 8, kWhite);
         ScreenSeams::setRewardPopup([this](CCArray* rewards) {
             log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
         });
-        ScreenSeams::setBroadcast([this](const char* text) { log.push_back(std::string("broadcast ") + text); });
+        ScreenSeams::setBroadcast(
+            [this](const char* text) { log.push_back(std::string("broadcast ") + text); });
         ScreenSeams::setLevelupPopup([this](int oldLevel, int level, int oldPoints, int points) {
             log.push_back("levelup " + std::to_string(oldLevel) + "->" + std::to_string(level) + " " +
                           std::to_string(oldPoints) + "->" + std::to_string(points));

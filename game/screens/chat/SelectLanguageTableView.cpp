@@ -1,0 +1,40 @@
+#include "screens/chat/SelectLanguageTableView.h"
+
+#include "core/CCString.h"
+#include "data/ChatChannel.h"
+#include "framework/MI.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "protocol/ProtocolSelectChatChannel.h"
+#include "scene/extensions/CCTableViewCell.h"
+
+SelectLanguageTableView* SelectLanguageTableView::create(const CCRect& relativeRect, float visibleCellCount,
+                                                         int touchPriority, CCNode* parent)
+{
+    auto* table = new SelectLanguageTableView();
+    table->autorelease();
+    table->setTouchPriority(touchPriority);
+    // The table lays whole rows; the half row of the layout shows as a little more height each.
+    if (!table->initWithParams(relativeRect, static_cast<int>(visibleCellCount), parent, 0, 1, 1, 0))
+        return nullptr;
+    parent->addChild(table);
+    return table;
+}
+
+void SelectLanguageTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    cell->removeChildByTag(kLabelTag, true);
+    auto* channel = dynamic_cast<ChatChannel*>(item);
+    if (channel == nullptr) return;
+    const float k = imageWidthRatio("bg_button_3.png", 0.88f, cell);
+    CCString* text = channel->getText();
+    MILabelTTF* label = MILabelTTF::create(text != nullptr ? text->getCString() : "", 0.33f,
+                                           CCRect(0.5f, 0.5f, k, 0.88f), cell, 1, 1, 1);
+    label->setTag(kLabelTag);
+}
+
+void SelectLanguageTableView::onItemTouched(CCNode*, CCObject* item)
+{
+    if (auto* channel = dynamic_cast<ChatChannel*>(item))
+        MI::sharedMI()->sendProtocol(new ProtocolSelectChatChannel(channel->getId()), true);
+}

@@ -1,0 +1,207 @@
+#include "screens/main/BrennmarFunButtonGroup.h"
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/ui/MISprite.h"
+#include "model/Alliance.h"
+#include "protocol/ProtocolAllianceQueryMember.h"
+#include "protocol/ProtocolNobleTitleQuery.h"
+#include "protocol/ProtocolQueryCampaignData.h"
+#include "protocol/ProtocolQueryContact.h"
+#include "protocol/ProtocolQueryInventory.h"
+#include "protocol/ProtocolQueryMailList.h"
+#include "protocol/ProtocolQuestQuery.h"
+#include "screens/main/BrennmarFunButtonGroupTableView.h"
+#include "screens/main/HudImages.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+const char* const kFunctions[] = {"settings", "quest", "campaign", "mail", "alliance", "inventory", "gear",
+                                  "forge",    "shop",  "demesne",  "rank", "contact",  "help"};
+
+int32_t s_lastMailBox = 0;
+
+// The reply opens its screen only when it succeeded; a failure is dropped without a word.
+void openFromReply(MIProtocol* protocol)
+{
+    if (protocol->getResult() != 0) return;
+    switch (protocol->getCode()) {
+        case ProtocolQueryContact::kCode:
+            ScreenSeams::showPopup("ContactPopupLayer", 0,
+                                   static_cast<ProtocolQueryContact*>(protocol)->getContacts());
+            break;
+        case ProtocolQueryMailList::kCode:
+            // The mail list reads the mails and both unread counts from the reply.
+            ScreenSeams::showPopup("MailListPopupLayer", 0, protocol);
+            break;
+        case ProtocolAllianceQueryMember::kCode: {
+            auto* query = static_cast<ProtocolAllianceQueryMember*>(protocol);
+            if (query->getAlliance() != nullptr) {
+                ScreenSeams::showPopup("AlliancePopupLayer", 0, query->getAlliance());
+            } else {
+                ScreenSeams::showPopup("NoAlliancePopupLayer", 0, query->getAlliances());
+            }
+            break;
+        }
+        case ProtocolQueryInventory::kCode:
+            ScreenSeams::showPopup("InventoryPopupLayer", 0, nullptr);
+            break;
+        case ProtocolQueryCampaignData::kCode:
+            // No campaign preselected.
+            ScreenSeams::replaceMainLayer("CampaignMainLayer", -1, nullptr);
+            break;
+        case ProtocolNobleTitleQuery::kCode:
+            ScreenSeams::showPopup("NobleTitlePopupLayer");
+            break;
+        case ProtocolQuestQuery::kCode:
+            ScreenSeams::showPopup("QuestListPopupLayer", 0,
+                                   static_cast<ProtocolQuestQuery*>(protocol)->getQuests());
+            break;
+        default:
+            break;
+    }
+}
+
+// Whether the reply answers a query of the buttons rather than a refresh of an open screen.
+bool isButtonQuery(MIProtocol* protocol)
+{
+    switch (protocol->getCode()) {
+        case ProtocolQueryContact::kCode:
+            if (auto* query = dynamic_cast<ProtocolQueryContact*>(protocol)) return query->getPurpose() == 0;
+            return false;
+        case ProtocolQueryMailList::kCode:
+            if (auto* query = dynamic_cast<ProtocolQueryMailList*>(protocol)) return query->isRefresh() == 0;
+            return false;
+        case ProtocolAllianceQueryMember::kCode:
+            if (auto* query = dynamic_cast<ProtocolAllianceQueryMember*>(protocol))
+                return query->isRefresh() == 0;
+            return false;
+        case ProtocolQueryInventory::kCode:
+            return dynamic_cast<ProtocolQueryInventory*>(protocol) != nullptr;
+        case ProtocolQueryCampaignData::kCode:
+            return dynamic_cast<ProtocolQueryCampaignData*>(protocol) != nullptr;
+        case ProtocolNobleTitleQuery::kCode:
+            return dynamic_cast<ProtocolNobleTitleQuery*>(protocol) != nullptr;
+        case ProtocolQuestQuery::kCode:
+            return dynamic_cast<ProtocolQuestQuery*>(protocol) != nullptr;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+BrennmarFunButtonGroup::~BrennmarFunButtonGroup()
+{
+    if (m_tableView != nullptr) m_tableView->release();
+}
+
+BrennmarFunButtonGroup* BrennmarFunButtonGroup::create(const CCRect& relativeRect, int touchPriority,
+                                                       CCNode* parent)
+{
+    auto* group = new BrennmarFunButtonGroup();
+    group->autorelease();
+    coverRelativeRect(group, relativeRect, parent);
+    group->setTouchPriority(touchPriority);
+    group->init();
+    if (parent != nullptr) parent->addChild(group);
+    return group;
+}
+
+BrennmarFunButtonGroup* BrennmarFunButtonGroup::createUnplaced(int touchPriority)
+{
+    auto* group = new BrennmarFunButtonGroup();
+    group->autorelease();
+    group->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    group->setTouchPriority(touchPriority);
+    group->init();
+    return group;
+}
+
+CCArray* BrennmarFunButtonGroup::createFunctionNames()
+{
+    auto* names = CCArray::create();
+    for (const char* name : kFunctions) names->addObject(CCString::create(name));
+    return names;
+}
+
+int32_t BrennmarFunButtonGroup::getLastMailBox()
+{
+    return s_lastMailBox;
+}
+
+void BrennmarFunButtonGroup::setLastMailBox(int32_t box)
+{
+    s_lastMailBox = box;
+}
+
+bool BrennmarFunButtonGroup::init()
+{
+    if (!CCNode::init()) return false;
+    setTag(kTag);
+    m_initialised = true;
+    layout();
+    return true;
+}
+
+void BrennmarFunButtonGroup::setContentSize(const CCSize& size)
+{
+    const bool changed = !size.equals(getContentSize());
+    MINode::setContentSize(size);
+    if (changed && m_initialised) layout();
+}
+
+void BrennmarFunButtonGroup::layout()
+{
+    if (m_background != nullptr) m_background->removeFromParentAndCleanup(true);
+    m_background = nullptr;
+    if (m_tableView != nullptr) {
+        m_tableView->removeFromParentAndCleanup(true);
+        m_tableView->release();
+        m_tableView = nullptr;
+    }
+    const CCSize size = getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    loadHudImages({"tag_alliance.png", "bg_text_6.png", "bg_red_circle.png"});
+    for (const char* name : kFunctions) {
+        const std::string icon = "tag_" + std::string(name) + ".png";
+        loadHudImages({icon.c_str()});
+    }
+    const float x = imageWidthRatio("tag_alliance.png", 0.9f, this);
+    m_background = MISprite::create("bg_text_6.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
+    // Each cell a little wider than one icon.
+    const int visible = x > 0 ? static_cast<int>(1.0f / x - 0.5f) : 1;
+    m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), visible,
+                                                          getTouchPriority(), this);
+    if (m_tableView == nullptr) return;
+    m_tableView->retain();
+    m_tableView->setData(createFunctionNames(), 1);
+}
+
+void BrennmarFunButtonGroup::refreshCounters()
+{
+    if (m_tableView != nullptr) m_tableView->refreshVisibleCells();
+}
+
+bool BrennmarFunButtonGroup::handleNetworkResult(MIProtocol* protocol)
+{
+    if (MINode::handleNetworkResult(protocol)) return true;
+    if (!isButtonQuery(protocol)) return false;
+    openFromReply(protocol);
+    return true;
+}
+
+void BrennmarFunButtonGroup::updateByData()
+{
+    MINode::updateByData();
+    refreshCounters();
+}
+
+void BrennmarFunButtonGroup::updateBySecond()
+{
+    MINode::updateBySecond();
+    refreshCounters();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/math/CCGeometry.h"
+#include "framework/ui/MINode.h"
+
+class BrennmarFunButtonGroupTableView;
+class CCArray;
+class MISprite;
+
+// The strip of function buttons along the bottom of the HUDs. Buttons whose screen needs data
+// send a query; the group opens the screen when the reply comes back, but only for queries the
+// buttons sent (origin 0), never for the refreshes the opened screens send themselves.
+class BrennmarFunButtonGroup : public MINode
+{
+public:
+    static constexpr int kTag = 600000;
+
+    ~BrennmarFunButtonGroup() override;
+
+    // Covers the rectangle of the parent and is added to it. Autoreleased.
+    static BrennmarFunButtonGroup* create(const CCRect& relativeRect, int touchPriority, CCNode* parent);
+    // Not added anywhere: it lays its buttons out once the caller gives it its size.
+    static BrennmarFunButtonGroup* createUnplaced(int touchPriority);
+
+    bool init() override;
+    void setContentSize(const CCSize& size) override;
+    bool handleNetworkResult(MIProtocol* protocol) override;
+    void updateByData() override;
+    void updateBySecond() override;
+
+    BrennmarFunButtonGroupTableView* getTableView() { return m_tableView; }
+
+    // The function names in button order.
+    static CCArray* createFunctionNames();
+    // The mail box the mail list showed last (0 until it showed one); the mail button opens it.
+    static int32_t getLastMailBox();
+    static void setLastMailBox(int32_t box);
+
+private:
+    void layout();
+    void refreshCounters();
+
+    BrennmarFunButtonGroupTableView* m_tableView = nullptr;
+    MISprite* m_background = nullptr;
+    bool m_initialised = false;
+};

@@ -1,0 +1,172 @@
+#include "screens/main/BrennmarFunButtonGroupTableView.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/CCArray.h"
+#include "core/CCInteger.h"
+#include "core/CCString.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/Shop.h"
+#include "data/ShopGroup.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/Player.h"
+#include "protocol/ProtocolAllianceQueryMember.h"
+#include "protocol/ProtocolNobleTitleQuery.h"
+#include "protocol/ProtocolQueryCampaignData.h"
+#include "protocol/ProtocolQueryContact.h"
+#include "protocol/ProtocolQueryInventory.h"
+#include "protocol/ProtocolQueryMailList.h"
+#include "protocol/ProtocolQuestQuery.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/main/BrennmarFunButtonGroup.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+constexpr int32_t kFeatureCampaign = 0;
+constexpr int32_t kFeatureAlliance = 6;
+constexpr int32_t kFeatureGear = 9;
+constexpr int32_t kFeatureForge = 10;
+constexpr int32_t kFeaturePrestigeTitle = 11;
+// Campaign attacks cost this much energy each.
+constexpr int32_t kEnergyPerAttack = 6;
+// Shop tabs of the shop button: chest, special, time, build, resource, war.
+constexpr int32_t kShopTabs[] = {102, 105, 106, 101, 103, 104};
+// Gear-type filters of the gear list, "all" first.
+constexpr int32_t kGearFilters[] = {6, 0, 1, 2, 3, 4, 5};
+
+bool is(const char* name, const char* function)
+{
+    return std::strcmp(name, function) == 0;
+}
+
+void send(MIProtocol* request)
+{
+    MI::sharedMI()->sendProtocol(request, true);
+}
+
+void openShop()
+{
+    auto* groups = new CCArray();
+    groups->init();
+    for (int32_t type : kShopTabs) {
+        if (ShopGroup* group = Shop::sharedShop()->getShopGroup(type)) groups->addObject(group);
+    }
+    ScreenSeams::showPopup("PurchasePopupLayer", 0, groups);
+    groups->release();
+}
+
+void openGear()
+{
+    auto* filters = new CCArray();
+    filters->init();
+    for (int32_t filter : kGearFilters) filters->addObject(CCInteger::create(filter));
+    ScreenSeams::showPopup("GearPopupLayer", 0, filters);
+    filters->release();
+}
+
+}  // namespace
+
+BrennmarFunButtonGroupTableView* BrennmarFunButtonGroupTableView::create(const CCRect& relativeRect,
+                                                                         int visibleCellCount,
+                                                                         int touchPriority, CCNode* parent)
+{
+    auto* table = new BrennmarFunButtonGroupTableView();
+    table->autorelease();
+    table->setTouchPriority(touchPriority);
+    if (!table->initWithParams(relativeRect, visibleCellCount, parent, 0, 1, 1, 0)) return nullptr;
+    table->setDirection(kCCScrollViewDirectionHorizontal);
+    parent->addChild(table);
+    return table;
+}
+
+void BrennmarFunButtonGroupTableView::createCellItems(CCTableViewCell*, CCArray*) {}
+
+int32_t BrennmarFunButtonGroupTableView::featureFor(const char* name)
+{
+    if (is(name, "campaign")) return kFeatureCampaign;
+    if (is(name, "alliance")) return kFeatureAlliance;
+    if (is(name, "gear")) return kFeatureGear;
+    if (is(name, "forge")) return kFeatureForge;
+    if (is(name, "demesne")) return kFeaturePrestigeTitle;
+    return -1;
+}
+
+int32_t BrennmarFunButtonGroupTableView::countFor(const char* name)
+{
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr) return 0;
+    if (is(name, "mail")) return player->getUnreadMailCount();
+    if (is(name, "alliance")) return player->getAllianceBadgeCount();
+    if (is(name, "quest")) return player->getQuestBadgeCount();
+    if (is(name, "campaign")) {
+        const int32_t energy = player->getEnergy();
+        if (energy < kEnergyPerAttack) return 0;
+        if (!FeatureUnlockCache::sharedFeatureUnlockCache()->isFeatureUnlocked(kFeatureCampaign)) return 0;
+        return energy / kEnergyPerAttack;
+    }
+    return 0;
+}
+
+void BrennmarFunButtonGroupTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* name = dynamic_cast<CCString*>(item);
+    if (name == nullptr) return;
+    const float a = imageWidthRatio("tag_alliance.png", 0.9f, cell);
+    const float b = imageWidthRatio("bg_red_circle.png", 0.4f, cell);
+    cell->removeChildByTag(kIconTag, true);
+    const std::string icon = "tag_" + std::string(name->getCString()) + ".png";
+    if (MISprite* sprite = MISprite::create(icon.c_str(), CCRect(0.5f, 0.5f, a, 0.9f), cell, 1))
+        sprite->setTag(kIconTag);
+    cell->removeChildByTag(kCounterTag, true);
+    const int32_t count = countFor(name->getCString());
+    if (count >= 1) {
+        CircleNumSprite* counter = CircleNumSprite::create(count, CCRect(b / 2 + 0.03f, 0.7f, b, 0.4f), cell);
+        counter->setTag(kCounterTag);
+    }
+}
+
+void BrennmarFunButtonGroupTableView::onItemTouched(CCNode*, CCObject* item)
+{
+    auto* function = dynamic_cast<CCString*>(item);
+    if (function == nullptr) return;
+    const char* name = function->getCString();
+    const int32_t feature = featureFor(name);
+    if (feature >= 0 && !FeatureUnlockCache::sharedFeatureUnlockCache()->isFeatureUnlocked(feature)) {
+        ToastSprite::showToast(FeatureUnlockCache::sharedFeatureUnlockCache()->getLockedText(feature));
+        return;
+    }
+    if (is(name, "settings")) {
+        ScreenSeams::showPopup("SettingsPopupLayer");
+    } else if (is(name, "quest")) {
+        send(new ProtocolQuestQuery());
+    } else if (is(name, "campaign")) {
+        send(new ProtocolQueryCampaignData());
+    } else if (is(name, "mail")) {
+        send(new ProtocolQueryMailList(BrennmarFunButtonGroup::getLastMailBox(), 0, -1));
+    } else if (is(name, "alliance")) {
+        send(new ProtocolAllianceQueryMember(nullptr, 0));
+    } else if (is(name, "inventory")) {
+        send(new ProtocolQueryInventory());
+    } else if (is(name, "gear")) {
+        openGear();
+    } else if (is(name, "forge")) {
+        ScreenSeams::showPopup("GearForgePopupLayer");
+    } else if (is(name, "shop")) {
+        openShop();
+    } else if (is(name, "demesne")) {
+        send(new ProtocolNobleTitleQuery());
+    } else if (is(name, "rank")) {
+        ToastSprite::showToast(getString("feature_not_available"));
+    } else if (is(name, "contact")) {
+        send(new ProtocolQueryContact(1, 0));
+    } else if (is(name, "help")) {
+        ScreenSeams::showPopup("HelpGroupListPopupLayer");
+    }
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CCString.h"
+#include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MILabelTTF.h"
+#include "game/screens/main/HudTestSupport.h"
+#include "protocol/ProtocolAddContact.h"
+#include "protocol/ProtocolLogin.h"
+#include "protocol/ProtocolPlayerChangeNickname.h"
+#include "protocol/ProtocolQueryChat.h"
+#include "screens/chat/BrennmarChatBgSprite.h"
+#include "screens/chat/BrennmarChatPanel.h"
+#include "screens/chat/BrennmarChatSprite.h"
+#include "screens/main/MainHudScreens.h"
+#include "support/ScreenSnapshot.h"
+
+namespace {
+
+constexpr int32_t kNotifyChat = 51000;
+
+class BrennmarChatSpriteTest : public HudScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        HudScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        loadImage("button_chat.png", 16, 16, kBlue);
+        loadImage("bg_red_circle.png", 8, 8, kRed);
+        loadImage("bg_text_7.png", 64, 64, kGreen);
+        sprite = BrennmarChatSprite::create(CCRect(0.21f, 0.2f, 0.4f, 0.08f), screen);
+    }
+
+    std::string stripText()
+    {
+        MILabelTTF* label = sprite->getStrip()->getLabel();
+        return label != nullptr ? label->getString() : "";
+    }
+
+    int counter()
+    {
+        CircleNumSprite* badge = sprite->getCounter();
+        if (!badge->isVisible()) return 0;
+        std::vector<std::string> texts = textsBelow(badge);
+        return texts.empty() ? -1 : std::stoi(texts.front());
+    }
+
+    void pushChat(int32_t channel, const Wire& line) { push(kNotifyChat, Wire().i32(channel).add(line)); }
+
+    int panelsOnScreen()
+    {
+        int count = 0;
+        CCArray* children = screen->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (dynamic_cast<BrennmarChatPanel*>(children->objectAtIndex(i)) != nullptr) ++count;
+        }
+        return count;
+    }
+
+    BrennmarChatSprite* sprite = nullptr;
+};
+
+TEST_F(BrennmarChatSpriteTest, APushedLineShowsAndCountsWhileThePanelIsClosedAndTheSenderIsNotBlocked)
+{
+    EXPECT_EQ(stripText(), "");
+    EXPECT_EQ(counter(), 0);
+    pushChat(0, chatLine(5, "Ann", "hello"));
+    EXPECT_EQ(stripText(), "Ann:hello");
+    EXPECT_EQ(counter(), 1);
+    // The line slides in from the right edge.
+    for (int i = 0; i < 30; ++i) tick();
+    writeScreenSnapshot("chat_strip");
+
+    // A blocked sender neither shows nor counts.
+    Player::sharedPlayer()->addBlocked(6);
+    pushChat(0, chatLine(6, "Bob", "spam"));
+    EXPECT_EQ(stripText(), "Ann:hello");
+    EXPECT_EQ(counter(), 1);
+
+    // While the panel is open nothing counts, but the strip follows.
+    auto* panel = new CCNode();
+    panel->setTag(BrennmarChatPanel::kTag);
+    screen->addChild(panel);
+    panel->release();
+    pushChat(1, chatLine(5, "Ann", "again"));
+    EXPECT_EQ(stripText(), "Ann:again");
+    EXPECT_EQ(counter(), 1);
+}
+
+TEST_F(BrennmarChatSpriteTest, HostileLinesShowNothingAndCountNothing)
+{
+    pushChat(0, chatLine(5, "Ann", "fine"));
+    ASSERT_EQ(counter(), 1);
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"Eve", "bell\x07here"},
+        {"Eve", "line\nbreak"},
+        {"Eve", "cut \xC3"},
+        {"Eve", "bad \xC3\x28 pair"},
+        {"Eve", "overlong \xC0\xAF"},
+        {"Eve", "surrogate \xED\xA0\x80"},
+        {"Eve", "emoji \xF0\x9F\x98\x80"},
+        {"Eve", std::string(121, 'x')},
+        {"E\x1bve", "name with escape"},
+        {"Eve", "%s%s%n%d"},
+    };
+    for (const auto& [name, text] : hostile) pushChat(0, chatLine(9, name, text));
+    // The format-like text is a plain line: shown as it stands.
+    EXPECT_EQ(stripText(), "Eve:%s%s%n%d");
+    EXPECT_EQ(counter(), 2);
+    // Exactly the longest line a player may send still shows.
+    pushChat(0, chatLine(9, "Eve", std::string(120, 'y')));
+    EXPECT_EQ(stripText(), "Eve:" + std::string(120, 'y'));
+}
+
+TEST_F(BrennmarChatSpriteTest, TheButtonAsksForTheCurrentTabAndTheReplyOpensThePanelOnce)
+{
+    loadImage("bg_empty.png", 4, 4, kWhite);
+    ChatChannelCache::sharedChatChannelCache()->setCurrentTab(1);
+    pushChat(0, chatLine(5, "Ann", "one"));
+    pushChat(0, chatLine(5, "Ann", "two"));
+    ASSERT_EQ(counter(), 2);
+    script(40103, Wire().i32(0).i32(2).i32(1).add(chatLine(8, "Cid", "latest")));
+    const size_t before = server.frames().size();
+    // The chat button sits left of the strip, in the sprite's left end.
+    const CCPoint left = sprite->convertToWorldSpace(CCPoint(2, sprite->getContentSize().height / 2));
+    tap(left.x + 1, kHeight - left.y);
+    ASSERT_TRUE(roundTrip(before));
+    EXPECT_EQ(lastRequest(40103), Wire().i32(1).bytes());
+    EXPECT_EQ(panelsOnScreen(), 1);
+    EXPECT_EQ(counter(), 0);
+    EXPECT_EQ(Chat::getUnreadCount(), 0);
+    EXPECT_EQ(stripText(), "Cid:latest");
+
+    // The panel's own tab query updates the strip but opens nothing more.
+    script(40103, Wire().i32(0).i32(2).i32(1).add(chatLine(8, "Cid", "newer")));
+    const size_t sent = server.frames().size();
+    MI::sharedMI()->sendProtocol(new ProtocolQueryChat(0, 1), false);
+    ASSERT_TRUE(roundTrip(sent));
+    EXPECT_EQ(panelsOnScreen(), 1);
+    EXPECT_EQ(stripText(), "Cid:newer");
+}
+
+TEST_F(BrennmarChatSpriteTest, TheStripAlternatesBetweenTheTwoChannels)
+{
+    sprite->showChat(makeChat(5, "Ann", "kingdom"), 0);
+    EXPECT_EQ(stripText(), "Ann:kingdom");
+    EXPECT_TRUE(sprite->getStrip()->isKingdomNext());
+    const ccColor3B white = sprite->getStrip()->getLabel()->getColor();
+    EXPECT_EQ(white.b, 255);
+    sprite->showChat(makeChat(6, "Bob", "alliance"), 1);
+    EXPECT_EQ(stripText(), "Bob:alliance");
+    const ccColor3B gold = sprite->getStrip()->getLabel()->getColor();
+    EXPECT_EQ(gold.r, 255);
+    EXPECT_EQ(gold.g, 204);
+    EXPECT_EQ(gold.b, 17);
+    // One pass of the alliance text, then the kingdom text again, then the alliance one.
+    std::vector<std::string> shown{stripText()};
+    for (int frame = 0; frame < 60 * 30 && shown.size() < 3; ++frame) {
+        tick(0.05);
+        if (stripText() != shown.back()) shown.push_back(stripText());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Bob:alliance", "Ann:kingdom", "Bob:alliance"}));
+}
+
+TEST_F(BrennmarChatSpriteTest, BlockingTheKeptSenderClearsTheLineAndRenamingUpdatesOwnLines)
+{
+    Player::sharedPlayer()->setName(CCString::create("Me"));
+    sprite->showChat(makeChat(kPlayerId, "Me", "mine"), 0);
+    // The rename count, then the gold it cost.
+    script(40009, Wire().i32(1).i32(800000).i32(100));
+    const size_t before = server.frames().size();
+    MI::sharedMI()->sendProtocol(
+        new ProtocolPlayerChangeNickname(Player::sharedPlayer(), CCString::create("Neo")), false);
+    ASSERT_TRUE(roundTrip(before));
+    EXPECT_EQ(stripText(), "Neo:mine");
+
+    // Another player's line keeps its name.
+    sprite->showChat(makeChat(5, "Ann", "hers"), 0);
+    const size_t again = server.frames().size();
+    MI::sharedMI()->sendProtocol(
+        new ProtocolPlayerChangeNickname(Player::sharedPlayer(), CCString::create("Zed")), false);
+    ASSERT_TRUE(roundTrip(again));
+    EXPECT_EQ(stripText(), "Ann:hers");
+
+    script(40151);
+    Player* ann = sprite->getKeptChat()->getSender();
+    const size_t block = server.frames().size();
+    MI::sharedMI()->sendProtocol(new ProtocolAddContact(ann, 0), false);
+    ASSERT_TRUE(roundTrip(block));
+    EXPECT_EQ(stripText(), "");
+    EXPECT_EQ(sprite->getKeptChat(), nullptr);
+}
+
+TEST_F(BrennmarChatSpriteTest, ARelogShowsThePlayersLatestLinesAgain)
+{
+    Player::sharedPlayer()->setLatestChatChannel0(makeChat(5, "Ann", "k"));
+    Player::sharedPlayer()->setLatestChatChannel1(makeChat(6, "Bob", "a"));
+    for (bool relogin : {false, true}) {
+        auto* login = new ProtocolLogin(nullptr, false, relogin);
+        login->setResult(0);
+        EXPECT_FALSE(sprite->handleNetworkResult(login));
+        login->release();
+        EXPECT_EQ(stripText(), relogin ? "Bob:a" : "") << relogin;
+    }
+    ASSERT_NE(sprite->getStrip()->getKingdomText(), nullptr);
+    EXPECT_STREQ(sprite->getStrip()->getKingdomText()->getCString(), "Ann:k");
+}
+
+TEST_F(BrennmarChatSpriteTest, TheSeamMakesAStripThatShowsThePlayersLatestLinesOnceSized)
+{
+    Player::sharedPlayer()->setLatestChatChannel0(makeChat(5, "Ann", "k"));
+    Player::sharedPlayer()->setLatestChatChannel1(makeChat(6, "Bob", "a"));
+    registerMainHudScreens();
+    auto* made = dynamic_cast<BrennmarChatSprite*>(ScreenSeams::createNode("BrennmarChatSprite", 0, nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getTag(), 700000);
+    made->setContentSize(CCSize(190, 26));
+    screen->addChild(made);
+    ASSERT_NE(made->getStrip(), nullptr);
+    EXPECT_EQ(made->getStrip()->getLabel()->getString(), std::string("Ann:k"));
+    ASSERT_NE(made->getStrip()->getAllianceText(), nullptr);
+    EXPECT_STREQ(made->getStrip()->getAllianceText()->getCString(), "Bob:a");
+}
+
+}  // namespace
