@@ -22,7 +22,9 @@
 #include "screens/city/CityMainScreens.h"
 #include "screens/city/CityPopupScreens.h"
 #include "screens/hero/HeroScreens.h"
+#include "screens/chat/ChatScreens.h"
 #include "screens/main/GameHooks.h"
+#include "screens/main/MainHudScreens.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/order/OrderScreens.h"
 #include "screens/other/OtherScreens.h"
@@ -41,6 +43,8 @@ void registerGameScreens()
     registerCityMainScreens();
     registerCityPopupScreens();
     registerCityBuildingScreens();
+    registerMainHudScreens();
+    registerChatScreens();
     registerOrderScreens();
     registerShopScreens();
     registerCasinoScreens();

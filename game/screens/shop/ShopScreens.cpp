@@ -1,5 +1,6 @@
 #include "screens/shop/ShopScreens.h"
 
+#include "core/CCArray.h"
 #include "data/ShopGroup.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/shop/GemMerchantPopupLayer.h"
@@ -7,8 +8,10 @@
 
 void registerShopScreens()
 {
-    ScreenSeams::setPopup("PurchasePopupLayer", [](int32_t useNow, CCObject* group) -> MIPopupLayer* {
-        return PurchasePopupLayer::createWithShopGroup(dynamic_cast<ShopGroup*>(group), useNow != 0);
+    // Object: one shop group, or the shop's tabs as a list of groups.
+    ScreenSeams::setPopup("PurchasePopupLayer", [](int32_t useNow, CCObject* object) -> MIPopupLayer* {
+        if (auto* groups = dynamic_cast<CCArray*>(object)) return PurchasePopupLayer::create(groups, useNow != 0);
+        return PurchasePopupLayer::createWithShopGroup(dynamic_cast<ShopGroup*>(object), useNow != 0);
     });
     ScreenSeams::setPopup("GemMerchantPopupLayer", [](int32_t, CCObject*) -> MIPopupLayer* {
         return GemMerchantPopupLayer::create();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CCArray.h"
+#include "core/CCString.h"
 #include "core/textures/CCTextureCache.h"
 #include "data/Shop.h"
 #include "data/ShopGroup.h"
@@ -20,6 +21,7 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
+#include "screens/main/ScreenSeams.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
@@ -435,6 +437,14 @@ TEST_F(PurchasePopupLayerTest, TheGameHooksOpenTheShopThroughTheSeam)
     EXPECT_EQ(popup->getTag(), PurchasePopupLayer::kTag);
     EXPECT_EQ(nextFrame(before).payload, Wire().i32(ProtocolQueryPurchase::kCode).i32(4).bytes());
     EXPECT_EQ(createPurchasePopup(nullptr, 1), nullptr);
+
+    // The shop button hands over its tabs as a list of groups; anything else opens nothing.
+    auto* tabs = CCArray::create();
+    tabs->addObject(group(4));
+    tabs->addObject(group(2));
+    auto* shop = dynamic_cast<PurchasePopupLayer*>(ScreenSeams::createPopup("PurchasePopupLayer", 0, tabs));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(ScreenSeams::createPopup("PurchasePopupLayer", 0, CCString::create("not a group")), nullptr);
 }
 
 }  // namespace
