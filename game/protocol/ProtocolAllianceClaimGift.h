@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/ProtocolFields.h"
 
 class Alliance;
 class AllianceGift;
@@ -12,7 +13,7 @@ class ProtocolAllianceClaimGift : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40307;
-    static constexpr int32_t kErrorAlreadyClaimed = 20019;
+    static constexpr int32_t kErrorAlreadyClaimed = ProtocolFields::kErrorAlreadyDone;
     static constexpr int32_t kErrorExpired = 20011;
 
     ProtocolAllianceClaimGift(Alliance* alliance, AllianceGift* gift);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/ProtocolFields.h"
 
 class TroopArmy;
 class TroopArmySlot;
@@ -10,8 +11,8 @@ class ProtocolAllianceUnlockRallySlot : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40321;
-    static constexpr int32_t kErrorAlreadyUnlocked = 20019;
-    static constexpr int32_t kErrorNotEnough = 20013;
+    static constexpr int32_t kErrorAlreadyUnlocked = ProtocolFields::kErrorAlreadyDone;
+    static constexpr int32_t kErrorNotEnough = ProtocolFields::kErrorNotEnough;
 
     ProtocolAllianceUnlockRallySlot(TroopArmy* army, int32_t slotIndex, TroopArmySlot* slot, int32_t target);
     ~ProtocolAllianceUnlockRallySlot() override;

@@ -6,6 +6,7 @@
 #include "model/Blackjack.h"
 #include "model/Player.h"
 #include "model/Poker.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 void ProtocolBlackjackCheat::encode()
@@ -38,14 +39,14 @@ void ProtocolBlackjackCheat::onSuccess()
 void ProtocolBlackjackCheat::onFailure()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    if (getErrorCode() == ProtocolRead::kAlreadyDone) {
+    if (getErrorCode() == ProtocolFields::kErrorAlreadyDone) {
         bool has = false;
         if (ProtocolRead::gameAndItemCount(buffer, kCode, has)) {
             m_hasGame = has;
         } else if (!buffer->isOverrun()) {
             markMalformed();
         }
-    } else if (getErrorCode() == ProtocolRead::kNotEnough) {
+    } else if (getErrorCode() == ProtocolFields::kErrorNotEnough) {
         ProtocolRead::player(kCode)->readItemCount(buffer);
     }
 }

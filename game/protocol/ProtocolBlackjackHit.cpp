@@ -6,6 +6,7 @@
 #include "model/Blackjack.h"
 #include "model/NoticeGroup.h"
 #include "model/Poker.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolBlackjackHit::ProtocolBlackjackHit() : m_notices(new NoticeGroup())
@@ -44,7 +45,7 @@ void ProtocolBlackjackHit::onSuccess()
 
 void ProtocolBlackjackHit::onFailure()
 {
-    if (getErrorCode() != ProtocolRead::kAlreadyDone) return;
+    if (getErrorCode() != ProtocolFields::kErrorAlreadyDone) return;
     MISocketBuffer* buffer = getReceiveBuffer();
     bool has = false;
     if (!ProtocolRead::finishedGame(buffer, has, m_notices) && !buffer->isOverrun()) markMalformed();

@@ -2,6 +2,7 @@
 
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 void ProtocolBlackjackResume::onSuccess()
@@ -17,6 +18,6 @@ void ProtocolBlackjackResume::onSuccess()
 
 void ProtocolBlackjackResume::onFailure()
 {
-    if (getErrorCode() == ProtocolRead::kNotEnough)
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough)
         ProtocolRead::player(kCode)->readItemCount(getReceiveBuffer());
 }

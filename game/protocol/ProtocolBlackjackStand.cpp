@@ -4,6 +4,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Blackjack.h"
 #include "model/NoticeGroup.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolBlackjackStand::ProtocolBlackjackStand() : m_notices(new NoticeGroup())
@@ -38,7 +39,7 @@ void ProtocolBlackjackStand::onSuccess()
 
 void ProtocolBlackjackStand::onFailure()
 {
-    if (getErrorCode() != ProtocolRead::kAlreadyDone) return;
+    if (getErrorCode() != ProtocolFields::kErrorAlreadyDone) return;
     MISocketBuffer* buffer = getReceiveBuffer();
     bool has = false;
     if (ProtocolRead::finishedGame(buffer, has, m_notices)) {

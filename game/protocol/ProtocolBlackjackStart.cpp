@@ -4,6 +4,7 @@
 #include "model/Blackjack.h"
 #include "model/ModelRead.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 void ProtocolBlackjackStart::encode()
@@ -31,6 +32,6 @@ void ProtocolBlackjackStart::onSuccess()
 
 void ProtocolBlackjackStart::onFailure()
 {
-    if (getErrorCode() == ProtocolRead::kNotEnough)
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough)
         ProtocolRead::player(kCode)->readItemCount(getReceiveBuffer());
 }

@@ -2,6 +2,7 @@
 
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolReplyReader.h"
 
 void ProtocolBuildingAssignWorker::encode()
@@ -22,7 +23,9 @@ void ProtocolBuildingAssignWorker::onSuccess()
 
 void ProtocolBuildingAssignWorker::onFailure()
 {
-    if (getErrorCode() != 20013 && getErrorCode() != 20014) return;
+    if (getErrorCode() != ProtocolFields::kErrorNotEnough &&
+        getErrorCode() != ProtocolFields::kErrorTimeMismatch)
+        return;
     ProtocolReplyReader::readStaged(getReceiveBuffer(), [](MISocketBuffer* buffer, Player* player, bool) {
         return ProtocolReplyReader::readWorkersWithProperties(buffer, player, true);
     });

@@ -6,6 +6,8 @@
 #include "model/ModelRead.h"
 #include "model/Player.h"
 #include "protocol/HospitalParam.h"
+#include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 #include "protocol/ProtocolReplyReader.h"
 
 namespace {
@@ -50,16 +52,16 @@ void ProtocolBuildingHealWounded::onSuccess()
 {
     ProtocolReplyReader::readStaged(getReceiveBuffer(), [](MISocketBuffer* buffer, Player* player, bool) {
         player->updateResources();
-        return ProtocolReplyReader::readNotices(buffer) && readHealState(buffer, player);
+        return ProtocolRead::notices(buffer) && readHealState(buffer, player);
     });
 }
 
 void ProtocolBuildingHealWounded::onFailure()
 {
     const int32_t error = getErrorCode();
-    if (error == 20013) {
+    if (error == ProtocolFields::kErrorNotEnough) {
         ProtocolReplyReader::readShortageFailure(this);
-    } else if (error == 20014 || error == 20010) {
+    } else if (error == ProtocolFields::kErrorTimeMismatch || error == 20010) {
         ProtocolReplyReader::readStaged(getReceiveBuffer(), [](MISocketBuffer* buffer, Player* player, bool) {
             return readHealState(buffer, player);
         });

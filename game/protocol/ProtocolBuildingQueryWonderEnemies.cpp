@@ -2,7 +2,7 @@
 
 #include "data/Wonder.h"
 #include "model/TroopArmy.h"
-#include "protocol/ProtocolReplyReader.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 // int32 own amount, int32 total amount, int32 location kind.
@@ -24,7 +24,7 @@ ProtocolBuildingQueryWonderEnemies::~ProtocolBuildingQueryWonderEnemies()
 
 void ProtocolBuildingQueryWonderEnemies::onSuccess()
 {
-    const int32_t n = ProtocolReplyReader::readRecords(getReceiveBuffer(), m_armies, kMinArmyBytes,
-                                                       &ProtocolReplyReader::createRecord<TroopArmy>);
+    const int32_t n =
+        ProtocolRead::records(getReceiveBuffer(), m_armies, kMinArmyBytes, &ProtocolRead::created<TroopArmy>);
     if (n >= 0 && m_wonder != nullptr) m_wonder->setCount(n);
 }

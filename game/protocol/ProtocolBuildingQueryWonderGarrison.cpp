@@ -2,7 +2,7 @@
 
 #include "framework/net/MISocketBuffer.h"
 #include "model/TroopArmySlot.h"
-#include "protocol/ProtocolReplyReader.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 // int32 unlocked flag, string name, int64 value, int32 value.
@@ -25,8 +25,7 @@ void ProtocolBuildingQueryWonderGarrison::onSuccess()
     const int32_t size = buffer->readInt32();
     const int32_t sizeMax = buffer->readInt32();
     if (buffer->isOverrun()) return;
-    if (ProtocolReplyReader::readRecords(buffer, m_slots, kMinSlotBytes,
-                                         &ProtocolReplyReader::createRecord<TroopArmySlot>) < 0)
+    if (ProtocolRead::records(buffer, m_slots, kMinSlotBytes, &ProtocolRead::created<TroopArmySlot>) < 0)
         return;
     m_size = size;
     m_sizeMax = sizeMax;

@@ -1,7 +1,7 @@
 #include "protocol/ProtocolBuildingQueryWonderTitle.h"
 
 #include "data/WonderTitleData.h"
-#include "protocol/ProtocolReplyReader.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 // int32 has-holder and int32 title id.
@@ -20,6 +20,6 @@ ProtocolBuildingQueryWonderTitle::~ProtocolBuildingQueryWonderTitle()
 
 void ProtocolBuildingQueryWonderTitle::onSuccess()
 {
-    ProtocolReplyReader::readRecords(getReceiveBuffer(), m_titles, kMinTitleBytes,
-                                     &ProtocolReplyReader::createRecord<WonderTitleData>);
+    ProtocolRead::records(getReceiveBuffer(), m_titles, kMinTitleBytes,
+                          &ProtocolRead::created<WonderTitleData>);
 }

@@ -3,6 +3,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/ModelRead.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolReplyReader.h"
 
 void ProtocolBuildingResetWorker::encode()
@@ -31,10 +32,10 @@ void ProtocolBuildingResetWorker::onSuccess()
 void ProtocolBuildingResetWorker::onFailure()
 {
     const int32_t error = getErrorCode();
-    if (error != 20013 && error != 20014) return;
+    if (error != ProtocolFields::kErrorNotEnough && error != ProtocolFields::kErrorTimeMismatch) return;
     ProtocolReplyReader::readStaged(
         getReceiveBuffer(), [error](MISocketBuffer* buffer, Player* player, bool) {
-            if (error == 20013) {
+            if (error == ProtocolFields::kErrorNotEnough) {
                 if (!ProtocolReplyReader::readProperty(buffer, player)) return false;
             } else {
                 const int64_t resetIn = buffer->readInt64();

@@ -9,6 +9,7 @@
 #include "model/ModelRead.h"
 #include "model/PendingOrder.h"
 #include "model/Player.h"
+#include "protocol/ProtocolRead.h"
 #include "protocol/ProtocolReplyReader.h"
 
 ProtocolBuildingTrainTroop::ProtocolBuildingTrainTroop(int32_t troopId, int32_t amount)
@@ -50,7 +51,7 @@ void ProtocolBuildingTrainTroop::onSuccess()
     Troop* troop = TroopCache::sharedTroopCache()->getTroop(m_troopId);
     ProtocolReplyReader::readStaged(
         getReceiveBuffer(), [this, troop](MISocketBuffer* buffer, Player* player, bool apply) {
-            if (!ProtocolReplyReader::readNotices(buffer)) return false;
+            if (!ProtocolRead::notices(buffer)) return false;
             if (troop == nullptr) {
                 // Whether an order or a troop record follows depends on the troop's type.
                 if (apply) CCLog("protocol %d: troop %d unknown, the rest is not read", getCode(), m_troopId);

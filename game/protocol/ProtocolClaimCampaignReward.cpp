@@ -10,7 +10,7 @@
 #include "protocol/ProtocolFields.h"
 
 namespace {
-constexpr int32_t kAlreadyClaimed = 20019;
+constexpr int32_t kAlreadyClaimed = ProtocolFields::kErrorAlreadyDone;
 constexpr int32_t kLastTier = 2;
 }  // namespace
 

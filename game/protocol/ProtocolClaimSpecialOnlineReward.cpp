@@ -3,6 +3,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolClaimSpecialOnlineReward::ProtocolClaimSpecialOnlineReward(bool mode)
@@ -34,6 +35,6 @@ void ProtocolClaimSpecialOnlineReward::onSuccess()
 
 void ProtocolClaimSpecialOnlineReward::onFailure()
 {
-    if (getErrorCode() == ProtocolRead::kNotEnough)
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough)
         ProtocolRead::player(kCode)->readPropertyUpdate(getReceiveBuffer());
 }

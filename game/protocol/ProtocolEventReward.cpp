@@ -3,6 +3,7 @@
 #include "core/CCArray.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolEventReward::ProtocolEventReward(int32_t eventId)
@@ -39,6 +40,6 @@ void ProtocolEventReward::onSuccess()
 void ProtocolEventReward::onFailure()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    if (getErrorCode() == ProtocolRead::kNotEnough && !readStatus(buffer) && !buffer->isOverrun())
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough && !readStatus(buffer) && !buffer->isOverrun())
         markMalformed();
 }

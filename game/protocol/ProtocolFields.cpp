@@ -1,4 +1,3 @@
-#include "protocol/ProtocolFields.h"
 
 #include <vector>
 
@@ -11,18 +10,11 @@
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
 #include "model/Reward.h"
+#include "protocol/ProtocolFields.h"
 
 namespace {
 
 constexpr int32_t kProtocolVersion = 2;
-
-// Consumes what is left and one int32 more, so the reply counts as overrun.
-void exhaust(MISocketBuffer* buffer)
-{
-    std::vector<uint8_t> rest(static_cast<size_t>(buffer->getRemaining()));
-    if (!rest.empty()) buffer->readBytes(rest.data(), static_cast<int32_t>(rest.size()));
-    buffer->readInt32();
-}
 
 // The next n bytes (n within what is left) in a new buffer, after the count when one is given.
 MISocketBuffer* copyOut(MISocketBuffer* buffer, int32_t n, const int32_t* count)
@@ -117,10 +109,16 @@ NoticeGroup* readNotices(MISocketBuffer* buffer)
     return notices;
 }
 
+void markCutShort(MISocketBuffer* buffer)
+{
+    buffer->setLength(buffer->getReadPosition());
+    buffer->readInt32();
+}
+
 MISocketBuffer* takeBytes(MISocketBuffer* buffer, int32_t n)
 {
     if (n < 0 || n > buffer->getRemaining()) {
-        exhaust(buffer);
+        markCutShort(buffer);
         return nullptr;
     }
     return copyOut(buffer, n, nullptr);
@@ -132,7 +130,7 @@ MISocketBuffer* takeList(MISocketBuffer* buffer, int32_t recordBytes)
     if (buffer->isOverrun()) return nullptr;
     if (count < 0) count = 0;
     if (count > buffer->getRemaining() / recordBytes) {
-        exhaust(buffer);
+        markCutShort(buffer);
         return nullptr;
     }
     return copyOut(buffer, count * recordBytes, &count);

@@ -41,6 +41,10 @@ void readShortfall(MIProtocol* protocol);
 // reference for the caller, null when they could not be read.
 NoticeGroup* readNotices(MISocketBuffer* buffer);
 
+// Makes the reply count as cut short: the bytes left are dropped and the read that follows runs
+// out, as any read past the payload does, so nothing after this point is trusted.
+void markCutShort(MISocketBuffer* buffer);
+
 // Moves the next fixed-size records out of the reply: n bytes, or an int32 count and count
 // records of recordBytes each (the count kept in front). A new buffer owned by the caller, to be
 // replayed into the model once the whole reply has been read; null when the bytes are not

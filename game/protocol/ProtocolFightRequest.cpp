@@ -11,7 +11,7 @@
 #include "protocol/ProtocolFields.h"
 
 namespace {
-constexpr int32_t kAlreadySettled = 20019;
+constexpr int32_t kAlreadySettled = ProtocolFields::kErrorAlreadyDone;
 }
 
 void ProtocolFightRequest::onFailure()

@@ -45,7 +45,7 @@ void ProtocolGearBreak::onSuccess()
 
 void ProtocolGearBreak::onFailure()
 {
-    if (getErrorCode() != 20019) return;
+    if (getErrorCode() != ProtocolFields::kErrorAlreadyDone) return;
     // The gear is gone already: two property updates resynchronise what it cost.
     MISocketBuffer* buffer = getReceiveBuffer();
     ReplyRecord first(ReplyRecord::kPropertyUpdate);

@@ -1,6 +1,7 @@
 #include "protocol/ProtocolGearEmbed.h"
 
 #include "framework/net/MISocketBuffer.h"
+#include "protocol/ProtocolFields.h"
 
 void ProtocolGearEmbed::encode()
 {
@@ -17,5 +18,6 @@ void ProtocolGearEmbed::onSuccess()
 void ProtocolGearEmbed::onFailure()
 {
     // Not enough rune essence: the current amount and the gear as they are.
-    if (getErrorCode() == 20013) readRecordAndGearState(ReplyRecord::kPropertyUpdate);
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough)
+        readRecordAndGearState(ReplyRecord::kPropertyUpdate);
 }

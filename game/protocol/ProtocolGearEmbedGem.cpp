@@ -1,6 +1,7 @@
 #include "protocol/ProtocolGearEmbedGem.h"
 
 #include "framework/net/MISocketBuffer.h"
+#include "protocol/ProtocolFields.h"
 
 ProtocolGearEmbedGem::ProtocolGearEmbedGem(int32_t gearId, int32_t gemSlot, int32_t gemItemId)
     : ProtocolGearStateRequest(kCode, gearId), m_gemSlot(gemSlot), m_gemItemId(gemItemId)
@@ -25,5 +26,7 @@ void ProtocolGearEmbedGem::onSuccess()
 void ProtocolGearEmbedGem::onFailure()
 {
     // Not enough gems, or the slot is taken: the same resynchronisation.
-    if (getErrorCode() == 20013 || getErrorCode() == 20019) readRecordAndGearState(ReplyRecord::kItemCount);
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough ||
+        getErrorCode() == ProtocolFields::kErrorAlreadyDone)
+        readRecordAndGearState(ReplyRecord::kItemCount);
 }

@@ -6,6 +6,7 @@
 #include "data/GearData.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ReplyRecord.h"
 
 ProtocolGearForge::ProtocolGearForge(int32_t craftId, int32_t essenceAmount)
@@ -34,7 +35,7 @@ void ProtocolGearForge::onSuccess()
 
 void ProtocolGearForge::onFailure()
 {
-    if (getErrorCode() == 20013) {
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough) {
         const int32_t lacking = getReceiveBuffer()->readInt32();
         readForgeState(true);
         if (!getReceiveBuffer()->isOverrun()) m_lackingId = lacking;

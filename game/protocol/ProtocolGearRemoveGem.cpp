@@ -1,6 +1,7 @@
 #include "protocol/ProtocolGearRemoveGem.h"
 
 #include "framework/net/MISocketBuffer.h"
+#include "protocol/ProtocolFields.h"
 
 void ProtocolGearRemoveGem::encode()
 {
@@ -19,5 +20,5 @@ void ProtocolGearRemoveGem::onSuccess()
 void ProtocolGearRemoveGem::onFailure()
 {
     // The slot was already empty: the whole item list and the gear as they are.
-    if (getErrorCode() == 20019) readRecordAndGearState(ReplyRecord::kItems);
+    if (getErrorCode() == ProtocolFields::kErrorAlreadyDone) readRecordAndGearState(ReplyRecord::kItems);
 }

@@ -6,6 +6,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
 #include "model/RewardItem.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolGemMerge::ProtocolGemMerge(int32_t gemItemId) : m_gemItemId(gemItemId)
@@ -27,7 +28,7 @@ void ProtocolGemMerge::onSuccess()
 
 void ProtocolGemMerge::onFailure()
 {
-    if (getErrorCode() == ProtocolRead::kNotEnough) onSuccess();
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough) onSuccess();
 }
 
 Item* ProtocolGemMerge::getResultItem() const

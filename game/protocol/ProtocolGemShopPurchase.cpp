@@ -6,6 +6,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/ModelRead.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 namespace {
@@ -62,7 +63,9 @@ void ProtocolGemShopPurchase::onSuccess()
 
 void ProtocolGemShopPurchase::onFailure()
 {
-    if (getErrorCode() != ProtocolRead::kAlreadyDone && getErrorCode() != ProtocolRead::kNotEnough) return;
+    if (getErrorCode() != ProtocolFields::kErrorAlreadyDone &&
+        getErrorCode() != ProtocolFields::kErrorNotEnough)
+        return;
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = ProtocolRead::player(kCode);
     int32_t relation = 0;

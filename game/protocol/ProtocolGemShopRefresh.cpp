@@ -2,6 +2,7 @@
 
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 void ProtocolGemShopRefresh::onSuccess()
@@ -14,6 +15,6 @@ void ProtocolGemShopRefresh::onSuccess()
 
 void ProtocolGemShopRefresh::onFailure()
 {
-    if (getErrorCode() == ProtocolRead::kNotEnough)
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough)
         ProtocolRead::player(kCode)->readPropertyUpdate(getReceiveBuffer());
 }

@@ -2,6 +2,7 @@
 
 #include "model/Player.h"
 #include "model/WorldMapItemLair.h"
+#include "protocol/ProtocolFields.h"
 
 ProtocolMapAttackLair::ProtocolMapAttackLair(WorldMapItemLair* target, CCArray* troops)
     : ProtocolMarchRequest(kCode, target, troops)
@@ -21,7 +22,7 @@ WorldMapItemLair* ProtocolMapAttackLair::getTarget() const
 void ProtocolMapAttackLair::onFailure()
 {
     // No attack times left: the reply carries nothing more.
-    if (getErrorCode() == 20013) {
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough) {
         if (Player* player = Player::sharedPlayer()) player->setLairAttackTimes(0);
         return;
     }

@@ -46,6 +46,6 @@ void ProtocolMapAttackLairLevel::onSuccess()
 void ProtocolMapAttackLairLevel::onFailure()
 {
     // No lair attack times left.
-    if (getErrorCode() != 20013) return;
+    if (getErrorCode() != ProtocolFields::kErrorNotEnough) return;
     if (Player* player = Player::sharedPlayer()) player->setLairAttackTimes(0);
 }

@@ -5,6 +5,7 @@
 #include "model/PendingOrder.h"
 #include "model/Player.h"
 #include "model/Reward.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolReplyReader.h"
 
 namespace {
@@ -62,7 +63,7 @@ void ProtocolPendingOrderHelp::onFailure()
     }
     int properties = 0;
     if (error == 20011 || error == 20009) properties = 1;
-    if (error == 20019) properties = 2;
+    if (error == ProtocolFields::kErrorAlreadyDone) properties = 2;
     if (properties == 0) return;
     ProtocolReplyReader::readStaged(
         getReceiveBuffer(), [this, error, properties](MISocketBuffer* buffer, Player* player, bool apply) {

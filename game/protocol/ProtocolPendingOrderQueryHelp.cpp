@@ -4,7 +4,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/PendingOrder.h"
 #include "model/Player.h"
-#include "protocol/ProtocolReplyReader.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolPendingOrderQueryHelp::ProtocolPendingOrderQueryHelp(int32_t kind, int32_t fromHelpPopup)
     : m_kind(kind), m_fromHelpPopup(fromHelpPopup), m_orders(new CCArray())
@@ -25,8 +25,8 @@ void ProtocolPendingOrderQueryHelp::encode()
 
 void ProtocolPendingOrderQueryHelp::onSuccess()
 {
-    ProtocolReplyReader::readRecords(getReceiveBuffer(), m_orders, 4 + PendingOrder::kMinRecordBytes,
-                                     &PendingOrder::createHelpRequestFromBuffer);
+    ProtocolRead::records(getReceiveBuffer(), m_orders, 4 + PendingOrder::kMinRecordBytes,
+                          &PendingOrder::createHelpRequestFromBuffer);
 }
 
 void ProtocolPendingOrderQueryHelp::onFailure()

@@ -6,6 +6,7 @@
 #include "model/ModelRead.h"
 #include "model/PendingOrder.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolReplyReader.h"
 
 ProtocolPendingOrderSpeedUp::ProtocolPendingOrderSpeedUp(PendingOrder* order, ShopItem* shopItem)
@@ -79,11 +80,11 @@ void ProtocolPendingOrderSpeedUp::onSuccess()
 
 void ProtocolPendingOrderSpeedUp::onFailure()
 {
-    if (getErrorCode() == 20013) {
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough) {
         ProtocolReplyReader::readStaged(getReceiveBuffer(), [](MISocketBuffer* buffer, Player* player, bool) {
             return player->readItemCount(buffer) && ProtocolReplyReader::readProperty(buffer, player);
         });
-    } else if (getErrorCode() == 20014) {
+    } else if (getErrorCode() == ProtocolFields::kErrorTimeMismatch) {
         PendingOrder* held = findHeldOrder();
         ProtocolReplyReader::readStaged(getReceiveBuffer(),
                                         [this, held](MISocketBuffer* buffer, Player*, bool apply) {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/ProtocolFields.h"
 
 // Buys the player's own hero free.
 class ProtocolPrisonerRescue : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40705;
-    static constexpr int32_t kErrorAlreadyFree = 20019;
-    static constexpr int32_t kErrorNotEnoughGold = 20013;
+    static constexpr int32_t kErrorAlreadyFree = ProtocolFields::kErrorAlreadyDone;
+    static constexpr int32_t kErrorNotEnoughGold = ProtocolFields::kErrorNotEnough;
 
     ProtocolPrisonerRescue() { setCode(kCode); }
 

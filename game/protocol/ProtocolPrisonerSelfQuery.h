@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/ProtocolFields.h"
 
 class Player;
 
@@ -9,7 +10,7 @@ class ProtocolPrisonerSelfQuery : public MIProtocolResponse
 {
 public:
     static constexpr int32_t kCode = 40704;
-    static constexpr int32_t kErrorNotCaptured = 20019;
+    static constexpr int32_t kErrorNotCaptured = ProtocolFields::kErrorAlreadyDone;
 
     ProtocolPrisonerSelfQuery() { setCode(kCode); }
     ~ProtocolPrisonerSelfQuery() override;

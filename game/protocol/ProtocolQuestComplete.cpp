@@ -7,6 +7,7 @@
 #include "data/QuestGroup.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolQuestComplete::ProtocolQuestComplete(QuestData* quest, int32_t refreshList)
@@ -51,6 +52,6 @@ void ProtocolQuestComplete::onSuccess()
 void ProtocolQuestComplete::onFailure()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    if (getErrorCode() == ProtocolRead::kNotEnough && !readStatus(buffer) && !buffer->isOverrun())
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough && !readStatus(buffer) && !buffer->isOverrun())
         markMalformed();
 }

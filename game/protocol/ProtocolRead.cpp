@@ -1,5 +1,5 @@
-#include "protocol/ProtocolRead.h"
 
+#include "protocol/ProtocolRead.h"
 #include "core/CCArray.h"
 #include "core/CCAutoreleasePool.h"
 #include "core/CCLog.h"
@@ -23,22 +23,13 @@ constexpr int32_t kRewardBytes = 12;
 constexpr int32_t kQuestBytes = 20;
 constexpr int32_t kEventBytes = 32;
 
-template <class Record>
-CCObject* readRecord(MISocketBuffer* buffer)
-{
-    auto* record = new Record();
-    if (record->readFromBuffer(buffer) && ModelRead::intact(buffer)) return record;
-    record->release();
-    return nullptr;
-}
-
 // Reads the list into a scratch array, then appends the records that pass first and the rest
 // after the middle part, keeping arrival order within each part.
 template <class Record, class First>
 bool partitioned(MISocketBuffer* buffer, CCArray* into, int32_t minRecordBytes, CCArray* middle, First first)
 {
     CCArray* read = CCArray::create();
-    if (!ModelRead::list(buffer, read, minRecordBytes, &readRecord<Record>)) return false;
+    if (!ModelRead::list(buffer, read, minRecordBytes, &ProtocolRead::created<Record>)) return false;
     for (unsigned int i = 0; i < read->count(); ++i) {
         auto* record = static_cast<Record*>(read->objectAtIndex(i));
         if (first(record)) into->addObject(record);

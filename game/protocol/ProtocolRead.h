@@ -5,6 +5,7 @@
 #include "core/CCArray.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/ModelRead.h"
+#include "protocol/ProtocolFields.h"
 
 class Blackjack;
 class CCString;
@@ -18,10 +19,9 @@ class Player;
 // records were read whole; after a false the message stops reading and applies nothing more.
 namespace ProtocolRead {
 
-// Error codes after which a failed reply carries data: what proved insufficient, and the
-// current state of something already done.
-constexpr int32_t kNotEnough = 20013;
-constexpr int32_t kAlreadyDone = 20019;
+// The error codes under the names the screens use; the values live in ProtocolFields.
+constexpr int32_t kNotEnough = ProtocolFields::kErrorNotEnough;
+constexpr int32_t kAlreadyDone = ProtocolFields::kErrorAlreadyDone;
 
 // The current player. Before any login there is none: a fresh autoreleased player stands in so
 // the message's fields are still consumed, and the message code is logged.
@@ -76,18 +76,42 @@ PendingOrder* mergeOrder(Player* player, PendingOrder* read, bool& added);
 template <class T>
 CCObject* created(MISocketBuffer* buffer)
 {
-    T* record = T::create();
-    if (record->readFromBuffer(buffer)) return record;
+    auto* record = new T();
+    if (record->readFromBuffer(buffer) && ModelRead::intact(buffer)) return record;
     record->release();
     return nullptr;
+}
+
+// int32 count, then that many records, each made by create (a new object, or null when its
+// record was cut short or of an unknown kind). Read until done or the bytes run out, never sized
+// beyond what the bytes left can hold; a negative count is no record. They join result only when
+// every one was read whole; the number of records, or -1 with the reply marked cut short.
+template <class Create>
+int32_t records(MISocketBuffer* buffer, CCArray* result, int32_t minRecordBytes, Create create)
+{
+    auto* read = new CCArray();
+    const bool whole =
+        ModelRead::list(buffer, read, minRecordBytes, [&create](MISocketBuffer* b) -> CCObject* {
+            CCObject* record = create(b);
+            if (record != nullptr && !ModelRead::intact(b)) {
+                record->release();
+                return nullptr;
+            }
+            return record;
+        });
+    const int32_t n = whole ? static_cast<int32_t>(read->count()) : -1;
+    if (whole) result->addObjectsFromArray(read);
+    read->release();
+    if (!whole) ProtocolFields::markCutShort(buffer);
+    return n;
 }
 
 // int32 n and n records of T; an autoreleased array, or null when cut short.
 template <class T>
 CCArray* list(MISocketBuffer* buffer, int32_t minRecordBytes)
 {
-    CCArray* records = CCArray::create();
-    return ModelRead::list(buffer, records, minRecordBytes, &created<T>) ? records : nullptr;
+    CCArray* read = CCArray::create();
+    return records(buffer, read, minRecordBytes, &created<T>) >= 0 ? read : nullptr;
 }
 
 }  // namespace ProtocolRead

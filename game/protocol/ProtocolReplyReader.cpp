@@ -13,6 +13,8 @@
 #include "model/PendingOrderBuilding.h"
 #include "model/PendingOrderResearch.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 
@@ -55,19 +57,12 @@ bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
     scratch->release();
 
     if (!whole) {
-        markCutShort(buffer);
+        ProtocolFields::markCutShort(buffer);
     } else if (current != nullptr) {
         runPass(bytes, current, true, read);
     }
     if (current != nullptr) current->release();
     return whole;
-}
-
-void ProtocolReplyReader::markCutShort(MISocketBuffer* buffer)
-{
-    takeRest(buffer);
-    // Nothing is left: this read sets the overrun flag.
-    buffer->readInt32();
 }
 
 bool ProtocolReplyReader::readShortage(MISocketBuffer* buffer, Player* player)
@@ -76,14 +71,6 @@ bool ProtocolReplyReader::readShortage(MISocketBuffer* buffer, Player* player)
     if (!ModelRead::intact(buffer)) return false;
     if (isItem == 1) return player->readItemCount(buffer);
     return readProperty(buffer, player);
-}
-
-bool ProtocolReplyReader::readNotices(MISocketBuffer* buffer)
-{
-    auto* group = new NoticeGroup();
-    const bool whole = group->readFromBuffer(buffer);
-    group->release();
-    return whole;
 }
 
 bool ProtocolReplyReader::readWorkerBlock(MISocketBuffer* buffer, Player* player)
@@ -140,7 +127,7 @@ void ProtocolReplyReader::readStartedOrder(MIProtocol* message, PendingOrder*& r
     readStaged(message->getReceiveBuffer(), [&](MISocketBuffer* buffer, Player* player, bool apply) {
         PendingOrder* order = PendingOrder::createFromBuffer(buffer);
         if (order == nullptr) return false;
-        const bool whole = readNotices(buffer);
+        const bool whole = ProtocolRead::notices(buffer);
         if (whole && apply) {
             if (ownsOrderSubject(order, player)) {
                 player->getPendingOrders()->addObject(order);
@@ -157,7 +144,7 @@ void ProtocolReplyReader::readStartedOrder(MIProtocol* message, PendingOrder*& r
 
 void ProtocolReplyReader::readShortageFailure(MIProtocol* message)
 {
-    if (message->getErrorCode() != 20013) return;
+    if (message->getErrorCode() != ProtocolFields::kErrorNotEnough) return;
     readStaged(message->getReceiveBuffer(),
                [](MISocketBuffer* buffer, Player* player, bool) { return readShortage(buffer, player); });
 }

@@ -29,15 +29,9 @@ public:
     // failed (nothing is applied then). Without a current player nothing is applied either.
     static bool readStaged(MISocketBuffer* buffer, const Read& read);
 
-    // Consumes the rest of a reply that cannot be read whole (a record or count larger than what
-    // is left) and leaves the buffer overrun, so that the base turns it into a failure.
-    static void markCutShort(MISocketBuffer* buffer);
-
     // The record of a failed 20013: int32 flag, then the lacking item's count record when it is
     // 1, else the lacking property's update.
     static bool readShortage(MISocketBuffer* buffer, Player* player);
-    // A notice group, applied while read, then dropped.
-    static bool readNotices(MISocketBuffer* buffer);
     // int32 farmers, merchants, miners and officers.
     static bool readWorkerBlock(MISocketBuffer* buffer, Player* player);
     // The four worker counts as above, each with a property update before it (propertyFirst)
@@ -56,20 +50,6 @@ public:
     // A failed reply that carries the shortage record for 20013 and nothing for other errors.
     static void readShortageFailure(MIProtocol* message);
 
-    // int32 count, then that many records, each made by create (a new object, or null when its
-    // record was cut short). They join result only when every one was read whole; the number
-    // of records, or -1 with the buffer left overrun.
-    template <class Create>
-    static int32_t readRecords(MISocketBuffer* buffer, CCArray* result, int32_t minRecordBytes, Create create)
-    {
-        auto* records = new CCArray();
-        const bool whole = ModelRead::list(buffer, records, minRecordBytes, create);
-        const int32_t n = whole ? static_cast<int32_t>(records->count()) : -1;
-        if (whole) result->addObjectsFromArray(records);
-        records->release();
-        if (!whole) markCutShort(buffer);
-        return n;
-    }
     // A new T read by T::readFromBuffer, or null when it was not whole.
     template <class T>
     static CCObject* createRecord(MISocketBuffer* buffer)

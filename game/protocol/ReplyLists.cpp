@@ -10,14 +10,6 @@ namespace {
 constexpr int32_t kMinChatBytes = 56 + 4;
 }  // namespace
 
-void ReplyLists::markCutShort(MISocketBuffer* buffer)
-{
-    // Nothing after this point is trusted: the bytes left are dropped and the read that follows
-    // runs out, as any read past the payload does.
-    buffer->setLength(buffer->getReadPosition());
-    buffer->readInt32();
-}
-
 void ReplyLists::readChats(MISocketBuffer* buffer, CCArray* list, bool dropBlocked)
 {
     Player* player = Player::sharedPlayer();

@@ -3,16 +3,13 @@
 #include <cstdint>
 
 #include "model/ModelRead.h"
+#include "protocol/ProtocolFields.h"
 
 class CCArray;
 class MISocketBuffer;
 
 // Lists of replies: int32 count, then that many records.
 namespace ReplyLists {
-
-// Makes the reply count as cut short (every later read fails), for a count the bytes left cannot
-// hold or a record that cannot be read on.
-void markCutShort(MISocketBuffer* buffer);
 
 // Reads each record with read(buffer, list), which appends it or leaves it out, and returns false
 // when the record could not be read; that, or a count the bytes left cannot hold, marks the
@@ -21,9 +18,9 @@ template <class Read>
 void read(MISocketBuffer* buffer, CCArray* list, int32_t minRecordBytes, Read read)
 {
     const int32_t n = ModelRead::count(buffer, minRecordBytes);
-    if (n < 0) return markCutShort(buffer);
+    if (n < 0) return ProtocolFields::markCutShort(buffer);
     for (int32_t i = 0; i < n; ++i) {
-        if (!read(buffer, list)) return markCutShort(buffer);
+        if (!read(buffer, list)) return ProtocolFields::markCutShort(buffer);
     }
 }
 

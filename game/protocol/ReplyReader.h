@@ -5,6 +5,7 @@
 #include "core/CCArray.h"
 #include "framework/net/MISocketBuffer.h"
 #include "protocol/DeferredRead.h"
+#include "protocol/ProtocolRead.h"
 
 class MIProtocol;
 
@@ -32,14 +33,7 @@ public:
     template <class Create>
     bool readList(CCArray* into, Create create)
     {
-        const int32_t n = m_buffer->readInt32();
-        for (int32_t i = 0; i < n && check(true); ++i) {
-            CCObject* record = create(m_buffer);
-            if (!check(record != nullptr)) break;
-            into->addObject(record);
-            record->release();
-        }
-        return check(true);
+        return check(m_read && ProtocolRead::records(m_buffer, into, 0, create) >= 0);
     }
     // A list of rewards.
     bool readRewards(CCArray* into);

@@ -4,6 +4,7 @@
 #include "data/GearData.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/ProtocolFields.h"
 #include "protocol/ReplyLists.h"
 
 namespace {
@@ -44,7 +45,7 @@ bool ReplyRecord::read(MISocketBuffer* reply)
 bool ReplyRecord::read(MISocketBuffer* reply, const Read& read)
 {
     if (m_deferred.capture(reply, read)) return true;
-    ReplyLists::markCutShort(reply);
+    ProtocolFields::markCutShort(reply);
     return false;
 }
 
