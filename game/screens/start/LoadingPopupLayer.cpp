@@ -52,6 +52,7 @@ constexpr int kOkButton = 1001;
 constexpr float kBarHeight = 0.055f;
 constexpr float kTextHeight = 0.099f;
 constexpr float kFontFraction = 0.03465f;
+constexpr int kTextZOrder = 1;
 
 const char* const kSounds[] = {"common_button_click.mp3", "common_close.mp3", "common_tab.mp3",
                                "order_complete.mp3", "start_build_building.mp3", "start_research.mp3",
@@ -177,6 +178,8 @@ void LoadingPopupLayer::addBar(float centreY, bool lower)
     MISprite* textBackground = MISprite::create("bg_text_15.png", CCRect(0.5f, textY, text, kTextHeight), this, 1);
     MILabelTTF* label = MILabelTTF::create(lower ? "" : "0%", kFontFraction, CCRect(0.5f, textY, 1.0f, kTextHeight),
                                            this, 1, 1, 1);
+    // The texts stay above their boxes whatever is added to the popup later.
+    if (label != nullptr) reorderChild(label, kTextZOrder);
     if (lower) {
         m_lowerBar = progress;
         m_statusLabel = label;
@@ -283,7 +286,8 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
         auto* entry = m_position > 0 && m_position <= static_cast<int32_t>(m_downloadList->count())
                           ? dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(m_position - 1))
                           : nullptr;
-        if (protocol->getResult() == 0 && entry != nullptr && isReceivedFileWhole(entry)) {
+        // The request wrote the file only when its bytes were the listed ones.
+        if (protocol->getResult() == 0 && entry != nullptr) {
             downloadNextFile();
         } else {
             CCLog("file %d of the download failed", m_position - 1);
@@ -292,16 +296,6 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     return false;
-}
-
-bool LoadingPopupLayer::isReceivedFileWhole(CheckFileData* entry)
-{
-    const char* path = textOf(entry->getFilePathName());
-    unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> bytes(readFileData(path, "rb", &size));
-    if (bytes == nullptr || static_cast<int64_t>(size) != entry->getLength()) return false;
-    std::unique_ptr<MD5> digest(md5OfFile(path));
-    return digest != nullptr && digest->hexdigest() == textOf(entry->getMd5());
 }
 
 void LoadingPopupLayer::readList()
@@ -378,6 +372,9 @@ void LoadingPopupLayer::downloadNextFile()
     auto* request = new ProtocolQueryResFile();
     request->setFileIndex(static_cast<int32_t>(m_checkList->indexOfObject(entry)));
     request->setFilePath(entry->getFilePathName());
+    // A list without a length gives 0; the digest still decides then.
+    request->setExpectedLength(entry->getLength() > 0 ? entry->getLength() : -1);
+    request->setExpectedMd5(entry->getMd5());
     MI::sharedMI()->sendProtocol(request, false);
     ++m_position;
     armReplyTimeout();
@@ -420,12 +417,15 @@ bool LoadingPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
     if (buttonTag != kOkButton) return false;
     switch (messageTag) {
     case kQueryRetryTag:
+        // An answer to a box this popup is not waiting on (a second OK) changes nothing.
+        if (!m_askingRetry || m_state != kQuerying) return false;
         m_askingRetry = false;
         m_state = kQuerying;
         setProgress(0, "query_file_list");
         sendListQuery();
         return true;
     case kDownloadRetryTag:
+        if (!m_askingRetry || m_state != kDownloading) return false;
         m_askingRetry = false;
         connectToUpdateServer();
         // The file in transfer starts again: its bytes come off the bar.

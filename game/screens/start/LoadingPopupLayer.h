@@ -76,8 +76,6 @@ private:
     void sendListQuery();
     void connectToUpdateServer();
     void readList();
-    // The file just received is the listed one: its length and MD5 as the list gives them.
-    bool isReceivedFileWhole(CheckFileData* entry);
     // A failure of the update exchange: the socket goes and the player is asked to retry.
     void askRetry(int tag);
     void armReplyTimeout();

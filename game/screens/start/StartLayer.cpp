@@ -95,7 +95,9 @@ bool StartLayer::init()
         MISprite::create("logo.png",
                          CCRect(0.5f, 0.5f, imageWidthRatio("logo.png", logoHeight, this), logoHeight), this, 1);
     }
-    if (MILabelTTF* version = MILabelTTF::create(kVersion, 0.045f, CCRect(0.5f, 0.0225f, 1.0f, 0), this, 1, 2, 1)) {
+    // Right-aligned, kept off the screen's edge.
+    const CCRect versionRect(0.5f - kVersionMargin / 2, 0.0225f, 1.0f - kVersionMargin, 0);
+    if (MILabelTTF* version = MILabelTTF::create(kVersion, 0.045f, versionRect, this, 1, 2, 1)) {
         version->setColor(ccColor3B{255, 204, 17});
     }
     return true;

@@ -12,6 +12,8 @@ public:
     static constexpr int kTag = 200000;
     static constexpr const char* kVersion = "v1.0.1";
     static constexpr float kForeignFontScale = 0.75f;
+    // The version's gap to the right edge, a fraction of the screen's width.
+    static constexpr float kVersionMargin = 0.02f;
 
     // On the first start of a run the start-up images and the string table load at once and the
     // layer comes initialised in a scene of its own (its parent); later ones are bare, for

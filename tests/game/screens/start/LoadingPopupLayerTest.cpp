@@ -340,6 +340,8 @@ TEST_F(LoadingPopupLayerTest, UpdateFailuresOfferTheRetryBoxAndOkAsksAgain)
         // OK asks again, on a new connection, and the start-up goes on.
         screen->handleMessageResult(1001, c.tag, nullptr);
         EXPECT_TRUE(runUntil([&] { return popup->getState() >= LoadingPopupLayer::kLoadingCaches; }));
+        // A second OK on the same box changes nothing.
+        EXPECT_FALSE(screen->handleMessageResult(1001, c.tag, nullptr));
         EXPECT_GT(server.frames().size(), before);
         EXPECT_EQ(downloaded("notes.txt"), "new notes");
         close();
@@ -369,4 +371,85 @@ TEST_F(LoadingPopupLayerTest, AClientTooOldIsSentToTheDownloadPageAndQuits)
     EXPECT_TRUE(boxShows(LoadingPopupLayer::kVersionTooOldTag, text("error_versioncode_low")));
     screen->handleMessageResult(1001, LoadingPopupLayer::kVersionTooOldTag, nullptr);
     EXPECT_TRUE(contains(log, "quit"));
+}
+
+TEST_F(LoadingPopupLayerTest, AFailedDownloadOrABrokenListLeavesTheKeptCopies)
+{
+    const std::string keptList = "<res_files><res_file file_path_name=\"notes.txt\" length=\"9\" md5=\"" +
+                                 md5Of("old notes") + "\"/></res_files>";
+    const struct
+    {
+        const char* name;
+        const char* served;   // the bytes sent for notes.txt
+        const char* list;     // null: the served list
+        int tag;
+    } cases[] = {
+        {"bytes that are not the listed ones", "other bytes", nullptr, LoadingPopupLayer::kDownloadRetryTag},
+        {"bytes cut short", "new no", nullptr, LoadingPopupLayer::kDownloadRetryTag},
+        {"a list that does not parse", "new notes", "<res_files><res_file file_path_name=", LoadingPopupLayer::kQueryRetryTag},
+        {"a list with another root", "new notes", "<other/>", LoadingPopupLayer::kQueryRetryTag},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What an earlier start downloaded.
+        folders.home.write("data/brennmar/notes.txt", "old notes");
+        folders.home.write("data/brennmar/res_list.xml", keptList);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+        update.serve({{"notes.txt", "new notes", c.served}});
+        if (c.list != nullptr) update.replaceList(c.list);
+        open();
+        EXPECT_TRUE(runUntil([&] { return !boxTexts(c.tag).empty(); }));
+        EXPECT_TRUE(boxShows(c.tag, text("error_connection_abort")));
+        EXPECT_EQ(downloaded("notes.txt"), "old notes");
+        if (c.list != nullptr) {
+            EXPECT_EQ(downloaded("res_list.xml"), keptList);
+        }
+        close();
+    }
+}
+
+TEST_F(LoadingPopupLayerTest, ADownloadListedWithoutLengthsShowsAFullBar)
+{
+    // No lengths in the list: the total is 0, the digest alone decides, and the bar shows 100 %.
+    update.serve({{"notes.txt", "new notes", "new notes"}});
+    update.replaceList("<res_files><res_file file_path_name=\"notes.txt\" md5=\"" + md5Of("new notes") +
+                       "\"/></res_files>");
+    open();
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
+    EXPECT_EQ(popup->getDownloadTotal(), 0);
+    EXPECT_EQ(popup->getDownloadProgress(), 100);
+    EXPECT_EQ(downloaded("notes.txt"), "new notes");
+}
+
+TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)
+{
+    CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_text_15.png");
+    loadImage("bg_text_15.png", 64, 8, kBlue);
+    update.serve({}, -1);
+    open();
+    tick();
+    // The box of the lower bar and the status label over it.
+    CCNode* box = nullptr;
+    CCNode* status = nullptr;
+    CCTexture2D* boxTexture = CCTextureCache::sharedTextureCache()->textureForKey("bg_text_15.png");
+    for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
+        auto* node = static_cast<CCNode*>(popup->getChildren()->objectAtIndex(i));
+        auto* sprite = dynamic_cast<CCSprite*>(node);
+        auto* label = dynamic_cast<CCLabelTTF*>(node);
+        if (sprite != nullptr && sprite->getTexture() == boxTexture && sprite->isVisible()) box = sprite;
+        if (label != nullptr && popup->getStatusText() == label->getString()) status = label;
+    }
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(status, nullptr);
+    const CCRect area = box->boundingBox();
+    int light = 0;
+    for (int x = static_cast<int>(area.getMinX()) + 1; x < static_cast<int>(area.getMaxX()); ++x) {
+        for (int y = static_cast<int>(area.getMinY()) + 1; y < static_cast<int>(area.getMaxY()); ++y) {
+            const GLPixel p = pixel(x, y);
+            if (p.r > 160 && p.g > 160) ++light;
+        }
+    }
+    // White glyphs show on the blue box.
+    EXPECT_GT(light, 10);
+    writeScreenSnapshot("loading_status");
 }

@@ -132,3 +132,23 @@ TEST_F(StartLayerTest, TheLoadingLayerShowsATurningSignAndATip)
     EXPECT_NEAR(std::fmod(turned, BrennmarLoadingLayer::kSignStepDegrees), 0, 0.01);
     writeScreenSnapshot("loading_layer");
 }
+
+TEST_F(StartLayerTest, TheVersionKeepsOffTheRightEdge)
+{
+    StartLayer::setFirstStart(false);
+    StartLayer* layer = StartLayer::create();
+    MIMainLayer::createSceneWithLayer(layer);
+    layer->init();
+    enter(layer);
+    CCLabelTTF* version = nullptr;
+    for (unsigned int i = 0; i < layer->getChildren()->count(); ++i) {
+        auto* label = dynamic_cast<CCLabelTTF*>(layer->getChildren()->objectAtIndex(i));
+        if (label != nullptr && std::string(label->getString()) == StartLayer::kVersion) version = label;
+    }
+    ASSERT_NE(version, nullptr);
+    const CCRect box = version->boundingBox();
+    const float width = layer->getContentSize().width;
+    // A few points of the screen stay free on its right.
+    EXPECT_LE(box.getMaxX(), width * 0.99f);
+    EXPECT_GT(box.getMaxX(), width * 0.9f);
+}

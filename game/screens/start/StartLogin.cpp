@@ -1,0 +1,109 @@
+#include "screens/start/StartLogin.h"
+
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/ServerInfo.h"
+#include "data/ServerInfoCache.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocket.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/GamePlatformBridge.h"
+#include "protocol/ProtocolLogin.h"
+#include "protocol/ProtocolRegister.h"
+
+namespace {
+
+constexpr int kNoAnswerTag = -1;
+
+void connectAndSend(ServerInfo* server, MIProtocol* request)
+{
+    MISocket::resetShared();
+    MISocket::sharedSocket()->connect(server->getIp() != nullptr ? server->getIp()->getCString() : "",
+                                      server->getPort(), true);
+    MI::sharedMI()->sendProtocol(request, true);
+}
+
+}  // namespace
+
+namespace StartLogin {
+
+void showNoServerBox()
+{
+    CCLog("no game server to connect to");
+    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("no_server_list"), 0, 0, nullptr, kNoAnswerTag);
+}
+
+bool login(ServerInfo* server, const char* username, const char* password)
+{
+    if (server == nullptr) {
+        showNoServerBox();
+        return false;
+    }
+    auto* request = new ProtocolLogin(server, false, false);
+    request->setUsername(CCString::create(username != nullptr ? username : ""));
+    request->setPassword(CCString::create(password != nullptr ? password : ""));
+    connectAndSend(server, request);
+    return true;
+}
+
+bool registerAccount(ServerInfo* server, bool facebook)
+{
+    if (server == nullptr) {
+        showNoServerBox();
+        return false;
+    }
+    connectAndSend(server, new ProtocolRegister(server, facebook));
+    return true;
+}
+
+bool loginWithAccount(Account* account)
+{
+    if (account == nullptr) return false;
+    CCString* username = account->getUsername();
+    CCString* password = account->getPassword();
+    ServerInfo* server = account->getServerInfo();
+    // An account of a server that has left the list tries the recommended one.
+    if (server == nullptr) server = ServerInfoCache::sharedServerInfoCache()->getRecommendedServer();
+    return login(server, username != nullptr ? username->getCString() : "",
+                 password != nullptr ? password->getCString() : "");
+}
+
+bool loginWithSavedAccount(Account* account)
+{
+    if (account == nullptr) return false;
+    CCString* facebookId = account->getFacebookId();
+    if (facebookId == nullptr || facebookId->length() == 0) return loginWithAccount(account);
+    selectServer(facebookId->getCString(), account->getServerInfo());
+    // There is no Facebook sign-in here: the account's own name and password are the way in.
+    CCString* username = account->getUsername();
+    CCString* password = account->getPassword();
+    if (username != nullptr && username->length() > 0 && password != nullptr && password->length() > 0)
+        return loginWithAccount(account);
+    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("facebook_not_supported"), 0, 0, nullptr, kNoAnswerTag);
+    return false;
+}
+
+bool channelLogin()
+{
+    ServerInfo* server = ServerInfoCache::sharedServerInfoCache()->getSelectedServer();
+    if (server == nullptr) server = defaultServer();
+    if (server == nullptr) {
+        showNoServerBox();
+        return false;
+    }
+    connectAndSend(server, new ProtocolLogin(server, false, false));
+    return true;
+}
+
+ServerInfo* defaultServer()
+{
+    Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
+    ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
+    // An account of a server that has left the list falls back to the recommended one.
+    return server != nullptr ? server : ServerInfoCache::sharedServerInfoCache()->getRecommendedServer();
+}
+
+}  // namespace StartLogin

@@ -1,0 +1,485 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/ServerInfo.h"
+#include "data/ServerInfoCache.h"
+#include "framework/PlatformBridge.h"
+#include "framework/Profile.h"
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketEvent.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MIEditBox.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "game/framework/net/SocketTestSupport.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/start/LoginNewIDLayer.h"
+#include "screens/start/SelectIDItemTableView.h"
+#include "screens/start/SelectIDLayer.h"
+#include "screens/start/SelectServerItemTableView.h"
+#include "screens/start/SelectServerLayer.h"
+#include "screens/start/StartScreens.h"
+#include "screens/start/WelcomePopupLayer.h"
+#include "support/LoopbackServer.h"
+#include "support/ScreenSnapshot.h"
+
+namespace {
+
+float midX(CCNode* node)
+{
+    const CCRect box = node->boundingBox();
+    return (box.getMinX() + box.getMaxX()) / 2;
+}
+
+struct SavedAccount
+{
+    int id;
+    int serverId;
+    const char* username;
+    const char* password;
+    const char* facebookId;
+};
+
+// The start-up popups on a start-like screen (its popups take login replies and disconnects)
+// with two game servers on the loopback server, which answers logins and registers with the
+// scripted error.
+class WelcomePopupLayerTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* image : {"bg_button_1.png", "bg_empty.png", "title_text_bg_1.png", "button_close.png",
+                                  "bg_button_facebook.png", "bg_button_2.png"})
+            loadImage(image, 24, 8, kBlue);
+        for (const char* image : {"tag_tick.png", "tag_facebook.png"}) loadImage(image, 8, 8, kRed);
+        m_loginType = Profile::sharedProfile()->getLoginType();
+        Profile::sharedProfile()->setLoginType(0);
+        server.setResponder([this](LoopbackServer& loop, const LoopbackServer::Frame& frame) {
+            if (frame.code == 40001 || frame.code == 40002) loop.errorReply(frame.serial, error.load());
+        });
+        writeServers("<server_info id=\"1\" name=\"North\" ip=\"127.0.0.1\" port=\"" + std::to_string(server.port()) +
+                     "\" recommend_type=\"hot\"/><server_info id=\"2\" name=\"South\" ip=\"127.0.0.1\" port=\"" +
+                     std::to_string(server.port()) + "\" recommend_type=\"new\"/>");
+        registerStartScreens();
+        screen = enterPlainScreen();
+        screen->setReloginSuppressed(true);
+        screen->setConcurrentLoginPromptSuppressed(true);
+    }
+
+    void TearDown() override
+    {
+        MISocket::resetShared();
+        platformSetGameLoginHandler(nullptr);
+        WelcomePopupLayer::setNewFeatureShown(false);
+        AccountCache::sharedAccountCache()->unload();
+        ServerInfoCache::purgeSharedServerInfoCache();
+        Profile::sharedProfile()->setLoginType(m_loginType);
+        Profile::sharedProfile()->setPlatformUserId(nullptr);
+        Profile::sharedProfile()->setPlatformToken(nullptr);
+        MainScreenTest::TearDown();
+    }
+
+    void writeServers(const std::string& servers)
+    {
+        folders.resources.write("server_list.xml", "<server_list>" + servers + "</server_list>");
+        ServerInfoCache::sharedServerInfoCache()->unload();
+        ServerInfoCache::sharedServerInfoCache()->load();
+    }
+
+    void saveAccounts(const std::vector<SavedAccount>& accounts, int current)
+    {
+        std::string xml = "<accounts current_acount_id=\"" + std::to_string(current) + "\">";
+        for (const SavedAccount& a : accounts) {
+            xml += "<account id=\"" + std::to_string(a.id) + "\" server_id=\"" + std::to_string(a.serverId) +
+                   "\" username=\"" + a.username + "\" password=\"" + a.password + "\" facebook_id=\"" +
+                   a.facebookId + "\" is_game_rated=\"0\" is_game_shared=\"0\" feature_shown_tips=\"\"/>";
+        }
+        folders.home.write("data/brennmar/accounts.xml", xml + "</accounts>");
+        AccountCache::sharedAccountCache()->unload();
+        AccountCache::sharedAccountCache()->load();
+    }
+
+    std::string savedAccountsFile() const
+    {
+        return TemporaryFolder::read(folders.writable() + "accounts.xml").value_or("<none>");
+    }
+
+    // The welcome popup as a later start screen opens it, its buttons slid in.
+    WelcomePopupLayer* showWelcome()
+    {
+        auto* welcome = dynamic_cast<WelcomePopupLayer*>(ScreenSeams::createWelcomePopup());
+        EXPECT_NE(welcome, nullptr);
+        screen->showPopup(welcome);
+        for (int i = 0; i < 40; ++i) tick();
+        return welcome;
+    }
+
+    template <typename T>
+    T* popupOnScreen()
+    {
+        CCArray* children = screen->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* popup = dynamic_cast<T*>(children->objectAtIndex(i));
+            if (popup != nullptr && popup->isVisible() && !popup->isClosing()) return popup;
+        }
+        return nullptr;
+    }
+
+    // Taps the middle of the node through the view (y down).
+    void tapOn(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint centre = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(centre.x, kHeight - centre.y);
+    }
+
+    // Frames (pumping the socket) until the condition holds, at most 5 s of real time.
+    bool runUntil(const std::function<bool()>& condition)
+    {
+        return eventually([&] {
+            pumpOnce();
+            return condition();
+        });
+    }
+
+    std::vector<LoopbackServer::Frame> framesWith(int32_t code)
+    {
+        std::vector<LoopbackServer::Frame> found;
+        for (const LoopbackServer::Frame& frame : server.frames()) {
+            if (frame.code == code) found.push_back(frame);
+        }
+        return found;
+    }
+
+    static bool carries(const LoopbackServer::Frame& frame, const std::string& text)
+    {
+        const std::string payload(frame.payload.begin(), frame.payload.end());
+        return payload.find(text) != std::string::npos;
+    }
+
+    static ServerInfo* serverAt(unsigned int index)
+    {
+        return static_cast<ServerInfo*>(ServerInfoCache::sharedServerInfoCache()->getServers()->objectAtIndex(index));
+    }
+
+    LoopbackServer server;
+    std::atomic<int> error{20010};
+    PlainMainLayer* screen = nullptr;
+
+private:
+    int m_loginType = 20;
+};
+
+}  // namespace
+
+TEST_F(WelcomePopupLayerTest, StartLogsTheCurrentAccountInAndShowsWhyALoginFails)
+{
+    saveAccounts({{1, 2, "alice@example.com", "secret1", ""}, {2, 1, "bob@example.com", "secret2", ""}}, 1);
+    WelcomePopupLayer* welcome = showWelcome();
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(1));
+    ASSERT_NE(welcome->getUserNameButton(), nullptr);
+    EXPECT_EQ(welcome->getServerItem(), nullptr);
+    // The buttons have slid to the middle of the screen.
+    EXPECT_NEAR(midX(welcome->getStartButton()), kWidth / 2.0f, 1.0f);
+    writeScreenSnapshot("welcome");
+
+    const struct
+    {
+        int error;
+        const char* key;
+    } cases[] = {{20010, "wrong_password"}, {20009, "account_not_exist"}, {20025, "account_blocked"}};
+    size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        error = c.error;
+        tapOn(welcome->getStartButton());
+        ASSERT_TRUE(runUntil([&] { return boxShows(-1, text(c.key)); }));
+        const std::vector<LoopbackServer::Frame> logins = framesWith(40002);
+        ASSERT_EQ(logins.size(), ++sent);
+        EXPECT_TRUE(carries(logins.back(), "alice@example.com"));
+        EXPECT_TRUE(carries(logins.back(), "secret1"));
+        // A failed login drops the connection, so the next try starts on a new one.
+        EXPECT_FALSE(MISocket::sharedSocket()->isConnected());
+        removeMessageBoxes(screen);
+    }
+    EXPECT_TRUE(framesWith(40001).empty());
+    EXPECT_EQ(popupOnScreen<WelcomePopupLayer>(), welcome);
+}
+
+TEST_F(WelcomePopupLayerTest, WithoutAnyAccountStartRegistersOnTheRecommendedServer)
+{
+    WelcomePopupLayer* welcome = showWelcome();
+    error = 20011;
+    tapOn(welcome->getStartButton());
+    ASSERT_TRUE(runUntil([&] { return !toastText().empty(); }));
+    EXPECT_EQ(toastText(), text("server_is_full"));
+    ASSERT_EQ(framesWith(40001).size(), 1u);
+    EXPECT_TRUE(framesWith(40002).empty());
+    EXPECT_EQ(popupOnScreen<WelcomePopupLayer>(), welcome);
+}
+
+TEST_F(WelcomePopupLayerTest, AnAccountOfAServerNoLongerListedFallsBackAndNoServerListConnectsNowhere)
+{
+    // Server 7 has left the list: the recommended server (the only new one) is selected instead.
+    saveAccounts({{1, 7, "carol@example.com", "secret3", ""}}, 1);
+    WelcomePopupLayer* welcome = showWelcome();
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(1));
+    tapOn(welcome->getStartButton());
+    ASSERT_TRUE(runUntil([&] { return framesWith(40002).size() == 1; }));
+    EXPECT_TRUE(carries(framesWith(40002)[0], "carol@example.com"));
+    removeMessageBoxes(screen);
+    MISocket::resetShared();
+    welcome->removeFromParentAndCleanup(true);
+
+    // Without any server, "start" and the server box only say so.
+    writeServers("");
+    AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
+    AccountCache::sharedAccountCache()->getAccounts()->removeAllObjects();
+    welcome = showWelcome();
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), nullptr);
+    const size_t before = server.frames().size();
+    tapOn(welcome->getStartButton());
+    for (int i = 0; i < 5; ++i) pumpOnce();
+    EXPECT_TRUE(boxShows(-1, text("no_server_list")));
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_EQ(MISocket::sharedSocket()->isConnected(), false);
+}
+
+TEST_F(WelcomePopupLayerTest, AFacebookAccountLogsInWithItsSavedNameOrShowsABox)
+{
+    saveAccounts({{1, 1, "dave@example.com", "secret4", "fb-1"}, {2, 2, "", "", "fb-2"}}, 1);
+    WelcomePopupLayer* welcome = showWelcome();
+    tapOn(welcome->getStartButton());
+    ASSERT_TRUE(runUntil([&] { return framesWith(40002).size() == 1; }));
+    EXPECT_TRUE(carries(framesWith(40002)[0], "dave@example.com"));
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(0));
+    ASSERT_TRUE(runUntil([&] { return boxShows(-1, text("wrong_password")); }));
+    removeMessageBoxes(screen);
+
+    // Without a saved name and password there is no way in here.
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    accounts->setCurrentAccount(accounts->getAccount(2));
+    tapOn(welcome->getStartButton());
+    for (int i = 0; i < 5; ++i) pumpOnce();
+    EXPECT_TRUE(boxShows(-1, text("facebook_not_supported")));
+    EXPECT_EQ(framesWith(40002).size(), 1u);
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(1));
+}
+
+TEST_F(WelcomePopupLayerTest, ALostConnectionIsReported)
+{
+    WelcomePopupLayer* welcome = showWelcome();
+    EXPECT_TRUE(screen->handleSocketEvent(MISocketEvent::kDisconnected, nullptr));
+    EXPECT_TRUE(boxShows(-1, text("error_connection_abort")));
+    EXPECT_EQ(popupOnScreen<WelcomePopupLayer>(), welcome);
+}
+
+TEST_F(WelcomePopupLayerTest, TheSavedAccountListMarksRowsRemovesAccountsAndSavesOnClose)
+{
+    saveAccounts({{1, 1, "erin@example.com", "secret5", ""}, {2, 2, "frank@example.com", "secret6", "fb-6"},
+                  {3, 1, "grace@example.com", "secret7", ""}},
+                 2);
+    AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
+    WelcomePopupLayer* welcome = showWelcome();
+    // Saved accounts but none current: "start" opens the list.
+    tapOn(welcome->getStartButton());
+    tick();
+    for (int i = 0; i < 30; ++i) tick();
+    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    ASSERT_NE(list, nullptr);
+    SelectIDItemTableView* table = list->getTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->getData(), AccountCache::sharedAccountCache()->getAccounts());
+    writeScreenSnapshot("saved_accounts");
+
+    // Only the Facebook account's row carries the mark; no row is ticked.
+    const std::vector<std::string> texts = textsBelow(table);
+    for (const char* row : {"erin@example.com North", "frank@example.com South", "grace@example.com North"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), row), texts.end()) << row;
+    int marks = 0, ticks = 0;
+    for (unsigned int i = 0; i < 3; ++i) {
+        CCTableViewCell* cell = table->cellAtIndex(i);
+        ASSERT_NE(cell, nullptr);
+        marks += cell->getChildByTag(SelectIDItemTableView::kFacebookTag) != nullptr ? 1 : 0;
+        ticks += cell->getChildByTag(SelectIDItemTableView::kTickTag) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(ticks, 0);
+
+    // "remove" on the Facebook row asks first; OK forgets the account and refills the rows,
+    // which then carry no mark.
+    auto* remove = dynamic_cast<ButtonLabelTTF*>(table->cellAtIndex(1)->getChildByTag(SelectIDItemTableView::kRemoveTag));
+    ASSERT_NE(remove, nullptr);
+    tapOn(remove->getMenuItem());
+    ASSERT_TRUE(boxShows(SelectIDLayer::kRemoveTag, "Remove the account frank@example.com from this device?"));
+    removeMessageBoxes(screen);
+    Account* frank = AccountCache::sharedAccountCache()->getAccount(2);
+    EXPECT_TRUE(screen->handleMessageResult(1001, SelectIDLayer::kRemoveTag, frank));
+    EXPECT_EQ(AccountCache::sharedAccountCache()->getAccounts()->count(), 2u);
+    EXPECT_EQ(AccountCache::sharedAccountCache()->getAccount(2), nullptr);
+    for (unsigned int i = 0; i < 2; ++i)
+        EXPECT_EQ(table->cellAtIndex(i)->getChildByTag(SelectIDItemTableView::kFacebookTag), nullptr);
+    // Nothing is written until the list is closed.
+    EXPECT_NE(savedAccountsFile().find("frank@example.com"), std::string::npos);
+    list->onCloseButtonClicked();
+    EXPECT_EQ(savedAccountsFile().find("frank@example.com"), std::string::npos);
+    EXPECT_NE(savedAccountsFile().find("grace@example.com"), std::string::npos);
+}
+
+TEST_F(WelcomePopupLayerTest, RemovingTheCurrentAccountClearsIt)
+{
+    saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, 1);
+    showWelcome();
+    screen->showPopup(SelectIDLayer::create());
+    for (int i = 0; i < 30; ++i) tick();
+    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->getTable()->cellAtIndex(0)->getChildByTag(SelectIDItemTableView::kTickTag), nullptr);
+    Account* erin = AccountCache::sharedAccountCache()->getAccount(1);
+    EXPECT_TRUE(screen->handleMessageResult(1001, SelectIDLayer::kRemoveTag, erin));
+    EXPECT_EQ(AccountCache::sharedAccountCache()->getCurrentAccount(), nullptr);
+    EXPECT_EQ(AccountCache::sharedAccountCache()->getAccounts()->count(), 0u);
+}
+
+TEST_F(WelcomePopupLayerTest, ASavedAccountTouchedInTheListLogsIn)
+{
+    saveAccounts({{1, 1, "erin@example.com", "secret5", ""}, {3, 2, "grace@example.com", "secret7", ""}}, -1);
+    showWelcome();
+    screen->showPopup(SelectIDLayer::create());
+    for (int i = 0; i < 30; ++i) tick();
+    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    ASSERT_NE(list, nullptr);
+    tapOn(list->getTable()->cellAtIndex(1));
+    ASSERT_TRUE(runUntil([&] { return framesWith(40002).size() == 1; }));
+    EXPECT_TRUE(carries(framesWith(40002)[0], "grace@example.com"));
+    EXPECT_TRUE(carries(framesWith(40002)[0], "secret7"));
+}
+
+TEST_F(WelcomePopupLayerTest, EmailLoginGoesThroughTheServerListAndChecksItsFields)
+{
+    saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, -1);
+    showWelcome();
+    screen->showPopup(SelectIDLayer::create());
+    for (int i = 0; i < 30; ++i) tick();
+    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    ASSERT_NE(list, nullptr);
+    list->onLoginByEmail();
+    for (int i = 0; i < 60; ++i) tick();
+    SelectServerLayer* servers = popupOnScreen<SelectServerLayer>();
+    ASSERT_NE(servers, nullptr);
+    EXPECT_EQ(servers->getMode(), SelectServerLayer::kLoginByEmail);
+    // The account list hides while the server list is open.
+    EXPECT_FALSE(list->isVisible());
+    tapOn(servers->getTable()->cellAtIndex(1));
+    for (int i = 0; i < 30; ++i) tick();
+    LoginNewIDLayer* login = popupOnScreen<LoginNewIDLayer>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->getServer(), serverAt(1));
+    // The server list stays below.
+    EXPECT_EQ(popupOnScreen<SelectServerLayer>(), servers);
+    writeScreenSnapshot("email_login");
+
+    const struct
+    {
+        const char* email;
+        const char* password;
+        const char* toast;
+    } cases[] = {{"", "x", "input_id_empty"}, {"heidi@example.com", "", "input_password_empty"}};
+    for (const auto& c : cases) {
+        login->getEmailBox()->setText(c.email);
+        login->getPasswordBox()->setText(c.password);
+        login->onOkButton();
+        EXPECT_EQ(toastText(), text(c.toast));
+    }
+    EXPECT_TRUE(framesWith(40002).empty());
+    // Blanks are sent as typed.
+    login->getEmailBox()->setText(" heidi@example.com ");
+    login->getPasswordBox()->setText("  ");
+    login->onOkButton();
+    ASSERT_TRUE(runUntil([&] { return boxShows(-1, text("wrong_password")); }));
+    ASSERT_EQ(framesWith(40002).size(), 1u);
+    EXPECT_TRUE(carries(framesWith(40002)[0], " heidi@example.com "));
+    EXPECT_EQ(popupOnScreen<LoginNewIDLayer>(), login);
+}
+
+TEST_F(WelcomePopupLayerTest, RegisterFromTheListChoosesItsServer)
+{
+    saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, -1);
+    showWelcome();
+    screen->showPopup(SelectIDLayer::create());
+    for (int i = 0; i < 30; ++i) tick();
+    popupOnScreen<SelectIDLayer>()->onRegister();
+    for (int i = 0; i < 60; ++i) tick();
+    SelectServerLayer* servers = popupOnScreen<SelectServerLayer>();
+    ASSERT_NE(servers, nullptr);
+    EXPECT_EQ(servers->getMode(), SelectServerLayer::kRegister);
+    error = 20011;
+    tapOn(servers->getTable()->cellAtIndex(0));
+    ASSERT_TRUE(runUntil([&] { return toastText() == text("server_is_full"); }));
+    EXPECT_EQ(framesWith(40001).size(), 1u);
+}
+
+TEST_F(WelcomePopupLayerTest, AChannelLoginChoosesItsServerFromTheList)
+{
+    Profile::sharedProfile()->setLoginType(20);
+    WelcomePopupLayer* welcome = showWelcome();
+    EXPECT_EQ(welcome->getUserNameButton(), nullptr);
+    ASSERT_NE(welcome->getServerItem(), nullptr);
+    ServerInfo* recommended = ServerInfoCache::sharedServerInfoCache()->getSelectedServer();
+    EXPECT_EQ(recommended, serverAt(1));
+    EXPECT_EQ(std::string(welcome->getServerNameLabel()->getString()), "South");
+    EXPECT_EQ(std::string(welcome->getRecommendLabel()->getString()), text("recommend"));
+
+    tapOn(welcome->getServerItem());
+    for (int i = 0; i < 30; ++i) tick();
+    SelectServerLayer* servers = popupOnScreen<SelectServerLayer>();
+    ASSERT_NE(servers, nullptr);
+    EXPECT_EQ(servers->getMode(), SelectServerLayer::kPickForWelcome);
+    const std::vector<std::string> rows = textsBelow(servers->getTable());
+    for (const char* row : {"North", "South"}) EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    writeScreenSnapshot("server_list");
+    // Closed without a choice: the selection stays.
+    servers->onCloseButton();
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), recommended);
+
+    tapOn(welcome->getServerItem());
+    for (int i = 0; i < 30; ++i) tick();
+    servers = popupOnScreen<SelectServerLayer>();
+    ASSERT_NE(servers, nullptr);
+    tapOn(servers->getTable()->cellAtIndex(0));
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(0));
+    EXPECT_EQ(std::string(welcome->getServerNameLabel()->getString()), "North");
+    EXPECT_EQ(std::string(welcome->getRecommendLabel()->getString()), text("hot"));
+    EXPECT_EQ(popupOnScreen<SelectServerLayer>(), nullptr);
+
+    // With the platform's id stored, "start" logs in on the chosen server at once.
+    Profile::sharedProfile()->setPlatformUserId(CCString::create("member-1"));
+    error = 20025;
+    tapOn(welcome->getStartButton());
+    ASSERT_TRUE(runUntil([&] { return boxShows(-1, text("account_blocked")); }));
+    ASSERT_EQ(framesWith(40002).size(), 1u);
+    EXPECT_TRUE(carries(framesWith(40002)[0], "member-1"));
+}
+
+TEST_F(WelcomePopupLayerTest, LoginTypeTwelveShowsTheQqAndWeixinButtonsInsteadOfStart)
+{
+    Profile::sharedProfile()->setLoginType(12);
+    WelcomePopupLayer* welcome = showWelcome();
+    EXPECT_FALSE(welcome->getStartButton()->isVisible());
+    EXPECT_TRUE(welcome->getQqButton()->isVisible());
+    EXPECT_TRUE(welcome->getWeixinButton()->isVisible());
+    EXPECT_LT(midX(welcome->getQqButton()), kWidth / 2.0f);
+    EXPECT_GT(midX(welcome->getWeixinButton()), kWidth / 2.0f);
+}

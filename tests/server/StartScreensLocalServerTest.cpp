@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "GameService.h"
+#include "ServerLoop.h"
+#include "core/CCDirector.h"
+#include "data/ServerInfoCache.h"
+#include "framework/DesktopPlatformServices.h"
+#include "framework/MainThreadQueue.h"
+#include "framework/PlatformBridge.h"
+#include "framework/Profile.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MISocket.h"
+#include "game/data/DataTestSupport.h"
+#include "game/data/SampleGameData.h"
+#include "game/framework/net/SocketTestSupport.h"
+#include "game/framework/net/StageTestSupport.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
+#include "model/Player.h"
+#include "screens/main/BrennmarMainLayer.h"
+#include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
+#include "screens/start/StartLayer.h"
+#include "screens/start/StartScreens.h"
+#include "screens/start/WelcomePopupLayer.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "support/ImageFixtures.h"
+#include "support/ScreenSnapshot.h"
+#include "core/textures/CCTextureCache.h"
+#include "wire/LoopbackSocket.h"
+
+namespace {
+
+WireBytes bundleBytes(const std::string& name)
+{
+    const std::string text = TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
+    return WireBytes(text.begin(), text.end());
+}
+
+// A later start screen of a channel-platform build against the local server's loop on a thread,
+// the simulated channel account service signing in the account the environment names.
+class StartScreensLocalServerTest : public StageTest
+{
+protected:
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        const int fd = LoopbackSocket::listen(0, 4, 0, &m_port);
+        ASSERT_GE(fd, 0);
+        m_listenFd = fd;
+        m_loop = std::make_unique<ServerLoop>(m_service, std::vector<int>{fd});
+        m_thread = std::thread([this] { m_loop->run(); });
+        data = std::make_unique<SampleGameData>();
+        ASSERT_FALSE(data->failed);
+        // The bundle's servers, all at the loop's port.
+        download("server_list.xml", GameService::serverList(bundleBytes("server_list.xml"), m_port));
+        ServerInfoCache::sharedServerInfoCache()->unload();
+        ASSERT_EQ(ServerInfoCache::sharedServerInfoCache()->load(), 1);
+        bundle.useLanguage(2);
+        // The welcome popup's images, as the first start's preload leaves them.
+        for (const char* image : {"bg_button_1.png", "bg_empty.png", "bg_table_item_6.png"}) {
+            download(image, fixtures::pngBytes(96, 48, fixtures::solid(96, 48, fixtures::Rgba{0, 0, 255, 255}), true));
+            ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
+        }
+        Profile::sharedProfile()->setLoginType(20);
+        services = std::make_unique<DesktopPlatformServices>(CCFileUtils::sharedFileUtils()->getWritablePath(), queue);
+        platformSetServices(services.get());
+        installGameHooks();
+        registerStartScreens();
+        BrennmarMainLayer::setQuitAction([] {});
+        StartLayer::setFirstStart(false);
+    }
+
+    void TearDown() override
+    {
+        MISocket::resetShared();
+        ScreenSeams::reset();
+        removeGameHooks();
+        platformSetGameLoginHandler(nullptr);
+        platformSetServices(nullptr);
+        BrennmarMainLayer::setQuitAction(nullptr);
+        StartLayer::setFirstStart(true);
+        WelcomePopupLayer::setNewFeatureShown(false);
+        Player::setSharedPlayer(nullptr);
+        StageTest::TearDown();
+        data.reset();
+        Profile::purgeSharedProfile();
+        if (m_loop) {
+            m_loop->stop();
+            m_thread.join();
+        }
+        if (m_listenFd >= 0) ::close(m_listenFd);
+    }
+
+    // A file where the update would have left it.
+    void download(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = CCFileUtils::sharedFileUtils()->getWritablePath() + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+
+    // A start screen as the facade builds a later one, entered, its welcome popup slid in.
+    WelcomePopupLayer* enterStart()
+    {
+        StartLayer* start = StartLayer::create();
+        MI::sharedMI()->replaceMainLayer(start, nullptr);
+        for (int i = 0; i < 60; ++i) step();
+        EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), start);
+        CCArray* children = start->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (auto* welcome = dynamic_cast<WelcomePopupLayer*>(children->objectAtIndex(i))) return welcome;
+        }
+        return nullptr;
+    }
+
+    void step()
+    {
+        queue.drain();
+        pumpOnce();
+    }
+
+    void tapOn(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint centre = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(centre.x, kHeight - centre.y);
+    }
+
+    bool runUntilCity()
+    {
+        return eventually([&] {
+            step();
+            MIMainLayer* current = MIMainLayer::getCurrentMainLayer();
+            return current != nullptr && current->getTag() == 400000;
+        });
+    }
+
+    SampleBundle bundle;
+    ScopedEnvironment account{DesktopPlatformServices::kAccountVariable, std::string("tester")};
+    CapturedLog quiet;
+    std::unique_ptr<SampleGameData> data;
+    MainThreadQueue queue;
+    std::unique_ptr<DesktopPlatformServices> services;
+    GameService m_service{ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {}),
+                          GameService::cityOf(bundleBytes("buildings.xml")), [] { return 7u; }};
+
+private:
+    int m_port = 0;
+    int m_listenFd = -1;
+    std::unique_ptr<ServerLoop> m_loop;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+TEST_F(StartScreensLocalServerTest, StartSignsInThroughTheChannelRegistersANewPlayerAndLogsInAgainLater)
+{
+    WelcomePopupLayer* welcome = enterStart();
+    ASSERT_NE(welcome, nullptr);
+    // The welcome popup asks the channel for its account at once; the game login waits for "start".
+    for (int i = 0; i < 5; ++i) step();
+    Profile* profile = Profile::sharedProfile();
+    ASSERT_NE(profile->getPlatformUserId(), nullptr);
+    EXPECT_NE(std::string(profile->getPlatformUserId()->getCString()), "");
+    EXPECT_EQ(m_service.playerCount(), 0u);
+
+    // A player new to the server: 40002 finds nobody, 40001 registers, and the city follows.
+    tapOn(welcome->getStartButton());
+    ASSERT_TRUE(runUntilCity());
+    EXPECT_EQ(m_service.playerCount(), 1u);
+    ASSERT_NE(Player::sharedPlayer(), nullptr);
+    const int64_t id = Player::sharedPlayer()->getPlayerId();
+    Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->getServerInfo(), ServerInfoCache::sharedServerInfoCache()->getSelectedServer());
+
+    // The next start screen logs the same player in.
+    Player::setSharedPlayer(nullptr);
+    welcome = enterStart();
+    ASSERT_NE(welcome, nullptr);
+    tapOn(welcome->getStartButton());
+    ASSERT_TRUE(runUntilCity());
+    EXPECT_EQ(m_service.playerCount(), 1u);
+    ASSERT_NE(Player::sharedPlayer(), nullptr);
+    EXPECT_EQ(Player::sharedPlayer()->getPlayerId(), id);
+}
