@@ -21,6 +21,7 @@
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
+#include "screens/start/StartScreens.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool AppController::applicationDidFinishLaunching()
     // Before the game starts, so that its first screen can reach the channel platform.
     platformSetServices(&m_platform);
     installGameHooks();
+    registerStartScreens();
     setStartLayerFactory([]() -> MILayer* { return StartLayer::create(); });
     BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
 
