@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -55,9 +56,10 @@ inline std::string findProgram(const std::string& name)
 // false at end of file.
 inline bool readSome(int fd, std::string& text, Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    // Rounded up: a deadline less than a millisecond away still looks once.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd entry{fd, POLLIN, 0};
-    if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) return true;
+    if (poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0) return true;
     char buffer[4096];
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) return false;
@@ -127,8 +129,16 @@ public:
         return out.find(text) != std::string::npos;
     }
 
-    // Reads what standard output holds now, waiting at most the time given.
-    void poll(std::chrono::milliseconds timeout) { readSome(m_out, out, Clock::now() + timeout); }
+    // Reads all that standard output holds, waiting at most the time given for the first bytes.
+    void poll(std::chrono::milliseconds timeout)
+    {
+        size_t before = out.size();
+        readSome(m_out, out, Clock::now() + timeout);
+        while (out.size() != before) {
+            before = out.size();
+            readSome(m_out, out, Clock::now() + std::chrono::milliseconds(1));
+        }
+    }
 
     void signal(int number) { kill(m_pid, number); }
 
