@@ -33,6 +33,7 @@
 #include "screens/start/StartScreens.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
+#include "screens/start/StartScreens.h"
 
 namespace {
 

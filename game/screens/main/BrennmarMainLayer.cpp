@@ -134,6 +134,8 @@ void BrennmarMainLayer::letterbox()
 void BrennmarMainLayer::onEnterTransitionDidFinish()
 {
     MIMainLayer::onEnterTransitionDidFinish();
+    // Runs watching the log follow the player from screen to screen by this line.
+    CCLog("main layer entered: %d", getTag());
     if (isServerShutdownAnnounced()) showServerShutdownBar();
     schedule(schedule_selector(BrennmarMainLayer::onSecondTick), 1.0f);
     showLayerFeatureTip();

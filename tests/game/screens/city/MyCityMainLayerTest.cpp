@@ -108,15 +108,6 @@ protected:
         if (HasFatalFailure()) return;
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
-        // The sample troops name bare animations; these walk on frames of their own.
-        std::string troops = SampleBundle::sampleFile("troops.xml");
-        for (const char* name : {"swordsman", "knight", "apprentice", "archer", "ram", "spike_trap"}) {
-            const std::string from = std::string("animation=\"") + name + "_walk\"";
-            troops.replace(troops.find(from), from.size(),
-                           std::string("animation=\"") + name + "_walk_%d.png\"");
-        }
-        data->bundle.download("troops.xml", troops);
-        ASSERT_EQ(TroopCache::sharedTroopCache()->load(), 1);
         Player* player = Player::create();
         Player::setSharedPlayer(player);
         player->release();

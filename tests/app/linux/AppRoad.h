@@ -1,0 +1,212 @@
+#pragma once
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/linux/AppProcess.h"
+
+namespace app_process {
+
+// The client's road as a player walks it: its own display, our local server on free loopback
+// ports fed the given data files, and every folder the client may write to below one temporary
+// folder, removed at the end.
+class AppRoad
+{
+public:
+    static constexpr const char* kStartEntered = "Engine: main layer entered: 200000";
+    static constexpr const char* kCityEntered = "Engine: main layer entered: 400000";
+
+    AppRoad(std::string executable, std::string server, std::string dataFiles)
+        : m_executable(std::move(executable)), m_serverPath(std::move(server)), m_dataFiles(std::move(dataFiles))
+    {
+    }
+
+    ~AppRoad()
+    {
+        for (Process* process : {display.get(), server.get()}) {
+            if (process == nullptr) continue;
+            process->signal(SIGTERM);
+            process->wait(std::chrono::seconds(30));
+        }
+        std::error_code error;
+        if (!root.empty()) std::filesystem::remove_all(root, error);
+    }
+
+    AppRoad(const AppRoad&) = delete;
+    AppRoad& operator=(const AppRoad&) = delete;
+
+    // Empty when the virtual display or the input tool is missing.
+    bool toolsPresent()
+    {
+        xvfb = findProgram("Xvfb");
+        xdotool = findProgram("xdotool");
+        return !xvfb.empty() && !xdotool.empty();
+    }
+
+    // Starts the server and the display; what went wrong, empty when all did.
+    std::string setUp()
+    {
+        namespace fs = std::filesystem;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/brennmar-road-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) return "no temporary folder";
+        root = pattern + "/";
+        const int updatePort = freePort();
+        gamePort = freePort();
+        if (updatePort <= 0 || gamePort <= 0) return "no free port";
+        // The client's bundle and the files the update server offers, both told the same port.
+        resources = root + "resources/";
+        served = root + "served/";
+        home = root + "home/";
+        xdg = root + "xdg/";
+        workingFolder = root + "work/";
+        std::error_code error;
+        for (const std::string& folder : {resources, served, home, xdg, workingFolder}) fs::create_directories(folder, error);
+        const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+        fs::copy(fs::path(m_executable).parent_path() / "Resources", resources, options, error);
+        fs::copy(m_dataFiles, served, options, error);
+        if (error) return "cannot copy the resources: " + error.message();
+        if (!setUpdatePort(resources, updatePort) || !setUpdatePort(served, updatePort)) return "no update port";
+
+        server = std::make_unique<Process>(
+            m_serverPath,
+            std::vector<std::string>{"--resources", served, "--update-port", std::to_string(updatePort),
+                                     "--game-port", std::to_string(gamePort)},
+            environmentWithout({}, {}));
+        if (!server->started() || !server->waitForOutput("game port", std::chrono::seconds(60)))
+            return "the local server did not start: " + server->err;
+        // The display's number is written on standard output once it accepts clients.
+        display = std::make_unique<Process>(
+            xvfb, std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+            environmentWithout({}, {}));
+        if (!display->started() || !display->waitForOutput("\n", std::chrono::seconds(60)))
+            return "the virtual display did not start: " + display->err;
+        displayName = ":" + display->out.substr(0, display->out.find('\n'));
+        return "";
+    }
+
+    std::vector<std::string> clientEnvironment() const
+    {
+        return environmentWithout(
+            {"HOME", "XDG_", "BRENNMAR_", "SDL_VIDEODRIVER", "ALSOFT_DRIVERS", "DISPLAY", "WAYLAND_DISPLAY"},
+            {"HOME=" + home, "XDG_DATA_HOME=" + xdg + "data", "XDG_CONFIG_HOME=" + xdg + "config",
+             "XDG_CACHE_HOME=" + xdg + "cache", "XDG_STATE_HOME=" + xdg + "state", "BRENNMAR_RESOURCES=" + resources,
+             "BRENNMAR_CHANNEL_ACCOUNT=road", "DISPLAY=" + displayName, "ALSOFT_DRIVERS=null"});
+    }
+
+    std::unique_ptr<Process> startClient() const
+    {
+        return std::make_unique<Process>(m_executable, std::vector<std::string>{}, clientEnvironment(), workingFolder);
+    }
+
+    size_t serverRequests(int code)
+    {
+        server->poll(std::chrono::milliseconds(1));
+        return occurrences(server->out, "request " + std::to_string(code) + ":");
+    }
+
+    // Presses "start" on the welcome popup as a player would, again until the server has one more
+    // login: before the popup has slid in, a press lands on nothing. False on time-out.
+    bool pressStartUntilLogin(Process& client, size_t loginsBefore, std::chrono::seconds timeout)
+    {
+        const std::string window = xdo({"search", "--sync", "--onlyvisible", "--pid", std::to_string(client.pid())});
+        if (window.empty()) return false;
+        const std::string id = window.substr(0, window.find('\n'));
+        const auto deadline = Clock::now() + timeout;
+        while (occurrences(server->out, "request 40002:") == loginsBefore) {
+            if (Clock::now() >= deadline) return false;
+            // The start button's place on the 960 x 640 window once the popup has slid in.
+            xdo({"mousemove", "--window", id, "480", "448", "click", "1"});
+            server->poll(std::chrono::milliseconds(100));
+            client.poll(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Every file below the folder with its size and change time, to see that nothing was written.
+    static std::map<std::string, std::string> fingerprint(const std::string& folder)
+    {
+        namespace fs = std::filesystem;
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            const auto time = fs::last_write_time(it->path(), error).time_since_epoch().count();
+            const auto size = it->is_regular_file() ? fs::file_size(it->path(), error) : 0;
+            files[it->path().string()] = std::to_string(size) + "@" + std::to_string(time);
+        }
+        return files;
+    }
+
+    std::string root;
+    std::string xvfb;
+    std::string xdotool;
+    std::string resources;
+    std::string served;
+    std::string home;
+    std::string xdg;
+    std::string workingFolder;
+    std::string displayName;
+    int gamePort = -1;
+    std::unique_ptr<Process> server;
+    std::unique_ptr<Process> display;
+
+private:
+    // A loopback port nobody listens on at the moment.
+    static int freePort()
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        int port = -1;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        close(fd);
+        return port;
+    }
+
+    // Points the update server address of a resource folder at the port.
+    static bool setUpdatePort(const std::string& folder, int port)
+    {
+        const std::string file = folder + "config.xml";
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string key = "update_server_port=\"";
+        const size_t at = text.find(key);
+        if (at == std::string::npos) return false;
+        const size_t value = at + key.size();
+        const size_t end = text.find('"', value);
+        if (end == std::string::npos) return false;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text.substr(0, value) << port << text.substr(end);
+        return static_cast<bool>(out);
+    }
+
+    // Runs xdotool on the display; its standard output.
+    std::string xdo(const std::vector<std::string>& arguments) const
+    {
+        Process tool(xdotool, arguments, environmentWithout({"DISPLAY"}, {"DISPLAY=" + displayName}));
+        if (!tool.started()) return "";
+        tool.wait(std::chrono::seconds(30));
+        return tool.out;
+    }
+
+    std::string m_executable;
+    std::string m_serverPath;
+    std::string m_dataFiles;
+};
+
+}  // namespace app_process

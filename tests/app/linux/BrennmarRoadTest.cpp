@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/linux/AppRoad.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+using app_process::AppRoad;
+using app_process::Process;
+using std::chrono::seconds;
+
+// The client run as a new player would on a display of its own, against our local server.
+class BrennmarRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!road.toolsPresent()) {
+            GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the road test needs a "
+                            "virtual display and synthetic input";
+        }
+        const std::string failure = road.setUp();
+        ASSERT_EQ(failure, "");
+    }
+
+    // One run from the start screen to the city, then SIGTERM: it ends well.
+    void runToTheCity()
+    {
+        std::unique_ptr<Process> client = road.startClient();
+        ASSERT_TRUE(client->started());
+        ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
+        ASSERT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), seconds(120)))
+            << client->out << road.server->out;
+        ASSERT_TRUE(client->waitForOutput(AppRoad::kCityEntered, seconds(120))) << client->out << client->err;
+
+        client->signal(SIGTERM);
+        const int status = client->wait(seconds(60));
+        ASSERT_NE(status, -1) << "still running after SIGTERM";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << client->err;
+        EXPECT_NE(client->out.find("Engine: brennmar stopped"), std::string::npos) << client->out;
+        EXPECT_EQ(client->err.find("runtime error"), std::string::npos) << client->err;
+        EXPECT_EQ(client->err.find("Sanitizer"), std::string::npos) << client->err;
+    }
+
+    // Nothing was written outside the XDG folders.
+    void expectNothingWrittenOutside(const std::map<std::string, std::string>& bundle)
+    {
+        EXPECT_EQ(TemporaryFolder::entries(road.home), std::vector<std::string>{});
+        EXPECT_EQ(TemporaryFolder::entries(road.workingFolder), std::vector<std::string>{});
+        EXPECT_EQ(AppRoad::fingerprint(road.resources), bundle);
+    }
+
+    AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, BRENNMAR_SAMPLE_RESOURCES};
+};
+
+}  // namespace
+
+TEST_F(BrennmarRoadTest, ANewPlayerPressesStartAndReachesTheCityThenComesBackWithTheSavedAccount)
+{
+    const auto bundle = AppRoad::fingerprint(road.resources);
+    const auto served = AppRoad::fingerprint(road.served);
+
+    // First run: the served server list is new, the channel account registers.
+    ASSERT_NO_FATAL_FAILURE(runToTheCity());
+    EXPECT_GE(road.serverRequests(30002), 1u) << road.server->out;
+    EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;
+    const std::string data = road.xdg + "data/brennmar/";
+    const std::string accounts = TemporaryFolder::read(data + "accounts.xml").value_or("");
+    EXPECT_NE(accounts.find("<account "), std::string::npos) << accounts;
+    EXPECT_NE(TemporaryFolder::read(data + "server_list.xml").value_or("").find(std::to_string(road.gamePort)),
+              std::string::npos);
+    expectNothingWrittenOutside(bundle);
+    EXPECT_EQ(AppRoad::fingerprint(road.served), served);
+
+    // Second run: the saved account logs in, nothing is downloaded and nobody registers.
+    const size_t downloads = road.serverRequests(30002);
+    ASSERT_NO_FATAL_FAILURE(runToTheCity());
+    EXPECT_EQ(road.serverRequests(30002), downloads) << road.server->out;
+    EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;
+    EXPECT_EQ(TemporaryFolder::read(data + "accounts.xml").value_or(""), accounts);
+    expectNothingWrittenOutside(bundle);
+}
