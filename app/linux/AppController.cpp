@@ -33,7 +33,6 @@
 #include "screens/start/StartScreens.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
-#include "screens/start/StartScreens.h"
 
 namespace {
 
