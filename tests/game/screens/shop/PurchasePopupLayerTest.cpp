@@ -440,8 +440,10 @@ TEST_F(PurchasePopupLayerTest, TheGameHooksOpenTheShopThroughTheSeam)
 
     // The shop button hands over its tabs as a list of groups; anything else opens nothing.
     auto* tabs = CCArray::create();
-    tabs->addObject(group(4));
-    tabs->addObject(group(2));
+    for (int32_t type : {0, 4}) {
+        ASSERT_NE(group(type), nullptr) << type;
+        tabs->addObject(group(type));
+    }
     auto* shop = dynamic_cast<PurchasePopupLayer*>(ScreenSeams::createPopup("PurchasePopupLayer", 0, tabs));
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(ScreenSeams::createPopup("PurchasePopupLayer", 0, CCString::create("not a group")), nullptr);
