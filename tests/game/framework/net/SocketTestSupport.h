@@ -65,8 +65,9 @@ private:
 };
 
 // Whether the condition comes true within the time-out; for counts that a socket thread changes
-// just after the event that shows its work.
-inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+// just after the event that shows its work. Generous: a sanitizer build on a busy machine runs a
+// screen's whole exchange inside it, and a condition that holds returns at once.
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
