@@ -69,10 +69,10 @@ void PendingOrderTableView::createCellItems(CCTableViewCell* cell, CCArray*)
         {"ask_for_help", kAskForHelpTag, menu_selector(PendingOrderTableView::onAskForHelpClicked)},
         {"free", kFreeTag, menu_selector(PendingOrderTableView::onFreeClicked)},
     };
-    for (const Button& spec : buttons) {
-        ButtonLabelTTF* button = ButtonLabelTTF::create(kButtonImage, kButtonImage, getString(spec.key), rect,
-                                                        getTouchPriority(), cell, this, spec.action);
-        button->setTag(spec.tag);
+    for (const Button& entry : buttons) {
+        ButtonLabelTTF* button = ButtonLabelTTF::create(kButtonImage, kButtonImage, getString(entry.key), rect,
+                                                        getTouchPriority(), cell, this, entry.action);
+        button->setTag(entry.tag);
     }
 }
 
