@@ -1,5 +1,6 @@
 #include "scene/CCNode.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/CCActionManager.h"
@@ -626,22 +627,35 @@ CCAffineTransform CCNode::nodeToParentTransform()
 {
     if (!m_bTransformDirty) return m_sTransform;
 
+    // Unturned, unskewed nodes (most of them) take the scale and the translation alone; the
+    // rest is kept out of line so this path stays short for a frame of many moving sprites.
+    if (m_fRotationX != 0.0f || m_fRotationY != 0.0f || m_fSkewX != 0.0f || m_fSkewY != 0.0f) {
+        return turnedTransform();
+    }
     float x = m_obPosition.x;
     float y = m_obPosition.y;
     if (m_bIgnoreAnchorPointForPosition) {
         x += m_obAnchorPointInPoints.x;
         y += m_obAnchorPointInPoints.y;
     }
+    // The same test as CCPoint::equals against the origin, without the call.
+    if (!(std::fabs(m_obAnchorPointInPoints.x) < FLT_EPSILON &&
+          std::fabs(m_obAnchorPointInPoints.y) < FLT_EPSILON)) {
+        x -= m_obAnchorPointInPoints.x * m_fScaleX;
+        y -= m_obAnchorPointInPoints.y * m_fScaleY;
+    }
+    m_sTransform = {m_fScaleX, 0.0f, 0.0f, m_fScaleY, x, y};
+    m_bTransformDirty = false;
+    return m_sTransform;
+}
 
-    // Unturned, unskewed nodes (most of them) take the scale and the translation alone.
-    if (m_fRotationX == 0.0f && m_fRotationY == 0.0f && m_fSkewX == 0.0f && m_fSkewY == 0.0f) {
-        if (!m_obAnchorPointInPoints.equals(CCPointZero)) {
-            x -= m_obAnchorPointInPoints.x * m_fScaleX;
-            y -= m_obAnchorPointInPoints.y * m_fScaleY;
-        }
-        m_sTransform = {m_fScaleX, 0.0f, 0.0f, m_fScaleY, x, y};
-        m_bTransformDirty = false;
-        return m_sTransform;
+CCAffineTransform CCNode::turnedTransform()
+{
+    float x = m_obPosition.x;
+    float y = m_obPosition.y;
+    if (m_bIgnoreAnchorPointForPosition) {
+        x += m_obAnchorPointInPoints.x;
+        y += m_obAnchorPointInPoints.y;
     }
 
     // Trigonometry only for rotated nodes: most nodes never turn.

@@ -181,6 +181,8 @@ public:
     CCPoint convertTouchToNodeSpace(CCTouch* touch);
 
 protected:
+    // What placing and drawing a node reads comes first, so a frame's walk over many nodes
+    // touches two cache lines of each, not four.
     float m_fRotationX = 0.0f;
     float m_fRotationY = 0.0f;
     float m_fScaleX = 1.0f;
@@ -191,16 +193,22 @@ protected:
     float m_fSkewY = 0.0f;
     // Always anchor point times content size.
     CCPoint m_obAnchorPointInPoints;
-    CCPoint m_obAnchorPoint;
     CCSize m_obContentSize;
     CCAffineTransform m_sTransform = CCAffineTransformIdentity;
+    bool m_bRunning = false;
+    bool m_bTransformDirty = true;
+    bool m_bInverseDirty = true;
+    bool m_bVisible = true;
+    bool m_bIgnoreAnchorPointForPosition = false;
+    bool m_bReorderChildDirty = false;
+    CCArray* m_pChildren = nullptr;
+    // Not retained.
+    CCNode* m_pParent = nullptr;
+    CCPoint m_obAnchorPoint;
     CCAffineTransform m_sInverse = CCAffineTransformIdentity;
     CCCamera* m_pCamera = nullptr;
     CCGridBase* m_pGrid = nullptr;
     int m_nZOrder = 0;
-    CCArray* m_pChildren = nullptr;
-    // Not retained.
-    CCNode* m_pParent = nullptr;
     int m_nTag = -1;
     void* m_pUserData = nullptr;
     CCObject* m_pUserObject = nullptr;
@@ -209,16 +217,12 @@ protected:
     unsigned int m_uOrderOfArrival = 0;
     CCScheduler* m_pScheduler = nullptr;
     CCActionManager* m_pActionManager = nullptr;
-    bool m_bRunning = false;
-    bool m_bTransformDirty = true;
-    bool m_bInverseDirty = true;
-    bool m_bVisible = true;
-    bool m_bIgnoreAnchorPointForPosition = false;
-    bool m_bReorderChildDirty = false;
     CCComponentContainer* m_pComponentContainer = nullptr;
 
 private:
     // Exit notifications, cleanup and parent reset of a child that is being removed.
     void detachChild(CCNode* child, bool cleanup);
     void markTransformDirty();
+    // nodeToParentTransform's path for rotated or skewed nodes.
+    [[gnu::noinline]] CCAffineTransform turnedTransform();
 };

@@ -337,15 +337,6 @@ void CCSprite::setBatchNode(CCSpriteBatchNode* batchNode)
     setQuadPositionsInNodeSpace();
 }
 
-bool CCSprite::isDirty()
-{
-    return m_bDirty;
-}
-void CCSprite::setDirty(bool dirty)
-{
-    m_bDirty = dirty;
-}
-
 void CCSprite::markDirtyRecursively()
 {
     if (!m_pobBatchNode || m_bRecursiveDirty) return;

@@ -100,8 +100,9 @@ public:
     // Shows frame `frameIndex` of a cached animation; an unknown name or index changes nothing.
     virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
 
-    virtual bool isDirty();
-    virtual void setDirty(bool dirty);
+    // Final: the batch node's walk over its sprites reads and clears the flag without a call.
+    virtual bool isDirty() final { return m_bDirty; }
+    virtual void setDirty(bool dirty) final { m_bDirty = dirty; }
     virtual void setTextureCoords(const CCRect& rect);
     virtual void updateBlendFunc();
     virtual void setReorderChildDirtyRecursively();
@@ -130,21 +131,22 @@ protected:
     // After a placement change: marks this sprite and, once, its batched descendants dirty.
     void markDirtyRecursively();
 
+    // What refreshing a batched sprite's quad reads and writes comes first and together.
     CCTextureAtlas* m_pobTextureAtlas = nullptr;
-    unsigned int m_uAtlasIndex = CCSpriteIndexNotInitialized;
     CCSpriteBatchNode* m_pobBatchNode = nullptr;
+    unsigned int m_uAtlasIndex = CCSpriteIndexNotInitialized;
     bool m_bDirty = false;
     bool m_bRecursiveDirty = false;
     bool m_bHasChildren = false;
     bool m_bShouldBeHidden = false;
     CCAffineTransform m_transformToBatch = CCAffineTransformIdentity;
+    CCPoint m_obOffsetPosition;
+    CCRect m_obRect;
+    ccV3F_C4B_T2F_Quad m_sQuad = {};
     ccBlendFunc m_sBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     CCTexture2D* m_pobTexture = nullptr;
-    CCRect m_obRect;
     bool m_bRectRotated = false;
-    CCPoint m_obOffsetPosition;
     CCPoint m_obUnflippedOffsetPositionFromCenter;
-    ccV3F_C4B_T2F_Quad m_sQuad = {};
     bool m_bOpacityModifyRGB = false;
     bool m_bFlipX = false;
 };

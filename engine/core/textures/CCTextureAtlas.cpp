@@ -136,14 +136,6 @@ void CCTextureAtlas::mapBuffers()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void CCTextureAtlas::updateQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)
-{
-    if (!quad || index >= m_uCapacity) return;
-    m_pQuads[index] = *quad;
-    m_uTotalQuads = std::max(m_uTotalQuads, index + 1);
-    m_bDirty = true;
-}
-
 void CCTextureAtlas::insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)
 {
     if (!quad || m_uTotalQuads >= m_uCapacity || index > m_uTotalQuads) return;

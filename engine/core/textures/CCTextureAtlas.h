@@ -32,7 +32,14 @@ public:
 
     // Indices outside the capacity (updates) or the quads in use (inserts, removals) are
     // ignored, as is an insert into a full atlas.
-    void updateQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index);
+    // Inline: every moved sprite of a batch calls it each frame.
+    void updateQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)
+    {
+        if (!quad || index >= m_uCapacity) return;
+        m_pQuads[index] = *quad;
+        if (index >= m_uTotalQuads) m_uTotalQuads = index + 1;
+        m_bDirty = true;
+    }
     void insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index);
     void removeQuadAtIndex(unsigned int index);
     void removeAllQuads() { m_uTotalQuads = 0; }

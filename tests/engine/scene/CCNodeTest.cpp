@@ -243,6 +243,64 @@ TEST(CCNodeTest, PositiveRotationTurnsClockwise)
     node->release();
 }
 
+// Where a node's placement sends points of its own space, against the placement worked out by
+// hand: position, plus the turn (clockwise for positive angles) of the scaled offset from the
+// anchor. Unturned nodes take a shorter path than turned ones; both must agree with this.
+TEST(CCNodeTest, PlacementMapsPointsAboutTheAnchor)
+{
+    struct Case
+    {
+        const char* name;
+        float rotation;
+        float scaleX, scaleY;
+        CCPoint anchor;
+        bool ignoreAnchor;
+    };
+    const Case cases[] = {
+        {"plain", 0, 1, 1, CCPoint(0, 0), false},
+        {"scaled about the centre", 0, 2, 3, CCPoint(0.5f, 0.5f), false},
+        {"anchor ignored", 0, 2, 1, CCPoint(0.5f, 0.25f), true},
+        {"turned", 90, 1, 1, CCPoint(0, 0), false},
+        {"turned and scaled about the centre", 30, 2, 0.5f, CCPoint(0.5f, 0.5f), false},
+    };
+    const CCSize size(10, 20);
+    const CCPoint position(7, -3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCNode* node = makeNode();
+        node->setContentSize(size);
+        node->setAnchorPoint(c.anchor);
+        node->ignoreAnchorPointForPosition(c.ignoreAnchor);
+        node->setScaleX(c.scaleX);
+        node->setScaleY(c.scaleY);
+        node->setRotation(c.rotation);
+        node->setPosition(position);
+        const CCAffineTransform t = node->nodeToParentTransform();
+
+        const float ax = c.anchor.x * size.width;
+        const float ay = c.anchor.y * size.height;
+        const float turn = -c.rotation * static_cast<float>(M_PI) / 180.0f;
+        for (const CCPoint& p : {CCPoint(0, 0), CCPoint(1, 0), CCPoint(0, 1), CCPoint(10, 20)}) {
+            const float dx = (p.x - ax) * c.scaleX;
+            const float dy = (p.y - ay) * c.scaleY;
+            float x = position.x + dx * std::cos(turn) - dy * std::sin(turn);
+            float y = position.y + dx * std::sin(turn) + dy * std::cos(turn);
+            if (c.ignoreAnchor) {
+                x += ax;
+                y += ay;
+            }
+            const CCPoint mapped = CCPointApplyAffineTransform(p, t);
+            EXPECT_NEAR(mapped.x, x, 1e-4f);
+            EXPECT_NEAR(mapped.y, y, 1e-4f);
+        }
+        // A second call returns the kept transform unchanged.
+        const CCAffineTransform again = node->nodeToParentTransform();
+        EXPECT_EQ(again.tx, t.tx);
+        EXPECT_EQ(again.a, t.a);
+        node->release();
+    }
+}
+
 TEST(CCNodeTest, SettersMarkTheTransformDirtyOnlyOnRealChange)
 {
     auto* node = new ProbeNode();
