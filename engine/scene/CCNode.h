@@ -189,18 +189,19 @@ protected:
     float m_fScaleY = 1.0f;
     float m_fVertexZ = 0.0f;
     CCPoint m_obPosition;
-    float m_fSkewX = 0.0f;
-    float m_fSkewY = 0.0f;
-    // Always anchor point times content size.
-    CCPoint m_obAnchorPointInPoints;
-    CCSize m_obContentSize;
-    CCAffineTransform m_sTransform = CCAffineTransformIdentity;
+    // Beside the position: moving a node touches one cache line of it.
     bool m_bRunning = false;
     bool m_bTransformDirty = true;
     bool m_bInverseDirty = true;
     bool m_bVisible = true;
     bool m_bIgnoreAnchorPointForPosition = false;
     bool m_bReorderChildDirty = false;
+    float m_fSkewX = 0.0f;
+    float m_fSkewY = 0.0f;
+    // Always anchor point times content size.
+    CCPoint m_obAnchorPointInPoints;
+    CCSize m_obContentSize;
+    CCAffineTransform m_sTransform = CCAffineTransformIdentity;
     CCArray* m_pChildren = nullptr;
     // Not retained.
     CCNode* m_pParent = nullptr;

@@ -226,13 +226,15 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int count, unsigned int start)
     count = std::min(count, m_uCapacity - start);
     ccGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
 
-    // A clean buffer may still be shorter than this draw: an earlier draw of fewer quads sized it.
+    // A clean buffer may still hold fewer current quads than this draw: an earlier draw of
+    // fewer quads uploaded only those.
     if (m_bDirty || start + count > m_uBufferedQuads) {
-        // Fresh storage with every quad up to the last one drawn, in one call: a draw still
-        // reading the old storage keeps it, and nothing clears the new one before it is filled.
+        // Every quad up to the last one drawn, in one call, into the storage the buffer got at
+        // its capacity: new storage each frame would cost an allocation, a clear and fresh
+        // pages for every upload of a large batch.
         const auto bytes = static_cast<GLsizeiptr>((start + count) * kQuadBytes);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        glBufferData(GL_ARRAY_BUFFER, bytes, m_pQuads, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_pQuads);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         m_uBufferedQuads = start + count;
         m_bDirty = false;
