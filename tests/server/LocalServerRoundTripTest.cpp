@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
-#include "GameService.h"
-#include "ServerLoop.h"
+#include "ServerTestSupport.h"
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
 #include "framework/Profile.h"
@@ -18,16 +15,8 @@
 #include "protocol/ProtocolQueryResFile.h"
 #include "protocol/ProtocolQueryResListFile.h"
 #include "protocol/ProtocolRegister.h"
-#include "wire/LoopbackSocket.h"
 
 namespace {
-
-WireBytes sampleBytes(const std::string& name)
-{
-    const std::string text =
-        TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
-    return WireBytes(text.begin(), text.end());
-}
 
 // The client's socket, pump and main layer against the local server's loop on a thread.
 class LocalServerRoundTripTest : public StageTest
@@ -36,13 +25,10 @@ protected:
     void SetUp() override
     {
         StageTest::SetUp();
-        const int fd = LoopbackSocket::listen(0, 4, 0, &m_port);
-        ASSERT_GE(fd, 0);
-        m_listenFd = fd;
-        m_loop = std::make_unique<ServerLoop>(m_service, std::vector<int>{fd});
-        m_thread = std::thread([this] { m_loop->run(); });
+        m_server = std::make_unique<LocalServerThread>(m_service);
+        ASSERT_TRUE(m_server->listening());
         MISocket* socket = MISocket::sharedSocket();
-        socket->connect("127.0.0.1", m_port, false);
+        socket->connect("127.0.0.1", m_server->port(), false);
         ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
         pumpOnce();
         log.clear();
@@ -53,11 +39,7 @@ protected:
         Player::setSharedPlayer(nullptr);
         StageTest::TearDown();
         Profile::purgeSharedProfile();
-        if (m_loop) {
-            m_loop->stop();
-            m_thread.join();
-        }
-        if (m_listenFd >= 0) ::close(m_listenFd);
+        m_server.reset();
     }
 
     bool exchange(MIProtocol* request, const std::string& line)
@@ -76,14 +58,10 @@ protected:
 
     SampleBundle bundle;
     CapturedLog quiet;
-    GameService m_service{ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {}),
-                          GameService::cityOf(sampleBytes("buildings.xml")), [] { return 7u; }};
+    GameService m_service = sampleService();
 
 private:
-    int m_port = 0;
-    int m_listenFd = -1;
-    std::unique_ptr<ServerLoop> m_loop;
-    std::thread m_thread;
+    std::unique_ptr<LocalServerThread> m_server;
 };
 
 }  // namespace
