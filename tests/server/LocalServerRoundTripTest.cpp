@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "ServerTestSupport.h"
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
@@ -11,6 +13,8 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolBuildingQueryStronghold.h"
 #include "protocol/ProtocolLogin.h"
 #include "protocol/ProtocolQueryResFile.h"
 #include "protocol/ProtocolQueryResListFile.h"
@@ -58,7 +62,9 @@ protected:
 
     SampleBundle bundle;
     CapturedLog quiet;
-    GameService m_service = sampleService();
+    // The server's clock, moved by the test while the loop runs.
+    std::atomic<int64_t> serverNow{7000000};
+    GameService m_service = sampleService(9001, [this] { return serverNow.load(); });
 
 private:
     std::unique_ptr<LocalServerThread> m_server;
@@ -113,4 +119,25 @@ TEST_F(LocalServerRoundTripTest, AChannelPlayerIsMissingThenRegistersAndLogsInAg
     ASSERT_NE(Player::sharedPlayer(), nullptr);
     EXPECT_EQ(Player::sharedPlayer()->getPlayerId(), id);
     EXPECT_EQ(AccountCache::sharedAccountCache()->getCurrentAccount()->getUsername()->getCString(), username);
+}
+
+TEST_F(LocalServerRoundTripTest, AFinishedLevelUpIsPushedToThePlayersConnection)
+{
+    SampleGameData data;
+    ASSERT_FALSE(data.failed);
+    Profile::sharedProfile()->setLoginType(20);
+    Profile::sharedProfile()->setPlatformUserId(CCString::create("777"));
+    auto* serverInfo =
+        static_cast<ServerInfo*>(ServerInfoCache::sharedServerInfoCache()->getServers()->objectAtIndex(0));
+    ASSERT_TRUE(exchange(new ProtocolRegister(serverInfo, false), "reply 40001"));
+    Player* player = Player::sharedPlayer();
+    ASSERT_NE(player, nullptr);
+
+    ASSERT_TRUE(exchange(new ProtocolBuildingLevelUp(player->getBuildingData(0)), "reply 40501"));
+    EXPECT_EQ(player->getPendingOrders()->count(), 1u);
+    // Once the order has ended, the loop pushes it after answering the next request.
+    serverNow += 480000;
+    ASSERT_TRUE(exchange(new ProtocolBuildingQueryStronghold(), "push 51002"));
+    EXPECT_EQ(player->getBuildingLevel(0), 2);
+    EXPECT_EQ(player->getPendingOrders()->count(), 0u);
 }
