@@ -1,13 +1,18 @@
 #include "BuildingRules.h"
 
-#include <tinyxml.h>
+#include "BundleXml.h"
 
 namespace {
+
+constexpr double kLongestDuration = 365.0 * 24 * 3600 * 1000;
 
 bool readLevel(const TiXmlElement* element, BuildingRules::Level& level)
 {
     double duration = 0;
-    if (element->QueryDoubleAttribute("duration", &duration) != TIXML_SUCCESS || duration < 0) return false;
+    // A year at most, so that an order's end cannot overflow.
+    if (element->QueryDoubleAttribute("duration", &duration) != TIXML_SUCCESS || !(duration >= 0) ||
+        duration > kLongestDuration)
+        return false;
     level.duration = static_cast<int64_t>(duration);
     for (const TiXmlElement* e = element->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
         const std::string name = e->Value();
@@ -43,10 +48,8 @@ BuildingRules BuildingRules::parse(const WireBytes& buildingsFile)
 {
     BuildingRules rules;
     TiXmlDocument document;
-    const std::string text(buildingsFile.begin(), buildingsFile.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr) return rules;
+    const TiXmlElement* root = parseBundleXml(buildingsFile, document);
+    if (root == nullptr) return rules;
     for (const TiXmlElement* b = root->FirstChildElement("building"); b != nullptr;
          b = b->NextSiblingElement("building")) {
         int id = 0;

@@ -1,9 +1,8 @@
 #include "CityRequests.h"
 
-#include <tinyxml.h>
-
 #include <string>
 
+#include "BundleXml.h"
 #include "PayloadReader.h"
 #include "PlayerRecordWriter.h"
 #include "wire/WireFields.h"
@@ -202,10 +201,8 @@ std::vector<int32_t> CityRequests::gemItemsOf(const WireBytes& itemsFile)
 {
     std::vector<int32_t> items;
     TiXmlDocument document;
-    const std::string text(itemsFile.begin(), itemsFile.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr) return items;
+    const TiXmlElement* root = parseBundleXml(itemsFile, document);
+    if (root == nullptr) return items;
     for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr;
          e = e->NextSiblingElement("item")) {
         int id = 0;

@@ -1,11 +1,10 @@
 #include "GameService.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "BundleXml.h"
 #include "PayloadReader.h"
 #include "PlayerRecordWriter.h"
 #include "wire/WireFields.h"
@@ -236,10 +235,8 @@ GameService::City GameService::cityOf(const WireBytes& buildingsFile)
 {
     City city;
     TiXmlDocument document;
-    const std::string text(buildingsFile.begin(), buildingsFile.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr) return city;
+    const TiXmlElement* root = parseBundleXml(buildingsFile, document);
+    if (root == nullptr) return city;
     for (const TiXmlElement* e = root->FirstChildElement("building"); e != nullptr;
          e = e->NextSiblingElement("building")) {
         int id = 0;
@@ -279,10 +276,8 @@ void collectPorts(const TiXmlElement* parent, std::vector<int>& ports)
 std::string GameService::serverList(const WireBytes& bundleList, int gamePort)
 {
     TiXmlDocument document;
-    const std::string text(bundleList.begin(), bundleList.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr || root->FirstChildElement("server_info") == nullptr) {
+    TiXmlElement* root = parseBundleXml(bundleList, document);
+    if (root == nullptr || root->FirstChildElement("server_info") == nullptr) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<server_list>\n"
                "  <server_info id=\"1\" name=\"Brennmar local\" ip=\"127.0.0.1\" port=\"" +
                std::to_string(gamePort) + "\" recommend_type=\"new\"/>\n</server_list>\n";
@@ -297,8 +292,6 @@ std::vector<int> GameService::localPorts(const WireBytes& list)
 {
     std::vector<int> ports;
     TiXmlDocument document;
-    const std::string text(list.begin(), list.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (!document.Error() && document.RootElement() != nullptr) collectPorts(document.RootElement(), ports);
+    if (const TiXmlElement* root = parseBundleXml(list, document)) collectPorts(root, ports);
     return ports;
 }

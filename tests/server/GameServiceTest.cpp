@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildingRules.h"
 #include "ServerTestSupport.h"
 #include "data/Building.h"
 #include "data/BuildingData.h"
@@ -441,4 +442,30 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     const ProtocolBuildingLevelUp* poor = levelUp(1);
     EXPECT_EQ(poor->getErrorCode(), 20013);
     EXPECT_EQ(again->getFood(), 5000 - 2000 - 2000);
+}
+
+TEST_F(GameServiceTest, LevelRulesLeaveOutWhatTheBuildingsFileCannotMean)
+{
+    const auto levelOf = [](const std::string& levelXml) {
+        const std::string file = "<buildings><building id=\"4\">" + levelXml + "</building></buildings>";
+        const BuildingRules rules = BuildingRules::parse(WireBytes(file.begin(), file.end()));
+        return rules.level(4, 2) != nullptr;
+    };
+    EXPECT_TRUE(levelOf("<building_level level=\"2\" duration=\"60000\"><cost type=\"resource\" status=\"food\" "
+                        "amount=\"5\"/></building_level>"));
+    const std::vector<std::string> refused = {
+        "<building_level level=\"2\" duration=\"-1\"/>",
+        "<building_level level=\"2\" duration=\"1e300\"/>",
+        "<building_level level=\"2\" duration=\"nan\"/>",
+        "<building_level level=\"2\"/>",
+        "<building_level level=\"2\" duration=\"1\"><cost type=\"resource\" status=\"food\" amount=\"-5\"/>"
+        "</building_level>",
+        "<building_level level=\"2\" duration=\"1\"><cost type=\"item\" amount=\"1\"/></building_level>",
+        "<building_level level=\"2\" duration=\"1\"><prerequisite type=\"build_level\" param=\"x\"/>"
+        "</building_level>",
+    };
+    for (const std::string& level : refused) EXPECT_FALSE(levelOf(level)) << level;
+    EXPECT_EQ(BuildingRules::parse(sampleBytes("buildings.xml")).level(0, 4), nullptr);
+    const std::string broken = "<buildings><building id=\"4\">";
+    EXPECT_EQ(BuildingRules::parse(WireBytes(broken.begin(), broken.end())).level(4, 1), nullptr);
 }
