@@ -1,10 +1,10 @@
 #include "GameService.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
+#include "BundleXml.h"
 #include "PayloadReader.h"
 #include "PlayerRecordWriter.h"
 #include "wire/WireFields.h"
@@ -52,12 +52,45 @@ std::string channelKey(int32_t type, const std::string& platformUserId)
 
 }  // namespace
 
-GameService::GameService(ResourceList resources, City city, Random random)
-    : m_resources(std::move(resources)), m_city(std::move(city)), m_random(std::move(random))
+GameService::GameService(ResourceList resources, City city, Random random, Clock clock)
+    : m_resources(std::move(resources)),
+      m_city(std::move(city)),
+      m_cityRequests(CityRequests::gemItemsOf(m_resources.content("items.xml")),
+                     BuildingRules::parse(m_resources.content("buildings.xml"))),
+      m_random(std::move(random)),
+      m_clock(std::move(clock))
 {
+    if (!m_clock) {
+        m_clock = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    }
 }
 
-WireBytes GameService::answer(const WireBytes& request)
+std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
+{
+    std::vector<std::pair<size_t, WireBytes>> pushes;
+    const int64_t now = m_clock();
+    for (size_t i = 0; i < m_players.size(); ++i) {
+        for (WireBytes& push : CityRequests::completeOrders(m_players[i], now))
+            pushes.emplace_back(i, std::move(push));
+    }
+    return pushes;
+}
+
+int64_t GameService::msUntilNextDue() const
+{
+    int64_t next = -1;
+    for (const ServerPlayer& player : m_players) {
+        const int64_t end = CityRequests::nextOrderEnd(player);
+        if (end != -1 && (next == -1 || end < next)) next = end;
+    }
+    return next == -1 ? -1 : std::max<int64_t>(0, next - m_clock());
+}
+
+WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
 {
     PayloadReader in(request);
     const int32_t code = in.int32();
@@ -71,13 +104,17 @@ WireBytes GameService::answer(const WireBytes& request)
             reply = queryResFile(in);
             break;
         case kRegister:
-            reply = registerPlayer(in);
+            reply = registerPlayer(in, session);
             break;
         case kLogin:
-            reply = login(in);
+            reply = login(in, session);
             break;
         default:
-            reply = errorPayload(kErrorUnknown, {});
+            if (CityRequests::answers(code) && session.player.has_value()) {
+                reply = m_cityRequests.answer(code, in, m_players[*session.player], m_clock());
+            } else {
+                reply = errorPayload(kErrorUnknown, {});
+            }
             break;
     }
     if (!in.ok()) reply = errorPayload(kErrorUnknown, {});
@@ -126,7 +163,7 @@ ServerPlayer& GameService::addPlayer(const std::string& username)
     return m_players.back();
 }
 
-WireBytes GameService::registerPlayer(PayloadReader& in)
+WireBytes GameService::registerPlayer(PayloadReader& in, ServerSession& session)
 {
     in.int32();   // language
     in.int32();   // version
@@ -138,17 +175,19 @@ WireBytes GameService::registerPlayer(PayloadReader& in)
     if (sendsToken(type)) in.string();
     if (!in.ok()) return {};
 
-    if (!sendsPlatformUserId(type)) return replyPayload(PlayerRecordWriter::write(addPlayer("")));
     const std::string key = channelKey(type, platformUserId);
     const auto known = m_byChannelId.find(key);
-    if (known != m_byChannelId.end())
-        return replyPayload(PlayerRecordWriter::write(m_players[known->second]));
-    const ServerPlayer& player = addPlayer("");
-    m_byChannelId[key] = m_players.size() - 1;
-    return replyPayload(PlayerRecordWriter::write(player));
+    if (sendsPlatformUserId(type) && known != m_byChannelId.end()) {
+        session.player = known->second;
+    } else {
+        addPlayer("");
+        session.player = m_players.size() - 1;
+        if (sendsPlatformUserId(type)) m_byChannelId[key] = *session.player;
+    }
+    return replyPayload(PlayerRecordWriter::write(m_clock(), m_players[*session.player]));
 }
 
-WireBytes GameService::login(PayloadReader& in)
+WireBytes GameService::login(PayloadReader& in, ServerSession& session)
 {
     in.int32();   // language
     in.int32();   // version
@@ -157,7 +196,7 @@ WireBytes GameService::login(PayloadReader& in)
     const bool facebook = in.int32() != 0;
     const bool relogin = in.int32() != 0;
     in.int32();  // server id
-    const ServerPlayer* player = nullptr;
+    std::optional<size_t> player;
     std::string platformUserId;
     if (facebook) {
         in.string();  // no facebook accounts here
@@ -169,23 +208,24 @@ WireBytes GameService::login(PayloadReader& in)
         const auto known = m_byUsername.find(username);
         if (known == m_byUsername.end()) return errorPayload(kErrorMissing, {});
         if (m_players[known->second].password != password) return errorPayload(kErrorPassword, {});
-        player = &m_players[known->second];
+        player = known->second;
     } else if (type == 2) {
         in.string();  // token only: no id to find the account by
     } else if (sendsPlatformUserId(type)) {
         platformUserId = in.string();
         if (type == 3 || type == 9 || type == 10 || type == 11) in.string();  // token
         const auto known = m_byChannelId.find(channelKey(type, platformUserId));
-        if (known != m_byChannelId.end()) player = &m_players[known->second];
+        if (known != m_byChannelId.end()) player = known->second;
     }
     if (!in.ok()) return {};
-    if (player == nullptr) {
+    if (!player.has_value()) {
         // The client stores the id that comes with a missing account of these types.
         if (type == 2 || type == 8) return errorPayload(kErrorMissing, WireFields().string(platformUserId));
         return errorPayload(kErrorMissing, {});
     }
+    session.player = player;
     WireFields reply;
-    reply.raw(PlayerRecordWriter::write(*player));
+    reply.raw(PlayerRecordWriter::write(m_clock(), m_players[*player]));
     if (!relogin && type == 2) reply.string(platformUserId);
     if (relogin) reply.int32(0);  // no rewards while away
     return replyPayload(reply);
@@ -195,10 +235,8 @@ GameService::City GameService::cityOf(const WireBytes& buildingsFile)
 {
     City city;
     TiXmlDocument document;
-    const std::string text(buildingsFile.begin(), buildingsFile.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr) return city;
+    const TiXmlElement* root = parseBundleXml(buildingsFile, document);
+    if (root == nullptr) return city;
     for (const TiXmlElement* e = root->FirstChildElement("building"); e != nullptr;
          e = e->NextSiblingElement("building")) {
         int id = 0;
@@ -238,10 +276,8 @@ void collectPorts(const TiXmlElement* parent, std::vector<int>& ports)
 std::string GameService::serverList(const WireBytes& bundleList, int gamePort)
 {
     TiXmlDocument document;
-    const std::string text(bundleList.begin(), bundleList.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr || root->FirstChildElement("server_info") == nullptr) {
+    TiXmlElement* root = parseBundleXml(bundleList, document);
+    if (root == nullptr || root->FirstChildElement("server_info") == nullptr) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<server_list>\n"
                "  <server_info id=\"1\" name=\"Brennmar local\" ip=\"127.0.0.1\" port=\"" +
                std::to_string(gamePort) + "\" recommend_type=\"new\"/>\n</server_list>\n";
@@ -256,8 +292,6 @@ std::vector<int> GameService::localPorts(const WireBytes& list)
 {
     std::vector<int> ports;
     TiXmlDocument document;
-    const std::string text(list.begin(), list.end());
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (!document.Error() && document.RootElement() != nullptr) collectPorts(document.RootElement(), ports);
+    if (const TiXmlElement* root = parseBundleXml(list, document)) collectPorts(root, ports);
     return ports;
 }

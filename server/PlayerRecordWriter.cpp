@@ -1,5 +1,6 @@
 #include "PlayerRecordWriter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "wire/WireFields.h"
@@ -10,22 +11,22 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 
 }  // namespace
 
-WireBytes PlayerRecordWriter::write(const ServerPlayer& player)
+WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
     w.string(player.name).string(player.password).string("");
     w.int32(player.cityRow).int32(player.cityColumn);
-    w.int64(5000).int64(5000).int64(2000).int64(500);         // food, silver, ore, militia
-    w.int32(0).int32(0).int32(0).int32(0);                    // farmers, merchants, miners, officers
-    w.int32(10).int64(0);                                     // energy, time since its last point
-    w.int32(100).int32(0).int32(100).int32(0).int64(0);       // gold, charged, troop size, upgrades, heal end
+    w.int64(player.food).int64(player.silver).int64(player.ore).int64(player.militia);
+    w.int32(player.farmers).int32(player.merchants).int32(player.miners).int32(player.officers);
+    w.int32(10).int64(0);                                        // energy, time since its last point
+    w.int32(player.gold).int32(0).int32(100).int32(0).int64(0);  // charged, troop size, upgrades, heal end
     w.int32(0).int32(0);                                      // gear and rune essence
     w.int32(kNone).int32(kNone);                              // gears, gear crafts
     w.int32(0).int32(0).int32(0).int32(0).int32(0).int32(0);  // badges
     w.int32(1).int32(1).int32(0).int64(0).int32(1).int64(0).int32(0);  // hero: id, free, level 1
     w.int32(kNone);                                                    // blocked players
-    w.int64(-1);                                                       // no alliance
+    w.int64(player.allianceId);
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
     w.int32(0).int32(0).int32(0).int32(1).int32(0);    // checks, renames, portrait, lair attacks
@@ -35,9 +36,18 @@ WireBytes PlayerRecordWriter::write(const ServerPlayer& player)
     w.int32(kNone);                                    // items
     w.int32(static_cast<int32_t>(player.buildings.size()));
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);
-    w.int32(kNone).int32(kNone).int32(kNone).int32(kNone);  // orders, boosts, researches, troops
+    w.int32(static_cast<int32_t>(player.orders.size()));
+    for (const ServerPlayer::Order& order : player.orders) writeOrder(w, order, now);
+    w.int32(kNone).int32(kNone).int32(kNone);               // boosts, researches, troops
     w.int32(kNone).int32(0);                                // no main quest, quest badge
     w.int32(0).int32(0);                                    // event value and flag
     w.int32(kNone);                                         // campaigns
     return w.bytes();
+}
+
+void PlayerRecordWriter::writeOrder(WireFields& out, const ServerPlayer::Order& order, int64_t now)
+{
+    // Type 0 (a building), no help asked.
+    out.int32(0).int32(order.id).int64(std::max<int64_t>(0, order.end - now)).int64(order.duration).int32(0);
+    out.int32(order.building).int32(order.level);
 }

@@ -71,6 +71,14 @@ const ResourceList::File* ResourceList::file(int32_t index) const
     return &m_files[static_cast<size_t>(index)];
 }
 
+WireBytes ResourceList::content(const std::string& path) const
+{
+    for (const File& file : m_files) {
+        if (file.path == path) return file.content;
+    }
+    return {};
+}
+
 void ResourceList::add(File file)
 {
     file.md5 = md5(file.content);

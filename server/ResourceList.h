@@ -24,6 +24,8 @@ public:
 
     const std::vector<File>& files() const { return m_files; }
     const File* file(int32_t index) const;
+    // The served bytes of a file by its path; empty when it is not served.
+    WireBytes content(const std::string& path) const;
     // The whole list document, and its MD5 as the client computes it of its copy.
     const std::string& listDocument() const { return m_document; }
     const std::string& listDigest() const { return m_digest; }

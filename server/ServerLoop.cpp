@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -37,7 +38,9 @@ void ServerLoop::run()
         fds.push_back({m_wakeFd, POLLIN, 0});
         for (int fd : m_listenFds) fds.push_back({fd, POLLIN, 0});
         for (const Connection& connection : m_connections) fds.push_back({connection.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        const int64_t due = m_service.msUntilNextDue();
+        const int timeout = due < 0 ? -1 : static_cast<int>(std::min<int64_t>(due, 60000));
+        if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR) continue;
             std::perror("brennmar_server: poll");
             return;
@@ -57,13 +60,29 @@ void ServerLoop::run()
             kept.push_back(std::move(m_connections[i]));
         }
         m_connections = std::move(kept);
+        deliverDuePushes();
+    }
+}
+
+void ServerLoop::deliverDuePushes()
+{
+    for (const auto& [player, payload] : m_service.takeDuePushes()) {
+        const WireBytes bytes = frameBytes(0, payload);
+        for (Connection& connection : m_connections) {
+            if (connection.session.player != player) continue;
+            std::printf("push %d: %zu bytes\n", readBigEndian32(payload.data() + 4), bytes.size());
+            std::fflush(stdout);
+            // A connection that cannot take it is ended on its next read.
+            if (!LoopbackSocket::writeAll(connection.fd, bytes.data(), bytes.size()))
+                ::shutdown(connection.fd, SHUT_RDWR);
+        }
     }
 }
 
 void ServerLoop::accept(int listenFd)
 {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) m_connections.push_back({fd, {}});
+    if (fd >= 0) m_connections.push_back({fd, {}, {}});
 }
 
 bool ServerLoop::serve(Connection& connection)
@@ -76,7 +95,7 @@ bool ServerLoop::serve(Connection& connection)
     if (connection.inbox.size() >= 4 && readBigEndian32(connection.inbox.data()) > kMaxFrameLength)
         return false;
     for (const WireFrame& frame : takeFrames(connection.inbox, 0)) {
-        const WireBytes bytes = frameBytes(frame.serial, m_service.answer(frame.payload));
+        const WireBytes bytes = frameBytes(frame.serial, m_service.answer(frame.payload, connection.session));
         std::printf("request %d: %zu bytes answered\n", frame.code, bytes.size());
         std::fflush(stdout);
         if (!LoopbackSocket::writeAll(connection.fd, bytes.data(), bytes.size())) return false;

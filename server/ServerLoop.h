@@ -7,7 +7,8 @@
 #include "wire/WireFrames.h"
 
 // Serves the game service on listening loopback sockets, one frame at a time, until asked to
-// stop. Single-threaded: every connection is read and answered in turn.
+// stop. Single-threaded: every connection is read and answered in turn, and woken when an order
+// ends to push its completion.
 class ServerLoop
 {
 public:
@@ -28,11 +29,14 @@ private:
     {
         int fd = -1;
         WireBytes inbox;
+        ServerSession session;
     };
 
     void accept(int listenFd);
     // False when the connection ended or broke the framing.
     bool serve(Connection& connection);
+    // Sends the pushes of ended orders to their players' connections.
+    void deliverDuePushes();
 
     GameService& m_service;
     std::vector<int> m_listenFds;

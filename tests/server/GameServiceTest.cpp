@@ -6,35 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "GameService.h"
-#include "ResourceList.h"
+#include "BuildingRules.h"
+#include "ServerTestSupport.h"
 #include "data/Building.h"
 #include "data/BuildingData.h"
+#include "data/GemShopItemData.h"
+#include "data/Wonder.h"
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/SampleGameData.h"
 #include "game/model/ModelTestSupport.h"
+#include "game/protocol/ProtocolTestSupport.h"
 #include "model/Hero.h"
+#include "model/PendingOrder.h"
+#include "model/PendingOrderBuilding.h"
 #include "model/Player.h"
-#include "support/TemporaryFolder.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolBuildingQueryStronghold.h"
+#include "protocol/ProtocolBuildingQueryWonder.h"
+#include "protocol/ProtocolBuildingQueryWorker.h"
+#include "protocol/ProtocolEventQuery.h"
+#include "protocol/ProtocolGemShopQuery.h"
+#include "protocol/ProtocolPendingOrderQueryHelp.h"
+#include "protocol/ProtocolPendingOrderSpeedUp.h"
+#include "protocol/ProtocolPrisonerQuery.h"
+#include "protocol/ProtocolReinforcementQuery.h"
 
 namespace {
-
-const std::string kSample = BRENNMAR_SAMPLE_RESOURCES;
-
-WireBytes sampleBytes(const std::string& name)
-{
-    const std::string text = TemporaryFolder::read(kSample + name).value_or("");
-    return WireBytes(text.begin(), text.end());
-}
-
-GameService sampleService(int gamePort = 9001)
-{
-    const std::string list = GameService::serverList(sampleBytes("server_list.xml"), gamePort);
-    uint32_t draws = 0;
-    return GameService(
-        ResourceList::scan(kSample, {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}}),
-        GameService::cityOf(sampleBytes("buildings.xml")), [draws]() mutable { return ++draws; });
-}
 
 // The reply's header (0, result, and the error code of a failure) and its fields.
 struct Reply
@@ -113,9 +110,47 @@ protected:
         return player;
     }
 
+    // The client's request as it encodes it, answered, and the answer decoded by the request as
+    // the socket hands it over (after the reply marker). False when bytes were left or missing.
+    bool exchange(MIProtocol* request)
+    {
+        const WireBytes payload = service.answer(encodedBytes(request), session);
+        if (payload.size() < 4) return false;
+        MISocketBuffer* buffer = bufferOf(WireBytes(payload.begin() + 4, payload.end()));
+        request->setReceiveBuffer(buffer);
+        buffer->release();
+        request->decode();
+        return !buffer->isOverrun() && buffer->getRemaining() == 0;
+    }
+
+    // A push of the service decoded by the client's push table as the socket hands it over
+    // (after the push marker); null when the client does not know it.
+    static MIProtocol* decodeServerPush(const WireBytes& payload)
+    {
+        if (payload.size() < 4) return nullptr;
+        MISocketBuffer* buffer = bufferOf(WireBytes(payload.begin() + 4, payload.end()));
+        auto* decoder = new BrennmarNotifyProtocolHeaderDecoder();
+        MIProtocol* push = MIProtocol::createNotify(buffer, decoder);
+        decoder->release();
+        if (push != nullptr) push->decode();
+        buffer->release();
+        return push;
+    }
+
+    // The client's level-up of one of the current player's buildings, exchanged.
+    ProtocolBuildingLevelUp* levelUp(int32_t building)
+    {
+        auto* request = new ProtocolBuildingLevelUp(Player::sharedPlayer()->getBuildingData(building));
+        request->autorelease();
+        EXPECT_TRUE(exchange(request)) << building;
+        return request;
+    }
+
     SampleGameData data;
     CapturedLog quiet;
-    GameService service = sampleService();
+    int64_t serverNow = 7000000;
+    GameService service = sampleService(9001, [this] { return serverNow; });
+    ServerSession session;
 };
 
 }  // namespace
@@ -123,7 +158,7 @@ protected:
 TEST_F(GameServiceTest, ChannelRegisterGivesANewPlayerWithTheBundlesCityAndLoginFindsIt)
 {
     ASSERT_FALSE(data.failed);
-    Player* player = readPlayer(service.answer(registerRequest(20, "123456789").bytes()));
+    Player* player = readPlayer(service.answer(registerRequest(20, "123456789").bytes(), session));
     EXPECT_TRUE(player->isLoaded());
     const int64_t id = player->getPlayerId();
     EXPECT_GT(id, 0);
@@ -144,14 +179,15 @@ TEST_F(GameServiceTest, ChannelRegisterGivesANewPlayerWithTheBundlesCityAndLogin
     }
 
     // The type-20 login sends the platform user id only, and finds the same player.
-    EXPECT_EQ(
-        readPlayer(service.answer(loginRequest(20, false, Wire().str("123456789")).bytes()))->getPlayerId(),
-        id);
+    EXPECT_EQ(readPlayer(service.answer(loginRequest(20, false, Wire().str("123456789")).bytes(), session))
+                  ->getPlayerId(),
+              id);
     // Registering the same channel account again gives it back rather than a second player.
-    EXPECT_EQ(readPlayer(service.answer(registerRequest(20, "123456789").bytes()))->getPlayerId(), id);
+    EXPECT_EQ(readPlayer(service.answer(registerRequest(20, "123456789").bytes(), session))->getPlayerId(),
+              id);
     EXPECT_EQ(service.playerCount(), 1u);
 
-    const Reply unknown = split(service.answer(loginRequest(20, false, Wire().str("555")).bytes()));
+    const Reply unknown = split(service.answer(loginRequest(20, false, Wire().str("555")).bytes(), session));
     EXPECT_EQ(unknown.result, 1);
     EXPECT_EQ(unknown.error, 20009);
     EXPECT_TRUE(unknown.fields.empty());
@@ -160,22 +196,24 @@ TEST_F(GameServiceTest, ChannelRegisterGivesANewPlayerWithTheBundlesCityAndLogin
 TEST_F(GameServiceTest, OwnAccountsLogInWithTheirNameAndPassword)
 {
     ASSERT_FALSE(data.failed);
-    Player* made = readPlayer(service.answer(registerRequest(0, "").bytes()));
+    Player* made = readPlayer(service.answer(registerRequest(0, "").bytes(), session));
     const std::string username = made->getUsername()->getCString();
     const std::string password = made->getPassword()->getCString();
     const int64_t id = made->getPlayerId();
     EXPECT_FALSE(password.empty());
-    EXPECT_NE(readPlayer(service.answer(registerRequest(1, "").bytes()))->getPlayerId(), id);
+    EXPECT_NE(readPlayer(service.answer(registerRequest(1, "").bytes(), session))->getPlayerId(), id);
 
-    EXPECT_EQ(readPlayer(service.answer(loginRequest(0, false, Wire().str(username).str(password)).bytes()))
+    EXPECT_EQ(readPlayer(
+                  service.answer(loginRequest(0, false, Wire().str(username).str(password)).bytes(), session))
                   ->getPlayerId(),
               id);
 
     // A re-login (here of a type-20 player's saved name) sends the rated flag and gets an
     // empty reward list after the record.
     WireBytes rest;
-    readPlayer(service.answer(loginRequest(20, true, Wire().str(username).str(password).i32(0)).bytes()),
-               &rest);
+    readPlayer(
+        service.answer(loginRequest(20, true, Wire().str(username).str(password).i32(0)).bytes(), session),
+        &rest);
     EXPECT_EQ(rest, Wire().i32(0).bytes());
 
     struct Case
@@ -191,12 +229,12 @@ TEST_F(GameServiceTest, OwnAccountsLogInWithTheirNameAndPassword)
         {"unknown message", Wire().i32(40999), 20004},
     };
     for (const Case& c : failures) {
-        const Reply reply = split(service.answer(c.request.bytes()));
+        const Reply reply = split(service.answer(c.request.bytes(), session));
         EXPECT_EQ(reply.result, 1) << c.name;
         EXPECT_EQ(reply.error, c.error) << c.name;
     }
     // The keep-alive is answered with a frame without payload.
-    EXPECT_TRUE(service.answer(Wire().i32(0).bytes()).empty());
+    EXPECT_TRUE(service.answer(Wire().i32(0).bytes(), session).empty());
 }
 
 TEST_F(GameServiceTest, ResourceListNamesEveryServedFileWithItsLengthAndDigest)
@@ -215,7 +253,7 @@ TEST_F(GameServiceTest, ResourceListNamesEveryServedFileWithItsLengthAndDigest)
         const std::string path = e->Attribute("file_path_name");
         indexOf[path] = index;
         // What 30002 hands out for the index is the file the entry describes.
-        const Reply reply = split(service.answer(Wire().i32(30002).i32(2).i32(index).bytes()));
+        const Reply reply = split(service.answer(Wire().i32(30002).i32(2).i32(index).bytes(), session));
         ASSERT_EQ(reply.result, 0) << path;
         ASSERT_GE(reply.fields.size(), 4u);
         const WireBytes content(reply.fields.begin() + 4, reply.fields.end());
@@ -238,16 +276,16 @@ TEST_F(GameServiceTest, ResourceListNamesEveryServedFileWithItsLengthAndDigest)
     EXPECT_EQ(GameService::localPorts(sampleBytes("server_list.xml")), (std::vector<int>{9001, 9003, 9002}));
     EXPECT_NE(std::string(list->content.begin(), list->content.end()).find("id=\"3\""), std::string::npos);
 
-    EXPECT_EQ(split(service.answer(Wire().i32(30002).i32(2).i32(index).bytes())).error, 20004);
-    EXPECT_EQ(split(service.answer(Wire().i32(30002).i32(2).i32(-1).bytes())).error, 20004);
+    EXPECT_EQ(split(service.answer(Wire().i32(30002).i32(2).i32(index).bytes(), session)).error, 20004);
+    EXPECT_EQ(split(service.answer(Wire().i32(30002).i32(2).i32(-1).bytes(), session)).error, 20004);
 }
 
 TEST_F(GameServiceTest, ListQueryAnswersByTheClientsDigestAndVersion)
 {
     const ResourceList& resources = service.resources();
     const auto query = [&](int32_t version, const std::string& digest) {
-        return split(
-            service.answer(Wire().i32(30001).i32(version).i32(2).i32(20).i32(2).str(digest).bytes()));
+        return split(service.answer(Wire().i32(30001).i32(version).i32(2).i32(20).i32(2).str(digest).bytes(),
+                                    session));
     };
     const Reply stale = query(2, "0");
     EXPECT_EQ(stale.result, 1);
@@ -255,4 +293,179 @@ TEST_F(GameServiceTest, ListQueryAnswersByTheClientsDigestAndVersion)
     EXPECT_EQ(stale.fields, Wire().str(resources.listDocument()).bytes());
     EXPECT_EQ(query(2, resources.listDigest()).result, 0);
     EXPECT_EQ(query(1, "0").error, 20014);
+}
+
+TEST_F(GameServiceTest, TheCitysQueriesAreAnsweredForTheLoggedInPlayerAsTheClientReadsThem)
+{
+    ASSERT_FALSE(data.failed);
+    // Before a login the connection has no player to answer for.
+    auto* early = new ProtocolBuildingQueryStronghold();
+    ASSERT_TRUE(exchange(early));
+    EXPECT_EQ(early->getResult(), 1);
+    EXPECT_EQ(early->getErrorCode(), 20004);
+    early->release();
+
+    Player* player = readPlayer(service.answer(registerRequest(20, "42").bytes(), session));
+    // Values the replies must overwrite.
+    player->setStationedTroop(9);
+    player->setFarmerCount(3);
+    player->setAllianceId(12);
+    player->setGold(1);
+
+    struct Case
+    {
+        const char* name;
+        MIProtocol* request;
+        int32_t error;  // 0 for a success
+        std::function<void(MIProtocol*)> check;
+    };
+    const std::vector<Case> cases = {
+        {"stronghold", new ProtocolBuildingQueryStronghold(), 0,
+         [&](MIProtocol*) { EXPECT_EQ(player->getStationedTroop(), 0); }},
+        {"wonder", new ProtocolBuildingQueryWonder(0), 0,
+         [](MIProtocol* m) {
+             Wonder* wonder = static_cast<ProtocolBuildingQueryWonder*>(m)->getWonder();
+             ASSERT_NE(wonder, nullptr);
+             EXPECT_EQ(wonder->getKing(), nullptr);
+             EXPECT_EQ(wonder->getProtectionEndTime(), -1);
+         }},
+        {"prisoners", new ProtocolPrisonerQuery(), 0,
+         [](MIProtocol* m) {
+             EXPECT_EQ(static_cast<ProtocolPrisonerQuery*>(m)->getPrisoners()->count(), 0u);
+         }},
+        {"reinforcements", new ProtocolReinforcementQuery(), 0,
+         [](MIProtocol* m) {
+             EXPECT_EQ(static_cast<ProtocolReinforcementQuery*>(m)->getUnits()->count(), 0u);
+         }},
+        {"events", new ProtocolEventQuery(), 0, nullptr},
+        {"workers", new ProtocolBuildingQueryWorker(), 0,
+         [&](MIProtocol*) {
+             EXPECT_EQ(player->getFarmerCount(), 0);
+             EXPECT_EQ(player->getFood(), 5000);
+             EXPECT_EQ(player->getMilitia(), 500);
+         }},
+        // Alliance help without an alliance: the client learns it has none.
+        {"alliance help", new ProtocolPendingOrderQueryHelp(0, 0), 20025,
+         [&](MIProtocol*) { EXPECT_EQ(player->getAllianceId(), -1); }},
+        {"own help requests", new ProtocolPendingOrderQueryHelp(1, 0), 0,
+         [](MIProtocol* m) {
+             EXPECT_EQ(static_cast<ProtocolPendingOrderQueryHelp*>(m)->getOrders()->count(), 0u);
+         }},
+        {"gem merchant", new ProtocolGemShopQuery(), 0,
+         [&](MIProtocol*) {
+             EXPECT_EQ(player->getGold(), 100);
+             CCArray* offers = player->getGemShopItems();
+             ASSERT_EQ(offers->count(), CityRequests::gemItemsOf(sampleBytes("items.xml")).size());
+             ASSERT_GT(offers->count(), 0u);
+             for (unsigned int i = 0; i < offers->count(); ++i) {
+                 auto* offer = static_cast<GemShopItemData*>(offers->objectAtIndex(i));
+                 EXPECT_NE(offer->getItem(), nullptr) << i;
+                 EXPECT_GT(offer->getPrice(), 0) << i;
+             }
+         }},
+        // What would change the city, other than a level-up, is not played here: a failure the
+        // client shows as a box.
+        {"speed-up", new ProtocolPendingOrderSpeedUp(nullptr, nullptr), 20004, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(exchange(c.request));
+        EXPECT_EQ(c.request->getResult(), c.error == 0 ? 0 : 1);
+        if (c.error != 0) {
+            EXPECT_EQ(c.request->getErrorCode(), c.error);
+        }
+        if (c.check) c.check(c.request);
+        c.request->release();
+    }
+}
+
+TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesTheNewLevel)
+{
+    ASSERT_FALSE(data.failed);
+    Player* player = readPlayer(service.answer(registerRequest(20, "42").bytes(), session));
+
+    // What the rules refuse changes nothing: a building whose prerequisite is missing, one the
+    // player does not have.
+    EXPECT_EQ(levelUp(1)->getErrorCode(), 20004);
+    const Reply unknown = split(service.answer(Wire().i32(40501).i32(99).bytes(), session));
+    EXPECT_EQ(unknown.error, 20004);
+
+    // The stronghold's second level: its order runs for the level's time, and the notices
+    // take its costs off the player's resources.
+    ProtocolBuildingLevelUp* started = levelUp(0);
+    ASSERT_EQ(started->getResult(), 0);
+    PendingOrder* order = started->getOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->getDuration(), 480000);
+    EXPECT_EQ(order->getRemainingTime(), 480000);
+    EXPECT_EQ(static_cast<PendingOrderBuilding*>(order)->getNumber(), 2);
+    EXPECT_EQ(player->getPendingOrders()->count(), 1u);
+    EXPECT_EQ(player->getFood(), 5000 - 2000);
+    EXPECT_EQ(player->getSilver(), 5000 - 1200);
+    EXPECT_EQ(player->getOre(), 2000 - 800);
+    // One building at a time.
+    EXPECT_EQ(levelUp(8)->getErrorCode(), 20008);
+
+    // Nothing is due before the order's end; then its completion is pushed to its player.
+    serverNow += 479999;
+    EXPECT_TRUE(service.takeDuePushes().empty());
+    EXPECT_EQ(service.msUntilNextDue(), 1);
+    serverNow += 1;
+    const std::vector<std::pair<size_t, WireBytes>> pushes = service.takeDuePushes();
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_EQ(pushes[0].first, 0u);
+    MIProtocol* complete = decodeServerPush(pushes[0].second);
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->getCode(), 51002);
+    EXPECT_EQ(complete->getReceiveBuffer()->getRemaining(), 0);
+    complete->release();
+    EXPECT_EQ(player->getBuildingLevel(0), 2);
+    EXPECT_EQ(player->getPendingOrders()->count(), 0u);
+    EXPECT_EQ(service.msUntilNextDue(), -1);
+
+    // The storehouse's second level is met now.
+    ASSERT_EQ(levelUp(8)->getResult(), 0);
+    // A login while it runs carries the order with the time left.
+    serverNow += 40000;
+    Player* again = readPlayer(service.answer(loginRequest(20, false, Wire().str("42")).bytes(), session));
+    ASSERT_EQ(again->getPendingOrders()->count(), 1u);
+    EXPECT_EQ(static_cast<PendingOrder*>(again->getPendingOrders()->objectAtIndex(0))->getRemainingTime(),
+              240000 - 40000);
+    EXPECT_EQ(again->getBuildingLevel(0), 2);
+    serverNow += 200000;
+    EXPECT_EQ(service.takeDuePushes().size(), 1u);
+
+    // The stronghold's third level uses up an item the player lacks.
+    EXPECT_EQ(levelUp(0)->getErrorCode(), 20013);
+
+    // Short of food now: the failure tells the client how much it has.
+    const ProtocolBuildingLevelUp* poor = levelUp(1);
+    EXPECT_EQ(poor->getErrorCode(), 20013);
+    EXPECT_EQ(again->getFood(), 5000 - 2000 - 2000);
+}
+
+TEST_F(GameServiceTest, LevelRulesLeaveOutWhatTheBuildingsFileCannotMean)
+{
+    const auto levelOf = [](const std::string& levelXml) {
+        const std::string file = "<buildings><building id=\"4\">" + levelXml + "</building></buildings>";
+        const BuildingRules rules = BuildingRules::parse(WireBytes(file.begin(), file.end()));
+        return rules.level(4, 2) != nullptr;
+    };
+    EXPECT_TRUE(levelOf("<building_level level=\"2\" duration=\"60000\"><cost type=\"resource\" status=\"food\" "
+                        "amount=\"5\"/></building_level>"));
+    const std::vector<std::string> refused = {
+        "<building_level level=\"2\" duration=\"-1\"/>",
+        "<building_level level=\"2\" duration=\"1e300\"/>",
+        "<building_level level=\"2\" duration=\"nan\"/>",
+        "<building_level level=\"2\"/>",
+        "<building_level level=\"2\" duration=\"1\"><cost type=\"resource\" status=\"food\" amount=\"-5\"/>"
+        "</building_level>",
+        "<building_level level=\"2\" duration=\"1\"><cost type=\"item\" amount=\"1\"/></building_level>",
+        "<building_level level=\"2\" duration=\"1\"><prerequisite type=\"build_level\" param=\"x\"/>"
+        "</building_level>",
+    };
+    for (const std::string& level : refused) EXPECT_FALSE(levelOf(level)) << level;
+    EXPECT_EQ(BuildingRules::parse(sampleBytes("buildings.xml")).level(0, 4), nullptr);
+    const std::string broken = "<buildings><building id=\"4\">";
+    EXPECT_EQ(BuildingRules::parse(WireBytes(broken.begin(), broken.end())).level(4, 1), nullptr);
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <atomic>
 
-#include "GameService.h"
-#include "ServerLoop.h"
+#include "ServerTestSupport.h"
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
 #include "framework/Profile.h"
@@ -14,20 +13,14 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolBuildingQueryStronghold.h"
 #include "protocol/ProtocolLogin.h"
 #include "protocol/ProtocolQueryResFile.h"
 #include "protocol/ProtocolQueryResListFile.h"
 #include "protocol/ProtocolRegister.h"
-#include "wire/LoopbackSocket.h"
 
 namespace {
-
-WireBytes sampleBytes(const std::string& name)
-{
-    const std::string text =
-        TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
-    return WireBytes(text.begin(), text.end());
-}
 
 // The client's socket, pump and main layer against the local server's loop on a thread.
 class LocalServerRoundTripTest : public StageTest
@@ -36,13 +29,10 @@ protected:
     void SetUp() override
     {
         StageTest::SetUp();
-        const int fd = LoopbackSocket::listen(0, 4, 0, &m_port);
-        ASSERT_GE(fd, 0);
-        m_listenFd = fd;
-        m_loop = std::make_unique<ServerLoop>(m_service, std::vector<int>{fd});
-        m_thread = std::thread([this] { m_loop->run(); });
+        m_server = std::make_unique<LocalServerThread>(m_service);
+        ASSERT_TRUE(m_server->listening());
         MISocket* socket = MISocket::sharedSocket();
-        socket->connect("127.0.0.1", m_port, false);
+        socket->connect("127.0.0.1", m_server->port(), false);
         ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
         pumpOnce();
         log.clear();
@@ -53,11 +43,7 @@ protected:
         Player::setSharedPlayer(nullptr);
         StageTest::TearDown();
         Profile::purgeSharedProfile();
-        if (m_loop) {
-            m_loop->stop();
-            m_thread.join();
-        }
-        if (m_listenFd >= 0) ::close(m_listenFd);
+        m_server.reset();
     }
 
     bool exchange(MIProtocol* request, const std::string& line)
@@ -76,14 +62,12 @@ protected:
 
     SampleBundle bundle;
     CapturedLog quiet;
-    GameService m_service{ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {}),
-                          GameService::cityOf(sampleBytes("buildings.xml")), [] { return 7u; }};
+    // The server's clock, moved by the test while the loop runs.
+    std::atomic<int64_t> serverNow{7000000};
+    GameService m_service = sampleService(9001, [this] { return serverNow.load(); });
 
 private:
-    int m_port = 0;
-    int m_listenFd = -1;
-    std::unique_ptr<ServerLoop> m_loop;
-    std::thread m_thread;
+    std::unique_ptr<LocalServerThread> m_server;
 };
 
 }  // namespace
@@ -135,4 +119,25 @@ TEST_F(LocalServerRoundTripTest, AChannelPlayerIsMissingThenRegistersAndLogsInAg
     ASSERT_NE(Player::sharedPlayer(), nullptr);
     EXPECT_EQ(Player::sharedPlayer()->getPlayerId(), id);
     EXPECT_EQ(AccountCache::sharedAccountCache()->getCurrentAccount()->getUsername()->getCString(), username);
+}
+
+TEST_F(LocalServerRoundTripTest, AFinishedLevelUpIsPushedToThePlayersConnection)
+{
+    SampleGameData data;
+    ASSERT_FALSE(data.failed);
+    Profile::sharedProfile()->setLoginType(20);
+    Profile::sharedProfile()->setPlatformUserId(CCString::create("777"));
+    auto* serverInfo =
+        static_cast<ServerInfo*>(ServerInfoCache::sharedServerInfoCache()->getServers()->objectAtIndex(0));
+    ASSERT_TRUE(exchange(new ProtocolRegister(serverInfo, false), "reply 40001"));
+    Player* player = Player::sharedPlayer();
+    ASSERT_NE(player, nullptr);
+
+    ASSERT_TRUE(exchange(new ProtocolBuildingLevelUp(player->getBuildingData(0)), "reply 40501"));
+    EXPECT_EQ(player->getPendingOrders()->count(), 1u);
+    // Once the order has ended, the loop pushes it after answering the next request.
+    serverNow += 480000;
+    ASSERT_TRUE(exchange(new ProtocolBuildingQueryStronghold(), "push 51002"));
+    EXPECT_EQ(player->getBuildingLevel(0), 2);
+    EXPECT_EQ(player->getPendingOrders()->count(), 0u);
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
 
-#include "GameService.h"
-#include "ServerLoop.h"
+#include "ServerTestSupport.h"
 #include "core/CCDirector.h"
+#include "core/textures/CCTextureCache.h"
+#include "data/Building.h"
 #include "data/ServerInfoCache.h"
 #include "framework/DesktopPlatformServices.h"
 #include "framework/MainThreadQueue.h"
@@ -13,6 +13,7 @@
 #include "framework/Profile.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocket.h"
+#include "framework/ui/ButtonLabelTTF.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
@@ -20,25 +21,20 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
+#include "screens/city/BuildingSprite.h"
+#include "screens/city/MyCityBackgroundContainer.h"
+#include "screens/city/MyCityBackgroundLayer.h"
+#include "screens/city/MyCityMainLayer.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/StartLayer.h"
 #include "screens/start/StartScreens.h"
 #include "screens/start/WelcomePopupLayer.h"
-#include "framework/ui/ButtonLabelTTF.h"
 #include "support/ImageFixtures.h"
 #include "support/ScreenSnapshot.h"
-#include "core/textures/CCTextureCache.h"
-#include "wire/LoopbackSocket.h"
 
 namespace {
-
-WireBytes bundleBytes(const std::string& name)
-{
-    const std::string text = TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
-    return WireBytes(text.begin(), text.end());
-}
 
 // A later start screen of a channel-platform build against the local server's loop on a thread,
 // the simulated channel account service signing in the account the environment names.
@@ -48,15 +44,13 @@ protected:
     void SetUp() override
     {
         StageTest::SetUp();
-        const int fd = LoopbackSocket::listen(0, 4, 0, &m_port);
-        ASSERT_GE(fd, 0);
-        m_listenFd = fd;
-        m_loop = std::make_unique<ServerLoop>(m_service, std::vector<int>{fd});
-        m_thread = std::thread([this] { m_loop->run(); });
+        m_server = std::make_unique<LocalServerThread>(m_service);
+        ASSERT_TRUE(m_server->listening());
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
         // The bundle's servers, all at the loop's port.
-        download("server_list.xml", GameService::serverList(bundleBytes("server_list.xml"), m_port));
+        download("server_list.xml",
+                 GameService::serverList(sampleBytes("server_list.xml"), m_server->port()));
         ServerInfoCache::sharedServerInfoCache()->unload();
         ASSERT_EQ(ServerInfoCache::sharedServerInfoCache()->load(), 1);
         bundle.useLanguage(2);
@@ -88,11 +82,7 @@ protected:
         StageTest::TearDown();
         data.reset();
         Profile::purgeSharedProfile();
-        if (m_loop) {
-            m_loop->stop();
-            m_thread.join();
-        }
-        if (m_listenFd >= 0) ::close(m_listenFd);
+        m_server.reset();
     }
 
     // A file where the update would have left it.
@@ -145,14 +135,10 @@ protected:
     std::unique_ptr<SampleGameData> data;
     MainThreadQueue queue;
     std::unique_ptr<DesktopPlatformServices> services;
-    GameService m_service{ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {}),
-                          GameService::cityOf(bundleBytes("buildings.xml")), [] { return 7u; }};
+    GameService m_service = sampleService();
 
 private:
-    int m_port = 0;
-    int m_listenFd = -1;
-    std::unique_ptr<ServerLoop> m_loop;
-    std::thread m_thread;
+    std::unique_ptr<LocalServerThread> m_server;
 };
 
 }  // namespace
@@ -187,4 +173,51 @@ TEST_F(StartScreensLocalServerTest, StartSignsInThroughTheChannelRegistersANewPl
     EXPECT_EQ(m_service.playerCount(), 1u);
     ASSERT_NE(Player::sharedPlayer(), nullptr);
     EXPECT_EQ(Player::sharedPlayer()->getPlayerId(), id);
+}
+
+TEST_F(StartScreensLocalServerTest, TappingTheCitysBuildingsOpensWhatTheServersAnswersShow)
+{
+    std::vector<std::string> opened;
+    for (const char* name : {"MyCityStrongholdPopupLayer", "MyCityPrisonPopupLayer"}) {
+        ScreenSeams::setPopup(name, [&opened, name](int32_t, CCObject*) -> MIPopupLayer* {
+            opened.push_back(name);
+            return nullptr;
+        });
+    }
+    // Pictures of the city's ground and of the two buildings tapped.
+    for (const char* image : {"bg_1.png", "bg_2.png", "stronghold.png", "barracks.png"})
+        download(image,
+                 fixtures::pngBytes(64, 64, fixtures::solid(64, 64, fixtures::Rgba{255, 0, 0, 255}), true));
+    WelcomePopupLayer* welcome = enterStart();
+    ASSERT_NE(welcome, nullptr);
+    for (int i = 0; i < 5; ++i) step();
+    tapOn(welcome->getStartButton());
+    ASSERT_TRUE(runUntilCity());
+    auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(city, nullptr);
+    for (int i = 0; i < 30; ++i) step();
+
+    const auto spriteOf = [city](int32_t id) -> BuildingSprite* {
+        CCArray* children = city->getBackgroundLayer()->getContainer()->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* sprite = dynamic_cast<BuildingSprite*>(children->objectAtIndex(i));
+            if (sprite != nullptr && sprite->getBuilding()->getId() == id) return sprite;
+        }
+        return nullptr;
+    };
+    // The stronghold sends its query, the prison its own; each reply opens its popup.
+    const std::vector<std::pair<int32_t, std::string>> taps = {{0, "MyCityStrongholdPopupLayer"},
+                                                               {5, "MyCityPrisonPopupLayer"}};
+    for (const auto& [id, popup] : taps) {
+        SCOPED_TRACE(popup);
+        BuildingSprite* sprite = spriteOf(id);
+        ASSERT_NE(sprite, nullptr);
+        opened.clear();
+        tapOn(sprite->getImageSprite());
+        EXPECT_TRUE(eventually([&] {
+            step();
+            return !opened.empty();
+        }));
+        EXPECT_EQ(opened, std::vector<std::string>{popup});
+    }
 }

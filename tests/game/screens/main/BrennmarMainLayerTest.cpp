@@ -14,8 +14,7 @@
 #include "framework/Profile.h"
 #include "framework/net/MIConnectingLayer.h"
 #include "framework/net/MISocketEvent.h"
-#include "game/protocol/ProtocolTestSupport.h"
-#include "game/screens/main/MainScreenTestSupport.h"
+#include "game/screens/main/MainLayerLoopbackTest.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
@@ -313,12 +312,12 @@ TEST_F(BrennmarMainLayerTest, TheNotEnoughPromptTellsOrOffersTheShop)
 }
 
 // The screen's connection to the game server of the saved account, on the loopback server.
-class MainLayerReconnectTest : public BrennmarMainLayerTest
+class MainLayerReconnectTest : public MainLayerLoopbackTest
 {
 protected:
     void SetUp() override
     {
-        BrennmarMainLayerTest::SetUp();
+        MainLayerLoopbackTest::SetUp();
         if (HasFatalFailure()) return;
         folders.resources.write("server_list.xml",
                                 "<server_list><server_info id=\"7\" name=\"Loop\" ip=\"127.0.0.1\" port=\"" +
@@ -333,18 +332,13 @@ protected:
         account->setPassword(CCString::create("secret"));
         AccountCache::sharedAccountCache()->getAccounts()->addObject(account);
         AccountCache::sharedAccountCache()->setCurrentAccount(account);
-        MISocket::sharedSocket()->connect(LoopbackServer::kHost, server.port(), false);
-        ASSERT_TRUE(server.waitForConnections(1, std::chrono::seconds(5)));
-        pumpOnce();
-        log.clear();
     }
     void TearDown() override
     {
-        MISocket::resetShared();
         AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
         AccountCache::sharedAccountCache()->unload();
         ServerInfoCache::purgeSharedServerInfoCache();
-        BrennmarMainLayerTest::TearDown();
+        MainLayerLoopbackTest::TearDown();
     }
 
     // Pumps until the connection count is reached, at most 5 s of real time.
@@ -355,8 +349,6 @@ protected:
             return server.connectionCount() >= count;
         });
     }
-
-    LoopbackServer server;
 };
 
 TEST_F(MainLayerReconnectTest, ADroppedConnectionLogsInAgainWithTheSavedAccount)

@@ -1,0 +1,72 @@
+#include "BuildingRules.h"
+
+#include "BundleXml.h"
+
+namespace {
+
+constexpr double kLongestDuration = 365.0 * 24 * 3600 * 1000;
+
+bool readLevel(const TiXmlElement* element, BuildingRules::Level& level)
+{
+    double duration = 0;
+    // A year at most, so that an order's end cannot overflow.
+    if (element->QueryDoubleAttribute("duration", &duration) != TIXML_SUCCESS || !(duration >= 0) ||
+        duration > kLongestDuration)
+        return false;
+    level.duration = static_cast<int64_t>(duration);
+    for (const TiXmlElement* e = element->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        const std::string name = e->Value();
+        const char* type = e->Attribute("type");
+        if (type == nullptr) return false;
+        if (name == "cost") {
+            int amount = 0;
+            if (e->QueryIntAttribute("amount", &amount) != TIXML_SUCCESS || amount < 0) return false;
+            if (std::string(type) == "item") {
+                int item = 0;
+                if (e->QueryIntAttribute("item_id", &item) != TIXML_SUCCESS) return false;
+                level.items.push_back(item);
+            } else {
+                const char* status = e->Attribute("status");
+                if (status == nullptr) return false;
+                level.resources[status] += amount;
+            }
+        } else if (name == "prerequisite") {
+            BuildingRules::Prerequisite prerequisite;
+            prerequisite.type = type;
+            if (e->QueryIntAttribute("param", &prerequisite.param) != TIXML_SUCCESS ||
+                e->QueryIntAttribute("sub_param", &prerequisite.subParam) != TIXML_SUCCESS)
+                return false;
+            level.prerequisites.push_back(prerequisite);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+BuildingRules BuildingRules::parse(const WireBytes& buildingsFile)
+{
+    BuildingRules rules;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(buildingsFile, document);
+    if (root == nullptr) return rules;
+    for (const TiXmlElement* b = root->FirstChildElement("building"); b != nullptr;
+         b = b->NextSiblingElement("building")) {
+        int id = 0;
+        if (b->QueryIntAttribute("id", &id) != TIXML_SUCCESS) continue;
+        for (const TiXmlElement* l = b->FirstChildElement("building_level"); l != nullptr;
+             l = l->NextSiblingElement("building_level")) {
+            int number = 0;
+            Level level;
+            if (l->QueryIntAttribute("level", &number) == TIXML_SUCCESS && readLevel(l, level))
+                rules.m_levels[{id, number}] = std::move(level);
+        }
+    }
+    return rules;
+}
+
+const BuildingRules::Level* BuildingRules::level(int32_t building, int32_t level) const
+{
+    const auto found = m_levels.find({building, level});
+    return found != m_levels.end() ? &found->second : nullptr;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "wire/WireFrames.h"
+
+// What each level of each building costs, takes and requires, as the bundle's buildings file
+// says. The local server checks a level-up against it.
+class BuildingRules
+{
+public:
+    struct Prerequisite
+    {
+        std::string type;  // "build_level", or another kind the local server cannot meet
+        int32_t param = 0;
+        int32_t subParam = 0;
+    };
+    struct Level
+    {
+        int64_t duration = 0;                      // ms
+        std::map<std::string, int64_t> resources;  // by status: "food", "silver", "ore", "militia"
+        std::vector<int32_t> items;                // ids of the items it uses up
+        std::vector<Prerequisite> prerequisites;
+    };
+
+    // Empty when the file cannot be read; levels with malformed numbers are left out.
+    static BuildingRules parse(const WireBytes& buildingsFile);
+
+    // Null when the building has no such level.
+    const Level* level(int32_t building, int32_t level) const;
+
+private:
+    std::map<std::pair<int32_t, int32_t>, Level> m_levels;
+};

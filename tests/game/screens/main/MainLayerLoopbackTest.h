@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketEvent.h"
+#include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/main/MainScreenTestSupport.h"
+
+// A plain game screen on stage whose socket is connected to the loopback server.
+class MainLayerLoopbackTest : public MainScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MainScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        screen = enterPlainScreen();
+        MISocket::sharedSocket()->connect(LoopbackServer::kHost, server.port(), false);
+        ASSERT_TRUE(server.waitForConnections(1, std::chrono::seconds(5)));
+        // The connected event reaches the screen before the test starts.
+        const std::string connected = "child event " + std::to_string(MISocketEvent::kConnected);
+        ASSERT_TRUE(eventually([&] {
+            pumpOnce();
+            return std::find(log.begin(), log.end(), connected) != log.end();
+        }));
+        log.clear();
+    }
+
+    void TearDown() override
+    {
+        MISocket::resetShared();
+        MainScreenTest::TearDown();
+    }
+
+    PlainMainLayer* screen = nullptr;
+    LoopbackServer server;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameService.h"
+#include "ResourceList.h"
+#include "ServerLoop.h"
+#include "support/TemporaryFolder.h"
+#include "wire/LoopbackSocket.h"
+
+// A file of the sample bundle as the server reads it; empty when missing.
+inline WireBytes sampleBytes(const std::string& name)
+{
+    const std::string text =
+        TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
+    return WireBytes(text.begin(), text.end());
+}
+
+// The service over the sample bundle, its served server list pointing at the game port, the
+// bundle's buildings as every new player's city and counted draws as its random words; without
+// a clock, the system's.
+inline GameService sampleService(int gamePort = 9001, GameService::Clock clock = nullptr)
+{
+    const std::string list = GameService::serverList(sampleBytes("server_list.xml"), gamePort);
+    uint32_t draws = 0;
+    return GameService(
+        ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES,
+                           {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}}),
+        GameService::cityOf(sampleBytes("buildings.xml")), [draws]() mutable { return ++draws; },
+        std::move(clock));
+}
+
+// The service's loop on a thread of its own, listening on a free loopback port until destroyed.
+class LocalServerThread
+{
+public:
+    explicit LocalServerThread(GameService& service)
+    {
+        m_listenFd = LoopbackSocket::listen(0, 4, 0, &m_port);
+        if (m_listenFd < 0) return;
+        m_loop = std::make_unique<ServerLoop>(service, std::vector<int>{m_listenFd});
+        m_thread = std::thread([this] { m_loop->run(); });
+    }
+    ~LocalServerThread()
+    {
+        if (m_loop) {
+            m_loop->stop();
+            m_thread.join();
+        }
+        if (m_listenFd >= 0) ::close(m_listenFd);
+    }
+    LocalServerThread(const LocalServerThread&) = delete;
+    LocalServerThread& operator=(const LocalServerThread&) = delete;
+
+    bool listening() const { return m_listenFd >= 0; }
+    int port() const { return m_port; }
+
+private:
+    int m_port = 0;
+    int m_listenFd = -1;
+    std::unique_ptr<ServerLoop> m_loop;
+    std::thread m_thread;
+};
