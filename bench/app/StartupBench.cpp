@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +37,14 @@ bool roadReady(benchmark::State& state)
         return false;
     }
     return true;
+}
+
+// The figure in the message, so a failed budget says by how much.
+void failBudget(benchmark::State& state, const char* what, double figure, const char* budget)
+{
+    char message[160];
+    std::snprintf(message, sizeof message, "%s %.2f%s", what, figure, budget);
+    state.SkipWithError(message);
 }
 
 double secondsSince(Clock::time_point start)
@@ -110,7 +119,8 @@ void BM_StartScreenFirstFrame(benchmark::State& state)
     state.counters["ratio_to_bare_engine"] = ratio;
 #ifdef NDEBUG
     constexpr double kStartScreenRatioBudget = 1.5;
-    if (ratio > kStartScreenRatioBudget) state.SkipWithError("the start screen took more than 1.5 x the bare engine");
+    if (ratio > kStartScreenRatioBudget)
+        failBudget(state, "the start screen took", ratio, " x the bare engine, more than 1.5 x");
 #endif
 }
 
@@ -141,7 +151,7 @@ void BM_CityFromStart(benchmark::State& state)
     if (s_bareSeconds > 0) state.counters["ratio_to_bare_engine"] = perRun / s_bareSeconds;
 #ifdef NDEBUG
     constexpr double kCitySecondsBudget = 2.0;
-    if (perRun > kCitySecondsBudget) state.SkipWithError("the city took more than 2 s");
+    if (perRun > kCitySecondsBudget) failBudget(state, "the city took", perRun, " s, more than 2 s");
 #endif
 }
 

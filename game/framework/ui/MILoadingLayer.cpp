@@ -46,8 +46,9 @@ void MILoadingLayer::onEnterTransitionDidFinish()
 void MILoadingLayer::loadNextResource(float /*delta*/)
 {
     CCArray* pending = MIResource::pendingLoadList();
+    m_budget.start();
     // Something else may have run the pending loads meanwhile; then there is nothing left to wait for.
-    if (pending != nullptr && pending->count() > 0) {
+    while (pending != nullptr && pending->count() > 0) {
         auto* resource = static_cast<MIResource*>(pending->objectAtIndex(0));
         resource->retain();
         pending->removeObjectAtIndex(0);
@@ -60,6 +61,7 @@ void MILoadingLayer::loadNextResource(float /*delta*/)
         CCLog("Load %s", name);
         resource->release();
         onLoadingProgress(m_loadedCount, m_total);
+        if (!m_budget.hasTimeLeft()) break;
     }
     if (pending == nullptr || pending->count() == 0) {
         unschedule(schedule_selector(MILoadingLayer::loadNextResource));

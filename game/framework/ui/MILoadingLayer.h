@@ -1,12 +1,14 @@
 #pragma once
 
+#include "framework/ui/MIFrameBudget.h"
 #include "framework/ui/MILayer.h"
 
 class CCScene;
 
-// Loads a new main layer's declared resources one per frame behind a progress display, then
-// builds the layer and fades to it. The facade queues the target's resources, starts the loading
-// layer and shows it in a scene of its own; the game's loading screen gives it its look.
+// Loads a new main layer's declared resources behind a progress display, one per frame or as many
+// as its frame budget allows, then builds the layer and fades to it. The facade queues the
+// target's resources, starts the loading layer and shows it in a scene of its own; the game's
+// loading screen gives it its look.
 class MILoadingLayer : public MILayer
 {
 public:
@@ -30,6 +32,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void loadNextResource(float delta);
 
+    // Seconds of a frame the loading may use; 0 (the default) loads one resource a frame.
+    void setFrameBudget(float seconds) { m_budget.setSeconds(seconds); }
+
     int getLoadedCount() const { return m_loadedCount; }
     int getTotal() const { return m_total; }
     MILayer* getTargetLayer() { return m_targetLayer; }
@@ -40,4 +45,5 @@ private:
     int m_total = 0;
     MILayer* m_targetLayer = nullptr;
     CCScene* m_targetScene = nullptr;
+    MIFrameBudget m_budget;
 };

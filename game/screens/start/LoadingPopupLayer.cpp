@@ -337,12 +337,12 @@ void LoadingPopupLayer::checkFileList(float /*delta*/)
         return;
     }
     setProgress(5 + (10 * m_position) / m_count, "check_file_list");
-    auto* entry = dynamic_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position)));
-    if (entry != nullptr) {
-        std::unique_ptr<MD5> digest(md5OfFile(textOf(entry->getFilePathName())));
-        if (digest == nullptr || digest->hexdigest() != textOf(entry->getMd5())) m_downloadList->addObject(entry);
-    }
-    ++m_position;
+    m_budget.start();
+    do {
+        checkFile(
+            dynamic_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position))));
+        ++m_position;
+    } while (m_position < m_count && m_budget.hasTimeLeft());
     if (m_position < m_count) return;
     unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
     if (m_downloadList->count() == 0) {
@@ -358,6 +358,13 @@ void LoadingPopupLayer::checkFileList(float /*delta*/)
     showDownloadBar(true);
     connectToUpdateServer();
     downloadNextFile();
+}
+
+void LoadingPopupLayer::checkFile(CheckFileData* entry)
+{
+    if (entry == nullptr) return;
+    std::unique_ptr<MD5> digest(md5OfFile(textOf(entry->getFilePathName())));
+    if (digest == nullptr || digest->hexdigest() != textOf(entry->getMd5())) m_downloadList->addObject(entry);
 }
 
 void LoadingPopupLayer::downloadNextFile()
@@ -471,19 +478,10 @@ void LoadingPopupLayer::loadStep(float /*delta*/)
                                     : (m_state == kLoadingCaches ? 55 : 100);
     setProgress(percent, "load_resources");
     if (m_position < m_count) {
-        CCObject* object = m_workList->objectAtIndex(static_cast<unsigned int>(m_position));
-        auto* loader = dynamic_cast<MICanLoad*>(object);
-        const bool loaded = loader != nullptr && loader->load() != 0;
-        if (m_state == kLoadingCaches) {
-            if (!loaded) CCLog("data loader %d did not load; the start-up goes on", m_position);
-        } else if (!loaded && ++m_loadTries < kMaxLoadTries) {
-            return;
-        } else if (!loaded) {
-            auto* resource = dynamic_cast<MIResource*>(object);
-            CCLog("preload of %s skipped", resource != nullptr ? textOf(resource->getName()) : "?");
-        }
-        m_loadTries = 0;
-        ++m_position;
+        m_budget.start();
+        do {
+            if (!loadWorkEntry()) return;
+        } while (m_position < m_count && m_budget.hasTimeLeft());
         return;
     }
     if (m_state == kLoadingCaches) {
@@ -499,6 +497,24 @@ void LoadingPopupLayer::loadStep(float /*delta*/)
     // The welcome popup opens once this one has gone.
     showChildPopup(ScreenSeams::createWelcomePopup(), 1);
     platformOnResourcesLoaded();
+}
+
+bool LoadingPopupLayer::loadWorkEntry()
+{
+    CCObject* object = m_workList->objectAtIndex(static_cast<unsigned int>(m_position));
+    auto* loader = dynamic_cast<MICanLoad*>(object);
+    const bool loaded = loader != nullptr && loader->load() != 0;
+    if (m_state == kLoadingCaches) {
+        if (!loaded) CCLog("data loader %d did not load; the start-up goes on", m_position);
+    } else if (!loaded && ++m_loadTries < kMaxLoadTries) {
+        return false;
+    } else if (!loaded) {
+        auto* resource = dynamic_cast<MIResource*>(object);
+        CCLog("preload of %s skipped", resource != nullptr ? textOf(resource->getName()) : "?");
+    }
+    m_loadTries = 0;
+    ++m_position;
+    return true;
 }
 
 void LoadingPopupLayer::addPreloadResource(int type, const char* file)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/ui/MIFrameBudget.h"
 #include "screens/start/StartPopupLayer.h"
 
 class CCArray;
@@ -12,10 +13,11 @@ class MIProgressTimerEx;
 class MISprite;
 
 // Runs once a process run, on the first start screen: asks the update server for the resource
-// list, checks every listed file by MD5 (one a frame), downloads the missing and changed ones
-// one after the other, loads the data caches in registry order and preloads the common sounds
-// and images (one a frame), then hands over to the welcome popup. The lower bar shows the whole
-// start-up, the upper one the bytes of the download.
+// list, checks every listed file by MD5, downloads the missing and changed ones one after the
+// other, loads the data caches in registry order and preloads the common sounds and images, then
+// hands over to the welcome popup. The check, the loads and the preload do as many units a frame
+// as the frame budget allows, at least one, so the bars keep moving while it works. The lower bar
+// shows the whole start-up, the upper one the bytes of the download.
 class LoadingPopupLayer : public StartPopupLayer
 {
 public:
@@ -57,6 +59,9 @@ public:
     void addPreloadResource(int type, const char* file);
     void onReplyTimeout(float delta);
 
+    // Seconds of a frame the check and the loads may use; 0 does one unit a frame.
+    void setFrameBudget(float seconds) { m_budget.setSeconds(seconds); }
+
     int32_t getState() const { return m_state; }
     CCArray* getCheckList() const { return m_checkList; }
     CCArray* getDownloadList() const { return m_downloadList; }
@@ -81,6 +86,9 @@ private:
     void armReplyTimeout();
     void disarmReplyTimeout();
     void showDownloadBar(bool visible);
+    void checkFile(CheckFileData* entry);
+    // Loads the work list's entry at the position; false when it is to be tried again next frame.
+    bool loadWorkEntry();
 
     CCArray* m_checkList;
     CCArray* m_downloadList;
@@ -93,6 +101,7 @@ private:
     int64_t m_fileBytes = 0;
     int m_loadTries = 0;
     bool m_askingRetry = false;
+    MIFrameBudget m_budget{MIFrameBudget::kLoadingSeconds};
     int m_progress = 0;
     int m_downloadProgress = 0;
     std::string m_statusText;

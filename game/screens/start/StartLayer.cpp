@@ -44,6 +44,8 @@ StartLayer::StartLayer()
     setTag(kTag);
     setConcurrentLoginPromptSuppressed(true);
     setReloginSuppressed(true);
+    // The way to the city is a chain of round trips the player waits on.
+    setPumpInterval(0);
     addImageResource("bg_0.png", false);
     addImageResource("logo.png", false);
     addMusicResource("main_title.mp3", false);

@@ -26,6 +26,8 @@ class AppRoad
 public:
     static constexpr const char* kStartEntered = "Engine: main layer entered: 200000";
     static constexpr const char* kCityEntered = "Engine: main layer entered: 400000";
+    // Between two presses of "start" while no login has reached the server.
+    static constexpr std::chrono::milliseconds kPressInterval{20};
 
     AppRoad(std::string executable, std::string server, std::string dataFiles)
         : m_executable(std::move(executable)), m_serverPath(std::move(server)), m_dataFiles(std::move(dataFiles))
@@ -128,7 +130,8 @@ public:
             if (Clock::now() >= deadline) return false;
             // The start button's place on the 960 x 640 window once the popup has slid in.
             xdo({"mousemove", "--window", id, "480", "448", "click", "1"});
-            server->poll(std::chrono::milliseconds(100));
+            // Short: a press that lands is otherwise timed by this wait, not by the client.
+            server->poll(kPressInterval);
             client.poll(std::chrono::milliseconds(1));
         }
         return true;

@@ -140,12 +140,14 @@ protected:
         MainScreenTest::TearDown();
     }
 
-    // The test keeps the popup alive after it has closed itself.
-    void open()
+    // The test keeps the popup alive after it has closed itself. Without a frame budget it does
+    // one unit of work a frame, so the steps can be counted.
+    void open(float frameBudgetSeconds = 0)
     {
         forget();
         popup = LoadingPopupLayer::create();
         popup->retain();
+        popup->setFrameBudget(frameBudgetSeconds);
         screen->showPopup(popup);
         statuses.clear();
         note();
@@ -452,4 +454,48 @@ TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)
     // White glyphs show on the blue box.
     EXPECT_GT(light, 10);
     writeScreenSnapshot("loading_status");
+}
+
+TEST_F(LoadingPopupLayerTest, AFrameDoesAsMuchAsItsBudgetAllowsAndTheBarStillMoves)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) folders.resources.write(name, name);
+    update.serve({{"a.txt", "a.txt", "a.txt"}, {"b.txt", "b.txt", "b.txt"}, {"c.txt", "c.txt", "c.txt"}});
+    // Far more than the work takes: every step ends within one frame.
+    open(60.0f);
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kChecking; }));
+    tick();
+    note();
+    EXPECT_EQ(popup->getState(), LoadingPopupLayer::kLoadingCaches);
+    EXPECT_EQ(popup->getDownloadList()->count(), 0u);
+    // The caches in one frame, the move to the preload in the next.
+    tick();
+    note();
+    tick();
+    note();
+    ASSERT_EQ(popup->getState(), LoadingPopupLayer::kPreloading);
+    EXPECT_GT(ItemCache::sharedItemCache()->getItems()->count(), 0u);
+
+    // A missing picture still gets its few frames before it is skipped; the rest follow at once.
+    providePreloadImages();
+    std::filesystem::remove(folders.resources.file("tag_gold.png"));
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < LoadingPopupLayer::kMaxLoadTries; ++frame) {
+        tick();
+        note();
+        EXPECT_EQ(popup->getState(), LoadingPopupLayer::kPreloading);
+    }
+    tick();
+    note();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("preload of tag_gold.png skipped"), std::string::npos) << out;
+    EXPECT_TRUE(contains(log, "welcome"));
+
+    // Each frame's figure is that of the work done when the frame began.
+    const std::vector<std::string> expected = {status("query_file_list", 0), status("check_file_list", 5),
+                                               status("load_resources", 35), status("load_resources", 55)};
+    ASSERT_GE(statuses.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(statuses.begin(), statuses.begin() + 4), expected);
+    EXPECT_EQ(statuses.back(), status("load_resources", 100));
+    EXPECT_FALSE(contains(statuses, status("check_file_list", 8)));
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "framework/BrennmarMI.h"
+#include "framework/MIResource.h"
 #include "framework/MIUtils.h"
 #include "framework/Profile.h"
 #include "framework/ui/MIMenu.h"
@@ -44,6 +46,7 @@ protected:
         MIMenu::defaultClickSound = m_menuSound;
         MITableView::setClickSound(m_tableSound.c_str());
         MISocket::resetShared();
+        BrennmarMI::setLoadingLayerFactory(nullptr);
         MainScreenTest::TearDown();
     }
 
@@ -151,4 +154,34 @@ TEST_F(StartLayerTest, TheVersionKeepsOffTheRightEdge)
     // A few points of the screen stay free on its right.
     EXPECT_LE(box.getMaxX(), width * 0.99f);
     EXPECT_GT(box.getMaxX(), width * 0.9f);
+}
+
+TEST_F(StartLayerTest, TheLoadingLayerLoadsAsMuchAFrameAsItsBudgetAllows)
+{
+    loadImage("tag_waiting.png", 8, 8, kGreen);
+    BrennmarLoadingLayer* loading = nullptr;
+    BrennmarMI::setLoadingLayerFactory([&loading]() -> MILoadingLayer* {
+        loading = new BrennmarLoadingLayer();
+        // Far more than the loads take.
+        loading->setFrameBudget(60.0f);
+        return loading;
+    });
+    const char* const images[] = {"a.png", "b.png", "c.png", "d.png"};
+    auto* target = new PlainMainLayer();
+    for (const char* image : images) {
+        folders.resources.write(image, fixtures::pngBytes(8, 8, fixtures::solid(8, 8, kBlue), true));
+        target->addImageResource(image, false);
+    }
+    target->autorelease();
+    MI::sharedMI()->replaceMainLayer(target, nullptr);
+    ASSERT_NE(loading, nullptr);
+    for (int i = 0; i < 120 && loading->getLoadedCount() == 0; ++i) tick();
+    // All four in the first frame of loading, and the fade to the target begins.
+    EXPECT_EQ(loading->getLoadedCount(), 4);
+    EXPECT_EQ(MIResource::pendingLoadList()->count(), 0u);
+    for (const char* image : images)
+        EXPECT_NE(CCTextureCache::sharedTextureCache()->textureForKey(image), nullptr);
+    for (int i = 0; i < 120 && MIMainLayer::getCurrentMainLayer() != target; ++i) tick();
+    EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), target);
+    mainLayer = nullptr;
 }
