@@ -30,26 +30,12 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCSequence.h"
 #include "screens/hero/HeroFaceSprite.h"
+#include "screens/hero/KeptNodes.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/shop/PurchasePopupLayer.h"
 
-namespace {
-
-template <typename Node>
-Node* kept(Node* node)
-{
-    if (node != nullptr) node->retain();
-    return node;
-}
-
-template <typename Node>
-void drop(Node*& node)
-{
-    if (node != nullptr) node->release();
-    node = nullptr;
-}
-
-}  // namespace
+using KeptNodes::drop;
+using KeptNodes::kept;
 
 HeroSprite::~HeroSprite()
 {
