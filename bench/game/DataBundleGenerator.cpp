@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+// Shared with the tests of the loaders, which check the same names.
+#include "../../tests/support/SampleDataFiles.h"
+
 namespace DataBundleGenerator {
 
 namespace {
@@ -186,21 +189,7 @@ std::string helpGroups(const Scale& scale, const std::string&)
 
 std::string featureUnlocks(const Scale& scale, const std::string&)
 {
-    static const char* const kFeatures[] = {"campaign",
-                                            "casino",
-                                            "harvest",
-                                            "lair",
-                                            "hostile_player",
-                                            "alliance",
-                                            "wonder",
-                                            "gem_shop",
-                                            "gear",
-                                            "forge",
-                                            "prestige_title",
-                                            "hero_skill_point",
-                                            "book_of_leadership",
-                                            "rally",
-                                            "embed_rune"};
+    const auto& kFeatures = SampleDataFiles::kFeatureNames;
     static const char* const kRequirements[] = {"building", "quest", "first_time", "item", "gem"};
     std::string xml = std::string(kHeader) +
                       "<feature_unlock share_stronghold_level=\"6\" rate_stronghold_level=\"5\" "
@@ -284,42 +273,10 @@ const std::map<std::string, Generator>& generators()
 
 std::string fileOf(const std::string& cacheClass)
 {
-    static const std::map<std::string, std::string> files = {
-        {"PlatformParamCache", "platform_params.xml"},
-        {"StringResCache", "stringsRes.xml"},
-        {"ServerInfoCache", "server_list.xml"},
-        {"AccountCache", "accounts.xml"},
-        {"ItemCache", "items.xml"},
-        {"GameData", "gamedata.xml"},
-        {"Shop", "shop.xml"},
-        {"VIPCache", "vips.xml"},
-        {"ChatChannelCache", "chat_channels.xml"},
-        {"BanWordCache", "ban_words.xml"},
-        {"DailyRewardCache", "daily_rewards.xml"},
-        {"CampaignSkillCache", "campaign_skill.xml"},
-        {"GearCache", "gears.xml"},
-        {"GearCraftCache", "gear_crafts.xml"},
-        {"RandomNameCache", "random_name.xml"},
-        {"HeroSkillCache", "hero_skill.xml"},
-        {"HeroSkillGraphCache", "hero_skill_graph.xml"},
-        {"BuildingCache", "buildings.xml"},
-        {"ResearchCache", "researches.xml"},
-        {"TroopCache", "troops.xml"},
-        {"CampaignEnemyCache", "campaign_enemies.xml"},
-        {"CampaignCache", "campaigns.xml"},
-        {"ScrollCache", "scrolls.xml"},
-        {"BoostCache", "boosts.xml"},
-        {"ResearchGraphCache", "research_graph.xml"},
-        {"MapLairCache", "map_lair.xml"},
-        {"WonderParam", "wonder_params.xml"},
-        {"PrisonerParam", "prisoner_param.xml"},
-        {"FeatureUnlockCache", "feature_unlock.xml"},
-        {"QuestGroupCache", "quest.xml"},
-        {"HelpGroupCache", "help_groups.xml"},
-        {"EventCache", "events.xml"},
-    };
-    const auto found = files.find(cacheClass);
-    return found != files.end() ? found->second : std::string();
+    for (const SampleDataFiles::CacheFile& entry : SampleDataFiles::kLoadOrder) {
+        if (cacheClass == entry.cache) return entry.file;
+    }
+    return std::string();
 }
 
 void copySample(const std::string& sampleRoot, const std::string& folder)

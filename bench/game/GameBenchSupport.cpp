@@ -3,23 +3,13 @@
 #include <cstdlib>
 
 #include "core/CCFileUtils.h"
-#include "data/BuildingCache.h"
-#include "data/CampaignCache.h"
-#include "data/CampaignSkillCache.h"
-#include "data/GameData.h"
-#include "data/GearCache.h"
-#include "data/GearCraftCache.h"
-#include "data/ItemCache.h"
-#include "data/QuestGroupCache.h"
-#include "data/ResearchCache.h"
 #include "data/ServerInfoCache.h"
-#include "data/StringResCache.h"
-#include "data/TroopCache.h"
-#include "data/WonderParam.h"
 #include "framework/net/MISocketBuffer.h"
 
-namespace GameBench {
+// Shared with the record tests, which load the same tables.
+#include "../../tests/support/PlayerRecordTables.h"
 
+namespace GameBench {
 
 // Hundreds of items, orders and buildings, as a grown city has them.
 Bytes realisticRecord()
@@ -61,18 +51,7 @@ void loadTables()
     static const bool loaded = [] {
         setenv("BRENNMAR_RESOURCES", BRENNMAR_SAMPLE_RESOURCES, 1);
         CCFileUtils::purgeFileUtils();
-        StringResCache::sharedStringResCache()->load();
-        ItemCache::sharedItemCache()->load();
-        GameData::sharedGameData()->load();
-        CampaignSkillCache::sharedCampaignSkillCache()->load();
-        GearCache::sharedGearCache()->load();
-        GearCraftCache::sharedGearCraftCache()->load();
-        BuildingCache::sharedBuildingCache()->load();
-        ResearchCache::sharedResearchCache()->load();
-        TroopCache::sharedTroopCache()->load();
-        CampaignCache::sharedCampaignCache()->load();
-        WonderParam::sharedWonderParam()->load();
-        QuestGroupCache::sharedQuestGroupCache()->load();
+        PlayerRecordTables::load();
         ServerInfoCache::sharedServerInfoCache()->load();
         return true;
     }();

@@ -137,6 +137,10 @@ bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint dep
     if (!setupSurfaceWithSharegroup(sharegroup)) return false;
 
     s_sharedView = this;
+    // The engine's GL view lives for the whole process and may have been asked for before this
+    // window existed (an edit box laid out off screen does), so it takes each new window's size.
+    CCEGLView::sharedOpenGLView()->setFrameSize(static_cast<float>(getWidth()),
+                                                static_cast<float>(getHeight()));
     originalRect_ = frame_;
     keyboardShowNotification_.reset();
 

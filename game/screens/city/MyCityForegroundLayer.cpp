@@ -32,9 +32,13 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
+#include "screens/hero/KeptNodes.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 #include "data/StringResCache.h"
+
+using KeptNodes::drop;
+using KeptNodes::kept;
 
 namespace {
 
@@ -49,20 +53,6 @@ constexpr int32_t kNoLongerInAlliance = 20025;
 // map's marches and camps, the alliance rally.
 constexpr int32_t kOrderStartingCodes[] = {40501, 40511, 40605, 40607, 40608, 40609,
                                            40610, 40322, 40611, 40614, 40615};
-
-template <typename Node>
-Node* retained(Node* node)
-{
-    if (node != nullptr) node->retain();
-    return node;
-}
-
-template <typename Node>
-void releaseField(Node*& node)
-{
-    if (node != nullptr) node->release();
-    node = nullptr;
-}
 
 bool startsAnOrder(int32_t code)
 {
@@ -100,22 +90,22 @@ void showPopupOnScreen(MIPopupLayer* popup)
 
 MyCityForegroundLayer::~MyCityForegroundLayer()
 {
-    releaseField(m_heroBadge);
-    releaseField(m_chatStrip);
+    drop(m_heroBadge);
+    drop(m_chatStrip);
     for (MILabelTTF** label : {&m_goldLabel, &m_silverLabel, &m_foodLabel, &m_oreLabel, &m_militiaLabel, &m_energyLabel})
-        releaseField(*label);
-    releaseField(m_mainQuest);
-    releaseField(m_pendingOrdersButton);
-    releaseField(m_pendingOrderList);
-    releaseField(m_eventsButton);
-    releaseField(m_eventsGlow);
-    releaseField(m_gemMerchantDot);
-    releaseField(m_armyButton);
+        drop(*label);
+    drop(m_mainQuest);
+    drop(m_pendingOrdersButton);
+    drop(m_pendingOrderList);
+    drop(m_eventsButton);
+    drop(m_eventsGlow);
+    drop(m_gemMerchantDot);
+    drop(m_armyButton);
     for (CircleNumSprite** counter :
          {&m_pendingOrdersCounter, &m_eventsCounter, &m_boostsCounter, &m_allyHelpCounter, &m_armyCounter})
-        releaseField(*counter);
-    releaseField(m_armyGlow);
-    releaseField(m_armyPointer);
+        drop(*counter);
+    drop(m_armyGlow);
+    drop(m_armyPointer);
 }
 
 MyCityForegroundLayer* MyCityForegroundLayer::create(CCNode* parent)
@@ -169,7 +159,7 @@ MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, f
     MILabelTTF* label = MILabelTTF::create(
         "", 0.036f, CCRect(x0 + iconWidth + (slotWidth - iconWidth) / 2, y, slotWidth - iconWidth, 0.072f), this, 1, 0, 1);
     if (label != nullptr) label->setColor(kWhite);
-    return retained(label);
+    return kept(label);
 }
 
 bool MyCityForegroundLayer::init()
@@ -190,7 +180,7 @@ bool MyCityForegroundLayer::init()
     const int priority = getTouchPriority();
 
     // The chat strip shows the latest alliance and kingdom lines itself.
-    m_chatStrip = retained(addPiece("BrennmarChatSprite", 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f)));
+    m_chatStrip = kept(addPiece("BrennmarChatSprite", 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f)));
     addPiece("BrennmarFunButtonGroup", priority, CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f));
     m_mapButton = addButton("button_map.png", CCRect(1 - wCity / 2, 0.1f, wCity, 0.2f),
                             menu_selector(MyCityForegroundLayer::onMapClicked));
@@ -198,40 +188,40 @@ bool MyCityForegroundLayer::init()
     m_boostsButton = addButton("button_up.png", CCRect(wUp / 2, 0.66f, wUp, 0.14f),
                                menu_selector(MyCityForegroundLayer::onBoostsClicked));
     Player* player = Player::sharedPlayer();
-    m_boostsCounter = retained(CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
+    m_boostsCounter = kept(CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
                                                        CCRect(0.75f * wUp, 0.695f, wDot, 0.0684f), this));
 
     // Above the sliding list.
-    m_pendingOrdersButton = retained(addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
+    m_pendingOrdersButton = kept(addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
                                                menu_selector(MyCityForegroundLayer::onPendingOrdersClicked), 1));
-    m_pendingOrdersCounter = retained(CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this));
+    m_pendingOrdersCounter = kept(CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this));
     if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
 
-    m_eventsButton = retained(addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
+    m_eventsButton = kept(addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
                                         menu_selector(MyCityForegroundLayer::onEventsClicked)));
-    m_eventsCounter = retained(CircleNumSprite::create(player != nullptr ? player->getEventValue() : 0,
+    m_eventsCounter = kept(CircleNumSprite::create(player != nullptr ? player->getEventValue() : 0,
                                                        CCRect(0.75f * wEvent, 0.385f, wDot, 0.0684f), this));
-    m_eventsGlow = retained(MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1));
+    m_eventsGlow = kept(MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1));
     m_eventsGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.0f, 0.6f), CCScaleBy::create(1.0f, 1 / 0.6f), nullptr)));
 
     m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - wHelp / 2, 0.7f, wHelp, 0.14f),
                                  menu_selector(MyCityForegroundLayer::onAllyHelpClicked));
-    m_allyHelpCounter = retained(CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
+    m_allyHelpCounter = kept(CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
                                                          CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this));
 
     m_gemMerchantButton = addButton("tag_gem_merchant.png", CCRect(1 - wHelp / 2, 0.5f, wGem, 0.14f),
                                     menu_selector(MyCityForegroundLayer::onGemMerchantClicked));
     m_gemMerchantDot =
-        retained(MISprite::create("bg_red_circle.png", CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1));
+        kept(MISprite::create("bg_red_circle.png", CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1));
 
     m_armyRect = CCRect(1 - wHelp / 2, 0.3f, wArmy, 0.14f);
     m_armyButton =
-        retained(addButton("tag_army_normal.png", m_armyRect, menu_selector(MyCityForegroundLayer::onArmyClicked)));
-    m_armyCounter = retained(CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
+        kept(addButton("tag_army_normal.png", m_armyRect, menu_selector(MyCityForegroundLayer::onArmyClicked)));
+    m_armyCounter = kept(CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
                                                      CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this));
 
-    m_heroBadge = retained(addPiece("HeroSprite", 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f)));
+    m_heroBadge = kept(addPiece("HeroSprite", 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f)));
 
     // The resource bar, top right: gold, "+", silver, food, ore, militia.
     const float face = 1.5f * wFace;
@@ -252,7 +242,7 @@ bool MyCityForegroundLayer::init()
     const float energy = 2 * margin + slot;
     MIScale9Sprite::create("bg_text_7.png", CCRect(1 - energy / 2, 0.88f, energy, 0.08f), CCRect(11, 11, 37, 37), this, 1);
     m_energyLabel = addResourceSlot("tag_energy.png", 1 - energy + margin, 0.88f, slot, wRes);
-    m_mainQuest = retained(addPiece("MainQuestSprite", priority, CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f)));
+    m_mainQuest = kept(addPiece("MainQuestSprite", priority, CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f)));
 
     updateByData();
     return true;
@@ -308,15 +298,15 @@ void MyCityForegroundLayer::showArmyHint(bool shown)
         for (MISprite** node : {&m_armyGlow, &m_armyPointer}) {
             if (*node == nullptr) continue;
             (*node)->removeFromParentAndCleanup(true);
-            releaseField(*node);
+            drop(*node);
         }
         return;
     }
     if (m_armyGlow != nullptr) return;
-    m_armyGlow = retained(MISprite::create("bg_yellow_circle_glow.png", m_armyRect, this, 1));
+    m_armyGlow = kept(MISprite::create("bg_yellow_circle_glow.png", m_armyRect, this, 1));
     m_armyGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.5f, 1.25f), CCScaleBy::create(1.5f, 0.8f), nullptr)));
-    m_armyPointer = retained(MISprite::create("tag_pointer.png", m_armyRect, this, 1));
+    m_armyPointer = kept(MISprite::create("tag_pointer.png", m_armyRect, this, 1));
     const CCSize box = m_armyPointer->boundingBox().size;
     const CCPoint third(box.width / 3, box.height / 3);
     m_armyPointer->setPosition(CCPoint(m_armyPointer->getPositionX() - third.x, m_armyPointer->getPositionY() - third.y));
@@ -407,7 +397,7 @@ void MyCityForegroundLayer::openPendingOrderList()
     if (list == nullptr) return;
     // The city looks for the open list by its tag.
     list->setTag(kPendingOrderListTag);
-    m_pendingOrderList = retained(list);
+    m_pendingOrderList = kept(list);
     m_listClosing = false;
     const float width = list->getContentSize().width;
     list->setPositionX(-width / 2);
@@ -452,7 +442,7 @@ void MyCityForegroundLayer::onPendingOrderListClosed()
     m_listClosing = false;
     if (m_pendingOrderList == nullptr) return;
     m_pendingOrderList->removeFromParentAndCleanup(true);
-    releaseField(m_pendingOrderList);
+    drop(m_pendingOrderList);
 }
 
 bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)

@@ -30,26 +30,12 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCSequence.h"
 #include "screens/hero/HeroFaceSprite.h"
-#include "screens/main/GameHooks.h"
+#include "screens/hero/KeptNodes.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/shop/PurchasePopupLayer.h"
 
-namespace {
-
-template <typename Node>
-Node* kept(Node* node)
-{
-    if (node != nullptr) node->retain();
-    return node;
-}
-
-template <typename Node>
-void drop(Node*& node)
-{
-    if (node != nullptr) node->release();
-    node = nullptr;
-}
-
-}  // namespace
+using KeptNodes::drop;
+using KeptNodes::kept;
 
 HeroSprite::~HeroSprite()
 {
@@ -215,9 +201,13 @@ void HeroSprite::onFaceClicked(CCObject* /*sender*/)
 void HeroSprite::onVipClicked(CCObject* /*sender*/)
 {
     Shop* shop = Shop::sharedShop();
-    MIPopupLayer* popup = createPurchasePopup(shop != nullptr ? shop->getShopGroup(0) : nullptr, 0);
+    PurchasePopupLayer* popup =
+        PurchasePopupLayer::createWithShopGroup(shop != nullptr ? shop->getShopGroup(0) : nullptr, false);
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
+    if (popup == nullptr || screen == nullptr) return;
+    // The plate shows what the player's VIP level gives, not the gold offers.
+    popup->setShowVipPage();
+    screen->showPopup(popup);
 }
 
 bool HeroSprite::handleNetworkResult(MIProtocol* protocol)

@@ -44,6 +44,23 @@ int32_t itemType(const ShopItem* shopItem)
     return shopItem->getItem() != nullptr ? shopItem->getItem()->getType() : -1;
 }
 
+// A long text is set smaller, down to 60 % of its size, rather than cut off at the bottom of its
+// box.
+void fitToBox(CCLabelTTF* label, float fullSize)
+{
+    const CCSize box = label->getDimensions();
+    float size = fullSize;
+    label->setFontSize(size);
+    if (box.width <= 0 || box.height <= 0 || fullSize <= 0) return;
+    for (int step = 0; step < 5; ++step) {
+        CCLabelTTF* wrapped =
+            CCLabelTTF::create(label->getString(), label->getFontName(), size, CCSize(box.width, 0), 0, 0);
+        if (wrapped == nullptr || wrapped->getContentSize().height <= box.height) break;
+        size *= 0.9f;
+    }
+    if (size != fullSize) label->setFontSize(size);
+}
+
 }  // namespace
 
 PurchaseItemTableView::~PurchaseItemTableView()
@@ -110,6 +127,7 @@ void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)
         MILabelTTF::create("", 0.20125f, CCRect(s + a / 2 + 0.01f, 0.275f, a, 0.575f), cell, 0, 0, 1);
     description->setColor(kDescriptionColour);
     cell->addChild(description, 1, kDescriptionTag);
+    m_descriptionFontSize = description->getFontSize();
     ButtonLabelTTF* action = ButtonLabelTTF::create(
         kButtonImage, kButtonImage, "", CCRect(1 - k / 2 - 0.025f, 0.275f, k, 0.45f), getTouchPriority(),
         cell, this, menu_selector(PurchaseItemTableView::onActionButton));
@@ -157,7 +175,10 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     }
     fillPrice(cell, shopItem, holding);
     if (name != nullptr) name->setString(nameText(shopItem, holding).c_str());
-    if (description != nullptr) description->setString(descriptionText(shopItem).c_str());
+    if (description != nullptr) {
+        description->setString(descriptionText(shopItem).c_str());
+        fitToBox(description, m_descriptionFontSize);
+    }
 
     if (action != nullptr) {
         const char* key = "buy";

@@ -60,4 +60,6 @@ private:
     float m_priceIconX = 0.775f;
     float m_priceIconY = 0.725f;
     float m_visibleRows = 1;
+    // The description's font size before a long text makes it smaller.
+    float m_descriptionFontSize = 0;
 };

@@ -12,22 +12,12 @@
 #include "model/Hero.h"
 #include "model/Player.h"
 #include "screens/hero/HeroFaceSprite.h"
+#include "screens/hero/KeptNodes.h"
+
+using KeptNodes::drop;
+using KeptNodes::kept;
 
 namespace {
-
-template <typename Node>
-Node* kept(Node* node)
-{
-    if (node != nullptr) node->retain();
-    return node;
-}
-
-template <typename Node>
-void drop(Node*& node)
-{
-    if (node != nullptr) node->release();
-    node = nullptr;
-}
 
 const char* textOf(CCString* text)
 {

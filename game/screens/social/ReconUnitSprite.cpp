@@ -9,25 +9,15 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "model/TroopMarchUnit.h"
+#include "screens/hero/KeptNodes.h"
+
+using KeptNodes::drop;
+using KeptNodes::kept;
 
 namespace {
 
 const ccColor3B kBrown{95, 78, 60};
 constexpr float kFont = 0.25f;
-
-template <typename Node>
-Node* kept(Node* node)
-{
-    if (node != nullptr) node->retain();
-    return node;
-}
-
-template <typename Node>
-void drop(Node*& node)
-{
-    if (node != nullptr) node->release();
-    node = nullptr;
-}
 
 }  // namespace
 

@@ -46,49 +46,12 @@
 #include "framework/Profile.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/SampleGameData.h"
+#include "support/SampleDataFiles.h"
 
 namespace {
 
 // The loading order: each cache with its file.
-struct Entry
-{
-    const char* cache;
-    const char* file;
-};
-const Entry kOrder[] = {
-    {"PlatformParamCache", "platform_params.xml"},
-    {"StringResCache", "stringsRes.xml"},
-    {"ServerInfoCache", "server_list.xml"},
-    {"AccountCache", "accounts.xml"},
-    {"ItemCache", "items.xml"},
-    {"GameData", "gamedata.xml"},
-    {"Shop", "shop.xml"},
-    {"VIPCache", "vips.xml"},
-    {"ChatChannelCache", "chat_channels.xml"},
-    {"BanWordCache", "ban_words.xml"},
-    {"DailyRewardCache", "daily_rewards.xml"},
-    {"CampaignSkillCache", "campaign_skill.xml"},
-    {"GearCache", "gears.xml"},
-    {"GearCraftCache", "gear_crafts.xml"},
-    {"RandomNameCache", "random_name.xml"},
-    {"HeroSkillCache", "hero_skill.xml"},
-    {"HeroSkillGraphCache", "hero_skill_graph.xml"},
-    {"BuildingCache", "buildings.xml"},
-    {"ResearchCache", "researches.xml"},
-    {"TroopCache", "troops.xml"},
-    {"CampaignEnemyCache", "campaign_enemies.xml"},
-    {"CampaignCache", "campaigns.xml"},
-    {"ScrollCache", "scrolls.xml"},
-    {"BoostCache", "boosts.xml"},
-    {"ResearchGraphCache", "research_graph.xml"},
-    {"MapLairCache", "map_lair.xml"},
-    {"WonderParam", "wonder_params.xml"},
-    {"PrisonerParam", "prisoner_param.xml"},
-    {"FeatureUnlockCache", "feature_unlock.xml"},
-    {"QuestGroupCache", "quest.xml"},
-    {"HelpGroupCache", "help_groups.xml"},
-    {"EventCache", "events.xml"},
-};
+constexpr const auto& kOrder = SampleDataFiles::kLoadOrder;
 constexpr int kOrderLength = sizeof kOrder / sizeof kOrder[0];
 
 std::string className(CCObject* object)

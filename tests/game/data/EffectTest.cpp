@@ -12,7 +12,7 @@
 #include "data/StringResCache.h"
 #include "engine.h"
 #include "framework/net/MISocketBuffer.h"
-#include "game/data/DataTestSupport.h"
+#include "game/data/SampleTextsTest.h"
 #include "model/Reward.h"
 #include "model/RewardGear.h"
 #include "model/RewardGearCraft.h"
@@ -21,33 +21,21 @@
 namespace {
 
 // The sample bundle's texts and constants.
-class EffectTest : public testing::Test
+class EffectTest : public SampleTextsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        SampleTextsTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(GameData::sharedGameData()->load(), 1);
     }
 
     void TearDown() override
     {
         GameData::purgeSharedGameData();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
+        SampleTextsTest::TearDown();
     }
-
-    // The first element of the text, kept for the test.
-    const TiXmlElement* element(const std::string& xml)
-    {
-        document.Clear();
-        document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-        return document.RootElement();
-    }
-
-    SampleBundle bundle;
-    TiXmlDocument document;
 };
 
 }  // namespace

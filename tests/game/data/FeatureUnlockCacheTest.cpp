@@ -18,6 +18,7 @@
 #include "framework/Profile.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"
+#include "support/SampleDataFiles.h"
 
 namespace {
 
@@ -123,21 +124,7 @@ TEST_F(FeatureUnlockCacheTest, TheSampleLevelsAndTipGroups)
 
 TEST_F(FeatureUnlockCacheTest, NamesOfFeaturesAndRequirements)
 {
-    const char* const features[] = {"campaign",
-                                    "casino",
-                                    "harvest",
-                                    "lair",
-                                    "hostile_player",
-                                    "alliance",
-                                    "wonder",
-                                    "gem_shop",
-                                    "gear",
-                                    "forge",
-                                    "prestige_title",
-                                    "hero_skill_point",
-                                    "book_of_leadership",
-                                    "rally",
-                                    "embed_rune"};
+    const auto& features = SampleDataFiles::kFeatureNames;
     const int numbers[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     for (size_t i = 0; i < sizeof numbers / sizeof numbers[0]; ++i)
         EXPECT_EQ(FeatureUnlock::featureFromName(features[i]), numbers[i]);

@@ -1,44 +1,26 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <tinyxml.h>
-
 #include <string>
 
 #include "data/ItemCache.h"
-#include "data/StringResCache.h"
-#include "engine.h"
-#include "framework/Profile.h"
-#include "game/data/DataTestSupport.h"
+#include "game/data/SampleTextsTest.h"
 
 // The sample bundle with its texts and items loaded; the shared caches go again afterwards.
-class SampleItemsTest : public testing::Test
+class SampleItemsTest : public SampleTextsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        SampleTextsTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
     }
 
     void TearDown() override
     {
         ItemCache::purgeSharedItemCache();
-        StringResCache::purgeSharedStringResCache();
-        Profile::purgeSharedProfile();
-        CCPoolManager::sharedPoolManager()->pop();
+        SampleTextsTest::TearDown();
     }
-
-    // The root element of the text, kept for the test.
-    const TiXmlElement* element(const std::string& xml)
-    {
-        document.Clear();
-        document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-        return document.RootElement();
-    }
-
-    SampleBundle bundle;
-    TiXmlDocument document;
 };
 
 // The text with the first attribute called name (a whole attribute, not the end of a longer

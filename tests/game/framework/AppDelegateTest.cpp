@@ -224,6 +224,23 @@ TEST_F(AppDelegateTest, TheFirstFrameShowsTheStartScene)
     view->release();
 }
 
+// The engine's GL view outlives every window; asked for while one window is up (as an edit box
+// laid out off screen asks), it still takes the size of the next window, so that window's first
+// frame fills it.
+TEST_F(AppDelegateTest, TheGLViewTakesTheSizeOfEachNewWindow)
+{
+    for (const CCSize size : {CCSize(96, 64), CCSize(320, 200)}) {
+        EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, size.width, size.height), kEAGLColorFormatRGBA8,
+                                                 GL_DEPTH_COMPONENT16, false, nullptr, false, 0);
+        ASSERT_NE(view, nullptr) << "no OpenGL ES window";
+        view->retain();
+        const CCSize frame = CCEGLView::sharedOpenGLView()->getFrameSize();
+        EXPECT_FLOAT_EQ(frame.width, size.width);
+        EXPECT_FLOAT_EQ(frame.height, size.height);
+        view->release();
+    }
+}
+
 TEST_F(AppDelegateTest, WithoutAStartScreenTheLaunchFails)
 {
     AppDelegate app;

@@ -42,6 +42,7 @@
 #include "model/Reward.h"
 #include "model/PendingOrderTroopMarch.h"
 #include "model/PendingOrderTroopTrain.h"
+#include "support/PlayerRecordTables.h"
 
 namespace {
 
@@ -49,36 +50,11 @@ namespace {
 class PlayerRecordTest : public ModelTest
 {
 protected:
-    PlayerRecordTest()
-    {
-        StringResCache::sharedStringResCache()->load();
-        ItemCache::sharedItemCache()->load();
-        GameData::sharedGameData()->load();
-        CampaignSkillCache::sharedCampaignSkillCache()->load();
-        GearCache::sharedGearCache()->load();
-        GearCraftCache::sharedGearCraftCache()->load();
-        BuildingCache::sharedBuildingCache()->load();
-        ResearchCache::sharedResearchCache()->load();
-        TroopCache::sharedTroopCache()->load();
-        CampaignCache::sharedCampaignCache()->load();
-        WonderParam::sharedWonderParam()->load();
-        QuestGroupCache::sharedQuestGroupCache()->load();
-    }
+    PlayerRecordTest() { PlayerRecordTables::load(); }
     ~PlayerRecordTest() override
     {
         Player::setSharedPlayer(nullptr);
-        QuestGroupCache::purgeSharedQuestGroupCache();
-        WonderParam::purgeSharedWonderParam();
-        CampaignCache::purgeSharedCampaignCache();
-        TroopCache::purgeSharedTroopCache();
-        ResearchCache::purgeSharedResearchCache();
-        BuildingCache::purgeSharedBuildingCache();
-        GearCraftCache::purgeSharedGearCraftCache();
-        GearCache::purgeSharedGearCache();
-        CampaignSkillCache::purgeSharedCampaignSkillCache();
-        GameData::purgeSharedGameData();
-        ItemCache::purgeSharedItemCache();
-        StringResCache::purgeSharedStringResCache();
+        PlayerRecordTables::purge();
         Profile::purgeSharedProfile();
     }
 

@@ -17,6 +17,7 @@
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/framework/ui/MenuTestSupport.h"
 #include "game/model/ModelTestSupport.h"
+#include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "model/PendingOrder.h"
 #include "model/Player.h"
@@ -76,20 +77,7 @@ protected:
         data.reset();
     }
 
-    static void setBuildingLevel(int32_t id, int32_t level)
-    {
-        Player* player = Player::sharedPlayer();
-        if (BuildingData* held = player->getBuildingData(id)) {
-            held->setLevel(level);
-            return;
-        }
-        auto* building = new BuildingData();
-        MISocketBuffer* buffer = Wire().i32(id).i32(level).buffer();
-        building->readFromBuffer(buffer);
-        buffer->release();
-        player->getBuildings()->addObject(building);
-        building->release();
-    }
+    static void setBuildingLevel(int32_t id, int32_t level) { setPlayerBuildingLevel(id, level); }
 
     static ResearchData* addResearch(int32_t id, int32_t level)
     {

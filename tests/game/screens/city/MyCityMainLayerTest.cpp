@@ -27,6 +27,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/city/PlayerBuildings.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/PendingOrder.h"
@@ -182,20 +183,7 @@ protected:
         sheet->release();
     }
 
-    static void setLevel(int32_t id, int32_t level)
-    {
-        Player* player = Player::sharedPlayer();
-        if (BuildingData* known = player->getBuildingData(id)) {
-            known->setLevel(level);
-            return;
-        }
-        auto* building = new BuildingData();
-        MISocketBuffer* buffer = Wire().i32(id).i32(level).buffer();
-        building->readFromBuffer(buffer);
-        buffer->release();
-        player->getBuildings()->addObject(building);
-        building->release();
-    }
+    static void setLevel(int32_t id, int32_t level) { setPlayerBuildingLevel(id, level); }
 
     static void addBuildOrder(int32_t orderId, int32_t buildingId, int32_t level)
     {

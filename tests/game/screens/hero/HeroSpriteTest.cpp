@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/FeatureUnlockCache.h"
+#include "data/Shop.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
@@ -9,6 +10,8 @@
 #include "screens/hero/HeroFaceSprite.h"
 #include "screens/hero/HeroScreens.h"
 #include "screens/hero/HeroSprite.h"
+#include "screens/shop/PurchaseItemListLayer.h"
+#include "screens/shop/PurchasePopupLayer.h"
 
 namespace {
 
@@ -126,6 +129,28 @@ TEST_F(HeroSpriteTest, LockedFeatureAnswersWithItsText)
     tapOn(sprite->getFace());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(toastText(), unlocks->getLockedText(HeroSprite::kHeroSkillPointFeature));
+}
+
+TEST_F(HeroSpriteTest, VipPlateOpensTheRealMoneyShopOnThePageOfTheCurrentLevel)
+{
+    for (const char* image : {"bg_button_2.png", "bg_button_5.png", "bg_text_2.png", "button_page_up.png",
+                              "button_page_down.png"})
+        placeholder(image, 32, 16, kGrey);
+    Player::sharedPlayer()->setGoldCharged(600);
+    HeroSprite* sprite = badge();
+    tick();
+    // The VIP number lies on the plate.
+    tapOn(sprite->getVipLabel());
+    settle();
+    const std::vector<PurchasePopupLayer*> shops = nodesOf<PurchasePopupLayer>(screen->getParent());
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_EQ(shops[0]->getCurrentGroup(), Shop::sharedShop()->getShopGroup(0));
+    PurchaseItemListLayer* list = shops[0]->getItemList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVipView());
+    // VIP 2: the second page.
+    EXPECT_EQ(list->getVipPageIndex(), 1);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(HeroSpriteTest, SeamBadgeLaysItselfOutAgainAtTheCallersSize)

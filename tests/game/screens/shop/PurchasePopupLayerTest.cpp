@@ -199,6 +199,71 @@ TEST_F(PurchasePopupLayerTest, TheFirstQueryFollowsTheShowAnimationAndOnlyItsOwn
     EXPECT_EQ(popup->getCurrentGroup(), group(101));
 }
 
+// The node's box in window points.
+static CCRect worldBox(CCNode* node)
+{
+    const CCRect box = node->boundingBox();
+    CCNode* parent = node->getParent();
+    const CCPoint low = parent->convertToWorldSpace(box.origin);
+    const CCPoint high = parent->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+    return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+TEST_F(PurchasePopupLayerTest, TabsAndTheirTitlesStayInsideTheWindowAndDescriptionsInsideTheirRows)
+{
+    CCArray* groups = CCArray::create();
+    for (int32_t type : {102, 105, 106, 101, 103, 104}) groups->addObject(group(type));
+    const size_t before = frameCount();
+    PurchasePopupLayer* popup = open(PurchasePopupLayer::create(groups, false));
+    ASSERT_NE(popup, nullptr);
+    answer(nextFrame(before), Wire().i32(0));
+    tick();
+    writeScreenSnapshot("purchase_popup_tabs");
+
+    CCTexture2D* panelTexture = CCTextureCache::sharedTextureCache()->textureForKey("bg_popup_1.png");
+    float panelRight = -1;
+    for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
+        auto* child = static_cast<CCNode*>(popup->getChildren()->objectAtIndex(i));
+        if (spriteTexture(child) == panelTexture) panelRight = worldBox(child).getMaxX();
+    }
+    ASSERT_GT(panelRight, 0);
+    for (unsigned int i = 0; i < 6; ++i) {
+        for (bool selected : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "tab " << i << (selected ? " on" : " off"));
+            auto* button = dynamic_cast<ButtonLabelTTF*>(tab(popup, i, selected));
+            ASSERT_NE(button, nullptr);
+            const CCRect box = worldBox(button);
+            EXPECT_GE(box.getMinX(), 0.0f);
+            EXPECT_LE(box.getMaxX(), kWidth + 0.5f);
+            EXPECT_GE(box.getMinY(), 0.0f);
+            EXPECT_LE(box.getMaxY(), kHeight + 0.5f);
+            // The title's glyphs on one line lie in the part of the tab the panel leaves open.
+            MILabelTTF* title = button->getLabel();
+            CCLabelTTF* line = CCLabelTTF::create(title->getString(), title->getFontName(), title->getFontSize());
+            const float half = line->getContentSize().width / 2;
+            const CCPoint centre = button->convertToWorldSpace(title->getPosition());
+            EXPECT_GE(centre.x - half, panelRight - 0.5f) << title->getString();
+            EXPECT_LE(centre.x + half, box.getMaxX() + 0.5f) << title->getString();
+        }
+    }
+
+    // Every shown description fits its box when wrapped at its width.
+    PurchaseItemTableView* table = popup->getItemList()->getTable();
+    int checked = 0;
+    for (unsigned int i = 0; i < group(104)->getShopItems()->count(); ++i) {
+        CCTableViewCell* cell = table->cellAtIndex(i);
+        if (cell == nullptr) continue;
+        auto* description = dynamic_cast<CCLabelTTF*>(cell->getChildByTag(PurchaseItemTableView::kDescriptionTag));
+        ASSERT_NE(description, nullptr);
+        const CCSize box = description->getDimensions();
+        CCLabelTTF* wrapped = CCLabelTTF::create(description->getString(), description->getFontName(),
+                                                 description->getFontSize(), CCSize(box.width, 0), 0, 0);
+        EXPECT_LE(wrapped->getContentSize().height, box.height + 0.5f) << description->getString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+}
+
 TEST_F(PurchasePopupLayerTest, TheActionButtonPaysUsesOrBuysByGroupAndHolding)
 {
     // The real-money group pays through the channel and credits nothing here.
