@@ -23,8 +23,8 @@ void AlliancePageQuery::onSuccess()
     AllianceRecords records(reply);
     for (AllianceRecords::Kind kind : m_records) records.read(kind);
     DeferredRead update;
-    if (m_withPropertyUpdate) reply.deferPropertyUpdate(update);
+    if (m_withPropertyUpdate) reply.defer(update, DeferredRead::kPropertyUpdate);
     if (!reply.intact()) return;
     if (m_alliance != nullptr) records.applyTo(m_alliance);
-    ReplyReader::applyPropertyUpdate(update);
+    update.apply();
 }

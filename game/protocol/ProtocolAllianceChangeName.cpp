@@ -7,8 +7,8 @@ void ProtocolAllianceChangeName::onSuccess()
 {
     ReplyReader reply(this);
     DeferredRead cost;
-    reply.deferPropertyUpdate(cost);
+    reply.defer(cost, DeferredRead::kPropertyUpdate);
     if (!reply.intact()) return;
-    ReplyReader::applyPropertyUpdate(cost);
+    cost.apply();
     if (alliance() != nullptr) alliance()->setName(text());
 }

@@ -14,8 +14,8 @@ void ProtocolAllianceChangePortrait::onSuccess()
 {
     ReplyReader reply(this);
     DeferredRead cost;
-    reply.deferPropertyUpdate(cost);
+    reply.defer(cost, DeferredRead::kPropertyUpdate);
     if (!reply.intact()) return;
-    ReplyReader::applyPropertyUpdate(cost);
+    cost.apply();
     if (alliance() != nullptr) alliance()->setPortraitId(m_portraitId);
 }

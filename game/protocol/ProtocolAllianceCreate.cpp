@@ -33,13 +33,13 @@ void ProtocolAllianceCreate::onSuccess()
     ReplyReader reply(this);
     const int64_t allianceId = reply.buffer()->readInt64();
     DeferredRead cost;
-    reply.deferPropertyUpdate(cost);
+    reply.defer(cost, DeferredRead::kPropertyUpdate);
     AllianceRecords records(reply);
     records.readWhole();
     if (!reply.intact()) return;
 
     if (Player* player = Player::sharedPlayer()) player->setAllianceId(allianceId);
-    ReplyReader::applyPropertyUpdate(cost);
+    cost.apply();
     m_alliance = Alliance::create();
     records.applyTo(m_alliance);
 }

@@ -49,7 +49,7 @@ void ProtocolAllianceUnlockRallySlot::readReply(bool withItemCount, bool withSlo
     ReplyReader reply(this);
     DeferredRead itemCount;
     DeferredRead slotState;
-    if (withItemCount) reply.deferItemCount(itemCount);
+    if (withItemCount) reply.defer(itemCount, DeferredRead::kItemCount);
     if (withSlot) {
         reply.defer(slotState, [](MISocketBuffer* buffer) {
             TroopArmySlot* scratch = TroopArmySlot::create();
@@ -59,7 +59,7 @@ void ProtocolAllianceUnlockRallySlot::readReply(bool withItemCount, bool withSlo
         });
     }
     if (!reply.intact()) return;
-    ReplyReader::applyItemCount(itemCount);
+    itemCount.apply();
     if (m_slot != nullptr)
         slotState.replay([this](MISocketBuffer* buffer) { return m_slot->readFromBuffer(buffer); });
 }

@@ -8,6 +8,7 @@
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
 #include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolBindEmail::ProtocolBindEmail(CCString* email, CCString* password)
     : m_email(email), m_password(password), m_rewards(new CCArray())
@@ -35,14 +36,12 @@ void ProtocolBindEmail::encode()
 void ProtocolBindEmail::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    const int32_t count = buffer->readInt32();
     CCArray* rewards = CCArray::create();
-    bool ok = !buffer->isOverrun();
+    bool ok = ProtocolRead::rewards(buffer, rewards);
     // Notices come only with rewards.
-    if (ok && count > 0) {
-        ok = ProtocolFields::readRewards(buffer, count, rewards);
-        NoticeGroup* notices = ok ? ProtocolFields::readNotices(buffer) : nullptr;
-        ok = ok && notices != nullptr;
+    if (ok && rewards->count() > 0) {
+        NoticeGroup* notices = ProtocolFields::readNotices(buffer);
+        ok = notices != nullptr;
         if (notices != nullptr) notices->release();
     }
     if (!ProtocolFields::readsHeld(this, ok)) return;

@@ -8,6 +8,7 @@
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
 #include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 constexpr int32_t kAlreadyClaimed = ProtocolFields::kErrorAlreadyDone;
@@ -38,7 +39,7 @@ void ProtocolClaimCampaignReward::onSuccess()
     CCArray* rewards = CCArray::create();
     // Notices apply to the player as they are read; the group stops at the first cut one.
     NoticeGroup* notices =
-        ProtocolFields::readRewardList(buffer, rewards) ? ProtocolFields::readNotices(buffer) : nullptr;
+        ProtocolRead::rewards(buffer, rewards) ? ProtocolFields::readNotices(buffer) : nullptr;
     const int32_t tier = notices != nullptr ? buffer->readInt32() : -1;
     if (ProtocolFields::readsHeld(this, notices != nullptr)) {
         m_rewards->addObjectsFromArray(rewards);

@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-class CCArray;
 class CCString;
 class MIProtocol;
 class MISocketBuffer;
 class NoticeGroup;
-class Player;
 
 // Steps that the request classes share when they write the client's header and read replies.
 // Replies are outside input: every reader stops at the end of the payload, and a reply whose
@@ -22,12 +20,6 @@ void writeClientHeader(MISocketBuffer* buffer);
 bool identifiesByPlatformUserId(int32_t loginType);
 // A string; null is sent as the empty string.
 void writeString(MISocketBuffer* buffer, CCString* text);
-
-// Reads count rewards and appends them to the list (owned). False when a record could not be
-// read; the rest of the reply cannot be read then.
-bool readRewards(MISocketBuffer* buffer, int32_t count, CCArray* rewards);
-// The same after an int32 count.
-bool readRewardList(MISocketBuffer* buffer, CCArray* rewards);
 
 // A property update applied to the current player (consumed only when there is none). The
 // property id, -1 when the record was cut short.
@@ -44,17 +36,6 @@ NoticeGroup* readNotices(MISocketBuffer* buffer);
 // Makes the reply count as cut short: the bytes left are dropped and the read that follows runs
 // out, as any read past the payload does, so nothing after this point is trusted.
 void markCutShort(MISocketBuffer* buffer);
-
-// Moves the next fixed-size records out of the reply: n bytes, or an int32 count and count
-// records of recordBytes each (the count kept in front). A new buffer owned by the caller, to be
-// replayed into the model once the whole reply has been read; null when the bytes are not
-// there.
-MISocketBuffer* takeBytes(MISocketBuffer* buffer, int32_t n);
-MISocketBuffer* takeList(MISocketBuffer* buffer, int32_t recordBytes);
-// Runs the current player's reader over taken records and releases them (null: nothing).
-void applyTaken(MISocketBuffer* taken, bool (Player::*reader)(MISocketBuffer*));
-// Releases taken records that will not be applied (null allowed).
-void dropTaken(MISocketBuffer* taken);
 
 // Error codes after which a failed reply carries data.
 constexpr int32_t kErrorAccountMissing = 20009;

@@ -6,8 +6,9 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
+#include "protocol/DeferredRead.h"
 #include "protocol/ProtocolFields.h"
-#include "protocol/ReplyRecord.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolGearBreak::ProtocolGearBreak(int32_t gearId, int32_t) : m_gearId(gearId), m_rewards(new CCArray())
 {
@@ -32,7 +33,7 @@ void ProtocolGearBreak::onSuccess()
     // Each notice is applied as it is read; one that cannot be read ends the reply there.
     NoticeGroup* notices = ProtocolFields::readNotices(buffer);
     auto* rewards = new CCArray();
-    const bool ok = notices != nullptr && ProtocolFields::readRewardList(buffer, rewards);
+    const bool ok = notices != nullptr && ProtocolRead::rewards(buffer, rewards);
     if (ProtocolFields::readsHeld(this, ok)) {
         m_noticeGroup = notices;
         m_rewards->addObjectsFromArray(rewards);
@@ -48,13 +49,13 @@ void ProtocolGearBreak::onFailure()
     if (getErrorCode() != ProtocolFields::kErrorAlreadyDone) return;
     // The gear is gone already: two property updates resynchronise what it cost.
     MISocketBuffer* buffer = getReceiveBuffer();
-    ReplyRecord first(ReplyRecord::kPropertyUpdate);
-    ReplyRecord second(ReplyRecord::kPropertyUpdate);
-    first.read(buffer);
-    second.read(buffer);
+    DeferredRead first;
+    DeferredRead second;
+    first.capture(buffer, DeferredRead::kPropertyUpdate);
+    second.capture(buffer, DeferredRead::kPropertyUpdate);
     if (buffer->isOverrun()) return;
-    first.apply(getCode());
-    second.apply(getCode());
+    first.apply();
+    second.apply();
     removeGear();
 }
 

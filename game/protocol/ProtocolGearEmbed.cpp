@@ -12,12 +12,12 @@ void ProtocolGearEmbed::encode()
 void ProtocolGearEmbed::onSuccess()
 {
     // The rune essence spent, then the gear.
-    readRecordAndGearState(ReplyRecord::kPropertyUpdate);
+    readRecordAndGearState(DeferredRead::kPropertyUpdate);
 }
 
 void ProtocolGearEmbed::onFailure()
 {
     // Not enough rune essence: the current amount and the gear as they are.
     if (getErrorCode() == ProtocolFields::kErrorNotEnough)
-        readRecordAndGearState(ReplyRecord::kPropertyUpdate);
+        readRecordAndGearState(DeferredRead::kPropertyUpdate);
 }

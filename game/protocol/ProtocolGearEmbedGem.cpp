@@ -20,7 +20,7 @@ void ProtocolGearEmbedGem::encode()
 void ProtocolGearEmbedGem::onSuccess()
 {
     // The gem's new count, then the gear.
-    readRecordAndGearState(ReplyRecord::kItemCount);
+    readRecordAndGearState(DeferredRead::kItemCount);
 }
 
 void ProtocolGearEmbedGem::onFailure()
@@ -28,5 +28,5 @@ void ProtocolGearEmbedGem::onFailure()
     // Not enough gems, or the slot is taken: the same resynchronisation.
     if (getErrorCode() == ProtocolFields::kErrorNotEnough ||
         getErrorCode() == ProtocolFields::kErrorAlreadyDone)
-        readRecordAndGearState(ReplyRecord::kItemCount);
+        readRecordAndGearState(DeferredRead::kItemCount);
 }

@@ -6,8 +6,8 @@
 #include "data/GearData.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/DeferredRead.h"
 #include "protocol/ProtocolFields.h"
-#include "protocol/ReplyRecord.h"
 
 ProtocolGearForge::ProtocolGearForge(int32_t craftId, int32_t essenceAmount)
     : m_craftId(craftId), m_essenceAmount(essenceAmount)
@@ -49,18 +49,18 @@ void ProtocolGearForge::readForgeState(bool wholeList)
     MISocketBuffer* buffer = getReceiveBuffer();
     const int32_t craftId = buffer->readInt32();
     const int32_t craftCount = buffer->readInt32();
-    ReplyRecord firstUpdate(ReplyRecord::kPropertyUpdate);
-    firstUpdate.read(buffer);
-    ReplyRecord gears(ReplyRecord::kGears);
+    DeferredRead firstUpdate;
+    firstUpdate.capture(buffer, DeferredRead::kPropertyUpdate);
+    DeferredRead gears;
     GearData* gear = nullptr;
     if (wholeList) {
-        gears.read(buffer);
+        gears.capture(buffer, DeferredRead::kGears);
     } else {
         gear = new GearData();
         gear->readFromBuffer(buffer);
     }
-    ReplyRecord secondUpdate(ReplyRecord::kPropertyUpdate);
-    secondUpdate.read(buffer);
+    DeferredRead secondUpdate;
+    secondUpdate.capture(buffer, DeferredRead::kPropertyUpdate);
     if (buffer->isOverrun()) {
         if (gear != nullptr) gear->release();
         return;
@@ -76,8 +76,8 @@ void ProtocolGearForge::readForgeState(bool wholeList)
     } else {
         CCLog("message %d: gear craft %d is not held; its count is skipped", getCode(), craftId);
     }
-    firstUpdate.apply(getCode());
+    firstUpdate.apply();
     if (gear != nullptr) player->getGears()->addObject(gear);
-    gears.apply(getCode());
-    secondUpdate.apply(getCode());
+    gears.apply();
+    secondUpdate.apply();
 }

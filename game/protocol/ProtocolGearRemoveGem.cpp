@@ -14,11 +14,11 @@ void ProtocolGearRemoveGem::encode()
 void ProtocolGearRemoveGem::onSuccess()
 {
     // The gem returned, then the gear.
-    readRecordAndGearState(ReplyRecord::kItemCount);
+    readRecordAndGearState(DeferredRead::kItemCount);
 }
 
 void ProtocolGearRemoveGem::onFailure()
 {
     // The slot was already empty: the whole item list and the gear as they are.
-    if (getErrorCode() == ProtocolFields::kErrorAlreadyDone) readRecordAndGearState(ReplyRecord::kItems);
+    if (getErrorCode() == ProtocolFields::kErrorAlreadyDone) readRecordAndGearState(DeferredRead::kItems);
 }

@@ -5,6 +5,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeGroup.h"
 #include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolGiftCode::ProtocolGiftCode(CCString* giftCode) : m_giftCode(giftCode), m_rewards(new CCArray())
 {
@@ -29,7 +30,7 @@ void ProtocolGiftCode::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     CCArray* rewards = CCArray::create();
-    const bool ok = ProtocolFields::readRewardList(buffer, rewards);
+    const bool ok = ProtocolRead::rewards(buffer, rewards);
     NoticeGroup* notices = ok ? ProtocolFields::readNotices(buffer) : nullptr;
     if (!ProtocolFields::readsHeld(this, notices != nullptr)) {
         if (notices != nullptr) notices->release();

@@ -10,6 +10,7 @@
 #include "model/Player.h"
 #include "protocol/ProtocolFields.h"
 #include "protocol/ProtocolLevelAttack.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 constexpr int32_t kLevelFight = 0;
@@ -48,7 +49,7 @@ void ProtocolLevelAutoRun::onSuccess()
         updated && ModelRead::intact(buffer) ? ProtocolFields::readNotices(buffer) : nullptr;
     CCArray* loot = CCArray::create();
     const bool ok =
-        notices != nullptr && ProtocolFields::readRewardList(buffer, loot) && readHeroProgress(buffer, true);
+        notices != nullptr && ProtocolRead::rewards(buffer, loot) && readHeroProgress(buffer, true);
     if (ProtocolFields::readsHeld(this, ok)) {
         if (m_levelData != nullptr) m_levelData->setChallengeCount(clearCount);
         setExpGained(exp);

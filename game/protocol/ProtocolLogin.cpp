@@ -17,6 +17,7 @@
 #include "model/ModelRead.h"
 #include "model/Player.h"
 #include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void ProtocolLogin::onSuccess()
     CCString* platformUserId = nullptr;
     if (ok && !m_relogin && profile->getLoginType() == 2) platformUserId = buffer->readString();
     CCArray* rewards = CCArray::create();
-    if (ok && m_relogin) ok = ProtocolFields::readRewardList(buffer, rewards);
+    if (ok && m_relogin) ok = ProtocolRead::rewards(buffer, rewards);
     if (!ProtocolFields::readsHeld(this, ok)) {
         // The current player stays as it was.
         player->release();

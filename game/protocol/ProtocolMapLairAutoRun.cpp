@@ -9,6 +9,7 @@
 #include "model/TroopArmy.h"
 #include "protocol/ProtocolArmyRequest.h"
 #include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 constexpr int32_t kLairFight = 1;
@@ -43,7 +44,7 @@ void ProtocolMapLairAutoRun::onSuccess()
         counted && ModelRead::intact(buffer) ? ProtocolFields::readNotices(buffer) : nullptr;
     CCArray* loot = CCArray::create();
     const bool ok =
-        notices != nullptr && ProtocolFields::readRewardList(buffer, loot) && readHeroProgress(buffer, true);
+        notices != nullptr && ProtocolRead::rewards(buffer, loot) && readHeroProgress(buffer, true);
     if (ProtocolFields::readsHeld(this, ok)) {
         setExpGained(exp);
         player->setLairBadgeCount(lairBadge);

@@ -9,13 +9,12 @@
 #include "model/PendingOrder.h"
 #include "model/Player.h"
 #include "model/WorldMapItem.h"
+#include "protocol/DeferredRead.h"
 #include "protocol/ProtocolFields.h"
 #include "protocol/TroopParam.h"
 
 namespace {
 constexpr int32_t kTroopShort = 20009;
-// Troop id and three counts.
-constexpr int32_t kTroopRecordBytes = 16;
 constexpr int32_t kProtectionEffect = 34;
 }  // namespace
 
@@ -65,17 +64,16 @@ bool ProtocolMarchRequest::readMarchReply()
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return false;
     // The troop counts wait beside the reply until the march after them has been read.
-    MISocketBuffer* troops = ProtocolFields::takeList(buffer, kTroopRecordBytes);
+    DeferredRead troops;
     PendingOrder* march = nullptr;
-    if (troops != nullptr && ProtocolFields::readPropertyUpdate(buffer) >= 0) {
+    if (troops.capture(buffer, DeferredRead::kTroops) && ProtocolFields::readPropertyUpdate(buffer) >= 0) {
         march = PendingOrder::createFromBuffer(buffer);
     }
     if (!ProtocolFields::readsHeld(this, march != nullptr)) {
-        ProtocolFields::dropTaken(troops);
         if (march != nullptr) march->release();
         return false;
     }
-    ProtocolFields::applyTaken(troops, &Player::readTroops);
+    troops.apply();
     keepMarch(player, march, m_march);
     return true;
 }

@@ -20,9 +20,9 @@ void ProtocolPrisonerRescue::readReply(bool freed)
 {
     ReplyReader reply(this);
     DeferredRead gold;
-    reply.deferPropertyUpdate(gold);
+    reply.defer(gold, DeferredRead::kPropertyUpdate);
     if (!reply.intact()) return;
-    ReplyReader::applyPropertyUpdate(gold);
+    gold.apply();
     Player* player = Player::sharedPlayer();
     if (freed && player != nullptr && player->getHero() != nullptr) player->getHero()->setCaptured(false);
 }

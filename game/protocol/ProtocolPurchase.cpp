@@ -3,6 +3,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
+#include "protocol/DeferredRead.h"
 #include "protocol/ProtocolFields.h"
 
 ProtocolPurchase::ProtocolPurchase(bool useNow) : m_useNow(useNow)
@@ -27,16 +28,16 @@ void ProtocolPurchase::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     bool ok = ProtocolFields::readPropertyUpdate(buffer) != -1;
-    MISocketBuffer* purchaseCount =
-        ok ? ProtocolFields::takeBytes(buffer, ProtocolFields::kCountRecordBytes) : nullptr;
-    NoticeGroup* notices = purchaseCount != nullptr ? ProtocolFields::readNotices(buffer) : nullptr;
+    DeferredRead purchaseCount;
+    NoticeGroup* notices = ok && purchaseCount.capture(buffer, DeferredRead::kPurchaseCount)
+                               ? ProtocolFields::readNotices(buffer)
+                               : nullptr;
     ok = ok && notices != nullptr;
     if (!ProtocolFields::readsHeld(this, ok)) {
-        ProtocolFields::dropTaken(purchaseCount);
         if (notices != nullptr) notices->release();
         return;
     }
-    ProtocolFields::applyTaken(purchaseCount, &Player::readPurchaseCount);
+    purchaseCount.apply();
     m_noticeGroup = notices;
 }
 
@@ -54,9 +55,9 @@ void ProtocolPurchase::onFailure()
         }
         m_noticeGroup = notices;
     } else if (getErrorCode() == ProtocolFields::kErrorTimeMismatch) {
-        // Null when the record is not there.
-        ProtocolFields::applyTaken(ProtocolFields::takeBytes(buffer, ProtocolFields::kCountRecordBytes),
-                                   &Player::readItemCount);
+        // Nothing when the record is not there.
+        DeferredRead itemCount;
+        if (itemCount.capture(buffer, DeferredRead::kItemCount)) itemCount.apply();
     }
 }
 

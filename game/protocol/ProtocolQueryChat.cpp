@@ -2,7 +2,7 @@
 
 #include "core/CCArray.h"
 #include "framework/net/MISocketBuffer.h"
-#include "protocol/ReplyLists.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolQueryChat::ProtocolQueryChat(uint8_t channelKind, uint8_t tabSwitch)
     : m_tabSwitch(tabSwitch), m_channelKind(channelKind), m_chats(new CCArray())
@@ -28,7 +28,7 @@ void ProtocolQueryChat::onSuccess()
     const bool needsChoice = buffer->readInt32() == 1;
     const int32_t channelId = buffer->readInt32();
     auto* chats = new CCArray();
-    ReplyLists::readChats(buffer, chats, true);
+    ProtocolRead::chats(buffer, chats, true);
     if (!buffer->isOverrun()) {
         m_needsChannelChoice = needsChoice;
         m_channelId = channelId;

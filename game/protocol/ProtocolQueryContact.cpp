@@ -3,7 +3,7 @@
 #include "core/CCArray.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
-#include "protocol/ReplyLists.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 // Short summary, alliance name and power at the least.
@@ -31,7 +31,7 @@ void ProtocolQueryContact::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     auto* contacts = new CCArray();
-    ReplyLists::read(buffer, contacts, kMinContactBytes, [](MISocketBuffer* b, CCArray* into) {
+    ProtocolRead::each(buffer, contacts, kMinContactBytes, [](MISocketBuffer* b, CCArray* into) {
         Player* contact = Player::createContactSummary(b);
         if (contact == nullptr) return false;
         into->addObject(contact);

@@ -1,10 +1,9 @@
 #include "protocol/ProtocolQueryInventory.h"
 
-#include "model/Player.h"
-#include "protocol/ProtocolFields.h"
+#include "protocol/DeferredRead.h"
 
 void ProtocolQueryInventory::onSuccess()
 {
-    ProtocolFields::applyTaken(
-        ProtocolFields::takeList(getReceiveBuffer(), ProtocolFields::kCountRecordBytes), &Player::readItems);
+    DeferredRead items;
+    if (items.capture(getReceiveBuffer(), DeferredRead::kItems)) items.apply();
 }

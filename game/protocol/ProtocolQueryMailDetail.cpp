@@ -2,7 +2,8 @@
 
 #include "framework/net/MISocketBuffer.h"
 #include "model/Mail.h"
-#include "protocol/ReplyRecord.h"
+#include "protocol/DeferredRead.h"
+#include "protocol/ProtocolFields.h"
 
 void ProtocolQueryMailDetail::onSuccess()
 {
@@ -13,11 +14,12 @@ void ProtocolQueryMailDetail::onSuccess()
     // which must not be left half overwritten by a cut reply.
     Mail* scratch = getMail() != nullptr ? Mail::createByType(getMail()->getMailType()) : nullptr;
     if (scratch == nullptr) scratch = new Mail();
-    ReplyRecord detail;
-    detail.read(buffer, [scratch](MISocketBuffer* b) { return scratch->readDetail(b); });
+    DeferredRead detail;
+    if (!detail.capture(buffer, [scratch](MISocketBuffer* b) { return scratch->readDetail(b); }))
+        ProtocolFields::markCutShort(buffer);
     scratch->release();
     if (buffer->isOverrun()) return;
     m_counters = counters;
     m_counters.applyToPlayer();
-    if (Mail* mail = getMail()) detail.apply([mail](MISocketBuffer* b) { return mail->readDetail(b); });
+    if (Mail* mail = getMail()) detail.replay([mail](MISocketBuffer* b) { return mail->readDetail(b); });
 }

@@ -4,7 +4,7 @@
 #include "core/CCLog.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Mail.h"
-#include "protocol/ReplyLists.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolQueryMailList::ProtocolQueryMailList(int32_t box, uint8_t refresh, int64_t cursor)
     : m_box(box), m_refresh(refresh), m_cursor(cursor), m_mails(new CCArray())
@@ -31,7 +31,7 @@ void ProtocolQueryMailList::onSuccess()
     UnreadMailCounters counters;
     counters.read(buffer);
     auto* mails = new CCArray();
-    ReplyLists::read(buffer, mails, 4 + Mail::kMinEntryBytes, [this](MISocketBuffer* b, CCArray* into) {
+    ProtocolRead::each(buffer, mails, 4 + Mail::kMinEntryBytes, [this](MISocketBuffer* b, CCArray* into) {
         const int32_t type = b->readInt32();
         Mail* mail = Mail::createByType(type);
         const bool known = mail != nullptr;

@@ -6,9 +6,9 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/CampaignData.h"
 #include "model/LevelData.h"
+#include "protocol/DeferredRead.h"
 #include "protocol/ObtainLevelTrim.h"
-#include "protocol/ReplyLists.h"
-#include "protocol/ReplyRecord.h"
+#include "protocol/ProtocolRead.h"
 
 namespace {
 // A level id and its record.
@@ -37,10 +37,10 @@ void ProtocolQueryObtain::encode()
 void ProtocolQueryObtain::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    ReplyRecord update(ReplyRecord::kPropertyUpdate);
-    update.read(buffer);
+    DeferredRead update;
+    update.capture(buffer, DeferredRead::kPropertyUpdate);
     auto* levels = new CCArray();
-    ReplyLists::read(buffer, levels, kLevelBytes, [this](MISocketBuffer* b, CCArray* into) {
+    ProtocolRead::each(buffer, levels, kLevelBytes, [this](MISocketBuffer* b, CCArray* into) {
         const int32_t levelId = b->readInt32();
         Level* level = CampaignCache::sharedCampaignCache()->findLevel(levelId);
         LevelData* data = LevelData::create(level);
@@ -62,5 +62,5 @@ void ProtocolQueryObtain::onSuccess()
     campaign->getLevels()->addObjectsFromArray(levels);
     levels->release();
     m_campaignData = campaign;
-    update.apply(getCode());
+    update.apply();
 }

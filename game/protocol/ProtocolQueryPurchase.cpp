@@ -3,6 +3,7 @@
 #include "core/CCDictionary.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "protocol/DeferredRead.h"
 #include "protocol/ProtocolFields.h"
 
 ProtocolQueryPurchase::ProtocolQueryPurchase(int32_t shopGroupId) : m_shopGroupId(shopGroupId)
@@ -19,17 +20,17 @@ void ProtocolQueryPurchase::encode()
 void ProtocolQueryPurchase::onSuccess()
 {
     // Each record: an item count, then a purchase count.
-    MISocketBuffer* records =
-        ProtocolFields::takeList(getReceiveBuffer(), 2 * ProtocolFields::kCountRecordBytes);
-    if (records == nullptr) return;
+    DeferredRead records;
+    if (!records.captureList(getReceiveBuffer(), 2 * ProtocolFields::kCountRecordBytes)) return;
     Player* player = Player::sharedPlayer();
-    if (player != nullptr) {
-        player->getPurchaseCounts()->removeAllObjects();
-        const int32_t count = records->readInt32();
+    if (player == nullptr) return;
+    player->getPurchaseCounts()->removeAllObjects();
+    records.replay([player](MISocketBuffer* buffer) {
+        const int32_t count = buffer->readInt32();
         for (int32_t i = 0; i < count; ++i) {
-            player->readItemCount(records);
-            player->readPurchaseCount(records);
+            player->readItemCount(buffer);
+            player->readPurchaseCount(buffer);
         }
-    }
-    records->release();
+        return true;
+    });
 }

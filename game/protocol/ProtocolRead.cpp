@@ -8,6 +8,7 @@
 #include "data/QuestData.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Blackjack.h"
+#include "model/Chat.h"
 #include "model/Hero.h"
 #include "model/ModelRead.h"
 #include "model/NoticeGroup.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int32_t kRewardBytes = 12;
 constexpr int32_t kQuestBytes = 20;
 constexpr int32_t kEventBytes = 32;
+// A sender's contact summary and the text's length at the least.
+constexpr int32_t kMinChatBytes = 56 + 4;
 
 // Reads the list into a scratch array, then appends the records that pass first and the rest
 // after the middle part, keeping arrival order within each part.
@@ -57,20 +60,16 @@ Player* player(int32_t code)
 
 bool rewards(MISocketBuffer* buffer, CCArray* into)
 {
-    CCArray* read = CCArray::create();
-    if (!ModelRead::list(buffer, read, kRewardBytes,
-                         [](MISocketBuffer* b) -> CCObject* { return Reward::createFromBuffer(b); }))
-        return false;
-    into->addObjectsFromArray(read);
-    return true;
+    return records(buffer, into, kRewardBytes,
+                   [](MISocketBuffer* b) -> CCObject* { return Reward::createFromBuffer(b); }) >= 0;
 }
 
 bool notices(MISocketBuffer* buffer)
 {
-    auto* group = new NoticeGroup();
-    const bool read = group->readFromBuffer(buffer) && ModelRead::intact(buffer);
+    NoticeGroup* group = ProtocolFields::readNotices(buffer);
+    if (group == nullptr) return false;
     group->release();
-    return read;
+    return ModelRead::intact(buffer);
 }
 
 bool rewardsAndNotices(MISocketBuffer* buffer, CCArray* into)
@@ -102,10 +101,7 @@ bool events(MISocketBuffer* buffer, CCArray* into, CCArray* middle)
 
 Blackjack* game(MISocketBuffer* buffer)
 {
-    Blackjack* read = Blackjack::create();
-    if (read->readFromBuffer(buffer) && ModelRead::intact(buffer)) return read;
-    read->release();
-    return nullptr;
+    return static_cast<Blackjack*>(created<Blackjack>(buffer));
 }
 
 bool optionalGame(MISocketBuffer* buffer, bool& has, Blackjack*& game)
@@ -195,6 +191,20 @@ bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices)
     if (read) assignRetained(slot, text);
     text->release();
     return read;
+}
+
+bool chats(MISocketBuffer* buffer, CCArray* into, bool dropBlocked)
+{
+    Player* player = Player::sharedPlayer();
+    return each(buffer, into, kMinChatBytes, [&](MISocketBuffer* b, CCArray* list) {
+        Chat* chat = Chat::create();
+        const bool whole = chat->readFromBuffer(b);
+        const bool blocked = dropBlocked && player != nullptr && chat->getSender() != nullptr &&
+                             player->isBlocked(chat->getSender()->getPlayerId());
+        if (whole && !blocked) list->addObject(chat);
+        chat->release();
+        return whole;
+    });
 }
 
 PendingOrder* mergeOrder(Player* player, PendingOrder* read, bool& added)

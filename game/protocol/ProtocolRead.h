@@ -26,7 +26,8 @@ constexpr int32_t kAlreadyDone = ProtocolFields::kErrorAlreadyDone;
 // The current player. Before any login there is none: a fresh autoreleased player stands in so
 // the message's fields are still consumed, and the message code is logged.
 Player* player(int32_t code);
-// int32 n, then n rewards appended to the list.
+// int32 n, then n rewards, appended to the list only when all were read whole; false, with the
+// reply marked cut short, otherwise.
 bool rewards(MISocketBuffer* buffer, CCArray* into);
 // Notices applied while read, then dropped.
 bool notices(MISocketBuffer* buffer);
@@ -67,6 +68,9 @@ Hero* hero(int32_t code);
 // A string, then notices into the group (applied while read) when there is a group; the string
 // goes into the slot only when both were read whole.
 bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices = nullptr);
+// Chat lines (int32 n, then the lines), appended in order; with dropBlocked those whose sender
+// the current player has blocked are left out.
+bool chats(MISocketBuffer* buffer, CCArray* into, bool dropBlocked);
 // A pending order the server sent (one reference, taken over): the player's order of its id
 // takes its state in place, so screens holding it see the change; without one it joins the
 // player's orders (added set). The order now standing, with one reference for the caller.
@@ -82,27 +86,40 @@ CCObject* created(MISocketBuffer* buffer)
     return nullptr;
 }
 
+// int32 count, then that many records, each read by read(buffer, into), which appends it or
+// leaves it out and returns false when its record could not be read whole. Read until done or the
+// bytes run out, never sized beyond what the bytes left can hold; a negative count is no record.
+// False, with the reply marked cut short, when the count or a record could not be read.
+template <class Read>
+bool each(MISocketBuffer* buffer, CCArray* into, int32_t minRecordBytes, Read read)
+{
+    const int32_t n = ModelRead::count(buffer, minRecordBytes);
+    bool whole = n >= 0;
+    // The count was checked against the bytes left, so room for it is bounded by the reply.
+    if (whole && minRecordBytes > 0) ccArrayEnsureExtraCapacity(into->data, static_cast<unsigned int>(n));
+    for (int32_t i = 0; whole && i < n; ++i) whole = read(buffer, into);
+    if (!whole) ProtocolFields::markCutShort(buffer);
+    return whole;
+}
+
 // int32 count, then that many records, each made by create (a new object, or null when its
-// record was cut short or of an unknown kind). Read until done or the bytes run out, never sized
-// beyond what the bytes left can hold; a negative count is no record. They join result only when
+// record was cut short or of an unknown kind), read as each() reads. They join result only when
 // every one was read whole; the number of records, or -1 with the reply marked cut short.
 template <class Create>
 int32_t records(MISocketBuffer* buffer, CCArray* result, int32_t minRecordBytes, Create create)
 {
     auto* read = new CCArray();
-    const bool whole =
-        ModelRead::list(buffer, read, minRecordBytes, [&create](MISocketBuffer* b) -> CCObject* {
-            CCObject* record = create(b);
-            if (record != nullptr && !ModelRead::intact(b)) {
-                record->release();
-                return nullptr;
-            }
-            return record;
-        });
+    const bool whole = each(buffer, read, minRecordBytes, [&create](MISocketBuffer* b, CCArray* into) {
+        CCObject* record = create(b);
+        if (record == nullptr) return false;
+        const bool intact = ModelRead::intact(b);
+        if (intact) into->addObject(record);
+        record->release();
+        return intact;
+    });
     const int32_t n = whole ? static_cast<int32_t>(read->count()) : -1;
     if (whole) result->addObjectsFromArray(read);
     read->release();
-    if (!whole) ProtocolFields::markCutShort(buffer);
     return n;
 }
 

@@ -43,6 +43,17 @@ std::vector<uint8_t> takeRest(MISocketBuffer* buffer)
     return rest;
 }
 
+// Farmers, merchants, miners and officers, once all four were read.
+bool setWorkers(MISocketBuffer* buffer, Player* player, const int32_t (&counts)[4])
+{
+    if (!ModelRead::intact(buffer)) return false;
+    player->setFarmerCount(counts[0]);
+    player->setMerchantCount(counts[1]);
+    player->setMinerCount(counts[2]);
+    player->setOfficerCount(counts[3]);
+    return true;
+}
+
 }  // namespace
 
 bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
@@ -75,16 +86,9 @@ bool ProtocolReplyReader::readShortage(MISocketBuffer* buffer, Player* player)
 
 bool ProtocolReplyReader::readWorkerBlock(MISocketBuffer* buffer, Player* player)
 {
-    const int32_t farmers = buffer->readInt32();
-    const int32_t merchants = buffer->readInt32();
-    const int32_t miners = buffer->readInt32();
-    const int32_t officers = buffer->readInt32();
-    if (!ModelRead::intact(buffer)) return false;
-    player->setFarmerCount(farmers);
-    player->setMerchantCount(merchants);
-    player->setMinerCount(miners);
-    player->setOfficerCount(officers);
-    return true;
+    int32_t counts[4] = {};
+    for (int32_t& count : counts) count = buffer->readInt32();
+    return setWorkers(buffer, player, counts);
 }
 
 bool ProtocolReplyReader::readWorkersWithProperties(MISocketBuffer* buffer, Player* player,
@@ -96,12 +100,7 @@ bool ProtocolReplyReader::readWorkersWithProperties(MISocketBuffer* buffer, Play
         count = buffer->readInt32();
         if (!propertyFirst && !readProperty(buffer, player)) return false;
     }
-    if (!ModelRead::intact(buffer)) return false;
-    player->setFarmerCount(counts[0]);
-    player->setMerchantCount(counts[1]);
-    player->setMinerCount(counts[2]);
-    player->setOfficerCount(counts[3]);
-    return true;
+    return setWorkers(buffer, player, counts);
 }
 
 bool ProtocolReplyReader::readProperty(MISocketBuffer* buffer, Player* player)

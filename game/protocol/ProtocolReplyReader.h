@@ -49,14 +49,4 @@ public:
     static void readStartedOrder(MIProtocol* message, PendingOrder*& result);
     // A failed reply that carries the shortage record for 20013 and nothing for other errors.
     static void readShortageFailure(MIProtocol* message);
-
-    // A new T read by T::readFromBuffer, or null when it was not whole.
-    template <class T>
-    static CCObject* createRecord(MISocketBuffer* buffer)
-    {
-        auto* record = new T();
-        if (record->readFromBuffer(buffer) && ModelRead::intact(buffer)) return record;
-        record->release();
-        return nullptr;
-    }
 };

@@ -5,6 +5,7 @@
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
 #include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolRestorePurchase::ProtocolRestorePurchase() : m_rewards(new CCArray())
 {
@@ -21,7 +22,7 @@ void ProtocolRestorePurchase::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     CCArray* rewards = CCArray::create();
-    bool ok = ProtocolFields::readRewardList(buffer, rewards);
+    bool ok = ProtocolRead::rewards(buffer, rewards);
     const int32_t hasNotices = ok ? buffer->readInt32() : 0;
     NoticeGroup* notices = nullptr;
     if (ok && !buffer->isOverrun() && hasNotices == 1) {

@@ -3,7 +3,7 @@
 #include "core/CCArray.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/ModelRead.h"
-#include "protocol/ReplyLists.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolSelectChatChannel::ProtocolSelectChatChannel(int32_t channelId)
     : m_channelId(channelId), m_chats(new CCArray())
@@ -32,7 +32,7 @@ void ProtocolSelectChatChannel::onSuccess()
     MISocketBuffer* buffer = getReceiveBuffer();
     const int32_t channelId = buffer->readInt32();
     auto* chats = new CCArray();
-    ReplyLists::readChats(buffer, chats, false);
+    ProtocolRead::chats(buffer, chats, false);
     if (!buffer->isOverrun()) {
         m_channelId = channelId;
         if (m_chats != nullptr) m_chats->addObjectsFromArray(chats);

@@ -5,7 +5,9 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/NoticeGroup.h"
 #include "model/Player.h"
+#include "protocol/DeferredRead.h"
 #include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
 
 ProtocolUseItem::ProtocolUseItem(Item* item, int32_t count)
     : m_item(item), m_count(count), m_rewards(new CCArray())
@@ -32,17 +34,17 @@ void ProtocolUseItem::encode()
 void ProtocolUseItem::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    MISocketBuffer* itemCount = ProtocolFields::takeBytes(buffer, ProtocolFields::kCountRecordBytes);
-    NoticeGroup* notices = itemCount != nullptr ? ProtocolFields::readNotices(buffer) : nullptr;
+    DeferredRead itemCount;
+    NoticeGroup* notices =
+        itemCount.capture(buffer, DeferredRead::kItemCount) ? ProtocolFields::readNotices(buffer) : nullptr;
     CCArray* rewards = CCArray::create();
-    bool ok = notices != nullptr && ProtocolFields::readRewardList(buffer, rewards);
+    bool ok = notices != nullptr && ProtocolRead::rewards(buffer, rewards);
     const int32_t resultValue = ok ? buffer->readInt32() : 0;
     if (!ProtocolFields::readsHeld(this, ok)) {
-        ProtocolFields::dropTaken(itemCount);
         if (notices != nullptr) notices->release();
         return;
     }
-    ProtocolFields::applyTaken(itemCount, &Player::readItemCount);
+    itemCount.apply();
     m_noticeGroup = notices;
     m_rewards->addObjectsFromArray(rewards);
     m_resultValue = resultValue;
@@ -51,10 +53,9 @@ void ProtocolUseItem::onSuccess()
 void ProtocolUseItem::onFailure()
 {
     if (getErrorCode() != ProtocolFields::kErrorNotEnough) return;
-    // Null when the record is not there.
-    ProtocolFields::applyTaken(
-        ProtocolFields::takeBytes(getReceiveBuffer(), ProtocolFields::kCountRecordBytes),
-        &Player::readItemCount);
+    // Nothing when the record is not there.
+    DeferredRead itemCount;
+    if (itemCount.capture(getReceiveBuffer(), DeferredRead::kItemCount)) itemCount.apply();
 }
 
 // The asking object of the reply.

@@ -4,20 +4,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
 #include "protocol/ProtocolFields.h"
-
-namespace {
-
-// Runs read against a player made for the purpose and dropped afterwards.
-template <class Read>
-bool readWithScratchPlayer(MISocketBuffer* buffer, Read read)
-{
-    Player* scratch = Player::create();
-    const bool whole = read(scratch, buffer);
-    scratch->release();
-    return whole;
-}
-
-}  // namespace
+#include "protocol/ProtocolRead.h"
 
 ReplyReader::ReplyReader(MIProtocol* message) : m_message(message), m_buffer(message->getReceiveBuffer())
 {
@@ -32,36 +19,7 @@ bool ReplyReader::check(bool whole)
 
 bool ReplyReader::readRewards(CCArray* into)
 {
-    return check(m_read && ProtocolFields::readRewardList(m_buffer, into));
-}
-
-bool ReplyReader::deferPropertyUpdate(DeferredRead& into)
-{
-    return defer(into, [](MISocketBuffer* b) {
-        return readWithScratchPlayer(
-            b, [](Player* p, MISocketBuffer* r) { return p->readPropertyUpdate(r) != -1; });
-    });
-}
-
-bool ReplyReader::deferItemCount(DeferredRead& into)
-{
-    return defer(into, [](MISocketBuffer* b) {
-        return readWithScratchPlayer(b, [](Player* p, MISocketBuffer* r) { return p->readItemCount(r); });
-    });
-}
-
-void ReplyReader::applyPropertyUpdate(const DeferredRead& read)
-{
-    if (Player* player = Player::sharedPlayer()) {
-        read.replay([player](MISocketBuffer* b) { return player->readPropertyUpdate(b) != -1; });
-    }
-}
-
-void ReplyReader::applyItemCount(const DeferredRead& read)
-{
-    if (Player* player = Player::sharedPlayer()) {
-        read.replay([player](MISocketBuffer* b) { return player->readItemCount(b); });
-    }
+    return check(m_read && ProtocolRead::rewards(m_buffer, into));
 }
 
 bool ReplyReader::intact()

@@ -27,6 +27,11 @@ public:
     {
         return check(m_read && into.capture(m_buffer, read));
     }
+    // A record of the player, kept for DeferredRead::apply.
+    bool defer(DeferredRead& into, DeferredRead::PlayerRecord record)
+    {
+        return check(m_read && into.capture(m_buffer, record));
+    }
     // int32 count, then that many records made by create (a new object, or null when its record
     // was cut short or of an unknown kind), appended to into. Read until done or the bytes run
     // out, never sized by the count; a negative count is no record.
@@ -37,12 +42,6 @@ public:
     }
     // A list of rewards.
     bool readRewards(CCArray* into);
-    // A property update or an item count, read by a scratch player now.
-    bool deferPropertyUpdate(DeferredRead& into);
-    bool deferItemCount(DeferredRead& into);
-    // The deferred update or count applied to the current player (nothing without one).
-    static void applyPropertyUpdate(const DeferredRead& read);
-    static void applyItemCount(const DeferredRead& read);
 
     // Whether the reply was read whole. If not, the exchange is a failure and the alliance badge that a
     // scratch alliance's counters set goes back to what it was.
