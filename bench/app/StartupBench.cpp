@@ -39,8 +39,8 @@ bool roadReady(benchmark::State& state)
     return true;
 }
 
-// The figure in the message, so a failed budget says by how much.
-void failBudget(benchmark::State& state, const char* what, double figure, const char* budget)
+// The figure in the message, so a failed budget says by how much. Budgets hold in release builds only.
+[[maybe_unused]] void failBudget(benchmark::State& state, const char* what, double figure, const char* budget)
 {
     char message[160];
     std::snprintf(message, sizeof message, "%s %.2f%s", what, figure, budget);
