@@ -70,7 +70,8 @@ endif()
 # rebuild alone.
 # Batches are made so that no two sources of one batch declare the same file-local name (in an
 # unnamed namespace or static at file scope); a source with a macro of its own, a using-directive
-# or a file-local name that is also a header's name is compiled alone.
+# or a file-local name that is also a header's name is compiled alone, and so are the sources
+# given after the target (relative to the calling folder).
 function(brennmar_unity target)
   if(NOT BRENNMAR_UNITY_BUILD)
     return()
@@ -87,9 +88,14 @@ function(brennmar_unity target)
   endforeach()
   # A name added to a source can change the batches: sort again when any source changes.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_cpp} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py)
+  set(_alone)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(source ${source} ABSOLUTE)
+    list(APPEND _alone ${source})
+  endforeach()
   set(_groups ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_groups.cmake)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${_groups}
-      ${BRENNMAR_UNITY_BATCH_SIZE} "${PROJECT_SOURCE_DIR}/engine;${PROJECT_SOURCE_DIR}/game" ${_cpp}
+      ${BRENNMAR_UNITY_BATCH_SIZE} "${PROJECT_SOURCE_DIR}/engine;${PROJECT_SOURCE_DIR}/game" "${_alone}" ${_cpp}
     RESULT_VARIABLE _result)
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "Sorting the sources of ${target} into batches failed")

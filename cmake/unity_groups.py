@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Sorts the sources of a target into unity batches whose file-local names do not meet.
 
-  unity_groups.py OUTPUT.cmake BATCH_SIZE HEADER_ROOTS SOURCE...
+  unity_groups.py OUTPUT.cmake BATCH_SIZE HEADER_ROOTS ALONE SOURCE...
 
-HEADER_ROOTS is a ;-list of folders whose header names count as names of the whole program.
+HEADER_ROOTS is a ;-list of folders whose header names count as names of the whole program;
+ALONE a ;-list of sources to compile alone whatever their names.
 Writes set_source_files_properties() calls: a UNITY_GROUP per batch, SKIP_UNITY_BUILD_INCLUSION
 for a source that has to stay alone.
 """
@@ -114,7 +115,8 @@ def local_names(path):
 
 def main():
     output, batch_size, roots = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    sources = sys.argv[4:]
+    forced = set(filter(None, sys.argv[4].split(";")))
+    sources = sys.argv[5:]
     program_names = set()
     for root in filter(None, roots.split(";")):
         for _, _, files in os.walk(root):
@@ -122,7 +124,7 @@ def main():
     alone = []
     batches = []  # [names, files]
     for source in sources:
-        if not source.endswith(".cpp"):
+        if not source.endswith(".cpp") or source in forced:
             alone.append(source)
             continue
         names = local_names(source)
