@@ -35,6 +35,12 @@ if(BRENNMAR_FUZZ)
   target_link_options(brennmar_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(BRENNMAR_NO_PIE)
+  # A sanitizer build's test executable applies millions of relative relocations at every start;
+  # CI starts one process per test case.
+  target_link_options(brennmar_options INTERFACE -no-pie)
+endif()
+
 # Sanitizer options and leak suppressions; add to the sources of every executable.
 set(BRENNMAR_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
 
@@ -58,6 +64,44 @@ if(BRENNMAR_PRECOMPILED_HEADERS)
     endif()
   endforeach()
 endif()
+
+# Whole builds (CI) compile each library's sources in batches: the headers they share are read
+# once per batch instead of once per source. Off by default, where one edited file should
+# rebuild alone.
+# Batches are made so that no two sources of one batch declare the same file-local name (in an
+# unnamed namespace or static at file scope); a source with a macro of its own, a using-directive
+# or a file-local name that is also a header's name is compiled alone, and so are the sources
+# given after the target (relative to the calling folder).
+function(brennmar_unity target)
+  if(NOT BRENNMAR_UNITY_BUILD)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(_sources ${target} SOURCES)
+  set(_cpp)
+  foreach(source IN LISTS _sources)
+    if(source MATCHES "\\.(c|cpp)$")
+      get_filename_component(source ${source} ABSOLUTE)
+      list(APPEND _cpp ${source})
+    endif()
+  endforeach()
+  # A name added to a source can change the batches: sort again when any source changes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_cpp} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py)
+  set(_alone)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(source ${source} ABSOLUTE)
+    list(APPEND _alone ${source})
+  endforeach()
+  set(_groups ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_groups.cmake)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${_groups}
+      ${BRENNMAR_UNITY_BATCH_SIZE} "${PROJECT_SOURCE_DIR}/engine;${PROJECT_SOURCE_DIR}/game" "${_alone}" ${_cpp}
+    RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "Sorting the sources of ${target} into batches failed")
+  endif()
+  include(${_groups})
+endfunction()
 
 # Precompiles the given headers for the C++ sources of a target, when that is switched on.
 function(brennmar_precompile target)
