@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/ItemCache.h"
@@ -75,6 +77,10 @@ public:
 private:
     void answer(LoopbackServer& loop, const LoopbackServer::Frame& frame)
     {
+        // A file's reply waits a moment (a few frames of the test's clock, far from the reply
+        // timeout), so that the client's pump has ended when it arrives and the tests see each
+        // step's status; a reply taken in the same pump would skip one.
+        if (frame.code == 30002) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::lock_guard<std::mutex> lock(m_mutex);
         if (frame.code == 30001) {
             if (m_listError < 0) return;
