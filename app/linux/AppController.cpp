@@ -13,6 +13,7 @@
 #include "framework/QXPlatform.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCApplication.h"
+#include "platform/linux/CDAudioManager.h"
 #include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCPlatformNotificationCenter.h"
 #include "platform/linux/CCRunLoop.h"
@@ -69,6 +70,9 @@ AppController::~AppController()
 
 bool AppController::applicationDidFinishLaunching()
 {
+    // The sound device opens on a worker while the window and its GL context are made; the start
+    // screen's music then finds the audio manager made, or waits only for the rest of it.
+    CDAudioManager::initAsynchronously(kCDAudioModeMusicUnlessOtherAudio);
     m_view = EAGLView::viewWithFrame(CCRect(0, 0, kWindowWidth, kWindowHeight), kEAGLColorFormatRGBA8,
                                      GL_DEPTH_COMPONENT16, false, nullptr, false, 0);
     if (m_view == nullptr) {
@@ -131,6 +135,8 @@ void AppController::run()
 
 void AppController::teardown()
 {
+    // A manager still being made on the worker is waited for, so the audio engine's end finds it.
+    if (CDAudioManager::sharedManagerState() == 1) CDAudioManager::sharedManager();
     if (!m_launched) return;
     m_launched = false;
     removeGameHooks();

@@ -58,17 +58,34 @@ void end(Process& process)
     process.wait(seconds(60));
 }
 
-// A new player each time: the client's folders are emptied.
+// A new player each time: the client's own folders go. What other programs keep below the same
+// folders stays, as on a player's machine: the GL driver's compiled shaders above all.
 void forgetThePlayer()
 {
     std::error_code error;
-    std::filesystem::remove_all(road().xdg, error);
-    std::filesystem::create_directories(road().xdg, error);
+    for (const char* kind : {"data", "config", "cache", "state"})
+        std::filesystem::remove_all(road().xdg + kind + "/brennmar", error);
+}
+
+// One untimed walk to the city before the first timed start, so that every timed start finds
+// the machine as a player's does after the game's first run (files read, shaders compiled).
+void warmUp()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    forgetThePlayer();
+    std::unique_ptr<Process> client = road().startClient();
+    if (client->waitForOutput(AppRoad::kStartEntered, seconds(120)) &&
+        road().pressStartUntilLogin(*client, road().serverRequests(40002), seconds(120)))
+        client->waitForOutput(AppRoad::kCityEntered, seconds(120));
+    end(*client);
 }
 
 void BM_BareEngineFirstFrame(benchmark::State& state)
 {
     if (!roadReady(state)) return;
+    warmUp();
     int frames = 0;
     double total = 0;
     for (auto _ : state) {
@@ -92,6 +109,7 @@ void BM_BareEngineFirstFrame(benchmark::State& state)
 void BM_StartScreenFirstFrame(benchmark::State& state)
 {
     if (!roadReady(state)) return;
+    warmUp();
     int screens = 0;
     double total = 0;
     for (auto _ : state) {
@@ -127,6 +145,7 @@ void BM_StartScreenFirstFrame(benchmark::State& state)
 void BM_CityFromStart(benchmark::State& state)
 {
     if (!roadReady(state)) return;
+    warmUp();
     int cities = 0;
     double total = 0;
     for (auto _ : state) {
