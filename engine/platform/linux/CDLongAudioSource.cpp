@@ -24,8 +24,8 @@ void CDLongAudioSource::load(const char* filePath)
         pause();
         rewind();
     } else {
-        audioSourcePlayer_.reset();
         audioSourceFilePath_ = path;
+        // The new player opens before the old one goes, so the output they share stays open.
         audioSourcePlayer_ = LinuxAudioPlayer::create(CDUtilities::fullPathFromRelativePath(path), nullptr);
         if (audioSourcePlayer_) {
             audioSourcePlayer_->prepareToPlay();

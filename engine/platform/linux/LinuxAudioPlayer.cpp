@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 #include "platform/linux/LinuxAudioDecoder.h"
 #include "platform/linux/LinuxAudioDevice.h"
@@ -40,6 +41,56 @@ int formatOf(const LinuxAudioDecoder& decoder)
     return stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8;
 }
 
+// All players stream through one output: opening a device and a context costs more than
+// starting a piece of music, and music changes from screen to screen. The output lives while a
+// player does.
+struct PlayerOutput
+{
+    std::mutex mutex;
+    void* device = nullptr;
+    void* context = nullptr;
+    int players = 0;
+};
+
+PlayerOutput& playerOutput()
+{
+    static PlayerOutput output;
+    return output;
+}
+
+bool acquireOutput(void** device, void** context)
+{
+    PlayerOutput& output = playerOutput();
+    std::lock_guard<std::mutex> lock(output.mutex);
+    if (output.players == 0) {
+        void* opened = LinuxAudioDevice::openDevice();
+        void* made = LinuxAudioDevice::createContext(opened, 0);
+        if (!made) {
+            if (opened) LinuxAudioDevice::closeDevice(opened);
+            return false;
+        }
+        output.device = opened;
+        output.context = made;
+        LinuxAudioSession::sharedInstance()->watchDevice(opened);
+    }
+    ++output.players;
+    *device = output.device;
+    *context = output.context;
+    return true;
+}
+
+void releaseOutput()
+{
+    PlayerOutput& output = playerOutput();
+    std::lock_guard<std::mutex> lock(output.mutex);
+    if (output.players == 0 || --output.players > 0) return;
+    alcDestroyContext(static_cast<ALCcontext*>(output.context));
+    LinuxAudioSession::sharedInstance()->unwatchDevice(output.device);
+    LinuxAudioDevice::closeDevice(output.device);
+    output.device = nullptr;
+    output.context = nullptr;
+}
+
 }  // namespace
 
 void LinuxAudioPlayer::setManualFeeding(bool manual)
@@ -62,9 +113,7 @@ bool LinuxAudioPlayer::open(const std::string& path, std::string* error)
         return false;
     }
     format_ = formatOf(*decoder_);
-    device_ = LinuxAudioDevice::openDevice();
-    context_ = LinuxAudioDevice::createContext(device_, 0);
-    if (!context_) {
+    if (!acquireOutput(&device_, &context_)) {
         if (error) *error = "no audio output";
         return false;
     }
@@ -79,7 +128,6 @@ bool LinuxAudioPlayer::open(const std::string& path, std::string* error)
     }
     freeBuffers_ = buffers_;
     chunk_.resize(kChunkBytes);
-    LinuxAudioSession::sharedInstance()->watchDevice(device_);
     LinuxAudioSession::sharedInstance()->addPlayer(this);
     return true;
 }
@@ -104,11 +152,7 @@ LinuxAudioPlayer::~LinuxAudioPlayer()
             alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
             alGetError();
         }
-        alcDestroyContext(static_cast<ALCcontext*>(context_));
-    }
-    if (device_) {
-        LinuxAudioSession::sharedInstance()->unwatchDevice(device_);
-        LinuxAudioDevice::closeDevice(device_);
+        releaseOutput();
     }
 }
 

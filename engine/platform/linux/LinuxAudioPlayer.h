@@ -23,10 +23,10 @@ public:
     virtual void audioPlayerEndInterruption(LinuxAudioPlayer* /*player*/) {}
 };
 
-// Plays one long sound file (music) through an OpenAL streaming source of its own output, fed by
-// a feeder thread that decodes a little ahead. Its controls are called from the main thread; its
-// events reach the delegate there through the audio pump. Volume and the listener gain of the
-// effects do not touch each other.
+// Plays one long sound file (music) through an OpenAL streaming source of its own, on the output
+// all players share, fed by a feeder thread that decodes a little ahead. Its controls are called
+// from the main thread; its events reach the delegate there through the audio pump. Volume and
+// the listener gain of the effects do not touch each other.
 class LinuxAudioPlayer
 {
 public:

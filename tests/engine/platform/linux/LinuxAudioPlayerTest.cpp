@@ -83,6 +83,32 @@ TEST_F(LinuxAudioPlayerTest, PlaysToTheEndAndTellsTheDelegateOnTheMainThread)
     EXPECT_EQ(delegate.finishes.size(), 2u);
 }
 
+TEST_F(LinuxAudioPlayerTest, PlayersSharingTheOutputPlayOnWhenAnotherGoes)
+{
+    auto first = player(3000, "first.wav");
+    auto second = player(3000, "second.wav");
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->play());
+    ASSERT_TRUE(second->play());
+    run(*first, 1000);
+    // The second is fed in the same rendered time; the first leaving must not close what it plays on.
+    second->feed();
+    first.reset();
+    run(*second, 1000);
+    EXPECT_TRUE(second->isPlaying());
+    run(*second, 2000);
+    EXPECT_FALSE(second->isPlaying());
+    EXPECT_EQ(delegate.finishes, std::vector<bool>{true});
+
+    // With none left the output closed; the next player opens it again.
+    second.reset();
+    auto third = player(1000, "third.wav");
+    ASSERT_TRUE(third);
+    ASSERT_TRUE(third->play());
+    run(*third, 2000);
+    EXPECT_EQ(delegate.finishes, (std::vector<bool>{true, true}));
+}
+
 TEST_F(LinuxAudioPlayerTest, LoopsTheGivenNumberOfTimes)
 {
     auto p = player(1000);
