@@ -1,7 +1,9 @@
 #include "scene/CCNode.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "core/CCActionManager.h"
 #include "core/CCArray.h"
@@ -81,12 +83,6 @@ bool CCNode::init()
     return true;
 }
 
-void CCNode::markTransformDirty()
-{
-    m_bTransformDirty = true;
-    m_bInverseDirty = true;
-}
-
 void CCNode::setZOrder(int zOrder)
 {
     _setZOrder(zOrder);
@@ -141,12 +137,6 @@ void CCNode::setScale(float scale)
 float CCNode::getScale()
 {
     return m_fScaleX;
-}
-
-void CCNode::setPosition(const CCPoint& position)
-{
-    m_obPosition = position;
-    markTransformDirty();
 }
 
 const CCPoint& CCNode::getPosition()
@@ -629,9 +619,12 @@ CCAffineTransform CCNode::nodeToParentTransform()
 
     // Unturned, unskewed nodes (most of them) take the scale and the translation alone; the
     // rest is kept out of line so this path stays short for a frame of many moving sprites.
-    if (m_fRotationX != 0.0f || m_fRotationY != 0.0f || m_fSkewX != 0.0f || m_fSkewY != 0.0f) {
-        return turnedTransform();
-    }
+    // Any of the four other than +0 or -0 (NaN included) leaves a bit beside the sign: one test
+    // instead of four float comparisons.
+    const uint32_t turned = (std::bit_cast<uint32_t>(m_fRotationX) | std::bit_cast<uint32_t>(m_fRotationY) |
+                             std::bit_cast<uint32_t>(m_fSkewX) | std::bit_cast<uint32_t>(m_fSkewY)) &
+                            0x7fffffffu;
+    if (turned != 0) return turnedTransform();
     float x = m_obPosition.x;
     float y = m_obPosition.y;
     if (m_bIgnoreAnchorPointForPosition) {
@@ -644,9 +637,12 @@ CCAffineTransform CCNode::nodeToParentTransform()
         x -= m_obAnchorPointInPoints.x * m_fScaleX;
         y -= m_obAnchorPointInPoints.y * m_fScaleY;
     }
-    m_sTransform = {m_fScaleX, 0.0f, 0.0f, m_fScaleY, x, y};
+    // Returned from the registers: reading the member back right after its piecewise stores
+    // would stall on store forwarding, once per moved sprite and frame.
+    const CCAffineTransform transform = {m_fScaleX, 0.0f, 0.0f, m_fScaleY, x, y};
+    m_sTransform = transform;
     m_bTransformDirty = false;
-    return m_sTransform;
+    return transform;
 }
 
 CCAffineTransform CCNode::turnedTransform()

@@ -48,7 +48,12 @@ public:
     virtual float getScale();
 
     // Every other position setter ends here, so overriding this one sees every change.
-    virtual void setPosition(const CCPoint& position);
+    // Inline: sprites moved every frame reach it through their own override.
+    virtual void setPosition(const CCPoint& position)
+    {
+        m_obPosition = position;
+        markTransformDirty();
+    }
     virtual const CCPoint& getPosition();
     virtual void setPosition(float x, float y);
     virtual void getPosition(float* x, float* y);
@@ -223,7 +228,11 @@ protected:
 private:
     // Exit notifications, cleanup and parent reset of a child that is being removed.
     void detachChild(CCNode* child, bool cleanup);
-    void markTransformDirty();
+    void markTransformDirty()
+    {
+        m_bTransformDirty = true;
+        m_bInverseDirty = true;
+    }
     // nodeToParentTransform's path for rotated or skewed nodes.
     [[gnu::noinline]] CCAffineTransform turnedTransform();
 };

@@ -200,16 +200,47 @@ void CCSprite::setQuadPositionsInNodeSpace()
     setQuadPositions(CCAffineTransformIdentity, 0.0f);
 }
 
-void CCSprite::setQuadPositions(const CCAffineTransform& t, float z)
+void CCSprite::setQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad* mirror)
 {
     const float x1 = m_obOffsetPosition.x;
     const float y1 = m_obOffsetPosition.y;
     const float x2 = x1 + m_obRect.size.width;
     const float y2 = y1 + m_obRect.size.height;
-    m_sQuad.bl.vertices = vertex(t, x1, y1, z);
-    m_sQuad.br.vertices = vertex(t, x2, y1, z);
-    m_sQuad.tl.vertices = vertex(t, x1, y2, z);
-    m_sQuad.tr.vertices = vertex(t, x2, y2, z);
+    if (t.b != 0.0f || t.c != 0.0f) {
+        setTurnedQuadPositions(t, z, mirror);
+        return;
+    }
+    // Unturned and unskewed, as nearly every batched sprite: two x and two y values serve all
+    // four corners (the same values the full mapping gives, up to the sign of a zero).
+    const float left = t.a * x1 + t.tx;
+    const float right = t.a * x2 + t.tx;
+    const float bottom = t.d * y1 + t.ty;
+    const float top = t.d * y2 + t.ty;
+    placeCorners({left, bottom, z}, {right, bottom, z}, {left, top, z}, {right, top, z}, mirror);
+}
+
+void CCSprite::setTurnedQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad* mirror)
+{
+    const float x1 = m_obOffsetPosition.x;
+    const float y1 = m_obOffsetPosition.y;
+    const float x2 = x1 + m_obRect.size.width;
+    const float y2 = y1 + m_obRect.size.height;
+    placeCorners(vertex(t, x1, y1, z), vertex(t, x2, y1, z), vertex(t, x1, y2, z), vertex(t, x2, y2, z),
+                 mirror);
+}
+
+void CCSprite::placeCorners(ccVertex3F bl, ccVertex3F br, ccVertex3F tl, ccVertex3F tr,
+                            ccV3F_C4B_T2F_Quad* mirror)
+{
+    m_sQuad.bl.vertices = bl;
+    m_sQuad.br.vertices = br;
+    m_sQuad.tl.vertices = tl;
+    m_sQuad.tr.vertices = tr;
+    if (!mirror) return;
+    mirror->bl.vertices = bl;
+    mirror->br.vertices = br;
+    mirror->tl.vertices = tl;
+    mirror->tr.vertices = tr;
 }
 
 void CCSprite::setTextureCoords(const CCRect& rectInPoints)
@@ -448,11 +479,18 @@ void CCSprite::updateTransform()
 {
     // Only a batched sprite has a quad in its batch node's space to refresh.
     if (m_pobBatchNode && isDirty()) {
+        // The atlas takes the whole quad before the corners change, then the same corners as the
+        // sprite's own quad: copying the quad straight after the corners' piecewise stores would
+        // stall every load on store forwarding.
+        ccV3F_C4B_T2F_Quad* mirror =
+            m_pobTextureAtlas ? m_pobTextureAtlas->quadToRewrite(m_uAtlasIndex) : nullptr;
+        if (mirror) *mirror = m_sQuad;
         // Below a batch node every node is a batched sprite (addChild refuses anything else).
         auto* parentSprite =
             m_pParent && m_pParent != m_pobBatchNode ? static_cast<CCSprite*>(m_pParent) : nullptr;
         if (!m_bVisible || (parentSprite && parentSprite->m_bShouldBeHidden)) {
-            m_sQuad.bl.vertices = m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = {0, 0, 0};
+            const ccVertex3F origin = {0, 0, 0};
+            placeCorners(origin, origin, origin, origin, mirror);
             m_bShouldBeHidden = true;
         } else {
             m_bShouldBeHidden = false;
@@ -462,9 +500,8 @@ void CCSprite::updateTransform()
                 m_transformToBatch =
                     CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
             }
-            setQuadPositions(m_transformToBatch, m_fVertexZ);
+            setQuadPositions(m_transformToBatch, m_fVertexZ, mirror);
         }
-        if (m_pobTextureAtlas) m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
         m_bRecursiveDirty = false;
         setDirty(false);
     }

@@ -127,7 +127,12 @@ protected:
     // Quad corners in node space from the offset position and the rectangle, z = 0.
     void setQuadPositionsInNodeSpace();
     // The corners of the offset rectangle mapped through t (a, b, c, d, tx, ty), at depth z.
-    void setQuadPositions(const CCAffineTransform& t, float z);
+    // The corners go to mirror too when given (the batched sprite's quad in the atlas).
+    void setQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad* mirror = nullptr);
+    // Its path for a turned or skewed t, kept out of line so the common path stays short.
+    [[gnu::noinline]] void setTurnedQuadPositions(const CCAffineTransform& t, float z,
+                                                  ccV3F_C4B_T2F_Quad* mirror);
+    void placeCorners(ccVertex3F bl, ccVertex3F br, ccVertex3F tl, ccVertex3F tr, ccV3F_C4B_T2F_Quad* mirror);
     // After a placement change: marks this sprite and, once, its batched descendants dirty.
     void markDirtyRecursively();
 

@@ -27,6 +27,16 @@ CCSprite* spriteAt(CCArray* sprites, unsigned int index)
     return static_cast<CCSprite*>(sprites->data->arr[index]);
 }
 
+// A batch of thousands of moving sprites outgrows the caches: each sprite's lines are asked for
+// a few sprites before its turn, so the walk does not wait on every one of them.
+constexpr unsigned int kPrefetchAhead = 4;
+
+void prefetchSprite(const CCObject* sprite)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sprite);
+    for (size_t offset = 0; offset < sizeof(CCSprite); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 unsigned int childCount(CCNode* node)
 {
     CCArray* children = node->getChildren();
@@ -303,7 +313,10 @@ void CCSpriteBatchNode::draw()
     // Dirty sprites rewrite their quads in the atlas.
     CCObject** children = m_pChildren->data->arr;
     const unsigned int count = m_pChildren->count();
-    for (unsigned int i = 0; i < count; ++i) static_cast<CCNode*>(children[i])->updateTransform();
+    for (unsigned int i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) prefetchSprite(children[i + kPrefetchAhead]);
+        static_cast<CCNode*>(children[i])->updateTransform();
+    }
 
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();

@@ -35,10 +35,17 @@ public:
     // Inline: every moved sprite of a batch calls it each frame.
     void updateQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index)
     {
-        if (!quad || index >= m_uCapacity) return;
-        m_pQuads[index] = *quad;
+        if (!quad) return;
+        if (ccV3F_C4B_T2F_Quad* target = quadToRewrite(index)) *target = *quad;
+    }
+    // The quad at index for the caller to write in place (null outside the capacity); counted as
+    // in use and uploaded again at the next draw, as after updateQuad.
+    ccV3F_C4B_T2F_Quad* quadToRewrite(unsigned int index)
+    {
+        if (index >= m_uCapacity) return nullptr;
         if (index >= m_uTotalQuads) m_uTotalQuads = index + 1;
         m_bDirty = true;
+        return m_pQuads + index;
     }
     void insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index);
     void removeQuadAtIndex(unsigned int index);

@@ -340,21 +340,28 @@ void CCParticleSystem::update(float dt)
     }
 
     if (m_bVisible) {
+        // Read once: the per-particle hook below is virtual, so the compiler cannot keep these
+        // in registers on its own.
+        const bool gravityMode = m_nEmitterMode == kCCParticleModeGravity;
+        const CCPoint gravity = modeA.gravity;
+        const bool grouped = m_ePositionType == kCCPositionTypeGrouped;
         while (m_uParticleIdx < m_uParticleCount) {
             tCCParticle* p = &m_pParticles[m_uParticleIdx];
             p->timeToLive -= dt;
 
             if (p->timeToLive > 0.0f) {
-                if (m_nEmitterMode == kCCParticleModeGravity) {
-                    CCPoint radial = CCPointZero;
-                    if (p->pos.x != 0.0f || p->pos.y != 0.0f) {
+                if (gravityMode) {
+                    CCPoint acceleration = gravity;
+                    // Without radial or tangential acceleration the direction to the origin adds
+                    // nothing: the square root and the divisions are skipped.
+                    if ((p->modeA.radialAccel != 0.0f || p->modeA.tangentialAccel != 0.0f) &&
+                        (p->pos.x != 0.0f || p->pos.y != 0.0f)) {
                         // The position is not zero, so neither is its length.
                         const float length = sqrtf(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
-                        radial = p->pos / length;
+                        const CCPoint radial = p->pos / length;
+                        const CCPoint tangential = CCPoint(-radial.y, radial.x) * p->modeA.tangentialAccel;
+                        acceleration = radial * p->modeA.radialAccel + tangential + gravity;
                     }
-                    const CCPoint tangential = CCPoint(-radial.y, radial.x) * p->modeA.tangentialAccel;
-                    radial = radial * p->modeA.radialAccel;
-                    const CCPoint acceleration = radial + tangential + modeA.gravity;
                     p->modeA.dir = p->modeA.dir + acceleration * dt;
                     p->pos = p->pos + p->modeA.dir * dt;
                 } else {
@@ -372,9 +379,7 @@ void CCParticleSystem::update(float dt)
                 p->rotation += p->deltaRotation * dt;
 
                 // Free and relative particles stay where they were born when the emitter moves.
-                const CCPoint newPosition = m_ePositionType == kCCPositionTypeGrouped
-                                                ? p->pos
-                                                : p->pos - (currentPosition - p->startPos);
+                const CCPoint newPosition = grouped ? p->pos : p->pos - (currentPosition - p->startPos);
                 updateQuadWithParticle(p, newPosition);
                 ++m_uParticleIdx;
             } else {

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/CCDirector.h"
 #include "core/CCNotificationCenter.h"
 #include "core/math/CCPointExtension.h"
@@ -21,11 +25,27 @@ constexpr const char* kForegroundEvent = "event_come_to_foreground";
 constexpr float kDegreesToRadians = 0.017453292f;
 
 // 0..1 to a byte by truncation. Out-of-range values (and NaN, which becomes 1) are pinned first:
-// converting them would be undefined. Written out here: it runs four times per particle and frame.
-GLubyte toByte(float channel)
+// converting them would be undefined. Written out here: it runs once per particle and frame.
+ccColor4B toBytes(float r, float g, float b, float a)
 {
-    const float pinned = channel < 0.0f ? 0.0f : channel < 1.0f ? channel : 1.0f;
-    return static_cast<GLubyte>(pinned * 255.0f);
+#if defined(__SSE2__)
+    // All four channels at once. The minimum comes first: with a NaN channel it yields its
+    // second operand, the 1 the scalar form pins NaN to.
+    __m128 channels = _mm_setr_ps(r, g, b, a);
+    channels = _mm_max_ps(_mm_min_ps(channels, _mm_set1_ps(1.0f)), _mm_setzero_ps());
+    const __m128i ints = _mm_cvttps_epi32(_mm_mul_ps(channels, _mm_set1_ps(255.0f)));
+    const __m128i shorts = _mm_packs_epi32(ints, ints);
+    const auto packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts)));
+    ccColor4B colour;
+    std::memcpy(&colour, &packed, sizeof(colour));
+    return colour;
+#else
+    auto toByte = [](float channel) {
+        const float pinned = channel < 0.0f ? 0.0f : channel < 1.0f ? channel : 1.0f;
+        return static_cast<GLubyte>(pinned * 255.0f);
+    };
+    return {toByte(r), toByte(g), toByte(b), toByte(a)};
+#endif
 }
 
 }  // namespace
@@ -191,9 +211,8 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
     ccV3F_C4B_T2F_Quad& quad = m_pQuads[m_uParticleIdx];
 
     const ccColor4F& c = particle->color;
-    const ccColor4B colour = m_bOpacityModifyRGB
-                                 ? ccColor4B{toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a), toByte(c.a)}
-                                 : ccColor4B{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    const ccColor4B colour =
+        m_bOpacityModifyRGB ? toBytes(c.r * c.a, c.g * c.a, c.b * c.a, c.a) : toBytes(c.r, c.g, c.b, c.a);
     quad.bl.colors = colour;
     quad.br.colors = colour;
     quad.tl.colors = colour;
@@ -219,14 +238,18 @@ void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const C
     const float r = -particle->rotation * kDegreesToRadians;
     const float cr = cosf(r);
     const float sr = sinf(r);
-    auto place = [&](ccV3F_C4B_T2F& corner, float dx, float dy) {
-        corner.vertices.x = x + dx * cr - dy * sr;
-        corner.vertices.y = y + dx * sr + dy * cr;
-    };
-    place(quad.bl, -h, -h);
-    place(quad.br, h, -h);
-    place(quad.tr, h, h);
-    place(quad.tl, -h, h);
+    // Each corner is (x, y) plus (+-h, +-h) turned; the two products serve all four, with the
+    // same roundings as multiplying each corner's offsets.
+    const float hc = h * cr;
+    const float hs = h * sr;
+    quad.bl.vertices.x = x - hc + hs;
+    quad.bl.vertices.y = y - hs - hc;
+    quad.br.vertices.x = x + hc + hs;
+    quad.br.vertices.y = y + hs - hc;
+    quad.tr.vertices.x = x + hc - hs;
+    quad.tr.vertices.y = y + hs + hc;
+    quad.tl.vertices.x = x - hc - hs;
+    quad.tl.vertices.y = y - hs + hc;
 }
 
 void CCParticleSystemQuad::postStep()
