@@ -51,6 +51,10 @@ def strip_code(line, in_comment):
 def declared_name(code):
     """The name a declaration that starts on this line gives, or None."""
     code = re.sub(r"^template\s*<.*?>\s*", "", code.strip())
+    # A test macro declares a class named after its first two arguments.
+    m = re.match(r"[A-Z][A-Z0-9_]*\(\s*(\w+)\s*,\s*(\w+)", code)
+    if m:
+        return "%s_%s_Test" % m.groups()
     if not code or code.startswith("template"):
         return None
     m = re.match(r"(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+([A-Za-z_]\w*)", code)
@@ -93,7 +97,9 @@ def local_names(path):
         if starts_fresh and stripped and stack in ([], ["anon"]):
             if re.match(r"namespace\s*\{", stripped):
                 pass
-            elif stack == ["anon"] or re.match(r"static\s+(?!_assert)", stripped):
+            elif (stack == ["anon"] or re.match(r"static\s+(?!_assert)", stripped)
+                  or re.match(r"[A-Z][A-Z0-9_]*\(", stripped)
+                  or re.match(r"(?:struct|class)\s+\w+(?!.*;\s*$)", stripped)):
                 if stripped[0] not in "{}":
                     name = declared_name(stripped)
                     if name:
@@ -113,14 +119,35 @@ def local_names(path):
     return names
 
 
+def header_names(path):
+    """The names a header declares in the global namespace (classes, functions, aliases)."""
+    names = set()
+    in_comment = False
+    depth = 0
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for raw in f:
+            code, in_comment_next = strip_code(raw.rstrip("\n"), in_comment)
+            starts_fresh = not in_comment and raw[:1] not in ("", " ", "\t", "#", "\n")
+            in_comment = in_comment_next
+            if depth == 0 and starts_fresh and code.strip() and code.strip()[0] not in "{}":
+                name = declared_name(code)
+                if name:
+                    names.add(name)
+            depth = max(0, depth + code.count("{") - code.count("}"))
+    return names
+
+
 def main():
     output, batch_size, roots = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     forced = set(filter(None, sys.argv[4].split(";")))
     sources = sys.argv[5:]
     program_names = set()
     for root in filter(None, roots.split(";")):
-        for _, _, files in os.walk(root):
-            program_names.update(os.path.splitext(f)[0] for f in files if f.endswith(".h"))
+        for folder, _, files in os.walk(root):
+            for f in files:
+                if f.endswith(".h"):
+                    program_names.add(os.path.splitext(f)[0])
+                    program_names |= header_names(os.path.join(folder, f))
     alone = []
     batches = []  # [names, files]
     for source in sources:

@@ -153,8 +153,6 @@ protected:
     ServerSession session;
 };
 
-}  // namespace
-
 TEST_F(GameServiceTest, ChannelRegisterGivesANewPlayerWithTheBundlesCityAndLoginFindsIt)
 {
     ASSERT_FALSE(data.failed);
@@ -469,3 +467,5 @@ TEST_F(GameServiceTest, LevelRulesLeaveOutWhatTheBuildingsFileCannotMean)
     const std::string broken = "<buildings><building id=\"4\">";
     EXPECT_EQ(BuildingRules::parse(WireBytes(broken.begin(), broken.end())).level(4, 1), nullptr);
 }
+
+}  // namespace

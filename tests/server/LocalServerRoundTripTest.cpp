@@ -70,8 +70,6 @@ private:
     std::unique_ptr<LocalServerThread> m_server;
 };
 
-}  // namespace
-
 TEST_F(LocalServerRoundTripTest, UpdateBringsTheListAndAFileIntoTheWritableFolder)
 {
     ASSERT_TRUE(exchange(new ProtocolQueryResListFile(), "reply 30001 failed"));
@@ -141,3 +139,5 @@ TEST_F(LocalServerRoundTripTest, AFinishedLevelUpIsPushedToThePlayersConnection)
     EXPECT_EQ(player->getBuildingLevel(0), 2);
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);
 }
+
+}  // namespace

@@ -141,8 +141,6 @@ private:
     std::unique_ptr<LocalServerThread> m_server;
 };
 
-}  // namespace
-
 TEST_F(StartScreensLocalServerTest, StartSignsInThroughTheChannelRegistersANewPlayerAndLogsInAgainLater)
 {
     WelcomePopupLayer* welcome = enterStart();
@@ -221,3 +219,5 @@ TEST_F(StartScreensLocalServerTest, TappingTheCitysBuildingsOpensWhatTheServersA
         EXPECT_EQ(opened, std::vector<std::string>{popup});
     }
 }
+
+}  // namespace

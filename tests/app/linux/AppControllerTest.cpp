@@ -80,8 +80,6 @@ protected:
     FrameCounter* counter = nullptr;
 };
 
-}  // namespace
-
 TEST_F(AppControllerTest, LaunchOpensTheWindowAndWiresTheOutsideClients)
 {
     testing::internal::CaptureStdout();
@@ -195,3 +193,5 @@ TEST_F(AppControllerTest, ChannelIdentifiersComeFromTheUsersConfiguration)
     EXPECT_EQ(QXPlatform::defaultQXPlatform()->getAppKey(), "Ab3dEf9h");
     EXPECT_EQ(controller->getShareClient().getRegisteredAppId(), "wx77");
 }
+
+}  // namespace

@@ -20,8 +20,6 @@ std::vector<std::string> newUserEnvironment(const std::string& home)
         {"HOME=" + home, "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"});
 }
 
-}  // namespace
-
 TEST(BrennmarExecutableTest, StartsForANewUserAndEndsCleanlyOnSigterm)
 {
     TemporaryFolder home;
@@ -42,3 +40,5 @@ TEST(BrennmarExecutableTest, StartsForANewUserAndEndsCleanlyOnSigterm)
     // Its writable folder is the user's data folder.
     EXPECT_TRUE(TemporaryFolder::exists(home.file(".local/share/brennmar/push_registration_id")));
 }
+
+}  // namespace

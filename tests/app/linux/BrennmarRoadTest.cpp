@@ -60,8 +60,6 @@ protected:
     AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, BRENNMAR_SAMPLE_RESOURCES};
 };
 
-}  // namespace
-
 TEST_F(BrennmarRoadTest, ANewPlayerPressesStartAndReachesTheCityThenComesBackWithTheSavedAccount)
 {
     const auto bundle = AppRoad::fingerprint(road.resources);
@@ -87,3 +85,5 @@ TEST_F(BrennmarRoadTest, ANewPlayerPressesStartAndReachesTheCityThenComesBackWit
     EXPECT_EQ(TemporaryFolder::read(data + "accounts.xml").value_or(""), accounts);
     expectNothingWrittenOutside(bundle);
 }
+
+}  // namespace

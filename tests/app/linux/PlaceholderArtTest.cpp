@@ -36,8 +36,6 @@ protected:
     static std::string path(const std::string& name) { return kArt + name; }
 };
 
-}  // namespace
-
 TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
 {
     struct Case
@@ -129,3 +127,5 @@ TEST_F(PlaceholderArtTest, SoundsAreShortAndSilent)
         EXPECT_TRUE(silent);
     }
 }
+
+}  // namespace

@@ -15,8 +15,6 @@ std::vector<CCObject*> contents(CCArray* array)
     return objects;
 }
 
-}  // namespace
-
 class CCArrayTest : public PoolTest
 {
 protected:
@@ -162,3 +160,5 @@ TEST_F(CCArrayTest, CopyOfAnArrayHoldingAnUncopyableObjectFails)
     drain();
     EXPECT_EQ(destroyed, 1);
 }
+
+}  // namespace

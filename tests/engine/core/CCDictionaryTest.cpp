@@ -20,8 +20,6 @@ std::vector<std::string> keys(CCDictionary* dictionary)
     return result;
 }
 
-}  // namespace
-
 class CCDictionaryTest : public PoolTest
 {
 protected:
@@ -229,3 +227,5 @@ TEST_F(CCDictionaryTest, CopyOfADictionaryHoldingAnUncopyableValueFails)
     EXPECT_EQ(source->copy(), nullptr);
     EXPECT_EQ(a.retainCount(), 2u);
 }
+
+}  // namespace

@@ -95,8 +95,6 @@ protected:
     CCTexture2DPixelFormat formatBefore = kCCTexture2DPixelFormat_RGBA8888;
 };
 
-}  // namespace
-
 TEST_F(DirectorStatsTest, TheFirstShownFrameMakesThreeLabelsOnTheBuiltInGlyphs)
 {
     // Attaching the view makes nothing the frames do not show.
@@ -207,3 +205,5 @@ TEST(FPSImagesTest, TheGlyphImageHoldsTwelveCellsOfTwelvePixels)
     }
     image->release();
 }
+
+}  // namespace

@@ -62,8 +62,6 @@ void dropTicker(Ticker* ticker)
     ticker->release();
 }
 
-}  // namespace
-
 TEST_F(DirectorTest, AFrameUpdatesSwitchesDrawsSwapsThenDrains)
 {
     CCDirector* director = CCDirector::sharedDirector();
@@ -400,8 +398,6 @@ TEST_F(DirectorTest, StatisticsCountFramesAndResetTheDrawCounter)
     EXPECT_EQ(g_uNumberOfDraws, 0u);
 }
 
-namespace {
-
 // The director drawing into a real GL context, on a clock the test moves.
 class DirectorGLTest : public GLTest
 {
@@ -458,8 +454,6 @@ CCGLProgram* linkedProgram(const char* vertexSource)
     EXPECT_TRUE(program->link());
     return program;
 }
-
-}  // namespace
 
 TEST_F(DirectorGLTest, ClearsAfterTheSchedulerAndBeforeTheScene)
 {
@@ -603,3 +597,5 @@ TEST_F(DirectorTest, StartingSetsTheTexturesDefaultFormat)
     CCDirector::sharedDirector();
     EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
 }
+
+}  // namespace

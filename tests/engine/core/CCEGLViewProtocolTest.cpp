@@ -110,8 +110,6 @@ struct PolicyCase
     CCPoint visibleOrigin;
 };
 
-}  // namespace
-
 TEST_F(CCEGLViewProtocolTest, NewViewHasNoScaleAndFrameSizeSetsTheDesignSize)
 {
     TestView view;
@@ -439,3 +437,5 @@ TEST_F(CCEGLViewProtocolGLTest, ViewportAndScissorGoToGLInSurfacePixels)
     EXPECT_TRUE(view.isScissorEnabled());
     glDisable(GL_SCISSOR_TEST);
 }
+
+}  // namespace

@@ -89,8 +89,6 @@ Strings keysOf(CCDictionary* dict)
     return keys;
 }
 
-}  // namespace
-
 TEST_F(CCFileUtilsTest, WritableFolderIsSearchedBeforeTheBundle)
 {
     utils->setSearchPaths({writable});
@@ -488,3 +486,5 @@ TEST_F(CCFileUtilsTest, PurgeGivesAFreshInstance)
     EXPECT_EQ(fresh->getSearchPaths(), Strings{""});
     EXPECT_EQ(fresh->getSearchResolutionsOrder(), Strings{""});
 }
+
+}  // namespace

@@ -46,8 +46,6 @@ class PlainReceiver : public CCIMEDelegate
 {
 };
 
-}  // namespace
-
 class CCIMEDispatcherTest : public testing::Test
 {
 protected:
@@ -194,3 +192,5 @@ TEST_F(CCIMEDispatcherTest, DelegateIsRegisteredOnceForItsLifetime)
     ime->dispatchKeyboardDidHide(info);
     EXPECT_EQ(take(), (Log{"A.didHide", "B.didHide"}));
 }
+
+}  // namespace

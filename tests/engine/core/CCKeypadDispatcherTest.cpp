@@ -12,8 +12,6 @@ public:
     void keyMenuClicked() override {}
 };
 
-}  // namespace
-
 class CCKeypadDispatcherTest : public PoolTest
 {
 protected:
@@ -58,3 +56,5 @@ TEST_F(CCKeypadDispatcherTest, NullDelegateIsIgnored)
     EXPECT_EQ(CCKeypadHandler::handlerWithDelegate(nullptr), nullptr);
     EXPECT_EQ(handlers(), 0u);
 }
+
+}  // namespace

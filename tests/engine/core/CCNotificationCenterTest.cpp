@@ -14,8 +14,6 @@ public:
     void second(CCObject*) {}
 };
 
-}  // namespace
-
 class CCNotificationCenterTest : public PoolTest
 {
 protected:
@@ -103,3 +101,5 @@ TEST(CCNotificationObserverTest, KeepsItsOwnCopyOfTheName)
     EXPECT_EQ(observer.getObject(), nullptr);
     EXPECT_EQ(observer.getHandler(), 0);
 }
+
+}  // namespace

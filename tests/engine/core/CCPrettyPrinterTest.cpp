@@ -15,8 +15,6 @@ std::string print(CCObject* object, int level = 0)
     return printer.getResult();
 }
 
-}  // namespace
-
 using CCPrettyPrinterTest = PoolTest;
 
 TEST_F(CCPrettyPrinterTest, Scalars)
@@ -98,3 +96,5 @@ TEST_F(CCPrettyPrinterTest, ClearAndIndentLevel)
     CCArray::create()->acceptVisitor(printer);
     EXPECT_EQ(printer.getResult(), "\n\t<array>\n\n\t</array>");
 }
+
+}  // namespace

@@ -12,8 +12,6 @@ std::vector<CCObject*> members(CCSet* set)
     return std::vector<CCObject*>(set->begin(), set->end());
 }
 
-}  // namespace
-
 class CCSetTest : public PoolTest
 {
 protected:
@@ -69,3 +67,5 @@ TEST_F(CCSetTest, CopiesShareMembersWithTheirOwnReferences)
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(objects[0].retainCount(), 1u);
 }
+
+}  // namespace

@@ -17,8 +17,6 @@ __attribute__((format(printf, 2, 3))) bool format(CCString* string, const char* 
     return ok;
 }
 
-}  // namespace
-
 using CCStringTest = PoolTest;
 
 TEST_F(CCStringTest, ReadsNumbersAndTruthValues)
@@ -110,3 +108,5 @@ TEST_F(CCStringTest, CopyIsIndependent)
     EXPECT_EQ(static_cast<CCString*>(cut)->length(), 1u);
     cut->release();
 }
+
+}  // namespace

@@ -59,8 +59,6 @@ private:
     bool m_claims;
 };
 
-}  // namespace
-
 class CCTouchDispatcherTest : public PoolTest
 {
 protected:
@@ -454,3 +452,5 @@ TEST_F(CCTouchDispatcherTest, NothingIsDispatchedWhileDispatchingIsOff)
     drain();
     EXPECT_EQ(touch[0]->retainCount(), before);
 }
+
+}  // namespace

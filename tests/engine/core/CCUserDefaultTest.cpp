@@ -62,8 +62,6 @@ protected:
     CCUserDefault* defaults() { return CCUserDefault::sharedUserDefault(); }
 };
 
-}  // namespace
-
 TEST_F(CCUserDefaultTest, UnknownKeysGiveTheDefaultAndWrittenValuesReadBack)
 {
     EXPECT_FALSE(defaults()->getBoolForKey("is_sound_mute"));
@@ -189,3 +187,5 @@ TEST_F(CCUserDefaultTest, UnreadableLegacyFileIsLoggedAndLeftInPlace)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Engine: can not read xml file\n");
     EXPECT_TRUE(TemporaryFolder::exists(legacyPath));
 }
+
+}  // namespace

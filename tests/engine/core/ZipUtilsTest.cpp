@@ -90,8 +90,6 @@ std::string ccz(const char tag[4], uint16_t type, uint16_t version, uint32_t len
     return header + body;
 }
 
-}  // namespace
-
 TEST(ZipUtilsTest, InflatesZlibAndGzipAlikeWhileTheBufferGrows)
 {
     const std::string data = sampleData(300 * 1024);
@@ -321,3 +319,5 @@ TEST(ZipUtilsTest, CCZFileIsFoundThroughTheSearchPaths)
     std::free(out);
     CCFileUtils::purgeFileUtils();
 }
+
+}  // namespace

@@ -19,8 +19,6 @@ std::optional<std::string> decode(const std::string& text)
     return result;
 }
 
-}  // namespace
-
 TEST(base64Test, DecodesGroupsPaddingAndNoise)
 {
     const struct
@@ -66,3 +64,5 @@ TEST(base64Test, SizesTheOutputExactlyForLongInput)
     EXPECT_EQ(decoded->size(), 16777221u);
     EXPECT_EQ(decoded->find_first_not_of('\0'), std::string::npos);
 }
+
+}  // namespace

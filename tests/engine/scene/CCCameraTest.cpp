@@ -20,8 +20,6 @@ kmMat4 located(CCCamera* camera)
     return m;
 }
 
-}  // namespace
-
 TEST(CCCameraTest, LocateAppliesTheLookAtOfTheEye)
 {
     auto* camera = new CCCamera();
@@ -50,3 +48,5 @@ TEST(CCCameraTest, LocateAppliesTheLookAtOfTheEye)
     EXPECT_TRUE(mat4Near(located(camera), identityMat4()));
     camera->release();
 }
+
+}  // namespace

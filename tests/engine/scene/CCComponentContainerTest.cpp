@@ -29,8 +29,6 @@ void stepScheduler(float dt)
     CCDirector::sharedDirector()->getScheduler()->update(dt);
 }
 
-}  // namespace
-
 TEST(CCComponentContainerTest, ComponentsRideOnTheOwnersUpdate)
 {
     EventLog log;
@@ -102,3 +100,5 @@ TEST(CCComponentContainerTest, ADestroyedNodeLetsGoOfItsComponents)
     EXPECT_EQ(component->retainCount(), 1u);
     component->release();
 }
+
+}  // namespace

@@ -94,8 +94,6 @@ CCAccelerometerDelegate* accelerometerDelegate()
     return AccelerometerDispatcher::sharedAccelerometerDispather()->getDelegate();
 }
 
-}  // namespace
-
 TEST_F(LayerTest, NewLayerFillsTheWindowFromTheParentsOrigin)
 {
     CCLayer* layer = CCLayer::create();
@@ -266,8 +264,6 @@ TEST_F(LayerTest, ChildrenOfEqualPriorityAreAskedBeforeTheirParent)
     EXPECT_EQ(log, (Log{"child.began", "parent.began"}));
 }
 
-namespace {
-
 // Exposes what a colour layer hands to GL.
 class InspectedColorLayer : public CCLayerColor
 {
@@ -304,8 +300,6 @@ void expectCornerColors(const InspectedColorLayer* layer, float r, float g, floa
         EXPECT_FLOAT_EQ(c.a, a) << "corner " << i;
     }
 }
-
-}  // namespace
 
 // Colour layers compile their shader, which needs a GL context.
 class ColorLayerTest : public GLTest
@@ -380,3 +374,5 @@ TEST_F(ColorLayerTest, CascadeFromAParentChangesDisplayedValuesButNotTheQuadUnti
     expectCornerColors(inner, 200 / 255.0f, 49 / 255.0f, 0, 49 / 255.0f);
     outer->release();
 }
+
+}  // namespace

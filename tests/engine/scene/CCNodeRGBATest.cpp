@@ -11,8 +11,6 @@ CCNodeRGBA* makeRGBA()
     return node;
 }
 
-}  // namespace
-
 TEST(CCNodeRGBATest, OpacityCascadesThroughEnabledAncestors)
 {
     CCNodeRGBA* parent = makeRGBA();
@@ -101,3 +99,5 @@ TEST(CCNodeRGBATest, InitRestoresTheDefaults)
     EXPECT_FALSE(node->isOpacityModifyRGB());
     node->release();
 }
+
+}  // namespace

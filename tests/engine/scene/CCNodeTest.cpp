@@ -48,8 +48,6 @@ public:
     bool inverseDirty() const { return m_bInverseDirty; }
 };
 
-}  // namespace
-
 TEST(CCNodeTest, NewNodeDefaultsAndLazyChildrenArray)
 {
     CCNode* node = makeNode();
@@ -666,3 +664,5 @@ TEST(CCNodeTest, CameraWorksAboutTheAnchorPoint)
 
     node->release();
 }
+
+}  // namespace

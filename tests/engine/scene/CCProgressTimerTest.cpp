@@ -36,8 +36,6 @@ void expectVertices(CCProgressTimer* timer, const std::vector<CCPoint>& expected
     }
 }
 
-}  // namespace
-
 TEST_F(CCProgressTimerTest, RadialSweepsFanFromTwelveOClock)
 {
     CCSprite* sprite = CCSprite::createWithTexture(rawTexture(40, 20, fixtures::solid(40, 20, kRed)));
@@ -173,3 +171,5 @@ TEST_F(CCProgressTimerTest, ARotatedTextureRectangleSwapsTheAxesOfTextureCoordin
     EXPECT_FLOAT_EQ(tex.u, quad.bl.texCoords.u);
     EXPECT_FLOAT_EQ(tex.v, quad.bl.texCoords.v * 0.7f + quad.tr.texCoords.v * 0.3f);
 }
+
+}  // namespace

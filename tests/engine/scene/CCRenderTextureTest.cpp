@@ -52,8 +52,6 @@ protected:
     GLuint outerTexture = 0;
 };
 
-}  // namespace
-
 TEST_F(CCRenderTextureTest, WhatIsVisitedBetweenBeginAndEndLandsInTheTexture)
 {
     CCRenderTexture* target = CCRenderTexture::create(32, 32);
@@ -132,3 +130,5 @@ TEST_F(CCRenderTextureTest, TargetsGLCannotMakeAreRefusedAndLeaveTheBindingAlone
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+}  // namespace

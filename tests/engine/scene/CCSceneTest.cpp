@@ -19,8 +19,6 @@ protected:
     SizedView second{1024, 768};
 };
 
-}  // namespace
-
 TEST_F(CCSceneTest, FillsTheWindowAsItWasAtCreation)
 {
     CCDirector* director = CCDirector::sharedDirector();
@@ -46,3 +44,5 @@ TEST_F(CCSceneTest, FillsTheWindowAsItWasAtCreation)
     EXPECT_FLOAT_EQ(scaled.origin.y, 80.0f);
     EXPECT_FLOAT_EQ(scaled.size.width, 240.0f);
 }
+
+}  // namespace

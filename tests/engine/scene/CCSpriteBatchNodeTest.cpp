@@ -54,8 +54,6 @@ protected:
     CCTexture2D* texture = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CCSpriteBatchNodeTest, SpritesOfOneTextureDrawWithOneCallInZOrder)
 {
     CCSpriteBatchNode* node = batch();
@@ -322,3 +320,5 @@ TEST_F(CCSpriteBatchNodeTest, PerSpriteWorkOfAFrameAllocatesNothing)
     EXPECT_EQ(few, many);
     EXPECT_EQ(many, 0u);
 }
+
+}  // namespace

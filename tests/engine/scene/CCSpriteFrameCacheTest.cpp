@@ -92,8 +92,6 @@ struct FormatCase
     CCSize originalSize;
 };
 
-}  // namespace
-
 TEST_F(CCSpriteFrameCacheTest, EachSheetFormatGivesTheFrameItsLayoutDescribes)
 {
     const std::string format12Frame = str("frame", "{{2,4},{10,12}}") + boolean("rotated", true) +
@@ -313,3 +311,5 @@ TEST_F(CCSpriteFrameCacheTest, FramesKeepPixelsAndPointsApartAndCopyWhole)
     EXPECT_EQ(cached->retainCount(), 1u);
     named->release();
 }
+
+}  // namespace

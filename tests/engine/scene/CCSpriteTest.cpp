@@ -29,8 +29,6 @@ bool sameBlend(ccBlendFunc blend, GLenum src, GLenum dst)
     return blend.src == src && blend.dst == dst;
 }
 
-}  // namespace
-
 TEST_F(CCSpriteTest, SpriteOfAWholeTextureTakesItsSizeAndBlendsByItsAlphaKind)
 {
     CCTexture2D* straight = rawTexture(64, 32, fixtures::solid(64, 32, kRed));
@@ -230,3 +228,5 @@ TEST_F(CCSpriteTest, AnimationNameThatIsNotCachedLeavesTheFrame)
     }
     CCAnimationCache::purgeSharedAnimationCache();
 }
+
+}  // namespace

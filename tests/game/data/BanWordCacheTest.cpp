@@ -38,8 +38,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(BanWordCacheTest, TheSampleWordsAreFoundLatinAsWholeTokensChineseAnywhere)
 {
     SampleBundle bundle;
@@ -130,3 +128,5 @@ TEST_F(BanWordCacheTest, AWordWithoutTextOrABrokenFileEndsTheLoad)
         EXPECT_EQ(words(), (std::vector<std::string>{"first"}));
     }
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ protected:
         "description_res_id=\"boost_desc_troop_attack\"/>";
 };
 
-}  // namespace
-
 TEST_F(BoostCacheTest, TheSampleBoosts)
 {
     ASSERT_EQ(cache()->load(), 1);
@@ -96,3 +94,5 @@ TEST_F(BoostCacheTest, BrokenBoostsAndFiles)
     EXPECT_NE(logged.find("wrong shop group type:gold_2_luck"), std::string::npos);
     EXPECT_EQ(snapshot(), "b.png,-1,-1,Raises the attack of every troop.|");
 }
+
+}  // namespace

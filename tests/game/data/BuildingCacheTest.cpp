@@ -105,8 +105,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("buildings.xml");
 };
 
-}  // namespace
-
 TEST_F(BuildingCacheTest, TheSampleBuildings)
 {
     ASSERT_EQ(cache()->load(), 1);
@@ -430,3 +428,5 @@ TEST_F(BuildingCacheTest, WorkerKindsAndLookupsBeforeLoading)
         {1, "Miner"}, {3, "Merchant"}, {4, "Farmer"}, {9, "Officer"}, {2, ""}, {0, ""}, {-1, ""}};
     for (const auto& [id, name] : kinds) EXPECT_STREQ(getWorkerKindName(id), name) << id;
 }
+
+}  // namespace

@@ -125,8 +125,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("campaigns.xml");
 };
 
-}  // namespace
-
 TEST_F(CampaignCacheTest, TheSampleCampaignsLevelsAndConstants)
 {
     EXPECT_EQ(cache()->getCampaigns()->count(), 0u);
@@ -365,8 +363,6 @@ TEST_F(CampaignCacheTest, ALevelKeptAcrossAReloadNoLongerNamesTheOldCampaign)
     kept->release();
 }
 
-namespace {
-
 // The sample campaigns over a GL context, for the sizes of their images.
 class CampaignImageTest : public GLTest
 {
@@ -393,8 +389,6 @@ protected:
 
     std::unique_ptr<SampleBundle> bundle;
 };
-
-}  // namespace
 
 TEST_F(CampaignImageTest, AnImageIsScaledFromTheTallestOne)
 {
@@ -423,3 +417,5 @@ TEST_F(CampaignImageTest, AnImageIsScaledFromTheTallestOne)
     ASSERT_EQ(cache->load(), 1);
     EXPECT_EQ(cache->getCampaign(1)->getImageSize(map).height, 0.0f);
 }
+
+}  // namespace

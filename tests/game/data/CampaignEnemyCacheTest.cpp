@@ -64,8 +64,6 @@ protected:
     SampleBundle bundle;
 };
 
-}  // namespace
-
 TEST_F(CampaignEnemyCacheTest, TheSampleEnemies)
 {
     ASSERT_EQ(cache()->getCampaignEnemies()->count(), 4u);
@@ -227,3 +225,5 @@ TEST_F(CampaignEnemyCacheTest, FailedLoads)
     EXPECT_EQ(cache()->load(), 0);
     EXPECT_EQ(cache()->getCampaignEnemies()->count(), 1u);
 }
+
+}  // namespace

@@ -66,8 +66,6 @@ std::vector<int> ids(CCArray* integers)
     return values;
 }
 
-}  // namespace
-
 TEST_F(CampaignSkillCacheTest, TheSampleSkills)
 {
     EXPECT_EQ(cache()->getCampaignSkills(), nullptr);
@@ -252,3 +250,5 @@ TEST_F(CampaignSkillCacheTest, CountdownsOfThePeriodicSkills)
         EXPECT_EQ(skill.getCountdown(), c.after) << c.id;
     }
 }
+
+}  // namespace

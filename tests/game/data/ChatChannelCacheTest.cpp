@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ChatChannelCacheTest, TheSampleChannelsAndTheTabKeptAcrossLoads)
 {
     SampleBundle bundle;
@@ -97,3 +95,5 @@ TEST_F(ChatChannelCacheTest, AChannelLackingAnAttributeOrABrokenFileEndsTheLoad)
               1);
     EXPECT_EQ(channels(), (std::vector<std::string>{"0:T"}));
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DailyRewardCacheTest, TheSampleCheckIns)
 {
     ASSERT_EQ(cache()->load(), 1);
@@ -112,3 +110,5 @@ TEST_F(DailyRewardCacheTest, RefusedRewardsAndBrokenFiles)
     EXPECT_EQ(loadVariant(withAttribute(sample, "unlock_level", nullptr)), 0);
     EXPECT_EQ(cache()->getRewards()->count(), 0u);
 }
+
+}  // namespace

@@ -74,8 +74,6 @@ protected:
     SampleBundle bundle;
 };
 
-}  // namespace
-
 TEST_F(DataCacheReloadTest, LoadingTwiceGivesTheSameRecords)
 {
     struct Cache
@@ -118,3 +116,5 @@ TEST_F(DataCacheReloadTest, LoadingTwiceGivesTheSameRecords)
         EXPECT_EQ(cache.describe(), records) << cache.name;
     }
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DataFromThePlayerTest, FoundingAnAllianceIsFreeWithTheEffect)
 {
     ASSERT_EQ(GameData::sharedGameData()->load(), 1);
@@ -89,3 +87,5 @@ TEST_F(DataFromThePlayerTest, TroopSizeItemsShowTheUpgradesLeft)
     player->setGoldCharged(0);
     EXPECT_STREQ(banner->getDescription(), "-12.5% left");
 }
+
+}  // namespace

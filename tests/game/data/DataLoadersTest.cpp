@@ -98,8 +98,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DataLoadersTest, EveryRegisteredCacheLoadsTheSampleBundleInOrderAndPrefersTheWritableCopy)
 {
     registerDataLoaders();
@@ -145,3 +143,5 @@ TEST_F(DataLoadersTest, EveryRegisteredCacheLoadsTheSampleBundleInOrderAndPrefer
         EXPECT_NE(log.take().find("failed to init"), std::string::npos);
     }
 }
+
+}  // namespace

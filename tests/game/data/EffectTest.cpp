@@ -38,8 +38,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectTest, ValueTexts)
 {
     struct Case
@@ -238,3 +236,5 @@ TEST_F(EffectTest, TimedEffectsFromTheWire)
     EXPECT_EQ(EffectData().getType(), -1);
     CCClock::setShared(nullptr);
 }
+
+}  // namespace

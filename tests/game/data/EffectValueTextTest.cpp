@@ -36,8 +36,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectValueTextTest, TroopSizesUpgradeChancesAndUnlockedTroops)
 {
     struct Case
@@ -77,3 +75,5 @@ TEST_F(EffectValueTextTest, TroopSizesUpgradeChancesAndUnlockedTroops)
     EXPECT_STREQ(size.getNameAndValueText(), "Troop Size:+0");
     EXPECT_STREQ(size.getNameAndValueText(&size), "Troop Size:+1.0K");
 }
+
+}  // namespace

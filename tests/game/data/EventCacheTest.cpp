@@ -76,8 +76,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("events.xml");
 };
 
-}  // namespace
-
 TEST_F(EventCacheTest, TheSampleKeepsTheEventsOfThisBuild)
 {
     EXPECT_EQ(cache()->getEvents()->count(), 0u);
@@ -258,3 +256,5 @@ TEST_F(EventCacheTest, ARecordReadAgainTakesTheNewEventAndASetEventIsKept)
     EXPECT_FALSE(data->readFromBuffer(receivedBuffer(LoopbackServer::Fields().int32(2).int32(0))));
     data->release();
 }
+
+}  // namespace

@@ -81,8 +81,6 @@ protected:
 const std::string FeatureUnlockCacheTest::kRoot =
     "share_stronghold_level=\"6\" rate_stronghold_level=\"5\" bind_account_stronghold_level=\"4\"";
 
-}  // namespace
-
 TEST_F(FeatureUnlockCacheTest, TheSampleLevelsAndTipGroups)
 {
     SampleBundle bundle;
@@ -201,8 +199,6 @@ TEST_F(FeatureUnlockCacheTest, EachMissingAttributeFailsItsEntryAndKeepsTheOnesB
     }
 }
 
-namespace {
-
 // A game as the rules see it, set up per case.
 class FakeGame : public FeatureUnlockSource
 {
@@ -301,8 +297,6 @@ protected:
 
     GameFolders folders;
 };
-
-}  // namespace
 
 TEST_F(FeatureUnlockRulesTest, AFeatureOpensAtItsFirstEntrysBuildingLevel)
 {
@@ -472,3 +466,5 @@ TEST_F(FeatureUnlockRulesTest, WithoutAGameEveryListedFeatureIsLockedAndNoCondit
     EXPECT_EQ(triggered(7, -1), 1);
     EXPECT_FALSE(cache()->shouldShowTip(1, -1, FeatureUnlockCache::kRateTipId));
 }
+
+}  // namespace

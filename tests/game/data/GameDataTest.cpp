@@ -103,8 +103,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("gamedata.xml");
 };
 
-}  // namespace
-
 TEST_F(GameDataTest, TheSampleConstants)
 {
     SampleBundle bundle;
@@ -302,3 +300,5 @@ TEST_F(GameDataTest, TimesAgoAndRemaining)
         EXPECT_STREQ(GameData::formatTimeRemaining(c.duration), c.remaining) << c.duration;
     }
 }
+
+}  // namespace

@@ -77,8 +77,6 @@ protected:
     SampleBundle bundle;
 };
 
-}  // namespace
-
 TEST_F(GameFeatureUnlockSourceTest, FeaturesFollowThePlayersStronghold)
 {
     // Before login every listed feature is locked.
@@ -153,3 +151,5 @@ TEST_F(GameFeatureUnlockSourceTest, TheQuestTipFollowsThePlayersMainQuest)
         EXPECT_EQ(triggered(5, -1), c.expected);
     }
 }
+
+}  // namespace

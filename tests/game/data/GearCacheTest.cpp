@@ -76,8 +76,6 @@ protected:
     SampleBundle bundle;
 };
 
-}  // namespace
-
 TEST_F(GearCacheTest, TheSampleGear)
 {
     EXPECT_EQ(gears()->getGear(1), nullptr);
@@ -353,3 +351,5 @@ TEST_F(GearCacheTest, GemsInTheSockets)
         piece->release();
     }
 }
+
+}  // namespace

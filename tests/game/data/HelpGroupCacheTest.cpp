@@ -69,8 +69,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(HelpGroupCacheTest, TheSampleIndexAndATopicFileReadFromIt)
 {
     SampleBundle bundle;
@@ -247,3 +245,5 @@ TEST_F(HelpGroupCacheTest, ATopicOutlivingItsGroupForgetsIt)
     EXPECT_EQ(item->getGroup(), nullptr);
     item->release();
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
     SampleBundle bundle;
 };
 
-}  // namespace
-
 TEST_F(HeroSkillCacheTest, TheSampleSkillsAndTheirValues)
 {
     EXPECT_EQ(skills()->getHeroSkill(1), nullptr);
@@ -280,3 +278,5 @@ TEST_F(HeroSkillCacheTest, TreeElementsThatCannotBeReadAreLeftOut)
     EXPECT_EQ(graphs()->load(), 0);
     EXPECT_EQ(graphs()->getGraphs()->count(), 1u);
 }
+
+}  // namespace

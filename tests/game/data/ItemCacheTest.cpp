@@ -56,8 +56,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("items.xml");
 };
 
-}  // namespace
-
 TEST_F(ItemCacheTest, TheSampleTable)
 {
     EXPECT_EQ(cache()->getGemMergeCost(), 3);
@@ -304,3 +302,5 @@ TEST_F(ItemCacheTest, OwnedItemsHoldTheirItem)
     bought.setCount(3);
     EXPECT_EQ(bought.getCount(), 3);
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("map_lair.xml");
 };
 
-}  // namespace
-
 TEST_F(MapLairCacheTest, TheSampleLairsWithTheirTextsAndLookups)
 {
     EXPECT_EQ(cache()->getMapLairs()->count(), 0u);
@@ -104,3 +102,5 @@ TEST_F(MapLairCacheTest, AMissingOrMalformedFileKeepsTheLairs)
         EXPECT_EQ(snapshot(), loaded);
     }
 }
+
+}  // namespace

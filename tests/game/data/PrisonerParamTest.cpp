@@ -50,8 +50,6 @@ const std::string PrisonerParamTest::kRoot =
     "execute_time_base=\"1000\" escape_time=\"2000\" captured_troop_size_ratio_penalty=\"300\" "
     "rescue_cost_denominator=\"7\"";
 
-}  // namespace
-
 TEST_F(PrisonerParamTest, TheSampleConstantsAndCumulativeLevels)
 {
     SampleBundle bundle;
@@ -155,3 +153,5 @@ TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
         EXPECT_EQ(totals(), (std::vector<int>{3}));
     }
 }
+
+}  // namespace

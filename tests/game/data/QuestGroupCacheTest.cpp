@@ -94,8 +94,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("quest.xml");
 };
 
-}  // namespace
-
 TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
 {
     EXPECT_EQ(cache()->getQuestGroups()->count(), 0u);
@@ -346,3 +344,5 @@ TEST_F(QuestGroupCacheTest, AQuestKeptAcrossAReloadNoLongerNamesTheOldGroup)
     EXPECT_EQ(data->getQuest()->getGroup(), nullptr);
     EXPECT_EQ(data->getQuest()->getTargetAmount(), 1);
 }
+
+}  // namespace

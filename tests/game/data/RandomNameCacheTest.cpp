@@ -32,8 +32,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RandomNameCacheTest, TheNicknameJoinsADrawnNameAndSurnameInTheLanguagesOrder)
 {
     SampleBundle bundle;
@@ -108,3 +106,5 @@ TEST_F(RandomNameCacheTest, AnEntryWithoutTextOrABrokenFileEndsTheLoad)
     EXPECT_EQ(texts(cache()->getNames()), (std::vector<std::string>{"A"}));
     EXPECT_EQ(texts(cache()->getSurnames()), (std::vector<std::string>{"B"}));
 }
+
+}  // namespace

@@ -107,8 +107,6 @@ protected:
     const std::string graphSample = SampleBundle::sampleFile("research_graph.xml");
 };
 
-}  // namespace
-
 TEST_F(ResearchCacheTest, TheSampleResearches)
 {
     ASSERT_EQ(cache()->load(), 1);
@@ -346,3 +344,5 @@ TEST_F(ResearchCacheTest, GraphElementsThatCannotBeReadAreLeftOut)
     EXPECT_EQ(loadGraphs("<research_graph><research_graph_troop"), 0);
     EXPECT_EQ(describe(graphs()->getTroopGraphs()), trees);
 }
+
+}  // namespace

@@ -36,8 +36,6 @@ protected:
     SampleBundle bundle;
 };
 
-}  // namespace
-
 TEST_F(ScrollCacheTest, TheSampleScrollsDescribeTheirValues)
 {
     EXPECT_EQ(cache()->getScroll(0), nullptr);
@@ -139,3 +137,5 @@ TEST_F(ScrollCacheTest, FailedLoads)
     EXPECT_EQ(cache()->load(), 0);
     EXPECT_EQ(cache()->getScrolls()->count(), 1u);
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
     static std::string list(const std::string& servers) { return dataFile("server_list", servers); }
 };
 
-}  // namespace
-
 TEST_F(ServerInfoCacheTest, TheSampleListResolvesTheMergedServerAndProposesTheNewOne)
 {
     SampleBundle bundle;
@@ -186,3 +184,5 @@ TEST_F(ServerInfoCacheTest, ABrokenFileKeepsTheServersAndBadNumbersReadAsZero)
     EXPECT_EQ(read->getId(), 0);
     EXPECT_EQ(read->getPort(), 0);
 }
+
+}  // namespace

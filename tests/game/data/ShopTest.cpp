@@ -75,8 +75,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ShopTest, TheSampleShop)
 {
     ASSERT_EQ(shop()->load(), 1);
@@ -326,3 +324,5 @@ TEST_F(ShopTest, GemMerchantOffersFromTheWire)
     cut->release();
     offer->release();
 }
+
+}  // namespace

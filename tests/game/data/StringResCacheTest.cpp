@@ -40,8 +40,6 @@ std::string table(const std::string& children)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><strings>" + children + "</strings>";
 }
 
-}  // namespace
-
 TEST_F(StringResCacheTest, TheSampleBundleLoadsInRegistrationOrder)
 {
     SampleBundle bundle;
@@ -168,3 +166,5 @@ TEST_F(StringResCacheTest, EveryKeyTheCodeNamesIsInTheSampleTables)
         for (const std::string& key : keys) EXPECT_STRNE(getString(key.c_str()), "") << key;
     }
 }
+
+}  // namespace

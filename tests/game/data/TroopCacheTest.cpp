@@ -83,8 +83,6 @@ protected:
     const std::string sample = SampleBundle::sampleFile("troops.xml");
 };
 
-}  // namespace
-
 TEST_F(TroopCacheTest, TheSampleTroops)
 {
     ASSERT_EQ(cache()->load(), 1);
@@ -359,3 +357,5 @@ TEST_F(TroopCacheTest, ThePlayersTroopRecord)
     known->release();
     unknown->release();
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(VIPCacheTest, TheSampleLevels)
 {
     ASSERT_EQ(cache()->load(), 1);
@@ -146,3 +144,5 @@ TEST_F(VIPCacheTest, BrokenLevelsAndFiles)
     ASSERT_EQ(loadVariant("<vips>" + level(1, 0, withAttribute(effect, "type", "luck")) + "</vips>"), 1);
     EXPECT_EQ(snapshot(), "1:0,-1=5|");
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WonderParamTest, TheSampleConstantsAndTitles)
 {
     SampleBundle bundle;
@@ -122,3 +120,5 @@ TEST_F(WonderParamTest, AMissingRootAttributeKeepsEverythingAFailingTitleKeepsTh
     EXPECT_EQ(param()->getWinDuration(), 0);
     EXPECT_EQ(titles(), (std::vector<std::string>{"1  i1.png -1:3"}));
 }
+
+}  // namespace

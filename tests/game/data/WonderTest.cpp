@@ -39,8 +39,6 @@ protected:
     SampleBundle bundle;
 };
 
-}  // namespace
-
 TEST_F(WonderTest, ProtectionOutranksControlAndTheKingIsOptional)
 {
     struct Case
@@ -140,3 +138,5 @@ TEST_F(WonderTest, AGrantedTitleKeepsAnUnknownTitleAsNull)
     }
     granted->release();
 }
+
+}  // namespace

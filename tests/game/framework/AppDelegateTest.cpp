@@ -92,8 +92,6 @@ protected:
     GameFolders folders;
 };
 
-}  // namespace
-
 TEST_F(AppDelegateTest, StartUpInstallsTheFacadeThenSettingsThenTheLanguageFolder)
 {
     ScopedLocale locale("zh-Hant");
@@ -256,3 +254,5 @@ TEST_F(AppDelegateTest, WithoutAStartScreenTheLaunchFails)
     CCPoolManager::sharedPoolManager()->pop();
     view->release();
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ protected:
     GameFolders folders;
 };
 
-}  // namespace
-
 TEST_F(ConfigTest, ReadsTheUpdateServer)
 {
     folders.resources.write("config.xml", "<config update_server_ip=\"10.0.0.7\" update_server_port=\"9100\"/>");
@@ -69,3 +67,5 @@ TEST_F(ConfigTest, BadFilesFailAndKeepWhatWasRead)
         Config::purgeSharedConfig();
     }
 }
+
+}  // namespace

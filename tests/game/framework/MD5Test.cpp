@@ -17,8 +17,6 @@ std::string digestOf(const std::string& text, size_t piece)
     return md5.hexdigest();
 }
 
-}  // namespace
-
 TEST(MD5Test, DigestsOfTheReferenceSuiteWholeAndInPieces)
 {
     const std::pair<std::string, const char*> cases[] = {
@@ -59,3 +57,5 @@ TEST(MD5Test, TheDigestOfAFileFoundThroughTheSearchPaths)
     EXPECT_EQ(md5OfFile("missing.xml"), nullptr);
     EXPECT_EQ(md5OfFile(nullptr), nullptr);
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ protected:
     std::vector<MIResource*> declarations;
 };
 
-}  // namespace
-
 TEST_F(MIResourceTest, TwoLayersShareOneRecordAndTheImageLeavesWithTheLast)
 {
     MIResource* first = declare(MIResource::kImage, "red.png");
@@ -171,3 +169,5 @@ TEST_F(MIResourceTest, ListsAreFoundByExactNameAndFreedOnce)
     EXPECT_EQ(MIResource::loadedList(), nullptr);
     EXPECT_EQ(MIResource::queueLoad(image), 0);
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
     MI* mi = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MITest, InstallingSetsTheSearchPathsAndTheResourceLists)
 {
     EXPECT_EQ(MI::sharedMI(), mi);
@@ -112,3 +110,5 @@ TEST_F(MITest, EffectsAreSilentWhileSoundIsMuted)
     EXPECT_GE(id, 0);
     EXPECT_LT(static_cast<uint32_t>(id), kCDPlayRefused);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(MIUtilsTest, FormatNumberStyles)
 {
     struct Case
@@ -161,8 +159,6 @@ TEST_F(MIUtilsTest, ReadFileDataGoesThroughTheSearchPaths)
     EXPECT_TRUE(CCFileUtils::sharedFileUtils()->isPopupNotify());
 }
 
-namespace {
-
 // Frames "walk_0.png" .. named in the cache, on a texture that is never drawn.
 void cacheFrames(const std::vector<std::string>& names)
 {
@@ -188,8 +184,6 @@ unsigned int frameCount(CCAnimate* animate)
 {
     return animate->getAnimation()->getFrames()->count();
 }
-
-}  // namespace
 
 TEST_F(MIUtilsTest, FrameAnimationsLeaveOutMissingFrames)
 {
@@ -265,16 +259,12 @@ TEST_F(MIUtilsTest, RelativeLayout)
     EXPECT_TRUE(child->getContentSize().equals(CCSize(4, 4)));
 }
 
-namespace {
-
 CCNode* autoreleasedNode()
 {
     auto* node = new CCNode();
     node->autorelease();
     return node;
 }
-
-}  // namespace
 
 TEST_F(MIUtilsTest, OffsetNodeChildrenMovesTheItemsOfMenusInsteadOfTheMenus)
 {
@@ -306,3 +296,5 @@ TEST_F(MIUtilsTest, OffsetNodeChildrenMovesTheItemsOfMenusInsteadOfTheMenus)
     EXPECT_TRUE(innerItem->getPosition().equals(CCPoint(8, 1))) << "innerItem";
     offsetNodeChildren(nullptr, 1, 1);
 }
+
+}  // namespace

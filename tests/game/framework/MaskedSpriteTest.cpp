@@ -48,8 +48,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(MaskedSpriteTest, TheImageShowsOnlyWhereTheMaskIsOpaque)
 {
     // 120 x 80 points centred at (240, 160).
@@ -100,3 +98,5 @@ TEST_F(MaskedSpriteTest, AMissingMaskLeavesTheTextureClear)
     tick();
     EXPECT_EQ(gl->readPixel(200, 160), (GLPixel{0, 0, 0, 255}));
 }
+
+}  // namespace

@@ -60,8 +60,6 @@ protected:
     GameFolders folders;
 };
 
-}  // namespace
-
 TEST_F(PlatformParamCacheTest, TheBuildsEntryIsCurrent)
 {
     struct Case
@@ -131,3 +129,5 @@ TEST_F(PlatformParamCacheTest, AFileThatIsNotXmlOrHasNoRootFailsAndKeepsTheEntri
         EXPECT_EQ(current(), "kept");
     }
 }
+
+}  // namespace

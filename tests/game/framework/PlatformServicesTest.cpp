@@ -47,8 +47,6 @@ std::string readAll(const std::string& path)
     return text.str();
 }
 
-}  // namespace
-
 class PlatformServicesTest : public testing::Test
 {
 protected:
@@ -204,3 +202,5 @@ TEST_F(PlatformServicesTest, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell)
     desktop.setOpener(folders.home.file("no-such-opener"));
     EXPECT_FALSE(platformOpenUrl("https://brennmar.test/"));
 }
+
+}  // namespace

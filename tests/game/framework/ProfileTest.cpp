@@ -36,8 +36,6 @@ protected:
     ScopedLocale locale{"en_US.UTF-8"};
 };
 
-}  // namespace
-
 TEST_F(ProfileTest, ReceiptsRoundTrip)
 {
     struct Case
@@ -132,3 +130,5 @@ TEST_F(ProfileTest, LoginTypeAndPlatformNames)
     EXPECT_EQ(Profile::getPlatform(), 2);
     EXPECT_EQ(Profile::getVersionCode(), 2);
 }
+
+}  // namespace

@@ -196,8 +196,6 @@ TEST_F(AccountCacheTest, LoginsFindTheirAccountOrAddOneInFront)
     ServerInfoCache::purgeSharedServerInfoCache();
 }
 
-}  // namespace
-
 TEST_F(AccountCacheTest, SavingTheSameAccountsAgainLeavesTheFileAsItIs)
 {
     const auto inode = [&] {
@@ -226,3 +224,5 @@ TEST_F(AccountCacheTest, SavingTheSameAccountsAgainLeavesTheFileAsItIs)
     ASSERT_TRUE(cache()->save());
     EXPECT_NE(inode(), written);
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ protected:
     DesktopPlatformServices services{bundle.home.file("data/"), queue};
 };
 
-}  // namespace
-
 TEST_F(GamePlatformBridgeTest, AnOfferIsPaidForThePlayerOnTheServerOfTheCurrentAccount)
 {
     ASSERT_NE(goldOffer(), nullptr);
@@ -117,3 +115,5 @@ TEST_F(GamePlatformBridgeTest, SelectingAServerMakesItTheOneOfTheNextLogin)
     selectServer(nullptr, nullptr);
     EXPECT_EQ(cache->getSelectedServer(), nullptr);
 }
+
+}  // namespace

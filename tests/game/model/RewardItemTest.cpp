@@ -24,8 +24,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RewardItemTest, AnItemRewardFromItsElement)
 {
     Item* chest = ItemCache::sharedItemCache()->getItem(1300);
@@ -120,3 +118,5 @@ TEST_F(RewardItemTest, ItemRewardsFromTheWire)
         part->release();
     }
 }
+
+}  // namespace

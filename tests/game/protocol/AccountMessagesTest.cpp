@@ -137,8 +137,6 @@ struct Encoding
     Wire fields;
 };
 
-}  // namespace
-
 TEST_F(AccountMessagesTest, EveryRequestEncodesItsFieldsInOrder)
 {
     ASSERT_FALSE(data.failed);
@@ -797,3 +795,5 @@ TEST_F(ProtocolRoundTripTest, ALoginGoesOutAndItsReplyInstallsThePlayerOnTheMain
     login->release();
     Player::setSharedPlayer(nullptr);
 }
+
+}  // namespace

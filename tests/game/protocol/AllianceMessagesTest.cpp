@@ -147,8 +147,6 @@ protected:
     }();
 };
 
-}  // namespace
-
 TEST_F(AllianceMessagesTest, EveryRequestWritesItsFieldsAfterTheCode)
 {
     ASSERT_FALSE(data.failed);
@@ -674,13 +672,9 @@ TEST_F(AllianceMessagesTest, UnlockingARallySlotReadsTheItemCountAndTheSlotAsThe
     }
 }
 
-namespace {
-
 class AllianceRoundTripTest : public ProtocolRoundTripTest
 {
 };
-
-}  // namespace
 
 TEST_F(AllianceRoundTripTest, ASearchGoesOutAndItsFoundAllianceReachesTheMainLayer)
 {
@@ -707,3 +701,5 @@ TEST_F(AllianceRoundTripTest, ASearchGoesOutAndItsFoundAllianceReachesTheMainLay
     EXPECT_EQ(request->getAlliance()->getRecruitmentType(), 1);
     request->release();
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ protected:
     Player* player = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ArmyMessagesTest, ArmiesOfEveryLocationKindAreSentBackByTheirPlace)
 {
     // Read from a list reply as the army list gets them, then sent by each army request.
@@ -196,3 +194,5 @@ TEST_F(ProtocolRoundTripTest, AnArmyIsCalledBackAndTheLairBadgeFollows)
     EXPECT_EQ(player->getLairBadgeCount(), 4);
     back->release();
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ std::pair<int32_t, const std::type_info*> entry()
     return {T::kCode, &typeid(T)};
 }
 
-}  // namespace
-
 TEST(BrennmarNotifyProtocolHeaderDecoderTest, EveryPushCodeMakesItsClassAroundTheBuffer)
 {
     const std::pair<int32_t, const std::type_info*> table[] = {
@@ -84,3 +82,5 @@ TEST(BrennmarNotifyProtocolHeaderDecoderTest, ChatFieldsStartAtByteEightAndUnkno
     }
     decoder->release();
 }
+
+}  // namespace

@@ -54,8 +54,6 @@ protected:
     CapturedLog log;
 };
 
-}  // namespace
-
 TEST_F(CampaignMessagesTest, RequestsWriteTheirFieldsAfterTheCode)
 {
     auto* query = new ProtocolQueryCampaignData();
@@ -142,3 +140,5 @@ TEST_F(ProtocolRoundTripTest, TheCampaignProgressArrivesOverTheSocket)
     EXPECT_EQ(player->getCampaignDatas()->count(), 0u);
     query->release();
 }
+
+}  // namespace

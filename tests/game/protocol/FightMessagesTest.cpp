@@ -66,8 +66,6 @@ private:
     LevelCombatData* m_fightBefore = nullptr;
 };
 
-}  // namespace
-
 TEST_F(FightMessagesTest, FightAndLevelRequestsWriteTheirFieldsAfterTheCode)
 {
     ASSERT_FALSE(data.failed);
@@ -240,3 +238,5 @@ TEST_F(FightMessagesTest, BothFightResultsReportTheCurrentFightWhenSent)
     lair->release();
     level->release();
 }
+
+}  // namespace

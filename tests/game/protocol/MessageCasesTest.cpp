@@ -46,8 +46,6 @@ protected:
     CapturedLog quiet;
 };
 
-}  // namespace
-
 TEST_F(MessageCasesTest, EveryRequestEncodesItsCodeAndSurvivesRepliesCutAtEveryByte)
 {
     ASSERT_FALSE(data.failed);
@@ -66,3 +64,5 @@ TEST_F(MessageCasesTest, NegativeAndHugeCountsAreFailuresWithoutHugeAllocations)
         run(Wire().i32(1).i32(20014).add(counts));
     }
 }
+
+}  // namespace

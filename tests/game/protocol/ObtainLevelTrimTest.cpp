@@ -39,8 +39,6 @@ std::vector<int32_t> trimmed(int32_t n, const std::vector<int32_t>& uncleared)
     return ids;
 }
 
-}  // namespace
-
 TEST(ObtainLevelTrimTest, UnclearedLevelsGoFirstUntilEightAreLeftThenTheFirstEntryGoesOnce)
 {
     struct Case
@@ -62,3 +60,5 @@ TEST(ObtainLevelTrimTest, UnclearedLevelsGoFirstUntilEightAreLeftThenTheFirstEnt
     };
     for (const Case& c : cases) EXPECT_EQ(trimmed(c.count, c.uncleared), c.kept) << c.count;
 }
+
+}  // namespace

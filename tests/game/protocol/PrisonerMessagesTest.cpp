@@ -66,8 +66,6 @@ protected:
     Player* prisoner = Player::create();
 };
 
-}  // namespace
-
 TEST_F(PrisonerMessagesTest, EveryRequestWritesItsFieldsAfterTheCode)
 {
     struct Case
@@ -132,8 +130,6 @@ TEST_F(PrisonerMessagesTest, RewardsCutShortApplyNoNotice)
     EXPECT_EQ(player->getGold(), 1000);
 }
 
-namespace {
-
 // The summary head up to the city column, the alliance name and the full hero record.
 Wire prisonerWire(int64_t id, int32_t heroLevel)
 {
@@ -153,8 +149,6 @@ Wire prisonerWire(int64_t id, int32_t heroLevel)
         .i64(50)
         .i32(2);
 }
-
-}  // namespace
 
 TEST_F(PrisonerMessagesTest, TheQueryListsThePrisonersInOrderAndLeavesTheListEmptyOtherwise)
 {
@@ -254,13 +248,9 @@ TEST_F(PrisonerMessagesTest, ARescueAnsweredAsAlreadyFreeEndsAsASuccessDoes)
     cut->release();
 }
 
-namespace {
-
 class PrisonerRoundTripTest : public ProtocolRoundTripTest
 {
 };
-
-}  // namespace
 
 TEST_F(PrisonerRoundTripTest, ARescueGoesOutAndTheFreedHeroReachesTheMainLayer)
 {
@@ -278,3 +268,5 @@ TEST_F(PrisonerRoundTripTest, ARescueGoesOutAndTheFreedHeroReachesTheMainLayer)
     EXPECT_EQ(player->getGold(), 250);
     EXPECT_FALSE(hero->isCaptured());
 }
+
+}  // namespace

@@ -19,8 +19,6 @@ public:
     int32_t answer = 0;
 };
 
-}  // namespace
-
 TEST_F(ProtocolRoundTripTest, ARequestGoesOutAndItsReplyIsDecodedBeforeTheMainLayerSeesIt)
 {
     auto* request = new EchoRequest();
@@ -32,3 +30,5 @@ TEST_F(ProtocolRoundTripTest, ARequestGoesOutAndItsReplyIsDecodedBeforeTheMainLa
     EXPECT_EQ(request->answer, 42);
     request->release();
 }
+
+}  // namespace

@@ -164,8 +164,6 @@ protected:
     SampleGameData data;
 };
 
-}  // namespace
-
 TEST_F(SocialGearMessagesTest, EveryRequestEncodesItsFieldsAfterTheCode)
 {
     ASSERT_FALSE(data.failed);
@@ -693,3 +691,5 @@ TEST_F(SocialGearRoundTripTest, AnEquipGoesOutAndItsReplyFlagsTheGearBeforeTheMa
     EXPECT_TRUE(gear->isEquipped());
     use->release();
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ private:
     int m_loginType;
 };
 
-}  // namespace
-
 TEST_F(StartUpMessagesTest, RequestsEncodeTheirFieldsAfterTheCode)
 {
     Profile::sharedProfile()->setLanguage(1);
@@ -202,15 +200,11 @@ TEST_F(StartUpMessagesTest, PathsThatCouldLeaveTheWritableFolderAreRefused)
     EXPECT_FALSE(TemporaryFolder::exists(writable() + "cut.xml"));
 }
 
-namespace {
-
 class StartUpRoundTripTest : public ProtocolRoundTripTest
 {
 protected:
     SampleBundle bundle;
 };
-
-}  // namespace
 
 TEST_F(StartUpRoundTripTest, NewListArrivesOverTheSocket)
 {
@@ -225,3 +219,5 @@ TEST_F(StartUpRoundTripTest, NewListArrivesOverTheSocket)
     EXPECT_EQ(TemporaryFolder::read(bundle.home.file("data/brennmar/res_list.xml")),
               std::optional<std::string>(list));
 }
+
+}  // namespace

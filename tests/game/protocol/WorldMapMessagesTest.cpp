@@ -139,8 +139,6 @@ struct EncodingCase
     Wire fields;
 };
 
-}  // namespace
-
 TEST_F(WorldMapMessagesTest, EveryRequestWritesItsFieldsAfterTheCode)
 {
     ASSERT_FALSE(data.failed);
@@ -551,3 +549,5 @@ TEST_F(WorldMapMessagesTest, BookmarksAreReplacedFromTheListAndDeletedByPlace)
         "twin");
     remove->release();
 }
+
+}  // namespace

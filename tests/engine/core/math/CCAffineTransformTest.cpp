@@ -18,8 +18,6 @@ void expectTransformNear(const CCAffineTransform& t, const CCAffineTransform& e,
 
 constexpr float kQuarterTurn = 1.5707963267948966f;
 
-}  // namespace
-
 TEST(CCAffineTransformTest, MakeAndIdentity)
 {
     const CCAffineTransform t = CCAffineTransformMake(1, 2, 3, 4, 5, 6);
@@ -107,3 +105,5 @@ TEST(CCAffineTransformTest, InvertUndoesTheTransform)
     const CCAffineTransform singular = CCAffineTransformInvert(CCAffineTransformMake(1, 2, 2, 4, 0, 0));
     EXPECT_FALSE(std::isfinite(singular.a));
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ protected:
     void TearDown() override { kmGLFreeAll(); }
 };
 
-}  // namespace
-
 TEST_F(kmGLMatrixTest, FirstUseCreatesIdentityStacksWithModelViewCurrent)
 {
     EXPECT_TRUE(mat4Near(topOf(KM_GL_PROJECTION), identityMat4(), 0));
@@ -141,3 +139,5 @@ TEST_F(kmGLMatrixTest, UnbalancedPopsLeaveNothingToReadOrWrite)
     EXPECT_EQ(top.mat[0], -1.0f) << "an empty stack has no top to copy";
     EXPECT_TRUE(mat4Near(topOf(KM_GL_PROJECTION), identityMat4(), 0));
 }
+
+}  // namespace

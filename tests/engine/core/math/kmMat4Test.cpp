@@ -41,8 +41,6 @@ void expectVec3Near(const kmVec3& v, float x, float y, float z, float tol = 1e-5
     EXPECT_NEAR(v.z, z, tol);
 }
 
-}  // namespace
-
 TEST(kmMat4Test, IdentityAssignAndTranslation)
 {
     kmMat4 m = kA;
@@ -273,3 +271,5 @@ TEST(kmMat4Test, AffineToGLKeepsThe2DMappingAndPassesZThrough)
     const CCPoint p = CCPointApplyAffineTransform(CCPoint(-2, 7), t);
     expectVec3Near(transform(m, -2, 7, 9), p.x, p.y, 9, 0);
 }
+
+}  // namespace

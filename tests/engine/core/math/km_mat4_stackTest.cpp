@@ -29,8 +29,6 @@ protected:
     km_mat4_stack stack{};
 };
 
-}  // namespace
-
 TEST_F(km_mat4_stackTest, StartsEmptyWithRoomFor30)
 {
     EXPECT_EQ(stack.capacity, 30);
@@ -105,3 +103,5 @@ TEST_F(km_mat4_stackTest, ReleaseFreesTheStorage)
     EXPECT_EQ(stack.stack, nullptr);
     EXPECT_EQ(stack.capacity, 0);
 }
+
+}  // namespace

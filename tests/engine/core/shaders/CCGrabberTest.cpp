@@ -37,8 +37,6 @@ void drawSquare()
 
 using CCGrabberTest = GLTest;
 
-}  // namespace
-
 TEST_F(CCGrabberTest, DrawingBetweenBeforeAndAfterRenderLandsInTheTextureAndTheBindingsComeBack)
 {
     // The screen, and a framebuffer of the caller's own (as when grabbing inside a grab).
@@ -84,3 +82,5 @@ TEST_F(CCGrabberTest, NothingToGrabIsRefused)
     EXPECT_FALSE(grabber.grab(nullptr));
     EXPECT_EQ(boundFramebuffer(), 0);
 }
+
+}  // namespace

@@ -102,8 +102,6 @@ protected:
     CCTexture2D* red = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CCGridBaseTest, ANodeWithAnActiveGridDrawsItsSubtreeIntoTheGridAndBlitsOncePerFrame)
 {
     auto* node = new CCNode();
@@ -173,3 +171,5 @@ TEST_F(CCGridBaseTest, SetGridRetainsTheNewGridAndReleasesTheOld)
     EXPECT_EQ(other->retainCount(), 1u);
     other->release();
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ void expectPixel(const Rgba& actual, const Rgba& expected, int tolerance)
     EXPECT_EQ(actual.a, expected.a);
 }
 
-}  // namespace
-
 TEST(CCImage, DecodesEveryFormatToTopDownRgba)
 {
     // Colours scaled by alpha, rounded.
@@ -185,8 +183,6 @@ TEST(CCImage, UndecodableDataFailsWithNoPixels)
     EXPECT_FALSE(image.initWithImageData(png.data(), -1, CCImage::kFmtPng, 0, 0, 8));
 }
 
-namespace {
-
 // The bytes with the 16-bit big-endian value at `offset` replaced.
 std::string patched16(std::string bytes, size_t offset, uint16_t value)
 {
@@ -216,8 +212,6 @@ std::string webpClaiming(uint32_t width, uint32_t height)
     for (int i = 0; i < 4; ++i) webp[21 + i] = static_cast<char>(bits >> (8 * i));
     return webp;
 }
-
-}  // namespace
 
 // Downloaded bytes can claim any size: past what GL takes as a texture (16384 on a side) or past
 // 64 Mpixels, an image is refused from its header, at once, with no pixel memory.
@@ -322,3 +316,5 @@ TEST(CCImage, ReadsImageFiles)
     EXPECT_EQ(nothing.getData(), nullptr);
     CCFileUtils::purgeFileUtils();
 }
+
+}  // namespace

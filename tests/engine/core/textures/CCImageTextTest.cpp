@@ -116,8 +116,6 @@ protected:
     std::unique_ptr<CCFreeTypeFont> font;
 };
 
-}  // namespace
-
 TEST_F(CCImageText, MeasuresEachLineOnItsOwn)
 {
     const CCSize a = measure("a");
@@ -383,3 +381,5 @@ TEST_F(CCImageText, RefusesWhatCannotBeRendered)
     EXPECT_EQ(blank.height, 40);
     EXPECT_TRUE(inkBounds(blank, anyInk).empty());
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ int firstInkRow(const std::vector<GLPixel>& pixels, int width)
     return -1;
 }
 
-}  // namespace
-
 TEST_F(TextureTest, UploadsRawPixelsWithTheWidestRowAlignment)
 {
     struct Case
@@ -311,3 +309,5 @@ TEST_F(TextureTest, RendersTextWithTheDefinitionsColoursAndAlignment)
     EXPECT_LT(top, centre);
     EXPECT_LT(centre, bottom);
 }
+
+}  // namespace

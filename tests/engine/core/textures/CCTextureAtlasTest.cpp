@@ -100,8 +100,6 @@ std::vector<float> ids(CCTextureAtlas* atlas)
     return out;
 }
 
-}  // namespace
-
 TEST_F(TextureAtlasTest, StartsEmptyWithTheTextureAndAForegroundListener)
 {
     CCTextureAtlas* atlas = newAtlas(3);
@@ -338,3 +336,5 @@ TEST_F(TextureAtlasTest, ADrawOfMoreQuadsThanTheLastUploadUploadsAgain)
     EXPECT_EQ(at(0.7f, 0), GLPixel({0, 0, 255, 255}));
     atlas->release();
 }
+
+}  // namespace

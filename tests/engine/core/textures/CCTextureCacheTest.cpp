@@ -41,8 +41,6 @@ protected:
     std::unique_ptr<ScopedEnvironment> resources;
 };
 
-}  // namespace
-
 TEST_F(TextureCacheTest, LoadsEachFileOnceUnderItsFullPath)
 {
     const std::string full = folder.write("ui/button.png", png());
@@ -204,3 +202,5 @@ TEST_F(TextureCacheTest, PurgingReleasesTheCachesReferences)
     EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("a.png"), nullptr);
     texture->release();
 }
+
+}  // namespace

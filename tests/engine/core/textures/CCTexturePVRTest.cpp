@@ -52,8 +52,6 @@ Unpacked unpack(const std::string& file, bool version3, size_t dataStart = 52)
     return result;
 }
 
-}  // namespace
-
 TEST(CCTexturePVR, CutsVersion2LevelsFromTheDataLength)
 {
     struct Case
@@ -335,3 +333,5 @@ TEST_F(TextureTest, LoadsETC1FilesWhereGLOffersThem)
         EXPECT_EQ(refused.getName(), 0u);
     }
 }
+
+}  // namespace

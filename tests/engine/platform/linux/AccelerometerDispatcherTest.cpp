@@ -19,8 +19,6 @@ public:
     std::vector<CCAcceleration> samples;
 };
 
-}  // namespace
-
 TEST(AccelerometerDispatcherTest, TurnsDeviceAxesForTheLandscapeRightWindow)
 {
     Tilt tilt;
@@ -65,3 +63,5 @@ TEST(AccelerometerDispatcherTest, SamplesStopWhenTheDelegateIsCleared)
     EXPECT_DOUBLE_EQ(second.samples[0].timestamp, 2.0);
     EXPECT_EQ(dispatcher->getDelegate(), nullptr);
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ CCPlatformEvent event(T type, bool focused = false)
     return e;
 }
 
-}  // namespace
-
 TEST(CCAppLifecycleTest, WindowEventsMapToEachChangeOnceAndInOrder)
 {
     struct Case
@@ -162,3 +160,5 @@ TEST(CCAppLifecycleTest, TakesEventsFromAnAttachedPump)
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"resign", "background"}));
     lifecycle.detach();
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ private:
     bool m_launches;
 };
 
-}  // namespace
-
 TEST(CCApplicationTest, IsSharedForItsLifetime)
 {
     EXPECT_EQ(CCApplication::sharedApplication(), nullptr);
@@ -144,3 +142,5 @@ INSTANTIATE_TEST_SUITE_P(
                     std::tuple{CCDeviceIdiom::Pad, 1.0f, 132}, std::tuple{CCDeviceIdiom::Pad, 2.0f, 264},
                     std::tuple{CCDeviceIdiom::Other, 1.0f, 160}, std::tuple{CCDeviceIdiom::Phone, 1.5f, 244}),
     dpiCaseName);
+
+}  // namespace

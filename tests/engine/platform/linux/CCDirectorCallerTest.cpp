@@ -42,8 +42,6 @@ protected:
     EventLog m_log;
 };
 
-}  // namespace
-
 TEST_F(CCDirectorCallerTest, IntervalIsTheWholeNumberOfRefreshesPerFrame)
 {
     struct Case
@@ -118,3 +116,5 @@ TEST_F(CCDirectorCallerTest, RunLoopEndsOnTheRefreshAfterTheDirectorEnds)
     quitter->release();
     delete view;
 }
+
+}  // namespace

@@ -95,8 +95,6 @@ protected:
 
 using T = CCPlatformEventType;
 
-}  // namespace
-
 TEST_F(CCEventPumpTest, FingersBecomeTouchesInPixelsFromTheTopLeft)
 {
     pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
@@ -231,3 +229,5 @@ TEST_F(CCEventPumpTest, RunLoopDeliversEventsBeforeTheRefreshFiresTimers)
     EXPECT_EQ(order, (std::vector<std::string>{"event", "frame", "event", "frame"}));
     EXPECT_EQ(window_.getPresentCount(), 2u);
 }
+
+}  // namespace

@@ -12,8 +12,6 @@ int64_t elapsed(CCManualClock& clock)
     return clock.now().totalMicroseconds() - kStart;
 }
 
-}  // namespace
-
 TEST(CCFramePacerTest, TicksLandOnExactSixtiethsOfASecond)
 {
     CCManualClock clock(CCClockTime::fromMicroseconds(kStart));
@@ -105,3 +103,5 @@ TEST(CCFramePacerTest, UsesTheSharedClockWhenGivenNone)
     CCClock::setShared(nullptr);
     EXPECT_EQ(elapsed(clock), 16666);
 }
+
+}  // namespace

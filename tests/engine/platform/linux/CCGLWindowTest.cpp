@@ -18,8 +18,6 @@ GLint getInteger(GLenum name)
     return value;
 }
 
-}  // namespace
-
 using CCGLWindowTest = GLTest;
 
 TEST_F(CCGLWindowTest, ContextHasTheRequestedSurface)
@@ -176,3 +174,5 @@ TEST(CCGLWindowLifeTest, FailureIsLoggedAndLeavesTheWindowClosed)
     EXPECT_EQ(window.getDrawableWidth(), 0);
     EXPECT_FALSE(window.hasVsync());
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ protected:
     CCRunLoop loop_;
 };
 
-}  // namespace
-
 TEST_F(CCRunLoopTest, TimerFiresOnEveryNthRefresh)
 {
     struct Case
@@ -140,3 +138,5 @@ TEST(CCRunLoopSharedTest, SharedLoopIsOneObject)
     EXPECT_NE(CCRunLoop::sharedRunLoop(), nullptr);
     EXPECT_EQ(CCRunLoop::sharedRunLoop(), CCRunLoop::sharedRunLoop());
 }
+
+}  // namespace

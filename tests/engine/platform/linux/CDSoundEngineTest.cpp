@@ -411,10 +411,6 @@ TEST_F(CDSoundEngineTest, LoadsFilesThroughTheResourcesAndAsynchronously)
     EXPECT_EQ(engine->retainCount(), 1u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(CDSoundEngineDeviceTest, OpensTheDefaultOutput)
 {
     auto* engine = new CDSoundEngine();

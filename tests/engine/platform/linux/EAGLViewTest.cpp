@@ -237,8 +237,6 @@ protected:
     CCScene* scene = nullptr;
 };
 
-}  // namespace
-
 TEST_F(EAGLViewTest, DesignSizeIsTheSurfaceInPixels)
 {
     EXPECT_EQ(EAGLView::sharedEGLView(), eagl);
@@ -572,3 +570,5 @@ TEST(EAGLViewSetupTest, NoViewWithoutAGLContext)
         unsetenv("SDL_VIDEODRIVER");
     }
 }
+
+}  // namespace

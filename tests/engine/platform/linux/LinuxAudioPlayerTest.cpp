@@ -252,10 +252,6 @@ TEST_F(LinuxAudioPlayerTest, OnlyAPlayingPlayerIsInterrupted)
     EXPECT_EQ(delegate.ends, 1);
 }
 
-}  // namespace
-
-namespace {
-
 // The real output (a silent one under ALSOFT_DRIVERS=null) with its own feeder thread.
 TEST(LinuxAudioPlayerFeederTest, PlaysOnTheDefaultOutputAndStopsItsFeederWhenItGoes)
 {

@@ -25,8 +25,6 @@ protected:
     const std::string path = folder.file("config/brennmar/preferences.plist");
 };
 
-}  // namespace
-
 TEST_F(LinuxUserDefaultsTest, SynchronizedValuesAreThereWhenOpenedAgain)
 {
     {
@@ -97,3 +95,5 @@ TEST_F(LinuxUserDefaultsTest, StandardStoreLivesInTheConfigFolder)
     ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
     EXPECT_EQ(LinuxUserDefaults::standardUserDefaults()->path(), path);
 }
+
+}  // namespace

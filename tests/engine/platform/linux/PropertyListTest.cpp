@@ -17,8 +17,6 @@ std::string wrap(const std::string& body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + body + "</plist>";
 }
 
-}  // namespace
-
 TEST(PropertyListTest, RefusesWhatIsNotAPropertyList)
 {
     const char* const cases[] = {
@@ -163,3 +161,5 @@ TEST(PropertyListTest, WriteFileReplacesTheFileWhole)
     EXPECT_EQ(TemporaryFolder::read(path), root.toXml());
     EXPECT_FALSE(PropertyList::writeFile(folder.file("missing/a.plist"), root));
 }
+
+}  // namespace

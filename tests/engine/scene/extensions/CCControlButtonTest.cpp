@@ -86,8 +86,6 @@ protected:
     TemporaryFolder folder;
 };
 
-}  // namespace
-
 TEST_F(ControlButtonTest, TheBackgroundFitsTheTitlePlusMargins)
 {
     CCControlButton* button = addButton();
@@ -316,3 +314,5 @@ TEST_F(ControlButtonTest, ABitmapFontTitleShowsThatFontsGlyphsInItsState)
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(pixelNear(probe->pixels[0], GLPixel{0, 255, 0, 255}));
 }
+
+}  // namespace

@@ -41,8 +41,6 @@ unsigned int listSize(CCControl* control, CCControlEvent event)
     return control->dispatchListforControlEvent(event)->count();
 }
 
-}  // namespace
-
 TEST(CCControlTest, AMaskRegistersOncePerBitAndSendsTheLowestBitFirst)
 {
     CCControl* control = newControl();
@@ -154,3 +152,5 @@ TEST_F(ControlWindowTest, AnActionThatClosesThePopupHoldingItsButtonRunsOnce)
     release(80, 60);
     EXPECT_EQ(target.events.size(), 1u);
 }
+
+}  // namespace

@@ -88,8 +88,6 @@ protected:
     RecordingEditDelegate delegate;
 };
 
-}  // namespace
-
 TEST_F(EditBoxTest, ATapEditsAndTypedTextBackspaceAndReturnReachTheFieldAndTheDelegate)
 {
     CCEditBox* box = addBox(CCSize(100, 30), 80, 60);
@@ -252,3 +250,5 @@ TEST_F(EditBoxTest, NoCallReachesABoxDestroyedWhileEditing)
     EXPECT_FALSE(eagl->isKeyboardShown());
     EXPECT_FLOAT_EQ(eagl->getFrame().origin.y, 0);
 }
+
+}  // namespace

@@ -141,8 +141,6 @@ protected:
     std::unique_ptr<GLTestContext> context;
 };
 
-}  // namespace
-
 TEST_F(Scale9SpriteTest, StretchesEdgesAndCentreButNotTheCornersInOneDrawCall)
 {
     CCScale9Sprite* sprite = sliced(texture(90, 30, ninePatch()), CCRectZero, CCRectZero);
@@ -351,3 +349,5 @@ TEST_F(Scale9SpriteTest, BadSourcesGiveAFailedOrEmptySpriteAndOversizedInsetsDoN
     EXPECT_FLOAT_EQ(piece(flat, kCentre)->getScaleX(), 0.0f);
     EXPECT_FLOAT_EQ(piece(flat, kBottomRight)->getPositionX(), 45.0f);
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ protected:
     RecordingScrollDelegate delegate;
 };
 
-}  // namespace
-
 TEST_F(ScrollViewTest, DragMovesNothingUntilPastTheThresholdThenTheFullStepAlongTheAxis)
 {
     // Moves as multiples of a 3-4-5 triangle: one just short of the threshold, one past it.
@@ -332,3 +330,5 @@ TEST_F(ScrollViewTest, TouchesOutsideTheScaledViewAreNotClaimed)
     release(30, 30);
     EXPECT_EQ(view->heldTouches(), 0u);
 }
+
+}  // namespace

@@ -170,8 +170,6 @@ float topOffset(float contentHeight)
     return kViewHeight - contentHeight;
 }
 
-}  // namespace
-
 TEST(CCArrayForObjectSortingTest, KeepsObjectsInIdOrder)
 {
     auto* array = new CCArrayForObjectSorting();
@@ -379,3 +377,5 @@ TEST_F(TableViewTest, ARowCountChangedWithoutReloadIsNotReadUntilTheReload)
     EXPECT_EQ(table->numberOfCells(), 10000u);
     EXPECT_NE(table->cellAtIndex(9999), nullptr);
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
     TemporaryFolder folder;
 };
 
-}  // namespace
-
 TEST_F(CCBMFontConfigurationTest, ReadsTheDescriptorsLines)
 {
     const std::string path = folder.write("fonts/arial.fnt", kArial);
@@ -266,8 +264,6 @@ TEST_F(CCBMFontConfigurationTest, BadDescriptorsParseWithoutHarm)
     EXPECT_EQ(CCBMFontConfiguration::create(folder.file("none.fnt").c_str()), nullptr);
 }
 
-namespace {
-
 class BMFontDirectorTest : public DirectorTest
 {
 protected:
@@ -280,8 +276,6 @@ protected:
 
     TemporaryFolder folder;
 };
-
-}  // namespace
 
 TEST_F(BMFontDirectorTest, MemoryWarningsAndTheEndPurgeTheFontCache)
 {
@@ -302,3 +296,5 @@ TEST_F(BMFontDirectorTest, MemoryWarningsAndTheEndPurgeTheFontCache)
     EXPECT_NE(FNTConfigLoadFile(path.c_str()), afterWarning);
     afterWarning->release();
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ bool sameQuads(const std::vector<ccV3F_C4B_T2F_Quad>& a, const std::vector<ccV3F
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
 }
 
-}  // namespace
-
 TEST_F(CCLabelAtlasTest, EachByteIsACellOfTheMapDrawnInOneCall)
 {
     CCTexture2D* map = rawTexture(80, 16, digitCells());
@@ -188,3 +186,5 @@ TEST_F(CCLabelAtlasTest, MapsThatCannotHoldOneCellAreRefused)
     EXPECT_FALSE(missing->initWithString("1", "no/such/charmap.png", 8, 16, '0'));
     missing->release();
 }
+
+}  // namespace

@@ -94,8 +94,6 @@ protected:
     std::string wrapFont;
 };
 
-}  // namespace
-
 TEST_F(CCLabelBMFontTest, DrawsEveryGlyphWherePenOffsetsAndKerningPutItInOneCall)
 {
     CCLabelBMFont* label = CCLabelBMFont::create("AVB", glyphFont.c_str());
@@ -384,3 +382,5 @@ TEST_F(CCLabelBMFontTest, ExtremeNumbersFromTheDescriptorLayOutWithoutOverflow)
     label->setString("AAA");
     EXPECT_EQ(displayed(label), units("A\nA\nA"));
 }
+
+}  // namespace

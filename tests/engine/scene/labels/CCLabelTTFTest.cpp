@@ -55,8 +55,6 @@ public:
     int calls = 0;
 };
 
-}  // namespace
-
 TEST_F(CCLabelTTFTest, InitialisersSetFontBoxAndAlignment)
 {
     auto* constructed = new CCLabelTTF();
@@ -211,3 +209,5 @@ TEST_F(CCLabelTTFTest, SizesAreScaledToPixelsForTheRenderer)
     EXPECT_TRUE(label->getContentSize().equals(CCSize(100, 40)));
     label->release();
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ Units toUnits(const std::string& bytes, int maxBytes = -1)
     return result;
 }
 
-}  // namespace
-
 TEST(ccUTF8Test, DecodesOneUnitPerCharacter)
 {
     struct Case
@@ -119,3 +117,5 @@ TEST(ccUTF8Test, TrimsTrailingWhiteSpaceAndFindsTheLastOtherUnit)
     EXPECT_EQ(cc_utf16_vec_from_utf16_str(text), (Units{'h', 0xE9, '\n'}));
     EXPECT_TRUE(cc_utf16_vec_from_utf16_str(nullptr).empty());
 }
+
+}  // namespace

@@ -124,8 +124,6 @@ protected:
     Listener* listener = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MenuTest, TheMenuClaimsTapsOnItemsAheadOfLayersAndLeavesTheRest)
 {
     LoggingItem* a = item("a", -30, 0);
@@ -388,3 +386,5 @@ TEST(CCMenuItemTest, ActivationNeedsTheItemEnabledAndACallback)
     CCPoolManager::sharedPoolManager()->pop();
     listener->release();
 }
+
+}  // namespace

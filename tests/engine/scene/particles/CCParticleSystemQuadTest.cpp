@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CCParticleSystemQuadTest, IndicesMakeTwoTrianglesPerQuad)
 {
     ParticleProbe* system = make(3);
@@ -256,3 +254,5 @@ TEST_F(CCParticleSystemQuadTest, BlendFunctionAdaptsToTheTexturesAlpha)
     EXPECT_EQ(system->getBlendFunc().src, static_cast<GLenum>(GL_ONE));
     EXPECT_FALSE(system->isBlendAdditive());
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ protected:
     CCTextureCache* textures() { return CCTextureCache::sharedTextureCache(); }
 };
 
-}  // namespace
-
 TEST_F(CCParticleSystemTest, PlistWithFileOrInlineTextureLoadsAndDraws)
 {
     const std::string png = twoToneImage();
@@ -514,3 +512,5 @@ TEST_F(CCParticleSystemTest, TotalNeverPassesWhatSixteenBitIndicesAddress)
     system->updateWithNoTime();
     EXPECT_EQ(system->getParticleCount(), 1u);
 }
+
+}  // namespace

@@ -103,8 +103,6 @@ protected:
     EventLog log;
 };
 
-}  // namespace
-
 TEST_F(TransitionFadeTest, FadesThroughTheColourSwapsAtHalfTimeAndSilencesTouches)
 {
     RecScene* a = colouredScene("A", ccColor3B{255, 0, 0});
@@ -218,3 +216,5 @@ TEST_F(TransitionFadeTest, CreationFailsWithoutAnIncomingScene)
     EXPECT_EQ(CCTransitionFade::create(0.5f, nullptr), nullptr);
     EXPECT_EQ(CCTransitionFade::create(0.5f, nullptr, ccColor3B{255, 255, 255}), nullptr);
 }
+
+}  // namespace

@@ -72,8 +72,6 @@ const std::vector<Attribute> kFade = {{"type", "fade"},           {"z_order", "5
                                       {"wait_duration", "3"},     {"fade_in_duration", "1"},
                                       {"keep_duration", "2"},     {"fade_out_duration", "1"}};
 
-}  // namespace
-
 TEST(GfxEffectParamTest, EachKindReadsEveryAttribute)
 {
     auto animation = parse(elementXml(kAnimation));
@@ -222,3 +220,5 @@ TEST(GfxEffectParamTest, TheKindDecidesTheClassAndAMissingZOrderIsZero)
         EXPECT_EQ(shift->getFlipX(), flip.stored);
     }
 }
+
+}  // namespace

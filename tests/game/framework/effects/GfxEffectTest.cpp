@@ -38,8 +38,6 @@ std::vector<CCSprite*> spritesOf(CCNode* node)
     return sprites;
 }
 
-}  // namespace
-
 // The effect's rectangle is the middle of the stage: x 120..360, y 80..240, centre (240, 160).
 class GfxEffectTest : public WidgetStageTest
 {
@@ -347,3 +345,5 @@ TEST_F(GfxEffectTest, ParametersCreateTheirEffectAtTheirZOrder)
         param->release();
     }
 }
+
+}  // namespace

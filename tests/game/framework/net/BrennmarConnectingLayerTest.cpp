@@ -23,8 +23,6 @@ std::string halfAndHalf(int side)
     return fixtures::pngBytes(side, side, pixels, true);
 }
 
-}  // namespace
-
 class BrennmarConnectingLayerTest : public StageTest
 {
 protected:
@@ -104,3 +102,5 @@ TEST_F(BrennmarConnectingLayerTest, AWaitingSignTurnsOnABoxInTheMiddle)
     EXPECT_EQ(pixel(220, 160), blue);
     EXPECT_EQ(pixel(260, 160), red);
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ std::vector<int> oneTo(int n)
     return values;
 }
 
-}  // namespace
-
 class MIConnectingLayerTest : public StageTest
 {
 protected:
@@ -156,3 +154,5 @@ TEST_F(MIConnectingLayerTest, SendingWithTheOverlayShowsItForTheRequest)
     EXPECT_EQ(mainLayer->getConnectingLayer(), nullptr);
     EXPECT_EQ(log.back(), "reply 40100");
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ LoggedRequest* arrivedReply(int32_t code, StageLog& log, const LoopbackServer::B
     return reply;
 }
 
-}  // namespace
-
 class MIMainLayerPumpTest : public StageTest
 {
 protected:
@@ -205,3 +203,5 @@ TEST_F(MIMainLayerPumpTest, KeepAliveGoesOutOncePerIdleMinuteAndItsAnswerIsNoTra
     pumpOnce();
     EXPECT_EQ(server.frames().size(), 2u);
 }
+
+}  // namespace

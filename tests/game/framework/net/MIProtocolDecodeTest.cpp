@@ -37,8 +37,6 @@ public:
     int32_t second = 0;
 };
 
-}  // namespace
-
 TEST(MIProtocolDecodeTest, ResultHeaderChoosesSuccessOrFailure)
 {
     struct Case
@@ -149,3 +147,5 @@ TEST(MIProtocolDecodeTest, APushSucceedsUnlessItsFieldsRunPastThePayload)
         push->release();
     }
 }
+
+}  // namespace

@@ -14,8 +14,6 @@ MISocketBuffer* received(const LoopbackServer::Bytes& payload)
     return buffer;
 }
 
-}  // namespace
-
 TEST(MIProtocolTest, OnlyRequestsOwnASendBuffer)
 {
     for (int32_t kind : {MIProtocol::kRequest, MIProtocol::kPush, MIProtocol::kStopMarker}) {
@@ -102,3 +100,5 @@ TEST(MIProtocolTest, CreateNotifyAsksTheDecoderForThePushCode)
     }
     decoder->release();
 }
+
+}  // namespace

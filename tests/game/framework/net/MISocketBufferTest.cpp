@@ -50,8 +50,6 @@ struct GrowthCase
     int32_t capacity;
 };
 
-}  // namespace
-
 TEST(MISocketBufferTest, GrowsByChunksWithoutMovingWrittenBytes)
 {
     const GrowthCase cases[] = {
@@ -238,3 +236,5 @@ TEST(MISocketBufferTest, ExactReadsToTheEndAreNoOverrun)
     EXPECT_FALSE(buffer->isOverrun());
     buffer->release();
 }
+
+}  // namespace

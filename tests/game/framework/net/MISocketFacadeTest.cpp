@@ -26,8 +26,6 @@ private:
     std::atomic<int>& m_threadsAtDecoderEnd;
 };
 
-}  // namespace
-
 // The facade owns the shared socket: installing creates it, purging ends it, and requests go
 // through it.
 class MISocketFacadeTest : public testing::Test
@@ -128,3 +126,5 @@ TEST_F(MISocketFacadeTest, EnteringTheBackgroundReportsTheDisconnection)
     events.clear();
     app.applicationWillEnterForeground();
 }
+
+}  // namespace

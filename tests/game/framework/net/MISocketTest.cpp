@@ -120,8 +120,6 @@ private:
     Bytes m_bytes;
 };
 
-}  // namespace
-
 // One socket against one loopback server; every test ends with no socket thread left.
 class MISocketTest : public testing::Test
 {
@@ -349,8 +347,6 @@ TEST_F(MISocketTest, ConnectingOverlayShowsForConnectAndConnectedRequestsOnly)
     later->release();  // the test's reference, given up as the facade does
 }
 
-namespace {
-
 enum class Ending {
     kPeerClosesBeforeAnyByte,
     kPeerClosesAfterTwoHeaderBytes,
@@ -379,8 +375,6 @@ std::string endingName(const testing::TestParamInfo<EndingCase>& info)
 {
     return info.param.name;
 }
-
-}  // namespace
 
 class MISocketEndingTest : public MISocketTest, public testing::WithParamInterface<EndingCase>
 {
@@ -749,3 +743,5 @@ TEST_F(MISocketSharedTest, OldThreadsNeverTouchTheNewConnection)
     EXPECT_EQ(MISocket::sharedSocket(), nullptr);
     EXPECT_EQ(threadsAtDecoderEnd.load(), 0);
 }
+
+}  // namespace

@@ -13,7 +13,6 @@ const char* const kPrefix = "char_map_white_frame";
 const char* const kCross = "char_map_white_frame_cross.png";
 const char* const kK = "char_map_white_frame_k.png";
 const char* const kM = "char_map_white_frame_m.png";
-}  // namespace
 
 class AmountSpriteTest : public WidgetStageTest
 {
@@ -161,3 +160,5 @@ TEST_F(AmountSpriteTest, ACrossImageThatIsNotLoadedTakesNoRoomBeforeTheDigits)
     EXPECT_NEAR(digits->boundingBox().getMinX(), 0, 0.01f);
     EXPECT_NEAR(sprite->getContentWidth(), 3 * 14 * 32.0f / 17, 0.01f);
 }
+
+}  // namespace

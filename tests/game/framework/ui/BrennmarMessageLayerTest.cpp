@@ -54,8 +54,6 @@ std::vector<MILabelTTF*> labelsOf(CCNode* box)
     return labels;
 }
 
-}  // namespace
-
 // On the 480 x 320 stage the 300 x 200 panel is drawn 216 x 144 in the middle; the 120 x 40
 // buttons 86.4 x 28.8 on the line y 111.76, at x 240 alone or at 186 and 294 as a pair.
 class BrennmarMessageLayerTest : public StageTest
@@ -168,3 +166,5 @@ TEST_F(BrennmarMessageLayerTest, TwoButtonBoxAnswersCancel)
     runFor(0.35);
     EXPECT_EQ(log, (StageLog{"effect common_button_click.mp3", "result 1002 241020 -"}));
 }
+
+}  // namespace

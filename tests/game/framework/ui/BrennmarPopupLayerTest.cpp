@@ -87,8 +87,6 @@ private:
     bool m_buttons = false;
 };
 
-}  // namespace
-
 // The stage with a game screen current instead of the plain test screen, and effects recorded.
 class BrennmarPopupLayerTest : public MenuStageTest
 {
@@ -374,8 +372,6 @@ TEST_F(AspectScaleTest, TheAspectScaleNarrowsPanelsOnlyOnWindowsWiderThanThreeTo
     }
 }
 
-namespace {
-
 // A dialog that declares its images and builds, above a panel 0.6 x 0.5, a title background,
 // a titled plate and the close and help buttons.
 class TitledDialog : public BrennmarPopupLayer
@@ -418,8 +414,6 @@ std::vector<MIMenu*> menusOf(CCNode* parent)
     }
     return menus;
 }
-
-}  // namespace
 
 class BrennmarPopupContentTest : public BrennmarPopupLayerTest
 {
@@ -496,3 +490,5 @@ TEST_F(BrennmarPopupContentTest, TitlesAndButtonsSitAboveThePanelKeepingTheirIma
     EXPECT_EQ(pixel(95, 225), blue);
     EXPECT_NE(pixel(80, 225), blue);
 }
+
+}  // namespace

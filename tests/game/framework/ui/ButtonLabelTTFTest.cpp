@@ -32,8 +32,6 @@ bool sameColour(const ccColor3B& a, const ccColor3B& b)
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-}  // namespace
-
 TEST_F(ButtonLabelTTFTest, TheNormalImageChoosesTheLabelsColourSizeAndClickSound)
 {
     struct Case
@@ -126,3 +124,5 @@ TEST_F(ButtonLabelTTFTest, DrawsTheLabelOverTheButtonAndFollowsTextAndColourChan
     button->setText("x");
     button->setTextColor(ccColor3B{0, 0, 0});
 }
+
+}  // namespace

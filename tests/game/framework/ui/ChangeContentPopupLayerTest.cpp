@@ -52,8 +52,6 @@ std::string sampleFile(const char* name)
     return text.str();
 }
 
-}  // namespace
-
 class ChangeContentPopupLayerTest : public WidgetStageTest
 {
 protected:
@@ -248,3 +246,5 @@ TEST_F(ChangeContentPopupLayerTest, RepliesAreToldInToastsAndSuccessClosesTheDia
     EXPECT_FALSE(popup->handleNetworkResult(reply));
     reply->release();
 }
+
+}  // namespace

@@ -18,8 +18,6 @@ LinuxTextField* fieldOf(CCEditBox* box)
     return static_cast<CCEditBoxImplLinux*>(box->getEditBoxImpl())->getTextField();
 }
 
-}  // namespace
-
 class MIEditBoxTest : public WidgetStageTest
 {
 protected:
@@ -110,3 +108,5 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     EXPECT_EQ(area->getText(), longText);
     EXPECT_GT(label->getContentSize().height, view->getViewSize().height);
 }
+
+}  // namespace

@@ -30,8 +30,6 @@ std::string digitMap()
     return fixtures::pngBytes(10 * kGlyphWidth, kGlyphHeight, pixels, true);
 }
 
-}  // namespace
-
 // Labels in a 200 x 104 panel at the origin, so a rectangle (0.5, 0.5, 0.5, 0.25) is 100 x 26
 // points around (100, 52).
 class MILabelAtlasTest : public StageTest
@@ -172,3 +170,5 @@ TEST_F(MILabelAtlasTest, ALabelMadeWithoutAUsableCharacterMapDrawsNothing)
     tick();
     EXPECT_EQ(gl->readPixel(100, 52), (GLPixel{0, 0, 0, 255}));
 }
+
+}  // namespace

@@ -28,8 +28,6 @@ bool isBlack(const ccColor3B& colour)
     return colour.r == 0 && colour.g == 0 && colour.b == 0;
 }
 
-}  // namespace
-
 using MILabelTTFTest = StageTest;
 
 TEST_F(MILabelTTFTest, ShowsNumbersInItsStyleWithTheThresholdsSetSoFar)
@@ -221,3 +219,5 @@ TEST_F(MILabelTTFDrawingTest, TheOutlineIsDrawnOnePointAroundTheText)
     tick();
     expectCopiesAt({CCPoint(0, 1), CCPoint(0, -1), CCPoint(-1, 0), CCPoint(1, 0)});
 }
+
+}  // namespace

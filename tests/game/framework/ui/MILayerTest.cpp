@@ -42,8 +42,6 @@ std::string names(CCArray* resources)
     return text;
 }
 
-}  // namespace
-
 class MILayerTest : public StageTest
 {
 protected:
@@ -105,3 +103,5 @@ TEST_F(MILayerTest, DeclarationsKeepTheirOrderAndMusicOnlyWhenAnotherIsCurrent)
     EXPECT_FALSE(cached("red.png"));
     layer->release();
 }
+
+}  // namespace

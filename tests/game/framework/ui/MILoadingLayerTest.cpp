@@ -76,8 +76,6 @@ private:
     std::vector<std::string> m_images;
 };
 
-}  // namespace
-
 class MILoadingLayerTest : public StageTest
 {
 protected:
@@ -208,3 +206,5 @@ TEST_F(MILoadingLayerTest, AnImageThatCannotBeReadIsCountedDoneAfterAFewTries)
     ASSERT_TRUE(enter(target));
     EXPECT_EQ(MIResource::findByName("missing.png", MIResource::loadedList()), nullptr);
 }
+
+}  // namespace

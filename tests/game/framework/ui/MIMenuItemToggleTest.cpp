@@ -15,8 +15,6 @@ class MIMenuItemToggleTest : public MenuStageTest
 {
 };
 
-}  // namespace
-
 TEST_F(MIMenuItemToggleTest, EachTapShowsTheNextStateBeforeTheActionRuns)
 {
     loadImage("off.png", 30, 10, kBlue);
@@ -73,3 +71,5 @@ TEST_F(MIMenuItemToggleTest, EachTapShowsTheNextStateBeforeTheActionRuns)
         menu->removeFromParentAndCleanup(true);
     }
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ protected:
     MIMenu* menu = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MIMenuTest, AddsTheMenuAtTheParentsOriginAndTheItemsFillTheirRectangles)
 {
     EXPECT_EQ(menu->getParent(), mainLayer);
@@ -396,3 +394,5 @@ TEST_F(MIMenuTest, LongTouchSetBeforeTheMenuIsShownWorksOnceItIs)
     EXPECT_EQ(listener.longPresses.size(), 1u);
     EXPECT_TRUE(listener.taps.empty());
 }
+
+}  // namespace

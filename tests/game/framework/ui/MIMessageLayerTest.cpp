@@ -83,8 +83,6 @@ MIMessageLayer* shownBox(CCNode* mainLayer)
     return nullptr;
 }
 
-}  // namespace
-
 class MIMessageLayerTest : public StageTest
 {
 protected:
@@ -205,3 +203,5 @@ TEST_F(MIMessageLayerTest, NothingIsShownWithoutABoxOrAMainLayer)
     EXPECT_EQ(log, StageLog{"box late"});
     box->release();
 }
+
+}  // namespace

@@ -120,8 +120,6 @@ CCNodeRGBA* rgbaNode(CCNode* parent)
     return node;
 }
 
-}  // namespace
-
 TEST(MINodeTest, TheFirstChildThatConsumesStopsEveryWalk)
 {
     for (Walk walk : kWalks) {
@@ -312,3 +310,5 @@ TEST_F(MINodeClippingTest, ANestedClippingNodeSwitchesTheScissorOffAfterItself)
     EXPECT_EQ(pixel(200, 200), black);
     EXPECT_EQ(pixel(50, 200), red);
 }
+
+}  // namespace

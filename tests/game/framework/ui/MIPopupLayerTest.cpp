@@ -57,8 +57,6 @@ int indexIn(CCNode* parent, CCNode* child)
                                                          : -1;
 }
 
-}  // namespace
-
 class MIPopupLayerTest : public StageTest
 {
 protected:
@@ -240,3 +238,5 @@ TEST_F(MIPopupLayerTest, ADestroyedMainLayerIsForgottenAndNothingIsShownWithoutO
     EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
     EXPECT_EQ(popup->getParent(), nullptr);
 }
+
+}  // namespace

@@ -86,8 +86,6 @@ protected:
     MIMenuItemImage* off[3] = {};
 };
 
-}  // namespace
-
 TEST_F(MIRadioGroupTest, TappingATabChoosesItAndReleasesTheOthers)
 {
     EXPECT_EQ(chosenOnStage(), (std::vector<bool>{true, false, false}));
@@ -148,3 +146,5 @@ TEST_F(MIRadioGroupTest, ATabWithoutAnOffNodeOnlyShowsOrHidesItsOnNode)
     group->hideAll();
     EXPECT_FALSE(loneOn->isVisible());
 }
+
+}  // namespace

@@ -13,8 +13,6 @@ public:
     int clicks = 0;
 };
 
-}  // namespace
-
 class MIScrollViewTest : public StageTest
 {
 protected:
@@ -162,3 +160,5 @@ TEST_F(MIScrollViewTest, AViewOffStageTakesNoTouchesAndIsNotKeptByTheDispatcher)
     EXPECT_EQ(loose->retainCount(), 1u);
     loose->release();
 }
+
+}  // namespace

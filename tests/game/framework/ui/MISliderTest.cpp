@@ -16,8 +16,6 @@ public:
     std::vector<float> values;
 };
 
-}  // namespace
-
 // The slider covers x 120..360 and y 144..176; its 8 x 16 thumb is 48 high.
 class MISliderTest : public WidgetStageTest
 {
@@ -130,3 +128,5 @@ TEST_F(MISliderTest, TouchesPickValuesWithinTheAllowedRange)
     slider->setEnabled(true);
     EXPECT_EQ(slider->getThumb()->getOpacity(), 255);
 }
+
+}  // namespace

@@ -104,8 +104,6 @@ CCArray* items(int count)
     return array;
 }
 
-}  // namespace
-
 // The table covers x 120..360 and y 80..240 of the stage (view points, y down, alike).
 class MITableViewTest : public WidgetStageTest
 {
@@ -367,3 +365,5 @@ TEST_F(MITableViewTest, RemovingAnItemKeepsTheRowsAndCellsTidy)
     table->scrollToItem(data->objectAtIndex(4));
     EXPECT_FLOAT_EQ(table->getContentOffset().y, 0);
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ public:
     int touches = 0;
 };
 
-}  // namespace
-
 // The widget covers x 200..280 and y 120..200 of the stage: an 80-point square.
 class RewardSpriteTest : public WidgetStageTest
 {
@@ -118,3 +116,5 @@ TEST_F(RewardSpriteTest, AButtonReportsATouchAndNoRewardHidesTheWidget)
     button->setReward(FakeReward::create(false, 6, "item_sword.png", 0));
     EXPECT_TRUE(button->isVisible());
 }
+
+}  // namespace

@@ -109,8 +109,6 @@ public:
     }
 };
 
-}  // namespace
-
 // Every widget of the game's framework on one screen over placeholder images, read back pixel by
 // pixel. The stage is a grid of four columns and three rows of 120 x 106.7 points.
 class WidgetGalleryTest : public WidgetStageTest
@@ -409,3 +407,5 @@ TEST_F(WidgetGalleryTest, AMessageBoxPopsInOverTheGalleryAnswersAndLeaves)
     EXPECT_EQ(at(0, 0), opaque(kRed));
     EXPECT_EQ(pixel(240 - 100, 160 + 60), kBlack);
 }
+
+}  // namespace

@@ -297,10 +297,6 @@ TEST_F(MyCityCasinoPopupLayerTest, CardsOutsideTheDeckShowTheirBackAndTheRoundSt
     EXPECT_EQ(effectsNamed(facade->effects, "cheer_up.mp3") + effectsNamed(facade->effects, "whew.mp3"), 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(MyCityCasinoPopupLayerTest, ADealEndingOnTheHiddenCardStillLiftsTheBlock)
 {
     // One card for the player: the dealer's hidden card is the last to arrive.

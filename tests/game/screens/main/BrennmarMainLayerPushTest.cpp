@@ -94,8 +94,6 @@ protected:
     std::string broadcast(const std::string& text) const { return "broadcast " + text; }
 };
 
-}  // namespace
-
 TEST_F(BrennmarMainLayerPushTest, EachPushOverTheSocketGivesItsBannerPopupOrBox)
 {
     // What the order-help banner names is the helped order's text, as the client makes it.
@@ -187,3 +185,5 @@ TEST_F(BrennmarMainLayerPushTest, AHeroExpPushWithoutALevelUpShowsNoPopup)
     EXPECT_EQ(log, StageLog{"child push 51018"});
     EXPECT_EQ(Player::sharedPlayer()->getHero()->getExp(), 40);
 }
+
+}  // namespace

@@ -54,8 +54,6 @@ protected:
     PlainMainLayer* screen = nullptr;
 };
 
-}  // namespace
-
 TEST_F(BrennmarMainLayerTest, AWindowTallerThanThreeByTwoIsLetterboxed)
 {
     // 480 x 320 is 3:2: the layer keeps the window.
@@ -419,3 +417,5 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     ScreenSeams::setPopup("QuestPopupLayer", nullptr);
     EXPECT_EQ(ScreenSeams::createPopup("QuestPopupLayer"), nullptr);
 }
+
+}  // namespace

@@ -62,8 +62,6 @@ protected:
     Player* player = nullptr;
 };
 
-}  // namespace
-
 TEST_F(GameHooksTest, ACostLineShowsThePlayersAmountAndTurnsNormalWhenItIsReached)
 {
     player->setGold(300);
@@ -143,3 +141,5 @@ TEST_F(GameHooksTest, ARewardIsShownByItsKindAndRemovingTheHooksLeavesTheWidgets
     EXPECT_STREQ(cost->getLabel()->getString(), "0");
     food->release();
 }
+
+}  // namespace

@@ -243,8 +243,6 @@ protected:
     std::vector<std::string> statuses;
 };
 
-}  // namespace
-
 TEST_F(LoadingPopupLayerTest, TheFirstStartDownloadsChangedAndNewFilesThenLoadsEverything)
 {
     folders.resources.write("notes.txt", "old notes");
@@ -505,3 +503,5 @@ TEST_F(LoadingPopupLayerTest, AFrameDoesAsMuchAsItsBudgetAllowsAndTheBarStillMov
     EXPECT_EQ(statuses.back(), status("load_resources", 100));
     EXPECT_FALSE(contains(statuses, status("check_file_list", 8)));
 }
+
+}  // namespace

@@ -67,8 +67,6 @@ private:
     std::string m_tableSound;
 };
 
-}  // namespace
-
 TEST_F(StartLayerTest, TheFirstStartOpensTheLoadingPopupAndLaterOnesTheWelcome)
 {
     Profile::sharedProfile()->setLanguage(2);
@@ -185,3 +183,5 @@ TEST_F(StartLayerTest, TheLoadingLayerLoadsAsMuchAFrameAsItsBudgetAllows)
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), target);
     mainLayer = nullptr;
 }
+
+}  // namespace

@@ -180,8 +180,6 @@ private:
     int m_loginType = 20;
 };
 
-}  // namespace
-
 TEST_F(WelcomePopupLayerTest, StartLogsTheCurrentAccountInAndShowsWhyALoginFails)
 {
     saveAccounts({{1, 2, "alice@example.com", "secret1", ""}, {2, 1, "bob@example.com", "secret2", ""}}, 1);
@@ -483,3 +481,5 @@ TEST_F(WelcomePopupLayerTest, LoginTypeTwelveShowsTheQqAndWeixinButtonsInsteadOf
     EXPECT_LT(midX(welcome->getQqButton()), kWidth / 2.0f);
     EXPECT_GT(midX(welcome->getWeixinButton()), kWidth / 2.0f);
 }
+
+}  // namespace
