@@ -47,8 +47,6 @@ protected:
     CCTexture2D* texture = nullptr;
 };
 
-}  // namespace
-
 // After each placement change the atlas holds exactly the sprite's quad: new corners beside the
 // colours and texture coordinates it had, in every kind of placement.
 TEST_F(CCSpriteBatchedQuadTest, AtlasQuadIsTheSpritesQuadAfterEveryPlacement)
@@ -164,3 +162,5 @@ TEST_F(CCSpriteBatchedQuadTest, ChildCornersFollowTheParentsPlacementInTheAtlas)
     drawFrame(node);
     expectCorner(atlasQuad(node, child).bl, 42, 18);
 }
+
+}  // namespace

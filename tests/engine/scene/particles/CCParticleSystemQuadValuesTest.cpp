@@ -11,8 +11,6 @@ namespace {
 
 using CCParticleSystemQuadValuesTest = ParticleGLTest;
 
-}  // namespace
-
 TEST_F(CCParticleSystemQuadValuesTest, ColourChannelsArePinnedToTheByteRangeAndTruncated)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -116,3 +114,5 @@ TEST_F(CCParticleSystemQuadValuesTest, RadialOrTangentialAccelerationAloneStillA
         EXPECT_NEAR(system->particle(0).pos.y, c.expected.y, 1e-4);
     }
 }
+
+}  // namespace
