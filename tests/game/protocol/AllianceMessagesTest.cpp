@@ -44,10 +44,10 @@
 #include "protocol/ProtocolReinforcementQuery.h"
 #include "protocol/ProtocolReinforcementQueryAlliance.h"
 #include "protocol/TroopParam.h"
+#include "game/model/WireRecords.h"
 
 namespace {
 
-constexpr int32_t kGold = 800000;
 constexpr int32_t kLoyalty = 800100;
 constexpr int32_t kChipItem = 100;
 
@@ -88,11 +88,6 @@ Wire searchEntryWire(int64_t id, const std::string& name)
 Wire giftWire(int32_t id, int32_t claimed)
 {
     return Wire().i32(id).str("giver").i32(2).i32(3).i64(60000).i32(claimed);
-}
-
-Wire goldUpdate(int32_t gold)
-{
-    return Wire().i32(kGold).i32(gold);
 }
 
 // One resource reward and no notices.
@@ -236,7 +231,7 @@ TEST_F(AllianceMessagesTest, CreatingTakesTheCostAndKeepsTheNewAllianceWithItsMe
     auto* request = new ProtocolAllianceCreate(text("Iron Pact"), 3);
     deliverReply(request, Wire()
                               .i64(88)
-                              .add(goldUpdate(400))
+                              .add(wire::goldUpdate(400))
                               .add(infoWire(88, "Iron Pact"))
                               .add(badgeWire(1, 2, 3))
                               .add(membersWire(2, 2, {2})));
@@ -393,10 +388,10 @@ TEST_F(AllianceMessagesTest, SettingsChangeTheShownAllianceOnlyOnSuccess)
         for (MIProtocol* request : requests) {
             const bool paid = request->getCode() == 40308 || request->getCode() == 40309;
             if (succeed) {
-                deliverReply(request, paid ? goldUpdate(900) : Wire());
+                deliverReply(request, paid ? wire::goldUpdate(900) : Wire());
                 EXPECT_EQ(request->getResult(), 0) << request->getCode();
             } else {
-                deliverFailure(request, 20013, goldUpdate(1));
+                deliverFailure(request, 20013, wire::goldUpdate(1));
             }
             request->release();
         }
@@ -483,7 +478,7 @@ TEST_F(AllianceMessagesTest, ClaimingAGiftMarksItAndTakesTheRewardsAndNotices)
                               .i32(1)
                               .i32(0)
                               .i64(500)
-                              .add(goldUpdate(1500)));
+                              .add(wire::goldUpdate(1500)));
     ASSERT_EQ(request->getResult(), 0);
     EXPECT_TRUE(gift->isClaimed());
     EXPECT_EQ(alliance->getGiftLevel(), 5);
@@ -539,13 +534,13 @@ TEST_F(AllianceMessagesTest, AReplyThatRunsPastItsPayloadFailsAndChangesNothing)
         {"create", [&] { return new ProtocolAllianceCreate(text("X"), 1); },
          Wire()
              .i64(88)
-             .add(goldUpdate(1))
+             .add(wire::goldUpdate(1))
              .add(infoWire(88, "X"))
              .add(badgeWire(1, 1, 1))
              .add(membersWire(1, 1, {}))},
         {"shop", [&] { return new ProtocolAllianceQueryShop(alliance); },
          Wire().add(infoWire(31, "Home")).add(badgeWire(1, 1, 1)).i32(kLoyalty).i64(777)},
-        {"rename", [&] { return new ProtocolAllianceChangeName(alliance, text("After")); }, goldUpdate(1)},
+        {"rename", [&] { return new ProtocolAllianceChangeName(alliance, text("After")); }, wire::goldUpdate(1)},
     };
     for (const Case& c : cases) {
         // Every cut of the payload (result word included) short of its end.

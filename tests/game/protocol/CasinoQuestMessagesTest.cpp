@@ -7,6 +7,7 @@
 #include "game.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "game/model/WireRecords.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ Wire gameRecord(int64_t id, const std::vector<int32_t>& numbers)
 Wire itemCount(int32_t id, int32_t count)
 {
     return Wire().i32(id).i32(count);
-}
-
-Wire goldUpdate(int32_t gold)
-{
-    return Wire().i32(kGold).i32(gold);
-}
-
-// One resource notice that sets the gold.
-Wire goldNotice(int64_t change, int32_t gold)
-{
-    return Wire().i32(1).i32(0).i64(change).add(goldUpdate(gold));
 }
 
 Wire goldReward(int64_t amount)
@@ -116,7 +106,7 @@ protected:
         list.i32(offers);
         for (int32_t i = 0; i < offers; ++i) list.add(offer(10 + i, 0));
         auto* query = new ProtocolGemShopQuery();
-        deliverReply(query, Wire().add(goldUpdate(50)).i32(1).i32(0).i64(1000).add(list));
+        deliverReply(query, Wire().add(wire::goldUpdate(50)).i32(1).i32(0).i64(1000).add(list));
         ASSERT_EQ(query->getResult(), 0);
         query->release();
     }
@@ -245,7 +235,7 @@ TEST_F(CasinoQuestMessagesTest, AFinishedGameIsInstalledWithItsNoticesOnlyWhenTh
 {
     installGame(5, {2, 3});
     auto* hit = new ProtocolBlackjackHit();
-    deliverFailure(hit, 20019, Wire().i32(1).add(gameRecord(6, {7})).i32(1).add(goldNotice(30, 130)));
+    deliverFailure(hit, 20019, Wire().i32(1).add(gameRecord(6, {7})).i32(1).add(wire::goldNotice(30, 130)));
     EXPECT_EQ(hit->getErrorCode(), 20019);
     EXPECT_EQ(Blackjack::sharedBlackjack()->getBet(), 6);
     EXPECT_EQ(hit->getNoticeGroup()->getNotices()->count(), 1u);
@@ -273,7 +263,7 @@ TEST_F(CasinoQuestMessagesTest, StandResumeAndCheatApplyTheirRecords)
 {
     installGame(5, {2, 3});
     auto* stand = new ProtocolBlackjackStand();
-    deliverReply(stand, Wire().i32(1).i32(2).add(card(0, 10)).add(card(1, 8)).add(goldNotice(10, 60)));
+    deliverReply(stand, Wire().i32(1).i32(2).add(card(0, 10)).add(card(1, 8)).add(wire::goldNotice(10, 60)));
     EXPECT_EQ(stand->getResult(), 0);
     EXPECT_EQ(Blackjack::sharedBlackjack()->getStatus(), 1);
     EXPECT_EQ(Blackjack::sharedBlackjack()->getDealerCards()->count(), 2u);
@@ -311,7 +301,7 @@ TEST_F(CasinoQuestMessagesTest, TheCasinoGiftRestartsTheChipsAndKeepsItsRewards)
 {
     player->setCasinoChips(17);
     auto* gift = new ProtocolClaimOnlineReward();
-    deliverReply(gift, Wire().i32(2).add(goldReward(5)).add(goldReward(6)).add(goldNotice(11, 111)).i32(0));
+    deliverReply(gift, Wire().i32(2).add(goldReward(5)).add(goldReward(6)).add(wire::goldNotice(11, 111)).i32(0));
     ASSERT_EQ(gift->getResult(), 0);
     EXPECT_EQ(gift->getRewards()->count(), 2u);
     EXPECT_EQ(gift->getNoticeGroup()->getNotices()->count(), 1u);
@@ -322,13 +312,13 @@ TEST_F(CasinoQuestMessagesTest, TheCasinoGiftRestartsTheChipsAndKeepsItsRewards)
     gift->release();
 
     auto* special = new ProtocolClaimSpecialOnlineReward(false);
-    deliverReply(special, Wire().add(goldNotice(-5, 106)).add(goldUpdate(100)));
+    deliverReply(special, Wire().add(wire::goldNotice(-5, 106)).add(wire::goldUpdate(100)));
     EXPECT_EQ(special->getNoticeGroup()->getNotices()->count(), 1u);
     EXPECT_EQ(player->getGold(), 100);
     special->release();
 
     special = new ProtocolClaimSpecialOnlineReward(false);
-    deliverFailure(special, 20013, goldUpdate(4));
+    deliverFailure(special, 20013, wire::goldUpdate(4));
     EXPECT_EQ(player->getGold(), 4);
     special->release();
 }
@@ -355,7 +345,7 @@ TEST_F(CasinoQuestMessagesTest, QuestCompletionReadsTheListOnlyWithTheRefreshFla
         SCOPED_TRACE(refresh);
         auto* complete = new ProtocolQuestComplete(nullptr, refresh);
         deliverReply(complete,
-                     Wire().i32(1).add(goldReward(20)).add(goldNotice(20, 20)).add(status).add(list));
+                     Wire().i32(1).add(goldReward(20)).add(wire::goldNotice(20, 20)).add(status).add(list));
         EXPECT_EQ(complete->getResult(), 0);
         EXPECT_EQ(complete->getRewards()->count(), 1u);
         EXPECT_EQ(player->getQuestBadgeCount(), 4);
@@ -445,7 +435,7 @@ TEST_F(CasinoQuestMessagesTest, TheGemShopStoresItsStateAndOffers)
     ASSERT_EQ(player->getGemShopItems()->count(), 3u);
 
     auto* purchase = new ProtocolGemShopPurchase(1);
-    deliverReply(purchase, Wire().add(goldUpdate(40)).add(itemCount(2000, 1)).i32(5).i32(0));
+    deliverReply(purchase, Wire().add(wire::goldUpdate(40)).add(itemCount(2000, 1)).i32(5).i32(0));
     EXPECT_TRUE(static_cast<GemShopItemData*>(player->getGemShopItems()->objectAtIndex(1))->getPurchased());
     EXPECT_EQ(player->getGemMerchantRelation(), 5);
     EXPECT_EQ(player->getItemCount(2000), 1);
@@ -453,14 +443,14 @@ TEST_F(CasinoQuestMessagesTest, TheGemShopStoresItsStateAndOffers)
 
     purchase = new ProtocolGemShopPurchase(1);
     deliverReply(purchase,
-                 Wire().add(goldUpdate(30)).add(itemCount(2000, 2)).i32(6).i32(1).i32(1).add(offer(99, 0)));
+                 Wire().add(wire::goldUpdate(30)).add(itemCount(2000, 2)).i32(6).i32(1).i32(1).add(offer(99, 0)));
     ASSERT_EQ(player->getGemShopItems()->count(), 1u);
     EXPECT_EQ(offerId(0), 99);
     purchase->release();
 
     purchase = new ProtocolGemShopPurchase(0);
     deliverFailure(purchase, 20019,
-                   Wire().add(goldUpdate(30)).add(itemCount(2000, 2)).i32(7).add(offer(98, 1)));
+                   Wire().add(wire::goldUpdate(30)).add(itemCount(2000, 2)).i32(7).add(offer(98, 1)));
     EXPECT_EQ(offerId(0), 98);
     EXPECT_TRUE(static_cast<GemShopItemData*>(player->getGemShopItems()->objectAtIndex(0))->getPurchased());
     EXPECT_EQ(player->getGemMerchantRelation(), 7);
@@ -468,8 +458,8 @@ TEST_F(CasinoQuestMessagesTest, TheGemShopStoresItsStateAndOffers)
 
     auto* refresh = new ProtocolGemShopRefresh();
     deliverReply(refresh, Wire()
-                              .add(goldUpdate(20))
-                              .add(goldUpdate(10))
+                              .add(wire::goldUpdate(20))
+                              .add(wire::goldUpdate(10))
                               .i32(8)
                               .i32(2)
                               .i64(500)
@@ -483,7 +473,7 @@ TEST_F(CasinoQuestMessagesTest, TheGemShopStoresItsStateAndOffers)
     refresh->release();
 
     refresh = new ProtocolGemShopRefresh();
-    deliverFailure(refresh, 20013, goldUpdate(3));
+    deliverFailure(refresh, 20013, wire::goldUpdate(3));
     EXPECT_EQ(player->getGold(), 3);
     refresh->release();
 }
@@ -495,12 +485,12 @@ TEST_F(CasinoQuestMessagesTest, AGemOfferIndexPastTheListIsConsumedLoggedAndChan
         SCOPED_TRACE(index);
         CapturedLog log;
         auto* purchase = new ProtocolGemShopPurchase(index);
-        deliverReply(purchase, Wire().add(goldUpdate(40)).add(itemCount(2000, 1)).i32(5).i32(0));
+        deliverReply(purchase, Wire().add(wire::goldUpdate(40)).add(itemCount(2000, 1)).i32(5).i32(0));
         EXPECT_EQ(purchase->getResult(), 0);
         purchase->release();
         purchase = new ProtocolGemShopPurchase(index);
         deliverFailure(purchase, 20013,
-                       Wire().add(goldUpdate(40)).add(itemCount(2000, 1)).i32(6).add(offer(55, 1)));
+                       Wire().add(wire::goldUpdate(40)).add(itemCount(2000, 1)).i32(6).add(offer(55, 1)));
         EXPECT_EQ(purchase->getReceiveBuffer()->getRemaining(), 0);
         purchase->release();
         const std::string lines = log.take();
@@ -543,7 +533,7 @@ TEST_F(CasinoQuestMessagesTest, ARepliesCutShortIsAFailureThatAppliesNothingAfte
     };
     const Case cases[] = {
         {"gem shop list", [] { return new ProtocolGemShopQuery(); },
-         Wire().add(goldUpdate(70)).i32(9).i32(9).i64(9).i32(2).add(offer(1, 0)).add(offer(2, 0)),
+         Wire().add(wire::goldUpdate(70)).i32(9).i32(9).i64(9).i32(2).add(offer(1, 0)).add(offer(2, 0)),
          [&] {
              EXPECT_EQ(player->getGold(), 70);
              EXPECT_EQ(player->getGemMerchantRelation(), 1);

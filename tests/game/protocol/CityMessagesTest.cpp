@@ -44,11 +44,11 @@
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolResearchLevelUp.h"
 #include "protocol/ProtocolUnassignWonderTitle.h"
+#include "game/model/WireRecords.h"
 
 namespace {
 
 constexpr int32_t kFood = 800001;
-constexpr int32_t kGold = 800000;
 constexpr int32_t kSpeedUpItem = 1100;
 
 // An order record: type, id, remaining ms, duration, help asked, subject id, number.
@@ -60,11 +60,6 @@ Wire orderRecord(int32_t type, int32_t id, int64_t remaining, int32_t subject, i
 Wire foodUpdate(int64_t food)
 {
     return Wire().i32(kFood).i64(food);
-}
-
-Wire goldUpdate(int32_t gold)
-{
-    return Wire().i32(kGold).i32(gold);
 }
 
 // A notice group of one resource notice that leaves the food at the value.
@@ -84,9 +79,9 @@ Wire workersWithGold(int32_t first, bool goldFirst)
 {
     Wire wire;
     for (int32_t i = 0; i < 4; ++i) {
-        if (goldFirst) wire.add(goldUpdate(i + 1));
+        if (goldFirst) wire.add(wire::goldUpdate(i + 1));
         wire.i32(first + i);
-        if (!goldFirst) wire.add(goldUpdate(i + 1));
+        if (!goldFirst) wire.add(wire::goldUpdate(i + 1));
     }
     return wire;
 }
@@ -390,11 +385,11 @@ TEST_F(CityMessagesTest, ARepliesCutShortChangesNothing)
          Wire()
              .i32(0)
              .i64(900)
-             .add(goldUpdate(1))
+             .add(wire::goldUpdate(1))
              .add(foodUpdate(2))
-             .add(goldUpdate(3))
+             .add(wire::goldUpdate(3))
              .add(foodUpdate(4))
-             .add(goldUpdate(5))},
+             .add(wire::goldUpdate(5))},
         {"train", [](Player*) { return new ProtocolBuildingTrainTroop(1, 5); },
          Wire().i32(0).add(foodNotices(5)).add(troopRecord(1, 15, 4, 0))},
         {"heal", [](Player*) { return new ProtocolBuildingHealWounded(nullptr); },
@@ -432,7 +427,7 @@ TEST_F(CityMessagesTest, ASpeedUpRefreshesTheHeldOrder)
                            .i32(2)
                            .i32(item->getId())
                            .i32(4)
-                           .add(goldUpdate(30))
+                           .add(wire::goldUpdate(30))
                            .add(orderRecord(0, 77, 1000, 9, 2)));
     EXPECT_EQ(paid->getResult(), 0);
     EXPECT_EQ(held->getEndTime(), now() + 1000);
@@ -455,7 +450,7 @@ TEST_F(CityMessagesTest, ASpeedUpRefreshesTheHeldOrder)
     early->release();
 
     auto* poor = new ProtocolPendingOrderSpeedUp(held, item);
-    deliverFailure(poor, 20013, Wire().i32(kSpeedUpItem).i32(0).add(goldUpdate(1)));
+    deliverFailure(poor, 20013, Wire().i32(kSpeedUpItem).i32(0).add(wire::goldUpdate(1)));
     EXPECT_EQ(player->getItemCount(kSpeedUpItem), 0);
     EXPECT_EQ(player->getGold(), 1);
     poor->release();
@@ -469,7 +464,7 @@ TEST_F(CityMessagesTest, ASpeedUpRefreshesTheHeldOrder)
                                 .i32(9)
                                 .i32(item->getId())
                                 .i32(4)
-                                .add(goldUpdate(30))
+                                .add(wire::goldUpdate(30))
                                 .add(orderRecord(1, 77, 1, 101, 2)));
     EXPECT_NE(wrongKind->getResult(), 0);
     EXPECT_EQ(modelState(player), before);
@@ -536,7 +531,7 @@ TEST_F(CityMessagesTest, WorkerRepliesSetTheCountsAndTheResetTime)
     auto* reset = new ProtocolBuildingResetWorker(true);
     deliverReply(reset, Wire()
                             .i64(7200)
-                            .add(goldUpdate(9))
+                            .add(wire::goldUpdate(9))
                             .add(foodUpdate(1))
                             .add(foodUpdate(2))
                             .add(foodUpdate(3))
@@ -557,7 +552,7 @@ TEST_F(CityMessagesTest, WorkerRepliesSetTheCountsAndTheResetTime)
 
     player->setGold(0);
     auto* paid = new ProtocolBuildingResetWorker(false);
-    deliverFailure(paid, 20013, Wire().add(goldUpdate(0)).add(workersWithGold(31, false)));
+    deliverFailure(paid, 20013, Wire().add(wire::goldUpdate(0)).add(workersWithGold(31, false)));
     expectWorkers(31);
     EXPECT_EQ(player->getWorkerResetTime(), now() + 500);
     paid->release();
@@ -590,7 +585,7 @@ TEST_F(CityMessagesTest, HelpingAnAllyGrantsARewardOrReportsWhy)
     PendingOrder* request = readOrder(orderRecord(0, 77, 1000, 9, 2));
     request->setHelpLimit(10);
     auto* help = new ProtocolPendingOrderHelp(request);
-    deliverReply(help, Wire().add(goldUpdate(50)).add(foodUpdate(60)).i32(1).i32(kFood).i64(300));
+    deliverReply(help, Wire().add(wire::goldUpdate(50)).add(foodUpdate(60)).i32(1).i32(kFood).i64(300));
     EXPECT_EQ(help->getResult(), 0);
     ASSERT_EQ(help->getRewards()->count(), 1u);
     EXPECT_EQ(static_cast<Reward*>(help->getRewards()->objectAtIndex(0))->getAmount(), 300);
@@ -598,19 +593,19 @@ TEST_F(CityMessagesTest, HelpingAnAllyGrantsARewardOrReportsWhy)
     help->release();
 
     auto* full = new ProtocolPendingOrderHelp(request);
-    deliverFailure(full, 20011, goldUpdate(51));
+    deliverFailure(full, 20011, wire::goldUpdate(51));
     EXPECT_EQ(request->getHelpCount(), 10);
     EXPECT_EQ(player->getGold(), 51);
     full->release();
 
     auto* twice = new ProtocolPendingOrderHelp(request);
-    deliverFailure(twice, 20019, Wire().add(goldUpdate(52)).add(foodUpdate(62)));
+    deliverFailure(twice, 20019, Wire().add(wire::goldUpdate(52)).add(foodUpdate(62)));
     EXPECT_EQ(twice->getResult(), 1);
     EXPECT_EQ(player->getStoredFood(), 62);
     twice->release();
 
     auto* gone = new ProtocolPendingOrderHelp(request);
-    deliverFailure(gone, 20009, goldUpdate(53));
+    deliverFailure(gone, 20009, wire::goldUpdate(53));
     EXPECT_EQ(player->getGold(), 53);
     gone->release();
 

@@ -7,22 +7,12 @@
 #include "game.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "game/model/WireRecords.h"
 
 namespace {
 
 constexpr int32_t kGold = 800000;
 constexpr int32_t kChip = 100;
-
-Wire goldUpdate(int32_t gold)
-{
-    return Wire().i32(kGold).i32(gold);
-}
-
-// A notice group of one resource notice that sets the gold.
-Wire goldNotice(int64_t change, int32_t gold)
-{
-    return Wire().i32(1).i32(0).i64(change).add(goldUpdate(gold));
-}
 
 // A notice group of one item notice.
 Wire itemNotice(int32_t id, int32_t count)
@@ -92,7 +82,7 @@ TEST_F(NotifyMessagesTest, ConcurrentLoginAndShutdownCarryWhatTheyShow)
 TEST_F(NotifyMessagesTest, AChargeShowsTheGoldOfItsFirstNoticeOrElseTheItem)
 {
     player->setCasinoChipTime(now() - 1000);
-    withPush(50005, Wire().i32(1).add(goldNotice(300, 330)).i32(kChip).i32(4).i32(2).i32(1300),
+    withPush(50005, Wire().i32(1).add(wire::goldNotice(300, 330)).i32(kChip).i32(4).i32(2).i32(1300),
              [&](MIProtocol* push) {
                  auto* charge = as<ProtocolNotifyCharge>(push);
                  EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult);
@@ -141,14 +131,14 @@ TEST_F(NotifyMessagesTest, AChargeBeyondTheInt32RangeIsHeldAtItsEdge)
     for (const auto& [change, shown] : cases) {
         SCOPED_TRACE(change);
         withPush(
-            50005, Wire().i32(1).add(goldNotice(change, 1)).i32(0).i32(4).i32(1).i32(1),
+            50005, Wire().i32(1).add(wire::goldNotice(change, 1)).i32(0).i32(4).i32(1).i32(1),
             [&](MIProtocol* push) { EXPECT_EQ(as<ProtocolNotifyCharge>(push)->getGoldAmount(), shown); });
     }
 }
 
 TEST_F(NotifyMessagesTest, ARewardPushKeepsItsRewardsAndAppliesItsNotices)
 {
-    withPush(50006, Wire().i32(0).add(goldNotice(5, 55)), [&](MIProtocol* push) {
+    withPush(50006, Wire().i32(0).add(wire::goldNotice(5, 55)), [&](MIProtocol* push) {
         EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult);
         EXPECT_EQ(as<ProtocolNotifyReward>(push)->getRewards()->count(), 0u);
         EXPECT_EQ(player->getGold(), 55);
@@ -179,7 +169,7 @@ TEST_F(NotifyMessagesTest, ChatLinesBecomeTheLatestOfTheirChannel)
 
 TEST_F(NotifyMessagesTest, SimpleStatePushesUpdateThePlayer)
 {
-    withPush(51001, goldNotice(1, 21), [&](MIProtocol* push) {
+    withPush(51001, wire::goldNotice(1, 21), [&](MIProtocol* push) {
         EXPECT_EQ(as<ProtocolNotifyNoticeGroup>(push)->getNoticeGroup()->getNotices()->count(), 1u);
         EXPECT_EQ(player->getGold(), 21);
     });
@@ -187,7 +177,7 @@ TEST_F(NotifyMessagesTest, SimpleStatePushesUpdateThePlayer)
         ASSERT_EQ(player->getTroops()->count(), 1u);
         EXPECT_EQ(static_cast<TroopData*>(player->getTroops()->objectAtIndex(0))->getCount(), 30);
     });
-    withPush(51007, Wire().i32(1).str("raider").i32(4).add(goldUpdate(22)), [&](MIProtocol* push) {
+    withPush(51007, Wire().i32(1).str("raider").i32(4).add(wire::goldUpdate(22)), [&](MIProtocol* push) {
         auto* attack = as<ProtocolNotifyAttack>(push);
         EXPECT_TRUE(attack->isCancelled());
         EXPECT_STREQ(attack->getAttackerName()->getCString(), "raider");
@@ -281,7 +271,7 @@ TEST_F(NotifyMessagesTest, HeroPushesNameSomeoneAndSetTheCapture)
         advanceMillis(1000);
         elapsed += 1000;
         Wire fields = Wire().str("someone");
-        if (c.notices) fields.add(goldNotice(1, ++gold));
+        if (c.notices) fields.add(wire::goldNotice(1, ++gold));
         withPush(c.code, fields, [&](MIProtocol* push) {
             EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult);
             EXPECT_STREQ(c.name(push)->getCString(), "someone");
@@ -333,7 +323,7 @@ TEST_F(NotifyMessagesTest, APushCutShortIsAFailureThatAppliesNothingAfterTheCut)
     const Case cases[] = {
         {50005, Wire().i32(0).i32(kChip).i32(4).i32(1).i32(99),
          [&] { EXPECT_EQ(player->getGoldCharged(), 10); }},
-        {50006, Wire().i32(1).i32(1).i32(kGold).i64(5).add(goldNotice(1, 7)),
+        {50006, Wire().i32(1).i32(1).i32(kGold).i64(5).add(wire::goldNotice(1, 7)),
          [&] { EXPECT_EQ(player->getGold(), 0); }},
         {51009, Wire().i32(1).i32(1), [&] { EXPECT_EQ(player->getWonderTitle(), nullptr); }},
         {51016, Wire().str("never"), [&] { EXPECT_EQ(player->getName(), nullptr); }},
@@ -354,18 +344,6 @@ TEST_F(NotifyMessagesTest, APushCutShortIsAFailureThatAppliesNothingAfterTheCut)
     }
 }
 
-// A short player summary: id, wonder title, name, text, gold charged, city row and column, hero.
-Wire summary(const std::string& name)
-{
-    return Wire().i64(43).i32(-1).str(name).str("").i32(0).i32(1).i32(2).i32(7).i32(3).i32(0);
-}
-
-// A full building order record: type, id, remaining and total ms, help asked, building, level.
-Wire buildingOrder(int32_t id, int64_t remaining, int32_t building, int32_t level)
-{
-    return Wire().i32(0).i32(id).i64(remaining).i64(remaining * 2).i32(0).i32(building).i32(level);
-}
-
 class OrderPushTest : public NotifyMessagesTest
 {
 protected:
@@ -378,7 +356,7 @@ protected:
         read([&](MISocketBuffer* b) { return player->readPendingOrders(b); },
              Wire()
                  .i32(3)
-                 .add(buildingOrder(11, 1000, 1, 3))
+                 .add(wire::buildingOrder(11, 1000, 1, 3))
                  .add(Wire().i32(1).i32(12).i64(1000).i64(2000).i32(0).i32(101).i32(2))
                  .add(Wire().i32(2).i32(13).i64(1000).i64(2000).i32(0).i32(1).i32(10)));
         ASSERT_EQ(player->getPendingOrders()->count(), 3u);
@@ -442,34 +420,34 @@ TEST_F(OrderPushTest, ACompletedOrderForABuildingOrResearchThePlayerLacksIsConsu
 TEST_F(OrderPushTest, AKnownOrderIsUpdatedInPlaceAndAnUnknownOneIsAdded)
 {
     PendingOrder* known = player->getPendingOrder(11);
-    withPush(51005, buildingOrder(11, 500, 1, 3), [&](MIProtocol* push) {
+    withPush(51005, wire::buildingOrder(11, 500, 1, 3), [&](MIProtocol* push) {
         auto* change = as<ProtocolNotifyOrderChange>(push);
         EXPECT_EQ(change->getOrder(), known);
         EXPECT_FALSE(change->isNewOrder());
         EXPECT_EQ(known->getEndTime(), now() + 500);
     });
-    withPush(51005, buildingOrder(20, 700, 4, 2), [&](MIProtocol* push) {
+    withPush(51005, wire::buildingOrder(20, 700, 4, 2), [&](MIProtocol* push) {
         auto* change = as<ProtocolNotifyOrderChange>(push);
         EXPECT_TRUE(change->isNewOrder());
         EXPECT_EQ(change->getOrder(), player->getPendingOrder(20));
     });
-    withPush(51004, buildingOrder(11, 300, 1, 3).add(summary("ally")), [&](MIProtocol* push) {
+    withPush(51004, wire::buildingOrder(11, 300, 1, 3).add(wire::summary("ally")), [&](MIProtocol* push) {
         auto* help = as<ProtocolNotifyOrderHelp>(push);
         EXPECT_EQ(help->getOrder(), known);
         EXPECT_EQ(known->getEndTime(), now() + 300);
         EXPECT_STREQ(help->getHelpingPlayer()->getName()->getCString(), "ally");
     });
-    withPush(51004, buildingOrder(21, 300, 4, 2).add(summary("ally")), [&](MIProtocol* push) {
+    withPush(51004, wire::buildingOrder(21, 300, 4, 2).add(wire::summary("ally")), [&](MIProtocol* push) {
         EXPECT_EQ(as<ProtocolNotifyOrderHelp>(push)->getOrder(), player->getPendingOrder(21));
     });
     EXPECT_EQ(orderIds(), (std::vector<int32_t>{11, 12, 13, 20, 21}));
 
     // Cut short: the order is neither added nor changed.
     withPush(
-        51005, buildingOrder(22, 900, 4, 2),
+        51005, wire::buildingOrder(22, 900, 4, 2),
         [&](MIProtocol* push) { EXPECT_EQ(push->getResult(), MIProtocol::kMalformedResult); }, 30);
     withPush(
-        51004, buildingOrder(11, 900, 1, 3).add(summary("ally")),
+        51004, wire::buildingOrder(11, 900, 1, 3).add(wire::summary("ally")),
         [&](MIProtocol* push) { EXPECT_EQ(push->getResult(), MIProtocol::kMalformedResult); }, 50);
     EXPECT_EQ(orderIds(), (std::vector<int32_t>{11, 12, 13, 20, 21}));
     EXPECT_EQ(known->getEndTime(), now() + 300);
@@ -477,7 +455,7 @@ TEST_F(OrderPushTest, AKnownOrderIsUpdatedInPlaceAndAnUnknownOneIsAdded)
 
 TEST_F(OrderPushTest, AHelpRequestIsKeptInThePushAndLeavesThePlayersOrders)
 {
-    withPush(51003, Wire().i32(0).i32(30).add(summary("asker")).i32(1).i32(5).i32(1).i32(4),
+    withPush(51003, Wire().i32(0).i32(30).add(wire::summary("asker")).i32(1).i32(5).i32(1).i32(4),
              [&](MIProtocol* push) {
                  PendingOrder* request = as<ProtocolNotifyOrderForHelp>(push)->getOrder();
                  ASSERT_NE(request, nullptr);
@@ -494,7 +472,7 @@ TEST_F(ProtocolRoundTripTest, ARewardPushReachesTheMainLayerWithItsNoticesApplie
     Player::setSharedPlayer(player);
     player->release();
     server.push(0, ProtocolNotifyReward::kCode,
-                Wire().i32(1).i32(1).i32(kGold).i64(5).add(goldNotice(5, 66)).bytes());
+                Wire().i32(1).i32(1).i32(kGold).i64(5).add(wire::goldNotice(5, 66)).bytes());
     ASSERT_TRUE(pumpUntilLogged("push 50006"));
     EXPECT_EQ(player->getGold(), 66);
 }

@@ -14,28 +14,11 @@
 #include "model/PendingOrder.h"
 #include "model/Player.h"
 #include "protocol/ProtocolNotifyOrderHelp.h"
+#include "game/model/WireRecords.h"
 
 namespace {
 
 constexpr int32_t kGold = 800000;
-
-// A short player summary: id, wonder title, name, text, gold charged, city row and column, hero.
-Wire summary(const std::string& name)
-{
-    return Wire().i64(43).i32(-1).str(name).str("").i32(0).i32(1).i32(2).i32(7).i32(3).i32(0);
-}
-
-// A notice group of one resource notice that sets the gold.
-Wire goldNotice(int64_t change, int32_t gold)
-{
-    return Wire().i32(1).i32(0).i64(change).i32(kGold).i32(gold);
-}
-
-// A full building order record: type, id, remaining and total ms, help asked, building, level.
-Wire buildingOrder(int32_t id, int64_t remaining, int32_t building, int32_t level)
-{
-    return Wire().i32(0).i32(id).i64(remaining).i64(remaining * 2).i32(0).i32(building).i32(level);
-}
 
 // The connected game screen with the sample buildings and feature unlocks, feature unlock popups
 // recorded, and a current player whose hero is at level 1.
@@ -97,7 +80,7 @@ protected:
 TEST_F(BrennmarMainLayerPushTest, EachPushOverTheSocketGivesItsBannerPopupOrBox)
 {
     // What the order-help banner names is the helped order's text, as the client makes it.
-    MIProtocol* decoded = decodePush(51004, buildingOrder(11, 300, 1, 3).add(summary("ally")));
+    MIProtocol* decoded = decodePush(51004, wire::buildingOrder(11, 300, 1, 3).add(wire::summary("ally")));
     ASSERT_NE(decoded, nullptr);
     PendingOrder* helped = static_cast<ProtocolNotifyOrderHelp*>(decoded)->getOrder();
     ASSERT_NE(helped, nullptr);
@@ -128,14 +111,14 @@ TEST_F(BrennmarMainLayerPushTest, EachPushOverTheSocketGivesItsBannerPopupOrBox)
              EXPECT_LE(left, 90000);
          }},
         {50005,
-         Wire().i32(1).add(goldNotice(500, 600)).i32(100).i32(4).i32(1).i32(1300),
+         Wire().i32(1).add(wire::goldNotice(500, 600)).i32(100).i32(4).i32(1).i32(1300),
          {"reward popup 1", "refresh"},
          [] {
              EXPECT_EQ(Player::sharedPlayer()->getGold(), 600);
              EXPECT_EQ(Player::sharedPlayer()->getGoldCharged(), 1300);
          }},
         {50006,
-         Wire().i32(1).i32(1).i32(kGold).i64(5).add(goldNotice(5, 66)),
+         Wire().i32(1).i32(1).i32(kGold).i64(5).add(wire::goldNotice(5, 66)),
          {"refresh", "reward popup 1"},
          [] { EXPECT_EQ(Player::sharedPlayer()->getGold(), 66); }},
         // A building order that reaches a level unlocking features shows them.
@@ -145,11 +128,11 @@ TEST_F(BrennmarMainLayerPushTest, EachPushOverTheSocketGivesItsBannerPopupOrBox)
          {completed(0), "refresh", "feature unlock 0 3"},
          nullptr},
         {51003,
-         Wire().i32(0).i32(30).add(summary("asker")).i32(1).i32(5).i32(1).i32(4),
+         Wire().i32(0).i32(30).add(wire::summary("asker")).i32(1).i32(5).i32(1).i32(4),
          {broadcast(safeFormat(getString("building_for_help_broadcast"), "asker")), "refresh"},
          nullptr},
         {51004,
-         buildingOrder(11, 300, 1, 3).add(summary("ally")),
+         wire::buildingOrder(11, 300, 1, 3).add(wire::summary("ally")),
          {broadcast(safeFormat(getString("building_help_broadcast"), helpText.c_str(), "ally")), "refresh"},
          nullptr},
         {51008,
