@@ -288,6 +288,8 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
                           : nullptr;
         // The request wrote the file only when its bytes were the listed ones.
         if (protocol->getResult() == 0 && entry != nullptr) {
+            // After the last file the loads may start in this frame.
+            m_budget.start();
             downloadNextFile();
         } else {
             CCLog("file %d of the download failed", m_position - 1);
@@ -300,6 +302,7 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
 
 void LoadingPopupLayer::readList()
 {
+    m_budget.start();
     m_checkList->removeAllObjects();
     m_downloadList->removeAllObjects();
     std::unique_ptr<TiXmlDocument> document = MIXml::readDocument(kListFile);
@@ -328,16 +331,24 @@ void LoadingPopupLayer::readList()
         return;
     }
     schedule(schedule_selector(LoadingPopupLayer::checkFileList));
+    // A scheduled step first runs a frame or two later: the reply's frame starts the check itself
+    // while it has time left.
+    if (m_budget.hasTimeLeft()) checkFiles();
 }
 
 void LoadingPopupLayer::checkFileList(float /*delta*/)
+{
+    m_budget.start();
+    checkFiles();
+}
+
+void LoadingPopupLayer::checkFiles()
 {
     if (m_position >= m_count) {
         unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
         return;
     }
     setProgress(5 + (10 * m_position) / m_count, "check_file_list");
-    m_budget.start();
     do {
         checkFile(
             dynamic_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position))));
@@ -468,35 +479,49 @@ void LoadingPopupLayer::startLoadingCaches()
     MISocket::resetShared();
     m_loadTries = 0;
     schedule(schedule_selector(LoadingPopupLayer::loadStep));
+    // The frame that ended the check or the download goes on while it has time left.
+    if (m_budget.hasTimeLeft()) loadWork();
 }
 
 void LoadingPopupLayer::loadStep(float /*delta*/)
 {
-    if (m_state != kLoadingCaches && m_state != kPreloading) return;
-    const int percent = m_count > 0 ? (m_state == kLoadingCaches ? 35 + (20 * m_position) / m_count
-                                                                 : 55 + (45 * m_position) / m_count)
-                                    : (m_state == kLoadingCaches ? 55 : 100);
-    setProgress(percent, "load_resources");
-    if (m_position < m_count) {
-        m_budget.start();
-        do {
-            if (!loadWorkEntry()) return;
-        } while (m_position < m_count && m_budget.hasTimeLeft());
+    m_budget.start();
+    loadWork();
+}
+
+void LoadingPopupLayer::loadWork()
+{
+    // Each pass shows the figure of the work done so far; a list that ends with time to spare
+    // hands over to what follows within the frame.
+    for (;;) {
+        if (m_state != kLoadingCaches && m_state != kPreloading) return;
+        const int percent = m_count > 0 ? (m_state == kLoadingCaches ? 35 + (20 * m_position) / m_count
+                                                                     : 55 + (45 * m_position) / m_count)
+                                        : (m_state == kLoadingCaches ? 55 : 100);
+        setProgress(percent, "load_resources");
+        if (m_position < m_count) {
+            do {
+                if (!loadWorkEntry()) return;
+            } while (m_position < m_count && m_budget.hasTimeLeft());
+            if (m_position < m_count || !m_budget.hasTimeLeft()) return;
+            continue;
+        }
+        if (m_state == kLoadingCaches) {
+            m_workList->removeAllObjects();
+            buildPreloadList();
+            m_state = kPreloading;
+            m_position = 0;
+            m_count = static_cast<int32_t>(m_workList->count());
+            if (!m_budget.hasTimeLeft()) return;
+            continue;
+        }
+        m_state = kIdle;
+        unschedule(schedule_selector(LoadingPopupLayer::loadStep));
+        // The welcome popup opens once this one has gone.
+        showChildPopup(ScreenSeams::createWelcomePopup(), 1);
+        platformOnResourcesLoaded();
         return;
     }
-    if (m_state == kLoadingCaches) {
-        m_workList->removeAllObjects();
-        buildPreloadList();
-        m_state = kPreloading;
-        m_position = 0;
-        m_count = static_cast<int32_t>(m_workList->count());
-        return;
-    }
-    m_state = kIdle;
-    unschedule(schedule_selector(LoadingPopupLayer::loadStep));
-    // The welcome popup opens once this one has gone.
-    showChildPopup(ScreenSeams::createWelcomePopup(), 1);
-    platformOnResourcesLoaded();
 }
 
 bool LoadingPopupLayer::loadWorkEntry()

@@ -16,7 +16,8 @@ class MISprite;
 // list, checks every listed file by MD5, downloads the missing and changed ones one after the
 // other, loads the data caches in registry order and preloads the common sounds and images, then
 // hands over to the welcome popup. The check, the loads and the preload do as many units a frame
-// as the frame budget allows, at least one, so the bars keep moving while it works. The lower bar
+// as the frame budget allows, at least one, so the bars keep moving while it works; a step that
+// ends with time left hands over to the next within the frame. The lower bar
 // shows the whole start-up, the upper one the bytes of the download.
 class LoadingPopupLayer : public StartPopupLayer
 {
@@ -87,6 +88,9 @@ private:
     void disarmReplyTimeout();
     void showDownloadBar(bool visible);
     void checkFile(CheckFileData* entry);
+    // The check's and the loads' work for the rest of the frame's budget, at least one unit.
+    void checkFiles();
+    void loadWork();
     // Loads the work list's entry at the position; false when it is to be tried again next frame.
     bool loadWorkEntry();
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/DataLoaders.h"
 #include "data/ItemCache.h"
 #include "framework/Config.h"
 #include "framework/MD5.h"
@@ -215,9 +216,10 @@ protected:
     }
 
     // Stands in a tiny picture for every image of the preload list, so the preload goes quickly.
-    void providePreloadImages()
+    void providePreloadImages() { providePreloadImages(popup->getWorkList()); }
+
+    void providePreloadImages(CCArray* work)
     {
-        CCArray* work = popup->getWorkList();
         for (unsigned int i = 0; i < work->count(); ++i) {
             auto* resource = dynamic_cast<MIResource*>(work->objectAtIndex(i));
             if (resource != nullptr && resource->getType() == MIResource::kImage)
@@ -225,6 +227,18 @@ protected:
                                         fixtures::pngBytes(2, 2, fixtures::solid(2, 2, kWhite), true));
         }
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+
+    // For a popup that reaches the preload within one frame: its pictures before it opens. The
+    // caches name most of them; the popup loads them again.
+    void providePreloadImagesAhead()
+    {
+        registerDataLoaders();
+        CCArray* loaders = getDataLoaders();
+        for (unsigned int i = 0; i < loaders->count(); ++i) dynamic_cast<MICanLoad*>(loaders->objectAtIndex(i))->load();
+        LoadingPopupLayer* lister = LoadingPopupLayer::create();
+        lister->buildPreloadList();
+        providePreloadImages(lister->getWorkList());
     }
 
     static bool contains(const std::vector<std::string>& texts, const std::string& text)
@@ -464,44 +478,43 @@ TEST_F(LoadingPopupLayerTest, AFrameDoesAsMuchAsItsBudgetAllowsAndTheBarStillMov
 {
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) folders.resources.write(name, name);
     update.serve({{"a.txt", "a.txt", "a.txt"}, {"b.txt", "b.txt", "b.txt"}, {"c.txt", "c.txt", "c.txt"}});
-    // Far more than the work takes: every step ends within one frame.
-    open(60.0f);
-    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kChecking; }));
-    tick();
-    note();
-    EXPECT_EQ(popup->getState(), LoadingPopupLayer::kLoadingCaches);
-    EXPECT_EQ(popup->getDownloadList()->count(), 0u);
-    // The caches in one frame, the move to the preload in the next.
-    tick();
-    note();
-    tick();
-    note();
-    ASSERT_EQ(popup->getState(), LoadingPopupLayer::kPreloading);
-    EXPECT_GT(ItemCache::sharedItemCache()->getItems()->count(), 0u);
-
-    // A missing picture still gets its few frames before it is skipped; the rest follow at once.
-    providePreloadImages();
+    providePreloadImagesAhead();
     std::filesystem::remove(folders.resources.file("tag_gold.png"));
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
-    testing::internal::CaptureStdout();
-    for (int frame = 0; frame < LoadingPopupLayer::kMaxLoadTries; ++frame) {
+    // Far more than the work takes: every step ends within one frame and hands over at once.
+    open(60.0f);
+    ASSERT_TRUE(runUntil([&] { return popup->getState() != LoadingPopupLayer::kQuerying; }));
+    // The list's frame checked, loaded the caches and preloaded up to the missing picture.
+    EXPECT_EQ(popup->getState(), LoadingPopupLayer::kPreloading);
+    EXPECT_EQ(popup->getDownloadList()->count(), 0u);
+    EXPECT_GT(ItemCache::sharedItemCache()->getItems()->count(), 0u);
+
+    // A missing picture still gets its few frames (that one was its first) before it is skipped;
+    // the rest follow at once, and so does the welcome popup.
+    for (int frame = 2; frame < LoadingPopupLayer::kMaxLoadTries; ++frame) {
         tick();
         note();
         EXPECT_EQ(popup->getState(), LoadingPopupLayer::kPreloading);
     }
+    EXPECT_FALSE(contains(log, "welcome"));
+    testing::internal::CaptureStdout();
     tick();
     note();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("preload of tag_gold.png skipped"), std::string::npos) << out;
     EXPECT_TRUE(contains(log, "welcome"));
+    EXPECT_EQ(popup->getState(), LoadingPopupLayer::kIdle);
 
-    // Each frame's figure is that of the work done when the frame began.
-    const std::vector<std::string> expected = {status("query_file_list", 0), status("check_file_list", 5),
-                                               status("load_resources", 35), status("load_resources", 55)};
-    ASSERT_GE(statuses.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(statuses.begin(), statuses.begin() + 4), expected);
+    // Each frame shows the figure of the work done when its last step began: the check and the
+    // caches had no frame of their own, the preload's bar moved, and the start-up ended full.
+    ASSERT_GE(statuses.size(), 3u);
+    EXPECT_EQ(statuses[0], status("query_file_list", 0));
+    EXPECT_EQ(statuses[1], status("load_resources", 55));
     EXPECT_EQ(statuses.back(), status("load_resources", 100));
-    EXPECT_FALSE(contains(statuses, status("check_file_list", 8)));
+    for (const int percent : {5, 35}) {
+        EXPECT_FALSE(contains(statuses, status("check_file_list", percent)));
+        EXPECT_FALSE(contains(statuses, status("load_resources", percent)));
+    }
 }
 
 }  // namespace
