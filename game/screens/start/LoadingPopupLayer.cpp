@@ -212,7 +212,18 @@ void LoadingPopupLayer::setProgress(int percent, const char* key)
     m_progress = percent;
     m_statusText = safeFormat("%s(%d%%)", getString(key), percent);
     if (m_lowerBar != nullptr) m_lowerBar->setPercentage(static_cast<float>(percent));
-    if (m_statusLabel != nullptr) m_statusLabel->setString(m_statusText.c_str());
+}
+
+void LoadingPopupLayer::visit()
+{
+    // A label draws its text anew on each change: it takes the last one of the frame only, however
+    // many steps or download notices the frame had. The download's shows its "0%" until the first.
+    const auto show = [](MILabelTTF* label, const std::string& text) {
+        if (label != nullptr && !text.empty() && text != label->getString()) label->setString(text.c_str());
+    };
+    show(m_statusLabel, m_statusText);
+    show(m_upperLabel, m_downloadText);
+    StartPopupLayer::visit();
 }
 
 // The update exchange
@@ -412,7 +423,6 @@ bool LoadingPopupLayer::handleDownloadProgress(int bytes)
             m_downloadText = getString("download_file_list_end");
         }
         if (m_upperBar != nullptr) m_upperBar->setPercentage(static_cast<float>(m_downloadProgress));
-        if (m_upperLabel != nullptr) m_upperLabel->setString(m_downloadText.c_str());
     }
     return StartPopupLayer::handleDownloadProgress(bytes);
 }

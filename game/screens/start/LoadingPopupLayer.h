@@ -50,6 +50,7 @@ public:
     bool handleNetworkResult(MIProtocol* protocol) override;
     bool handleSocketEvent(int type, CCObject* object) override;
     bool handleDownloadProgress(int bytes) override;
+    void visit() override;
 
     void checkFileList(float delta);
     void loadStep(float delta);

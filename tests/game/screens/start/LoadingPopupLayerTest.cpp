@@ -292,6 +292,17 @@ TEST_F(LoadingPopupLayerTest, TheFirstStartDownloadsChangedAndNewFilesThenLoadsE
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.get()), size), "new notes");
     EXPECT_EQ(popup->getDownloadTotal(), 19);
     EXPECT_EQ(popup->getDownloadProgress(), 100);
+    // The labels take the figures when the frame is drawn.
+    tick();
+    const auto shown = [&](const std::string& text) {
+        for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
+            auto* label = dynamic_cast<CCLabelTTF*>(popup->getChildren()->objectAtIndex(i));
+            if (label != nullptr && label->isVisible() && text == label->getString()) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(shown(popup->getDownloadText())) << popup->getDownloadText();
+    EXPECT_TRUE(shown(popup->getStatusText())) << popup->getStatusText();
     for (const std::string& text : {status("check_file_list", 5), status("check_file_list", 8),
                                     status("download_file_list", 15),
                                     status("download_file_list", 25), status("download_file_list", 35)})
