@@ -46,13 +46,25 @@ void MIMainLayer::onEnterTransitionDidFinish()
 {
     MILayer::onEnterTransitionDidFinish();
     s_currentMainLayer = this;
-    schedule(schedule_selector(MIMainLayer::pumpSocketEvents), m_pumpInterval);
+    // A timer's first tick only starts it; the update of every frame begins a frame sooner, and a
+    // screen that pumps every frame waits on its replies.
+    if (m_pumpInterval <= 0) {
+        scheduleUpdate();
+    } else {
+        schedule(schedule_selector(MIMainLayer::pumpSocketEvents), m_pumpInterval);
+    }
 }
 
 void MIMainLayer::onExit()
 {
     MILayer::onExit();
     unschedule(schedule_selector(MIMainLayer::pumpSocketEvents));
+    unscheduleUpdate();
+}
+
+void MIMainLayer::update(float delta)
+{
+    pumpSocketEvents(delta);
 }
 
 void MIMainLayer::showPopup(MIPopupLayer* popup)

@@ -77,6 +77,29 @@ TEST_F(MIMainLayerPumpTest, RepliesPushesAndEventsReachTheHandlersInArrivalOrder
     EXPECT_EQ(socket->getEventCount(), 0u);
 }
 
+TEST_F(MIMainLayerPumpTest, AScreenThatPumpsEveryFrameTakesEventsFromTheFrameAfterItsEntryUntilItLeaves)
+{
+    StageLog screenLog;
+    auto* screen = TestMainLayer::create(screenLog);
+    screen->setPumpInterval(0);
+    director->replaceScene(MIMainLayer::createSceneWithLayer(screen));
+    tick();
+    ASSERT_EQ(MIMainLayer::getCurrentMainLayer(), screen);
+    for (const int bytes : {5, 7}) {
+        post(MISocketEvent::kBytesReceived, nullptr, bytes);
+        tick();
+        EXPECT_EQ(screenLog, StageLog{"progress " + std::to_string(bytes)});
+        screenLog.clear();
+    }
+
+    director->replaceScene(MIMainLayer::createSceneWithLayer(TestMainLayer::create(log)));
+    tick();
+    post(MISocketEvent::kBytesReceived, nullptr, 9);
+    tick();
+    tick();
+    EXPECT_TRUE(screenLog.empty());
+}
+
 TEST_F(MIMainLayerPumpTest, AHundredPushesInOneWriteAreHandledInOnePumpRun)
 {
     LoopbackServer server;
