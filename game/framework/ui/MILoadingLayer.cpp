@@ -40,7 +40,14 @@ void MILoadingLayer::onLoadingProgress(int /*loaded*/, int /*total*/) {}
 void MILoadingLayer::onEnterTransitionDidFinish()
 {
     MILayer::onEnterTransitionDidFinish();
-    schedule(schedule_selector(MILoadingLayer::loadNextResource));
+    // The frame's update rather than a timer, whose first tick would only start it: the player
+    // waits on every frame here.
+    scheduleUpdate();
+}
+
+void MILoadingLayer::update(float delta)
+{
+    loadNextResource(delta);
 }
 
 void MILoadingLayer::loadNextResource(float /*delta*/)
@@ -64,7 +71,7 @@ void MILoadingLayer::loadNextResource(float /*delta*/)
         if (!m_budget.hasTimeLeft()) break;
     }
     if (pending == nullptr || pending->count() == 0) {
-        unschedule(schedule_selector(MILoadingLayer::loadNextResource));
+        unscheduleUpdate();
         finishLoading();
     }
 }

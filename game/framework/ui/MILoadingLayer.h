@@ -31,6 +31,8 @@ public:
     // Starts the per-frame loading.
     void onEnterTransitionDidFinish() override;
     void loadNextResource(float delta);
+    // Every frame from the one after the entry: loadNextResource.
+    void update(float delta) override;
 
     // Seconds of a frame the loading may use; 0 (the default) loads one resource a frame.
     void setFrameBudget(float seconds) { m_budget.setSeconds(seconds); }

@@ -119,9 +119,13 @@ TEST_F(MILoadingLayerTest, LoadsOneResourcePerFrameThenFadesToTheTarget)
     tick();
     ASSERT_NE(fade(), nullptr);
     EXPECT_FLOAT_EQ(fade()->getDuration(), 0.5f);
-    for (int i = 0; i < 120 && log.size() == 1; ++i) tick();
-    EXPECT_EQ(log, (StageLog{"started 4", "progress 1/4"}));
+    // The loading scene takes over when the fade ends, and loads from the very next frame.
+    for (int i = 0; i < 120 && fade() != nullptr; ++i) tick();
+    ASSERT_EQ(fade(), nullptr);
+    EXPECT_EQ(log, StageLog{"started 4"});
     EXPECT_GE(m_clock.now().totalMicroseconds() - start, 500000);
+    tick();
+    EXPECT_EQ(log, (StageLog{"started 4", "progress 1/4"}));
     for (int loaded = 2; loaded <= 3; ++loaded) {
         tick();
         ASSERT_EQ(log.size(), static_cast<size_t>(loaded + 1));
