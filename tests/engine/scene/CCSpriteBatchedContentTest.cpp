@@ -11,6 +11,14 @@ namespace {
 
 using fixtures::Rgba;
 
+// Something done to a batched sprite, and where its centre is afterwards.
+struct SpriteCase
+{
+    const char* name;
+    std::function<void(CCSprite*)> apply;
+    CCPoint centre;
+};
+
 // A batched sprite's corners are written into the atlas alone; its colours and texture
 // coordinates reach the atlas when they change. These tests hold the atlas quad to what a sprite
 // drawing itself shows, placed the same way.
@@ -30,6 +38,16 @@ protected:
         made->autorelease();
         made->setPosition(CCPoint(40, 20));
         return made;
+    }
+
+    // A sprite at (40, 20) in a batch node of its own, drawn once.
+    CCSprite* drawnInBatch(CCSpriteBatchNode** node)
+    {
+        *node = CCSpriteBatchNode::create(texture, 4);
+        CCSprite* batched = sprite(texture);
+        (*node)->addChild(batched);
+        drawFrame(*node);
+        return batched;
     }
 
     static const ccV3F_C4B_T2F_Quad& atlasQuad(CCSpriteBatchNode* node, CCSprite* sprite)
@@ -61,13 +79,7 @@ protected:
 
 TEST_F(CCSpriteBatchedContentTest, ColourAndTextureChangesReachTheAtlasBesideTheCorners)
 {
-    const struct
-    {
-        const char* name;
-        std::function<void(CCSprite*)> change;
-        // Where the sprite's centre is after the change.
-        CCPoint centre;
-    } cases[] = {
+    const SpriteCase cases[] = {
         {"tinted", [](CCSprite* s) { s->setColor({200, 100, 50}); }, {40, 20}},
         {"faded", [](CCSprite* s) { s->setOpacity(64); }, {40, 20}},
         {"tinted and moved",
@@ -90,14 +102,12 @@ TEST_F(CCSpriteBatchedContentTest, ColourAndTextureChangesReachTheAtlasBesideThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CCSpriteBatchNode* node = CCSpriteBatchNode::create(texture, 4);
-        CCSprite* batched = sprite(texture);
-        node->addChild(batched);
-        drawFrame(node);
+        CCSpriteBatchNode* node = nullptr;
+        CCSprite* batched = drawnInBatch(&node);
         CCSprite* own = sprite(texture);
 
-        c.change(batched);
-        c.change(own);
+        c.apply(batched);
+        c.apply(own);
         drawFrame(node);
         const ccV3F_C4B_T2F_Quad& quad = atlasQuad(node, batched);
         expectSameContent(quad, own->getQuad());
@@ -116,10 +126,8 @@ TEST_F(CCSpriteBatchedContentTest, ColourAndTextureChangesReachTheAtlasBesideThe
 // the corners the last frame placed.
 TEST_F(CCSpriteBatchedContentTest, ColourChangeKeepsTheBatchCornersOfTheLastFrame)
 {
-    CCSpriteBatchNode* node = CCSpriteBatchNode::create(texture, 4);
-    CCSprite* batched = sprite(texture);
-    node->addChild(batched);
-    drawFrame(node);
+    CCSpriteBatchNode* node = nullptr;
+    CCSprite* batched = drawnInBatch(&node);
 
     batched->setColor({0, 128, 255});
     const ccV3F_C4B_T2F_Quad& quad = atlasQuad(node, batched);
@@ -161,12 +169,7 @@ TEST_F(CCSpriteBatchedContentTest, SpriteMovingBetweenBatchesTakesItsContentAlon
 // when something computed its transform before the frame.
 TEST_F(CCSpriteBatchedContentTest, MoveReachesTheAtlasWhateverReadTheTransformFirst)
 {
-    const struct
-    {
-        const char* name;
-        std::function<void(CCSprite*)> move;
-        CCPoint centre;
-    } cases[] = {
+    const SpriteCase cases[] = {
         {"moved", [](CCSprite* s) { s->setPosition(CCPoint(60, 30)); }, {60, 30}},
         {"moved along x", [](CCSprite* s) { s->setPositionX(61); }, {61, 20}},
         {"moved, then placed in the world",
@@ -184,13 +187,11 @@ TEST_F(CCSpriteBatchedContentTest, MoveReachesTheAtlasWhateverReadTheTransformFi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CCSpriteBatchNode* node = CCSpriteBatchNode::create(texture, 4);
-        CCSprite* batched = sprite(texture);
-        node->addChild(batched);
-        drawFrame(node);
+        CCSpriteBatchNode* node = nullptr;
+        CCSprite* batched = drawnInBatch(&node);
         EXPECT_FALSE(batched->isDirty());
 
-        c.move(batched);
+        c.apply(batched);
         EXPECT_TRUE(batched->isDirty());
         drawFrame(node);
         EXPECT_FALSE(batched->isDirty());
