@@ -615,34 +615,7 @@ void CCNode::updateTransform()
 
 CCAffineTransform CCNode::nodeToParentTransform()
 {
-    if (!m_bTransformDirty) return m_sTransform;
-
-    // Unturned, unskewed nodes (most of them) take the scale and the translation alone; the
-    // rest is kept out of line so this path stays short for a frame of many moving sprites.
-    // Any of the four other than +0 or -0 (NaN included) leaves a bit beside the sign: one test
-    // instead of four float comparisons.
-    const uint32_t turned = (std::bit_cast<uint32_t>(m_fRotationX) | std::bit_cast<uint32_t>(m_fRotationY) |
-                             std::bit_cast<uint32_t>(m_fSkewX) | std::bit_cast<uint32_t>(m_fSkewY)) &
-                            0x7fffffffu;
-    if (turned != 0) return turnedTransform();
-    float x = m_obPosition.x;
-    float y = m_obPosition.y;
-    if (m_bIgnoreAnchorPointForPosition) {
-        x += m_obAnchorPointInPoints.x;
-        y += m_obAnchorPointInPoints.y;
-    }
-    // The same test as CCPoint::equals against the origin, without the call.
-    if (!(std::fabs(m_obAnchorPointInPoints.x) < FLT_EPSILON &&
-          std::fabs(m_obAnchorPointInPoints.y) < FLT_EPSILON)) {
-        x -= m_obAnchorPointInPoints.x * m_fScaleX;
-        y -= m_obAnchorPointInPoints.y * m_fScaleY;
-    }
-    // Returned from the registers: reading the member back right after its piecewise stores
-    // would stall on store forwarding, once per moved sprite and frame.
-    const CCAffineTransform transform = {m_fScaleX, 0.0f, 0.0f, m_fScaleY, x, y};
-    m_sTransform = transform;
-    m_bTransformDirty = false;
-    return transform;
+    return transformToParent();
 }
 
 CCAffineTransform CCNode::turnedTransform()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "core/CCObject.h"
@@ -224,6 +227,39 @@ protected:
     CCScheduler* m_pScheduler = nullptr;
     CCActionManager* m_pActionManager = nullptr;
     CCComponentContainer* m_pComponentContainer = nullptr;
+
+    // What nodeToParentTransform computes, inline for a class whose override is final: a frame
+    // of many moving sprites takes the common path without a call.
+    CCAffineTransform transformToParent()
+    {
+        if (!m_bTransformDirty) return m_sTransform;
+
+        // Unturned, unskewed nodes (most of them) take the scale and the translation alone; the
+        // rest is kept out of line. Any of the four other than +0 or -0 (NaN included) leaves a
+        // bit beside the sign: one test instead of four float comparisons.
+        const uint32_t turned = (std::bit_cast<uint32_t>(m_fRotationX) | std::bit_cast<uint32_t>(m_fRotationY) |
+                                 std::bit_cast<uint32_t>(m_fSkewX) | std::bit_cast<uint32_t>(m_fSkewY)) &
+                                0x7fffffffu;
+        if (turned != 0) return turnedTransform();
+        float x = m_obPosition.x;
+        float y = m_obPosition.y;
+        if (m_bIgnoreAnchorPointForPosition) {
+            x += m_obAnchorPointInPoints.x;
+            y += m_obAnchorPointInPoints.y;
+        }
+        // The same test as CCPoint::equals against the origin, without the call.
+        if (!(std::fabs(m_obAnchorPointInPoints.x) < FLT_EPSILON &&
+              std::fabs(m_obAnchorPointInPoints.y) < FLT_EPSILON)) {
+            x -= m_obAnchorPointInPoints.x * m_fScaleX;
+            y -= m_obAnchorPointInPoints.y * m_fScaleY;
+        }
+        // Returned from the registers: reading the member back right after its piecewise stores
+        // would stall on store forwarding.
+        const CCAffineTransform transform = {m_fScaleX, 0.0f, 0.0f, m_fScaleY, x, y};
+        m_sTransform = transform;
+        m_bTransformDirty = false;
+        return transform;
+    }
 
 private:
     // Exit notifications, cleanup and parent reset of a child that is being removed.

@@ -31,6 +31,14 @@ ccVertex3F vertex(const CCAffineTransform& t, float x, float y, float z)
     return {t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty, z};
 }
 
+void placeCorners(ccV3F_C4B_T2F_Quad& quad, ccVertex3F bl, ccVertex3F br, ccVertex3F tl, ccVertex3F tr)
+{
+    quad.bl.vertices = bl;
+    quad.br.vertices = br;
+    quad.tl.vertices = tl;
+    quad.tr.vertices = tr;
+}
+
 }  // namespace
 
 CCSprite::CCSprite() = default;
@@ -197,17 +205,17 @@ void CCSprite::setVertexRect(const CCRect& rect)
 
 void CCSprite::setQuadPositionsInNodeSpace()
 {
-    setQuadPositions(CCAffineTransformIdentity, 0.0f);
+    setQuadPositions(CCAffineTransformIdentity, 0.0f, m_sQuad);
 }
 
-void CCSprite::setQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad* mirror)
+void CCSprite::setQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad& quad)
 {
     const float x1 = m_obOffsetPosition.x;
     const float y1 = m_obOffsetPosition.y;
     const float x2 = x1 + m_obRect.size.width;
     const float y2 = y1 + m_obRect.size.height;
     if (t.b != 0.0f || t.c != 0.0f) {
-        setTurnedQuadPositions(t, z, mirror);
+        setTurnedQuadPositions(t, z, quad);
         return;
     }
     // Unturned and unskewed, as nearly every batched sprite: two x and two y values serve all
@@ -216,31 +224,16 @@ void CCSprite::setQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T
     const float right = t.a * x2 + t.tx;
     const float bottom = t.d * y1 + t.ty;
     const float top = t.d * y2 + t.ty;
-    placeCorners({left, bottom, z}, {right, bottom, z}, {left, top, z}, {right, top, z}, mirror);
+    placeCorners(quad, {left, bottom, z}, {right, bottom, z}, {left, top, z}, {right, top, z});
 }
 
-void CCSprite::setTurnedQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad* mirror)
+void CCSprite::setTurnedQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad& quad)
 {
     const float x1 = m_obOffsetPosition.x;
     const float y1 = m_obOffsetPosition.y;
     const float x2 = x1 + m_obRect.size.width;
     const float y2 = y1 + m_obRect.size.height;
-    placeCorners(vertex(t, x1, y1, z), vertex(t, x2, y1, z), vertex(t, x1, y2, z), vertex(t, x2, y2, z),
-                 mirror);
-}
-
-void CCSprite::placeCorners(ccVertex3F bl, ccVertex3F br, ccVertex3F tl, ccVertex3F tr,
-                            ccV3F_C4B_T2F_Quad* mirror)
-{
-    m_sQuad.bl.vertices = bl;
-    m_sQuad.br.vertices = br;
-    m_sQuad.tl.vertices = tl;
-    m_sQuad.tr.vertices = tr;
-    if (!mirror) return;
-    mirror->bl.vertices = bl;
-    mirror->br.vertices = br;
-    mirror->tl.vertices = tl;
-    mirror->tr.vertices = tr;
+    placeCorners(quad, vertex(t, x1, y1, z), vertex(t, x2, y1, z), vertex(t, x1, y2, z), vertex(t, x2, y2, z));
 }
 
 void CCSprite::setTextureCoords(const CCRect& rectInPoints)
@@ -277,6 +270,16 @@ void CCSprite::setTextureCoords(const CCRect& rectInPoints)
         m_sQuad.tl.texCoords = {left, top};
         m_sQuad.tr.texCoords = {right, top};
     }
+    // A batched sprite's quad in the atlas takes them at once; one not placed there yet takes
+    // the whole quad when it is.
+    if (!m_pobBatchNode) return;
+    if (m_pobTextureAtlas && m_pobTextureAtlas->quadInUse(m_uAtlasIndex)) {
+        ccV3F_C4B_T2F_Quad* quad = m_pobTextureAtlas->quadToRewrite(m_uAtlasIndex);
+        quad->bl.texCoords = m_sQuad.bl.texCoords;
+        quad->br.texCoords = m_sQuad.br.texCoords;
+        quad->tl.texCoords = m_sQuad.tl.texCoords;
+        quad->tr.texCoords = m_sQuad.tr.texCoords;
+    }
 }
 
 void CCSprite::setFlipX(bool flipX)
@@ -304,7 +307,13 @@ void CCSprite::updateColor()
 
     if (!m_pobBatchNode) return;
     if (m_uAtlasIndex != CCSpriteIndexNotInitialized) {
-        m_pobTextureAtlas->updateQuad(&m_sQuad, m_uAtlasIndex);
+        // The colours alone: the corners there are the batch-space ones.
+        if (ccV3F_C4B_T2F_Quad* quad = m_pobTextureAtlas->quadToRewrite(m_uAtlasIndex)) {
+            quad->bl.colors = color;
+            quad->br.colors = color;
+            quad->tl.colors = color;
+            quad->tr.colors = color;
+        }
     } else {
         setDirty(true);
     }
@@ -424,8 +433,9 @@ void CCSprite::setScale(float scale)
 
 void CCSprite::setPosition(const CCPoint& position)
 {
+    // Nothing more: the transform's dirty flag is the batched refresh's cue, so moving a sprite
+    // touches its position's cache line alone.
     CCNode::setPosition(position);
-    markDirtyRecursively();
 }
 
 void CCSprite::setSkewX(float skewX)
@@ -479,31 +489,38 @@ void CCSprite::updateTransform()
 {
     // Only a batched sprite has a quad in its batch node's space to refresh.
     if (m_pobBatchNode && isDirty()) {
-        // The atlas takes the whole quad before the corners change, then the same corners as the
-        // sprite's own quad: copying the quad straight after the corners' piecewise stores would
-        // stall every load on store forwarding.
-        ccV3F_C4B_T2F_Quad* mirror =
-            m_pobTextureAtlas ? m_pobTextureAtlas->quadToRewrite(m_uAtlasIndex) : nullptr;
-        if (mirror) *mirror = m_sQuad;
+        // The corners go to the atlas alone: its quad has the colours and texture coordinates.
+        ccV3F_C4B_T2F_Quad* target = m_pobTextureAtlas ? m_pobTextureAtlas->quadToRewrite(m_uAtlasIndex) : nullptr;
+        if (!target) target = &m_sQuad;
         // Below a batch node every node is a batched sprite (addChild refuses anything else).
         auto* parentSprite =
             m_pParent && m_pParent != m_pobBatchNode ? static_cast<CCSprite*>(m_pParent) : nullptr;
         if (!m_bVisible || (parentSprite && parentSprite->m_bShouldBeHidden)) {
             const ccVertex3F origin = {0, 0, 0};
-            placeCorners(origin, origin, origin, origin, mirror);
+            placeCorners(*target, origin, origin, origin, origin);
             m_bShouldBeHidden = true;
+            // Clears the move, which would otherwise keep the sprite due every frame.
+            transformToParent();
         } else {
-            m_bShouldBeHidden = false;
-            if (!parentSprite) {
-                m_transformToBatch = nodeToParentTransform();
-            } else {
-                m_transformToBatch =
-                    CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
-            }
-            setQuadPositions(m_transformToBatch, m_fVertexZ, mirror);
+            // Flags are written only when they change: a sprite's fields that nothing changed
+            // stay clean in the cache, with no write-back for thousands of moving sprites.
+            if (m_bShouldBeHidden) m_bShouldBeHidden = false;
+            const CCAffineTransform toBatch =
+                parentSprite ? CCAffineTransformConcat(transformToParent(), parentSprite->m_transformToBatch)
+                             : transformToParent();
+            // Kept for the children's corners alone; adding a child makes its parent due first.
+            if (m_bHasChildren) m_transformToBatch = toBatch;
+            setQuadPositions(toBatch, m_fVertexZ, *target);
         }
-        m_bRecursiveDirty = false;
-        setDirty(false);
+        if (m_bDirty || m_bRecursiveDirty) {
+            m_bRecursiveDirty = false;
+            setDirty(false);
+        }
+        // The children's corners build on this sprite's placement: they are refreshed next.
+        if (m_bHasChildren && m_pChildren) {
+            for (unsigned int i = 0; i < m_pChildren->count(); ++i)
+                static_cast<CCSprite*>(childAt(m_pChildren, i))->setDirtyRecursively(true);
+        }
     }
     // Most batched sprites are leaves: no call to walk an empty child list.
     if (m_pChildren) CCNode::updateTransform();
@@ -519,6 +536,8 @@ void CCSprite::addChild(CCNode* child, int zOrder, int tag)
         auto* sprite = dynamic_cast<CCSprite*>(child);
         if (!sprite || !m_pobBatchNode->appendChild(sprite)) return;
         if (!m_bReorderChildDirty) setReorderChildDirtyRecursively();
+        // Refreshed before the child, so the child builds on its transform to the batch.
+        setDirty(true);
     }
     CCNode::addChild(child, zOrder, tag);
     m_bHasChildren = true;

@@ -4,22 +4,26 @@
 
 #include "core/math/CCAffineTransform.h"
 #include "core/math/ccTypes.h"
+#include "core/textures/CCTextureAtlas.h"
 #include "scene/CCNodeRGBA.h"
 #include "scene/CCTextureProtocol.h"
 
 class CCSpriteBatchNode;
 class CCSpriteFrame;
 class CCTexture2D;
-class CCTextureAtlas;
 
 // Atlas index of a sprite that has none.
 constexpr unsigned int CCSpriteIndexNotInitialized = 0xffffffff;
 
 // A textured rectangle: a (possibly rotated, trimmed and mirrored) part of a texture, tinted by
 // the node's colour and opacity. On its own it draws its quad in node space with one draw call;
-// inside a sprite batch node it keeps its quad in the batch node's atlas, in the batch node's space,
-// and rewrites it only when a placement change marked it dirty.
-class CCSprite : public CCNodeRGBA, public CCTextureProtocol
+// inside a sprite batch node its quad lives in the batch node's atlas, in the batch node's space:
+// colours and texture coordinates are written there when they change, the corners only when a
+// placement change made the sprite dirty. A move leaves the batch fields alone: the transform's
+// dirty flag tells the next refresh.
+// Aligned to a cache line: the fields a frame reads of thousands of moving batched sprites then
+// fall on the fewest lines (the position with the object's start on one).
+class alignas(64) CCSprite : public CCNodeRGBA, public CCTextureProtocol
 {
 public:
     CCSprite();
@@ -60,6 +64,13 @@ public:
     void draw() override;
     // Batch mode: rewrites the quad in the atlas when dirty, then refreshes the children.
     void updateTransform() override;
+    // Final: the batched refresh computes it inline. A batched sprite whose transform is computed
+    // here after a move stays due for its refresh.
+    CCAffineTransform nodeToParentTransform() final
+    {
+        if (m_bTransformDirty && m_pobBatchNode) setDirty(true);
+        return transformToParent();
+    }
 
     void setOpacity(GLubyte opacity) override;
     void updateDisplayedOpacity(GLubyte parentOpacity) override;
@@ -101,7 +112,8 @@ public:
     virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
 
     // Final: the batch node's walk over its sprites reads and clears the flag without a call.
-    virtual bool isDirty() final { return m_bDirty; }
+    // A batched sprite moved since its last refresh is dirty too.
+    virtual bool isDirty() final { return m_bDirty || (m_pobBatchNode && m_bTransformDirty); }
     virtual void setDirty(bool dirty) final { m_bDirty = dirty; }
     virtual void setTextureCoords(const CCRect& rect);
     virtual void updateBlendFunc();
@@ -120,19 +132,33 @@ public:
     // For the batch node.
     unsigned int getAtlasIndex() const { return m_uAtlasIndex; }
     void setAtlasIndex(unsigned int atlasIndex) { m_uAtlasIndex = atlasIndex; }
-    const ccV3F_C4B_T2F_Quad& getQuad() const { return m_sQuad; }
+    // A batched sprite's quad is the one in its batch node's atlas.
+    const ccV3F_C4B_T2F_Quad& getQuad() const
+    {
+        const ccV3F_C4B_T2F_Quad* batched =
+            m_pobBatchNode && m_pobTextureAtlas ? m_pobTextureAtlas->quadInUse(m_uAtlasIndex) : nullptr;
+        return batched ? *batched : m_sQuad;
+    }
+    // Asks for the lines of the sprite that refreshing its batched quad reads and writes (the
+    // quad kept here is not among them).
+    void prefetchForUpdate() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_sTransform);
+        __builtin_prefetch(&m_pParent);
+        __builtin_prefetch(&m_pobTextureAtlas);
+        __builtin_prefetch(&m_obRect.size);
+    }
     CCTextureAtlas* getTextureAtlas() const { return m_pobTextureAtlas; }
 
 protected:
     // Quad corners in node space from the offset position and the rectangle, z = 0.
     void setQuadPositionsInNodeSpace();
-    // The corners of the offset rectangle mapped through t (a, b, c, d, tx, ty), at depth z.
-    // The corners go to mirror too when given (the batched sprite's quad in the atlas).
-    void setQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad* mirror = nullptr);
+    // The corners of the offset rectangle mapped through t (a, b, c, d, tx, ty), at depth z,
+    // written into quad.
+    void setQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad& quad);
     // Its path for a turned or skewed t, kept out of line so the common path stays short.
-    [[gnu::noinline]] void setTurnedQuadPositions(const CCAffineTransform& t, float z,
-                                                  ccV3F_C4B_T2F_Quad* mirror);
-    void placeCorners(ccVertex3F bl, ccVertex3F br, ccVertex3F tl, ccVertex3F tr, ccV3F_C4B_T2F_Quad* mirror);
+    [[gnu::noinline]] void setTurnedQuadPositions(const CCAffineTransform& t, float z, ccV3F_C4B_T2F_Quad& quad);
     // After a placement change: marks this sprite and, once, its batched descendants dirty.
     void markDirtyRecursively();
 
@@ -144,9 +170,10 @@ protected:
     bool m_bRecursiveDirty = false;
     bool m_bHasChildren = false;
     bool m_bShouldBeHidden = false;
-    CCAffineTransform m_transformToBatch = CCAffineTransformIdentity;
     CCPoint m_obOffsetPosition;
     CCRect m_obRect;
+    // Kept up to date for batched sprites with children only.
+    CCAffineTransform m_transformToBatch = CCAffineTransformIdentity;
     ccV3F_C4B_T2F_Quad m_sQuad = {};
     ccBlendFunc m_sBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     CCTexture2D* m_pobTexture = nullptr;

@@ -31,11 +31,6 @@ CCSprite* spriteAt(CCArray* sprites, unsigned int index)
 // a few sprites before its turn, so the walk does not wait on every one of them.
 constexpr unsigned int kPrefetchAhead = 4;
 
-void prefetchSprite(const CCObject* sprite)
-{
-    const auto* bytes = reinterpret_cast<const char*>(sprite);
-    for (size_t offset = 0; offset < sizeof(CCSprite); offset += 64) __builtin_prefetch(bytes + offset);
-}
 
 unsigned int childCount(CCNode* node)
 {
@@ -156,6 +151,8 @@ bool CCSpriteBatchNode::reserveQuads(unsigned int quads)
 
 void CCSpriteBatchNode::appendSubtree(CCSprite* sprite)
 {
+    // Its own quad, taken before it is batched: the atlas holds it from now on.
+    const ccV3F_C4B_T2F_Quad quad = sprite->getQuad();
     m_bReorderChildDirty = true;
     sprite->setBatchNode(this);
     sprite->setDirty(true);
@@ -163,7 +160,6 @@ void CCSpriteBatchNode::appendSubtree(CCSprite* sprite)
     m_pobDescendants->addObject(sprite);
     const unsigned int index = m_pobDescendants->count() - 1;
     sprite->setAtlasIndex(index);
-    ccV3F_C4B_T2F_Quad quad = sprite->getQuad();
     m_pobTextureAtlas->insertQuad(&quad, index);
 
     CCArray* children = sprite->getChildren();
@@ -314,7 +310,7 @@ void CCSpriteBatchNode::draw()
     CCObject** children = m_pChildren->data->arr;
     const unsigned int count = m_pChildren->count();
     for (unsigned int i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) prefetchSprite(children[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead < count) static_cast<const CCSprite*>(children[i + kPrefetchAhead])->prefetchForUpdate();
         static_cast<CCNode*>(children[i])->updateTransform();
     }
 

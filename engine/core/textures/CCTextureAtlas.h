@@ -47,6 +47,11 @@ public:
         m_bDirty = true;
         return m_pQuads + index;
     }
+    // The quad in use at index, for reading; null beyond the quads in use.
+    const ccV3F_C4B_T2F_Quad* quadInUse(unsigned int index) const
+    {
+        return index < m_uTotalQuads ? m_pQuads + index : nullptr;
+    }
     void insertQuad(const ccV3F_C4B_T2F_Quad* quad, unsigned int index);
     void removeQuadAtIndex(unsigned int index);
     void removeAllQuads() { m_uTotalQuads = 0; }

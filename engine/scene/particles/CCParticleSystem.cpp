@@ -312,92 +312,11 @@ void CCParticleSystem::resetSystem()
 
 void CCParticleSystem::update(float dt)
 {
-    if (m_bIsActive && m_fEmissionRate != 0.0f) {
-        const float rate = 1.0f / m_fEmissionRate;
-        // A full system does not save up time, so no burst follows when room appears.
-        if (m_uParticleCount < m_uTotalParticles) {
-            m_fEmitCounter += dt;
-            while (m_uParticleCount < m_uTotalParticles && m_fEmitCounter > rate) {
-                addParticle();
-                m_fEmitCounter -= rate;
-            }
-        }
-        m_fElapsed += dt;
-        if (m_fDuration != kCCParticleDurationInfinity && m_fDuration < m_fElapsed) {
-            m_bIsActive = false;
-            m_fElapsed = m_fDuration;
-            m_fEmitCounter = 0.0f;
-        }
-    }
-
-    m_uParticleIdx = 0;
-
-    CCPoint currentPosition = CCPointZero;
-    if (m_ePositionType == kCCPositionTypeFree) {
-        currentPosition = convertToWorldSpace(CCPointZero);
-    } else if (m_ePositionType == kCCPositionTypeRelative) {
-        currentPosition = m_obPosition;
-    }
-
-    if (m_bVisible) {
-        // Read once: the per-particle hook below is virtual, so the compiler cannot keep these
-        // in registers on its own.
-        const bool gravityMode = m_nEmitterMode == kCCParticleModeGravity;
-        const CCPoint gravity = modeA.gravity;
-        const bool grouped = m_ePositionType == kCCPositionTypeGrouped;
-        while (m_uParticleIdx < m_uParticleCount) {
-            tCCParticle* p = &m_pParticles[m_uParticleIdx];
-            p->timeToLive -= dt;
-
-            if (p->timeToLive > 0.0f) {
-                if (gravityMode) {
-                    CCPoint acceleration = gravity;
-                    // Without radial or tangential acceleration the direction to the origin adds
-                    // nothing: the square root and the divisions are skipped.
-                    if ((p->modeA.radialAccel != 0.0f || p->modeA.tangentialAccel != 0.0f) &&
-                        (p->pos.x != 0.0f || p->pos.y != 0.0f)) {
-                        // The position is not zero, so neither is its length.
-                        const float length = sqrtf(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
-                        const CCPoint radial = p->pos / length;
-                        const CCPoint tangential = CCPoint(-radial.y, radial.x) * p->modeA.tangentialAccel;
-                        acceleration = radial * p->modeA.radialAccel + tangential + gravity;
-                    }
-                    p->modeA.dir = p->modeA.dir + acceleration * dt;
-                    p->pos = p->pos + p->modeA.dir * dt;
-                } else {
-                    p->modeB.angle += p->modeB.degreesPerSecond * dt;
-                    p->modeB.radius += p->modeB.deltaRadius * dt;
-                    p->pos = CCPoint(-cosf(p->modeB.angle) * p->modeB.radius,
-                                     -sinf(p->modeB.angle) * p->modeB.radius);
-                }
-
-                p->color.r += p->deltaColor.r * dt;
-                p->color.g += p->deltaColor.g * dt;
-                p->color.b += p->deltaColor.b * dt;
-                p->color.a += p->deltaColor.a * dt;
-                p->size = std::max(0.0f, p->size + p->deltaSize * dt);
-                p->rotation += p->deltaRotation * dt;
-
-                // Free and relative particles stay where they were born when the emitter moves.
-                const CCPoint newPosition = grouped ? p->pos : p->pos - (currentPosition - p->startPos);
-                updateQuadWithParticle(p, newPosition);
-                ++m_uParticleIdx;
-            } else {
-                // The last live particle takes the dead one's place and is processed next.
-                if (m_uParticleIdx != m_uParticleCount - 1) *p = m_pParticles[m_uParticleCount - 1];
-                --m_uParticleCount;
-                if (m_uParticleCount == 0 && m_bIsAutoRemoveOnFinish) {
-                    unscheduleUpdate();
-                    // May destroy this system: nothing of it is touched afterwards.
-                    if (m_pParent) m_pParent->removeChild(this, true);
-                    return;
-                }
-            }
-        }
-        m_bTransformSystemDirty = false;
-    }
-
-    postStep();
+    step(dt, [this](tCCParticle* particle, const CCPoint& newPosition, unsigned int index) {
+        // The hook finds its particle's index where it always has.
+        m_uParticleIdx = index;
+        updateQuadWithParticle(particle, newPosition);
+    });
 }
 
 void CCParticleSystem::updateWithNoTime()

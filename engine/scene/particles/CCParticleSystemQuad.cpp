@@ -48,6 +48,52 @@ ccColor4B toBytes(float r, float g, float b, float a)
 #endif
 }
 
+// The particle's square: its colour (premultiplied when asked) at every corner and its corners
+// turned by its rotation around newPosition.
+inline void writeParticleQuad(ccV3F_C4B_T2F_Quad& quad, const tCCParticle& particle, const CCPoint& newPosition,
+                              bool premultiply)
+{
+    const ccColor4F& c = particle.color;
+    const ccColor4B colour = premultiply ? toBytes(c.r * c.a, c.g * c.a, c.b * c.a, c.a) : toBytes(c.r, c.g, c.b, c.a);
+    quad.bl.colors = colour;
+    quad.br.colors = colour;
+    quad.tl.colors = colour;
+    quad.tr.colors = colour;
+
+    const float h = particle.size * 0.5f;
+    const float x = newPosition.x;
+    const float y = newPosition.y;
+
+    if (particle.rotation == 0.0f) {
+        quad.bl.vertices.x = x - h;
+        quad.bl.vertices.y = y - h;
+        quad.br.vertices.x = x + h;
+        quad.br.vertices.y = y - h;
+        quad.tl.vertices.x = x - h;
+        quad.tl.vertices.y = y + h;
+        quad.tr.vertices.x = x + h;
+        quad.tr.vertices.y = y + h;
+        return;
+    }
+
+    // Positive rotations turn clockwise.
+    const float r = -particle.rotation * kDegreesToRadians;
+    const float cr = cosf(r);
+    const float sr = sinf(r);
+    // Each corner is (x, y) plus (+-h, +-h) turned; the two products serve all four, with the
+    // same roundings as multiplying each corner's offsets.
+    const float hc = h * cr;
+    const float hs = h * sr;
+    quad.bl.vertices.x = x - hc + hs;
+    quad.bl.vertices.y = y - hs - hc;
+    quad.br.vertices.x = x + hc + hs;
+    quad.br.vertices.y = y + hs - hc;
+    quad.tr.vertices.x = x + hc - hs;
+    quad.tr.vertices.y = y + hs + hc;
+    quad.tl.vertices.x = x - hc - hs;
+    quad.tl.vertices.y = y - hs + hc;
+}
+
 }  // namespace
 
 CCParticleSystemQuad::~CCParticleSystemQuad()
@@ -206,50 +252,19 @@ void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& rect)
     }
 }
 
+void CCParticleSystemQuad::update(float dt)
+{
+    // Read once: the byte stores of the colours could alias any member.
+    ccV3F_C4B_T2F_Quad* const quads = m_pQuads;
+    const bool premultiply = m_bOpacityModifyRGB;
+    step(dt, [quads, premultiply](tCCParticle* particle, const CCPoint& newPosition, unsigned int index) {
+        writeParticleQuad(quads[index], *particle, newPosition, premultiply);
+    });
+}
+
 void CCParticleSystemQuad::updateQuadWithParticle(tCCParticle* particle, const CCPoint& newPosition)
 {
-    ccV3F_C4B_T2F_Quad& quad = m_pQuads[m_uParticleIdx];
-
-    const ccColor4F& c = particle->color;
-    const ccColor4B colour =
-        m_bOpacityModifyRGB ? toBytes(c.r * c.a, c.g * c.a, c.b * c.a, c.a) : toBytes(c.r, c.g, c.b, c.a);
-    quad.bl.colors = colour;
-    quad.br.colors = colour;
-    quad.tl.colors = colour;
-    quad.tr.colors = colour;
-
-    const float h = particle->size * 0.5f;
-    const float x = newPosition.x;
-    const float y = newPosition.y;
-
-    if (particle->rotation == 0.0f) {
-        quad.bl.vertices.x = x - h;
-        quad.bl.vertices.y = y - h;
-        quad.br.vertices.x = x + h;
-        quad.br.vertices.y = y - h;
-        quad.tl.vertices.x = x - h;
-        quad.tl.vertices.y = y + h;
-        quad.tr.vertices.x = x + h;
-        quad.tr.vertices.y = y + h;
-        return;
-    }
-
-    // Positive rotations turn clockwise.
-    const float r = -particle->rotation * kDegreesToRadians;
-    const float cr = cosf(r);
-    const float sr = sinf(r);
-    // Each corner is (x, y) plus (+-h, +-h) turned; the two products serve all four, with the
-    // same roundings as multiplying each corner's offsets.
-    const float hc = h * cr;
-    const float hs = h * sr;
-    quad.bl.vertices.x = x - hc + hs;
-    quad.bl.vertices.y = y - hs - hc;
-    quad.br.vertices.x = x + hc + hs;
-    quad.br.vertices.y = y + hs - hc;
-    quad.tr.vertices.x = x + hc - hs;
-    quad.tr.vertices.y = y + hs + hc;
-    quad.tl.vertices.x = x - hc - hs;
-    quad.tl.vertices.y = y - hs + hc;
+    writeParticleQuad(m_pQuads[m_uParticleIdx], *particle, newPosition, m_bOpacityModifyRGB);
 }
 
 void CCParticleSystemQuad::postStep()

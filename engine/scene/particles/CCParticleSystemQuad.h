@@ -28,7 +28,10 @@ public:
     // The whole texture.
     void setTexture(CCTexture2D* texture) override;
     bool initWithTotalParticles(unsigned int numberOfParticles) override;
-    void updateQuadWithParticle(tCCParticle* particle, const CCPoint& newPosition) override;
+    // Steps the particles and writes each one's quad inline.
+    void update(float dt) override;
+    // Final: the update writes the quads without calling it.
+    void updateQuadWithParticle(tCCParticle* particle, const CCPoint& newPosition) final;
     // Uploads the quads.
     void postStep() override;
 
