@@ -11,10 +11,15 @@ if(BRENNMAR_WERROR)
   target_compile_options(brennmar_warnings INTERFACE -Werror)
 endif()
 
+# The level sanitizer builds optimise at. Test and benchmark code (brennmar_test_code below) takes
+# -Og: it is checked the same, and -O1's inlining of the test framework's templates under the
+# sanitizers doubles its compile time; the code under test keeps -O1, where the tests spend theirs.
+set(_sanitizer_optimize $<IF:$<BOOL:$<TARGET_PROPERTY:BRENNMAR_TEST_CODE>>,-Og,-O1>)
+
 if(BRENNMAR_SANITIZE)
   # Link flags must reach every executable that links the engine, so these travel with it.
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(brennmar_options INTERFACE ${_san} -O1 -g)
+  target_compile_options(brennmar_options INTERFACE ${_san} ${_sanitizer_optimize} -g)
   target_link_options(brennmar_options INTERFACE ${_san})
 endif()
 
@@ -24,7 +29,7 @@ if(BRENNMAR_TSAN)
     message(FATAL_ERROR "BRENNMAR_TSAN and BRENNMAR_SANITIZE exclude each other")
   endif()
   set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
-  target_compile_options(brennmar_options INTERFACE ${_tsan} -O1 -g)
+  target_compile_options(brennmar_options INTERFACE ${_tsan} ${_sanitizer_optimize} -g)
   target_link_options(brennmar_options INTERFACE ${_tsan})
 endif()
 
@@ -40,6 +45,11 @@ if(BRENNMAR_NO_PIE)
   # CI starts one process per test case.
   target_link_options(brennmar_options INTERFACE -no-pie)
 endif()
+
+# Marks executables whose own sources are tests or benchmarks (see _sanitizer_optimize).
+function(brennmar_test_code)
+  set_target_properties(${ARGN} PROPERTIES BRENNMAR_TEST_CODE ON)
+endfunction()
 
 # Sanitizer options and leak suppressions; add to the sources of every executable.
 set(BRENNMAR_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
