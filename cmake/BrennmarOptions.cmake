@@ -11,10 +11,11 @@ if(BRENNMAR_WERROR)
   target_compile_options(brennmar_warnings INTERFACE -Werror)
 endif()
 
-# The level sanitizer builds optimise at. Test and benchmark code (brennmar_test_code below) takes
-# -Og: it is checked the same, and -O1's inlining of the test framework's templates under the
-# sanitizers doubles its compile time; the code under test keeps -O1, where the tests spend theirs.
-set(_sanitizer_optimize $<IF:$<BOOL:$<TARGET_PROPERTY:BRENNMAR_TEST_CODE>>,-Og,-O1>)
+# The level the ASan and TSan builds optimise at. -O1's inlining under the sanitizers costs half
+# as much compile time again (twice as much for test code, full of the test framework's
+# templates), and the test runs measured no quicker for it: each case's time goes to the kernel
+# and the sanitizer runtime. The fuzz targets keep -O1, where it means more runs per second.
+set(_sanitizer_optimize -Og)
 
 if(BRENNMAR_SANITIZE)
   # Link flags must reach every executable that links the engine, so these travel with it.
@@ -45,11 +46,6 @@ if(BRENNMAR_NO_PIE)
   # CI starts one process per test case.
   target_link_options(brennmar_options INTERFACE -no-pie)
 endif()
-
-# Marks executables whose own sources are tests or benchmarks (see _sanitizer_optimize).
-function(brennmar_test_code)
-  set_target_properties(${ARGN} PROPERTIES BRENNMAR_TEST_CODE ON)
-endfunction()
 
 # Sanitizer options and leak suppressions; add to the sources of every executable.
 set(BRENNMAR_SANITIZER_DEFAULTS ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
