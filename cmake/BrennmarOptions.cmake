@@ -11,10 +11,16 @@ if(BRENNMAR_WERROR)
   target_compile_options(brennmar_warnings INTERFACE -Werror)
 endif()
 
+# The level the ASan and TSan builds optimise at. -O1's inlining under the sanitizers costs half
+# as much compile time again (twice as much for test code, full of the test framework's
+# templates), and the test runs measured no quicker for it: each case's time goes to the kernel
+# and the sanitizer runtime. The fuzz targets keep -O1, where it means more runs per second.
+set(_sanitizer_optimize -Og)
+
 if(BRENNMAR_SANITIZE)
   # Link flags must reach every executable that links the engine, so these travel with it.
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(brennmar_options INTERFACE ${_san} -O1 -g)
+  target_compile_options(brennmar_options INTERFACE ${_san} ${_sanitizer_optimize} -g)
   target_link_options(brennmar_options INTERFACE ${_san})
 endif()
 
@@ -24,7 +30,7 @@ if(BRENNMAR_TSAN)
     message(FATAL_ERROR "BRENNMAR_TSAN and BRENNMAR_SANITIZE exclude each other")
   endif()
   set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
-  target_compile_options(brennmar_options INTERFACE ${_tsan} -O1 -g)
+  target_compile_options(brennmar_options INTERFACE ${_tsan} ${_sanitizer_optimize} -g)
   target_link_options(brennmar_options INTERFACE ${_tsan})
 endif()
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
+
+#include "support/RunCasesForked.h"
 
 // Sanitizer options and suppressions: cmake/SanitizerDefaults.cpp, compiled into every executable.
 
@@ -25,7 +28,27 @@ int main(int argc, char** argv)
         const std::string binary(self, static_cast<size_t>(length));
         setenv("MESA_SHADER_CACHE_DIR", (binary.substr(0, binary.rfind('/') + 1) + "driver-cache").c_str(), 0);
     }
+    // --fork_each_case=JOBS [--case_timeout=SECONDS]: every selected case in a child process of its
+    // own, JOBS at once (see RunCasesForked.h).
+    int forkJobs = 0;
+    int caseTimeout = 300;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--fork_each_case=", 17) == 0) {
+            forkJobs = std::atoi(argv[i] + 17);
+        } else if (std::strncmp(argv[i], "--case_timeout=", 15) == 0) {
+            caseTimeout = std::atoi(argv[i] + 15);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argv[kept] = nullptr;
+    argc = kept;
     testing::InitGoogleTest(&argc, argv);
+    if (forkJobs > 0) {
+        const int status = runCasesForked(forkJobs, caseTimeout > 0 ? caseTimeout : 300);
+        if (status >= 0) return status;
+    }
     const int result = RUN_ALL_TESTS();
 #ifdef __SANITIZE_ADDRESS__
     // Look for leaks now, while the GL driver's and sound library's threads sit idle: the check at

@@ -8,6 +8,7 @@
 #include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
+#include "framework/ui/BrennmarPopupHost.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
@@ -16,16 +17,15 @@
 #include "scene/actions/CCCallFunc.h"
 #include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCSequence.h"
-#include "screens/main/BrennmarMainLayer.h"
 
 namespace {
 
 constexpr float kSlideSeconds = 0.3f;
 
 // Popups only ever sit on the game's main layers; any other main layer gets no hooks.
-BrennmarMainLayer* currentGameMainLayer()
+BrennmarPopupHost* currentGameMainLayer()
 {
-    return dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    return dynamic_cast<BrennmarPopupHost*>(MIMainLayer::getCurrentMainLayer());
 }
 
 CCSize frameSize()
@@ -105,7 +105,7 @@ void BrennmarPopupLayer::playShowAnimation(bool returning)
 
 void BrennmarPopupLayer::onShowFinished()
 {
-    if (BrennmarMainLayer* mainLayer = currentGameMainLayer()) mainLayer->onPopupShown();
+    if (BrennmarPopupHost* mainLayer = currentGameMainLayer()) mainLayer->onPopupShown();
     showLayerFeatureTip();
 }
 
@@ -114,7 +114,7 @@ void BrennmarPopupLayer::showLayerFeatureTip()
     if (featureTipHook()) featureTipHook()(getTag());
 }
 
-int BrennmarPopupLayer::countOpenPopups(BrennmarMainLayer* mainLayer)
+int BrennmarPopupLayer::countOpenPopups(BrennmarPopupHost* mainLayer)
 {
     CCArray* children = mainLayer->getChildren();
     if (children == nullptr) return 0;
@@ -128,7 +128,7 @@ int BrennmarPopupLayer::countOpenPopups(BrennmarMainLayer* mainLayer)
 
 void BrennmarPopupLayer::close(int mode)
 {
-    BrennmarMainLayer* mainLayer = currentGameMainLayer();
+    BrennmarPopupHost* mainLayer = currentGameMainLayer();
     bool last = false;
     if (mainLayer != nullptr && countOpenPopups(mainLayer) == 0) {
         mainLayer->onAllPopupsClosed();
@@ -157,7 +157,7 @@ void BrennmarPopupLayer::close(int mode)
         // The call actions hold the popup and the main layer until they have run. Without a
         // tip the list ends after the end step.
         CCFiniteTimeAction* tip =
-            last ? CCCallFunc::create(mainLayer, callfunc_selector(BrennmarMainLayer::showLayerFeatureTip))
+            last ? CCCallFunc::create(mainLayer, callfunc_selector(BrennmarPopupHost::showLayerFeatureTip))
                  : nullptr;
         runAction(CCSequence::create(animation, CCCallFunc::create(this, endStep), tip, nullptr));
         return;

@@ -5,7 +5,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "scene/menus/CCMenuItem.h"
 
-class BrennmarMainLayer;
+class BrennmarPopupHost;
 class MILabelTTF;
 class MIMenu;
 
@@ -84,7 +84,7 @@ private:
     void onCloseFinishedRemove();
     void onCloseFinishedHide();
     // The game's popups on the main layer that are not closing.
-    static int countOpenPopups(BrennmarMainLayer* mainLayer);
+    static int countOpenPopups(BrennmarPopupHost* mainLayer);
 
     int m_animationStyle = kSlideFromBelow;
     MILabelTTF* m_titleLabel = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/net/MIMainLayer.h"
+#include "framework/ui/BrennmarPopupHost.h"
 
 class CCNode;
 
@@ -11,7 +11,7 @@ class CCNode;
 // global reactions to replies, pushes and socket events (reconnection and re-login after a lost
 // connection), the answers to its own message boxes, the server-shutdown bar and a one-second
 // tick for its children.
-class BrennmarMainLayer : public MIMainLayer
+class BrennmarMainLayer : public BrennmarPopupHost
 {
 public:
     // Message boxes every main layer answers.
@@ -44,12 +44,12 @@ public:
     bool handleSocketEvent(int type, CCObject* object) override;
 
     // A popup has finished appearing.
-    virtual void onPopupShown();
+    void onPopupShown() override;
     // The last open popup starts closing.
-    virtual void onAllPopupsClosed();
+    void onAllPopupsClosed() override;
     // After the closing animation of the last open popup: the guide tip triggered for this
     // layer's tag.
-    virtual void showLayerFeatureTip();
+    void showLayerFeatureTip() override;
 
     bool isConcurrentLoginPromptSuppressed() const { return m_concurrentLoginPromptSuppressed; }
     void setConcurrentLoginPromptSuppressed(bool suppressed) { m_concurrentLoginPromptSuppressed = suppressed; }

@@ -1,0 +1,210 @@
+#include "support/RunCasesForked.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// '*' any run of characters, '?' one character.
+bool globMatches(const char* pattern, const char* name)
+{
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            starPattern = ++pattern;
+            starName = name;
+        } else if (*pattern == '?' || *pattern == *name) {
+            ++pattern;
+            ++name;
+        } else if (starPattern != nullptr) {
+            pattern = starPattern;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+bool matchesAny(const std::string& name, const std::string& patterns)
+{
+    size_t start = 0;
+    while (true) {
+        const size_t end = patterns.find(':', start);
+        const std::string pattern =
+            patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!pattern.empty() && globMatches(pattern.c_str(), name.c_str())) return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
+}
+
+struct RunningCase
+{
+    pid_t pid;
+    int output;
+    std::string name;
+    Clock::time_point start;
+    bool timedOut = false;
+};
+
+std::string readAll(int fd)
+{
+    std::string text;
+    if (lseek(fd, 0, SEEK_SET) != 0) return text;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    return text;
+}
+
+size_t threadCount()
+{
+    std::error_code error;
+    size_t count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool caseMatchesFilter(const std::string& fullName, const std::string& filter)
+{
+    const size_t dash = filter.find('-');
+    const std::string positive = dash == std::string::npos ? filter : filter.substr(0, dash);
+    const std::string negative = dash == std::string::npos ? std::string() : filter.substr(dash + 1);
+    return matchesAny(fullName, positive.empty() ? std::string("*") : positive) &&
+           !matchesAny(fullName, negative);
+}
+
+int runCasesForked(int jobs, int timeoutSeconds)
+{
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const bool withDisabled = GTEST_FLAG_GET(also_run_disabled_tests);
+    std::vector<std::string> cases;
+    const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < tests.total_test_suite_count(); ++s) {
+        const testing::TestSuite& suite = *tests.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const testing::TestInfo& info = *suite.GetTestInfo(t);
+            const std::string name = std::string(suite.name()) + "." + info.name();
+            const bool disabled = std::strncmp(suite.name(), "DISABLED_", 9) == 0 ||
+                                  std::strncmp(info.name(), "DISABLED_", 9) == 0;
+            if ((withDisabled || !disabled) && caseMatchesFilter(name, filter)) cases.push_back(name);
+        }
+    }
+    // A thread would not be copied into the children, and whatever it held locked would stay locked
+    // there; nothing may run before the cases.
+    if (threadCount() != 1) {
+        std::fprintf(stderr, "forked cases: the process started threads before the first case\n");
+        return 1;
+    }
+
+    // Children's ends arrive as SIGCHLD, waited for with a time-out so that overruns are seen.
+    sigset_t childSignal;
+    sigset_t previousMask;
+    sigemptyset(&childSignal);
+    sigaddset(&childSignal, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &childSignal, &previousMask);
+    std::fflush(nullptr);
+
+    const Clock::time_point begin = Clock::now();
+    std::vector<RunningCase> running;
+    std::vector<std::string> failed;
+    size_t skipped = 0;
+    size_t next = 0;
+    while (next < cases.size() || !running.empty()) {
+        while (next < cases.size() && running.size() < static_cast<size_t>(std::max(jobs, 1))) {
+            const std::string& name = cases[next++];
+            const int output = memfd_create("case-output", MFD_CLOEXEC);
+            const pid_t pid = output < 0 ? -1 : fork();
+            if (pid == 0) {
+                // The case, its own process group (so that a time-out ends what it started too)
+                // and its output in the file the parent reads.
+                setpgid(0, 0);
+                sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+                dup2(output, STDOUT_FILENO);
+                dup2(output, STDERR_FILENO);
+                close(output);
+                for (const RunningCase& other : running) close(other.output);
+                GTEST_FLAG_SET(filter, name);
+                return -1;
+            }
+            if (pid < 0) {
+                std::fprintf(stderr, "forked cases: cannot start %s: %s\n", name.c_str(),
+                             std::strerror(errno));
+                if (output >= 0) close(output);
+                failed.push_back(name);
+                continue;
+            }
+            setpgid(pid, pid);
+            running.push_back({pid, output, name, Clock::now()});
+        }
+
+        timespec wait{0, 200 * 1000 * 1000};
+        sigtimedwait(&childSignal, nullptr, &wait);
+        int status = 0;
+        pid_t ended;
+        while ((ended = waitpid(-1, &status, WNOHANG)) > 0) {
+            auto it = std::find_if(running.begin(), running.end(),
+                                   [ended](const RunningCase& c) { return c.pid == ended; });
+            if (it == running.end()) continue;
+            const double seconds = std::chrono::duration<double>(Clock::now() - it->start).count();
+            const std::string log = readAll(it->output);
+            close(it->output);
+            const bool passed = !it->timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (passed) {
+                if (log.find("[  SKIPPED ]") != std::string::npos) ++skipped;
+            } else {
+                std::string reason;
+                if (it->timedOut) {
+                    reason = "killed after " + std::to_string(timeoutSeconds) + " s";
+                } else if (WIFSIGNALED(status)) {
+                    reason = std::string("signal ") + strsignal(WTERMSIG(status));
+                } else {
+                    reason = "exit " + std::to_string(WEXITSTATUS(status));
+                }
+                std::printf("==== %s failed (%s, %.1f s):\n%s\n", it->name.c_str(), reason.c_str(), seconds,
+                            log.c_str());
+                std::fflush(stdout);
+                failed.push_back(it->name);
+            }
+            running.erase(it);
+        }
+        const Clock::time_point now = Clock::now();
+        for (RunningCase& c : running) {
+            if (!c.timedOut && now - c.start > std::chrono::seconds(timeoutSeconds)) {
+                c.timedOut = true;
+                kill(-c.pid, SIGKILL);
+                kill(c.pid, SIGKILL);
+            }
+        }
+    }
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+
+    const double total = std::chrono::duration<double>(Clock::now() - begin).count();
+    std::printf("%zu cases, each in a process of its own: %zu passed (%zu skipped), %zu failed, %.1f s\n",
+                cases.size(), cases.size() - failed.size(), skipped, failed.size(), total);
+    for (const std::string& name : failed) std::printf("  FAILED %s\n", name.c_str());
+    std::fflush(stdout);
+    return failed.empty() && !cases.empty() ? 0 : 1;
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/RunCasesForked.h"
+
+namespace {
+
+TEST(RunCasesForkedTest, FilterReadsLikeTheTestFramework)
+{
+    struct Case
+    {
+        const char* name;
+        const char* filter;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"Suite.Case", "", true},
+        {"Suite.Case", "*", true},
+        {"Suite.Case", "Suite.*", true},
+        {"Suite.Case", "suite.*", false},
+        {"Suite.Case", "Other.*", false},
+        {"Suite.Case", "Other.*:Suite.Case", true},
+        {"Suite.Case", "Suite.Cas", false},
+        {"Suite.Case", "Suite.Cas?", true},
+        {"Suite.Case", "Suite.Case?", false},
+        {"Suite.Case", "*.*se", true},
+        {"Suite.Case", "-Suite.Case", false},
+        {"Suite.Case", "-Other.*", true},
+        {"Suite.Case", "Suite.*-Other.*:*.Case", false},
+        {"Suite.Case", "S*-Other.*:X*", true},
+        {"Values/Suite.Case/3", "Values/*.Case/*", true},
+        {"Values/Suite.Case/3", "*/Suite.Case/1", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.selected, caseMatchesFilter(c.name, c.filter)) << c.name << " with " << c.filter;
+    }
+}
+
+// Cases for the runner to run in its children; skipped unless this test asks for them.
+bool probing()
+{
+    return std::getenv("BRENNMAR_FORK_PROBE") != nullptr;
+}
+
+int stateLeftBehind = 0;
+
+TEST(ForkProbe, Passes)
+{
+    if (!probing()) GTEST_SKIP();
+    std::puts("output of a passing case");
+}
+
+TEST(ForkProbe, Fails)
+{
+    if (!probing()) GTEST_SKIP();
+    ADD_FAILURE() << "what the failing case said";
+}
+
+TEST(ForkProbe, Crashes)
+{
+    if (!probing()) GTEST_SKIP();
+    std::fflush(nullptr);
+    std::abort();
+}
+
+TEST(ForkProbe, Hangs)
+{
+    if (!probing()) GTEST_SKIP();
+    sleep(60);
+}
+
+TEST(ForkProbe, LeavesState)
+{
+    if (!probing()) GTEST_SKIP();
+    stateLeftBehind = 1;
+}
+
+TEST(ForkProbe, SeesNoStateOfOtherCases)
+{
+    if (!probing()) GTEST_SKIP();
+    EXPECT_EQ(0, stateLeftBehind);
+    stateLeftBehind = 2;
+}
+
+// This test binary run in the forked mode over the probe cases: its exit status and output.
+std::pair<int, std::string> runProbes(const std::string& filter)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return {-1, ""};
+    const std::string command = "BRENNMAR_FORK_PROBE=1 '" + std::string(self, static_cast<size_t>(length)) +
+                                "' --fork_each_case=2 --case_timeout=1 '--gtest_filter=" + filter + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, ""};
+    std::string output;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(RunCasesForkedTest, EachFailureIsReportedWithItsOutputAndFailsTheRun)
+{
+    const auto [status, output] = runProbes("ForkProbe.*");
+    EXPECT_EQ(1, status) << output;
+    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Fails failed (exit 1")) << output;
+    EXPECT_NE(std::string::npos, output.find("what the failing case said")) << output;
+    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Crashes failed (signal Aborted")) << output;
+    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Hangs failed (killed after 1 s")) << output;
+    EXPECT_NE(std::string::npos,
+              output.find("6 cases, each in a process of its own: 3 passed (0 skipped), 3 failed"))
+        << output;
+    // Passing cases stay quiet, and each starts from the state before any case ran.
+    EXPECT_EQ(std::string::npos, output.find("output of a passing case")) << output;
+    EXPECT_EQ(std::string::npos, output.find("ForkProbe.Passes failed")) << output;
+    EXPECT_EQ(std::string::npos, output.find("ForkProbe.SeesNoStateOfOtherCases failed")) << output;
+}
+
+TEST(RunCasesForkedTest, PassingCasesPassTheRunAndTheFilterChoosesThem)
+{
+    const auto [status, output] = runProbes("ForkProbe.*-*.Fails:*.Crashes:*.Hangs");
+    EXPECT_EQ(0, status) << output;
+    EXPECT_NE(std::string::npos,
+              output.find("3 cases, each in a process of its own: 3 passed (0 skipped), 0 failed"))
+        << output;
+
+    // A filter that selects nothing is a mistake, not a pass.
+    EXPECT_EQ(1, runProbes("NoSuchSuite.*").first);
+}
+
+}  // namespace
