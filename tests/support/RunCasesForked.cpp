@@ -144,7 +144,8 @@ int runCasesForked(int jobs, int timeoutSeconds)
                 sigprocmask(SIG_SETMASK, &previousMask, nullptr);
                 dup2(output, STDOUT_FILENO);
                 dup2(output, STDERR_FILENO);
-                close(output);
+                // With a standard stream closed in the parent, the file may have taken its number.
+                if (output > STDERR_FILENO) close(output);
                 for (const RunningCase& other : running) close(other.output);
                 GTEST_FLAG_SET(filter, name);
                 return -1;

@@ -89,13 +89,16 @@ TEST(ForkProbe, SeesNoStateOfOtherCases)
 }
 
 // This test binary run in the forked mode over the probe cases: its exit status and output.
-std::pair<int, std::string> runProbes(const std::string& filter)
+// The time-out is generous but for the hanging probe: on a loaded machine a sanitizer build's
+// child can take seconds just to start and end.
+std::pair<int, std::string> runProbes(const std::string& filter, int timeoutSeconds = 120)
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return {-1, ""};
     const std::string command = "BRENNMAR_FORK_PROBE=1 '" + std::string(self, static_cast<size_t>(length)) +
-                                "' --fork_each_case=2 --case_timeout=1 '--gtest_filter=" + filter + "' 2>&1";
+                                "' --fork_each_case=2 --case_timeout=" + std::to_string(timeoutSeconds) +
+                                " '--gtest_filter=" + filter + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, ""};
     std::string output;
@@ -108,19 +111,26 @@ std::pair<int, std::string> runProbes(const std::string& filter)
 
 TEST(RunCasesForkedTest, EachFailureIsReportedWithItsOutputAndFailsTheRun)
 {
-    const auto [status, output] = runProbes("ForkProbe.*");
+    const auto [status, output] = runProbes("ForkProbe.*-*.Hangs");
     EXPECT_EQ(1, status) << output;
     EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Fails failed (exit 1")) << output;
     EXPECT_NE(std::string::npos, output.find("what the failing case said")) << output;
     EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Crashes failed (signal Aborted")) << output;
-    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Hangs failed (killed after 1 s")) << output;
     EXPECT_NE(std::string::npos,
-              output.find("6 cases, each in a process of its own: 3 passed (0 skipped), 3 failed"))
+              output.find("5 cases, each in a process of its own: 3 passed (0 skipped), 2 failed"))
         << output;
     // Passing cases stay quiet, and each starts from the state before any case ran.
     EXPECT_EQ(std::string::npos, output.find("output of a passing case")) << output;
     EXPECT_EQ(std::string::npos, output.find("ForkProbe.Passes failed")) << output;
     EXPECT_EQ(std::string::npos, output.find("ForkProbe.SeesNoStateOfOtherCases failed")) << output;
+}
+
+TEST(RunCasesForkedTest, ACaseOverItsTimeIsKilledAndFailsTheRun)
+{
+    const auto [status, output] = runProbes("ForkProbe.Hangs", 1);
+    EXPECT_EQ(1, status) << output;
+    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Hangs failed (killed after 1 s")) << output;
+    EXPECT_NE(std::string::npos, output.find("FAILED ForkProbe.Hangs")) << output;
 }
 
 TEST(RunCasesForkedTest, PassingCasesPassTheRunAndTheFilterChoosesThem)
