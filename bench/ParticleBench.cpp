@@ -3,6 +3,7 @@
 // SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -99,7 +100,9 @@ private:
 };
 
 // The baseline: the quads of the engine's last frame uploaded whole and drawn with one indexed call
-// through a program of its own; no simulation.
+// through a program of its own; no simulation. It takes each engine frame's quads, outside its own
+// timing: drawing the same stale quads every frame ran about 4 % faster in the driver than drawing
+// freshly written ones, which no animation gets.
 class RawGLScene
 {
 public:
@@ -133,6 +136,8 @@ public:
         ccGLInvalidateStateCache();
         benchgl::setOrthographicProjection();
     }
+
+    void takeQuads(const ccV3F_C4B_T2F_Quad* quads) { std::copy_n(quads, quads_.size(), quads_.begin()); }
 
     void frame()
     {
@@ -230,6 +235,7 @@ void BM_ParticleQuadsVersusRawGL(benchmark::State& state)
         double rawSeconds = 0;
         for (auto _ : state) {
             const double engineFrame = timeFrame(engine);
+            raw.takeQuads(engine.system().quads());
             rawSeconds += timeFrame(raw);
             engineSeconds += engineFrame;
             state.SetIterationTime(engineFrame);
