@@ -245,7 +245,7 @@ void LoadingPopupLayer::sendListQuery()
 void LoadingPopupLayer::armReplyTimeout()
 {
     unschedule(schedule_selector(LoadingPopupLayer::onReplyTimeout));
-    scheduleOnce(schedule_selector(LoadingPopupLayer::onReplyTimeout), kReplyTimeoutSeconds);
+    scheduleOnce(schedule_selector(LoadingPopupLayer::onReplyTimeout), m_replyTimeoutSeconds);
 }
 
 void LoadingPopupLayer::disarmReplyTimeout()

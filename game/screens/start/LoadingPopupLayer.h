@@ -63,6 +63,8 @@ public:
 
     // Seconds of a frame the check and the loads may use; 0 does one unit a frame.
     void setFrameBudget(float seconds) { m_budget.setSeconds(seconds); }
+    // How long the update server may stay silent, on the engine's clock; from the next request on.
+    void setReplyTimeout(float seconds) { m_replyTimeoutSeconds = seconds; }
 
     int32_t getState() const { return m_state; }
     CCArray* getCheckList() const { return m_checkList; }
@@ -107,6 +109,7 @@ private:
     int m_loadTries = 0;
     bool m_askingRetry = false;
     MIFrameBudget m_budget{MIFrameBudget::kLoadingSeconds};
+    float m_replyTimeoutSeconds = kReplyTimeoutSeconds;
     int m_progress = 0;
     int m_downloadProgress = 0;
     std::string m_statusText;

@@ -42,7 +42,8 @@ struct ListedFile
 
 // The update server on the loopback: it answers the list query with the scripted error (20005
 // carries the list, a negative one stays silent) and every file request with the served bytes
-// of the listed file at the requested index.
+// of the listed file at the requested index, or with the scripted file error (a negative one
+// stays silent).
 class UpdateServer
 {
 public:
@@ -94,6 +95,7 @@ private:
             // The code, the language, then the index.
             const int32_t index = static_cast<int32_t>((uint32_t{frame.payload[8]} << 24) | (uint32_t{frame.payload[9]} << 16) |
                                                        (uint32_t{frame.payload[10]} << 8) | frame.payload[11]);
+            if (m_fileError < 0) return;
             if (m_fileError != 0 || index < 0 || index >= static_cast<int32_t>(m_files.size())) {
                 loop.errorReply(frame.serial, m_fileError != 0 ? m_fileError : 20004);
                 return;
@@ -155,6 +157,7 @@ protected:
         popup = LoadingPopupLayer::create();
         popup->retain();
         popup->setFrameBudget(frameBudgetSeconds);
+        popup->setReplyTimeout(replyTimeout);
         screen->showPopup(popup);
         statuses.clear();
         note();
@@ -180,7 +183,12 @@ protected:
         if (statuses.empty() || statuses.back() != popup->getStatusText()) statuses.push_back(popup->getStatusText());
     }
 
-    // Frames (pumping the socket) until the condition holds, at most 5 s of real time.
+    // Waiting for the loopback server, each frame moves the engine's clock on by a pump period,
+    // far faster than real time on a loaded machine: only the test of the time-out itself keeps
+    // the popup's own.
+    float replyTimeout = 3600;
+
+    // Frames (pumping the socket) until the condition holds, at most 30 s of real time.
     bool runUntil(const std::function<bool()>& condition)
     {
         return eventually([&] {
@@ -355,7 +363,7 @@ TEST_F(LoadingPopupLayerTest, UpdateFailuresOfferTheRetryBoxAndOkAsksAgain)
         int tag;
     } cases[] = {
         {"bytes that are not the listed ones", 20005, nullptr, "other bytes", 0, LoadingPopupLayer::kDownloadRetryTag},
-        {"a failed file request", 20005, nullptr, "new notes", 20004, LoadingPopupLayer::kDownloadRetryTag},
+        {"a failed file request", 20005, nullptr, "new notes", 20099, LoadingPopupLayer::kDownloadRetryTag},
         {"another list error", 20099, nullptr, "new notes", 0, LoadingPopupLayer::kQueryRetryTag},
         {"a list without its root", 20005, "<other/>", "new notes", 0, LoadingPopupLayer::kQueryRetryTag},
     };
@@ -384,7 +392,9 @@ TEST_F(LoadingPopupLayerTest, UpdateFailuresOfferTheRetryBoxAndOkAsksAgain)
 
 TEST_F(LoadingPopupLayerTest, ASilentUpdateServerTimesOutToTheRetryBox)
 {
+    // The list query: the popup's own time-out, counted from the query on.
     update.serve({}, -1);
+    replyTimeout = LoadingPopupLayer::kReplyTimeoutSeconds;
     open();
     ASSERT_TRUE(server.waitForFrames(1, std::chrono::seconds(5)));
     for (int second = 1; second < LoadingPopupLayer::kReplyTimeoutSeconds; ++second) tick(1.0);
@@ -392,6 +402,21 @@ TEST_F(LoadingPopupLayerTest, ASilentUpdateServerTimesOutToTheRetryBox)
     tick(1.0);
     tick(1.0);
     EXPECT_TRUE(boxShows(LoadingPopupLayer::kQueryRetryTag, text("error_connection_abort")));
+    close();
+
+    // A file request: the fixture's time-out, since reaching it pumps the list's reply.
+    update.serve({{"notes.txt", "new notes", "new notes"}}, 20005, -1);
+    replyTimeout = 3600;
+    const size_t before = server.frames().size();
+    open();
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kDownloading; }));
+    ASSERT_TRUE(server.waitForFrames(before + 2, std::chrono::seconds(30)));
+    tick(replyTimeout - 2.0);
+    EXPECT_TRUE(boxTexts(LoadingPopupLayer::kDownloadRetryTag).empty());
+    tick(1.0);
+    tick(1.0);
+    tick(1.0);
+    EXPECT_TRUE(boxShows(LoadingPopupLayer::kDownloadRetryTag, text("error_connection_abort")));
 }
 
 TEST_F(LoadingPopupLayerTest, AClientTooOldIsSentToTheDownloadPageAndQuits)
