@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,12 @@ protected:
         return nullptr;
     }
 
+    // Long enough for a refused text to have gone out had it been sent; a sent one is waited for
+    // much longer, since a loaded machine can take that long to pass it on.
+    static constexpr std::chrono::milliseconds kNothingSent{300};
+
     // Types the text and presses the send button; true when a line went to the server.
-    bool sendText(const std::string& text)
+    bool sendText(const std::string& text, std::chrono::milliseconds wait = std::chrono::seconds(10))
     {
         panel->getEditBox()->setText(text.c_str());
         const size_t before = server.frames().size();
@@ -96,7 +101,7 @@ protected:
         EXPECT_NE(send, nullptr);
         if (send == nullptr) return false;
         tapOn(send);
-        if (!server.waitForFrames(before + 1, std::chrono::milliseconds(300))) return false;
+        if (!server.waitForFrames(before + 1, wait)) return false;
         return roundTrip(before);
     }
 
@@ -147,7 +152,7 @@ TEST_F(BrennmarChatPanelTest, SendingChecksTheTextInOrderAndSendsItFiltered)
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.text);
-        EXPECT_FALSE(sendText(c.text));
+        EXPECT_FALSE(sendText(c.text, kNothingSent));
         EXPECT_EQ(toastText(), c.toast);
         // The refused text stays for the player to mend.
         EXPECT_EQ(std::string(panel->getEditBox()->getText()), c.text);
@@ -159,14 +164,14 @@ TEST_F(BrennmarChatPanelTest, SendingChecksTheTextInOrderAndSendsItFiltered)
     EXPECT_EQ(std::string(panel->getEditBox()->getText()), "");
 
     // Within the cooldown nothing goes; a too long text still says so first.
-    EXPECT_FALSE(sendText(repeat("y", 121)));
+    EXPECT_FALSE(sendText(repeat("y", 121), kNothingSent));
     EXPECT_EQ(toastText(), tooLong);
-    EXPECT_FALSE(sendText("again"));
+    EXPECT_FALSE(sendText("again", kNothingSent));
     EXPECT_EQ(toastText(), text_("chat_is_not_cooldown"));
     // Counted from the send that succeeded, to the millisecond.
     const int64_t sinceLast = currentTimeMillis() - Player::sharedPlayer()->getLastChatTime();
     advance((5000 - sinceLast - 1) / 1000.0);
-    EXPECT_FALSE(sendText("again"));
+    EXPECT_FALSE(sendText("again", kNothingSent));
     EXPECT_EQ(toastText(), text_("chat_is_not_cooldown"));
     advance(0.002);
     // A banned word is masked in what is sent.
