@@ -6,10 +6,6 @@
 
 #include <unistd.h>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "support/RunCasesForked.h"
 
 // Sanitizer options and suppressions: cmake/SanitizerDefaults.cpp, compiled into every executable.
@@ -28,14 +24,14 @@ int main(int argc, char** argv)
         const std::string binary(self, static_cast<size_t>(length));
         setenv("MESA_SHADER_CACHE_DIR", (binary.substr(0, binary.rfind('/') + 1) + "driver-cache").c_str(), 0);
     }
-    // --fork_each_case=JOBS [--case_timeout=SECONDS]: every selected case in a child process of its
-    // own, JOBS at once (see RunCasesForked.h).
+    // --fork_each_suite=JOBS [--case_timeout=SECONDS]: every selected suite in a child process of
+    // its own, JOBS at once (see RunCasesForked.h).
     int forkJobs = 0;
     int caseTimeout = 300;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--fork_each_case=", 17) == 0) {
-            forkJobs = std::atoi(argv[i] + 17);
+        if (std::strncmp(argv[i], "--fork_each_suite=", 18) == 0) {
+            forkJobs = std::atoi(argv[i] + 18);
         } else if (std::strncmp(argv[i], "--case_timeout=", 15) == 0) {
             caseTimeout = std::atoi(argv[i] + 15);
         } else {
@@ -45,15 +41,8 @@ int main(int argc, char** argv)
     argv[kept] = nullptr;
     argc = kept;
     testing::InitGoogleTest(&argc, argv);
-    if (forkJobs > 0) {
-        const int status = runCasesForked(forkJobs, caseTimeout > 0 ? caseTimeout : 300);
-        if (status >= 0) return status;
-    }
+    if (forkJobs > 0) return runCasesForked(forkJobs, caseTimeout > 0 ? caseTimeout : 300);
     const int result = RUN_ALL_TESTS();
-#ifdef __SANITIZE_ADDRESS__
-    // Look for leaks now, while the GL driver's and sound library's threads sit idle: the check at
-    // exit stops every thread, and one that is ending just then makes the checker itself fail.
-    __lsan_do_leak_check();
-#endif
+    lookForLeaksNow();
     return result;
 }

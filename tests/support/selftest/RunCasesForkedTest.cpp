@@ -50,42 +50,66 @@ bool probing()
 
 int stateLeftBehind = 0;
 
-TEST(ForkProbe, Passes)
+TEST(ForkProbePass, Passes)
 {
     if (!probing()) GTEST_SKIP();
     std::puts("output of a passing case");
 }
 
-TEST(ForkProbe, Fails)
+TEST(ForkProbePass, PassesToo)
+{
+    if (!probing()) GTEST_SKIP();
+}
+
+TEST(ForkProbeFail, Fails)
 {
     if (!probing()) GTEST_SKIP();
     ADD_FAILURE() << "what the failing case said";
 }
 
-TEST(ForkProbe, Crashes)
+TEST(ForkProbeFail, PassesBesideAFailure)
+{
+    if (!probing()) GTEST_SKIP();
+}
+
+// Declared first, so run last in its suite: the case before it has passed by then.
+TEST(ForkProbeCrash, Crashes)
 {
     if (!probing()) GTEST_SKIP();
     std::fflush(nullptr);
     std::abort();
 }
 
-TEST(ForkProbe, Hangs)
+TEST(ForkProbeCrash, PassesBeforeTheCrash)
+{
+    if (!probing()) GTEST_SKIP();
+}
+
+TEST(ForkProbeHang, Hangs)
 {
     if (!probing()) GTEST_SKIP();
     sleep(60);
 }
 
-TEST(ForkProbe, LeavesState)
+TEST(ForkProbeState, LeavesState)
 {
     if (!probing()) GTEST_SKIP();
-    stateLeftBehind = 1;
+    stateLeftBehind |= 4;
 }
 
-TEST(ForkProbe, SeesNoStateOfOtherCases)
+// A suite runs from its last case to its first, with nothing of other suites.
+TEST(ForkProbeOrder, First)
+{
+    if (!probing()) GTEST_SKIP();
+    EXPECT_EQ(2, stateLeftBehind);
+    stateLeftBehind |= 1;
+}
+
+TEST(ForkProbeOrder, Second)
 {
     if (!probing()) GTEST_SKIP();
     EXPECT_EQ(0, stateLeftBehind);
-    stateLeftBehind = 2;
+    stateLeftBehind |= 2;
 }
 
 // This test binary run in the forked mode over the probe cases: its exit status and output.
@@ -97,7 +121,7 @@ std::pair<int, std::string> runProbes(const std::string& filter, int timeoutSeco
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return {-1, ""};
     const std::string command = "BRENNMAR_FORK_PROBE=1 '" + std::string(self, static_cast<size_t>(length)) +
-                                "' --fork_each_case=2 --case_timeout=" + std::to_string(timeoutSeconds) +
+                                "' --fork_each_suite=2 --case_timeout=" + std::to_string(timeoutSeconds) +
                                 " '--gtest_filter=" + filter + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, ""};
@@ -111,34 +135,40 @@ std::pair<int, std::string> runProbes(const std::string& filter, int timeoutSeco
 
 TEST(RunCasesForkedTest, EachFailureIsReportedWithItsOutputAndFailsTheRun)
 {
-    const auto [status, output] = runProbes("ForkProbe.*-*.Hangs");
+    const auto [status, output] = runProbes("ForkProbe*.*-*.Hangs");
     EXPECT_EQ(1, status) << output;
-    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Fails failed (exit 1")) << output;
+    EXPECT_NE(std::string::npos, output.find("==== ForkProbeFail failed (exit 1")) << output;
     EXPECT_NE(std::string::npos, output.find("what the failing case said")) << output;
-    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Crashes failed (signal Aborted")) << output;
-    EXPECT_NE(std::string::npos,
-              output.find("5 cases, each in a process of its own: 3 passed (0 skipped), 2 failed"))
+    EXPECT_NE(std::string::npos, output.find("==== ForkProbeCrash failed (signal Aborted")) << output;
+    EXPECT_NE(std::string::npos, output.find("9 cases in 5 suites, each suite in a process of its own: "
+                                             "7 passed (0 skipped), 2 failed"))
         << output;
-    // Passing cases stay quiet, and each starts from the state before any case ran.
+    // The failed cases are named, and only they: a failure or a crash does not take the cases
+    // run before it in its suite along.
+    EXPECT_NE(std::string::npos, output.find("  FAILED ForkProbeFail.Fails\n")) << output;
+    EXPECT_NE(std::string::npos, output.find("  FAILED ForkProbeCrash.Crashes\n")) << output;
+    EXPECT_EQ(std::string::npos, output.find("FAILED ForkProbeFail.PassesBesideAFailure")) << output;
+    EXPECT_EQ(std::string::npos, output.find("FAILED ForkProbeCrash.PassesBeforeTheCrash")) << output;
+    // Passing suites stay quiet, and each starts from the state before any case ran.
     EXPECT_EQ(std::string::npos, output.find("output of a passing case")) << output;
-    EXPECT_EQ(std::string::npos, output.find("ForkProbe.Passes failed")) << output;
-    EXPECT_EQ(std::string::npos, output.find("ForkProbe.SeesNoStateOfOtherCases failed")) << output;
+    EXPECT_EQ(std::string::npos, output.find("ForkProbePass failed")) << output;
+    EXPECT_EQ(std::string::npos, output.find("ForkProbeOrder failed")) << output;
 }
 
 TEST(RunCasesForkedTest, ACaseOverItsTimeIsKilledAndFailsTheRun)
 {
-    const auto [status, output] = runProbes("ForkProbe.Hangs", 1);
+    const auto [status, output] = runProbes("ForkProbeHang.Hangs", 1);
     EXPECT_EQ(1, status) << output;
-    EXPECT_NE(std::string::npos, output.find("==== ForkProbe.Hangs failed (killed after 1 s")) << output;
-    EXPECT_NE(std::string::npos, output.find("FAILED ForkProbe.Hangs")) << output;
+    EXPECT_NE(std::string::npos, output.find("==== ForkProbeHang failed (a case killed after 1 s")) << output;
+    EXPECT_NE(std::string::npos, output.find("FAILED ForkProbeHang.Hangs")) << output;
 }
 
 TEST(RunCasesForkedTest, PassingCasesPassTheRunAndTheFilterChoosesThem)
 {
-    const auto [status, output] = runProbes("ForkProbe.*-*.Fails:*.Crashes:*.Hangs");
+    const auto [status, output] = runProbes("ForkProbe*.*-*.Fails:*.Crashes:*.Hangs");
     EXPECT_EQ(0, status) << output;
-    EXPECT_NE(std::string::npos,
-              output.find("3 cases, each in a process of its own: 3 passed (0 skipped), 0 failed"))
+    EXPECT_NE(std::string::npos, output.find("7 cases in 5 suites, each suite in a process of its own: "
+                                             "7 passed (0 skipped), 0 failed"))
         << output;
 
     // A filter that selects nothing is a mistake, not a pass.
