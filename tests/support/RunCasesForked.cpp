@@ -219,13 +219,17 @@ int runCasesForked(int jobs, int timeoutSeconds)
         timespec wait{0, 200 * 1000 * 1000};
         sigtimedwait(&childSignal, nullptr, &wait);
         int status = 0;
-        pid_t ended;
-        while ((ended = waitpid(-1, &status, WNOHANG)) > 0) {
+        siginfo_t info{};
+        while (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid > 0) {
+            const pid_t ended = info.si_pid;
+            // A child killed by its case's alarm leaves what the case started; its group goes too,
+            // while the unreaped child still holds the group's number.
+            if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) kill(-ended, SIGKILL);
+            if (waitpid(ended, &status, 0) != ended) break;
+            info = siginfo_t{};
             auto it = std::find_if(running.begin(), running.end(),
                                    [ended](const RunningSuite& c) { return c.pid == ended; });
             if (it == running.end()) continue;
-            // Whatever the suite started and left behind goes with it.
-            kill(-it->pid, SIGKILL);
             const double seconds = std::chrono::duration<double>(Clock::now() - it->start).count();
             const std::string log = readAll(it->output);
             close(it->output);

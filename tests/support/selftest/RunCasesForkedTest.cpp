@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,9 +86,17 @@ TEST(ForkProbeCrash, PassesBeforeTheCrash)
     if (!probing()) GTEST_SKIP();
 }
 
+// It starts a process of its own first, which its time-out must end too.
 TEST(ForkProbeHang, Hangs)
 {
     if (!probing()) GTEST_SKIP();
+    const pid_t helper = fork();
+    if (helper == 0) {
+        sleep(60);
+        _exit(0);
+    }
+    std::printf("started helper %d\n", static_cast<int>(helper));
+    std::fflush(nullptr);
     sleep(60);
 }
 
@@ -161,6 +170,18 @@ TEST(RunCasesForkedTest, ACaseOverItsTimeIsKilledAndFailsTheRun)
     EXPECT_EQ(1, status) << output;
     EXPECT_NE(std::string::npos, output.find("==== ForkProbeHang failed (a case killed after 1 s")) << output;
     EXPECT_NE(std::string::npos, output.find("FAILED ForkProbeHang.Hangs")) << output;
+
+    const size_t at = output.find("started helper ");
+    ASSERT_NE(std::string::npos, at) << output;
+    const pid_t helper = static_cast<pid_t>(std::atoi(output.c_str() + at + 15));
+    ASSERT_GT(helper, 0);
+    // Killed with the case; its new parent reaps it soon after.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+        gone = kill(helper, 0) != 0;
+        if (!gone) usleep(10 * 1000);
+    }
+    EXPECT_TRUE(gone) << "the helper " << helper << " outlived its case";
 }
 
 TEST(RunCasesForkedTest, PassingCasesPassTheRunAndTheFilterChoosesThem)
