@@ -41,7 +41,9 @@ CCTexture2D* particleTexture()
     return texture;
 }
 
-// Every particle lives for the whole run and drifts slowly across the view, half of them turned.
+// Every particle lives for the whole run and drifts slowly, half of them turned. Without gravity and
+// at a twentieth of a point a second at most, a run of any length keeps them in the view: with a
+// pull downwards, a run of a few seconds dropped every particle out of it.
 class ParticleSource : public CCParticleSystemQuad
 {
 public:
@@ -55,10 +57,10 @@ public:
         setLife(1e6f);
         // Fills the system in its first update.
         setEmissionRate(static_cast<float>(count) * 1000.0f);
-        setSpeed(2);
-        setSpeedVar(2);
+        setSpeed(0.025f);
+        setSpeedVar(0.025f);
         setAngleVar(180);
-        setGravity(CCPoint(0, -0.5f));
+        setGravity(CCPoint(0, 0));
         setStartSize(6);
         setStartSizeVar(2);
         setEndSize(kCCParticleStartSizeEqualToEndSize);
@@ -267,6 +269,12 @@ void BM_ParticleQuadsVersusRawGL(benchmark::State& state)
     texture->release();
     CCPoolManager::sharedPoolManager()->pop();
 }
-BENCHMARK(BM_ParticleQuadsVersusRawGL)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Three seconds of frames: the ratio of half-second runs spread by a few per cent from run to run.
+BENCHMARK(BM_ParticleQuadsVersusRawGL)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->MinTime(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -267,6 +267,8 @@ BENCHMARK(BM_SpriteBatchVersusRawGL)
     // Fill costs next to nothing: what is left is the per-sprite work of each side.
     ->Args({1000, 2})
     ->Args({20000, 2})
+    // Three seconds of frames: the ratios of half-second runs spread by a few per cent from run to run.
+    ->MinTime(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
