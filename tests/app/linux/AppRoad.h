@@ -98,13 +98,17 @@ public:
         return "";
     }
 
+    // A session bus that is not there: without any, the first window's screen-saver inhibition
+    // has the bus library fork a launcher from the client, and under AddressSanitizer that child
+    // can hang for good on an allocator lock another thread held at the fork, and the client with it.
     std::vector<std::string> clientEnvironment() const
     {
         return environmentWithout(
-            {"HOME", "XDG_", "BRENNMAR_", "SDL_VIDEODRIVER", "ALSOFT_DRIVERS", "DISPLAY", "WAYLAND_DISPLAY"},
+            {"HOME", "XDG_", "BRENNMAR_", "SDL_VIDEODRIVER", "ALSOFT_DRIVERS", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_"},
             {"HOME=" + home, "XDG_DATA_HOME=" + xdg + "data", "XDG_CONFIG_HOME=" + xdg + "config",
              "XDG_CACHE_HOME=" + xdg + "cache", "XDG_STATE_HOME=" + xdg + "state", "BRENNMAR_RESOURCES=" + resources,
-             "BRENNMAR_CHANNEL_ACCOUNT=road", "DISPLAY=" + displayName, "ALSOFT_DRIVERS=null"});
+             "BRENNMAR_CHANNEL_ACCOUNT=road", "DISPLAY=" + displayName, "ALSOFT_DRIVERS=null",
+             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + root + "no-session-bus"});
     }
 
     std::unique_ptr<Process> startClient() const
