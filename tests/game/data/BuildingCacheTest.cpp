@@ -303,7 +303,7 @@ TEST_F(BuildingCacheTest, BuildingsCarryTheirEffectsAndARejectedEffectFailsOnlyI
     }
     auto* wheel = static_cast<GfxEffectRotateParam*>(building(1)->getGfxEffectParams()->objectAtIndex(0));
     EXPECT_EQ(wheel->getZOrder(), 2);
-    EXPECT_EQ(wheel->getImage(), "mine_wheel.png");
+    EXPECT_EQ(wheel->getImage(), "building_1_effect_0.png");
     EXPECT_FLOAT_EQ(wheel->getRotateDuration(), 4);
 
     // The mine gets a second effect after its wheel; then each of the two is spoilt in turn.
@@ -322,9 +322,9 @@ TEST_F(BuildingCacheTest, BuildingsCarryTheirEffectsAndARejectedEffectFailsOnlyI
         Types kept;
     };
     const Case cases[] = {
-        {XmlEdit::dropAttribute(twoEffects, "mine_wheel.png", "rotate_duration"), "GfxEffectRotateParam failed to init",
+        {XmlEdit::dropAttribute(twoEffects, "building_1_effect_0.png", "rotate_duration"), "GfxEffectRotateParam failed to init",
          {GfxEffectParam::kFade}},
-        {XmlEdit::setAttribute(twoEffects, "mine_wheel.png", "bounds", "0.3,0.6"), "GfxEffectRotateParam failed to init",
+        {XmlEdit::setAttribute(twoEffects, "building_1_effect_0.png", "bounds", "0.3,0.6"), "GfxEffectRotateParam failed to init",
          {GfxEffectParam::kFade}},
         {XmlEdit::setAttribute(twoEffects, "<gfx_effect_param type=\"rotate\"", "type", "smoke"),
          "wrong gfx effect type!!", {GfxEffectParam::kFade}},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@
 #include "framework/BrennmarMI.h"
 #include "framework/MI.h"
 #include "framework/MIRandom.h"
+#include "framework/MIResource.h"
+#include "framework/effects/GfxEffectFadeParam.h"
+#include "framework/effects/GfxEffectRotateParam.h"
+#include "framework/effects/GfxEffectShiftParam.h"
+#include "framework/effects/GfxEffectStarShineParam.h"
 #include "framework/PlatformBridge.h"
 #include "framework/PlatformParamCache.h"
 #include "framework/PlatformServices.h"
@@ -370,6 +376,34 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
     city->updateByData();
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite()), kGreen));
+}
+
+// The city's sprites take pictures from the texture cache only: a building effect whose picture
+// the city does not load would never show.
+TEST_F(MyCityMainLayerTest, EveryPictureOfTheSampleBuildingsEffectsIsOneTheCityLoads)
+{
+    MyCityMainLayer* city = MyCityMainLayer::create();
+    std::set<std::string> loaded;
+    CCArray* resources = city->getResources();
+    for (unsigned i = 0; resources != nullptr && i < resources->count(); ++i)
+        loaded.insert(static_cast<MIResource*>(resources->objectAtIndex(i))->getName()->getCString());
+    int pictures = 0;
+    CCArray* buildings = BuildingCache::sharedBuildingCache()->getBuildings();
+    for (unsigned i = 0; i < buildings->count(); ++i) {
+        CCArray* effects = static_cast<Building*>(buildings->objectAtIndex(i))->getGfxEffectParams();
+        for (unsigned k = 0; effects != nullptr && k < effects->count(); ++k) {
+            CCObject* effect = effects->objectAtIndex(k);
+            std::string image;
+            if (auto* star = dynamic_cast<GfxEffectStarShineParam*>(effect)) image = star->getImage();
+            if (auto* turn = dynamic_cast<GfxEffectRotateParam*>(effect)) image = turn->getImage();
+            if (auto* shift = dynamic_cast<GfxEffectShiftParam*>(effect)) image = shift->getImage();
+            if (auto* fade = dynamic_cast<GfxEffectFadeParam*>(effect)) image = fade->getImage();
+            if (image.empty()) continue;
+            ++pictures;
+            EXPECT_TRUE(loaded.count(image) == 1) << image;
+        }
+    }
+    EXPECT_EQ(pictures, 4);
 }
 
 TEST_F(MyCityMainLayerTest, OtherAreasReachTheCityByItsName)
