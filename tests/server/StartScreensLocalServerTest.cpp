@@ -183,7 +183,7 @@ TEST_F(StartScreensLocalServerTest, TappingTheCitysBuildingsOpensWhatTheServersA
         });
     }
     // Pictures of the city's ground and of the two buildings tapped.
-    for (const char* image : {"bg_1.png", "bg_2.png", "stronghold.png", "barracks.png"})
+    for (const char* image : {"bg_1.png", "bg_2.png", "stronghold.png", "prison.png"})
         download(image,
                  fixtures::pngBytes(64, 64, fixtures::solid(64, 64, fixtures::Rgba{255, 0, 0, 255}), true));
     WelcomePopupLayer* welcome = enterStart();

@@ -118,11 +118,12 @@ TEST_F(BuildingCacheTest, TheSampleBuildings)
     EXPECT_EQ(cache()->getWorkerResetCostFactor(), 3600000);
     EXPECT_EQ(cache()->getWorkerResetCost(), 10);
 
-    ASSERT_EQ(cache()->getBuildings()->count(), 10u);
-    for (int32_t id = 0; id < 10; ++id) {
+    // Every kind of building the city knows, by its id; the wonder has one level.
+    ASSERT_EQ(cache()->getBuildings()->count(), 13u);
+    for (int32_t id = 0; id < 13; ++id) {
         SCOPED_TRACE(id);
         ASSERT_NE(building(id), nullptr);
-        EXPECT_EQ(building(id)->getLevels()->count(), 3u);
+        EXPECT_EQ(building(id)->getLevels()->count(), id == 12 ? 1u : 3u);
         EXPECT_STRNE(building(id)->getName()->getCString(), "");
     }
     Building* stronghold = building(0);
@@ -139,7 +140,7 @@ TEST_F(BuildingCacheTest, TheSampleBuildings)
     EXPECT_EQ(building(99), nullptr);
 
     // The barracks' top level: the stronghold, and either the academy or the knights' research.
-    BuildingLevel* barracks = level(5, 2);
+    BuildingLevel* barracks = level(9, 2);
     ASSERT_EQ(groupNumbers(barracks), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(group(barracks, 0)->getText(), "Stronghold Lv3");
     EXPECT_EQ(group(barracks, 1)->getText(), "Academy Lv2/Knighthood Lv1");
@@ -164,7 +165,7 @@ TEST_F(BuildingCacheTest, TheSampleBuildings)
 TEST_F(BuildingCacheTest, OneMetMemberSatisfiesAGroupAndEveryGroupMustBeMet)
 {
     ASSERT_EQ(cache()->load(), 1);
-    BuildingLevel* barracks = level(5, 2);
+    BuildingLevel* barracks = level(9, 2);
     struct Case
     {
         int32_t stronghold, academy, knighthood;
@@ -178,7 +179,7 @@ TEST_F(BuildingCacheTest, OneMetMemberSatisfiesAGroupAndEveryGroupMustBeMet)
         SCOPED_TRACE(std::to_string(c.stronghold) + "," + std::to_string(c.academy) + "," +
                      std::to_string(c.knighthood));
         FakePlayer player;
-        player.buildings = {{0, c.stronghold}, {2, c.academy}};
+        player.buildings = {{0, c.stronghold}, {7, c.academy}};
         player.researches = {{102, c.knighthood}};
         EXPECT_EQ(group(barracks, 0)->isSatisfied(player), c.first);
         EXPECT_EQ(group(barracks, 1)->isSatisfied(player), c.second);
@@ -191,7 +192,7 @@ TEST_F(BuildingCacheTest, PrerequisitesJoinTheGroupOfTheirNumberInOrderOfFirstAp
         "<building_level level=\"1\" duration=\"1000\">"
         "<prerequisite type=\"build_level\" param=\"0\" sub_param=\"2\" group=\"5\"/>"
         "<prerequisite type=\"research_level\" param=\"101\" sub_param=\"1\" group=\"2\"/>"
-        "<prerequisite type=\"build_level\" param=\"2\" sub_param=\"3\" group=\"5\"/>"
+        "<prerequisite type=\"build_level\" param=\"7\" sub_param=\"3\" group=\"5\"/>"
         "<prerequisite type=\"guild_level\" param=\"7\" sub_param=\"1\" group=\"9\"/>";
     const std::string xml =
         XmlEdit::replaceFirst(sample, "<building_level level=\"1\" duration=\"120000\">", levelXml);
@@ -246,7 +247,7 @@ TEST_F(BuildingCacheTest, AMissingAttributeFailsTheLoadAndKeepsTheRecordsBeforeI
         {"<building id=\"2\"", "duration", 2},
         {"<building id=\"5\"", "group", 5},
         {"<building id=\"5\"", "sub_param", 5},
-        {"<effect type=\"research_duration_reduction\"", "sub_param", 2},
+        {"<effect type=\"research_duration_reduction\"", "sub_param", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.anchor) + " " + c.name);
@@ -294,8 +295,8 @@ TEST_F(BuildingCacheTest, BuildingsCarryTheirEffectsAndARejectedEffectFailsOnlyI
     ASSERT_EQ(cache()->load(), 1);
     using Types = std::vector<int>;
     const std::pair<int32_t, Types> sampleEffects[] = {
-        {0, {GfxEffectParam::kStarShine}}, {1, {GfxEffectParam::kRotate}}, {2, {GfxEffectParam::kAnimation}},
-        {3, {}},                           {4, {GfxEffectParam::kShift}},  {6, {GfxEffectParam::kFade}},
+        {0, {GfxEffectParam::kStarShine}}, {1, {GfxEffectParam::kRotate}}, {7, {GfxEffectParam::kAnimation}},
+        {3, {}},                           {4, {GfxEffectParam::kShift}},  {10, {GfxEffectParam::kFade}},
     };
     for (const auto& [id, types] : sampleEffects) {
         SCOPED_TRACE(id);
@@ -340,7 +341,7 @@ TEST_F(BuildingCacheTest, BuildingsCarryTheirEffectsAndARejectedEffectFailsOnlyI
         const std::string logged = log.take();
         EXPECT_NE(logged.find(c.logged), std::string::npos);
         EXPECT_EQ(logged.find("Buildings failed to init"), std::string::npos);
-        EXPECT_EQ(cache()->getBuildings()->count(), 10u);
+        EXPECT_EQ(cache()->getBuildings()->count(), 13u);
         EXPECT_EQ(effectTypes(1), c.kept);
         EXPECT_EQ(effectTypes(0), Types{GfxEffectParam::kStarShine});
     }
@@ -377,31 +378,31 @@ TEST_F(BuildingCacheTest, ThePlayersBuildingReadsItsRecordAndStaysWithinItsLevel
     }
 
     // The effect of the same type at a level, for the level-up popup.
-    Building* wall = building(7);
-    auto* defence = static_cast<Effect*>(level(7, 2)->getEffects()->objectAtIndex(1));
+    Building* wall = building(2);
+    auto* defence = static_cast<Effect*>(level(2, 2)->getEffects()->objectAtIndex(1));
     for (int32_t index : {-1, 3, 1000}) EXPECT_EQ(wall->findEffectAtLevel(index, defence), nullptr);
     ASSERT_NE(wall->findEffectAtLevel(0, defence), nullptr);
     EXPECT_EQ(wall->findEffectAtLevel(0, defence)->getParam(), 10);
-    auto* academyEffect = static_cast<Effect*>(level(2, 0)->getEffects()->objectAtIndex(0));
+    auto* academyEffect = static_cast<Effect*>(level(7, 0)->getEffects()->objectAtIndex(0));
     EXPECT_EQ(wall->findEffectAtLevel(0, academyEffect), nullptr);
 }
 
 TEST_F(BuildingCacheTest, TheFirstLevelLooksOnlyAtBuildingPrerequisites)
 {
-    // The barracks' first level needs the stronghold; give it a research prerequisite as well.
+    // The prison's first level needs the stronghold; give it a research prerequisite as well.
     const std::string xml = XmlEdit::replaceFirst(
         sample, "<prerequisite type=\"build_level\" param=\"0\" sub_param=\"1\" group=\"1\"/>",
         "<prerequisite type=\"research_level\" param=\"101\" sub_param=\"3\" group=\"0\"/>"
         "<prerequisite type=\"build_level\" param=\"0\" sub_param=\"1\" group=\"1\"/>");
     ASSERT_EQ(loadBuildings(xml), 1);
-    auto* barracks = new BuildingData();
+    auto* prison = new BuildingData();
     MISocketBuffer* buffer = int32Bytes({5, 0});
-    barracks->readFromBuffer(buffer);
+    prison->readFromBuffer(buffer);
     FakePlayer player;
-    EXPECT_FALSE(barracks->canBuildFirstLevel(player));
+    EXPECT_FALSE(prison->canBuildFirstLevel(player));
     player.buildings[0] = 1;
-    EXPECT_TRUE(barracks->canBuildFirstLevel(player));
-    EXPECT_EQ(barracks->getBuildPrerequisiteText(), "Requires Stronghold Lv1");
+    EXPECT_TRUE(prison->canBuildFirstLevel(player));
+    EXPECT_EQ(prison->getBuildPrerequisiteText(), "Requires Stronghold Lv1");
 
     auto* mine = new BuildingData();
     MISocketBuffer* mineBuffer = int32Bytes({1, 0});
@@ -413,9 +414,9 @@ TEST_F(BuildingCacheTest, TheFirstLevelLooksOnlyAtBuildingPrerequisites)
     bundle.download("stringsRes.xml",
                     "<strings><string name=\"build_building_prerequisite\">%n%s needs %s</string></strings>");
     ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
-    EXPECT_EQ(barracks->getBuildPrerequisiteText(), "%n%s needs %s");
+    EXPECT_EQ(prison->getBuildPrerequisiteText(), "%n%s needs %s");
 
-    for (CCObject* object : {static_cast<CCObject*>(barracks), static_cast<CCObject*>(buffer),
+    for (CCObject* object : {static_cast<CCObject*>(prison), static_cast<CCObject*>(buffer),
                              static_cast<CCObject*>(mine), static_cast<CCObject*>(mineBuffer)})
         object->release();
 }

@@ -167,13 +167,13 @@ TEST_F(ResearchCacheTest, TheNextLevelNeedsEveryGroupOfItsPrerequisites)
                      std::to_string(c.drill));
         FakePlayer player;
         player.researches = {{102, c.level}, {101, c.drill}};
-        player.buildings = {{2, c.academy}};
+        player.buildings = {{7, c.academy}};
         EXPECT_EQ(research(102)->isNextLevelAvailable(player), c.available);
     }
 
     // A first level without prerequisites is open from the start.
     const std::string open = XmlEdit::replaceFirst(
-        sample, "<prerequisite type=\"build_level\" param=\"2\" sub_param=\"1\" group=\"1\"/>", "");
+        sample, "<prerequisite type=\"build_level\" param=\"7\" sub_param=\"1\" group=\"1\"/>", "");
     ASSERT_EQ(loadResearches(open), 1);
     EXPECT_TRUE(research(101)->isNextLevelAvailable(FakePlayer()));
 }

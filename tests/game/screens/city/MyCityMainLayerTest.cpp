@@ -124,7 +124,7 @@ protected:
         writeImage("bg_1.png", 240, 160, kGrey);
         writeImage("bg_2.png", 240, 160, kGrey);
         writeImage("stronghold.png", 64, 128, kRed);
-        writeImage("barracks.png", 64, 128, kGreen);
+        writeImage("prison.png", 64, 128, kGreen);
         writeImage("market.png", 64, 128, kGreen);
         // The lot's height is counted in the building's picture heights: this one shows about
         // two thirds of the building's height.
