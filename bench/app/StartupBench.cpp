@@ -177,6 +177,6 @@ void BM_CityFromStart(benchmark::State& state)
 }  // namespace
 
 // Fixed iterations: each is a whole start of a process; the bare engine runs first for the ratios.
-BENCHMARK(BM_BareEngineFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartScreenFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CityFromStart)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEngineFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartScreenFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityFromStart)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

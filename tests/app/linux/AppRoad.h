@@ -133,7 +133,8 @@ public:
         while (occurrences(server->out, "request 40002:") == loginsBefore) {
             if (Clock::now() >= deadline) return false;
             // The start button's place on the 960 x 640 window once the popup has slid in.
-            xdo({"mousemove", "--window", id, "480", "448", "click", "1"});
+            // No delay after the click: the tool waits 100 ms after it by default, which would time the press.
+            xdo({"mousemove", "--window", id, "480", "448", "click", "--delay", "0", "1"});
             // Short: a press that lands is otherwise timed by this wait, not by the client.
             server->poll(kPressInterval);
             client.poll(std::chrono::milliseconds(1));
