@@ -295,8 +295,9 @@ TEST_F(BuildingCacheTest, BuildingsCarryTheirEffectsAndARejectedEffectFailsOnlyI
     ASSERT_EQ(cache()->load(), 1);
     using Types = std::vector<int>;
     const std::pair<int32_t, Types> sampleEffects[] = {
-        {0, {GfxEffectParam::kStarShine}}, {1, {GfxEffectParam::kRotate}}, {7, {GfxEffectParam::kAnimation}},
-        {3, {}},                           {4, {GfxEffectParam::kShift}},  {10, {GfxEffectParam::kFade}},
+        {0, {GfxEffectParam::kStarShine}}, {1, {GfxEffectParam::kRotate}},
+        {7, {GfxEffectParam::kAnimation}}, {3, {}},
+        {4, {GfxEffectParam::kShift}},     {10, {GfxEffectParam::kFade}},
     };
     for (const auto& [id, types] : sampleEffects) {
         SCOPED_TRACE(id);
@@ -323,9 +324,11 @@ TEST_F(BuildingCacheTest, BuildingsCarryTheirEffectsAndARejectedEffectFailsOnlyI
         Types kept;
     };
     const Case cases[] = {
-        {XmlEdit::dropAttribute(twoEffects, "building_1_effect_0.png", "rotate_duration"), "GfxEffectRotateParam failed to init",
+        {XmlEdit::dropAttribute(twoEffects, "building_1_effect_0.png", "rotate_duration"),
+         "GfxEffectRotateParam failed to init",
          {GfxEffectParam::kFade}},
-        {XmlEdit::setAttribute(twoEffects, "building_1_effect_0.png", "bounds", "0.3,0.6"), "GfxEffectRotateParam failed to init",
+        {XmlEdit::setAttribute(twoEffects, "building_1_effect_0.png", "bounds", "0.3,0.6"),
+         "GfxEffectRotateParam failed to init",
          {GfxEffectParam::kFade}},
         {XmlEdit::setAttribute(twoEffects, "<gfx_effect_param type=\"rotate\"", "type", "smoke"),
          "wrong gfx effect type!!", {GfxEffectParam::kFade}},
