@@ -15,9 +15,9 @@ endif()
 # as much compile time again (twice as much for test code, full of the test framework's
 # templates), and the test runs measured no quicker for it: each case's time goes to the kernel
 # and the sanitizer runtime. The fuzz targets keep -O1, where it means more runs per second.
-# Targets marked BRENNMAR_TEST_CODE (the tests and their fixtures) compile at -O0: two thirds of
-# a sanitizer build's compile time is test code, a fifth quicker at -O0, and a test's time goes to
-# the code under test.
+# Targets marked BRENNMAR_TEST_CODE (the test executables; their fixtures library keeps -Og)
+# compile at -O0: two thirds of a sanitizer build's compile time is test code, a fifth quicker at
+# -O0, and a test's time goes to the code under test.
 set(_sanitizer_optimize $<IF:$<BOOL:$<TARGET_PROPERTY:BRENNMAR_TEST_CODE>>,-O0,-Og>)
 
 if(BRENNMAR_SANITIZE)

@@ -381,13 +381,13 @@ TEST_F(BuildingCacheTest, ThePlayersBuildingReadsItsRecordAndStaysWithinItsLevel
     }
 
     // The effect of the same type at a level, for the level-up popup.
-    Building* wall = building(2);
+    Building* centre = building(2);
     auto* defence = static_cast<Effect*>(level(2, 2)->getEffects()->objectAtIndex(1));
-    for (int32_t index : {-1, 3, 1000}) EXPECT_EQ(wall->findEffectAtLevel(index, defence), nullptr);
-    ASSERT_NE(wall->findEffectAtLevel(0, defence), nullptr);
-    EXPECT_EQ(wall->findEffectAtLevel(0, defence)->getParam(), 10);
+    for (int32_t index : {-1, 3, 1000}) EXPECT_EQ(centre->findEffectAtLevel(index, defence), nullptr);
+    ASSERT_NE(centre->findEffectAtLevel(0, defence), nullptr);
+    EXPECT_EQ(centre->findEffectAtLevel(0, defence)->getParam(), 10);
     auto* academyEffect = static_cast<Effect*>(level(7, 0)->getEffects()->objectAtIndex(0));
-    EXPECT_EQ(wall->findEffectAtLevel(0, academyEffect), nullptr);
+    EXPECT_EQ(centre->findEffectAtLevel(0, academyEffect), nullptr);
 }
 
 TEST_F(BuildingCacheTest, TheFirstLevelLooksOnlyAtBuildingPrerequisites)
