@@ -15,9 +15,14 @@
 #include "framework/ui/CostSprite.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "framework/ui/RewardSprite.h"
+#include "model/Alliance.h"
 #include "model/Player.h"
 #include "model/Reward.h"
 #include "model/RewardResource.h"
+#include "protocol/ProtocolAllianceChangeDescription.h"
+#include "protocol/ProtocolAllianceChangeName.h"
+#include "protocol/ProtocolAllianceChangeRecruitType.h"
+#include "protocol/ProtocolPlayerChangeNickname.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -58,6 +63,34 @@ bool readReward(CCObject* object, RewardSprite::View* view)
     return true;
 }
 
+// The rename popup's request for what it changes; null when the target is not of the kind's class.
+MIProtocol* makeRenameRequest(int kind, CCObject* target, const std::string& text, int64_t value)
+{
+    if (kind == ChangeContentPopupLayer::kNickname || kind == ChangeContentPopupLayer::kNicknameFromProfile) {
+        auto* player = dynamic_cast<Player*>(target);
+        return player != nullptr ? new ProtocolPlayerChangeNickname(player, CCString::create(text)) : nullptr;
+    }
+    auto* alliance = dynamic_cast<Alliance*>(target);
+    if (alliance == nullptr) return nullptr;
+    switch (kind) {
+    case ChangeContentPopupLayer::kAllianceName:
+        return new ProtocolAllianceChangeName(alliance, CCString::create(text));
+    case ChangeContentPopupLayer::kAllianceDescription:
+        return new ProtocolAllianceChangeDescription(alliance, CCString::create(text));
+    case ChangeContentPopupLayer::kAllianceRecruitType:
+        // The popup edits the requirement alone, which goes with type 0.
+        return new ProtocolAllianceChangeRecruitType(alliance, 0, value, true);
+    default:
+        return nullptr;
+    }
+}
+
+bool isRequirementOnlyReply(MIProtocol* reply)
+{
+    auto* change = dynamic_cast<ProtocolAllianceChangeRecruitType*>(reply);
+    return change != nullptr && change->isRequirementOnly();
+}
+
 void showNotEnough(int property)
 {
     BrennmarMainLayer::showNotEnoughPrompt(property);
@@ -91,7 +124,8 @@ void installGameHooks()
         const char* name = RandomNameCache::sharedRandomNameCache()->getRandomNickname();
         return name != nullptr ? name : "";
     };
-    // The requests and the recruit-type reply check come with the alliance and player messages.
+    hooks.makeRequest = makeRenameRequest;
+    hooks.isOwnRecruitTypeReply = isRequirementOnlyReply;
     hooks.showNotEnough = showNotEnough;
     ChangeContentPopupLayer::setHooks(std::move(hooks));
     platformSetLoginHandler(afterPlatformLogin);

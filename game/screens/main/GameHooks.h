@@ -6,8 +6,8 @@ class MIPopupLayer;
 class ShopGroup;
 
 // The game's answers to the hooks of the framework's widgets and platform bridge: what a cost line
-// reads of the player and the shop, how a reward is shown, what the rename popup checks and
-// prompts, and what follows a platform login. The application installs them at launch and removes
+// reads of the player and the shop, how a reward is shown, what the rename popup checks, sends
+// and prompts, and what follows a platform login. The application installs them at launch and removes
 // them at teardown; tests that need them do the same.
 void installGameHooks();
 // Every hook back to empty.

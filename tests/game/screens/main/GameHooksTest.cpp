@@ -1,23 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iterator>
 #include <string>
 
 #include "data/BanWordCache.h"
+#include "data/GameData.h"
 #include "data/ItemCache.h"
 #include "data/Shop.h"
 #include "data/StringResCache.h"
+#include "framework/net/MISocket.h"
+#include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
 #include "framework/ui/CostSprite.h"
+#include "framework/ui/MIEditBox.h"
+#include "framework/ui/MIEditBoxMultiLine.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/RewardSprite.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
+#include "game/framework/net/SocketTestSupport.h"
 #include "game/framework/ui/WidgetStageTest.h"
+#include "model/Alliance.h"
 #include "model/Player.h"
 #include "model/RewardResource.h"
+#include "platform/linux/CCEditBoxImplLinux.h"
+#include "platform/linux/LinuxTextField.h"
+#include "protocol/ProtocolAllianceChangeRecruitType.h"
 #include "screens/main/GameHooks.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -114,9 +127,152 @@ TEST_F(GameHooksTest, TheRenamePopupRefusesABannedWordOfTheSampleList)
             EXPECT_EQ(label->getString(), refusal);
             toast->removeFromParentAndCleanup(true);
         }
-        // The request itself comes with the player messages; until then an accepted name goes nowhere.
-        EXPECT_EQ(log.take().find("no request for kind") != std::string::npos, !c.refused);
+        // An accepted name has its request.
+        EXPECT_EQ(log.take().find("no request for kind"), std::string::npos);
     }
+}
+
+// The rename popup with the game's hooks on a socket connected to the loopback server, which
+// takes the recruit-type change and refuses the others.
+class RenameRequestTest : public GameHooksTest
+{
+protected:
+    void SetUp() override
+    {
+        GameHooksTest::SetUp();
+        if (HasFatalFailure()) return;
+        folders.resources.write("gamedata.xml", SampleBundle::sampleFile("gamedata.xml"));
+        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+        player->setPlayerId(900001);
+        alliance = Alliance::create();
+        server.setResponder([](LoopbackServer& loop, const LoopbackServer::Frame& frame) {
+            if (frame.code == ProtocolAllianceChangeRecruitType::kCode) {
+                loop.reply(frame.serial);
+            } else {
+                loop.errorReply(frame.serial, 20025);
+            }
+        });
+        MISocket* socket = MISocket::sharedSocket();
+        socket->connect(LoopbackServer::kHost, server.port(), false);
+        ASSERT_TRUE(server.waitForConnections(1, std::chrono::seconds(5)));
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
+        pumpOnce();
+    }
+    void TearDown() override
+    {
+        if (alliance != nullptr) alliance->release();
+        GameData::purgeSharedGameData();
+        GameHooksTest::TearDown();
+    }
+
+    static LinuxTextField* fieldOf(CCEditBox* box)
+    {
+        return static_cast<CCEditBoxImplLinux*>(box->getEditBoxImpl())->getTextField();
+    }
+    // Taps the middle of the node through the view (y down).
+    void tapOn(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint centre = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+        tap(centre.x, kHeight - centre.y);
+    }
+    static ButtonLabelTTF* okButton(ChangeContentPopupLayer* popup)
+    {
+        for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
+            auto* button = dynamic_cast<ButtonLabelTTF*>(popup->getChildren()->objectAtIndex(i));
+            if (button != nullptr && getString("ok") == std::string(button->getLabel()->getString())) return button;
+        }
+        return nullptr;
+    }
+    // Taps the field, clears it, types the text and closes the keyboard.
+    void typeInto(ChangeContentPopupLayer* popup, const std::string& text)
+    {
+        CCEditBox* box = popup->getEditBox();
+        if (MIEditBoxMultiLine* area = popup->getEditBoxMultiLine()) {
+            tapOn(area);
+            box = area->getEditBox();
+        } else {
+            tapOn(box);
+        }
+        LinuxTextField* field = fieldOf(box);
+        ASSERT_TRUE(field->isEditing());
+        while (!field->getText().empty()) field->deleteBackward();
+        field->insertText(text.c_str());
+        field->resignFirstResponder();
+        tick();
+    }
+    std::string takeToast()
+    {
+        CCNode* toast = mainLayer->getParent()->getChildByTag(ToastSprite::kTag);
+        if (toast == nullptr) return "";
+        MILabelTTF* label = onlyChildOf<MILabelTTF>(toast);
+        std::string text = label != nullptr ? label->getString() : "?";
+        toast->removeFromParentAndCleanup(true);
+        return text;
+    }
+
+    Alliance* alliance = nullptr;
+    LoopbackServer server;
+};
+
+TEST_F(RenameRequestTest, WhatThePlayerTypesGoesOutAsTheRequestOfItsKind)
+{
+    using Fields = LoopbackServer::Fields;
+    struct Case
+    {
+        int kind;
+        bool multiLine;
+        int inputMode;
+        const char* typed;
+        LoopbackServer::Bytes request;
+        const char* answer;
+        bool closed;
+    };
+    const Case cases[] = {
+        {ChangeContentPopupLayer::kNickname, false, 0, "Rider", Fields().int32(40009).int64(900001).string("Rider"),
+         "cannot_be_done_due_to_target_status", false},
+        {ChangeContentPopupLayer::kNicknameFromProfile, false, 0, "Rider", Fields().int32(40009).int64(900001).string("Rider"),
+         "cannot_be_done_due_to_target_status", false},
+        {ChangeContentPopupLayer::kAllianceName, false, 0, "Wolves", Fields().int32(40308).string("Wolves"),
+         "you_have_no_right", false},
+        // Banned words go out masked.
+        {ChangeContentPopupLayer::kAllianceDescription, true, 0, "No cheat here", Fields().int32(40316).string("No ***** here"),
+         "you_have_no_right", false},
+        // The requirement alone changes, with type 0; the reply is the popup's own.
+        {ChangeContentPopupLayer::kAllianceRecruitType, false, 2, "25", Fields().int32(40310).int32(0).int64(25),
+         "change_success", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CCObject* target = c.kind == ChangeContentPopupLayer::kNickname || c.kind == ChangeContentPopupLayer::kNicknameFromProfile
+                               ? static_cast<CCObject*>(player)
+                               : alliance;
+        ChangeContentPopupLayer* popup =
+            ChangeContentPopupLayer::create(-1, 0, "Rename", "Old", 100, c.multiLine, c.kind, target, c.inputMode);
+        mainLayer->showPopup(popup);
+        for (int i = 0; i < 30; ++i) tick();
+        typeInto(popup, c.typed);
+        ButtonLabelTTF* ok = okButton(popup);
+        ASSERT_NE(ok, nullptr);
+        const size_t before = server.frames().size();
+        tapOn(ok->getMenuItem());
+        ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        EXPECT_EQ(server.frames()[before].payload, c.request);
+
+        popup->retain();
+        std::string answer;
+        ASSERT_TRUE(eventually([&] {
+            pumpOnce();
+            answer = takeToast();
+            return !answer.empty();
+        }));
+        EXPECT_EQ(answer, getString(c.answer));
+        for (int i = 0; i < 60; ++i) tick();
+        EXPECT_EQ(popup->getParent() == nullptr, c.closed);
+        if (popup->getParent() != nullptr) popup->removeFromParentAndCleanup(true);
+        popup->release();
+    }
+    EXPECT_EQ(server.frames().size(), std::size(cases));
 }
 
 TEST_F(GameHooksTest, ARewardIsShownByItsKindAndRemovingTheHooksLeavesTheWidgetsEmpty)
