@@ -164,10 +164,9 @@ Mail* Mail::createByType(int32_t type)
         mail = new MailCombatResult();
     } else if (type == 13) {
         mail = new MailReconResult();
-    } else if (type >= 1 && type <= kLastMailType) {
-        mail = new Mail();
     } else {
-        return nullptr;
+        // Types without texts of their own (0, above the last) still reach the mailbox.
+        mail = new Mail();
     }
     mail->setMailType(type);
     return mail;

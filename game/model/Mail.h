@@ -17,7 +17,8 @@ class Mail : public CCObject
 public:
     Mail() = default;
     ~Mail() override;
-    // A new mail of the class for the type, owned by the caller.
+    // A new mail of the class for the type, owned by the caller; a plain mail for every type
+    // without a class of its own.
     static Mail* createByType(int32_t type);
 
     // int64 id; int32 sender flag and, when 1, the sender's summary; string title; int64 time;

@@ -12,8 +12,7 @@ void ProtocolQueryMailDetail::onSuccess()
     counters.read(buffer);
     // The detail is read into a mail of the same class first: the screens share the real one,
     // which must not be left half overwritten by a cut reply.
-    Mail* scratch = getMail() != nullptr ? Mail::createByType(getMail()->getMailType()) : nullptr;
-    if (scratch == nullptr) scratch = new Mail();
+    Mail* scratch = Mail::createByType(getMail() != nullptr ? getMail()->getMailType() : 0);
     DeferredRead detail;
     if (!detail.capture(buffer, [scratch](MISocketBuffer* b) { return scratch->readDetail(b); }))
         ProtocolFields::markCutShort(buffer);

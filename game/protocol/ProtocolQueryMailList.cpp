@@ -1,7 +1,6 @@
 #include "protocol/ProtocolQueryMailList.h"
 
 #include "core/CCArray.h"
-#include "core/CCLog.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Mail.h"
 #include "protocol/ProtocolRead.h"
@@ -31,16 +30,10 @@ void ProtocolQueryMailList::onSuccess()
     UnreadMailCounters counters;
     counters.read(buffer);
     auto* mails = new CCArray();
-    ProtocolRead::each(buffer, mails, 4 + Mail::kMinEntryBytes, [this](MISocketBuffer* b, CCArray* into) {
-        const int32_t type = b->readInt32();
-        Mail* mail = Mail::createByType(type);
-        const bool known = mail != nullptr;
-        // A type this client has no class for is still read, so the entries after it line up.
-        if (!known) mail = new Mail();
+    ProtocolRead::each(buffer, mails, 4 + Mail::kMinEntryBytes, [](MISocketBuffer* b, CCArray* into) {
+        Mail* mail = Mail::createByType(b->readInt32());
         const bool whole = mail->readListEntry(b);
-        if (whole && known) into->addObject(mail);
-        if (whole && !known)
-            CCLog("message %d: mail type %d is unknown; the mail is skipped", getCode(), type);
+        if (whole) into->addObject(mail);
         mail->release();
         return whole;
     });

@@ -101,6 +101,9 @@ TEST_F(MailTest, EveryKindGivesItsTitleAndBody)
         {47, "", "", "Wonder Reinforcement Too Large", "The reinforcement exceeds the Wonder's march size."},
         {1, "Rex", "Hello", "Mail from Rex", "Hello"},
         {1, "", "Hello", "Mail from System", "Hello"},
+        // Types without texts of their own read like a player's mail.
+        {0, "Rex", "Hello", "Mail from Rex", "Hello"},
+        {48, "", "Hello", "Mail from System", "Hello"},
     };
     for (const auto& c : cases) {
         Wire record = detail(c.sender, "", c.content);
@@ -131,7 +134,7 @@ TEST_F(MailTest, FormatsFromTheTableAreCheckedAgainstTheirValues)
     mail->release();
 }
 
-TEST_F(MailTest, ListTypesMakeTheirClassesAndUnknownTypesAreRefused)
+TEST_F(MailTest, ListTypesMakeTheirClassesAndEveryOtherTypeAPlainMail)
 {
     for (int32_t type : {1, 45}) {
         Mail* mail = Mail::createByType(type);
@@ -145,10 +148,13 @@ TEST_F(MailTest, ListTypesMakeTheirClassesAndUnknownTypesAreRefused)
     mail = Mail::createByType(13);
     EXPECT_NE(dynamic_cast<MailReconResult*>(mail), nullptr);
     mail->release();
-    mail = Mail::createByType(3);
-    EXPECT_EQ(typeid(*mail), typeid(Mail));
-    mail->release();
-    for (int32_t type : {0, -1, 48, 1 << 30}) EXPECT_EQ(Mail::createByType(type), nullptr) << type;
+    for (int32_t type : {3, 0, -1, 48, 1 << 30}) {
+        mail = Mail::createByType(type);
+        ASSERT_NE(mail, nullptr) << type;
+        EXPECT_EQ(typeid(*mail), typeid(Mail)) << type;
+        EXPECT_EQ(mail->getMailType(), type);
+        mail->release();
+    }
 }
 
 TEST_F(MailTest, ListEntriesAndActions)

@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CCArray.h"
@@ -361,21 +362,33 @@ TEST_F(SocialGearMessagesTest, EveryMailboxReplySetsTheBadgeToTheSumOfItsCounter
     batch->release();
 }
 
-TEST_F(SocialGearMessagesTest, AMailListMakesEachMailByTypeAndSkipsTypesWithoutAClass)
+TEST_F(SocialGearMessagesTest, AMailListMakesEachMailByTypeAndKeepsTypesWithoutAClass)
 {
     auto entry = [](int64_t id) { return Wire().i64(id).i32(0).str("title").i64(1000).i32(1).i32(0); };
     auto* list = new ProtocolQueryMailList(0, 1, 55);
-    CapturedLog log;
-    deliverReply(list, Wire().i32(2).i32(0).i32(3).i32(1).add(entry(11)).i32(9999).add(entry(12)).i32(5).add(
-                           entry(13)));
-    EXPECT_NE(log.take().find("message 40201: mail type 9999"), std::string::npos);
+    deliverReply(list, Wire()
+                           .i32(2)
+                           .i32(0)
+                           .i32(4)
+                           .i32(1)
+                           .add(entry(11))
+                           .i32(0)
+                           .add(entry(12))
+                           .i32(9999)
+                           .add(entry(13))
+                           .i32(5)
+                           .add(entry(14)));
     EXPECT_EQ(list->getResult(), 0);
     EXPECT_EQ(list->getCursor(), 55);
     EXPECT_EQ(list->getUnreadCount1(), 2);
-    ASSERT_EQ(list->getMails()->count(), 2u);
-    EXPECT_EQ(static_cast<Mail*>(list->getMails()->objectAtIndex(0))->getMailType(), 1);
-    EXPECT_EQ(static_cast<Mail*>(list->getMails()->objectAtIndex(1))->getMailId(), 13);
-    EXPECT_TRUE(static_cast<Mail*>(list->getMails()->objectAtIndex(1))->isRead());
+    ASSERT_EQ(list->getMails()->count(), 4u);
+    const std::pair<int32_t, int64_t> mails[] = {{1, 11}, {0, 12}, {9999, 13}, {5, 14}};
+    for (unsigned int i = 0; i < 4; ++i) {
+        auto* mail = static_cast<Mail*>(list->getMails()->objectAtIndex(i));
+        EXPECT_EQ(mail->getMailType(), mails[i].first);
+        EXPECT_EQ(mail->getMailId(), mails[i].second);
+        EXPECT_TRUE(mail->isRead());
+    }
     list->release();
 }
 
