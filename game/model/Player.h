@@ -150,8 +150,8 @@ public:
     // maximum; stored energy above the maximum stays as it is.
     int32_t getEnergy() const;
 
-    // Milliseconds until the server shuts down, as the login record gave them; the login reply
-    // hands them to the main layer.
+    // Milliseconds until the server shuts down, as the login record gave them; reading the
+    // record sets the shutdown deadline from them.
     int64_t getServerShutdownRemaining() const { return m_serverShutdownRemaining; }
 
     // Lookups, linear in list order; null or 0 when there is none. The arrays are new and

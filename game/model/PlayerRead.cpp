@@ -23,6 +23,7 @@
 #include "framework/MIUtils.h"
 #include "framework/net/MILongLong.h"
 #include "framework/net/MISocketBuffer.h"
+#include "framework/net/ServerShutdown.h"
 #include "model/CampaignData.h"
 #include "model/Chat.h"
 #include "model/Hero.h"
@@ -135,6 +136,7 @@ bool Player::readFromBuffer(MISocketBuffer* buffer)
         !readOptional<Chat>(buffer, [this](Chat* chat) { setLatestChatChannel0(chat); }))
         return false;
     m_serverShutdownRemaining = buffer->readInt64();
+    const int64_t shutdownReadAt = currentTimeMillis();
     m_dailyCheckCount = buffer->readInt32();
     m_totalCheckCount = buffer->readInt32();
     m_renameCount = buffer->readInt32();
@@ -153,6 +155,8 @@ bool Player::readFromBuffer(MISocketBuffer* buffer)
         !readEventStatus(buffer) || !readCampaigns(buffer))
         return false;
     m_loaded = true;
+    // Counted from the reading, whichever screen takes the reply.
+    ServerShutdown::setRemaining(m_serverShutdownRemaining, shutdownReadAt);
     return true;
 }
 

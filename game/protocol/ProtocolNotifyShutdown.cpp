@@ -1,6 +1,8 @@
 #include "protocol/ProtocolNotifyShutdown.h"
 
+#include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
+#include "framework/net/ServerShutdown.h"
 
 void ProtocolNotifyShutdown::onSuccess()
 {
@@ -8,4 +10,5 @@ void ProtocolNotifyShutdown::onSuccess()
     const int64_t remaining = buffer->readInt64();
     if (buffer->isOverrun()) return;
     m_remainingTime = remaining;
+    ServerShutdown::setRemaining(remaining, currentTimeMillis());
 }

@@ -4,8 +4,8 @@
 
 #include "framework/net/MIProtocolNotify.h"
 
-// Push 50004: the server will shut down. The main layer's push handling starts its countdown
-// from the remaining time.
+// Push 50004: the server will shut down. Reading it sets the shutdown deadline; the main layer's
+// push handling shows the countdown.
 class ProtocolNotifyShutdown : public MIProtocolNotify
 {
 public:

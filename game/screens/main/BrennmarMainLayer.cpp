@@ -26,6 +26,7 @@
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketEvent.h"
+#include "framework/net/ServerShutdown.h"
 #include "framework/ui/MIActionLabelTimerTo.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
@@ -64,9 +65,6 @@ constexpr int32_t kLairAttackTimes = 800022;
 constexpr int32_t kGearCraftMaterial = 800600;
 // The design screen is 960 x 640.
 constexpr float kDesignAspect = 640.0f / 960.0f;
-
-// Milliseconds of currentTimeMillis at which the server shuts down; 0 while none is announced.
-int64_t s_shutdownDeadline = 0;
 
 std::function<void()>& quitAction()
 {
@@ -251,10 +249,6 @@ void BrennmarMainLayer::handleLoginReply(MIProtocol* protocol, bool& handled)
         }
     } else {
         m_reconnectDelay = 0;
-        Player* player = Player::sharedPlayer();
-        if (player != nullptr && player->getServerShutdownRemaining() > 0) {
-            setServerShutdownRemaining(player->getServerShutdownRemaining());
-        }
         if (login->isRelogin() && login->getRewards() != nullptr && login->getRewards()->count() > 0) {
             ScreenSeams::showRewardPopup(login->getRewards());
         }
@@ -386,17 +380,17 @@ void BrennmarMainLayer::reconnect(float /*delta*/)
 
 void BrennmarMainLayer::setServerShutdownRemaining(int64_t millis)
 {
-    s_shutdownDeadline = millis > 0 ? currentTimeMillis() + millis : 0;
+    ServerShutdown::setRemaining(millis, currentTimeMillis());
 }
 
 int64_t BrennmarMainLayer::getServerShutdownRemaining()
 {
-    return s_shutdownDeadline != 0 ? std::max<int64_t>(0, s_shutdownDeadline - currentTimeMillis()) : 0;
+    return ServerShutdown::getRemaining();
 }
 
 bool BrennmarMainLayer::isServerShutdownAnnounced()
 {
-    return s_shutdownDeadline != 0;
+    return ServerShutdown::isAnnounced();
 }
 
 void BrennmarMainLayer::showServerShutdownBar()

@@ -69,7 +69,8 @@ bool BrennmarPushReactions::react(BrennmarMainLayer* layer, MIProtocol* push)
         if (auto* reward = as<ProtocolNotifyReward>(push)) ScreenSeams::showRewardPopup(reward->getRewards());
         return true;
     case ProtocolNotifyShutdown::kCode:
-        if (auto* shutdown = as<ProtocolNotifyShutdown>(push)) onShutdown(layer, shutdown->getRemainingTime());
+        // A cut push announces nothing: no bar that would end the game at once.
+        if (push->getResult() == 0) onShutdown(layer);
         return true;
     case ProtocolNotifyOrderComplete::kCode: {
         auto* complete = as<ProtocolNotifyOrderComplete>(push);
@@ -152,9 +153,8 @@ void BrennmarPushReactions::onCharge(BrennmarMainLayer* layer, int32_t gold, Ite
     layer->updateByData();
 }
 
-void BrennmarPushReactions::onShutdown(BrennmarMainLayer* layer, int64_t remainingMillis)
+void BrennmarPushReactions::onShutdown(BrennmarMainLayer* layer)
 {
-    BrennmarMainLayer::setServerShutdownRemaining(remainingMillis);
     layer->showServerShutdownBar();
 }
 

@@ -19,7 +19,8 @@ public:
 
     // The charged gold when not 0, else one of the bought item.
     static void onCharge(BrennmarMainLayer* layer, int32_t gold, Item* item);
-    static void onShutdown(BrennmarMainLayer* layer, int64_t remainingMillis);
+    // The shutdown bar; the push set the deadline as it was read.
+    static void onShutdown(BrennmarMainLayer* layer);
     // A null order (a push that could not name it) only refreshes.
     static void onOrderComplete(BrennmarMainLayer* layer, PendingOrder* order);
     static void onOrderForHelp(BrennmarMainLayer* layer, PendingOrder* order);

@@ -29,6 +29,7 @@
 #include "data/WonderParam.h"
 #include "data/WonderTitle.h"
 #include "framework/net/MILongLong.h"
+#include "framework/net/ServerShutdown.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 #include "model/CampaignData.h"
@@ -53,6 +54,8 @@ protected:
     PlayerRecordTest() { PlayerRecordTables::load(); }
     ~PlayerRecordTest() override
     {
+        // The full record announces a shutdown.
+        ServerShutdown::setRemaining(0, 0);
         Player::setSharedPlayer(nullptr);
         PlayerRecordTables::purge();
         Profile::purgeSharedProfile();

@@ -12,6 +12,7 @@
 #include "data/HeroSkillData.h"
 #include "data/ServerInfo.h"
 #include "framework/Profile.h"
+#include "framework/net/ServerShutdown.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "model/Account.h"
@@ -44,7 +45,7 @@ namespace {
 
 // The player record of a login or register reply: no lists, a hero, the given login and
 // password.
-Wire playerRecord(int64_t id, const std::string& login, const std::string& password)
+Wire playerRecord(int64_t id, const std::string& login, const std::string& password, int64_t shutdown = 0)
 {
     Wire w;
     w.i64(id).str(login).str("Name").str(password).str("");
@@ -58,7 +59,7 @@ Wire playerRecord(int64_t id, const std::string& login, const std::string& passw
     w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);            // badges
     w.i32(1).i32(3).i32(0).i64(0).i32(12).i64(400).i32(2);  // hero
     w.i32(0).i64(-1).i32(0).i32(0);                         // blocked, alliance, no chats
-    w.i64(0);                                               // shutdown
+    w.i64(shutdown);                                        // shutdown
     w.i32(1).i32(3).i32(0).i32(1).i32(5);                   // checks, renames, portrait, lair times
     w.i32(0).i64(0).i32(0);                                 // wonder title, casino chips
     w.str("fb-player").i32(0).i32(0).i32(0).i32(0);
@@ -374,6 +375,42 @@ TEST_F(AccountMessagesTest, ARegisterInstallsThePlayerAndSavesItsAccount)
     EXPECT_NE(reg->getResult(), 0);
     EXPECT_EQ(current()->getPlayerId(), 81);
     reg->release();
+}
+
+TEST_F(AccountMessagesTest, ThePlayerRecordStartsTheShutdownCountdownAsItIsRead)
+{
+    ASSERT_FALSE(data.failed);
+    struct Case
+    {
+        const char* name;
+        std::function<MIProtocol*()> make;
+        size_t cut;
+        int64_t left;
+    };
+    const Wire record = playerRecord(83, "1#gus", "pw-g", 90000);
+    const Case cases[] = {
+        {"register", [] { return new ProtocolRegister(server(2), false); }, SIZE_MAX, 60000},
+        {"login", [] { return new ProtocolLogin(server(1), false, false); }, SIZE_MAX, 60000},
+        // A record cut short announces nothing.
+        {"cut register", [] { return new ProtocolRegister(server(2), false); }, 4 + record.size() - 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Read with no screen to take the reply; the countdown runs from the reading.
+        MIProtocol* reply = c.make();
+        deliverReply(reply, record, c.cut);
+        reply->release();
+        advanceMillis(30000);
+        EXPECT_EQ(ServerShutdown::isAnnounced(), c.left != 0);
+        EXPECT_EQ(ServerShutdown::getRemaining(), c.left);
+        ServerShutdown::setRemaining(0, 0);
+    }
+    // A record without a shutdown ends one announced before.
+    ServerShutdown::setRemaining(5000, now());
+    auto* login = new ProtocolLogin(server(1), false, false);
+    deliverReply(login, playerRecord(84, "1#hal", "pw-h"));
+    login->release();
+    EXPECT_FALSE(ServerShutdown::isAnnounced());
 }
 
 TEST_F(AccountMessagesTest, PlayerStatusReadsTheReligionsWithTheChosenFirstOrTheHeroSkills)

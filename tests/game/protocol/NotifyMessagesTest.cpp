@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/net/ServerShutdown.h"
 #include "game.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
@@ -56,6 +57,8 @@ protected:
         hero->release();
     }
 
+    void TearDown() override { ServerShutdown::setRemaining(0, 0); }
+
     SampleGameData data;
     Player* player = nullptr;
 };
@@ -66,10 +69,13 @@ TEST_F(NotifyMessagesTest, ConcurrentLoginAndShutdownCarryWhatTheyShow)
         EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult);
         EXPECT_EQ(push->getReceiveBuffer()->getRemaining(), 4);
     });
+    // Reading the push sets the deadline, whichever screen is up; a cut one leaves it.
     withPush(50004, Wire().i64(90000000000LL), [](MIProtocol* push) {
         EXPECT_NE(push->getResult(), MIProtocol::kMalformedResult);
         EXPECT_EQ(as<ProtocolNotifyShutdown>(push)->getRemainingTime(), 90000000000LL);
     });
+    advanceMillis(1000);
+    EXPECT_EQ(ServerShutdown::getRemaining(), 90000000000LL - 1000);
     withPush(
         50004, Wire().i64(5000),
         [](MIProtocol* push) {
@@ -77,6 +83,7 @@ TEST_F(NotifyMessagesTest, ConcurrentLoginAndShutdownCarryWhatTheyShow)
             EXPECT_EQ(as<ProtocolNotifyShutdown>(push)->getRemainingTime(), 0);
         },
         7);
+    EXPECT_EQ(ServerShutdown::getRemaining(), 90000000000LL - 1000);
 }
 
 TEST_F(NotifyMessagesTest, AChargeShowsTheGoldOfItsFirstNoticeOrElseTheItem)

@@ -239,7 +239,8 @@ TEST_F(BrennmarMainLayerTest, AChargeOfNoGoldShowsTheBoughtItem)
 
 TEST_F(BrennmarMainLayerTest, TheShutdownCountdownIsADeadlineThatEndsTheGame)
 {
-    BrennmarPushReactions::onShutdown(screen, 90000);
+    BrennmarMainLayer::setServerShutdownRemaining(90000);
+    BrennmarPushReactions::onShutdown(screen);
     CCNode* bar = screen->getParent()->getChildByTag(BrennmarMainLayer::kShutdownBarTag);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getZOrder(), BrennmarMainLayer::kShutdownBarZOrder);
