@@ -62,16 +62,17 @@ AccountCache* AccountCache::sharedAccountCache()
     return cache;
 }
 
+AccountCache::AccountCache() : m_accounts(new CCArray()) {}
+
 AccountCache::~AccountCache()
 {
-    unload();
+    setCurrentAccount(nullptr);
+    m_accounts->release();
 }
 
 int AccountCache::load()
 {
-    setCurrentAccount(nullptr);
     unload();
-    m_accounts = new CCArray();
 
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> bytes(readFileData(kFileName, "rb", &size));
@@ -107,8 +108,9 @@ void AccountCache::unload()
 {
     m_savedBytes.clear();
     setCurrentAccount(nullptr);
-    if (m_accounts != nullptr) m_accounts->release();
-    m_accounts = nullptr;
+    // A new list: screens that hold the old one keep what they show.
+    m_accounts->release();
+    m_accounts = new CCArray();
 }
 
 bool AccountCache::save()
@@ -117,8 +119,7 @@ bool AccountCache::save()
     auto* root = new TiXmlElement("accounts");
     root->SetAttribute("current_acount_id", m_currentAccount != nullptr ? m_currentAccount->getId() : -1);
     document.LinkEndChild(root);
-    const unsigned int count = m_accounts != nullptr ? m_accounts->count() : 0;
-    for (unsigned int i = 0; i < count; ++i) {
+    for (unsigned int i = 0; i < m_accounts->count(); ++i) {
         auto* element = new TiXmlElement("account");
         static_cast<Account*>(m_accounts->objectAtIndex(i))->writeXml(element);
         root->LinkEndChild(element);
@@ -146,8 +147,7 @@ void AccountCache::setCurrentAccount(Account* account)
 
 Account* AccountCache::getAccount(int32_t id) const
 {
-    const unsigned int count = m_accounts != nullptr ? m_accounts->count() : 0;
-    for (unsigned int i = 0; i < count; ++i) {
+    for (unsigned int i = 0; i < m_accounts->count(); ++i) {
         auto* account = static_cast<Account*>(m_accounts->objectAtIndex(i));
         if (account->getId() == id) return account;
     }
@@ -158,7 +158,6 @@ bool AccountCache::findOrAddAccount(ServerInfo* server)
 {
     Player* player = Player::sharedPlayer();
     if (player == nullptr || server == nullptr) return false;
-    if (m_accounts == nullptr) m_accounts = new CCArray();
     const char* username = player->getUsername() != nullptr ? player->getUsername()->getCString() : "";
     int32_t highest = 0;
     for (unsigned int i = 0; i < m_accounts->count(); ++i) {

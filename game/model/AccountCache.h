@@ -21,7 +21,7 @@ public:
     // account ends the load with 0 (logged as "Account failed to init"), keeping the accounts
     // read before it.
     int load() override;
-    // Drops the accounts and the current account.
+    // Drops the accounts (for a new empty list) and the current account.
     void unload() override;
     // Writes every account; false, logged, when the file could not be replaced (the old one
     // then stays as it was).
@@ -29,7 +29,8 @@ public:
 
     virtual Account* getCurrentAccount() const { return m_currentAccount; }
     virtual void setCurrentAccount(Account* account);
-    // Accounts, the most recently added first; null after unload.
+    // Accounts, the most recently added first; empty, never null, before a load and after
+    // unload.
     virtual CCArray* getAccounts() const { return m_accounts; }
     // The first account with that id, or null.
     Account* getAccount(int32_t id) const;
@@ -43,11 +44,11 @@ public:
     static constexpr const char* kFileName = "accounts.xml";
 
 private:
-    AccountCache() = default;
+    AccountCache();
     ~AccountCache() override;
 
     Account* m_currentAccount = nullptr;
-    CCArray* m_accounts = nullptr;
+    CCArray* m_accounts;
     // What the last save wrote, and where, so that saving the same again writes nothing.
     std::string m_savedPath;
     std::string m_savedBytes;

@@ -196,6 +196,21 @@ TEST_F(AccountCacheTest, LoginsFindTheirAccountOrAddOneInFront)
     ServerInfoCache::purgeSharedServerInfoCache();
 }
 
+TEST_F(AccountCacheTest, WithoutALoadTheListIsEmptyAndTakesAccounts)
+{
+    // As a caller finds it before the loading step, or after unload.
+    cache()->unload();
+    ASSERT_NE(cache()->getAccounts(), nullptr);
+    EXPECT_EQ(cache()->getAccounts()->count(), 0u);
+    EXPECT_EQ(cache()->getAccount(1), nullptr);
+    addAccount(1, 2, "alice", "a");
+    cache()->setCurrentAccount(cache()->getAccount(1));
+    ASSERT_TRUE(cache()->save());
+    EXPECT_EQ(cache()->load(), 1);
+    ASSERT_NE(cache()->getCurrentAccount(), nullptr);
+    EXPECT_STREQ(cache()->getCurrentAccount()->getUsername()->getCString(), "alice");
+}
+
 TEST_F(AccountCacheTest, SavingTheSameAccountsAgainLeavesTheFileAsItIs)
 {
     const auto inode = [&] {
