@@ -250,8 +250,13 @@ FloorCombatData* LevelCombatData::getCurrentFloor() const
 
 void LevelCombatData::addStrength(int64_t delta)
 {
+    const int64_t before = m_strength;
     const int64_t strength = add64Capped(m_strength, delta);
     m_strength = strength > m_maxStrength ? m_maxStrength : strength;
+    // A gain comes off the counterpart, so gains leave their sum as the server sent it.
+    int64_t gained = 0;
+    if (__builtin_sub_overflow(m_strength, before, &gained)) gained = INT64_MAX;
+    if (gained > 0) m_strengthCounterpart = add64Capped(m_strengthCounterpart, -gained);
 }
 
 void LevelCombatData::onEnemyKilled(CampaignEnemyData* enemy)

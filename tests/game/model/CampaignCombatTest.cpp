@@ -407,6 +407,31 @@ TEST_F(CampaignCombatTest, AFightLaysOutItsFloorsAndSpreadsItsLootTheSameWayFrom
     EXPECT_EQ(replay->getStrength(), -850);
 }
 
+TEST_F(CampaignCombatTest, EveryStrengthGainComesOffTheCounterpart)
+{
+    // Strength 1000 of 1000 and the counterpart 77 as sent; one floor of one enemy.
+    LevelCombatData* fight = installFight(fightRecord(Wire().i32(0), Wire().i32(0), Wire().i32(1).add(floorRecord(0, 1))));
+    struct Step
+    {
+        int64_t delta;
+        int64_t strength;
+        int64_t counterpart;
+    };
+    const Step steps[] = {
+        {-300, 700, 77},   // a loss leaves it
+        {200, 900, -123},  // a gain comes off it
+        {500, 1000, -223}, // only what was gained below the maximum
+        {50, 1000, -223},  // nothing gained at the maximum
+        {-1500, -500, -223},
+        {INT64_MAX, 1000, -1723},
+    };
+    for (const Step& step : steps) {
+        fight->addStrength(step.delta);
+        EXPECT_EQ(fight->getStrength(), step.strength) << step.delta;
+        EXPECT_EQ(fight->getStrengthCounterpart(), step.counterpart) << step.delta;
+    }
+}
+
 TEST_F(CampaignCombatTest, CutOrUnplayableFightsLeaveTheFightAsCreated)
 {
     const Wire record = fightRecord(Wire().i32(1).i32(10).i32(150).i32(0), Wire().i32(1).i32(1).i32(kFood).i64(500),
