@@ -82,6 +82,13 @@ const int* first(const std::vector<int>& list)
     return list.empty() ? kNoInts : list.data();
 }
 
+// The last level leads nowhere, and the table names no level below 1: -1 for both.
+int64_t experienceToNextLevel(const std::vector<int64_t>& table, int level)
+{
+    if (level < 1 || level >= static_cast<int>(table.size())) return -1;
+    return table[static_cast<size_t>(level - 1)];
+}
+
 const int64_t* first(const std::vector<int64_t>& list)
 {
     return list.empty() ? kNoInt64s : list.data();
@@ -361,6 +368,10 @@ int GameData::getGearMax() const { return m_constants->gearMax; }
 int GameData::getGemMerchantRelationMax() const { return m_constants->gemMerchantRelationMax; }
 int GameData::getHeroLevelCount() const { return count(m_constants->heroExpMax); }
 const int64_t* GameData::getHeroExpMax() const { return first(m_constants->heroExpMax); }
+int64_t GameData::getHeroExpToNextLevel(int level) const
+{
+    return experienceToNextLevel(m_constants->heroExpMax, level);
+}
 const int* GameData::getHeroSkillPointPerLevel() const { return first(m_constants->heroSkillPointPerLevel); }
 const int* GameData::getHeroSkillPointTotal() const { return first(m_constants->heroSkillPointTotal); }
 const int* GameData::getHeroSkillResetCost() const { return first(m_constants->heroSkillResetCost); }
@@ -397,6 +408,10 @@ int GameData::getAllianceGiftLevelMax() const { return m_constants->allianceGift
 int GameData::getAllianceGiftExpFactor() const { return m_constants->allianceGiftExpFactor; }
 int GameData::getAllianceLevelCount() const { return count(m_constants->allianceExpMax); }
 const int64_t* GameData::getAllianceExpMax() const { return first(m_constants->allianceExpMax); }
+int64_t GameData::getAllianceExpToNextLevel(int level) const
+{
+    return experienceToNextLevel(m_constants->allianceExpMax, level);
+}
 const int* GameData::getBlackjackMultipliers() const { return first(m_constants->blackjackMultipliers); }
 int GameData::getBlackjackMultiplierCount() const { return count(m_constants->blackjackMultipliers); }
 const int* GameData::getBlackjackCheatingPokerCost() const { return first(m_constants->blackjackCheatingPokerCost); }

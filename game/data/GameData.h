@@ -46,6 +46,8 @@ public:
     // Hero tables, indexed by level - 1; the skill tables have exactly getHeroLevelCount entries.
     int getHeroLevelCount() const;
     const int64_t* getHeroExpMax() const;
+    // Experience from the level to the next: -1 at the last level and at a level below 1.
+    int64_t getHeroExpToNextLevel(int level) const;
     const int* getHeroSkillPointPerLevel() const;
     // Skill points earned up to each level.
     const int* getHeroSkillPointTotal() const;
@@ -79,6 +81,8 @@ public:
     int getAllianceGiftExpFactor() const;
     int getAllianceLevelCount() const;
     const int64_t* getAllianceExpMax() const;
+    // As for the hero, from the alliance table.
+    int64_t getAllianceExpToNextLevel(int level) const;
     const int* getBlackjackMultipliers() const;
     int getBlackjackMultiplierCount() const;
     const int* getBlackjackCheatingPokerCost() const;

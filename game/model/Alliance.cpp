@@ -251,9 +251,7 @@ int32_t Alliance::getMemberCapacity() const
 
 int64_t Alliance::getExpToNextLevel() const
 {
-    GameData* data = GameData::sharedGameData();
-    if (m_level >= data->getAllianceLevelCount() || m_level < 1) return -1;
-    return data->getAllianceExpMax()[m_level - 1];
+    return GameData::sharedGameData()->getAllianceExpToNextLevel(m_level);
 }
 
 int64_t Alliance::getGiftExpToNextLevel() const

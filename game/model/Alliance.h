@@ -73,7 +73,7 @@ public:
     Player* getMember(int64_t playerId) const;
     bool isCurrentPlayerOfficer() const;
     int32_t getMemberCapacity() const;
-    // -1 at the last alliance level; else the experience the level needs.
+    // -1 at the last alliance level and below level 1; else the experience the level needs.
     int64_t getExpToNextLevel() const;
     // The gift experience the gift level needs; -1 at the last one.
     int64_t getGiftExpToNextLevel() const;

@@ -43,11 +43,7 @@ bool Hero::readFromBuffer(MISocketBuffer* buffer)
 
 int64_t Hero::getExpToNextLevel() const
 {
-    GameData* data = GameData::sharedGameData();
-    const int levels = data->getHeroLevelCount();
-    if (m_level >= levels) return -1;
-    if (m_level < 1) return data->getHeroExpMax()[0];
-    return data->getHeroExpMax()[m_level - 1];
+    return GameData::sharedGameData()->getHeroExpToNextLevel(m_level);
 }
 
 int64_t Hero::getExpPercent() const

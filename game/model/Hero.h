@@ -47,8 +47,8 @@ public:
     // Milliseconds until the hero escapes; 0 once the escape time has passed.
     int64_t getEscapeRemainingTime() const;
 
-    // -1 at the last level of the game constants (or beyond); else the experience the level
-    // needs.
+    // -1 at the last level of the game constants (or beyond) and below level 1; else the
+    // experience the level needs.
     int64_t getExpToNextLevel() const;
     // 100 at the last level; else experience x 100 / the experience needed.
     int64_t getExpPercent() const;

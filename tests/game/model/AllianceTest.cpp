@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "game/data/DataTestSupport.h"
@@ -129,6 +130,26 @@ TEST_F(AllianceTest, SmallRecordsAndBadges)
     buffer->release();
     EXPECT_STREQ(message->getDisplayText()->getCString(), "Ann:hello there");
     message->release();
+}
+
+TEST_F(AllianceTest, ExperienceToTheNextLevelFollowsTheConstantsLikeTheHeros)
+{
+    // The sample constants need 1000, 3000, 9000 and 27000 for levels 1 to 4; 4 is the last.
+    SampleBundle bundle;
+    struct Constants
+    {
+        Constants() { GameData::sharedGameData()->load(); }
+        ~Constants() { GameData::purgeSharedGameData(); }
+    } constants;
+    const std::pair<int32_t, int64_t> cases[] = {{1, 1000}, {3, 9000}, {4, -1}, {5, -1}, {0, -1}, {-2, -1}};
+    for (const auto& [level, toNext] : cases) {
+        Wire info;
+        info.i64(1).i32(1).str("Wolves").str("").i32(10).i32(level).i64(0).i32(0).i64(0);
+        MISocketBuffer* buffer = info.buffer();
+        ASSERT_TRUE(alliance->readInfo(buffer));
+        buffer->release();
+        EXPECT_EQ(alliance->getExpToNextLevel(), toNext) << level;
+    }
 }
 
 TEST_F(AllianceTest, HostileListsStopTheRead)

@@ -61,6 +61,8 @@ TEST_F(HeroTest, ExperienceFollowsTheGameConstants)
     };
     const Case cases[] = {
         {1, 50, 100, 50}, {2, 75, 300, 25}, {4, 1499, 1500, 99}, {5, 9999, -1, 100}, {6, 0, -1, 100},
+        // The table names no level below 1.
+        {0, 50, -1, 100}, {-1, 0, -1, 100},
         {2, INT64_MAX, 300, INT64_MAX / 3},  // no overflow on a hostile experience
     };
     Hero* hero = Hero::create();
