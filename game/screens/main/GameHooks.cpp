@@ -6,9 +6,12 @@
 #include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/BanWordCache.h"
+#include "data/GameData.h"
 #include "data/RandomNameCache.h"
 #include "data/Shop.h"
 #include "data/ShopGroup.h"
+#include "data/StringResCache.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/PlatformBridge.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
@@ -18,6 +21,7 @@
 #include "model/Player.h"
 #include "model/Reward.h"
 #include "model/RewardResource.h"
+#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -75,8 +79,30 @@ MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow)
     return ScreenSeams::createPopup("PurchasePopupLayer", useNow, group);
 }
 
+void installFrameworkHooks()
+{
+    FrameworkHooks::setText(getString);
+    FrameworkHooks::setNameLimits([] {
+        FrameworkHooks::NameLimits limits;
+        if (GameData* data = GameData::sharedGameData()) {
+            limits.allianceNameMax = data->getAllianceNameLengthMax();
+            limits.nicknameMin = data->getNicknameLengthMin();
+            limits.nicknameMax = data->getNicknameLengthMax();
+        }
+        return limits;
+    });
+    FrameworkHooks::setNotifyDecoder(
+        []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
+}
+
+void removeFrameworkHooks()
+{
+    FrameworkHooks::reset();
+}
+
 void installGameHooks()
 {
+    installFrameworkHooks();
     CostSprite::setSource({propertyAmount, propertyIcon, openPurchase});
     RewardSprite::setReader(readReward);
     ChangeContentPopupLayer::Hooks hooks;
@@ -100,6 +126,7 @@ void installGameHooks()
 
 void removeGameHooks()
 {
+    removeFrameworkHooks();
     CostSprite::setSource({});
     RewardSprite::setReader(nullptr);
     ChangeContentPopupLayer::setHooks({});
