@@ -22,6 +22,7 @@
 #include "model/Reward.h"
 #include "model/RewardResource.h"
 #include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -76,7 +77,7 @@ void afterPlatformLogin()
 
 MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow)
 {
-    return ScreenSeams::createPopup("PurchasePopupLayer", useNow, group);
+    return ScreenSeams::createPopup(ScreenNames::kPurchasePopupLayer, useNow, group);
 }
 
 void installFrameworkHooks()

@@ -12,6 +12,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
 #include "game/framework/ui/WidgetStageTest.h"
+#include "screens/GameScreens.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -111,7 +112,8 @@ protected:
 
     void TearDown() override
     {
-        ScreenSeams::reset();
+        // Whatever the test registered: the real areas or stand-ins.
+        unregisterGameScreens();
         BrennmarMainLayer::setQuitAction(nullptr);
         BrennmarMainLayer::setServerShutdownRemaining(0);
         StringResCache::purgeSharedStringResCache();
