@@ -316,6 +316,9 @@ TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColour
     // A row per order in the player's order: a building helped by the alliance, a research
     // within the free time, troops in training and a march on its way.
     const char* const buttons[] = {"help", "free speed", "speed", "speed"};
+    // Each with its time left as of the last second's tick.
+    const char* const titles[] = {"Stronghold Lv3 00:06:00", "Lv2 00:00:01", "25 Swordsman 00:01:01",
+                                  "Marching to(14,23) 00:00:01"};
     ASSERT_EQ(layer->getTable()->getData()->count(), 4u);
     for (unsigned int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -324,10 +327,7 @@ TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColour
         EXPECT_EQ(buttonsOf(cell), buttons[i]);
         auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(PendingOrderTableView::kTitleTag));
         ASSERT_NE(title, nullptr);
-        EXPECT_EQ(std::string(title->getString()),
-                  static_cast<PendingOrder*>(player->getPendingOrders()->objectAtIndex(i))
-                      ->getTitle()
-                      ->getCString());
+        EXPECT_EQ(std::string(title->getString()), titles[i]);
     }
     // The help button is drawn in its image's blue, on the row's dark plate.
     ButtonLabelTTF* help = button(row(layer, 0), PendingOrderTableView::kAskForHelpTag);
