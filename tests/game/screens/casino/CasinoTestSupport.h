@@ -93,7 +93,7 @@ protected:
         ASSERT_FALSE(data->failed);
         writeArt();
         installGameHooks();
-        registerGameScreens();
+        registerWatchedGameScreens();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
         player->release();

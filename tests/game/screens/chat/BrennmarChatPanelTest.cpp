@@ -59,7 +59,7 @@ protected:
         loadImage("line_brown.png", 16, 2, kRed);
         loadImage("bg_empty.png", 4, 4, fixtures::Rgba{0, 0, 0, 0});
         loadImage("bg_black_transparent.png", 4, 4, fixtures::Rgba{0, 0, 0, 128});
-        registerGameScreens();
+        registerWatchedGameScreens();
     }
 
     BrennmarChatPanel* open(CCArray* chats, int32_t channelId = 1, bool choiceNeeded = false)

@@ -214,7 +214,7 @@ TEST_F(BrennmarChatSpriteTest, TheSeamMakesAStripThatShowsThePlayersLatestLinesO
 {
     Player::sharedPlayer()->setLatestChatChannel0(makeChat(5, "Ann", "k"));
     Player::sharedPlayer()->setLatestChatChannel1(makeChat(6, "Bob", "a"));
-    registerGameScreens();
+    registerWatchedGameScreens();
     auto* made = dynamic_cast<BrennmarChatSprite*>(
         ScreenSeams::createNode(ScreenNames::kBrennmarChatSprite, 0, nullptr));
     ASSERT_NE(made, nullptr);

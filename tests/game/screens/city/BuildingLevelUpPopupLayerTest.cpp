@@ -47,7 +47,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerGameScreens();
+        registerWatchedGameScreens();
     }
 
     BuildingLevelUpPopupLayer* open(int32_t kind, int32_t id)

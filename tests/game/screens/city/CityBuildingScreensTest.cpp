@@ -18,7 +18,7 @@ class CityBuildingScreensTest : public CityBuildingTest
 
 TEST_F(CityBuildingScreensTest, EachBuildingPopupIsReachedByItsClassName)
 {
-    registerGameScreens();
+    registerWatchedGameScreens();
     struct Case
     {
         const char* name;

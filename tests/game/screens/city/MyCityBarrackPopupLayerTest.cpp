@@ -27,7 +27,7 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        registerGameScreens();
+        registerWatchedGameScreens();
         setBuildingLevel(9, 1);
         setResource(800001, 1000);
         setResource(800002, 1000);

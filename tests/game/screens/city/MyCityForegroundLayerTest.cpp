@@ -34,7 +34,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerGameScreens();
+        registerWatchedGameScreens();
         // The screens of other areas stand in as records of what was asked of them.
         for (const char* popup : {"BuffPopupLayer", "ArmyListPopupLayer", "PurchasePopupLayer",
                                   "PendingOrderHelpPopupLayer", "GemMerchantPopupLayer", "EventListPopupLayer"}) {

@@ -18,7 +18,7 @@ class MyCityHallOfWarPopupLayerTest : public CityBuildingTest
 
 TEST_F(MyCityHallOfWarPopupLayerTest, TheCampTabShowsOnlyAfterTheServerAnswered)
 {
-    registerGameScreens();
+    registerWatchedGameScreens();
     setBuildingLevel(11, 1);
     MyCityHallOfWarPopupLayer* hall = open(MyCityHallOfWarPopupLayer::create());
     EXPECT_TRUE(hall->getMainPage()->isVisible());

@@ -17,7 +17,7 @@ class MyCityResourcePopupLayerTest : public CityBuildingTest
 protected:
     MyCityResourcePopupLayer* openResource(int32_t id)
     {
-        registerGameScreens();
+        registerWatchedGameScreens();
         if (player()->getBuildingLevel(id) < 1) setBuildingLevel(id, 1);
         EXPECT_TRUE(ScreenSeams::showPopup("MyCityResourcePopupLayer", id));
         settle();
@@ -73,7 +73,7 @@ TEST_F(MyCityResourcePopupLayerTest, AFarmStarvesOnlyWhenProductionIsStrictlyBel
     addEffect(1, 10);
     addEffect(6, 10);
     setResource(800001, 0);
-    registerGameScreens();
+    registerWatchedGameScreens();
     setBuildingLevel(4, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.swordsmen);

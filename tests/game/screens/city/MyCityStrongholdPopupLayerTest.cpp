@@ -34,7 +34,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerGameScreens();
+        registerWatchedGameScreens();
         for (int32_t id : {0, 1, 3, 4, 8}) setBuildingLevel(id, 1);
         Player* player = Player::sharedPlayer();
         for (const Wire& update : {Wire().i32(800001).i64(2500), Wire().i32(800002).i64(2400),

@@ -31,7 +31,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerGameScreens();
+        registerWatchedGameScreens();
     }
 
     SpeedUpPopupLayer* open(PendingOrder* order, bool settled = true)

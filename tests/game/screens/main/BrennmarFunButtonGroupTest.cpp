@@ -296,7 +296,7 @@ TEST_F(BrennmarFunButtonGroupTest, ALockedCampaignCountsNothingAtAnyEnergy)
 
 TEST_F(BrennmarFunButtonGroupTest, TheSeamMakesAGroupThatLaysItselfOutOnceSized)
 {
-    registerGameScreens();
+    registerWatchedGameScreens();
     CCNode* node = ScreenSeams::createNode("BrennmarFunButtonGroup", -7, nullptr);
     auto* made = dynamic_cast<BrennmarFunButtonGroup*>(node);
     ASSERT_NE(made, nullptr);

@@ -73,7 +73,7 @@ protected:
         if (HasFatalFailure()) return;
         loadImage("bg_text_7.png", 64, 64, {40, 40, 60, 255});
         loadImage("bg_button_8.png", 48, 16, kBlue);
-        registerGameScreens();
+        registerWatchedGameScreens();
     }
 
     void addOrder(const Wire& record)

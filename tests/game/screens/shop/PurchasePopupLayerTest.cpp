@@ -65,7 +65,7 @@ protected:
         loadImage("char_map_red.png", 340, 52, kRed);
         loadImage("button_page_up.png", 16, 16, kGreen);
         loadImage("button_page_down.png", 16, 16, kGreen);
-        registerGameScreens();
+        registerWatchedGameScreens();
         player->setUsername(CCString::create("alice"));
         Account* account = Account::create();
         account->setServerId(3);

@@ -70,7 +70,7 @@ protected:
         writeServers("<server_info id=\"1\" name=\"North\" ip=\"127.0.0.1\" port=\"" + std::to_string(server.port()) +
                      "\" recommend_type=\"hot\"/><server_info id=\"2\" name=\"South\" ip=\"127.0.0.1\" port=\"" +
                      std::to_string(server.port()) + "\" recommend_type=\"new\"/>");
-        registerGameScreens();
+        registerWatchedGameScreens();
         screen = enterPlainScreen();
         screen->setReloginSuppressed(true);
         screen->setConcurrentLoginPromptSuppressed(true);
