@@ -13,46 +13,17 @@
 #include "framework/QXPlatform.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCApplication.h"
-#include "platform/linux/CDAudioManager.h"
 #include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCPlatformNotificationCenter.h"
 #include "platform/linux/CCRunLoop.h"
+#include "platform/linux/CDAudioManager.h"
 #include "platform/linux/EAGLView.h"
-#include "screens/casino/CasinoScreens.h"
-#include "screens/city/CityBuildingScreens.h"
-#include "screens/city/CityMainScreens.h"
-#include "screens/city/CityPopupScreens.h"
-#include "screens/hero/HeroScreens.h"
-#include "screens/chat/ChatScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
-#include "screens/main/MainHudScreens.h"
-#include "screens/main/ScreenSeams.h"
-#include "screens/order/OrderScreens.h"
-#include "screens/other/OtherScreens.h"
-#include "screens/shop/ShopScreens.h"
-#include "screens/social/SocialScreens.h"
-#include "screens/start/StartScreens.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
 
 namespace {
-
-// Every screen area makes its screens reachable from the others by name.
-void registerGameScreens()
-{
-    registerStartScreens();
-    registerCityMainScreens();
-    registerCityPopupScreens();
-    registerCityBuildingScreens();
-    registerMainHudScreens();
-    registerChatScreens();
-    registerOrderScreens();
-    registerShopScreens();
-    registerCasinoScreens();
-    registerHeroScreens();
-    registerSocialScreens();
-    registerOtherScreens();
-}
 
 std::string writablePath()
 {
@@ -140,9 +111,7 @@ void AppController::teardown()
     if (!m_launched) return;
     m_launched = false;
     removeGameHooks();
-    unregisterOtherScreens();
-    platformSetGameLoginHandler(nullptr);
-    ScreenSeams::reset();
+    unregisterGameScreens();
     setStartLayerFactory(nullptr);
     // The next launch in this process is a new run, whose first start screen loads again.
     StartLayer::setFirstStart(true);

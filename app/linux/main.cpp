@@ -1,10 +1,13 @@
 #include "AppController.h"
 #include "framework/AppDelegate.h"
+#include "screens/main/GameHooks.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
     // The game sets itself up before the window exists, as it would from a static object, but
-    // from here, so that its start-up runs in order and can be tested.
+    // from here, so that its start-up runs in order and can be tested. The facade it makes takes
+    // the game's push decoder at once, so the framework's hooks come first.
+    installFrameworkHooks();
     AppDelegate app;
     AppController controller;
     if (!controller.applicationDidFinishLaunching()) return 1;

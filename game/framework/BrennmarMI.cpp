@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "framework/FrameworkHooks.h"
 #include "framework/Profile.h"
 #include "framework/net/BrennmarConnectingLayer.h"
 #include "framework/ui/BrennmarMessageLayer.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 
 const char* BrennmarMI::getDefaultFontName()
 {
@@ -20,7 +20,7 @@ int BrennmarMI::playEffect(const char* file, bool /*loop*/)
 
 MINotifyProtocolHeaderDecoder* BrennmarMI::createNotifyHeaderDecoder()
 {
-    return new BrennmarNotifyProtocolHeaderDecoder();
+    return FrameworkHooks::createNotifyDecoder();
 }
 
 MIConnectingLayer* BrennmarMI::createConnectingLayer()

@@ -12,6 +12,7 @@ public:
     const char* getDefaultFontName() override;
     // -1, and nothing plays, while sound is muted in the profile; effects never loop.
     int playEffect(const char* file, bool loop) override;
+    // The game's decoder, through its hook.
     MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() override;
     MIConnectingLayer* createConnectingLayer() override;
     MIMessageLayer* createMessageLayer() override;

@@ -21,6 +21,7 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
+#include "screens/GameScreens.h"
 #include "screens/city/BuildingSprite.h"
 #include "screens/city/MyCityBackgroundContainer.h"
 #include "screens/city/MyCityBackgroundLayer.h"
@@ -29,7 +30,6 @@
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/StartLayer.h"
-#include "screens/start/StartScreens.h"
 #include "screens/start/WelcomePopupLayer.h"
 #include "support/ImageFixtures.h"
 #include "support/ScreenSnapshot.h"
@@ -63,7 +63,7 @@ protected:
         services = std::make_unique<DesktopPlatformServices>(CCFileUtils::sharedFileUtils()->getWritablePath(), queue);
         platformSetServices(services.get());
         installGameHooks();
-        registerStartScreens();
+        registerGameScreens();
         BrennmarMainLayer::setQuitAction([] {});
         StartLayer::setFirstStart(false);
     }
@@ -71,9 +71,8 @@ protected:
     void TearDown() override
     {
         MISocket::resetShared();
-        ScreenSeams::reset();
+        unregisterGameScreens();
         removeGameHooks();
-        platformSetGameLoginHandler(nullptr);
         platformSetServices(nullptr);
         BrennmarMainLayer::setQuitAction(nullptr);
         StartLayer::setFirstStart(true);

@@ -1,7 +1,7 @@
 #include "framework/ui/BrennmarMessageLayer.h"
 
 #include "core/CCArray.h"
-#include "data/StringResCache.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
@@ -47,10 +47,10 @@ bool BrennmarMessageLayer::buildContent(CCArray* buttons, const char* text, int 
 
     if (mode == 1) {
         const float offset = 0.05f * panelWidth + buttonWidth / 2;
-        buttons->addObject(addButton(this, 0.5f - offset, buttonWidth, getString("ok")));
-        buttons->addObject(addButton(this, 0.5f + offset, buttonWidth, getString("cancel")));
+        buttons->addObject(addButton(this, 0.5f - offset, buttonWidth, FrameworkHooks::text("ok")));
+        buttons->addObject(addButton(this, 0.5f + offset, buttonWidth, FrameworkHooks::text("cancel")));
     } else if (mode == 0) {
-        buttons->addObject(addButton(this, 0.5f, buttonWidth, getString("ok")));
+        buttons->addObject(addButton(this, 0.5f, buttonWidth, FrameworkHooks::text("ok")));
     }
     setClickSound("common_button_click.mp3");
     return true;

@@ -6,8 +6,7 @@
 
 #include "core/CCLog.h"
 #include "core/CCString.h"
-#include "data/GameData.h"
-#include "data/StringResCache.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -36,7 +35,7 @@ constexpr const char* kFieldBackground = "bg_empty.png";
 
 void toast(const char* key)
 {
-    ToastSprite::showToast(getString(key));
+    ToastSprite::showToast(FrameworkHooks::text(key));
 }
 
 // A whole decimal int64, or 1 when the text is not one.
@@ -101,7 +100,7 @@ bool ChangeContentPopupLayer::show(int argument)
     const float y1 = 0.5f + p / 2 - 0.0245f - 0.04375f;
     const char* titleText = "";
     if (m_costProperty != -1) {
-        titleText = getString(m_costAmount != 0 ? "cost" : "free");
+        titleText = FrameworkHooks::text(m_costAmount != 0 ? "cost" : "free");
     } else if (m_title != nullptr) {
         titleText = m_title->getCString();
     }
@@ -119,9 +118,9 @@ bool ChangeContentPopupLayer::show(int argument)
         }
     }
     if (isNickname()) {
-        ButtonLabelTTF* random = ButtonLabelTTF::create(kButton, kButton, getString("random"),
-                                                        CCRect(0.5f + m / 2 - b / 2, y1, b, 0.0931f), getTouchPriority(),
-                                                        this, this, menu_selector(ChangeContentPopupLayer::onRandom));
+        ButtonLabelTTF* random = ButtonLabelTTF::create(
+            kButton, kButton, FrameworkHooks::text("random"), CCRect(0.5f + m / 2 - b / 2, y1, b, 0.0931f),
+            getTouchPriority(), this, this, menu_selector(ChangeContentPopupLayer::onRandom));
         if (random != nullptr) random->setTextColor(ccColor3B{255, 255, 255});
     }
 
@@ -148,11 +147,12 @@ bool ChangeContentPopupLayer::show(int argument)
     }
 
     const float y3 = y2 - f / 2 - 0.0175f - 0.04655f;
-    ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"), CCRect(0.5f - 0.6f * b, y3, b, 0.0931f),
-                                                getTouchPriority(), this, this, menu_selector(ChangeContentPopupLayer::onOk));
-    ButtonLabelTTF* cancel =
-        ButtonLabelTTF::create(kButton, kButton, getString("cancel"), CCRect(0.5f + 0.6f * b, y3, b, 0.0931f),
-                               getTouchPriority(), this, this, menu_selector(BrennmarPopupLayer::onCloseButton));
+    ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, FrameworkHooks::text("ok"),
+                                                CCRect(0.5f - 0.6f * b, y3, b, 0.0931f), getTouchPriority(),
+                                                this, this, menu_selector(ChangeContentPopupLayer::onOk));
+    ButtonLabelTTF* cancel = ButtonLabelTTF::create(
+        kButton, kButton, FrameworkHooks::text("cancel"), CCRect(0.5f + 0.6f * b, y3, b, 0.0931f),
+        getTouchPriority(), this, this, menu_selector(BrennmarPopupLayer::onCloseButton));
     for (ButtonLabelTTF* button : {ok, cancel}) {
         if (button != nullptr) button->setTextColor(ccColor3B{255, 255, 255});
     }
@@ -200,12 +200,13 @@ void ChangeContentPopupLayer::onOk(CCObject*)
         if (m_kind == kAllianceDescription) {
             send(hooks().filterBanWords ? hooks().filterBanWords(text) : text, 0);
         } else if (m_kind == kAllianceName && !text.empty()) {
-            GameData* data = GameData::sharedGameData();
-            const int longest = data != nullptr ? data->getAllianceNameLengthMax() : m_maxLength;
+            FrameworkHooks::NameLimits limits;
+            const int longest = FrameworkHooks::nameLimits(&limits) ? limits.allianceNameMax : m_maxLength;
             if (hasInvalidInputChars(text.c_str())) {
                 toast("input_contain_special_char");
             } else if (utf8Length(text.c_str()) > longest) {
-                ToastSprite::showToast(safeFormat(getString("alliance_name_too_long"), m_maxLength).c_str());
+                ToastSprite::showToast(
+                    safeFormat(FrameworkHooks::text("alliance_name_too_long"), m_maxLength).c_str());
             } else if (banned) {
                 toast("input_contain_ban_word");
             } else {
@@ -265,11 +266,14 @@ bool ChangeContentPopupLayer::handleNetworkResult(MIProtocol* reply)
     } else if (error == 20008 && (code == kAllianceNameReply || code == kNicknameReply)) {
         toast("name_exist");
     } else if (error == 20011 && code == kAllianceDescriptionReply) {
-        ToastSprite::showToast(safeFormat(getString("alliance_description_too_long"), m_maxLength).c_str());
+        ToastSprite::showToast(
+            safeFormat(FrameworkHooks::text("alliance_description_too_long"), m_maxLength).c_str());
     } else if (error == 20011 && code == kNicknameReply) {
-        GameData* data = GameData::sharedGameData();
-        ToastSprite::showToast(safeFormat(getString("wrong_player_nickname_length"), data->getNicknameLengthMin(),
-                                          data->getNicknameLengthMax())
+        // Without the game's limits the field's own length is all there is to say.
+        FrameworkHooks::NameLimits limits{m_maxLength, 1, m_maxLength};
+        FrameworkHooks::nameLimits(&limits);
+        ToastSprite::showToast(safeFormat(FrameworkHooks::text("wrong_player_nickname_length"),
+                                          limits.nicknameMin, limits.nicknameMax)
                                    .c_str());
     }
     return consumed;

@@ -26,6 +26,7 @@
 #include "screens/casino/CasinoStakes.h"
 #include "screens/casino/MyCityCasinoPopupLayer.h"
 #include "screens/casino/MyCityCasinoSelectMultiItem.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
@@ -199,7 +200,7 @@ bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol
                 CCArray* special = claim->getSpecialRewards();
                 if (special != nullptr && special->count() > 0) {
                     MIPopupLayer* offer = ScreenSeams::createPopup(
-                        "SpecialRewardPopupLayer",
+                        ScreenNames::kSpecialRewardPopupLayer,
                         BuildingCache::sharedBuildingCache()->getExtraCasinoChipGoldCost(), special);
                     if (offer != nullptr) showChildPopup(offer, 0);
                 }

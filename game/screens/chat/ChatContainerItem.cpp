@@ -18,6 +18,7 @@
 #include "model/Player.h"
 #include "screens/chat/ChatContainer.h"
 #include "screens/chat/ChatOptionLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -73,8 +74,8 @@ bool ChatContainerItem::initWithChat(Chat* chat)
 
     // The face belongs to the hero screens; it is left out until they exist.
     Hero* hero = sender != nullptr ? sender->getHero() : nullptr;
-    if (CCNode* face =
-            ScreenSeams::createNode("HeroFaceSprite", hero != nullptr ? hero->getId() : 0, nullptr)) {
+    if (CCNode* face = ScreenSeams::createNode(ScreenNames::kHeroFaceSprite,
+                                               hero != nullptr ? hero->getId() : 0, nullptr)) {
         coverRelativeRect(face, CCRect(b / 2, 0.5f, b, 0.9f), this);
         addChild(face);
     }

@@ -11,6 +11,7 @@
 #include "model/Player.h"
 #include "protocol/ProtocolAddContact.h"
 #include "protocol/ProtocolAllianceInvite.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool ChatOptionLayer::show(int argument)
     addCloseButton(p, 0.6f);
     Player* sender = m_chat != nullptr ? m_chat->getSender() : nullptr;
     // The player card belongs to the social screens; the popup shows it once they exist.
-    if (CCNode* card = ScreenSeams::createNode("PlayerSprite", getTouchPriority(), sender)) {
+    if (CCNode* card = ScreenSeams::createNode(ScreenNames::kPlayerSprite, getTouchPriority(), sender)) {
         coverRelativeRect(card, CCRect(0.5f, 0.614f, 0.8f * p, 0.18f), this);
         addChild(card);
     }
@@ -89,7 +90,8 @@ void ChatOptionLayer::onBlockContactClicked(CCObject*)
 void ChatOptionLayer::onSendMailClicked(CCObject*)
 {
     // The composer (new mail to the sender) opens in this popup's place and brings it back.
-    if (MIPopupLayer* composer = ScreenSeams::createPopup("MailWritePopupLayer", 0, m_chat->getSender()))
+    if (MIPopupLayer* composer =
+            ScreenSeams::createPopup(ScreenNames::kMailWritePopupLayer, 0, m_chat->getSender()))
         showChildPopup(composer, 2);
 }
 

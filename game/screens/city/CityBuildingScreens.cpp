@@ -12,34 +12,46 @@
 #include "screens/city/MyCityWorkerPopupLayer.h"
 #include "screens/city/ResearchDetailPopupLayer.h"
 #include "screens/city/TroopTrainPopupLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 void registerCityBuildingScreens()
 {
-    ScreenSeams::setPopup("MyCityResourcePopupLayer", [](int32_t buildingId, CCObject*) -> MIPopupLayer* {
-        if (buildingId != 1 && buildingId != 3 && buildingId != 4) return nullptr;
-        return MyCityResourcePopupLayer::create(buildingId);
+    ScreenSeams::setPopup(ScreenNames::kMyCityResourcePopupLayer,
+                          [](int32_t buildingId, CCObject*) -> MIPopupLayer* {
+                              if (buildingId != 1 && buildingId != 3 && buildingId != 4) return nullptr;
+                              return MyCityResourcePopupLayer::create(buildingId);
+                          });
+    ScreenSeams::setPopup(
+        ScreenNames::kMyCityDefenceCenterPopupLayer,
+        [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityDefenceCenterPopupLayer::create(); });
+    ScreenSeams::setPopup(ScreenNames::kMyCityAcademyPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return MyCityAcademyPopupLayer::create();
     });
-    ScreenSeams::setPopup("MyCityDefenceCenterPopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityDefenceCenterPopupLayer::create(); });
-    ScreenSeams::setPopup("MyCityAcademyPopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityAcademyPopupLayer::create(); });
-    ScreenSeams::setPopup("MyCityStorageHousePopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityStorageHousePopupLayer::create(); });
-    ScreenSeams::setPopup("MyCityBarrackPopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityBarrackPopupLayer::create(); });
-    ScreenSeams::setPopup("MyCityHospitalPopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityHospitalPopupLayer::create(); });
-    ScreenSeams::setPopup("MyCityHallOfWarPopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityHallOfWarPopupLayer::create(); });
-    ScreenSeams::setPopup("MyCityWorkerPopupLayer", [](int32_t buildingId, CCObject*) -> MIPopupLayer* {
-        if (buildingId != 1 && buildingId != 3 && buildingId != 4 && buildingId != 9) return nullptr;
-        return MyCityWorkerPopupLayer::create(buildingId);
+    ScreenSeams::setPopup(
+        ScreenNames::kMyCityStorageHousePopupLayer,
+        [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityStorageHousePopupLayer::create(); });
+    ScreenSeams::setPopup(ScreenNames::kMyCityBarrackPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return MyCityBarrackPopupLayer::create();
     });
-    ScreenSeams::setPopup("TroopTrainPopupLayer", [](int32_t mode, CCObject* troop) -> MIPopupLayer* {
-        return TroopTrainPopupLayer::create(mode == 1 ? 1 : 0, dynamic_cast<Troop*>(troop));
+    ScreenSeams::setPopup(ScreenNames::kMyCityHospitalPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return MyCityHospitalPopupLayer::create();
     });
-    ScreenSeams::setPopup("ResearchDetailPopupLayer", [](int32_t, CCObject* research) -> MIPopupLayer* {
-        return ResearchDetailPopupLayer::create(dynamic_cast<Research*>(research));
+    ScreenSeams::setPopup(ScreenNames::kMyCityHallOfWarPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return MyCityHallOfWarPopupLayer::create();
     });
+    ScreenSeams::setPopup(ScreenNames::kMyCityWorkerPopupLayer,
+                          [](int32_t buildingId, CCObject*) -> MIPopupLayer* {
+                              if (buildingId != 1 && buildingId != 3 && buildingId != 4 && buildingId != 9)
+                                  return nullptr;
+                              return MyCityWorkerPopupLayer::create(buildingId);
+                          });
+    ScreenSeams::setPopup(
+        ScreenNames::kTroopTrainPopupLayer, [](int32_t mode, CCObject* troop) -> MIPopupLayer* {
+            return TroopTrainPopupLayer::create(mode == 1 ? 1 : 0, dynamic_cast<Troop*>(troop));
+        });
+    ScreenSeams::setPopup(ScreenNames::kResearchDetailPopupLayer,
+                          [](int32_t, CCObject* research) -> MIPopupLayer* {
+                              return ResearchDetailPopupLayer::create(dynamic_cast<Research*>(research));
+                          });
 }

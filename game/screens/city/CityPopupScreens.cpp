@@ -8,27 +8,31 @@
 #include "screens/city/MyCityForegroundLayer.h"
 #include "screens/city/MyCityStrongholdPopupLayer.h"
 #include "screens/city/SpeedUpPopupLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 void registerCityPopupScreens()
 {
-    ScreenSeams::setNode("MyCityForegroundLayer", [](int32_t, CCObject* object) -> CCNode* {
+    ScreenSeams::setNode(ScreenNames::kMyCityForegroundLayer, [](int32_t, CCObject* object) -> CCNode* {
         if (auto* parent = dynamic_cast<CCNode*>(object)) return MyCityForegroundLayer::create(parent);
         MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
         if (screen == nullptr) return nullptr;
         return MyCityForegroundLayer::createWithSize(screen->getContentSize());
     });
-    ScreenSeams::setPopup("BuildingLevelUpPopupLayer", [](int32_t value, CCObject* object) -> MIPopupLayer* {
-        if (value >= 0) return BuildingLevelUpPopupLayer::create(BuildingLevelUpPopupLayer::kBuilding, value);
-        auto* data = dynamic_cast<ResearchData*>(object);
-        Research* research = data != nullptr ? data->getResearch() : nullptr;
-        if (research == nullptr) return nullptr;
-        return BuildingLevelUpPopupLayer::create(BuildingLevelUpPopupLayer::kResearch, research->getId());
-    });
-    ScreenSeams::setPopup("SpeedUpPopupLayer", [](int32_t, CCObject* object) -> MIPopupLayer* {
+    ScreenSeams::setPopup(
+        ScreenNames::kBuildingLevelUpPopupLayer, [](int32_t value, CCObject* object) -> MIPopupLayer* {
+            if (value >= 0)
+                return BuildingLevelUpPopupLayer::create(BuildingLevelUpPopupLayer::kBuilding, value);
+            auto* data = dynamic_cast<ResearchData*>(object);
+            Research* research = data != nullptr ? data->getResearch() : nullptr;
+            if (research == nullptr) return nullptr;
+            return BuildingLevelUpPopupLayer::create(BuildingLevelUpPopupLayer::kResearch, research->getId());
+        });
+    ScreenSeams::setPopup(ScreenNames::kSpeedUpPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         auto* order = dynamic_cast<PendingOrder*>(object);
         return order != nullptr ? SpeedUpPopupLayer::create(order) : nullptr;
     });
-    ScreenSeams::setPopup("MyCityStrongholdPopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return MyCityStrongholdPopupLayer::create(); });
+    ScreenSeams::setPopup(ScreenNames::kMyCityStrongholdPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return MyCityStrongholdPopupLayer::create();
+    });
 }

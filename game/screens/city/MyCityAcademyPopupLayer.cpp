@@ -22,6 +22,7 @@
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/city/CityTabs.h"
 #include "screens/city/ResearchContainer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -165,7 +166,8 @@ void MyCityAcademyPopupLayer::updateBySecond()
 void MyCityAcademyPopupLayer::onResearchAccelerateClicked(CCObject*)
 {
     if (m_researchOrder == nullptr) return;
-    if (MIPopupLayer* speedUp = ScreenSeams::createPopup("SpeedUpPopupLayer", -1, m_researchOrder))
+    if (MIPopupLayer* speedUp =
+            ScreenSeams::createPopup(ScreenNames::kSpeedUpPopupLayer, -1, m_researchOrder))
         showChildPopup(speedUp, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "protocol/ProtocolNotifyOrderComplete.h"
 #include "protocol/ProtocolPrisonerQuery.h"
 #include "screens/city/MyCityBackgroundContainer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -66,13 +67,13 @@ bool MyCityBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MINode::handleNetworkResult(protocol)) return true;
     if (dynamic_cast<ProtocolBuildingQueryStronghold*>(protocol) != nullptr) {
-        if (protocol->getResult() == 0) ScreenSeams::showPopup("MyCityStrongholdPopupLayer");
+        if (protocol->getResult() == 0) ScreenSeams::showPopup(ScreenNames::kMyCityStrongholdPopupLayer);
     } else if (auto* wonder = dynamic_cast<ProtocolBuildingQueryWonder*>(protocol)) {
         // A query of the open wonder popup refreshes it; only the city's own opens it.
         if (protocol->getResult() == 0 && wonder->getOrigin() == 0 && wonder->getWonder() != nullptr)
-            ScreenSeams::showPopup("WonderPopupLayer", 0, wonder->getWonder());
+            ScreenSeams::showPopup(ScreenNames::kWonderPopupLayer, 0, wonder->getWonder());
     } else if (auto* prisoners = dynamic_cast<ProtocolPrisonerQuery*>(protocol)) {
-        ScreenSeams::showPopup("MyCityPrisonPopupLayer", 0, prisoners->getPrisoners());
+        ScreenSeams::showPopup(ScreenNames::kMyCityPrisonPopupLayer, 0, prisoners->getPrisoners());
     }
     return false;
 }

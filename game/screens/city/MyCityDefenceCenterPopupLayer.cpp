@@ -18,6 +18,7 @@
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/city/DefenceCenterTrapTableView.h"
 #include "screens/city/MyCityBarrackPopupLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -131,7 +132,8 @@ void MyCityDefenceCenterPopupLayer::updateBySecond()
 void MyCityDefenceCenterPopupLayer::onTrapAccelerateClicked(CCObject*)
 {
     if (m_trapOrder == nullptr) return;
-    if (MIPopupLayer* speedUp = ScreenSeams::createPopup("SpeedUpPopupLayer", -1, m_trapOrder)) showChildPopup(speedUp, 0);
+    if (MIPopupLayer* speedUp = ScreenSeams::createPopup(ScreenNames::kSpeedUpPopupLayer, -1, m_trapOrder))
+        showChildPopup(speedUp, 0);
 }
 
 void MyCityDefenceCenterPopupLayer::onTrapCancelClicked(CCObject*)

@@ -7,6 +7,7 @@
 #include "data/FeatureUnlockCache.h"
 #include "data/GameData.h"
 #include "data/Shop.h"
+#include "data/StringResCache.h"
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -32,10 +33,10 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/hero/KeptNodes.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
-#include "data/StringResCache.h"
 
 using KeptNodes::drop;
 using KeptNodes::kept;
@@ -180,8 +181,9 @@ bool MyCityForegroundLayer::init()
     const int priority = getTouchPriority();
 
     // The chat strip shows the latest alliance and kingdom lines itself.
-    m_chatStrip = kept(addPiece("BrennmarChatSprite", 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f)));
-    addPiece("BrennmarFunButtonGroup", priority, CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f));
+    m_chatStrip = kept(addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f)));
+    addPiece(ScreenNames::kBrennmarFunButtonGroup, priority,
+             CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f));
     m_mapButton = addButton("button_map.png", CCRect(1 - wCity / 2, 0.1f, wCity, 0.2f),
                             menu_selector(MyCityForegroundLayer::onMapClicked));
 
@@ -221,7 +223,8 @@ bool MyCityForegroundLayer::init()
     m_armyCounter = kept(CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
                                                      CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this));
 
-    m_heroBadge = kept(addPiece("HeroSprite", 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f)));
+    m_heroBadge = kept(
+        addPiece(ScreenNames::kHeroSprite, 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f)));
 
     // The resource bar, top right: gold, "+", silver, food, ore, militia.
     const float face = 1.5f * wFace;
@@ -242,7 +245,8 @@ bool MyCityForegroundLayer::init()
     const float energy = 2 * margin + slot;
     MIScale9Sprite::create("bg_text_7.png", CCRect(1 - energy / 2, 0.88f, energy, 0.08f), CCRect(11, 11, 37, 37), this, 1);
     m_energyLabel = addResourceSlot("tag_energy.png", 1 - energy + margin, 0.88f, slot, wRes);
-    m_mainQuest = kept(addPiece("MainQuestSprite", priority, CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f)));
+    m_mainQuest = kept(addPiece(ScreenNames::kMainQuestSprite, priority,
+                                CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f)));
 
     updateByData();
     return true;
@@ -345,7 +349,7 @@ void MyCityForegroundLayer::onMapClicked(CCObject*)
 
 void MyCityForegroundLayer::onBoostsClicked(CCObject*)
 {
-    ScreenSeams::showPopup("BuffPopupLayer");
+    ScreenSeams::showPopup(ScreenNames::kBuffPopupLayer);
 }
 
 void MyCityForegroundLayer::onEventsClicked(CCObject*)
@@ -370,7 +374,7 @@ void MyCityForegroundLayer::onGemMerchantClicked(CCObject*)
 
 void MyCityForegroundLayer::onArmyClicked(CCObject*)
 {
-    ScreenSeams::showPopup("ArmyListPopupLayer", 1);
+    ScreenSeams::showPopup(ScreenNames::kArmyListPopupLayer, 1);
 }
 
 void MyCityForegroundLayer::onShopClicked(CCObject*)
@@ -393,7 +397,7 @@ void MyCityForegroundLayer::onPendingOrdersClicked(CCObject*)
 void MyCityForegroundLayer::openPendingOrderList()
 {
     if (m_pendingOrderList != nullptr) return;
-    CCNode* list = addPiece("PendingOrderLayer", 0, CCRect(0.225f, 0.5f, 0.45f, 0.4f));
+    CCNode* list = addPiece(ScreenNames::kPendingOrderLayer, 0, CCRect(0.225f, 0.5f, 0.45f, 0.4f));
     if (list == nullptr) return;
     // The city looks for the open list by its tag.
     list->setTag(kPendingOrderListTag);
@@ -462,7 +466,7 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         // The help popup's own queries are its to answer.
         if (help->isFromHelpPopup()) return false;
         if (success) {
-            ScreenSeams::showPopup("PendingOrderHelpPopupLayer", 0, help->getOrders());
+            ScreenSeams::showPopup(ScreenNames::kPendingOrderHelpPopupLayer, 0, help->getOrders());
         } else if (protocol->getErrorCode() == kNoLongerInAlliance) {
             ToastSprite::showToast(getString("no_longer_in_alliance"));
             refreshScreen();
@@ -482,17 +486,17 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         return false;
     }
     if (dynamic_cast<ProtocolGemShopQuery*>(protocol) != nullptr) {
-        if (success) ScreenSeams::showPopup("GemMerchantPopupLayer");
+        if (success) ScreenSeams::showPopup(ScreenNames::kGemMerchantPopupLayer);
         return false;
     }
     if (auto* map = dynamic_cast<ProtocolMapQuery*>(protocol)) {
-        if (success) ScreenSeams::replaceMainLayer("WorldMapMainLayer", 0, map->getWorldMap());
+        if (success) ScreenSeams::replaceMainLayer(ScreenNames::kWorldMapMainLayer, 0, map->getWorldMap());
         return true;
     }
     if (auto* events = dynamic_cast<ProtocolEventQuery*>(protocol)) {
         if (success) {
             refreshScreen();
-            ScreenSeams::showPopup("EventListPopupLayer", 0, events->getEvents());
+            ScreenSeams::showPopup(ScreenNames::kEventListPopupLayer, 0, events->getEvents());
         }
         return true;
     }

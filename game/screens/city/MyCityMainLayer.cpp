@@ -20,6 +20,7 @@
 #include "protocol/ProtocolBuildingLevelUp.h"
 #include "screens/city/MyCityBackgroundLayer.h"
 #include "screens/city/OpenBuildingPopup.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -111,7 +112,7 @@ void MyCityMainLayer::onEnterTransitionDidFinish()
         m_background = MyCityBackgroundLayer::create(this);
         m_background->retain();
         // The HUD, added after the city, draws above it.
-        m_foreground = ScreenSeams::createNode("MyCityForegroundLayer", 0, this);
+        m_foreground = ScreenSeams::createNode(ScreenNames::kMyCityForegroundLayer, 0, this);
         if (m_foreground != nullptr) {
             m_foreground->retain();
             if (m_foreground->getParent() == nullptr) {
@@ -137,7 +138,7 @@ bool MyCityMainLayer::runEnterAction()
     } else if (kind == 1 && value == 0) {
         FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
         if (features->isFeatureUnlocked(kGearForgeFeature)) {
-            ScreenSeams::showPopup("GearForgePopupLayer");
+            ScreenSeams::showPopup(ScreenNames::kGearForgePopupLayer);
         } else {
             ToastSprite::showToast(features->getLockedText(kGearForgeFeature));
         }
@@ -169,7 +170,7 @@ void MyCityMainLayer::offerPromptOrDailyReward()
     if (player != nullptr && rewards != nullptr &&
         player->getBuildingLevel(kStronghold) >= rewards->getUnlockLevel() &&
         player->getDailyCheckCount() == 1)
-        ScreenSeams::showPopup("DailyRewardPopupLayer");
+        ScreenSeams::showPopup(ScreenNames::kDailyRewardPopupLayer);
 }
 
 bool MyCityMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
@@ -180,7 +181,7 @@ bool MyCityMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObjec
     PlatformParam* platform = platforms != nullptr ? platforms->getCurrentParam() : nullptr;
     switch (messageTag) {
         case kBindAccountPromptTag:
-            if (ok) ScreenSeams::showPopup("SettingsPopupLayer");
+            if (ok) ScreenSeams::showPopup(ScreenNames::kSettingsPopupLayer);
             return true;
         case kRatePromptTag:
             if (ok) {

@@ -22,6 +22,7 @@
 #include "protocol/ProtocolPendingOrderCancel.h"
 #include "protocol/ProtocolPendingOrderForHelp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -198,14 +199,15 @@ void MyCityPopupLayer::onUpgradeClicked(CCObject*)
         return;
     }
     // This popup steps aside and comes back when the level-up popup leaves.
-    if (MIPopupLayer* popup = ScreenSeams::createPopup("BuildingLevelUpPopupLayer", m_buildingId))
+    if (MIPopupLayer* popup = ScreenSeams::createPopup(ScreenNames::kBuildingLevelUpPopupLayer, m_buildingId))
         showChildPopup(popup, 2);
 }
 
 void MyCityPopupLayer::onAccelerateClicked(CCObject*)
 {
     if (m_heldOrder == nullptr) return;
-    if (MIPopupLayer* popup = ScreenSeams::createPopup("SpeedUpPopupLayer", m_buildingId, m_heldOrder))
+    if (MIPopupLayer* popup =
+            ScreenSeams::createPopup(ScreenNames::kSpeedUpPopupLayer, m_buildingId, m_heldOrder))
         showChildPopup(popup, 0);
 }
 

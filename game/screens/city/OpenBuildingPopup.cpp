@@ -13,6 +13,7 @@
 #include "protocol/ProtocolBuildingQueryWonder.h"
 #include "protocol/ProtocolPrisonerQuery.h"
 #include "screens/city/MyCityMainLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -29,21 +30,21 @@ const char* popupOfBuilding(int32_t buildingId)
         case 1:
         case 3:
         case 4:
-            return "MyCityResourcePopupLayer";
+            return ScreenNames::kMyCityResourcePopupLayer;
         case 2:
-            return "MyCityDefenceCenterPopupLayer";
+            return ScreenNames::kMyCityDefenceCenterPopupLayer;
         case 6:
-            return "MyCityCasinoSelectMultiPopupLayer";
+            return ScreenNames::kMyCityCasinoSelectMultiPopupLayer;
         case 7:
-            return "MyCityAcademyPopupLayer";
+            return ScreenNames::kMyCityAcademyPopupLayer;
         case 8:
-            return "MyCityStorageHousePopupLayer";
+            return ScreenNames::kMyCityStorageHousePopupLayer;
         case 9:
-            return "MyCityBarrackPopupLayer";
+            return ScreenNames::kMyCityBarrackPopupLayer;
         case 10:
-            return "MyCityHospitalPopupLayer";
+            return ScreenNames::kMyCityHospitalPopupLayer;
         case 11:
-            return "MyCityHallOfWarPopupLayer";
+            return ScreenNames::kMyCityHallOfWarPopupLayer;
         default:
             return "";
     }
@@ -73,9 +74,9 @@ void openBuildingPopup(int32_t buildingId, MIPopupLayer* parent)
     if (player->getBuildingLevel(buildingId) < 1) {
         BuildingData* data = player->getBuildingData(buildingId);
         if (PendingOrder* order = player->getBuildingOrder(0, buildingId)) {
-            ScreenSeams::showPopup("SpeedUpPopupLayer", buildingId, order, parent);
+            ScreenSeams::showPopup(ScreenNames::kSpeedUpPopupLayer, buildingId, order, parent);
         } else if (data != nullptr && data->canBuildFirstLevel(*player)) {
-            ScreenSeams::showPopup("BuildingLevelUpPopupLayer", buildingId, nullptr, parent);
+            ScreenSeams::showPopup(ScreenNames::kBuildingLevelUpPopupLayer, buildingId, nullptr, parent);
         } else if (data != nullptr) {
             ToastSprite::showToast(data->getBuildPrerequisiteText().c_str());
         }

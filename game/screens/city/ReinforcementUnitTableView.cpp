@@ -5,6 +5,7 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "model/TroopMarchUnit.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 ReinforcementUnitTableView* ReinforcementUnitTableView::create(const CCRect& relativeRect, float visibleRows,
@@ -46,7 +47,8 @@ void ReinforcementUnitTableView::fillCellItem(CCTableViewCell* cell, CCObject* i
 {
     while (CCNode* old = cell->getChildByTag(kSpriteTag + position)) old->removeFromParentAndCleanup(true);
     auto* unit = dynamic_cast<TroopMarchUnit*>(item);
-    CCNode* sprite = ScreenSeams::createNode("ReconUnitSprite", unit != nullptr ? unit->getCount() : 0, unit);
+    CCNode* sprite =
+        ScreenSeams::createNode(ScreenNames::kReconUnitSprite, unit != nullptr ? unit->getCount() : 0, unit);
     if (sprite == nullptr) return;
     coverRelativeRect(sprite, slotRect(position), cell);
     cell->addChild(sprite, 0, kSpriteTag + position);

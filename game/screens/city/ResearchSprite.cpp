@@ -15,6 +15,7 @@
 #include "model/Player.h"
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/city/ResearchDetailPopupLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 ResearchSprite::~ResearchSprite()
@@ -106,7 +107,8 @@ void ResearchSprite::onClicked(CCObject*)
         CCNode* node = getParent();
         for (int i = 0; i < 2 && node != nullptr; ++i) node = node->getParent();
         auto* academy = dynamic_cast<MIPopupLayer*>(node);
-        MIPopupLayer* levelUp = ScreenSeams::createPopup("BuildingLevelUpPopupLayer", -1, getResearchData());
+        MIPopupLayer* levelUp =
+            ScreenSeams::createPopup(ScreenNames::kBuildingLevelUpPopupLayer, -1, getResearchData());
         if (levelUp == nullptr) return;
         if (academy != nullptr) {
             academy->showChildPopup(levelUp, 2);

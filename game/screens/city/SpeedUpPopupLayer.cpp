@@ -16,6 +16,7 @@
 #include "model/PendingOrderTroopMarch.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -72,7 +73,7 @@ bool SpeedUpPopupLayer::show(int argument)
     Shop* shop = Shop::sharedShop();
     ShopGroup* group = shop != nullptr && m_shopGroupType != -1 ? shop->getShopGroup(m_shopGroupType) : nullptr;
     if (group != nullptr) {
-        if (CCNode* list = ScreenSeams::createNode("PurchaseItemListLayer", 1, group)) {
+        if (CCNode* list = ScreenSeams::createNode(ScreenNames::kPurchaseItemListLayer, 1, group)) {
             if (auto* widget = dynamic_cast<MINode*>(list)) widget->setTouchPriority(getTouchPriority());
             coverRelativeRect(list, CCRect(0.5f, 0.5f, s, 0.9f), this);
             addChild(list);

@@ -5,7 +5,8 @@
 #include "framework/net/MIMainLayer.h"
 #include "model/Hero.h"
 #include "model/Player.h"
-#include "screens/hero/HeroFaceSprite.h"
+#include "screens/common/HeroFaceSprite.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/hero/HeroSprite.h"
 #include "screens/hero/LevelupPopupLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -42,8 +43,10 @@ CCNode* createBadge(int32_t touchPriority)
 
 void registerHeroScreens()
 {
-    ScreenSeams::setNode("HeroFaceSprite", [](int32_t value, CCObject* object) { return createFace(value, object); });
-    ScreenSeams::setNode("HeroSprite", [](int32_t value, CCObject*) { return createBadge(value); });
+    ScreenSeams::setNode(ScreenNames::kHeroFaceSprite,
+                         [](int32_t value, CCObject* object) { return createFace(value, object); });
+    ScreenSeams::setNode(ScreenNames::kHeroSprite,
+                         [](int32_t value, CCObject*) { return createBadge(value); });
     ScreenSeams::setLevelupPopup([](int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points) {
         MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
         if (screen == nullptr) return;

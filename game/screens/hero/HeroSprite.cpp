@@ -5,6 +5,7 @@
 #include "core/textures/CCTextureCache.h"
 #include "data/FeatureUnlockCache.h"
 #include "data/Shop.h"
+#include "data/ShopGroup.h"
 #include "data/StringResCache.h"
 #include "data/VIP.h"
 #include "data/VIPCache.h"
@@ -29,10 +30,10 @@
 #include "scene/actions/CCFadeOut.h"
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCSequence.h"
-#include "screens/hero/HeroFaceSprite.h"
+#include "screens/common/HeroFaceSprite.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/hero/KeptNodes.h"
 #include "screens/main/ScreenSeams.h"
-#include "screens/shop/PurchasePopupLayer.h"
 
 using KeptNodes::drop;
 using KeptNodes::kept;
@@ -195,19 +196,16 @@ void HeroSprite::onFaceClicked(CCObject* /*sender*/)
         MI::sharedMI()->sendProtocol(new ProtocolPrisonerSelfQuery(), true);
         return;
     }
-    ScreenSeams::showPopup("PlayerPopupLayer");
+    ScreenSeams::showPopup(ScreenNames::kPlayerPopupLayer);
 }
 
 void HeroSprite::onVipClicked(CCObject* /*sender*/)
 {
     Shop* shop = Shop::sharedShop();
-    PurchasePopupLayer* popup =
-        PurchasePopupLayer::createWithShopGroup(shop != nullptr ? shop->getShopGroup(0) : nullptr, false);
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (popup == nullptr || screen == nullptr) return;
+    ShopGroup* group = shop != nullptr ? shop->getShopGroup(0) : nullptr;
     // The plate shows what the player's VIP level gives, not the gold offers.
-    popup->setShowVipPage();
-    screen->showPopup(popup);
+    if (group != nullptr)
+        ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, ScreenNames::kPurchaseVipPage, group);
 }
 
 bool HeroSprite::handleNetworkResult(MIProtocol* protocol)
@@ -216,10 +214,10 @@ bool HeroSprite::handleNetworkResult(MIProtocol* protocol)
     auto* query = dynamic_cast<ProtocolPrisonerSelfQuery*>(protocol);
     if (query == nullptr) return false;
     if (query->getResult() == 0) {
-        ScreenSeams::showPopup("PlayerInPrisonPopupLayer", 0, query->getCaptor());
+        ScreenSeams::showPopup(ScreenNames::kPlayerInPrisonPopupLayer, 0, query->getCaptor());
     } else if (query->getErrorCode() == ProtocolPrisonerSelfQuery::kErrorNotCaptured) {
         if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
-        ScreenSeams::showPopup("PlayerPopupLayer");
+        ScreenSeams::showPopup(ScreenNames::kPlayerPopupLayer);
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "protocol/ProtocolQueryInventory.h"
 #include "protocol/ProtocolQueryMailList.h"
 #include "protocol/ProtocolQuestQuery.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarFunButtonGroupTableView.h"
 #include "screens/main/HudImages.h"
 #include "screens/main/ScreenSeams.h"
@@ -30,34 +31,34 @@ void openFromReply(MIProtocol* protocol)
     if (protocol->getResult() != 0) return;
     switch (protocol->getCode()) {
         case ProtocolQueryContact::kCode:
-            ScreenSeams::showPopup("ContactPopupLayer", 0,
+            ScreenSeams::showPopup(ScreenNames::kContactPopupLayer, 0,
                                    static_cast<ProtocolQueryContact*>(protocol)->getContacts());
             break;
         case ProtocolQueryMailList::kCode:
             // The mail list reads the mails and both unread counts from the reply.
-            ScreenSeams::showPopup("MailListPopupLayer", 0, protocol);
+            ScreenSeams::showPopup(ScreenNames::kMailListPopupLayer, 0, protocol);
             break;
         case ProtocolAllianceQueryMember::kCode: {
             auto* query = static_cast<ProtocolAllianceQueryMember*>(protocol);
             if (query->getAlliance() != nullptr) {
-                ScreenSeams::showPopup("AlliancePopupLayer", 0, query->getAlliance());
+                ScreenSeams::showPopup(ScreenNames::kAlliancePopupLayer, 0, query->getAlliance());
             } else {
-                ScreenSeams::showPopup("NoAlliancePopupLayer", 0, query->getAlliances());
+                ScreenSeams::showPopup(ScreenNames::kNoAlliancePopupLayer, 0, query->getAlliances());
             }
             break;
         }
         case ProtocolQueryInventory::kCode:
-            ScreenSeams::showPopup("InventoryPopupLayer", 0, nullptr);
+            ScreenSeams::showPopup(ScreenNames::kInventoryPopupLayer, 0, nullptr);
             break;
         case ProtocolQueryCampaignData::kCode:
             // No campaign preselected.
-            ScreenSeams::replaceMainLayer("CampaignMainLayer", -1, nullptr);
+            ScreenSeams::replaceMainLayer(ScreenNames::kCampaignMainLayer, -1, nullptr);
             break;
         case ProtocolNobleTitleQuery::kCode:
-            ScreenSeams::showPopup("NobleTitlePopupLayer");
+            ScreenSeams::showPopup(ScreenNames::kNobleTitlePopupLayer);
             break;
         case ProtocolQuestQuery::kCode:
-            ScreenSeams::showPopup("QuestListPopupLayer", 0,
+            ScreenSeams::showPopup(ScreenNames::kQuestListPopupLayer, 0,
                                    static_cast<ProtocolQuestQuery*>(protocol)->getQuests());
             break;
         default:

@@ -24,6 +24,7 @@
 #include "protocol/ProtocolQueryMailList.h"
 #include "protocol/ProtocolQuestQuery.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarFunButtonGroup.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -58,7 +59,7 @@ void openShop()
     for (int32_t type : kShopTabs) {
         if (ShopGroup* group = Shop::sharedShop()->getShopGroup(type)) groups->addObject(group);
     }
-    ScreenSeams::showPopup("PurchasePopupLayer", 0, groups);
+    ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, 0, groups);
     groups->release();
 }
 
@@ -67,7 +68,7 @@ void openGear()
     auto* filters = new CCArray();
     filters->init();
     for (int32_t filter : kGearFilters) filters->addObject(CCInteger::create(filter));
-    ScreenSeams::showPopup("GearPopupLayer", 0, filters);
+    ScreenSeams::showPopup(ScreenNames::kGearPopupLayer, 0, filters);
     filters->release();
 }
 
@@ -143,7 +144,7 @@ void BrennmarFunButtonGroupTableView::onItemTouched(CCNode*, CCObject* item)
         return;
     }
     if (is(name, "settings")) {
-        ScreenSeams::showPopup("SettingsPopupLayer");
+        ScreenSeams::showPopup(ScreenNames::kSettingsPopupLayer);
     } else if (is(name, "quest")) {
         send(new ProtocolQuestQuery());
     } else if (is(name, "campaign")) {
@@ -157,7 +158,7 @@ void BrennmarFunButtonGroupTableView::onItemTouched(CCNode*, CCObject* item)
     } else if (is(name, "gear")) {
         openGear();
     } else if (is(name, "forge")) {
-        ScreenSeams::showPopup("GearForgePopupLayer");
+        ScreenSeams::showPopup(ScreenNames::kGearForgePopupLayer);
     } else if (is(name, "shop")) {
         openShop();
     } else if (is(name, "demesne")) {
@@ -167,6 +168,6 @@ void BrennmarFunButtonGroupTableView::onItemTouched(CCNode*, CCObject* item)
     } else if (is(name, "contact")) {
         send(new ProtocolQueryContact(1, 0));
     } else if (is(name, "help")) {
-        ScreenSeams::showPopup("HelpGroupListPopupLayer");
+        ScreenSeams::showPopup(ScreenNames::kHelpGroupListPopupLayer);
     }
 }

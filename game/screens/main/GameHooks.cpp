@@ -6,9 +6,12 @@
 #include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/BanWordCache.h"
+#include "data/GameData.h"
 #include "data/RandomNameCache.h"
 #include "data/Shop.h"
 #include "data/ShopGroup.h"
+#include "data/StringResCache.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/PlatformBridge.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
@@ -19,10 +22,12 @@
 #include "model/Player.h"
 #include "model/Reward.h"
 #include "model/RewardResource.h"
+#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "protocol/ProtocolAllianceChangeDescription.h"
 #include "protocol/ProtocolAllianceChangeName.h"
 #include "protocol/ProtocolAllianceChangeRecruitType.h"
 #include "protocol/ProtocolPlayerChangeNickname.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -105,11 +110,33 @@ void afterPlatformLogin()
 
 MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow)
 {
-    return ScreenSeams::createPopup("PurchasePopupLayer", useNow, group);
+    return ScreenSeams::createPopup(ScreenNames::kPurchasePopupLayer, useNow, group);
+}
+
+void installFrameworkHooks()
+{
+    FrameworkHooks::setText(getString);
+    FrameworkHooks::setNameLimits([] {
+        FrameworkHooks::NameLimits limits;
+        if (GameData* data = GameData::sharedGameData()) {
+            limits.allianceNameMax = data->getAllianceNameLengthMax();
+            limits.nicknameMin = data->getNicknameLengthMin();
+            limits.nicknameMax = data->getNicknameLengthMax();
+        }
+        return limits;
+    });
+    FrameworkHooks::setNotifyDecoder(
+        []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
+}
+
+void removeFrameworkHooks()
+{
+    FrameworkHooks::reset();
 }
 
 void installGameHooks()
 {
+    installFrameworkHooks();
     CostSprite::setSource({propertyAmount, propertyIcon, openPurchase});
     RewardSprite::setReader(readReward);
     ChangeContentPopupLayer::Hooks hooks;
@@ -134,6 +161,7 @@ void installGameHooks()
 
 void removeGameHooks()
 {
+    removeFrameworkHooks();
     CostSprite::setSource({});
     RewardSprite::setReader(nullptr);
     ChangeContentPopupLayer::setHooks({});

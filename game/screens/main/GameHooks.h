@@ -12,6 +12,10 @@ class ShopGroup;
 void installGameHooks();
 // Every hook back to empty.
 void removeGameHooks();
+// The part of them the framework reads on its own: the string table, the limits on names and
+// the push decoder.
+void installFrameworkHooks();
+void removeFrameworkHooks();
 
 // The purchase popup of one shop group (use-now flag) from the screen seam "PurchasePopupLayer"
 // (value the use-now flag, object the group); null shows nothing.

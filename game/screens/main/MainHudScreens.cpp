@@ -1,6 +1,6 @@
 #include "screens/main/MainHudScreens.h"
 
-#include "screens/chat/BrennmarChatSprite.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarFunButtonGroup.h"
 #include "screens/main/BroadcastSprite.h"
 #include "screens/main/ScreenSeams.h"
@@ -8,12 +8,8 @@
 void registerMainHudScreens()
 {
     ScreenSeams::setBroadcast([](const char* text) { BroadcastSprite::showBroadcast(text); });
-    ScreenSeams::setNode("BrennmarFunButtonGroup", [](int32_t touchPriority, CCObject*) -> CCNode* {
-        return BrennmarFunButtonGroup::createUnplaced(touchPriority);
-    });
-    ScreenSeams::setNode("BrennmarChatSprite", [](int32_t, CCObject*) -> CCNode* {
-        BrennmarChatSprite* sprite = BrennmarChatSprite::createUnplaced();
-        sprite->showPlayerLatestChats();
-        return sprite;
-    });
+    ScreenSeams::setNode(ScreenNames::kBrennmarFunButtonGroup,
+                         [](int32_t touchPriority, CCObject*) -> CCNode* {
+                             return BrennmarFunButtonGroup::createUnplaced(touchPriority);
+                         });
 }

@@ -1,5 +1,6 @@
 #include "screens/main/ScreenSeams.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "framework/MI.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIPopupLayer.h"
+#include "screens/common/ScreenNames.h"
 
 namespace {
 
@@ -151,37 +153,62 @@ void ScreenSeams::reset()
     seams() = Seams();
 }
 
+std::vector<std::string> ScreenSeams::registeredNames()
+{
+    const Seams& all = seams();
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : all.popups) names.push_back(name);
+    for (const auto& [name, factory] : all.mainLayers) names.push_back(name);
+    for (const auto& [name, factory] : all.nodes) names.push_back(name);
+    const std::pair<bool, const char*> named[] = {
+        {static_cast<bool>(all.rewardPopup), ScreenNames::kRewardPopupLayer},
+        {static_cast<bool>(all.broadcast), ScreenNames::kBroadcastSprite},
+        {static_cast<bool>(all.levelupPopup), ScreenNames::kLevelupPopupLayer},
+        {static_cast<bool>(all.featureUnlockPopup), ScreenNames::kFeatureUnlockPopupLayer},
+        {static_cast<bool>(all.featureTip), ScreenNames::kFeatureTipLayer},
+        {static_cast<bool>(all.questTarget), ScreenNames::kGoToQuestTarget},
+        {static_cast<bool>(all.welcomePopup), ScreenNames::kWelcomePopupLayer},
+    };
+    for (const auto& [set, name] : named) {
+        if (set) names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void ScreenSeams::showRewardPopup(CCArray* rewards)
 {
-    if (built(seams().rewardPopup, "RewardPopupLayer")) seams().rewardPopup(rewards);
+    if (built(seams().rewardPopup, ScreenNames::kRewardPopupLayer)) seams().rewardPopup(rewards);
 }
 
 void ScreenSeams::showBroadcast(const char* text)
 {
-    if (built(seams().broadcast, "BroadcastSprite")) seams().broadcast(text);
+    if (built(seams().broadcast, ScreenNames::kBroadcastSprite)) seams().broadcast(text);
 }
 
 void ScreenSeams::showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points)
 {
-    if (built(seams().levelupPopup, "LevelupPopupLayer")) seams().levelupPopup(oldLevel, level, oldPoints, points);
+    if (built(seams().levelupPopup, ScreenNames::kLevelupPopupLayer))
+        seams().levelupPopup(oldLevel, level, oldPoints, points);
 }
 
 void ScreenSeams::showFeatureUnlockPopup(FeatureUnlockLevel* entry)
 {
-    if (built(seams().featureUnlockPopup, "FeatureUnlockPopupLayer")) seams().featureUnlockPopup(entry);
+    if (built(seams().featureUnlockPopup, ScreenNames::kFeatureUnlockPopupLayer))
+        seams().featureUnlockPopup(entry);
 }
 
 void ScreenSeams::showFeatureTip(int32_t groupId)
 {
-    if (built(seams().featureTip, "FeatureTipLayer")) seams().featureTip(groupId);
+    if (built(seams().featureTip, ScreenNames::kFeatureTipLayer)) seams().featureTip(groupId);
 }
 
 void ScreenSeams::goToQuestTarget(CCObject* quest)
 {
-    if (built(seams().questTarget, "goToQuestTarget")) seams().questTarget(quest);
+    if (built(seams().questTarget, ScreenNames::kGoToQuestTarget)) seams().questTarget(quest);
 }
 
 MIPopupLayer* ScreenSeams::createWelcomePopup()
 {
-    return built(seams().welcomePopup, "WelcomePopupLayer") ? seams().welcomePopup() : nullptr;
+    return built(seams().welcomePopup, ScreenNames::kWelcomePopupLayer) ? seams().welcomePopup() : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CCArray;
 class CCNode;
@@ -11,9 +12,9 @@ class MILayer;
 class FeatureUnlockLevel;
 class MIPopupLayer;
 
-// The ways in from the main-layer base to screens that other screen areas build. Each one logs
-// "not built yet: <screen>" and shows nothing until the area that builds the screen registers
-// its factory; an empty function puts the log back.
+// The ways in from the main-layer base to screens that other screen areas build, by the names of
+// ScreenNames. Each one logs "not built yet: <screen>" and shows nothing until the area that
+// builds the screen registers its factory; an empty function puts the log back.
 class ScreenSeams
 {
 public:
@@ -61,6 +62,8 @@ public:
     static void setWelcomePopup(WelcomePopup factory);
     // Every seam back to its log line.
     static void reset();
+    // The names of every seam with a factory (the named ones by the screen they show), sorted.
+    static std::vector<std::string> registeredNames();
 
     static void showRewardPopup(CCArray* rewards);
     static void showBroadcast(const char* text);

@@ -3,6 +3,7 @@
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "framework/MIUtils.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/order/PendingOrderHelpPopupLayer.h"
 #include "screens/order/PendingOrderLayer.h"
@@ -26,8 +27,9 @@ CCNode* createPendingOrderLayer(int32_t, CCObject*)
 
 void registerOrderScreens()
 {
-    ScreenSeams::setNode("PendingOrderLayer", createPendingOrderLayer);
-    ScreenSeams::setPopup("PendingOrderHelpPopupLayer", [](int32_t, CCObject* requests) -> MIPopupLayer* {
-        return PendingOrderHelpPopupLayer::create(dynamic_cast<CCArray*>(requests));
-    });
+    ScreenSeams::setNode(ScreenNames::kPendingOrderLayer, createPendingOrderLayer);
+    ScreenSeams::setPopup(ScreenNames::kPendingOrderHelpPopupLayer,
+                          [](int32_t, CCObject* requests) -> MIPopupLayer* {
+                              return PendingOrderHelpPopupLayer::create(dynamic_cast<CCArray*>(requests));
+                          });
 }

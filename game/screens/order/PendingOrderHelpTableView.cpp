@@ -19,6 +19,7 @@
 #include "model/Player.h"
 #include "protocol/ProtocolPendingOrderHelp.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -114,7 +115,7 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 
     cell->removeChildByTag(kFaceTag, true);
     if (hero != nullptr) {
-        if (CCNode* face = ScreenSeams::createNode("HeroFaceSprite", 0, hero)) {
+        if (CCNode* face = ScreenSeams::createNode(ScreenNames::kHeroFaceSprite, 0, hero)) {
             const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
             coverRelativeRect(face, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight), cell);
             face->setTag(kFaceTag);

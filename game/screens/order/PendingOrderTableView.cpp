@@ -14,6 +14,7 @@
 #include "protocol/ProtocolPendingOrderForHelp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -114,7 +115,7 @@ void PendingOrderTableView::onAccelerateClicked(CCObject* sender)
     if (auto* building = dynamic_cast<PendingOrderBuilding*>(order)) {
         if (building->getSubject() != nullptr) buildingId = building->getSubject()->getId();
     }
-    ScreenSeams::showPopup("SpeedUpPopupLayer", buildingId, order);
+    ScreenSeams::showPopup(ScreenNames::kSpeedUpPopupLayer, buildingId, order);
 }
 
 void PendingOrderTableView::onAskForHelpClicked(CCObject* sender)

@@ -6,6 +6,7 @@
 #include "data/StringResCache.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/other/FeatureTipLayer.h"
 #include "screens/other/FeatureUnlockPopupLayer.h"
@@ -31,12 +32,13 @@ void registerOtherScreens()
     ScreenSeams::setFeatureUnlockPopup(
         [](FeatureUnlockLevel* entry) { showOnScreen(FeatureUnlockPopupLayer::create(entry)); });
     ScreenSeams::setFeatureTip([](int32_t groupId) { FeatureTipLayer::create(groupId); });
-    ScreenSeams::setPopup("HelpPopupLayer", [](int32_t, CCObject* object) -> MIPopupLayer* {
+    ScreenSeams::setPopup(ScreenNames::kHelpPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         auto* file = dynamic_cast<CCString*>(object);
         return HelpPopupLayer::create(file != nullptr ? file->getCString() : "");
     });
-    ScreenSeams::setPopup("HelpGroupListPopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return HelpGroupListPopupLayer::create(); });
+    ScreenSeams::setPopup(ScreenNames::kHelpGroupListPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return HelpGroupListPopupLayer::create();
+    });
 
     BrennmarPopupLayer::setHelpPopupFactory(
         [](const char* helpFileName) -> MIPopupLayer* {

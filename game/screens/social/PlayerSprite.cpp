@@ -11,7 +11,7 @@
 #include "framework/ui/MISprite.h"
 #include "model/Hero.h"
 #include "model/Player.h"
-#include "screens/hero/HeroFaceSprite.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/hero/KeptNodes.h"
 
 using KeptNodes::drop;

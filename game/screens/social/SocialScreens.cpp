@@ -4,6 +4,7 @@
 #include "model/MailReconResult.h"
 #include "model/Player.h"
 #include "model/TroopMarchUnit.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/MailReconResultSprite.h"
 #include "screens/social/PlayerSprite.h"
@@ -63,11 +64,13 @@ MailReconResultSprite* buildReport(CCNode* holder, int32_t fontPoints, CCObject*
 
 void registerSocialScreens()
 {
-    ScreenSeams::setNode("PlayerSprite",
-                         [](int32_t value, CCObject* object) { return handedOver(kCardSize, buildCard, value, object); });
-    ScreenSeams::setNode("ReconUnitSprite",
-                         [](int32_t value, CCObject* object) { return handedOver(kCellSize, buildCell, value, object); });
-    ScreenSeams::setNode("MailReconResultSprite", [](int32_t value, CCObject* object) {
+    ScreenSeams::setNode(ScreenNames::kPlayerSprite, [](int32_t value, CCObject* object) {
+        return handedOver(kCardSize, buildCard, value, object);
+    });
+    ScreenSeams::setNode(ScreenNames::kReconUnitSprite, [](int32_t value, CCObject* object) {
+        return handedOver(kCellSize, buildCell, value, object);
+    });
+    ScreenSeams::setNode(ScreenNames::kMailReconResultSprite, [](int32_t value, CCObject* object) {
         return handedOver(kReportSize, buildReport, value, object);
     });
 }

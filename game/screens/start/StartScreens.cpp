@@ -2,6 +2,7 @@
 
 #include "data/ServerInfo.h"
 #include "framework/PlatformBridge.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/AppNewFeaturePopupLayer.h"
 #include "screens/start/LoginNewIDLayer.h"
@@ -13,17 +14,19 @@
 void registerStartScreens()
 {
     ScreenSeams::setWelcomePopup([]() -> MIPopupLayer* { return WelcomePopupLayer::create(); });
-    ScreenSeams::setPopup("SelectIDLayer", [](int32_t, CCObject*) -> MIPopupLayer* { return SelectIDLayer::create(); });
-    ScreenSeams::setPopup("SelectServerLayer", [](int32_t mode, CCObject*) -> MIPopupLayer* {
+    ScreenSeams::setPopup(ScreenNames::kSelectIDLayer,
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return SelectIDLayer::create(); });
+    ScreenSeams::setPopup(ScreenNames::kSelectServerLayer, [](int32_t mode, CCObject*) -> MIPopupLayer* {
         return mode >= SelectServerLayer::kPickForWelcome && mode <= SelectServerLayer::kRegister
                    ? SelectServerLayer::create(mode)
                    : nullptr;
     });
-    ScreenSeams::setPopup("LoginNewIDLayer", [](int32_t, CCObject* object) -> MIPopupLayer* {
+    ScreenSeams::setPopup(ScreenNames::kLoginNewIDLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         auto* server = dynamic_cast<ServerInfo*>(object);
         return server != nullptr ? LoginNewIDLayer::create(server) : nullptr;
     });
-    ScreenSeams::setPopup("AppNewFeaturePopupLayer",
-                          [](int32_t, CCObject*) -> MIPopupLayer* { return AppNewFeaturePopupLayer::create(); });
+    ScreenSeams::setPopup(ScreenNames::kAppNewFeaturePopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return AppNewFeaturePopupLayer::create();
+    });
     platformSetGameLoginHandler([] { StartLogin::channelLogin(); });
 }

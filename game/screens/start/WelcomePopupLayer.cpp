@@ -28,8 +28,9 @@
 #include "protocol/ProtocolLogin.h"
 #include "protocol/ProtocolRegister.h"
 #include "scene/actions/CCMoveBy.h"
-#include "screens/city/MyCityMainLayer.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
+#include "screens/main/ScreenSeams.h"
 #include "screens/start/AppNewFeaturePopupLayer.h"
 #include "screens/start/SelectIDLayer.h"
 #include "screens/start/SelectServerLayer.h"
@@ -255,7 +256,7 @@ void WelcomePopupLayer::onLoginSucceeded()
 void WelcomePopupLayer::enterCity()
 {
     onLoginSucceeded();
-    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+    ScreenSeams::replaceMainLayer(ScreenNames::kMyCityMainLayer);
 }
 
 void WelcomePopupLayer::onLoginFailed(MIProtocol* protocol)

@@ -13,6 +13,7 @@
 #include "framework/Profile.h"
 #include "framework/QXPlatform.h"
 #include "game/framework/FrameworkTestSupport.h"
+#include "screens/main/GameHooks.h"
 #include "support/AudioFixtures.h"
 
 using namespace AudioFixtures;
@@ -35,6 +36,7 @@ protected:
     AppControllerTest()
     {
         folders.resources.write("music/theme.wav", wave(1, 22050, 16, rampPcm(2205, 1, 16)));
+        installFrameworkHooks();
         app = std::make_unique<AppDelegate>();
         controller = std::make_unique<AppController>();
     }
@@ -43,6 +45,7 @@ protected:
     {
         controller.reset();
         app.reset();
+        removeFrameworkHooks();
         // The store lives for the whole run: leave the key as a new user has it.
         CCUserDefault::sharedUserDefault()->setBoolForKey("is_music_mute", false);
     }

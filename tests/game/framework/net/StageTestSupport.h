@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/StringResCache.h"
 #include "engine.h"
 #include "framework/BrennmarMI.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/MI.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MIProtocol.h"
@@ -15,6 +17,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/FrameworkTestSupport.h"
 #include "platform/linux/CCClock.h"
+#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "support/GLTestContext.h"
 
 using StageLog = std::vector<std::string>;
@@ -85,6 +88,10 @@ protected:
         CCClock::setShared(&m_clock);
         ASSERT_EQ(MISocket::liveThreadCount(), 0);
         ASSERT_EQ(MIPopupLayer::getZOrderCounter(), 0);
+        // The game's strings and push decoder, as the launch installs them.
+        FrameworkHooks::setText(getString);
+        FrameworkHooks::setNotifyDecoder(
+            []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
         MI::setSharedMI(new BrennmarMI());
         director = CCDirector::sharedDirector();
         director->setOpenGLView(new StageView(kWidth, kHeight));
@@ -106,6 +113,7 @@ protected:
         EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), nullptr);
         EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
         if (MI::sharedMI() != nullptr) MI::purgeSharedMI();
+        FrameworkHooks::reset();
         EXPECT_EQ(MISocket::liveThreadCount(), 0);
         CCClock::setShared(nullptr);
         gl.reset();

@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "framework/BrennmarMI.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
 #include "framework/ui/MIEditBox.h"
@@ -70,6 +71,11 @@ protected:
         folders.resources.write("stringsRes.xml", sampleFile("stringsRes.xml"));
         ASSERT_EQ(GameData::sharedGameData()->load(), 1);
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+        FrameworkHooks::setNameLimits([] {
+            GameData* data = GameData::sharedGameData();
+            return FrameworkHooks::NameLimits{data->getAllianceNameLengthMax(), data->getNicknameLengthMin(),
+                                              data->getNicknameLengthMax()};
+        });
         ChangeContentPopupLayer::setHooks({
             [](const std::string& text) { return text.find("evil") != std::string::npos; },
             [](const std::string& text) {

@@ -26,7 +26,7 @@
 #include "model/Player.h"
 #include "model/Poker.h"
 #include "scene/CCSpriteFrameCache.h"
-#include "screens/casino/CasinoScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/casino/MyCityCasinoPopupLayer.h"
 #include "screens/casino/MyCityCasinoResultPopupLayer.h"
 #include "screens/casino/MyCityCasinoSelectMultiItem.h"
@@ -93,7 +93,7 @@ protected:
         ASSERT_FALSE(data->failed);
         writeArt();
         installGameHooks();
-        registerCasinoScreens();
+        registerWatchedGameScreens();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
         player->release();

@@ -16,11 +16,11 @@
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/ProtocolAddContact.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/GameScreens.h"
 #include "screens/chat/BrennmarChatPanel.h"
 #include "screens/chat/ChatContainer.h"
 #include "screens/chat/ChatContainerItem.h"
 #include "screens/chat/ChatOptionLayer.h"
-#include "screens/chat/ChatScreens.h"
 #include "screens/chat/SelectLanguageLayer.h"
 #include "screens/chat/SelectLanguageTableView.h"
 #include "support/ScreenSnapshot.h"
@@ -59,7 +59,7 @@ protected:
         loadImage("line_brown.png", 16, 2, kRed);
         loadImage("bg_empty.png", 4, 4, fixtures::Rgba{0, 0, 0, 0});
         loadImage("bg_black_transparent.png", 4, 4, fixtures::Rgba{0, 0, 0, 128});
-        registerChatScreens();
+        registerWatchedGameScreens();
     }
 
     BrennmarChatPanel* open(CCArray* chats, int32_t channelId = 1, bool choiceNeeded = false)

@@ -11,10 +11,11 @@
 #include "protocol/ProtocolLogin.h"
 #include "protocol/ProtocolPlayerChangeNickname.h"
 #include "protocol/ProtocolQueryChat.h"
+#include "screens/GameScreens.h"
 #include "screens/chat/BrennmarChatBgSprite.h"
 #include "screens/chat/BrennmarChatPanel.h"
 #include "screens/chat/BrennmarChatSprite.h"
-#include "screens/main/MainHudScreens.h"
+#include "screens/common/ScreenNames.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -213,8 +214,9 @@ TEST_F(BrennmarChatSpriteTest, TheSeamMakesAStripThatShowsThePlayersLatestLinesO
 {
     Player::sharedPlayer()->setLatestChatChannel0(makeChat(5, "Ann", "k"));
     Player::sharedPlayer()->setLatestChatChannel1(makeChat(6, "Bob", "a"));
-    registerMainHudScreens();
-    auto* made = dynamic_cast<BrennmarChatSprite*>(ScreenSeams::createNode("BrennmarChatSprite", 0, nullptr));
+    registerWatchedGameScreens();
+    auto* made = dynamic_cast<BrennmarChatSprite*>(
+        ScreenSeams::createNode(ScreenNames::kBrennmarChatSprite, 0, nullptr));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getTag(), 700000);
     made->setContentSize(CCSize(190, 26));

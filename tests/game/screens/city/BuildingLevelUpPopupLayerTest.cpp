@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/BuildingCache.h"
+#include "data/Effect.h"
 #include "data/StringResCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
@@ -11,10 +12,9 @@
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "protocol/ProtocolBuildingLevelUp.h"
 #include "protocol/ProtocolResearchLevelUp.h"
+#include "screens/GameScreens.h"
 #include "screens/city/BuildingLevelUpPopupLayer.h"
-#include "screens/city/CityPopupScreens.h"
 #include "screens/city/MyCityPopupLayer.h"
-#include "data/Effect.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -47,7 +47,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerCityPopupScreens();
+        registerWatchedGameScreens();
     }
 
     BuildingLevelUpPopupLayer* open(int32_t kind, int32_t id)

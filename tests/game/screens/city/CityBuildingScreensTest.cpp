@@ -6,7 +6,7 @@
 #include "data/TroopCache.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "screens/city/CityBuildingScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/city/MyCityResourcePopupLayer.h"
 #include "screens/city/TroopTrainPopupLayer.h"
 
@@ -18,7 +18,7 @@ class CityBuildingScreensTest : public CityBuildingTest
 
 TEST_F(CityBuildingScreensTest, EachBuildingPopupIsReachedByItsClassName)
 {
-    registerCityBuildingScreens();
+    registerWatchedGameScreens();
     struct Case
     {
         const char* name;

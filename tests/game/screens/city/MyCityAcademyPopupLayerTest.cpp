@@ -13,7 +13,7 @@
 #include "protocol/ProtocolNotifyOrderComplete.h"
 #include "protocol/ProtocolPendingOrderCancel.h"
 #include "protocol/ProtocolResearchLevelUp.h"
-#include "screens/city/CityBuildingScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/city/MyCityAcademyPopupLayer.h"
 #include "screens/city/ResearchContainer.h"
 #include "screens/city/ResearchSprite.h"
@@ -27,7 +27,7 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        registerCityBuildingScreens();
+        registerWatchedGameScreens();
         setBuildingLevel(7, 1);
         for (int32_t id : {101, 102, 103, 104, 201, 202, 301, 302, 303}) setResearch(id, 0);
     }

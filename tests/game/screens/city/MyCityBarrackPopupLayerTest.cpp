@@ -9,8 +9,8 @@
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "protocol/ProtocolBuildingQueryWorker.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/GameScreens.h"
 #include "screens/city/BarrackTroopTableView.h"
-#include "screens/city/CityBuildingScreens.h"
 #include "screens/city/MyCityAcademyPopupLayer.h"
 #include "screens/city/MyCityBarrackMilitiaLayer.h"
 #include "screens/city/MyCityBarrackPopupLayer.h"
@@ -27,7 +27,7 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        registerCityBuildingScreens();
+        registerWatchedGameScreens();
         setBuildingLevel(9, 1);
         setResource(800001, 1000);
         setResource(800002, 1000);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "framework/MIUtils.h"
 #include "data/ShopGroup.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
@@ -20,7 +20,7 @@
 #include "protocol/ProtocolMapQuery.h"
 #include "protocol/ProtocolNotifyOrderChange.h"
 #include "protocol/ProtocolPendingOrderQueryHelp.h"
-#include "screens/city/CityPopupScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/city/MyCityForegroundLayer.h"
 #include "screens/city/MyCityMainLayer.h"
 #include "support/ScreenSnapshot.h"
@@ -34,7 +34,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerCityPopupScreens();
+        registerWatchedGameScreens();
         // The screens of other areas stand in as records of what was asked of them.
         for (const char* popup : {"BuffPopupLayer", "ArmyListPopupLayer", "PurchasePopupLayer",
                                   "PendingOrderHelpPopupLayer", "GemMerchantPopupLayer", "EventListPopupLayer"}) {

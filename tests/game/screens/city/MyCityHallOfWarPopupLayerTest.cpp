@@ -5,6 +5,7 @@
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "protocol/ProtocolReinforcementQuery.h"
+#include "screens/GameScreens.h"
 #include "screens/city/MyCityHallOfWarDetailLayer.h"
 #include "screens/city/MyCityHallOfWarPopupLayer.h"
 #include "screens/city/MyCityHallOfWarReinforcementLayer.h"
@@ -17,11 +18,7 @@ class MyCityHallOfWarPopupLayerTest : public CityBuildingTest
 
 TEST_F(MyCityHallOfWarPopupLayerTest, TheCampTabShowsOnlyAfterTheServerAnswered)
 {
-    ScreenSeams::setNode("ReconUnitSprite", [](int32_t, CCObject*) -> CCNode* {
-        auto* node = new CCNode();
-        node->autorelease();
-        return node;
-    });
+    registerWatchedGameScreens();
     setBuildingLevel(11, 1);
     MyCityHallOfWarPopupLayer* hall = open(MyCityHallOfWarPopupLayer::create());
     EXPECT_TRUE(hall->getMainPage()->isVisible());

@@ -41,9 +41,9 @@
 #include "protocol/ProtocolBuildingQueryStronghold.h"
 #include "protocol/ProtocolBuildingQueryWonder.h"
 #include "protocol/ProtocolPrisonerQuery.h"
+#include "screens/GameScreens.h"
 #include "screens/city/BuildNameSprite.h"
 #include "screens/city/BuildingSprite.h"
-#include "screens/city/CityMainScreens.h"
 #include "screens/city/MyCityBackgroundContainer.h"
 #include "screens/city/MyCityBackgroundLayer.h"
 #include "screens/city/MyCityMainLayer.h"
@@ -119,7 +119,7 @@ protected:
         Player::setSharedPlayer(player);
         player->release();
         MIRandom::setSource([this] { return nextRandom(); });
-        registerCityMainScreens();
+        registerGameScreens();
         platformSetServices(&services);
         writeImage("bg_1.png", 240, 160, kGrey);
         writeImage("bg_2.png", 240, 160, kGrey);
@@ -142,7 +142,7 @@ protected:
 
     void TearDown() override
     {
-        ScreenSeams::reset();
+        unregisterGameScreens();
         MyCityMainLayer::setEnterAction(-1, -1);
         MIRandom::setSource(nullptr);
         BrennmarMI::setLoadingLayerFactory(nullptr);

@@ -6,7 +6,7 @@
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "protocol/ProtocolBuildingQueryWorker.h"
-#include "screens/city/CityBuildingScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/city/MyCityResourcePopupLayer.h"
 #include "screens/city/MyCityWorkerPopupLayer.h"
 
@@ -17,7 +17,7 @@ class MyCityResourcePopupLayerTest : public CityBuildingTest
 protected:
     MyCityResourcePopupLayer* openResource(int32_t id)
     {
-        registerCityBuildingScreens();
+        registerWatchedGameScreens();
         if (player()->getBuildingLevel(id) < 1) setBuildingLevel(id, 1);
         EXPECT_TRUE(ScreenSeams::showPopup("MyCityResourcePopupLayer", id));
         settle();
@@ -73,7 +73,7 @@ TEST_F(MyCityResourcePopupLayerTest, AFarmStarvesOnlyWhenProductionIsStrictlyBel
     addEffect(1, 10);
     addEffect(6, 10);
     setResource(800001, 0);
-    registerCityBuildingScreens();
+    registerWatchedGameScreens();
     setBuildingLevel(4, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.swordsmen);

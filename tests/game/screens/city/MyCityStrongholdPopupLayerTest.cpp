@@ -13,7 +13,7 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/city/CityPopupScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/city/MyCityStrongholdDetailContainer.h"
 #include "screens/city/MyCityStrongholdDetailPopupLayer.h"
 #include "screens/city/MyCityStrongholdPopupLayer.h"
@@ -34,7 +34,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerCityPopupScreens();
+        registerWatchedGameScreens();
         for (int32_t id : {0, 1, 3, 4, 8}) setBuildingLevel(id, 1);
         Player* player = Player::sharedPlayer();
         for (const Wire& update : {Wire().i32(800001).i64(2500), Wire().i32(800002).i64(2400),

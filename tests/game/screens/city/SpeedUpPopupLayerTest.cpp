@@ -15,8 +15,11 @@
 #include "game/protocol/ProtocolTestSupport.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
-#include "screens/city/CityPopupScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/city/SpeedUpPopupLayer.h"
+#include "screens/common/ScreenNames.h"
+#include "screens/shop/PurchaseItemListLayer.h"
+#include "screens/shop/PurchaseItemTableView.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -28,21 +31,13 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        registerCityPopupScreens();
-        // The shop's item list stands in as a plain node that remembers what it was given.
-        ScreenSeams::setNode("PurchaseItemListLayer", [this](int32_t useNow, CCObject* object) -> CCNode* {
-            auto* group = dynamic_cast<ShopGroup*>(object);
-            lists.push_back(std::to_string(useNow) + " " + std::to_string(group != nullptr ? group->getType() : -1));
-            auto* node = new MINode();
-            node->autorelease();
-            return node;
-        });
+        registerWatchedGameScreens();
     }
 
     SpeedUpPopupLayer* open(PendingOrder* order, bool settled = true)
     {
-        auto* popup =
-            dynamic_cast<SpeedUpPopupLayer*>(ScreenSeams::createPopup("SpeedUpPopupLayer", 0, order));
+        auto* popup = dynamic_cast<SpeedUpPopupLayer*>(
+            ScreenSeams::createPopup(ScreenNames::kSpeedUpPopupLayer, 0, order));
         EXPECT_NE(popup, nullptr);
         if (popup == nullptr) return nullptr;
         screen->showPopup(popup);
@@ -74,8 +69,6 @@ protected:
         ShopGroup* group = Shop::sharedShop()->getShopGroup(SpeedUpPopupLayer::kTimeGroup);
         return group != nullptr ? dynamic_cast<ShopItem*>(group->getShopItems()->objectAtIndex(0)) : nullptr;
     }
-
-    std::vector<std::string> lists;
 };
 
 TEST_F(SpeedUpPopupLayerTest, TheShopGroupFollowsTheOrderTypeAndTheMarchPhase)
@@ -101,15 +94,22 @@ TEST_F(SpeedUpPopupLayerTest, TheShopGroupFollowsTheOrderTypeAndTheMarchPhase)
     for (const Case& c : cases) {
         PendingOrder* order = c.make();
         ASSERT_NE(order, nullptr);
-        lists.clear();
         // Read before the clock moves on.
         SpeedUpPopupLayer* popup = open(order, false);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getTag(), 3300000);
         EXPECT_EQ(popup->getShopGroupType(), c.group) << order->getOrderId();
-        EXPECT_EQ(lists, c.group == -1 ? std::vector<std::string>{}
-                                       : std::vector<std::string>{"1 " + std::to_string(c.group)});
-        EXPECT_EQ(popup->getItemList() != nullptr, c.group != -1);
+        // The shop's own list of the group, for use at once.
+        auto* list = dynamic_cast<PurchaseItemListLayer*>(popup->getItemList());
+        EXPECT_EQ(popup->getItemList() != nullptr, c.group != -1) << order->getOrderId();
+        if (c.group != -1) {
+            ASSERT_NE(list, nullptr) << order->getOrderId();
+            EXPECT_EQ(list->getParent(), popup);
+            ASSERT_NE(list->getShopGroup(), nullptr);
+            EXPECT_EQ(list->getShopGroup()->getType(), c.group);
+            ASSERT_NE(list->getTable(), nullptr);
+            EXPECT_TRUE(list->getTable()->isUseNow());
+        }
         EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), c.time) << order->getOrderId();
         EXPECT_FLOAT_EQ(popup->getProgress()->getPercentage(), c.percent) << order->getOrderId();
         settle();

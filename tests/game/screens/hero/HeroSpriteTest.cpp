@@ -7,8 +7,8 @@
 #include "framework/ui/MIProgressTimerEx.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "protocol/ProtocolPrisonerSelfQuery.h"
-#include "screens/hero/HeroFaceSprite.h"
-#include "screens/hero/HeroScreens.h"
+#include "screens/GameScreens.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/hero/HeroSprite.h"
 #include "screens/shop/PurchaseItemListLayer.h"
 #include "screens/shop/PurchasePopupLayer.h"
@@ -27,6 +27,7 @@ protected:
 
 TEST_F(HeroSpriteTest, ShowsLevelVipAndPower)
 {
+    registerGameScreens();
     Player::sharedPlayer()->setGoldCharged(600);
     HeroSprite* sprite = badge();
     snapshot("hero-badge");
@@ -136,6 +137,7 @@ TEST_F(HeroSpriteTest, VipPlateOpensTheRealMoneyShopOnThePageOfTheCurrentLevel)
     for (const char* image : {"bg_button_2.png", "bg_button_5.png", "bg_text_2.png", "button_page_up.png",
                               "button_page_down.png"})
         placeholder(image, 32, 16, kGrey);
+    registerGameScreens();
     Player::sharedPlayer()->setGoldCharged(600);
     HeroSprite* sprite = badge();
     tick();
@@ -155,7 +157,7 @@ TEST_F(HeroSpriteTest, VipPlateOpensTheRealMoneyShopOnThePageOfTheCurrentLevel)
 
 TEST_F(HeroSpriteTest, SeamBadgeLaysItselfOutAgainAtTheCallersSize)
 {
-    registerHeroScreens();
+    registerGameScreens();
     auto* sprite = dynamic_cast<HeroSprite*>(ScreenSeams::createNode("HeroSprite", -3));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTouchPriority(), -3);

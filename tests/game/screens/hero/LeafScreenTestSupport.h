@@ -14,6 +14,7 @@
 #include "game/protocol/ProtocolTestSupport.h"
 #include "model/Hero.h"
 #include "model/Player.h"
+#include "screens/GameScreens.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "support/ImageFixtures.h"
@@ -91,7 +92,7 @@ protected:
 
     void TearDown() override
     {
-        ScreenSeams::reset();
+        unregisterGameScreens();
         Player::setSharedPlayer(nullptr);
         StageTest::TearDown();
         data.reset();

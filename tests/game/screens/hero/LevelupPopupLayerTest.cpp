@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "screens/hero/HeroScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/hero/LevelupPopupLayer.h"
 
 namespace {
@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         LeafScreenTest::SetUp();
-        registerHeroScreens();
+        registerGameScreens();
     }
 };
 

@@ -13,9 +13,9 @@
 #include "protocol/ProtocolQueryContact.h"
 #include "protocol/ProtocolQueryMailList.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/GameScreens.h"
 #include "screens/main/BrennmarFunButtonGroup.h"
 #include "screens/main/BrennmarFunButtonGroupTableView.h"
-#include "screens/main/MainHudScreens.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -296,7 +296,7 @@ TEST_F(BrennmarFunButtonGroupTest, ALockedCampaignCountsNothingAtAnyEnergy)
 
 TEST_F(BrennmarFunButtonGroupTest, TheSeamMakesAGroupThatLaysItselfOutOnceSized)
 {
-    registerMainHudScreens();
+    registerWatchedGameScreens();
     CCNode* node = ScreenSeams::createNode("BrennmarFunButtonGroup", -7, nullptr);
     auto* made = dynamic_cast<BrennmarFunButtonGroup*>(node);
     ASSERT_NE(made, nullptr);

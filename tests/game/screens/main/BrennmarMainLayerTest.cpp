@@ -105,9 +105,12 @@ TEST_F(BrennmarMainLayerTest, LoginFailuresResetTheConnectionAndReachNoChild)
     } cases[] = {{20010, "wrong_password"}, {20009, "account_not_exist"}, {20025, "account_blocked"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
+        // Held, so that the new socket cannot take the freed one's address.
         MISocket* before = MISocket::sharedSocket();
+        before->retain();
         screen->handleNetworkResult(answered(new ProtocolLogin(nullptr, false, false), c.error));
         EXPECT_NE(MISocket::sharedSocket(), before);
+        before->release();
         EXPECT_TRUE(boxShows(BrennmarMainLayer::kNoAnswerTag, text(c.text)));
         removeBoxes();
     }
@@ -376,12 +379,16 @@ TEST_F(MainLayerReconnectTest, FailedAttemptsWaitLongerEachTimeWithTheOverlayKep
     for (const float wait : waits) {
         SCOPED_TRACE(wait);
         // The lost connection is handled once the socket has been replaced.
+        // Held until replaced, so that the new socket cannot take its address.
         MISocket* lost = MISocket::sharedSocket();
+        lost->retain();
         server.closeConnection();
-        ASSERT_TRUE(eventually([&] {
+        const bool replaced = eventually([&] {
             pumpOnce();
             return MISocket::sharedSocket() != lost;
-        }));
+        });
+        lost->release();
+        ASSERT_TRUE(replaced);
         EXPECT_NE(screen->getConnectingLayer(), nullptr);
         tick(wait - 0.5);
         EXPECT_EQ(server.connectionCount(), connections);

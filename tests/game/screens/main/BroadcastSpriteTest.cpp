@@ -5,8 +5,8 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/main/MainScreenTestSupport.h"
+#include "screens/GameScreens.h"
 #include "screens/main/BroadcastSprite.h"
-#include "screens/main/MainHudScreens.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -21,7 +21,7 @@ protected:
         loadImage("tag_wing.png", 64, 16, kBlue);
         loadImage("bg_popup_1.png", 64, 48, kWhite);
         screen = enterPlainScreen();
-        registerMainHudScreens();
+        registerGameScreens();
     }
 
     BroadcastSprite* banner()

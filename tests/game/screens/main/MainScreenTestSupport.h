@@ -12,6 +12,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
 #include "game/framework/ui/WidgetStageTest.h"
+#include "screens/GameScreens.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -97,6 +98,20 @@ protected:
              {"border_screen_h.png", "bg_table_item_6.png", "tag_waiting.png", "bg_popup_2.png",
               "bg_button_7.png", "bg_text_8.png", "bg_popup_13.png", "line_gray.png"})
             loadImage(image, 16, 8, kWhite);
+        watchSharedSeams();
+        BrennmarMainLayer::setQuitAction([this] { log.push_back("quit"); });
+    }
+
+    // The game's screens registered as the application registers them, with the reward popup,
+    // the broadcast and the level-up popup still logged rather than shown.
+    void registerWatchedGameScreens()
+    {
+        registerGameScreens();
+        watchSharedSeams();
+    }
+
+    void watchSharedSeams()
+    {
         ScreenSeams::setRewardPopup([this](CCArray* rewards) {
             log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
         });
@@ -106,12 +121,12 @@ protected:
             log.push_back("levelup " + std::to_string(oldLevel) + "->" + std::to_string(level) + " " +
                           std::to_string(oldPoints) + "->" + std::to_string(points));
         });
-        BrennmarMainLayer::setQuitAction([this] { log.push_back("quit"); });
     }
 
     void TearDown() override
     {
-        ScreenSeams::reset();
+        // Whatever the test registered: the real areas or stand-ins.
+        unregisterGameScreens();
         BrennmarMainLayer::setQuitAction(nullptr);
         BrennmarMainLayer::setServerShutdownRemaining(0);
         StringResCache::purgeSharedStringResCache();

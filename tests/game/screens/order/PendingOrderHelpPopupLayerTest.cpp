@@ -16,7 +16,7 @@
 #include "protocol/ProtocolPendingOrderHelp.h"
 #include "protocol/ProtocolPendingOrderQueryHelp.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/order/OrderScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/order/PendingOrderHelpPopupLayer.h"
 #include "screens/order/PendingOrderHelpTableView.h"
 #include "support/ScreenSnapshot.h"
@@ -52,7 +52,7 @@ protected:
         loadImage("frame_face.png", 32, 32, kWhite);
         loadImage("tag_vip.png", 24, 16, kRed);
         loadImage("char_map_red.png", 340, 52, kRed);
-        registerOrderScreens();
+        registerWatchedGameScreens();
         ScreenSeams::setNode("HeroFaceSprite", [this](int32_t, CCObject* hero) -> CCNode* {
             log.push_back(hero != nullptr ? "face" : "face without hero");
             return CCLayerColor::create(ccColor4B{0, 200, 0, 255}, 10, 10);

@@ -15,7 +15,7 @@
 #include "protocol/ProtocolPendingOrderForHelp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/order/OrderScreens.h"
+#include "screens/GameScreens.h"
 #include "screens/order/PendingOrderLayer.h"
 #include "screens/order/PendingOrderTableView.h"
 #include "support/ScreenSnapshot.h"
@@ -73,7 +73,7 @@ protected:
         if (HasFatalFailure()) return;
         loadImage("bg_text_7.png", 64, 64, {40, 40, 60, 255});
         loadImage("bg_button_8.png", 48, 16, kBlue);
-        registerOrderScreens();
+        registerWatchedGameScreens();
     }
 
     void addOrder(const Wire& record)
@@ -302,7 +302,7 @@ TEST_F(PendingOrderLayerTest, FreeAndSpeedUpButtonsFinishOrOpenTheSpeedUpPopup)
     EXPECT_TRUE(sentNothing(before + 1));
 }
 
-TEST_F(PendingOrderLayerTest, Snapshot)
+TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColours)
 {
     player->setAllianceId(5);
     addOrder(plain(0, 1, kFreeTime + 60000, 0, 3));
@@ -312,6 +312,31 @@ TEST_F(PendingOrderLayerTest, Snapshot)
     PendingOrderLayer* layer = showList();
     ASSERT_NE(layer, nullptr);
     tick();
+
+    // A row per order in the player's order: a building helped by the alliance, a research
+    // within the free time, troops in training and a march on its way.
+    const char* const buttons[] = {"help", "free speed", "speed", "speed"};
+    // Each with its time left as of the last second's tick.
+    const char* const titles[] = {"Stronghold Lv3 00:06:00", "Lv2 00:00:01", "25 Swordsman 00:01:01",
+                                  "Marching to(14,23) 00:00:01"};
+    ASSERT_EQ(layer->getTable()->getData()->count(), 4u);
+    for (unsigned int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        CCTableViewCell* cell = row(layer, i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(buttonsOf(cell), buttons[i]);
+        auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(PendingOrderTableView::kTitleTag));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(std::string(title->getString()), titles[i]);
+    }
+    // The help button is drawn in its image's blue, on the row's dark plate.
+    ButtonLabelTTF* help = button(row(layer, 0), PendingOrderTableView::kAskForHelpTag);
+    ASSERT_NE(help, nullptr);
+    const CCPoint edge = help->convertToWorldSpace(
+        CCPoint(help->getContentSize().width * 0.05f, help->getContentSize().height * 0.5f));
+    const GLPixel drawn = gl->readPixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
+    EXPECT_EQ(drawn.b, kBlue.b);
+    EXPECT_LT(drawn.r, 80);
     writeScreenSnapshot("order_list");
 }
 

@@ -84,7 +84,7 @@ protected:
 
     void TearDown() override
     {
-        ScreenSeams::reset();
+        unregisterGameScreens();
         Player::setSharedPlayer(nullptr);
         MainScreenTest::TearDown();
         data.reset();

@@ -8,8 +8,8 @@
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
+#include "screens/GameScreens.h"
 #include "screens/other/FeatureTipLayer.h"
-#include "screens/other/OtherScreens.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         LeafScreenTest::SetUp();
-        registerOtherScreens();
+        registerGameScreens();
         account = Account::create();
         account->setId(1);
         AccountCache::sharedAccountCache()->getAccounts()->addObject(account);
@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
-        unregisterOtherScreens();
+        unregisterGameScreens();
         LeafScreenTest::TearDown();
     }
 

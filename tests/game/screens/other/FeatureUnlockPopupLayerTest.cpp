@@ -3,8 +3,8 @@
 #include "data/FeatureUnlockCache.h"
 #include "data/FeatureUnlockLevel.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
+#include "screens/GameScreens.h"
 #include "screens/other/FeatureUnlockPopupLayer.h"
-#include "screens/other/OtherScreens.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         LeafScreenTest::SetUp();
-        registerOtherScreens();
+        registerGameScreens();
         placeholder("feature_campaign.png", 32, 32, kRed);
         placeholder("feature_gear.png", 64, 32, kGrey);
         placeholder("feature_alliance.png", 40, 40, kRed);
@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        unregisterOtherScreens();
+        unregisterGameScreens();
         LeafScreenTest::TearDown();
     }
 

@@ -5,13 +5,13 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIScrollView.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
+#include "screens/GameScreens.h"
 #include "screens/other/HelpGroupItemListPopupLayer.h"
-#include "screens/other/HelpGroupListPopupLayer.h"
 #include "screens/other/HelpGroupItemListTableView.h"
+#include "screens/other/HelpGroupListPopupLayer.h"
 #include "screens/other/HelpGroupListTableView.h"
 #include "screens/other/HelpPopupLayer.h"
 #include "screens/other/HelpScrollViewContainer.h"
-#include "screens/other/OtherScreens.h"
 
 namespace {
 
@@ -34,12 +34,12 @@ protected:
     void SetUp() override
     {
         LeafScreenTest::SetUp();
-        registerOtherScreens();
+        registerGameScreens();
         placeholder("help_map.png", 64, 32, kRed);
     }
     void TearDown() override
     {
-        unregisterOtherScreens();
+        unregisterGameScreens();
         LeafScreenTest::TearDown();
     }
 

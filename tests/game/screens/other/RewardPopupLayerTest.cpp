@@ -4,8 +4,8 @@
 #include "framework/ui/RewardSprite.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/Reward.h"
+#include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
-#include "screens/other/OtherScreens.h"
 #include "screens/other/RewardPopupLayer.h"
 
 namespace {
@@ -33,12 +33,12 @@ protected:
     {
         LeafScreenTest::SetUp();
         installGameHooks();
-        registerOtherScreens();
+        registerGameScreens();
         placeholder("bg_item_1.png", 32, 32, kGrey);
     }
     void TearDown() override
     {
-        unregisterOtherScreens();
+        unregisterGameScreens();
         removeGameHooks();
         LeafScreenTest::TearDown();
     }

@@ -16,9 +16,9 @@
 #include "game/screens/order/ServedScreenTest.h"
 #include "protocol/ProtocolGemShopPurchase.h"
 #include "protocol/ProtocolGemShopRefresh.h"
+#include "screens/GameScreens.h"
 #include "screens/shop/GemMerchantPopupLayer.h"
 #include "screens/shop/GemShopItemSprite.h"
-#include "screens/shop/ShopScreens.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -90,7 +90,7 @@ protected:
         for (const char* tag : {"tag_sale_off_10.png", "tag_sale_off_50.png", "tag_sale_off_70.png"})
             loadImage(tag, 16, 16, kRed);
         loadImage("bg_item_11.png", 32, 32, kWhite);
-        registerShopScreens();
+        registerWatchedGameScreens();
     }
 
     void setState(const std::vector<Offer>& list, int32_t relation, int64_t untilChange)

@@ -21,7 +21,6 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
-#include "screens/main/ScreenSeams.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
@@ -32,11 +31,12 @@
 #include "scene/CCSpriteBatchNode.h"
 #include "scene/extensions/CCScale9Sprite.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
 #include "screens/shop/PurchaseItemListLayer.h"
 #include "screens/shop/PurchaseItemTableView.h"
 #include "screens/shop/PurchasePopupLayer.h"
-#include "screens/shop/ShopScreens.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
         loadImage("char_map_red.png", 340, 52, kRed);
         loadImage("button_page_up.png", 16, 16, kGreen);
         loadImage("button_page_down.png", 16, 16, kGreen);
-        registerShopScreens();
+        registerWatchedGameScreens();
         player->setUsername(CCString::create("alice"));
         Account* account = Account::create();
         account->setServerId(3);

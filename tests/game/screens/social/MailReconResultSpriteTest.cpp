@@ -12,10 +12,10 @@
 #include "model/MailReconResult.h"
 #include "model/ReconResult.h"
 #include "model/TroopMarchUnit.h"
+#include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
 #include "screens/social/MailReconResultSprite.h"
 #include "screens/social/ReconUnitSprite.h"
-#include "screens/social/SocialScreens.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST_F(ReconScreenTest, ReportOfTheWonderWithoutContentStillShowsEmptySectionsAn
 
 TEST_F(ReconScreenTest, SeamCellAndReport)
 {
-    registerSocialScreens();
+    registerGameScreens();
     auto* cell = dynamic_cast<ReconUnitSprite*>(
         ScreenSeams::createNode("ReconUnitSprite", 33, TroopCache::sharedTroopCache()->getTroop(4)));
     ASSERT_NE(cell, nullptr);

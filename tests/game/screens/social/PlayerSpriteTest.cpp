@@ -4,9 +4,9 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "screens/hero/HeroFaceSprite.h"
+#include "screens/GameScreens.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/social/PlayerSprite.h"
-#include "screens/social/SocialScreens.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(PlayerSpriteTest, SwitchingPlayersKeepsTheNameEdgeMovesTheTagAndLeaksNoth
 
 TEST_F(PlayerSpriteTest, SeamCardShowsTheGivenPlayer)
 {
-    registerSocialScreens();
+    registerGameScreens();
     auto* card = dynamic_cast<PlayerSprite*>(ScreenSeams::createNode("PlayerSprite", 0, player("Fay", 0, "B", 4)));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getParent(), nullptr);

@@ -21,12 +21,12 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/GameScreens.h"
 #include "screens/start/LoginNewIDLayer.h"
 #include "screens/start/SelectIDItemTableView.h"
 #include "screens/start/SelectIDLayer.h"
 #include "screens/start/SelectServerItemTableView.h"
 #include "screens/start/SelectServerLayer.h"
-#include "screens/start/StartScreens.h"
 #include "screens/start/WelcomePopupLayer.h"
 #include "support/LoopbackServer.h"
 #include "support/ScreenSnapshot.h"
@@ -70,7 +70,7 @@ protected:
         writeServers("<server_info id=\"1\" name=\"North\" ip=\"127.0.0.1\" port=\"" + std::to_string(server.port()) +
                      "\" recommend_type=\"hot\"/><server_info id=\"2\" name=\"South\" ip=\"127.0.0.1\" port=\"" +
                      std::to_string(server.port()) + "\" recommend_type=\"new\"/>");
-        registerStartScreens();
+        registerWatchedGameScreens();
         screen = enterPlainScreen();
         screen->setReloginSuppressed(true);
         screen->setConcurrentLoginPromptSuppressed(true);

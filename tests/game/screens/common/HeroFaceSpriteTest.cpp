@@ -2,8 +2,8 @@
 
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "screens/hero/HeroFaceSprite.h"
-#include "screens/hero/HeroScreens.h"
+#include "screens/GameScreens.h"
+#include "screens/common/HeroFaceSprite.h"
 
 namespace {
 
@@ -89,14 +89,15 @@ TEST_F(HeroFaceSpriteTest, DamageFlashFadesAndRestartsFromFull)
 TEST_F(HeroFaceSpriteTest, TargetGetsTheTapAndAPlainPortraitLetsItThrough)
 {
     Clicks clicks(log);
-    HeroFaceSprite* button = HeroFaceSprite::create(hero(), CCRect(0.25f, 0.5f, 0.2f, 0.3f), -5, screen, &clicks,
-                                                    menu_selector(Clicks::onClicked), CCString::create("arg"));
+    HeroFaceSprite* button =
+        HeroFaceSprite::create(hero(), CCRect(0.25f, 0.5f, 0.2f, 0.3f), -5, screen, &clicks,
+                               menu_selector(Clicks::onClicked), CCString::create("arg"));
     tapOn(button);
     EXPECT_EQ(log, (StageLog{"face arg"}));
 
     // A plain portrait over the button takes nothing: the button below still answers.
-    HeroFaceSprite* plain =
-        HeroFaceSprite::create(hero(), CCRect(0.25f, 0.5f, 0.2f, 0.3f), -10, screen, nullptr, nullptr, nullptr);
+    HeroFaceSprite* plain = HeroFaceSprite::create(hero(), CCRect(0.25f, 0.5f, 0.2f, 0.3f), -10, screen,
+                                                   nullptr, nullptr, nullptr);
     EXPECT_EQ(plain->getMenuItem(), nullptr);
     log.clear();
     tapOn(plain);
@@ -105,7 +106,7 @@ TEST_F(HeroFaceSpriteTest, TargetGetsTheTapAndAPlainPortraitLetsItThrough)
 
 TEST_F(HeroFaceSpriteTest, SeamBuildsAPortraitOfAPlayersHero)
 {
-    registerHeroScreens();
+    registerGameScreens();
     CCNode* node = ScreenSeams::createNode("HeroFaceSprite", 64, Player::sharedPlayer());
     auto* face = dynamic_cast<HeroFaceSprite*>(node);
     ASSERT_NE(face, nullptr);

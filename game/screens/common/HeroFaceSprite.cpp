@@ -1,4 +1,4 @@
-#include "screens/hero/HeroFaceSprite.h"
+#include "screens/common/HeroFaceSprite.h"
 
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -37,8 +37,9 @@ HeroFaceSprite::~HeroFaceSprite()
     dropSprite(m_damageMask);
 }
 
-HeroFaceSprite* HeroFaceSprite::create(Hero* hero, const CCRect& relativeRect, int touchPriority, CCNode* parent,
-                                       CCObject* target, SEL_MenuHandler selector, CCObject* argument)
+HeroFaceSprite* HeroFaceSprite::create(Hero* hero, const CCRect& relativeRect, int touchPriority,
+                                       CCNode* parent, CCObject* target, SEL_MenuHandler selector,
+                                       CCObject* argument)
 {
     auto* face = new HeroFaceSprite();
     face->m_hero = hero;
@@ -58,8 +59,8 @@ bool HeroFaceSprite::initWithTarget(CCObject* target, SEL_MenuHandler selector, 
     createMaskedSprite("frame_mask.png", faceImage.c_str(), CCRect(0.5f, 0.5f, 1, 1), this);
 
     if (target != nullptr) {
-        m_menuItem = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this, target,
-                                             selector);
+        m_menuItem = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
+                                             target, selector);
         if (m_menuItem != nullptr) {
             m_menuItem->retain();
             m_menuItem->setUserObject(argument);
@@ -88,6 +89,6 @@ void HeroFaceSprite::flashDamageMask()
     if (m_damageMask == nullptr) return;
     m_damageMask->stopAllActions();
     m_damageMask->setOpacity(255);
-    m_damageMask->runAction(CCSequence::create(CCShow::create(), CCFadeOut::create(kFlashSeconds), CCHide::create(),
-                                               nullptr));
+    m_damageMask->runAction(
+        CCSequence::create(CCShow::create(), CCFadeOut::create(kFlashSeconds), CCHide::create(), nullptr));
 }
