@@ -1,11 +1,17 @@
 #include "ServerOrders.h"
 
+#include <algorithm>
+
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
 std::vector<WireBytes> ServerOrders::complete(ServerPlayer& player, int64_t now)
 {
     std::vector<WireBytes> pushes;
+    // Asked for every player on every turn of the loop: nothing to build when nothing is due.
+    if (std::none_of(player.orders.begin(), player.orders.end(),
+                     [now](const ServerPlayer::Order& order) { return order.end <= now; }))
+        return pushes;
     std::vector<ServerPlayer::Order> running;
     for (const ServerPlayer::Order& order : player.orders) {
         if (order.end > now) {
