@@ -207,6 +207,11 @@ void messageSeeds()
     received += text(Server::Fields().int32(3).int64(4).int32(0));
     received += std::string{5, 6, 8, 7, 0, 2, 5};
     seed("fuzz_messages_buffer", "received", received);
+
+    // Local server requests: a byte choosing the code, a byte of field length, the fields.
+    std::string everyCode;
+    for (int choice = 0; choice < 64; ++choice) everyCode += std::string{static_cast<char>(choice), 8} + std::string(8, '\0');
+    seed("fuzz_server_requests", "every-code", everyCode);
 }
 
 const char* const kLegacyDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -6,7 +6,9 @@ namespace {
 
 constexpr double kLongestDuration = 365.0 * 24 * 3600 * 1000;
 
-bool readLevel(const TiXmlElement* element, BuildingRules::Level& level)
+}  // namespace
+
+bool BuildingRules::readLevel(const TiXmlElement* element, Level& level)
 {
     double duration = 0;
     // A year at most, so that an order's end cannot overflow.
@@ -41,8 +43,6 @@ bool readLevel(const TiXmlElement* element, BuildingRules::Level& level)
     }
     return true;
 }
-
-}  // namespace
 
 BuildingRules BuildingRules::parse(const WireBytes& buildingsFile)
 {

@@ -32,6 +32,10 @@ public:
     // Null when the building has no such level.
     const Level* level(int32_t building, int32_t level) const;
 
+    // A level's duration and its cost and prerequisite children; false when one is malformed.
+    // A troop of the troops file has the same shape.
+    static bool readLevel(const class TiXmlElement* element, Level& level);
+
 private:
     std::map<std::pair<int32_t, int32_t>, Level> m_levels;
 };

@@ -6,59 +6,56 @@
 
 #include "BundleXml.h"
 #include "PayloadReader.h"
-#include "PlayerRecordWriter.h"
+#include "ServerOrders.h"
+#include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
 namespace {
 
 constexpr int64_t kFirstPlayerId = 4200000001LL;
+constexpr size_t kChatLinesKept = 20;
 
-// Login types whose register and login carry a platform user id (type 2 logs in by token only,
-// type 3 sends a token beside the id).
-bool sendsPlatformUserId(int32_t type)
+std::vector<int32_t> gemItemsOf(const WireBytes& itemsFile)
 {
-    switch (type) {
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 20:
-        case 22:
-            return true;
-        default:
-            return false;
+    std::vector<int32_t> items;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(itemsFile, document);
+    if (root == nullptr) return items;
+    for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr;
+         e = e->NextSiblingElement("item")) {
+        int id = 0;
+        const char* category = e->Attribute("category");
+        if (category != nullptr && std::string(category) == "gem" &&
+            e->QueryIntAttribute("id", &id) == TIXML_SUCCESS)
+            items.push_back(id);
     }
+    return items;
 }
 
-bool sendsToken(int32_t type)
+// The game constant of the free speed-up; 0 (nothing is free) when the bundle has none.
+int64_t freeSpeedUpOf(const WireBytes& gameDataFile)
 {
-    return type == 3;
-}
-
-std::string channelKey(int32_t type, const std::string& platformUserId)
-{
-    return std::to_string(type) + ":" + platformUserId;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(gameDataFile, document);
+    int value = 0;
+    if (root == nullptr || root->QueryIntAttribute("pending_order_free_speed_up_duration", &value) != TIXML_SUCCESS)
+        return 0;
+    return std::max(0, value);
 }
 
 }  // namespace
 
-GameService::GameService(ResourceList resources, City city, Random random, Clock clock)
+GameService::GameService(ResourceList resources, City city, Random random, Clock clock,
+                         const std::string& databasePath)
     : m_resources(std::move(resources)),
       m_city(std::move(city)),
-      m_cityRequests(CityRequests::gemItemsOf(m_resources.content("items.xml")),
-                     BuildingRules::parse(m_resources.content("buildings.xml"))),
+      m_rules(BuildingRules::parse(m_resources.content("buildings.xml"))),
+      m_troopRules(TroopRules::parse(m_resources.content("troops.xml"))),
+      m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
+      m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
       m_random(std::move(random)),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)),
+      m_store(databasePath)
 {
     if (!m_clock) {
         m_clock = [] {
@@ -67,6 +64,22 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
                 .count();
         };
     }
+    addAccountRequests(m_table);
+    addCityRequests(m_table);
+    addOrderRequests(m_table);
+    addChatRequests(m_table);
+    addTroopRequests(m_table);
+    m_players = m_store.load();
+    for (size_t i = 0; i < m_players.size(); ++i) {
+        m_byUsername[m_players[i].username] = i;
+        if (!m_players[i].channel.empty()) m_byChannel[m_players[i].channel] = i;
+    }
+}
+
+void GameService::save(size_t index)
+{
+    if (!m_store.save(m_players[index]))
+        std::fprintf(stderr, "brennmar_server: player %lld not saved\n", static_cast<long long>(m_players[index].id));
 }
 
 std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
@@ -74,17 +87,24 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
     std::vector<std::pair<size_t, WireBytes>> pushes;
     const int64_t now = m_clock();
     for (size_t i = 0; i < m_players.size(); ++i) {
-        for (WireBytes& push : CityRequests::completeOrders(m_players[i], now))
-            pushes.emplace_back(i, std::move(push));
+        std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
+        if (done.empty()) continue;
+        save(i);
+        for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
     }
     return pushes;
+}
+
+void GameService::completeDueOrders(size_t index, int64_t now)
+{
+    if (!ServerOrders::complete(m_players[index], now).empty()) save(index);
 }
 
 int64_t GameService::msUntilNextDue() const
 {
     int64_t next = -1;
     for (const ServerPlayer& player : m_players) {
-        const int64_t end = CityRequests::nextOrderEnd(player);
+        const int64_t end = ServerOrders::nextEnd(player);
         if (end != -1 && (next == -1 || end < next)) next = end;
     }
     return next == -1 ? -1 : std::max<int64_t>(0, next - m_clock());
@@ -95,140 +115,66 @@ WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
     PayloadReader in(request);
     const int32_t code = in.int32();
     if (!in.ok() || code == 0) return {};
-    WireBytes reply;
-    switch (code) {
-        case kQueryResList:
-            reply = queryResList(in);
-            break;
-        case kQueryResFile:
-            reply = queryResFile(in);
-            break;
-        case kRegister:
-            reply = registerPlayer(in, session);
-            break;
-        case kLogin:
-            reply = login(in, session);
-            break;
-        default:
-            if (CityRequests::answers(code) && session.player.has_value()) {
-                reply = m_cityRequests.answer(code, in, m_players[*session.player], m_clock());
-            } else {
-                reply = errorPayload(kErrorUnknown, {});
-            }
-            break;
-    }
-    if (!in.ok()) reply = errorPayload(kErrorUnknown, {});
+    const RequestTable::Entry* entry = m_table.find(code);
+    if (entry == nullptr || (entry->access == RequestTable::Access::Player && !session.player.has_value()))
+        return errorPayload(MessageError::kUnknown, {});
+    RequestContext context{*this, session, in, m_clock()};
+    WireBytes reply = entry->handler(context);
+    // A request cut short changed nothing: handlers read every field before they act.
+    if (!in.ok() || reply.empty()) return errorPayload(MessageError::kUnknown, {});
+    // A failure changed nothing to save.
+    if (entry->changesPlayer && session.player.has_value() && readBigEndian32(reply.data() + 4) == 0)
+        save(*session.player);
     return reply;
 }
 
-WireBytes GameService::queryResList(PayloadReader& in)
+void GameService::sayInChannel(int32_t channel, const WireBytes& line)
 {
-    const int32_t version = in.int32();
-    in.int32();  // platform
-    in.int32();  // login type
-    in.int32();  // language
-    const std::string digest = in.string();
-    if (!in.ok()) return {};
-    if (version < kVersionCode) return errorPayload(kErrorVersion, {});
-    if (digest == m_resources.listDigest()) return replyPayload({});
-    const std::string& list = m_resources.listDocument();
-    return errorPayload(kErrorNewList, WireFields().string(list));
+    std::vector<WireBytes>& lines = m_chatLines[channel];
+    lines.push_back(line);
+    if (lines.size() > kChatLinesKept) lines.erase(lines.begin());
+    m_chatPushes.emplace_back(channel, pushPayload(MessageId::kNotifyChat, WireFields().int32(0).raw(line)));
 }
 
-WireBytes GameService::queryResFile(PayloadReader& in)
+const std::vector<WireBytes>& GameService::chatLines(int32_t channel) const
 {
-    in.int32();  // language
-    const ResourceList::File* file = m_resources.file(in.int32());
-    if (!in.ok()) return {};
-    if (file == nullptr) return errorPayload(kErrorUnknown, {});
-    const std::string content(file->content.begin(), file->content.end());
-    return replyPayload(WireFields().string(content));
+    static const std::vector<WireBytes> kNone;
+    const auto lines = m_chatLines.find(channel);
+    return lines == m_chatLines.end() ? kNone : lines->second;
 }
 
-ServerPlayer& GameService::addPlayer(const std::string& username)
+int64_t GameService::findUsername(const std::string& username) const
 {
+    const auto known = m_byUsername.find(username);
+    return known == m_byUsername.end() ? -1 : static_cast<int64_t>(known->second);
+}
+
+int64_t GameService::findChannel(const std::string& channel) const
+{
+    const auto known = m_byChannel.find(channel);
+    return known == m_byChannel.end() ? -1 : static_cast<int64_t>(known->second);
+}
+
+size_t GameService::addPlayer(const std::string& channel)
+{
+    const size_t index = m_players.size();
     ServerPlayer player;
-    player.id = kFirstPlayerId + static_cast<int64_t>(m_players.size());
-    player.username = username.empty() ? "guest" + std::to_string(player.id) : username;
+    player.id = m_players.empty() ? kFirstPlayerId : m_players.back().id + 1;
+    player.username = "guest" + std::to_string(player.id);
     char password[17];
     std::snprintf(password, sizeof password, "%08x%08x", m_random(), m_random());
     player.password = password;
-    player.name = "Lord " + std::to_string(m_players.size() + 1);
+    player.name = "Lord " + std::to_string(index + 1);
+    player.channel = channel;
     // Cities spread over the map, one per player.
-    player.cityRow = static_cast<int32_t>(100 + (m_players.size() * 7) % 300);
-    player.cityColumn = static_cast<int32_t>(100 + (m_players.size() * 13) % 300);
+    player.cityRow = static_cast<int32_t>(100 + (index * 7) % 300);
+    player.cityColumn = static_cast<int32_t>(100 + (index * 13) % 300);
     player.buildings = m_city;
-    m_byUsername[player.username] = m_players.size();
+    m_byUsername[player.username] = index;
+    if (!channel.empty()) m_byChannel[channel] = index;
     m_players.push_back(std::move(player));
-    return m_players.back();
-}
-
-WireBytes GameService::registerPlayer(PayloadReader& in, ServerSession& session)
-{
-    in.int32();   // language
-    in.int32();   // version
-    in.string();  // push registration id
-    const int32_t type = in.int32();
-    in.string();  // facebook id
-    std::string platformUserId;
-    if (sendsPlatformUserId(type)) platformUserId = in.string();
-    if (sendsToken(type)) in.string();
-    if (!in.ok()) return {};
-
-    const std::string key = channelKey(type, platformUserId);
-    const auto known = m_byChannelId.find(key);
-    if (sendsPlatformUserId(type) && known != m_byChannelId.end()) {
-        session.player = known->second;
-    } else {
-        addPlayer("");
-        session.player = m_players.size() - 1;
-        if (sendsPlatformUserId(type)) m_byChannelId[key] = *session.player;
-    }
-    return replyPayload(PlayerRecordWriter::write(m_clock(), m_players[*session.player]));
-}
-
-WireBytes GameService::login(PayloadReader& in, ServerSession& session)
-{
-    in.int32();   // language
-    in.int32();   // version
-    in.string();  // push registration id
-    const int32_t type = in.int32();
-    const bool facebook = in.int32() != 0;
-    const bool relogin = in.int32() != 0;
-    in.int32();  // server id
-    std::optional<size_t> player;
-    std::string platformUserId;
-    if (facebook) {
-        in.string();  // no facebook accounts here
-    } else if (relogin || type < 2) {
-        const std::string username = in.string();
-        const std::string password = in.string();
-        if (relogin) in.int32();  // rated flag
-        if (!in.ok()) return {};
-        const auto known = m_byUsername.find(username);
-        if (known == m_byUsername.end()) return errorPayload(kErrorMissing, {});
-        if (m_players[known->second].password != password) return errorPayload(kErrorPassword, {});
-        player = known->second;
-    } else if (type == 2) {
-        in.string();  // token only: no id to find the account by
-    } else if (sendsPlatformUserId(type)) {
-        platformUserId = in.string();
-        if (type == 3 || type == 9 || type == 10 || type == 11) in.string();  // token
-        const auto known = m_byChannelId.find(channelKey(type, platformUserId));
-        if (known != m_byChannelId.end()) player = known->second;
-    }
-    if (!in.ok()) return {};
-    if (!player.has_value()) {
-        // The client stores the id that comes with a missing account of these types.
-        if (type == 2 || type == 8) return errorPayload(kErrorMissing, WireFields().string(platformUserId));
-        return errorPayload(kErrorMissing, {});
-    }
-    session.player = player;
-    WireFields reply;
-    reply.raw(PlayerRecordWriter::write(m_clock(), m_players[*player]));
-    if (!relogin && type == 2) reply.string(platformUserId);
-    if (relogin) reply.int32(0);  // no rewards while away
-    return replyPayload(reply);
+    save(index);
+    return index;
 }
 
 GameService::City GameService::cityOf(const WireBytes& buildingsFile)

@@ -3,32 +3,27 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "CityRequests.h"
+#include "BuildingRules.h"
+#include "RequestTable.h"
 #include "ResourceList.h"
 #include "ServerPlayer.h"
 #include "ServerSession.h"
+#include "ServerStore.h"
+#include "TroopRules.h"
 #include "wire/WireFrames.h"
 
-// The local game and update server's answers, one request payload at a time: the resource list
-// and its files, register and login, and the keep-alive. A test double, not a game server: the
-// players live in memory. The city's requests are answered for the player the connection logged
-// in; every other request is answered "error_unknown".
+// The local game and update server's answers, one request payload at a time. Each message
+// family registers its requests in one table; a request of an unknown code, or one that needs
+// a player from a connection that has not logged in, gets the failure reply. Players are kept
+// in the store and saved after every request that changes them.
 class GameService
 {
 public:
-    static constexpr int32_t kQueryResList = 30001;
-    static constexpr int32_t kQueryResFile = 30002;
-    static constexpr int32_t kRegister = 40001;
-    static constexpr int32_t kLogin = 40002;
-    static constexpr int32_t kErrorUnknown = 20004;
-    static constexpr int32_t kErrorNewList = 20005;
-    static constexpr int32_t kErrorMissing = 20009;
-    static constexpr int32_t kErrorPassword = 20010;
-    static constexpr int32_t kErrorVersion = 20014;
     static constexpr int32_t kVersionCode = 2;
 
     // Random words for the passwords of new own accounts.
@@ -37,9 +32,17 @@ public:
     using Clock = std::function<int64_t()>;
     using City = std::vector<std::pair<int32_t, int32_t>>;
 
-    // The bundle's "buildings.xml" and "items.xml" among the resources give the level-up rules
-    // and the gem merchant's offers. Without a clock the system's is used.
-    GameService(ResourceList resources, City city, Random random, Clock clock = nullptr);
+    // The bundle's "buildings.xml", "troops.xml", "items.xml" and "gamedata.xml" among the
+    // resources give the level-up and training rules, the gem merchant's offers and the free
+    // speed-up time. Without a clock the
+    // system's is used. The players are those saved in the database at `databasePath`;
+    // ":memory:" keeps them for the service's life only.
+    GameService(ResourceList resources, City city, Random random, Clock clock = nullptr,
+                const std::string& databasePath = ":memory:");
+
+    // False when the database could not be opened; storeError() says why.
+    bool storeOk() const { return m_store.ok(); }
+    const std::string& storeError() const { return m_store.error(); }
 
     // The payload of the answer to a request payload of a connection; empty for the keep-alive,
     // whose answer is a frame without payload. Register and login set the session's player.
@@ -62,19 +65,45 @@ public:
     const ResourceList& resources() const { return m_resources; }
     size_t playerCount() const { return m_players.size(); }
 
+    // Every request code the families answer, ascending.
+    std::vector<int32_t> requestCodes() const { return m_table.codes(); }
+
+    // For the request families.
+    ServerPlayer& player(size_t index) { return m_players[index]; }
+    const BuildingRules& rules() const { return m_rules; }
+    const TroopRules& troopRules() const { return m_troopRules; }
+    const std::vector<int32_t>& gemItems() const { return m_gemItems; }
+    int64_t freeSpeedUpMillis() const { return m_freeSpeedUpMillis; }
+    // The index of the player of a username or of a "login type:platform user id"; -1 for none.
+    int64_t findUsername(const std::string& username) const;
+    int64_t findChannel(const std::string& channel) const;
+    // A new player with the starting city, saved; its index.
+    size_t addPlayer(const std::string& channel);
+    // Keeps a chat line of a language channel and queues its push for the channel's sessions.
+    void sayInChannel(int32_t channel, const WireBytes& line);
+    // The channel's latest lines, oldest first.
+    const std::vector<WireBytes>& chatLines(int32_t channel) const;
+    // The chat pushes queued since the last call, with the channel each is for.
+    std::vector<std::pair<int32_t, WireBytes>> takeChatPushes() { return std::exchange(m_chatPushes, {}); }
+    // Completes the player's ended orders without pushes: its record about to be sent tells them.
+    void completeDueOrders(size_t index, int64_t now);
+
 private:
-    WireBytes queryResList(class PayloadReader& in);
-    WireBytes queryResFile(PayloadReader& in);
-    WireBytes registerPlayer(PayloadReader& in, ServerSession& session);
-    WireBytes login(PayloadReader& in, ServerSession& session);
-    ServerPlayer& addPlayer(const std::string& username);
+    void save(size_t index);
 
     ResourceList m_resources;
     City m_city;
-    CityRequests m_cityRequests;
+    BuildingRules m_rules;
+    TroopRules m_troopRules;
+    std::vector<int32_t> m_gemItems;
+    int64_t m_freeSpeedUpMillis = 0;
     Random m_random;
     Clock m_clock;
+    ServerStore m_store;
+    RequestTable m_table;
     std::vector<ServerPlayer> m_players;
     std::map<std::string, size_t> m_byUsername;
-    std::map<std::string, size_t> m_byChannelId;  // "login type:platform user id"
+    std::map<std::string, size_t> m_byChannel;
+    std::map<int32_t, std::vector<WireBytes>> m_chatLines;
+    std::vector<std::pair<int32_t, WireBytes>> m_chatPushes;
 };

@@ -38,7 +38,9 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player)
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);
     w.int32(static_cast<int32_t>(player.orders.size()));
     for (const ServerPlayer::Order& order : player.orders) writeOrder(w, order, now);
-    w.int32(kNone).int32(kNone).int32(kNone);               // boosts, researches, troops
+    w.int32(kNone).int32(kNone);                            // boosts, researches
+    w.int32(static_cast<int32_t>(player.troops.size()));
+    for (const ServerPlayer::Troop& troop : player.troops) w.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(0);
     w.int32(kNone).int32(0);                                // no main quest, quest badge
     w.int32(0).int32(0);                                    // event value and flag
     w.int32(kNone);                                         // campaigns

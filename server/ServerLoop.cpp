@@ -7,9 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
-
-#include "wire/LoopbackSocket.h"
 
 ServerLoop::ServerLoop(GameService& service, std::vector<int> listenFds)
     : m_service(service),
@@ -37,7 +36,10 @@ void ServerLoop::run()
         std::vector<pollfd> fds;
         fds.push_back({m_wakeFd, POLLIN, 0});
         for (int fd : m_listenFds) fds.push_back({fd, POLLIN, 0});
-        for (const Connection& connection : m_connections) fds.push_back({connection.fd, POLLIN, 0});
+        for (const Connection& connection : m_connections) {
+            const short events = connection.outbox.empty() ? POLLIN : static_cast<short>(POLLIN | POLLOUT);
+            fds.push_back({connection.fd, events, 0});
+        }
         const int64_t due = m_service.msUntilNextDue();
         const int timeout = due < 0 ? -1 : static_cast<int>(std::min<int64_t>(due, 60000));
         if (::poll(fds.data(), fds.size(), timeout) < 0) {
@@ -50,55 +52,89 @@ void ServerLoop::run()
             if (fds[next++].revents != 0) accept(fd);
         }
         // Connections accepted just now were not polled; they follow the polled ones.
-        std::vector<Connection> kept;
         for (size_t i = 0; i < m_connections.size(); ++i) {
             const bool polled = next + i < fds.size();
-            if (polled && fds[next + i].revents != 0 && !serve(m_connections[i])) {
-                ::close(m_connections[i].fd);
+            if (!polled) continue;
+            const short revents = fds[next + i].revents;
+            Connection& connection = m_connections[i];
+            if ((revents & POLLOUT) != 0) flush(connection);
+            if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !serve(connection)) connection.broken = true;
+        }
+        deliverPushes();
+        std::vector<Connection> kept;
+        kept.reserve(m_connections.size());
+        for (Connection& connection : m_connections) {
+            if (connection.broken) {
+                ::close(connection.fd);
                 continue;
             }
-            kept.push_back(std::move(m_connections[i]));
+            kept.push_back(std::move(connection));
         }
         m_connections = std::move(kept);
-        deliverDuePushes();
     }
 }
 
-void ServerLoop::deliverDuePushes()
+void ServerLoop::deliverPushes()
 {
     for (const auto& [player, payload] : m_service.takeDuePushes()) {
         const WireBytes bytes = frameBytes(0, payload);
         for (Connection& connection : m_connections) {
-            if (connection.session.player != player) continue;
-            std::printf("push %d: %zu bytes\n", readBigEndian32(payload.data() + 4), bytes.size());
-            std::fflush(stdout);
-            // A connection that cannot take it is ended on its next read.
-            if (!LoopbackSocket::writeAll(connection.fd, bytes.data(), bytes.size()))
-                ::shutdown(connection.fd, SHUT_RDWR);
+            if (connection.session.player == player) send(connection, bytes);
+        }
+    }
+    for (const auto& [channel, payload] : m_service.takeChatPushes()) {
+        const WireBytes bytes = frameBytes(0, payload);
+        for (Connection& connection : m_connections) {
+            if (connection.session.player.has_value() &&
+                m_service.player(*connection.session.player).chatChannel == channel)
+                send(connection, bytes);
         }
     }
 }
 
 void ServerLoop::accept(int listenFd)
 {
-    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) m_connections.push_back({fd, {}, {}});
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) m_connections.push_back({fd, {}, {}, {}, false});
+}
+
+void ServerLoop::send(Connection& connection, const WireBytes& bytes)
+{
+    if (connection.broken) return;
+    connection.outbox.insert(connection.outbox.end(), bytes.begin(), bytes.end());
+    flush(connection);
+    if (connection.outbox.size() > kMaxOutbox) connection.broken = true;
+}
+
+void ServerLoop::flush(Connection& connection)
+{
+    size_t sent = 0;
+    while (sent < connection.outbox.size()) {
+        const ssize_t n =
+            ::send(connection.fd, connection.outbox.data() + sent, connection.outbox.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        connection.broken = true;
+        break;
+    }
+    connection.outbox.erase(connection.outbox.begin(), connection.outbox.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 bool ServerLoop::serve(Connection& connection)
 {
     uint8_t chunk[64 * 1024];
-    const ssize_t n = ::recv(connection.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    const ssize_t n = ::recv(connection.fd, chunk, sizeof chunk, 0);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
     if (n <= 0) return false;
     connection.inbox.insert(connection.inbox.end(), chunk, chunk + n);
-    if (connection.inbox.size() >= 4 && readBigEndian32(connection.inbox.data()) > kMaxFrameLength)
-        return false;
     for (const WireFrame& frame : takeFrames(connection.inbox, 0)) {
-        const WireBytes bytes = frameBytes(frame.serial, m_service.answer(frame.payload, connection.session));
-        std::printf("request %d: %zu bytes answered\n", frame.code, bytes.size());
-        std::fflush(stdout);
-        if (!LoopbackSocket::writeAll(connection.fd, bytes.data(), bytes.size())) return false;
+        send(connection, frameBytes(frame.serial, m_service.answer(frame.payload, connection.session)));
+        if (connection.broken) return false;
     }
-    return connection.inbox.size() < 8 || readBigEndian32(connection.inbox.data()) <= kMaxFrameLength;
+    // A frame announcing more than any request needs is not waited for.
+    return connection.inbox.size() < 4 || readBigEndian32(connection.inbox.data()) <= kMaxFrameLength;
 }

@@ -5,23 +5,32 @@
 #include <utility>
 #include <vector>
 
-// A player as the local server keeps it, in memory only.
+// A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
 {
-    // A building's level-up under way.
+    // An order under way; only buildings' level-ups so far.
     struct Order
     {
         int32_t id = 0;
+        int32_t type = 0;  // 0: a building's level-up
         int32_t building = 0;
         int32_t level = 0;  // the level it reaches
         int64_t end = 0;    // server clock, ms
         int64_t duration = 0;
     };
 
+    struct Troop
+    {
+        int32_t id = 0;
+        int32_t count = 0;
+        int32_t wounded = 0;
+    };
+
     int64_t id = 0;
     std::string username;
     std::string password;
     std::string name;
+    std::string channel;  // "login type:platform user id" of accounts found by one; else empty
     int32_t cityRow = 0;
     int32_t cityColumn = 0;
     // What a new player starts with.
@@ -35,8 +44,10 @@ struct ServerPlayer
     int32_t miners = 0;
     int32_t officers = 0;
     int64_t allianceId = -1;
+    int32_t chatChannel = 0;  // the language channel of the kingdom chat; 0 before one is chosen
     // Building id and level, in the order of the bundle's buildings.
     std::vector<std::pair<int32_t, int32_t>> buildings;
     std::vector<Order> orders;
+    std::vector<Troop> troops;
     int32_t lastOrderId = 0;
 };

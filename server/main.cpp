@@ -1,5 +1,5 @@
 // brennmar_server: a game and update server of our own on loopback ports, for running the client
-// without the real servers. Players live in memory until it ends.
+// without the real servers. Players are kept in a database in its data folder.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "GameService.h"
@@ -30,7 +31,7 @@ void onSignal(int)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: brennmar_server [--resources FOLDER] [--update-port PORT] [--game-port PORT]\n");
+                 "usage: brennmar_server [--resources FOLDER] [--data FOLDER] [--update-port PORT] [--game-port PORT]\n");
     return 2;
 }
 
@@ -49,11 +50,33 @@ bool parsePort(const char* text, int* port)
     return true;
 }
 
+// $XDG_DATA_HOME/brennmar-server/, or ~/.local/share/brennmar-server/ without it.
+std::string defaultDataFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/brennmar-server/";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : ".") + "/.local/share/brennmar-server/";
+}
+
+// Creates the folder and those above it; false when it is not there after.
+bool makeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info
+    {
+    };
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string resources = BRENNMAR_SERVER_RESOURCES;
+    std::string data = defaultDataFolder();
     int updatePort = 9000;
     int gamePort = 9001;
     for (int i = 1; i < argc; ++i) {
@@ -62,6 +85,8 @@ int main(int argc, char** argv)
         const char* value = argv[++i];
         if (option == "--resources") {
             resources = value;
+        } else if (option == "--data") {
+            data = value;
         } else if (option == "--update-port") {
             if (!parsePort(value, &updatePort)) return usage();
         } else if (option == "--game-port") {
@@ -71,6 +96,11 @@ int main(int argc, char** argv)
         }
     }
     if (resources.empty() || resources.back() != '/') resources += '/';
+    if (data.empty() || data.back() != '/') data += '/';
+    if (!makeFolders(data)) {
+        std::fprintf(stderr, "brennmar_server: cannot make the data folder %s\n", data.c_str());
+        return 1;
+    }
 
     const WireBytes bundleList = readFile(resources + "server_list.xml");
     const std::string list = GameService::serverList(bundleList, gamePort);
@@ -78,7 +108,13 @@ int main(int argc, char** argv)
         ResourceList::scan(resources, {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}});
     const WireBytes buildings = readFile(resources + "buildings.xml");
     std::random_device device;
-    GameService service(files, GameService::cityOf(buildings), [&device] { return device(); });
+    GameService service(files, GameService::cityOf(buildings), [&device] { return device(); }, nullptr,
+                        data + "players.sqlite");
+    if (!service.storeOk()) {
+        std::fprintf(stderr, "brennmar_server: cannot open %splayers.sqlite: %s\n", data.c_str(),
+                     service.storeError().c_str());
+        return 1;
+    }
 
     // The bundle's own list keeps working before the update replaces it: its local ports are
     // served too, when free.
@@ -106,8 +142,8 @@ int main(int argc, char** argv)
     action.sa_handler = onSignal;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    std::printf("brennmar_server: %zu files from %s, update port %d, game port %d\n", files.files().size(),
-                resources.c_str(), updatePort, gamePort);
+    std::printf("brennmar_server: %zu files from %s, %zu players in %s, update port %d, game port %d\n",
+                files.files().size(), resources.c_str(), service.playerCount(), data.c_str(), updatePort, gamePort);
     std::fflush(stdout);
     loop.run();
     s_loop = nullptr;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 // Puts a number of workers to one kind of work: 1 miners, 3 merchants, 4 farmers, 9 officers.
 class ProtocolBuildingAssignWorker : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40506;
+    static constexpr int32_t kCode = MessageId::kBuildingAssignWorker;
 
     ProtocolBuildingAssignWorker(int32_t kind, int32_t count) : m_kind(kind), m_count(count)
     {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 // Dismisses all of one troop.
 class ProtocolBuildingDeleteTroop : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40513;
+    static constexpr int32_t kCode = MessageId::kBuildingDeleteTroop;
 
     explicit ProtocolBuildingDeleteTroop(int32_t troopId) : m_troopId(troopId) { setCode(kCode); }
 

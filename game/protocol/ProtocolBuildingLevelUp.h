@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class BuildingData;
 class PendingOrder;
@@ -9,7 +10,7 @@ class PendingOrder;
 class ProtocolBuildingLevelUp : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40501;
+    static constexpr int32_t kCode = MessageId::kBuildingLevelUp;
 
     explicit ProtocolBuildingLevelUp(BuildingData* building);
     ~ProtocolBuildingLevelUp() override;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 // Asks how many troops are stationed in the city.
 class ProtocolBuildingQueryStronghold : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40515;
+    static constexpr int32_t kCode = MessageId::kBuildingQueryStronghold;
 
     ProtocolBuildingQueryStronghold() { setCode(kCode); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class Wonder;
 
@@ -8,7 +9,7 @@ class Wonder;
 class ProtocolBuildingQueryWonder : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40516;
+    static constexpr int32_t kCode = MessageId::kBuildingQueryWonder;
 
     // origin: 0 the city's wonder building, 1 the alliance war page; not sent.
     explicit ProtocolBuildingQueryWonder(int32_t origin) : m_origin(origin) { setCode(kCode); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class PendingOrder;
 class Player;
@@ -10,7 +11,7 @@ class TroopData;
 class ProtocolBuildingTrainTroop : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40512;
+    static constexpr int32_t kCode = MessageId::kBuildingTrainTroop;
 
     ProtocolBuildingTrainTroop(int32_t troopId, int32_t amount);
     ~ProtocolBuildingTrainTroop() override;

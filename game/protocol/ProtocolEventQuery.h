@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCArray;
 
@@ -10,7 +11,7 @@ class CCArray;
 class ProtocolEventQuery : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40803;
+    static constexpr int32_t kCode = MessageId::kEventQuery;
 
     ProtocolEventQuery();
     ~ProtocolEventQuery() override;

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 // Asks for the gem merchant's offers.
 class ProtocolGemShopQuery : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40552;
+    static constexpr int32_t kCode = MessageId::kGemShopQuery;
 
     ProtocolGemShopQuery() { setCode(kCode); }
 

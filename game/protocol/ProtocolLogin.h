@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCArray;
 class CCString;
@@ -11,7 +12,7 @@ class ServerInfo;
 class ProtocolLogin : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40002;
+    static constexpr int32_t kCode = MessageId::kLogin;
 
     ProtocolLogin(ServerInfo* server, bool facebookLogin, bool relogin);
     ~ProtocolLogin() override;

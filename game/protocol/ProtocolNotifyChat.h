@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolNotify.h"
+#include "protocol/MessageIds.h"
 
 class Chat;
 
@@ -8,7 +9,7 @@ class Chat;
 class ProtocolNotifyChat : public MIProtocolNotify
 {
 public:
-    static constexpr int32_t kCode = 51000;
+    static constexpr int32_t kCode = MessageId::kNotifyChat;
 
     explicit ProtocolNotifyChat(MISocketBuffer* buffer) : MIProtocolNotify(buffer) { setCode(kCode); }
     ~ProtocolNotifyChat() override;

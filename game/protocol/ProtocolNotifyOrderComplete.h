@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolNotify.h"
+#include "protocol/MessageIds.h"
 
 class PendingOrder;
 
@@ -8,7 +9,7 @@ class PendingOrder;
 class ProtocolNotifyOrderComplete : public MIProtocolNotify
 {
 public:
-    static constexpr int32_t kCode = 51002;
+    static constexpr int32_t kCode = MessageId::kNotifyOrderComplete;
 
     explicit ProtocolNotifyOrderComplete(MISocketBuffer* buffer) : MIProtocolNotify(buffer)
     {

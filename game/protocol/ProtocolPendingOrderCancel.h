@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class PendingOrder;
 
@@ -8,7 +9,7 @@ class PendingOrder;
 class ProtocolPendingOrderCancel : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40503;
+    static constexpr int32_t kCode = MessageId::kPendingOrderCancel;
 
     explicit ProtocolPendingOrderCancel(PendingOrder* order);
     ~ProtocolPendingOrderCancel() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class PendingOrder;
 
@@ -8,7 +9,7 @@ class PendingOrder;
 class ProtocolPendingOrderForHelp : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40508;
+    static constexpr int32_t kCode = MessageId::kPendingOrderForHelp;
 
     explicit ProtocolPendingOrderForHelp(PendingOrder* order);
     ~ProtocolPendingOrderForHelp() override;

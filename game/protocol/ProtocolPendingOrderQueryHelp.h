@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCArray;
 class CCNode;
@@ -9,7 +10,7 @@ class CCNode;
 class ProtocolPendingOrderQueryHelp : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40510;
+    static constexpr int32_t kCode = MessageId::kPendingOrderQueryHelp;
 
     // fromHelpPopup: the open help popup refreshes itself (not sent).
     ProtocolPendingOrderQueryHelp(int32_t kind, int32_t fromHelpPopup);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class MISocketBuffer;
 class PendingOrder;
@@ -10,7 +11,7 @@ class ShopItem;
 class ProtocolPendingOrderSpeedUp : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40504;
+    static constexpr int32_t kCode = MessageId::kPendingOrderSpeedUp;
 
     ProtocolPendingOrderSpeedUp(PendingOrder* order, ShopItem* shopItem);
     ~ProtocolPendingOrderSpeedUp() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCArray;
 class CCNode;
@@ -9,7 +10,7 @@ class CCNode;
 class ProtocolQueryChat : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40103;
+    static constexpr int32_t kCode = MessageId::kQueryChat;
 
     // tabSwitch: 0 when the chat strip opens the panel, 1 when a tab of the open panel asks.
     ProtocolQueryChat(uint8_t channelKind, uint8_t tabSwitch);

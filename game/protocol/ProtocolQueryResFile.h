@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCString;
 
@@ -13,7 +14,7 @@ class CCString;
 class ProtocolQueryResFile : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 30002;
+    static constexpr int32_t kCode = MessageId::kQueryResFile;
 
     ProtocolQueryResFile() { setCode(kCode); }
     ~ProtocolQueryResFile() override;

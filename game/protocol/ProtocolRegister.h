@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class ServerInfo;
 
@@ -8,7 +9,7 @@ class ServerInfo;
 class ProtocolRegister : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40001;
+    static constexpr int32_t kCode = MessageId::kRegister;
 
     ProtocolRegister(ServerInfo* server, bool facebookLogin);
     ~ProtocolRegister() override;

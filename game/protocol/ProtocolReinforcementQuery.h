@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCArray;
 class CCNode;
@@ -9,7 +10,7 @@ class CCNode;
 class ProtocolReinforcementQuery : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40319;
+    static constexpr int32_t kCode = MessageId::kReinforcementQuery;
 
     ProtocolReinforcementQuery();
     ~ProtocolReinforcementQuery() override;

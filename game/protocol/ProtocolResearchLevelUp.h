@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class ResearchData;
 class PendingOrder;
@@ -9,7 +10,7 @@ class PendingOrder;
 class ProtocolResearchLevelUp : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40511;
+    static constexpr int32_t kCode = MessageId::kResearchLevelUp;
 
     explicit ProtocolResearchLevelUp(ResearchData* research);
     ~ProtocolResearchLevelUp() override;

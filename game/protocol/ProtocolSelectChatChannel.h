@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCArray;
 
@@ -8,7 +9,7 @@ class CCArray;
 class ProtocolSelectChatChannel : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40102;
+    static constexpr int32_t kCode = MessageId::kSelectChatChannel;
 
     explicit ProtocolSelectChatChannel(int32_t channelId);
     ~ProtocolSelectChatChannel() override;

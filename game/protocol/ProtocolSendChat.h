@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/net/MIProtocolResponse.h"
+#include "protocol/MessageIds.h"
 
 class CCString;
 
@@ -8,7 +9,7 @@ class CCString;
 class ProtocolSendChat : public MIProtocolResponse
 {
 public:
-    static constexpr int32_t kCode = 40101;
+    static constexpr int32_t kCode = MessageId::kSendChat;
 
     // The text is retained.
     explicit ProtocolSendChat(CCString* text);

@@ -123,20 +123,6 @@ protected:
         return !buffer->isOverrun() && buffer->getRemaining() == 0;
     }
 
-    // A push of the service decoded by the client's push table as the socket hands it over
-    // (after the push marker); null when the client does not know it.
-    static MIProtocol* decodeServerPush(const WireBytes& payload)
-    {
-        if (payload.size() < 4) return nullptr;
-        MISocketBuffer* buffer = bufferOf(WireBytes(payload.begin() + 4, payload.end()));
-        auto* decoder = new BrennmarNotifyProtocolHeaderDecoder();
-        MIProtocol* push = MIProtocol::createNotify(buffer, decoder);
-        decoder->release();
-        if (push != nullptr) push->decode();
-        buffer->release();
-        return push;
-    }
-
     // The client's level-up of one of the current player's buildings, exchanged.
     ProtocolBuildingLevelUp* levelUp(int32_t building)
     {
@@ -353,7 +339,7 @@ TEST_F(GameServiceTest, TheCitysQueriesAreAnsweredForTheLoggedInPlayerAsTheClien
          [&](MIProtocol*) {
              EXPECT_EQ(player->getGold(), 100);
              CCArray* offers = player->getGemShopItems();
-             ASSERT_EQ(offers->count(), CityRequests::gemItemsOf(sampleBytes("items.xml")).size());
+             ASSERT_EQ(offers->count(), service.gemItems().size());
              ASSERT_GT(offers->count(), 0u);
              for (unsigned int i = 0; i < offers->count(); ++i) {
                  auto* offer = static_cast<GemShopItemData*>(offers->objectAtIndex(i));
@@ -361,9 +347,8 @@ TEST_F(GameServiceTest, TheCitysQueriesAreAnsweredForTheLoggedInPlayerAsTheClien
                  EXPECT_GT(offer->getPrice(), 0) << i;
              }
          }},
-        // What would change the city, other than a level-up, is not played here: a failure the
-        // client shows as a box.
-        {"speed-up", new ProtocolPendingOrderSpeedUp(nullptr, nullptr), 20004, nullptr},
+        // A speed-up of an order the player does not have.
+        {"speed-up", new ProtocolPendingOrderSpeedUp(nullptr, nullptr), 20009, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,9 @@
 
 #include "GameService.h"
 #include "ResourceList.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/net/MISocketBuffer.h"
+#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "ServerLoop.h"
 #include "support/TemporaryFolder.h"
 #include "wire/LoopbackSocket.h"
@@ -26,8 +29,9 @@ inline WireBytes sampleBytes(const std::string& name)
 
 // The service over the sample bundle, its served server list pointing at the game port, the
 // bundle's buildings as every new player's city and counted draws as its random words; without
-// a clock, the system's.
-inline GameService sampleService(int gamePort = 9001, GameService::Clock clock = nullptr)
+// a clock, the system's. Its players are kept in the database file, or in memory only.
+inline GameService sampleService(int gamePort = 9001, GameService::Clock clock = nullptr,
+                                 const std::string& databasePath = ":memory:")
 {
     const std::string list = GameService::serverList(sampleBytes("server_list.xml"), gamePort);
     uint32_t draws = 0;
@@ -35,7 +39,7 @@ inline GameService sampleService(int gamePort = 9001, GameService::Clock clock =
         ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES,
                            {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}}),
         GameService::cityOf(sampleBytes("buildings.xml")), [draws]() mutable { return ++draws; },
-        std::move(clock));
+        std::move(clock), databasePath);
 }
 
 // The service's loop on a thread of its own, listening on a free loopback port until destroyed.
@@ -69,3 +73,18 @@ private:
     std::unique_ptr<ServerLoop> m_loop;
     std::thread m_thread;
 };
+
+// A push of the server decoded by the client's push table as the socket hands it over (after the
+// push marker); null when the client does not know it. The caller releases it.
+inline MIProtocol* decodeServerPush(const WireBytes& payload)
+{
+    if (payload.size() < 4) return nullptr;
+    auto* buffer = new MISocketBuffer(static_cast<int32_t>(payload.size()) - 3);
+    if (payload.size() > 4) buffer->writeBytes(payload.data() + 4, static_cast<int32_t>(payload.size()) - 4);
+    auto* decoder = new BrennmarNotifyProtocolHeaderDecoder();
+    MIProtocol* push = MIProtocol::createNotify(buffer, decoder);
+    decoder->release();
+    if (push != nullptr) push->decode();
+    buffer->release();
+    return push;
+}

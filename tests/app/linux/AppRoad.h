@@ -83,8 +83,8 @@ public:
 
         server = std::make_unique<Process>(
             m_serverPath,
-            std::vector<std::string>{"--resources", served, "--update-port", std::to_string(updatePort),
-                                     "--game-port", std::to_string(gamePort)},
+            std::vector<std::string>{"--resources", served, "--data", root + "server-data/", "--update-port",
+                                     std::to_string(updatePort), "--game-port", std::to_string(gamePort)},
             environmentWithout({}, {}));
         if (!server->started() || !server->waitForOutput("game port", std::chrono::seconds(60)))
             return "the local server did not start: " + server->err;

@@ -1,0 +1,57 @@
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "GameService.h"
+#include "ResourceList.h"
+#include "wire/WireFrames.h"
+
+// Request payloads as the local server reads them, for every code its families answer, from a
+// session that has logged in and one that has not. Each input runs against a fresh in-memory
+// service, so no input leans on another.
+//
+// Input: a sequence of requests, each one byte choosing the code (modulo the codes answered, or
+// a code no family knows), one byte of field length, then that many field bytes.
+namespace {
+
+const ResourceList& bundle()
+{
+    static const ResourceList resources = ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {});
+    return resources;
+}
+
+void appendInt32(WireBytes& out, int32_t value)
+{
+    appendBigEndian32(out, static_cast<uint32_t>(value));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    GameService service(bundle(), {{0, 1}, {8, 1}}, [] { return 7u; }, [] { return int64_t{1000}; });
+    const std::vector<int32_t> codes = service.requestCodes();
+    ServerSession guest;
+    ServerSession player;
+    WireBytes registration;
+    for (int32_t field : {40001, 2, 2, 0, 20, 0, 1}) appendInt32(registration, field);
+    registration.push_back('x');
+    service.answer(registration, player);
+
+    size_t at = 0;
+    while (at + 2 <= size) {
+        const size_t choice = data[at];
+        const size_t length = data[at + 1];
+        at += 2;
+        const size_t taken = length < size - at ? length : size - at;
+        WireBytes request;
+        appendInt32(request, choice < 2 * codes.size() ? codes[choice % codes.size()] : 40000 + static_cast<int32_t>(choice));
+        request.insert(request.end(), data + at, data + at + taken);
+        at += taken;
+        service.answer(request, (choice & 1) != 0 ? guest : player);
+        service.takeDuePushes();
+        service.takeChatPushes();
+    }
+    return 0;
+}

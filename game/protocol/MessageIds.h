@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+// Message codes both sides of the wire name: the client's message classes and our local server
+// take them from here, so the two cannot drift apart.
+namespace MessageId {
+
+// Update server.
+inline constexpr int32_t kQueryResList = 30001;
+inline constexpr int32_t kQueryResFile = 30002;
+
+// Account.
+inline constexpr int32_t kRegister = 40001;
+inline constexpr int32_t kLogin = 40002;
+
+// Chat.
+inline constexpr int32_t kSendChat = 40101;
+inline constexpr int32_t kSelectChatChannel = 40102;
+inline constexpr int32_t kQueryChat = 40103;
+
+// City, buildings, orders and troops.
+inline constexpr int32_t kBuildingLevelUp = 40501;
+inline constexpr int32_t kPendingOrderCancel = 40503;
+inline constexpr int32_t kPendingOrderSpeedUp = 40504;
+inline constexpr int32_t kBuildingQueryWorker = 40505;
+inline constexpr int32_t kBuildingAssignWorker = 40506;
+inline constexpr int32_t kBuildingResetWorker = 40507;
+inline constexpr int32_t kPendingOrderForHelp = 40508;
+inline constexpr int32_t kPendingOrderQueryHelp = 40510;
+inline constexpr int32_t kResearchLevelUp = 40511;
+inline constexpr int32_t kBuildingTrainTroop = 40512;
+inline constexpr int32_t kBuildingDeleteTroop = 40513;
+inline constexpr int32_t kBuildingHealWounded = 40514;
+inline constexpr int32_t kBuildingQueryStronghold = 40515;
+inline constexpr int32_t kBuildingQueryWonder = 40516;
+inline constexpr int32_t kReinforcementQuery = 40319;
+inline constexpr int32_t kGemShopQuery = 40552;
+inline constexpr int32_t kPrisonerQuery = 40703;
+inline constexpr int32_t kEventQuery = 40803;
+
+// Pushes.
+inline constexpr int32_t kNotifyChat = 51000;
+inline constexpr int32_t kNotifyOrderComplete = 51002;
+
+}  // namespace MessageId
+
+// Error codes of failed replies.
+namespace MessageError {
+
+inline constexpr int32_t kUnknown = 20004;
+inline constexpr int32_t kNewList = 20005;
+inline constexpr int32_t kQueueFull = 20008;
+inline constexpr int32_t kMissing = 20009;
+inline constexpr int32_t kPassword = 20010;
+inline constexpr int32_t kMaxLevel = 20011;
+inline constexpr int32_t kNotEnough = 20013;
+inline constexpr int32_t kVersion = 20014;
+inline constexpr int32_t kNoAlliance = 20025;
+
+}  // namespace MessageError

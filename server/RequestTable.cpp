@@ -1,0 +1,26 @@
+#include "RequestTable.h"
+
+#include "GameService.h"
+
+ServerPlayer& RequestContext::player() const
+{
+    return service.player(*session.player);
+}
+
+void RequestTable::add(int32_t code, Handler handler, Access access, bool changesPlayer)
+{
+    m_entries[code] = Entry{handler, access, changesPlayer};
+}
+
+const RequestTable::Entry* RequestTable::find(int32_t code) const
+{
+    const auto entry = m_entries.find(code);
+    return entry == m_entries.end() ? nullptr : &entry->second;
+}
+
+std::vector<int32_t> RequestTable::codes() const
+{
+    std::vector<int32_t> codes;
+    for (const auto& [code, entry] : m_entries) codes.push_back(code);
+    return codes;
+}

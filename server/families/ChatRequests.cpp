@@ -1,0 +1,76 @@
+// The kingdom chat: lines sent to a language channel reach every session in it.
+#include "GameService.h"
+#include "PayloadReader.h"
+#include "RequestTable.h"
+#include "protocol/MessageIds.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+constexpr int32_t kKingdom = 0;
+constexpr int32_t kAlliance = 1;
+constexpr size_t kLongestChatLine = 1000;  // bytes
+
+// The sender's contact summary, then the text.
+WireBytes chatLine(const ServerPlayer& sender, const std::string& text)
+{
+    WireFields w;
+    w.int64(sender.id).int32(0).string(sender.name).string("").int32(0);  // no title, nothing charged
+    w.int32(sender.cityRow).int32(sender.cityColumn).int32(1).int32(1).int32(0);  // hero 1 at level 1, free
+    w.string("").int64(0);  // no alliance, no power
+    w.string(text);
+    return w.bytes();
+}
+
+WireFields recentLines(const GameService& service, int32_t channel)
+{
+    const std::vector<WireBytes>& lines = service.chatLines(channel);
+    WireFields w;
+    w.int32(static_cast<int32_t>(lines.size()));
+    for (const WireBytes& line : lines) w.raw(line);
+    return w;
+}
+
+WireBytes sendChat(RequestContext& c)
+{
+    const int32_t kind = c.in.int32();
+    const std::string text = c.in.string();
+    if (!c.in.ok()) return {};
+    const ServerPlayer& player = c.player();
+    // No alliances here, so no alliance channel.
+    if (kind == kAlliance) return errorPayload(MessageError::kMissing, {});
+    if (kind != kKingdom || text.empty() || text.size() > kLongestChatLine)
+        return errorPayload(MessageError::kUnknown, {});
+    c.service.sayInChannel(player.chatChannel, chatLine(player, text));
+    return replyPayload({});
+}
+
+WireBytes selectChannel(RequestContext& c)
+{
+    const int32_t channel = c.in.int32();
+    if (!c.in.ok()) return {};
+    if (channel <= 0) return errorPayload(MessageError::kUnknown, {});
+    c.player().chatChannel = channel;
+    return replyPayload(WireFields().int32(channel).raw(recentLines(c.service, channel)));
+}
+
+WireBytes queryChat(RequestContext& c)
+{
+    const int32_t kind = c.in.int32();
+    if (!c.in.ok()) return {};
+    if (kind == kAlliance) return errorPayload(MessageError::kMissing, {});
+    if (kind != kKingdom) return errorPayload(MessageError::kUnknown, {});
+    const int32_t channel = c.player().chatChannel;
+    return replyPayload(
+        WireFields().int32(channel <= 0 ? 1 : 0).int32(channel).raw(recentLines(c.service, channel)));
+}
+
+}  // namespace
+
+void addChatRequests(RequestTable& table)
+{
+    using Access = RequestTable::Access;
+    table.add(MessageId::kSendChat, sendChat, Access::Player, false);
+    table.add(MessageId::kSelectChatChannel, selectChannel, Access::Player, true);
+    table.add(MessageId::kQueryChat, queryChat, Access::Player, false);
+}

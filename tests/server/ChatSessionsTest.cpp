@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "SocketServerTest.h"
+#include "core/CCString.h"
+#include "model/Chat.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolNotifyChat.h"
+#include "protocol/ProtocolQueryChat.h"
+#include "protocol/ProtocolSelectChatChannel.h"
+#include "protocol/ProtocolSendChat.h"
+
+namespace {
+
+using ChatSessionsTest = SocketServerTest;
+
+Wire sendChatRequest(int32_t kind, const std::string& text)
+{
+    return Wire().i32(40101).i32(kind).str(text);
+}
+
+TEST_F(ChatSessionsTest, AChatLineReachesEverySessionOfItsChannelAndNoOther)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient second(port());
+    ServerSocketClient elsewhere(port());
+    ASSERT_NE(logIn(channelRegister("a")), nullptr);
+    const int64_t firstId = Player::sharedPlayer()->getPlayerId();
+    ASSERT_NE(logIn(channelRegister("b"), &second), nullptr);
+    ASSERT_NE(logIn(channelRegister("c"), &elsewhere), nullptr);
+
+    // A player who has not chosen a language channel is asked to.
+    auto* query = new ProtocolQueryChat(0, 0);
+    ASSERT_TRUE(exchange(query, Wire().i32(40103).i32(0)));
+    EXPECT_EQ(query->getResult(), 0);
+    EXPECT_TRUE(query->needsChannelChoice());
+    EXPECT_EQ(query->getChats()->count(), 0u);
+    query->release();
+
+    const std::vector<std::pair<ServerSocketClient*, int32_t>> members = {
+        {client.get(), 3}, {&second, 3}, {&elsewhere, 4}};
+    for (const auto& [via, channel] : members) {
+        auto* select = new ProtocolSelectChatChannel(channel);
+        ASSERT_TRUE(exchange(select, Wire().i32(40102).i32(channel), via));
+        EXPECT_EQ(select->getResult(), 0);
+        EXPECT_EQ(select->getChannelId(), channel);
+        select->release();
+    }
+
+    auto* say = new ProtocolSendChat(CCString::create("hello"));
+    ASSERT_TRUE(exchange(say, sendChatRequest(0, "hello")));
+    EXPECT_EQ(say->getResult(), 0);
+    say->release();
+    for (ServerSocketClient* via : {client.get(), &second}) {
+        const std::optional<WireBytes> push = via->pushes().empty() ? via->next() : via->pushes().front();
+        ASSERT_TRUE(push.has_value());
+        MIProtocol* decoded = decodeServerPush(*push);
+        ASSERT_NE(decoded, nullptr);
+        ASSERT_EQ(decoded->getCode(), 51000);
+        Chat* line = static_cast<ProtocolNotifyChat*>(decoded)->getChat();
+        ASSERT_NE(line, nullptr);
+        EXPECT_STREQ(line->getText()->getCString(), "hello");
+        EXPECT_EQ(line->getSender()->getPlayerId(), firstId);
+        EXPECT_EQ(decoded->getReceiveBuffer()->getRemaining(), 0);
+        decoded->release();
+    }
+    EXPECT_FALSE(elsewhere.next(200).has_value());
+
+    // A later visitor of the channel reads the line back.
+    query = new ProtocolQueryChat(0, 0);
+    ASSERT_TRUE(exchange(query, Wire().i32(40103).i32(0), &second));
+    EXPECT_FALSE(query->needsChannelChoice());
+    EXPECT_EQ(query->getChannelId(), 3);
+    EXPECT_EQ(query->getChats()->count(), 1u);
+    query->release();
+
+    // There are no alliances to chat in; an empty line is not sent.
+    struct Case
+    {
+        const char* name;
+        Wire request;
+        int32_t error;
+    };
+    for (const Case& c : {Case{"alliance line", sendChatRequest(1, "hi"), 20009},
+                          Case{"alliance query", Wire().i32(40103).i32(1), 20009},
+                          Case{"empty line", sendChatRequest(0, ""), 20004},
+                          Case{"unknown kind", sendChatRequest(7, "hi"), 20004},
+                          Case{"no channel", Wire().i32(40102).i32(0), 20004}}) {
+        const std::optional<WireBytes> reply = client->exchange(c.request.bytes());
+        ASSERT_TRUE(reply.has_value()) << c.name;
+        ASSERT_GE(reply->size(), 12u) << c.name;
+        EXPECT_EQ(readBigEndian32(reply->data() + 8), c.error) << c.name;
+    }
+}
+
+TEST_F(ChatSessionsTest, TwoPlayersAtOnceEachChangeOnlyTheirOwnCity)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient second(port());
+    Player* first = logIn(channelRegister("a"));
+    ASSERT_NE(first, nullptr);
+    auto* levelUp = new ProtocolBuildingLevelUp(first->getBuildingData(0));
+    ASSERT_TRUE(exchange(levelUp, levelUpRequest(0)));
+    EXPECT_EQ(levelUp->getResult(), 0);
+    levelUp->release();
+    const int64_t firstId = first->getPlayerId();
+
+    // The second login replaces the client's current player.
+    Player* other = logIn(channelRegister("b"), &second);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->getPlayerId(), firstId);
+    EXPECT_EQ(other->getFood(), 5000);
+    EXPECT_EQ(other->getPendingOrders()->count(), 0u);
+
+    // The order ends: only its own player's session hears it.
+    serverNow += 480000;
+    const std::optional<WireBytes> ping = second.exchange(Wire().i32(40515).bytes());
+    ASSERT_TRUE(ping.has_value());
+    EXPECT_TRUE(second.pushes().empty());
+    const std::optional<WireBytes> push = client->next();
+    ASSERT_TRUE(push.has_value());
+    EXPECT_EQ(readBigEndian32(push->data() + 4), 51002);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "wire/LoopbackSocket.h"
+#include "wire/WireFrames.h"
+
+// A bare connection to the local server: frames requests, reads back whole frames. Replies and
+// pushes come apart by their first word (0 for a reply).
+class ServerSocketClient
+{
+public:
+    explicit ServerSocketClient(int port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~ServerSocketClient()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ServerSocketClient(const ServerSocketClient&) = delete;
+    ServerSocketClient& operator=(const ServerSocketClient&) = delete;
+
+    bool connected() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+
+    bool send(const WireBytes& payload)
+    {
+        const WireBytes bytes = frameBytes(++m_serial, payload);
+        return m_fd >= 0 && LoopbackSocket::writeAll(m_fd, bytes.data(), bytes.size());
+    }
+
+    // The next frame's payload; nothing when the server closed or sent nothing in time.
+    std::optional<WireBytes> next(int timeoutMs = 5000)
+    {
+        for (;;) {
+            std::vector<WireFrame> frames = takeFrames(m_inbox, 0);
+            for (WireFrame& frame : frames) m_frames.push_back(std::move(frame.payload));
+            if (!m_frames.empty()) {
+                WireBytes payload = std::move(m_frames.front());
+                m_frames.erase(m_frames.begin());
+                return payload;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            if (m_fd < 0 || ::poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
+            uint8_t chunk[16384];
+            const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+            if (n <= 0) return std::nullopt;
+            m_inbox.insert(m_inbox.end(), chunk, chunk + n);
+        }
+    }
+
+    // Sends the request and returns its reply; pushes met on the way are kept in pushes().
+    std::optional<WireBytes> exchange(const WireBytes& payload)
+    {
+        if (!send(payload)) return std::nullopt;
+        for (;;) {
+            std::optional<WireBytes> frame = next();
+            if (!frame || frame->size() < 4 || readBigEndian32(frame->data()) == 0) return frame;
+            m_pushes.push_back(std::move(*frame));
+        }
+    }
+
+    std::vector<WireBytes>& pushes() { return m_pushes; }
+
+private:
+    int m_fd = -1;
+    int32_t m_serial = 0;
+    WireBytes m_inbox;
+    std::vector<WireBytes> m_frames;
+    std::vector<WireBytes> m_pushes;
+};

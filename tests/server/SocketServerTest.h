@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ServerSocketClient.h"
+#include "ServerTestSupport.h"
+#include "framework/net/MISocketBuffer.h"
+#include "game/data/DataTestSupport.h"
+#include "game/data/SampleGameData.h"
+#include "game/model/ModelTestSupport.h"
+#include "model/PendingOrder.h"
+#include "model/Player.h"
+
+inline Wire channelRegister(const std::string& platformUserId)
+{
+    return Wire().i32(40001).i32(2).i32(2).str("").i32(20).str("").str(platformUserId);
+}
+
+inline Wire channelLogin(const std::string& platformUserId)
+{
+    return Wire().i32(40002).i32(2).i32(2).str("").i32(20).i32(0).i32(0).i32(1).str(platformUserId);
+}
+
+// A receive buffer of the payload's bytes from `from` on, as the socket hands them over.
+inline MISocketBuffer* receiveBufferOf(const WireBytes& payload, size_t from)
+{
+    const auto size = static_cast<int32_t>(payload.size() - from);
+    auto* buffer = new MISocketBuffer(size + 1);
+    if (size > 0) buffer->writeBytes(payload.data() + from, size);
+    return buffer;
+}
+
+inline Wire levelUpRequest(int32_t building)
+{
+    return Wire().i32(40501).i32(building);
+}
+
+// The service over a database file, served on a thread of its own until destroyed.
+struct StoredServer
+{
+    StoredServer(const std::string& database, GameService::Clock clock)
+        : service(sampleService(9001, std::move(clock), database)), thread(service)
+    {
+    }
+    GameService service;
+    LocalServerThread thread;
+};
+
+// A client on a bare socket against a service over a database file in a fresh folder, served on
+// a thread and restarted at will.
+class SocketServerTest : public ModelTest
+{
+protected:
+    void start()
+    {
+        m_server.reset();
+        m_server = std::make_unique<StoredServer>(database, [this] { return serverNow.load(); });
+        ASSERT_TRUE(m_server->service.storeOk()) << m_server->service.storeError();
+        ASSERT_TRUE(m_server->thread.listening());
+        client = std::make_unique<ServerSocketClient>(m_server->thread.port());
+        ASSERT_TRUE(client->connected());
+    }
+    void stop()
+    {
+        client.reset();
+        m_server.reset();
+    }
+
+    // The record of a register or login reply, read by the client's reader into the current
+    // player; null when the reply failed.
+    Player* logIn(const Wire& request, ServerSocketClient* via = nullptr)
+    {
+        const std::optional<WireBytes> reply = (via != nullptr ? via : client.get())->exchange(request.bytes());
+        if (!reply || reply->size() < 8 || readBigEndian32(reply->data() + 4) != 0) return nullptr;
+        MISocketBuffer* buffer = receiveBufferOf(*reply, 8);
+        Player* player = Player::create();
+        const bool read = player->readFromBuffer(buffer);
+        buffer->release();
+        Player::setSharedPlayer(player);
+        player->release();
+        return read ? player : nullptr;
+    }
+
+    // The client's request sent as the independent writer lays it out, its reply decoded by the
+    // request as the socket hands it over. False when no reply came or bytes were left.
+    bool exchange(MIProtocol* request, const Wire& bytes, ServerSocketClient* via = nullptr)
+    {
+        const std::optional<WireBytes> reply = (via != nullptr ? via : client.get())->exchange(bytes.bytes());
+        if (!reply || reply->size() < 4) return false;
+        MISocketBuffer* buffer = receiveBufferOf(*reply, 4);
+        request->setReceiveBuffer(buffer);
+        buffer->release();
+        request->decode();
+        return !request->getReceiveBuffer()->isOverrun() && request->getReceiveBuffer()->getRemaining() == 0;
+    }
+
+    int port() const { return m_server->thread.port(); }
+
+    SampleGameData data;
+    CapturedLog quiet;
+    TemporaryFolder folder;
+    std::string database = folder.file("players.sqlite");
+    std::atomic<int64_t> serverNow{7000000};
+    std::unique_ptr<ServerSocketClient> client;
+
+private:
+    std::unique_ptr<StoredServer> m_server;
+};

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "SocketServerTest.h"
+#include "data/TroopData.h"
+#include "protocol/ProtocolBuildingDeleteTroop.h"
+#include "protocol/ProtocolBuildingTrainTroop.h"
+
+namespace {
+
+using TroopFamilyTest = SocketServerTest;
+
+int32_t countOf(Player* player, int32_t troop)
+{
+    TroopData* data = player->getTroopData(troop);
+    return data != nullptr ? data->getCount() : 0;
+}
+
+TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("t"));
+    ASSERT_NE(player, nullptr);
+
+    // Swordsmen cost 22 food and 15 silver each; knights use up an item nobody holds; traps are
+    // not built here; the rams would cost more food than there is.
+    struct Case
+    {
+        const char* name;
+        int32_t troop;
+        int32_t amount;
+        int32_t error;
+        int32_t swordsmen;  // held after it
+        int64_t food;
+    };
+    const std::vector<Case> cases = {
+        {"swordsmen", 1, 10, 0, 10, 5000 - 220},
+        {"more swordsmen", 1, 5, 0, 15, 5000 - 330},
+        {"knights", 2, 1, 20013, 15, 5000 - 330},
+        {"traps", 6, 1, 20004, 15, 5000 - 330},
+        {"none at all", 1, 0, 20004, 15, 5000 - 330},
+        {"an unknown troop", 99, 1, 20004, 15, 5000 - 330},
+        {"too many rams", 5, 1000, 20013, 15, 5000 - 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* train = new ProtocolBuildingTrainTroop(c.troop, c.amount);
+        EXPECT_TRUE(exchange(train, Wire().i32(40512).i32(c.troop).i32(c.amount)));
+        EXPECT_EQ(train->getResult(), c.error == 0 ? 0 : 1);
+        if (c.error != 0) {
+            EXPECT_EQ(train->getErrorCode(), c.error);
+        }
+        EXPECT_EQ(train->getOrder(), nullptr);
+        train->release();
+        EXPECT_EQ(countOf(player, 1), c.swordsmen);
+        EXPECT_EQ(player->getFood(), c.food);
+    }
+
+    stop();
+    start();
+    player = logIn(channelLogin("t"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(countOf(player, 1), 15);
+    EXPECT_EQ(player->getSilver(), 5000 - 15 * 15);
+
+    // Nobody is wounded: healing some is refused with the true counts, an empty list is fine.
+    const std::optional<WireBytes> refused = client->exchange(Wire().i32(40514).i32(1).i32(1).i32(3).bytes());
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(*refused, Wire().i32(0).i32(1).i32(20014).i64(0).i32(1).i32(1).i32(15).i32(0).i32(0).bytes());
+    const std::optional<WireBytes> nothing = client->exchange(Wire().i32(40514).i32(0).bytes());
+    ASSERT_TRUE(nothing.has_value());
+    EXPECT_EQ(*nothing, Wire().i32(0).i32(0).i32(0).i64(0).i32(1).i32(1).i32(15).i32(0).i32(0).bytes());
+
+    auto* dismiss = new ProtocolBuildingDeleteTroop(1);
+    EXPECT_TRUE(exchange(dismiss, Wire().i32(40513).i32(1)));
+    EXPECT_EQ(dismiss->getResult(), 0);
+    dismiss->release();
+    EXPECT_EQ(countOf(player, 1), 0);
+    stop();
+    start();
+    EXPECT_EQ(countOf(logIn(channelLogin("t")), 1), 0);
+}
+
+}  // namespace
