@@ -32,6 +32,7 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
+#include "screens/city/CityScreenHelpers.h"
 #include "screens/hero/KeptNodes.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
@@ -466,6 +467,8 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         } else if (protocol->getErrorCode() == kNoLongerInAlliance) {
             ToastSprite::showToast(getString("no_longer_in_alliance"));
             refreshScreen();
+        } else {
+            CityScreen::requestFailed();
         }
         return true;
     }
@@ -493,6 +496,8 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         if (success) {
             refreshScreen();
             ScreenSeams::showPopup("EventListPopupLayer", 0, events->getEvents());
+        } else {
+            CityScreen::requestFailed();
         }
         return true;
     }
