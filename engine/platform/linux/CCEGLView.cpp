@@ -53,3 +53,22 @@ bool CCEGLView::setContentScaleFactor(float contentScaleFactor)
     if (EAGLView* view = EAGLView::sharedEGLView()) view->setNeedsLayout();
     return true;
 }
+
+void CCEGLView::resizeSurface(float width, float height)
+{
+    if (width <= 0.0f || height <= 0.0f) return;
+    if (m_obScreenSize.equals(CCSize(width, height))) return;
+    const CCSize design = m_obDesignResolutionSize;
+    setFrameSize(width, height);
+    // Before any design size exists the surface is the design area.
+    if (design.width <= 0.0f || design.height <= 0.0f) return;
+    setDesignResolutionSize(design.width, design.height, kResolutionShowAll);
+}
+
+void CCEGLView::fitToNewSurface(float width, float height)
+{
+    setFrameSize(width, height);
+    m_fScaleX = m_fScaleY = 1.0f;
+    m_obViewPortRect = CCRect(0, 0, width, height);
+    m_eResolutionPolicy = kResolutionUnKnown;
+}

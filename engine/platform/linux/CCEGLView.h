@@ -20,6 +20,14 @@ public:
     void setIMEKeyboardState(bool open) override;
     // Both scales become the factor; the view is laid out again.
     virtual bool setContentScaleFactor(float contentScaleFactor);
+    // The surface took a new size (the window was resized or maximised). The scenes are laid out
+    // once for the design size, so that stays: the design area is fitted whole into the surface,
+    // scaled up or down and centred, and touches map through the same transform. A surface with
+    // no area (a minimised window) changes nothing.
+    void resizeSurface(float width, float height);
+    // A new window: frame and design size become its surface, one design unit per pixel, whatever
+    // an earlier window's resizes left.
+    void fitToNewSurface(float width, float height);
 
 private:
     CCEGLView();

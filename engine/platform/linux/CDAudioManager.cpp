@@ -10,6 +10,7 @@
 #include "platform/linux/CCPlatformNotificationCenter.h"
 #include "platform/linux/CDAsynchInitialiser.h"
 #include "platform/linux/CDSoundEngine.h"
+#include "platform/linux/LinuxAudioDevice.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ void CDAudioManager::initAsynchronously(int mode)
     if (g_state != 0) return;
     g_state = 1;
     configure(mode);
+    // The sound engine and the first music both wait for this answer rather than asking again.
+    LinuxAudioDevice::probeOutput();
     // Kept for the life of the process, like the other shared services.
     static CCOperationQueue* const queue = new CCOperationQueue;
     auto* initialiser = new CDAsynchInitialiser();

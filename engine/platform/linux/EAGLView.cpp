@@ -139,8 +139,8 @@ bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint dep
     s_sharedView = this;
     // The engine's GL view lives for the whole process and may have been asked for before this
     // window existed (an edit box laid out off screen does), so it takes each new window's size.
-    CCEGLView::sharedOpenGLView()->setFrameSize(static_cast<float>(getWidth()),
-                                                static_cast<float>(getHeight()));
+    CCEGLView::sharedOpenGLView()->fitToNewSurface(static_cast<float>(getWidth()),
+                                                   static_cast<float>(getHeight()));
     originalRect_ = frame_;
     keyboardShowNotification_.reset();
 
@@ -159,8 +159,9 @@ bool EAGLView::initWithFrame(const CCRect& frame, const char* format, GLuint dep
 bool EAGLView::setupSurfaceWithSharegroup(void* sharegroup)
 {
     auto layer = std::make_unique<CCGLWindow>();
+    // Resizable: the scene is fitted into whatever size the window takes.
     if (!layer->create(kWindowTitle, static_cast<int>(frame_.size.width),
-                       static_cast<int>(frame_.size.height))) {
+                       static_cast<int>(frame_.size.height), true, true)) {
         return false;
     }
     auto renderer = std::make_unique<CCES2Renderer>();
@@ -180,6 +181,7 @@ void EAGLView::layoutSubviews()
     if (renderer_ != nullptr) {
         renderer_->resizeFromLayer(layer_.get());
         size_ = renderer_->backingSize();
+        if (s_sharedView == this) CCEGLView::sharedOpenGLView()->resizeSurface(size_.width, size_.height);
     } else {
         size_ = CCSize();
     }

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
+
+#include "platform/linux/CCOperationQueue.h"
 
 namespace {
 
@@ -35,7 +39,110 @@ bool isLoopback(ALCdevice* device)
     return std::find(devices.begin(), devices.end(), device) != devices.end();
 }
 
+void* openDefaultOutput()
+{
+    return alcOpenDevice(nullptr);
+}
+
+void closeDefaultOutput(void* device)
+{
+    alcCloseDevice(static_cast<ALCdevice*>(device));
+}
+
+// What is known of the default output, asked once per process.
+struct OutputProbe
+{
+    enum State
+    {
+        kUnasked,
+        kAsking,
+        kPresent,
+        kAbsent
+    };
+
+    std::mutex mutex;
+    std::condition_variable answered;
+    State state = kUnasked;
+    // Opened by the probe and not yet handed out.
+    void* spare = nullptr;
+    LinuxAudioDevice::OutputOpener open = openDefaultOutput;
+    LinuxAudioDevice::OutputCloser close = closeDefaultOutput;
+};
+
+OutputProbe& outputProbe()
+{
+    static OutputProbe probe;
+    return probe;
+}
+
+// Runs on whichever thread set the state to kAsking.
+void askForOutput()
+{
+    OutputProbe& probe = outputProbe();
+    LinuxAudioDevice::OutputOpener open = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(probe.mutex);
+        open = probe.open;
+    }
+    void* device = open();
+    {
+        std::lock_guard<std::mutex> lock(probe.mutex);
+        probe.spare = device;
+        probe.state = device != nullptr ? OutputProbe::kPresent : OutputProbe::kAbsent;
+    }
+    probe.answered.notify_all();
+}
+
+void* openOutput()
+{
+    OutputProbe& probe = outputProbe();
+    std::unique_lock<std::mutex> lock(probe.mutex);
+    if (probe.state == OutputProbe::kUnasked) {
+        probe.state = OutputProbe::kAsking;
+        lock.unlock();
+        askForOutput();
+        lock.lock();
+    }
+    probe.answered.wait(lock, [&probe] { return probe.state != OutputProbe::kAsking; });
+    if (probe.state == OutputProbe::kAbsent) return nullptr;
+    if (probe.spare != nullptr) return std::exchange(probe.spare, nullptr);
+    LinuxAudioDevice::OutputOpener open = probe.open;
+    lock.unlock();
+    return open();
+}
+
 }  // namespace
+
+void LinuxAudioDevice::probeOutput()
+{
+    if (g_useLoopback) return;
+    OutputProbe& probe = outputProbe();
+    {
+        std::lock_guard<std::mutex> lock(probe.mutex);
+        if (probe.state != OutputProbe::kUnasked) return;
+        probe.state = OutputProbe::kAsking;
+    }
+    // Kept for the life of the process, like the audio manager's.
+    static CCOperationQueue* const queue = new CCOperationQueue;
+    queue->addOperation(askForOutput);
+}
+
+void LinuxAudioDevice::setOutputForTesting(OutputOpener open, OutputCloser close)
+{
+    OutputProbe& probe = outputProbe();
+    std::lock_guard<std::mutex> lock(probe.mutex);
+    probe.open = open != nullptr ? open : openDefaultOutput;
+    probe.close = close != nullptr ? close : closeDefaultOutput;
+}
+
+void LinuxAudioDevice::resetProbeForTesting()
+{
+    OutputProbe& probe = outputProbe();
+    std::unique_lock<std::mutex> lock(probe.mutex);
+    probe.answered.wait(lock, [&probe] { return probe.state != OutputProbe::kAsking; });
+    if (probe.spare != nullptr) probe.close(std::exchange(probe.spare, nullptr));
+    probe.state = OutputProbe::kUnasked;
+}
 
 void LinuxAudioDevice::setUseLoopback(bool loopback)
 {
@@ -49,7 +156,7 @@ bool LinuxAudioDevice::usesLoopback()
 
 void* LinuxAudioDevice::openDevice()
 {
-    if (!g_useLoopback) return alcOpenDevice(nullptr);
+    if (!g_useLoopback) return openOutput();
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));

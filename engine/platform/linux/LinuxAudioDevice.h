@@ -12,8 +12,22 @@ public:
     static void setUseLoopback(bool loopback);
     static bool usesLoopback();
 
-    // The default output device (or a loopback device); null when none can be opened.
+    // The default output device (or a loopback device); null when none can be opened. Whether the
+    // default output exists is asked once: later calls wait for that answer and, when it was no,
+    // return null at once.
     static void* openDevice();
+    // Starts asking, on a worker thread, whether the default output exists, unless that was asked
+    // already; returns at once. Without a sound card the library tries each of its backends in
+    // turn, which costs a good part of a second that the main thread should not wait for. The
+    // device the probe opens is handed to the next openDevice. Loopback devices are not probed.
+    static void probeOutput();
+
+    // Tests: what opens and closes the default output (null for the library's own), and a new
+    // probe. Resetting waits for a probe under way and closes a device it left unclaimed.
+    using OutputOpener = void* (*)();
+    using OutputCloser = void (*)(void*);
+    static void setOutputForTesting(OutputOpener open, OutputCloser close);
+    static void resetProbeForTesting();
     // Closes a device opened here; its contexts must be gone.
     static void closeDevice(void* device);
     // A context on the device mixing at the given rate (0: the device's own); null on failure.

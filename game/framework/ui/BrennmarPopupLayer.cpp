@@ -28,10 +28,11 @@ BrennmarPopupHost* currentGameMainLayer()
     return dynamic_cast<BrennmarPopupHost*>(MIMainLayer::getCurrentMainLayer());
 }
 
+// The surface in design units: a resized window keeps the design size and scales it.
 CCSize frameSize()
 {
     CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
-    return view != nullptr ? view->getFrameSize() : CCSize();
+    return view != nullptr ? view->getVisibleSize() : CCSize();
 }
 
 BrennmarPopupLayer::HelpPopupFactory& helpPopupFactory()

@@ -31,6 +31,9 @@ void toast(const char* key);
 void refreshAll();
 // Sent through the facade with the connecting overlay.
 void send(MIProtocol* request);
+// A one-button box saying that a request failed: a query whose reply opens a screen must not
+// leave the tap looking ignored when it fails.
+void requestFailed();
 // A two-button box (OK and cancel) of the key's text.
 void confirm(const char* key, int tag, CCObject* data = nullptr);
 // "%s:%s" of the key's text and a value.

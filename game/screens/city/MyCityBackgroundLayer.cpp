@@ -16,6 +16,7 @@
 #include "protocol/ProtocolBuildingQueryWonder.h"
 #include "protocol/ProtocolNotifyOrderComplete.h"
 #include "protocol/ProtocolPrisonerQuery.h"
+#include "screens/city/CityScreenHelpers.h"
 #include "screens/city/MyCityBackgroundContainer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -73,7 +74,12 @@ bool MyCityBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
         if (protocol->getResult() == 0 && wonder->getOrigin() == 0 && wonder->getWonder() != nullptr)
             ScreenSeams::showPopup(ScreenNames::kWonderPopupLayer, 0, wonder->getWonder());
     } else if (auto* prisoners = dynamic_cast<ProtocolPrisonerQuery*>(protocol)) {
-        ScreenSeams::showPopup(ScreenNames::kMyCityPrisonPopupLayer, 0, prisoners->getPrisoners());
+        // A failed query lists nobody: an empty prison would pass it off as the answer.
+        if (protocol->getResult() == 0) {
+            ScreenSeams::showPopup(ScreenNames::kMyCityPrisonPopupLayer, 0, prisoners->getPrisoners());
+        } else {
+            CityScreen::requestFailed();
+        }
     }
     return false;
 }

@@ -33,6 +33,7 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
+#include "screens/city/CityScreenHelpers.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/hero/KeptNodes.h"
 #include "screens/main/GameHooks.h"
@@ -470,6 +471,8 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         } else if (protocol->getErrorCode() == kNoLongerInAlliance) {
             ToastSprite::showToast(getString("no_longer_in_alliance"));
             refreshScreen();
+        } else {
+            CityScreen::requestFailed();
         }
         return true;
     }
@@ -497,6 +500,8 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         if (success) {
             refreshScreen();
             ScreenSeams::showPopup(ScreenNames::kEventListPopupLayer, 0, events->getEvents());
+        } else {
+            CityScreen::requestFailed();
         }
         return true;
     }

@@ -101,7 +101,12 @@ bool MyCityHallOfWarPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (MyCityPopupLayer::handleNetworkResult(protocol)) return true;
     auto* query = dynamic_cast<ProtocolReinforcementQuery*>(protocol);
     if (query == nullptr) return false;
-    if (query->getResult() != 0 || m_campPage == nullptr) return true;
+    // The pages stay as they were.
+    if (query->getResult() != 0) {
+        CityScreen::requestFailed();
+        return true;
+    }
+    if (m_campPage == nullptr) return true;
     if (m_mainBackground != nullptr) m_mainBackground->setVisible(false);
     if (m_campBackground != nullptr) m_campBackground->setVisible(true);
     CityTabs::selectBySender(m_tabs, query->getSender());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -417,6 +418,101 @@ TEST_F(EAGLViewTest, ResizeLogsTheSurfaceSizeAndDrawsAFrameAtOnce)
     EXPECT_TRUE(eagl->surfaceSize().equals(CCSize(200, 150)));
     EXPECT_GE(probe->draws, 1);
     EXPECT_GT(eagl->context()->getPresentCount(), presents);
+}
+
+// Counts the taps of a button.
+class TapTarget : public CCObject
+{
+public:
+    void onTap(CCObject*) { ++taps; }
+    int taps = 0;
+};
+
+TEST_F(EAGLViewTest, AResizedWindowFitsTheWholeSceneAndTapsFollowIt)
+{
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+        // Where the design area lands in the window: origin (top left) and scale.
+        float x;
+        float y;
+        float scale;
+    };
+    // The design size stays 160 x 120 (4:3).
+    const Case cases[] = {
+        {"wider: bars left and right", 320, 120, 80, 0, 1.0f},
+        {"taller: bars above and below", 160, 240, 0, 60, 1.0f},
+        {"maximised", 640, 360, 80, 0, 3.0f},
+        {"smaller than the design: scaled down", 120, 60, 20, 0, 0.5f},
+        {"back to its own size", kWidth, kHeight, 0, 0, 1.0f},
+    };
+
+    // A 20 x 20 button centred at design point (120, 90), GL coordinates.
+    TapTarget target;
+    CCMenuItem* item = CCMenuItem::create(&target, menu_selector(TapTarget::onTap));
+    item->setContentSize(CCSize(20, 20));
+    item->setPosition(CCPoint(120, 90));
+    CCMenu* menu = CCMenu::create(item, nullptr);
+    menu->setPosition(CCPointZero);
+    scene->addChild(menu);
+    pump();
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_SetWindowSize(window, c.width, c.height);
+        pump();
+        ASSERT_TRUE(view->getFrameSize().equals(CCSize(c.width, c.height)));
+        EXPECT_TRUE(director->getWinSize().equals(CCSize(kWidth, kHeight)));
+        EXPECT_FLOAT_EQ(view->getScaleX(), c.scale);
+        EXPECT_FLOAT_EQ(view->getScaleY(), c.scale);
+        expectRect(view->getViewPortRect(), c.x, c.y, kWidth * c.scale, kHeight * c.scale);
+
+        // The button's centre, design (120, 30) from the top, at its new place in the window.
+        const int tapX = static_cast<int>(c.x + 120 * c.scale);
+        const int tapY = static_cast<int>(c.y + 30 * c.scale);
+        target.taps = 0;
+        sdlinput::click(windowId, tapX, tapY);
+        pump();
+        EXPECT_EQ(target.taps, 1);
+        // Where the button sat in the window before the resize is off it now, unless nothing moved.
+        if (std::abs(tapX - 120) > 12 || std::abs(tapY - 30) > 12) {
+            sdlinput::click(windowId, 120, 30);
+            pump();
+            EXPECT_EQ(target.taps, 1);
+        }
+    }
+}
+
+TEST_F(EAGLViewTest, ASmallerWindowDrawsTheWholeSceneScaledDownBetweenBars)
+{
+    pump();
+    scene->addChild(CCLayerColor::create(ccColor4B{0, 0, 255, 255}));
+    // The top right design corner, red.
+    CCLayerColor* corner = CCLayerColor::create(ccColor4B{255, 0, 0, 255}, 20, 20);
+    corner->setPosition(CCPoint(kWidth - 20, kHeight - 20));
+    scene->addChild(corner);
+    // 120 x 60: the 160 x 120 design area at half size, 20 px bars left and right. The surface of
+    // the offscreen window keeps its first size, so every sample lies inside 120 x 60.
+    auto* probe = new PixelProbe({{10, 30}, {60, 30}, {95, 55}, {110, 55}});
+    scene->addChild(probe, INT_MAX);
+    probe->release();
+
+    SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 120, 60);
+    pump();
+    frame();
+
+    ASSERT_GE(probe->draws, 1);
+    const GLPixel black{0, 0, 0, 255};
+    const GLPixel blue{0, 0, 255, 255};
+    const GLPixel red{255, 0, 0, 255};
+    EXPECT_PRED3([](GLPixel a, GLPixel b, int t) { return a.near(b, t); }, probe->pixels[0], black, 1);
+    EXPECT_PRED3([](GLPixel a, GLPixel b, int t) { return a.near(b, t); }, probe->pixels[1], blue, 1);
+    // The corner is not cut off: it ends at the design area's edge, 20 px inside the window's.
+    EXPECT_PRED3([](GLPixel a, GLPixel b, int t) { return a.near(b, t); }, probe->pixels[2], red, 1);
+    EXPECT_PRED3([](GLPixel a, GLPixel b, int t) { return a.near(b, t); }, probe->pixels[3], black, 1);
 }
 
 TEST_F(EAGLViewTest, GLErrorsAfterASetUpStepAreReported)

@@ -202,6 +202,36 @@ TEST_F(MyCityForegroundLayerTest, RepliesOfTheHudsQueriesOpenTheirScreens)
     EXPECT_EQ(opened, std::vector<std::string>{"EventListPopupLayer 0"});
 }
 
+TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudSaySoAndOpenNothing)
+{
+    setBuildingLevel(0, 1);
+    makeHud();
+    struct Case
+    {
+        const char* name;
+        std::function<MIProtocol*()> query;
+        int32_t error;
+    };
+    const std::vector<Case> cases{
+        {"alliance help refused", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20009},
+        {"events refused", [] { return new ProtocolEventQuery(); }, 20009},
+        // The main layer answers this one for every screen: one box, not two.
+        {"alliance help, unknown error", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20004},
+        {"events, unknown error", [] { return new ProtocolEventQuery(); }, 20004},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        const size_t before = server.frames().size();
+        MI::sharedMI()->sendProtocol(c.query(), true);
+        fail(frameAfter(before), c.error);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(boxShows(-1, text("error_unknown")));
+        EXPECT_EQ(countMessageBoxes(screen), 1);
+        removeMessageBoxes(screen);
+    }
+}
+
 TEST_F(MyCityForegroundLayerTest, OrderStartsOpenTheOrderListOnce)
 {
     setBuildingLevel(0, 1);

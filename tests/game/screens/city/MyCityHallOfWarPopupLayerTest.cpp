@@ -34,6 +34,9 @@ TEST_F(MyCityHallOfWarPopupLayerTest, TheCampTabShowsOnlyAfterTheServerAnswered)
     answerError(query, 20009);
     EXPECT_TRUE(hall->getMainPage()->isVisible());
     EXPECT_FALSE(hall->getCampPage()->isVisible());
+    // ...and says the request failed.
+    EXPECT_TRUE(boxShows(-1, text("error_unknown")));
+    removeMessageBoxes(screen);
 
     // One group with a unit of 4 and one of 0: only the first is listed.
     before = server.frames().size();

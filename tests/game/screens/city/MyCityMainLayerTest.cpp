@@ -466,12 +466,18 @@ TEST_F(MyCityMainLayerTest, TheQueriesRepliesOpenTheirScreens)
         }
         wonder->release();
     }
-    // A failed prisoner query still opens the prison, with nobody in it.
+    // A failed prisoner query opens no empty prison as if it were the answer: it says it failed.
+    auto* refused = new ProtocolPrisonerQuery();
+    deliverFailure(refused, 20009);
+    EXPECT_FALSE(view->handleNetworkResult(refused));
+    refused->release();
+    EXPECT_EQ(opened, (std::vector<std::string>{"WonderPopupLayer 0"}));
+    EXPECT_EQ(boxTag(city), -1);
+
     auto* prisoners = new ProtocolPrisonerQuery();
-    deliverFailure(prisoners, 20004);
+    deliverReply(prisoners, Wire().i32(0));
     EXPECT_FALSE(view->handleNetworkResult(prisoners));
     EXPECT_EQ(lastObject, prisoners->getPrisoners());
-    EXPECT_EQ(prisoners->getPrisoners()->count(), 0u);
     prisoners->release();
     EXPECT_EQ(opened, (std::vector<std::string>{"WonderPopupLayer 0", "MyCityPrisonPopupLayer 0"}));
 }

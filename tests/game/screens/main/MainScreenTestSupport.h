@@ -83,6 +83,16 @@ inline void removeMessageBoxes(CCNode* node)
     for (CCNode* box : boxes) box->removeFromParentAndCleanup(true);
 }
 
+inline int countMessageBoxes(CCNode* node)
+{
+    int boxes = 0;
+    CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        if (dynamic_cast<MIMessageLayer*>(children->objectAtIndex(i)) != nullptr) ++boxes;
+    }
+    return boxes;
+}
+
 // A game screen on stage with the sample string table, the screens of other areas recorded in
 // the log, and quitting recorded instead of done.
 class MainScreenTest : public WidgetStageTest
