@@ -16,6 +16,7 @@
 #include "protocol/ProtocolBuildingQueryWonder.h"
 #include "protocol/ProtocolNotifyOrderComplete.h"
 #include "protocol/ProtocolPrisonerQuery.h"
+#include "screens/city/CityScreenHelpers.h"
 #include "screens/city/MyCityBackgroundContainer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -34,12 +35,7 @@ MyCityBackgroundLayer::~MyCityBackgroundLayer()
 MyCityBackgroundLayer* MyCityBackgroundLayer::create(CCNode* parent)
 {
     auto* layer = new MyCityBackgroundLayer();
-    layer->setContentSize(parent->getContentSize());
-    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
-    parent->addChild(layer);
-    layer->init();
-    layer->autorelease();
+    CityScreen::placeFullSize(layer, parent);
     return layer;
 }
 
