@@ -26,13 +26,13 @@
 #include "screens/casino/CasinoStakes.h"
 #include "screens/casino/MyCityCasinoPopupLayer.h"
 #include "screens/casino/MyCityCasinoSelectMultiItem.h"
+#include "screens/common/ErrorCodes.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
 
-constexpr int kErrorVipTable = 20025;
 const ccColor3B kWhite{255, 255, 255};
 const ccColor3B kRed{255, 0, 0};
 const CCRect kTextBoxInsets(13, 12, 26, 14);
@@ -189,7 +189,7 @@ bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol
             } else if (error == ProtocolRead::kNotEnough) {
                 if (screen != nullptr) screen->updateByData();
                 BrennmarMainLayer::showNotEnoughPrompt(CasinoStakes::kChipItem);
-            } else if (error == kErrorVipTable) {
+            } else if (error == ErrorCode::kRefused) {
                 ToastSprite::showToast(getString("vip_casino_not_available"));
             }
             return true;

@@ -18,6 +18,7 @@
 #include "model/Player.h"
 #include "screens/chat/ChatContainer.h"
 #include "screens/chat/ChatOptionLayer.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -26,11 +27,6 @@ const ccColor3B kNameColour{242, 192, 112};
 const ccColor3B kTextColour{254, 237, 203};
 const ccColor3B kWhite{255, 255, 255};
 constexpr float kNameY = 0.716f;
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 }  // namespace
 
