@@ -35,9 +35,6 @@ bool layerMayInclude(const std::string& from, const std::string& to)
     return false;
 }
 
-// Shared screen pieces still waiting in an area for their move to screens/common.
-const std::set<std::string> kAwaitingCommon{"screens/hero/KeptNodes.h"};
-
 TEST(GameLayersTest, TheMatrixAllowsEachLayerOnlyWhatLiesBelowIt)
 {
     const struct
@@ -92,7 +89,6 @@ std::vector<std::string> brokenIncludes(const std::filesystem::path& root, size_
             const std::string target = found[1].str();
             // The engine's and the system's headers lie below every layer.
             if (layers.count(target.substr(0, target.find('/'))) == 0) continue;
-            if (kAwaitingCommon.count(target) != 0) continue;
             if (!layerMayInclude(from, layerOfGamePath(target)))
                 broken.push_back(path + ":" + std::to_string(number) + " includes " + target);
         }
@@ -115,7 +111,8 @@ TEST(GameLayersTest, TheScanReportsEachIncludeThatReachesUpOrAcross)
     EXPECT_EQ(
         brokenIncludes(tree.path(), &files),
         (std::vector<std::string>{"framework/ui/Widget.cpp:4 includes data/StringResCache.h",
-                                  "screens/hero/Badge.cpp:2 includes screens/shop/PurchasePopupLayer.h"}));
+                                  "screens/hero/Badge.cpp:2 includes screens/shop/PurchasePopupLayer.h",
+                                  "screens/social/Card.cpp:1 includes screens/hero/KeptNodes.h"}));
     EXPECT_EQ(files, 3u);
 }
 

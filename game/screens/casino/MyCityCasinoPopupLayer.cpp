@@ -33,13 +33,12 @@
 #include "screens/casino/MyCityCasinoResultPopupLayer.h"
 #include "screens/casino/MyCityCasinoSelectMultiPopupLayer.h"
 #include "screens/casino/PokerSprite.h"
+#include "screens/common/ErrorCodes.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
 
 namespace {
 
-constexpr int kErrorBust = 20011;
-constexpr int kErrorNoMore = 20014;
 constexpr float kFlipSeconds = 0.5f;
 const ccColor3B kWhite{255, 255, 255};
 
@@ -380,9 +379,9 @@ bool MyCityCasinoPopupLayer::handleNetworkResult(MIProtocol* protocol)
         case ProtocolBlackjackHit::kCode:
             if (ok) {
                 dealCards(false);
-            } else if (error == kErrorBust) {
+            } else if (error == ErrorCode::kLimitReached) {
                 showBox("blackjack_hit_bust");
-            } else if (error == kErrorNoMore) {
+            } else if (error == ErrorCode::kMismatch) {
                 showBox("blackjack_hit_no_more");
             } else if (error == ProtocolRead::kAlreadyDone) {
                 resetTable();
@@ -409,7 +408,7 @@ bool MyCityCasinoPopupLayer::handleNetworkResult(MIProtocol* protocol)
             } else if (error == ProtocolRead::kAlreadyDone) {
                 if (static_cast<ProtocolBlackjackCheat*>(protocol)->hasGame()) resetTable();
                 refreshMainLayer();
-            } else if (error == kErrorNoMore) {
+            } else if (error == ErrorCode::kMismatch) {
                 showBox("use_cheating_poker_forbidden");
             } else if (error == ProtocolRead::kNotEnough) {
                 refreshMainLayer();

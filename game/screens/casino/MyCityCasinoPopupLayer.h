@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class CCArray;
 class MILabelAtlas;
@@ -16,12 +17,12 @@ class RewardSprite;
 class MyCityCasinoPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 3900000;
+    static constexpr int kTag = ScreenTag::kCasinoTable;
     // Answers it takes: a new round was dealt, no new round, confirm the cheat, back.
-    static constexpr int kNewRoundTag = 3900100;
-    static constexpr int kNoNewRoundTag = 3900101;
-    static constexpr int kCheatTag = 3900102;
-    static constexpr int kBackTag = 3900103;
+    static constexpr int kNewRoundTag = ScreenTag::kCasinoNewRoundPrompt;
+    static constexpr int kNoNewRoundTag = ScreenTag::kCasinoNoNewRoundPrompt;
+    static constexpr int kCheatTag = ScreenTag::kCasinoCheatPrompt;
+    static constexpr int kBackTag = ScreenTag::kCasinoBackPrompt;
     static constexpr float kCardHeight = 0.216f;
     // Seconds a card takes to slide one point.
     static constexpr float kSecondsPerPoint = 0.001f;

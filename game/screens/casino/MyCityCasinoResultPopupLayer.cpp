@@ -22,6 +22,7 @@
 #include "scene/actions/CCRotateBy.h"
 #include "screens/casino/CasinoStakes.h"
 #include "screens/casino/MyCityCasinoPopupLayer.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/BrennmarMainLayer.h"
 
 namespace {
@@ -49,11 +50,6 @@ void addShine(const char* image, float y, CCNode* parent)
     MISprite* shine =
         MISprite::create(image, CCRect(0.5f, y, imageWidthRatio(image, 0.75f, parent), 0.75f), parent, 1);
     shine->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
-}
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
 }
 
 }  // namespace

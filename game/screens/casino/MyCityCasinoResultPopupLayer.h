@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 // The outcome of a finished blackjack round over the table: victory with its reward, defeat or
 // draw, and the way on: continue at the same table (the server deals the next round, when it
@@ -8,7 +9,7 @@
 class MyCityCasinoResultPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 4000000;
+    static constexpr int kTag = ScreenTag::kCasinoResult;
 
     static MyCityCasinoResultPopupLayer* create();
 

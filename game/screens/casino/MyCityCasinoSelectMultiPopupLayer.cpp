@@ -26,6 +26,7 @@
 #include "screens/casino/CasinoStakes.h"
 #include "screens/casino/MyCityCasinoPopupLayer.h"
 #include "screens/casino/MyCityCasinoSelectMultiItem.h"
+#include "screens/common/ErrorCodes.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int kErrorVipTable = 20025;
 const ccColor3B kWhite{255, 255, 255};
 const ccColor3B kRed{255, 0, 0};
 const CCRect kTextBoxInsets(13, 12, 26, 14);
@@ -190,7 +190,7 @@ bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol
             } else if (error == ProtocolRead::kNotEnough) {
                 if (screen != nullptr) screen->updateByData();
                 BrennmarMainLayer::showNotEnoughPrompt(CasinoStakes::kChipItem);
-            } else if (error == kErrorVipTable) {
+            } else if (error == ErrorCode::kRefused) {
                 ToastSprite::showToast(getString("vip_casino_not_available"));
             }
             return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class CCSprite;
 class MILabelTTF;
@@ -11,7 +12,7 @@ class MILabelTTF;
 class MyCityCasinoSelectMultiPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 7300000;
+    static constexpr int kTag = ScreenTag::kCasinoTableChoice;
     static constexpr int kTableCount = 2;
 
     static MyCityCasinoSelectMultiPopupLayer* create();

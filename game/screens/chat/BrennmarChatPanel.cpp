@@ -33,11 +33,11 @@
 #include "screens/chat/ChatContainer.h"
 #include "screens/chat/ChatText.h"
 #include "screens/chat/SelectLanguageLayer.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
 
 namespace {
 
-constexpr int32_t kErrorNoAlliance = 20009;
-constexpr int32_t kErrorBlocked = 20025;
 constexpr uint8_t kKingdomTab = 0;
 constexpr uint8_t kAllianceTab = 1;
 const ccColor3B kButtonText{223, 204, 190};
@@ -52,7 +52,7 @@ const char* const kImages[] = {"bg_popup_4.png", "bg_tab_brown.png",        "bg_
                                "tag_vip.png",    "bg_text_9.png",           "char_map_red.png",
                                "line_brown.png", "bg_black_transparent.png"};
 
-void toast(const std::string& text)
+void toastText(const std::string& text)
 {
     ToastSprite::showToast(text.c_str());
 }
@@ -251,7 +251,7 @@ void BrennmarChatPanel::onSendClicked(CCObject*)
     const std::string text = m_editBox->getText() != nullptr ? m_editBox->getText() : "";
     const std::string refusal = refusalOf(text.c_str());
     if (!refusal.empty()) {
-        toast(refusal);
+        toastText(refusal);
         return;
     }
     const char* filtered = BanWordCache::sharedBanWordCache()->filter(text.c_str());
@@ -279,26 +279,25 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
     const bool succeeded = protocol->getResult() == 0;
     switch (protocol->getCode()) {
         case ProtocolSelectChatChannel::kCode:
-            if (auto* select = dynamic_cast<ProtocolSelectChatChannel*>(protocol);
-                select != nullptr && succeeded)
+            if (auto* select = replyOf<ProtocolSelectChatChannel>(protocol); select != nullptr && succeeded)
                 setLanguageChannel(select->getChannelId(), select->getChats());
             return false;
         case ProtocolSendChat::kCode: {
-            auto* send = dynamic_cast<ProtocolSendChat*>(protocol);
+            auto* send = replyOf<ProtocolSendChat>(protocol);
             if (send == nullptr) return false;
             if (succeeded) {
                 if (m_editBox != nullptr) m_editBox->setText("");
-            } else if (protocol->getErrorCode() == kErrorBlocked) {
-                toast(safeFormat(getString("no_enough_stronghold_level"), send->getRequiredLevel()));
+            } else if (protocol->getErrorCode() == ErrorCode::kRefused) {
+                toastText(safeFormat(getString("no_enough_stronghold_level"), send->getRequiredLevel()));
             }
             return true;
         }
         case ProtocolQueryChat::kCode: {
-            auto* query = dynamic_cast<ProtocolQueryChat*>(protocol);
+            auto* query = replyOf<ProtocolQueryChat>(protocol);
             if (query == nullptr) return false;
             if (!succeeded) {
-                if (protocol->getErrorCode() != kErrorNoAlliance) return false;
-                toast(getString("please_join_alliance_first"));
+                if (protocol->getErrorCode() != ErrorCode::kMissing) return false;
+                toastText(getString("please_join_alliance_first"));
                 return true;
             }
             ChatChannelCache* cache = ChatChannelCache::sharedChatChannelCache();
@@ -309,7 +308,7 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
             return false;
         }
         case ProtocolAddContact::kCode: {
-            auto* add = dynamic_cast<ProtocolAddContact*>(protocol);
+            auto* add = replyOf<ProtocolAddContact>(protocol);
             if (add != nullptr && succeeded && add->getContactKind() == 0 && add->getPlayer() != nullptr &&
                 m_chatContainer != nullptr)
                 m_chatContainer->removeChatsOfPlayer(add->getPlayer()->getPlayerId());
@@ -323,7 +322,7 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
 bool BrennmarChatPanel::handleNotify(MIProtocol* push)
 {
     if (BrennmarPopupLayer::handleNotify(push)) return true;
-    auto* notify = dynamic_cast<ProtocolNotifyChat*>(push);
+    auto* notify = replyOf<ProtocolNotifyChat>(push);
     if (notify == nullptr || notify->getChat() == nullptr || m_chatContainer == nullptr) return false;
     const uint8_t tab = notify->isChannel1() ? kAllianceTab : kKingdomTab;
     if (tab != ChatChannelCache::sharedChatChannelCache()->getCurrentTab()) return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class ButtonLabelTTF;
 class CCArray;
@@ -17,7 +18,7 @@ class MIScrollView;
 class BrennmarChatPanel : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 800000;
+    static constexpr int kTag = ScreenTag::kChatPanel;
 
     BrennmarChatPanel();
     ~BrennmarChatPanel() override;

@@ -2,6 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/ScreenTags.h"
 
 class BrennmarChatBgSprite;
 class Chat;
@@ -13,7 +14,7 @@ class CircleNumSprite;
 class BrennmarChatSprite : public MINode
 {
 public:
-    static constexpr int kTag = 700000;
+    static constexpr int kTag = ScreenTag::kChatStrip;
 
     ~BrennmarChatSprite() override;
 

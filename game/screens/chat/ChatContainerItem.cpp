@@ -19,6 +19,7 @@
 #include "screens/chat/ChatContainer.h"
 #include "screens/chat/ChatOptionLayer.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -27,11 +28,6 @@ const ccColor3B kNameColour{242, 192, 112};
 const ccColor3B kTextColour{254, 237, 203};
 const ccColor3B kWhite{255, 255, 255};
 constexpr float kNameY = 0.716f;
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 }  // namespace
 

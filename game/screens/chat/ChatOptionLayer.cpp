@@ -11,14 +11,13 @@
 #include "model/Player.h"
 #include "protocol/ProtocolAddContact.h"
 #include "protocol/ProtocolAllianceInvite.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
 
-constexpr int32_t kErrorNoAlliance = 20009;
-constexpr int32_t kErrorLimitReached = 20011;
-constexpr int32_t kErrorAlreadyDone = 20019;
 constexpr uint8_t kFriend = 1;
 constexpr uint8_t kBlocked = 0;
 
@@ -105,7 +104,7 @@ bool ChatOptionLayer::handleNetworkResult(MIProtocol* protocol)
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     const bool succeeded = protocol->getResult() == 0;
     if (protocol->getCode() == ProtocolAddContact::kCode) {
-        if (succeeded && dynamic_cast<ProtocolAddContact*>(protocol) != nullptr) {
+        if (succeeded && replyOf<ProtocolAddContact>(protocol) != nullptr) {
             onCloseButtonClicked();
             ToastSprite::showToast(getString("add_success"));
         }
@@ -118,13 +117,13 @@ bool ChatOptionLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     switch (protocol->getErrorCode()) {
-        case kErrorNoAlliance:
+        case ErrorCode::kMissing:
             ToastSprite::showToast(getString("no_longer_in_alliance"));
             break;
-        case kErrorAlreadyDone:
+        case ErrorCode::kAlreadyDone:
             ToastSprite::showToast(getString("target_already_join_alliance"));
             break;
-        case kErrorLimitReached:
+        case ErrorCode::kLimitReached:
             ToastSprite::showToast(getString("alliance_is_full"));
             break;
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class SelectLanguageTableView;
 
@@ -8,7 +9,7 @@ class SelectLanguageTableView;
 class SelectLanguageLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 900000;
+    static constexpr int kTag = ScreenTag::kLanguageList;
 
     // Autoreleased.
     static SelectLanguageLayer* create();

@@ -15,28 +15,8 @@
 BarrackTroopTableView* BarrackTroopTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority,
                                                      CCNode* parent)
 {
-    auto* table = new BarrackTroopTableView();
-    if (!table->setUp(relativeRect, visibleRows, touchPriority, parent)) {
-        table->release();
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
-}
-
-bool BarrackTroopTableView::setUp(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent)
-{
-    m_visibleRows = visibleRows > 0 ? visibleRows : 1;
-    if (!initWithParams(relativeRect, static_cast<int>(m_visibleRows), parent, 0, TroopSlots::kPerRow, 1, 0))
-        return false;
-    setTouchPriority(touchPriority);
-    parent->addChild(this);
-    return true;
-}
-
-CCSize BarrackTroopTableView::cellSizeForTable(CCTableView*)
-{
-    return CCSize(getViewSize().width, getViewSize().height / m_visibleRows);
+    return place(new BarrackTroopTableView(), relativeRect, visibleRows, touchPriority, parent,
+                 TroopSlots::kPerRow);
 }
 
 void BarrackTroopTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)

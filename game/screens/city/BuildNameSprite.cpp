@@ -9,6 +9,7 @@
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
+#include "screens/city/CityScreenHelpers.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ BuildNameSprite* BuildNameSprite::create(Building* building, const CCRect& relat
     auto* sprite = new BuildNameSprite();
     sprite->m_building = building;
     building->retain();
-    coverRelativeRect(sprite, relativeRect, parent);
-    sprite->setTouchPriority(touchPriority);
-    parent->addChild(sprite);
-    sprite->init();
-    sprite->autorelease();
+    CityScreen::placePage(sprite, touchPriority, relativeRect, parent);
     return sprite;
 }
 

@@ -28,6 +28,9 @@
 #include "protocol/ProtocolBuildingLevelUp.h"
 #include "protocol/ProtocolResearchLevelUp.h"
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -54,11 +57,6 @@ struct Subject
         return nullptr;
     }
 };
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 Subject subjectOf(int32_t kind, int32_t id, Player* player)
 {
@@ -222,8 +220,8 @@ void BuildingLevelUpPopupLayer::onConfirm(CCObject*)
 bool BuildingLevelUpPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
-    const bool building = dynamic_cast<ProtocolBuildingLevelUp*>(protocol) != nullptr;
-    if (!building && dynamic_cast<ProtocolResearchLevelUp*>(protocol) == nullptr) return false;
+    const bool building = replyOf<ProtocolBuildingLevelUp>(protocol) != nullptr;
+    if (!building && replyOf<ProtocolResearchLevelUp>(protocol) == nullptr) return false;
     if (protocol->getResult() == 0) {
         if (MI* mi = MI::sharedMI()) mi->playEffect(building ? "start_build_building.mp3" : "start_research.mp3", false);
         onCloseButton();
@@ -232,16 +230,16 @@ bool BuildingLevelUpPopupLayer::handleNetworkResult(MIProtocol* protocol)
     }
     const char* key = nullptr;
     switch (protocol->getErrorCode()) {
-        case 20008:
+        case ErrorCode::kAlreadyUnderway:
             key = building ? "build_queue_full" : "research_queue_full";
             break;
-        case 20011:
+        case ErrorCode::kLimitReached:
             key = building ? "building_level_reach_max" : "research_level_reaches_max";
             break;
-        case 20025:
+        case ErrorCode::kRefused:
             key = building ? "build_prerequisite_not_meet" : "research_prerequisite_not_meet";
             break;
-        case 20013:
+        case ErrorCode::kNotEnough:
             key = building ? "build_not_enough_resource" : "research_not_enough_resource";
             break;
         default:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class ButtonLabelTTF;
 class MILabelTTF;
@@ -14,7 +15,7 @@ class MILabelTTF;
 class BuildingLevelUpPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 6900000;
+    static constexpr int kTag = ScreenTag::kLevelUpPopup;
     static constexpr int32_t kBuilding = 0;
     static constexpr int32_t kResearch = 1;
 

@@ -7,53 +7,15 @@
 #include "data/StringResCache.h"
 #include "data/Troop.h"
 #include "data/TroopCache.h"
-#include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
-#include "framework/net/MIMainLayer.h"
-#include "framework/net/MIProtocol.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MILayer.h"
 #include "framework/ui/MINode.h"
 #include "framework/ui/MISprite.h"
-#include "framework/ui/ToastSprite.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace CityScreen {
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
-
-void toast(const char* key)
-{
-    ToastSprite::showToast(getString(key));
-}
-
-void refreshAll()
-{
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
-}
-
-void send(MIProtocol* request)
-{
-    if (MI* mi = MI::sharedMI()) {
-        mi->sendProtocol(request, true);
-    } else {
-        request->release();
-    }
-}
-
-void requestFailed()
-{
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("error_unknown"), 0, 0, nullptr, -1);
-}
-
-void confirm(const char* key, int tag, CCObject* data)
-{
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString(key), 1, 0, data, tag);
-}
 
 std::string keyValue(const char* key, const std::string& value)
 {
@@ -86,9 +48,7 @@ MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float na
 {
     label(getString(key), font, CCRect(nameEnd - 0.5f, y, 1, height), parent, 2, kWhite);
     MISprite::create(icon, CCRect(nameEnd + iconWidth / 2, y, iconWidth, height), parent, 1);
-    MILabelTTF* value = label("", font, CCRect(nameEnd + iconWidth + 0.5f, y, 1, height), parent, 0, kWhite);
-    if (value != nullptr) value->retain();
-    return value;
+    return label("", font, CCRect(nameEnd + iconWidth + 0.5f, y, 1, height), parent, 0, kWhite);
 }
 
 void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent)
@@ -100,6 +60,16 @@ void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNo
     }
     page->init();
     page->autorelease();
+}
+
+void placeFullSize(CCNode* layer, CCNode* parent)
+{
+    layer->setContentSize(parent->getContentSize());
+    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
+    parent->addChild(layer);
+    layer->init();
+    layer->autorelease();
 }
 
 void addTroopImages(MILayer* layer)

@@ -5,11 +5,10 @@
 
 #include "core/math/CCGeometry.h"
 #include "core/math/ccTypes.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/TextOf.h"
 
 class CCNode;
-class CCString;
-class CCObject;
-class MIProtocol;
 class MILabelTTF;
 class MILayer;
 
@@ -23,19 +22,13 @@ constexpr ccColor3B kFull{242, 192, 112};
 constexpr ccColor3B kShort{255, 0, 0};
 constexpr int kOk = 1001;
 
-// The string's characters; "" for none.
-const char* textOf(CCString* text);
-// A toast of the string table's text of the key.
-void toast(const char* key);
-// The current main layer's refresh, which reaches every open popup.
-void refreshAll();
-// Sent through the facade with the connecting overlay.
-void send(MIProtocol* request);
-// A one-button box saying that a request failed: a query whose reply opens a screen must not
-// leave the tap looking ignored when it fails.
-void requestFailed();
-// A two-button box (OK and cancel) of the key's text.
-void confirm(const char* key, int tag, CCObject* data = nullptr);
+// The screens' shared text and actions, under the names the city's popups use.
+using ::textOf;
+using ScreenActions::confirm;
+using ScreenActions::refreshAll;
+using ScreenActions::send;
+using ScreenActions::toast;
+
 // "%s:%s" of the key's text and a value.
 std::string keyValue(const char* key, const std::string& value);
 // Remaining milliseconds as hh:mm:ss.
@@ -46,12 +39,14 @@ MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* pare
 // The guide tip triggered for a layer id (a popup's tag) and parameter, if any.
 void showFeatureTip(int32_t layerId, int32_t param);
 // A figure row: the key's text right-aligned up to nameEnd, the icon (iconWidth x height) after
-// it and a value label (returned, retained) left-aligned after the icon; all white.
+// it and a value label (returned) left-aligned after the icon; all white.
 MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float nameEnd, float iconWidth, float y,
                      float height, float font);
 // A page node given the priority, laid over the rectangle of the parent, added, initialised and
 // autoreleased.
 void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
+// A layer the parent's size, centred in it, added, initialised and autoreleased.
+void placeFullSize(CCNode* layer, CCNode* parent);
 // Declares the image of every troop kind as a resource of the layer.
 void addTroopImages(MILayer* layer);
 // Sets the text only when it changed (labels re-render on every set).

@@ -1,13 +1,10 @@
 #include "screens/city/DefenceCenterTrapTableView.h"
 
+#include "screens/city/TroopSlots.h"
+
 DefenceCenterTrapTableView* DefenceCenterTrapTableView::create(const CCRect& relativeRect, float visibleRows,
                                                                int touchPriority, CCNode* parent)
 {
-    auto* table = new DefenceCenterTrapTableView();
-    if (!table->setUp(relativeRect, visibleRows, touchPriority, parent)) {
-        table->release();
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return place(new DefenceCenterTrapTableView(), relativeRect, visibleRows, touchPriority, parent,
+                 TroopSlots::kPerRow);
 }

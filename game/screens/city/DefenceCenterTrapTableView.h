@@ -12,7 +12,7 @@ public:
 
 protected:
     DefenceCenterTrapTableView() = default;
-    int tagBase() const override { return 4401000; }
+    int tagBase() const override { return ScreenTag::kDefenceCentrePopup + 1000; }
     int trainMode() const override { return 1; }
-    int lockedPromptTag() const override { return 4400101; }
+    int lockedPromptTag() const override { return ScreenTag::kTrapLockedPrompt; }
 };

@@ -23,21 +23,8 @@ constexpr int kTagBase = 4501000;
 HospitalTableView* HospitalTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority,
                                              CCNode* parent)
 {
-    auto* table = new HospitalTableView();
-    table->m_visibleRows = visibleRows > 0 ? visibleRows : 1;
-    if (!table->initWithParams(relativeRect, static_cast<int>(table->m_visibleRows), parent, 0, TroopSlots::kPerRow, 1, 0)) {
-        table->release();
-        return nullptr;
-    }
-    table->setTouchPriority(touchPriority);
-    parent->addChild(table);
-    table->autorelease();
-    return table;
-}
-
-CCSize HospitalTableView::cellSizeForTable(CCTableView*)
-{
-    return CCSize(getViewSize().width, getViewSize().height / m_visibleRows);
+    return place(new HospitalTableView(), relativeRect, visibleRows, touchPriority, parent,
+                 TroopSlots::kPerRow);
 }
 
 void HospitalTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)

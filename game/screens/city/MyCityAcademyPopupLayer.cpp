@@ -22,6 +22,7 @@
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/city/CityTabs.h"
 #include "screens/city/ResearchContainer.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -32,7 +33,7 @@ constexpr int kResearchOrderType = 1;
 
 }  // namespace
 
-MyCityAcademyPopupLayer::MyCityAcademyPopupLayer() : m_tabs(new MIRadioGroup())
+MyCityAcademyPopupLayer::MyCityAcademyPopupLayer() : m_tabs(Retained<MIRadioGroup>::adopt(new MIRadioGroup()))
 {
     setBuildingId(7);
     setTag(kTag);
@@ -44,14 +45,7 @@ MyCityAcademyPopupLayer::MyCityAcademyPopupLayer() : m_tabs(new MIRadioGroup())
     }
 }
 
-MyCityAcademyPopupLayer::~MyCityAcademyPopupLayer()
-{
-    for (CCObject* object : {static_cast<CCObject*>(m_tabs), static_cast<CCObject*>(m_scrollView),
-                             static_cast<CCObject*>(m_container), static_cast<CCObject*>(m_researchOrder),
-                             static_cast<CCObject*>(m_noResearchLabel)}) {
-        if (object != nullptr) object->release();
-    }
-}
+MyCityAcademyPopupLayer::~MyCityAcademyPopupLayer() = default;
 
 MyCityAcademyPopupLayer* MyCityAcademyPopupLayer::create()
 {
@@ -62,8 +56,6 @@ MyCityAcademyPopupLayer* MyCityAcademyPopupLayer::create()
 
 void MyCityAcademyPopupLayer::holdResearchOrder(PendingOrder* order)
 {
-    if (order != nullptr) order->retain();
-    if (m_researchOrder != nullptr) m_researchOrder->release();
     m_researchOrder = order;
 }
 
@@ -93,10 +85,9 @@ bool MyCityAcademyPopupLayer::show(int argument)
     const CCRect treeRect(0.5f, 0.4305f, inner, 0.5562f);
     m_scrollView = MIScrollView::create(treeRect, getTouchPriority(), this, nullptr, 1);
     if (m_scrollView != nullptr) {
-        m_scrollView->retain();
         m_scrollView->setDirection(kCCScrollViewDirectionHorizontal);
-        m_container = ResearchContainer::create(m_scrollView->getWorldBoundingBox(), treeRect, getTouchPriority(), this);
-        m_container->retain();
+        m_container = ResearchContainer::create(m_scrollView->getWorldBoundingBox(), treeRect,
+                                                getTouchPriority(), this);
     }
     if (resourceTab != nullptr) m_tabs->select(resourceTab);
     showTree(ResearchGraphCache::kResourceTree, nullptr);
@@ -111,9 +102,9 @@ bool MyCityAcademyPopupLayer::show(int argument)
     const float x1 = left + 1.05f * wb + 0.225f * w;
     const float xc = left + 1.1f * wb + 0.45f * w;
     m_researchBar.build(this, getTouchPriority(), actions, x0, x1, xc, 0.09345f, 0.0999f, 0.45f * w, 0.07992f, 0.031968f);
-    m_noResearchLabel = CityScreen::label(getString("no_research_is_going"), 0.03996f,
-                                          CCRect(0.5f, 0.09345f, 0.45f * w, 0.07992f), this, 1, CityScreen::kWhite);
-    if (m_noResearchLabel != nullptr) m_noResearchLabel->retain();
+    m_noResearchLabel =
+        CityScreen::label(getString("no_research_is_going"), 0.03996f,
+                          CCRect(0.5f, 0.09345f, 0.45f * w, 0.07992f), this, 1, CityScreen::kWhite);
     updateByData();
     return true;
 }
@@ -199,10 +190,10 @@ bool MyCityAcademyPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MyCityPopupLayer::handleNetworkResult(protocol)) return true;
     if (protocol->getResult() != 0) return false;
-    if (auto* levelUp = dynamic_cast<ProtocolResearchLevelUp*>(protocol)) {
+    if (auto* levelUp = replyOf<ProtocolResearchLevelUp>(protocol)) {
         holdResearchOrder(levelUp->getOrder());
         updateByData();
-    } else if (auto* cancel = dynamic_cast<ProtocolPendingOrderCancel*>(protocol)) {
+    } else if (auto* cancel = replyOf<ProtocolPendingOrderCancel>(protocol)) {
         if (m_researchOrder != nullptr && cancel->getOrder() != nullptr &&
             cancel->getOrder()->getOrderId() == m_researchOrder->getOrderId()) {
             holdResearchOrder(nullptr);
@@ -215,7 +206,7 @@ bool MyCityAcademyPopupLayer::handleNetworkResult(MIProtocol* protocol)
 bool MyCityAcademyPopupLayer::handleNotify(MIProtocol* push)
 {
     if (MyCityPopupLayer::handleNotify(push)) return true;
-    auto* complete = dynamic_cast<ProtocolNotifyOrderComplete*>(push);
+    auto* complete = replyOf<ProtocolNotifyOrderComplete>(push);
     if (complete != nullptr && m_researchOrder != nullptr && complete->getOrder() != nullptr &&
         complete->getOrder()->getOrderId() == m_researchOrder->getOrderId()) {
         holdResearchOrder(nullptr);

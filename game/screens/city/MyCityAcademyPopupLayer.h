@@ -2,6 +2,8 @@
 
 #include "screens/city/MyCityPopupLayer.h"
 #include "screens/city/PendingOrderBar.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class MIRadioGroup;
 class MIScrollView;
@@ -13,8 +15,8 @@ class ResearchContainer;
 class MyCityAcademyPopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 3700000;
-    static constexpr int kResearchCancelPromptTag = 3700100;
+    static constexpr int kTag = ScreenTag::kAcademyPopup;
+    static constexpr int kResearchCancelPromptTag = ScreenTag::kResearchCancelPrompt;
 
     ~MyCityAcademyPopupLayer() override;
     static MyCityAcademyPopupLayer* create();
@@ -48,11 +50,11 @@ private:
     void showTree(int tree, CCObject* sender);
     void holdResearchOrder(PendingOrder* order);
 
-    MIRadioGroup* m_tabs = nullptr;
-    MIScrollView* m_scrollView = nullptr;
-    ResearchContainer* m_container = nullptr;
-    PendingOrder* m_researchOrder = nullptr;
+    Retained<MIRadioGroup> m_tabs;
+    Retained<MIScrollView> m_scrollView;
+    Retained<ResearchContainer> m_container;
+    Retained<PendingOrder> m_researchOrder;
     PendingOrderBar m_researchBar;
-    CCNode* m_noResearchLabel = nullptr;
+    Retained<CCNode> m_noResearchLabel;
     int m_shownTree = -1;
 };

@@ -36,12 +36,7 @@ MyCityBackgroundLayer::~MyCityBackgroundLayer()
 MyCityBackgroundLayer* MyCityBackgroundLayer::create(CCNode* parent)
 {
     auto* layer = new MyCityBackgroundLayer();
-    layer->setContentSize(parent->getContentSize());
-    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
-    parent->addChild(layer);
-    layer->init();
-    layer->autorelease();
+    CityScreen::placeFullSize(layer, parent);
     return layer;
 }
 

@@ -25,14 +25,9 @@ constexpr int32_t kMilitiaShopGroup = 24;
 
 }  // namespace
 
-MyCityBarrackMilitiaLayer::~MyCityBarrackMilitiaLayer()
-{
-    for (CCObject* object : {static_cast<CCObject*>(m_stock), static_cast<CCObject*>(m_capacity),
-                             static_cast<CCObject*>(m_production), static_cast<CCObject*>(m_officerIcon),
-                             static_cast<CCObject*>(m_officerPlus), static_cast<CCObject*>(m_officerLabel)}) {
-        if (object != nullptr) object->release();
-    }
-}
+MyCityBarrackMilitiaLayer::MyCityBarrackMilitiaLayer() = default;
+
+MyCityBarrackMilitiaLayer::~MyCityBarrackMilitiaLayer() = default;
 
 MyCityBarrackMilitiaLayer* MyCityBarrackMilitiaLayer::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
@@ -54,15 +49,12 @@ bool MyCityBarrackMilitiaLayer::init()
 
     const float w = imageWidthRatio("tag_worker.png", kOfficerHeight, this);
     m_officerIcon = MISprite::create("tag_officer.png", CCRect(w / 2, kOfficerY, w, kOfficerHeight), this, 1);
-    if (m_officerIcon != nullptr) m_officerIcon->retain();
     m_officerLabel = label("", 0.083678f, CCRect(w, kOfficerY, 0, kOfficerHeight), this, 0, kWhite);
-    if (m_officerLabel != nullptr) m_officerLabel->retain();
     const float wp = imageWidthRatio("tag_plus.png", kOfficerHeight, this);
     m_officerPlus = MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(w + wp / 2, kOfficerY, wp, kOfficerHeight),
                                             this, this, menu_selector(MyCityBarrackMilitiaLayer::onOfficerPlusClicked));
     if (m_officerPlus != nullptr) {
-        m_officerPlus->retain();
-        addMenuWithItems(this, getTouchPriority(), m_officerPlus, nullptr);
+        addMenuWithItems(this, getTouchPriority(), m_officerPlus.get(), nullptr);
     }
     const float d = imageWidthRatio("bg_button_7.png", 0.223141f, this);
     ButtonLabelTTF* buy = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("buy"),

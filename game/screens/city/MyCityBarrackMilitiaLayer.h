@@ -2,6 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
 
 class MILabelTTF;
 class MIMenuItemImage;
@@ -30,12 +31,12 @@ public:
     MIMenuItemImage* getOfficerPlus() const { return m_officerPlus; }
 
 private:
-    MyCityBarrackMilitiaLayer() = default;
+    MyCityBarrackMilitiaLayer();
 
-    MILabelTTF* m_stock = nullptr;
-    MILabelTTF* m_capacity = nullptr;
-    MILabelTTF* m_production = nullptr;
-    MISprite* m_officerIcon = nullptr;
-    MIMenuItemImage* m_officerPlus = nullptr;
-    MILabelTTF* m_officerLabel = nullptr;
+    Retained<MILabelTTF> m_stock;
+    Retained<MILabelTTF> m_capacity;
+    Retained<MILabelTTF> m_production;
+    Retained<MISprite> m_officerIcon;
+    Retained<MIMenuItemImage> m_officerPlus;
+    Retained<MILabelTTF> m_officerLabel;
 };

@@ -22,7 +22,9 @@ constexpr const char* kTroopBackground = "bg_popup_28.png";
 
 }  // namespace
 
-MyCityBarrackPopupLayer::MyCityBarrackPopupLayer() : m_tabs(new MIRadioGroup()), m_pages(new MIRadioGroup())
+MyCityBarrackPopupLayer::MyCityBarrackPopupLayer()
+    : m_tabs(Retained<MIRadioGroup>::adopt(new MIRadioGroup())),
+      m_pages(Retained<MIRadioGroup>::adopt(new MIRadioGroup()))
 {
     setBuildingId(9);
     setTag(kTag);
@@ -30,14 +32,7 @@ MyCityBarrackPopupLayer::MyCityBarrackPopupLayer() : m_tabs(new MIRadioGroup()),
     addImageResource(kTroopBackground, false);
 }
 
-MyCityBarrackPopupLayer::~MyCityBarrackPopupLayer()
-{
-    for (CCObject* object : {static_cast<CCObject*>(m_tabs), static_cast<CCObject*>(m_pages),
-                             static_cast<CCObject*>(m_militiaBackground), static_cast<CCObject*>(m_troopBackground),
-                             static_cast<CCObject*>(m_militiaPage), static_cast<CCObject*>(m_troopPage)}) {
-        if (object != nullptr) object->release();
-    }
-}
+MyCityBarrackPopupLayer::~MyCityBarrackPopupLayer() = default;
 
 MyCityBarrackPopupLayer* MyCityBarrackPopupLayer::create()
 {
@@ -59,19 +54,13 @@ bool MyCityBarrackPopupLayer::show(int argument)
     addTitle("", 0.715f);
     m_militiaBackground = MISprite::create(kMilitiaBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     m_troopBackground = MISprite::create(kTroopBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
-    if (m_militiaBackground != nullptr) m_militiaBackground->retain();
-    if (m_troopBackground != nullptr) {
-        m_troopBackground->retain();
-        m_troopBackground->setVisible(false);
-    }
+    if (m_troopBackground != nullptr) m_troopBackground->setVisible(false);
     addCloseAndHelpButtons(p, 0.715f);
     addOrderBar(p, 0.85f, 0.7075f, 0.1f);
     const CCRect pageRect(0.5f, 0.3995f, 0.85f * p, 0.484f);
     m_militiaPage = MyCityBarrackMilitiaLayer::create(pageRect, getTouchPriority(), this);
     m_troopPage = MyCityBarrackTroopLayer::create(pageRect, getTouchPriority(), this);
     if (m_militiaPage != nullptr && m_troopPage != nullptr) {
-        m_militiaPage->retain();
-        m_troopPage->retain();
         for (CCNode* page : {static_cast<CCNode*>(m_militiaPage), static_cast<CCNode*>(m_troopPage)}) {
             auto* item = new MIRadioGroupItem(page, nullptr);
             m_pages->addItem(item);

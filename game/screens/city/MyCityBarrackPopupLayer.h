@@ -1,6 +1,8 @@
 #pragma once
 
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class MIRadioGroup;
 class MISprite;
@@ -12,7 +14,7 @@ class MyCityBarrackTroopLayer;
 class MyCityBarrackPopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 4300000;
+    static constexpr int kTag = ScreenTag::kBarrackPopup;
 
     ~MyCityBarrackPopupLayer() override;
     static MyCityBarrackPopupLayer* create();
@@ -34,10 +36,10 @@ public:
 private:
     MyCityBarrackPopupLayer();
 
-    MIRadioGroup* m_tabs = nullptr;
-    MIRadioGroup* m_pages = nullptr;
-    MISprite* m_militiaBackground = nullptr;
-    MISprite* m_troopBackground = nullptr;
-    MyCityBarrackMilitiaLayer* m_militiaPage = nullptr;
-    MyCityBarrackTroopLayer* m_troopPage = nullptr;
+    Retained<MIRadioGroup> m_tabs;
+    Retained<MIRadioGroup> m_pages;
+    Retained<MISprite> m_militiaBackground;
+    Retained<MISprite> m_troopBackground;
+    Retained<MyCityBarrackMilitiaLayer> m_militiaPage;
+    Retained<MyCityBarrackTroopLayer> m_troopPage;
 };

@@ -2,6 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/ScreenTags.h"
 
 class BarrackTroopTableView;
 class MILabelTTF;
@@ -11,7 +12,7 @@ class MILabelTTF;
 class MyCityBarrackTroopLayer : public MINode
 {
 public:
-    static constexpr int kTag = 7800000;
+    static constexpr int kTag = ScreenTag::kBarrackTroopLayer;
 
     ~MyCityBarrackTroopLayer() override;
     // Sized to the rectangle of the parent, added to it. Autoreleased.

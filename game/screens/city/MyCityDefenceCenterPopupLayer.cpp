@@ -18,6 +18,7 @@
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/city/DefenceCenterTrapTableView.h"
 #include "screens/city/MyCityBarrackPopupLayer.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -38,13 +39,7 @@ MyCityDefenceCenterPopupLayer::MyCityDefenceCenterPopupLayer()
     addImageResource(kPanel, false);
 }
 
-MyCityDefenceCenterPopupLayer::~MyCityDefenceCenterPopupLayer()
-{
-    for (CCObject* object : {static_cast<CCObject*>(m_trapCountLabel), static_cast<CCObject*>(m_table),
-                             static_cast<CCObject*>(m_trapOrder), static_cast<CCObject*>(m_idleLabel)}) {
-        if (object != nullptr) object->release();
-    }
-}
+MyCityDefenceCenterPopupLayer::~MyCityDefenceCenterPopupLayer() = default;
 
 MyCityDefenceCenterPopupLayer* MyCityDefenceCenterPopupLayer::create()
 {
@@ -55,8 +50,6 @@ MyCityDefenceCenterPopupLayer* MyCityDefenceCenterPopupLayer::create()
 
 void MyCityDefenceCenterPopupLayer::holdTrapOrder(PendingOrder* order)
 {
-    if (order != nullptr) order->retain();
-    if (m_trapOrder != nullptr) m_trapOrder->release();
     m_trapOrder = order;
 }
 
@@ -81,7 +74,6 @@ bool MyCityDefenceCenterPopupLayer::show(int argument)
     addCloseAndHelpButtons(p, 0.715f);
     addOrderBar(p, 0.85f, 0.7435f, 0.1f);
     m_trapCountLabel = label("", 0.04f, CCRect(0.5f, 0.6535f, 1, 0.08f), this, 1, kFull);
-    if (m_trapCountLabel != nullptr) m_trapCountLabel->retain();
 
     auto* traps = new CCArray();
     traps->init();
@@ -92,7 +84,6 @@ bool MyCityDefenceCenterPopupLayer::show(int argument)
     }
     m_table = DefenceCenterTrapTableView::create(CCRect(0.5f, 0.4215f, 0.765f * p, 0.384f), 2.3f, getTouchPriority(), this);
     if (m_table != nullptr) {
-        m_table->retain();
         m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
         m_table->setData(traps, 1);
     }
@@ -103,8 +94,8 @@ bool MyCityDefenceCenterPopupLayer::show(int argument)
     actions.accelerate = menu_selector(MyCityDefenceCenterPopupLayer::onTrapAccelerateClicked);
     actions.cancel = menu_selector(MyCityDefenceCenterPopupLayer::onTrapCancelClicked);
     m_trapBar.build(this, getTouchPriority(), actions, x0, x1, xc, 0.1715f, 0.1f, 0.45f * p, 0.08f, 0.04f);
-    m_idleLabel = label(getString("no_trap_is_building"), 0.04f, CCRect(0.5f, 0.1715f, 0.45f * p, 0.08f), this, 1, kWhite);
-    if (m_idleLabel != nullptr) m_idleLabel->retain();
+    m_idleLabel = label(getString("no_trap_is_building"), 0.04f, CCRect(0.5f, 0.1715f, 0.45f * p, 0.08f),
+                        this, 1, kWhite);
     updateByData();
     return true;
 }
@@ -160,12 +151,12 @@ bool MyCityDefenceCenterPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MyCityPopupLayer::handleNetworkResult(protocol)) return true;
     if (protocol->getResult() != 0) return false;
-    if (auto* train = dynamic_cast<ProtocolBuildingTrainTroop*>(protocol)) {
+    if (auto* train = replyOf<ProtocolBuildingTrainTroop>(protocol)) {
         if (train->getOrder() != nullptr) {
             holdTrapOrder(train->getOrder());
             updateByData();
         }
-    } else if (auto* cancel = dynamic_cast<ProtocolPendingOrderCancel*>(protocol)) {
+    } else if (auto* cancel = replyOf<ProtocolPendingOrderCancel>(protocol)) {
         if (isTrapOrder(cancel->getOrder())) {
             holdTrapOrder(nullptr);
             CityScreen::refreshAll();
@@ -177,7 +168,7 @@ bool MyCityDefenceCenterPopupLayer::handleNetworkResult(MIProtocol* protocol)
 bool MyCityDefenceCenterPopupLayer::handleNotify(MIProtocol* push)
 {
     if (MyCityPopupLayer::handleNotify(push)) return true;
-    auto* complete = dynamic_cast<ProtocolNotifyOrderComplete*>(push);
+    auto* complete = replyOf<ProtocolNotifyOrderComplete>(push);
     if (complete != nullptr && isTrapOrder(complete->getOrder())) {
         holdTrapOrder(nullptr);
         updateByData();

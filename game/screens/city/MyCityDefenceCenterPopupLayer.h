@@ -2,6 +2,8 @@
 
 #include "screens/city/MyCityPopupLayer.h"
 #include "screens/city/PendingOrderBar.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class DefenceCenterTrapTableView;
 class MILabelTTF;
@@ -13,9 +15,9 @@ class PendingOrder;
 class MyCityDefenceCenterPopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 4400000;
-    static constexpr int kTrapCancelPromptTag = 4400100;
-    static constexpr int kLockedPromptTag = 4400101;
+    static constexpr int kTag = ScreenTag::kDefenceCentrePopup;
+    static constexpr int kTrapCancelPromptTag = ScreenTag::kTrapCancelPrompt;
+    static constexpr int kLockedPromptTag = ScreenTag::kTrapLockedPrompt;
 
     ~MyCityDefenceCenterPopupLayer() override;
     static MyCityDefenceCenterPopupLayer* create();
@@ -42,9 +44,9 @@ private:
     void holdTrapOrder(PendingOrder* order);
     bool isTrapOrder(PendingOrder* order) const;
 
-    MILabelTTF* m_trapCountLabel = nullptr;
-    DefenceCenterTrapTableView* m_table = nullptr;
-    PendingOrder* m_trapOrder = nullptr;
+    Retained<MILabelTTF> m_trapCountLabel;
+    Retained<DefenceCenterTrapTableView> m_table;
+    Retained<PendingOrder> m_trapOrder;
     PendingOrderBar m_trapBar;
-    CCNode* m_idleLabel = nullptr;
+    Retained<CCNode> m_idleLabel;
 };

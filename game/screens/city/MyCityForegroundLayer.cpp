@@ -34,13 +34,11 @@
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
 #include "screens/city/CityScreenHelpers.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/hero/KeptNodes.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
-
-using KeptNodes::drop;
-using KeptNodes::kept;
 
 namespace {
 
@@ -50,7 +48,6 @@ constexpr float kSlideSeconds = 0.25f;
 constexpr int kOkButton = 1001;
 constexpr int32_t kMapFeature = 3;
 constexpr int32_t kGemShopFeature = 8;
-constexpr int32_t kNoLongerInAlliance = 20025;
 // Replies of requests that start or change an order: building level-up, research, the world
 // map's marches and camps, the alliance rally.
 constexpr int32_t kOrderStartingCodes[] = {40501, 40511, 40605, 40607, 40608, 40609,
@@ -90,36 +87,15 @@ void showPopupOnScreen(MIPopupLayer* popup)
 
 }  // namespace
 
-MyCityForegroundLayer::~MyCityForegroundLayer()
-{
-    drop(m_heroBadge);
-    drop(m_chatStrip);
-    for (MILabelTTF** label : {&m_goldLabel, &m_silverLabel, &m_foodLabel, &m_oreLabel, &m_militiaLabel, &m_energyLabel})
-        drop(*label);
-    drop(m_mainQuest);
-    drop(m_pendingOrdersButton);
-    drop(m_pendingOrderList);
-    drop(m_eventsButton);
-    drop(m_eventsGlow);
-    drop(m_gemMerchantDot);
-    drop(m_armyButton);
-    for (CircleNumSprite** counter :
-         {&m_pendingOrdersCounter, &m_eventsCounter, &m_boostsCounter, &m_allyHelpCounter, &m_armyCounter})
-        drop(*counter);
-    drop(m_armyGlow);
-    drop(m_armyPointer);
-}
+MyCityForegroundLayer::MyCityForegroundLayer() = default;
+
+MyCityForegroundLayer::~MyCityForegroundLayer() = default;
 
 MyCityForegroundLayer* MyCityForegroundLayer::create(CCNode* parent)
 {
     auto* layer = new MyCityForegroundLayer();
     layer->setTag(kTag);
-    layer->setContentSize(parent->getContentSize());
-    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
-    parent->addChild(layer);
-    layer->init();
-    layer->autorelease();
+    CityScreen::placeFullSize(layer, parent);
     return layer;
 }
 
@@ -161,7 +137,7 @@ MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, f
     MILabelTTF* label = MILabelTTF::create(
         "", 0.036f, CCRect(x0 + iconWidth + (slotWidth - iconWidth) / 2, y, slotWidth - iconWidth, 0.072f), this, 1, 0, 1);
     if (label != nullptr) label->setColor(kWhite);
-    return kept(label);
+    return label;
 }
 
 bool MyCityForegroundLayer::init()
@@ -182,50 +158,50 @@ bool MyCityForegroundLayer::init()
     const int priority = getTouchPriority();
 
     // The chat strip shows the latest alliance and kingdom lines itself.
-    m_chatStrip = kept(addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f)));
-    addPiece(ScreenNames::kBrennmarFunButtonGroup, priority,
-             CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f));
+    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
+    addPiece(ScreenNames::kBrennmarFunButtonGroup, priority, CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f));
     m_mapButton = addButton("button_map.png", CCRect(1 - wCity / 2, 0.1f, wCity, 0.2f),
                             menu_selector(MyCityForegroundLayer::onMapClicked));
 
     m_boostsButton = addButton("button_up.png", CCRect(wUp / 2, 0.66f, wUp, 0.14f),
                                menu_selector(MyCityForegroundLayer::onBoostsClicked));
     Player* player = Player::sharedPlayer();
-    m_boostsCounter = kept(CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
-                                                       CCRect(0.75f * wUp, 0.695f, wDot, 0.0684f), this));
+    m_boostsCounter = CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
+                                              CCRect(0.75f * wUp, 0.695f, wDot, 0.0684f), this);
 
     // Above the sliding list.
-    m_pendingOrdersButton = kept(addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
-                                               menu_selector(MyCityForegroundLayer::onPendingOrdersClicked), 1));
-    m_pendingOrdersCounter = kept(CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this));
+    m_pendingOrdersButton = addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
+                                      menu_selector(MyCityForegroundLayer::onPendingOrdersClicked), 1);
+    m_pendingOrdersCounter = CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this);
     if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
 
-    m_eventsButton = kept(addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
-                                        menu_selector(MyCityForegroundLayer::onEventsClicked)));
-    m_eventsCounter = kept(CircleNumSprite::create(player != nullptr ? player->getEventValue() : 0,
-                                                       CCRect(0.75f * wEvent, 0.385f, wDot, 0.0684f), this));
-    m_eventsGlow = kept(MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1));
+    m_eventsButton = addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
+                               menu_selector(MyCityForegroundLayer::onEventsClicked));
+    m_eventsCounter = CircleNumSprite::create(player != nullptr ? player->getEventValue() : 0,
+                                              CCRect(0.75f * wEvent, 0.385f, wDot, 0.0684f), this);
+    m_eventsGlow =
+        MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1);
     m_eventsGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.0f, 0.6f), CCScaleBy::create(1.0f, 1 / 0.6f), nullptr)));
 
     m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - wHelp / 2, 0.7f, wHelp, 0.14f),
                                  menu_selector(MyCityForegroundLayer::onAllyHelpClicked));
-    m_allyHelpCounter = kept(CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
-                                                         CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this));
+    m_allyHelpCounter =
+        CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
+                                CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this);
 
     m_gemMerchantButton = addButton("tag_gem_merchant.png", CCRect(1 - wHelp / 2, 0.5f, wGem, 0.14f),
                                     menu_selector(MyCityForegroundLayer::onGemMerchantClicked));
-    m_gemMerchantDot =
-        kept(MISprite::create("bg_red_circle.png", CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1));
+    m_gemMerchantDot = MISprite::create("bg_red_circle.png",
+                                        CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1);
 
     m_armyRect = CCRect(1 - wHelp / 2, 0.3f, wArmy, 0.14f);
     m_armyButton =
-        kept(addButton("tag_army_normal.png", m_armyRect, menu_selector(MyCityForegroundLayer::onArmyClicked)));
-    m_armyCounter = kept(CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
-                                                     CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this));
+        addButton("tag_army_normal.png", m_armyRect, menu_selector(MyCityForegroundLayer::onArmyClicked));
+    m_armyCounter = CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
+                                            CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this);
 
-    m_heroBadge = kept(
-        addPiece(ScreenNames::kHeroSprite, 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f)));
+    m_heroBadge = addPiece(ScreenNames::kHeroSprite, 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f));
 
     // The resource bar, top right: gold, "+", silver, food, ore, militia.
     const float face = 1.5f * wFace;
@@ -246,8 +222,8 @@ bool MyCityForegroundLayer::init()
     const float energy = 2 * margin + slot;
     MIScale9Sprite::create("bg_text_7.png", CCRect(1 - energy / 2, 0.88f, energy, 0.08f), CCRect(11, 11, 37, 37), this, 1);
     m_energyLabel = addResourceSlot("tag_energy.png", 1 - energy + margin, 0.88f, slot, wRes);
-    m_mainQuest = kept(addPiece(ScreenNames::kMainQuestSprite, priority,
-                                CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f)));
+    m_mainQuest = addPiece(ScreenNames::kMainQuestSprite, priority,
+                           CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f));
 
     updateByData();
     return true;
@@ -300,18 +276,18 @@ void MyCityForegroundLayer::updateBySecond()
 void MyCityForegroundLayer::showArmyHint(bool shown)
 {
     if (!shown) {
-        for (MISprite** node : {&m_armyGlow, &m_armyPointer}) {
+        for (Retained<MISprite>* node : {&m_armyGlow, &m_armyPointer}) {
             if (*node == nullptr) continue;
             (*node)->removeFromParentAndCleanup(true);
-            drop(*node);
+            *node = nullptr;
         }
         return;
     }
     if (m_armyGlow != nullptr) return;
-    m_armyGlow = kept(MISprite::create("bg_yellow_circle_glow.png", m_armyRect, this, 1));
+    m_armyGlow = MISprite::create("bg_yellow_circle_glow.png", m_armyRect, this, 1);
     m_armyGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.5f, 1.25f), CCScaleBy::create(1.5f, 0.8f), nullptr)));
-    m_armyPointer = kept(MISprite::create("tag_pointer.png", m_armyRect, this, 1));
+    m_armyPointer = MISprite::create("tag_pointer.png", m_armyRect, this, 1);
     const CCSize box = m_armyPointer->boundingBox().size;
     const CCPoint third(box.width / 3, box.height / 3);
     m_armyPointer->setPosition(CCPoint(m_armyPointer->getPositionX() - third.x, m_armyPointer->getPositionY() - third.y));
@@ -402,7 +378,7 @@ void MyCityForegroundLayer::openPendingOrderList()
     if (list == nullptr) return;
     // The city looks for the open list by its tag.
     list->setTag(kPendingOrderListTag);
-    m_pendingOrderList = kept(list);
+    m_pendingOrderList = list;
     m_listClosing = false;
     const float width = list->getContentSize().width;
     list->setPositionX(-width / 2);
@@ -447,7 +423,7 @@ void MyCityForegroundLayer::onPendingOrderListClosed()
     m_listClosing = false;
     if (m_pendingOrderList == nullptr) return;
     m_pendingOrderList->removeFromParentAndCleanup(true);
-    drop(m_pendingOrderList);
+    m_pendingOrderList = nullptr;
 }
 
 bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
@@ -463,12 +439,12 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
     if (MINode::handleNetworkResult(protocol)) return true;
     const bool success = protocol->getResult() == 0;
     const int32_t code = protocol->getCode();
-    if (auto* help = dynamic_cast<ProtocolPendingOrderQueryHelp*>(protocol)) {
+    if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
         // The help popup's own queries are its to answer.
         if (help->isFromHelpPopup()) return false;
         if (success) {
             ScreenSeams::showPopup(ScreenNames::kPendingOrderHelpPopupLayer, 0, help->getOrders());
-        } else if (protocol->getErrorCode() == kNoLongerInAlliance) {
+        } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
             ToastSprite::showToast(getString("no_longer_in_alliance"));
             refreshScreen();
         } else {
@@ -483,20 +459,20 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return false;
     }
-    if (auto* train = dynamic_cast<ProtocolBuildingTrainTroop*>(protocol)) {
+    if (auto* train = replyOf<ProtocolBuildingTrainTroop>(protocol)) {
         // Traps start an order; troops do not.
         if (success && train->getOrder() != nullptr) openPendingOrderList();
         return false;
     }
-    if (dynamic_cast<ProtocolGemShopQuery*>(protocol) != nullptr) {
+    if (replyOf<ProtocolGemShopQuery>(protocol) != nullptr) {
         if (success) ScreenSeams::showPopup(ScreenNames::kGemMerchantPopupLayer);
         return false;
     }
-    if (auto* map = dynamic_cast<ProtocolMapQuery*>(protocol)) {
+    if (auto* map = replyOf<ProtocolMapQuery>(protocol)) {
         if (success) ScreenSeams::replaceMainLayer(ScreenNames::kWorldMapMainLayer, 0, map->getWorldMap());
         return true;
     }
-    if (auto* events = dynamic_cast<ProtocolEventQuery*>(protocol)) {
+    if (auto* events = replyOf<ProtocolEventQuery>(protocol)) {
         if (success) {
             refreshScreen();
             ScreenSeams::showPopup(ScreenNames::kEventListPopupLayer, 0, events->getEvents());
@@ -511,7 +487,7 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 bool MyCityForegroundLayer::handleNotify(MIProtocol* push)
 {
     MINode::handleNotify(push);
-    auto* change = dynamic_cast<ProtocolNotifyOrderChange*>(push);
+    auto* change = replyOf<ProtocolNotifyOrderChange>(push);
     if (change != nullptr && change->isNewOrder()) {
         openPendingOrderList();
         updateByData();

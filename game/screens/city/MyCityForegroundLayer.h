@@ -3,6 +3,8 @@
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
 #include "scene/menus/CCMenuItem.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class CircleNumSprite;
 class MILabelTTF;
@@ -19,10 +21,10 @@ class MISprite;
 class MyCityForegroundLayer : public MINode
 {
 public:
-    static constexpr int kTag = 3800000;
-    static constexpr int kPendingOrderListTag = 7400000;
+    static constexpr int kTag = ScreenTag::kCityHud;
+    static constexpr int kPendingOrderListTag = ScreenTag::kPendingOrderList;
     // The pending-order list's notice that its last order has ended.
-    static constexpr int kOrderListEndedTag = 7400100;
+    static constexpr int kOrderListEndedTag = ScreenTag::kPendingOrderListEnded;
 
     ~MyCityForegroundLayer() override;
 
@@ -77,7 +79,7 @@ public:
     CCNode* getPendingOrderList() const { return m_pendingOrderList; }
 
 private:
-    MyCityForegroundLayer() = default;
+    MyCityForegroundLayer();
 
     // A piece of another area placed at the rectangle, or null when not built yet.
     CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);
@@ -88,29 +90,29 @@ private:
     void showArmyHint(bool shown);
     static void refreshScreen();
 
-    CCNode* m_heroBadge = nullptr;
-    CCNode* m_chatStrip = nullptr;
-    MILabelTTF* m_goldLabel = nullptr;
-    MILabelTTF* m_silverLabel = nullptr;
-    MILabelTTF* m_foodLabel = nullptr;
-    MILabelTTF* m_oreLabel = nullptr;
-    MILabelTTF* m_militiaLabel = nullptr;
-    MILabelTTF* m_energyLabel = nullptr;
-    CCNode* m_mainQuest = nullptr;
-    MIMenuItemImage* m_pendingOrdersButton = nullptr;
-    CircleNumSprite* m_pendingOrdersCounter = nullptr;
-    CCNode* m_pendingOrderList = nullptr;
-    MIMenuItemImage* m_eventsButton = nullptr;
-    CircleNumSprite* m_eventsCounter = nullptr;
-    MISprite* m_eventsGlow = nullptr;
-    CircleNumSprite* m_boostsCounter = nullptr;
-    CircleNumSprite* m_allyHelpCounter = nullptr;
-    MISprite* m_gemMerchantDot = nullptr;
+    Retained<CCNode> m_heroBadge;
+    Retained<CCNode> m_chatStrip;
+    Retained<MILabelTTF> m_goldLabel;
+    Retained<MILabelTTF> m_silverLabel;
+    Retained<MILabelTTF> m_foodLabel;
+    Retained<MILabelTTF> m_oreLabel;
+    Retained<MILabelTTF> m_militiaLabel;
+    Retained<MILabelTTF> m_energyLabel;
+    Retained<CCNode> m_mainQuest;
+    Retained<MIMenuItemImage> m_pendingOrdersButton;
+    Retained<CircleNumSprite> m_pendingOrdersCounter;
+    Retained<CCNode> m_pendingOrderList;
+    Retained<MIMenuItemImage> m_eventsButton;
+    Retained<CircleNumSprite> m_eventsCounter;
+    Retained<MISprite> m_eventsGlow;
+    Retained<CircleNumSprite> m_boostsCounter;
+    Retained<CircleNumSprite> m_allyHelpCounter;
+    Retained<MISprite> m_gemMerchantDot;
     CCRect m_armyRect;
-    MIMenuItemImage* m_armyButton = nullptr;
-    CircleNumSprite* m_armyCounter = nullptr;
-    MISprite* m_armyGlow = nullptr;
-    MISprite* m_armyPointer = nullptr;
+    Retained<MIMenuItemImage> m_armyButton;
+    Retained<CircleNumSprite> m_armyCounter;
+    Retained<MISprite> m_armyGlow;
+    Retained<MISprite> m_armyPointer;
     // Not retained: children of this layer's menus, kept for the tests and the slide.
     MIMenuItemImage* m_mapButton = nullptr;
     MIMenuItemImage* m_boostsButton = nullptr;

@@ -16,11 +16,9 @@ constexpr float kNameEnd = 7.0f / 17;
 
 }  // namespace
 
-MyCityHallOfWarDetailLayer::~MyCityHallOfWarDetailLayer()
-{
-    if (m_offensive != nullptr) m_offensive->release();
-    if (m_defensive != nullptr) m_defensive->release();
-}
+MyCityHallOfWarDetailLayer::MyCityHallOfWarDetailLayer() = default;
+
+MyCityHallOfWarDetailLayer::~MyCityHallOfWarDetailLayer() = default;
 
 MyCityHallOfWarDetailLayer* MyCityHallOfWarDetailLayer::create(const CCRect& relativeRect, int touchPriority,
                                                                CCNode* parent)

@@ -2,6 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
 
 class MILabelTTF;
 
@@ -21,8 +22,8 @@ public:
     MILabelTTF* getDefensiveLabel() const { return m_defensive; }
 
 private:
-    MyCityHallOfWarDetailLayer() = default;
+    MyCityHallOfWarDetailLayer();
 
-    MILabelTTF* m_offensive = nullptr;
-    MILabelTTF* m_defensive = nullptr;
+    Retained<MILabelTTF> m_offensive;
+    Retained<MILabelTTF> m_defensive;
 };

@@ -19,7 +19,9 @@ constexpr const char* kCampBackground = "bg_popup_28.png";
 
 }  // namespace
 
-MyCityHallOfWarPopupLayer::MyCityHallOfWarPopupLayer() : m_tabs(new MIRadioGroup()), m_pages(new MIRadioGroup())
+MyCityHallOfWarPopupLayer::MyCityHallOfWarPopupLayer()
+    : m_tabs(Retained<MIRadioGroup>::adopt(new MIRadioGroup())),
+      m_pages(Retained<MIRadioGroup>::adopt(new MIRadioGroup()))
 {
     setBuildingId(11);
     setTag(kTag);
@@ -27,14 +29,7 @@ MyCityHallOfWarPopupLayer::MyCityHallOfWarPopupLayer() : m_tabs(new MIRadioGroup
     addImageResource(kCampBackground, false);
 }
 
-MyCityHallOfWarPopupLayer::~MyCityHallOfWarPopupLayer()
-{
-    for (CCObject* object : {static_cast<CCObject*>(m_tabs), static_cast<CCObject*>(m_pages),
-                             static_cast<CCObject*>(m_mainBackground), static_cast<CCObject*>(m_campBackground),
-                             static_cast<CCObject*>(m_mainPage), static_cast<CCObject*>(m_campPage)}) {
-        if (object != nullptr) object->release();
-    }
-}
+MyCityHallOfWarPopupLayer::~MyCityHallOfWarPopupLayer() = default;
 
 MyCityHallOfWarPopupLayer* MyCityHallOfWarPopupLayer::create()
 {
@@ -56,19 +51,13 @@ bool MyCityHallOfWarPopupLayer::show(int argument)
     addTitle(getString("hall_of_war"), 0.715f);
     m_mainBackground = MISprite::create(kMainBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     m_campBackground = MISprite::create(kCampBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
-    if (m_mainBackground != nullptr) m_mainBackground->retain();
-    if (m_campBackground != nullptr) {
-        m_campBackground->retain();
-        m_campBackground->setVisible(false);
-    }
+    if (m_campBackground != nullptr) m_campBackground->setVisible(false);
     addCloseAndHelpButtons(w, 0.715f);
     addOrderBar(w, 0.85f, 0.7075f, 0.1f);
     const CCRect pageRect(0.5f, 0.3995f, 0.85f * w, 0.484f);
     m_mainPage = MyCityHallOfWarDetailLayer::create(pageRect, getTouchPriority(), this);
     m_campPage = MyCityHallOfWarReinforcementLayer::create(pageRect, getTouchPriority(), this);
     if (m_mainPage != nullptr && m_campPage != nullptr) {
-        m_mainPage->retain();
-        m_campPage->retain();
         for (CCNode* page : {static_cast<CCNode*>(m_mainPage), static_cast<CCNode*>(m_campPage)}) {
             auto* item = new MIRadioGroupItem(page, nullptr);
             m_pages->addItem(item);

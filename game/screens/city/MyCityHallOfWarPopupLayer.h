@@ -1,6 +1,8 @@
 #pragma once
 
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class MIRadioGroup;
 class MISprite;
@@ -12,7 +14,7 @@ class MyCityHallOfWarReinforcementLayer;
 class MyCityHallOfWarPopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 4700000;
+    static constexpr int kTag = ScreenTag::kHallOfWarPopup;
 
     ~MyCityHallOfWarPopupLayer() override;
     static MyCityHallOfWarPopupLayer* create();
@@ -32,10 +34,10 @@ public:
 private:
     MyCityHallOfWarPopupLayer();
 
-    MIRadioGroup* m_tabs = nullptr;
-    MIRadioGroup* m_pages = nullptr;
-    MISprite* m_mainBackground = nullptr;
-    MISprite* m_campBackground = nullptr;
-    MyCityHallOfWarDetailLayer* m_mainPage = nullptr;
-    MyCityHallOfWarReinforcementLayer* m_campPage = nullptr;
+    Retained<MIRadioGroup> m_tabs;
+    Retained<MIRadioGroup> m_pages;
+    Retained<MISprite> m_mainBackground;
+    Retained<MISprite> m_campBackground;
+    Retained<MyCityHallOfWarDetailLayer> m_mainPage;
+    Retained<MyCityHallOfWarReinforcementLayer> m_campPage;
 };

@@ -19,6 +19,7 @@
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/city/HospitalHealCost.h"
 #include "screens/city/HospitalTableView.h"
+#include "screens/common/ErrorCodes.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ MyCityHospitalPopupLayer::MyCityHospitalPopupLayer()
     CityScreen::addTroopImages(this);
 }
 
-MyCityHospitalPopupLayer::~MyCityHospitalPopupLayer()
-{
-    for (CCObject* object : {static_cast<CCObject*>(m_food), static_cast<CCObject*>(m_ore),
-                             static_cast<CCObject*>(m_silver), static_cast<CCObject*>(m_woundedLabel),
-                             static_cast<CCObject*>(m_table), static_cast<CCObject*>(m_healButton),
-                             static_cast<CCObject*>(m_selectAllButton), static_cast<CCObject*>(m_cooldownLabel)}) {
-        if (object != nullptr) object->release();
-    }
-}
+MyCityHospitalPopupLayer::~MyCityHospitalPopupLayer() = default;
 
 MyCityHospitalPopupLayer* MyCityHospitalPopupLayer::create()
 {
@@ -66,19 +59,13 @@ bool MyCityHospitalPopupLayer::show(int argument)
     addCloseAndHelpButtons(p, 0.815f);
     addOrderBar(p, 0.85f, 0.77655f, 0.0999f);
     m_table = HospitalTableView::create(CCRect(0.5f, 0.533928f, 0.85f * p, 0.367344f), 2.3f, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->retain();
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     reloadWoundedList();
     label(getString("heal_cost"), kFont, CCRect(x0 + 0.2125f * p, 0.305292f, 0.425f * p, 0.071928f), this, 1, kFull);
     const auto cost = [&](int32_t property, float x, float y) {
         CostSprite* widget =
             CostSprite::create(property, 0, 1, 1, CCRect(x, y, 0.425f * p, 0.071928f), getTouchPriority(), this);
-        if (widget != nullptr) {
-            widget->setTextColor(kWhite);
-            widget->retain();
-        }
+        if (widget != nullptr) widget->setTextColor(kWhite);
         return widget;
     };
     m_food = cost(800001, x0 + 0.6375f * p, 0.305292f);
@@ -91,15 +78,11 @@ bool MyCityHospitalPopupLayer::show(int argument)
     m_selectAllButton = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("select_all"),
                                                CCRect(healX - 1.2f * b, 0.13845f, b, 0.0999f), getTouchPriority(), this,
                                                this, menu_selector(MyCityHospitalPopupLayer::onSelectAllClicked));
-    for (ButtonLabelTTF* button : {m_healButton, m_selectAllButton}) {
-        if (button == nullptr) continue;
-        button->setTextColor(kWhite);
-        button->retain();
+    for (ButtonLabelTTF* button : {m_healButton.get(), m_selectAllButton.get()}) {
+        if (button != nullptr) button->setTextColor(kWhite);
     }
     m_woundedLabel = label("", kFont, CCRect(0.5f, 0.13845f, 0.85f * p, 0.071928f), this, 0, kFull);
     m_cooldownLabel = label("", kFont, CCRect(0.5f, 0.13845f, 0.85f * p, 0.071928f), this, 2, kFull);
-    if (m_woundedLabel != nullptr) m_woundedLabel->retain();
-    if (m_cooldownLabel != nullptr) m_cooldownLabel->retain();
     updateByData();
     return true;
 }
@@ -197,11 +180,11 @@ bool MyCityHospitalPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (MyCityPopupLayer::handleNetworkResult(protocol)) return true;
     if (protocol->getCode() != ProtocolBuildingHealWounded::kCode) return false;
     const char* toast = nullptr;
-    if (protocol->getResult() == 0 || protocol->getErrorCode() == 20014) {
+    if (protocol->getResult() == 0 || protocol->getErrorCode() == ErrorCode::kMismatch) {
         toast = "heal_success";
-    } else if (protocol->getErrorCode() == 20010) {
+    } else if (protocol->getErrorCode() == ErrorCode::kNotNow) {
         toast = "heal_is_not_cooldown";
-    } else if (protocol->getErrorCode() == 20013) {
+    } else if (protocol->getErrorCode() == ErrorCode::kNotEnough) {
         toast = "heal_not_enough_resource";
     }
     if (toast != nullptr) {

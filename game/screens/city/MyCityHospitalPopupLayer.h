@@ -1,6 +1,8 @@
 #pragma once
 
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class ButtonLabelTTF;
 class CCArray;
@@ -14,7 +16,7 @@ class MILabelTTF;
 class MyCityHospitalPopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 4500000;
+    static constexpr int kTag = ScreenTag::kHospitalPopup;
 
     ~MyCityHospitalPopupLayer() override;
     static MyCityHospitalPopupLayer* create();
@@ -45,12 +47,12 @@ private:
     void showCooldown();
     CCArray* entries();
 
-    CostSprite* m_food = nullptr;
-    CostSprite* m_ore = nullptr;
-    CostSprite* m_silver = nullptr;
-    MILabelTTF* m_woundedLabel = nullptr;
-    HospitalTableView* m_table = nullptr;
-    ButtonLabelTTF* m_healButton = nullptr;
-    ButtonLabelTTF* m_selectAllButton = nullptr;
-    MILabelTTF* m_cooldownLabel = nullptr;
+    Retained<CostSprite> m_food;
+    Retained<CostSprite> m_ore;
+    Retained<CostSprite> m_silver;
+    Retained<MILabelTTF> m_woundedLabel;
+    Retained<HospitalTableView> m_table;
+    Retained<ButtonLabelTTF> m_healButton;
+    Retained<ButtonLabelTTF> m_selectAllButton;
+    Retained<MILabelTTF> m_cooldownLabel;
 };

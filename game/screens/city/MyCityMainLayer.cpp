@@ -20,7 +20,9 @@
 #include "protocol/ProtocolBuildingLevelUp.h"
 #include "screens/city/MyCityBackgroundLayer.h"
 #include "screens/city/OpenBuildingPopup.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -44,11 +46,6 @@ Account* currentAccount()
 {
     AccountCache* accounts = AccountCache::sharedAccountCache();
     return accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
-}
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
 }
 
 }  // namespace
@@ -212,8 +209,7 @@ bool MyCityMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObjec
 bool MyCityMainLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarMainLayer::handleNetworkResult(protocol)) return true;
-    if (dynamic_cast<ProtocolBuildingLevelUp*>(protocol) != nullptr && protocol->getResult() == 0)
-        updateByData();
+    if (replyOf<ProtocolBuildingLevelUp>(protocol) != nullptr && protocol->getResult() == 0) updateByData();
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "screens/common/ScreenTags.h"
 #include "screens/main/BrennmarMainLayer.h"
 
 class CCNode;
@@ -16,14 +17,14 @@ class MyCityBackgroundLayer;
 class MyCityMainLayer : public BrennmarMainLayer
 {
 public:
-    static constexpr int kTag = 400000;
+    static constexpr int kTag = ScreenTag::kCity;
     // The first-time prompts' message boxes.
-    static constexpr int kSharePromptTag = 400100;
-    static constexpr int kRatePromptTag = 400101;
-    static constexpr int kBindAccountPromptTag = 400102;
-    static constexpr int kHudTag = 3800000;
-    static constexpr int kPendingOrderListTag = 7400000;
-    static constexpr int kFeatureTipTag = 7900000;
+    static constexpr int kSharePromptTag = ScreenTag::kSharePrompt;
+    static constexpr int kRatePromptTag = ScreenTag::kRatePrompt;
+    static constexpr int kBindAccountPromptTag = ScreenTag::kBindAccountPrompt;
+    static constexpr int kHudTag = ScreenTag::kCityHud;
+    static constexpr int kPendingOrderListTag = ScreenTag::kPendingOrderList;
+    static constexpr int kFeatureTipTag = ScreenTag::kFeatureTip;
 
     MyCityMainLayer();
     ~MyCityMainLayer() override;

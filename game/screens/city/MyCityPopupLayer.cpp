@@ -22,8 +22,13 @@
 #include "protocol/ProtocolPendingOrderCancel.h"
 #include "protocol/ProtocolPendingOrderForHelp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+
+using ScreenActions::toast;
 
 namespace {
 
@@ -34,14 +39,6 @@ void setShown(CCNode* node, bool shown)
     if (node != nullptr) node->setVisible(shown);
 }
 
-template <typename Node>
-void assignRetained(Node*& field, Node* node)
-{
-    if (node != nullptr) node->retain();
-    if (field != nullptr) field->release();
-    field = node;
-}
-
 // The building id of a build order; -1 for other orders and for buildings the data lacks.
 int32_t buildingOf(PendingOrder* order)
 {
@@ -50,23 +47,11 @@ int32_t buildingOf(PendingOrder* order)
     return subject != nullptr ? subject->getId() : -1;
 }
 
-void toast(const char* key)
-{
-    ToastSprite::showToast(getString(key));
-}
-
 }  // namespace
 
-MyCityPopupLayer::~MyCityPopupLayer()
-{
-    for (CCNode* node : {m_upgradeButton, m_accelerateButton, m_freeButton, m_askHelpButton, m_cancelButton}) {
-        if (node != nullptr) node->release();
-    }
-    if (m_progressBackground != nullptr) m_progressBackground->release();
-    if (m_progress != nullptr) m_progress->release();
-    if (m_timeLabel != nullptr) m_timeLabel->release();
-    if (m_heldOrder != nullptr) m_heldOrder->release();
-}
+MyCityPopupLayer::MyCityPopupLayer() = default;
+
+MyCityPopupLayer::~MyCityPopupLayer() = default;
 
 bool MyCityPopupLayer::show(int argument)
 {
@@ -80,14 +65,14 @@ void MyCityPopupLayer::setOrderBar(CCNode* upgrade, CCNode* accelerate, CCNode* 
                                    CCNode* cancel, MIProgressTimerEx* progressBackground, MIProgressTimerEx* progress,
                                    MILabelTTF* timeLabel)
 {
-    assignRetained(m_upgradeButton, upgrade);
-    assignRetained(m_accelerateButton, accelerate);
-    assignRetained(m_freeButton, free);
-    assignRetained(m_askHelpButton, askHelp);
-    assignRetained(m_cancelButton, cancel);
-    assignRetained(m_progressBackground, progressBackground);
-    assignRetained(m_progress, progress);
-    assignRetained(m_timeLabel, timeLabel);
+    m_upgradeButton = upgrade;
+    m_accelerateButton = accelerate;
+    m_freeButton = free;
+    m_askHelpButton = askHelp;
+    m_cancelButton = cancel;
+    m_progressBackground = progressBackground;
+    m_progress = progress;
+    m_timeLabel = timeLabel;
 }
 
 void MyCityPopupLayer::addOrderBar(float panelWidth, float innerShare, float y, float buttonHeight)
@@ -124,7 +109,7 @@ void MyCityPopupLayer::addOrderBar(float panelWidth, float innerShare, float y, 
 
 void MyCityPopupLayer::holdOrder(PendingOrder* order)
 {
-    assignRetained(m_heldOrder, order);
+    m_heldOrder = order;
 }
 
 int64_t MyCityPopupLayer::wholePercent(int64_t elapsed, int64_t duration)
@@ -242,14 +227,14 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     const bool success = protocol->getResult() == 0;
-    if (auto* levelUp = dynamic_cast<ProtocolBuildingLevelUp*>(protocol)) {
+    if (auto* levelUp = replyOf<ProtocolBuildingLevelUp>(protocol)) {
         if (success && levelUp->getOrder() != nullptr && buildingOf(levelUp->getOrder()) == m_buildingId) {
             holdOrder(levelUp->getOrder());
             refreshAll();
         }
         return false;
     }
-    if (auto* cancel = dynamic_cast<ProtocolPendingOrderCancel*>(protocol)) {
+    if (auto* cancel = replyOf<ProtocolPendingOrderCancel>(protocol)) {
         if (success && m_heldOrder != nullptr && cancel->getOrder() != nullptr &&
             cancel->getOrder()->getOrderId() == m_heldOrder->getOrderId()) {
             holdOrder(nullptr);
@@ -257,22 +242,22 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return false;
     }
-    if (dynamic_cast<ProtocolPendingOrderForHelp*>(protocol) != nullptr) {
+    if (replyOf<ProtocolPendingOrderForHelp>(protocol) != nullptr) {
         if (success) {
             toast("help_is_sent");
             updateByData();
             return false;
         }
         switch (protocol->getErrorCode()) {
-            case 20025:
+            case ErrorCode::kNotInAlliance:
                 toast("no_longer_in_alliance");
                 refreshAll();
                 break;
-            case 20019:
+            case ErrorCode::kAlreadyDone:
                 toast("pending_order_not_exist");
                 refreshAll();
                 break;
-            case 20008:
+            case ErrorCode::kAlreadyUnderway:
                 toast("help_is_sent");
                 refreshAll();
                 break;
@@ -281,10 +266,10 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return true;
     }
-    if (dynamic_cast<ProtocolPendingOrderSpeedUp*>(protocol) != nullptr) {
+    if (replyOf<ProtocolPendingOrderSpeedUp>(protocol) != nullptr) {
         if (success) {
             refreshAll();
-        } else if (protocol->getErrorCode() == 20014) {
+        } else if (protocol->getErrorCode() == ErrorCode::kMismatch) {
             toast("free_speed_up_failed");
             refreshAll();
         }
@@ -296,7 +281,7 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
 bool MyCityPopupLayer::handleNotify(MIProtocol* push)
 {
     if (BrennmarPopupLayer::handleNotify(push)) return true;
-    auto* complete = dynamic_cast<ProtocolNotifyOrderComplete*>(push);
+    auto* complete = replyOf<ProtocolNotifyOrderComplete>(push);
     if (complete != nullptr && m_heldOrder != nullptr && complete->getOrder() != nullptr &&
         complete->getOrder()->getOrderId() == m_heldOrder->getOrderId()) {
         holdOrder(nullptr);

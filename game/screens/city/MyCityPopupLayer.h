@@ -4,6 +4,8 @@
 #include <string>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class ButtonLabelTTF;
 class MILabelTTF;
@@ -21,9 +23,9 @@ class MyCityPopupLayer : public BrennmarPopupLayer
 public:
     // The cancel confirmation; the city's share prompt uses the same tag, so an open building
     // popup answers it first.
-    static constexpr int kCancelPromptTag = 400100;
+    static constexpr int kCancelPromptTag = ScreenTag::kOrderCancelPrompt;
 
-    MyCityPopupLayer() = default;
+    MyCityPopupLayer();
     ~MyCityPopupLayer() override;
 
     // Takes the building's build order, when one runs.
@@ -75,13 +77,13 @@ private:
     static void refreshAll();
 
     int32_t m_buildingId = -1;
-    PendingOrder* m_heldOrder = nullptr;
-    CCNode* m_upgradeButton = nullptr;
-    CCNode* m_accelerateButton = nullptr;
-    CCNode* m_freeButton = nullptr;
-    CCNode* m_askHelpButton = nullptr;
-    CCNode* m_cancelButton = nullptr;
-    MIProgressTimerEx* m_progressBackground = nullptr;
-    MIProgressTimerEx* m_progress = nullptr;
-    MILabelTTF* m_timeLabel = nullptr;
+    Retained<PendingOrder> m_heldOrder;
+    Retained<CCNode> m_upgradeButton;
+    Retained<CCNode> m_accelerateButton;
+    Retained<CCNode> m_freeButton;
+    Retained<CCNode> m_askHelpButton;
+    Retained<CCNode> m_cancelButton;
+    Retained<MIProgressTimerEx> m_progressBackground;
+    Retained<MIProgressTimerEx> m_progress;
+    Retained<MILabelTTF> m_timeLabel;
 };

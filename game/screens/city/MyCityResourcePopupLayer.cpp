@@ -90,15 +90,7 @@ MyCityResourcePopupLayer::MyCityResourcePopupLayer(int32_t buildingId)
     addImageResource("text_starving.png", false);
 }
 
-MyCityResourcePopupLayer::~MyCityResourcePopupLayer()
-{
-    for (CCObject* object : {static_cast<CCObject*>(m_starving), static_cast<CCObject*>(m_stock),
-                             static_cast<CCObject*>(m_capacity), static_cast<CCObject*>(m_production),
-                             static_cast<CCObject*>(m_upkeep), static_cast<CCObject*>(m_workerIcon),
-                             static_cast<CCObject*>(m_plus), static_cast<CCObject*>(m_workerLabel)}) {
-        if (object != nullptr) object->release();
-    }
-}
+MyCityResourcePopupLayer::~MyCityResourcePopupLayer() = default;
 
 MyCityResourcePopupLayer* MyCityResourcePopupLayer::create(int32_t buildingId)
 {
@@ -144,21 +136,14 @@ bool MyCityResourcePopupLayer::show(int argument)
                                                  CCRect(right - wb / 2, 0.2115f, wb, 0.108f), getTouchPriority(), this,
                                                  this, menu_selector(MyCityResourcePopupLayer::onBuyClicked));
     if (buy != nullptr) buy->setTextColor(kWhite);
-    m_workerIcon = MISprite::create(kind != nullptr ? kind->workerIcon : "", CCRect(left + ww / 2, 0.2115f, ww, 0.081f), this, 1);
-    if (m_workerIcon != nullptr) m_workerIcon->retain();
+    m_workerIcon = MISprite::create(kind != nullptr ? kind->workerIcon : "",
+                                    CCRect(left + ww / 2, 0.2115f, ww, 0.081f), this, 1);
     m_workerLabel = label("", 0.0405f, CCRect(left + ww + wp / 2, 0.2115f, 0, 0.081f), this, 0, kWhite);
-    if (m_workerLabel != nullptr) m_workerLabel->retain();
     m_plus = MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(left + ww + wp / 2, 0.2115f, wp, 0.081f), this,
                                      this, menu_selector(MyCityResourcePopupLayer::onAddWorkerClicked));
-    if (m_plus != nullptr) {
-        m_plus->retain();
-        addMenuWithItems(this, getTouchPriority(), m_plus, nullptr);
-    }
+    if (m_plus != nullptr) addMenuWithItems(this, getTouchPriority(), m_plus.get(), nullptr);
     m_starving = MISprite::create("text_starving.png", CCRect(left + ws / 2, 0.5695f, ws, 0.16f), this, 1);
-    if (m_starving != nullptr) {
-        m_starving->retain();
-        m_starving->setVisible(false);
-    }
+    if (m_starving != nullptr) m_starving->setVisible(false);
     updateByData();
     return true;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class MILabelTTF;
 class MIMenuItemImage;
@@ -13,7 +15,7 @@ class MISprite;
 class MyCityResourcePopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 3200000;
+    static constexpr int kTag = ScreenTag::kResourcePopup;
 
     ~MyCityResourcePopupLayer() override;
     static MyCityResourcePopupLayer* create(int32_t buildingId);
@@ -43,12 +45,12 @@ private:
     bool isStarving();
     void showStock();
 
-    MISprite* m_starving = nullptr;
-    MILabelTTF* m_stock = nullptr;
-    MILabelTTF* m_capacity = nullptr;
-    MILabelTTF* m_production = nullptr;
-    MILabelTTF* m_upkeep = nullptr;
-    MISprite* m_workerIcon = nullptr;
-    MIMenuItemImage* m_plus = nullptr;
-    MILabelTTF* m_workerLabel = nullptr;
+    Retained<MISprite> m_starving;
+    Retained<MILabelTTF> m_stock;
+    Retained<MILabelTTF> m_capacity;
+    Retained<MILabelTTF> m_production;
+    Retained<MILabelTTF> m_upkeep;
+    Retained<MISprite> m_workerIcon;
+    Retained<MIMenuItemImage> m_plus;
+    Retained<MILabelTTF> m_workerLabel;
 };

@@ -26,12 +26,7 @@ MyCityStorageHousePopupLayer::MyCityStorageHousePopupLayer()
     addImageResource(kPanel, false);
 }
 
-MyCityStorageHousePopupLayer::~MyCityStorageHousePopupLayer()
-{
-    for (MILabelTTF* label : {m_foodStock, m_foodProtection, m_oreStock, m_oreProtection}) {
-        if (label != nullptr) label->release();
-    }
-}
+MyCityStorageHousePopupLayer::~MyCityStorageHousePopupLayer() = default;
 
 MyCityStorageHousePopupLayer* MyCityStorageHousePopupLayer::create()
 {

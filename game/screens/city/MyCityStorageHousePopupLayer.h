@@ -1,6 +1,8 @@
 #pragma once
 
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class MILabelTTF;
 
@@ -9,7 +11,7 @@ class MILabelTTF;
 class MyCityStorageHousePopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 3600000;
+    static constexpr int kTag = ScreenTag::kStorageHousePopup;
 
     ~MyCityStorageHousePopupLayer() override;
     static MyCityStorageHousePopupLayer* create();
@@ -28,8 +30,8 @@ private:
     MyCityStorageHousePopupLayer();
     void showStocks();
 
-    MILabelTTF* m_foodStock = nullptr;
-    MILabelTTF* m_foodProtection = nullptr;
-    MILabelTTF* m_oreStock = nullptr;
-    MILabelTTF* m_oreProtection = nullptr;
+    Retained<MILabelTTF> m_foodStock;
+    Retained<MILabelTTF> m_foodProtection;
+    Retained<MILabelTTF> m_oreStock;
+    Retained<MILabelTTF> m_oreProtection;
 };

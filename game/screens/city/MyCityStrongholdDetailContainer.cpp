@@ -9,6 +9,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "model/Player.h"
+#include "screens/common/TextOf.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ std::vector<int32_t> idsOf(int32_t propertyId)
         default:
             return {};
     }
-}
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
 }
 
 }  // namespace

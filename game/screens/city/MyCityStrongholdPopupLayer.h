@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class StrongholdTableView;
 
@@ -9,7 +10,7 @@ class StrongholdTableView;
 class MyCityStrongholdPopupLayer : public MyCityPopupLayer
 {
 public:
-    static constexpr int kTag = 4200000;
+    static constexpr int kTag = ScreenTag::kStrongholdPopup;
 
     ~MyCityStrongholdPopupLayer() override;
 

@@ -19,6 +19,7 @@
 #include "protocol/ProtocolBuildingAssignWorker.h"
 #include "protocol/ProtocolBuildingResetWorker.h"
 #include "screens/city/CityScreenHelpers.h"
+#include "screens/common/ErrorCodes.h"
 #include "screens/main/BrennmarMainLayer.h"
 
 namespace {
@@ -64,19 +65,14 @@ using CityScreen::textOf;
 
 }  // namespace
 
+MyCityWorkerPopupLayer::MyCityWorkerPopupLayer() = default;
+
 MyCityWorkerPopupLayer::~MyCityWorkerPopupLayer()
 {
     if (m_slider != nullptr) {
         m_slider->removeTargetWithActionForControlEvents(
-            this, cccontrol_selector(MyCityWorkerPopupLayer::onSliderValueChanged), CCControlEventValueChanged);
-        m_slider->release();
-    }
-    for (int row = 0; row < 4; ++row) {
-        if (m_countLabels[row] != nullptr) m_countLabels[row]->release();
-        if (m_productionLabels[row] != nullptr) m_productionLabels[row]->release();
-    }
-    for (MILabelTTF* label : {m_availableLabel, m_cooldownLabel, m_addLabel}) {
-        if (label != nullptr) label->release();
+            this, cccontrol_selector(MyCityWorkerPopupLayer::onSliderValueChanged),
+            CCControlEventValueChanged);
     }
 }
 
@@ -143,17 +139,9 @@ bool MyCityWorkerPopupLayer::show(int argument)
                                                 getTouchPriority(), this, this,
                                                 menu_selector(MyCityWorkerPopupLayer::onOkClicked));
     if (ok != nullptr) ok->setTextColor(kWhite);
-    for (MILabelTTF* label : {m_cooldownLabel, m_availableLabel, m_addLabel}) {
-        if (label != nullptr) label->retain();
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (m_countLabels[i] != nullptr) m_countLabels[i]->retain();
-        if (m_productionLabels[i] != nullptr) m_productionLabels[i]->retain();
-    }
     m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
                                 CCRect(left + 0.225f * inner, 0.1395f, 0.45f * inner, 0.05f), getTouchPriority(), this);
     if (m_slider != nullptr) {
-        m_slider->retain();
         m_slider->addTargetWithActionForControlEvents(
             this, cccontrol_selector(MyCityWorkerPopupLayer::onSliderValueChanged), CCControlEventValueChanged);
     }
@@ -284,20 +272,21 @@ bool MyCityWorkerPopupLayer::handleNetworkResult(MIProtocol* protocol)
             CityScreen::toast("worker_assign_success");
             CityScreen::refreshAll();
             onCloseButton();
-        } else if (error == 20013 || error == 20014) {
+        } else if (error == ErrorCode::kNotEnough || error == ErrorCode::kMismatch) {
             limitSlider();
-            CityScreen::toast(error == 20013 ? "worker_greater_than_available" : "worker_greater_than_max");
+            CityScreen::toast(error == ErrorCode::kNotEnough ? "worker_greater_than_available"
+                                                             : "worker_greater_than_max");
             CityScreen::refreshAll();
         } else {
             return false;
         }
         return true;
     }
-    if (success || error == 20014 || error == 20013) {
+    if (success || error == ErrorCode::kMismatch || error == ErrorCode::kNotEnough) {
         limitSlider();
         if (success) {
             CityScreen::toast("reset_success");
-        } else if (error == 20014) {
+        } else if (error == ErrorCode::kMismatch) {
             CityScreen::toast("reset_failed");
         } else {
             BrennmarMainLayer::showNotEnoughPrompt(800000);

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/Retained.h"
+#include "screens/common/ScreenTags.h"
 
 class MILabelTTF;
 class MISlider;
@@ -14,8 +16,8 @@ class Player;
 class MyCityWorkerPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 7000000;
-    static constexpr int kResetPromptTag = 3200101;
+    static constexpr int kTag = ScreenTag::kWorkerPopup;
+    static constexpr int kResetPromptTag = ScreenTag::kWorkerResetPrompt;
 
     ~MyCityWorkerPopupLayer() override;
     static MyCityWorkerPopupLayer* create(int32_t buildingId);
@@ -45,14 +47,17 @@ public:
     MILabelTTF* getAddLabel() const { return m_addLabel; }
     MILabelTTF* getCooldownLabel() const { return m_cooldownLabel; }
     // Row 0 farmer, 1 miner, 2 merchant, 3 officer.
-    MILabelTTF* getCountLabel(int row) const { return row >= 0 && row < 4 ? m_countLabels[row] : nullptr; }
+    MILabelTTF* getCountLabel(int row) const
+    {
+        return row >= 0 && row < 4 ? m_countLabels[row].get() : nullptr;
+    }
     MILabelTTF* getProductionLabel(int row) const
     {
-        return row >= 0 && row < 4 ? m_productionLabels[row] : nullptr;
+        return row >= 0 && row < 4 ? m_productionLabels[row].get() : nullptr;
     }
 
 private:
-    MyCityWorkerPopupLayer() = default;
+    MyCityWorkerPopupLayer();
     int32_t sliderAmount() const;
     void limitSlider();
     void refreshRow(int row);
@@ -60,10 +65,10 @@ private:
     void refreshCooldown();
 
     int32_t m_buildingId = 0;
-    MILabelTTF* m_availableLabel = nullptr;
-    MILabelTTF* m_countLabels[4] = {};
-    MILabelTTF* m_productionLabels[4] = {};
-    MILabelTTF* m_cooldownLabel = nullptr;
-    MISlider* m_slider = nullptr;
-    MILabelTTF* m_addLabel = nullptr;
+    Retained<MILabelTTF> m_availableLabel;
+    Retained<MILabelTTF> m_countLabels[4];
+    Retained<MILabelTTF> m_productionLabels[4];
+    Retained<MILabelTTF> m_cooldownLabel;
+    Retained<MISlider> m_slider;
+    Retained<MILabelTTF> m_addLabel;
 };

@@ -11,21 +11,7 @@
 ReinforcementUnitTableView* ReinforcementUnitTableView::create(const CCRect& relativeRect, float visibleRows,
                                                                int touchPriority, CCNode* parent)
 {
-    auto* table = new ReinforcementUnitTableView();
-    table->m_visibleRows = visibleRows > 0 ? visibleRows : 1;
-    if (!table->initWithParams(relativeRect, static_cast<int>(table->m_visibleRows), parent, 0, 2, 1, 0)) {
-        table->release();
-        return nullptr;
-    }
-    table->setTouchPriority(touchPriority);
-    parent->addChild(table);
-    table->autorelease();
-    return table;
-}
-
-CCSize ReinforcementUnitTableView::cellSizeForTable(CCTableView*)
-{
-    return CCSize(getViewSize().width, getViewSize().height / m_visibleRows);
+    return place(new ReinforcementUnitTableView(), relativeRect, visibleRows, touchPriority, parent, 2);
 }
 
 CCRect ReinforcementUnitTableView::slotRect(int slot)

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MITableView.h"
+#include "screens/common/ListTableView.h"
 
 // The allied units stationed in the city, two a row, each drawn by the social area's
 // "ReconUnitSprite" (value the unit's count, object the TroopMarchUnit). Touching does nothing.
-class ReinforcementUnitTableView : public MITableView
+class ReinforcementUnitTableView : public ListTableView
 {
 public:
     // Added to the parent. Null without a parent. Autoreleased.
     static ReinforcementUnitTableView* create(const CCRect& relativeRect, float visibleRows, int touchPriority,
                                               CCNode* parent);
 
-    CCSize cellSizeForTable(CCTableView* table) override;
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;
     void fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray* itemNodes) override;
 
@@ -21,6 +20,4 @@ public:
 private:
     ReinforcementUnitTableView() = default;
     static CCRect slotRect(int slot);
-
-    float m_visibleRows = 1;
 };

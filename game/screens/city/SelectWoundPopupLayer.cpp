@@ -29,17 +29,13 @@ using CityScreen::textOf;
 
 }  // namespace
 
+SelectWoundPopupLayer::SelectWoundPopupLayer() = default;
+
 SelectWoundPopupLayer::~SelectWoundPopupLayer()
 {
     if (m_slider != nullptr) {
-        m_slider->removeTargetWithActionForControlEvents(this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged),
-                                                         CCControlEventValueChanged);
-        m_slider->release();
-    }
-    for (CCObject* object : {static_cast<CCObject*>(m_food), static_cast<CCObject*>(m_ore),
-                             static_cast<CCObject*>(m_silver), static_cast<CCObject*>(m_amountLabel),
-                             static_cast<CCObject*>(m_entries), static_cast<CCObject*>(m_entry)}) {
-        if (object != nullptr) object->release();
+        m_slider->removeTargetWithActionForControlEvents(
+            this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged), CCControlEventValueChanged);
     }
 }
 
@@ -49,9 +45,7 @@ SelectWoundPopupLayer* SelectWoundPopupLayer::create(CCArray* entries, HospitalP
     auto* popup = new SelectWoundPopupLayer();
     popup->setAnimationStyle(kScalePop);
     popup->m_entries = entries;
-    if (entries != nullptr) entries->retain();
     popup->m_entry = entry;
-    entry->retain();
     popup->autorelease();
     return popup;
 }
@@ -84,14 +78,10 @@ bool SelectWoundPopupLayer::show(int argument)
     MISprite::create(kFrame, imageRect, this, 1);
     const float left = x0 + f + 0.03f * a;
     m_amountLabel = label("", kFont, CCRect(left + q / 2, 0.62825f, q, 0.07425f), this, 0, kWhite);
-    if (m_amountLabel != nullptr) m_amountLabel->retain();
     label(getString("heal_cost"), kFont, CCRect(x0 + q / 4, 0.4514f, q, 0.07425f), this, 1, kWhite);
     const auto cost = [&](int32_t property, float x, float y) {
         CostSprite* widget = CostSprite::create(property, 0, 1, 1, CCRect(x, y, q / 2, 0.0702f), getTouchPriority(), this);
-        if (widget != nullptr) {
-            widget->setTextColor(kWhite);
-            widget->retain();
-        }
+        if (widget != nullptr) widget->setTextColor(kWhite);
         return widget;
     };
     m_food = cost(800001, x0 + 3 * q / 4, 0.4514f);
@@ -107,7 +97,6 @@ bool SelectWoundPopupLayer::show(int argument)
     m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
                                 CCRect(left + width / 2, 0.54575f, width, 0.0495f), getTouchPriority(), this);
     if (m_slider != nullptr) {
-        m_slider->retain();
         m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged),
                                                       CCControlEventValueChanged);
         m_slider->setMaximumValue(static_cast<float>(woundedCount()));

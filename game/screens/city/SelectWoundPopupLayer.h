@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/Retained.h"
 
 class CCArray;
 class CostSprite;
@@ -30,14 +31,14 @@ public:
     CostSprite* getSilverCost() const { return m_silver; }
 
 private:
-    SelectWoundPopupLayer() = default;
+    SelectWoundPopupLayer();
     int32_t woundedCount() const;
 
-    CostSprite* m_food = nullptr;
-    CostSprite* m_ore = nullptr;
-    CostSprite* m_silver = nullptr;
-    MISlider* m_slider = nullptr;
-    MILabelTTF* m_amountLabel = nullptr;
-    CCArray* m_entries = nullptr;
-    HospitalParam* m_entry = nullptr;
+    Retained<CostSprite> m_food;
+    Retained<CostSprite> m_ore;
+    Retained<CostSprite> m_silver;
+    Retained<MISlider> m_slider;
+    Retained<MILabelTTF> m_amountLabel;
+    Retained<CCArray> m_entries;
+    Retained<HospitalParam> m_entry;
 };

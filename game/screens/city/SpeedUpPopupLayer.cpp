@@ -16,20 +16,20 @@
 #include "model/PendingOrderTroopMarch.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "screens/city/MyCityPopupLayer.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
+
+using ScreenActions::refreshAll;
 
 namespace {
 
 constexpr int kOkButton = 1001;
 constexpr int32_t kMarchOrder = 3;
 constexpr int32_t kGold = 800000;
-
-void refreshAll()
-{
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
-}
 
 }  // namespace
 
@@ -134,7 +134,7 @@ bool SpeedUpPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
 bool SpeedUpPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
-    if (dynamic_cast<ProtocolPendingOrderSpeedUp*>(protocol) == nullptr) return false;
+    if (replyOf<ProtocolPendingOrderSpeedUp>(protocol) == nullptr) return false;
     if (protocol->getResult() == 0) {
         // The order's new end time is already stored; the popup stays and shows it at once.
         refreshAll();
@@ -142,15 +142,15 @@ bool SpeedUpPopupLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     switch (protocol->getErrorCode()) {
-        case 20013:
+        case ErrorCode::kNotEnough:
             refreshAll();
             BrennmarMainLayer::showNotEnoughPrompt(kGold);
             break;
-        case 20019:
+        case ErrorCode::kAlreadyDone:
             refreshAll();
             ToastSprite::showToast(getString("speed_up_already_end"));
             break;
-        case 20010:
+        case ErrorCode::kNotNow:
             refreshAll();
             ToastSprite::showToast(getString("speed_up_cannot_apply"));
             break;

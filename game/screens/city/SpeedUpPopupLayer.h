@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class MILabelTTF;
 class MIProgressTimerEx;
@@ -15,8 +16,8 @@ class PendingOrder;
 class SpeedUpPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 3300000;
-    static constexpr int kUseItemTag = 500100;
+    static constexpr int kTag = ScreenTag::kSpeedUpPopup;
+    static constexpr int kUseItemTag = ScreenTag::kUseItemPrompt;
     // Shop group types.
     static constexpr int32_t kTimeGroup = 10;
     static constexpr int32_t kMoveGroup = 22;

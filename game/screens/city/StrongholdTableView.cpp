@@ -94,13 +94,7 @@ RowTexts textsOf(int32_t id, Player& player)
 StrongholdTableView* StrongholdTableView::create(const CCRect& relativeRect, float visibleCellCount, int touchPriority,
                                                  CCNode* parent)
 {
-    auto* table = new StrongholdTableView();
-    table->m_visibleCells = visibleCellCount > 0 ? visibleCellCount : 1;
-    table->initWithParams(relativeRect, static_cast<int>(table->m_visibleCells), parent, 0, 1, 1, 0);
-    table->setTouchPriority(touchPriority);
-    parent->addChild(table);
-    table->autorelease();
-    return table;
+    return place(new StrongholdTableView(), relativeRect, visibleCellCount, touchPriority, parent);
 }
 
 CCArray* StrongholdTableView::createRows()
@@ -108,12 +102,6 @@ CCArray* StrongholdTableView::createRows()
     CCArray* rows = CCArray::create();
     for (int32_t id : {kTroops, kFood, kSilver, kOre, kMilitia}) rows->addObject(CCInteger::create(id));
     return rows;
-}
-
-CCSize StrongholdTableView::cellSizeForTable(CCTableView*)
-{
-    const CCSize view = getViewSize();
-    return CCSize(view.width, view.height / m_visibleCells);
 }
 
 void StrongholdTableView::createCellItems(CCTableViewCell* cell, CCArray*)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/ui/MITableView.h"
+#include "screens/common/ListTableView.h"
 
 class CCArray;
 
 // The stronghold's economy table: one row per figure (troops, food, silver, ore, militia) with
 // its income or totals, what is held and a button to the figures behind it.
-class StrongholdTableView : public MITableView
+class StrongholdTableView : public ListTableView
 {
 public:
     static constexpr int kIconTag = 4201000;
@@ -20,7 +20,6 @@ public:
     // The rows in their order: the property ids of troops, food, silver, ore and militia.
     static CCArray* createRows();
 
-    CCSize cellSizeForTable(CCTableView* table) override;
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;
     void fillCell(CCTableViewCell* cell, CCObject* item) override;
     // Touching a row does nothing.
@@ -30,5 +29,4 @@ public:
     void onDetailClicked(CCObject* sender);
 
 private:
-    float m_visibleCells = 1;
 };

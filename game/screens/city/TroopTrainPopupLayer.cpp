@@ -23,6 +23,7 @@
 #include "protocol/ProtocolBuildingDeleteTroop.h"
 #include "protocol/ProtocolBuildingTrainTroop.h"
 #include "screens/city/CityScreenHelpers.h"
+#include "screens/common/ErrorCodes.h"
 
 namespace {
 
@@ -310,15 +311,19 @@ bool TroopTrainPopupLayer::handleNetworkResult(MIProtocol* protocol)
             return true;
         }
         switch (protocol->getErrorCode()) {
-            case 20025:
+            case ErrorCode::kRefused:
                 if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("troop_is_locked"), 1, 0, nullptr, kLockedPromptTag);
                 break;
-            case 20013:
+            case ErrorCode::kNotEnough:
                 CityScreen::refreshAll();
                 CityScreen::toast(m_mode == 0 ? "train_not_enough_resource" : "defence_build_not_enough_resource");
                 break;
-            case 20008: CityScreen::toast("other_trap_is_building"); break;
-            case 20011: CityScreen::toast("trap_exceed_limitation"); break;
+            case ErrorCode::kAlreadyUnderway:
+                CityScreen::toast("other_trap_is_building");
+                break;
+            case ErrorCode::kLimitReached:
+                CityScreen::toast("trap_exceed_limitation");
+                break;
             default: break;
         }
         return true;

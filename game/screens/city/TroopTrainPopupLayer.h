@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class CCArray;
 class MILabelTTF;
@@ -18,10 +19,10 @@ class TroopData;
 class TroopTrainPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 7500000;
-    static constexpr int kDismissPromptTag = 4300100;
-    static constexpr int kLockedPromptTag = 4300101;
-    static constexpr int kUpkeepPromptTag = 4300102;
+    static constexpr int kTag = ScreenTag::kTroopTrainPopup;
+    static constexpr int kDismissPromptTag = ScreenTag::kTroopDismissPrompt;
+    static constexpr int kLockedPromptTag = ScreenTag::kTroopLockedPrompt;
+    static constexpr int kUpkeepPromptTag = ScreenTag::kTroopUpkeepPrompt;
 
     ~TroopTrainPopupLayer() override;
     // Null for a null troop.

@@ -31,27 +31,23 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCSequence.h"
 #include "screens/common/HeroFaceSprite.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/hero/KeptNodes.h"
 #include "screens/main/ScreenSeams.h"
 
-using KeptNodes::drop;
-using KeptNodes::kept;
+HeroSprite::HeroSprite() = default;
 
-HeroSprite::~HeroSprite()
-{
-    dropChildren();
-}
+HeroSprite::~HeroSprite() = default;
 
 void HeroSprite::dropChildren()
 {
-    drop(m_face);
-    drop(m_powerLabel);
-    drop(m_vipLabel);
-    drop(m_levelLabel);
-    drop(m_expBar);
-    drop(m_skillPointBackground);
-    drop(m_skillPointPlus);
+    m_face = nullptr;
+    m_powerLabel = nullptr;
+    m_vipLabel = nullptr;
+    m_levelLabel = nullptr;
+    m_expBar = nullptr;
+    m_skillPointBackground = nullptr;
+    m_skillPointPlus = nullptr;
 }
 
 HeroSprite* HeroSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
@@ -97,21 +93,21 @@ bool HeroSprite::init()
     m_faceRect = CCRect(f / 2, 0.6f, f, 0.8f);
 
     MIScale9Sprite::create("bg_text_8.png", CCRect(0.5f, 0.17f, 1, 0.34f), CCRect(15, 15, 65, 18), this, 1);
-    m_powerLabel = kept(MILabelTTF::create("", 0.17f, CCRect(0.5f, 0.17f, 0.7f, 0.34f), this, 1, 0, 1));
+    m_powerLabel = MILabelTTF::create("", 0.17f, CCRect(0.5f, 0.17f, 0.7f, 0.34f), this, 1, 0, 1);
     if (m_powerLabel != nullptr) m_powerLabel->enableShadow();
 
     const CCRect barRect(0.6f * f + c / 2, 0.445f, c, 0.25f);
     MISprite::create("bar_bg_1.png", barRect, this, 1);
-    m_expBar = kept(MIProgressTimerEx::create("bar_blue_1.png", barRect, this, 1));
-    m_levelLabel = kept(MILabelTTF::createWithNumber(0, 0.125f, CCRect(c + 0.6f * f - 0.4f * c, 0.445f, 0.8f * c, 0.25f),
-                                                     this, 3, 1, 1, 1));
+    m_expBar = MIProgressTimerEx::create("bar_blue_1.png", barRect, this, 1);
+    m_levelLabel = MILabelTTF::createWithNumber(
+        0, 0.125f, CCRect(c + 0.6f * f - 0.4f * c, 0.445f, 0.8f * c, 0.25f), this, 3, 1, 1, 1);
 
     MIMenuItemImage* vipPlate = MIMenuItemImage::create("bg_text_16.png", "bg_text_16.png", CCRect(m, 0.775f, t, 0.45f),
                                                         this, this, menu_selector(HeroSprite::onVipClicked));
     if (vipPlate != nullptr) addMenuWithItems(this, getTouchPriority(), vipPlate, nullptr);
     MISprite::create("tag_vip.png", CCRect(m, 0.865f, imageWidthRatio("tag_vip.png", 0.18f, this), 0.18f), this, 1);
     MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
-    m_vipLabel = kept(MILabelAtlas::createWithNumber(0, CCRect(m, 0.685f, 1, 0.18f), this, 3, 1, 1, 1));
+    m_vipLabel = MILabelAtlas::createWithNumber(0, CCRect(m, 0.685f, 1, 0.18f), this, 3, 1, 1, 1);
     if (m_vipLabel != nullptr) m_vipLabel->setColor(ccColor3B{255, 204, 17});
 
     // The background's height keeps the two tag images in the proportion of their textures.
@@ -120,17 +116,17 @@ bool HeroSprite::init()
     float d = 0.4f;
     if (background != nullptr && plus != nullptr && plus->getContentSize().height > 0)
         d = 0.4f * background->getContentSize().height / plus->getContentSize().height;
-    m_skillPointBackground = kept(MISprite::create(
+    m_skillPointBackground = MISprite::create(
         "tag_skill_point_plus_bg.png",
-        CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus_bg.png", d, this), d), this, 0));
+        CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus_bg.png", d, this), d), this, 0);
     if (m_skillPointBackground != nullptr) {
         addChild(m_skillPointBackground, 1);
         m_skillPointBackground->runAction(CCRepeatForever::create(static_cast<CCActionInterval*>(CCSequence::create(
             CCFadeOut::create(1.0f), CCFadeIn::create(1.0f), CCDelayTime::create(0.5f), nullptr))));
     }
-    m_skillPointPlus = kept(MISprite::create(
+    m_skillPointPlus = MISprite::create(
         "tag_skill_point_plus.png",
-        CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus.png", 0.4f, this), 0.4f), this, 0));
+        CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus.png", 0.4f, this), 0.4f), this, 0);
     if (m_skillPointPlus != nullptr) addChild(m_skillPointPlus, 1);
 
     updateByData();
@@ -151,12 +147,12 @@ void HeroSprite::updateByData()
     MINode::updateByData();
     if (m_face != nullptr) {
         m_face->removeFromParentAndCleanup(true);
-        drop(m_face);
+        m_face = nullptr;
     }
     Player* player = Player::sharedPlayer();
     Hero* hero = player != nullptr ? player->getHero() : nullptr;
-    m_face = kept(HeroFaceSprite::create(hero, m_faceRect, getTouchPriority(), this, this,
-                                         menu_selector(HeroSprite::onFaceClicked), nullptr));
+    m_face = HeroFaceSprite::create(hero, m_faceRect, getTouchPriority(), this, this,
+                                    menu_selector(HeroSprite::onFaceClicked), nullptr);
     refreshPower();
 
     if (m_levelLabel != nullptr) m_levelLabel->setNumber(hero != nullptr ? hero->getLevel() : 0);
@@ -211,7 +207,7 @@ void HeroSprite::onVipClicked(CCObject* /*sender*/)
 bool HeroSprite::handleNetworkResult(MIProtocol* protocol)
 {
     if (MINode::handleNetworkResult(protocol)) return true;
-    auto* query = dynamic_cast<ProtocolPrisonerSelfQuery*>(protocol);
+    auto* query = replyOf<ProtocolPrisonerSelfQuery>(protocol);
     if (query == nullptr) return false;
     if (query->getResult() == 0) {
         ScreenSeams::showPopup(ScreenNames::kPlayerInPrisonPopupLayer, 0, query->getCaptor());

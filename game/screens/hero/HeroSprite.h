@@ -2,6 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
 
 class CCSprite;
 class HeroFaceSprite;
@@ -16,7 +17,7 @@ class MIProgressTimerEx;
 class HeroSprite : public MINode
 {
 public:
-    HeroSprite() = default;
+    HeroSprite();
     ~HeroSprite() override;
 
     // Placed by a rectangle of fractions of the parent and added to it. Autoreleased.
@@ -57,13 +58,13 @@ private:
     void refreshPower();
     void dropChildren();
 
-    HeroFaceSprite* m_face = nullptr;
+    Retained<HeroFaceSprite> m_face;
     CCRect m_faceRect;
-    MILabelTTF* m_powerLabel = nullptr;
-    MILabelAtlas* m_vipLabel = nullptr;
-    MILabelTTF* m_levelLabel = nullptr;
-    MIProgressTimerEx* m_expBar = nullptr;
-    CCSprite* m_skillPointBackground = nullptr;
-    CCSprite* m_skillPointPlus = nullptr;
+    Retained<MILabelTTF> m_powerLabel;
+    Retained<MILabelAtlas> m_vipLabel;
+    Retained<MILabelTTF> m_levelLabel;
+    Retained<MIProgressTimerEx> m_expBar;
+    Retained<CCSprite> m_skillPointBackground;
+    Retained<CCSprite> m_skillPointPlus;
     bool m_built = false;
 };

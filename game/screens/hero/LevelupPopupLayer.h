@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 // Celebrates a hero level-up: a turning shine behind the banner and the hero level and unspent
 // skill points before and after. Shown at once without animation; any tap closes it.
 class LevelupPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 6200000;
+    static constexpr int kTag = ScreenTag::kHeroLevelUpPopup;
     static constexpr float kShineTurnSeconds = 10.0f;
 
     LevelupPopupLayer(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points);

@@ -4,6 +4,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/ScreenTags.h"
 
 class BrennmarFunButtonGroupTableView;
 class CCArray;
@@ -15,7 +16,7 @@ class MISprite;
 class BrennmarFunButtonGroup : public MINode
 {
 public:
-    static constexpr int kTag = 600000;
+    static constexpr int kTag = ScreenTag::kFunctionButtons;
 
     ~BrennmarFunButtonGroup() override;
 

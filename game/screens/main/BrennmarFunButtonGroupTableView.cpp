@@ -24,9 +24,12 @@
 #include "protocol/ProtocolQueryMailList.h"
 #include "protocol/ProtocolQuestQuery.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarFunButtonGroup.h"
 #include "screens/main/ScreenSeams.h"
+
+using ScreenActions::send;
 
 namespace {
 
@@ -45,11 +48,6 @@ constexpr int32_t kGearFilters[] = {6, 0, 1, 2, 3, 4, 5};
 bool is(const char* name, const char* function)
 {
     return std::strcmp(name, function) == 0;
-}
-
-void send(MIProtocol* request)
-{
-    MI::sharedMI()->sendProtocol(request, true);
 }
 
 void openShop()

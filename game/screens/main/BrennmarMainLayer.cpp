@@ -13,6 +13,7 @@
 #include "data/FeatureTipGroup.h"
 #include "data/FeatureUnlockCache.h"
 #include "data/GameData.h"
+#include "data/QuestData.h"
 #include "data/ServerInfo.h"
 #include "data/Shop.h"
 #include "data/StringResCache.h"
@@ -35,7 +36,6 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "model/Player.h"
-#include "data/QuestData.h"
 #include "protocol/ProtocolAddContact.h"
 #include "protocol/ProtocolClaimShareReward.h"
 #include "protocol/ProtocolLairAttackTimesBuys.h"
@@ -43,21 +43,16 @@
 #include "protocol/ProtocolQuestComplete.h"
 #include "protocol/ProtocolRegister.h"
 #include "scene/CCScene.h"
-#include "scene/actions/CCSequence.h"
 #include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCSequence.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/main/BrennmarPushReactions.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
 
-constexpr int32_t kErrorUnknown = 20004;
-constexpr int32_t kErrorAccountMissing = 20009;
-constexpr int32_t kErrorWrongPassword = 20010;
-constexpr int32_t kErrorLimitReached = 20011;
-constexpr int32_t kErrorNotEnough = 20013;
-constexpr int32_t kErrorAlreadyDone = 20019;
-constexpr int32_t kErrorAccountBlocked = 20025;
 constexpr int32_t kConcurrentLoginPush = 50003;
 constexpr int32_t kGold = 800000;
 constexpr int32_t kRuneEssence = 800020;
@@ -207,7 +202,7 @@ void BrennmarMainLayer::showNotEnoughPrompt(int32_t id)
 
 bool BrennmarMainLayer::handleNetworkResult(MIProtocol* protocol)
 {
-    if (protocol->getResult() == 1 && protocol->getErrorCode() == kErrorUnknown) {
+    if (protocol->getResult() == 1 && protocol->getErrorCode() == ErrorCode::kUnknown) {
         showBox(getString("error_unknown"), 0, nullptr, kNoAnswerTag);
         return true;
     }
@@ -223,29 +218,30 @@ bool BrennmarMainLayer::handleNetworkResult(MIProtocol* protocol)
 
 void BrennmarMainLayer::handleLoginReply(MIProtocol* protocol, bool& handled)
 {
-    auto* login = dynamic_cast<ProtocolLogin*>(protocol);
+    auto* login = replyOf<ProtocolLogin>(protocol);
     if (login == nullptr) return;
     if (login->getResult() != 0) {
         MISocket::resetShared();
         switch (login->getErrorCode()) {
-        case kErrorWrongPassword:
-            showBox(getString("wrong_password"), 0, nullptr, kNoAnswerTag);
-            break;
-        case kErrorAccountMissing:
-            if (Profile::sharedProfile()->isOwnAccountLogin()) {
-                showBox(getString("account_not_exist"), 0, nullptr, kNoAnswerTag);
-            } else if (ServerInfo* server = login->getServerInfo()) {
-                // A channel-platform account new to this server is registered at once.
-                MISocket::sharedSocket()->connect(server->getIp() != nullptr ? server->getIp()->getCString() : "",
-                                                  server->getPort(), true);
-                MI::sharedMI()->sendProtocol(new ProtocolRegister(server, false), true);
-            }
-            break;
-        case kErrorAccountBlocked:
-            showBox(getString("account_blocked"), 0, nullptr, kNoAnswerTag);
-            break;
-        default:
-            break;
+            case ErrorCode::kWrongPassword:
+                showBox(getString("wrong_password"), 0, nullptr, kNoAnswerTag);
+                break;
+            case ErrorCode::kMissing:
+                if (Profile::sharedProfile()->isOwnAccountLogin()) {
+                    showBox(getString("account_not_exist"), 0, nullptr, kNoAnswerTag);
+                } else if (ServerInfo* server = login->getServerInfo()) {
+                    // A channel-platform account new to this server is registered at once.
+                    MISocket::sharedSocket()->connect(
+                        server->getIp() != nullptr ? server->getIp()->getCString() : "", server->getPort(),
+                        true);
+                    MI::sharedMI()->sendProtocol(new ProtocolRegister(server, false), true);
+                }
+                break;
+            case ErrorCode::kAccountBlocked:
+                showBox(getString("account_blocked"), 0, nullptr, kNoAnswerTag);
+                break;
+            default:
+                break;
         }
     } else {
         m_reconnectDelay = 0;
@@ -267,7 +263,8 @@ bool BrennmarMainLayer::reactToReply(MIProtocol* protocol)
     const int32_t error = protocol->getErrorCode();
     switch (protocol->getCode()) {
     case ProtocolAddContact::kCode:
-        if (auto* add = dynamic_cast<ProtocolAddContact*>(protocol); add != nullptr && error == kErrorLimitReached) {
+        if (auto* add = replyOf<ProtocolAddContact>(protocol);
+            add != nullptr && error == ErrorCode::kLimitReached) {
             const bool isFriend = add->getContactKind() == 1;
             GameData* data = GameData::sharedGameData();
             showBox(safeFormat(getString(isFriend ? "too_much_friend" : "too_much_block"),
@@ -276,11 +273,11 @@ bool BrennmarMainLayer::reactToReply(MIProtocol* protocol)
         }
         return true;
     case ProtocolQuestComplete::kCode:
-        if (auto* quest = dynamic_cast<ProtocolQuestComplete*>(protocol)) {
+        if (auto* quest = replyOf<ProtocolQuestComplete>(protocol)) {
             if (!failed) {
                 ScreenSeams::showRewardPopup(quest->getRewards());
                 updateByData();
-            } else if (error == kErrorNotEnough) {
+            } else if (error == ErrorCode::kNotEnough) {
                 updateByData();
                 ScreenSeams::goToQuestTarget(quest->getQuestData());
             }
@@ -288,10 +285,10 @@ bool BrennmarMainLayer::reactToReply(MIProtocol* protocol)
         return true;
     case ProtocolClaimShareReward::kCode:
         if (!failed) {
-            if (auto* claim = dynamic_cast<ProtocolClaimShareReward*>(protocol)) {
+            if (auto* claim = replyOf<ProtocolClaimShareReward>(protocol)) {
                 ScreenSeams::showRewardPopup(claim->getRewards());
             }
-        } else if (error == kErrorAlreadyDone) {
+        } else if (error == ErrorCode::kAlreadyDone) {
             showToast(getString("already_claim"));
         }
         return true;
@@ -299,9 +296,9 @@ bool BrennmarMainLayer::reactToReply(MIProtocol* protocol)
         if (!failed) {
             showToast(getString("buy_lair_attack_times_success"));
             updateByData();
-        } else if (error == kErrorAlreadyDone) {
+        } else if (error == ErrorCode::kAlreadyDone) {
             showToast(getString("buy_lair_attack_times_success"));
-        } else if (error == kErrorNotEnough) {
+        } else if (error == ErrorCode::kNotEnough) {
             showNotEnoughPrompt(kGold);
         }
         return true;

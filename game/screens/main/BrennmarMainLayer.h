@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "framework/ui/BrennmarPopupHost.h"
+#include "screens/common/ScreenTags.h"
 
 class CCNode;
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kBuyLairAttackTimesTag = -103;
     static constexpr int kOkButton = 1001;
     // The shutdown bar's container on the scene.
-    static constexpr int kShutdownBarTag = 120000;
+    static constexpr int kShutdownBarTag = ScreenTag::kShutdownBar;
     static constexpr int kShutdownBarZOrder = 10000;
     static constexpr int kBorderZOrder = 1;
     // Waits between reconnection attempts grow from the first to the last, doubling.

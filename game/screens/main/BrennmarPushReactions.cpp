@@ -29,6 +29,7 @@
 #include "protocol/ProtocolNotifyReward.h"
 #include "protocol/ProtocolNotifyShutdown.h"
 #include "protocol/ProtocolNotifyWonderTitleChange.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -36,11 +37,6 @@ namespace {
 
 constexpr int32_t kGold = 800000;
 constexpr int32_t kBuildingOrder = 0;
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 void broadcast(const std::string& text)
 {

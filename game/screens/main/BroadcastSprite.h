@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/MINode.h"
+#include "screens/common/ScreenTags.h"
 
 class CCArray;
 class MILabelTTF;
@@ -12,7 +13,7 @@ class MISprite;
 class BroadcastSprite : public MINode
 {
 public:
-    static constexpr int kTag = 110000;
+    static constexpr int kTag = ScreenTag::kBroadcast;
     static constexpr int kZOrder = 2;
     // Seconds of each step of a text's show.
     static constexpr float kFadeSeconds = 0.5f;

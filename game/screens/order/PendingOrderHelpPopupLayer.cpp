@@ -16,19 +16,19 @@
 #include "model/PendingOrder.h"
 #include "protocol/ProtocolPendingOrderHelp.h"
 #include "protocol/ProtocolPendingOrderQueryHelp.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/order/PendingOrderHelpTableView.h"
+
+using ScreenActions::refreshAll;
 
 namespace {
 
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kGold{255, 204, 17};
 constexpr float kTabHeight = 0.1125f;
-
-void refreshMainLayer()
-{
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
-}
 
 // The tab button a pressed menu item belongs to (item, its menu, the button).
 CCNode* tabOf(CCObject* sender)
@@ -138,7 +138,7 @@ void PendingOrderHelpPopupLayer::queryTab(CCObject* sender, int32_t kind)
 bool PendingOrderHelpPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MILayer::handleNetworkResult(protocol)) return true;
-    if (auto* query = dynamic_cast<ProtocolPendingOrderQueryHelp*>(protocol)) {
+    if (auto* query = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
         // A host's query opens a new popup; only the tabs' own queries belong here.
         if (!query->isFromHelpPopup()) return false;
         handleQueryReply(protocol);
@@ -167,9 +167,9 @@ void PendingOrderHelpPopupLayer::handleQueryReply(MIProtocol* protocol)
     if (protocol->getResult() == 0) {
         if (ownsTab(query->getTabNode())) m_tabs->select(query->getTabNode());
         if (m_table != nullptr) m_table->setData(query->getOrders(), 1);
-    } else if (protocol->getErrorCode() == 20025) {
+    } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
         ToastSprite::showToast(getString("no_longer_in_alliance"));
-        refreshMainLayer();
+        refreshAll();
     }
 }
 
@@ -178,24 +178,24 @@ void PendingOrderHelpPopupLayer::handleHelpReply(MIProtocol* protocol)
     auto* help = static_cast<ProtocolPendingOrderHelp*>(protocol);
     if (protocol->getResult() == 0) {
         if (m_table != nullptr) m_table->removeItem(help->getOrder());
-        refreshMainLayer();
+        refreshAll();
         ScreenSeams::showRewardPopup(help->getRewards());
         return;
     }
     const char* toast = nullptr;
     bool removeRow = true;
     switch (protocol->getErrorCode()) {
-        case 20025:
+        case ErrorCode::kNotInAlliance:
             toast = "no_longer_in_alliance";
             removeRow = false;
             break;
-        case 20009:
+        case ErrorCode::kMissing:
             toast = "pending_order_not_exist";
             break;
-        case 20019:
+        case ErrorCode::kAlreadyDone:
             toast = "already_help";
             break;
-        case 20011:
+        case ErrorCode::kLimitReached:
             toast = "too_much_help";
             break;
         default:
@@ -204,5 +204,5 @@ void PendingOrderHelpPopupLayer::handleHelpReply(MIProtocol* protocol)
     ToastSprite::showToast(getString(toast));
     // Gone, already helped or full: the row leaves so its button cannot be pressed again.
     if (removeRow && m_table != nullptr) m_table->removeItem(help->getOrder());
-    refreshMainLayer();
+    refreshAll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class CCArray;
 class MIRadioGroup;
@@ -12,7 +13,7 @@ class PendingOrderHelpTableView;
 class PendingOrderHelpPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 3500000;
+    static constexpr int kTag = ScreenTag::kAllianceHelpPopup;
 
     PendingOrderHelpPopupLayer();
     ~PendingOrderHelpPopupLayer() override;

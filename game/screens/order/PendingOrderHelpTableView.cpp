@@ -40,15 +40,8 @@ PendingOrderHelpTableView* PendingOrderHelpTableView::create(const CCRect& relat
                                                              int touchPriority, CCNode* parent)
 {
     if (parent == nullptr) return nullptr;
-    auto* table = new PendingOrderHelpTableView();
-    table->setTouchPriority(touchPriority);
-    if (!table->initWithParams(relativeRect, visibleRows, parent, 0, 1, 1, 0)) {
-        table->release();
-        return nullptr;
-    }
-    parent->addChild(table);
-    table->autorelease();
-    return table;
+    return place(new PendingOrderHelpTableView(), relativeRect, static_cast<float>(visibleRows),
+                 touchPriority, parent);
 }
 
 void PendingOrderHelpTableView::createCellItems(CCTableViewCell* cell, CCArray*)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "framework/ui/MITableView.h"
+#include "screens/common/ListTableView.h"
 
 // The rows of the alliance help popup: one help request a row with the requester's portrait,
 // hero level, name and VIP level, what the order is, how often it was helped, and a help button
 // for every order but the player's own.
-class PendingOrderHelpTableView : public MITableView
+class PendingOrderHelpTableView : public ListTableView
 {
 public:
     static constexpr int kFaceTag = 3501000;

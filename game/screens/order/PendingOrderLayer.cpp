@@ -24,7 +24,13 @@
 #include "protocol/ProtocolPendingOrderForHelp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolResearchLevelUp.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/order/PendingOrderTableView.h"
+
+using ScreenActions::refreshAll;
+using ScreenActions::toast;
 
 namespace {
 
@@ -52,15 +58,10 @@ bool changesOrders(int32_t code)
     }
 }
 
-void refreshMainLayer()
-{
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
-}
-
 void toastAndRefresh(const char* key)
 {
-    ToastSprite::showToast(getString(key));
-    refreshMainLayer();
+    toast(key);
+    refreshAll();
 }
 
 }  // namespace
@@ -120,18 +121,18 @@ bool PendingOrderLayer::handleNetworkResult(MIProtocol* protocol)
 bool PendingOrderLayer::handleForHelpReply(MIProtocol* protocol)
 {
     if (protocol->getResult() == 0) {
-        ToastSprite::showToast(getString("help_is_sent"));
+        toast("help_is_sent");
         updateByData();
         return false;
     }
     switch (protocol->getErrorCode()) {
-        case 20025:
+        case ErrorCode::kNotInAlliance:
             toastAndRefresh("no_longer_in_alliance");
             break;
-        case 20019:
+        case ErrorCode::kAlreadyDone:
             toastAndRefresh("pending_order_not_exist");
             break;
-        case 20008:
+        case ErrorCode::kAlreadyUnderway:
             // Someone asked for this order already: for the player it is sent just the same.
             toastAndRefresh("help_is_sent");
             break;
@@ -144,8 +145,8 @@ bool PendingOrderLayer::handleForHelpReply(MIProtocol* protocol)
 void PendingOrderLayer::handleSpeedUpReply(MIProtocol* protocol)
 {
     if (protocol->getResult() == 0) {
-        refreshMainLayer();
-    } else if (protocol->getErrorCode() == 20014) {
+        refreshAll();
+    } else if (protocol->getErrorCode() == ErrorCode::kMismatch) {
         toastAndRefresh("free_speed_up_failed");
     }
 }
@@ -155,7 +156,7 @@ bool PendingOrderLayer::handleNotify(MIProtocol* push)
     MINode::handleNotify(push);
     if (push->getCode() == ProtocolNotifyOrderComplete::kCode) {
         reload();
-    } else if (auto* change = dynamic_cast<ProtocolNotifyOrderChange*>(push)) {
+    } else if (auto* change = replyOf<ProtocolNotifyOrderChange>(push)) {
         if (change->isNewOrder()) {
             reload();
         } else if (m_table != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/MINode.h"
+#include "screens/common/ScreenTags.h"
 
 class PendingOrderTableView;
 
@@ -10,8 +11,8 @@ class PendingOrderTableView;
 class PendingOrderLayer : public MINode
 {
 public:
-    static constexpr int kTag = 7400000;
-    static constexpr int kCloseMessageTag = 7400100;
+    static constexpr int kTag = ScreenTag::kPendingOrderList;
+    static constexpr int kCloseMessageTag = ScreenTag::kPendingOrderListEnded;
     static constexpr int kCloseButton = 1001;
 
     PendingOrderLayer();

@@ -33,23 +33,7 @@ PendingOrderTableView* PendingOrderTableView::create(const CCRect& relativeRect,
                                                      int touchPriority, CCNode* parent)
 {
     if (parent == nullptr) return nullptr;
-    auto* table = new PendingOrderTableView();
-    table->m_visibleRows = visibleRows > 0 ? visibleRows : 1;
-    table->setTouchPriority(touchPriority);
-    const int whole = static_cast<int>(table->m_visibleRows);
-    if (!table->initWithParams(relativeRect, whole > 0 ? whole : 1, parent, 0, 1, 1, 0)) {
-        table->release();
-        return nullptr;
-    }
-    parent->addChild(table);
-    table->autorelease();
-    return table;
-}
-
-CCSize PendingOrderTableView::cellSizeForTable(CCTableView*)
-{
-    const CCSize view = getViewSize();
-    return CCSize(view.width, view.height / m_visibleRows);
+    return place(new PendingOrderTableView(), relativeRect, visibleRows, touchPriority, parent);
 }
 
 void PendingOrderTableView::createCellItems(CCTableViewCell* cell, CCArray*)

@@ -5,6 +5,7 @@
 #include "core/CCTouchDelegate.h"
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/ScreenTags.h"
 
 class CCSprite;
 class FeatureTipGroup;
@@ -17,7 +18,7 @@ class MILabelTTF;
 class FeatureTipLayer : public MINode, public CCTouchDelegate
 {
 public:
-    static constexpr int kTag = 7900000;
+    static constexpr int kTag = ScreenTag::kFeatureTip;
     static constexpr int64_t kIgnoreTapsMillis = 500;
     static constexpr int kPointerZOrder = 10000;
 

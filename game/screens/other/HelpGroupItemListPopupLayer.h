@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/common/ScreenTags.h"
 #include "screens/other/HelpGroupListPopupLayer.h"
 
 class HelpGroup;
@@ -8,7 +9,7 @@ class HelpGroup;
 class HelpGroupItemListPopupLayer : public HelpGroupListPopupLayer
 {
 public:
-    static constexpr int kTag = 6600000;
+    static constexpr int kTag = ScreenTag::kHelpTopicList;
 
     explicit HelpGroupItemListPopupLayer(HelpGroup* group);
     ~HelpGroupItemListPopupLayer() override;

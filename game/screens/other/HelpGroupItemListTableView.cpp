@@ -3,8 +3,6 @@
 HelpGroupItemListTableView* HelpGroupItemListTableView::create(const CCRect& relativeRect, int visibleRowCount,
                                                                int touchPriority, CCNode* parent)
 {
-    auto* table = new HelpGroupItemListTableView();
-    table->initTable(relativeRect, visibleRowCount, touchPriority, parent);
-    table->autorelease();
-    return table;
+    return place(new HelpGroupItemListTableView(), relativeRect, static_cast<float>(visibleRowCount),
+                 touchPriority, parent, 1, 1);
 }

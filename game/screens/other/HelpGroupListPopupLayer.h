@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class CCArray;
 class HelpGroupListTableView;
@@ -10,7 +11,7 @@ class HelpGroupListTableView;
 class HelpGroupListPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 6500000;
+    static constexpr int kTag = ScreenTag::kHelpGroupList;
     static constexpr int kVisibleRows = 7;
 
     HelpGroupListPopupLayer();

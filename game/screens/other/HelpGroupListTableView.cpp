@@ -11,19 +11,8 @@
 HelpGroupListTableView* HelpGroupListTableView::create(const CCRect& relativeRect, int visibleRowCount,
                                                        int touchPriority, CCNode* parent)
 {
-    auto* table = new HelpGroupListTableView();
-    table->initTable(relativeRect, visibleRowCount, touchPriority, parent);
-    table->autorelease();
-    return table;
-}
-
-bool HelpGroupListTableView::initTable(const CCRect& relativeRect, int visibleRowCount, int touchPriority,
-                                       CCNode* parent)
-{
-    if (!initWithParams(relativeRect, visibleRowCount, parent, 1, 1, 1, 0)) return false;
-    setTouchPriority(touchPriority);
-    parent->addChild(this);
-    return true;
+    return place(new HelpGroupListTableView(), relativeRect, static_cast<float>(visibleRowCount),
+                 touchPriority, parent, 1, 1);
 }
 
 void HelpGroupListTableView::createCellItems(CCTableViewCell* cell, CCArray* /*itemNodes*/)

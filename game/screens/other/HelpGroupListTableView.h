@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "framework/ui/MITableView.h"
+#include "screens/common/ListTableView.h"
 
 // The rows of the help walkthrough: the help icon and a help group's name, one per row. The
 // topic list shows a group's topics in the same rows.
-class HelpGroupListTableView : public MITableView
+class HelpGroupListTableView : public ListTableView
 {
 public:
     static constexpr int kLabelTag = 6501000;
@@ -23,7 +23,6 @@ public:
     void setTouchAction(std::function<void(CCObject* item)> action) { m_touchAction = std::move(action); }
 
 protected:
-    bool initTable(const CCRect& relativeRect, int visibleRowCount, int touchPriority, CCNode* parent);
     virtual int getLabelTag() const { return kLabelTag; }
 
 private:

@@ -14,6 +14,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
+#include "screens/common/TextOf.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ constexpr float kTitleFont = 0.048f;
 constexpr float kItemTitleBarHeight = 0.0816f;
 constexpr float kSpacing = 0.02f;
 const ccColor3B kGold{255, 204, 17};
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 }  // namespace
 

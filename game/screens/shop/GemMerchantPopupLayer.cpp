@@ -19,8 +19,13 @@
 #include "model/Player.h"
 #include "protocol/ProtocolGemShopPurchase.h"
 #include "protocol/ProtocolGemShopRefresh.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/shop/GemShopItemSprite.h"
+
+using ScreenActions::refreshAll;
 
 namespace {
 
@@ -29,11 +34,6 @@ constexpr int32_t kHonor = 800023;
 constexpr int kOkButton = 1001;
 constexpr ccColor3B kLightGold{242, 192, 112};
 constexpr ccColor3B kWhite{255, 255, 255};
-
-void refreshMainLayer()
-{
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
-}
 
 }  // namespace
 
@@ -149,28 +149,28 @@ bool GemMerchantPopupLayer::handleMessageResult(int buttonTag, int messageTag, C
 bool GemMerchantPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
-    if (auto* purchase = dynamic_cast<ProtocolGemShopPurchase*>(protocol)) {
+    if (auto* purchase = replyOf<ProtocolGemShopPurchase>(protocol)) {
         if (protocol->getResult() == 0) {
             ToastSprite::showToast(getString("purchase_success"));
-            refreshMainLayer();
-        } else if (protocol->getErrorCode() == 20019) {
+            refreshAll();
+        } else if (protocol->getErrorCode() == ErrorCode::kAlreadyDone) {
             ToastSprite::showToast(getString("already_purchased"));
-            refreshMainLayer();
-        } else if (protocol->getErrorCode() == 20013) {
+            refreshAll();
+        } else if (protocol->getErrorCode() == ErrorCode::kNotEnough) {
             // An index the offer list does not reach names no currency.
             if (GemShopItemData* offer = GemShopItemSprite::offerAt(purchase->getIndex()))
                 BrennmarMainLayer::showNotEnoughPrompt(offer->getCurrency());
-            refreshMainLayer();
+            refreshAll();
         }
         return true;
     }
     if (protocol->getCode() == ProtocolGemShopRefresh::kCode) {
         if (protocol->getResult() == 0) {
             ToastSprite::showToast(getString("refresh_success"));
-            refreshMainLayer();
-        } else if (protocol->getErrorCode() == 20013) {
+            refreshAll();
+        } else if (protocol->getErrorCode() == ErrorCode::kNotEnough) {
             BrennmarMainLayer::showNotEnoughPrompt(kGold);
-            refreshMainLayer();
+            refreshAll();
         }
         return true;
     }

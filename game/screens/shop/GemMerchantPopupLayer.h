@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class MILabelTTF;
 
@@ -10,8 +11,8 @@ class MILabelTTF;
 class GemMerchantPopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 4800000;
-    static constexpr int kRefreshMessageTag = 4800100;
+    static constexpr int kTag = ScreenTag::kGemMerchantPopup;
+    static constexpr int kRefreshMessageTag = ScreenTag::kGemMerchantRefreshPrompt;
     static constexpr int kOfferCount = 6;
 
     GemMerchantPopupLayer();

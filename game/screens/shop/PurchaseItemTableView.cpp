@@ -22,6 +22,7 @@
 #include "protocol/ProtocolPurchase.h"
 #include "protocol/ProtocolUseItem.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/TextOf.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kDescriptionColour{89, 122, 32};
 constexpr ccColor3B kRealMoneyPriceColour{97, 113, 182};
 constexpr const char* kButtonImage = "bg_button_2.png";
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 int32_t itemType(const ShopItem* shopItem)
 {
@@ -76,16 +72,7 @@ PurchaseItemTableView* PurchaseItemTableView::create(ShopGroup* group, bool useN
     auto* table = new PurchaseItemTableView();
     table->setShopGroup(group);
     table->m_useNow = useNow;
-    table->m_visibleRows = visibleRows > 0 ? visibleRows : 1;
-    table->setTouchPriority(touchPriority);
-    const int whole = static_cast<int>(table->m_visibleRows);
-    if (!table->initWithParams(relativeRect, whole > 0 ? whole : 1, parent, 0, 1, 1, 0)) {
-        table->release();
-        return nullptr;
-    }
-    parent->addChild(table);
-    table->autorelease();
-    return table;
+    return place(table, relativeRect, visibleRows, touchPriority, parent);
 }
 
 void PurchaseItemTableView::setShopGroup(ShopGroup* group)
@@ -93,12 +80,6 @@ void PurchaseItemTableView::setShopGroup(ShopGroup* group)
     if (group != nullptr) group->retain();
     if (m_group != nullptr) m_group->release();
     m_group = group;
-}
-
-CCSize PurchaseItemTableView::cellSizeForTable(CCTableView*)
-{
-    const CCSize view = getViewSize();
-    return CCSize(view.width, view.height / m_visibleRows);
 }
 
 void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)

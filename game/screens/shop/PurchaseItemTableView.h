@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/ui/MITableView.h"
+#include "screens/common/ListTableView.h"
+#include "screens/common/ScreenTags.h"
 
 class ShopGroup;
 class ShopItem;
@@ -12,7 +13,7 @@ class ShopItem;
 // action button that pays through the channel platform, hands a speed-up item to the host, uses a
 // held item or buys. For the alliance group the table's user object is the player's Alliance,
 // whose level the rows compare with each item's requirement.
-class PurchaseItemTableView : public MITableView
+class PurchaseItemTableView : public ListTableView
 {
 public:
     static constexpr int kIconTag = 501010;
@@ -25,7 +26,7 @@ public:
     static constexpr int kBackgroundTag = 501017;
     // The host embedding the list (the speed-up popup) takes the chosen speed-up item with this
     // message tag and button 1001.
-    static constexpr int kUseSpeedUpMessageTag = 500100;
+    static constexpr int kUseSpeedUpMessageTag = ScreenTag::kUseItemPrompt;
 
     PurchaseItemTableView() = default;
     ~PurchaseItemTableView() override;
@@ -35,7 +36,6 @@ public:
     static PurchaseItemTableView* create(ShopGroup* group, bool useNow, const CCRect& relativeRect,
                                          float visibleRows, int touchPriority, CCNode* parent);
 
-    CCSize cellSizeForTable(CCTableView* table) override;
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;
     void fillCell(CCTableViewCell* cell, CCObject* item) override;
     void onItemTouched(CCNode*, CCObject*) override {}
@@ -59,7 +59,6 @@ private:
     bool m_useNow = false;
     float m_priceIconX = 0.775f;
     float m_priceIconY = 0.725f;
-    float m_visibleRows = 1;
     // The description's font size before a long text makes it smaller.
     float m_descriptionFontSize = 0;
 };

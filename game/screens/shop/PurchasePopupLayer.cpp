@@ -18,25 +18,21 @@
 #include "protocol/ProtocolPurchase.h"
 #include "protocol/ProtocolQueryPurchase.h"
 #include "protocol/ProtocolUseItem.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/shop/PurchaseItemListLayer.h"
 #include "screens/shop/PurchaseItemTableView.h"
+
+using ScreenActions::refreshAll;
+using ScreenActions::toast;
 
 namespace {
 
 constexpr float kTabHeight = 0.1125f;
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kGold{255, 204, 17};
-
-void refreshMainLayer()
-{
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
-}
-
-void toast(const char* key)
-{
-    ToastSprite::showToast(getString(key));
-}
 
 // The panel covers the left part of each tab; the title goes in the part that shows, at a smaller
 // size when it would not fit there on one line.
@@ -173,18 +169,18 @@ bool PurchasePopupLayer::isOwnRequest(CCObject* requester) const
 bool PurchasePopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MILayer::handleNetworkResult(protocol)) return true;
-    if (auto* purchase = dynamic_cast<ProtocolPurchase*>(protocol)) {
+    if (auto* purchase = replyOf<ProtocolPurchase>(protocol)) {
         // A purchase made elsewhere (another popup, an embedded list) is not this popup's.
         if (!isOwnRequest(purchase->getRequester())) return false;
         handlePurchaseReply(protocol);
         return true;
     }
-    if (auto* query = dynamic_cast<ProtocolQueryPurchase*>(protocol)) {
+    if (auto* query = replyOf<ProtocolQueryPurchase>(protocol)) {
         if (query->getRequester() != this) return false;
         handleQueryReply(protocol);
         return true;
     }
-    if (auto* use = dynamic_cast<ProtocolUseItem*>(protocol)) {
+    if (auto* use = replyOf<ProtocolUseItem>(protocol)) {
         if (!isOwnRequest(use->getRequester())) return false;
         handleUseReply(protocol);
         return true;
@@ -195,20 +191,20 @@ bool PurchasePopupLayer::handleNetworkResult(MIProtocol* protocol)
 void PurchasePopupLayer::handlePurchaseReply(MIProtocol* protocol)
 {
     if (protocol->getResult() == 0) {
-        refreshMainLayer();
+        refreshAll();
         toast("purchase_success");
         return;
     }
     switch (protocol->getErrorCode()) {
-        case 20013:
-            refreshMainLayer();
+        case ErrorCode::kNotEnough:
+            refreshAll();
             if (m_currentGroup != nullptr)
                 BrennmarMainLayer::showNotEnoughPrompt(m_currentGroup->getCurrency());
             break;
-        case 20014:
+        case ErrorCode::kMismatch:
             toast("buy_item_too_much_today");
             break;
-        case 20025:
+        case ErrorCode::kRefused:
             toast("no_right_to_buy_shop_item");
             break;
         default:
@@ -232,10 +228,10 @@ void PurchasePopupLayer::handleQueryReply(MIProtocol* protocol)
 void PurchasePopupLayer::handleUseReply(MIProtocol* protocol)
 {
     if (protocol->getResult() == 0) {
-        refreshMainLayer();
+        refreshAll();
         toast("use_success");
-    } else if (protocol->getErrorCode() == 20013) {
-        refreshMainLayer();
+    } else if (protocol->getErrorCode() == ErrorCode::kNotEnough) {
+        refreshAll();
         toast("item_use_out");
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/ScreenTags.h"
 
 class CCArray;
 class MIRadioGroup;
@@ -15,7 +16,7 @@ class ShopGroup;
 class PurchasePopupLayer : public BrennmarPopupLayer
 {
 public:
-    static constexpr int kTag = 500000;
+    static constexpr int kTag = ScreenTag::kPurchasePopup;
 
     PurchasePopupLayer();
     ~PurchasePopupLayer() override;

@@ -13,6 +13,7 @@
 #include "model/ReconResult.h"
 #include "model/Reward.h"
 #include "model/TroopMarchUnit.h"
+#include "screens/common/TextOf.h"
 #include "screens/social/ReconUnitSprite.h"
 
 namespace {
@@ -23,11 +24,6 @@ constexpr float kBannerGap = 0.05f;
 constexpr float kCellHeight = 0.4f;
 constexpr float kCellHalf = 0.2f;
 constexpr float kRowStep = 0.41f;
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 }  // namespace
 

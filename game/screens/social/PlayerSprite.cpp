@@ -12,35 +12,16 @@
 #include "model/Hero.h"
 #include "model/Player.h"
 #include "screens/common/HeroFaceSprite.h"
-#include "screens/hero/KeptNodes.h"
+#include "screens/common/TextOf.h"
 
-using KeptNodes::drop;
-using KeptNodes::kept;
+PlayerSprite::PlayerSprite() = default;
 
-namespace {
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
-
-}  // namespace
-
-PlayerSprite::~PlayerSprite()
-{
-    drop(m_player);
-    drop(m_face);
-    drop(m_levelLabel);
-    drop(m_nameLabel);
-    drop(m_vipTag);
-    drop(m_vipLabel);
-    drop(m_allianceLabel);
-}
+PlayerSprite::~PlayerSprite() = default;
 
 PlayerSprite* PlayerSprite::create(Player* player, const CCRect& rect, int touchPriority, CCNode* parent)
 {
     auto* card = new PlayerSprite();
-    card->m_player = kept(player);
+    card->m_player = player;
     coverRelativeRect(card, rect, parent);
     card->setTouchPriority(touchPriority);
     parent->addChild(card);
@@ -60,25 +41,25 @@ bool PlayerSprite::init()
     const float l = m_leftMargin + f + 0.02f + b9 / 2;
     MISprite::create("bg_text_13.png", CCRect(l + b13 / 2, 0.7f, b13, 0.32f), this, 1);
     MISprite::create("bg_text_9.png", CCRect(l, 0.7f, b9, 0.4f), this, 1);
-    m_levelLabel = kept(MILabelTTF::createWithNumber(0, 0.2f, CCRect(l, 0.7f, b9, 0.4f), this, 3, 1, 1, 1));
+    m_levelLabel = MILabelTTF::createWithNumber(0, 0.2f, CCRect(l, 0.7f, b9, 0.4f), this, 3, 1, 1, 1);
 
     const float n = l + b9 / 2 + 0.03f;
     // Left-aligned in a box that starts at n: the name's left edge never moves.
     m_nameLeft = n;
-    m_nameLabel = kept(MILabelTTF::create("", 0.192f, CCRect(n + (1 - n) / 2, 0.7f, 1 - n, 0.32f), this, 1, 0, 1));
+    m_nameLabel = MILabelTTF::create("", 0.192f, CCRect(n + (1 - n) / 2, 0.7f, 1 - n, 0.32f), this, 1, 0, 1);
     m_nameLabel->enableShadow();
 
-    m_vipTag = kept(MISprite::create("tag_vip.png", CCRect(n, 0.7f, v, 0.256f), this, 1));
+    m_vipTag = MISprite::create("tag_vip.png", CCRect(n, 0.7f, v, 0.256f), this, 1);
     m_vipTag->setVisible(false);
     MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
-    m_vipLabel = kept(MILabelAtlas::createWithNumber(99, CCRect(n, 0.7f, 0, 0.256f), this, 3, 1, 1, 1));
+    m_vipLabel = MILabelAtlas::createWithNumber(99, CCRect(n, 0.7f, 0, 0.256f), this, 3, 1, 1, 1);
     if (m_vipLabel != nullptr) {
         const CCPoint at = m_vipLabel->getPosition();
         m_vipLabel->setPosition(CCPoint(at.x + m_vipLabel->boundingBox().size.width / 2, at.y));
         m_vipLabel->setVisible(false);
     }
 
-    m_allianceLabel = kept(MILabelTTF::create("", 0.2f, CCRect(n + b13 / 2, 0.3f, b13, 0.4f), this, 1, 0, 1));
+    m_allianceLabel = MILabelTTF::create("", 0.2f, CCRect(n + b13 / 2, 0.3f, b13, 0.4f), this, 1, 0, 1);
     m_allianceLabel->setColor(ccColor3B{242, 192, 112});
 
     refresh();
@@ -102,11 +83,11 @@ void PlayerSprite::refresh()
 
     if (m_face != nullptr) {
         m_face->removeFromParentAndCleanup(true);
-        drop(m_face);
+        m_face = nullptr;
     }
     const float p = imageWidthRatio("frame_face.png", 0.76f, this);
-    m_face = kept(HeroFaceSprite::create(m_player->getHero(), CCRect(m_leftMargin + p / 2, 0.5f, p, 0.76f),
-                                         getTouchPriority(), this, nullptr, nullptr, nullptr));
+    m_face = HeroFaceSprite::create(m_player->getHero(), CCRect(m_leftMargin + p / 2, 0.5f, p, 0.76f),
+                                    getTouchPriority(), this, nullptr, nullptr, nullptr);
 
     m_levelLabel->setNumber(m_player->getHero() != nullptr ? m_player->getHero()->getLevel() : 0);
     const char* name = textOf(m_player->getName());
@@ -130,8 +111,6 @@ void PlayerSprite::refresh()
 
 void PlayerSprite::setPlayer(Player* player)
 {
-    kept(player);
-    drop(m_player);
     m_player = player;
     refresh();
 }

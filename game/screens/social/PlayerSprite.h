@@ -2,6 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
 
 class HeroFaceSprite;
 class MILabelAtlas;
@@ -14,7 +15,7 @@ class Player;
 class PlayerSprite : public MINode
 {
 public:
-    PlayerSprite() = default;
+    PlayerSprite();
     ~PlayerSprite() override;
 
     // The rectangle is in fractions of the parent; the player may be null. Added to the parent.
@@ -38,13 +39,13 @@ public:
     MILabelTTF* getAllianceLabel() const { return m_allianceLabel; }
 
 private:
-    Player* m_player = nullptr;
+    Retained<Player> m_player;
     float m_leftMargin = 0;
     float m_nameLeft = 0;
-    HeroFaceSprite* m_face = nullptr;
-    MILabelTTF* m_levelLabel = nullptr;
-    MILabelTTF* m_nameLabel = nullptr;
-    MISprite* m_vipTag = nullptr;
-    MILabelAtlas* m_vipLabel = nullptr;
-    MILabelTTF* m_allianceLabel = nullptr;
+    Retained<HeroFaceSprite> m_face;
+    Retained<MILabelTTF> m_levelLabel;
+    Retained<MILabelTTF> m_nameLabel;
+    Retained<MISprite> m_vipTag;
+    Retained<MILabelAtlas> m_vipLabel;
+    Retained<MILabelTTF> m_allianceLabel;
 };

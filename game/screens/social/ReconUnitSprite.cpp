@@ -9,10 +9,6 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "model/TroopMarchUnit.h"
-#include "screens/hero/KeptNodes.h"
-
-using KeptNodes::drop;
-using KeptNodes::kept;
 
 namespace {
 
@@ -21,19 +17,14 @@ constexpr float kFont = 0.25f;
 
 }  // namespace
 
-ReconUnitSprite::~ReconUnitSprite()
-{
-    drop(m_entry);
-    drop(m_frame);
-    drop(m_picture);
-    drop(m_ownerLabel);
-    drop(m_countLabel);
-}
+ReconUnitSprite::ReconUnitSprite() = default;
+
+ReconUnitSprite::~ReconUnitSprite() = default;
 
 ReconUnitSprite* ReconUnitSprite::create(TroopMarchUnit* entry, bool showOwner, const CCRect& rect, CCNode* parent)
 {
     auto* cell = new ReconUnitSprite();
-    cell->m_entry = kept(entry);
+    cell->m_entry = entry;
     cell->m_showOwner = showOwner;
     coverRelativeRect(cell, rect, parent);
     parent->addChild(cell);
@@ -45,16 +36,16 @@ ReconUnitSprite* ReconUnitSprite::create(TroopMarchUnit* entry, bool showOwner, 
 bool ReconUnitSprite::init()
 {
     const float w = imageWidthRatio("frame_quality_0.png", 1.0f, this);
-    m_frame = kept(MISprite::create("frame_quality_0.png", CCRect(w / 2, 0.5f, w, 1.0f), this, 0));
+    m_frame = MISprite::create("frame_quality_0.png", CCRect(w / 2, 0.5f, w, 1.0f), this, 0);
     addChild(m_frame, 1);
     const float t = 1 - w - 0.02f;
     const float x = w + 0.02f + t / 2;
     if (m_showOwner) {
-        m_ownerLabel = kept(MILabelTTF::create("", kFont, CCRect(x, 0.25f, t, 0.5f), this, 1, 0, 1));
+        m_ownerLabel = MILabelTTF::create("", kFont, CCRect(x, 0.25f, t, 0.5f), this, 1, 0, 1);
         m_ownerLabel->setColor(kBrown);
-        m_countLabel = kept(MILabelTTF::create("", kFont, CCRect(x, 0.75f, t, 0.5f), this, 1, 0, 1));
+        m_countLabel = MILabelTTF::create("", kFont, CCRect(x, 0.75f, t, 0.5f), this, 1, 0, 1);
     } else {
-        m_countLabel = kept(MILabelTTF::create("", kFont, CCRect(x, 0.5f, t, 0.5f), this, 1, 0, 1));
+        m_countLabel = MILabelTTF::create("", kFont, CCRect(x, 0.5f, t, 0.5f), this, 1, 0, 1);
     }
     m_countLabel->setColor(kBrown);
     updateByData();
@@ -66,7 +57,7 @@ void ReconUnitSprite::updateByData()
     MINode::updateByData();
     if (m_picture != nullptr) {
         m_picture->removeFromParentAndCleanup(true);
-        drop(m_picture);
+        m_picture = nullptr;
     }
     const bool shown = m_entry != nullptr;
     m_frame->setVisible(shown);
@@ -79,7 +70,7 @@ void ReconUnitSprite::updateByData()
     // A troop the data lacks, or a picture the bundle lacks, leaves the frame empty.
     if (image != nullptr && CCTextureCache::sharedTextureCache()->textureForKey(image->getCString()) != nullptr) {
         const float p = imageWidthRatio(image->getCString(), 1.0f, this);
-        m_picture = kept(MISprite::create(image->getCString(), CCRect(p / 2, 0.5f, p, 1.0f), this, 1));
+        m_picture = MISprite::create(image->getCString(), CCRect(p / 2, 0.5f, p, 1.0f), this, 1);
     }
     if (m_ownerLabel != nullptr) {
         CCString* owner = m_entry->getOwnerName();
@@ -90,8 +81,6 @@ void ReconUnitSprite::updateByData()
 
 void ReconUnitSprite::setTroopEntry(TroopMarchUnit* entry)
 {
-    kept(entry);
-    drop(m_entry);
     m_entry = entry;
     updateByData();
 }

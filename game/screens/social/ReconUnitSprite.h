@@ -2,6 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
 
 class MILabelTTF;
 class MISprite;
@@ -12,7 +13,7 @@ class TroopMarchUnit;
 class ReconUnitSprite : public MINode
 {
 public:
-    ReconUnitSprite() = default;
+    ReconUnitSprite();
     ~ReconUnitSprite() override;
 
     // The rectangle is in fractions of the parent; the entry may be null. Added to the parent.
@@ -33,10 +34,10 @@ public:
     MILabelTTF* getCountLabel() const { return m_countLabel; }
 
 private:
-    TroopMarchUnit* m_entry = nullptr;
+    Retained<TroopMarchUnit> m_entry;
     bool m_showOwner = false;
-    MISprite* m_frame = nullptr;
-    MISprite* m_picture = nullptr;
-    MILabelTTF* m_ownerLabel = nullptr;
-    MILabelTTF* m_countLabel = nullptr;
+    Retained<MISprite> m_frame;
+    Retained<MISprite> m_picture;
+    Retained<MILabelTTF> m_ownerLabel;
+    Retained<MILabelTTF> m_countLabel;
 };

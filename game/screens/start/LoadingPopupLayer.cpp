@@ -19,7 +19,6 @@
 #include "data/GearCraftCache.h"
 #include "data/Item.h"
 #include "data/ItemCache.h"
-#include "framework/PlatformParam.h"
 #include "data/StringResCache.h"
 #include "data/Troop.h"
 #include "data/TroopCache.h"
@@ -33,6 +32,7 @@
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
 #include "framework/PlatformBridge.h"
+#include "framework/PlatformParam.h"
 #include "framework/PlatformParamCache.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
@@ -42,6 +42,7 @@
 #include "framework/ui/MISprite.h"
 #include "protocol/ProtocolQueryResFile.h"
 #include "protocol/ProtocolQueryResListFile.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/CheckFileData.h"
@@ -102,11 +103,6 @@ const char* const kLastImages[] = {
     "frame_quality_3.png", "frame_quality_4.png", "frame_quality_5.png", "frame_dark.png",
     "frame_face_prisoner.png", "line_brown.png", "line_white_h.png", "line_white_v.png", "tag_white_circle.png",
     "bg_tab_brown.png", "bg_tab_gray.png", "particle_star.png", "particle_star_black.png", "text_level.png"};
-
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
 
 // Percent of a part in a whole, in 64 bits; an empty whole is complete. The socket counts frame
 // headers too, so the part may pass the whole.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/ui/MIFrameBudget.h"
+#include "screens/common/ScreenTags.h"
 #include "screens/start/StartPopupLayer.h"
 
 class CCArray;
@@ -30,9 +31,9 @@ public:
         kLoadingCaches = 5,
         kPreloading = 7,
     };
-    static constexpr int kVersionTooOldTag = 250001;
-    static constexpr int kQueryRetryTag = 250002;
-    static constexpr int kDownloadRetryTag = 250003;
+    static constexpr int kVersionTooOldTag = ScreenTag::kVersionTooOldPrompt;
+    static constexpr int kQueryRetryTag = ScreenTag::kResListQueryRetryPrompt;
+    static constexpr int kDownloadRetryTag = ScreenTag::kDownloadRetryPrompt;
     // An update server that stays silent this long counts as a lost connection.
     static constexpr float kReplyTimeoutSeconds = 15.0f;
     // Frames a preload that fails is tried before it is skipped.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/common/ScreenTags.h"
 #include "screens/start/StartPopupLayer.h"
 
 class MIEditBox;
@@ -11,7 +12,7 @@ class ServerInfo;
 class LoginNewIDLayer : public StartPopupLayer
 {
 public:
-    static constexpr int kTag = 220000;
+    static constexpr int kTag = ScreenTag::kEmailLogin;
 
     // Retains the server. Autoreleased.
     static LoginNewIDLayer* create(ServerInfo* server);

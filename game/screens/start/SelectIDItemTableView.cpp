@@ -14,6 +14,7 @@
 #include "model/Account.h"
 #include "model/AccountCache.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/TextOf.h"
 #include "screens/start/StartLogin.h"
 #include "screens/start/StartTable.h"
 
@@ -23,31 +24,14 @@ constexpr const char* kTick = "tag_tick.png";
 constexpr const char* kFacebookMark = "tag_facebook.png";
 constexpr const char* kButton = "bg_button_7.png";
 
-const char* textOf(CCString* text)
-{
-    return text != nullptr ? text->getCString() : "";
-}
-
 }  // namespace
 
 SelectIDItemTableView* SelectIDItemTableView::create(const CCRect& relativeRect, float visibleRows,
                                                      int touchPriority, CCNode* parent)
 {
     auto* table = new SelectIDItemTableView();
-    table->m_visibleRows = visibleRows;
-    if (!StartTable::init(table, kTag, relativeRect, visibleRows, touchPriority, parent)) {
-        table->release();
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
-}
-
-void SelectIDItemTableView::createCellItems(CCTableViewCell* /*cell*/, CCArray* /*itemNodes*/) {}
-
-CCSize SelectIDItemTableView::cellSizeForTable(CCTableView* /*table*/)
-{
-    return StartTable::rowSize(getViewSize(), m_visibleRows);
+    table->setTag(kTag);
+    return place(table, relativeRect, visibleRows, touchPriority, parent, 1, 1);
 }
 
 void SelectIDItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/common/ScreenTags.h"
 #include "screens/start/StartPopupLayer.h"
 
 class SelectIDItemTableView;
@@ -10,8 +11,8 @@ class SelectIDItemTableView;
 class SelectIDLayer : public StartPopupLayer
 {
 public:
-    static constexpr int kTag = 240000;
-    static constexpr int kRemoveTag = 241020;
+    static constexpr int kTag = ScreenTag::kAccountList;
+    static constexpr int kRemoveTag = ScreenTag::kAccountRemovePrompt;
 
     static SelectIDLayer* create();
 

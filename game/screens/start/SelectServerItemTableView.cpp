@@ -24,20 +24,8 @@ SelectServerItemTableView* SelectServerItemTableView::create(const CCRect& relat
 {
     auto* table = new SelectServerItemTableView();
     table->m_list = parent;
-    table->m_visibleRows = visibleRows;
-    if (!StartTable::init(table, kTag, relativeRect, visibleRows, touchPriority, parent)) {
-        table->release();
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
-}
-
-void SelectServerItemTableView::createCellItems(CCTableViewCell* /*cell*/, CCArray* /*itemNodes*/) {}
-
-CCSize SelectServerItemTableView::cellSizeForTable(CCTableView* /*table*/)
-{
-    return StartTable::rowSize(getViewSize(), m_visibleRows);
+    table->setTag(kTag);
+    return place(table, relativeRect, visibleRows, touchPriority, parent, 1, 1);
 }
 
 void SelectServerItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)

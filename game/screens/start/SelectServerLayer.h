@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "screens/common/ScreenTags.h"
 #include "screens/start/StartPopupLayer.h"
 
 class SelectServerItemTableView;
@@ -11,7 +12,7 @@ class SelectServerItemTableView;
 class SelectServerLayer : public StartPopupLayer
 {
 public:
-    static constexpr int kTag = 210000;
+    static constexpr int kTag = ScreenTag::kServerList;
     enum Mode : int32_t {
         kPickForWelcome = 0,
         kLoginByEmail = 1,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/common/ScreenTags.h"
 #include "screens/main/BrennmarMainLayer.h"
 
 // The title screen and the first main layer of every run: the title picture, the logo and the
@@ -9,7 +10,7 @@
 class StartLayer : public BrennmarMainLayer
 {
 public:
-    static constexpr int kTag = 200000;
+    static constexpr int kTag = ScreenTag::kStart;
     static constexpr const char* kVersion = "v1.0.1";
     static constexpr float kForeignFontScale = 0.75f;
     // The version's gap to the right edge, a fraction of the screen's width.

@@ -28,6 +28,8 @@
 #include "protocol/ProtocolLogin.h"
 #include "protocol/ProtocolRegister.h"
 #include "scene/actions/CCMoveBy.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -47,10 +49,6 @@ constexpr float kServerBoxHeight = 0.096f;
 constexpr float kServerFont = 0.048f;
 constexpr int kOkButton = 1001;
 constexpr int kNoAnswerTag = -1;
-constexpr int32_t kErrorAccountMissing = 20009;
-constexpr int32_t kErrorWrongPassword = 20010;
-constexpr int32_t kErrorServerFull = 20011;
-constexpr int32_t kErrorAccountBlocked = 20025;
 
 const ccColor3B kGold{255, 204, 17};
 const ccColor3B kHot{255, 0, 0};
@@ -262,26 +260,27 @@ void WelcomePopupLayer::enterCity()
 void WelcomePopupLayer::onLoginFailed(MIProtocol* protocol)
 {
     MISocket::resetShared();
-    auto* login = dynamic_cast<ProtocolLogin*>(protocol);
+    auto* login = replyOf<ProtocolLogin>(protocol);
     if (login == nullptr) return;
     switch (login->getErrorCode()) {
-    case kErrorWrongPassword:
-        showBox("wrong_password", kNoAnswerTag);
-        break;
-    case kErrorAccountMissing:
-        if (Profile::sharedProfile()->isOwnAccountLogin() && !login->isFacebookLogin()) {
-            showBox("account_not_exist", kNoAnswerTag);
-        } else {
-            // A Facebook or channel account new to the server is registered at once.
-            StartLogin::registerAccount(login->getServerInfo(),
-                                        Profile::sharedProfile()->isOwnAccountLogin() && login->isFacebookLogin());
-        }
-        break;
-    case kErrorAccountBlocked:
-        showBox("account_blocked", kNoAnswerTag);
-        break;
-    default:
-        break;
+        case ErrorCode::kWrongPassword:
+            showBox("wrong_password", kNoAnswerTag);
+            break;
+        case ErrorCode::kMissing:
+            if (Profile::sharedProfile()->isOwnAccountLogin() && !login->isFacebookLogin()) {
+                showBox("account_not_exist", kNoAnswerTag);
+            } else {
+                // A Facebook or channel account new to the server is registered at once.
+                StartLogin::registerAccount(
+                    login->getServerInfo(),
+                    Profile::sharedProfile()->isOwnAccountLogin() && login->isFacebookLogin());
+            }
+            break;
+        case ErrorCode::kAccountBlocked:
+            showBox("account_blocked", kNoAnswerTag);
+            break;
+        default:
+            break;
     }
 }
 
@@ -303,7 +302,8 @@ bool WelcomePopupLayer::handleNetworkResult(MIProtocol* protocol)
             return true;
         }
         MISocket::resetShared();
-        if (protocol->getErrorCode() == kErrorServerFull) ToastSprite::showToast(getString("server_is_full"));
+        if (protocol->getErrorCode() == ErrorCode::kServerFull)
+            ToastSprite::showToast(getString("server_is_full"));
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/menus/CCMenuItem.h"
+#include "screens/common/ScreenTags.h"
 #include "screens/start/StartPopupLayer.h"
 
 class ButtonLabelTTF;
@@ -15,7 +16,7 @@ class MIScale9Sprite;
 class WelcomePopupLayer : public StartPopupLayer
 {
 public:
-    static constexpr int kVersionTooOldTag = 250001;
+    static constexpr int kVersionTooOldTag = ScreenTag::kVersionTooOldPrompt;
     // A mode-0 server list answers with this tag and the chosen server.
     static constexpr int kServerChosenTag = 0;
     static constexpr int kLoginTypeWithQq = 12;

@@ -1,0 +1,36 @@
+#include "screens/common/ScreenActions.h"
+
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/ui/ToastSprite.h"
+
+namespace ScreenActions {
+
+void toast(const char* key)
+{
+    ToastSprite::showToast(getString(key));
+}
+
+void send(MIProtocol* request)
+{
+    if (request == nullptr) return;
+    if (MI* mi = MI::sharedMI()) {
+        mi->sendProtocol(request, true);
+    } else {
+        request->release();
+    }
+}
+
+void confirm(const char* key, int tag, CCObject* data)
+{
+    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString(key), 1, 0, data, tag);
+}
+
+void refreshAll()
+{
+    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+}
+
+}  // namespace ScreenActions
