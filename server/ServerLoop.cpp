@@ -79,7 +79,10 @@ void ServerLoop::deliverPushes()
     for (const auto& [player, payload] : m_service.takeDuePushes()) {
         const WireBytes bytes = frameBytes(0, payload);
         for (Connection& connection : m_connections) {
-            if (connection.session.player == player) send(connection, bytes);
+            if (connection.session.player != player) continue;
+            std::printf("push %d: %zu bytes\n", readBigEndian32(payload.data() + 4), bytes.size());
+            std::fflush(stdout);
+            send(connection, bytes);
         }
     }
     for (const auto& [channel, payload] : m_service.takeChatPushes()) {
@@ -132,7 +135,11 @@ bool ServerLoop::serve(Connection& connection)
     if (n <= 0) return false;
     connection.inbox.insert(connection.inbox.end(), chunk, chunk + n);
     for (const WireFrame& frame : takeFrames(connection.inbox, 0)) {
-        send(connection, frameBytes(frame.serial, m_service.answer(frame.payload, connection.session)));
+        const WireBytes bytes = frameBytes(frame.serial, m_service.answer(frame.payload, connection.session));
+        // What was asked and how much came back, never the contents: the road tests count these.
+        std::printf("request %d: %zu bytes answered\n", frame.code, bytes.size());
+        std::fflush(stdout);
+        send(connection, bytes);
         if (connection.broken) return false;
     }
     // A frame announcing more than any request needs is not waited for.
