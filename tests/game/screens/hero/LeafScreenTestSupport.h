@@ -14,6 +14,7 @@
 #include "game/protocol/ProtocolTestSupport.h"
 #include "model/Hero.h"
 #include "model/Player.h"
+#include "game/screens/ScreenTest.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "support/ImageFixtures.h"
@@ -37,12 +38,12 @@ private:
 // A game screen on stage, with the sample data, a player with a hero and the placeholder images
 // the leaf screens draw with; the loopback server answers once connect() has run. Screens of
 // other areas and sound effects are logged.
-class LeafScreenTest : public StageTest
+class LeafScreenTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        StageTest::SetUp();
+        ScreenTest::SetUp();
         if (HasFatalFailure()) return;
         MI::purgeSharedMI();
         MI::setSharedMI(new EffectLoggingMI(effects));
@@ -93,7 +94,7 @@ protected:
     {
         ScreenSeams::reset();
         Player::setSharedPlayer(nullptr);
-        StageTest::TearDown();
+        ScreenTest::TearDown();
         data.reset();
     }
 

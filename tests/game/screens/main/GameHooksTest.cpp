@@ -14,7 +14,7 @@
 #include "framework/ui/RewardSprite.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
-#include "game/framework/ui/WidgetStageTest.h"
+#include "game/screens/ScreenTest.h"
 #include "model/Player.h"
 #include "model/RewardResource.h"
 #include "screens/main/GameHooks.h"
@@ -23,12 +23,12 @@ namespace {
 
 // The game's hooks installed over the sample texts, items, shop and ban words, with a current
 // player.
-class GameHooksTest : public WidgetStageTest
+class GameHooksTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        WidgetStageTest::SetUp();
+        ScreenTest::SetUp();
         for (const char* file : {"stringsRes.xml", "items.xml", "shop.xml", "ban_words.xml"})
             folders.resources.write(file, SampleBundle::sampleFile(file));
         for (const char* image : {"tag_gold.png", "tag_plus.png", "tag_food.png", "bg_popup_2.png", "bg_button_7.png",
@@ -51,7 +51,7 @@ protected:
         Shop::purgeSharedShop();
         ItemCache::purgeSharedItemCache();
         StringResCache::purgeSharedStringResCache();
-        WidgetStageTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     bool usesImage(CCSprite* sprite, const char* image)
