@@ -21,14 +21,13 @@ inline bool awaitsLayoutFix(const std::string& screen)
         // The city popups' order bar, on a test's own popup.
         "(anonymous namespace)::BarPopup",
         "BrennmarChatPanel", "BrennmarMessageLayer", "BuildingLevelUpPopupLayer", "ChatOptionLayer",
-        "CountingMainLayer", "FeatureUnlockPopupLayer", "GemMerchantPopupLayer", "HelpGroupListPopupLayer",
-        "HelpPopupLayer", "LoadingPopupLayer", "MyCityAcademyPopupLayer", "MyCityBarrackPopupLayer",
-        "MyCityCasinoSelectMultiPopupLayer", "MyCityDefenceCenterPopupLayer", "MyCityHallOfWarPopupLayer",
-        "MyCityHospitalPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer", "MyCityStorageHousePopupLayer",
-        "MyCityStrongholdDetailPopupLayer", "MyCityStrongholdPopupLayer", "MyCityWorkerPopupLayer",
-        "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer", "RewardPopupLayer", "SelectIDLayer",
-        "SelectLanguageLayer", "SelectServerLayer", "SelectWoundPopupLayer", "ServedMainLayer",
-        "SpeedUpPopupLayer", "TroopTrainPopupLayer", "WelcomePopupLayer",
+        "CountingMainLayer", "FeatureUnlockPopupLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer",
+        "MyCityBarrackPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityDefenceCenterPopupLayer",
+        "MyCityHallOfWarPopupLayer", "MyCityHospitalPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
+        "MyCityStorageHousePopupLayer", "MyCityStrongholdDetailPopupLayer", "MyCityStrongholdPopupLayer",
+        "MyCityWorkerPopupLayer", "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer",
+        "SelectIDLayer", "SelectServerLayer", "SelectWoundPopupLayer", "ServedMainLayer", "SpeedUpPopupLayer",
+        "TroopTrainPopupLayer", "WelcomePopupLayer",
     };
     return screens.count(screen) > 0;
 }

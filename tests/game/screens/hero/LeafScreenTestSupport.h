@@ -232,7 +232,8 @@ protected:
 
     static constexpr fixtures::Rgba kRed{255, 0, 0, 255};
     static constexpr fixtures::Rgba kWhite{255, 255, 255, 255};
-    static constexpr fixtures::Rgba kGrey{128, 128, 128, 255};
+    // Dark enough for the light texts the screens draw over their panels.
+    static constexpr fixtures::Rgba kGrey{70, 70, 78, 255};
     static constexpr fixtures::Rgba kClear{0, 0, 0, 0};
     static constexpr fixtures::Rgba kGoldFrame{230, 180, 40, 90};
     static constexpr fixtures::Rgba kIronFrame{90, 90, 120, 140};
