@@ -26,7 +26,7 @@ inline bool awaitsLayoutFix(const std::string& screen)
         "MyCityHallOfWarPopupLayer", "MyCityHospitalPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
         "MyCityStorageHousePopupLayer", "MyCityStrongholdDetailPopupLayer", "MyCityStrongholdPopupLayer",
         "MyCityWorkerPopupLayer", "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer",
-        "SelectIDLayer", "SelectServerLayer", "SelectWoundPopupLayer", "ServedMainLayer", "SpeedUpPopupLayer",
+        "SelectServerLayer", "SelectWoundPopupLayer", "ServedMainLayer", "SpeedUpPopupLayer",
         "TroopTrainPopupLayer", "WelcomePopupLayer",
     };
     return screens.count(screen) > 0;
