@@ -50,6 +50,8 @@ void HelpGroupListPopupLayer::buildPage(const char* title, CCArray* data, HelpGr
 
     m_table = table;
     if (m_table == nullptr) return;
+    // The table is made before the panel: it must still be drawn above it.
+    reorderChild(m_table, 2);
     m_table->setTouchAction([this](CCObject* item) { onRowTouched(item); });
     m_table->setData(data, 1);
     m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");

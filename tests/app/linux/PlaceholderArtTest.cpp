@@ -47,7 +47,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
     const Case cases[] = {
         {"tag_gold.png", 1.0f, 1.0f, 32, 32},         // icon
         {"bg_button_1.png", 2.5f, 3.5f, 48, 16},      // button
-        {"title_text_bg_1.png", 1.4f, 1.6f, 48, 32},  // title
+        {"title_text_bg_1.png", 5.5f, 6.5f, 240, 40},  // title plate, wide enough for a title
         {"bg_popup_2.png", 1.4f, 1.6f, 23, 26},       // 9-slice (6, 6, 16, 19)
         {"bg_table_item_6.png", 1.0f, 8.0f, 91, 44},  // 9-slice (17, 16, 73, 27)
         {"bg_popup_7.png", 1.0f, 2.0f, 124, 124},     // 9-slice (48, 48, 75, 75)

@@ -126,7 +126,11 @@ protected:
     {
         advance(seconds);
         director->mainLoop();
+        afterFrame(seconds);
     }
+
+    // Called after every drawn frame, with the time it moved the clock on.
+    virtual void afterFrame(double /*seconds*/) {}
 
     // Touches at view points (y down), through the view and the real touch dispatcher.
     void tap(float x, float y)

@@ -33,6 +33,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/ScreenTest.h"
 #include "game/screens/city/PlayerBuildings.h"
 #include "model/Account.h"
 #include "model/AccountCache.h"
@@ -106,12 +107,12 @@ public:
 
 // The sample data with troops that walk, placeholder pictures of the city, a player holding the
 // given building levels, and the city on stage against the loopback server.
-class MyCityMainLayerTest : public ProtocolRoundTripTest
+class MyCityMainLayerTest : public ScreenChecked<ProtocolRoundTripTest>
 {
 protected:
     void SetUp() override
     {
-        ProtocolRoundTripTest::SetUp();
+        ScreenChecked::SetUp();
         if (HasFatalFailure()) return;
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
@@ -148,7 +149,7 @@ protected:
         BrennmarMI::setLoadingLayerFactory(nullptr);
         platformSetServices(nullptr);
         Player::setSharedPlayer(nullptr);
-        ProtocolRoundTripTest::TearDown();
+        ScreenChecked::TearDown();
         data.reset();
     }
 

@@ -14,6 +14,7 @@
 #include "game/protocol/ProtocolTestSupport.h"
 #include "model/Hero.h"
 #include "model/Player.h"
+#include "game/screens/ScreenTest.h"
 #include "screens/GameScreens.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -38,12 +39,12 @@ private:
 // A game screen on stage, with the sample data, a player with a hero and the placeholder images
 // the leaf screens draw with; the loopback server answers once connect() has run. Screens of
 // other areas and sound effects are logged.
-class LeafScreenTest : public StageTest
+class LeafScreenTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        StageTest::SetUp();
+        ScreenTest::SetUp();
         if (HasFatalFailure()) return;
         MI::purgeSharedMI();
         MI::setSharedMI(new EffectLoggingMI(effects));
@@ -94,7 +95,7 @@ protected:
     {
         unregisterGameScreens();
         Player::setSharedPlayer(nullptr);
-        StageTest::TearDown();
+        ScreenTest::TearDown();
         data.reset();
     }
 
@@ -232,7 +233,8 @@ protected:
 
     static constexpr fixtures::Rgba kRed{255, 0, 0, 255};
     static constexpr fixtures::Rgba kWhite{255, 255, 255, 255};
-    static constexpr fixtures::Rgba kGrey{128, 128, 128, 255};
+    // Dark enough for the light texts the screens draw over their panels.
+    static constexpr fixtures::Rgba kGrey{70, 70, 78, 255};
     static constexpr fixtures::Rgba kClear{0, 0, 0, 0};
     static constexpr fixtures::Rgba kGoldFrame{230, 180, 40, 90};
     static constexpr fixtures::Rgba kIronFrame{90, 90, 120, 140};

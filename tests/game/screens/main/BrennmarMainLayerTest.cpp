@@ -105,7 +105,7 @@ TEST_F(BrennmarMainLayerTest, LoginFailuresResetTheConnectionAndReachNoChild)
     } cases[] = {{20010, "wrong_password"}, {20009, "account_not_exist"}, {20025, "account_blocked"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        // Held, so that the new socket cannot take the freed one's address.
+        // Held, so the new socket cannot take the old one's address.
         MISocket* before = MISocket::sharedSocket();
         before->retain();
         screen->handleNetworkResult(answered(new ProtocolLogin(nullptr, false, false), c.error));

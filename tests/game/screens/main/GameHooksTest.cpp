@@ -22,7 +22,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
 #include "game/framework/net/SocketTestSupport.h"
-#include "game/framework/ui/WidgetStageTest.h"
+#include "game/screens/ScreenTest.h"
 #include "model/Alliance.h"
 #include "model/Player.h"
 #include "model/RewardResource.h"
@@ -36,12 +36,12 @@ namespace {
 
 // The game's hooks installed over the sample texts, items, shop and ban words, with a current
 // player.
-class GameHooksTest : public WidgetStageTest
+class GameHooksTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        WidgetStageTest::SetUp();
+        ScreenTest::SetUp();
         for (const char* file : {"stringsRes.xml", "items.xml", "shop.xml", "ban_words.xml"})
             folders.resources.write(file, SampleBundle::sampleFile(file));
         for (const char* image : {"tag_gold.png", "tag_plus.png", "tag_food.png", "bg_popup_2.png", "bg_button_7.png",
@@ -64,7 +64,7 @@ protected:
         Shop::purgeSharedShop();
         ItemCache::purgeSharedItemCache();
         StringResCache::purgeSharedStringResCache();
-        WidgetStageTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     bool usesImage(CCSprite* sprite, const char* image)

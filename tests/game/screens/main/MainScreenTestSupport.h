@@ -11,7 +11,7 @@
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
-#include "game/framework/ui/WidgetStageTest.h"
+#include "game/screens/ScreenTest.h"
 #include "screens/GameScreens.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -95,19 +95,19 @@ inline int countMessageBoxes(CCNode* node)
 
 // A game screen on stage with the sample string table, the screens of other areas recorded in
 // the log, and quitting recorded instead of done.
-class MainScreenTest : public WidgetStageTest
+class MainScreenTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        WidgetStageTest::SetUp();
+        ScreenTest::SetUp();
         if (HasFatalFailure()) return;
         folders.resources.write("stringsRes.xml", SampleBundle::sampleFile("stringsRes.xml"));
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
         for (const char* image :
              {"border_screen_h.png", "bg_table_item_6.png", "tag_waiting.png", "bg_popup_2.png",
               "bg_button_7.png", "bg_text_8.png", "bg_popup_13.png", "line_gray.png"})
-            loadImage(image, 16, 8, kWhite);
+            loadImage(image, 16, 8, kSlate);
         watchSharedSeams();
         BrennmarMainLayer::setQuitAction([this] { log.push_back("quit"); });
     }
@@ -140,7 +140,7 @@ protected:
         BrennmarMainLayer::setQuitAction(nullptr);
         BrennmarMainLayer::setServerShutdownRemaining(0);
         StringResCache::purgeSharedStringResCache();
-        WidgetStageTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     // Puts the screen on stage in place of the plain one and lets it enter.
@@ -192,6 +192,9 @@ protected:
     }
 
     static std::string text(const char* key) { return getString(key); }
+
+    // A panel's mid-dark tone, under which the screens' light texts stay readable.
+    static constexpr fixtures::Rgba kSlate{52, 58, 72, 255};
 
     OfferedChild* child = nullptr;
 };

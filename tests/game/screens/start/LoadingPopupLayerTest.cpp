@@ -127,8 +127,8 @@ protected:
         folders.resources.write("config.xml", "<config update_server_ip=\"127.0.0.1\" update_server_port=\"" +
                                                   std::to_string(server.port()) + "\"/>");
         Config::sharedConfig()->load();
-        for (const char* image : {"bar_bg_border_0.png", "bar_bg_0.png", "bar_blue_0.png", "bg_text_15.png"})
-            loadImage(image, 16, 8, kWhite);
+        for (const char* image : {"bar_bg_border_0.png", "bar_bg_0.png", "bar_blue_0.png"}) loadImage(image, 16, 8, kWhite);
+        loadImage("bg_text_15.png", 16, 8, kSlate);
         ScreenSeams::setWelcomePopup([this]() -> MIPopupLayer* {
             log.push_back("welcome");
             return nullptr;

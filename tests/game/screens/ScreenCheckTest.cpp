@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/framework/ui/WidgetStageTest.h"
+#include "scene/extensions/CCScrollView.h"
+#include "support/ScreenCheck.h"
+
+namespace {
+
+// A plain stage (not a checked screen), so each case builds exactly the fault it shows.
+class ScreenCheckTest : public WidgetStageTest
+{
+protected:
+    void SetUp() override
+    {
+        WidgetStageTest::SetUp();
+        if (HasFatalFailure()) return;
+        loadImage("dark.png", 8, 8, kDark);
+        loadImage("light.png", 8, 8, kWhite);
+    }
+
+    // An image of the size with its lower left corner at the point.
+    CCSprite* image(const char* name, CCRect rect, int z = 0, CCNode* parent = nullptr)
+    {
+        CCSprite* sprite = CCSprite::createWithTexture(CCTextureCache::sharedTextureCache()->addImage(name));
+        sprite->setAnchorPoint(CCPoint(0, 0));
+        sprite->setPosition(rect.origin);
+        sprite->setScaleX(rect.size.width / 8);
+        sprite->setScaleY(rect.size.height / 8);
+        (parent != nullptr ? parent : mainLayer)->addChild(sprite, z);
+        return sprite;
+    }
+
+    // A label boxed to the rectangle, its text centred in it.
+    CCLabelTTF* label(const char* text, CCRect rect, ccColor3B colour = ccColor3B{255, 255, 255}, int z = 0)
+    {
+        CCLabelTTF* shown = CCLabelTTF::create(text, "Helvetica", 16, rect.size, 1, 1);
+        shown->setAnchorPoint(CCPoint(0, 0));
+        shown->setPosition(rect.origin);
+        shown->setColor(colour);
+        shown->setTag(7);
+        mainLayer->addChild(shown, z);
+        return shown;
+    }
+
+    std::vector<std::string> check()
+    {
+        tick();
+        return checkScreen("Stage", mainLayer);
+    }
+
+    static constexpr fixtures::Rgba kDark{40, 40, 60, 255};
+};
+
+TEST_F(ScreenCheckTest, PassesALabelThatFitsOverADarkPanel)
+{
+    image("dark.png", CCRect(100, 100, 200, 80));
+    label("Upgrade", CCRect(120, 120, 160, 40));
+    EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(ScreenCheckTest, NamesTheScreenTheLabelAndTheRuleOfEachFault)
+{
+    image("dark.png", CCRect(0, 0, 480, 320));
+    // The title plate's width cuts the word; the text then needs a second line.
+    label("Stronghold", CCRect(20, 260, 40, 20));
+    EXPECT_EQ(check(), std::vector<std::string>{"Stage: CCLabelTTF tag 7 \"Stronghold\": text wider than its box"});
+}
+
+TEST_F(ScreenCheckTest, FindsTextsTooLargeForTheirBox)
+{
+    image("dark.png", CCRect(0, 0, 480, 320));
+    struct Case
+    {
+        const char* text;
+        CCSize box;
+        const char* rule;
+    } cases[] = {
+        {"Barracks", CCSize(30, 24), "text wider than its box"},
+        {"Train the troops of the next level", CCSize(120, 22), "text taller than its box"},
+        {"Train", CCSize(120, 22), nullptr},
+        {"Train the troops", CCSize(150, 50), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CCLabelTTF* shown = label(c.text, CCRect(40, 40, c.box.width, c.box.height));
+        const std::vector<std::string> faults = check();
+        if (c.rule == nullptr) {
+            EXPECT_EQ(faults, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+            EXPECT_NE(faults[0].find(c.rule), std::string::npos) << faults[0];
+        }
+        shown->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ScreenCheckTest, FindsNodesOutOfTheWindowButNotBackgroundsLargerThanIt)
+{
+    // A dim backdrop larger than the window is not cut off.
+    image("dark.png", CCRect(-20, -20, 520, 360));
+    CCSprite* tab = image("dark.png", CCRect(450, 200, 60, 30));
+    tab->setTag(3);
+    EXPECT_EQ(check(), std::vector<std::string>{"Stage: CCSprite tag 3: outside the window at (450, 200) size 60 x 30"});
+    tab->setPosition(CCPoint(410, 200));
+    EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(ScreenCheckTest, HoldsRowsOfAScrollViewToItsClipAcrossTheScrollingOnly)
+{
+    image("dark.png", CCRect(0, 0, 480, 320));
+    CCScrollView* view = CCScrollView::create(CCSize(200, 100));
+    view->setDirection(kCCScrollViewDirectionVertical);
+    view->setClippingToBounds(true);
+    view->setPosition(CCPoint(100, 100));
+    mainLayer->addChild(view);
+    CCNode* container = view->getContainer();
+    // Cut by the clip along the scrolling, and scrolled away: both as a list shows them.
+    image("dark.png", CCRect(0, 80, 200, 40), 0, container);
+    image("dark.png", CCRect(0, 300, 200, 40), 0, container);
+    EXPECT_EQ(check(), std::vector<std::string>{});
+    // Wider than the list: cut at its sides.
+    image("dark.png", CCRect(-10, 20, 220, 40), 0, container)->setTag(5);
+    EXPECT_EQ(check(),
+              std::vector<std::string>{"Stage: CCSprite tag 5: outside its scroll view's clip at (90, 120) size 220 x 40"});
+}
+
+TEST_F(ScreenCheckTest, FindsAnImageDrawnOverTheTextOnlyWhenItIsAbove)
+{
+    image("dark.png", CCRect(0, 0, 480, 320));
+    label("Owned", CCRect(100, 100, 120, 30), ccColor3B{255, 255, 255}, 1);
+    CCSprite* block = image("dark.png", CCRect(90, 95, 80, 40), 2);
+    block->setTag(9);
+    EXPECT_EQ(check(), std::vector<std::string>{"Stage: CCLabelTTF tag 7 \"Owned\": covered by CCSprite tag 9"});
+    mainLayer->reorderChild(block, 0);
+    EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(ScreenCheckTest, MeasuresTheTextColourAgainstWhatIsDrawnUnderIt)
+{
+    struct Case
+    {
+        const char* background;
+        ccColor3B colour;
+        bool readable;
+    } cases[] = {
+        {"light.png", {255, 255, 255}, false},
+        {"light.png", {255, 255, 0}, false},
+        {"light.png", {20, 20, 20}, true},
+        {"dark.png", {255, 255, 255}, true},
+        {"dark.png", {255, 220, 0}, true},
+        {"dark.png", {30, 80, 30}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.background) + " " + std::to_string(c.colour.r) + "," +
+                     std::to_string(c.colour.g) + "," + std::to_string(c.colour.b));
+        CCSprite* panel = image(c.background, CCRect(80, 80, 300, 120));
+        CCLabelTTF* shown = label("Storage House", CCRect(100, 100, 260, 60), c.colour, 1);
+        const std::vector<std::string> faults = check();
+        if (c.readable) {
+            EXPECT_EQ(faults, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+            EXPECT_NE(faults[0].find("against what is under it"), std::string::npos) << faults[0];
+        }
+        shown->removeFromParentAndCleanup(true);
+        panel->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ScreenCheckTest, LeavesTheFrameAsTheSceneDrawsIt)
+{
+    image("light.png", CCRect(0, 0, 480, 320));
+    CCLabelTTF* shown = label("Gold", CCRect(200, 140, 80, 40), ccColor3B{20, 20, 20});
+    tick();
+    const std::vector<GLPixel> before = gl->readRegion(0, 0, kWidth, kHeight);
+    checkScreen("Stage", mainLayer);
+    EXPECT_TRUE(gl->readRegion(0, 0, kWidth, kHeight) == before);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->getColor().r, 20);
+}
+
+TEST(ContrastRatioTest, SpansOneToTwentyOne)
+{
+    const unsigned char black[3] = {0, 0, 0};
+    const unsigned char white[3] = {255, 255, 255};
+    const unsigned char grey[3] = {118, 118, 118};
+    EXPECT_NEAR(contrastRatio(black, white), 21.0, 1e-6);
+    EXPECT_NEAR(contrastRatio(white, white), 1.0, 1e-6);
+    // The web's threshold for body text sits at this grey on white.
+    EXPECT_NEAR(contrastRatio(grey, white), 4.54, 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "core/CCArray.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "game/framework/ui/WidgetStageTest.h"
+#include "support/ScreenCheck.h"
+
+// Screens whose layout still fails the check with the art the fixtures draw them with today:
+// their faults are printed (once each per run), not failed, until their layout fix takes them off
+// this list. Every other screen, and every new one, must pass.
+inline bool awaitsLayoutFix(const std::string& screen)
+{
+    static const std::set<std::string> screens = {
+        // The city popups' order bar, on a test's own popup.
+        "(anonymous namespace)::BarPopup",
+        "BrennmarChatPanel", "BrennmarMessageLayer", "BuildingLevelUpPopupLayer", "ChatOptionLayer",
+        "CountingMainLayer", "FeatureUnlockPopupLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer",
+        "MyCityBarrackPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityDefenceCenterPopupLayer",
+        "MyCityHallOfWarPopupLayer", "MyCityHospitalPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
+        "MyCityStorageHousePopupLayer", "MyCityStrongholdDetailPopupLayer", "MyCityStrongholdPopupLayer",
+        "MyCityWorkerPopupLayer", "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer",
+        "SelectServerLayer", "SelectWoundPopupLayer", "ServedMainLayer", "SpeedUpPopupLayer",
+        "TroopTrainPopupLayer", "WelcomePopupLayer",
+    };
+    return screens.count(screen) > 0;
+}
+
+// Reports a fault of the check: a failure, or a printed line for a screen awaiting its fix.
+inline void reportScreenFault(const std::string& screen, const std::string& fault)
+{
+    if (!awaitsLayoutFix(screen)) {
+        ADD_FAILURE() << fault;
+        return;
+    }
+    static std::set<std::string> printed;
+    if (printed.insert(fault).second) std::printf("screen check (awaiting its layout fix): %s\n", fault.c_str());
+}
+
+// A stage whose every screen is looked over as a player would see it: each screen (the current
+// main layer, or its topmost open popup) once it has been shown for a few frames and long enough
+// for its opening animation, with the faults reported as failures of the test.
+template <typename Base>
+class ScreenChecked : public Base
+{
+protected:
+    void afterFrame(double seconds) override
+    {
+        Base::afterFrame(seconds);
+        CCNode* shown = shownScreen();
+        if (shown != m_shown) {
+            m_shown = shown;
+            m_shownFor = 0;
+            m_frames = 0;
+            m_checked = false;
+            return;
+        }
+        m_shownFor += seconds;
+        ++m_frames;
+        if (m_checked || shown == nullptr || m_frames < kFrames || m_shownFor < kSeconds) return;
+        m_checked = true;
+        const std::string screen = className(shown);
+        for (const std::string& fault : checkScreen(screen, shown)) reportScreenFault(screen, fault);
+    }
+
+    // The topmost open popup of the current main layer, or the layer itself.
+    static CCNode* shownScreen()
+    {
+        MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
+        if (layer == nullptr || !layer->isRunning()) return nullptr;
+        CCNode* top = layer;
+        CCArray* children = layer->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* popup = dynamic_cast<MIPopupLayer*>(children->objectAtIndex(i));
+            if (popup != nullptr && popup->isVisible() && (top == layer || popup->getZOrder() >= top->getZOrder()))
+                top = popup;
+        }
+        return top;
+    }
+
+private:
+    static constexpr int kFrames = 3;
+    static constexpr double kSeconds = 0.5;
+
+    CCNode* m_shown = nullptr;
+    double m_shownFor = 0;
+    int m_frames = 0;
+    bool m_checked = false;
+};
+
+// The base of every screen test.
+using ScreenTest = ScreenChecked<WidgetStageTest>;
