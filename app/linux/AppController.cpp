@@ -32,6 +32,7 @@
 #include "screens/shop/ShopScreens.h"
 #include "screens/social/SocialScreens.h"
 #include "screens/start/StartScreens.h"
+#include "screens/worldmap/WorldMapScreens.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
 
@@ -52,6 +53,7 @@ void registerGameScreens()
     registerHeroScreens();
     registerSocialScreens();
     registerOtherScreens();
+    registerWorldMapScreens();
 }
 
 std::string writablePath()
