@@ -24,6 +24,7 @@
 #include "scene/actions/CCMoveTo.h"
 #include "scene/actions/CCRemoveSelf.h"
 #include "scene/actions/CCSequence.h"
+#include "screens/worldmap/WorldMapArraySnapshot.h"
 #include "screens/worldmap/WorldMapItemSprite.h"
 #include "screens/worldmap/WorldMapTroopMarchSprite.h"
 #include "screens/worldmap/WorldMapTroopTrailSprite.h"
@@ -162,9 +163,7 @@ WorldMapItemSprite* WorldMapBackgroundContainer::takeItemSprite(const char* owne
 
 void WorldMapBackgroundContainer::syncItemSprites()
 {
-    CCArray* inUse = CCArray::createWithArray(m_itemSprites);
-    for (unsigned int i = 0; i < inUse->count(); ++i) {
-        auto* sprite = static_cast<WorldMapItemSprite*>(inUse->objectAtIndex(i));
+    for (WorldMapItemSprite* sprite : WorldMapArraySnapshot<WorldMapItemSprite>(m_itemSprites)) {
         WorldMapItem* item = m_worldMap->getItem(sprite->getRow(), sprite->getColumn());
         // A cell replaced since it was bound (its new item has no sprite) lets its old sprite go
         // too, so that no cell ever holds two.
@@ -193,16 +192,12 @@ void WorldMapBackgroundContainer::syncItemSprites()
             item->setVisible(false);
         }
     }
-    CCArray* marches = CCArray::createWithArray(m_marchSprites);
-    for (unsigned int i = 0; i < marches->count(); ++i) {
-        auto* sprite = static_cast<WorldMapTroopMarchSprite*>(marches->objectAtIndex(i));
+    for (WorldMapTroopMarchSprite* sprite : WorldMapArraySnapshot<WorldMapTroopMarchSprite>(m_marchSprites)) {
         if (m_worldMap->getMarch(sprite->getOrderId(), sprite->getOwnerId()) != nullptr) continue;
         sprite->removeFromParentAndCleanup(true);
         m_marchSprites->removeObject(sprite);
     }
-    CCArray* trails = CCArray::createWithArray(m_trailSprites);
-    for (unsigned int i = 0; i < trails->count(); ++i) {
-        auto* trail = static_cast<WorldMapTroopTrailSprite*>(trails->objectAtIndex(i));
+    for (WorldMapTroopTrailSprite* trail : WorldMapArraySnapshot<WorldMapTroopTrailSprite>(m_trailSprites)) {
         PendingOrderTroopMarch* march = m_worldMap->getMarch(trail->getOrderId(), trail->getOwnerId());
         if (march != nullptr && march->getRemainingTime() > 0) continue;
         trail->removeFromParentAndCleanup(true);

@@ -26,6 +26,7 @@
 #include "protocol/ProtocolNotifyOrderComplete.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/worldmap/WorldMapArraySnapshot.h"
 #include "screens/worldmap/WorldMapBackgroundContainer.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
 #include "screens/worldmap/WorldMapTroopMarchSprite.h"
@@ -56,11 +57,6 @@ bool requestOutstanding()
 {
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     return screen != nullptr && screen->getConnectingLayer() != nullptr;
-}
-
-PendingOrderTroopMarch* marchAt(CCArray* marches, unsigned int index)
-{
-    return static_cast<PendingOrderTroopMarch*>(marches->objectAtIndex(index));
 }
 
 }  // namespace
@@ -178,9 +174,7 @@ void WorldMapBackgroundLayer::refreshMarchesInView()
 {
     if (m_suspended || m_scrollView == nullptr) return;
     const WorldMapViewport::Range range = m_viewport->visibleRange(m_scrollView->getContentOffset());
-    CCArray* marches = CCArray::createWithArray(m_worldMap->getMarches());
-    for (unsigned int i = 0; i < marches->count(); ++i) {
-        PendingOrderTroopMarch* march = marchAt(marches, i);
+    for (PendingOrderTroopMarch* march : WorldMapArraySnapshot<PendingOrderTroopMarch>(m_worldMap->getMarches())) {
         const int32_t phase = march->getPhase();
         const CCPoint position = march->getCurrentPosition();
         const auto row = static_cast<int32_t>(position.y);
@@ -212,11 +206,9 @@ void WorldMapBackgroundLayer::refreshMarchesInView()
 
 void WorldMapBackgroundLayer::tickMarches(float)
 {
-    CCArray* marches = CCArray::createWithArray(m_worldMap->getMarches());
     bool waiting = false;
     bool emptied = false;
-    for (unsigned int i = 0; i < marches->count(); ++i) {
-        PendingOrderTroopMarch* march = marchAt(marches, i);
+    for (PendingOrderTroopMarch* march : WorldMapArraySnapshot<PendingOrderTroopMarch>(m_worldMap->getMarches())) {
         const int32_t phase = march->getPhase();
         if (phase == 2) waiting = true;
         if (phase == march->getLastPhase()) continue;
