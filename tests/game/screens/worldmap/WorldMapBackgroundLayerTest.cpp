@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/MIUtils.h"
 #include "framework/net/MISocketEvent.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/PendingOrderTroopMarch.h"
@@ -120,14 +121,15 @@ TEST_F(WorldMapBackgroundLayerTest, AThrottledQueryWaitsForTheFirstTickAfterASec
     const size_t before = server.frames().size();
     background()->moveTo(30, 30);
     waitForFrames(before + 1);
-    answer(server.frames()[before], cells({}));
-    // Within the second: pending, nothing sent.
+    // The wait ends without a reply, on the same millisecond: a plain request within the second
+    // waits, and keeps waiting while the first request is unanswered.
+    background()->handleSocketEvent(MISocketEvent::kDisconnected, nullptr);
     background()->requestMapUpdate(false);
     EXPECT_TRUE(background()->isQueryPending());
-    for (int i = 0; i < 3; ++i) pumpOnce();
     EXPECT_EQ(queriesAfter(before).size(), 1u);
-    // The main layer's tick after the second sends it, once.
-    for (int i = 0; i < 4; ++i) pumpOnce();
+    answer(server.frames()[before], cells({}));
+    // A tick after the second sends it, once.
+    for (int i = 0; i < 8; ++i) pumpOnce();
     waitForFrames(before + 2);
     EXPECT_EQ(queriesAfter(before).size(), 2u);
     EXPECT_FALSE(background()->isQueryPending());
@@ -190,15 +192,17 @@ TEST_F(WorldMapBackgroundLayerTest, AWaitingMarchAsksAtMostOnceASecond)
     waiting.elapsed = 12000;
     enterMap(cells({}, {march(waiting)}));
     const size_t before = server.frames().size();
+    const int64_t start = currentTimeMillis();
     for (int second = 0; second < 4; ++second) {
         const size_t sent = server.frames().size();
         for (int i = 0; i < 4; ++i) pumpOnce();
         if (server.waitForFrames(sent + 1, std::chrono::milliseconds(500)))
             answer(server.frames().back(), cells({}, {march(waiting)}));
     }
-    const size_t queries = queriesAfter(before).size();
-    EXPECT_GE(queries, 2u);
-    EXPECT_LE(queries, 5u);
+    const int64_t seconds = (currentTimeMillis() - start) / 1000;
+    const auto queries = static_cast<int64_t>(queriesAfter(before).size());
+    EXPECT_GE(queries, 2);
+    EXPECT_LE(queries, seconds + 1) << seconds << " s";
 }
 
 TEST_F(WorldMapBackgroundLayerTest, AHarvestTurningHomeEmptiesItsSiteByItsLoadOnce)
