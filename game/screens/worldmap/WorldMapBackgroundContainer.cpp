@@ -31,13 +31,13 @@
 
 namespace {
 
-constexpr int32_t kHarvest = 0;
+constexpr int32_t kHarvestMarch = 0;
 constexpr int kBattleFrameCount = 8;
 constexpr float kBattleFrameSeconds = 0.1f;
 // Far more than a screen of cells: constants that make cells tiny must not make millions.
 constexpr int kMaxPoolSize = 4096;
 
-int64_t ownerIdOf(const PendingOrderTroopMarch* march)
+int64_t marchOwnerId(const PendingOrderTroopMarch* march)
 {
     return march->getOwner() != nullptr ? march->getOwner()->getPlayerId() : -1;
 }
@@ -45,7 +45,7 @@ int64_t ownerIdOf(const PendingOrderTroopMarch* march)
 bool isOwnMarch(const PendingOrderTroopMarch* march)
 {
     Player* player = Player::sharedPlayer();
-    return player != nullptr && ownerIdOf(march) == player->getPlayerId();
+    return player != nullptr && marchOwnerId(march) == player->getPlayerId();
 }
 
 bool endsWithBattle(int32_t kind)
@@ -58,7 +58,7 @@ bool waitsForStayEnd(int32_t kind)
     return kind == 0 || kind == 2 || kind == 12 || kind == 4;
 }
 
-float seconds(int64_t millis)
+float secondsOf(int64_t millis)
 {
     return millis > 0 ? static_cast<float>(millis) / 1000.0f : 0;
 }
@@ -227,7 +227,7 @@ void WorldMapBackgroundContainer::selectForeignMarch(PendingOrderTroopMarch* mar
 {
     PendingOrderTroopMarch* previous = m_worldMap->getMarch(m_selectedOrderId, m_selectedOwnerId);
     if (previous != nullptr) removeTroopTrail(previous);
-    setSelection(march->getOrderId(), ownerIdOf(march));
+    setSelection(march->getOrderId(), marchOwnerId(march));
     addTroopTrail(march);
 }
 
@@ -257,9 +257,9 @@ void WorldMapBackgroundContainer::addTroopMarch(PendingOrderTroopMarch* march)
         iconWidth = frameWidthRatio("construction_0.png", iconHeight, this);
         if (phase == 2 &&
             (endsWithBattle(kind) ||
-             (kind == kHarvest && m_worldMap->getMarchStayingAt(march->getTargetY(), march->getTargetX(), march) != nullptr)))
+             (kind == kHarvestMarch && m_worldMap->getMarchStayingAt(march->getTargetY(), march->getTargetX(), march) != nullptr)))
             playBattle(place, iconHeight);
-        if (phase == 3 && waitsForStayEnd(kind)) action = CCDelayTime::create(seconds(march->getStayRemainingTime()));
+        if (phase == 3 && waitsForStayEnd(kind)) action = CCDelayTime::create(secondsOf(march->getStayRemainingTime()));
     } else if (phase == 0 || phase == 1 || phase == 4) {
         CCPoint destination = position;
         int64_t duration = march->getRallyRemainingTime();
@@ -278,7 +278,7 @@ void WorldMapBackgroundContainer::addTroopMarch(PendingOrderTroopMarch* march)
         iconWidth = frameWidthRatio(first.c_str(), iconHeight, this);
         const CCPoint to = relativePointOf(destination);
         const CCSize size = getContentSize();
-        action = CCMoveTo::create(seconds(duration), CCPoint(size.width * to.x, size.height * to.y));
+        action = CCMoveTo::create(secondsOf(duration), CCPoint(size.width * to.x, size.height * to.y));
     } else {
         // Finished, or a phase this client does not know: nothing to draw.
         return;
@@ -346,12 +346,12 @@ void WorldMapBackgroundContainer::removeFirst(CCArray* sprites, int32_t orderId,
 
 void WorldMapBackgroundContainer::removeTroopMarch(PendingOrderTroopMarch* march)
 {
-    removeFirst(m_marchSprites, march->getOrderId(), ownerIdOf(march), true);
+    removeFirst(m_marchSprites, march->getOrderId(), marchOwnerId(march), true);
 }
 
 void WorldMapBackgroundContainer::removeTroopTrail(PendingOrderTroopMarch* march)
 {
-    removeFirst(m_trailSprites, march->getOrderId(), ownerIdOf(march), false);
+    removeFirst(m_trailSprites, march->getOrderId(), marchOwnerId(march), false);
 }
 
 void WorldMapBackgroundContainer::clipLeg(const CCPoint& start, const CCPoint& end, const CCRect& window, float& from,
@@ -395,7 +395,7 @@ void WorldMapBackgroundContainer::addTroopTrail(PendingOrderTroopMarch* march)
 {
     const int32_t phase = march->getPhase();
     if (phase != 0 && phase != 1 && phase != 4 && phase != 5) return;
-    if (!isOwnMarch(march) && march->getOrderId() != m_selectedOrderId && ownerIdOf(march) != m_selectedOwnerId)
+    if (!isOwnMarch(march) && march->getOrderId() != m_selectedOrderId && marchOwnerId(march) != m_selectedOwnerId)
         return;
     CCPoint start(static_cast<float>(march->getSourceX()), static_cast<float>(march->getSourceY()));
     CCPoint end(static_cast<float>(march->getTargetX()), static_cast<float>(march->getTargetY()));

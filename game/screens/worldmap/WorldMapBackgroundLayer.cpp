@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int32_t kMarchOrder = 3;
+constexpr int32_t kMarchOrderType = 3;
 constexpr int32_t kHarvestKind = 0;
 constexpr int32_t kCampKind = 5;
 constexpr int32_t kRallyJoinKind = 7;
@@ -44,7 +44,7 @@ constexpr int32_t kCampItem = 3;
 // The replies that start a march towards a cell of the map.
 constexpr int32_t kMarchReplies[] = {40605, 40607, 40615, 40609, 40610, 40322, 40611};
 
-int64_t playerId()
+int64_t currentPlayerId()
 {
     Player* player = Player::sharedPlayer();
     return player != nullptr ? player->getPlayerId() : -1;
@@ -368,8 +368,8 @@ bool WorldMapBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* speedUp = dynamic_cast<ProtocolPendingOrderSpeedUp*>(protocol)) {
         PendingOrder* order = speedUp->getOrder();
         if (!success || order == nullptr) return false;
-        PendingOrderTroopMarch* march = m_worldMap->getMarch(order->getOrderId(), playerId());
-        if (march != nullptr && order->getType() == kMarchOrder) march->copyFrom(order);
+        PendingOrderTroopMarch* march = m_worldMap->getMarch(order->getOrderId(), currentPlayerId());
+        if (march != nullptr && order->getType() == kMarchOrderType) march->copyFrom(order);
         return false;
     }
     return false;
@@ -381,7 +381,7 @@ bool WorldMapBackgroundLayer::handleNotify(MIProtocol* push)
     if (auto* complete = dynamic_cast<ProtocolNotifyOrderComplete*>(push)) {
         PendingOrder* order = complete->getOrder();
         PendingOrderTroopMarch* march =
-            order != nullptr && order->getType() == kMarchOrder ? m_worldMap->getMarch(order->getOrderId(), playerId())
+            order != nullptr && order->getType() == kMarchOrderType ? m_worldMap->getMarch(order->getOrderId(), currentPlayerId())
                                                                 : nullptr;
         if (march != nullptr) {
             const int32_t kind = march->getMarchKind();
@@ -396,8 +396,8 @@ bool WorldMapBackgroundLayer::handleNotify(MIProtocol* push)
     }
     if (auto* change = dynamic_cast<ProtocolNotifyOrderChange*>(push)) {
         PendingOrder* order = change->getOrder();
-        if (order == nullptr || order->getType() != kMarchOrder) return false;
-        PendingOrderTroopMarch* march = m_worldMap->getMarch(order->getOrderId(), playerId());
+        if (order == nullptr || order->getType() != kMarchOrderType) return false;
+        PendingOrderTroopMarch* march = m_worldMap->getMarch(order->getOrderId(), currentPlayerId());
         if (march != nullptr) {
             march->copyFrom(order);
         } else {

@@ -33,11 +33,11 @@
 
 namespace {
 
-constexpr int32_t kVacant = -1;
-constexpr int32_t kCity = 0;
-constexpr int32_t kResource = 1;
-constexpr int32_t kLair = 2;
-constexpr int32_t kCamp = 3;
+constexpr int32_t kVacantCell = -1;
+constexpr int32_t kCityCell = 0;
+constexpr int32_t kResourceCell = 1;
+constexpr int32_t kLairCell = 2;
+constexpr int32_t kCampCell = 3;
 
 MISprite* retainedFrame(const char* frame, const CCRect& rect, CCNode* parent, int zOrder = 0)
 {
@@ -182,7 +182,7 @@ void WorldMapItemSprite::refresh()
     m_scoutGlow->setVisible(false);
     m_scoutMark->setVisible(false);
     dropOwnerDecor();
-    if (item->getType() == kCity) {
+    if (item->getType() == kCityCell) {
         drawOwner(item);
     } else if (m_ownerLabel != nullptr) {
         m_ownerLabel->setVisible(false);
@@ -230,7 +230,7 @@ void WorldMapItemSprite::drawOwner(WorldMapItem* item)
 
 void WorldMapItemSprite::showMarks(WorldMapItem* item)
 {
-    auto* city = item != nullptr && item->getType() == kCity ? static_cast<WorldMapItemCity*>(item) : nullptr;
+    auto* city = item != nullptr && item->getType() == kCityCell ? static_cast<WorldMapItemCity*>(item) : nullptr;
     const bool shielded = city != nullptr && city->isProtected();
     const bool immune = city != nullptr && city->isScoutImmune();
     m_shield->setVisible(shielded);
@@ -254,20 +254,20 @@ void WorldMapItemSprite::onTouched(CCObject*)
     WorldMapItem* item = getItem();
     if (item == nullptr) return;
     switch (item->getType()) {
-        case kVacant:
+        case kVacantCell:
             ScreenSeams::showPopup("MapItemEmptyLandPopupLayer", 0, item);
             return;
-        case kResource:
+        case kResourceCell:
             if (featureUnlocked(kHarvestFeature)) ScreenSeams::showPopup("MapItemResourcePopupLayer", 0, item);
             return;
-        case kLair: {
+        case kLairCell: {
             if (!featureUnlocked(kLairFeature)) return;
             MapLair* lair = static_cast<WorldMapItemLair*>(item)->getMapLair();
             if (lair != nullptr && lair->getId() == kGemShopLairId && !featureUnlocked(kGemShopFeature)) return;
             ScreenSeams::showPopup("MapItemLairPopupLayer", 0, item);
             return;
         }
-        case kCamp: {
+        case kCampCell: {
             Player* owner = static_cast<WorldMapItemCamp*>(item)->getOwner();
             if (isOwnPlayer(owner)) {
                 ScreenSeams::showPopup("ArmyListPopupLayer", 0);
@@ -276,7 +276,7 @@ void WorldMapItemSprite::onTouched(CCObject*)
             }
             return;
         }
-        case kCity: {
+        case kCityCell: {
             Player* owner = static_cast<WorldMapItemCity*>(item)->getOwner();
             if (isOwnPlayer(owner)) {
                 ToastSprite::showToast(getString("this_is_your_city"));

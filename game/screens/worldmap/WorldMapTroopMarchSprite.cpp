@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kHarvest = 0;
+constexpr int32_t kHarvestingKind = 0;
 constexpr int32_t kLairWait = 1;
 constexpr int kTroopFrameCount = 4;
 constexpr float kTroopFrameSeconds = 0.2f;
@@ -37,7 +37,7 @@ bool drawsTroopWhileStaying(int32_t kind)
     }
 }
 
-int64_t ownerIdOf(const PendingOrderTroopMarch* march)
+int64_t ownerIdOfMarch(const PendingOrderTroopMarch* march)
 {
     return march->getOwner() != nullptr ? march->getOwner()->getPlayerId() : -1;
 }
@@ -54,7 +54,7 @@ WorldMapTroopMarchSprite* WorldMapTroopMarchSprite::create(PendingOrderTroopMarc
 {
     auto* sprite = new WorldMapTroopMarchSprite();
     sprite->m_orderId = march->getOrderId();
-    sprite->m_ownerId = ownerIdOf(march);
+    sprite->m_ownerId = ownerIdOfMarch(march);
     coverRelativeRect(sprite, relativeRect, container);
     sprite->setTouchPriority(touchPriority);
     container->addChild(sprite, zOrder);
@@ -68,7 +68,7 @@ void WorldMapTroopMarchSprite::setUpForMarch(PendingOrderTroopMarch* march)
     const int32_t phase = march->getPhase();
     const int32_t kind = march->getMarchKind();
     if (phase == 2 || phase == 3) {
-        if (kind == kHarvest) {
+        if (kind == kHarvestingKind) {
             MISprite* gear = MISprite::createWithSpriteFrameName("tag_gear_0.png", CCRect(0.5f, 0.5f, 0.5f, 0.5f), this, 1);
             gear->runAction(CCRepeatForever::create(CCRotateBy::create(2.0f, 360.0f)));
             return;

@@ -13,7 +13,7 @@ using namespace MapRecords;
 namespace {
 
 // Rally 4 s, move 8 s, stay 6 s, return 8 s.
-March attack(int64_t elapsed, int32_t stage, int32_t fromColumn, int32_t toColumn)
+March marchOfAttack(int64_t elapsed, int32_t stage, int32_t fromColumn, int32_t toColumn)
 {
     March m;
     m.kind = 2;
@@ -63,14 +63,14 @@ TEST_F(WorldMapTroopMarchSpriteTest, EachPhaseDrawsItsSpriteTrailAndMove)
         double moveSeconds;
     };
     const Case cases[] = {
-        {"rally", attack(1000, 2, 54, 60), 0, true, true, true, false, 55, 54, 3},
-        {"moving out right", attack(8000, 2, 54, 60), 1, true, true, true, true, 58, 60, 4},
-        {"moving out left", attack(8000, 2, 60, 54), 1, true, true, false, true, 58, 54, 4},
-        {"arrived", attack(13000, 1, 54, 60), 2, true, false, true, true, -1, -1, 0},
-        {"staying", attack(13000, 2, 54, 60), 3, true, false, true, true, -1, -1, 0},
-        {"returning left", attack(22000, 2, 54, 60), 4, true, true, false, true, 55, 54, 4},
-        {"returning right", attack(22000, 2, 60, 54), 4, true, true, true, true, 55, 60, 4},
-        {"finished", attack(30000, 2, 54, 60), 5, false, false, false, false, -1, -1, 0},
+        {"rally", marchOfAttack(1000, 2, 54, 60), 0, true, true, true, false, 55, 54, 3},
+        {"moving out right", marchOfAttack(8000, 2, 54, 60), 1, true, true, true, true, 58, 60, 4},
+        {"moving out left", marchOfAttack(8000, 2, 60, 54), 1, true, true, false, true, 58, 54, 4},
+        {"arrived", marchOfAttack(13000, 1, 54, 60), 2, true, false, true, true, -1, -1, 0},
+        {"staying", marchOfAttack(13000, 2, 54, 60), 3, true, false, true, true, -1, -1, 0},
+        {"returning left", marchOfAttack(22000, 2, 54, 60), 4, true, true, false, true, 55, 54, 4},
+        {"returning right", marchOfAttack(22000, 2, 60, 54), 4, true, true, true, true, 55, 60, 4},
+        {"finished", marchOfAttack(30000, 2, 54, 60), 5, false, false, false, false, -1, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,13 +109,13 @@ TEST_F(WorldMapTroopMarchSpriteTest, AnArrivingAttackFlashesABattleAndAHarvestOn
         std::vector<March> marches;
         bool battle;
     };
-    March alone = attack(13000, 1, 54, 60);
+    March alone = marchOfAttack(13000, 1, 54, 60);
     alone.kind = 0;
-    March other = attack(13000, 2, 56, 60);
+    March other = marchOfAttack(13000, 2, 56, 60);
     other.kind = 0;
     other.orderId = 2;
     const Case cases[] = {
-        {"attack", {attack(13000, 1, 54, 60)}, true},
+        {"attack", {marchOfAttack(13000, 1, 54, 60)}, true},
         {"harvest alone", {alone}, false},
         {"harvest beside a staying one", {alone, other}, true},
     };
@@ -131,7 +131,7 @@ TEST_F(WorldMapTroopMarchSpriteTest, AnArrivingAttackFlashesABattleAndAHarvestOn
 
 TEST_F(WorldMapTroopMarchSpriteTest, TappingAForeignMarchShowsItsTrailUntilTheNextScroll)
 {
-    March rival = attack(8000, 2, 54, 60);
+    March rival = marchOfAttack(8000, 2, 54, 60);
     rival.ownerId = 7;
     enterMap(cells({}, {march(rival)}));
     EXPECT_EQ(container()->getTrailSprites()->count(), 0u);
@@ -149,7 +149,7 @@ TEST_F(WorldMapTroopMarchSpriteTest, TappingAForeignMarchShowsItsTrailUntilTheNe
 
 TEST_F(WorldMapTroopMarchSpriteTest, ALegOfNoLengthHasATrailWithoutDots)
 {
-    March still = attack(8000, 2, 56, 56);
+    March still = marchOfAttack(8000, 2, 56, 56);
     still.targetRow = 55;
     enterMap(cells({}, {march(still)}));
     ASSERT_EQ(container()->getTrailSprites()->count(), 1u);

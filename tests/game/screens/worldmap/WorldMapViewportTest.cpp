@@ -5,7 +5,7 @@
 namespace {
 
 // A 480 x 320 layer over 3 x 3 blocks of 10 cells, 576 x 384 points each, origin (40, 40).
-WorldMapViewport viewport(int32_t rowBlocks = 3, int32_t columnBlocks = 3)
+WorldMapViewport stageViewport(int32_t rowBlocks = 3, int32_t columnBlocks = 3)
 {
     WorldMapViewport view(CCSize(480, 320), CCSize(576, 384), 10, rowBlocks, columnBlocks);
     view.setOrigin(40, 40);
@@ -16,7 +16,7 @@ WorldMapViewport viewport(int32_t rowBlocks = 3, int32_t columnBlocks = 3)
 
 TEST(WorldMapViewportTest, CentringACellReadsTheSameCellBackAsTheCentre)
 {
-    const WorldMapViewport view = viewport();
+    const WorldMapViewport view = stageViewport();
     struct Case
     {
         int32_t row, column;
@@ -35,7 +35,7 @@ TEST(WorldMapViewportTest, CentringACellReadsTheSameCellBackAsTheCentre)
 
 TEST(WorldMapViewportTest, TheVisibleRangeCoversTheCellsOnScreenInclusive)
 {
-    const WorldMapViewport view = viewport();
+    const WorldMapViewport view = stageViewport();
     const WorldMapViewport::Range range = view.visibleRange(CCPoint(-768, -320));
     EXPECT_EQ(range.firstColumn, 53);
     EXPECT_EQ(range.lastColumn, 61);
@@ -45,7 +45,7 @@ TEST(WorldMapViewportTest, TheVisibleRangeCoversTheCellsOnScreenInclusive)
 
 TEST(WorldMapViewportTest, TheViewIsNearAnEdgeWithinHalfABlockOfTheContainersEdges)
 {
-    const WorldMapViewport view = viewport();
+    const WorldMapViewport view = stageViewport();
     // Inside: x in (-960, -288), y in (-640, -192).
     struct Case
     {
@@ -61,7 +61,7 @@ TEST(WorldMapViewportTest, TheViewIsNearAnEdgeWithinHalfABlockOfTheContainersEdg
 
 TEST(WorldMapViewportTest, AnOriginChangeShiftsTheOffsetByItsRealSizeInPoints)
 {
-    const WorldMapViewport view = viewport();
+    const WorldMapViewport view = stageViewport();
     struct Case
     {
         int32_t row, column;
@@ -79,7 +79,7 @@ TEST(WorldMapViewportTest, AnOriginChangeShiftsTheOffsetByItsRealSizeInPoints)
 TEST(WorldMapViewportTest, TheCellHeightFollowsTheRowCount)
 {
     // Two block rows and three block columns: a cell is a tenth of a block either way.
-    const WorldMapViewport view = viewport(2, 3);
+    const WorldMapViewport view = stageViewport(2, 3);
     EXPECT_FLOAT_EQ(view.getCellHeight(), 38.4f);
     EXPECT_FLOAT_EQ(view.getContainerHeight(), 768.0f);
     EXPECT_FLOAT_EQ(view.getContainerWidth(), 1728.0f);
