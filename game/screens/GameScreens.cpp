@@ -14,6 +14,7 @@
 #include "screens/shop/ShopScreens.h"
 #include "screens/social/SocialScreens.h"
 #include "screens/start/StartScreens.h"
+#include "screens/worldmap/WorldMapScreens.h"
 
 void registerGameScreens()
 {
@@ -29,6 +30,7 @@ void registerGameScreens()
     registerHeroScreens();
     registerSocialScreens();
     registerOtherScreens();
+    registerWorldMapScreens();
 }
 
 void unregisterGameScreens()

@@ -39,6 +39,11 @@ inline constexpr const char* kMailListPopupLayer = "MailListPopupLayer";
 inline constexpr const char* kMailReconResultSprite = "MailReconResultSprite";
 inline constexpr const char* kMailWritePopupLayer = "MailWritePopupLayer";
 inline constexpr const char* kMainQuestSprite = "MainQuestSprite";
+inline constexpr const char* kMapItemCampPopupLayer = "MapItemCampPopupLayer";
+inline constexpr const char* kMapItemCityPopupLayer = "MapItemCityPopupLayer";
+inline constexpr const char* kMapItemEmptyLandPopupLayer = "MapItemEmptyLandPopupLayer";
+inline constexpr const char* kMapItemLairPopupLayer = "MapItemLairPopupLayer";
+inline constexpr const char* kMapItemResourcePopupLayer = "MapItemResourcePopupLayer";
 inline constexpr const char* kMyCityAcademyPopupLayer = "MyCityAcademyPopupLayer";
 inline constexpr const char* kMyCityBarrackPopupLayer = "MyCityBarrackPopupLayer";
 inline constexpr const char* kMyCityCasinoSelectMultiPopupLayer = "MyCityCasinoSelectMultiPopupLayer";
@@ -114,6 +119,11 @@ inline constexpr std::array kAll{
     kMailReconResultSprite,
     kMailWritePopupLayer,
     kMainQuestSprite,
+    kMapItemCampPopupLayer,
+    kMapItemCityPopupLayer,
+    kMapItemEmptyLandPopupLayer,
+    kMapItemLairPopupLayer,
+    kMapItemResourcePopupLayer,
     kMyCityAcademyPopupLayer,
     kMyCityBarrackPopupLayer,
     kMyCityCasinoSelectMultiPopupLayer,
@@ -156,12 +166,34 @@ inline constexpr std::array kAll{
 // An area that lands registers its screens and takes them off this list; the seam test fails while
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
-    kAlliancePopupLayer,   kArmyListPopupLayer,       kBuffPopupLayer,         kCampaignMainLayer,
-    kContactPopupLayer,    kDailyRewardPopupLayer,    kEventListPopupLayer,    kGearForgePopupLayer,
-    kGearPopupLayer,       kGoToQuestTarget,          kInventoryPopupLayer,    kMailListPopupLayer,
-    kMailWritePopupLayer,  kMainQuestSprite,          kMyCityPrisonPopupLayer, kNoAlliancePopupLayer,
-    kNobleTitlePopupLayer, kPlayerInPrisonPopupLayer, kPlayerPopupLayer,       kQuestListPopupLayer,
-    kSettingsPopupLayer,   kSpecialRewardPopupLayer,  kWonderPopupLayer,       kWorldMapMainLayer,
+    kAlliancePopupLayer,
+    kArmyListPopupLayer,
+    kBuffPopupLayer,
+    kCampaignMainLayer,
+    kContactPopupLayer,
+    kDailyRewardPopupLayer,
+    kEventListPopupLayer,
+    kGearForgePopupLayer,
+    kGearPopupLayer,
+    kGoToQuestTarget,
+    kInventoryPopupLayer,
+    kMailListPopupLayer,
+    kMailWritePopupLayer,
+    kMainQuestSprite,
+    kMapItemCampPopupLayer,
+    kMapItemCityPopupLayer,
+    kMapItemEmptyLandPopupLayer,
+    kMapItemLairPopupLayer,
+    kMapItemResourcePopupLayer,
+    kMyCityPrisonPopupLayer,
+    kNoAlliancePopupLayer,
+    kNobleTitlePopupLayer,
+    kPlayerInPrisonPopupLayer,
+    kPlayerPopupLayer,
+    kQuestListPopupLayer,
+    kSettingsPopupLayer,
+    kSpecialRewardPopupLayer,
+    kWonderPopupLayer,
 };
 
 }  // namespace ScreenNames

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "framework/MIUtils.h"
+#include "framework/net/MISocketEvent.h"
+#include "game/screens/worldmap/WorldMapTestSupport.h"
+#include "model/PendingOrderTroopMarch.h"
+#include "model/WorldMapItemResource.h"
+
+using namespace MapRecords;
+
+namespace {
+
+Wire someCells()
+{
+    return cells({city(57, 57, owner(42, "Me")), city(55, 58, owner(7, "Alice")), site(56, 55, 900),
+                   lair(58, 56, 2), camp(59, 59, owner(7, "Alice"))});
+}
+
+}  // namespace
+
+using WorldMapBackgroundLayerTest = WorldMapScreenTest;
+
+TEST_F(WorldMapBackgroundLayerTest, TheMapOpensCentredOnTheFocusWithOneSpritePerCellInView)
+{
+    enterMap(someCells());
+    ASSERT_NE(background(), nullptr);
+    EXPECT_EQ(map->getTag(), 6400000);
+    EXPECT_EQ(map->getShownCenterRow(), 57);
+    EXPECT_EQ(map->getShownCenterColumn(), 57);
+    expectOneSpritePerCellInView();
+    // Nine rows and nine columns of cells are in view.
+    EXPECT_EQ(container()->getItemSprites()->count(), 81u);
+    ASSERT_NE(spriteAt(55, 58), nullptr);
+    EXPECT_STREQ(spriteAt(55, 58)->getOwnerText(), "Alice");
+    EXPECT_FALSE(spriteAt(54, 54)->getCellImage()->isVisible());
+    EXPECT_TRUE(spriteAt(56, 55)->getCellImage()->isVisible());
+    // The centred city stands at the middle of the screen.
+    WorldMapItemSprite* own = spriteAt(57, 57);
+    const CCPoint centre =
+        own->convertToWorldSpace(CCPoint(own->getContentSize().width / 2, own->getContentSize().height / 2));
+    EXPECT_NEAR(centre.x, 240, 1);
+    EXPECT_NEAR(centre.y, 160, 1);
+}
+
+TEST_F(WorldMapBackgroundLayerTest, SpritesStayOnePerCellThroughScrollShiftReplySuspendAndResume)
+{
+    enterMap(someCells());
+    scrollTo(60, 60);
+    expectOneSpritePerCellInView();
+    const size_t before = server.frames().size();
+    scrollTo(68, 68);  // near the bottom-right edge: the origin moves
+    expectOneSpritePerCellInView();
+    waitForFrames(before + 1);
+    ASSERT_EQ(queriesAfter(before).size(), 1u);
+    answer(server.frames()[before], cells({city(66, 66, owner(8, "Bob"))}));
+    expectOneSpritePerCellInView();
+    ASSERT_NE(spriteAt(66, 66), nullptr);
+    EXPECT_STREQ(spriteAt(66, 66)->getOwnerText(), "Bob");
+    background()->suspend();
+    EXPECT_EQ(container()->getItemSprites()->count(), 0u);
+    background()->resume();
+    expectOneSpritePerCellInView();
+    // Cells whose items were replaced let their old sprite go.
+    WorldMapItem* vacant = WorldMapItem::create(66, 66);
+    mapWindow()->setItem(66, 66, vacant);
+    vacant->release();
+    scrollTo(67, 67);
+    expectOneSpritePerCellInView();
+}
+
+TEST_F(WorldMapBackgroundLayerTest, ThePoolGrowsWhenMoreCellsAreInViewThanItHolds)
+{
+    enterMap(someCells());
+    CCArray* pool = container()->getFreeItemSprites();
+    const unsigned int total = pool->count() + container()->getItemSprites()->count();
+    while (pool->count() > 0) pool->removeObjectAtIndex(pool->count() - 1);
+    scrollTo(62, 62);
+    expectOneSpritePerCellInView();
+    EXPECT_GT(container()->getItemSprites()->count() + pool->count(), 0u);
+    EXPECT_LE(container()->getItemSprites()->count(), total);
+}
+
+// The edge shift keeps the cell under the centre where it was, by the origin's real change.
+TEST_F(WorldMapBackgroundLayerTest, AnEdgeShiftKeepsTheCentreCellAndAsksOnceForIt)
+{
+    struct Case
+    {
+        int32_t focus;      // row and column the map opens at
+        int32_t scrolledTo; // row and column scrolled to
+        int32_t origin;     // the display origin after
+        bool queried;
+    };
+    // 995 cells: origins stop at 965, so the last shift is of five cells; at 965 none is left.
+    for (const Case& c : {Case{57, 68, 50, true}, Case{57, 42, 30, true}, Case{975, 994, 965, true},
+                          Case{985, 994, 965, false}}) {
+        SCOPED_TRACE(std::to_string(c.focus) + " -> " + std::to_string(c.scrolledTo));
+        enterMap(cells({}), c.focus, c.focus);
+        const size_t before = server.frames().size();
+        scrollTo(c.scrolledTo, c.scrolledTo);
+        const int32_t row = map->getShownCenterRow();
+        const int32_t column = map->getShownCenterColumn();
+        EXPECT_EQ(mapWindow()->getViewRow(), c.origin);
+        EXPECT_EQ(mapWindow()->getViewColumn(), c.origin);
+        const CCPoint offset = background()->getScrollView()->getContentOffset();
+        EXPECT_EQ(background()->getViewport().centreRow(offset), row);
+        EXPECT_EQ(background()->getViewport().centreColumn(offset), column);
+        if (c.queried) {
+            waitForFrames(before + 1);
+            EXPECT_EQ(queriesAfter(before), (std::vector<std::pair<int32_t, int32_t>>{{row, column}}));
+            answer(server.frames()[before], cells({}));
+        } else {
+            for (int i = 0; i < 5; ++i) pumpOnce();
+            EXPECT_TRUE(queriesAfter(before).empty());
+        }
+    }
+}
+
+TEST_F(WorldMapBackgroundLayerTest, AThrottledQueryWaitsForTheFirstTickAfterASecond)
+{
+    enterMap(someCells());
+    const size_t before = server.frames().size();
+    background()->moveTo(30, 30);
+    waitForFrames(before + 1);
+    // The wait ends without a reply, on the same millisecond: a plain request within the second
+    // waits, and keeps waiting while the first request is unanswered.
+    background()->handleSocketEvent(MISocketEvent::kDisconnected, nullptr);
+    background()->requestMapUpdate(false);
+    EXPECT_TRUE(background()->isQueryPending());
+    EXPECT_EQ(queriesAfter(before).size(), 1u);
+    answer(server.frames()[before], cells({}));
+    // A tick after the second sends it, once.
+    for (int i = 0; i < 8; ++i) pumpOnce();
+    waitForFrames(before + 2);
+    EXPECT_EQ(queriesAfter(before).size(), 2u);
+    EXPECT_FALSE(background()->isQueryPending());
+    EXPECT_TRUE(background()->isQueryInFlight());
+    // A forced jump passes the throttle, but never a query in flight.
+    background()->moveTo(80, 80);
+    for (int i = 0; i < 3; ++i) pumpOnce();
+    EXPECT_EQ(queriesAfter(before).size(), 2u);
+    answer(server.frames()[before + 1], cells({}));
+    background()->moveTo(80, 80);
+    waitForFrames(before + 3);
+    EXPECT_EQ(queriesAfter(before).back(), (std::pair<int32_t, int32_t>{80, 80}));
+}
+
+TEST_F(WorldMapBackgroundLayerTest, NothingIsAskedBeforeThePlayerIsLoaded)
+{
+    enterMap(someCells());
+    static_cast<LoadedPlayer*>(Player::sharedPlayer())->loaded = false;
+    const size_t before = server.frames().size();
+    background()->moveTo(30, 30);
+    background()->requestMapUpdate(false);
+    for (int i = 0; i < 6; ++i) pumpOnce();
+    EXPECT_TRUE(queriesAfter(before).empty());
+    EXPECT_FALSE(background()->isQueryInFlight());
+}
+
+// The socket answers requests in order and drops one queued behind another: a map query waits
+// while another request is outstanding.
+TEST_F(WorldMapBackgroundLayerTest, AQueryWaitsWhileAnotherRequestIsOutstanding)
+{
+    enterMap(someCells());
+    const size_t before = server.frames().size();
+    MI::sharedMI()->sendProtocol(new ProtocolMapPlayerQuery(mapWindow()->getItem(55, 58), Player::sharedPlayer()), true);
+    waitForFrames(before + 1);
+    background()->moveTo(30, 30);
+    EXPECT_TRUE(background()->isQueryPending());
+    EXPECT_FALSE(background()->isQueryInFlight());
+    fail(server.frames()[before], 20009);
+    for (int i = 0; i < 5; ++i) pumpOnce();
+    waitForFrames(before + 2);
+    EXPECT_EQ(queriesAfter(before), (std::vector<std::pair<int32_t, int32_t>>{{30, 30}}));
+}
+
+TEST_F(WorldMapBackgroundLayerTest, InFlightEndsWithALostConnectionOrATimedOutRequest)
+{
+    for (int type : {static_cast<int>(MISocketEvent::kDisconnected), static_cast<int>(MISocketEvent::kRequestTimedOut)}) {
+        enterMap(someCells());
+        background()->moveTo(30, 30);
+        ASSERT_TRUE(background()->isQueryInFlight());
+        background()->handleSocketEvent(type, nullptr);
+        EXPECT_FALSE(background()->isQueryInFlight()) << type;
+    }
+}
+
+TEST_F(WorldMapBackgroundLayerTest, AWaitingMarchAsksAtMostOnceASecond)
+{
+    March waiting;
+    waiting.kind = 2;
+    waiting.stage = 1;  // arrived, the server has not answered yet
+    waiting.elapsed = 12000;
+    enterMap(cells({}, {march(waiting)}));
+    const size_t before = server.frames().size();
+    const int64_t start = currentTimeMillis();
+    for (int second = 0; second < 4; ++second) {
+        const size_t sent = server.frames().size();
+        for (int i = 0; i < 4; ++i) pumpOnce();
+        if (server.waitForFrames(sent + 1, std::chrono::milliseconds(500)))
+            answer(server.frames().back(), cells({}, {march(waiting)}));
+    }
+    const int64_t seconds = (currentTimeMillis() - start) / 1000;
+    const auto queries = static_cast<int64_t>(queriesAfter(before).size());
+    EXPECT_GE(queries, 2);
+    EXPECT_LE(queries, seconds + 1) << seconds << " s";
+}
+
+TEST_F(WorldMapBackgroundLayerTest, AHarvestTurningHomeEmptiesItsSiteByItsLoadOnce)
+{
+    struct Case
+    {
+        int64_t amount;
+        int64_t left;  // -1: the site became vacant land
+    };
+    for (const Case& c : {Case{900, 600}, Case{300, -1}, Case{200, -1}}) {
+        March harvest;
+        harvest.kind = 0;
+        harvest.targetRow = 56;
+        harvest.targetColumn = 55;
+        harvest.load = 300;
+        harvest.elapsed = 19500;  // half a second before it turns home
+        enterMap(cells({site(56, 55, c.amount)}, {march(harvest)}));
+        for (int i = 0; i < 12; ++i) pumpOnce();
+        WorldMapItem* item = mapWindow()->getItem(56, 55);
+        ASSERT_NE(item, nullptr);
+        if (c.left < 0) {
+            EXPECT_EQ(item->getType(), -1) << c.amount;
+        } else {
+            ASSERT_EQ(item->getType(), 1);
+            EXPECT_EQ(static_cast<WorldMapItemResource*>(item)->getAmount(), c.left);
+        }
+        expectOneSpritePerCellInView();
+        ASSERT_NE(spriteAt(56, 55), nullptr);
+        EXPECT_EQ(spriteAt(56, 55)->getCellImage()->isVisible(), c.left >= 0);
+    }
+}
+
+TEST_F(WorldMapBackgroundLayerTest, ARandomTeleportRecentresTheMapOnTheNewCityWithAQuery)
+{
+    enterMap(someCells());
+    size_t before = server.frames().size();
+    MI::sharedMI()->sendProtocol(new ProtocolMapTeleport(mapWindow(), -1, -1), true);
+    waitForFrames(before + 1);
+    // The item count, the new city at (300, 400), then the window.
+    answer(server.frames()[before], Wire().i32(1050).i32(0).i32(300).i32(400).add(cells({})));
+    EXPECT_EQ(Player::sharedPlayer()->getCityY(), 300);
+    EXPECT_EQ(map->getShownCenterRow(), 300);
+    EXPECT_EQ(map->getShownCenterColumn(), 400);
+    waitForFrames(before + 2);
+    EXPECT_EQ(queriesAfter(before), (std::vector<std::pair<int32_t, int32_t>>{{300, 400}}));
+}
+
+TEST_F(WorldMapBackgroundLayerTest, RepliesOutsideTheWindowAndUnknownPhasesDrawNothing)
+{
+    March unknown;
+    unknown.stage = 2;
+    unknown.elapsed = 500000;  // long finished
+    enterMap(cells({city(10, 10, owner(7, "Far")), Wire().i32(9).i32(56).i32(56).i32(1)}, {march(unknown)}));
+    expectOneSpritePerCellInView();
+    EXPECT_EQ(mapWindow()->getItem(10, 10), nullptr);
+    EXPECT_EQ(container()->getMarchSprites()->count(), 0u);
+}

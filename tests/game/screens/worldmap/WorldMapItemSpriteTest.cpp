@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "game/screens/worldmap/WorldMapTestSupport.h"
+
+using namespace MapRecords;
+
+namespace {
+
+class WorldMapItemSpriteTest : public WorldMapScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldMapScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* name : {"MapItemEmptyLandPopupLayer", "MapItemResourcePopupLayer", "MapItemLairPopupLayer",
+                                 "ArmyListPopupLayer"}) {
+            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject*) -> MIPopupLayer* {
+                opened.push_back(std::string(name) + " " + std::to_string(value));
+                return nullptr;
+            });
+        }
+    }
+
+    std::vector<std::string> opened;
+};
+
+}  // namespace
+
+TEST_F(WorldMapItemSpriteTest, ATapOnACellOpensItsPopupAsksForItsOwnerOrSaysWhyNot)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t row, column;
+        int32_t stronghold;
+        std::string popup;   // empty: none
+        bool asksOwner;
+        std::string toast;   // the text key, or "locked" for an unlock condition
+    };
+    const Case cases[] = {
+        {"vacant land", 54, 54, 1, "MapItemEmptyLandPopupLayer 0", false, ""},
+        {"site", 56, 55, 5, "MapItemResourcePopupLayer 0", false, ""},
+        {"site, harvest locked", 56, 55, 4, "", false, "locked"},
+        {"lair", 58, 56, 6, "MapItemLairPopupLayer 0", false, ""},
+        {"lair, lairs locked", 58, 56, 5, "", false, "locked"},
+        {"first lair, gem shop locked", 58, 58, 6, "", false, "locked"},
+        {"first lair", 58, 58, 7, "MapItemLairPopupLayer 0", false, ""},
+        {"own camp", 59, 58, 1, "ArmyListPopupLayer 0", false, ""},
+        {"other camp", 59, 59, 1, "", true, ""},
+        {"own city", 57, 57, 1, "", false, "this_is_your_city"},
+        {"other city", 55, 58, 1, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setBuildingLevel(0, c.stronghold);
+        opened.clear();
+        enterMap(cells({city(57, 57, owner(42, "Me")), city(55, 58, owner(7, "Alice")), site(56, 55, 900),
+                         lair(58, 56, 2), lair(58, 58, 1), camp(59, 58, owner(42, "Me")),
+                         camp(59, 59, owner(7, "Alice"))}));
+        const size_t before = server.frames().size();
+        WorldMapItemSprite* sprite = spriteAt(c.row, c.column);
+        ASSERT_NE(sprite, nullptr);
+        tapOn(sprite);
+        tick();
+        EXPECT_EQ(opened, c.popup.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.popup});
+        if (c.asksOwner) {
+            waitForFrames(before + 1);
+            EXPECT_EQ(codesAfter(before), std::vector<int32_t>{40606});
+            server.errorReply(server.frames()[before].serial, 20009);
+            waitForReply();
+        } else {
+            for (int i = 0; i < 2; ++i) pumpOnce();
+            EXPECT_TRUE(codesAfter(before).empty());
+        }
+        if (c.toast == "locked") {
+            EXPECT_NE(toastText().find("Requires"), std::string::npos) << toastText();
+        } else if (!c.toast.empty()) {
+            EXPECT_EQ(toastText(), text(c.toast.c_str()));
+        }
+    }
+}
+
+TEST_F(WorldMapItemSpriteTest, TheOwnersSummaryOpensTheCityOrCampPopup)
+{
+    std::vector<std::string> popups;
+    for (const char* name : {"MapItemCityPopupLayer", "MapItemCampPopupLayer"}) {
+        ScreenSeams::setPopup(name, [&popups, name](int32_t, CCObject* object) -> MIPopupLayer* {
+            auto* item = dynamic_cast<WorldMapItem*>(object);
+            popups.push_back(std::string(name) + " " + (item != nullptr ? std::to_string(item->getRow()) : "-"));
+            return nullptr;
+        });
+    }
+    enterMap(cells({city(55, 58, owner(7, "Alice")), camp(59, 59, owner(7, "Alice"))}));
+    for (const auto& [row, column] : {std::pair<int32_t, int32_t>{55, 58}, {59, 59}}) {
+        const size_t before = server.frames().size();
+        tapOn(spriteAt(row, column));
+        waitForFrames(before + 1);
+        // Alliance name, power, cooldown end.
+        answer(server.frames()[before], owner(7, "Alice").str("Wolves").i64(12345).i64(0));
+    }
+    EXPECT_EQ(popups, (std::vector<std::string>{"MapItemCityPopupLayer 55", "MapItemCampPopupLayer 59"}));
+}
+
+TEST_F(WorldMapItemSpriteTest, ACityShowsItsOwnerLevelAndShieldWhileProtected)
+{
+    enterMap(cells({city(55, 58, owner(7, "Alice"), 2500), site(56, 55, 900)}));
+    WorldMapItemSprite* city = spriteAt(55, 58);
+    ASSERT_NE(city, nullptr);
+    EXPECT_STREQ(city->getOwnerText(), "Alice");
+    EXPECT_NE(city->getNamePlate(), nullptr);
+    EXPECT_TRUE(city->getLevelBadge()->isVisible());
+    EXPECT_TRUE(city->getShield()->isVisible());
+    // The protection ends; the next second's tick takes the shield away.
+    for (int i = 0; i < 12; ++i) pumpOnce();
+    EXPECT_FALSE(city->getShield()->isVisible());
+    // A site has no owner plate.
+    WorldMapItemSprite* site = spriteAt(56, 55);
+    EXPECT_EQ(site->getNamePlate(), nullptr);
+    EXPECT_FALSE(site->getShield()->isVisible());
+}

@@ -1,0 +1,304 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "core/CCDictionary.h"
+#include "core/CCString.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/GameData.h"
+#include "data/MapLairCache.h"
+#include "data/TroopCache.h"
+#include "framework/ui/MIScrollView.h"
+#include "game/screens/city/CityPopupTestSupport.h"
+#include "model/WorldMap.h"
+#include "protocol/ProtocolMapPlayerQuery.h"
+#include "protocol/ProtocolMapTeleport.h"
+#include "wire/WireFrames.h"
+#include "model/WorldMapItem.h"
+#include "scene/CCSpriteFrameCache.h"
+#include "screens/worldmap/WorldMapBackgroundContainer.h"
+#include "screens/worldmap/WorldMapBackgroundLayer.h"
+#include "screens/worldmap/WorldMapItemSprite.h"
+#include "screens/worldmap/WorldMapMainLayer.h"
+#include "screens/worldmap/WorldMapScreens.h"
+#include "screens/worldmap/WorldMapViewport.h"
+
+// Map records as the server sends them.
+namespace MapRecords {
+
+// A player's short summary with the flag code and the city's row and column.
+inline Wire owner(int64_t id, const std::string& name, int32_t cityRow = 1, int32_t cityColumn = 2,
+                  const std::string& flag = "red")
+{
+    return Wire().i64(id).i32(0).str(name).str(flag).i32(0).i32(cityRow).i32(cityColumn).i32(0).i32(0).i32(0);
+}
+
+inline Wire city(int32_t row, int32_t column, const Wire& who, int64_t protection = 0)
+{
+    return Wire().i32(0).i32(row).i32(column).i32(4).add(who).i64(protection).i64(0);
+}
+
+inline Wire site(int32_t row, int32_t column, int64_t amount, int32_t property = 800001)
+{
+    return Wire().i32(1).i32(row).i32(column).i32(2).i32(property).i64(amount);
+}
+
+inline Wire lair(int32_t row, int32_t column, int32_t lairId)
+{
+    return Wire().i32(2).i32(row).i32(column).i32(1).i32(lairId).i32(0);
+}
+
+inline Wire camp(int32_t row, int32_t column, const Wire& who)
+{
+    return Wire().i32(3).i32(row).i32(column).i32(1).add(who).i32(77);
+}
+
+struct March
+{
+    int32_t orderId = 1;
+    int32_t kind = 2;
+    int32_t sourceRow = 50;
+    int32_t sourceColumn = 50;
+    int32_t targetRow = 55;
+    int32_t targetColumn = 55;
+    int64_t rally = 0;
+    int64_t move = 10000;
+    int64_t stay = 10000;
+    int64_t back = 10000;
+    int32_t stage = 2;
+    int64_t load = 0;
+    int64_t elapsed = 0;
+    int64_t ownerId = 42;
+    int32_t homeRow = 50;
+    int32_t homeColumn = 50;
+};
+
+inline Wire march(const March& m)
+{
+    const int64_t duration = m.rally + m.move + m.stay + m.back;
+    Wire wire;
+    wire.i32(3).i32(m.orderId).i64(duration - m.elapsed).i64(duration).i32(0);
+    wire.i32(m.kind).i32(m.sourceRow).i32(m.sourceColumn).i32(m.targetRow).i32(m.targetColumn);
+    wire.i64(m.rally).i64(m.move).i64(m.stay).i64(m.back).i32(m.stage).i64(m.load).i32(-1);
+    return wire.add(owner(m.ownerId, m.ownerId == 42 ? "Me" : "Rival", m.homeRow, m.homeColumn));
+}
+
+// A map reply's fields: every item in the first of nine blocks, then the marches.
+inline Wire cells(const std::vector<Wire>& items, const std::vector<Wire>& marches = {})
+{
+    Wire wire;
+    wire.i32(static_cast<int32_t>(items.size()));
+    for (const Wire& item : items) wire.add(item);
+    for (int block = 1; block < 9; ++block) wire.i32(0);
+    wire.i32(static_cast<int32_t>(marches.size()));
+    for (const Wire& m : marches) wire.add(m);
+    return wire;
+}
+
+}  // namespace MapRecords
+
+// The player the map serves: its record counts as read.
+class LoadedPlayer : public Player
+{
+public:
+    bool isLoaded() const override { return loaded; }
+    bool loaded = true;
+};
+
+// A world of 995 cells a side seen through 3 x 3 blocks of 10 cells, on a 480 x 320 stage: blocks
+// of 576 x 384 points, cells of 57.6 x 38.4. The player (id 42) lives at row 57, column 57.
+// Harvest opens at stronghold level 5, lairs at 6 and the gem shop at 7.
+class WorldMapScreenTest : public CityPopupTest
+{
+protected:
+    static constexpr float kCellWidth = 57.6f;
+    static constexpr float kCellHeight = 38.4f;
+
+    void SetUp() override
+    {
+        CityPopupTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::string constants = SampleBundle::sampleFile("gamedata.xml");
+        for (const auto& [name, value] : {std::pair<std::string, std::string>{"world_map_size", "995"},
+                                          {"world_map_tile_size", "10"},
+                                          {"world_map_query_tile_row_count", "3"},
+                                          {"world_map_query_tile_column_count", "3"}}) {
+            const size_t at = constants.find(" " + name + "=\"");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t from = at + name.size() + 3;
+            constants.replace(from, constants.find('"', from) - from, value);
+        }
+        data->bundle.download("gamedata.xml", constants);
+        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+        data->bundle.download(
+            "feature_unlock.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<feature_unlock share_stronghold_level=\"99\" "
+            "rate_stronghold_level=\"99\" bind_account_stronghold_level=\"99\">\n"
+            "  <feature_unlock_level building_id=\"0\" level=\"5\">\n"
+            "    <feature_unlock image=\"h.png\" name=\"Harvest\" feature=\"harvest\"/>\n"
+            "  </feature_unlock_level>\n"
+            "  <feature_unlock_level building_id=\"0\" level=\"6\">\n"
+            "    <feature_unlock image=\"l.png\" name=\"Lair\" feature=\"lair\"/>\n"
+            "  </feature_unlock_level>\n"
+            "  <feature_unlock_level building_id=\"0\" level=\"7\">\n"
+            "    <feature_unlock image=\"g.png\" name=\"Gems\" feature=\"gem_shop\"/>\n"
+            "  </feature_unlock_level>\n"
+            "</feature_unlock>\n");
+        ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 1);
+        auto* player = new LoadedPlayer();
+        player->setPlayerId(42);
+        player->setName(CCString::create("Me"));
+        player->setCityY(57);
+        player->setCityX(57);
+        Player::setSharedPlayer(player);
+        player->release();
+        setBuildingLevel(0, 10);
+        registerWorldMapScreens();
+        placeholder("bg_5.png", 120, 80, kBlue);
+        placeholder("world_map_frame.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
+        placeholder("bg_black_transparent.png", 8, 8, fixtures::Rgba{0, 0, 0, 128});
+        placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
+        frames({"map_item_city_0.png", "map_item_farm_0.png", "map_item_market_0.png", "map_item_mine_0.png",
+                "map_item_self_camp_0.png", "map_item_other_camp_0.png", "lair_goblin_camp.png",
+                "lair_dragon_nest.png", "map_city_anti_attack.png", "map_city_anti_scout.png",
+                "map_city_anti_scout_glow.png", "tag_shield_red.png", "flag_red.png", "construction_0.png",
+                "tag_gear_0.png", "trail_0.png", "trail_1.png", "battle_0.png", "battle_1.png", "battle_2.png",
+                "battle_3.png", "battle_4.png", "battle_5.png", "battle_6.png", "battle_7.png"},
+               60, 40, kRed);
+        troopFrames();
+    }
+
+    void TearDown() override
+    {
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CityPopupTest::TearDown();
+    }
+
+    // Frames of one size and colour, each a picture of its own.
+    void frames(const std::vector<std::string>& names, int width, int height, fixtures::Rgba colour)
+    {
+        auto* sheet = new CCDictionary();
+        auto* entries = new CCDictionary();
+        for (const std::string& name : names) {
+            auto* entry = new CCDictionary();
+            for (const char* key : {"x", "y", "offsetX", "offsetY"}) entry->setObject(CCString::create("0"), key);
+            for (const char* key : {"width", "originalWidth"})
+                entry->setObject(CCString::createWithFormat("%d", width), key);
+            for (const char* key : {"height", "originalHeight"})
+                entry->setObject(CCString::createWithFormat("%d", height), key);
+            entries->setObject(entry, name);
+            entry->release();
+        }
+        sheet->setObject(entries, "frames");
+        entries->release();
+        placeholder("map_frames.png", width, height, colour);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithDictionary(
+            sheet, CCTextureCache::sharedTextureCache()->addImage("map_frames.png"));
+        sheet->release();
+    }
+
+    // The walk of the troop table's scout, the troop of marches without one.
+    void troopFrames()
+    {
+        CCString* pattern = TroopCache::sharedTroopCache()->getScoutAnimation();
+        ASSERT_NE(pattern, nullptr);
+        std::vector<std::string> names;
+        for (int i = 0; i < 4; ++i) names.push_back(CCString::createWithFormat(pattern->getCString(), i)->getCString());
+        frames(names, 40, 40, kGreen);
+    }
+
+    // The map filled with the reply around the cell, on stage.
+    WorldMapMainLayer* enterMap(const Wire& reply, int32_t row = 57, int32_t column = 57)
+    {
+        WorldMap* window = WorldMap::create();
+        window->setFocusRow(row);
+        window->setFocusColumn(column);
+        window->setViewRow(window->getAlignedOriginRow(row));
+        window->setViewColumn(window->getAlignedOriginColumn(column));
+        window->setOriginRow(window->getViewRow());
+        window->setOriginColumn(window->getViewColumn());
+        MISocketBuffer* buffer = reply.buffer();
+        EXPECT_TRUE(window->readFromBuffer(buffer));
+        buffer->release();
+        MI::sharedMI()->replaceMainLayer(WorldMapMainLayer::create(window), nullptr);
+        window->release();
+        for (int i = 0; i < 60; ++i) tick();
+        map = dynamic_cast<WorldMapMainLayer*>(MIMainLayer::getCurrentMainLayer());
+        EXPECT_NE(map, nullptr);
+        return map;
+    }
+
+    WorldMapBackgroundLayer* background() const { return map->getBackgroundLayer(); }
+    WorldMapBackgroundContainer* container() const { return background()->getContainer(); }
+    WorldMap* mapWindow() const { return map->getWorldMap(); }
+
+    // Scrolls the view so that the cell is at the centre (clamped to the container).
+    void scrollTo(int32_t row, int32_t column)
+    {
+        const WorldMapViewport& view = background()->getViewport();
+        background()->getScrollView()->setContentOffset(
+            CCPoint(view.offsetXForColumn(column), view.offsetYForRow(row)), false);
+    }
+
+    // The in-use sprites' cells, with a failure for each cell bound twice or bound out of view,
+    // and for each cell in view with an item but no sprite.
+    void expectOneSpritePerCellInView()
+    {
+        const WorldMapViewport::Range range =
+            background()->getViewport().visibleRange(background()->getScrollView()->getContentOffset());
+        std::set<std::pair<int32_t, int32_t>> bound;
+        CCArray* inUse = container()->getItemSprites();
+        for (unsigned int i = 0; i < inUse->count(); ++i) {
+            auto* sprite = static_cast<WorldMapItemSprite*>(inUse->objectAtIndex(i));
+            const std::pair<int32_t, int32_t> cell{sprite->getRow(), sprite->getColumn()};
+            EXPECT_TRUE(bound.insert(cell).second) << "bound twice: " << cell.first << "," << cell.second;
+            EXPECT_TRUE(sprite->isVisible());
+            EXPECT_TRUE(cell.first >= range.firstRow && cell.first <= range.lastRow &&
+                        cell.second >= range.firstColumn && cell.second <= range.lastColumn)
+                << "out of view: " << cell.first << "," << cell.second;
+        }
+        for (int32_t r = range.firstRow; r <= range.lastRow; ++r) {
+            for (int32_t c = range.firstColumn; c <= range.lastColumn; ++c) {
+                if (mapWindow()->getItem(r, c) != nullptr) {
+                    EXPECT_EQ(bound.count({r, c}), 1u) << "no sprite: " << r << "," << c;
+                }
+            }
+        }
+        CCArray* pool = container()->getFreeItemSprites();
+        for (unsigned int i = 0; i < pool->count(); ++i)
+            EXPECT_FALSE(static_cast<CCNode*>(pool->objectAtIndex(i))->isVisible());
+    }
+
+    WorldMapItemSprite* spriteAt(int32_t row, int32_t column) const
+    {
+        CCArray* inUse = container()->getItemSprites();
+        for (unsigned int i = 0; i < inUse->count(); ++i) {
+            auto* sprite = static_cast<WorldMapItemSprite*>(inUse->objectAtIndex(i));
+            if (sprite->getRow() == row && sprite->getColumn() == column) return sprite;
+        }
+        return nullptr;
+    }
+
+    // The map queries the server received after `before` frames, as (row, column).
+    std::vector<std::pair<int32_t, int32_t>> queriesAfter(size_t before) const
+    {
+        std::vector<std::pair<int32_t, int32_t>> queries;
+        const std::vector<LoopbackServer::Frame> sent = server.frames();
+        for (size_t i = before; i < sent.size(); ++i) {
+            if (sent[i].code != 40601 || sent[i].payload.size() < 12) continue;
+            queries.emplace_back(readBigEndian32(sent[i].payload.data() + 4),
+                                 readBigEndian32(sent[i].payload.data() + 8));
+        }
+        return queries;
+    }
+
+    void waitForFrames(size_t count) { EXPECT_TRUE(server.waitForFrames(count, std::chrono::seconds(5))); }
+
+    WorldMapMainLayer* map = nullptr;
+};
