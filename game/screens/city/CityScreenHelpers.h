@@ -26,6 +26,7 @@ constexpr int kOk = 1001;
 using ::textOf;
 using ScreenActions::confirm;
 using ScreenActions::refreshAll;
+using ScreenActions::requestFailed;
 using ScreenActions::send;
 using ScreenActions::toast;
 

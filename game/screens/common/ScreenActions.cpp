@@ -23,6 +23,11 @@ void send(MIProtocol* request)
     }
 }
 
+void requestFailed()
+{
+    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("error_unknown"), 0, 0, nullptr, -1);
+}
+
 void confirm(const char* key, int tag, CCObject* data)
 {
     if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString(key), 1, 0, data, tag);

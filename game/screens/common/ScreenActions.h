@@ -12,6 +12,9 @@ void toast(const char* key);
 void send(MIProtocol* request);
 // A two-button box (OK and cancel) of the key's text; the answer comes back with the tag.
 void confirm(const char* key, int tag, CCObject* data = nullptr);
+// A one-button box saying that a request failed: a query whose reply opens a screen must not
+// leave the tap looking ignored when it fails.
+void requestFailed();
 // The current main layer's refresh, which reaches every open popup.
 void refreshAll();
 
