@@ -20,7 +20,8 @@ inline bool awaitsLayoutFix(const std::string& screen)
     static const std::set<std::string> screens = {
         // The city popups' order bar, on a test's own popup.
         "(anonymous namespace)::BarPopup",
-        "BrennmarChatPanel", "BrennmarMessageLayer", "BuildingLevelUpPopupLayer", "ChatOptionLayer",
+        "BrennmarChatPanel", "BrennmarMessageLayer", "BuildingLevelUpPopupLayer", "ChangeContentPopupLayer",
+        "ChatOptionLayer",
         "CountingMainLayer", "FeatureUnlockPopupLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer",
         "MyCityBarrackPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityDefenceCenterPopupLayer",
         "MyCityHallOfWarPopupLayer", "MyCityHospitalPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
