@@ -69,10 +69,11 @@ struct OutputProbe
     LinuxAudioDevice::OutputCloser close = closeDefaultOutput;
 };
 
+// Never destroyed: the probing thread may still be waking its waiters while the process exits.
 OutputProbe& outputProbe()
 {
-    static OutputProbe probe;
-    return probe;
+    static OutputProbe* const probe = new OutputProbe;
+    return *probe;
 }
 
 // Runs on whichever thread set the state to kAsking.
