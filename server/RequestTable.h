@@ -57,3 +57,4 @@ void addCityRequests(RequestTable& table);
 void addOrderRequests(RequestTable& table);
 void addChatRequests(RequestTable& table);
 void addTroopRequests(RequestTable& table);
+void addResearchRequests(RequestTable& table);

@@ -57,5 +57,6 @@ inline constexpr int32_t kMaxLevel = 20011;
 inline constexpr int32_t kNotEnough = 20013;
 inline constexpr int32_t kVersion = 20014;
 inline constexpr int32_t kNoAlliance = 20025;
+inline constexpr int32_t kPrerequisite = 20025;  // the same code, for a level's prerequisites
 
 }  // namespace MessageError
