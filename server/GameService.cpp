@@ -71,6 +71,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addChatRequests(m_table);
     addTroopRequests(m_table);
     addResearchRequests(m_table);
+    addLeafRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;

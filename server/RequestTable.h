@@ -58,3 +58,4 @@ void addOrderRequests(RequestTable& table);
 void addChatRequests(RequestTable& table);
 void addTroopRequests(RequestTable& table);
 void addResearchRequests(RequestTable& table);
+void addLeafRequests(RequestTable& table);
