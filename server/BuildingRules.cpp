@@ -38,6 +38,7 @@ bool BuildingRules::readLevel(const TiXmlElement* element, Level& level)
             if (e->QueryIntAttribute("param", &prerequisite.param) != TIXML_SUCCESS ||
                 e->QueryIntAttribute("sub_param", &prerequisite.subParam) != TIXML_SUCCESS)
                 return false;
+            e->QueryIntAttribute("group", &prerequisite.group);
             level.prerequisites.push_back(prerequisite);
         }
     }
@@ -46,16 +47,25 @@ bool BuildingRules::readLevel(const TiXmlElement* element, Level& level)
 
 BuildingRules BuildingRules::parse(const WireBytes& buildingsFile)
 {
+    return parseRecords(buildingsFile, "building", "building_level");
+}
+
+BuildingRules BuildingRules::parseResearches(const WireBytes& researchesFile)
+{
+    return parseRecords(researchesFile, "research", "research_level");
+}
+
+BuildingRules BuildingRules::parseRecords(const WireBytes& file, const char* record, const char* levelName)
+{
     BuildingRules rules;
     TiXmlDocument document;
-    const TiXmlElement* root = parseBundleXml(buildingsFile, document);
+    const TiXmlElement* root = parseBundleXml(file, document);
     if (root == nullptr) return rules;
-    for (const TiXmlElement* b = root->FirstChildElement("building"); b != nullptr;
-         b = b->NextSiblingElement("building")) {
+    for (const TiXmlElement* b = root->FirstChildElement(record); b != nullptr; b = b->NextSiblingElement(record)) {
         int id = 0;
         if (b->QueryIntAttribute("id", &id) != TIXML_SUCCESS) continue;
-        for (const TiXmlElement* l = b->FirstChildElement("building_level"); l != nullptr;
-             l = l->NextSiblingElement("building_level")) {
+        for (const TiXmlElement* l = b->FirstChildElement(levelName); l != nullptr;
+             l = l->NextSiblingElement(levelName)) {
             int number = 0;
             Level level;
             if (l->QueryIntAttribute("level", &number) == TIXML_SUCCESS && readLevel(l, level))
@@ -69,4 +79,13 @@ const BuildingRules::Level* BuildingRules::level(int32_t building, int32_t level
 {
     const auto found = m_levels.find({building, level});
     return found != m_levels.end() ? &found->second : nullptr;
+}
+
+std::vector<int32_t> BuildingRules::ids() const
+{
+    std::vector<int32_t> ids;
+    for (const auto& [key, level] : m_levels) {
+        if (ids.empty() || ids.back() != key.first) ids.push_back(key.first);
+    }
+    return ids;
 }

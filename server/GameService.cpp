@@ -50,6 +50,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     : m_resources(std::move(resources)),
       m_city(std::move(city)),
       m_rules(BuildingRules::parse(m_resources.content("buildings.xml"))),
+      m_researchRules(BuildingRules::parseResearches(m_resources.content("researches.xml"))),
       m_troopRules(TroopRules::parse(m_resources.content("troops.xml"))),
       m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
       m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
@@ -69,6 +70,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addOrderRequests(m_table);
     addChatRequests(m_table);
     addTroopRequests(m_table);
+    addResearchRequests(m_table);
+    addLeafRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;

@@ -32,7 +32,7 @@ public:
     using Clock = std::function<int64_t()>;
     using City = std::vector<std::pair<int32_t, int32_t>>;
 
-    // The bundle's "buildings.xml", "troops.xml", "items.xml" and "gamedata.xml" among the
+    // The bundle's "buildings.xml", "researches.xml", "troops.xml", "items.xml" and "gamedata.xml" among the
     // resources give the level-up and training rules, the gem merchant's offers and the free
     // speed-up time. Without a clock the
     // system's is used. The players are those saved in the database at `databasePath`;
@@ -72,6 +72,7 @@ public:
     ServerPlayer& player(size_t index) { return m_players[index]; }
     const BuildingRules& rules() const { return m_rules; }
     const TroopRules& troopRules() const { return m_troopRules; }
+    const BuildingRules& researchRules() const { return m_researchRules; }
     const std::vector<int32_t>& gemItems() const { return m_gemItems; }
     int64_t freeSpeedUpMillis() const { return m_freeSpeedUpMillis; }
     // The index of the player of a username or of a "login type:platform user id"; -1 for none.
@@ -94,6 +95,7 @@ private:
     ResourceList m_resources;
     City m_city;
     BuildingRules m_rules;
+    BuildingRules m_researchRules;
     TroopRules m_troopRules;
     std::vector<int32_t> m_gemItems;
     int64_t m_freeSpeedUpMillis = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ServerOrders.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 
 }  // namespace
 
-WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player)
+WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
@@ -38,7 +39,10 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player)
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);
     w.int32(static_cast<int32_t>(player.orders.size()));
     for (const ServerPlayer::Order& order : player.orders) writeOrder(w, order, now);
-    w.int32(kNone).int32(kNone);                            // boosts, researches
+    w.int32(kNone);  // boosts
+    // Every research of the bundle, so that the academy can offer its first level.
+    w.int32(static_cast<int32_t>(researches.size()));
+    for (int32_t research : researches) w.int32(research).int32(ServerOrders::researchLevel(player, research));
     w.int32(static_cast<int32_t>(player.troops.size()));
     for (const ServerPlayer::Troop& troop : player.troops) w.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(0);
     w.int32(kNone).int32(0);                                // no main quest, quest badge
@@ -49,7 +53,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player)
 
 void PlayerRecordWriter::writeOrder(WireFields& out, const ServerPlayer::Order& order, int64_t now)
 {
-    // Type 0 (a building), no help asked.
-    out.int32(0).int32(order.id).int64(std::max<int64_t>(0, order.end - now)).int64(order.duration).int32(0);
+    // No help asked.
+    out.int32(order.type).int32(order.id).int64(std::max<int64_t>(0, order.end - now)).int64(order.duration).int32(0);
     out.int32(order.building).int32(order.level);
 }

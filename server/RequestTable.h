@@ -57,3 +57,5 @@ void addCityRequests(RequestTable& table);
 void addOrderRequests(RequestTable& table);
 void addChatRequests(RequestTable& table);
 void addTroopRequests(RequestTable& table);
+void addResearchRequests(RequestTable& table);
+void addLeafRequests(RequestTable& table);

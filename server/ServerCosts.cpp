@@ -1,5 +1,7 @@
 #include "ServerCosts.h"
 
+#include <map>
+
 #include <string>
 
 #include "protocol/MessageIds.h"
@@ -56,4 +58,23 @@ WireFields ServerCosts::pay(ServerPlayer& player, const BuildingRules::Level& co
         notices.int32(0).int64(-amount * times).int32(propertyOf(status)).int64(*stock);
     }
     return notices;
+}
+
+bool ServerCosts::prerequisitesMet(const ServerPlayer& player, const BuildingRules::Level& level)
+{
+    std::map<int32_t, bool> groups;
+    for (const BuildingRules::Prerequisite& prerequisite : level.prerequisites) {
+        const auto& held = prerequisite.type == "build_level"      ? player.buildings
+                           : prerequisite.type == "research_level" ? player.researches
+                                                                   : decltype(player.buildings){};
+        bool met = false;
+        for (const auto& [id, reached] : held) {
+            if (id == prerequisite.param && reached >= prerequisite.subParam) met = true;
+        }
+        groups[prerequisite.group] = groups[prerequisite.group] || met;
+    }
+    for (const auto& [group, met] : groups) {
+        if (!met) return false;
+    }
+    return true;
 }

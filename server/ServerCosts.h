@@ -16,4 +16,7 @@ public:
     static WireBytes shortage(const ServerPlayer& player, const BuildingRules::Level& costs, int64_t times);
     // Takes the resources and returns the notices that tell the client so.
     static WireFields pay(ServerPlayer& player, const BuildingRules::Level& costs, int64_t times);
+    // Whether each prerequisite group of a level has one member the player meets by its building
+    // and research levels.
+    static bool prerequisitesMet(const ServerPlayer& player, const BuildingRules::Level& level);
 };

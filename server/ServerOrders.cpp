@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "PlayerRecordWriter.h"
+#include "ServerCosts.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
@@ -18,8 +20,12 @@ std::vector<WireBytes> ServerOrders::complete(ServerPlayer& player, int64_t now)
             running.push_back(order);
             continue;
         }
-        for (auto& [id, level] : player.buildings) {
-            if (id == order.building) level = order.level;
+        if (order.type == 1) {
+            ServerOrders::setResearchLevel(player, order.building, order.level);
+        } else {
+            for (auto& [id, level] : player.buildings) {
+                if (id == order.building) level = order.level;
+            }
         }
         pushes.push_back(pushPayload(MessageId::kNotifyOrderComplete, WireFields()
                                                                           .int32(order.type)
@@ -46,4 +52,40 @@ ServerPlayer::Order* ServerOrders::find(ServerPlayer& player, int32_t id)
         if (order.id == id) return &order;
     }
     return nullptr;
+}
+
+int32_t ServerOrders::researchLevel(const ServerPlayer& player, int32_t research)
+{
+    for (const auto& [id, level] : player.researches) {
+        if (id == research) return level;
+    }
+    return 0;
+}
+
+void ServerOrders::setResearchLevel(ServerPlayer& player, int32_t research, int32_t level)
+{
+    for (auto& [id, reached] : player.researches) {
+        if (id == research) {
+            reached = level;
+            return;
+        }
+    }
+    player.researches.emplace_back(research, level);
+}
+
+WireBytes ServerOrders::start(ServerPlayer& player, int32_t type, int32_t subject, int32_t level,
+                              const BuildingRules::Level& costs, int64_t now)
+{
+    const WireFields notices = ServerCosts::pay(player, costs, 1);
+    ServerPlayer::Order order;
+    order.id = ++player.lastOrderId;
+    order.type = type;
+    order.building = subject;
+    order.level = level;
+    order.end = now + costs.duration;
+    order.duration = costs.duration;
+    player.orders.push_back(order);
+    WireFields w;
+    PlayerRecordWriter::writeOrder(w, order, now);
+    return replyPayload(w.raw(notices));
 }

@@ -8,12 +8,12 @@
 // A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
 {
-    // An order under way; only buildings' level-ups so far.
+    // An order under way: a building's or a research's level-up.
     struct Order
     {
         int32_t id = 0;
-        int32_t type = 0;  // 0: a building's level-up
-        int32_t building = 0;
+        int32_t type = 0;  // 0: a building's level-up, 1: a research's
+        int32_t building = 0;  // the building or research id
         int32_t level = 0;  // the level it reaches
         int64_t end = 0;    // server clock, ms
         int64_t duration = 0;
@@ -47,6 +47,8 @@ struct ServerPlayer
     int32_t chatChannel = 0;  // the language channel of the kingdom chat; 0 before one is chosen
     // Building id and level, in the order of the bundle's buildings.
     std::vector<std::pair<int32_t, int32_t>> buildings;
+    // Research id and level, of the researches above level 0.
+    std::vector<std::pair<int32_t, int32_t>> researches;
     std::vector<Order> orders;
     std::vector<Troop> troops;
     int32_t lastOrderId = 0;

@@ -20,7 +20,9 @@ constexpr const char* kSchema =
     " PRIMARY KEY (player, id));"
     "CREATE TABLE IF NOT EXISTS troops ("
     " player INTEGER NOT NULL, id INTEGER NOT NULL, count INTEGER NOT NULL, wounded INTEGER NOT NULL,"
-    " PRIMARY KEY (player, id));";
+    " PRIMARY KEY (player, id));"
+    "CREATE TABLE IF NOT EXISTS researches ("
+    " player INTEGER NOT NULL, id INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (player, id));";
 
 class Transaction
 {
@@ -90,13 +92,16 @@ ServerStore::ServerStore(const std::string& path)
     m_clearOrders = prepare("DELETE FROM orders WHERE player = ?1");
     m_clearTroops = prepare("DELETE FROM troops WHERE player = ?1");
     m_saveTroop = prepare("INSERT INTO troops (player, id, count, wounded) VALUES (?1, ?2, ?3, ?4)");
+    m_clearResearches = prepare("DELETE FROM researches WHERE player = ?1");
+    m_saveResearch = prepare("INSERT INTO researches (player, id, level) VALUES (?1, ?2, ?3)");
     m_saveOrder = prepare(
         "INSERT INTO orders (player, id, type, target, level, end_ms, duration) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
 }
 
 ServerStore::~ServerStore()
 {
-    for (sqlite3_stmt* statement : {m_savePlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop})
+    for (sqlite3_stmt* statement : {m_savePlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
+                                       m_clearResearches, m_saveResearch})
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
 }
@@ -104,9 +109,11 @@ ServerStore::~ServerStore()
 bool ServerStore::fail()
 {
     m_error = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
-    for (sqlite3_stmt* statement : {m_savePlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop})
+    for (sqlite3_stmt* statement : {m_savePlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
+                                       m_clearResearches, m_saveResearch})
         sqlite3_finalize(statement);
-    m_savePlayer = m_clearBuildings = m_saveBuilding = m_clearOrders = m_saveOrder = m_clearTroops = m_saveTroop = nullptr;
+    m_savePlayer = m_clearBuildings = m_saveBuilding = m_clearOrders = m_saveOrder = m_clearTroops = m_saveTroop =
+        m_clearResearches = m_saveResearch = nullptr;
     sqlite3_close(m_db);
     m_db = nullptr;
     return false;
@@ -190,6 +197,14 @@ std::vector<ServerPlayer> ServerStore::load()
             {int32Column(statement, 1), int32Column(statement, 2), int32Column(statement, 3)});
     }
     sqlite3_finalize(statement);
+
+    statement = prepare("SELECT player, id, level FROM researches ORDER BY player, id");
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+        const auto owner = byId.find(sqlite3_column_int64(statement, 0));
+        if (owner == byId.end()) continue;
+        players[owner->second].researches.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
+    }
+    sqlite3_finalize(statement);
     return players;
 }
 
@@ -246,6 +261,15 @@ bool ServerStore::save(const ServerPlayer& p)
         sqlite3_bind_int(m_saveTroop, 3, troop.count);
         sqlite3_bind_int(m_saveTroop, 4, troop.wounded);
         if (!stepDone(m_saveTroop)) return false;
+    }
+
+    sqlite3_bind_int64(m_clearResearches, 1, p.id);
+    if (!stepDone(m_clearResearches)) return false;
+    for (const auto& [research, level] : p.researches) {
+        sqlite3_bind_int64(m_saveResearch, 1, p.id);
+        sqlite3_bind_int(m_saveResearch, 2, research);
+        sqlite3_bind_int(m_saveResearch, 3, level);
+        if (!stepDone(m_saveResearch)) return false;
     }
     return transaction.commit();
 }

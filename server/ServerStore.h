@@ -41,4 +41,6 @@ private:
     sqlite3_stmt* m_saveOrder = nullptr;
     sqlite3_stmt* m_clearTroops = nullptr;
     sqlite3_stmt* m_saveTroop = nullptr;
+    sqlite3_stmt* m_clearResearches = nullptr;
+    sqlite3_stmt* m_saveResearch = nullptr;
 };

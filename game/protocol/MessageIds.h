@@ -39,6 +39,11 @@ inline constexpr int32_t kGemShopQuery = 40552;
 inline constexpr int32_t kPrisonerQuery = 40703;
 inline constexpr int32_t kEventQuery = 40803;
 
+// Leaf screens' queries.
+inline constexpr int32_t kQueryContact = 40153;
+inline constexpr int32_t kPrisonerSelfQuery = 40704;
+inline constexpr int32_t kNobleTitleQuery = 40751;
+
 // Pushes.
 inline constexpr int32_t kNotifyChat = 51000;
 inline constexpr int32_t kNotifyOrderComplete = 51002;
@@ -56,6 +61,8 @@ inline constexpr int32_t kPassword = 20010;
 inline constexpr int32_t kMaxLevel = 20011;
 inline constexpr int32_t kNotEnough = 20013;
 inline constexpr int32_t kVersion = 20014;
+inline constexpr int32_t kNotCaptured = 20019;
 inline constexpr int32_t kNoAlliance = 20025;
+inline constexpr int32_t kPrerequisite = 20025;  // the same code, for a level's prerequisites
 
 }  // namespace MessageError

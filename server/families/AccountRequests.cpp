@@ -68,7 +68,7 @@ WireBytes playerRecord(RequestContext& c, size_t index)
 {
     c.session.player = index;
     c.service.completeDueOrders(index, c.now);
-    return PlayerRecordWriter::write(c.now, c.service.player(index));
+    return PlayerRecordWriter::write(c.now, c.service.player(index), c.service.researchRules().ids());
 }
 
 WireBytes registerPlayer(RequestContext& c)

@@ -2,7 +2,7 @@
 // checked against the bundle's rules.
 #include "GameService.h"
 #include "PayloadReader.h"
-#include "PlayerRecordWriter.h"
+#include "ServerOrders.h"
 #include "RequestTable.h"
 #include "ServerCosts.h"
 #include "protocol/MessageIds.h"
@@ -84,27 +84,15 @@ WireBytes levelUp(RequestContext& c)
     const int32_t current = levelOf(player, building);
     if (current < 0) return errorPayload(MessageError::kUnknown, {});
     // One building at a time.
-    if (!player.orders.empty()) return errorPayload(MessageError::kQueueFull, {});
+    for (const ServerPlayer::Order& order : player.orders) {
+        if (order.type == 0) return errorPayload(MessageError::kQueueFull, {});
+    }
     const BuildingRules::Level* next = c.service.rules().level(building, current + 1);
     if (next == nullptr) return errorPayload(MessageError::kMaxLevel, {});
-    for (const BuildingRules::Prerequisite& prerequisite : next->prerequisites) {
-        // Researches are never done here, so only building levels can be met.
-        if (prerequisite.type != "build_level" || levelOf(player, prerequisite.param) < prerequisite.subParam)
-            return errorPayload(MessageError::kUnknown, {});
-    }
+    if (!ServerCosts::prerequisitesMet(player, *next)) return errorPayload(MessageError::kUnknown, {});
     const WireBytes lacking = ServerCosts::shortage(player, *next, 1);
     if (!lacking.empty()) return lacking;
-    const WireFields notices = ServerCosts::pay(player, *next, 1);
-    ServerPlayer::Order order;
-    order.id = ++player.lastOrderId;
-    order.building = building;
-    order.level = current + 1;
-    order.end = c.now + next->duration;
-    order.duration = next->duration;
-    player.orders.push_back(order);
-    WireFields w;
-    PlayerRecordWriter::writeOrder(w, order, c.now);
-    return replyPayload(w.raw(notices));
+    return ServerOrders::start(player, 0, building, current + 1, *next, c.now);
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "SocketServerTest.h"
+#include "data/ResearchData.h"
+#include "model/PendingOrderResearch.h"
+#include "protocol/ProtocolResearchLevelUp.h"
+
+namespace {
+
+int32_t researchLevel(Player* player, int32_t research)
+{
+    ResearchData* data = player->getResearchData(research);
+    return data != nullptr ? data->getLevel() : -1;
+}
+
+class ResearchFamilyTest : public SocketServerTest
+{
+protected:
+    // The academy's request as the popup sends it, its reply decoded by the client's own
+    // message; the error code, 0 on success.
+    int32_t startResearch(Player* player, int32_t research, PendingOrder** started = nullptr)
+    {
+        auto* request = new ProtocolResearchLevelUp(player->getResearchData(research));
+        EXPECT_TRUE(exchange(request, Wire().i32(40511).i32(research)));
+        const int32_t error = request->getResult() == 0 ? 0 : request->getErrorCode();
+        if (started != nullptr && request->getOrder() != nullptr) {
+            *started = request->getOrder();
+            (*started)->retain();
+        }
+        request->release();
+        return error;
+    }
+};
+
+TEST_F(ResearchFamilyTest, ResearchRunsOnTheClockOneAtATimeAndIsKept)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("r"));
+    ASSERT_NE(player, nullptr);
+    // Every research of the bundle is offered at level 0.
+    EXPECT_EQ(researchLevel(player, 101), 0);
+    EXPECT_EQ(researchLevel(player, 102), 0);
+
+    // Drill (101) needs the academy at its level; knighthood (102) needs drill first; its second
+    // level needs the academy at 2.
+    struct Case
+    {
+        const char* name;
+        int32_t research;
+        int32_t error;
+        int64_t food;  // after it
+        size_t orders;
+    };
+    const std::vector<Case> cases = {
+        {"knighthood before drill", 102, 20025, 5000, 0},
+        {"an unknown research", 999, 20004, 5000, 0},
+        {"drill", 101, 0, 5000 - 400, 1},
+        {"knighthood while drill runs", 102, 20008, 5000 - 400, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingOrder* order = nullptr;
+        EXPECT_EQ(startResearch(player, c.research, &order), c.error);
+        EXPECT_EQ(order != nullptr, c.error == 0);
+        if (order != nullptr) {
+            EXPECT_EQ(order->getType(), 1);
+            EXPECT_EQ(order->getDuration(), 120000);
+            order->release();
+        }
+        EXPECT_EQ(player->getFood(), c.food);
+        EXPECT_EQ(player->getPendingOrders()->count(), c.orders);
+    }
+    EXPECT_EQ(player->getOre(), 2000 - 250);
+
+    // Its end pushed to the open session raises the research.
+    serverNow += 120000;
+    ASSERT_TRUE(client->exchange(Wire().i32(40515).bytes()).has_value());
+    const std::optional<WireBytes> push = client->pushes().empty() ? client->next() : client->pushes().front();
+    ASSERT_TRUE(push.has_value());
+    MIProtocol* complete = decodeServerPush(*push);
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->getCode(), 51002);
+    EXPECT_EQ(complete->getReceiveBuffer()->getRemaining(), 0);
+    complete->release();
+    EXPECT_EQ(researchLevel(player, 101), 1);
+    EXPECT_EQ(player->getPendingOrders()->count(), 0u);
+
+    EXPECT_EQ(startResearch(player, 101), 20025);  // the academy is still at 1
+    EXPECT_EQ(startResearch(player, 102), 0);
+
+    // Kept across a restart, and an order that ends while nobody is there is done at the login.
+    stop();
+    serverNow += 120000;
+    start();
+    player = logIn(channelLogin("r"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(researchLevel(player, 101), 1);
+    EXPECT_EQ(researchLevel(player, 102), 1);
+    EXPECT_EQ(player->getPendingOrders()->count(), 0u);
+    EXPECT_EQ(player->getFood(), 5000 - 800);
+}
+
+}  // namespace
