@@ -10,7 +10,21 @@ using namespace MapRecords;
 
 namespace {
 
-using MapItemEmptyLandPopupLayerTest = MapItemPopupTest;
+class MapItemEmptyLandPopupLayerTest : public MapItemPopupTest
+{
+protected:
+    // Opens the popup of a vacant cell, confirms the teleport and returns its request.
+    LoopbackServer::Frame confirmTeleport(MapItemEmptyLandPopupLayer*& popup)
+    {
+        enterMap(cells({city(57, 57, owner(42, "Me"))}));
+        popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+        EXPECT_NE(popup, nullptr);
+        const size_t before = server.frames().size();
+        if (popup != nullptr) tapButton(popup, "teleport_city");
+        answerBox(1001, MapItemEmptyLandPopupLayer::kTeleportPrompt);
+        return frameAfter(before);
+    }
+};
 
 std::string teleportItemName()
 {
@@ -80,13 +94,10 @@ TEST_F(MapItemEmptyLandPopupLayerTest, TeleportErrorsSayWhyAndKeepThePopupOpen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        enterMap(cells({city(57, 57, owner(42, "Me"))}));
-        auto* popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+        MapItemEmptyLandPopupLayer* popup = nullptr;
+        const LoopbackServer::Frame request = confirmTeleport(popup);
         ASSERT_NE(popup, nullptr);
-        const size_t before = server.frames().size();
-        tapButton(popup, "teleport_city");
-        answerBox(1001, MapItemEmptyLandPopupLayer::kTeleportPrompt);
-        fail(frameAfter(before), c.error);
+        fail(request, c.error);
         EXPECT_EQ(toastText(), c.toast.empty() ? std::string() : text(c.toast.c_str()));
         settle();
         EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), popup);
@@ -96,13 +107,10 @@ TEST_F(MapItemEmptyLandPopupLayerTest, TeleportErrorsSayWhyAndKeepThePopupOpen)
 
 TEST_F(MapItemEmptyLandPopupLayerTest, TeleportWithoutTheItemOffersTheShop)
 {
-    enterMap(cells({city(57, 57, owner(42, "Me"))}));
-    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+    MapItemEmptyLandPopupLayer* popup = nullptr;
+    const LoopbackServer::Frame request = confirmTeleport(popup);
     ASSERT_NE(popup, nullptr);
-    const size_t before = server.frames().size();
-    tapButton(popup, "teleport_city");
-    answerBox(1001, MapItemEmptyLandPopupLayer::kTeleportPrompt);
-    fail(frameAfter(before), 20013);
+    fail(request, 20013);
     // What the not-enough prompt shows for the teleport item, and the popup stays.
     const std::string shownByFailure = toastText();
     const size_t boxes = countMessageBoxes(map);
