@@ -11,6 +11,7 @@ namespace ScreenNames {
 inline constexpr const char* kAlliancePopupLayer = "AlliancePopupLayer";
 inline constexpr const char* kAppNewFeaturePopupLayer = "AppNewFeaturePopupLayer";
 inline constexpr const char* kArmyListPopupLayer = "ArmyListPopupLayer";
+inline constexpr const char* kAttackPreparePopupLayer = "AttackPreparePopupLayer";
 inline constexpr const char* kBrennmarChatPanel = "BrennmarChatPanel";
 inline constexpr const char* kBrennmarChatSprite = "BrennmarChatSprite";
 inline constexpr const char* kBrennmarFunButtonGroup = "BrennmarFunButtonGroup";
@@ -44,6 +45,7 @@ inline constexpr const char* kMapItemCityPopupLayer = "MapItemCityPopupLayer";
 inline constexpr const char* kMapItemEmptyLandPopupLayer = "MapItemEmptyLandPopupLayer";
 inline constexpr const char* kMapItemLairPopupLayer = "MapItemLairPopupLayer";
 inline constexpr const char* kMapItemResourcePopupLayer = "MapItemResourcePopupLayer";
+inline constexpr const char* kMapItemSavePopupLayer = "MapItemSavePopupLayer";
 inline constexpr const char* kMyCityAcademyPopupLayer = "MyCityAcademyPopupLayer";
 inline constexpr const char* kMyCityBarrackPopupLayer = "MyCityBarrackPopupLayer";
 inline constexpr const char* kMyCityCasinoSelectMultiPopupLayer = "MyCityCasinoSelectMultiPopupLayer";
@@ -91,6 +93,7 @@ inline constexpr std::array kAll{
     kAlliancePopupLayer,
     kAppNewFeaturePopupLayer,
     kArmyListPopupLayer,
+    kAttackPreparePopupLayer,
     kBrennmarChatPanel,
     kBrennmarChatSprite,
     kBrennmarFunButtonGroup,
@@ -124,6 +127,7 @@ inline constexpr std::array kAll{
     kMapItemEmptyLandPopupLayer,
     kMapItemLairPopupLayer,
     kMapItemResourcePopupLayer,
+    kMapItemSavePopupLayer,
     kMyCityAcademyPopupLayer,
     kMyCityBarrackPopupLayer,
     kMyCityCasinoSelectMultiPopupLayer,
@@ -168,6 +172,7 @@ inline constexpr std::array kAll{
 inline constexpr std::array kNotBuilt{
     kAlliancePopupLayer,
     kArmyListPopupLayer,
+    kAttackPreparePopupLayer,
     kBuffPopupLayer,
     kCampaignMainLayer,
     kContactPopupLayer,
@@ -182,9 +187,7 @@ inline constexpr std::array kNotBuilt{
     kMainQuestSprite,
     kMapItemCampPopupLayer,
     kMapItemCityPopupLayer,
-    kMapItemEmptyLandPopupLayer,
-    kMapItemLairPopupLayer,
-    kMapItemResourcePopupLayer,
+    kMapItemSavePopupLayer,
     kMyCityPrisonPopupLayer,
     kNoAlliancePopupLayer,
     kNobleTitlePopupLayer,

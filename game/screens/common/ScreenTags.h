@@ -70,6 +70,10 @@ constexpr int kPendingOrderListEnded = 7400100;
 constexpr int kTroopTrainPopup = 7500000;
 constexpr int kBarrackTroopLayer = 7800000;
 constexpr int kFeatureTip = 7900000;
+// The world map's cell popups.
+constexpr int kVacantLandPopup = 5900000;
+constexpr int kVacantLandTeleportPrompt = 5900100;
+constexpr int kResourceSitePopup = 7200000;
 
 // HUD and chat.
 constexpr int kBroadcast = 110000;
@@ -136,6 +140,9 @@ constexpr std::array kAll{kStart,
                           kTroopTrainPopup,
                           kBarrackTroopLayer,
                           kFeatureTip,
+                          kVacantLandPopup,
+                          kVacantLandTeleportPrompt,
+                          kResourceSitePopup,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,

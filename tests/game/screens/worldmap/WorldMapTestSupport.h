@@ -14,6 +14,9 @@
 #include "data/GameData.h"
 #include "data/MapLairCache.h"
 #include "data/TroopCache.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/WorldMap.h"
@@ -301,4 +304,94 @@ protected:
     void waitForFrames(size_t count) { EXPECT_TRUE(server.waitForFrames(count, std::chrono::seconds(5))); }
 
     WorldMapMainLayer* map = nullptr;
+};
+
+// The map with its cell popups: their art, and the march preparation and bookmark popups they
+// open recorded as "<name> <value> <row>,<column>".
+class MapItemPopupTest : public WorldMapScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldMapScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        placeholder("bg_button_3.png", 48, 16, kBlue);
+        frames({"map_item_empty_land.png", "map_item_city_0.png", "map_item_farm_0.png", "map_item_market_0.png",
+                "map_item_mine_0.png", "map_item_other_camp_0.png", "lair_goblin_camp.png", "lair_dragon_nest.png"},
+               60, 40, kRed);
+        for (const char* name : {"AttackPreparePopupLayer", "MapItemSavePopupLayer"}) {
+            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject* object) -> MIPopupLayer* {
+                auto* item = dynamic_cast<WorldMapItem*>(object);
+                opened.push_back(std::string(name) + " " + std::to_string(value) + " " +
+                                 (item != nullptr ? std::to_string(item->getRow()) + "," +
+                                                        std::to_string(item->getColumn())
+                                                  : "-"));
+                return nullptr;
+            });
+        }
+    }
+
+    // Taps the cell's sprite and lets the popup open; the popup with the tag on the map, or null.
+    template <typename Popup>
+    Popup* openPopup(int32_t row, int32_t column, int tag)
+    {
+        WorldMapItemSprite* sprite = spriteAt(row, column);
+        EXPECT_NE(sprite, nullptr);
+        if (sprite == nullptr) return nullptr;
+        tapOn(sprite);
+        settle();
+        return dynamic_cast<Popup*>(map->getChildByTag(tag));
+    }
+
+    // The first popup of the class on the map, or null.
+    template <typename Popup>
+    Popup* shownPopup() const
+    {
+        CCArray* children = map->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* popup = dynamic_cast<Popup*>(children->objectAtIndex(i));
+            if (popup != nullptr && !popup->isClosing()) return popup;
+        }
+        return nullptr;
+    }
+
+    // The visible button labelled with the key's text below the node; null when none.
+    static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
+    {
+        // A key missing from the string table would match every unlabelled button.
+        if (node == nullptr || !node->isVisible() || text(key).empty()) return nullptr;
+        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
+            if (button->getLabel() != nullptr && text(key) == button->getLabel()->getString()) return button;
+        }
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (ButtonLabelTTF* found = buttonOf(static_cast<CCNode*>(children->objectAtIndex(i)), key)) return found;
+        }
+        return nullptr;
+    }
+
+    static bool showsText(CCNode* node, const std::string& shown)
+    {
+        for (const std::string& line : textsBelow(node)) {
+            if (line == shown) return true;
+        }
+        return false;
+    }
+
+    void tapButton(CCNode* popup, const char* key)
+    {
+        ButtonLabelTTF* button = buttonOf(popup, key);
+        ASSERT_NE(button, nullptr) << key;
+        tapOn(button->getMenuItem());
+        tick();
+    }
+
+    // Answers the message box with the tag as its button would.
+    void answerBox(int button, int tag)
+    {
+        removeMessageBoxes(map);
+        map->handleMessageResult(button, tag, nullptr);
+    }
+
+    std::vector<std::string> opened;
 };

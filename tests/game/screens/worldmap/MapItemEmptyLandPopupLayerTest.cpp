@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "data/Item.h"
+#include "data/ItemCache.h"
+#include "framework/MISafeFormat.h"
+#include "game/screens/worldmap/WorldMapTestSupport.h"
+#include "screens/worldmap/MapItemEmptyLandPopupLayer.h"
+
+using namespace MapRecords;
+
+namespace {
+
+class MapItemEmptyLandPopupLayerTest : public MapItemPopupTest
+{
+protected:
+    // Opens the popup of a vacant cell, confirms the teleport and returns its request.
+    LoopbackServer::Frame confirmTeleport(MapItemEmptyLandPopupLayer*& popup)
+    {
+        enterMap(cells({city(57, 57, owner(42, "Me"))}));
+        popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+        EXPECT_NE(popup, nullptr);
+        const size_t before = server.frames().size();
+        if (popup != nullptr) tapButton(popup, "teleport_city");
+        answerBox(1001, MapItemEmptyLandPopupLayer::kTeleportPrompt);
+        return frameAfter(before);
+    }
+};
+
+std::string teleportItemName()
+{
+    Item* item = ItemCache::sharedItemCache()->getItem(MapItemEmptyLandPopupLayer::kTeleportItem);
+    return item != nullptr && item->getName() != nullptr ? item->getName()->getCString() : "";
+}
+
+}  // namespace
+
+TEST_F(MapItemEmptyLandPopupLayerTest, ShowsTheCellAndOpensBookmarkAndCampMarchOnTop)
+{
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getMapItem()->getRow(), 54);
+    EXPECT_EQ(popup->getWorldMap(), mapWindow());
+    EXPECT_TRUE(showsText(popup, text("vacant_land")));
+    EXPECT_TRUE(showsText(popup, "X:53 Y:54"));
+    tapButton(popup, "save");
+    tapButton(popup, "occupy_coord");
+    EXPECT_EQ(opened, (std::vector<std::string>{"MapItemSavePopupLayer 0 54,53", "AttackPreparePopupLayer 3 54,53"}));
+    EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), popup);
+}
+
+TEST_F(MapItemEmptyLandPopupLayerTest, TeleportAsksWithTheItemCountEvenAtZeroAndSendsTheCellWithTheWindow)
+{
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+    ASSERT_NE(popup, nullptr);
+    tapButton(popup, "teleport_city");
+    EXPECT_TRUE(boxShows(MapItemEmptyLandPopupLayer::kTeleportPrompt,
+                         safeFormat(text("city_teleport_prompt").c_str(), teleportItemName().c_str(), 0)))
+        << testing::PrintToString(boxTexts(MapItemEmptyLandPopupLayer::kTeleportPrompt));
+    // Cancel sends nothing.
+    size_t before = server.frames().size();
+    answerBox(1002, MapItemEmptyLandPopupLayer::kTeleportPrompt);
+    for (int i = 0; i < 3; ++i) pumpOnce();
+    EXPECT_TRUE(codesAfter(before).empty());
+
+    tapButton(popup, "teleport_city");
+    answerBox(1001, MapItemEmptyLandPopupLayer::kTeleportPrompt);
+    const LoopbackServer::Frame request = frameAfter(before);
+    EXPECT_EQ(request.payload, Wire().i32(40616).i32(54).i32(53).i32(1).bytes());
+
+    // The reply moves the city and refills the window around the new place.
+    answer(request, Wire().i32(1050).i32(0).i32(54).i32(53).add(cells({city(54, 53, owner(42, "Me"))})));
+    EXPECT_EQ(toastText(), text("city_teleport_success"));
+    settle();
+    EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), nullptr);
+    EXPECT_EQ(Player::sharedPlayer()->getCityY(), 54);
+    EXPECT_EQ(Player::sharedPlayer()->getCityX(), 53);
+    ASSERT_NE(mapWindow()->getItem(54, 53), nullptr);
+    EXPECT_EQ(mapWindow()->getItem(54, 53)->getType(), 0);
+}
+
+TEST_F(MapItemEmptyLandPopupLayerTest, TeleportErrorsSayWhyAndKeepThePopupOpen)
+{
+    struct Case
+    {
+        int32_t error;
+        std::string toast;  // the text key; empty for none
+    };
+    const Case cases[] = {
+        {20010, "cannot_teleport_due_to_troop_march"},
+        {20008, "empty_land_already_occupied"},
+        {20004, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        MapItemEmptyLandPopupLayer* popup = nullptr;
+        const LoopbackServer::Frame request = confirmTeleport(popup);
+        ASSERT_NE(popup, nullptr);
+        fail(request, c.error);
+        EXPECT_EQ(toastText(), c.toast.empty() ? std::string() : text(c.toast.c_str()));
+        settle();
+        EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), popup);
+        EXPECT_EQ(Player::sharedPlayer()->getCityY(), 57);
+    }
+}
+
+TEST_F(MapItemEmptyLandPopupLayerTest, TeleportWithoutTheItemOffersTheShop)
+{
+    MapItemEmptyLandPopupLayer* popup = nullptr;
+    const LoopbackServer::Frame request = confirmTeleport(popup);
+    ASSERT_NE(popup, nullptr);
+    fail(request, 20013);
+    // What the not-enough prompt shows for the teleport item, and the popup stays.
+    const std::string shownByFailure = toastText();
+    const size_t boxes = countMessageBoxes(map);
+    EXPECT_TRUE(!shownByFailure.empty() || boxes > 0);
+    EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), popup);
+}
