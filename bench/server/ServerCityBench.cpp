@@ -117,6 +117,7 @@ void BM_CityRequestsOf200Sessions(benchmark::State& state)
 
     std::vector<double> replyMs;
     bool inOrder = true;
+    bool everyReply = true;
     for (auto _ : state) {
         replyMs.clear();
         std::vector<int> done(kSessions, 0);
@@ -135,12 +136,16 @@ void BM_CityRequestsOf200Sessions(benchmark::State& state)
                 replyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - session.sent).count());
                 if (serial < 0 || ++done[i] == kRequests) {
                     --open;
-                    if (serial < 0) done[i] = kRequests;
+                    if (serial < 0) {
+                        everyReply = false;
+                        done[i] = kRequests;
+                    }
                     continue;
                 }
                 sendRequest(session, cityRequest(done[i]));
             }
         }
+        everyReply = everyReply && replyMs.size() == static_cast<size_t>(kSessions) * kRequests;
     }
     std::sort(replyMs.begin(), replyMs.end());
     if (!replyMs.empty()) {
@@ -148,6 +153,8 @@ void BM_CityRequestsOf200Sessions(benchmark::State& state)
         state.counters["p99_ms"] = replyMs[replyMs.size() * 99 / 100];
     }
     state.counters["replies"] = static_cast<double>(replyMs.size());
+    // A closed session or a lost reply would time less work than the figures claim.
+    if (!everyReply) state.SkipWithError("not every request was answered");
     if (!inOrder) state.SkipWithError("a reply came out of order");
 
     for (Session& session : sessions) ::close(session.fd);
