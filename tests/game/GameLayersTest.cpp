@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceTree.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -119,8 +120,8 @@ TEST(GameLayersTest, TheScanReportsEachIncludeThatReachesUpOrAcross)
 TEST(GameLayersTest, NoIncludeOfTheGameBreaksTheMatrix)
 {
     size_t files = 0;
-    EXPECT_EQ(brokenIncludes(BRENNMAR_GAME_SOURCES, &files), std::vector<std::string>{});
-    EXPECT_GT(files, 100u) << "the game's sources are not at " << BRENNMAR_GAME_SOURCES;
+    EXPECT_EQ(brokenIncludes(SourceTree::gameSources(), &files), std::vector<std::string>{});
+    EXPECT_GT(files, 100u) << "the game's sources are not at " << SourceTree::gameSources();
 }
 
 }  // namespace

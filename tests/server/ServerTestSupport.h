@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SourceTree.h"
 #include "GameService.h"
 #include "ResourceList.h"
 #include "framework/net/MIProtocol.h"
@@ -23,7 +24,7 @@
 inline WireBytes sampleBytes(const std::string& name)
 {
     const std::string text =
-        TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
+        TemporaryFolder::read(SourceTree::sampleResources() + name).value_or("");
     return WireBytes(text.begin(), text.end());
 }
 
@@ -36,7 +37,7 @@ inline GameService sampleService(int gamePort = 9001, GameService::Clock clock =
     const std::string list = GameService::serverList(sampleBytes("server_list.xml"), gamePort);
     uint32_t draws = 0;
     return GameService(
-        ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES,
+        ResourceList::scan(SourceTree::sampleResources(),
                            {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}}),
         GameService::cityOf(sampleBytes("buildings.xml")), [draws]() mutable { return ++draws; },
         std::move(clock), databasePath);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceTree.h"
 #include "app/linux/AppRoad.h"
 #include "support/TemporaryFolder.h"
 
@@ -57,7 +58,7 @@ protected:
         EXPECT_EQ(AppRoad::fingerprint(road.resources), bundle);
     }
 
-    AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, BRENNMAR_SAMPLE_RESOURCES};
+    AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, SourceTree::sampleResources()};
 };
 
 TEST_F(BrennmarRoadTest, ANewPlayerPressesStartAndReachesTheCityThenComesBackWithTheSavedAccount)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/SourceTree.h"
 #include "engine.h"
 #include "framework/Profile.h"
 #include "support/TemporaryFolder.h"
@@ -15,7 +16,7 @@ class SampleBundle
 {
 public:
     explicit SampleBundle(int language = 2)
-        : m_resources("BRENNMAR_RESOURCES", std::string(BRENNMAR_SAMPLE_RESOURCES)),
+        : m_resources("BRENNMAR_RESOURCES", SourceTree::sampleResources()),
           m_data("XDG_DATA_HOME", home.file("data")),
           m_config("XDG_CONFIG_HOME", home.file("config")),
           m_cache("XDG_CACHE_HOME", home.file("cache")),
@@ -49,7 +50,7 @@ public:
 
     static std::string sampleFile(const std::string& name)
     {
-        return TemporaryFolder::read(std::string(BRENNMAR_SAMPLE_RESOURCES) + name).value_or("");
+        return TemporaryFolder::read(SourceTree::sampleResources() + name).value_or("");
     }
 
     TemporaryFolder home;

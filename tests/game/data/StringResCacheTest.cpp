@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/SourceTree.h"
 #include "data/Effect.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
@@ -135,7 +136,7 @@ TEST_F(StringResCacheTest, AMissingEmptyOrBrokenFileKeepsTheTexts)
 TEST_F(StringResCacheTest, EveryKeyTheCodeNamesIsInTheSampleTables)
 {
     std::set<std::string> keys;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(BRENNMAR_GAME_SOURCES)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceTree::gameSources())) {
         if (!entry.is_regular_file()) continue;
         const std::string extension = entry.path().extension().string();
         if (extension != ".cpp" && extension != ".h") continue;

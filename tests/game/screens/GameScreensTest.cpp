@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceTree.h"
 #include "screens/GameScreens.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -97,7 +98,7 @@ TEST(GameScreensTest, TheScanFindsLiteralNamesInCallsAndElsewhereButNotInComment
 
 TEST(GameScreensTest, NoSourceOfTheGameNamesASeamByALiteral)
 {
-    EXPECT_EQ(literalSeamNames(BRENNMAR_GAME_SOURCES), std::vector<std::string>{});
+    EXPECT_EQ(literalSeamNames(SourceTree::gameSources()), std::vector<std::string>{});
 }
 
 }  // namespace

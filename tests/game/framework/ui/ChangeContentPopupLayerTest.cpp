@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceTree.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "framework/BrennmarMI.h"
@@ -47,7 +48,7 @@ public:
 
 std::string sampleFile(const char* name)
 {
-    std::ifstream in(std::string(BRENNMAR_SAMPLE_RESOURCES) + name);
+    std::ifstream in(SourceTree::sampleResources() + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

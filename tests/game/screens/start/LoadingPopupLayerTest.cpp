@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SourceTree.h"
 #include "data/DataLoaders.h"
 #include "data/ItemCache.h"
 #include "framework/Config.h"
@@ -119,7 +120,7 @@ protected:
         MainScreenTest::SetUp();
         if (HasFatalFailure()) return;
         // Every data file of the sample bundle, so that the caches load.
-        for (const auto& entry : std::filesystem::directory_iterator(BRENNMAR_SAMPLE_RESOURCES)) {
+        for (const auto& entry : std::filesystem::directory_iterator(SourceTree::sampleResources())) {
             const std::string name = entry.path().filename().string();
             if (entry.is_regular_file() && entry.path().extension() == ".xml")
                 folders.resources.write(name, SampleBundle::sampleFile(name));

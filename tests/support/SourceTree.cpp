@@ -1,0 +1,15 @@
+#include "support/SourceTree.h"
+
+namespace SourceTree {
+
+std::string sampleResources()
+{
+    return BRENNMAR_SOURCE_ROOT "/app/linux/Resources/";
+}
+
+std::string gameSources()
+{
+    return BRENNMAR_SOURCE_ROOT "/game/";
+}
+
+}  // namespace SourceTree
