@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/CCLog.h"
+#include "platform/linux/CCQuitSignal.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void fractionToPixels(SDL_Window* window, float* x, float* y)
 
 CCEventPump::CCEventPump()
 {
+    CCQuitSignal::catchSignals();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         CCLog("cannot start SDL events: %s", SDL_GetError());
         return;
@@ -109,6 +111,12 @@ void CCEventPump::stopTextInput()
 void CCEventPump::pump()
 {
     if (!started_) return;
+    // Told at every pump from the signal on, so that a listener attached later still hears it.
+    if (CCQuitSignal::received()) {
+        CCPlatformEvent quit;
+        quit.type = CCPlatformEventType::Quit;
+        dispatch(quit);
+    }
     // Starting the video (a window opening) switches SDL's text input on again.
     if ((SDL_IsTextInputActive() == SDL_TRUE) != textInput_) {
         if (textInput_) {
@@ -205,3 +213,4 @@ void CCEventPump::pump()
         dispatch(event);
     }
 }
+

@@ -63,7 +63,8 @@ public:
     int addListener(Listener listener);
     void removeListener(int id);
 
-    // Delivers every pending event of the window system.
+    // Delivers every pending event of the window system; after SIGTERM or SIGINT, a Quit event
+    // at every pump.
     void pump();
     // Delivers one event, as pump() does for each.
     void dispatch(const CCPlatformEvent& event);

@@ -9,6 +9,7 @@
 #include "core/CCLog.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCGLExtensions.h"
+#include "platform/linux/CCQuitSignal.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ bool CCGLWindow::create(const char* title, int width, int height, bool visible, 
 {
     if (isOpen()) return true;
 
+    CCQuitSignal::catchSignals();
     // Ask SDL for an ES context through EGL and the ES library, which is what the engine links.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -52,21 +52,6 @@ inline std::string findProgram(const std::string& name)
     return "";
 }
 
-// Reads what is available on the descriptor into text, waiting at most until the deadline;
-// false at end of file.
-inline bool readSome(int fd, std::string& text, Clock::time_point deadline)
-{
-    // Rounded up: a deadline less than a millisecond away still looks once.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd entry{fd, POLLIN, 0};
-    if (poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0) return true;
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    text.append(buffer, static_cast<size_t>(n));
-    return true;
-}
-
 // A child process with its standard output and error read into strings.
 class Process
 {
@@ -119,24 +104,19 @@ public:
     bool started() const { return m_pid > 0; }
     pid_t pid() const { return m_pid; }
 
-    // Reads standard output until the text appears or the time is up.
-    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout)
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (out.find(text) == std::string::npos && Clock::now() < deadline) {
-            if (!readSome(m_out, out, deadline)) break;
-        }
-        return out.find(text) != std::string::npos;
-    }
+    // Reads standard output (or error) until the text appears or the time is up. Both streams are
+    // read meanwhile, so that a child writing much to the other one never blocks on it.
+    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout) { return waitFor(out, text, timeout); }
+    bool waitForError(const std::string& text, std::chrono::milliseconds timeout) { return waitFor(err, text, timeout); }
 
-    // Reads all that standard output holds, waiting at most the time given for the first bytes.
+    // Reads all that the streams hold, waiting at most the time given for the first bytes.
     void poll(std::chrono::milliseconds timeout)
     {
-        size_t before = out.size();
-        readSome(m_out, out, Clock::now() + timeout);
-        while (out.size() != before) {
-            before = out.size();
-            readSome(m_out, out, Clock::now() + std::chrono::milliseconds(1));
+        size_t before = out.size() + err.size();
+        readStreams(Clock::now() + timeout);
+        while (out.size() + err.size() != before) {
+            before = out.size() + err.size();
+            readStreams(Clock::now() + std::chrono::milliseconds(1));
         }
     }
 
@@ -146,20 +126,17 @@ public:
     int wait(std::chrono::seconds timeout)
     {
         const auto deadline = Clock::now() + timeout;
-        bool outOpen = true;
-        bool errOpen = true;
-        while ((outOpen || errOpen) && Clock::now() < deadline) {
-            if (outOpen) outOpen = readSome(m_out, out, Clock::now() + std::chrono::milliseconds(20));
-            if (errOpen) errOpen = readSome(m_err, err, Clock::now() + std::chrono::milliseconds(20));
+        while (readStreams(deadline) && Clock::now() < deadline) {
         }
+        // A grandchild may hold the streams open after the child ended: the child's status decides.
         int status = 0;
-        while (Clock::now() < deadline) {
+        do {
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_reaped = true;
                 return status;
             }
             usleep(10000);
-        }
+        } while (Clock::now() < deadline);
         return -1;
     }
 
@@ -171,6 +148,40 @@ private:
     int m_out = -1;
     int m_err = -1;
     bool m_reaped = false;
+    bool m_outOpen = true;
+    bool m_errOpen = true;
+
+    bool waitFor(const std::string& stream, const std::string& text, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (stream.find(text) == std::string::npos && Clock::now() < deadline) {
+            if (!readStreams(deadline)) break;
+        }
+        return stream.find(text) != std::string::npos;
+    }
+
+    // Reads what either stream has, waiting at most until the deadline; false once both ended.
+    bool readStreams(Clock::time_point deadline)
+    {
+        pollfd entries[2] = {{m_outOpen ? m_out : -1, POLLIN, 0}, {m_errOpen ? m_err : -1, POLLIN, 0}};
+        if (!m_outOpen && !m_errOpen) return false;
+        // Rounded up: a deadline less than a millisecond away still looks once.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (::poll(entries, 2, static_cast<int>(std::max<long long>(left, 0))) <= 0) return true;
+        bool* open[2] = {&m_outOpen, &m_errOpen};
+        std::string* text[2] = {&out, &err};
+        for (int i = 0; i < 2; ++i) {
+            if (entries[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(entries[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                *open[i] = false;
+            } else {
+                text[i]->append(buffer, static_cast<size_t>(n));
+            }
+        }
+        return m_outOpen || m_errOpen;
+    }
 };
 
 // Counts the times the text occurs.

@@ -31,7 +31,7 @@ TEST(BrennmarExecutableTest, StartsForANewUserAndEndsCleanlyOnSigterm)
 
     brennmar.signal(SIGTERM);
     const int status = brennmar.wait(std::chrono::seconds(120));
-    ASSERT_NE(status, -1) << "still running after SIGTERM";
+    ASSERT_NE(status, -1) << "still running after SIGTERM\n" << brennmar.out;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << brennmar.err;
     EXPECT_NE(brennmar.out.find("Engine: brennmar stopped"), std::string::npos) << brennmar.out;
@@ -39,6 +39,21 @@ TEST(BrennmarExecutableTest, StartsForANewUserAndEndsCleanlyOnSigterm)
     EXPECT_EQ(brennmar.err.find("runtime error"), std::string::npos) << brennmar.err;
     // Its writable folder is the user's data folder.
     EXPECT_TRUE(TemporaryFolder::exists(home.file(".local/share/brennmar/push_registration_id")));
+}
+
+// Asked to quit while it is still starting (its window just opened, its data not loaded yet).
+TEST(BrennmarExecutableTest, EndsCleanlyOnSigtermDuringItsStart)
+{
+    TemporaryFolder home;
+    Process brennmar(BRENNMAR_EXECUTABLE, {}, newUserEnvironment(home.path()));
+    ASSERT_TRUE(brennmar.started());
+    ASSERT_TRUE(brennmar.waitForError("surface size", std::chrono::seconds(120))) << brennmar.err;
+    brennmar.signal(SIGTERM);
+    const int status = brennmar.wait(std::chrono::seconds(120));
+    ASSERT_NE(status, -1) << "still running after SIGTERM\n" << brennmar.out;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << brennmar.err;
+    EXPECT_NE(brennmar.out.find("Engine: brennmar stopped"), std::string::npos) << brennmar.out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/linux/CCDisplayTimer.h"
 #include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCGLWindow.h"
+#include "platform/linux/CCQuitSignal.h"
 #include "platform/linux/CCRunLoop.h"
 
 // The pump's translation is checked with events pushed into SDL's queue, as the window system
@@ -163,6 +165,25 @@ TEST_F(CCEventPumpTest, WindowTextAndKeyEvents)
     EXPECT_EQ(events_[4].height, 96);
     EXPECT_EQ(events_[5].text, "h\xc3\xa9");
     EXPECT_EQ(events_[6].text, "ni");
+}
+
+// A quit signal that came before anyone listened (during the launch) still ends the run.
+TEST_F(CCEventPumpTest, QuitSignalsBecomeAQuitAtEveryPumpSoALaterListenerHearsIt)
+{
+    for (const int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(number);
+        events_.clear();
+        ASSERT_EQ(raise(number), 0);  // caught: the process goes on
+        pump_.pump();
+        std::vector<CCPlatformEventType> later;
+        const int id = pump_.addListener([&later](const CCPlatformEvent& event) { later.push_back(event.type); });
+        pump_.pump();
+        CCQuitSignal::clearForTesting();
+        pump_.pump();
+        pump_.removeListener(id);
+        EXPECT_EQ(types(), (std::vector<CCPlatformEventType>{CCPlatformEventType::Quit, CCPlatformEventType::Quit}));
+        EXPECT_EQ(later, std::vector<CCPlatformEventType>{CCPlatformEventType::Quit});
+    }
 }
 
 TEST_F(CCEventPumpTest, TextInputStaysOffUntilStartedEvenAfterAWindowOpens)
