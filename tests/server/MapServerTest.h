@@ -10,6 +10,7 @@
 #include "data/TroopCache.h"
 #include "model/WorldMap.h"
 #include "model/WorldMapItem.h"
+#include "protocol/ProtocolBuildingTrainTroop.h"
 #include "protocol/ProtocolMapQuery.h"
 #include "protocol/TroopParam.h"
 
@@ -76,12 +77,13 @@ protected:
         return list;
     }
 
-    // Trains swordsmen (troop 1) in the city.
+    // Trains swordsmen (troop 1) in the city, the client's player paying as the server says.
     void trainSwordsmen(int32_t count)
     {
-        const std::optional<WireBytes> reply = client->exchange(Wire().i32(40512).i32(1).i32(count).bytes());
-        ASSERT_TRUE(reply.has_value());
-        ASSERT_EQ(readBigEndian32(reply->data() + 4), 0);
+        auto* train = new ProtocolBuildingTrainTroop(1, count);
+        EXPECT_TRUE(exchange(train, Wire().i32(40512).i32(1).i32(count)));
+        EXPECT_EQ(train->getResult(), 0);
+        train->release();
     }
 
     // Lets the server's clock run on and wakes its loop, so that what fell due is pushed.
