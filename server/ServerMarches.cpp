@@ -48,7 +48,7 @@ ServerPlayer::Troop* heldTroop(ServerPlayer& player, int32_t id)
     return nullptr;
 }
 
-int64_t* stockOf(ServerPlayer& player, int32_t property)
+int64_t* storedResource(ServerPlayer& player, int32_t property)
 {
     switch (property) {
         case 800001: return &player.food;
@@ -256,7 +256,7 @@ WireBytes ServerMarches::finish(ServerPlayer& player, const March& march, const 
     }
     // Told after every group is back, so that none counts as away.
     for (const auto& entry : march.troops) writeTroop(w, player, *heldTroop(player, entry.first));
-    int64_t* stock = stockOf(player, march.loadProperty);
+    int64_t* stock = storedResource(player, march.loadProperty);
     if (stock != nullptr && march.load > 0) {
         *stock += march.load;
         w.int32(1).int32(0).int64(march.load).int32(march.loadProperty).int64(*stock);
