@@ -234,7 +234,8 @@ bool ServerMarches::callBack(March& march, int64_t now)
     if (!staying(march, now)) return false;
     const int64_t stayed = now - march.arrival();
     // A harvest cut short carries what it gathered so far.
-    if (march.kind == ServerMapPlayer::kHarvest && march.stay > 0) march.load = march.load * stayed / march.stay;
+    if (march.kind == ServerMapPlayer::kHarvest && march.stay > 0)
+        march.load = static_cast<int64_t>(static_cast<long double>(march.load) * stayed / march.stay);
     march.stay = stayed;
     return true;
 }

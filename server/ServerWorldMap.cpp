@@ -38,7 +38,8 @@ std::vector<int64_t> numberList(const TiXmlElement* root, const char* name)
     while (text != nullptr && *text != '\0') {
         char* end = nullptr;
         const long long value = std::strtoll(text, &end, 10);
-        if (end != text && value >= 0) values.push_back(value);
+        // Durations and rates beyond 32 bits are taken for faults, so that sums of them cannot overflow.
+        if (end != text && value >= 0 && value <= INT32_MAX) values.push_back(value);
         const char* comma = std::strchr(text, ',');
         text = comma != nullptr ? comma + 1 : nullptr;
     }
