@@ -212,6 +212,12 @@ void messageSeeds()
     std::string everyCode;
     for (int choice = 0; choice < 64; ++choice) everyCode += std::string{static_cast<char>(choice), 8} + std::string(8, '\0');
     seed("fuzz_server_requests", "every-code", everyCode);
+    // Every code again with a place and a troop list of one row, as the march requests read them.
+    std::string marchShaped;
+    const std::string place = text(Server::Fields().int32(100).int32(101).int32(1).int32(1).int32(1));
+    for (int choice = 0; choice < 64; ++choice)
+        marchShaped += std::string{static_cast<char>(choice), static_cast<char>(place.size())} + place;
+    seed("fuzz_server_requests", "march-shaped", marchShaped);
 }
 
 const char* const kLegacyDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -6,6 +6,7 @@
 
 #include "BundleXml.h"
 #include "PayloadReader.h"
+#include "ServerMarches.h"
 #include "ServerOrders.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int64_t kFirstPlayerId = 4200000001LL;
 constexpr size_t kChatLinesKept = 20;
+constexpr uint64_t kWorldSeed = 0x5EED0F3A9C21ULL;
 
 std::vector<int32_t> gemItemsOf(const WireBytes& itemsFile)
 {
@@ -56,7 +58,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
       m_random(std::move(random)),
       m_clock(std::move(clock)),
-      m_store(databasePath)
+      m_store(databasePath),
+      m_worldMap(m_resources.content("gamedata.xml"), m_resources.content("map_lair.xml"), kWorldSeed)
 {
     if (!m_clock) {
         m_clock = [] {
@@ -72,6 +75,9 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addTroopRequests(m_table);
     addResearchRequests(m_table);
     addLeafRequests(m_table);
+    addMapRequests(m_table);
+    addMarchRequests(m_table);
+    addArmyRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;
@@ -91,6 +97,7 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
     const int64_t now = m_clock();
     for (size_t i = 0; i < m_players.size(); ++i) {
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
+        for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
         if (done.empty()) continue;
         save(i);
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
@@ -100,15 +107,17 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
 
 void GameService::completeDueOrders(size_t index, int64_t now)
 {
-    if (!ServerOrders::complete(m_players[index], now).empty()) save(index);
+    const bool ordersDone = !ServerOrders::complete(m_players[index], now).empty();
+    if (!ServerMarches::advance(m_players[index], m_worldMap, m_players, now).empty() || ordersDone) save(index);
 }
 
 int64_t GameService::msUntilNextDue() const
 {
     int64_t next = -1;
     for (const ServerPlayer& player : m_players) {
-        const int64_t end = ServerOrders::nextEnd(player);
-        if (end != -1 && (next == -1 || end < next)) next = end;
+        for (const int64_t end : {ServerOrders::nextEnd(player), ServerMarches::nextDue(player)}) {
+            if (end != -1 && (next == -1 || end < next)) next = end;
+        }
     }
     return next == -1 ? -1 : std::max<int64_t>(0, next - m_clock());
 }
@@ -156,6 +165,14 @@ int64_t GameService::findChannel(const std::string& channel) const
 {
     const auto known = m_byChannel.find(channel);
     return known == m_byChannel.end() ? -1 : static_cast<int64_t>(known->second);
+}
+
+int64_t GameService::findPlayerId(int64_t id) const
+{
+    for (size_t i = 0; i < m_players.size(); ++i) {
+        if (m_players[i].id == id) return static_cast<int64_t>(i);
+    }
+    return -1;
 }
 
 size_t GameService::addPlayer(const std::string& channel)

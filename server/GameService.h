@@ -14,6 +14,7 @@
 #include "ServerPlayer.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
+#include "ServerWorldMap.h"
 #include "TroopRules.h"
 #include "wire/WireFrames.h"
 
@@ -70,6 +71,10 @@ public:
 
     // For the request families.
     ServerPlayer& player(size_t index) { return m_players[index]; }
+    const std::vector<ServerPlayer>& players() const { return m_players; }
+    ServerWorldMap& worldMap() { return m_worldMap; }
+    // A draw of the service's random source.
+    uint32_t draw() { return m_random(); }
     const BuildingRules& rules() const { return m_rules; }
     const TroopRules& troopRules() const { return m_troopRules; }
     const BuildingRules& researchRules() const { return m_researchRules; }
@@ -78,6 +83,8 @@ public:
     // The index of the player of a username or of a "login type:platform user id"; -1 for none.
     int64_t findUsername(const std::string& username) const;
     int64_t findChannel(const std::string& channel) const;
+    // The index of the player of an id; -1 for none.
+    int64_t findPlayerId(int64_t id) const;
     // A new player with the starting city, saved; its index.
     size_t addPlayer(const std::string& channel);
     // Keeps a chat line of a language channel and queues its push for the channel's sessions.
@@ -102,6 +109,7 @@ private:
     Random m_random;
     Clock m_clock;
     ServerStore m_store;
+    ServerWorldMap m_worldMap;
     RequestTable m_table;
     std::vector<ServerPlayer> m_players;
     std::map<std::string, size_t> m_byUsername;

@@ -59,3 +59,6 @@ void addChatRequests(RequestTable& table);
 void addTroopRequests(RequestTable& table);
 void addResearchRequests(RequestTable& table);
 void addLeafRequests(RequestTable& table);
+void addMapRequests(RequestTable& table);
+void addMarchRequests(RequestTable& table);
+void addArmyRequests(RequestTable& table);

@@ -18,6 +18,7 @@ inline constexpr int32_t kLogin = 40002;
 inline constexpr int32_t kSendChat = 40101;
 inline constexpr int32_t kSelectChatChannel = 40102;
 inline constexpr int32_t kQueryChat = 40103;
+inline constexpr int32_t kAddContact = 40151;
 
 // City, buildings, orders and troops.
 inline constexpr int32_t kBuildingLevelUp = 40501;
@@ -34,8 +35,31 @@ inline constexpr int32_t kBuildingDeleteTroop = 40513;
 inline constexpr int32_t kBuildingHealWounded = 40514;
 inline constexpr int32_t kBuildingQueryStronghold = 40515;
 inline constexpr int32_t kBuildingQueryWonder = 40516;
+inline constexpr int32_t kBuildingQueryWonderTitle = 40517;
 inline constexpr int32_t kReinforcementQuery = 40319;
+inline constexpr int32_t kAllianceUnlockRallySlot = 40321;
+inline constexpr int32_t kAllianceArmyJoin = 40322;
 inline constexpr int32_t kGemShopQuery = 40552;
+
+// World map and armies.
+inline constexpr int32_t kMapQuery = 40601;
+inline constexpr int32_t kMapBookmarkSave = 40602;
+inline constexpr int32_t kMapBookmarkQuery = 40603;
+inline constexpr int32_t kMapBookmarkDelete = 40604;
+inline constexpr int32_t kMapHarvest = 40605;
+inline constexpr int32_t kMapPlayerQuery = 40606;
+inline constexpr int32_t kMapAttackCity = 40607;
+inline constexpr int32_t kMapScout = 40608;
+inline constexpr int32_t kMapCamp = 40609;
+inline constexpr int32_t kMapGarrison = 40610;
+inline constexpr int32_t kMapAttackLair = 40611;
+inline constexpr int32_t kMapAttackWonder = 40614;
+inline constexpr int32_t kMapAttackCamp = 40615;
+inline constexpr int32_t kMapTeleport = 40616;
+inline constexpr int32_t kMapLairAutoRun = 40617;
+inline constexpr int32_t kArmyQueryList = 40651;
+inline constexpr int32_t kArmyQueryDetail = 40652;
+inline constexpr int32_t kArmyReturn = 40653;
 inline constexpr int32_t kPrisonerQuery = 40703;
 inline constexpr int32_t kEventQuery = 40803;
 
@@ -47,6 +71,7 @@ inline constexpr int32_t kNobleTitleQuery = 40751;
 // Pushes.
 inline constexpr int32_t kNotifyChat = 51000;
 inline constexpr int32_t kNotifyOrderComplete = 51002;
+inline constexpr int32_t kNotifyOrderChange = 51005;
 
 }  // namespace MessageId
 
@@ -58,6 +83,7 @@ inline constexpr int32_t kNewList = 20005;
 inline constexpr int32_t kQueueFull = 20008;
 inline constexpr int32_t kMissing = 20009;
 inline constexpr int32_t kPassword = 20010;
+inline constexpr int32_t kRallyOver = 20010;  // the same code, for a rally that has set off
 inline constexpr int32_t kMaxLevel = 20011;
 inline constexpr int32_t kNotEnough = 20013;
 inline constexpr int32_t kVersion = 20014;

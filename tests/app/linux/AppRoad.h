@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -81,13 +82,10 @@ public:
         if (error) return "cannot copy the resources: " + error.message();
         if (!setUpdatePort(resources, updatePort) || !setUpdatePort(served, updatePort)) return "no update port";
 
-        server = std::make_unique<Process>(
-            m_serverPath,
-            std::vector<std::string>{"--resources", served, "--data", root + "server-data/", "--update-port",
-                                     std::to_string(updatePort), "--game-port", std::to_string(gamePort)},
-            environmentWithout({}, {}));
-        if (!server->started() || !server->waitForOutput("game port", std::chrono::seconds(60)))
-            return "the local server did not start: " + server->err;
+        m_serverArguments = {"--resources", served, "--data", root + "server-data/", "--update-port",
+                             std::to_string(updatePort), "--game-port", std::to_string(gamePort)};
+        const std::string started = startServer();
+        if (!started.empty()) return started;
         // The display's number is written on standard output once it accepts clients.
         display = std::make_unique<Process>(
             xvfb, std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
@@ -142,6 +140,38 @@ public:
         return true;
     }
 
+    // Stops the local server, lets its database be changed and starts it again on the same ports;
+    // what went wrong, or empty.
+    std::string restartServer(const std::function<std::string()>& whileStopped)
+    {
+        server->signal(SIGTERM);
+        if (server->wait(std::chrono::seconds(60)) == -1) return "the local server did not stop";
+        const std::string changed = whileStopped();
+        return changed.empty() ? startServer() : changed;
+    }
+
+    // The local server's player database.
+    std::string serverDatabase() const { return root + "server-data/players.sqlite"; }
+
+    // Presses places of the 960 x 640 window in turn, again until the client logs the line: a
+    // press that lands while a screen still slides in finds nothing. False on time-out.
+    bool pressUntilLogged(Process& client, const std::vector<std::pair<int, int>>& places, const std::string& line,
+                          std::chrono::seconds timeout)
+    {
+        const std::string window = xdo({"search", "--sync", "--onlyvisible", "--pid", std::to_string(client.pid())});
+        if (window.empty()) return false;
+        const std::string id = window.substr(0, window.find('\n'));
+        const auto deadline = Clock::now() + timeout;
+        while (client.out.find(line) == std::string::npos) {
+            if (Clock::now() >= deadline) return false;
+            for (const auto& [x, y] : places) {
+                xdo({"mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "--delay", "0", "1"});
+                if (client.waitForOutput(line, std::chrono::milliseconds(500))) break;
+            }
+        }
+        return true;
+    }
+
     // Every file below the folder with its size and change time, to see that nothing was written.
     static std::map<std::string, std::string> fingerprint(const std::string& folder)
     {
@@ -170,6 +200,14 @@ public:
     std::unique_ptr<Process> display;
 
 private:
+    std::string startServer()
+    {
+        server = std::make_unique<Process>(m_serverPath, m_serverArguments, environmentWithout({}, {}));
+        if (!server->started() || !server->waitForOutput("game port", std::chrono::seconds(60)))
+            return "the local server did not start: " + server->err;
+        return "";
+    }
+
     // A loopback port nobody listens on at the moment.
     static int freePort()
     {
@@ -215,6 +253,7 @@ private:
     std::string m_executable;
     std::string m_serverPath;
     std::string m_dataFiles;
+    std::vector<std::string> m_serverArguments;
 };
 
 }  // namespace app_process

@@ -1,0 +1,167 @@
+// The world map's window, bookmarks, owner summaries and teleports, and the lookups its popups
+// make (wonder titles, adding a contact).
+#include <cstdint>
+
+#include "BundleXml.h"
+#include "GameService.h"
+#include "PayloadReader.h"
+#include "RequestTable.h"
+#include "ServerMarches.h"
+#include "protocol/MessageIds.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+constexpr size_t kMostBookmarks = 50;
+constexpr size_t kLongestAlias = 64;
+constexpr int kTeleportTries = 200;
+constexpr int32_t kRandomTeleportItem = 1000;
+constexpr int32_t kCityTeleportItem = 1050;
+
+void writeWindow(WireFields& out, RequestContext& c, int32_t row, int32_t column)
+{
+    const ServerWorldMap& map = c.service.worldMap();
+    const ServerWorldMap::Window window = map.windowAround(row, column);
+    map.writeCells(out, window, c.service.players(), c.now);
+    ServerMarches::writeInWindow(out, window, map, c.service.players(), c.now);
+}
+
+WireBytes query(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    if (!c.in.ok()) return {};
+    WireFields w;
+    writeWindow(w, c, row, column);
+    return replyPayload(w);
+}
+
+WireBytes saveBookmark(RequestContext& c)
+{
+    const std::string alias = c.in.string();
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    if (!c.in.ok()) return {};
+    std::vector<ServerMapPlayer::Bookmark>& bookmarks = c.player().map.bookmarks;
+    if (alias.size() > kLongestAlias || !c.service.worldMap().inside(row, column) || bookmarks.size() >= kMostBookmarks)
+        return errorPayload(MessageError::kUnknown, {});
+    bookmarks.push_back({alias, row, column});
+    return replyPayload({});
+}
+
+WireBytes listBookmarks(RequestContext& c)
+{
+    const std::vector<ServerMapPlayer::Bookmark>& bookmarks = c.player().map.bookmarks;
+    WireFields w;
+    w.int32(static_cast<int32_t>(bookmarks.size()));
+    for (const ServerMapPlayer::Bookmark& b : bookmarks) w.string(b.alias).int32(b.row).int32(b.column);
+    return replyPayload(w);
+}
+
+WireBytes deleteBookmark(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    if (!c.in.ok()) return {};
+    std::vector<ServerMapPlayer::Bookmark>& bookmarks = c.player().map.bookmarks;
+    for (auto it = bookmarks.begin(); it != bookmarks.end(); ++it) {
+        if (it->row == row && it->column == column) {
+            bookmarks.erase(it);
+            return replyPayload({});
+        }
+    }
+    return errorPayload(MessageError::kUnknown, {});
+}
+
+WireBytes ownerSummary(RequestContext& c)
+{
+    const int64_t owner = c.in.int64();
+    if (!c.in.ok()) return {};
+    WireFields w;
+    if (!c.service.worldMap().writeSummary(w, owner, c.service.players())) return errorPayload(MessageError::kUnknown, {});
+    // No alliance, no power counted here, no attack cooldown.
+    w.string("").int64(0).int64(0);
+    return replyPayload(w);
+}
+
+bool vacant(RequestContext& c, int32_t row, int32_t column)
+{
+    const ServerWorldMap& map = c.service.worldMap();
+    return map.inside(row, column) &&
+           map.cellAt(row, column, c.service.players(), c.now).type == ServerWorldMap::kVacant;
+}
+
+// Teleports cost nothing: the server keeps no items, so the one used is told as none left.
+WireBytes teleport(RequestContext& c)
+{
+    int32_t row = c.in.int32();
+    int32_t column = c.in.int32();
+    const int32_t withWindow = c.in.int32();
+    if (!c.in.ok()) return {};
+    const bool random = row == -1 && column == -1;
+    if (random) {
+        const int32_t size = c.service.worldMap().size();
+        bool found = false;
+        for (int i = 0; i < kTeleportTries && size > 0 && !found; ++i) {
+            row = static_cast<int32_t>(c.service.draw() % static_cast<uint32_t>(size));
+            column = static_cast<int32_t>(c.service.draw() % static_cast<uint32_t>(size));
+            found = vacant(c, row, column);
+        }
+        if (!found) return errorPayload(MessageError::kUnknown, {});
+    } else if (!vacant(c, row, column)) {
+        return errorPayload(MessageError::kUnknown, {});
+    }
+    ServerPlayer& player = c.player();
+    player.cityRow = row;
+    player.cityColumn = column;
+    WireFields w;
+    w.int32(random ? kRandomTeleportItem : kCityTeleportItem).int32(0).int32(row).int32(column);
+    // The map that asked shows the place it moved to.
+    if (withWindow == 1) writeWindow(w, c, row, column);
+    return replyPayload(w);
+}
+
+WireBytes wonderTitles(RequestContext& c)
+{
+    // Nobody holds a title here: each is listed without a holder.
+    std::vector<int32_t> titles;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(c.service.resources().content("wonder_params.xml"), document);
+    for (const TiXmlElement* e = root != nullptr ? root->FirstChildElement("wonder_title") : nullptr; e != nullptr;
+         e = e->NextSiblingElement("wonder_title")) {
+        int id = 0;
+        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) titles.push_back(id);
+    }
+    WireFields w;
+    w.int32(static_cast<int32_t>(titles.size()));
+    for (int32_t id : titles) w.int32(0).int32(id);
+    return replyPayload(w);
+}
+
+WireBytes addContact(RequestContext& c)
+{
+    const int64_t id = c.in.int64();
+    const int32_t kind = c.in.int32();
+    if (!c.in.ok()) return {};
+    int32_t row = 0;
+    int32_t column = 0;
+    if ((kind != 0 && kind != 1) || id == c.player().id ||
+        !c.service.worldMap().cityOf(id, c.service.players(), row, column))
+        return errorPayload(MessageError::kUnknown, {});
+    return replyPayload({});
+}
+
+}  // namespace
+
+void addMapRequests(RequestTable& table)
+{
+    using Access = RequestTable::Access;
+    table.add(MessageId::kMapQuery, query, Access::Player, false);
+    table.add(MessageId::kMapBookmarkSave, saveBookmark, Access::Player, true);
+    table.add(MessageId::kMapBookmarkQuery, listBookmarks, Access::Player, false);
+    table.add(MessageId::kMapBookmarkDelete, deleteBookmark, Access::Player, true);
+    table.add(MessageId::kMapPlayerQuery, ownerSummary, Access::Player, false);
+    table.add(MessageId::kMapTeleport, teleport, Access::Player, true);
+    table.add(MessageId::kBuildingQueryWonderTitle, wonderTitles, Access::Player, false);
+    table.add(MessageId::kAddContact, addContact, Access::Player, false);
+}

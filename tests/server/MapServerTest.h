@@ -1,0 +1,103 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "SocketServerTest.h"
+#include "core/CCArray.h"
+#include "data/TroopCache.h"
+#include "model/WorldMap.h"
+#include "model/WorldMapItem.h"
+#include "protocol/ProtocolBuildingTrainTroop.h"
+#include "protocol/ProtocolMapQuery.h"
+#include "protocol/TroopParam.h"
+
+// Requests about the world map against the local server: the window as the client reads it and
+// the cells in it the tests aim at. Objects the helpers make live as long as the test.
+class MapServerTest : public SocketServerTest
+{
+protected:
+    ~MapServerTest() override
+    {
+        for (CCObject* object : m_held) object->release();
+    }
+
+    template <class T>
+    T* held(T* object)
+    {
+        m_held.push_back(object);
+        return object;
+    }
+
+    // The window around a place after a map query; null when the reply did not read whole.
+    WorldMap* window(int32_t row, int32_t column)
+    {
+        WorldMap* map = held(WorldMap::create());
+        auto* query = new ProtocolMapQuery(map, row, column);
+        const bool read = exchange(query, Wire().i32(40601).i32(row).i32(column));
+        const bool ok = read && query->getResult() == 0;
+        query->release();
+        return ok ? map : nullptr;
+    }
+
+    // The cell of a type nearest to a place that passes the test; null when the window has none.
+    template <class T = WorldMapItem, class Test>
+    T* nearest(WorldMap* map, int32_t type, int32_t row, int32_t column, Test test)
+    {
+        T* best = nullptr;
+        int64_t bestDistance = 0;
+        for (int32_t r = map->getOriginRow(); r < map->getOriginRow() + map->getRowCount(); ++r) {
+            for (int32_t c = map->getOriginColumn(); c < map->getOriginColumn() + map->getColumnCount(); ++c) {
+                auto* item = dynamic_cast<T*>(map->getItem(r, c));
+                if (item == nullptr || item->getType() != type || !test(item)) continue;
+                const int64_t distance = std::abs(int64_t{r} - row) + std::abs(int64_t{c} - column);
+                if (best == nullptr || distance < bestDistance) {
+                    best = item;
+                    bestDistance = distance;
+                }
+            }
+        }
+        return best;
+    }
+    template <class T = WorldMapItem>
+    T* nearest(WorldMap* map, int32_t type, int32_t row, int32_t column)
+    {
+        return nearest<T>(map, type, row, column, [](T*) { return true; });
+    }
+
+    // A troop list of one kind, as the march preparation builds it.
+    CCArray* troops(int32_t troop, int32_t count)
+    {
+        CCArray* list = held(new CCArray());
+        auto* param = new TroopParam(TroopCache::sharedTroopCache()->getTroop(troop), count);
+        list->addObject(param);
+        param->release();
+        return list;
+    }
+
+    // Trains swordsmen (troop 1) in the city, the client's player paying as the server says.
+    void trainSwordsmen(int32_t count)
+    {
+        auto* train = new ProtocolBuildingTrainTroop(1, count);
+        EXPECT_TRUE(exchange(train, Wire().i32(40512).i32(1).i32(count)));
+        EXPECT_EQ(train->getResult(), 0);
+        train->release();
+    }
+
+    // Lets the server's clock run on and wakes its loop, so that what fell due is pushed.
+    std::vector<WireBytes> runClock(int64_t ms)
+    {
+        serverNow += ms;
+        client->pushes().clear();
+        EXPECT_TRUE(client->exchange(Wire().i32(40603).bytes()).has_value());
+        std::vector<WireBytes> pushes = client->pushes();
+        while (std::optional<WireBytes> more = client->next(300)) pushes.push_back(*more);
+        client->pushes().clear();
+        return pushes;
+    }
+
+private:
+    std::vector<CCObject*> m_held;
+};

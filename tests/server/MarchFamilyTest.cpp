@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MapServerTest.h"
+#include "data/TroopData.h"
+#include "model/PendingOrderTroopMarch.h"
+#include "model/TroopArmy.h"
+#include "model/TroopMarchUnit.h"
+#include "model/WorldMapItemCamp.h"
+#include "model/WorldMapItemCity.h"
+#include "model/WorldMapItemLair.h"
+#include "model/WorldMapItemResource.h"
+#include "protocol/ProtocolAllianceArmyJoin.h"
+#include "protocol/ProtocolAllianceUnlockRallySlot.h"
+#include "protocol/ProtocolArmyQueryDetail.h"
+#include "protocol/ProtocolArmyQueryList.h"
+#include "protocol/ProtocolArmyReturn.h"
+#include "protocol/ProtocolMapCamp.h"
+#include "protocol/ProtocolMapHarvest.h"
+#include "protocol/ProtocolMapLairAutoRun.h"
+#include "protocol/ProtocolMapScout.h"
+#include "protocol/ProtocolNotifyOrderChange.h"
+#include "protocol/ProtocolNotifyOrderComplete.h"
+
+namespace {
+
+using MarchFamilyTest = MapServerTest;
+
+int64_t stockOf(Player* player, int32_t property)
+{
+    switch (property) {
+        case 800001: return player->getFood();
+        case 800002: return player->getSilver();
+        case 800003: return player->getOre();
+        default: return -1;
+    }
+}
+
+// A push decoded by the client, which must read it whole; null when it is not of the code.
+MIProtocol* decodedPush(const WireBytes& payload, int32_t code)
+{
+    MIProtocol* push = decodeServerPush(payload);
+    if (push == nullptr) return nullptr;
+    if (push->getCode() != code || push->getReceiveBuffer()->getRemaining() != 0) {
+        ADD_FAILURE() << "push " << push->getCode() << " with " << push->getReceiveBuffer()->getRemaining() << " bytes left";
+        push->release();
+        return nullptr;
+    }
+    return push;
+}
+
+Wire oneRow(int32_t troop, int32_t count)
+{
+    return Wire().i32(1).i32(troop).i32(count);
+}
+
+TEST_F(MarchFamilyTest, AHarvestWalksOutGathersAndBringsItsTroopsAndLoadHome)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("h"));
+    ASSERT_NE(player, nullptr);
+    trainSwordsmen(50);
+    const int32_t row = player->getCityY();
+    const int32_t column = player->getCityX();
+    WorldMap* map = window(row, column);
+    ASSERT_NE(map, nullptr);
+    auto* site = nearest<WorldMapItemResource>(map, 1, row, column);
+    ASSERT_NE(site, nullptr);
+    const int64_t amount = site->getAmount();
+    const int32_t property = site->getPropertyId();
+
+    auto* harvest = new ProtocolMapHarvest(site, troops(1, 20));
+    EXPECT_TRUE(exchange(harvest, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(1, 20))));
+    ASSERT_EQ(harvest->getResult(), 0);
+    auto* march = dynamic_cast<PendingOrderTroopMarch*>(harvest->getMarch());
+    ASSERT_NE(march, nullptr);
+    EXPECT_EQ(march->getMarchKind(), 0);
+    EXPECT_EQ(march->getStage(), 1);
+    EXPECT_EQ(march->getTargetY(), site->getRow());
+    EXPECT_EQ(march->getTargetX(), site->getColumn());
+    EXPECT_EQ(march->getOwner()->getPlayerId(), player->getPlayerId());
+    const int64_t move = march->getMoveDuration();
+    EXPECT_GE(move, 3000);
+    harvest->release();
+    EXPECT_EQ(player->getTroopData(1)->getCount(), 30);
+    EXPECT_EQ(player->getTroopData(1)->getOtherCount(), 20);
+    EXPECT_EQ(player->getArmyBadgeCount(), 1);
+    WorldMap* walking = window(row, column);
+    ASSERT_NE(walking, nullptr);
+    EXPECT_EQ(walking->getMarches()->count(), 1u);
+
+    // Nothing happens before it arrives; then the order changes to tell the stay and the load.
+    EXPECT_TRUE(runClock(move - 1).empty());
+    std::vector<WireBytes> pushes = runClock(1);
+    ASSERT_EQ(pushes.size(), 1u);
+    MIProtocol* change = decodedPush(pushes[0], 51005);
+    ASSERT_NE(change, nullptr);
+    auto* arrived = dynamic_cast<PendingOrderTroopMarch*>(static_cast<ProtocolNotifyOrderChange*>(change)->getOrder());
+    ASSERT_NE(arrived, nullptr);
+    const int64_t load = std::min<int64_t>(amount, 20 * 10);
+    EXPECT_EQ(arrived->getStage(), 2);
+    EXPECT_EQ(arrived->getLoad(), load);
+    EXPECT_GT(arrived->getStayDuration(), 0);
+    EXPECT_EQ(arrived->getReturnDuration(), move);
+    const int64_t stay = arrived->getStayDuration();
+    change->release();
+
+    // Home again: the troops are back and the load is in store; the site has given it.
+    const int64_t before = stockOf(player, property);
+    pushes = runClock(stay + move);
+    ASSERT_EQ(pushes.size(), 1u);
+    MIProtocol* complete = decodedPush(pushes[0], 51002);
+    ASSERT_NE(complete, nullptr);
+    complete->release();
+    EXPECT_EQ(player->getTroopData(1)->getCount(), 50);
+    EXPECT_EQ(player->getTroopData(1)->getOtherCount(), 0);
+    EXPECT_EQ(stockOf(player, property), before + load);
+    WorldMap* after = window(row, column);
+    ASSERT_NE(after, nullptr);
+    if (load < amount) {
+        auto* left = dynamic_cast<WorldMapItemResource*>(after->getItem(site->getRow(), site->getColumn()));
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->getAmount(), amount - load);
+    }
+    EXPECT_EQ(after->getMarches()->count(), 0u);
+    EXPECT_TRUE(runClock(3600000).empty());
+}
+
+TEST_F(MarchFamilyTest, EachMarchKindGoesOnlyWhereItMayWithTroopsTheCityHolds)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("k"));
+    ASSERT_NE(player, nullptr);
+    trainSwordsmen(30);
+    const int32_t row = player->getCityY();
+    const int32_t column = player->getCityX();
+    const int64_t self = player->getPlayerId();
+    WorldMap* map = window(row, column);
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* site = nearest(map, 1, row, column);
+    WorldMapItem* lair = nearest(map, 2, row, column);
+    auto* city = nearest<WorldMapItemCity>(map, 0, row, column,
+                                           [&](WorldMapItemCity* c) { return c->getOwner()->getPlayerId() != self; });
+    auto* camp = nearest<WorldMapItemCamp>(map, 3, row, column);
+    WorldMapItem* land = nearest(map, -1, row + 2, column + 2);
+    ASSERT_TRUE(site && lair && city && camp && land);
+    const int64_t lord = city->getOwner()->getPlayerId();
+    const int64_t camper = camp->getOwner()->getPlayerId();
+    auto at = [](int32_t code, WorldMapItem* cell) { return Wire().i32(code).i32(cell->getRow()).i32(cell->getColumn()); };
+
+    struct Case
+    {
+        std::string name;
+        Wire request;
+        int32_t error;  // 0 for a march of the kind
+        int32_t kind;
+    };
+    const std::vector<Case> cases = {
+        {"harvest a site", at(40605, site).add(oneRow(1, 1)), 0, 0},
+        {"harvest a lair", at(40605, lair).add(oneRow(1, 1)), 20004, 0},
+        {"camp on land", at(40609, land).add(oneRow(1, 1)), 0, 5},
+        {"camp on a site", at(40609, site).add(oneRow(1, 1)), 20004, 0},
+        {"attack a lair", at(40611, lair).add(oneRow(1, 1)), 0, 1},
+        {"attack a lord's city after a rally", at(40607, city).i64(lord).i32(1).add(oneRow(1, 1)), 0, 2},
+        {"rally with no such option", at(40607, city).i64(lord).i32(6).add(oneRow(1, 1)), 20004, 0},
+        {"attack a city naming another owner", at(40607, city).i64(77).i32(0).add(oneRow(1, 1)), 20004, 0},
+        {"attack one's own city", Wire().i32(40607).i32(row).i32(column).i64(self).i32(0).add(oneRow(1, 1)), 20004, 0},
+        {"attack a lord's camp", at(40615, camp).i64(camper).add(oneRow(1, 1)), 0, 12},
+        {"attack the wonder", Wire().i32(40614).i32(0).add(oneRow(1, 1)), 0, 9},
+        {"garrison the wonder", Wire().i32(40610).i64(-1).i32(-1).i32(-1).add(oneRow(1, 1)), 0, 10},
+        {"garrison a lord who is no ally", Wire().i32(40610).i64(lord).i32(city->getRow()).i32(city->getColumn()).add(oneRow(1, 1)), 20004, 0},
+        {"more swordsmen than the city holds", at(40605, site).add(oneRow(1, 1000)), 20009, 0},
+        {"the same swordsmen twice over", at(40605, site).i32(2).i32(1).i32(20).i32(1).i32(20), 20009, 0},
+        {"a trap", at(40605, site).add(oneRow(6, 1)), 20004, 0},
+        {"a troop nobody knows", at(40605, site).add(oneRow(99, 1)), 20004, 0},
+        {"nobody", at(40605, site).i32(0), 20004, 0},
+        {"a row of none", at(40605, site).add(oneRow(1, 0)), 20004, 0},
+        {"a negative row", at(40605, site).i32(2).i32(1).i32(5).i32(1).i32(-5), 20004, 0},
+    };
+    int32_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The seven march requests share one reply: any of them reads it.
+        auto* request = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(request, c.request));
+        EXPECT_EQ(request->getResult(), c.error == 0 ? 0 : 1);
+        if (c.error == 0) {
+            ++sent;
+            auto* march = dynamic_cast<PendingOrderTroopMarch*>(request->getMarch());
+            ASSERT_NE(march, nullptr);
+            EXPECT_EQ(march->getMarchKind(), c.kind);
+            EXPECT_EQ(march->getRallyDuration(), c.kind == 2 ? 300000 : 0);
+        } else {
+            EXPECT_EQ(request->getErrorCode(), c.error);
+            EXPECT_EQ(request->getLackingTroop() != nullptr, c.error == 20009);
+        }
+        request->release();
+        EXPECT_EQ(player->getTroopData(1)->getCount(), 30 - sent);
+        EXPECT_EQ(player->getTroopData(1)->getOtherCount(), sent);
+    }
+
+    // Scouts take no troops: to a lord's city, to the wonder, never to one's own city.
+    for (const auto& [name, request, result] :
+         {std::tuple{"a lord's city", at(40608, city).i64(lord), 0}, std::tuple{"the wonder", Wire().i32(40608).i32(-1).i32(-1).i64(-1), 0},
+          std::tuple{"one's own city", Wire().i32(40608).i32(row).i32(column).i64(self), 1}}) {
+        SCOPED_TRACE(name);
+        auto* scout = new ProtocolMapScout(nullptr, 0);
+        EXPECT_TRUE(exchange(scout, request));
+        EXPECT_EQ(scout->getResult(), result);
+        if (result == 0) {
+            auto* march = dynamic_cast<PendingOrderTroopMarch*>(scout->getMarch());
+            ASSERT_NE(march, nullptr);
+            EXPECT_EQ(march->getMarchKind(), 4);
+        }
+        scout->release();
+    }
+    EXPECT_EQ(player->getTroopData(1)->getCount(), 30 - sent);
+}
+
+TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* leader = logIn(channelRegister("a"));
+    ASSERT_NE(leader, nullptr);
+    const int64_t leaderId = leader->getPlayerId();
+    trainSwordsmen(40);
+    const int32_t row = leader->getCityY();
+    const int32_t column = leader->getCityX();
+    WorldMap* map = window(row, column);
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* land = nearest(map, -1, row + 2, column + 2);
+    WorldMapItem* lair = nearest(map, 2, row, column);
+    ASSERT_TRUE(land && lair);
+
+    auto send = [&](const Wire& request) {
+        auto* march = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(march, request));
+        EXPECT_EQ(march->getResult(), 0);
+        const int32_t id = march->getMarch() != nullptr ? march->getMarch()->getOrderId() : -1;
+        const int64_t move =
+            march->getMarch() != nullptr ? static_cast<PendingOrderTroopMarch*>(march->getMarch())->getMoveDuration() : 0;
+        march->release();
+        return std::pair{id, move};
+    };
+    const auto [campId, campMove] = send(Wire().i32(40609).i32(land->getRow()).i32(land->getColumn()).add(oneRow(1, 5)));
+    const auto [rallyId, rallyMove] = send(Wire().i32(40614).i32(1).add(oneRow(1, 1)));
+    const auto [lairId, lairMove] = send(Wire().i32(40611).i32(lair->getRow()).i32(lair->getColumn()).add(oneRow(1, 30)));
+    (void)rallyMove;
+
+    auto list = [&](int32_t kind) {
+        auto* query = new ProtocolArmyQueryList(kind);
+        EXPECT_TRUE(exchange(query, Wire().i32(40651).i32(kind)));
+        EXPECT_EQ(query->getResult(), 0);
+        held(query);
+        return query;
+    };
+    ProtocolArmyQueryList* own = list(0);
+    EXPECT_EQ(own->getOwnBadgeCount(), 3);
+    EXPECT_EQ(own->getEnemyBadgeCount(), 0);
+    ASSERT_EQ(own->getArmies()->count(), 3u);
+    EXPECT_EQ(list(1)->getArmies()->count(), 0u);
+
+    // A rally is still gathering: slots are unlocked with an item nobody holds here, and another
+    // player's troops join it; once it has set off, neither is possible.
+    auto* rallying = static_cast<TroopArmy*>(own->getArmies()->objectAtIndex(1));
+    ASSERT_EQ(rallying->getLocationKind(), 0);
+    const Wire rallyAt = Wire().i32(0).i64(leaderId).i32(rallyId);
+    auto* unlock = new ProtocolAllianceUnlockRallySlot(rallying, 0, nullptr, 1);
+    EXPECT_TRUE(exchange(unlock, Wire().i32(40321).add(rallyAt).i32(0).i32(1)));
+    EXPECT_EQ(unlock->getErrorCode(), 20013);
+    unlock->release();
+
+    ServerSocketClient second(port());
+    Player* joiner = logIn(channelRegister("j"), &second);
+    ASSERT_NE(joiner, nullptr);
+    ASSERT_TRUE(second.exchange(Wire().i32(40512).i32(1).i32(5).bytes()).has_value());
+    for (const auto& [name, location, result] :
+         {std::tuple{"the leader's rally", rallyAt, 0}, std::tuple{"a march that is no rally", Wire().i32(0).i64(leaderId).i32(campId), 20010},
+          std::tuple{"a camp", Wire().i32(1).i32(land->getRow()).i32(land->getColumn()), 20004}}) {
+        SCOPED_TRACE(name);
+        auto* join = new ProtocolAllianceArmyJoin(rallying, nullptr);
+        EXPECT_TRUE(exchange(join, Wire().i32(40322).add(location).add(oneRow(1, 2)), &second));
+        EXPECT_EQ(join->getErrorCode(), result);
+        if (result == 0) {
+            ASSERT_NE(join->getMarch(), nullptr);
+            EXPECT_EQ(static_cast<PendingOrderTroopMarch*>(join->getMarch())->getMarchKind(), 7);
+        }
+        join->release();
+    }
+    leader = logIn(channelLogin("a"));
+    ASSERT_NE(leader, nullptr);
+
+    // The camp settles: it is listed by its place, which names it to the detail and the return.
+    std::vector<WireBytes> pushes = runClock(std::max(campMove, lairMove));
+    EXPECT_GE(pushes.size(), 2u);
+    for (const WireBytes& push : pushes) {
+        MIProtocol* change = decodedPush(push, 51005);
+        if (change != nullptr) change->release();
+    }
+    own = list(0);
+    TroopArmy* camped = nullptr;
+    for (unsigned int i = 0; i < own->getArmies()->count(); ++i) {
+        auto* army = static_cast<TroopArmy*>(own->getArmies()->objectAtIndex(i));
+        if (army->getLocationKind() == 1) camped = army;
+    }
+    ASSERT_NE(camped, nullptr);
+    const Wire campAt = Wire().i32(1).i32(land->getRow()).i32(land->getColumn());
+    auto* detail = new ProtocolArmyQueryDetail(camped);
+    EXPECT_TRUE(exchange(detail, Wire().i32(40652).add(campAt)));
+    ASSERT_EQ(detail->getOwnTroops()->count(), 1u);
+    EXPECT_EQ(static_cast<TroopMarchUnit*>(detail->getOwnTroops()->objectAtIndex(0))->getCount(), 5);
+    detail->release();
+    auto* unknown = new ProtocolArmyQueryDetail(camped);
+    EXPECT_TRUE(exchange(unknown, Wire().i32(40652).i32(0).i64(leaderId).i32(999)));
+    EXPECT_EQ(unknown->getErrorCode(), 20009);
+    unknown->release();
+
+    for (const auto& [name, location, result] :
+         {std::tuple{"the camp", campAt, 0}, std::tuple{"the camp again", campAt, 1}, std::tuple{"the rally", rallyAt, 1}}) {
+        SCOPED_TRACE(name);
+        auto* back = new ProtocolArmyReturn(camped);
+        EXPECT_TRUE(exchange(back, Wire().i32(40653).add(location)));
+        EXPECT_EQ(back->getResult(), result);
+        back->release();
+    }
+
+    // The lair army fights where it waits, and walks home with the camp.
+    auto* fight = new ProtocolMapLairAutoRun(nullptr);
+    EXPECT_TRUE(exchange(fight, Wire().i32(40617).i32(0).i64(leaderId).i32(lairId)));
+    EXPECT_EQ(fight->getResult(), 0);
+    fight->release();
+    auto* again = new ProtocolMapLairAutoRun(nullptr);
+    EXPECT_TRUE(exchange(again, Wire().i32(40617).i32(0).i64(leaderId).i32(lairId)));
+    EXPECT_EQ(again->getResult(), 1);
+    again->release();
+
+    pushes = runClock(std::max(campMove, lairMove));
+    int completed = 0;
+    for (const WireBytes& push : pushes) {
+        if (MIProtocol* done = decodedPush(push, 51002)) {
+            ++completed;
+            done->release();
+        }
+    }
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(leader->getTroopData(1)->getCount(), 40 - 1);
+    EXPECT_EQ(leader->getTroopData(1)->getOtherCount(), 1);
+}
+
+TEST_F(MarchFamilyTest, MarchesOutlastARestartAndThoseThatEndedMeanwhileAreHomeAtLogin)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("r"));
+    ASSERT_NE(player, nullptr);
+    trainSwordsmen(10);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* land = nearest(map, -1, player->getCityY() + 1, player->getCityX() + 4);
+    ASSERT_NE(land, nullptr);
+    auto* camp = new ProtocolMapCamp(land, nullptr);
+    EXPECT_TRUE(exchange(camp, Wire().i32(40609).i32(land->getRow()).i32(land->getColumn()).add(oneRow(1, 4))));
+    ASSERT_EQ(camp->getResult(), 0);
+    camp->release();
+
+    stop();
+    start();
+    player = logIn(channelLogin("r"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getTroopData(1)->getCount(), 6);
+    auto* query = new ProtocolArmyQueryList(0);
+    EXPECT_TRUE(exchange(query, Wire().i32(40651).i32(0)));
+    EXPECT_EQ(query->getArmies()->count(), 1u);
+    query->release();
+
+    // Long after the camp's stay, it is home by the time the player logs in.
+    stop();
+    serverNow += 9LL * 3600000;
+    start();
+    player = logIn(channelLogin("r"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getTroopData(1)->getCount(), 10);
+}
+
+}  // namespace
