@@ -88,6 +88,14 @@ void pop(CCNode* node, float scale)
     node->runAction(CCSequence::createWithTwoActions(CCScaleTo::create(0.1f, scale * 2), CCScaleTo::create(0.1f, scale)));
 }
 
+// A picture of the given height fraction, placed later.
+MISprite* pictureOfHeight(const char* image, float height, CCNode* parent)
+{
+    MISprite* sprite = MISprite::create(image, CCRect(0.5f, 0.5f, imageWidthRatio(image, height, parent), height), parent, 1);
+    if (sprite != nullptr) parent->reorderChild(sprite, kHudZ);
+    return sprite;
+}
+
 float distanceOf(const CCPoint& a, const CCPoint& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -324,7 +332,7 @@ float LevelCombatMainLayer::playEnemyAttack(int64_t damage, int32_t enemyType, c
     if (enemyType < 0 || enemyType > 2) return 0;
     const CCPoint to = heroPoint();
     const float seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
-    if (MISprite* blow = MISprite::create("weapon_0.png", CCRect(0.5f, 0.5f, 0, 0.1f), this, kHudZ)) {
+    if (MISprite* blow = pictureOfHeight("weapon_0.png", 0.1f, this)) {
         fly(blow, from, to, start, seconds, false);
         blow->runAction(CCSequence::create(CCDelayTime::create(start), LevelCombatSound::action(kSound[enemyType]),
                                            nullptr));
@@ -342,7 +350,7 @@ float LevelCombatMainLayer::playPlayerAttack(const CCPoint& to, float start)
 {
     const CCPoint from = heroPoint();
     const float seconds = distanceOf(from, to) * 0.6f / std::max(1.0f, getContentSize().width);
-    if (MISprite* weapon = MISprite::create("weapon_0.png", CCRect(0.5f, 0.5f, 0, 0.1f), this, kHudZ)) {
+    if (MISprite* weapon = pictureOfHeight("weapon_0.png", 0.1f, this)) {
         fly(weapon, from, to, start, seconds, true);
         weapon->runAction(CCSequence::create(CCDelayTime::create(start), LevelCombatSound::action("melee_attack.mp3"),
                                              nullptr));
@@ -353,7 +361,7 @@ float LevelCombatMainLayer::playPlayerAttack(const CCPoint& to, float start)
 float LevelCombatMainLayer::playWeaponFlight(const CCPoint& from, const CCPoint& to, float start)
 {
     const float seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
-    if (MISprite* weapon = MISprite::create("weapon_0.png", CCRect(0.5f, 0.5f, 0, 0.1f), this, kHudZ))
+    if (MISprite* weapon = pictureOfHeight("weapon_0.png", 0.1f, this))
         fly(weapon, from, to, start, seconds, true);
     return seconds;
 }
@@ -362,7 +370,7 @@ void LevelCombatMainLayer::playManaDrain(float start)
 {
     if (m_manaIcon == nullptr) return;
     for (int k = 0; k < 10; ++k) {
-        MISprite* copy = MISprite::create("tag_mana.png", CCRect(0.5f, 0.5f, 0, 0.07f), this, kHudZ);
+        MISprite* copy = pictureOfHeight("tag_mana.png", 0.07f, this);
         if (copy == nullptr) continue;
         copy->setPosition(m_manaIcon->getPosition());
         copy->setVisible(false);
@@ -378,7 +386,7 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
     const CCPoint to = heroPoint();
     const float seconds = distanceOf(from, to) * 0.8f / std::max(1.0f, getContentSize().width);
     for (int k = 0; k < 12; ++k) {
-        MISprite* shard = MISprite::create(image, CCRect(0.5f, 0.5f, 0, 0.05f), this, kHudZ);
+        MISprite* shard = pictureOfHeight(image, 0.05f, this);
         if (shard == nullptr) continue;
         shard->setRotation(MIRandom::unit() * 360);
         const float group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;

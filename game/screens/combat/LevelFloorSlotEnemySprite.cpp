@@ -48,8 +48,7 @@ LevelFloorSlotEnemySprite* LevelFloorSlotEnemySprite::create(CampaignEnemyData* 
     auto* sprite = new LevelFloorSlotEnemySprite(enemy, row, column);
     sprite->autorelease();
     sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    placeInRelativeRect(relativeRect.origin.x, relativeRect.origin.y, relativeRect.size.width,
-                        relativeRect.size.height, sprite, parent);
+    coverRelativeRect(sprite, relativeRect, parent);
     parent->addChild(sprite, 2);
     sprite->build(lastOfLevel);
     return sprite;
@@ -58,7 +57,7 @@ LevelFloorSlotEnemySprite* LevelFloorSlotEnemySprite::create(CampaignEnemyData* 
 void LevelFloorSlotEnemySprite::build(bool lastOfLevel)
 {
     const char* frame = lastOfLevel ? "frame_icon.png" : "frame_wood.png";
-    m_picture = MISprite::create(pictureOf(m_enemy), CCRect(0.5f, 0.5f, 0.9f, 0.9f), this, 0);
+    m_picture = MISprite::create(pictureOf(m_enemy), CCRect(0.5f, 0.5f, 0.9f, 0.9f), this, 1);
     MISprite::create(frame, CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
     if (const char* icon = typeIcon(m_enemy->getParam())) {
         const float w = imageWidthRatio(icon, 0.3f, this);
@@ -86,7 +85,7 @@ void LevelFloorSlotEnemySprite::refreshLook()
 {
     if (m_picture != nullptr) {
         MISprite* old = m_picture;
-        m_picture = MISprite::create(pictureOf(m_enemy), CCRect(0.5f, 0.5f, 0.9f, 0.9f), this, 0);
+        m_picture = MISprite::create(pictureOf(m_enemy), CCRect(0.5f, 0.5f, 0.9f, 0.9f), this, 1);
         old->removeFromParentAndCleanup(true);
     }
     if (m_shield != nullptr) m_shield->setVisible(m_enemy->hasStatus());

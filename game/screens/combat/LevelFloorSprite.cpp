@@ -90,6 +90,16 @@ std::string dropImage(LevelSlotDrop* drop)
     }
 }
 
+// A rectangle at the point of the given width (height), the other side from the picture.
+CCRect byWidth(const char* image, const CCPoint& at, float width, CCNode* parent)
+{
+    return CCRect(at.x, at.y, width, imageHeightRatio(image, width, parent));
+}
+CCRect byHeight(const char* image, const CCPoint& at, float height, CCNode* parent)
+{
+    return CCRect(at.x, at.y, imageWidthRatio(image, height, parent), height);
+}
+
 CCFiniteTimeAction* sequence(CCFiniteTimeAction* a, CCFiniteTimeAction* b)
 {
     return CCSequence::createWithTwoActions(a, b);
@@ -116,8 +126,7 @@ LevelFloorSprite* LevelFloorSprite::create(LevelCombatData* fight, int32_t style
     floor->autorelease();
     floor->setTouchPriority(touchPriority);
     floor->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    placeInRelativeRect(relativeRect.origin.x, relativeRect.origin.y, relativeRect.size.width,
-                        relativeRect.size.height, floor, scene);
+    coverRelativeRect(floor, relativeRect, scene);
     scene->addChild(floor, 0);
     const ccColor4B ground = style == 3 ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 0, 255};
     CCLayerColor* back = CCLayerColor::create(ground, floor->getContentSize().width, floor->getContentSize().height);
@@ -313,8 +322,9 @@ void LevelFloorSprite::playFrames(const char* format, int count, float delay, co
     const std::string first = safeFormat(format, 0);
     if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(first.c_str()) == nullptr) return;
     const CCRect cell = cellRect(row, column);
-    MISprite* sprite = MISprite::createWithSpriteFrameName(
-        first.c_str(), CCRect(cell.origin.x, cell.origin.y, byWidth ? size : 0, byWidth ? 0 : size), this, 3);
+    const CCRect rect = byWidth ? ::byWidth(first.c_str(), cell.origin, size, this)
+                                : byHeight(first.c_str(), cell.origin, size, this);
+    MISprite* sprite = MISprite::createWithSpriteFrameName(first.c_str(), rect, this, 1);
     if (sprite == nullptr) return;
     CCFiniteTimeAction* frames = createFrameAnimate(format, count, delay);
     CCFiniteTimeAction* then = CCSequence::create(LevelCombatSound::action(sound),
@@ -328,8 +338,8 @@ void LevelFloorSprite::showSkillIcon(int32_t row, int32_t column, int32_t skillI
     CampaignEnemySkill* skill = CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkill(skillId);
     if (skill == nullptr || skill->getThumbnail() == nullptr || *skill->getThumbnail()->getCString() == '\0') return;
     const CCRect cell = cellRect(row, column);
-    MISprite* icon = MISprite::create(skill->getThumbnail()->getCString(),
-                                      CCRect(cell.origin.x, cell.origin.y, 1.0f / 12, 0), this, 3);
+    const char* image = skill->getThumbnail()->getCString();
+    MISprite* icon = MISprite::create(image, ::byWidth(image, cell.origin, 1.0f / 12, this), this, 1);
     if (icon == nullptr) return;
     runFrom(icon, start, CCSequence::create(LevelCombatSound::action("show_skill.mp3"), CCDelayTime::create(0.4f),
                                             CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
@@ -370,7 +380,7 @@ void LevelFloorSprite::playFireBall(int32_t fromRow, int32_t fromColumn, int32_t
     const CCRect from = cellRect(fromRow, fromColumn);
     const CCRect to = cellRect(row, column);
     MISprite* ball =
-        MISprite::create("weapon_0.png", CCRect(from.origin.x, from.origin.y, 1.0f / 12, 0), this, 3);
+        MISprite::create("weapon_0.png", ::byWidth("weapon_0.png", from.origin, 1.0f / 12, this), this, 1);
     if (ball == nullptr) return;
     const CCPoint target(to.origin.x * getContentSize().width, to.origin.y * getContentSize().height);
     runFrom(ball, start, CCSequence::create(LevelCombatSound::action("fire_ball.mp3"), CCMoveTo::create(0.4f, target),
@@ -382,7 +392,7 @@ void LevelFloorSprite::showCurseDamage(int32_t row, int32_t column, float start)
 {
     const CCRect cell = cellRect(row, column);
     MISprite* mark =
-        MISprite::create("take_curse_damage.png", CCRect(cell.origin.x, cell.origin.y, 1.0f / 6, 0), this, 3);
+        MISprite::create("take_curse_damage.png", ::byWidth("take_curse_damage.png", cell.origin, 1.0f / 6, this), this, 1);
     if (mark == nullptr) return;
     runFrom(mark, start, CCSequence::create(LevelCombatSound::action("take_curse_damage.mp3"), CCDelayTime::create(0.2f),
                                             CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
