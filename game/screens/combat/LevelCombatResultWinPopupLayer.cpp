@@ -60,7 +60,7 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
     const float r = imageWidthRatio("frame_quality_0.png", 0.16f, this);
     const float w = imageWidthRatio("bg_button_0.png", 0.12f, this);
     const float g = imageWidthRatio("tag_star_light_large.png", 0.1f, this);
-    const float s = imageWidthRatio("shine_gold.png", 0.75f, this);
+    const float s = imageWidthRatio("shine_gold.png", 0.4f, this);
     MISprite::create("bg_text_21.png", CCRect(0.5f, 0.65f, b, 0.12f), this, 1);
     Player* player = Player::sharedPlayer();
     const int level = player != nullptr && player->getHero() != nullptr ? player->getHero()->getLevel() : 0;
@@ -84,7 +84,7 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
                                                          menu_selector(LevelCombatResultWinPopupLayer::onContinueClicked)))
         button->setTextColor(ccColor3B{255, 204, 17});
     MILabelTTF::create(getString("three_star_clear_tip"), 0.036f, CCRect(0.5f, 0.146f, 1.0f, 0.12f), this, 2, 1, 1);
-    if (MISprite* shine = MISprite::create("shine_gold.png", CCRect(0.5f, 0.82f, s, 0.75f), this, 1))
+    if (MISprite* shine = MISprite::create("shine_gold.png", CCRect(0.5f, 0.7f, s, 0.4f), this, 1))
         shine->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
     const int32_t stars = starsShown(m_mode);
     static const float kStarY[] = {0.80f, 0.82f, 0.80f};

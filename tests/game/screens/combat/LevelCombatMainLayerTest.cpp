@@ -18,6 +18,7 @@
 #include "protocol/ProtocolQueryCampaignData.h"
 #include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatResultFailedPopupLayer.h"
+#include "screens/combat/LevelCombatResultWinPopupLayer.h"
 #include "screens/combat/LevelFloorSprite.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -55,9 +56,10 @@ protected:
                                   "tag_monster_warrior.png", "tag_armor.png", "tag_cooldown.png", "tag_aim.png",
                                   "portal_normal.png", "portal_exit.png", "bg_text_20.png", "tag_defeat.png",
                                   "tag_victory.png", "shine_purple.png", "shine_gold.png", "bg_text_21.png",
-                                  "tag_exp.png", "bg_button_0.png", "tag_star_light_large.png", "bg_text_19.png",
+                                  "tag_exp.png", "tag_star_light_large.png", "bg_text_19.png",
                                   "take_curse_damage.png", "tag_exp_teal.png"})
             placeholder(image, 24, 24, kRed);
+        placeholder("bg_button_0.png", 96, 32, kSlate);
         placeholder("char_map_gold.png", 26 * 13, 34, kWhite);
         placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
         placeholder("char_map_red_bold.png", 22 * 13, 28, kWhite);
@@ -164,7 +166,53 @@ TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedToItsExitAndTheResultIsReported)
     EXPECT_EQ(scene->getFight()->getKillCount(), 1);
     const LevelCombatMainLayer* same = scene;
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), same);
-    EXPECT_EQ(frameAfter(before).code, ProtocolLevelAttackResult::kCode);
+    LevelCombatData* fight = scene->getFight();
+    // The report: strength, counterpart, progress, the value of the kills, no loot.
+    const LoopbackServer::Frame report = frameAfter(before);
+    EXPECT_EQ(report.payload, Wire()
+                                  .i32(ProtocolLevelAttackResult::kCode)
+                                  .i64(fight->getStrength())
+                                  .i64(0)
+                                  .i32(100)
+                                  .i64(fight->getKilledEnemyValue())
+                                  .i32(0)
+                                  .bytes());
+    EXPECT_EQ(fight->getStrength(), 990);
+
+    // Accepted: the victory popup with the fight's stars; continue leaves for the campaign map.
+    answer(report, Wire().i64(30).i32(0).i32(1).i64(0).i32(0));
+    settle();
+    LevelCombatResultWinPopupLayer* victory = nullptr;
+    CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (auto* popup = dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i))) victory = popup;
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(1), 3);
+    for (int i = 0; i < 60; ++i) tick();
+    const size_t afterReport = server.frames().size();
+    victory->onContinueClicked(nullptr);
+    EXPECT_EQ(frameAfter(afterReport).code, ProtocolQueryCampaignData::kCode);
+}
+
+TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)
+{
+    installFight(1, 10);
+    // Nothing killed yet: one star in mode 1; the server's run always shows three.
+    EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(1), 1);
+    EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(2), 3);
+    EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(0), 0);
+    // Mode 2 closes itself and leaves the screen below as it was.
+    LevelCombatResultWinPopupLayer* popup = LevelCombatResultWinPopupLayer::create(2, 5);
+    popup->retain();
+    screen->showPopup(popup);
+    settle();
+    const size_t before = server.frames().size();
+    popup->onContinueClicked(nullptr);
+    settle();
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), static_cast<MIMainLayer*>(screen));
+    EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
 }
 
 TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequest)
