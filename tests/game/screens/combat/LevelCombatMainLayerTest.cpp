@@ -5,6 +5,7 @@
 
 #include "core/CCArray.h"
 #include "data/CampaignCache.h"
+#include "data/CampaignEnemyData.h"
 #include "data/Level.h"
 #include "framework/MIRandom.h"
 #include "framework/net/MIMainLayer.h"
@@ -22,6 +23,8 @@
 #include "screens/combat/LevelFloorSprite.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "support/ScreenSnapshot.h"
+#include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
 
 namespace {
 
@@ -126,6 +129,7 @@ TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedToItsExitAndTheResultIsReported)
     // The floor is laid out covered, with its entrance open.
     EXPECT_TRUE(floor->getEntranceSlot()->isRevealed());
     EXPECT_EQ(find(floor, [](LevelSlot* s) { return s->isRevealed(); }), floor->getEntranceSlot());
+    writeScreenSnapshot("combat-first-floor");
 
     // Locked while a floor is entered: a touch does nothing.
     LevelSlot* next = find(floor, [floor](LevelSlot* s) {
@@ -189,6 +193,7 @@ TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedToItsExitAndTheResultIsReported)
     ASSERT_NE(victory, nullptr);
     EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(1), 3);
     for (int i = 0; i < 60; ++i) tick();
+    writeScreenSnapshot("combat-victory");
     const size_t afterReport = server.frames().size();
     victory->onContinueClicked(nullptr);
     EXPECT_EQ(frameAfter(afterReport).code, ProtocolQueryCampaignData::kCode);
@@ -235,6 +240,7 @@ TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequ
     }
     EXPECT_EQ(popups, 1);
     ASSERT_NE(defeat, nullptr);
+    writeScreenSnapshot("combat-defeat");
     const size_t before = server.frames().size();
     defeat->onCloseClicked(nullptr);
     defeat->onCloseClicked(nullptr);
@@ -262,6 +268,28 @@ TEST_F(LevelCombatMainLayerTest, EnteringTheNextFloorMidTurnNeverLeavesTheScreen
     EXPECT_EQ(scene->getFight()->getCurrentFloorIndex(), 1);
     EXPECT_FALSE(scene->getFloor()->getRules().isInputLocked());
     EXPECT_TRUE(floorOf(scene)->getEntranceSlot()->isRevealed());
+}
+
+TEST_F(LevelCombatMainLayerTest, AnEnemysDetailShowsItsSkillsAndClosesOnAnyTouch)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    CampaignEnemyData* enemy = static_cast<CampaignEnemyData*>(floorOf(scene)->getEnemies()->objectAtIndex(0));
+    scene->showEnemyDetail(enemy);
+    settle();
+    LevelCombatEnemyDetailPopupLayer* detail = nullptr;
+    CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (auto* popup = dynamic_cast<LevelCombatEnemyDetailPopupLayer*>(children->objectAtIndex(i))) detail = popup;
+    ASSERT_NE(detail, nullptr);
+    writeScreenSnapshot("combat-enemy-detail");
+    // A touch on the picture closes it as well as one anywhere else.
+    tap(kWidth * 0.2f, kHeight * 0.3f);
+    settle();
+    children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        EXPECT_EQ(dynamic_cast<LevelCombatEnemyDetailPopupLayer*>(children->objectAtIndex(i)), nullptr);
 }
 
 TEST_F(LevelCombatMainLayerTest, AFightThatCannotBePlayedIsRefusedAndThePlayerStays)
