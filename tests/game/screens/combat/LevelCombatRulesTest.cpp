@@ -114,6 +114,11 @@ protected:
     LevelCombatRulesTest()
     {
         EXPECT_FALSE(data.failed);
+        useScriptedDraws();
+    }
+    // Every draw the rules make comes from the script; one more fails the test.
+    void useScriptedDraws()
+    {
         MIRandom::setSource([this] {
             if (draws.empty()) {
                 ADD_FAILURE() << "a draw nobody scripted";
@@ -149,15 +154,7 @@ protected:
         MISocketBuffer* buffer = record.buffer();
         EXPECT_TRUE(fight->readFromBuffer(buffer));
         buffer->release();
-        MIRandom::setSource([this] {
-            if (draws.empty()) {
-                ADD_FAILURE() << "a draw nobody scripted";
-                return 0.99f;
-            }
-            const float next = draws.front();
-            draws.pop_front();
-            return next;
-        });
+        useScriptedDraws();
         FloorCombatData* floor = fight->getCurrentFloor();
         for (int32_t r = 0; r < FloorCombatData::kRows; ++r) {
             for (int32_t c = 0; c < FloorCombatData::kColumns; ++c) {
