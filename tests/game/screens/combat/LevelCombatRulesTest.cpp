@@ -308,3 +308,74 @@ TEST_F(LevelCombatRulesTest, ACurseThatTakesAllStrengthLeavesNoStrikeBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelCombatRulesTest, OpeningATileFollowsWhoOpensItAndWhatLiesUnder)
+{
+    // A blocked tile touched by the player is refused without a turn; the floor opens it anyway.
+    installFight();
+    reveal(0, 0);
+    LevelCombatRules combat = make();
+    EXPECT_FLOAT_EQ(combat.openTile(slot(3, 3), true), 0);
+    EXPECT_FALSE(slot(3, 3)->isRevealed());
+    EXPECT_TRUE(view.saw("refused 3,3"));
+    EXPECT_FALSE(combat.isTurnPassed());
+    combat.openTile(slot(3, 3), false);
+    EXPECT_TRUE(slot(3, 3)->isRevealed());
+    EXPECT_FALSE(combat.isTurnPassed());
+
+    // The entrance ends no turn; any other tile does.
+    LevelSlotDrop* entrance = LevelSlotDrop::create(7, nullptr);
+    slot(0, 1)->setDrop(entrance);
+    entrance->release();
+    combat.openTile(slot(0, 1), true);
+    EXPECT_FALSE(combat.isTurnPassed());
+    combat.openTile(slot(1, 0), true);
+    EXPECT_TRUE(combat.isTurnPassed());
+}
+
+TEST_F(LevelCombatRulesTest, AnAmbusherStrikesWhenUncoveredAfterTheFirstStrike)
+{
+    // First strike (skill 0, 50 % at morale 500: half the enemy's power) fires, then the ambush.
+    installFight({{0, 500, 50}});
+    reveal(0, 0);
+    CampaignEnemyData* enemy = place(0, 1, enemyRecord(100, {{2, 0, 0}}), false);
+    draws = {0.1f};
+    LevelCombatRules combat = make();
+    const float time = combat.openTile(slot(0, 1), true);
+    EXPECT_EQ(enemy->getHealth(), 50);
+    EXPECT_EQ(fight->getStrength(), 950);
+    EXPECT_EQ(fight->getMorale(), 1000);
+    EXPECT_TRUE(view.saw("icon 2 0,1"));
+    EXPECT_FLOAT_EQ(time, RecordingView::kPlayerFlight + LevelCombatTimes::kSkillIcon + RecordingView::kEnemyFlight);
+}
+
+TEST_F(LevelCombatRulesTest, TheEndOfATurnFiresCountdownsAndCorneredEnemiesVanish)
+{
+    installFight();
+    // A countdown strike every turn (period 1) from an enemy of power 30.
+    reveal(0, 0);
+    place(0, 1, enemyRecord(30, {{3, 1, 0}}));
+    LevelCombatRules combat = make();
+    combat.endTurn();
+    EXPECT_EQ(fight->getStrength(), 970);
+    EXPECT_TRUE(view.saw("countdown strike 0,1"));
+    EXPECT_FLOAT_EQ(fight->getAnimationTime(), RecordingView::kCountdownStrike);
+    combat.resetTurn();
+
+    // An untouchable enemy with every neighbour open vanishes after the next touch.
+    installFight();
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 3; ++c) reveal(r, c);
+    CampaignEnemyData* ghost = place(1, 1, enemyRecord(50, {{5, 0, 0}}));
+    ghost->retain();
+    LevelCombatRules again = make();
+    again.playEnemyReactions(0);
+    EXPECT_EQ(slot(1, 1)->getEnemy(), nullptr);
+    EXPECT_EQ(ghost->getHealth(), 0);
+    EXPECT_TRUE(view.saw("dead 1,1"));
+    ghost->release();
+}
+
+}  // namespace
