@@ -34,6 +34,7 @@ inline constexpr const char* kHelpPopupLayer = "HelpPopupLayer";
 inline constexpr const char* kHeroFaceSprite = "HeroFaceSprite";
 inline constexpr const char* kHeroSprite = "HeroSprite";
 inline constexpr const char* kInventoryPopupLayer = "InventoryPopupLayer";
+inline constexpr const char* kLevelCombatMainLayer = "LevelCombatMainLayer";
 inline constexpr const char* kLevelupPopupLayer = "LevelupPopupLayer";
 inline constexpr const char* kLoginNewIDLayer = "LoginNewIDLayer";
 inline constexpr const char* kMailListPopupLayer = "MailListPopupLayer";
@@ -88,6 +89,14 @@ inline constexpr const char* kWorldMapMainLayer = "WorldMapMainLayer";
 inline constexpr int32_t kPurchaseUseNow = 1;
 inline constexpr int32_t kPurchaseVipPage = 2;
 
+// The city's value: what it opens once it has entered, as enterActionValue(kind, value) (kind 0
+// a building's popup, kind 1 the gear forge); 0 for nothing.
+inline constexpr int32_t kCityEnterActionBase = 1000;
+constexpr int32_t enterActionValue(int32_t kind, int32_t value)
+{
+    return kCityEnterActionBase + kind * 100 + value;
+}
+
 // Every name above.
 inline constexpr std::array kAll{
     kAlliancePopupLayer,
@@ -116,6 +125,7 @@ inline constexpr std::array kAll{
     kHeroFaceSprite,
     kHeroSprite,
     kInventoryPopupLayer,
+    kLevelCombatMainLayer,
     kLevelupPopupLayer,
     kLoginNewIDLayer,
     kMailListPopupLayer,

@@ -74,6 +74,13 @@ constexpr int kFeatureTip = 7900000;
 constexpr int kVacantLandPopup = 5900000;
 constexpr int kVacantLandTeleportPrompt = 5900100;
 constexpr int kResourceSitePopup = 7200000;
+// The level fight and its prompts; its defeat popup.
+constexpr int kLevelCombat = 8000000;
+constexpr int kLevelCombatLeavePrompt = 1000001;
+constexpr int kLevelCombatNextFloorPrompt = 1000002;
+constexpr int kLevelCombatReportPrompt = 1000003;
+constexpr int kLevelCombatReturnArmyPrompt = 1000004;
+constexpr int kLevelCombatDefeat = 8100000;
 
 // HUD and chat.
 constexpr int kBroadcast = 110000;
@@ -114,6 +121,12 @@ constexpr std::array kAll{kStart,
                           kCasinoResult,
                           kCasinoTableChoice,
                           kBroadcast,
+                          kLevelCombat,
+                          kLevelCombatLeavePrompt,
+                          kLevelCombatNextFloorPrompt,
+                          kLevelCombatReportPrompt,
+                          kLevelCombatReturnArmyPrompt,
+                          kLevelCombatDefeat,
                           kFunctionButtons,
                           kResourcePopup,
                           kWorkerResetPrompt,
