@@ -176,7 +176,6 @@ inline constexpr std::array kNotBuilt{
     kBuffPopupLayer,
     kCampaignMainLayer,
     kContactPopupLayer,
-    kDailyRewardPopupLayer,
     kEventListPopupLayer,
     kGearForgePopupLayer,
     kGearPopupLayer,
@@ -194,8 +193,6 @@ inline constexpr std::array kNotBuilt{
     kPlayerInPrisonPopupLayer,
     kPlayerPopupLayer,
     kQuestListPopupLayer,
-    kSettingsPopupLayer,
-    kSpecialRewardPopupLayer,
     kWonderPopupLayer,
 };
 
