@@ -59,3 +59,4 @@ void addChatRequests(RequestTable& table);
 void addTroopRequests(RequestTable& table);
 void addResearchRequests(RequestTable& table);
 void addLeafRequests(RequestTable& table);
+void addSettingsRequests(RequestTable& table);

@@ -9,7 +9,6 @@
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
-#include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIEditBox.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
@@ -20,6 +19,7 @@
 #include "screens/common/ScreenActions.h"
 #include "screens/other/AccountForms.h"
 #include "screens/other/RewardPopupLayer.h"
+#include "screens/other/TextEntryPopupLayer.h"
 
 namespace {
 
@@ -83,21 +83,8 @@ bool BindMailPopupLayer::show(int argument)
         *row.box = box;
     }
 
-    const float b = imageWidthRatio("bg_button_7.png", 0.099188f, this);
-    const float gap = 0.05f * w;
-    const struct
-    {
-        const char* key;
-        float x;
-        SEL_MenuHandler action;
-    } buttons[] = {{"ok", 0.5f - gap / 2 - b / 2, menu_selector(BindMailPopupLayer::onOkClicked)},
-                   {"back", 0.5f + gap / 2 + b / 2, menu_selector(BindMailPopupLayer::onBackClicked)}};
-    for (const auto& button : buttons) {
-        ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(button.key),
-                                                      CCRect(button.x, 0.339594f, b, 0.099188f), getTouchPriority(),
-                                                      this, this, button.action);
-        if (made != nullptr) made->setTextColor(ccColor3B{255, 255, 255});
-    }
+    TextEntryPopupLayer::addOkAndBack(this, 0.339594f, 0.099188f, w, menu_selector(BindMailPopupLayer::onOkClicked),
+                                      menu_selector(BindMailPopupLayer::onBackClicked));
     return true;
 }
 

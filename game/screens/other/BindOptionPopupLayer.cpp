@@ -103,14 +103,15 @@ bool BindOptionPopupLayer::show(int argument)
         auto* reward = column.rewards != nullptr && column.rewards->count() > 0
                            ? dynamic_cast<Reward*>(column.rewards->objectAtIndex(0))
                            : nullptr;
-        if (reward != nullptr) {
+        if (reward != nullptr)
             RewardSprite::create(reward, CCRect(column.x, 0.36275f, f, 0.1575f), getTouchPriority(), this, nullptr,
                                  nullptr);
-            MILabelTTF::create(textOf(reward->getAmountText()), 0.0432f, CCRect(column.x, 0.248f, p / 2, 0.072f), this,
-                               1, 1, 1);
-        }
         *column.tick = MISprite::create("tag_tick_with_circle.png",
                                         CCRect(column.x + 0.7143f * f - k / 2, 0.329f, k, 0.1575f), this, 1);
+        // The amount is drawn over the tick's lower edge.
+        if (reward != nullptr)
+            MILabelTTF::create(textOf(reward->getAmountText()), 0.0432f, CCRect(column.x, 0.248f, p / 2, 0.072f), this,
+                               1, 1, 1);
     }
     updateByData();
     return true;

@@ -66,9 +66,10 @@ void DailyRewardTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, i
     Player* player = Player::sharedPlayer();
     CCArray* data = getData();
     const int count = data != nullptr ? static_cast<int>(data->count()) : 0;
-    const int index = static_cast<int>(cell->getIdx()) * kPerRow + position;
     auto* reward = dynamic_cast<Reward*>(item);
-    const ItemState state = stateOf(reward != nullptr ? index : count, player != nullptr ? player->getTotalCheckCount() : 0,
+    // The cell's own index is not yet set while the table fills a new cell; the day is the data's.
+    const int index = reward != nullptr && data != nullptr ? static_cast<int>(data->indexOfObject(reward)) : count;
+    const ItemState state = stateOf(index, player != nullptr ? player->getTotalCheckCount() : 0,
                                     player != nullptr ? player->getDailyCheckCount() : 0, count);
     const float a = itemWidth(cell);
     const float x = itemX(cell, position);

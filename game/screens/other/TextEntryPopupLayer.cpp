@@ -28,22 +28,28 @@ bool TextEntryPopupLayer::show(int argument)
         if (data != nullptr && data->getPasswordLengthMax() > 0) m_field->setMaxLength(data->getPasswordLengthMax());
         if (m_hidden) m_field->setInputFlag(kEditBoxInputFlagPassword);
     }
-    const float b = imageWidthRatio("bg_button_7.png", 0.09625f, this);
+    addOkAndBack(this, 0.397625f, 0.09625f, w, menu_selector(TextEntryPopupLayer::onOkClicked),
+                 menu_selector(TextEntryPopupLayer::onBackClicked));
+    return true;
+}
+
+void TextEntryPopupLayer::addOkAndBack(BrennmarPopupLayer* form, float y, float height, float w, SEL_MenuHandler ok,
+                                       SEL_MenuHandler back)
+{
+    const float b = imageWidthRatio("bg_button_7.png", height, form);
     const float gap = 0.05f * w;
     const struct
     {
         const char* key;
         float x;
         SEL_MenuHandler action;
-    } buttons[] = {{"ok", 0.5f - gap / 2 - b / 2, menu_selector(TextEntryPopupLayer::onOkClicked)},
-                   {"back", 0.5f + gap / 2 + b / 2, menu_selector(TextEntryPopupLayer::onBackClicked)}};
+    } buttons[] = {{"ok", 0.5f - gap / 2 - b / 2, ok}, {"back", 0.5f + gap / 2 + b / 2, back}};
     for (const auto& button : buttons) {
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(button.key),
-                                                      CCRect(button.x, 0.397625f, b, 0.09625f), getTouchPriority(),
-                                                      this, this, button.action);
+                                                      CCRect(button.x, y, b, height), form->getTouchPriority(), form,
+                                                      form, button.action);
         if (made != nullptr) made->setTextColor(ccColor3B{255, 255, 255});
     }
-    return true;
 }
 
 void TextEntryPopupLayer::onOkClicked(CCObject*)

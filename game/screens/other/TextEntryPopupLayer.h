@@ -21,6 +21,10 @@ public:
 
     MIEditBox* getField() const { return m_field; }
 
+    // The forms' "ok" and "back" side by side at y, centred on a panel w wide with a gap of 0.05 w.
+    static void addOkAndBack(BrennmarPopupLayer* form, float y, float height, float w, SEL_MenuHandler ok,
+                             SEL_MenuHandler back);
+
 protected:
     TextEntryPopupLayer(const char* promptKey, bool hidden);
     // What "ok" does with the field's text.

@@ -142,6 +142,16 @@ public:
         return true;
     }
 
+    // A click at a point of the client's 960 x 640 window, in pixels from its top left.
+    bool click(Process& client, int x, int y)
+    {
+        const std::string window = xdo({"search", "--sync", "--onlyvisible", "--pid", std::to_string(client.pid())});
+        if (window.empty()) return false;
+        xdo({"mousemove", "--window", window.substr(0, window.find('\n')), std::to_string(x), std::to_string(y), "click",
+             "--delay", "0", "1"});
+        return true;
+    }
+
     // Every file below the folder with its size and change time, to see that nothing was written.
     static std::map<std::string, std::string> fingerprint(const std::string& folder)
     {
