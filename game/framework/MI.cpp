@@ -115,7 +115,7 @@ void MI::setBackgroundMusicPaused(bool paused)
         audio->playBackgroundMusic(m_backgroundMusicName->getCString(), true);
         m_musicStarted = true;
     }
-    if (paused != m_musicPaused) CCLog(paused ? "background music paused" : "background music on");
+    CCLog(paused ? "background music paused" : "background music on");
     m_musicPaused = paused;
 }
 

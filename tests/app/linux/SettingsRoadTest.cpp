@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +20,9 @@ using std::chrono::seconds;
 
 constexpr float kWindowWidth = 960;
 constexpr float kWindowHeight = 640;
+// The settings button, the first of the HUD's function bar along the bottom left (0.16 high).
+constexpr int kSettingsX = 20;
+constexpr int kSettingsY = 589;
 
 // An image's width over its height, from its PNG header; 0 when it cannot be read.
 float aspectOf(const std::string& file)
@@ -77,6 +81,16 @@ protected:
         return {static_cast<int>(x * kWindowWidth), static_cast<int>((1 - 0.312913f) * kWindowHeight)};
     }
 
+    // The user defaults the client keeps, for the failure messages.
+    std::string defaults() const
+    {
+        std::string all;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(road.xdg + "config/brennmar/", error))
+            all += entry.path().string() + ":\n" + TemporaryFolder::read(entry.path().string()).value_or("") + "\n";
+        return all;
+    }
+
     AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, SourceTree::sampleResources()};
 };
 
@@ -104,7 +118,8 @@ TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
     client = road.startClient();
     ASSERT_TRUE(client->started());
     ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
-    EXPECT_NE(client->out.find("background music paused"), std::string::npos) << client->out;
+    EXPECT_NE(client->out.find("background music paused"), std::string::npos) << client->out << defaults();
+    EXPECT_EQ(client->out.find("background music on"), std::string::npos) << client->out;
     ASSERT_NO_FATAL_FAILURE(stop(*client));
 }
 

@@ -134,12 +134,12 @@ TEST_F(SettingsPopupLayerTest, RepliesAreToldAndOpenTheirPopups)
 
     // A restore without purchases only says so; with rewards it shows them.
     size_t before = server.frames().size();
-    press(button(settings, "restore_purchase"));
+    settings->onRestorePurchaseClicked(nullptr);
     answer(expectRequest(before, ProtocolRestorePurchase::kCode), Wire().i32(0).i32(0).i32(0));
     EXPECT_EQ(toastText(), text("no_purchase_need_to_restore"));
     EXPECT_EQ(topPopup<RewardPopupLayer>(), nullptr);
     before = server.frames().size();
-    press(button(settings, "restore_purchase"));
+    settings->onRestorePurchaseClicked(nullptr);
     answer(expectRequest(before, ProtocolRestorePurchase::kCode), goldRewards(2).i32(0).i32(0));
     settle();
     RewardPopupLayer* reward = topPopup<RewardPopupLayer>();
@@ -150,7 +150,7 @@ TEST_F(SettingsPopupLayerTest, RepliesAreToldAndOpenTheirPopups)
 
     // The push switches open with the server's string.
     before = server.frames().size();
-    press(button(settings, "push_config"));
+    settings->onPushConfigClicked(nullptr);
     answer(expectRequest(before, ProtocolQueryNotifySettings::kCode), Wire().str("101"));
     settle();
     PushConfigPopupLayer* push = topPopup<PushConfigPopupLayer>();

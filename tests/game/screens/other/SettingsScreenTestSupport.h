@@ -7,32 +7,13 @@
 
 #include "core/CCArray.h"
 #include "framework/PlatformBridge.h"
-#include "framework/PlatformServices.h"
 #include "framework/Profile.h"
 #include "framework/ui/MIEditBox.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "model/Reward.h"
 #include "screens/GameScreens.h"
 #include "screens/other/RewardPopupLayer.h"
-
-// The opened addresses and shares, as the platform bridge hands them over.
-class RecordingPlatformServices : public PlatformServices
-{
-public:
-    void login() override {}
-    void logout() override { calls.push_back("logout"); }
-    void pay(float, const std::string&, const std::string&, const std::string&) override {}
-    void share(const std::string& text, const std::string& image, const std::string& url) override
-    {
-        calls.push_back("share " + text + " " + image + " " + url);
-    }
-    bool openUrl(const std::string& url) override
-    {
-        calls.push_back("open " + url);
-        return true;
-    }
-    std::vector<std::string> calls;
-};
+#include "support/RecordingPlatformServices.h"
 
 // The settings and reward screens on a plain game screen, the areas registered as the
 // application registers them, the socket on the loopback server and the art they draw with.
