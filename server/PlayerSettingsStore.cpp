@@ -6,16 +6,16 @@
 namespace {
 
 // A prepared statement finalized at the end of its scope.
-class Statement
+class SettingsStatement
 {
 public:
-    Statement(sqlite3* db, const char* sql)
+    SettingsStatement(sqlite3* db, const char* sql)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) m_statement = nullptr;
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    ~SettingsStatement() { sqlite3_finalize(m_statement); }
+    SettingsStatement(const SettingsStatement&) = delete;
+    SettingsStatement& operator=(const SettingsStatement&) = delete;
 
     sqlite3_stmt* get() const { return m_statement; }
     bool done()
@@ -51,7 +51,7 @@ const char* const kSchema =
 bool save(sqlite3* db, const ServerPlayer& p)
 {
     const PlayerSettings& s = p.settings;
-    Statement settings(db,
+    SettingsStatement settings(db,
                        "INSERT OR REPLACE INTO player_settings (player, check_ins, last_check_in_day, last_special_day,"
                        " email_binds, push_switches) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     if (settings.get() == nullptr) return false;
@@ -63,11 +63,11 @@ bool save(sqlite3* db, const ServerPlayer& p)
     sqlite3_bind_text(settings.get(), 6, s.pushSwitches.c_str(), -1, SQLITE_TRANSIENT);
     if (!settings.done()) return false;
 
-    Statement clear(db, "DELETE FROM gift_codes WHERE player = ?1");
+    SettingsStatement clear(db, "DELETE FROM gift_codes WHERE player = ?1");
     if (clear.get() == nullptr) return false;
     sqlite3_bind_int64(clear.get(), 1, p.id);
     if (!clear.done()) return false;
-    Statement code(db, "INSERT INTO gift_codes (player, position, code) VALUES (?1, ?2, ?3)");
+    SettingsStatement code(db, "INSERT INTO gift_codes (player, position, code) VALUES (?1, ?2, ?3)");
     if (code.get() == nullptr) return false;
     int position = 0;
     for (const std::string& redeemed : s.giftCodes) {
@@ -84,7 +84,7 @@ void load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    Statement settings(db,
+    SettingsStatement settings(db,
                        "SELECT player, check_ins, last_check_in_day, last_special_day, email_binds, push_switches"
                        " FROM player_settings");
     while (settings.get() != nullptr && sqlite3_step(settings.get()) == SQLITE_ROW) {
@@ -97,7 +97,7 @@ void load(sqlite3* db, std::vector<ServerPlayer>& players)
         s.emailBinds = sqlite3_column_int(settings.get(), 4);
         s.pushSwitches = settingsText(settings.get(), 5);
     }
-    Statement codes(db, "SELECT player, code FROM gift_codes ORDER BY player, position");
+    SettingsStatement codes(db, "SELECT player, code FROM gift_codes ORDER BY player, position");
     while (codes.get() != nullptr && sqlite3_step(codes.get()) == SQLITE_ROW) {
         const auto owner = byId.find(sqlite3_column_int64(codes.get(), 0));
         if (owner == byId.end()) continue;

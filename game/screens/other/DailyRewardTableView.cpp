@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr const char* kPlain = "bg_table_item_3.png";
-constexpr const char* kOpen = "bg_table_item_4.png";
+constexpr const char* kDailyPlain = "bg_table_item_3.png";
+constexpr const char* kDailyOpen = "bg_table_item_4.png";
 
-float itemWidth(CCNode* row)
+float dailyItemWidth(CCNode* row)
 {
-    return imageWidthRatio(kPlain, 1.0f, row);
+    return imageWidthRatio(kDailyPlain, 1.0f, row);
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ float itemWidth(CCNode* row)
 DailyRewardTableView::ItemState DailyRewardTableView::stateOf(int index, int totalCheck, int dailyCheck, int count)
 {
     const int today = totalCheck - 1;
-    if (index < 0 || index >= count) return {kPlain, false};
-    if (index < today) return {kPlain, true};
-    if (index == today) return dailyCheck == 1 ? ItemState{kOpen, false} : ItemState{kPlain, true};
-    return {kPlain, false};
+    if (index < 0 || index >= count) return {kDailyPlain, false};
+    if (index < today) return {kDailyPlain, true};
+    if (index == today) return dailyCheck == 1 ? ItemState{kDailyOpen, false} : ItemState{kDailyPlain, true};
+    return {kDailyPlain, false};
 }
 
 DailyRewardTableView* DailyRewardTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority,
@@ -43,16 +43,16 @@ DailyRewardTableView* DailyRewardTableView::create(const CCRect& relativeRect, f
 
 float DailyRewardTableView::itemX(CCNode* row, int position)
 {
-    const float a = itemWidth(row);
+    const float a = dailyItemWidth(row);
     return a / 2 + (1 - kPerRow * a) / 2 + static_cast<float>(position) * a;
 }
 
 void DailyRewardTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
-    const float a = itemWidth(cell);
+    const float a = dailyItemWidth(cell);
     for (int i = 0; i < kPerRow; ++i) {
         MIMenuItemImage* item =
-            MIMenuItemImage::create(kPlain, kPlain, CCRect(itemX(cell, i), 0.5f, a, 1.0f), cell, nullptr, nullptr);
+            MIMenuItemImage::create(kDailyPlain, kDailyPlain, CCRect(itemX(cell, i), 0.5f, a, 1.0f), cell, nullptr, nullptr);
         if (item != nullptr) itemNodes->addObject(item);
     }
 }
@@ -71,7 +71,7 @@ void DailyRewardTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, i
     const int index = reward != nullptr && data != nullptr ? static_cast<int>(data->indexOfObject(reward)) : count;
     const ItemState state = stateOf(index, player != nullptr ? player->getTotalCheckCount() : 0,
                                     player != nullptr ? player->getDailyCheckCount() : 0, count);
-    const float a = itemWidth(cell);
+    const float a = dailyItemWidth(cell);
     const float x = itemX(cell, position);
     if (MIScale9Sprite* background =
             MIScale9Sprite::create(state.background, CCRect(x, 0.5f, a, 1.0f), CCRect(7, 7, 30, 30), cell, 1))

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int32_t kGold = 800000;
-const ccColor3B kWhite{255, 255, 255};
+constexpr int32_t kSpecialOfferGold = 800000;
+const ccColor3B kSpecialOfferWhite{255, 255, 255};
 
 }  // namespace
 
@@ -81,7 +81,7 @@ bool SpecialRewardPopupLayer::show(int argument)
     const auto button = [&](const char* key, float x, SEL_MenuHandler action) {
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(key),
                                                       CCRect(x, 0.2f, b, 0.1f), getTouchPriority(), this, this, action);
-        if (made != nullptr) made->setTextColor(kWhite);
+        if (made != nullptr) made->setTextColor(kSpecialOfferWhite);
         return made;
     };
     const float buyX = 0.5f - 1.3f * b;
@@ -152,7 +152,7 @@ bool SpecialRewardPopupLayer::handleNetworkResult(MIProtocol* protocol)
         ScreenActions::toast("claim_success");
     } else if (claim->getErrorCode() == ErrorCode::kNotEnough) {
         ScreenActions::refreshAll();
-        BrennmarMainLayer::showNotEnoughPrompt(kGold);
+        BrennmarMainLayer::showNotEnoughPrompt(kSpecialOfferGold);
     } else if (claim->getErrorCode() == ErrorCode::kAlreadyDone) {
         ScreenActions::toast("already_claim");
     }
