@@ -78,6 +78,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addMapRequests(m_table);
     addMarchRequests(m_table);
     addArmyRequests(m_table);
+    addSettingsRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;
@@ -195,6 +196,16 @@ size_t GameService::addPlayer(const std::string& channel)
     m_players.push_back(std::move(player));
     save(index);
     return index;
+}
+
+bool GameService::renamePlayer(size_t index, const std::string& username)
+{
+    const int64_t holder = findUsername(username);
+    if (holder >= 0) return static_cast<size_t>(holder) == index;
+    m_byUsername.erase(m_players[index].username);
+    m_players[index].username = username;
+    m_byUsername[username] = index;
+    return true;
 }
 
 GameService::City GameService::cityOf(const WireBytes& buildingsFile)

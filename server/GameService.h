@@ -87,6 +87,8 @@ public:
     int64_t findPlayerId(int64_t id) const;
     // A new player with the starting city, saved; its index.
     size_t addPlayer(const std::string& channel);
+    // Gives the player another user name; false when another player has it.
+    bool renamePlayer(size_t index, const std::string& username);
     // Keeps a chat line of a language channel and queues its push for the channel's sessions.
     void sayInChannel(int32_t channel, const WireBytes& line);
     // The channel's latest lines, oldest first.

@@ -30,10 +30,12 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int64(player.allianceId);
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
-    w.int32(0).int32(0).int32(0).int32(1).int32(0);    // checks, renames, portrait, lair attacks
+    w.int32(player.settings.dailyCheck(now)).int32(player.settings.totalCheck(now));  // check-ins
+    w.int32(0).int32(1).int32(0);                      // renames, portrait, lair attacks
     w.int32(0);                                        // no wonder title
     w.int64(0).int32(0);                               // casino chips
-    w.string("").int32(0).int32(0).int32(0).int32(0);  // facebook id, binds, prisoners, honor, bought
+    w.string("").int32(player.settings.emailBinds);   // facebook id, e-mail binds
+    w.int32(0).int32(0).int32(0);                      // prisoners, honor, bought
     w.int32(kNone);                                    // items
     w.int32(static_cast<int32_t>(player.buildings.size()));
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ServerMapPlayer.h"
+#include "PlayerSettings.h"
 
 // A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
@@ -55,4 +56,5 @@ struct ServerPlayer
     std::vector<Troop> troops;
     int32_t lastOrderId = 0;
     ServerMapPlayer map;
+    PlayerSettings settings;
 };

@@ -115,6 +115,7 @@ void MI::setBackgroundMusicPaused(bool paused)
         audio->playBackgroundMusic(m_backgroundMusicName->getCString(), true);
         m_musicStarted = true;
     }
+    CCLog(paused ? "background music paused" : "background music on");
     m_musicPaused = paused;
 }
 

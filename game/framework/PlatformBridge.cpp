@@ -136,6 +136,11 @@ void loginAfterPlatformLogin()
 
 void platformShare(const char* text, const char* image, const char* url)
 {
+    // The sharing client opens the address: only http and https, like any other opened URL.
+    if (url != nullptr && *url != '\0' && !platformIsOpenableUrl(url)) {
+        CCLog("refused to share a URL that is not http or https");
+        return;
+    }
     if (bridge().services != nullptr) bridge().services->share(orEmpty(text), orEmpty(image), orEmpty(url));
 }
 

@@ -48,6 +48,7 @@ bool isLoginAfterPlatformLogin();
 void loginAfterPlatformLogin();
 
 // Platform functions.
+// Refused (logged) for a non-empty URL that is not openable.
 void platformShare(const char* text, const char* image, const char* url);
 void platformShareAlt(const char* text, const char* image, const char* url);
 void platformOnServerSelected(const char* serverName);

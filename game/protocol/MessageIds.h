@@ -13,6 +13,16 @@ inline constexpr int32_t kQueryResFile = 30002;
 // Account.
 inline constexpr int32_t kRegister = 40001;
 inline constexpr int32_t kLogin = 40002;
+inline constexpr int32_t kClaimDailyReward = 40004;
+inline constexpr int32_t kClaimSpecialOnlineReward = 40057;
+
+// Account settings.
+inline constexpr int32_t kBindEmail = 40251;
+inline constexpr int32_t kUnbindEmail = 40252;
+inline constexpr int32_t kGiftCode = 40253;
+inline constexpr int32_t kQueryNotifySettings = 40254;
+inline constexpr int32_t kConfigNotifySettings = 40255;
+inline constexpr int32_t kRestorePurchase = 40258;
 
 // Chat.
 inline constexpr int32_t kSendChat = 40101;
@@ -88,6 +98,7 @@ inline constexpr int32_t kMaxLevel = 20011;
 inline constexpr int32_t kNotEnough = 20013;
 inline constexpr int32_t kVersion = 20014;
 inline constexpr int32_t kNotCaptured = 20019;
+inline constexpr int32_t kAlreadyDone = 20019;  // the same code, for a claim made before
 inline constexpr int32_t kNoAlliance = 20025;
 inline constexpr int32_t kPrerequisite = 20025;  // the same code, for a level's prerequisites
 

@@ -1,5 +1,6 @@
 #include "protocol/ProtocolUnbindEmail.h"
 
+#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Account.h"
@@ -11,12 +12,15 @@ ProtocolUnbindEmail::ProtocolUnbindEmail(CCString* password) : m_password(passwo
 {
     setCode(kCode);
     if (m_password != nullptr) m_password->retain();
+    m_account = AccountCache::sharedAccountCache()->getCurrentAccount();
+    if (m_account != nullptr) m_account->retain();
 }
 
 ProtocolUnbindEmail::~ProtocolUnbindEmail()
 {
     if (m_password != nullptr) m_password->release();
     if (m_newUsername != nullptr) m_newUsername->release();
+    if (m_account != nullptr) m_account->release();
 }
 
 void ProtocolUnbindEmail::encode()
@@ -33,9 +37,13 @@ void ProtocolUnbindEmail::onSuccess()
         return;
     }
     m_newUsername = username;
-    if (Player* player = Player::sharedPlayer()) player->setUsername(username);
     AccountCache* accounts = AccountCache::sharedAccountCache();
-    if (Account* account = accounts->getCurrentAccount()) {
+    if (accounts->getCurrentAccount() != m_account) {
+        CCLog("unbinding reply for an account that is no longer current, ignored");
+        return;
+    }
+    if (Player* player = Player::sharedPlayer()) player->setUsername(username);
+    if (Account* account = m_account) {
         account->setUsername(username);
         accounts->save();
     }

@@ -32,5 +32,7 @@ constexpr int32_t kAlreadyDone = 20019;
 constexpr int32_t kRefused = 20025;
 constexpr int32_t kAccountBlocked = kRefused;
 constexpr int32_t kNotInAlliance = kRefused;
+// Gift code: the code is being redeemed by someone else.
+constexpr int32_t kGiftCodeInUse = 20028;
 
 }  // namespace ErrorCode

@@ -186,7 +186,6 @@ inline constexpr std::array kNotBuilt{
     kBuffPopupLayer,
     kCampaignMainLayer,
     kContactPopupLayer,
-    kDailyRewardPopupLayer,
     kEventListPopupLayer,
     kGearForgePopupLayer,
     kGearPopupLayer,
@@ -204,8 +203,6 @@ inline constexpr std::array kNotBuilt{
     kPlayerInPrisonPopupLayer,
     kPlayerPopupLayer,
     kQuestListPopupLayer,
-    kSettingsPopupLayer,
-    kSpecialRewardPopupLayer,
     kWonderPopupLayer,
 };
 

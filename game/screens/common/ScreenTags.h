@@ -70,6 +70,19 @@ constexpr int kPendingOrderListEnded = 7400100;
 constexpr int kTroopTrainPopup = 7500000;
 constexpr int kBarrackTroopLayer = 7800000;
 constexpr int kFeatureTip = 7900000;
+constexpr int kSettingsPopup = 1500000;
+// The push switch rows' label; the tick is the next tag.
+constexpr int kPushSwitchLabel = 1501000;
+constexpr int kPushSwitchTick = 1501001;
+constexpr int kDailyRewardPopup = 2100000;
+// The check-in items' widgets: each kind's base + the item's place in its row (0-4).
+constexpr int kDailyRewardBackground = 2101000;
+constexpr int kDailyRewardIcon = 2101010;
+constexpr int kDailyRewardTick = 2101020;
+constexpr int kDailyRewardAmount = 2101030;
+constexpr int kDailyRewardShade = 2101040;
+// The message result that reports a watched video advertisement.
+constexpr int kVideoAdWatched = -102;
 // The world map's cell popups.
 constexpr int kVacantLandPopup = 5900000;
 constexpr int kVacantLandTeleportPrompt = 5900100;
@@ -153,6 +166,16 @@ constexpr std::array kAll{kStart,
                           kTroopTrainPopup,
                           kBarrackTroopLayer,
                           kFeatureTip,
+                          kSettingsPopup,
+                          kPushSwitchLabel,
+                          kPushSwitchTick,
+                          kDailyRewardPopup,
+                          kDailyRewardBackground,
+                          kDailyRewardIcon,
+                          kDailyRewardTick,
+                          kDailyRewardAmount,
+                          kDailyRewardShade,
+                          kVideoAdWatched,
                           kVacantLandPopup,
                           kVacantLandTeleportPrompt,
                           kResourceSitePopup,

@@ -8,11 +8,15 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "core/CCArray.h"
+#include "screens/other/DailyRewardPopupLayer.h"
 #include "screens/other/FeatureTipLayer.h"
 #include "screens/other/FeatureUnlockPopupLayer.h"
 #include "screens/other/HelpGroupListPopupLayer.h"
 #include "screens/other/HelpPopupLayer.h"
 #include "screens/other/RewardPopupLayer.h"
+#include "screens/other/SettingsPopupLayer.h"
+#include "screens/other/SpecialRewardPopupLayer.h"
 
 namespace {
 
@@ -38,6 +42,16 @@ void registerOtherScreens()
     });
     ScreenSeams::setPopup(ScreenNames::kHelpGroupListPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
         return HelpGroupListPopupLayer::create();
+    });
+    ScreenSeams::setPopup(ScreenNames::kDailyRewardPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return DailyRewardPopupLayer::create();
+    });
+    ScreenSeams::setPopup(ScreenNames::kSettingsPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
+        return SettingsPopupLayer::create();
+    });
+    // The value is the gold price, the object the offered rewards.
+    ScreenSeams::setPopup(ScreenNames::kSpecialRewardPopupLayer, [](int32_t price, CCObject* object) -> MIPopupLayer* {
+        return SpecialRewardPopupLayer::create(dynamic_cast<CCArray*>(object), price);
     });
 
     BrennmarPopupLayer::setHelpPopupFactory(

@@ -158,18 +158,38 @@ public:
     bool pressUntilLogged(Process& client, const std::vector<std::pair<int, int>>& places, const std::string& line,
                           std::chrono::seconds timeout)
     {
-        const std::string window = xdo({"search", "--sync", "--onlyvisible", "--pid", std::to_string(client.pid())});
-        if (window.empty()) return false;
-        const std::string id = window.substr(0, window.find('\n'));
+        const std::string id = windowOf(client);
+        if (id.empty()) return false;
         const auto deadline = Clock::now() + timeout;
         while (client.out.find(line) == std::string::npos) {
             if (Clock::now() >= deadline) return false;
             for (const auto& [x, y] : places) {
-                xdo({"mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "--delay", "0", "1"});
+                clickAt(id, x, y);
                 if (client.waitForOutput(line, std::chrono::milliseconds(500))) break;
             }
         }
         return true;
+    }
+
+    // A click at a point of the client's 960 x 640 window, in pixels from its top left.
+    bool click(Process& client, int x, int y)
+    {
+        const std::string id = windowOf(client);
+        if (id.empty()) return false;
+        clickAt(id, x, y);
+        return true;
+    }
+
+    // The client's window id for xdotool, empty when it has none.
+    std::string windowOf(Process& client)
+    {
+        const std::string window = xdo({"search", "--sync", "--onlyvisible", "--pid", std::to_string(client.pid())});
+        return window.substr(0, window.find('\n'));
+    }
+
+    void clickAt(const std::string& window, int x, int y)
+    {
+        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "--delay", "0", "1"});
     }
 
     // Every file below the folder with its size and change time, to see that nothing was written.

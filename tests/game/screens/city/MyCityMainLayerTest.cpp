@@ -51,6 +51,7 @@
 #include "screens/city/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
 #include "support/ImageFixtures.h"
+#include "support/RecordingPlatformServices.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -61,23 +62,7 @@ constexpr fixtures::Rgba kBlue{0, 0, 255, 255};
 constexpr fixtures::Rgba kGreen{0, 255, 0, 255};
 constexpr fixtures::Rgba kWhite{255, 255, 255, 255};
 
-class RecordingServices : public PlatformServices
-{
-public:
-    void login() override {}
-    void logout() override {}
-    void pay(float, const std::string&, const std::string&, const std::string&) override {}
-    void share(const std::string& text, const std::string& image, const std::string& url) override
-    {
-        calls.push_back("share " + text + " " + image + " " + url);
-    }
-    bool openUrl(const std::string& url) override
-    {
-        calls.push_back("open " + url);
-        return true;
-    }
-    std::vector<std::string> calls;
-};
+using RecordingServices = RecordingPlatformServices;
 
 // Puts the profile's login type back at the end of the scope.
 class LoginTypeRestorer

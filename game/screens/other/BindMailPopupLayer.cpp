@@ -1,0 +1,145 @@
+#include "screens/other/BindMailPopupLayer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/GameData.h"
+#include "data/StringResCache.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/MIEditBox.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "protocol/ProtocolBindEmail.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/other/AccountForms.h"
+#include "screens/other/RewardPopupLayer.h"
+#include "screens/other/TextEntryPopupLayer.h"
+
+namespace {
+
+constexpr float kBindLabelFont = 0.0375f;
+
+const char* bindFieldText(MIEditBox* box)
+{
+    const char* text = box != nullptr ? box->getText() : nullptr;
+    return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+BindMailPopupLayer::BindMailPopupLayer()
+{
+    setAnimationStyle(kScalePop);
+}
+
+BindMailPopupLayer::~BindMailPopupLayer() = default;
+
+BindMailPopupLayer* BindMailPopupLayer::create()
+{
+    auto* popup = new BindMailPopupLayer();
+    popup->autorelease();
+    return popup;
+}
+
+bool BindMailPopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    const float w = 0.5f * getAspectScale();
+    const float m = 0.03f * w;
+    float l = 0;
+    for (const char* key : {"email", "password", "confirm"})
+        l = std::max(l, textWidthRatio(getString(key), kBindLabelFont, 0.075f, this));
+    MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, w, 0.5f), CCRect(6, 6, 16, 19), this, 1);
+
+    GameData* data = GameData::sharedGameData();
+    const int userMax = data != nullptr ? data->getUsernameLengthMax() : 0;
+    const int passwordMax = data != nullptr ? data->getPasswordLengthMax() : 0;
+    const float labelX = 0.5f - w / 2 + m + l / 2;
+    const float boxLeft = labelX + l / 2 + m;
+    const float boxWidth = 0.5f + w / 2 - m - boxLeft;
+    const struct
+    {
+        const char* key;
+        float y;
+        int maxLength;
+        bool hidden;
+        Retained<MIEditBox>* box;
+    } rows[] = {{"email", 0.666875f, userMax, false, &m_email},
+                {"password", 0.559937f, passwordMax, true, &m_password},
+                {"confirm", 0.453f, passwordMax, true, &m_confirmation}};
+    for (const auto& row : rows) {
+        MILabelTTF::create(getString(row.key), kBindLabelFont, CCRect(labelX, row.y, l, 0.075f), this, 1, 2, 1);
+        MIEditBox* box = MIEditBox::create(CCRect(boxLeft + boxWidth / 2, row.y, boxWidth, 0.08625f), getTouchPriority(),
+                                           this, "bg_text_8.png", CCRect(15, 15, 65, 18), 1);
+        if (box == nullptr) continue;
+        if (row.maxLength > 0) box->setMaxLength(row.maxLength);
+        if (row.hidden) box->setInputFlag(kEditBoxInputFlagPassword);
+        *row.box = box;
+    }
+
+    TextEntryPopupLayer::addOkAndBack(this, 0.339594f, 0.099188f, w, menu_selector(BindMailPopupLayer::onOkClicked),
+                                      menu_selector(BindMailPopupLayer::onBackClicked));
+    return true;
+}
+
+void BindMailPopupLayer::onOkClicked(CCObject*)
+{
+    GameData* data = GameData::sharedGameData();
+    if (isClosing() || data == nullptr || m_email == nullptr || m_password == nullptr || m_confirmation == nullptr)
+        return;
+    const char* email = bindFieldText(m_email);
+    const char* password = bindFieldText(m_password);
+    const std::string refusal = AccountForms::bindRefusal(email, password, bindFieldText(m_confirmation), *data);
+    if (!refusal.empty()) {
+        ToastSprite::showToast(refusal.c_str());
+        return;
+    }
+    ScreenActions::send(new ProtocolBindEmail(CCString::create(email), CCString::create(password)));
+    forgetPasswords();
+}
+
+void BindMailPopupLayer::onBackClicked(CCObject*)
+{
+    onCloseButton();
+}
+
+void BindMailPopupLayer::forgetPasswords()
+{
+    if (m_password != nullptr) m_password->setText("");
+    if (m_confirmation != nullptr) m_confirmation->setText("");
+}
+
+void BindMailPopupLayer::close(int mode)
+{
+    forgetPasswords();
+    BrennmarPopupLayer::close(mode);
+}
+
+bool BindMailPopupLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
+    auto* bind = replyOf<ProtocolBindEmail>(protocol);
+    if (bind == nullptr) return false;
+    if (bind->getResult() == 0) {
+        CCArray* rewards = bind->getRewards();
+        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+        if (rewards != nullptr && rewards->count() > 0 && screen != nullptr)
+            screen->showPopup(RewardPopupLayer::create(getString("get_reward"), RewardPopupLayer::kNoResultTag, rewards));
+        onCloseButton();
+    } else if (bind->getErrorCode() == ErrorCode::kAlreadyUnderway) {
+        ScreenActions::toast("username_exist");
+    } else if (bind->getErrorCode() == ErrorCode::kLimitReached) {
+        GameData* data = GameData::sharedGameData();
+        if (data != nullptr)
+            AccountForms::toastLengthError("input_id_length_error", data->getUsernameLengthMin(),
+                                           data->getUsernameLengthMax());
+    }
+    // The option and settings popups refresh on it too.
+    return false;
+}

@@ -1,0 +1,107 @@
+#include "screens/other/DailyRewardTableView.h"
+
+#include "core/CCArray.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/AmountSprite.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/RewardSprite.h"
+#include "model/Player.h"
+#include "model/Reward.h"
+#include "protocol/ProtocolClaimDailyReward.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/ScreenTags.h"
+
+namespace {
+
+constexpr const char* kDailyPlain = "bg_table_item_3.png";
+constexpr const char* kDailyOpen = "bg_table_item_4.png";
+
+float dailyItemWidth(CCNode* row)
+{
+    return imageWidthRatio(kDailyPlain, 1.0f, row);
+}
+
+}  // namespace
+
+DailyRewardTableView::ItemState DailyRewardTableView::stateOf(int index, int totalCheck, int dailyCheck, int count)
+{
+    const int today = totalCheck - 1;
+    if (index < 0 || index >= count) return {kDailyPlain, false};
+    if (index < today) return {kDailyPlain, true};
+    if (index == today) return dailyCheck == 1 ? ItemState{kDailyOpen, false} : ItemState{kDailyPlain, true};
+    return {kDailyPlain, false};
+}
+
+DailyRewardTableView* DailyRewardTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority,
+                                                   CCNode* parent)
+{
+    return place(new DailyRewardTableView(), relativeRect, visibleRows, touchPriority, parent, kPerRow);
+}
+
+float DailyRewardTableView::itemX(CCNode* row, int position)
+{
+    const float a = dailyItemWidth(row);
+    return a / 2 + (1 - kPerRow * a) / 2 + static_cast<float>(position) * a;
+}
+
+void DailyRewardTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
+{
+    const float a = dailyItemWidth(cell);
+    for (int i = 0; i < kPerRow; ++i) {
+        MIMenuItemImage* item =
+            MIMenuItemImage::create(kDailyPlain, kDailyPlain, CCRect(itemX(cell, i), 0.5f, a, 1.0f), cell, nullptr, nullptr);
+        if (item != nullptr) itemNodes->addObject(item);
+    }
+}
+
+void DailyRewardTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray*)
+{
+    for (int base : {ScreenTag::kDailyRewardBackground, ScreenTag::kDailyRewardIcon, ScreenTag::kDailyRewardTick,
+                     ScreenTag::kDailyRewardAmount, ScreenTag::kDailyRewardShade}) {
+        while (CCNode* child = cell->getChildByTag(base + position)) child->removeFromParentAndCleanup(true);
+    }
+    Player* player = Player::sharedPlayer();
+    CCArray* data = getData();
+    const int count = data != nullptr ? static_cast<int>(data->count()) : 0;
+    auto* reward = dynamic_cast<Reward*>(item);
+    // The cell's own index is not yet set while the table fills a new cell; the day is the data's.
+    const int index = reward != nullptr && data != nullptr ? static_cast<int>(data->indexOfObject(reward)) : count;
+    const ItemState state = stateOf(index, player != nullptr ? player->getTotalCheckCount() : 0,
+                                    player != nullptr ? player->getDailyCheckCount() : 0, count);
+    const float a = dailyItemWidth(cell);
+    const float x = itemX(cell, position);
+    if (MIScale9Sprite* background =
+            MIScale9Sprite::create(state.background, CCRect(x, 0.5f, a, 1.0f), CCRect(7, 7, 30, 30), cell, 1))
+        background->setTag(ScreenTag::kDailyRewardBackground + position);
+    if (reward != nullptr) {
+        if (RewardSprite* icon = RewardSprite::create(reward, CCRect(x, 0.5f, 0.7f * a, 0.7f), getTouchPriority(), cell,
+                                                      nullptr, nullptr))
+            icon->setTag(ScreenTag::kDailyRewardIcon + position);
+        if (AmountSprite* amount = AmountSprite::create(reward->getAmount(), true, true, "char_map_white_frame",
+                                                        CCRect(x, 0.185f, 0.7f * a, 0.18f), cell, 2))
+            amount->setTag(ScreenTag::kDailyRewardAmount + position);
+    }
+    if (!state.ticked) return;
+    if (MISprite* shade = MISprite::create("bg_table_item_5.png", CCRect(x, 0.5f, a, 1.0f), cell, 1))
+        shade->setTag(ScreenTag::kDailyRewardShade + position);
+    const float w = imageWidthRatio("tag_tick_with_circle.png", 0.7f, cell);
+    if (MISprite* tick = MISprite::create("tag_tick_with_circle.png", CCRect(x + a / 2 - w / 2, 0.35f, w, 0.7f), cell, 1))
+        tick->setTag(ScreenTag::kDailyRewardTick + position);
+}
+
+void DailyRewardTableView::onItemTouched(CCNode*, CCObject* item)
+{
+    auto* reward = dynamic_cast<Reward*>(item);
+    Player* player = Player::sharedPlayer();
+    CCArray* data = getData();
+    if (reward == nullptr || player == nullptr || data == nullptr) return;
+    // Only today's reward, and only while it is still open.
+    const unsigned int found = data->indexOfObject(reward);
+    if (found >= data->count()) return;
+    const int index = static_cast<int>(found);
+    if (index != player->getTotalCheckCount() - 1 || player->getDailyCheckCount() != 1) return;
+    ScreenActions::send(new ProtocolClaimDailyReward(reward));
+}

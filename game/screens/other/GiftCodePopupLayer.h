@@ -1,0 +1,18 @@
+#pragma once
+
+#include "screens/other/TextEntryPopupLayer.h"
+
+// Redeems a gift code, sent exactly as typed; stays open for another code.
+class GiftCodePopupLayer : public TextEntryPopupLayer
+{
+public:
+    static GiftCodePopupLayer* create();
+
+    bool handleNetworkResult(MIProtocol* protocol) override;
+
+protected:
+    void submit(const char* text) override;
+
+private:
+    GiftCodePopupLayer() : TextEntryPopupLayer("input_gift_code", false) {}
+};

@@ -1,0 +1,53 @@
+#include "screens/other/PushConfigTableView.h"
+
+#include "core/CCInteger.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenTags.h"
+
+PushConfigTableView* PushConfigTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority,
+                                                 CCNode* parent, std::string* switches)
+{
+    auto* table = new PushConfigTableView();
+    table->m_switches = switches;
+    return place(table, relativeRect, visibleRows, touchPriority, parent);
+}
+
+void PushConfigTableView::createCellItems(CCTableViewCell* cell, CCArray*)
+{
+    const float k = imageWidthRatio("tag_tick.png", 0.8f, cell);
+    if (MISprite* tick = MISprite::create("tag_tick.png", CCRect(k / 2 + 0.05f, 0.5f, k, 0.8f), cell, 1))
+        tick->setTag(ScreenTag::kPushSwitchTick);
+    // From the tick's right edge to the row's end.
+    const float left = k + 0.05f;
+    MILabelTTF* label = MILabelTTF::create("", 0.4f, CCRect(left + (0.95f - left) / 2, 0.5f, 0.95f - left, 1.0f), cell,
+                                           1, 0, 1);
+    label->setColor(ccColor3B{255, 204, 17});
+    label->setTag(ScreenTag::kPushSwitchLabel);
+}
+
+void PushConfigTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* index = dynamic_cast<CCInteger*>(item);
+    if (index == nullptr || m_switches == nullptr) return;
+    const size_t i = static_cast<size_t>(index->getValue());
+    if (CCNode* tick = cell->getChildByTag(ScreenTag::kPushSwitchTick))
+        tick->setVisible(i < m_switches->size() && (*m_switches)[i] == '1');
+    if (auto* label = dynamic_cast<MILabelTTF*>(cell->getChildByTag(ScreenTag::kPushSwitchLabel)))
+        label->setString(getString(safeFormat("push_switch_%d", index->getValue()).c_str()));
+}
+
+void PushConfigTableView::onItemTouched(CCNode*, CCObject* item)
+{
+    auto* index = dynamic_cast<CCInteger*>(item);
+    if (index == nullptr || m_switches == nullptr) return;
+    const size_t i = static_cast<size_t>(index->getValue());
+    if (i >= m_switches->size()) return;
+    // Anything but '1' counts as off.
+    (*m_switches)[i] = (*m_switches)[i] == '1' ? '0' : '1';
+    refreshVisibleCells();
+}

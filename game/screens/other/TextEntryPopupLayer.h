@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/ui/BrennmarPopupLayer.h"
+#include "screens/common/Retained.h"
+
+class MIEditBox;
+
+// A small form of one text field under a prompt, with "ok" and "back": the gift code and the
+// unbinding password. A hidden field is emptied once sent and when the form closes, so that a
+// password does not outlive its use.
+class TextEntryPopupLayer : public BrennmarPopupLayer
+{
+public:
+    ~TextEntryPopupLayer() override;
+
+    bool show(int argument) override;
+    void close(int mode) override;
+
+    void onOkClicked(CCObject* sender);
+    void onBackClicked(CCObject* sender);
+
+    MIEditBox* getField() const { return m_field; }
+
+    // The forms' "ok" and "back" side by side at y, centred on a panel w wide with a gap of 0.05 w.
+    static void addOkAndBack(BrennmarPopupLayer* form, float y, float height, float w, SEL_MenuHandler ok,
+                             SEL_MenuHandler back);
+
+protected:
+    TextEntryPopupLayer(const char* promptKey, bool hidden);
+    // What "ok" does with the field's text.
+    virtual void submit(const char* text) = 0;
+    // Empties a hidden field.
+    void forgetSecret();
+
+private:
+    const char* m_promptKey;
+    bool m_hidden;
+    Retained<MIEditBox> m_field;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a player chose or claimed outside the city: the daily check-in, the special offer,
+// bindings, redeemed gift codes and the push switches.
+struct PlayerSettings
+{
+    static constexpr int64_t kDayMillis = 24LL * 60 * 60 * 1000;
+    static constexpr const char* kDefaultSwitches = "111111";
+
+    int32_t checkIns = 0;       // days claimed so far
+    int64_t lastCheckInDay = -1;  // server day of the latest claim
+    int64_t lastSpecialDay = -1;  // server day the special offer was last taken
+    int32_t emailBinds = 0;
+    std::string pushSwitches = kDefaultSwitches;
+    std::vector<std::string> giftCodes;  // redeemed, oldest first
+
+    static int64_t dayOf(int64_t nowMillis) { return nowMillis / kDayMillis; }
+    // 1 while today's check-in is open, else 0.
+    int32_t dailyCheck(int64_t nowMillis) const { return lastCheckInDay == dayOf(nowMillis) ? 0 : 1; }
+    // Today's day of the sequence, counting from 1.
+    int32_t totalCheck(int64_t nowMillis) const { return checkIns + dailyCheck(nowMillis); }
+};

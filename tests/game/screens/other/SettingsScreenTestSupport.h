@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "framework/PlatformBridge.h"
+#include "framework/Profile.h"
+#include "framework/ui/MIEditBox.h"
+#include "game/screens/city/CityBuildingTestSupport.h"
+#include "model/Reward.h"
+#include "screens/GameScreens.h"
+#include "screens/other/RewardPopupLayer.h"
+#include "support/RecordingPlatformServices.h"
+
+// The settings and reward screens on a plain game screen, the areas registered as the
+// application registers them, the socket on the loopback server and the art they draw with.
+class SettingsScreenTest : public CityBuildingTest
+{
+protected:
+    void SetUp() override
+    {
+        CityBuildingTest::SetUp();
+        if (HasFatalFailure()) return;
+        registerGameScreens();
+        m_loginType = Profile::sharedProfile()->getLoginType();
+        m_musicMute = Profile::sharedProfile()->isMusicMute();
+        m_soundMute = Profile::sharedProfile()->isSoundMute();
+        platformSetServices(&services);
+        const struct
+        {
+            const char* name;
+            int w, h;
+            fixtures::Rgba colour;
+        } images[] = {
+            {"bg_table_item_3.png", 24, 24, {90, 80, 60, 255}},   {"bg_table_item_4.png", 24, 24, {200, 150, 40, 255}},
+            {"bg_table_item_5.png", 24, 24, {0, 0, 0, 140}},      {"tag_tick_with_circle.png", 12, 12, {40, 200, 40, 255}},
+            {"tag_special_online_reward.png", 48, 16, {200, 60, 60, 255}}, {"shine_orange.png", 16, 16, {255, 160, 40, 60}},
+            {"bg_text_23.png", 24, 8, {60, 40, 20, 255}},         {"bg_button_3.png", 32, 12, {40, 100, 40, 255}},
+            {"bg_text_11.png", 48, 8, {60, 40, 20, 255}},         {"button_on.png", 24, 12, {40, 200, 40, 255}},
+            {"button_off.png", 24, 12, {120, 120, 120, 255}},     {"tag_tick.png", 12, 12, {40, 200, 40, 255}},
+            {"bg_button_facebook.png", 32, 12, {40, 60, 160, 255}},
+        };
+        for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
+    }
+
+    void TearDown() override
+    {
+        platformSetServices(nullptr);
+        Profile::sharedProfile()->setLoginType(m_loginType);
+        Profile::sharedProfile()->setMusicMute(m_musicMute);
+        Profile::sharedProfile()->setSoundMute(m_soundMute);
+        CityBuildingTest::TearDown();
+    }
+
+    // A tap on the node's centre through the touch dispatcher, then the frames it takes.
+    void press(CCNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        tapOn(node);
+        settle();
+    }
+
+    // The request after `from`, checked against the bytes the loopback server's writer lays out.
+    // Keep-alives the main layer sends on the clock in between are passed over.
+    LoopbackServer::Frame expectRequest(size_t from, int32_t code, const Wire& fields = Wire())
+    {
+        LoopbackServer::Frame frame = nextFrame(from);
+        while (frame.payload.empty() && server.frames().size() > from) {
+            ++from;
+            frame = nextFrame(from);
+        }
+        EXPECT_EQ(frame.payload, expectedRequestBytes(code, fields));
+        return frame;
+    }
+
+    // The rewards of the reply records: a resource (type 1) of an amount.
+    static Wire goldRewards(int count)
+    {
+        Wire wire;
+        wire.i32(count);
+        for (int i = 0; i < count; ++i) wire.i32(1).i32(800000).i64(100 + i);
+        return wire;
+    }
+
+    template <typename Popup>
+    static Popup* topPopup()
+    {
+        MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
+        CCArray* children = layer != nullptr ? layer->getChildren() : nullptr;
+        Popup* found = nullptr;
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* popup = dynamic_cast<Popup*>(children->objectAtIndex(i));
+            if (popup != nullptr && popup->isVisible()) found = popup;
+        }
+        return found;
+    }
+
+    RecordingPlatformServices services;
+
+private:
+    int m_loginType = 0;
+    bool m_musicMute = false;
+    bool m_soundMute = false;
+};

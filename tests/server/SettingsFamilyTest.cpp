@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SocketServerTest.h"
+#include "core/CCString.h"
+#include "protocol/ProtocolBindEmail.h"
+#include "protocol/ProtocolClaimDailyReward.h"
+#include "protocol/ProtocolClaimSpecialOnlineReward.h"
+#include "protocol/ProtocolConfigNotifySettings.h"
+#include "protocol/ProtocolGiftCode.h"
+#include "protocol/ProtocolQueryNotifySettings.h"
+#include "protocol/ProtocolRestorePurchase.h"
+#include "protocol/ProtocolUnbindEmail.h"
+
+namespace {
+
+constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
+
+class SettingsFamilyTest : public SocketServerTest
+{
+protected:
+    // The request's bytes as laid out by the independent writer, the reply decoded by the client's
+    // message; the error code, 0 on success.
+    int32_t send(MIProtocol* request, const Wire& bytes, ServerSocketClient* via = nullptr)
+    {
+        EXPECT_TRUE(exchange(request, bytes, via));
+        const int32_t error = request->getResult() == 0 ? 0 : request->getErrorCode();
+        request->release();
+        return error;
+    }
+    int32_t claimDaily() { return send(new ProtocolClaimDailyReward(nullptr), Wire().i32(40004)); }
+    int32_t giftCode(const std::string& code)
+    {
+        return send(new ProtocolGiftCode(CCString::create(code)), Wire().i32(40253).str(code));
+    }
+    std::string pushSwitches()
+    {
+        auto* query = new ProtocolQueryNotifySettings();
+        query->retain();
+        EXPECT_EQ(send(query, Wire().i32(40254)), 0);
+        std::string switches = query->getSettings() != nullptr ? query->getSettings()->getCString() : "?";
+        query->release();
+        return switches;
+    }
+};
+
+TEST_F(SettingsFamilyTest, OneCheckInPerServerDayCountedAcrossRestarts)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("d"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getDailyCheckCount(), 1);
+    EXPECT_EQ(player->getTotalCheckCount(), 1);
+
+    EXPECT_EQ(claimDaily(), 0);
+    EXPECT_EQ(player->getDailyCheckCount(), 0);
+    EXPECT_EQ(claimDaily(), 20019);
+
+    start();
+    player = logIn(channelLogin("d"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getDailyCheckCount(), 0);
+    EXPECT_EQ(player->getTotalCheckCount(), 1);
+
+    // The next day of the server's clock opens day 2.
+    serverNow += kDay;
+    player = logIn(channelLogin("d"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getDailyCheckCount(), 1);
+    EXPECT_EQ(player->getTotalCheckCount(), 2);
+    EXPECT_EQ(claimDaily(), 0);
+}
+
+TEST_F(SettingsFamilyTest, SpecialOfferIsPaidInGoldOnceADay)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("s"));
+    ASSERT_NE(player, nullptr);
+    struct Case
+    {
+        const char* name;
+        int32_t mode;
+        int64_t later;
+        int32_t error;
+        int32_t gold;  // after it, as the reply tells it
+    };
+    // A new player has 100 gold; the offer costs the bundle's 50.
+    const std::vector<Case> cases = {
+        {"bought", 0, 0, 0, 50},
+        {"again the same day", 0, 0, 20019, 50},
+        {"claimed after an advertisement", 1, kDay, 0, 50},
+        {"bought the next day", 0, kDay, 0, 0},
+        {"without enough gold", 0, kDay, 20013, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serverNow += c.later;
+        EXPECT_EQ(send(new ProtocolClaimSpecialOnlineReward(c.mode == 1), Wire().i32(40057).i32(c.mode)), c.error);
+        EXPECT_EQ(player->getGold(), c.gold);
+    }
+}
+
+TEST_F(SettingsFamilyTest, BindingRenamesTheAccountAndUnbindingNeedsItsPassword)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient other(port());
+    ASSERT_NE(logIn(channelRegister("other"), &other), nullptr);
+    ASSERT_EQ(send(new ProtocolBindEmail(CCString::create("taken@example.com"), CCString::create("secret1")),
+                   Wire().i32(40251).str("taken@example.com").str("secret1"), &other),
+              0);
+    Player* player = logIn(channelRegister("b"));
+    ASSERT_NE(player, nullptr);
+    const std::string guest = player->getUsername()->getCString();
+
+    struct Case
+    {
+        const char* name;
+        std::string email;
+        std::string password;
+        int32_t error;
+    };
+    const std::vector<Case> binds = {
+        {"not an address", "someone", "secret1", 20011},
+        {"ending in a full stop", "a@b.", "secret1", 20011},
+        {"with a control character", "a\x01@b.com", "secret1", 20011},
+        {"another player's address", "taken@example.com", "secret1", 20008},
+        {"a free address", "ada@example.com", "secret1", 0},
+    };
+    for (const Case& c : binds) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(send(new ProtocolBindEmail(CCString::create(c.email), CCString::create(c.password)),
+                       Wire().i32(40251).str(c.email).str(c.password)),
+                  c.error);
+    }
+
+    // The new name logs in with the new password; the binding is counted.
+    start();
+    player = logIn(channelLogin("b"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_STREQ(player->getUsername()->getCString(), "ada@example.com");
+    EXPECT_EQ(player->getEmailBindCount(), 1);
+
+    EXPECT_EQ(send(new ProtocolUnbindEmail(CCString::create("wrong12")), Wire().i32(40252).str("wrong12")), 20010);
+    auto* unbind = new ProtocolUnbindEmail(CCString::create("secret1"));
+    unbind->retain();
+    EXPECT_EQ(send(unbind, Wire().i32(40252).str("secret1")), 0);
+    ASSERT_NE(unbind->getNewUsername(), nullptr);
+    EXPECT_EQ(std::string(unbind->getNewUsername()->getCString()), guest);
+    unbind->release();
+    // Nothing left to unbind.
+    EXPECT_EQ(send(new ProtocolUnbindEmail(CCString::create("secret1")), Wire().i32(40252).str("secret1")), 20008);
+}
+
+TEST_F(SettingsFamilyTest, GiftCodesAndPushSwitchesAreKeptPerPlayer)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("g"));
+    ASSERT_NE(player, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::string code;
+        int32_t error;
+    };
+    const std::vector<Case> codes = {
+        {"unknown", "NOPE", 20009},
+        {"in another case", "brennmar", 20009},
+        {"a thousand characters", std::string(1000, 'B'), 20009},
+        {"with control characters", std::string("BRENN\nMAR\0", 10), 20009},
+        {"the sample code", "BRENNMAR", 0},
+        {"the sample code again", "BRENNMAR", 20019},
+    };
+    for (const Case& c : codes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(giftCode(c.code), c.error);
+    }
+    EXPECT_EQ(player->getGold(), 200);
+
+    EXPECT_EQ(pushSwitches(), "111111");
+    const struct
+    {
+        std::string switches;
+        int32_t error;
+    } configs[] = {{"010", 0}, {"01x", 20004}, {std::string(1000, '1'), 20004}, {"", 0}, {"0110", 0}};
+    for (const auto& c : configs) {
+        EXPECT_EQ(send(new ProtocolConfigNotifySettings(CCString::create(c.switches)), Wire().i32(40255).str(c.switches)),
+                  c.error)
+            << c.switches.size();
+    }
+    auto* restore = new ProtocolRestorePurchase();
+    restore->retain();
+    EXPECT_EQ(send(restore, Wire().i32(40258)), 0);
+    EXPECT_EQ(restore->getRewards()->count(), 0u);
+    EXPECT_EQ(restore->getNoticeGroup(), nullptr);
+    restore->release();
+
+    start();
+    ASSERT_NE(logIn(channelLogin("g")), nullptr);
+    EXPECT_EQ(pushSwitches(), "0110");
+    EXPECT_EQ(giftCode("BRENNMAR"), 20019);
+}
+
+}  // namespace
