@@ -58,11 +58,6 @@ void showAmount(MILabelTTF* label, int64_t value, int64_t capacity)
     label->setColor(value < capacity ? kWhite : kFullColor);
 }
 
-void setCount(CircleNumSprite* counter, int count)
-{
-    if (counter != nullptr) counter->setNumber(count);
-}
-
 void showPopupOnScreen(MIPopupLayer* popup)
 {
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
@@ -92,27 +87,6 @@ MyCityForegroundLayer* MyCityForegroundLayer::createWithSize(const CCSize& size)
     layer->init();
     layer->autorelease();
     return layer;
-}
-
-CCNode* MyCityForegroundLayer::addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder)
-{
-    CCNode* piece = ScreenSeams::createNode(name, value, nullptr);
-    if (piece == nullptr) return nullptr;
-    if (auto* widget = dynamic_cast<MINode*>(piece)) widget->setTouchPriority(getTouchPriority());
-    coverRelativeRect(piece, relativeRect, this);
-    addChild(piece, zOrder);
-    return piece;
-}
-
-MIMenuItemImage* MyCityForegroundLayer::addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action,
-                                                  int zOrder)
-{
-    MIMenuItemImage* item = MIMenuItemImage::create(image, image, relativeRect, this, this, action);
-    if (item == nullptr) return nullptr;
-    MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), item, nullptr);
-    menu->setPosition(CCPointZero);
-    addChild(menu, zOrder);
-    return item;
 }
 
 MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth)
@@ -219,7 +193,7 @@ bool MyCityForegroundLayer::init()
 
 void MyCityForegroundLayer::updateByData()
 {
-    MINode::updateByData();
+    HudLayer::updateByData();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
     if (m_goldLabel != nullptr) m_goldLabel->setString(safeFormat("%d", player->getGold()).c_str());
@@ -245,7 +219,7 @@ void MyCityForegroundLayer::updateByData()
 
 void MyCityForegroundLayer::updateBySecond()
 {
-    MINode::updateBySecond();
+    HudLayer::updateBySecond();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
     showAmount(m_silverLabel, player->getSilver(), player->getSilverCapacity());
@@ -334,7 +308,7 @@ void MyCityForegroundLayer::onPendingOrdersClicked(CCObject*)
 
 bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
 {
-    if (MINode::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (HudLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (buttonTag != kOkButton || messageTag != kOrderListEndedTag) return false;
     if (m_orderSlide != nullptr) m_orderSlide->close();
     return true;
@@ -342,9 +316,8 @@ bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, C
 
 bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
-    if (MINode::handleNetworkResult(protocol)) return true;
+    if (HudLayer::handleNetworkResult(protocol)) return true;
     const bool success = protocol->getResult() == 0;
-    const int32_t code = protocol->getCode();
     if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
         // The help popup's own queries are its to answer.
         if (help->isFromHelpPopup()) return false;
@@ -358,22 +331,7 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return true;
     }
-    if (PendingOrderSlide::startsAnOrder(code)) {
-        if (success) {
-            if (m_orderSlide != nullptr) m_orderSlide->open();
-            updateByData();
-        }
-        return false;
-    }
-    if (auto* train = replyOf<ProtocolBuildingTrainTroop>(protocol)) {
-        // Traps start an order; troops do not.
-        if (success && train->getOrder() != nullptr && m_orderSlide != nullptr) m_orderSlide->open();
-        return false;
-    }
-    if (replyOf<ProtocolGemShopQuery>(protocol) != nullptr) {
-        if (success) ScreenSeams::showPopup(ScreenNames::kGemMerchantPopupLayer);
-        return false;
-    }
+    if (handleOrderReply(protocol, m_orderSlide)) return false;
     if (auto* map = replyOf<ProtocolMapQuery>(protocol)) {
         if (success) ScreenSeams::replaceMainLayer(ScreenNames::kWorldMapMainLayer, 0, map->getWorldMap());
         return true;
@@ -392,11 +350,7 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 
 bool MyCityForegroundLayer::handleNotify(MIProtocol* push)
 {
-    MINode::handleNotify(push);
-    auto* change = replyOf<ProtocolNotifyOrderChange>(push);
-    if (change != nullptr && change->isNewOrder()) {
-        if (m_orderSlide != nullptr) m_orderSlide->open();
-        updateByData();
-    }
+    HudLayer::handleNotify(push);
+    handleOrderNotify(push, m_orderSlide);
     return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
 #include "scene/menus/CCMenuItem.h"
 #include "screens/common/ArmyHint.h"
+#include "screens/common/HudLayer.h"
 #include "screens/common/PendingOrderSlide.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
@@ -20,7 +20,7 @@ class MISprite;
 // class name: "HeroSprite", "BrennmarChatSprite", "BrennmarFunButtonGroup" (value the touch
 // priority), "MainQuestSprite" (value the touch priority) and "PendingOrderLayer"; each is
 // placed here and missing ones leave their place empty.
-class MyCityForegroundLayer : public MINode
+class MyCityForegroundLayer : public HudLayer
 {
 public:
     static constexpr int kTag = ScreenTag::kCityHud;
@@ -81,9 +81,6 @@ public:
 private:
     MyCityForegroundLayer();
 
-    // A piece of another area placed at the rectangle, or null when not built yet.
-    CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);
-    MIMenuItemImage* addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder = 0);
     MILabelTTF* addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth);
     static void refreshScreen();
 

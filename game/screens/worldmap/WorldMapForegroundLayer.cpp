@@ -14,10 +14,7 @@
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
 #include "model/WorldMapCoord.h"
-#include "protocol/ProtocolBuildingTrainTroop.h"
-#include "protocol/ProtocolGemShopQuery.h"
 #include "protocol/ProtocolMapBookmarkQuery.h"
-#include "protocol/ProtocolNotifyOrderChange.h"
 #include "protocol/ProtocolPendingOrderQueryHelp.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
@@ -34,11 +31,6 @@ constexpr int kOkButton = 1001;
 constexpr float kBarHeight = 0.145f;
 constexpr float kBarY = 0.9175f;
 constexpr float kCoordinateFont = 0.04f;
-
-void setCount(CircleNumSprite* counter, int count)
-{
-    if (counter != nullptr) counter->setNumber(count);
-}
 
 void showOnScreen(MIPopupLayer* popup)
 {
@@ -57,34 +49,7 @@ WorldMapForegroundLayer* WorldMapForegroundLayer::create(CCNode* parent)
     auto* layer = new WorldMapForegroundLayer();
     layer->setTag(kTag);
     layer->setTouchPriority(-1);
-    layer->setContentSize(parent->getContentSize());
-    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
-    parent->addChild(layer, 2);
-    layer->init();
-    layer->autorelease();
-    return layer;
-}
-
-CCNode* WorldMapForegroundLayer::addPiece(const char* name, int value, const CCRect& relativeRect)
-{
-    CCNode* piece = ScreenSeams::createNode(name, value, nullptr);
-    if (piece == nullptr) return nullptr;
-    if (auto* widget = dynamic_cast<MINode*>(piece)) widget->setTouchPriority(getTouchPriority());
-    coverRelativeRect(piece, relativeRect, this);
-    addChild(piece);
-    return piece;
-}
-
-MIMenuItemImage* WorldMapForegroundLayer::addButton(const char* image, const CCRect& relativeRect,
-                                                    SEL_MenuHandler action, int zOrder)
-{
-    MIMenuItemImage* item = MIMenuItemImage::create(image, image, relativeRect, this, this, action);
-    if (item == nullptr) return nullptr;
-    MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), item, nullptr);
-    menu->setPosition(CCPointZero);
-    addChild(menu, zOrder);
-    return item;
+    return placeOn(layer, parent, 2);
 }
 
 bool WorldMapForegroundLayer::init()
@@ -185,7 +150,7 @@ void WorldMapForegroundLayer::setCenterCoordinate(int32_t column, int32_t row)
 
 void WorldMapForegroundLayer::updateByData()
 {
-    MINode::updateByData();
+    HudLayer::updateByData();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
     m_armyHint.show(this, m_armyRect, player->getLairBadgeCount() >= 1);
@@ -198,7 +163,7 @@ void WorldMapForegroundLayer::updateByData()
 
 void WorldMapForegroundLayer::updateBySecond()
 {
-    MINode::updateBySecond();
+    HudLayer::updateBySecond();
     if (Player* player = Player::sharedPlayer()) setCount(m_boostsCounter, player->getActiveBoostCount());
 }
 
@@ -257,7 +222,7 @@ void WorldMapForegroundLayer::onArmyClicked(CCObject*)
 
 bool WorldMapForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
 {
-    if (MINode::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (HudLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (buttonTag != kOkButton) return false;
     if (messageTag == kOrderListEndedTag) {
         togglePendingOrders();
@@ -272,7 +237,7 @@ bool WorldMapForegroundLayer::handleMessageResult(int buttonTag, int messageTag,
 
 bool WorldMapForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
-    if (MINode::handleNetworkResult(protocol)) return true;
+    if (HudLayer::handleNetworkResult(protocol)) return true;
     const bool success = protocol->getResult() == 0;
     if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
         // The help popup's own queries are its to answer.
@@ -285,21 +250,7 @@ bool WorldMapForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return true;
     }
-    if (PendingOrderSlide::startsAnOrder(protocol->getCode())) {
-        if (success) {
-            if (m_orderSlide != nullptr) m_orderSlide->open();
-            updateByData();
-        }
-        return false;
-    }
-    if (auto* train = replyOf<ProtocolBuildingTrainTroop>(protocol)) {
-        if (success && train->getOrder() != nullptr && m_orderSlide != nullptr) m_orderSlide->open();
-        return false;
-    }
-    if (replyOf<ProtocolGemShopQuery>(protocol) != nullptr) {
-        if (success) ScreenSeams::showPopup(ScreenNames::kGemMerchantPopupLayer);
-        return false;
-    }
+    if (handleOrderReply(protocol, m_orderSlide)) return false;
     if (replyOf<ProtocolMapBookmarkQuery>(protocol) != nullptr) {
         if (success) showOnScreen(BookmarkPopupLayer::create());
         return true;
@@ -309,11 +260,7 @@ bool WorldMapForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 
 bool WorldMapForegroundLayer::handleNotify(MIProtocol* push)
 {
-    MINode::handleNotify(push);
-    auto* change = replyOf<ProtocolNotifyOrderChange>(push);
-    if (change != nullptr && change->isNewOrder()) {
-        if (m_orderSlide != nullptr) m_orderSlide->open();
-        updateByData();
-    }
+    HudLayer::handleNotify(push);
+    handleOrderNotify(push, m_orderSlide);
     return false;
 }

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
 #include "scene/menus/CCMenuItem.h"
 #include "screens/common/ArmyHint.h"
+#include "screens/common/HudLayer.h"
 #include "screens/common/PendingOrderSlide.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
@@ -18,7 +18,7 @@ class MIMenuItemImage;
 // bookmarks), the coordinate of the view's centre, the main quest, the chat strip, the function
 // buttons, and the side buttons (city, boosts, pending orders with their sliding list, alliance
 // help, armies) with their counters.
-class WorldMapForegroundLayer : public MINode
+class WorldMapForegroundLayer : public HudLayer
 {
 public:
     static constexpr int kTag = ScreenTag::kWorldMapHud;
@@ -73,8 +73,6 @@ public:
 private:
     WorldMapForegroundLayer();
 
-    CCNode* addPiece(const char* name, int value, const CCRect& relativeRect);
-    MIMenuItemImage* addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder = 0);
 
     Retained<MILabelTTF> m_coordinate;
     Retained<CCNode> m_chatStrip;

@@ -4,19 +4,14 @@
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
+#include "screens/common/HudLayer.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
 
 WorldMapFullScreenForegroundLayer* WorldMapFullScreenForegroundLayer::create(CCNode* parent)
 {
     auto* layer = new WorldMapFullScreenForegroundLayer();
     layer->setTouchPriority(-1);
-    layer->setContentSize(parent->getContentSize());
-    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
-    parent->addChild(layer, 2);
-    layer->init();
-    layer->autorelease();
-    return layer;
+    return HudLayer::placeOn(layer, parent, 2);
 }
 
 bool WorldMapFullScreenForegroundLayer::init()
