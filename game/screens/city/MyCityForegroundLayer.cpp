@@ -58,12 +58,6 @@ void showAmount(MILabelTTF* label, int64_t value, int64_t capacity)
     label->setColor(value < capacity ? kWhite : kFullColor);
 }
 
-void showPopupOnScreen(MIPopupLayer* popup)
-{
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
-}
-
 }  // namespace
 
 MyCityForegroundLayer::MyCityForegroundLayer() = default;
@@ -298,7 +292,7 @@ void MyCityForegroundLayer::onShopClicked(CCObject*)
     Shop* shop = Shop::sharedShop();
     if (shop == nullptr) return;
     // The real-money group.
-    showPopupOnScreen(createPurchasePopup(shop->getShopGroup(0), 0));
+    showOnScreen(createPurchasePopup(shop->getShopGroup(0), 0));
 }
 
 void MyCityForegroundLayer::onPendingOrdersClicked(CCObject*)

@@ -1,6 +1,7 @@
 #include "screens/common/HudLayer.h"
 
 #include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
@@ -35,6 +36,12 @@ MIMenuItemImage* HudLayer::addButton(const char* image, const CCRect& relativeRe
 void HudLayer::setCount(CircleNumSprite* counter, int count)
 {
     if (counter != nullptr) counter->setNumber(count);
+}
+
+void HudLayer::showOnScreen(MIPopupLayer* popup)
+{
+    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
 }
 
 bool HudLayer::handleOrderReply(MIProtocol* protocol, PendingOrderSlide* slide)

@@ -6,6 +6,7 @@
 
 class CircleNumSprite;
 class MIMenuItemImage;
+class MIPopupLayer;
 class PendingOrderSlide;
 
 // What the city's and the map's heads-up displays share: pieces of other areas placed by class
@@ -32,6 +33,8 @@ protected:
     CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);
     MIMenuItemImage* addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder = 0);
     static void setCount(CircleNumSprite* counter, int count);
+    // On the current main layer.
+    static void showOnScreen(MIPopupLayer* popup);
 
     // A successful order start (or a trap) slides the list in, the gem merchant's query opens its
     // popup. True when the reply was one of these; none of them is taken.

@@ -32,12 +32,6 @@ constexpr float kBarHeight = 0.145f;
 constexpr float kBarY = 0.9175f;
 constexpr float kCoordinateFont = 0.04f;
 
-void showOnScreen(MIPopupLayer* popup)
-{
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
-}
-
 }  // namespace
 
 WorldMapForegroundLayer::WorldMapForegroundLayer() = default;
