@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kSlideSeconds = 0.25f;
+constexpr float kOrderListSlideSeconds = 0.25f;
 constexpr int32_t kOrderStartingCodes[] = {40501, 40511, 40605, 40607, 40608, 40609,
                                            40610, 40322, 40611, 40614, 40615};
 
@@ -63,13 +63,13 @@ void PendingOrderSlide::open()
     m_closing = false;
     const float width = list->getContentSize().width;
     list->setPositionX(-width / 2);
-    list->runAction(CCMoveTo::create(kSlideSeconds, CCPoint(width / 2, list->getPositionY())));
+    list->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(width / 2, list->getPositionY())));
     if (m_button == nullptr) return;
     const float button = m_button->boundingBox().size.width;
-    m_button->runAction(CCMoveTo::create(kSlideSeconds, CCPoint(0.98f * width + button / 2, m_button->getPositionY())));
+    m_button->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(0.98f * width + button / 2, m_button->getPositionY())));
     if (m_counter != nullptr)
         m_counter->runAction(
-            CCMoveTo::create(kSlideSeconds, CCPoint(0.98f * width + 1.5f * button / 2, m_counter->getPositionY())));
+            CCMoveTo::create(kOrderListSlideSeconds, CCPoint(0.98f * width + 1.5f * button / 2, m_counter->getPositionY())));
 }
 
 void PendingOrderSlide::close()
@@ -79,19 +79,19 @@ void PendingOrderSlide::close()
     m_closing = true;
     const float width = m_list->getContentSize().width;
     m_list->stopAllActions();
-    m_list->runAction(CCMoveTo::create(kSlideSeconds, CCPoint(-width / 2, m_list->getPositionY())));
+    m_list->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(-width / 2, m_list->getPositionY())));
     if (m_button == nullptr) {
         onClosed();
         return;
     }
     const float button = m_button->boundingBox().size.width;
     m_button->stopAllActions();
-    m_button->runAction(CCSequence::create(CCMoveTo::create(kSlideSeconds, CCPoint(button / 2, m_button->getPositionY())),
+    m_button->runAction(CCSequence::create(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(button / 2, m_button->getPositionY())),
                                            CCCallFunc::create(this, callfunc_selector(PendingOrderSlide::onClosed)),
                                            nullptr));
     if (m_counter != nullptr) {
         m_counter->stopAllActions();
-        m_counter->runAction(CCMoveTo::create(kSlideSeconds, CCPoint(1.5f * button / 2, m_counter->getPositionY())));
+        m_counter->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(1.5f * button / 2, m_counter->getPositionY())));
     }
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kOkButton = 1001;
+constexpr int kBookmarkJumpButton = 1001;
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void BookmarkTableView::onItemTouched(CCNode*, CCObject* item)
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     if (bookmark == nullptr || screen == nullptr) return;
     WorldMapCoord* place = WorldMapCoord::create(bookmark->getRow(), bookmark->getColumn());
-    screen->handleMessageResult(kOkButton, ScreenTag::kMapJump, place);
+    screen->handleMessageResult(kBookmarkJumpButton, ScreenTag::kMapJump, place);
     place->release();
     // The list's popup.
     for (CCNode* node = getParent(); node != nullptr; node = node->getParent()) {

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kOkButton = 1001;
+constexpr int kSearchOkButton = 1001;
 
-int32_t clampInto(int32_t value, int32_t low, int32_t high)
+int32_t clampIntoWorld(int32_t value, int32_t low, int32_t high)
 {
     return high < low ? low : std::clamp(value, low, high);
 }
@@ -87,11 +87,11 @@ void CoordSearchPopupLayer::onOk(CCObject*)
     // Beyond the world there is nothing to show: the nearest edge cell instead.
     auto* map = dynamic_cast<WorldMapMainLayer*>(screen);
     if (WorldMap* window = map != nullptr ? map->getWorldMap() : nullptr) {
-        targetRow = clampInto(targetRow, window->getMinRow(), window->getMaxRow() - 1);
-        targetColumn = clampInto(targetColumn, window->getMinColumn(), window->getMaxColumn() - 1);
+        targetRow = clampIntoWorld(targetRow, window->getMinRow(), window->getMaxRow() - 1);
+        targetColumn = clampIntoWorld(targetColumn, window->getMinColumn(), window->getMaxColumn() - 1);
     }
     WorldMapCoord* place = WorldMapCoord::create(targetRow, targetColumn);
-    screen->handleMessageResult(kOkButton, ScreenTag::kMapJump, place);
+    screen->handleMessageResult(kSearchOkButton, ScreenTag::kMapJump, place);
     place->release();
     onCloseButton();
 }

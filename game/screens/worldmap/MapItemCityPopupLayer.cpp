@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kHideWhileChildOpen = 2;
-const ccColor3B kWhiteText{255, 255, 255};
+const ccColor3B kCityTextColour{255, 255, 255};
 
 }  // namespace
 
@@ -45,8 +45,8 @@ bool MapItemCityPopupLayer::show(int argument)
     CCString* power = formatAmount(owner != nullptr ? owner->getPower() : 0);
     const std::string powerLine = safeFormat("%s:%s", getString("power"), textOf(power));
     const float d = contentWidth();
-    addLineAt(allianceLine.c_str(), 0.5f - d / 4, 0.617f, d / 2, 1, kWhiteText);
-    addLineAt(powerLine.c_str(), 0.5f + d / 4, 0.617f, d / 2, 1, kWhiteText);
+    addLineAt(allianceLine.c_str(), 0.5f - d / 4, 0.617f, d / 2, 1, kCityTextColour);
+    addLineAt(powerLine.c_str(), 0.5f + d / 4, 0.617f, d / 2, 1, kCityTextColour);
     addCooldown(0.5f + d / 4, 0.527f);
     addButton("attack_city", kLeft, 0.434f, menu_selector(MapItemCityPopupLayer::onAttack));
     addButton("recon_city", kRight, 0.434f, menu_selector(MapItemCityPopupLayer::onScout));

@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr int kOkButton = 1001;
-constexpr int32_t kOre = 800003;
+constexpr int kScoutOkButton = 1001;
+constexpr int32_t kScoutCostProperty = 800003;
 constexpr uint8_t kAsFriend = 1;
-const ccColor3B kWhiteText{255, 255, 255};
-const ccColor3B kCapturedText{242, 192, 112};
+const ccColor3B kOwnerTextColour{255, 255, 255};
+const ccColor3B kOwnerCapturedColour{242, 192, 112};
 
-std::string amountText(int64_t value)
+std::string scoutAmountText(int64_t value)
 {
     CCString* text = formatAmount(value);
     return text != nullptr ? text->getCString() : std::to_string(value);
@@ -55,12 +55,12 @@ void MapItemPlayerPopupLayer::addOwnerHeader(float imageY, float nameY, float co
     const bool captured = isCaptured(owner);
     const std::string title = captured ? safeFormat("%s(%s)", name, getString("captured")) : std::string(name);
     MILabelTTF* label = addHeader(getMapItem()->getImageName(), title.c_str(), imageY, nameY, coordinatesY);
-    if (captured) label->setColor(kCapturedText);
+    if (captured) label->setColor(kOwnerCapturedColour);
 }
 
 void MapItemPlayerPopupLayer::addCooldown(float x, float y)
 {
-    m_cooldown = addLineAt("", x, y, contentWidth(), 0, kWhiteText);
+    m_cooldown = addLineAt("", x, y, contentWidth(), 0, kOwnerTextColour);
     m_cooldown->setVisible(false);
 }
 
@@ -88,8 +88,8 @@ void MapItemPlayerPopupLayer::onScout(CCObject*)
     if (player == nullptr || troops == nullptr) return;
     const int32_t level = scoutLevel();
     const std::string text = safeFormat(getString("city_scout_prompt"),
-                                        amountText(troops->getScoutCost(level, *player)).c_str(),
-                                        amountText(player->getOre()).c_str(),
+                                        scoutAmountText(troops->getScoutCost(level, *player)).c_str(),
+                                        scoutAmountText(player->getOre()).c_str(),
                                         troops->getScoutChance(level, *player) / 10.0);
     if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, kScoutPrompt);
 }
@@ -108,7 +108,7 @@ bool MapItemPlayerPopupLayer::handleMessageResult(int buttonTag, int messageTag,
 {
     if (messageTag != kScoutPrompt) return MapItemPopupLayer::handleMessageResult(buttonTag, messageTag, userData);
     Player* owner = getOwner();
-    if (buttonTag == kOkButton && owner != nullptr)
+    if (buttonTag == kScoutOkButton && owner != nullptr)
         ScreenActions::send(new ProtocolMapScout(getMapItem(), owner->getPlayerId()));
     return true;
 }
@@ -125,7 +125,7 @@ bool MapItemPlayerPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         switch (protocol->getErrorCode()) {
             case ErrorCode::kNotEnough:
-                BrennmarMainLayer::showNotEnoughPrompt(kOre);
+                BrennmarMainLayer::showNotEnoughPrompt(kScoutCostProperty);
                 break;
             case ErrorCode::kMissing:
                 ScreenActions::toast("map_player_not_exist_title");

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kOkButton = 1001;
-constexpr float kBarHeight = 0.145f;
-constexpr float kBarY = 0.9175f;
+constexpr int kHudOkButton = 1001;
+constexpr float kMapBarHeight = 0.145f;
+constexpr float kMapBarY = 0.9175f;
 constexpr float kCoordinateFont = 0.04f;
 
 }  // namespace
@@ -49,7 +49,7 @@ WorldMapForegroundLayer* WorldMapForegroundLayer::create(CCNode* parent)
 bool WorldMapForegroundLayer::init()
 {
     auto w = [this](const char* image, float h) { return imageWidthRatio(image, h, this); };
-    const float fs = w("tag_full_screen.png", kBarHeight);
+    const float fs = w("tag_full_screen.png", kMapBarHeight);
     const float cw = w("button_city.png", 0.2f);
     const float ww = w("button_wait.png", 0.12f);
     const float bw = w("bg_red_circle.png", 0.0684f);
@@ -61,7 +61,7 @@ bool WorldMapForegroundLayer::init()
 
     // The map buttons in one menu on their bar.
     const float bar = 4 * fs + 0.03f;
-    MIScale9Sprite::create("bg_text_7.png", CCRect(bar / 2 + 0.01f, kBarY, bar, kBarHeight), CCRect(11, 11, 37, 37),
+    MIScale9Sprite::create("bg_text_7.png", CCRect(bar / 2 + 0.01f, kMapBarY, bar, kMapBarHeight), CCRect(11, 11, 37, 37),
                            this, 1);
     const struct
     {
@@ -75,7 +75,7 @@ bool WorldMapForegroundLayer::init()
     float x = fs / 2 + 0.01f;
     int index = 0;
     for (const auto& button : mapButtons) {
-        MIMenuItemImage* item = MIMenuItemImage::create(button.image, button.image, CCRect(x, kBarY, fs, kBarHeight),
+        MIMenuItemImage* item = MIMenuItemImage::create(button.image, button.image, CCRect(x, kMapBarY, fs, kMapBarHeight),
                                                         this, this, button.action);
         x += fs + 0.01f;
         m_mapButtons[index++] = item;
@@ -169,7 +169,7 @@ void WorldMapForegroundLayer::togglePendingOrders()
 void WorldMapForegroundLayer::onFullScreenClicked(CCObject*)
 {
     if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-        screen->handleMessageResult(kOkButton, WorldMapMainLayer::kFullScreenTag, nullptr);
+        screen->handleMessageResult(kHudOkButton, WorldMapMainLayer::kFullScreenTag, nullptr);
 }
 
 void WorldMapForegroundLayer::onSearchClicked(CCObject*)
@@ -217,7 +217,7 @@ void WorldMapForegroundLayer::onArmyClicked(CCObject*)
 bool WorldMapForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
 {
     if (HudLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
-    if (buttonTag != kOkButton) return false;
+    if (buttonTag != kHudOkButton) return false;
     if (messageTag == kOrderListEndedTag) {
         togglePendingOrders();
         return true;
