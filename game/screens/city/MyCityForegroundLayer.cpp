@@ -28,8 +28,6 @@
 #include "protocol/ProtocolMapQuery.h"
 #include "protocol/ProtocolNotifyOrderChange.h"
 #include "protocol/ProtocolPendingOrderQueryHelp.h"
-#include "scene/actions/CCCallFunc.h"
-#include "scene/actions/CCMoveTo.h"
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
@@ -44,23 +42,9 @@ namespace {
 
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kFullColor{255, 204, 17};
-constexpr float kSlideSeconds = 0.25f;
 constexpr int kOkButton = 1001;
 constexpr int32_t kMapFeature = 3;
 constexpr int32_t kGemShopFeature = 8;
-// Replies of requests that start or change an order: building level-up, research, the world
-// map's marches and camps, the alliance rally.
-constexpr int32_t kOrderStartingCodes[] = {40501, 40511, 40605, 40607, 40608, 40609,
-                                           40610, 40322, 40611, 40614, 40615};
-
-bool startsAnOrder(int32_t code)
-{
-    for (int32_t starting : kOrderStartingCodes) {
-        if (starting == code) return true;
-    }
-    return false;
-}
-
 std::string amount(int64_t value)
 {
     CCString* text = formatAmount(value);
@@ -72,17 +56,6 @@ void showAmount(MILabelTTF* label, int64_t value, int64_t capacity)
     if (label == nullptr) return;
     label->setString(amount(value).c_str());
     label->setColor(value < capacity ? kWhite : kFullColor);
-}
-
-void setCount(CircleNumSprite* counter, int count)
-{
-    if (counter != nullptr) counter->setNumber(count);
-}
-
-void showPopupOnScreen(MIPopupLayer* popup)
-{
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
 }
 
 }  // namespace
@@ -108,27 +81,6 @@ MyCityForegroundLayer* MyCityForegroundLayer::createWithSize(const CCSize& size)
     layer->init();
     layer->autorelease();
     return layer;
-}
-
-CCNode* MyCityForegroundLayer::addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder)
-{
-    CCNode* piece = ScreenSeams::createNode(name, value, nullptr);
-    if (piece == nullptr) return nullptr;
-    if (auto* widget = dynamic_cast<MINode*>(piece)) widget->setTouchPriority(getTouchPriority());
-    coverRelativeRect(piece, relativeRect, this);
-    addChild(piece, zOrder);
-    return piece;
-}
-
-MIMenuItemImage* MyCityForegroundLayer::addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action,
-                                                  int zOrder)
-{
-    MIMenuItemImage* item = MIMenuItemImage::create(image, image, relativeRect, this, this, action);
-    if (item == nullptr) return nullptr;
-    MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), item, nullptr);
-    menu->setPosition(CCPointZero);
-    addChild(menu, zOrder);
-    return item;
 }
 
 MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth)
@@ -174,6 +126,10 @@ bool MyCityForegroundLayer::init()
                                       menu_selector(MyCityForegroundLayer::onPendingOrdersClicked), 1);
     m_pendingOrdersCounter = CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this);
     if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
+    auto* slide = new PendingOrderSlide(this, m_pendingOrdersButton, m_pendingOrdersCounter,
+                                        CCRect(0.225f, 0.5f, 0.45f, 0.4f));
+    m_orderSlide = slide;
+    slide->release();
 
     m_eventsButton = addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
                                menu_selector(MyCityForegroundLayer::onEventsClicked));
@@ -231,7 +187,7 @@ bool MyCityForegroundLayer::init()
 
 void MyCityForegroundLayer::updateByData()
 {
-    MINode::updateByData();
+    HudLayer::updateByData();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
     if (m_goldLabel != nullptr) m_goldLabel->setString(safeFormat("%d", player->getGold()).c_str());
@@ -251,13 +207,13 @@ void MyCityForegroundLayer::updateByData()
             m_eventsGlow->setVisible(false);
         }
     }
-    showArmyHint(player->getLairBadgeCount() >= 1);
+    m_armyHint.show(this, m_armyRect, player->getLairBadgeCount() >= 1);
     updateBySecond();
 }
 
 void MyCityForegroundLayer::updateBySecond()
 {
-    MINode::updateBySecond();
+    HudLayer::updateBySecond();
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
     showAmount(m_silverLabel, player->getSilver(), player->getSilverCapacity());
@@ -271,29 +227,6 @@ void MyCityForegroundLayer::updateBySecond()
         m_energyLabel->setColor(player->getEnergy() < energyMax ? kWhite : kFullColor);
     }
     setCount(m_boostsCounter, player->getActiveBoostCount());
-}
-
-void MyCityForegroundLayer::showArmyHint(bool shown)
-{
-    if (!shown) {
-        for (Retained<MISprite>* node : {&m_armyGlow, &m_armyPointer}) {
-            if (*node == nullptr) continue;
-            (*node)->removeFromParentAndCleanup(true);
-            *node = nullptr;
-        }
-        return;
-    }
-    if (m_armyGlow != nullptr) return;
-    m_armyGlow = MISprite::create("bg_yellow_circle_glow.png", m_armyRect, this, 1);
-    m_armyGlow->runAction(CCRepeatForever::create(
-        CCSequence::create(CCScaleBy::create(1.5f, 1.25f), CCScaleBy::create(1.5f, 0.8f), nullptr)));
-    m_armyPointer = MISprite::create("tag_pointer.png", m_armyRect, this, 1);
-    const CCSize box = m_armyPointer->boundingBox().size;
-    const CCPoint third(box.width / 3, box.height / 3);
-    m_armyPointer->setPosition(CCPoint(m_armyPointer->getPositionX() - third.x, m_armyPointer->getPositionY() - third.y));
-    m_armyPointer->setFlipX(true);
-    m_armyPointer->runAction(CCRepeatForever::create(CCSequence::create(
-        CCMoveBy::create(0.8f, CCPoint(-third.x, -third.y)), CCMoveBy::create(0.8f, third), nullptr)));
 }
 
 void MyCityForegroundLayer::refreshScreen()
@@ -359,86 +292,26 @@ void MyCityForegroundLayer::onShopClicked(CCObject*)
     Shop* shop = Shop::sharedShop();
     if (shop == nullptr) return;
     // The real-money group.
-    showPopupOnScreen(createPurchasePopup(shop->getShopGroup(0), 0));
+    showOnScreen(createPurchasePopup(shop->getShopGroup(0), 0));
 }
 
 void MyCityForegroundLayer::onPendingOrdersClicked(CCObject*)
 {
-    if (m_pendingOrderList == nullptr) {
-        openPendingOrderList();
-    } else {
-        closePendingOrderList();
-    }
-}
-
-void MyCityForegroundLayer::openPendingOrderList()
-{
-    if (m_pendingOrderList != nullptr) return;
-    CCNode* list = addPiece(ScreenNames::kPendingOrderLayer, 0, CCRect(0.225f, 0.5f, 0.45f, 0.4f));
-    if (list == nullptr) return;
-    // The city looks for the open list by its tag.
-    list->setTag(kPendingOrderListTag);
-    m_pendingOrderList = list;
-    m_listClosing = false;
-    const float width = list->getContentSize().width;
-    list->setPositionX(-width / 2);
-    list->runAction(CCMoveTo::create(kSlideSeconds, CCPoint(width / 2, list->getPositionY())));
-    // The button and its counter ride on the list's right edge.
-    if (m_pendingOrdersButton != nullptr) {
-        const float button = m_pendingOrdersButton->boundingBox().size.width;
-        m_pendingOrdersButton->runAction(
-            CCMoveTo::create(kSlideSeconds, CCPoint(0.98f * width + button / 2, m_pendingOrdersButton->getPositionY())));
-        if (m_pendingOrdersCounter != nullptr)
-            m_pendingOrdersCounter->runAction(CCMoveTo::create(
-                kSlideSeconds, CCPoint(0.98f * width + 1.5f * button / 2, m_pendingOrdersCounter->getPositionY())));
-    }
-}
-
-void MyCityForegroundLayer::closePendingOrderList()
-{
-    // A second close during the slide would remove the list twice.
-    if (m_pendingOrderList == nullptr || m_listClosing) return;
-    m_listClosing = true;
-    const float width = m_pendingOrderList->getContentSize().width;
-    m_pendingOrderList->stopAllActions();
-    m_pendingOrderList->runAction(CCMoveTo::create(kSlideSeconds, CCPoint(-width / 2, m_pendingOrderList->getPositionY())));
-    if (m_pendingOrdersButton != nullptr) {
-        const float button = m_pendingOrdersButton->boundingBox().size.width;
-        m_pendingOrdersButton->stopAllActions();
-        m_pendingOrdersButton->runAction(CCSequence::create(
-            CCMoveTo::create(kSlideSeconds, CCPoint(button / 2, m_pendingOrdersButton->getPositionY())),
-            CCCallFunc::create(this, callfunc_selector(MyCityForegroundLayer::onPendingOrderListClosed)), nullptr));
-        if (m_pendingOrdersCounter != nullptr) {
-            m_pendingOrdersCounter->stopAllActions();
-            m_pendingOrdersCounter->runAction(
-                CCMoveTo::create(kSlideSeconds, CCPoint(1.5f * button / 2, m_pendingOrdersCounter->getPositionY())));
-        }
-    } else {
-        onPendingOrderListClosed();
-    }
-}
-
-void MyCityForegroundLayer::onPendingOrderListClosed()
-{
-    m_listClosing = false;
-    if (m_pendingOrderList == nullptr) return;
-    m_pendingOrderList->removeFromParentAndCleanup(true);
-    m_pendingOrderList = nullptr;
+    if (m_orderSlide != nullptr) m_orderSlide->toggle();
 }
 
 bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
 {
-    if (MINode::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (HudLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (buttonTag != kOkButton || messageTag != kOrderListEndedTag) return false;
-    closePendingOrderList();
+    if (m_orderSlide != nullptr) m_orderSlide->close();
     return true;
 }
 
 bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
-    if (MINode::handleNetworkResult(protocol)) return true;
+    if (HudLayer::handleNetworkResult(protocol)) return true;
     const bool success = protocol->getResult() == 0;
-    const int32_t code = protocol->getCode();
     if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
         // The help popup's own queries are its to answer.
         if (help->isFromHelpPopup()) return false;
@@ -452,22 +325,7 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return true;
     }
-    if (startsAnOrder(code)) {
-        if (success) {
-            openPendingOrderList();
-            updateByData();
-        }
-        return false;
-    }
-    if (auto* train = replyOf<ProtocolBuildingTrainTroop>(protocol)) {
-        // Traps start an order; troops do not.
-        if (success && train->getOrder() != nullptr) openPendingOrderList();
-        return false;
-    }
-    if (replyOf<ProtocolGemShopQuery>(protocol) != nullptr) {
-        if (success) ScreenSeams::showPopup(ScreenNames::kGemMerchantPopupLayer);
-        return false;
-    }
+    if (handleOrderReply(protocol, m_orderSlide)) return false;
     if (auto* map = replyOf<ProtocolMapQuery>(protocol)) {
         if (success) ScreenSeams::replaceMainLayer(ScreenNames::kWorldMapMainLayer, 0, map->getWorldMap());
         return true;
@@ -486,11 +344,7 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 
 bool MyCityForegroundLayer::handleNotify(MIProtocol* push)
 {
-    MINode::handleNotify(push);
-    auto* change = replyOf<ProtocolNotifyOrderChange>(push);
-    if (change != nullptr && change->isNewOrder()) {
-        openPendingOrderList();
-        updateByData();
-    }
+    HudLayer::handleNotify(push);
+    handleOrderNotify(push, m_orderSlide);
     return false;
 }

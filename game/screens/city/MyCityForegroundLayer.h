@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
 #include "scene/menus/CCMenuItem.h"
+#include "screens/common/ArmyHint.h"
+#include "screens/common/HudLayer.h"
+#include "screens/common/PendingOrderSlide.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
 
@@ -18,7 +20,7 @@ class MISprite;
 // class name: "HeroSprite", "BrennmarChatSprite", "BrennmarFunButtonGroup" (value the touch
 // priority), "MainQuestSprite" (value the touch priority) and "PendingOrderLayer"; each is
 // placed here and missing ones leave their place empty.
-class MyCityForegroundLayer : public MINode
+class MyCityForegroundLayer : public HudLayer
 {
 public:
     static constexpr int kTag = ScreenTag::kCityHud;
@@ -49,8 +51,6 @@ public:
     void onGemMerchantClicked(CCObject* sender = nullptr);
     void onArmyClicked(CCObject* sender = nullptr);
     void onShopClicked(CCObject* sender = nullptr);
-    // Removes the list once it has slid away.
-    void onPendingOrderListClosed();
 
     MILabelTTF* getGoldLabel() const { return m_goldLabel; }
     MILabelTTF* getSilverLabel() const { return m_silverLabel; }
@@ -73,21 +73,15 @@ public:
     CircleNumSprite* getArmyCounter() const { return m_armyCounter; }
     MISprite* getEventsGlow() const { return m_eventsGlow; }
     MISprite* getGemMerchantDot() const { return m_gemMerchantDot; }
-    MISprite* getArmyGlow() const { return m_armyGlow; }
-    MISprite* getArmyPointer() const { return m_armyPointer; }
+    MISprite* getArmyGlow() const { return m_armyHint.getGlow(); }
+    MISprite* getArmyPointer() const { return m_armyHint.getPointer(); }
     // Null while closed.
-    CCNode* getPendingOrderList() const { return m_pendingOrderList; }
+    CCNode* getPendingOrderList() const { return m_orderSlide != nullptr ? m_orderSlide->getList() : nullptr; }
 
 private:
     MyCityForegroundLayer();
 
-    // A piece of another area placed at the rectangle, or null when not built yet.
-    CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);
-    MIMenuItemImage* addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder = 0);
     MILabelTTF* addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth);
-    void openPendingOrderList();
-    void closePendingOrderList();
-    void showArmyHint(bool shown);
     static void refreshScreen();
 
     Retained<CCNode> m_heroBadge;
@@ -101,7 +95,7 @@ private:
     Retained<CCNode> m_mainQuest;
     Retained<MIMenuItemImage> m_pendingOrdersButton;
     Retained<CircleNumSprite> m_pendingOrdersCounter;
-    Retained<CCNode> m_pendingOrderList;
+    Retained<PendingOrderSlide> m_orderSlide;
     Retained<MIMenuItemImage> m_eventsButton;
     Retained<CircleNumSprite> m_eventsCounter;
     Retained<MISprite> m_eventsGlow;
@@ -111,14 +105,11 @@ private:
     CCRect m_armyRect;
     Retained<MIMenuItemImage> m_armyButton;
     Retained<CircleNumSprite> m_armyCounter;
-    Retained<MISprite> m_armyGlow;
-    Retained<MISprite> m_armyPointer;
+    ArmyHint m_armyHint;
     // Not retained: children of this layer's menus, kept for the tests and the slide.
     MIMenuItemImage* m_mapButton = nullptr;
     MIMenuItemImage* m_boostsButton = nullptr;
     MIMenuItemImage* m_allyHelpButton = nullptr;
     MIMenuItemImage* m_gemMerchantButton = nullptr;
     MIMenuItemImage* m_shopButton = nullptr;
-    // True from a close until the list has been removed: a toggle meanwhile does nothing.
-    bool m_listClosing = false;
 };

@@ -70,6 +70,7 @@ inline constexpr const char* kPlayerSprite = "PlayerSprite";
 inline constexpr const char* kPurchaseItemListLayer = "PurchaseItemListLayer";
 inline constexpr const char* kPurchasePopupLayer = "PurchasePopupLayer";
 inline constexpr const char* kQuestListPopupLayer = "QuestListPopupLayer";
+inline constexpr const char* kRallyOptionPopupLayer = "RallyOptionPopupLayer";
 inline constexpr const char* kReconUnitSprite = "ReconUnitSprite";
 inline constexpr const char* kResearchDetailPopupLayer = "ResearchDetailPopupLayer";
 inline constexpr const char* kRewardPopupLayer = "RewardPopupLayer";
@@ -82,6 +83,8 @@ inline constexpr const char* kSpeedUpPopupLayer = "SpeedUpPopupLayer";
 inline constexpr const char* kTroopTrainPopupLayer = "TroopTrainPopupLayer";
 inline constexpr const char* kWelcomePopupLayer = "WelcomePopupLayer";
 inline constexpr const char* kWonderPopupLayer = "WonderPopupLayer";
+// Its object: a CCArray of the title list and, for one player's titles, that player.
+inline constexpr const char* kWonderTitlePopupLayer = "WonderTitlePopupLayer";
 inline constexpr const char* kWorldMapMainLayer = "WorldMapMainLayer";
 
 // The purchase popup's value: these flags, or 0. Use the items at once; open the real-money group
@@ -161,6 +164,7 @@ inline constexpr std::array kAll{
     kPurchaseItemListLayer,
     kPurchasePopupLayer,
     kQuestListPopupLayer,
+    kRallyOptionPopupLayer,
     kReconUnitSprite,
     kResearchDetailPopupLayer,
     kRewardPopupLayer,
@@ -173,6 +177,7 @@ inline constexpr std::array kAll{
     kTroopTrainPopupLayer,
     kWelcomePopupLayer,
     kWonderPopupLayer,
+    kWonderTitlePopupLayer,
     kWorldMapMainLayer,
 };
 
@@ -194,16 +199,15 @@ inline constexpr std::array kNotBuilt{
     kMailListPopupLayer,
     kMailWritePopupLayer,
     kMainQuestSprite,
-    kMapItemCampPopupLayer,
-    kMapItemCityPopupLayer,
-    kMapItemSavePopupLayer,
     kMyCityPrisonPopupLayer,
     kNoAlliancePopupLayer,
     kNobleTitlePopupLayer,
     kPlayerInPrisonPopupLayer,
     kPlayerPopupLayer,
     kQuestListPopupLayer,
+    kRallyOptionPopupLayer,
     kWonderPopupLayer,
+    kWonderTitlePopupLayer,
 };
 
 }  // namespace ScreenNames

@@ -94,6 +94,18 @@ constexpr int kLevelCombatNextFloorPrompt = 1000002;
 constexpr int kLevelCombatReportPrompt = 1000003;
 constexpr int kLevelCombatReturnArmyPrompt = 1000004;
 constexpr int kLevelCombatDefeat = 8100000;
+constexpr int kCityPopup = 5200000;
+// The scout prompt of the city and camp popups.
+constexpr int kScoutPrompt = 5200100;
+// The map's HUD, its coordinate search and bookmark list, and the notice that jumps the map to a
+// place.
+constexpr int kWorldMapHud = 4900000;
+constexpr int kCoordSearchPopup = 5000000;
+constexpr int kMapJump = 5000100;
+constexpr int kBookmarkList = 5100000;
+constexpr int kBookmarkText = 5101010;
+constexpr int kBookmarkRemoveButton = 5101020;
+constexpr int kBookmarkIcon = 5101030;
 
 // HUD and chat.
 constexpr int kBroadcast = 110000;
@@ -179,6 +191,15 @@ constexpr std::array kAll{kStart,
                           kVacantLandPopup,
                           kVacantLandTeleportPrompt,
                           kResourceSitePopup,
+                          kCityPopup,
+                          kScoutPrompt,
+                          kWorldMapHud,
+                          kCoordSearchPopup,
+                          kMapJump,
+                          kBookmarkList,
+                          kBookmarkText,
+                          kBookmarkRemoveButton,
+                          kBookmarkIcon,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,

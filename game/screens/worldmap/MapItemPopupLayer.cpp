@@ -7,6 +7,8 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
+#include "model/Hero.h"
+#include "model/Player.h"
 #include "model/WorldMap.h"
 #include "model/WorldMapItem.h"
 #include "screens/common/ScreenNames.h"
@@ -45,7 +47,7 @@ void MapItemPopupLayer::addPanel(float height)
     addCloseButton(pw, height);
 }
 
-void MapItemPopupLayer::addHeader(const char* frameName, const char* title, float imageY, float titleY,
+MILabelTTF* MapItemPopupLayer::addHeader(const char* frameName, const char* title, float imageY, float titleY,
                                   float coordinatesY)
 {
     const float d = contentWidth();
@@ -55,19 +57,26 @@ void MapItemPopupLayer::addHeader(const char* frameName, const char* title, floa
         MISprite::createWithSpriteFrameName(frameName, CCRect(left + c / 2, imageY, c, kImageHeight), this, 1);
     m_imageRight = left + c;
     const float x = m_imageRight + 0.01f * 0.6f * getAspectScale() + d / 2;
-    MILabelTTF::create(title, kFont, CCRect(x, titleY, d, kLineHeight), this, 1, 0, 1)->setColor(kWhite);
+    MILabelTTF* titleLabel = MILabelTTF::create(title, kFont, CCRect(x, titleY, d, kLineHeight), this, 1, 0, 1);
+    titleLabel->setColor(kWhite);
     const std::string coordinates = safeFormat("X:%d Y:%d", m_item->getColumn(), m_item->getRow());
     MILabelTTF::create(coordinates.c_str(), kFont, CCRect(x, coordinatesY, d, kLineHeight), this, 1, 0, 1)
         ->setColor(kWhite);
+    return titleLabel;
 }
 
 MILabelTTF* MapItemPopupLayer::addLine(const char* text, float y, int hAlignment, const ccColor3B& colour)
 {
+    return addLineAt(text, 0.5f, y, contentWidth(), hAlignment, colour);
+}
+
+MILabelTTF* MapItemPopupLayer::addLineAt(const char* text, float x, float y, float width, int hAlignment,
+                                         const ccColor3B& colour)
+{
     // Downloaded texts (a lair's description) can be longer than the line: they shrink to fit.
-    const float d = contentWidth();
-    const float width = textWidthRatio(text, kFont, kLineHeight, this);
-    const float font = width > 0.9f * d ? kFont * 0.9f * d / width : kFont;
-    MILabelTTF* line = MILabelTTF::create(text, font, CCRect(0.5f, y, d, kLineHeight), this, 1, hAlignment, 1);
+    const float textWidth = textWidthRatio(text, kFont, kLineHeight, this);
+    const float font = textWidth > 0.9f * width ? kFont * 0.9f * width / textWidth : kFont;
+    MILabelTTF* line = MILabelTTF::create(text, font, CCRect(x, y, width, kLineHeight), this, 1, hAlignment, 1);
     line->setColor(colour);
     return line;
 }
@@ -89,6 +98,11 @@ ButtonLabelTTF* MapItemPopupLayer::addButton(const char* key, Slot slot, float y
                                                     action);
     button->setTextColor(kWhite);
     return button;
+}
+
+bool MapItemPopupLayer::isCaptured(const Player* owner)
+{
+    return owner != nullptr && owner->getHero() != nullptr && owner->getHero()->isCaptured();
 }
 
 void MapItemPopupLayer::onSave(CCObject*)

@@ -5,6 +5,7 @@
 
 class ButtonLabelTTF;
 class MILabelTTF;
+class Player;
 class WorldMap;
 class WorldMapItem;
 
@@ -33,10 +34,12 @@ protected:
     // The panel (height ph) and its close button.
     void addPanel(float height);
     // The cell's picture (a sprite frame) at the content's left edge, the title and the
-    // coordinates beside it.
-    void addHeader(const char* frameName, const char* title, float imageY, float titleY, float coordinatesY);
+    // beside it. The title label.
+    MILabelTTF* addHeader(const char* frameName, const char* title, float imageY, float titleY, float coordinatesY);
     // A line under the header; hAlignment as MILabelTTF's.
     MILabelTTF* addLine(const char* text, float y, int hAlignment, const ccColor3B& colour);
+    // A line of the width centred at x.
+    MILabelTTF* addLineAt(const char* text, float x, float y, float width, int hAlignment, const ccColor3B& colour);
     // The line in place of the old one, fitted again to its new text.
     void replaceLine(Retained<MILabelTTF>& line, const char* text, float y, int hAlignment, const ccColor3B& colour);
     ButtonLabelTTF* addButton(const char* key, Slot slot, float y, SEL_MenuHandler action);
@@ -46,6 +49,8 @@ protected:
     void prepareMarch(int32_t kind);
 
     float contentWidth() const;
+    // A march owner whose hero is held captive is named with a mark.
+    static bool isCaptured(const Player* owner);
 
 private:
     Retained<WorldMap> m_worldMap;

@@ -6,7 +6,6 @@
 #include "core/CCLog.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/MILabelTTF.h"
-#include "model/Hero.h"
 #include "model/PendingOrderTroopMarch.h"
 #include "model/Player.h"
 #include "model/WorldMap.h"
@@ -89,7 +88,7 @@ void MapItemResourcePopupLayer::updateBySecond()
     if (march != nullptr) {
         Player* owner = march->getOwner();
         const char* name = owner != nullptr ? textOf(owner->getName()) : "";
-        const bool captured = owner != nullptr && owner->getHero() != nullptr && owner->getHero()->isCaptured();
+        const bool captured = isCaptured(owner);
         const std::string line = captured ? safeFormat("%s:%s(%s)", getString("occupier"), name, getString("captured"))
                                           : safeFormat("%s:%s", getString("occupier"), name);
         replaceLine(m_occupier, line.c_str(), kOccupierY, 0, captured ? kCapturedText : kWhiteText);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/CCString.h"
-#include "data/FeatureUnlockCache.h"
 #include "data/MapLair.h"
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
@@ -30,6 +29,7 @@
 #include "data/StringResCache.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/worldmap/FeatureGate.h"
 #include "screens/worldmap/WorldMapBackgroundContainer.h"
 
 namespace {
@@ -52,15 +52,6 @@ bool isOwnPlayer(const Player* owner)
 {
     Player* player = Player::sharedPlayer();
     return owner != nullptr && player != nullptr && owner->getPlayerId() == player->getPlayerId();
-}
-
-// A toast of the unlock condition when the feature is still locked.
-bool featureUnlocked(int32_t feature)
-{
-    FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
-    if (features == nullptr || features->isFeatureUnlocked(feature)) return true;
-    ToastSprite::showToast(features->getLockedText(feature));
-    return false;
 }
 
 void queryOwner(WorldMapItem* item, Player* owner)
@@ -259,12 +250,12 @@ void WorldMapItemSprite::onTouched(CCObject*)
             ScreenSeams::showPopup(ScreenNames::kMapItemEmptyLandPopupLayer, 0, item);
             return;
         case kResourceCell:
-            if (featureUnlocked(kHarvestFeature)) ScreenSeams::showPopup(ScreenNames::kMapItemResourcePopupLayer, 0, item);
+            if (featureUnlockedOrToast(kHarvestFeature)) ScreenSeams::showPopup(ScreenNames::kMapItemResourcePopupLayer, 0, item);
             return;
         case kLairCell: {
-            if (!featureUnlocked(kLairFeature)) return;
+            if (!featureUnlockedOrToast(kLairFeature)) return;
             MapLair* lair = static_cast<WorldMapItemLair*>(item)->getMapLair();
-            if (lair != nullptr && lair->getId() == kGemShopLairId && !featureUnlocked(kGemShopFeature)) return;
+            if (lair != nullptr && lair->getId() == kGemShopLairId && !featureUnlockedOrToast(kGemShopFeature)) return;
             ScreenSeams::showPopup(ScreenNames::kMapItemLairPopupLayer, 0, item);
             return;
         }

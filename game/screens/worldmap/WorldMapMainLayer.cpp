@@ -4,6 +4,8 @@
 #include "framework/ui/MISprite.h"
 #include "model/WorldMap.h"
 #include "screens/worldmap/WorldMapBackgroundLayer.h"
+#include "screens/worldmap/WorldMapForegroundLayer.h"
+#include "screens/worldmap/WorldMapFullScreenForegroundLayer.h"
 
 WorldMapMainLayer::~WorldMapMainLayer()
 {
@@ -39,6 +41,11 @@ void WorldMapMainLayer::onEnterTransitionDidFinish()
 {
     BrennmarMainLayer::onEnterTransitionDidFinish();
     if (m_background == nullptr && m_worldMap != nullptr) {
+        m_foreground = WorldMapForegroundLayer::create(this);
+        m_foreground->retain();
+        m_fullScreenForeground = WorldMapFullScreenForegroundLayer::create(this);
+        m_fullScreenForeground->retain();
+        m_fullScreenForeground->setVisible(false);
         m_background = WorldMapBackgroundLayer::create(m_worldMap, this);
         m_background->retain();
         // The frame lies over the map and under the HUD.
@@ -76,6 +83,15 @@ void WorldMapMainLayer::moveTo(int32_t row, int32_t column)
 
 void WorldMapMainLayer::showCenterCoordinate(int32_t column, int32_t row)
 {
-    m_shownCenterColumn = column;
-    m_shownCenterRow = row;
+    if (m_foreground != nullptr) m_foreground->setCenterCoordinate(column, row);
+}
+
+int32_t WorldMapMainLayer::getShownCenterRow() const
+{
+    return m_foreground != nullptr ? m_foreground->getShownCenterRow() : -1;
+}
+
+int32_t WorldMapMainLayer::getShownCenterColumn() const
+{
+    return m_foreground != nullptr ? m_foreground->getShownCenterColumn() : -1;
 }

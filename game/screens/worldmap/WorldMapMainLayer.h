@@ -7,6 +7,8 @@
 class CCNode;
 class WorldMap;
 class WorldMapBackgroundLayer;
+class WorldMapForegroundLayer;
+class WorldMapFullScreenForegroundLayer;
 
 // The world-map scene: the scrolling map, its frame and the HUD over it, built once the scene has
 // entered. It keeps the window it was made with for as long as it lives, and relays jumps, the
@@ -36,19 +38,17 @@ public:
     void moveTo(int32_t row, int32_t column);
     void showCenterCoordinate(int32_t column, int32_t row);
     // The centre last shown; -1 before the first scroll.
-    int32_t getShownCenterRow() const { return m_shownCenterRow; }
-    int32_t getShownCenterColumn() const { return m_shownCenterColumn; }
+    int32_t getShownCenterRow() const;
+    int32_t getShownCenterColumn() const;
 
     WorldMapBackgroundLayer* getBackgroundLayer() const { return m_background; }
     // Null until built.
-    CCNode* getForegroundLayer() const { return m_foreground; }
-    CCNode* getFullScreenForegroundLayer() const { return m_fullScreenForeground; }
+    WorldMapForegroundLayer* getForegroundLayer() const { return m_foreground; }
+    WorldMapFullScreenForegroundLayer* getFullScreenForegroundLayer() const { return m_fullScreenForeground; }
 
 private:
     WorldMap* m_worldMap = nullptr;
     WorldMapBackgroundLayer* m_background = nullptr;
-    CCNode* m_foreground = nullptr;
-    CCNode* m_fullScreenForeground = nullptr;
-    int32_t m_shownCenterRow = -1;
-    int32_t m_shownCenterColumn = -1;
+    WorldMapForegroundLayer* m_foreground = nullptr;
+    WorldMapFullScreenForegroundLayer* m_fullScreenForeground = nullptr;
 };

@@ -17,7 +17,7 @@ protected:
     LoopbackServer::Frame confirmTeleport(MapItemEmptyLandPopupLayer*& popup)
     {
         enterMap(cells({city(57, 57, owner(42, "Me"))}));
-        popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+        popup = openPopup<MapItemEmptyLandPopupLayer>(58, 59, MapItemEmptyLandPopupLayer::kTag);
         EXPECT_NE(popup, nullptr);
         const size_t before = server.frames().size();
         if (popup != nullptr) tapButton(popup, "teleport_city");
@@ -37,22 +37,22 @@ std::string teleportItemName()
 TEST_F(MapItemEmptyLandPopupLayerTest, ShowsTheCellAndOpensBookmarkAndCampMarchOnTop)
 {
     enterMap(cells({city(57, 57, owner(42, "Me"))}));
-    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(58, 59, MapItemEmptyLandPopupLayer::kTag);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getMapItem()->getRow(), 54);
+    EXPECT_EQ(popup->getMapItem()->getRow(), 58);
     EXPECT_EQ(popup->getWorldMap(), mapWindow());
     EXPECT_TRUE(showsText(popup, text("vacant_land")));
-    EXPECT_TRUE(showsText(popup, "X:53 Y:54"));
+    EXPECT_TRUE(showsText(popup, "X:59 Y:58"));
     tapButton(popup, "save");
     tapButton(popup, "occupy_coord");
-    EXPECT_EQ(opened, (std::vector<std::string>{"MapItemSavePopupLayer 0 54,53", "AttackPreparePopupLayer 3 54,53"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"MapItemSavePopupLayer 0 58,59", "AttackPreparePopupLayer 3 58,59"}));
     EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), popup);
 }
 
 TEST_F(MapItemEmptyLandPopupLayerTest, TeleportAsksWithTheItemCountEvenAtZeroAndSendsTheCellWithTheWindow)
 {
     enterMap(cells({city(57, 57, owner(42, "Me"))}));
-    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(54, 53, MapItemEmptyLandPopupLayer::kTag);
+    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(58, 59, MapItemEmptyLandPopupLayer::kTag);
     ASSERT_NE(popup, nullptr);
     tapButton(popup, "teleport_city");
     EXPECT_TRUE(boxShows(MapItemEmptyLandPopupLayer::kTeleportPrompt,
@@ -67,17 +67,17 @@ TEST_F(MapItemEmptyLandPopupLayerTest, TeleportAsksWithTheItemCountEvenAtZeroAnd
     tapButton(popup, "teleport_city");
     answerBox(1001, MapItemEmptyLandPopupLayer::kTeleportPrompt);
     const LoopbackServer::Frame request = frameAfter(before);
-    EXPECT_EQ(request.payload, Wire().i32(40616).i32(54).i32(53).i32(1).bytes());
+    EXPECT_EQ(request.payload, Wire().i32(40616).i32(58).i32(59).i32(1).bytes());
 
     // The reply moves the city and refills the window around the new place.
-    answer(request, Wire().i32(1050).i32(0).i32(54).i32(53).add(cells({city(54, 53, owner(42, "Me"))})));
+    answer(request, Wire().i32(1050).i32(0).i32(58).i32(59).add(cells({city(58, 59, owner(42, "Me"))})));
     EXPECT_EQ(toastText(), text("city_teleport_success"));
     settle();
     EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), nullptr);
-    EXPECT_EQ(Player::sharedPlayer()->getCityY(), 54);
-    EXPECT_EQ(Player::sharedPlayer()->getCityX(), 53);
-    ASSERT_NE(mapWindow()->getItem(54, 53), nullptr);
-    EXPECT_EQ(mapWindow()->getItem(54, 53)->getType(), 0);
+    EXPECT_EQ(Player::sharedPlayer()->getCityY(), 58);
+    EXPECT_EQ(Player::sharedPlayer()->getCityX(), 59);
+    ASSERT_NE(mapWindow()->getItem(58, 59), nullptr);
+    EXPECT_EQ(mapWindow()->getItem(58, 59)->getType(), 0);
 }
 
 TEST_F(MapItemEmptyLandPopupLayerTest, TeleportErrorsSayWhyAndKeepThePopupOpen)

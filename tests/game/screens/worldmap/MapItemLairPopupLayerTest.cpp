@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/MapLair.h"
 #include "framework/MISafeFormat.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "screens/worldmap/MapItemLairPopupLayer.h"
+#include "model/WorldMapItemLair.h"
+#include "model/WorldMapItemResource.h"
+#include "protocol/ProtocolMapAttackLair.h"
+#include "protocol/ProtocolMapCamp.h"
+#include "protocol/ProtocolMapHarvest.h"
+#include "screens/worldmap/MapItemEmptyLandPopupLayer.h"
+#include "screens/worldmap/MapItemResourcePopupLayer.h"
 
 using namespace MapRecords;
 
@@ -41,5 +50,60 @@ TEST_F(MapItemLairPopupLayerTest, CountsTheMonstersLeftAndTheAttacksAndOpensBook
         tapButton(popup, "attack_city");
         EXPECT_EQ(opened,
                   (std::vector<std::string>{"MapItemSavePopupLayer 0 58,56", "AttackPreparePopupLayer 7 58,56"}));
+    }
+}
+
+// The march preparation's request succeeds: the land, site or lair popup it was opened from closes;
+// a failure leaves it open.
+TEST_F(MapItemLairPopupLayerTest, ACellPopupClosesWhenTheMarchItOpenedStarts)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t row, column;
+        int32_t kind;  // the march order's kind
+        std::function<MIProtocol*(WorldMapItem*)> request;
+        std::function<bool()> open;
+    };
+    const Case cases[] = {
+        {"camp on land", 58, 59, 3,
+         [](WorldMapItem* item) { return new ProtocolMapCamp(item, CCArray::create()); },
+         [this] { return shownPopup<MapItemEmptyLandPopupLayer>() != nullptr; }},
+        {"harvest a site", 56, 55, 1,
+         [](WorldMapItem* item) {
+             return new ProtocolMapHarvest(static_cast<WorldMapItemResource*>(item), CCArray::create());
+         },
+         [this] { return shownPopup<MapItemResourcePopupLayer>() != nullptr; }},
+        {"attack a lair", 58, 56, 7,
+         [](WorldMapItem* item) {
+             return new ProtocolMapAttackLair(static_cast<WorldMapItemLair*>(item), CCArray::create());
+         },
+         [this] { return shownPopup<MapItemLairPopupLayer>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool succeeds : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (succeeds ? " succeeds" : " fails"));
+            enterMap(cells({city(57, 57, owner(42, "Me")), site(56, 55, 900), lair(58, 56, 2)}));
+            WorldMapItemSprite* sprite = spriteAt(c.row, c.column);
+            ASSERT_NE(sprite, nullptr);
+            tapOn(sprite);
+            settle();
+            ASSERT_TRUE(c.open());
+            const size_t before = server.frames().size();
+            MI::sharedMI()->sendProtocol(c.request(mapWindow()->getItem(c.row, c.column)), true);
+            const LoopbackServer::Frame request = frameAfter(before);
+            if (succeeds) {
+                March started;
+                started.kind = c.kind;
+                started.targetRow = c.row;
+                started.targetColumn = c.column;
+                answer(request, Wire().i32(0).i32(800001).i64(100).add(march(started)));
+            } else {
+                fail(request, 20004);
+                removeMessageBoxes(map);
+            }
+            settle();
+            EXPECT_EQ(c.open(), !succeeds);
+        }
     }
 }

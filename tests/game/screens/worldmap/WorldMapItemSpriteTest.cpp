@@ -39,7 +39,7 @@ TEST_F(WorldMapItemSpriteTest, ATapOnACellOpensItsPopupAsksForItsOwnerOrSaysWhyN
         std::string toast;   // the text key, or "locked" for an unlock condition
     };
     const Case cases[] = {
-        {"vacant land", 54, 54, 1, "MapItemEmptyLandPopupLayer 0", false, ""},
+        {"vacant land", 57, 54, 1, "MapItemEmptyLandPopupLayer 0", false, ""},
         {"site", 56, 55, 5, "MapItemResourcePopupLayer 0", false, ""},
         {"site, harvest locked", 56, 55, 4, "", false, "locked"},
         {"lair", 58, 56, 6, "MapItemLairPopupLayer 0", false, ""},

@@ -167,6 +167,12 @@ protected:
         placeholder("world_map_frame.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
         placeholder("bg_black_transparent.png", 8, 8, fixtures::Rgba{0, 0, 0, 128});
         placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
+        // The HUD's: its bar's nine-slice insets need room, and its light texts a dark box.
+        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_text_7.png");
+        placeholder("bg_text_7.png", 60, 60, kSlate);
+        for (const char* image : {"tag_full_screen.png", "tag_restore_screen.png", "tag_search_coord.png",
+                                  "tag_self_city.png", "tag_bookmark.png"})
+            placeholder(image, 24, 24, kGreen);
         frames({"map_item_city_0.png", "map_item_farm_0.png", "map_item_market_0.png", "map_item_mine_0.png",
                 "map_item_self_camp_0.png", "map_item_other_camp_0.png", "lair_goblin_camp.png",
                 "lair_dragon_nest.png", "map_city_anti_attack.png", "map_city_anti_scout.png",

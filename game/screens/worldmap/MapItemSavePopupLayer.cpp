@@ -1,0 +1,70 @@
+#include "screens/worldmap/MapItemSavePopupLayer.h"
+
+#include "core/CCString.h"
+#include "data/GameData.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MIEditBox.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/WorldMapItem.h"
+#include "protocol/ProtocolMapBookmarkSave.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/TextOf.h"
+
+MapItemSavePopupLayer::MapItemSavePopupLayer(WorldMapItem* item) : m_item(item) {}
+
+MapItemSavePopupLayer::~MapItemSavePopupLayer() = default;
+
+MapItemSavePopupLayer* MapItemSavePopupLayer::create(WorldMapItem* item)
+{
+    if (item == nullptr) return nullptr;
+    auto* popup = new MapItemSavePopupLayer(item);
+    popup->autorelease();
+    return popup;
+}
+
+bool MapItemSavePopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    addPanel("input_coord_alias");
+    const char* label = getString("alias");
+    m_alias = addField(label, labelWidth(label), 0.559937f);
+    if (m_alias != nullptr) {
+        m_alias->setText(textOf(m_item->getTitle()));
+        GameData* data = GameData::sharedGameData();
+        if (data != nullptr && data->getBookmarkAliasLengthMax() > 0) m_alias->setMaxLength(data->getBookmarkAliasLengthMax());
+    }
+    const std::string place =
+        safeFormat("%s(X:%d Y:%d)", getString("coord"), m_item->getColumn(), m_item->getRow());
+    addLine(place.c_str(), 0.453f);
+    addButtons();
+    return true;
+}
+
+void MapItemSavePopupLayer::onOk(CCObject*)
+{
+    const char* alias = m_alias != nullptr && m_alias->getText() != nullptr ? m_alias->getText() : "";
+    if (hasInvalidInputChars(alias)) {
+        ScreenActions::toast("input_contain_special_char");
+        return;
+    }
+    ScreenActions::send(new ProtocolMapBookmarkSave(alias, m_item->getRow(), m_item->getColumn()));
+}
+
+bool MapItemSavePopupLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (MapInputPopupLayer::handleNetworkResult(protocol)) return true;
+    if (replyOf<ProtocolMapBookmarkSave>(protocol) == nullptr) return false;
+    if (protocol->getResult() == 0) {
+        ScreenActions::toast("save_success");
+        onCloseButton();
+    } else if (protocol->getErrorCode() == ErrorCode::kLimitReached) {
+        GameData* data = GameData::sharedGameData();
+        ToastSprite::showToast(
+            safeFormat(getString("saved_coord_too_much"), data != nullptr ? data->getBookmarkMax() : 0).c_str());
+    }
+    return true;
+}

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MIEditBox.h"
+#include "game/screens/worldmap/WorldMapTestSupport.h"
+#include "screens/worldmap/CoordSearchPopupLayer.h"
+#include "screens/worldmap/WorldMapForegroundLayer.h"
+#include "screens/worldmap/WorldMapFullScreenForegroundLayer.h"
+
+using namespace MapRecords;
+
+namespace {
+
+class WorldMapForegroundLayerTest : public MapItemPopupTest
+{
+protected:
+    void SetUp() override
+    {
+        MapItemPopupTest::SetUp();
+        if (HasFatalFailure()) return;
+        ScreenSeams::setMainLayer("MyCityMainLayer", [this](int32_t, CCObject*) -> MILayer* {
+            opened.push_back("MyCityMainLayer");
+            return nullptr;
+        });
+        for (const char* name : {"ArmyListPopupLayer", "BuffPopupLayer"}) {
+            ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject*) -> MIPopupLayer* {
+                opened.push_back(std::string(name) + " " + std::to_string(value));
+                return nullptr;
+            });
+        }
+    }
+
+    WorldMapForegroundLayer* hud() const { return map->getForegroundLayer(); }
+
+    void tapButtonAndSettle(CCNode* button)
+    {
+        ASSERT_NE(button, nullptr);
+        tapOn(button);
+        settle();
+    }
+
+    // Searches for the typed X and Y through the popup's own boxes and OK button.
+    void search(const char* x, const char* y)
+    {
+        tapButtonAndSettle(hud()->getMapButton(1));
+        auto* popup = shownPopup<CoordSearchPopupLayer>();
+        ASSERT_NE(popup, nullptr);
+        popup->getXBox()->setText(x);
+        popup->getYBox()->setText(y);
+        const size_t before = server.frames().size();
+        tapButton(popup, "ok");
+        settle();
+        answerQueries(before);
+    }
+
+    // Answers the map queries sent after `before` frames with an empty window.
+    void answerQueries(size_t before)
+    {
+        for (int i = 0; i < 3; ++i) pumpOnce();
+        const std::vector<LoopbackServer::Frame> sent = server.frames();
+        for (size_t i = before; i < sent.size(); ++i) {
+            if (sent[i].code == 40601) answer(sent[i], cells({}));
+        }
+        settle();
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldMapForegroundLayerTest, TheCoordinateLabelShowsTheColumnFirst)
+{
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    map->moveTo(300, 400);
+    settle();
+    EXPECT_EQ(hud()->getCoordinateLabel()->getString(), text("coord") + "(400,300)");
+    EXPECT_EQ(map->getShownCenterRow(), 300);
+    EXPECT_EQ(map->getShownCenterColumn(), 400);
+}
+
+TEST_F(WorldMapForegroundLayerTest, FullScreenLeavesOnlyTheRestoreButtonAndRestoreBringsTheHudBack)
+{
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    WorldMapFullScreenForegroundLayer* full = map->getFullScreenForegroundLayer();
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(hud()->isVisible());
+    EXPECT_FALSE(full->isVisible());
+    tapButtonAndSettle(hud()->getMapButton(0));
+    EXPECT_FALSE(hud()->isVisible());
+    EXPECT_TRUE(full->isVisible());
+    tapButtonAndSettle(full->getRestoreButton());
+    EXPECT_TRUE(hud()->isVisible());
+    EXPECT_FALSE(full->isVisible());
+    // Another button than OK is no switch.
+    map->handleMessageResult(1002, WorldMapMainLayer::kFullScreenTag, nullptr);
+    EXPECT_TRUE(hud()->isVisible());
+}
+
+TEST_F(WorldMapForegroundLayerTest, CoordinatesAreParsedWholeAsDecimalIntegers)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        {"120", 120},  {" 7 ", 7},        {"-3", -3},          {"0x10", std::nullopt}, {"12abc", std::nullopt},
+        {"", std::nullopt}, {"   ", std::nullopt}, {"1 2", std::nullopt}, {"2147483648", std::nullopt},
+        {"-2147483648", INT32_MIN}, {"+5", 5}, {"1.5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CoordSearchPopupLayer::parseCoordinate(c.text), c.value);
+    }
+    EXPECT_EQ(CoordSearchPopupLayer::parseCoordinate(nullptr), std::nullopt);
+}
+
+TEST_F(WorldMapForegroundLayerTest, SearchJumpsToTheTypedPlaceClampedToTheWorldAndIgnoresNonNumbers)
+{
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    // The boxes start at the player's city.
+    tapButtonAndSettle(hud()->getMapButton(1));
+    auto* popup = shownPopup<CoordSearchPopupLayer>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_STREQ(popup->getXBox()->getText(), "57");
+    EXPECT_STREQ(popup->getYBox()->getText(), "57");
+    tapButton(popup, "back");
+    settle();
+
+    search("400", "300");
+    EXPECT_EQ(shownPopup<CoordSearchPopupLayer>(), nullptr);
+    EXPECT_EQ(map->getShownCenterColumn(), 400);
+    EXPECT_EQ(map->getShownCenterRow(), 300);
+
+    // Nothing happens and the popup stays for a box that holds no whole number.
+    for (const auto& [x, y] : {std::pair<const char*, const char*>{"", "300"}, {"12abc", "5"}, {"9", "99999999999"}}) {
+        SCOPED_TRACE(std::string(x) + "," + y);
+        search(x, y);
+        EXPECT_NE(shownPopup<CoordSearchPopupLayer>(), nullptr);
+        EXPECT_EQ(map->getShownCenterColumn(), 400);
+        shownPopup<CoordSearchPopupLayer>()->onCloseButton();
+        settle();
+    }
+
+    // Beyond the world: the nearest cells inside it, with the window there.
+    search("-50", "5000");
+    EXPECT_EQ(shownPopup<CoordSearchPopupLayer>(), nullptr);
+    EXPECT_EQ(mapWindow()->getViewRow(), mapWindow()->getAlignedOriginRow(994));
+    EXPECT_EQ(mapWindow()->getViewColumn(), 0);
+    EXPECT_GE(map->getShownCenterRow(), 0);
+    EXPECT_LT(map->getShownCenterRow(), 995);
+    EXPECT_GE(map->getShownCenterColumn(), 0);
+    EXPECT_LT(map->getShownCenterColumn(), 995);
+}
+
+TEST_F(WorldMapForegroundLayerTest, ButtonsGoHomeToTheCityAndOpenWhatTheyName)
+{
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    size_t before = server.frames().size();
+    map->moveTo(300, 400);
+    settle();
+    answerQueries(before);
+    before = server.frames().size();
+    tapButtonAndSettle(hud()->getMapButton(2));
+    answerQueries(before);
+    EXPECT_EQ(map->getShownCenterRow(), 57);
+    EXPECT_EQ(map->getShownCenterColumn(), 57);
+    tapButtonAndSettle(hud()->getBoostsButton());
+    tapButtonAndSettle(hud()->getCityButton());
+    EXPECT_EQ(opened, (std::vector<std::string>{"BuffPopupLayer 0", "MyCityMainLayer"}));
+
+    // The alliance-help query.
+    before = server.frames().size();
+    tapButtonAndSettle(hud()->getAllyHelpButton());
+    const LoopbackServer::Frame request = frameAfter(before);
+    EXPECT_EQ(request.code, 40510);
+    fail(request, 20025);
+    EXPECT_EQ(toastText(), text("no_longer_in_alliance"));
+}
+
+TEST_F(WorldMapForegroundLayerTest, BadgesCountOrdersHelpAndArmiesAndTheLairHintCirclesAHiddenArmyButton)
+{
+    Player* player = Player::sharedPlayer();
+    addOrder(0, 1, 10000, 20000, 1, 2);
+    addOrder(1, 2, 10000, 20000, 1, 2);
+    player->setAllianceHelpCount(3);
+    player->setArmyBadgeCount(0);
+    player->setLairBadgeCount(1);
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    EXPECT_EQ(textsBelow(hud()->getPendingOrdersCounter()), std::vector<std::string>{"2"});
+    EXPECT_EQ(textsBelow(hud()->getAllyHelpCounter()), std::vector<std::string>{"3"});
+    EXPECT_FALSE(hud()->getArmyButton()->isVisible());
+    EXPECT_NE(hud()->getArmyGlow(), nullptr);
+
+    player->setArmyBadgeCount(2);
+    player->setLairBadgeCount(0);
+    hud()->updateByData();
+    EXPECT_TRUE(hud()->getArmyButton()->isVisible());
+    EXPECT_EQ(textsBelow(hud()->getArmyCounter()), std::vector<std::string>{"2"});
+    EXPECT_EQ(hud()->getArmyGlow(), nullptr);
+    tapOn(hud()->getArmyButton());
+    EXPECT_EQ(opened, std::vector<std::string>{"ArmyListPopupLayer 0"});
+}
