@@ -74,6 +74,7 @@ inline constexpr const char* kResearchDetailPopupLayer = "ResearchDetailPopupLay
 inline constexpr const char* kRewardPopupLayer = "RewardPopupLayer";
 inline constexpr const char* kSelectIDLayer = "SelectIDLayer";
 inline constexpr const char* kSelectLanguageLayer = "SelectLanguageLayer";
+inline constexpr const char* kSelectPortraitPopupLayer = "SelectPortraitPopupLayer";
 inline constexpr const char* kSelectServerLayer = "SelectServerLayer";
 inline constexpr const char* kSettingsPopupLayer = "SettingsPopupLayer";
 inline constexpr const char* kSpecialRewardPopupLayer = "SpecialRewardPopupLayer";
@@ -156,6 +157,7 @@ inline constexpr std::array kAll{
     kRewardPopupLayer,
     kSelectIDLayer,
     kSelectLanguageLayer,
+    kSelectPortraitPopupLayer,
     kSelectServerLayer,
     kSettingsPopupLayer,
     kSpecialRewardPopupLayer,
@@ -181,19 +183,16 @@ inline constexpr std::array kNotBuilt{
     kGearForgePopupLayer,
     kGearPopupLayer,
     kGoToQuestTarget,
-    kInventoryPopupLayer,
     kMailListPopupLayer,
     kMailWritePopupLayer,
     kMainQuestSprite,
     kMapItemCampPopupLayer,
     kMapItemCityPopupLayer,
     kMapItemSavePopupLayer,
-    kMyCityPrisonPopupLayer,
     kNoAlliancePopupLayer,
     kNobleTitlePopupLayer,
-    kPlayerInPrisonPopupLayer,
-    kPlayerPopupLayer,
     kQuestListPopupLayer,
+    kSelectPortraitPopupLayer,
     kSettingsPopupLayer,
     kSpecialRewardPopupLayer,
     kWonderPopupLayer,
