@@ -7,6 +7,7 @@
 
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
+#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
@@ -37,7 +38,7 @@ protected:
         player->setGold(500);
         // The art in the shapes of the game's theme, over the city fixture's flat plates.
         for (const char* image : {"bg_button_3.png", "bg_button_5.png", "bg_button_6.png", "bg_button_7.png",
-                                  "bg_text_1.png", "bg_text_9.png", "bg_text_10.png", "bg_text_11.png"})
+                                  "bg_text_1.png", "bg_text_9.png", "bg_text_10.png", "bg_text_11.png", "bg_text_13.png"})
             redraw(image, 48, 16, kBlue);
         for (const char* image :
              {"frame_quality_0.png", "frame_face.png", "frame_face_prisoner.png", "tag_vip.png", "tag_white_circle.png",
@@ -45,13 +46,17 @@ protected:
               "face_necklace.png", "face_ring.png", "face_mask.png", "face_mask_full.png", "hero_skill_1.png",
               "hero_skill_2.png", "hero_skill_3.png", "bg_hero_skill_0.png", "bg_item_1.png", "bg_item_2.png",
               "bg_item_3.png", "bg_item_4.png", "bg_item_5.png", "bg_item_6.png", "bg_item_7.png", "bg_item_11.png",
-              "mface_3.png", "frame_mask.png", "frame_mask_red.png", "button_close.png", "button_help.png",
-              "bg_table_item_0.png"})
+              "mface_3.png", "frame_mask.png", "frame_mask_red.png", "button_close.png", "button_help.png"})
             redraw(image, 32, 32, kBlue);
-        for (const char* image : {"bg_popup_1.png", "bg_popup_2.png", "bg_popup_14.png", "bg_popup_25.png"})
+        // The item detail's panel is light, under brown text.
+        redraw("bg_popup_14.png", 48, 32, fixtures::Rgba{214, 204, 184, 255});
+        for (const char* image : {"bg_popup_1.png", "bg_popup_2.png", "bg_popup_25.png"})
             redraw(image, 48, 32, kSlate);
         redraw("bg_text_14.png", 48, 26, kSlate);
         redraw("title_text_bg_1.png", 72, 12, kBlue);
+        redraw("title_text_bg_3.png", 72, 12, kBlue);
+        // The theme's list rows are light.
+        redraw("bg_table_item_0.png", 32, 32, fixtures::Rgba{214, 204, 184, 255});
         redraw("bar_bg_3.png", 40, 4, kBlue);
         redraw("bar_purple.png", 40, 4, kBlue);
         redraw("line_white_h.png", 32, 2, kBlue);
@@ -88,17 +93,31 @@ protected:
         return shown<Popup>();
     }
 
-    // The open popup of the type on the current screen (not one closing), or null.
+    // The topmost open popup of the type on the current screen (not one closing), or null.
     template <typename Popup>
     static Popup* shown()
     {
         MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
         CCArray* children = layer != nullptr ? layer->getChildren() : nullptr;
+        Popup* top = nullptr;
         for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
             auto* popup = dynamic_cast<Popup*>(children->objectAtIndex(i));
-            if (popup != nullptr && popup->isVisible() && !popup->isClosing()) return popup;
+            if (popup != nullptr && popup->isVisible() && !popup->isClosing() &&
+                (top == nullptr || popup->getZOrder() >= top->getZOrder()))
+                top = popup;
         }
-        return nullptr;
+        return top;
+    }
+
+    // Closes the popup and waits until it has left.
+    void closePopup(BrennmarPopupLayer* popup)
+    {
+        if (popup == nullptr) return;
+        // What shows below a popup that just closed is looked over before this one goes too.
+        settle();
+        popup->onCloseButton();
+        settle();
+        settle();
     }
 
     // The visible button labelled with the key's text below the node; null when none.

@@ -45,6 +45,7 @@ TEST_F(PlayerHeroSkillPageTest, ResetDoesNothingWithoutLearnedSkillsAndAsksThePr
     size_t before = server.frames().size();
     tapOn(page->getResetButton()->getMenuItem());
     EXPECT_TRUE(boxTexts(ScreenTag::kSkillResetPrompt).empty());
+    closePopup(shown<PlayerPopupLayer>());
 
     page = openSkills({{1, 2}});
     ASSERT_NE(page, nullptr);
@@ -77,6 +78,7 @@ TEST_F(PlayerHeroSkillPageTest, ResetPriceOutsideTheTableShowsNoPrompt)
         ASSERT_NE(page, nullptr);
         tapOn(page->getResetButton()->getMenuItem());
         EXPECT_TRUE(boxTexts(ScreenTag::kSkillResetPrompt).empty());
+        closePopup(shown<PlayerPopupLayer>());
     }
     hero()->setLevel(5);
     EXPECT_EQ(PlayerHeroSkillPage::resetPrice(), 400);
@@ -89,6 +91,7 @@ TEST_F(PlayerHeroSkillPageTest, TreeWidensToItsRightmostSkillAndScrolls)
         const char* rightmostX;
         bool widened;
     } cases[] = {{"0.5", false}, {"1.3", true}};
+    float unwidened = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rightmostX);
         data->bundle.download("hero_skill_graph.xml",
@@ -106,10 +109,14 @@ TEST_F(PlayerHeroSkillPageTest, TreeWidensToItsRightmostSkillAndScrolls)
         const float view = page->getScrollView()->getViewSize().width;
         const float width = page->getContainer()->getContentSize().width;
         if (c.widened) {
-            const float s = imageWidthRatio("bg_hero_skill_0.png", 0.28f, page->getScrollView());
-            EXPECT_NEAR(width, view * (1.3f + s / 2), 1.0f);
+            // The skill's icon is square and 0.28 of the tree's height; its right edge sets the width.
+            const float height = page->getContainer()->getContentSize().height;
+            EXPECT_NEAR(width, unwidened * 1.3f + 0.28f * height / 2, 1.0f);
+            EXPECT_GT(width, view);
         } else {
             EXPECT_FLOAT_EQ(width, view);
+            unwidened = width;
         }
+        closePopup(shown<PlayerPopupLayer>());
     }
 }

@@ -96,7 +96,7 @@ TEST_F(PlayerInPrisonPopupLayerTest, RescueAlreadyFreeClosesLikeASuccessAndShort
             EXPECT_EQ(toastText(), c.toast);
         }
         EXPECT_EQ(hero()->isCaptured(), !c.closes);
-        if (!c.closes) popup->onCloseButton();
+        if (!c.closes) closePopup(popup);
         settle();
     }
 }
@@ -126,8 +126,7 @@ TEST_F(PlayerInPrisonPopupLayerTest, UnknownCaptorShowsNoNameAndNoWayToItsCity)
     EXPECT_NE(buttonOf(popup, "rescue"), nullptr);
     EXPECT_TRUE(showsText(popup, text("capturer") + ":"));
 
-    popup->onCloseButton();
-    settle();
+    closePopup(popup);
     popup = openCaptive(captor);
     ASSERT_NE(popup, nullptr);
     const size_t before = server.frames().size();

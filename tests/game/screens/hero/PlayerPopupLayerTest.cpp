@@ -99,8 +99,7 @@ TEST_F(PlayerPopupLayerTest, GearSlotOpensAtItsUnlockLevelAndThenOpensTheGearLis
         } else {
             EXPECT_EQ(log, (StageLog{"gear list " + std::to_string(c.slot)}));
         }
-        popup->onCloseButton();
-        settle();
+        closePopup(popup);
     }
 }
 
@@ -131,7 +130,9 @@ TEST_F(PlayerPopupLayerTest, SkillTabSwitchesOnlyAfterTheQuerySucceeds)
     tapOn(popup->getSkillTab());
     LoopbackServer::Frame query = frameAfter(before);
     EXPECT_EQ(query.payload, Wire().i32(40008).i32(2).bytes());
-    fail(query, 20004);
+    fail(query, 20009);
+    settle();
+    EXPECT_EQ(countMessageBoxes(screen), 0);
     EXPECT_TRUE(popup->getBasicPage()->isVisible());
     EXPECT_FALSE(popup->getSkillPage()->isVisible());
     EXPECT_TRUE(popup->getSkillTab()->isVisible()) << "the skill tab still shows its unselected button";
@@ -242,8 +243,7 @@ TEST_F(PlayerPopupLayerTest, SkillTreeShowsLockMaskLabelAndButtonByWhatIsLearned
             EXPECT_EQ(frameAfter(before).payload, Wire().i32(40012).i32(3).bytes());
             answer(server.frames()[before], Wire().i32(0).i32(c.learned.size() > 1 ? c.learned[1].second + 1 : 1));
         }
-        detail->onCloseButton();
-        popup->onCloseButton();
-        settle();
+        closePopup(detail);
+        closePopup(popup);
     }
 }
