@@ -24,7 +24,7 @@ constexpr const char* kSlotImages[GearFaceSprite::kSlotCount] = {
     "face_weapon.png", "face_armor.png", "face_helmet.png", "face_boot.png", "face_necklace.png", "face_ring.png",
 };
 
-int strongholdLevel()
+int strongholdLevelNow()
 {
     Player* player = Player::sharedPlayer();
     return player != nullptr ? player->getBuildingLevel(0) : 0;
@@ -69,7 +69,7 @@ int GearFaceSprite::unlockLevel() const
 bool GearFaceSprite::isLocked() const
 {
     const int level = unlockLevel();
-    return level >= 0 && strongholdLevel() < level;
+    return level >= 0 && strongholdLevelNow() < level;
 }
 
 void GearFaceSprite::updateByData()

@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr int32_t kTeleportItem = 1000;
-
 int32_t ownedCount(int32_t itemId)
 {
     Player* player = Player::sharedPlayer();
@@ -202,10 +200,10 @@ bool InventoryPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (replyOf<ProtocolMapTeleport>(protocol) != nullptr) {
         if (success) {
             ScreenActions::toast("city_teleport_success");
-            forgetIfUsedUp(kTeleportItem);
+            forgetIfUsedUp(InventoryItemDetailLayer::kTeleportItem);
             ScreenActions::refreshAll();
         } else if (error == ErrorCode::kNotEnough) {
-            BrennmarMainLayer::showNotEnoughPrompt(kTeleportItem);
+            BrennmarMainLayer::showNotEnoughPrompt(InventoryItemDetailLayer::kTeleportItem);
             reload();
             dropDetail();
             ScreenActions::refreshAll();
