@@ -1,11 +1,13 @@
 #include "screens/city/CityPopupScreens.h"
 
 #include "data/Research.h"
+#include "core/CCArray.h"
 #include "data/ResearchData.h"
 #include "framework/net/MIMainLayer.h"
 #include "model/PendingOrder.h"
 #include "screens/city/BuildingLevelUpPopupLayer.h"
 #include "screens/city/MyCityForegroundLayer.h"
+#include "screens/city/MyCityPrisonPopupLayer.h"
 #include "screens/city/MyCityStrongholdPopupLayer.h"
 #include "screens/city/SpeedUpPopupLayer.h"
 #include "screens/common/ScreenNames.h"
@@ -34,5 +36,8 @@ void registerCityPopupScreens()
     });
     ScreenSeams::setPopup(ScreenNames::kMyCityStrongholdPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
         return MyCityStrongholdPopupLayer::create();
+    });
+    ScreenSeams::setPopup(ScreenNames::kMyCityPrisonPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return MyCityPrisonPopupLayer::create(dynamic_cast<CCArray*>(object));
     });
 }

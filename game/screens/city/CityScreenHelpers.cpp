@@ -17,49 +17,12 @@
 
 namespace CityScreen {
 
-std::string keyValue(const char* key, const std::string& value)
-{
-    return safeFormat("%s:%s", getString(key), value.c_str());
-}
-
-std::string clockText(int64_t millis)
-{
-    CCString* text = formatNumber(millis < 0 ? 0 : millis, 0, 0, 0);
-    return text != nullptr ? text->getCString() : "";
-}
-
-MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
-                  const ccColor3B& colour)
-{
-    MILabelTTF* created = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
-    if (created != nullptr) created->setColor(colour);
-    return created;
-}
-
-void showFeatureTip(int32_t layerId, int32_t param)
-{
-    FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
-    FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(layerId, param) : nullptr;
-    if (group != nullptr) ScreenSeams::showFeatureTip(group->getId());
-}
-
 MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float nameEnd, float iconWidth, float y,
                      float height, float font)
 {
     label(getString(key), font, CCRect(nameEnd - 0.5f, y, 1, height), parent, 2, kWhite);
     MISprite::create(icon, CCRect(nameEnd + iconWidth / 2, y, iconWidth, height), parent, 1);
     return label("", font, CCRect(nameEnd + iconWidth + 0.5f, y, 1, height), parent, 0, kWhite);
-}
-
-void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent)
-{
-    if (auto* node = dynamic_cast<MINode*>(page)) node->setTouchPriority(touchPriority);
-    if (parent != nullptr) {
-        coverRelativeRect(page, relativeRect, parent);
-        parent->addChild(page);
-    }
-    page->init();
-    page->autorelease();
 }
 
 void placeFullSize(CCNode* layer, CCNode* parent)
@@ -82,9 +45,5 @@ void addTroopImages(MILayer* layer)
     }
 }
 
-void setText(MILabelTTF* label, const std::string& text)
-{
-    if (label != nullptr && text != label->getString()) label->setString(text.c_str());
-}
 
 }  // namespace CityScreen

@@ -6,6 +6,7 @@
 #include "core/math/CCGeometry.h"
 #include "core/math/ccTypes.h"
 #include "screens/common/ScreenActions.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
 class CCNode;
@@ -29,28 +30,20 @@ using ScreenActions::refreshAll;
 using ScreenActions::requestFailed;
 using ScreenActions::send;
 using ScreenActions::toast;
+using ScreenText::clockText;
+using ScreenText::keyValue;
+using ScreenText::label;
+using ScreenText::placePage;
+using ScreenText::setText;
+using ScreenText::showFeatureTip;
 
-// "%s:%s" of the key's text and a value.
-std::string keyValue(const char* key, const std::string& value);
-// Remaining milliseconds as hh:mm:ss.
-std::string clockText(int64_t millis);
-// A label of the colour, vertically centred, added to the parent.
-MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
-                  const ccColor3B& colour);
-// The guide tip triggered for a layer id (a popup's tag) and parameter, if any.
-void showFeatureTip(int32_t layerId, int32_t param);
 // A figure row: the key's text right-aligned up to nameEnd, the icon (iconWidth x height) after
 // it and a value label (returned) left-aligned after the icon; all white.
 MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float nameEnd, float iconWidth, float y,
                      float height, float font);
-// A page node given the priority, laid over the rectangle of the parent, added, initialised and
-// autoreleased.
-void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
 // A layer the parent's size, centred in it, added, initialised and autoreleased.
 void placeFullSize(CCNode* layer, CCNode* parent);
 // Declares the image of every troop kind as a resource of the layer.
 void addTroopImages(MILayer* layer);
-// Sets the text only when it changed (labels re-render on every set).
-void setText(MILabelTTF* label, const std::string& text);
 
 }  // namespace CityScreen

@@ -76,6 +76,7 @@ inline constexpr const char* kResearchDetailPopupLayer = "ResearchDetailPopupLay
 inline constexpr const char* kRewardPopupLayer = "RewardPopupLayer";
 inline constexpr const char* kSelectIDLayer = "SelectIDLayer";
 inline constexpr const char* kSelectLanguageLayer = "SelectLanguageLayer";
+inline constexpr const char* kSelectPortraitPopupLayer = "SelectPortraitPopupLayer";
 inline constexpr const char* kSelectServerLayer = "SelectServerLayer";
 inline constexpr const char* kSettingsPopupLayer = "SettingsPopupLayer";
 inline constexpr const char* kSpecialRewardPopupLayer = "SpecialRewardPopupLayer";
@@ -170,6 +171,7 @@ inline constexpr std::array kAll{
     kRewardPopupLayer,
     kSelectIDLayer,
     kSelectLanguageLayer,
+    kSelectPortraitPopupLayer,
     kSelectServerLayer,
     kSettingsPopupLayer,
     kSpecialRewardPopupLayer,
@@ -195,17 +197,14 @@ inline constexpr std::array kNotBuilt{
     kGearForgePopupLayer,
     kGearPopupLayer,
     kGoToQuestTarget,
-    kInventoryPopupLayer,
     kMailListPopupLayer,
     kMailWritePopupLayer,
     kMainQuestSprite,
-    kMyCityPrisonPopupLayer,
     kNoAlliancePopupLayer,
     kNobleTitlePopupLayer,
-    kPlayerInPrisonPopupLayer,
-    kPlayerPopupLayer,
     kQuestListPopupLayer,
     kRallyOptionPopupLayer,
+    kSelectPortraitPopupLayer,
     kWonderPopupLayer,
     kWonderTitlePopupLayer,
 };

@@ -107,6 +107,22 @@ constexpr int kBookmarkText = 5101010;
 constexpr int kBookmarkRemoveButton = 5101020;
 constexpr int kBookmarkIcon = 5101030;
 
+// The hero's sheet, skills, captivity and inventory.
+constexpr int kPlayerPopup = 2500000;
+constexpr int kSkillResetPrompt = 2501000;
+constexpr int kHeroSkillPage = 7600000;
+constexpr int kCaptiveHeroPopup = 6100000;
+constexpr int kRescuePrompt = 6100100;
+constexpr int kInventoryPopup = 2200000;
+constexpr int kTeleportPrompt = 2200100;
+constexpr int kUseOnePrompt = 2200101;
+constexpr int kUseTenPrompt = 2200102;
+constexpr int kUseAllPrompt = 2200200;
+constexpr int kItemDetail = 7700000;
+// The prison; 4600100 is its notice that a prisoner left, never shown as a box.
+constexpr int kPrisonPopup = 4600000;
+constexpr int kPrisonerLeft = 4600100;
+constexpr int kPrisonerOptionPopup = 6000000;
 // HUD and chat.
 constexpr int kBroadcast = 110000;
 constexpr int kShutdownBar = 120000;
@@ -203,7 +219,21 @@ constexpr std::array kAll{kStart,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,
-                          kLanguageList};
+                          kLanguageList,
+                          kPlayerPopup,
+                          kSkillResetPrompt,
+                          kHeroSkillPage,
+                          kCaptiveHeroPopup,
+                          kRescuePrompt,
+                          kInventoryPopup,
+                          kTeleportPrompt,
+                          kUseOnePrompt,
+                          kUseTenPrompt,
+                          kUseAllPrompt,
+                          kItemDetail,
+                          kPrisonPopup,
+                          kPrisonerLeft,
+                          kPrisonerOptionPopup};
 
 constexpr bool allDistinct()
 {

@@ -4,11 +4,15 @@
 #include "core/textures/CCTextureCache.h"
 #include "framework/net/MIMainLayer.h"
 #include "model/Hero.h"
+#include "data/GearGemEmbedParam.h"
 #include "model/Player.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/hero/HeroSprite.h"
+#include "screens/hero/InventoryPopupLayer.h"
 #include "screens/hero/LevelupPopupLayer.h"
+#include "screens/hero/PlayerInPrisonPopupLayer.h"
+#include "screens/hero/PlayerPopupLayer.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -51,5 +55,15 @@ void registerHeroScreens()
         MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
         if (screen == nullptr) return;
         screen->showPopup(LevelupPopupLayer::create(oldLevel, level, oldPoints, points));
+    });
+    ScreenSeams::setPopup(ScreenNames::kPlayerPopupLayer,
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return PlayerPopupLayer::create(); });
+    ScreenSeams::setPopup(ScreenNames::kPlayerInPrisonPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return PlayerInPrisonPopupLayer::create(dynamic_cast<Player*>(object));
+    });
+    ScreenSeams::setPopup(ScreenNames::kInventoryPopupLayer, [](int32_t mode, CCObject* object) -> MIPopupLayer* {
+        auto* target = dynamic_cast<GearGemEmbedParam*>(object);
+        // Embedding needs the gear and slot; without them it is the plain inventory.
+        return InventoryPopupLayer::create(target != nullptr ? mode : InventoryPopupLayer::kInventoryMode, target);
     });
 }

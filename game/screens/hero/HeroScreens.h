@@ -7,4 +7,8 @@
 // - node "HeroSprite": value the touch priority, object unused. The caller sets its content
 //   size (the badge lays itself out again) and position and adds it.
 // - the level-up popup seam.
+// - popup "PlayerPopupLayer": the player's sheet; value and object unused.
+// - popup "PlayerInPrisonPopupLayer": object the captor (a Player summary).
+// - popup "InventoryPopupLayer": value the mode (1 gem embedding), object the GearGemEmbedParam
+//   of the slot to embed into (without it, the inventory).
 void registerHeroScreens();

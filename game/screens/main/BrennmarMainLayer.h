@@ -7,6 +7,7 @@
 #include "screens/common/ScreenTags.h"
 
 class CCNode;
+class WorldMap;
 
 // Base of every full-screen main layer of the game: letterboxing on screens taller than 3:2, the
 // global reactions to replies, pushes and socket events (reconnection and re-login after a lost
@@ -73,6 +74,9 @@ public:
     static void onPlatformLogout();
     // The channel platform logged in: the game login follows when it was asked for.
     static void onPlatformLoggedIn(MIMainLayer* layer);
+
+    // The world-map window this screen shows; null on screens without a map.
+    virtual WorldMap* getWorldMap() { return nullptr; }
 
     // A new start screen in place of this layer, with a fresh socket and no platform login.
     void returnToStart(float delta = 0);

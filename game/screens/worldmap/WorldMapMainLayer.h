@@ -33,7 +33,7 @@ public:
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
     void onPopupShown() override;
     void onAllPopupsClosed() override;
-    virtual WorldMap* getWorldMap() { return m_worldMap; }
+    WorldMap* getWorldMap() override { return m_worldMap; }
 
     void moveTo(int32_t row, int32_t column);
     void showCenterCoordinate(int32_t column, int32_t row);

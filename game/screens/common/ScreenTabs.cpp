@@ -1,4 +1,4 @@
-#include "screens/city/CityTabs.h"
+#include "screens/common/ScreenTabs.h"
 
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
@@ -6,9 +6,16 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
-#include "screens/city/CityScreenHelpers.h"
 
-namespace CityTabs {
+namespace ScreenTabs {
+
+namespace {
+
+constexpr ccColor3B kWhite{255, 255, 255};
+constexpr ccColor3B kGold{255, 204, 17};
+
+}  // namespace
+
 
 CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int touchPriority, CCNode* parent,
             CCObject* target, SEL_MenuHandler action)
@@ -18,8 +25,8 @@ CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int to
     ButtonLabelTTF* selected = ButtonLabelTTF::create("bg_button_5.png", "bg_button_5.png", getString(textKey), rect,
                                                       touchPriority, parent, nullptr, nullptr);
     if (normal == nullptr || selected == nullptr) return normal;
-    normal->setTextColor(CityScreen::kWhite);
-    selected->setTextColor(CityScreen::kGold);
+    normal->setTextColor(kWhite);
+    selected->setTextColor(kGold);
     for (ButtonLabelTTF* button : {normal, selected}) {
         if (button->getLabel() != nullptr) button->getLabel()->enableShadow();
     }
@@ -43,4 +50,4 @@ void selectBySender(MIRadioGroup* group, CCObject* sender)
     }
 }
 
-}  // namespace CityTabs
+}  // namespace ScreenTabs

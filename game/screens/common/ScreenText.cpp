@@ -1,0 +1,57 @@
+#include "screens/common/ScreenText.h"
+
+#include "core/CCString.h"
+#include "data/FeatureTipGroup.h"
+#include "data/FeatureUnlockCache.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MINode.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace ScreenText {
+
+std::string keyValue(const char* key, const std::string& value)
+{
+    return safeFormat("%s:%s", getString(key), value.c_str());
+}
+
+std::string clockText(int64_t millis)
+{
+    CCString* text = formatNumber(millis < 0 ? 0 : millis, 0, 0, 0);
+    return text != nullptr ? text->getCString() : "";
+}
+
+MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
+                  const ccColor3B& colour)
+{
+    MILabelTTF* created = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
+    if (created != nullptr) created->setColor(colour);
+    return created;
+}
+
+void showFeatureTip(int32_t layerId, int32_t param)
+{
+    FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
+    FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(layerId, param) : nullptr;
+    if (group != nullptr) ScreenSeams::showFeatureTip(group->getId());
+}
+
+void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent)
+{
+    if (auto* node = dynamic_cast<MINode*>(page)) node->setTouchPriority(touchPriority);
+    if (parent != nullptr) {
+        coverRelativeRect(page, relativeRect, parent);
+        parent->addChild(page);
+    }
+    page->init();
+    page->autorelease();
+}
+
+void setText(MILabelTTF* label, const std::string& text)
+{
+    if (label != nullptr && text != label->getString()) label->setString(text.c_str());
+}
+
+}  // namespace ScreenText

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/math/CCGeometry.h"
+#include "screens/common/ListTableView.h"
+
+// The owned items of one category, four a row: icon, quality frame and count. Touching an item
+// shows it in the inventory's detail panel.
+class InventoryTableView : public ListTableView
+{
+public:
+    static constexpr int kPerRow = 4;
+    static constexpr int kIconTag = 2201000;
+    static constexpr int kFrameTag = 2201010;
+    static constexpr int kAmountTag = 2201020;
+
+    // Added to the parent. Null without a parent. Autoreleased.
+    static InventoryTableView* create(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent);
+
+    void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;
+    void fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray* itemNodes) override;
+    void onItemTouched(CCNode* node, CCObject* item) override;
+
+    // The data entry of the item id, or null.
+    CCObject* findItem(int32_t itemId);
+
+private:
+    InventoryTableView() = default;
+};

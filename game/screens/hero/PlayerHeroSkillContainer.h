@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/math/CCGeometry.h"
+#include "framework/ui/MINode.h"
+
+// The scrolled content of the hero's skill tree: junctions, lines and one icon per skill, laid
+// out by the tree's layout data. It widens itself when the last skill lies past its right edge.
+class PlayerHeroSkillContainer : public MINode
+{
+public:
+    // Sized by the rectangle of the parent but not added to it (the scroll view takes it).
+    // Autoreleased.
+    static PlayerHeroSkillContainer* create(const CCRect& visibleArea, const CCRect& relativeRect, int touchPriority,
+                                            CCNode* parent);
+
+    bool init() override;
+
+private:
+    PlayerHeroSkillContainer() = default;
+
+    // The world rectangle of the scroll area: icons outside it take no touches.
+    CCRect m_visibleArea;
+};

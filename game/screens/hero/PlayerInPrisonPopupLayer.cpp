@@ -1,0 +1,125 @@
+#include "screens/hero/PlayerInPrisonPopupLayer.h"
+
+#include "data/PrisonerParam.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "model/Hero.h"
+#include "model/Player.h"
+#include "protocol/ProtocolPrisonerRescue.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/HeroFaceSprite.h"
+#include "screens/common/MapLocate.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/ScreenText.h"
+#include "screens/common/TextOf.h"
+#include "screens/main/BrennmarMainLayer.h"
+
+PlayerInPrisonPopupLayer::~PlayerInPrisonPopupLayer() = default;
+
+PlayerInPrisonPopupLayer* PlayerInPrisonPopupLayer::create(Player* captor)
+{
+    auto* popup = new PlayerInPrisonPopupLayer();
+    popup->m_captor = captor;
+    popup->setTag(kTag);
+    popup->setAnimationStyle(kScalePop);
+    popup->autorelease();
+    return popup;
+}
+
+int32_t PlayerInPrisonPopupLayer::ransom()
+{
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
+    const int64_t divisor = param != nullptr ? param->getRescueCostDenominator() : 0;
+    if (hero == nullptr || divisor <= 0) return 0;
+    const int64_t level = hero->getLevel();
+    return static_cast<int32_t>(level * level / divisor);
+}
+
+bool PlayerInPrisonPopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    const float b = 0.6f * getAspectScale();
+    const float d = 0.8f * b;
+    const float c = imageWidthRatio("frame_face_prisoner.png", 0.18f, this);
+    const float faceX = 0.5f - d / 2 + c / 2;
+    const float textX = faceX + c / 2 + 0.01f * b + d / 2;
+    const float g = imageWidthRatio("bg_button_3.png", 0.096f, this);
+    MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, b, 0.6f), CCRect(6, 6, 16, 19), this, 1);
+    addCloseButton(b, 0.6f);
+    Player* player = Player::sharedPlayer();
+    HeroFaceSprite::create(player != nullptr ? player->getHero() : nullptr, CCRect(faceX, 0.638f, c, 0.18f), 0, this,
+                           nullptr, nullptr, nullptr);
+    ScreenText::label(player != nullptr ? textOf(player->getName()) : "", 0.045f, CCRect(textX, 0.683f, d, 0.09f), this,
+                      0, ScreenText::kWhite);
+    m_escapeLabel = ScreenText::label("", 0.045f, CCRect(textX, 0.593f, d, 0.09f), this, 0, ScreenText::kWhite);
+    const char* captorName = m_captor != nullptr ? textOf(m_captor->getName()) : "";
+    ScreenText::label(safeFormat("%s:%s", getString("capturer"), captorName).c_str(), 0.045f,
+                      CCRect(0.5f, 0.503f, d, 0.09f), this, 1, ScreenText::kPale);
+    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
+    const double penalty = param != nullptr ? param->getCapturedTroopSizeRatioPenalty() / 10.0 : 0.0;
+    ScreenText::label(safeFormat(getString("capture_effect_info"), penalty).c_str(), 0.045f,
+                      CCRect(0.5f, 0.413f, d, 0.09f), this, 1, ScreenText::kPale);
+    const auto button = [&](const char* key, float x, SEL_MenuHandler action) {
+        ButtonLabelTTF* created = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(key),
+                                                         CCRect(x, 0.32f, g, 0.096f), getTouchPriority(), this, this, action);
+        if (created != nullptr) created->setTextColor(ScreenText::kWhite);
+    };
+    // Without a captor there is no city to find.
+    if (m_captor != nullptr)
+        button("locate", 0.5f - 0.04f * b - g / 2, menu_selector(PlayerInPrisonPopupLayer::onLocateClicked));
+    button("rescue", 0.5f + 0.04f * b + g / 2, menu_selector(PlayerInPrisonPopupLayer::onRescueClicked));
+    updateBySecond();
+    return true;
+}
+
+void PlayerInPrisonPopupLayer::updateBySecond()
+{
+    BrennmarPopupLayer::updateBySecond();
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    const int64_t remaining = hero != nullptr ? hero->getEscapeRemainingTime() : 0;
+    ScreenText::setText(m_escapeLabel, ScreenText::keyValue("escape_time_remain", ScreenText::clockText(remaining)));
+}
+
+void PlayerInPrisonPopupLayer::onLocateClicked(CCObject*)
+{
+    if (m_captor != nullptr) MapLocate::send(m_captor->getCityY(), m_captor->getCityX());
+}
+
+void PlayerInPrisonPopupLayer::onRescueClicked(CCObject*)
+{
+    const std::string text = safeFormat(getString("prisoner_rescue_prompt"), ransom());
+    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kRescuePrompt);
+}
+
+bool PlayerInPrisonPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
+{
+    if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (messageTag != ScreenTag::kRescuePrompt) return false;
+    if (buttonTag == BrennmarMainLayer::kOkButton) ScreenActions::send(new ProtocolPrisonerRescue());
+    return true;
+}
+
+bool PlayerInPrisonPopupLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
+    if (MapLocate::answer(protocol)) return true;
+    if (replyOf<ProtocolPrisonerRescue>(protocol) == nullptr) return false;
+    // Already free is as good as freed.
+    if (protocol->getResult() == 0 || protocol->getErrorCode() == ErrorCode::kAlreadyDone) {
+        onCloseButton();
+        ScreenActions::toast("rescue_success");
+        ScreenActions::refreshAll();
+    } else if (protocol->getErrorCode() == ErrorCode::kNotEnough) {
+        BrennmarMainLayer::showNotEnoughPrompt(ScreenText::kGoldProperty);
+    }
+    return true;
+}
