@@ -1,4 +1,4 @@
-#include "screens/city/CityTabs.h"
+#include "screens/common/ScreenTabs.h"
 
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
@@ -6,20 +6,20 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
-#include "screens/city/CityScreenHelpers.h"
 
-namespace CityTabs {
+namespace ScreenTabs {
 
 CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int touchPriority, CCNode* parent,
             CCObject* target, SEL_MenuHandler action)
 {
-    ButtonLabelTTF* normal = ButtonLabelTTF::create("bg_button_6.png", "bg_button_6.png", getString(textKey), rect,
-                                                    touchPriority, parent, target, action);
-    ButtonLabelTTF* selected = ButtonLabelTTF::create("bg_button_5.png", "bg_button_5.png", getString(textKey), rect,
-                                                      touchPriority, parent, nullptr, nullptr);
+    ButtonLabelTTF* normal = ButtonLabelTTF::create("bg_button_6.png", "bg_button_6.png", getString(textKey),
+                                                    rect, touchPriority, parent, target, action);
+    ButtonLabelTTF* selected =
+        ButtonLabelTTF::create("bg_button_5.png", "bg_button_5.png", getString(textKey), rect, touchPriority,
+                               parent, nullptr, nullptr);
     if (normal == nullptr || selected == nullptr) return normal;
-    normal->setTextColor(CityScreen::kWhite);
-    selected->setTextColor(CityScreen::kGold);
+    normal->setTextColor(ccColor3B{255, 255, 255});
+    selected->setTextColor(ccColor3B{255, 204, 17});
     for (ButtonLabelTTF* button : {normal, selected}) {
         if (button->getLabel() != nullptr) button->getLabel()->enableShadow();
     }
@@ -32,7 +32,8 @@ CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int to
 void selectBySender(MIRadioGroup* group, CCObject* sender)
 {
     CCArray* items = group != nullptr ? group->getItems() : nullptr;
-    for (auto* node = dynamic_cast<CCNode*>(sender); node != nullptr && items != nullptr; node = node->getParent()) {
+    for (auto* node = dynamic_cast<CCNode*>(sender); node != nullptr && items != nullptr;
+         node = node->getParent()) {
         for (unsigned int i = 0; i < items->count(); ++i) {
             auto* item = static_cast<MIRadioGroupItem*>(items->objectAtIndex(i));
             if (item->getOnNode() == node || item->getOffNode() == node) {
@@ -43,4 +44,4 @@ void selectBySender(MIRadioGroup* group, CCObject* sender)
     }
 }
 
-}  // namespace CityTabs
+}  // namespace ScreenTabs
