@@ -75,6 +75,15 @@ constexpr int kVacantLandPopup = 5900000;
 constexpr int kVacantLandTeleportPrompt = 5900100;
 constexpr int kResourceSitePopup = 7200000;
 
+// Mail and contacts; the contacts popup hands a picked friend back under kContactPicked.
+constexpr int kFriendOptionPopup = 1000000;
+constexpr int kBlockOptionPopup = 1100000;
+constexpr int kMailWritePopup = 1200000;
+constexpr int kMailDetailPopup = 1300000;
+constexpr int kMailListPopup = 1400000;
+constexpr int kContactPopup = 4100000;
+constexpr int kContactPicked = 4101000;
+
 // HUD and chat.
 constexpr int kBroadcast = 110000;
 constexpr int kShutdownBar = 120000;
@@ -146,7 +155,14 @@ constexpr std::array kAll{kStart,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,
-                          kLanguageList};
+                          kLanguageList,
+                          kFriendOptionPopup,
+                          kBlockOptionPopup,
+                          kMailWritePopup,
+                          kMailDetailPopup,
+                          kMailListPopup,
+                          kContactPopup,
+                          kContactPicked};
 
 constexpr bool allDistinct()
 {
