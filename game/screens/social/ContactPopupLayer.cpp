@@ -52,6 +52,8 @@ bool ContactPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     const float w = 0.7f * getAspectScale();
     const float u = imageWidthRatio("bg_button_5.png", 0.1125f, this);
+    // The tabs stand out at the panel's right edge, over it.
+    SocialLook::addPanel(this, w, "contact");
     const float tabX = 0.5f + w / 2 + 0.35f * u;
     m_tabs = Retained<MIRadioGroup>::adopt(new MIRadioGroup());
     m_friendTab = ScreenTabs::add(m_tabs, "friend", CCRect(tabX, 0.14675f, u, 0.1125f), getTouchPriority(),
@@ -63,11 +65,10 @@ bool ContactPopupLayer::show(int argument)
     } else {
         m_tabs->select(m_friendTab);
     }
-    SocialLook::addPanel(this, w, "contact");
     addCloseAndHelpButtons(w, 0.9f);
     m_table = ContactTableView::create(CCRect(0.5f, 0.4505f, 0.9f * w, 0.72f), 4, getTouchPriority(), this);
     if (m_table != nullptr) {
-        m_table->setData(m_contacts != nullptr ? CCArray::createWithArray(m_contacts) : CCArray::create(), 1);
+        m_table->setData(SocialLook::sameItems(m_contacts), 1);
         m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
     return true;
@@ -114,9 +115,7 @@ bool ContactPopupLayer::handleNetworkResult(MIProtocol* protocol)
             m_tabs->select(query->getTabNode());
             m_kind = query->getContactKind();
         }
-        m_table->setData(query->getContacts() != nullptr ? CCArray::createWithArray(query->getContacts())
-                                                         : CCArray::create(),
-                         1);
+        m_table->setData(SocialLook::sameItems(query->getContacts()), 1);
         return true;
     }
     // Left for the option popup, which closes too.

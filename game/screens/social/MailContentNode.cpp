@@ -85,10 +85,10 @@ float addRewardRow(MINode* node, CCArray* rewards, float y, float step, float fo
         RewardSprite::create(reward, CCRect(x, y, k, kRewardHeight), node->getTouchPriority(), node, nullptr,
                              nullptr);
         const char* amount = textOf(reward->getAmountText());
-        const float amountHeight = textHeightRatio(amount, fontFraction, step, node);
+        const float amountHeight = textHeightRatio(amount, fontFraction, k, node);
         const float amountTop = y - kRewardHeight / 2 - 0.03f;
         MILabelTTF* label = MILabelTTF::create(
-            amount, fontFraction, CCRect(x, amountTop - amountHeight / 2, step, amountHeight), node, 1, 1, 1);
+            amount, fontFraction, CCRect(x, amountTop - amountHeight / 2, k, amountHeight), node, 1, 1, 1);
         if (label != nullptr) label->setColor(SocialLook::kBrown);
         bottom = amountTop - amountHeight;
         x += step;

@@ -118,23 +118,11 @@ bool MailDetailPopupLayer::show(int argument)
     MailContent::addMailContentView(m_mail, CCRect(0.5f, 0.42053f, 0.9f * inner, 0.357696f),
                                     SocialLook::kRowFont, getTouchPriority(), this);
 
-    struct Button
-    {
-        const char* key;
-        SEL_MenuHandler action;
-    };
-    const Button buttons[] = {{"reply", menu_selector(MailDetailPopupLayer::onReplyClicked)},
+    SocialLook::addButtonRow({{"reply", menu_selector(MailDetailPopupLayer::onReplyClicked)},
                               {"forward", menu_selector(MailDetailPopupLayer::onForwardClicked)},
                               {"remove", menu_selector(MailDetailPopupLayer::onRemoveClicked)},
-                              {"saved", menu_selector(MailDetailPopupLayer::onSaveClicked)}};
-    const float b = imageWidthRatio("bg_button_7.png", 0.09f, this);
-    const float gap = 0.03f * p;
-    float x = 0.5f - (4 * b + 3 * gap) / 2 + b / 2;
-    for (const Button& button : buttons) {
-        SocialLook::button(button.key, CCRect(x, 0.1355f, b, 0.09f), getTouchPriority(), this, this,
-                           button.action);
-        x += b + gap;
-    }
+                              {"saved", menu_selector(MailDetailPopupLayer::onSaveClicked)}},
+                             0.1355f, 0.09f, 0.03f * p, getTouchPriority(), this, this);
     return true;
 }
 

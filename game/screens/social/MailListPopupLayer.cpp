@@ -61,6 +61,8 @@ bool MailListPopupLayer::show(int argument)
     const float p = 0.7f * getAspectScale();
     const float w = 0.9f * p;
     const float u = imageWidthRatio("bg_button_5.png", 0.1125f, this);
+    // The tabs stand out at the panel's right edge, over it.
+    SocialLook::addPanel(this, p, "mail");
     m_tabs = Retained<MIRadioGroup>::adopt(new MIRadioGroup());
     for (int box = 0; box < 3; ++box) {
         m_tabButtons[box] =
@@ -69,35 +71,24 @@ bool MailListPopupLayer::show(int argument)
     }
     const int lastBox = BrennmarFunButtonGroup::getLastMailBox();
     m_tabs->select(getTabButton(lastBox));
-    const float badge = imageWidthRatio("bg_red_circle.png", 0.07875f, this);
+    // On each tab's upper right corner, clear of its text and of the tab above.
+    const float badgeHeight = 0.05f;
+    const float badge = imageWidthRatio("bg_red_circle.png", badgeHeight, this);
     const float badgeX = 0.5f + p / 2 + 0.35f * u + u / 2 - badge / 2;
-    m_mailBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.129875f, badge, 0.07875f), this);
-    m_reportBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.242375f, badge, 0.07875f), this);
+    m_mailBadge = CircleNumSprite::create(0, CCRect(badgeX, kTabY[0] + 0.05625f, badge, badgeHeight), this);
+    m_reportBadge = CircleNumSprite::create(0, CCRect(badgeX, kTabY[1] + 0.05625f, badge, badgeHeight), this);
 
-    SocialLook::addPanel(this, p, "mail");
     addCloseAndHelpButtons(p, 0.9f);
     m_table = MailListTableView::create(CCRect(0.5f, 0.51575f, w, 0.6075f), 3.5f, getTouchPriority(), this);
     if (m_table != nullptr) {
-        m_table->setData(m_mails, 1);
+        m_table->setData(SocialLook::sameItems(m_mails), 1);
         m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
 
-    struct Button
-    {
-        const char* key;
-        SEL_MenuHandler action;
-    };
-    const Button buttons[] = {{"write_mail", menu_selector(MailListPopupLayer::onWriteClicked)},
+    SocialLook::addButtonRow({{"write_mail", menu_selector(MailListPopupLayer::onWriteClicked)},
                               {"read_all", menu_selector(MailListPopupLayer::onReadAllClicked)},
-                              {"remove_all", menu_selector(MailListPopupLayer::onRemoveAllClicked)}};
-    const float b = imageWidthRatio("bg_button_7.png", 0.1035f, this);
-    const float gap = 0.04f * p;
-    float x = 0.5f - (3 * b + 2 * gap) / 2 + b / 2;
-    for (const Button& button : buttons) {
-        SocialLook::button(button.key, CCRect(x, 0.14225f, b, 0.1035f), getTouchPriority(), this, this,
-                           button.action);
-        x += b + gap;
-    }
+                              {"remove_all", menu_selector(MailListPopupLayer::onRemoveAllClicked)}},
+                             0.14225f, 0.1035f, 0.04f * p, getTouchPriority(), this, this);
     ScreenActions::refreshAll();
     updateByData();
     return true;
@@ -165,9 +156,7 @@ bool MailListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         CCArray* mails = list->getMails();
         if (list->getTabNode() != nullptr) {
             m_tabs->select(list->getTabNode());
-            auto* fresh = CCArray::create();
-            if (mails != nullptr) fresh->addObjectsFromArray(mails);
-            m_table->setData(fresh, 0);
+            m_table->setData(SocialLook::sameItems(mails), 0);
         } else if (mails != nullptr) {
             if (m_table->getData() == nullptr) m_table->setData(CCArray::create(), 0);
             m_table->getData()->addObjectsFromArray(mails);

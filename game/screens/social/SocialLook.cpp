@@ -1,5 +1,6 @@
 #include "screens/social/SocialLook.h"
 
+#include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -64,6 +65,25 @@ ButtonLabelTTF* button(const char* key, const CCRect& rect, int touchPriority, C
                                                   touchPriority, parent, target, action);
     if (made != nullptr) made->setTextColor(kWhite);
     return made;
+}
+
+CCArray* sameItems(CCArray* items)
+{
+    CCArray* same = CCArray::create();
+    if (items != nullptr) same->addObjectsFromArray(items);
+    return same;
+}
+
+void addButtonRow(std::initializer_list<RowButton> buttons, float y, float height, float gap,
+                  int touchPriority, CCNode* parent, CCObject* target)
+{
+    const float b = imageWidthRatio("bg_button_7.png", height, parent);
+    const auto count = static_cast<float>(buttons.size());
+    float x = 0.5f - (count * b + (count - 1) * gap) / 2 + b / 2;
+    for (const RowButton& row : buttons) {
+        button(row.key, CCRect(x, y, b, height), touchPriority, parent, target, row.action);
+        x += b + gap;
+    }
 }
 
 }  // namespace SocialLook

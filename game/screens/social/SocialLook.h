@@ -1,10 +1,13 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "core/math/CCGeometry.h"
 #include "core/math/ccTypes.h"
 #include "scene/menus/CCMenuItem.h"
 
 class ButtonLabelTTF;
+class CCArray;
 class CCNode;
 class MILabelTTF;
 
@@ -38,5 +41,16 @@ MILabelTTF* fieldText(const char* text, const CCRect& field, CCNode* parent);
 // A "bg_button_7.png" button with white text.
 ButtonLabelTTF* button(const char* key, const CCRect& rect, int touchPriority, CCNode* parent,
                        CCObject* target, SEL_MenuHandler action);
+
+// A new array of the same items (none for null), autoreleased: the lists keep their own.
+CCArray* sameItems(CCArray* items);
+// A row of such buttons of the height at y, centred on the popup with the gap between them.
+struct RowButton
+{
+    const char* key;
+    SEL_MenuHandler action;
+};
+void addButtonRow(std::initializer_list<RowButton> buttons, float y, float height, float gap,
+                  int touchPriority, CCNode* parent, CCObject* target);
 
 }  // namespace SocialLook
