@@ -70,6 +70,8 @@ public:
 
     // For the request families.
     ServerPlayer& player(size_t index) { return m_players[index]; }
+    // Saves another player than the session's, changed by a request.
+    void savePlayer(size_t index) { save(index); }
     const BuildingRules& rules() const { return m_rules; }
     const TroopRules& troopRules() const { return m_troopRules; }
     const BuildingRules& researchRules() const { return m_researchRules; }

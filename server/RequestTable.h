@@ -59,3 +59,5 @@ void addChatRequests(RequestTable& table);
 void addTroopRequests(RequestTable& table);
 void addResearchRequests(RequestTable& table);
 void addLeafRequests(RequestTable& table);
+void addMailRequests(RequestTable& table);
+void addContactRequests(RequestTable& table);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "ServerMailBox.h"
+
 // A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
 {
@@ -52,4 +54,5 @@ struct ServerPlayer
     std::vector<Order> orders;
     std::vector<Troop> troops;
     int32_t lastOrderId = 0;
+    ServerMailBox mailBox;
 };

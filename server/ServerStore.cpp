@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 
+#include "MailTables.h"
+
 namespace {
 
 constexpr const char* kSchema =
@@ -82,7 +84,9 @@ ServerStore::ServerStore(const std::string& path)
     }
     // A killed process loses no committed transaction in WAL mode at NORMAL; only a power cut
     // could take the last ones.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) return;
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
+        !exec(MailTables::kSchema))
+        return;
     m_savePlayer = prepare(
         "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
         " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel)"
@@ -205,6 +209,7 @@ std::vector<ServerPlayer> ServerStore::load()
         players[owner->second].researches.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
     }
     sqlite3_finalize(statement);
+    MailTables::load(m_db, players);
     return players;
 }
 
@@ -271,5 +276,6 @@ bool ServerStore::save(const ServerPlayer& p)
         sqlite3_bind_int(m_saveResearch, 3, level);
         if (!stepDone(m_saveResearch)) return false;
     }
+    if (!MailTables::save(m_db, p)) return false;
     return transaction.commit();
 }
