@@ -11,6 +11,7 @@
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
 #include "core/CCPoolManager.h"
+#include "core/math/ccTypes.h"
 #include "core/math/kmGLMatrix.h"
 #include "platform/CCGL.h"
 #include "scene/extensions/CCTableView.h"
@@ -65,6 +66,56 @@ inline std::string checkClipped(CCTableView* table, CCNode* drawn, int outsideY)
     if (outside[0] != 0 || outside[1] != 0 || outside[2] != 0) return "drawing not clipped to the view";
     return {};
 }
+
+// A table in a parent of the window's size, scrolled a step and drawn each frame. Subclasses make
+// the table in parent(), then hand it over with its data; the table counts the cells it made.
+template <typename Table>
+class TableScroller
+{
+public:
+    TableScroller()
+    {
+        parent_ = new CCNode();
+        parent_->init();
+        parent_->setContentSize(CCSize(benchgl::kWindowSize, benchgl::kWindowSize));
+    }
+    ~TableScroller()
+    {
+        if (table_ != nullptr) table_->release();
+        parent_->release();
+    }
+    TableScroller(const TableScroller&) = delete;
+    TableScroller& operator=(const TableScroller&) = delete;
+
+    void frame()
+    {
+        scrollStep(table_, top_, direction_);
+        kmGLPushMatrix();
+        parent_->visit();
+        kmGLPopMatrix();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    Table* table() { return table_; }
+    CCNode* parent() { return parent_; }
+    int made() const { return table_->made; }
+
+protected:
+    // Takes over the new table's reference.
+    void start(Table* table, CCArray* data)
+    {
+        table_ = table;
+        table_->setData(data, 1);
+        top_ = table_->getContentOffset().y;
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+private:
+    CCNode* parent_ = nullptr;
+    Table* table_ = nullptr;
+    float top_ = 0;
+    float direction_ = 1;
+};
 
 // Seconds of one frame of the scroller, drawn and finished.
 template <typename Scroller>

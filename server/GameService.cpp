@@ -7,6 +7,7 @@
 #include "BundleXml.h"
 #include "PayloadReader.h"
 #include "ServerMarches.h"
+#include "ServerMailRecords.h"
 #include "ServerOrders.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
@@ -79,6 +80,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addMarchRequests(m_table);
     addArmyRequests(m_table);
     addSettingsRequests(m_table);
+    addMailRequests(m_table);
+    addContactRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;
@@ -191,6 +194,7 @@ size_t GameService::addPlayer(const std::string& channel)
     player.cityRow = static_cast<int32_t>(100 + (index * 7) % 300);
     player.cityColumn = static_cast<int32_t>(100 + (index * 13) % 300);
     player.buildings = m_city;
+    ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
     m_byUsername[player.username] = index;
     if (!channel.empty()) m_byChannel[channel] = index;
     m_players.push_back(std::move(player));

@@ -75,6 +75,8 @@ public:
     ServerWorldMap& worldMap() { return m_worldMap; }
     // A draw of the service's random source.
     uint32_t draw() { return m_random(); }
+    // Saves another player than the session's, changed by a request.
+    void savePlayer(size_t index) { save(index); }
     const BuildingRules& rules() const { return m_rules; }
     const TroopRules& troopRules() const { return m_troopRules; }
     const BuildingRules& researchRules() const { return m_researchRules; }

@@ -63,3 +63,5 @@ void addMapRequests(RequestTable& table);
 void addMarchRequests(RequestTable& table);
 void addArmyRequests(RequestTable& table);
 void addSettingsRequests(RequestTable& table);
+void addMailRequests(RequestTable& table);
+void addContactRequests(RequestTable& table);

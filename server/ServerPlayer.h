@@ -7,6 +7,7 @@
 
 #include "ServerMapPlayer.h"
 #include "PlayerSettings.h"
+#include "ServerMailBox.h"
 
 // A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
@@ -57,4 +58,5 @@ struct ServerPlayer
     int32_t lastOrderId = 0;
     ServerMapPlayer map;
     PlayerSettings settings;
+    ServerMailBox mailBox;
 };

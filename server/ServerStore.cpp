@@ -5,6 +5,7 @@
 
 #include "MapStore.h"
 #include "PlayerSettingsStore.h"
+#include "MailTables.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ ServerStore::ServerStore(const std::string& path)
     // A killed process loses no committed transaction in WAL mode at NORMAL; only a power cut
     // could take the last ones.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
-        !exec(MapStore::kSchema) || !exec(PlayerSettingsStore::kSchema))
+        !exec(MapStore::kSchema) || !exec(PlayerSettingsStore::kSchema) || !exec(MailTables::kSchema))
         return;
     m_savePlayer = prepare(
         "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
@@ -212,6 +213,7 @@ std::vector<ServerPlayer> ServerStore::load()
     sqlite3_finalize(statement);
     MapStore::load(m_db, players);
     PlayerSettingsStore::load(m_db, players);
+    MailTables::load(m_db, players);
     return players;
 }
 
@@ -280,5 +282,6 @@ bool ServerStore::save(const ServerPlayer& p)
     }
     if (!MapStore::save(m_db, p)) return false;
     if (!PlayerSettingsStore::save(m_db, p)) return false;
+    if (!MailTables::save(m_db, p)) return false;
     return transaction.commit();
 }

@@ -46,50 +46,20 @@ public:
     int made = 0;
 };
 
-class ScrollingList
+class ScrollingList : public scrollbench::TableScroller<BarTable>
 {
 public:
     explicit ScrollingList(unsigned int items)
     {
-        parent_ = new CCNode();
-        parent_->init();
-        parent_->setContentSize(CCSize(kWindowSize, kWindowSize));
-        table_ = new BarTable();
+        auto* table = new BarTable();
         const float w = 200.0f / kWindowSize;
         const float h = 180.0f / kWindowSize;
-        table_->initWithParams(CCRect(0.5f, (38 + 90.0f) / kWindowSize, w, h), kVisibleRows, parent_, 1, 1, 1,
-                               0);
-        parent_->addChild(table_);
+        table->initWithParams(CCRect(0.5f, (38 + 90.0f) / kWindowSize, w, h), kVisibleRows, parent(), 1, 1, 1, 0);
+        parent()->addChild(table);
         CCArray* data = CCArray::createWithCapacity(items);
         for (unsigned int i = 0; i < items; ++i) data->addObject(CCInteger::create(static_cast<int>(i)));
-        table_->setData(data, 1);
-        top_ = table_->getContentOffset().y;
-        CCPoolManager::sharedPoolManager()->pop();
+        start(table, data);
     }
-    ~ScrollingList()
-    {
-        table_->release();
-        parent_->release();
-    }
-
-    void frame()
-    {
-        scrollbench::scrollStep(table_, top_, direction_);
-        kmGLPushMatrix();
-        parent_->visit();
-        kmGLPopMatrix();
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-
-    BarTable* table() { return table_; }
-    CCNode* parent() { return parent_; }
-    int made() const { return table_->made; }
-
-private:
-    CCNode* parent_ = nullptr;
-    BarTable* table_ = nullptr;
-    float top_ = 0;
-    float direction_ = 1;
 };
 
 // Empty when the list showed what it should; otherwise what went wrong.

@@ -30,6 +30,18 @@ inline constexpr int32_t kSelectChatChannel = 40102;
 inline constexpr int32_t kQueryChat = 40103;
 inline constexpr int32_t kAddContact = 40151;
 
+// Contacts and mail.
+inline constexpr int32_t kAddContact = 40151;
+inline constexpr int32_t kDeleteContact = 40152;
+inline constexpr int32_t kQueryMailList = 40201;
+inline constexpr int32_t kQueryMailDetail = 40202;
+inline constexpr int32_t kSendMail = 40203;
+inline constexpr int32_t kRemoveMail = 40204;
+inline constexpr int32_t kSaveMail = 40205;
+inline constexpr int32_t kForwardMail = 40206;
+inline constexpr int32_t kHandleBatchMail = 40207;
+inline constexpr int32_t kClaimMailReward = 40208;
+
 // City, buildings, orders and troops.
 inline constexpr int32_t kBuildingLevelUp = 40501;
 inline constexpr int32_t kPendingOrderCancel = 40503;

@@ -1,6 +1,6 @@
-// The queries of the leaf screens reached from the HUD: the noble title's counters, the contact
-// lists and the captor of the player's hero. Nobody fights or befriends anyone here yet, so
-// each answers from a player who never has.
+// The queries of the leaf screens reached from the HUD: the noble title's counters and the captor
+// of the player's hero. Nobody fights anyone here yet, so each answers from a player who never
+// has.
 #include "GameService.h"
 #include "PayloadReader.h"
 #include "RequestTable.h"
@@ -15,13 +15,6 @@ WireBytes nobleTitle(RequestContext&)
     return replyPayload(WireFields().int32(0).int32(0).int32(0).int32(0));
 }
 
-WireBytes contacts(RequestContext& c)
-{
-    c.in.int32();  // friends or blocked: both empty
-    if (!c.in.ok()) return {};
-    return replyPayload(WireFields().int32(0));
-}
-
 WireBytes captor(RequestContext&)
 {
     // The client asks only while it believes its hero captured; this error sets it free.
@@ -34,6 +27,5 @@ void addLeafRequests(RequestTable& table)
 {
     using Access = RequestTable::Access;
     table.add(MessageId::kNobleTitleQuery, nobleTitle, Access::Player, false);
-    table.add(MessageId::kQueryContact, contacts, Access::Player, false);
     table.add(MessageId::kPrisonerSelfQuery, captor, Access::Player, false);
 }

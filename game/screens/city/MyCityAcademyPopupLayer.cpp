@@ -20,9 +20,9 @@
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolResearchLevelUp.h"
 #include "screens/city/CityScreenHelpers.h"
-#include "screens/city/CityTabs.h"
 #include "screens/city/ResearchContainer.h"
 #include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenTabs.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 
@@ -71,11 +71,11 @@ bool MyCityAcademyPopupLayer::show(int argument)
     const float left = 0.5f - inner / 2;
     const float tabX = 0.5f + w / 2 + wt / 2 - 0.22f * wt;
 
-    CityTabs::add(m_tabs, "troop", CCRect(tabX, 0.18375f, wt, 0.1125f), getTouchPriority(), this, this,
+    ScreenTabs::add(m_tabs, "troop", CCRect(tabX, 0.18375f, wt, 0.1125f), getTouchPriority(), this, this,
                   menu_selector(MyCityAcademyPopupLayer::onTroopTab));
-    CityTabs::add(m_tabs, "trap", CCRect(tabX, 0.29625f, wt, 0.1125f), getTouchPriority(), this, this,
+    ScreenTabs::add(m_tabs, "trap", CCRect(tabX, 0.29625f, wt, 0.1125f), getTouchPriority(), this, this,
                   menu_selector(MyCityAcademyPopupLayer::onTrapTab));
-    CCNode* resourceTab = CityTabs::add(m_tabs, "resource", CCRect(tabX, 0.07125f, wt, 0.1125f), getTouchPriority(), this,
+    CCNode* resourceTab = ScreenTabs::add(m_tabs, "resource", CCRect(tabX, 0.07125f, wt, 0.1125f), getTouchPriority(), this,
                                         this, menu_selector(MyCityAcademyPopupLayer::onResourceTab));
     addTitle("", 0.815f);
     MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.9f), this, 1);
@@ -112,7 +112,7 @@ bool MyCityAcademyPopupLayer::show(int argument)
 void MyCityAcademyPopupLayer::showTree(int tree, CCObject* sender)
 {
     if (m_scrollView == nullptr || m_container == nullptr) return;
-    if (sender != nullptr) CityTabs::selectBySender(m_tabs, sender);
+    if (sender != nullptr) ScreenTabs::selectBySender(m_tabs, sender);
     m_shownTree = tree;
     // Back to the view's width before the tree decides whether it needs more.
     m_container->setContentSize(m_scrollView->getViewSize());

@@ -8,12 +8,12 @@
 #include "model/Player.h"
 #include "protocol/ProtocolBuildingQueryWorker.h"
 #include "screens/city/CityScreenHelpers.h"
-#include "screens/city/CityTabs.h"
 #include "screens/city/MyCityAcademyPopupLayer.h"
 #include "screens/city/MyCityBarrackMilitiaLayer.h"
 #include "screens/city/MyCityBarrackTroopLayer.h"
 #include "screens/city/MyCityWorkerPopupLayer.h"
 #include "screens/city/TroopTrainPopupLayer.h"
+#include "screens/common/ScreenTabs.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ bool MyCityBarrackPopupLayer::show(int argument)
     const float p = imageWidthRatio(kMilitiaBackground, 0.8f, this);
     const float t = imageWidthRatio("bg_button_5.png", 0.112f, this);
     const float tabX = 0.5f + p / 2 + 0.2f * t;
-    CityTabs::add(m_tabs, "troop", CCRect(tabX, 0.288f, t, 0.112f), getTouchPriority(), this, this,
+    ScreenTabs::add(m_tabs, "troop", CCRect(tabX, 0.288f, t, 0.112f), getTouchPriority(), this, this,
                   menu_selector(MyCityBarrackPopupLayer::onTroopTab));
-    CCNode* militiaTab = CityTabs::add(m_tabs, "militia", CCRect(tabX, 0.176f, t, 0.112f), getTouchPriority(), this, this,
+    CCNode* militiaTab = ScreenTabs::add(m_tabs, "militia", CCRect(tabX, 0.176f, t, 0.112f), getTouchPriority(), this, this,
                                        menu_selector(MyCityBarrackPopupLayer::onMilitiaTab));
     addTitle("", 0.715f);
     m_militiaBackground = MISprite::create(kMilitiaBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
@@ -77,7 +77,7 @@ void MyCityBarrackPopupLayer::onMilitiaTab(CCObject* sender)
 {
     if (m_militiaBackground != nullptr) m_militiaBackground->setVisible(true);
     if (m_troopBackground != nullptr) m_troopBackground->setVisible(false);
-    CityTabs::selectBySender(m_tabs, sender);
+    ScreenTabs::selectBySender(m_tabs, sender);
     if (m_militiaPage != nullptr) m_pages->select(m_militiaPage);
 }
 
@@ -85,7 +85,7 @@ void MyCityBarrackPopupLayer::onTroopTab(CCObject* sender)
 {
     if (m_militiaBackground != nullptr) m_militiaBackground->setVisible(false);
     if (m_troopBackground != nullptr) m_troopBackground->setVisible(true);
-    CityTabs::selectBySender(m_tabs, sender);
+    ScreenTabs::selectBySender(m_tabs, sender);
     if (m_troopPage != nullptr) m_pages->select(m_troopPage);
     CityScreen::showFeatureTip(MyCityBarrackTroopLayer::kTag, -1);
 }

@@ -8,9 +8,9 @@
 #include "framework/ui/MISprite.h"
 #include "protocol/ProtocolReinforcementQuery.h"
 #include "screens/city/CityScreenHelpers.h"
-#include "screens/city/CityTabs.h"
 #include "screens/city/MyCityHallOfWarDetailLayer.h"
 #include "screens/city/MyCityHallOfWarReinforcementLayer.h"
+#include "screens/common/ScreenTabs.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ bool MyCityHallOfWarPopupLayer::show(int argument)
     const float w = imageWidthRatio(kMainBackground, 0.8f, this);
     const float wt = imageWidthRatio("bg_button_5.png", 0.112f, this);
     const float tabX = 0.5f + w / 2 + wt / 2 - 0.3f * wt;
-    CCNode* mainTab = CityTabs::add(m_tabs, "main_page", CCRect(tabX, 0.176f, wt, 0.112f), getTouchPriority(), this, this,
+    CCNode* mainTab = ScreenTabs::add(m_tabs, "main_page", CCRect(tabX, 0.176f, wt, 0.112f), getTouchPriority(), this, this,
                                     menu_selector(MyCityHallOfWarPopupLayer::onMainPageTab));
-    CityTabs::add(m_tabs, "city_camp", CCRect(tabX, 0.288f, wt, 0.112f), getTouchPriority(), this, this,
+    ScreenTabs::add(m_tabs, "city_camp", CCRect(tabX, 0.288f, wt, 0.112f), getTouchPriority(), this, this,
                   menu_selector(MyCityHallOfWarPopupLayer::onCityCampTab));
     addTitle(getString("hall_of_war"), 0.715f);
     m_mainBackground = MISprite::create(kMainBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
@@ -74,7 +74,7 @@ void MyCityHallOfWarPopupLayer::onMainPageTab(CCObject* sender)
 {
     if (m_mainBackground != nullptr) m_mainBackground->setVisible(true);
     if (m_campBackground != nullptr) m_campBackground->setVisible(false);
-    CityTabs::selectBySender(m_tabs, sender);
+    ScreenTabs::selectBySender(m_tabs, sender);
     if (m_mainPage != nullptr) m_pages->select(m_mainPage);
 }
 
@@ -98,7 +98,7 @@ bool MyCityHallOfWarPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (m_campPage == nullptr) return true;
     if (m_mainBackground != nullptr) m_mainBackground->setVisible(false);
     if (m_campBackground != nullptr) m_campBackground->setVisible(true);
-    CityTabs::selectBySender(m_tabs, query->getSender());
+    ScreenTabs::selectBySender(m_tabs, query->getSender());
     m_pages->select(m_campPage);
     m_campPage->setUnits(query->getUnits());
     return true;

@@ -123,6 +123,15 @@ constexpr int kItemDetail = 7700000;
 constexpr int kPrisonPopup = 4600000;
 constexpr int kPrisonerLeft = 4600100;
 constexpr int kPrisonerOptionPopup = 6000000;
+// Mail and contacts; the contacts popup hands a picked friend back under kContactPicked.
+constexpr int kFriendOptionPopup = 1000000;
+constexpr int kBlockOptionPopup = 1100000;
+constexpr int kMailWritePopup = 1200000;
+constexpr int kMailDetailPopup = 1300000;
+constexpr int kMailListPopup = 1400000;
+constexpr int kContactPopup = 4100000;
+constexpr int kContactPicked = 4101000;
+
 // HUD and chat.
 constexpr int kBroadcast = 110000;
 constexpr int kShutdownBar = 120000;
@@ -233,7 +242,14 @@ constexpr std::array kAll{kStart,
                           kItemDetail,
                           kPrisonPopup,
                           kPrisonerLeft,
-                          kPrisonerOptionPopup};
+                          kPrisonerOptionPopup,
+                          kFriendOptionPopup,
+                          kBlockOptionPopup,
+                          kMailWritePopup,
+                          kMailDetailPopup,
+                          kMailListPopup,
+                          kContactPopup,
+                          kContactPicked};
 
 constexpr bool allDistinct()
 {

@@ -1,12 +1,17 @@
 #include "screens/social/SocialScreens.h"
 
+#include "core/CCArray.h"
 #include "data/Troop.h"
 #include "model/MailReconResult.h"
 #include "model/Player.h"
 #include "model/TroopMarchUnit.h"
+#include "protocol/ProtocolQueryMailList.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/social/ContactPopupLayer.h"
+#include "screens/social/MailListPopupLayer.h"
 #include "screens/social/MailReconResultSprite.h"
+#include "screens/social/MailWritePopupLayer.h"
 #include "screens/social/PlayerSprite.h"
 #include "screens/social/ReconUnitSprite.h"
 
@@ -72,5 +77,18 @@ void registerSocialScreens()
     });
     ScreenSeams::setNode(ScreenNames::kMailReconResultSprite, [](int32_t value, CCObject* object) {
         return handedOver(kReportSize, buildReport, value, object);
+    });
+    ScreenSeams::setPopup(ScreenNames::kMailListPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        auto* reply = dynamic_cast<ProtocolQueryMailList*>(object);
+        if (reply == nullptr) return MailListPopupLayer::create(nullptr, 0, 0);
+        return MailListPopupLayer::create(reply->getMails(), reply->getUnreadCount1(),
+                                          reply->getUnreadCount2());
+    });
+    ScreenSeams::setPopup(
+        ScreenNames::kMailWritePopupLayer, [](int32_t mode, CCObject* object) -> MIPopupLayer* {
+            return MailWritePopupLayer::create(mode, dynamic_cast<Player*>(object), nullptr, -1);
+        });
+    ScreenSeams::setPopup(ScreenNames::kContactPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return ContactPopupLayer::create(false, dynamic_cast<CCArray*>(object));
     });
 }

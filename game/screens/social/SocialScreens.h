@@ -8,4 +8,7 @@
 //   cell).
 // - "MailReconResultSprite": value the font size in points (12 when 0 or less), object the
 //   scouting report mail (MailReconResult).
+// - "MailListPopupLayer": object the mail list reply that opens it (its first page and counts).
+// - "MailWritePopupLayer": value the mode (0 new, 1 alliance), object the recipient or null.
+// - "ContactPopupLayer": object the friends to list.
 void registerSocialScreens();

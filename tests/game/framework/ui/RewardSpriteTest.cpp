@@ -93,6 +93,18 @@ TEST_F(RewardSpriteTest, ItemsShowTheirQualityFrameAndResourcesTheirOwnIcon)
     EXPECT_EQ(gold->getFrame()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png"));
 }
 
+TEST_F(RewardSpriteTest, AnIconNameWithAFolderPartOpensNothing)
+{
+    TouchTarget target;
+    for (const char* icon : {"../item_sword.png", "icons/item_sword.png", "..\\item_sword.png", "/item_sword.png"}) {
+        RewardSprite* shown = make(FakeReward::create(false, 5, icon, 3), &target);
+        EXPECT_FALSE(shown->isVisible()) << icon;
+        EXPECT_EQ(shown->getIcon(), nullptr) << icon;
+        EXPECT_EQ(shown->getMenu(), nullptr) << icon;
+        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(icon), nullptr) << icon;
+    }
+}
+
 TEST_F(RewardSpriteTest, AButtonReportsATouchAndNoRewardHidesTheWidget)
 {
     TouchTarget target;

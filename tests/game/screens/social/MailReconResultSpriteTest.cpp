@@ -42,7 +42,8 @@ protected:
     {
         LeafScreenTest::SetUp();
         installGameHooks();
-        for (const char* image : {"swordsman.png", "spike_trap.png", "archer.png"}) placeholder(image, 32, 32, kGrey);
+        for (const char* image : {"swordsman.png", "spike_trap.png", "archer.png"})
+            placeholder(image, 32, 32, kGrey);
     }
     void TearDown() override
     {
@@ -52,7 +53,8 @@ protected:
     }
 
     // A scouting report mail decoded from its wire record.
-    MailReconResult* report(int32_t row, int32_t column, const std::vector<std::pair<int32_t, int64_t>>& resources,
+    MailReconResult* report(int32_t row, int32_t column,
+                            const std::vector<std::pair<int32_t, int64_t>>& resources,
                             const std::vector<Unit>& units)
     {
         Wire wire;
@@ -61,7 +63,8 @@ protected:
         wire.i32(static_cast<int32_t>(resources.size()));
         for (const auto& [property, amount] : resources) wire.i32(1).i32(property).i64(amount);
         wire.i32(static_cast<int32_t>(units.size()));
-        for (const Unit& unit : units) wire.i64(unit.owner).str(unit.ownerName).i32(unit.troop).i32(unit.count);
+        for (const Unit& unit : units)
+            wire.i64(unit.owner).str(unit.ownerName).i32(unit.troop).i32(unit.count);
         Mail* mail = Mail::createByType(13);
         MISocketBuffer* buffer = wire.buffer();
         EXPECT_TRUE(mail->readDetail(buffer));
@@ -86,7 +89,8 @@ protected:
         box->setContentSize(CCSize(kWidth * 0.8f, kHeight * 0.8f));
         screen->addChild(box);
         box->release();
-        MailReconResultSprite* sprite = MailReconResultSprite::create(mail, CCRect(0.5f, 0.5f, 1, 1), 0.05f, box);
+        MailReconResultSprite* sprite =
+            MailReconResultSprite::create(mail, CCRect(0.5f, 0.5f, 1, 1), 0.05f, box);
         box->addChild(sprite);
         return sprite;
     }
@@ -96,7 +100,8 @@ protected:
     static float topOf(CCNode* node, const std::string& text)
     {
         for (CCLabelTTF* label : nodesOf<CCLabelTTF>(node)) {
-            if (label->getParent() == node && text == label->getString()) return label->boundingBox().getMaxY();
+            if (label->getParent() == node && text == label->getString())
+                return label->boundingBox().getMaxY();
         }
         return -1;
     }
@@ -133,7 +138,8 @@ TEST_F(ReconScreenTest, CellOfATroopTheDataLacksShowsNoPicture)
 {
     // Troop 99 is not in the table and the ram's picture is not in the bundle.
     for (int32_t troop : {99, 5}) {
-        ReconUnitSprite* cell = ReconUnitSprite::create(unit(troop, 3), true, CCRect(0.5f, 0.5f, 0.4f, 0.15f), screen);
+        ReconUnitSprite* cell =
+            ReconUnitSprite::create(unit(troop, 3), true, CCRect(0.5f, 0.5f, 0.4f, 0.15f), screen);
         EXPECT_EQ(cell->getPicture(), nullptr) << troop;
         EXPECT_TRUE(cell->getCountLabel()->isVisible()) << troop;
     }
@@ -155,7 +161,8 @@ TEST_F(ReconScreenTest, ReportShowsTheFourSectionsFromADecodedReport)
 
     EXPECT_TRUE(shows(sprite, "Gerd (X:6,Y:5)"));
     const std::string size = getString("size");
-    for (const std::string& line : {size + ":150", size + ":7", size + ":9"}) EXPECT_TRUE(shows(sprite, line)) << line;
+    for (const std::string& line : {size + ":150", size + ":7", size + ":9"})
+        EXPECT_TRUE(shows(sprite, line)) << line;
     for (const char* banner : {"resource", "city_defence_troop", "city_defence_trap", "reinforcement"})
         EXPECT_TRUE(shows(sprite, getString(banner))) << banner;
     EXPECT_EQ(nodesOf<RewardSprite>(sprite).size(), 2u);

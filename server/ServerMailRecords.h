@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ServerMailBox.h"
+#include "wire/WireFrames.h"
+
+class GameService;
+struct ServerPlayer;
+
+// What the mail and contact requests write and share.
+namespace ServerMailRecords {
+
+// A player's summary as mails and contacts carry it: no title, nothing charged, hero 1 at level 1.
+WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column);
+// The index of the player of the id, or -1.
+int64_t findPlayer(GameService& service, int64_t id);
+// The next mail's id in the box.
+int64_t nextMailId(ServerMailBox& box);
+// A new player's first mails: a welcome letter, a reward from the game, a battle report and a
+// scouting report.
+void addWelcomeMails(ServerMailBox& box, int64_t now);
+
+}  // namespace ServerMailRecords

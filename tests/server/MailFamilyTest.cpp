@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "SocketServerTest.h"
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "model/CombatResult.h"
+#include "model/Mail.h"
+#include "model/MailCombatResult.h"
+#include "model/MailReconResult.h"
+#include "model/MailReward.h"
+#include "protocol/ProtocolAddContact.h"
+#include "protocol/ProtocolClaimMailReward.h"
+#include "protocol/ProtocolDeleteContact.h"
+#include "protocol/ProtocolHandleBatchMail.h"
+#include "protocol/ProtocolQueryContact.h"
+#include "protocol/ProtocolQueryMailDetail.h"
+#include "protocol/ProtocolQueryMailList.h"
+#include "protocol/ProtocolRemoveMail.h"
+#include "protocol/ProtocolSaveMail.h"
+#include "protocol/ProtocolSendMail.h"
+
+namespace {
+
+struct Listed
+{
+    int32_t type;
+    std::string title;
+    std::string sender;
+};
+
+class MailFamilyTest : public SocketServerTest
+{
+protected:
+    void TearDown() override
+    {
+        for (CCObject* object : kept) object->release();
+    }
+
+    // The box's first page as the client reads it; its mails are kept for later requests.
+    std::vector<Mail*> list(int32_t box, ServerSocketClient* via = nullptr, int32_t* unreadMails = nullptr)
+    {
+        auto* query = new ProtocolQueryMailList(box, 1, -1);
+        EXPECT_TRUE(exchange(query, Wire().i32(40201).i32(box).i64(-1), via));
+        std::vector<Mail*> mails;
+        CCArray* read = query->getMails();
+        for (unsigned int i = 0; read != nullptr && i < read->count(); ++i) {
+            auto* mail = static_cast<Mail*>(read->objectAtIndex(i));
+            mail->retain();
+            kept.push_back(mail);
+            mails.push_back(mail);
+        }
+        if (unreadMails != nullptr) *unreadMails = query->getUnreadCount1();
+        query->release();
+        return mails;
+    }
+    static std::vector<Listed> described(const std::vector<Mail*>& mails)
+    {
+        std::vector<Listed> shown;
+        for (Mail* mail : mails)
+            shown.push_back({mail->getMailType(), mail->getTitleString(),
+                             mail->getSender() != nullptr ? mail->getSender()->getName()->getCString() : ""});
+        return shown;
+    }
+    // The error code of a request, 0 on success.
+    int32_t result(MIProtocol* request, const Wire& bytes, ServerSocketClient* via = nullptr)
+    {
+        EXPECT_TRUE(exchange(request, bytes, via));
+        const int32_t error = request->getResult() == 0 ? 0 : request->getErrorCode();
+        request->release();
+        return error;
+    }
+    bool openDetail(Mail* mail, int32_t box, ServerSocketClient* via = nullptr)
+    {
+        auto* query = new ProtocolQueryMailDetail(box, mail);
+        return result(query, Wire().i32(40202).i32(box).i64(mail->getMailId()), via) == 0;
+    }
+
+    std::vector<CCObject*> kept;
+};
+
+bool operator==(const Listed& a, const Listed& b)
+{
+    return a.type == b.type && a.title == b.title && a.sender == b.sender;
+}
+
+TEST_F(MailFamilyTest, ANewPlayerFindsHisFirstMailsAndClaimsTheRewardOnce)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("m1"));
+    ASSERT_NE(player, nullptr);
+    int32_t unread = -1;
+    const std::vector<Mail*> letters = list(0, nullptr, &unread);
+    EXPECT_EQ(unread, 2);
+    ASSERT_EQ(letters.size(), 2u);
+    const std::vector<Mail*> reports = list(1);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(list(2).empty());
+
+    // Every first mail's detail reads whole with its type's body.
+    for (Mail* mail : letters) EXPECT_TRUE(openDetail(mail, 0)) << mail->getMailType();
+    for (Mail* mail : reports) EXPECT_TRUE(openDetail(mail, 1)) << mail->getMailType();
+    auto* battle = dynamic_cast<MailCombatResult*>(reports[0]->getMailType() == 12 ? reports[0] : reports[1]);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->getCombatResult(), nullptr);
+    EXPECT_NE(battle->getCombatResult()->getFirstSide(), nullptr);
+    list(0, nullptr, &unread);
+    EXPECT_EQ(unread, 0);
+
+    auto* reward = dynamic_cast<MailReward*>(letters[0]->getMailType() == 1 ? letters[0] : letters[1]);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_FALSE(reward->isClaimed());
+    EXPECT_EQ(reward->getRewards()->count(), 2u);
+    const int64_t food = player->getFood();
+    EXPECT_EQ(result(new ProtocolClaimMailReward(reward), Wire().i32(40208).i64(reward->getMailId())), 0);
+    EXPECT_EQ(player->getFood(), food + 1000);
+    EXPECT_EQ(result(new ProtocolClaimMailReward(reward), Wire().i32(40208).i64(reward->getMailId())), 20019);
+    EXPECT_TRUE(openDetail(reward, 0));
+    EXPECT_TRUE(reward->isClaimed());
+}
+
+TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* bea = logIn(channelRegister("bea"));
+    ASSERT_NE(bea, nullptr);
+    const int64_t beaId = bea->getPlayerId();
+    const std::string beaName = bea->getName()->getCString();
+    ServerSocketClient other(port());
+    Player* cid = logIn(channelRegister("cid"), &other);
+    ASSERT_NE(cid, nullptr);
+    const int64_t cidId = cid->getPlayerId();
+
+    const auto send = [&](int64_t to, const std::string& title, const std::string& content) {
+        auto* mail = new ProtocolSendMail(nullptr, CCString::create(title), CCString::create(content));
+        return result(mail, Wire().i32(40203).i64(to).str(title).str(content));
+    };
+    EXPECT_EQ(send(cidId, "Terms", "100% %s of the toll"), 0);
+    EXPECT_EQ(send(-1, "All", "Alliance"), 20025);
+    EXPECT_EQ(send(999, "Nobody", "Lost"), 20009);
+    EXPECT_EQ(send(cidId, "Empty", ""), 20004);
+
+    std::vector<Mail*> inbox = list(0, &other);
+    ASSERT_EQ(inbox.size(), 3u);
+    EXPECT_EQ(described(inbox).front(), (Listed{0, "Terms", beaName}));
+    ASSERT_TRUE(openDetail(inbox.front(), 0, &other));
+    EXPECT_EQ(inbox.front()->getContentString(), "100% %s of the toll");
+
+    // Cid blocks Bea: her next letter does not arrive; his contacts name her.
+    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 0), Wire().i32(40151).i64(beaId).i32(0), &other), 0);
+    auto* blocked = new ProtocolQueryContact(0, 1);
+    EXPECT_TRUE(exchange(blocked, Wire().i32(40153).i32(0), &other));
+    ASSERT_EQ(blocked->getContacts()->count(), 1u);
+    EXPECT_EQ(static_cast<Player*>(blocked->getContacts()->objectAtIndex(0))->getPlayerId(), beaId);
+    blocked->release();
+    EXPECT_EQ(send(cidId, "Again", "Please"), 0);
+    EXPECT_EQ(list(0, &other).size(), 3u);
+
+    // Made a friend, she is off the blocked list and her letters come through again.
+    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 1), Wire().i32(40151).i64(beaId).i32(1), &other), 0);
+    EXPECT_EQ(send(cidId, "Third", "Try"), 0);
+    EXPECT_EQ(list(0, &other).size(), 4u);
+    const std::pair<int32_t, size_t> lists[] = {{0, 0}, {1, 1}};
+    for (const auto& [kind, count] : lists) {
+        auto* query = new ProtocolQueryContact(static_cast<uint8_t>(kind), 1);
+        EXPECT_TRUE(exchange(query, Wire().i32(40153).i32(kind), &other));
+        EXPECT_EQ(query->getContacts()->count(), count) << kind;
+        query->release();
+    }
+    EXPECT_EQ(result(new ProtocolDeleteContact(nullptr, 1), Wire().i32(40152).i64(beaId).i32(1), &other), 0);
+    // Oneself and unknown players are no contacts.
+    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 1), Wire().i32(40151).i64(cidId).i32(1), &other), 20009);
+    EXPECT_EQ(result(new ProtocolAddContact(nullptr, 1), Wire().i32(40151).i64(999).i32(1), &other), 20009);
+}
+
+TEST_F(MailFamilyTest, SavingRemovingAndBatchesChangeTheBoxesAndAreKept)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("m3")), nullptr);
+    std::vector<Mail*> letters = list(0);
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_EQ(
+        result(new ProtocolSaveMail(letters[0], 0), Wire().i32(40205).i32(0).i64(letters[0]->getMailId())),
+        0);
+    // Saving in the saved box, or a mail that is not there, is refused.
+    EXPECT_EQ(
+        result(new ProtocolSaveMail(letters[0], 2), Wire().i32(40205).i32(2).i64(letters[0]->getMailId())),
+        20009);
+    EXPECT_EQ(
+        result(new ProtocolRemoveMail(letters[0], 0), Wire().i32(40204).i32(0).i64(letters[0]->getMailId())),
+        20009);
+    EXPECT_EQ(list(2).size(), 1u);
+    EXPECT_EQ(list(0).size(), 1u);
+
+    auto* readAll = new ProtocolHandleBatchMail(1, 1);
+    EXPECT_TRUE(exchange(readAll, Wire().i32(40207).i32(1).i32(1)));
+    EXPECT_EQ(readAll->getUnreadCount2(), 0);
+    readAll->release();
+    EXPECT_EQ(result(new ProtocolHandleBatchMail(1, 0), Wire().i32(40207).i32(1).i32(0)), 0);
+    EXPECT_TRUE(list(1).empty());
+
+    stop();
+    start();
+    ASSERT_NE(logIn(channelLogin("m3")), nullptr);
+    EXPECT_EQ(list(0).size(), 1u);
+    EXPECT_EQ(list(2).size(), 1u);
+    EXPECT_TRUE(list(1).empty());
+    std::vector<Mail*> saved = list(2);
+    EXPECT_EQ(
+        result(new ProtocolRemoveMail(saved[0], 2), Wire().i32(40204).i32(2).i64(saved[0]->getMailId())), 0);
+    EXPECT_TRUE(list(2).empty());
+}
+
+}  // namespace
