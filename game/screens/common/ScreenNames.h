@@ -11,6 +11,7 @@ namespace ScreenNames {
 inline constexpr const char* kAlliancePopupLayer = "AlliancePopupLayer";
 inline constexpr const char* kAppNewFeaturePopupLayer = "AppNewFeaturePopupLayer";
 inline constexpr const char* kArmyListPopupLayer = "ArmyListPopupLayer";
+inline constexpr const char* kArmySlotPopupLayer = "ArmySlotPopupLayer";
 inline constexpr const char* kAttackPreparePopupLayer = "AttackPreparePopupLayer";
 inline constexpr const char* kBrennmarChatPanel = "BrennmarChatPanel";
 inline constexpr const char* kBrennmarChatSprite = "BrennmarChatSprite";
@@ -73,6 +74,7 @@ inline constexpr const char* kReconUnitSprite = "ReconUnitSprite";
 inline constexpr const char* kResearchDetailPopupLayer = "ResearchDetailPopupLayer";
 inline constexpr const char* kRewardPopupLayer = "RewardPopupLayer";
 inline constexpr const char* kSelectIDLayer = "SelectIDLayer";
+inline constexpr const char* kSelectPortraitPopupLayer = "SelectPortraitPopupLayer";
 inline constexpr const char* kSelectLanguageLayer = "SelectLanguageLayer";
 inline constexpr const char* kSelectServerLayer = "SelectServerLayer";
 inline constexpr const char* kSettingsPopupLayer = "SettingsPopupLayer";
@@ -93,6 +95,7 @@ inline constexpr std::array kAll{
     kAlliancePopupLayer,
     kAppNewFeaturePopupLayer,
     kArmyListPopupLayer,
+    kArmySlotPopupLayer,
     kAttackPreparePopupLayer,
     kBrennmarChatPanel,
     kBrennmarChatSprite,
@@ -156,6 +159,7 @@ inline constexpr std::array kAll{
     kRewardPopupLayer,
     kSelectIDLayer,
     kSelectLanguageLayer,
+    kSelectPortraitPopupLayer,
     kSelectServerLayer,
     kSettingsPopupLayer,
     kSpecialRewardPopupLayer,
@@ -170,8 +174,8 @@ inline constexpr std::array kAll{
 // An area that lands registers its screens and takes them off this list; the seam test fails while
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
-    kAlliancePopupLayer,
     kArmyListPopupLayer,
+    kArmySlotPopupLayer,
     kAttackPreparePopupLayer,
     kBuffPopupLayer,
     kCampaignMainLayer,
@@ -189,11 +193,11 @@ inline constexpr std::array kNotBuilt{
     kMapItemCityPopupLayer,
     kMapItemSavePopupLayer,
     kMyCityPrisonPopupLayer,
-    kNoAlliancePopupLayer,
     kNobleTitlePopupLayer,
     kPlayerInPrisonPopupLayer,
     kPlayerPopupLayer,
     kQuestListPopupLayer,
+    kSelectPortraitPopupLayer,
     kSettingsPopupLayer,
     kSpecialRewardPopupLayer,
     kWonderPopupLayer,

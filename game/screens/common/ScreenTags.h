@@ -75,6 +75,18 @@ constexpr int kVacantLandPopup = 5900000;
 constexpr int kVacantLandTeleportPrompt = 5900100;
 constexpr int kResourceSitePopup = 7200000;
 
+// The alliance screens and the message boxes and notices between them.
+constexpr int kAlliancePopup = 1600000;
+constexpr int kAllianceQuitPrompt = 1600101;
+constexpr int kAllianceExpelPrompt = 1600102;
+constexpr int kAllianceMemberExpelled = 1600103;
+constexpr int kAllianceTitlesChanged = 1600104;
+constexpr int kAllianceLeaderPrompt = 1600105;
+// Also the portrait chooser's opener tag for the create pane.
+constexpr int kNoAlliancePopup = 1700000;
+constexpr int kAllianceSettingsPopup = 2000000;
+constexpr int kAlliancePortraitChoice = 2000100;
+
 // HUD and chat.
 constexpr int kBroadcast = 110000;
 constexpr int kShutdownBar = 120000;
@@ -143,6 +155,15 @@ constexpr std::array kAll{kStart,
                           kVacantLandPopup,
                           kVacantLandTeleportPrompt,
                           kResourceSitePopup,
+                          kAlliancePopup,
+                          kAllianceQuitPrompt,
+                          kAllianceExpelPrompt,
+                          kAllianceMemberExpelled,
+                          kAllianceTitlesChanged,
+                          kAllianceLeaderPrompt,
+                          kNoAlliancePopup,
+                          kAllianceSettingsPopup,
+                          kAlliancePortraitChoice,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,

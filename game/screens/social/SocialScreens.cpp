@@ -1,12 +1,16 @@
 #include "screens/social/SocialScreens.h"
 
+#include "core/CCArray.h"
 #include "data/Troop.h"
+#include "model/Alliance.h"
 #include "model/MailReconResult.h"
 #include "model/Player.h"
 #include "model/TroopMarchUnit.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/social/AlliancePopupLayer.h"
 #include "screens/social/MailReconResultSprite.h"
+#include "screens/social/NoAlliancePopupLayer.h"
 #include "screens/social/PlayerSprite.h"
 #include "screens/social/ReconUnitSprite.h"
 
@@ -72,5 +76,13 @@ void registerSocialScreens()
     });
     ScreenSeams::setNode(ScreenNames::kMailReconResultSprite, [](int32_t value, CCObject* object) {
         return handedOver(kReportSize, buildReport, value, object);
+    });
+    // Object: the player's alliance.
+    ScreenSeams::setPopup(ScreenNames::kAlliancePopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return AlliancePopupLayer::create(dynamic_cast<Alliance*>(object));
+    });
+    // Object: the alliances to join.
+    ScreenSeams::setPopup(ScreenNames::kNoAlliancePopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return NoAlliancePopupLayer::create(dynamic_cast<CCArray*>(object));
     });
 }
