@@ -40,9 +40,11 @@ void AllianceApplicationPage::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     m_nameLeft = createPlayerRow(cell, kApplicantTags, 0.01f);
     const float n = m_nameLeft;
-    if (MILabelTTF* power = label("", 0.19f, CCRect(n + (0.6f - n) / 2, 0.31f, 0.6f - n, 0.304f), cell, 0, kGreen))
-        power->setTag(kPowerTag);
     const float b = imageWidthRatio("bg_button_7.png", 0.456f, cell);
+    // Up to the accept button.
+    const float powerRight = 0.97f - 2 * b;
+    if (MILabelTTF* power = label("", 0.19f, CCRect((n + powerRight) / 2, 0.31f, powerRight - n, 0.304f), cell, 0, kGreen))
+        power->setTag(kPowerTag);
     const struct
     {
         const char* key;

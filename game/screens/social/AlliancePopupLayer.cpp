@@ -51,6 +51,7 @@
 #include "screens/social/AllianceApplicationPage.h"
 #include "screens/social/AllianceGiftPage.h"
 #include "screens/social/AllianceGiftTableView.h"
+#include "screens/social/AllianceMemberOptionLayer.h"
 #include "screens/social/AllianceMemberPage.h"
 #include "screens/social/AllianceReinforcementPopupLayer.h"
 #include "screens/social/AllianceScreenParts.h"
@@ -157,7 +158,7 @@ void AlliancePopupLayer::buildHeader(float p)
     const float sb = imageWidthRatio("bg_button_2.png", 0.07276f, this);
     const float barLeft = x + caption + 0.01f;
     const float barWidth = x + b13 - sb - 0.01f - barLeft;
-    const CCRect bar(barLeft + barWidth / 2, 0.7075f, barWidth, 0.035f);
+    const CCRect bar(barLeft + barWidth / 2, 0.7075f, barWidth, 0.05f);
     m_expBack = MIProgressTimerEx::create("bar_bg_2.png", bar, this, 1);
     if (m_expBack != nullptr) m_expBack->setPercentage(100);
     m_expBar = MIProgressTimerEx::create("bar_blue_1.png", bar, this, 1);
@@ -194,7 +195,8 @@ void AlliancePopupLayer::buildPages(float p)
     const float badge = imageWidthRatio("bg_red_circle.png", 0.0625f, this);
     const float badgeYs[] = {0.4484f, 0.3564f, 0.2645f};
     for (int i = 0; i < 3; ++i) {
-        m_badges[i] = CircleNumSprite::create(0, CCRect(left + tab - badge / 2, badgeYs[i] + 0.02f, badge, 0.0625f), this);
+        // Beside the tab rather than on it, where it would hide the end of the label.
+        m_badges[i] = CircleNumSprite::create(0, CCRect(left + tab + badge / 2, badgeYs[i], badge, 0.0625f), this);
         if (m_badges[i] != nullptr) m_badges[i]->setZOrder(1);
     }
     const float mail = imageWidthRatio("button_alliance_mail.png", 0.083f, this);
@@ -242,6 +244,17 @@ void AlliancePopupLayer::buildPages(float p)
     for (CCNode* page : {static_cast<CCNode*>(m_memberPage), static_cast<CCNode*>(m_shopPage), static_cast<CCNode*>(m_warPage),
                          static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)})
         addPage(m_pageGroup, page);
+}
+
+bool AlliancePopupLayer::hasOpenMemberOptions()
+{
+    CCNode* screen = getParent();
+    CCArray* children = screen != nullptr ? screen->getChildren() : nullptr;
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* options = dynamic_cast<AllianceMemberOptionLayer*>(children->objectAtIndex(i));
+        if (options != nullptr && !options->isClosing()) return true;
+    }
+    return false;
 }
 
 bool AlliancePopupLayer::isShown(CCNode* page) const
@@ -474,6 +487,8 @@ bool AlliancePopupLayer::handleActionReply(MIProtocol* protocol)
         return true;
     }
     if (auto* reinforcement = replyOf<ProtocolReinforcementQueryAlliance>(protocol)) {
+        // Open member options asked for it and answer it themselves.
+        if (hasOpenMemberOptions()) return false;
         if (ok) {
             if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
                 screen->showPopup(AllianceReinforcementPopupLayer::create(

@@ -49,10 +49,12 @@ void AllianceSprite::build(const CCRect& touchRect)
     m_levelLabel = MILabelTTF::createWithNumber(0, 0.19f, CCRect(x + b9 / 2, 0.69f, b9, 0.38f), this, 3, 1, 1, 1);
     const float n = x + b9 + 0.01f;
     m_nameLabel = label("", 0.2128f, CCRect(n + (0.99f - n) / 2, 0.69f, 0.99f - n, 0.304f), this, 0, kWhite, true);
-    m_leaderLabel = label("", 0.2128f, CCRect(0.49f, 0.69f, 1.0f, 0.304f), this, 2, kBrown);
-    m_recruitLabel = label("", 0.2128f, CCRect(n + (0.6f - n) / 2, 0.30715f, 0.6f - n, 0.304f), this, 0, kGreen);
-
+    m_leaderLabel = label("", 0.2128f, CCRect(0.5f, 0.69f, 0.98f, 0.304f), this, 2, kBrown);
     const float b = imageWidthRatio("bg_button_2.png", 0.5168f, this);
+    // Up to the mail button.
+    const float recruitRight = 0.97f - 2 * b;
+    m_recruitLabel = label("", 0.2128f, CCRect((n + recruitRight) / 2, 0.30715f, recruitRight - n, 0.304f), this, 0, kGreen);
+
     ButtonLabelTTF* join = button("bg_button_2.png", "join", CCRect(0.99f - b / 2, 0.30715f, b, 0.5168f),
                                   getTouchPriority() - 1, this, this, menu_selector(AllianceSprite::onJoin), kGold);
     ButtonLabelTTF* mail = button("bg_button_2.png", "mail", CCRect(0.98f - 1.5f * b, 0.30715f, b, 0.5168f),
