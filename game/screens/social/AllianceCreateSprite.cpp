@@ -27,8 +27,8 @@ using namespace AllianceScreenParts;
 
 namespace {
 
-constexpr float kTextFont = 0.06875f;
-constexpr float kRowHeight = 0.125f;
+constexpr float kCreateTextFont = 0.06875f;
+constexpr float kCreateRowHeight = 0.125f;
 
 }  // namespace
 
@@ -48,31 +48,31 @@ AllianceCreateSprite* AllianceCreateSprite::create(const CCRect& rect, int touch
 void AllianceCreateSprite::build()
 {
     GameData* data = GameData::sharedGameData();
-    const float a = textWidthRatio(getString("alliance_name"), kTextFont, kRowHeight, this);
+    const float a = textWidthRatio(getString("alliance_name"), kCreateTextFont, kCreateRowHeight, this);
     const float m = (1 - a - 0.02f - 0.6f) / 2;
-    label(getString("alliance_name"), kTextFont, CCRect(m + a / 2, 0.9075f, a, kRowHeight), this, 1, kWhite);
-    m_nameBox = MIEditBox::create(CCRect(m + a + 0.02f + 0.3f, 0.9075f, 0.6f, kRowHeight), getTouchPriority(), this,
+    label(getString("alliance_name"), kCreateTextFont, CCRect(m + a / 2, 0.9075f, a, kCreateRowHeight), this, 1, kWhite);
+    m_nameBox = MIEditBox::create(CCRect(m + a + 0.02f + 0.3f, 0.9075f, 0.6f, kCreateRowHeight), getTouchPriority(), this,
                                   "bg_text_0.png", CCRect(11, 11, 29, 29), 1);
     if (m_nameBox != nullptr) {
         m_nameBox->setFontColor(kWhite);
         if (data != nullptr) m_nameBox->setMaxLength(data->getAllianceNameLengthMax());
     }
 
-    const float p = textWidthRatio(getString("alliance_portrait"), kTextFont, kRowHeight, this);
+    const float p = textWidthRatio(getString("alliance_portrait"), kCreateTextFont, kCreateRowHeight, this);
     const float q = imageWidthRatio("frame_quality_0.png", 0.29f, this);
-    label(getString("alliance_portrait"), kTextFont, CCRect(m + p / 2, 0.7325f, p, kRowHeight), this, 1, kWhite);
+    label(getString("alliance_portrait"), kCreateTextFont, CCRect(m + p / 2, 0.7325f, p, kCreateRowHeight), this, 1, kWhite);
     m_portraitRect = CCRect(m + p + 0.02f + q / 2, 0.65f, q, 0.29f);
     if (MISprite* frame = MISprite::create("frame_quality_0.png", m_portraitRect, this, 0)) addChild(frame, 1);
     const float b = imageWidthRatio("bg_button_2.png", 0.1508f, this);
     button("bg_button_2.png", "change", CCRect(m + p + 0.04f + q + b / 2, 0.5804f, b, 0.1508f), getTouchPriority(), this,
            this, menu_selector(AllianceCreateSprite::onChange), kGold);
 
-    const float k = textWidthRatio(getString("cost"), kTextFont, kRowHeight, this);
-    label(getString("cost"), kTextFont, CCRect(m + k / 2, 0.3925f, k, kRowHeight), this, 0, kWhite);
+    const float k = textWidthRatio(getString("cost"), kCreateTextFont, kCreateRowHeight, this);
+    label(getString("cost"), kCreateTextFont, CCRect(m + k / 2, 0.3925f, k, kCreateRowHeight), this, 0, kWhite);
     const float costLeft = m + k + 0.02f;
     const float costRight = m + a + 0.62f;
     if (CostSprite* cost = CostSprite::create(CostSprite::kGold, data != nullptr ? data->getAllianceCreateCost() : 0, 0, 2,
-                                              CCRect((costLeft + costRight) / 2, 0.3925f, costRight - costLeft, kRowHeight),
+                                              CCRect((costLeft + costRight) / 2, 0.3925f, costRight - costLeft, kCreateRowHeight),
                                               getTouchPriority(), this))
         cost->setTextColor(kWhite);
     button("bg_button_2.png", "create", CCRect(0.5f, 0.2046f, b, 0.1508f), getTouchPriority(), this, this,

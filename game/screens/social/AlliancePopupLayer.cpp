@@ -70,7 +70,7 @@ constexpr int32_t kAllianceLoyalty = 800100;
 // The mail composer's mode for a mail to the whole alliance.
 constexpr int32_t kAllianceMail = 1;
 
-const char* const kTabKeys[] = {"member", "shop", "war", "application", "alliance_gift"};
+const char* const kAllianceTabKeys[] = {"member", "shop", "war", "application", "alliance_gift"};
 enum Tab
 {
     kMemberTab,
@@ -80,7 +80,7 @@ enum Tab
     kGiftTab
 };
 
-void addPage(MIRadioGroup* group, CCNode* page)
+void addAlliancePage(MIRadioGroup* group, CCNode* page)
 {
     if (page == nullptr) return;
     auto* item = new MIRadioGroupItem(page, nullptr);
@@ -119,7 +119,7 @@ CircleNumSprite* AlliancePopupLayer::getBadge(int index) const
 ButtonLabelTTF* AlliancePopupLayer::getTab(const char* key) const
 {
     for (int i = 0; i < 5; ++i) {
-        if (std::strcmp(kTabKeys[i], key) == 0) return m_tabs[i];
+        if (std::strcmp(kAllianceTabKeys[i], key) == 0) return m_tabs[i];
     }
     return nullptr;
 }
@@ -191,7 +191,7 @@ void AlliancePopupLayer::buildPages(float p)
         menu_selector(AlliancePopupLayer::onWarTab), menu_selector(AlliancePopupLayer::onApplicationTab),
         menu_selector(AlliancePopupLayer::onGiftTab)};
     for (int i = 0; i < 5; ++i)
-        m_tabs[i] = addTab(m_tabGroup, kTabKeys[i], CCRect(tabX, ys[i], tab, 0.0893f), getTouchPriority(), this, this, handlers[i]);
+        m_tabs[i] = addTab(m_tabGroup, kAllianceTabKeys[i], CCRect(tabX, ys[i], tab, 0.0893f), getTouchPriority(), this, this, handlers[i]);
     const float badge = imageWidthRatio("bg_red_circle.png", 0.0625f, this);
     const float badgeYs[] = {0.4484f, 0.3564f, 0.2645f};
     for (int i = 0; i < 3; ++i) {
@@ -243,7 +243,7 @@ void AlliancePopupLayer::buildPages(float p)
     }
     for (CCNode* page : {static_cast<CCNode*>(m_memberPage), static_cast<CCNode*>(m_shopPage), static_cast<CCNode*>(m_warPage),
                          static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)})
-        addPage(m_pageGroup, page);
+        addAlliancePage(m_pageGroup, page);
 }
 
 bool AlliancePopupLayer::hasOpenMemberOptions()

@@ -28,8 +28,8 @@ using namespace AllianceScreenParts;
 
 namespace {
 
-constexpr float kFont = 0.0385f;
-constexpr float kRow = 0.077f;
+constexpr float kSettingsFont = 0.0385f;
+constexpr float kSettingsRow = 0.077f;
 
 }  // namespace
 
@@ -61,16 +61,16 @@ bool AllianceSettingsPopupLayer::show(int argument)
     MISprite::create("title_text_bg_1.png", CCRect(0.5f, 0.794f, tw, 0.07f), this, 1);
     label(getString("settings"), 0.042f, CCRect(0.5f, 0.794f, tw, 0.07f), this, 1, kGold);
 
-    const float b = imageWidthRatio("bg_button_7.png", kRow, this);
+    const float b = imageWidthRatio("bg_button_7.png", kSettingsRow, this);
     const float changeX = 0.5f + cw / 2 - b / 2;
     const auto changeButton = [&](float y, SEL_MenuHandler handler) {
-        button("bg_button_7.png", "change", CCRect(changeX, y, b, kRow), getTouchPriority(), this, this, handler, kWhite);
+        button("bg_button_7.png", "change", CCRect(changeX, y, b, kSettingsRow), getTouchPriority(), this, this, handler, kWhite);
     };
-    label(getString("alliance_name"), kFont, CCRect(0.5f, 0.69145f, cw, kRow), this, 0, kWhite);
-    m_nameLabel = label("", kFont, CCRect(0.5f, 0.69145f, cw / 2, kRow), this, 1, kWhite);
+    label(getString("alliance_name"), kSettingsFont, CCRect(0.5f, 0.69145f, cw, kSettingsRow), this, 0, kWhite);
+    m_nameLabel = label("", kSettingsFont, CCRect(0.5f, 0.69145f, cw / 2, kSettingsRow), this, 1, kWhite);
     changeButton(0.69145f, menu_selector(AllianceSettingsPopupLayer::onChangeName));
 
-    label(getString("alliance_portrait"), kFont, CCRect(0.5f, 0.5854f, cw, kRow), this, 0, kWhite);
+    label(getString("alliance_portrait"), kSettingsFont, CCRect(0.5f, 0.5854f, cw, kSettingsRow), this, 0, kWhite);
     const float q = imageWidthRatio("frame_quality_0.png", 0.154f, this);
     m_portraitRect = CCRect(0.5f, 0.5469f, q, 0.154f);
     if (MISprite* frame = MISprite::create("frame_quality_0.png", m_portraitRect, this, 0)) addChild(frame, 1);
@@ -80,9 +80,9 @@ bool AllianceSettingsPopupLayer::show(int argument)
     MISprite::create("bg_text_11.png", CCRect(0.5f, 0.412f, t, 0.05775f), this, 1);
     label(getString("recruit_settings"), 0.03465f, CCRect(0.5f, 0.412f, t, 0.05775f), this, 1, kWhite);
 
-    const float r = imageWidthRatio("button_on.png", kRow, this);
-    const CCRect openRadio(left + r / 2, 0.3155f, r, kRow);
-    const CCRect applyRadio(left + r / 2, 0.2095f, r, kRow);
+    const float r = imageWidthRatio("button_on.png", kSettingsRow, this);
+    const CCRect openRadio(left + r / 2, 0.3155f, r, kSettingsRow);
+    const CCRect applyRadio(left + r / 2, 0.2095f, r, kSettingsRow);
     m_openItem = MIMenuItemImage::create("button_off.png", "button_off.png", openRadio, this, this,
                                          menu_selector(AllianceSettingsPopupLayer::onOpenRecruit));
     m_applyItem = MIMenuItemImage::create("button_off.png", "button_off.png", applyRadio, this, this,
@@ -91,9 +91,9 @@ bool AllianceSettingsPopupLayer::show(int argument)
     m_applyOn = MISprite::create("button_on.png", applyRadio, this, 1);
     const float textLeft = left + r + 0.03f * w;
     const float textWidth = changeX - b / 2 - textLeft;
-    m_detailLabel = label("", kFont, CCRect(textLeft + textWidth / 2, 0.3155f, textWidth, kRow), this, 0, kWhite);
+    m_detailLabel = label("", kSettingsFont, CCRect(textLeft + textWidth / 2, 0.3155f, textWidth, kSettingsRow), this, 0, kWhite);
     changeButton(0.3155f, menu_selector(AllianceSettingsPopupLayer::onChangeRequirement));
-    label(getString("apply_recruit_detail"), kFont, CCRect(textLeft + textWidth / 2, 0.2095f, textWidth, kRow), this, 0,
+    label(getString("apply_recruit_detail"), kSettingsFont, CCRect(textLeft + textWidth / 2, 0.2095f, textWidth, kSettingsRow), this, 0,
           kWhite);
     if (m_openItem != nullptr && m_applyItem != nullptr) {
         addMenuWithItems(this, getTouchPriority(), m_openItem.get(), m_applyItem.get(), nullptr);

@@ -23,7 +23,7 @@ using namespace AllianceScreenParts;
 
 namespace {
 
-void addRadioItem(MIRadioGroup* group, CCNode* node)
+void addPaneItem(MIRadioGroup* group, CCNode* node)
 {
     if (node == nullptr) return;
     auto* item = new MIRadioGroupItem(node, nullptr);
@@ -80,9 +80,9 @@ bool NoAlliancePopupLayer::show(int argument)
     }
     m_createPane = AllianceCreateSprite::create(pane, getTouchPriority(), this);
     m_searchPane = AllianceSearchSprite::create(pane, getTouchPriority(), this);
-    addRadioItem(m_panes, m_table);
-    addRadioItem(m_panes, m_createPane);
-    addRadioItem(m_panes, m_searchPane);
+    addPaneItem(m_panes, m_table);
+    addPaneItem(m_panes, m_createPane);
+    addPaneItem(m_panes, m_searchPane);
     m_tabs->select(m_joinTab);
     m_panes->select(m_table);
     return true;
