@@ -11,6 +11,7 @@ namespace ScreenNames {
 inline constexpr const char* kAlliancePopupLayer = "AlliancePopupLayer";
 inline constexpr const char* kAppNewFeaturePopupLayer = "AppNewFeaturePopupLayer";
 inline constexpr const char* kArmyListPopupLayer = "ArmyListPopupLayer";
+inline constexpr const char* kArmySlotPopupLayer = "ArmySlotPopupLayer";
 inline constexpr const char* kAttackPreparePopupLayer = "AttackPreparePopupLayer";
 inline constexpr const char* kBrennmarChatPanel = "BrennmarChatPanel";
 inline constexpr const char* kBrennmarChatSprite = "BrennmarChatSprite";
@@ -106,6 +107,7 @@ inline constexpr std::array kAll{
     kAlliancePopupLayer,
     kAppNewFeaturePopupLayer,
     kArmyListPopupLayer,
+    kArmySlotPopupLayer,
     kAttackPreparePopupLayer,
     kBrennmarChatPanel,
     kBrennmarChatSprite,
@@ -187,8 +189,8 @@ inline constexpr std::array kAll{
 // An area that lands registers its screens and takes them off this list; the seam test fails while
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
-    kAlliancePopupLayer,
     kArmyListPopupLayer,
+    kArmySlotPopupLayer,
     kAttackPreparePopupLayer,
     kBuffPopupLayer,
     kCampaignMainLayer,
@@ -197,7 +199,6 @@ inline constexpr std::array kNotBuilt{
     kGearPopupLayer,
     kGoToQuestTarget,
     kMainQuestSprite,
-    kNoAlliancePopupLayer,
     kNobleTitlePopupLayer,
     kQuestListPopupLayer,
     kRallyOptionPopupLayer,

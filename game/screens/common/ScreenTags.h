@@ -132,6 +132,18 @@ constexpr int kMailListPopup = 1400000;
 constexpr int kContactPopup = 4100000;
 constexpr int kContactPicked = 4101000;
 
+// The alliance screens and the message boxes and notices between them.
+constexpr int kAlliancePopup = 1600000;
+constexpr int kAllianceQuitPrompt = 1600101;
+constexpr int kAllianceExpelPrompt = 1600102;
+constexpr int kAllianceMemberExpelled = 1600103;
+constexpr int kAllianceTitlesChanged = 1600104;
+constexpr int kAllianceLeaderPrompt = 1600105;
+// Also the portrait chooser's opener tag for the create pane.
+constexpr int kNoAlliancePopup = 1700000;
+constexpr int kAllianceSettingsPopup = 2000000;
+constexpr int kAlliancePortraitChoice = 2000100;
+
 // HUD and chat.
 constexpr int kBroadcast = 110000;
 constexpr int kShutdownBar = 120000;
@@ -225,6 +237,15 @@ constexpr std::array kAll{kStart,
                           kBookmarkText,
                           kBookmarkRemoveButton,
                           kBookmarkIcon,
+                          kAlliancePopup,
+                          kAllianceQuitPrompt,
+                          kAllianceExpelPrompt,
+                          kAllianceMemberExpelled,
+                          kAllianceTitlesChanged,
+                          kAllianceLeaderPrompt,
+                          kNoAlliancePopup,
+                          kAllianceSettingsPopup,
+                          kAlliancePortraitChoice,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,

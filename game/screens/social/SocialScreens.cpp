@@ -2,6 +2,7 @@
 
 #include "core/CCArray.h"
 #include "data/Troop.h"
+#include "model/Alliance.h"
 #include "model/MailReconResult.h"
 #include "model/Player.h"
 #include "model/TroopMarchUnit.h"
@@ -10,8 +11,10 @@
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/ContactPopupLayer.h"
 #include "screens/social/MailListPopupLayer.h"
+#include "screens/social/AlliancePopupLayer.h"
 #include "screens/social/MailReconResultSprite.h"
 #include "screens/social/MailWritePopupLayer.h"
+#include "screens/social/NoAlliancePopupLayer.h"
 #include "screens/social/PlayerSprite.h"
 #include "screens/social/ReconUnitSprite.h"
 
@@ -90,5 +93,13 @@ void registerSocialScreens()
         });
     ScreenSeams::setPopup(ScreenNames::kContactPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         return ContactPopupLayer::create(false, dynamic_cast<CCArray*>(object));
+    });
+    // Object: the player's alliance.
+    ScreenSeams::setPopup(ScreenNames::kAlliancePopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return AlliancePopupLayer::create(dynamic_cast<Alliance*>(object));
+    });
+    // Object: the alliances to join.
+    ScreenSeams::setPopup(ScreenNames::kNoAlliancePopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return NoAlliancePopupLayer::create(dynamic_cast<CCArray*>(object));
     });
 }

@@ -1,0 +1,85 @@
+#include "screens/social/AllianceGiftTableView.h"
+
+#include "core/CCString.h"
+#include "data/GameData.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MISprite.h"
+#include "model/Alliance.h"
+#include "model/AllianceGift.h"
+#include "protocol/ProtocolAllianceClaimGift.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/TextOf.h"
+#include "screens/social/AllianceScreenParts.h"
+
+using namespace AllianceScreenParts;
+
+AllianceGiftTableView::AllianceGiftTableView(Alliance* alliance) : m_alliance(alliance) {}
+
+AllianceGiftTableView::~AllianceGiftTableView() = default;
+
+AllianceGiftTableView* AllianceGiftTableView::create(Alliance* alliance, const CCRect& relativeRect, float visibleRows,
+                                                     int touchPriority, CCNode* parent)
+{
+    return place(new AllianceGiftTableView(alliance), relativeRect, visibleRows, touchPriority, parent);
+}
+
+void AllianceGiftTableView::createCellItems(CCTableViewCell* cell, CCArray*)
+{
+    rowBackground(cell);
+    const float q = imageWidthRatio("frame_quality_0.png", 0.855f, cell);
+    m_qualityRect = CCRect(q / 2 + 0.03f, 0.5f, q, 0.855f);
+    const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
+    const float x = q + 0.05f + b / 2;
+    MISprite::create("bg_text_1.png", CCRect(x, 0.728f, b, 0.304f), cell, 1);
+    const auto tagged = [](MILabelTTF* made, int tag) {
+        if (made != nullptr) made->setTag(tag);
+    };
+    tagged(label("", 0.1824f, CCRect(x, 0.728f, 0.98f * b, 0.304f), cell, 0, kWhite, true), kDescriptionTag);
+    tagged(label("", 0.1824f, CCRect(0.97f - 0.49f * b, 0.728f, 0.98f * b, 0.304f), cell, 2, kBrown), kTimeTag);
+    tagged(label("", 0.1824f, CCRect(x, 0.348f, 0.98f * b, 0.456f), cell, 0, kGreen), kBuyerTag);
+    const float w = imageWidthRatio("bg_button_7.png", 0.4408f, cell);
+    ButtonLabelTTF* claim = button("bg_button_7.png", "claim", CCRect(0.97f - w / 2, 0.348f, w, 0.4408f),
+                                   getTouchPriority() - 1, cell, this, menu_selector(AllianceGiftTableView::onClaim), kWhite);
+    if (claim != nullptr) {
+        claim->setTag(kClaimTag);
+        if (claim->getMenu() != nullptr) claim->getMenu()->setTouchRect(getWorldBoundingBox());
+    }
+}
+
+void AllianceGiftTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    removeTagged(cell, kQualityTag);
+    removeTagged(cell, kFrameTag);
+    auto* gift = dynamic_cast<AllianceGift*>(item);
+    if (gift == nullptr) return;
+    if (MISprite* quality = MISprite::create(textOf(gift->getQualityImageName()), m_qualityRect, cell, 1))
+        quality->setTag(kQualityTag);
+    if (MISprite* frame = MISprite::create(gift->getFrameImageName(), m_qualityRect, cell, 1)) frame->setTag(kFrameTag);
+    if (auto* description = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kDescriptionTag)))
+        description->setString(textOf(gift->getDescription()));
+    const bool open = !gift->isClaimed() && gift->getTime() > 0;
+    if (auto* time = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kTimeTag)))
+        time->setString(gift->isClaimed()      ? getString("claimed")
+                        : gift->getTime() <= 0 ? getString("expired")
+                                               : GameData::formatTimeRemaining(gift->getTime()));
+    if (auto* buyer = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kBuyerTag)))
+        buyer->setString(safeFormat(getString("charge_player"), textOf(gift->getName())).c_str());
+    if (auto* claim = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kClaimTag))) {
+        claim->setVisible(open);
+        if (claim->getMenuItem() != nullptr) claim->getMenuItem()->setUserObject(gift);
+    }
+}
+
+void AllianceGiftTableView::onClaim(CCObject* sender)
+{
+    auto* pressed = dynamic_cast<CCNode*>(sender);
+    auto* gift = pressed != nullptr ? dynamic_cast<AllianceGift*>(pressed->getUserObject()) : nullptr;
+    if (gift != nullptr && m_alliance != nullptr) ScreenActions::send(new ProtocolAllianceClaimGift(m_alliance, gift));
+}

@@ -1,0 +1,95 @@
+#include "screens/social/AllianceSearchSprite.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "data/StringResCache.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MIEditBox.h"
+#include "model/Alliance.h"
+#include "protocol/ProtocolAllianceSearch.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/social/AllianceScreenParts.h"
+#include "screens/social/AllianceSprite.h"
+
+using namespace AllianceScreenParts;
+
+AllianceSearchSprite::~AllianceSearchSprite() = default;
+
+AllianceSearchSprite* AllianceSearchSprite::create(const CCRect& rect, int touchPriority, CCNode* parent)
+{
+    auto* pane = new AllianceSearchSprite();
+    coverRelativeRect(pane, rect, parent);
+    pane->setTouchPriority(touchPriority);
+    parent->addChild(pane);
+    pane->build();
+    pane->autorelease();
+    return pane;
+}
+
+void AllianceSearchSprite::build()
+{
+    const float a = textWidthRatio(getString("alliance_id"), 0.06875f, 0.125f, this);
+    const float b = imageWidthRatio("bg_button_2.png", 0.14375f, this);
+    const float m = (1 - a - 0.02f - 0.3f - 0.02f - b) / 2;
+    label(getString("alliance_id"), 0.06875f, CCRect(m + a / 2, 0.9075f, a, 0.125f), this, 1, kWhite);
+    m_numberBox = MIEditBox::create(CCRect(m + a + 0.02f + 0.15f, 0.9075f, 0.3f, 0.125f), getTouchPriority(), this,
+                                    "bg_text_0.png", CCRect(11, 11, 29, 29), 1);
+    if (m_numberBox != nullptr) {
+        m_numberBox->setFontColor(kWhite);
+        m_numberBox->setInputMode(kEditBoxInputModeNumeric);
+        m_numberBox->setMaxLength(12);
+    }
+    button("bg_button_2.png", "search", CCRect(m + a + 0.34f + b / 2, 0.9075f, b, 0.14375f), getTouchPriority(), this, this,
+           menu_selector(AllianceSearchSprite::onSearch), kGold);
+    m_result = AllianceSprite::create(nullptr, CCRect(0.5f, 0.635f, 1.0f, 0.32f), CCRect(), getTouchPriority(), this);
+}
+
+std::optional<int64_t> AllianceSearchSprite::parseAllianceId(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::nullopt;
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string digits = text.substr(first, last - first + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    errno = 0;
+    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    if (errno == ERANGE || value <= 0) return std::nullopt;
+    return static_cast<int64_t>(value);
+}
+
+void AllianceSearchSprite::onSearch(CCObject*)
+{
+    search(m_numberBox != nullptr && m_numberBox->getText() != nullptr ? m_numberBox->getText() : "");
+}
+
+void AllianceSearchSprite::search(const std::string& text)
+{
+    if (text.empty()) return;
+    // A number that cannot be an alliance would go out as -1 and come back as nothing found.
+    const std::optional<int64_t> id = parseAllianceId(text);
+    if (!id) {
+        ScreenActions::toast("alliance_not_exist");
+        return;
+    }
+    ScreenActions::send(new ProtocolAllianceSearch(*id));
+}
+
+bool AllianceSearchSprite::handleNetworkResult(MIProtocol* protocol)
+{
+    if (MINode::handleNetworkResult(protocol)) return true;
+    auto* reply = replyOf<ProtocolAllianceSearch>(protocol);
+    if (reply == nullptr) return false;
+    if (reply->getResult() == 0) {
+        if (reply->getAlliance() == nullptr) {
+            ScreenActions::toast("alliance_not_exist");
+        } else if (m_result != nullptr) {
+            m_result->setAlliance(reply->getAlliance());
+        }
+    } else if (reply->getErrorCode() == ErrorCode::kAlreadyDone) {
+        ScreenActions::toast("already_join_alliance");
+    }
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/math/CCGeometry.h"
+#include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
+
+class AllianceSprite;
+class MIEditBox;
+
+// The search pane of the no-alliance popup: an alliance number, the search button and the entry
+// found; it answers the search reply itself.
+class AllianceSearchSprite : public MINode
+{
+public:
+    ~AllianceSearchSprite() override;
+    static AllianceSearchSprite* create(const CCRect& rect, int touchPriority, CCNode* parent);
+
+    bool handleNetworkResult(MIProtocol* protocol) override;
+    void onSearch(CCObject* sender);
+    // Sends the search of a typed number; an empty text sends nothing, one that is not a whole
+    // number tells the player that no such alliance exists.
+    void search(const std::string& text);
+    // The alliance id a text names: digits only (with surrounding blanks), positive and in range.
+    static std::optional<int64_t> parseAllianceId(const std::string& text);
+
+    MIEditBox* getNumberBox() const { return m_numberBox; }
+    AllianceSprite* getResult() const { return m_result; }
+
+private:
+    AllianceSearchSprite() = default;
+    void build();
+
+    Retained<MIEditBox> m_numberBox;
+    Retained<AllianceSprite> m_result;
+};

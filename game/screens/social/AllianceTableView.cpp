@@ -1,0 +1,26 @@
+#include "screens/social/AllianceTableView.h"
+
+#include "model/Alliance.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/social/AllianceSprite.h"
+
+AllianceTableView* AllianceTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority,
+                                             CCNode* parent)
+{
+    AllianceTableView* table = place(new AllianceTableView(), relativeRect, visibleRows, touchPriority, parent);
+    if (table != nullptr) table->setTag(kTag);
+    return table;
+}
+
+void AllianceTableView::createCellItems(CCTableViewCell* cell, CCArray*)
+{
+    AllianceSprite* entry =
+        AllianceSprite::create(nullptr, CCRect(0.5f, 0.5f, 1, 1), getWorldBoundingBox(), getTouchPriority(), cell);
+    if (entry != nullptr) entry->setTag(kEntryTag);
+}
+
+void AllianceTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    if (auto* entry = dynamic_cast<AllianceSprite*>(cell->getChildByTag(kEntryTag)))
+        entry->setAlliance(dynamic_cast<Alliance*>(item));
+}

@@ -1,0 +1,81 @@
+#include "screens/social/AllianceWarPage.h"
+
+#include "core/CCString.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "model/Alliance.h"
+#include "model/Player.h"
+#include "model/TroopArmy.h"
+#include "protocol/ProtocolArmyQueryRallyStatus.h"
+#include "protocol/ProtocolBuildingQueryWonder.h"
+#include "protocol/ProtocolReinforcementQueryAlliance.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/TextOf.h"
+#include "screens/social/AllianceScreenParts.h"
+
+using namespace AllianceScreenParts;
+
+namespace {
+
+constexpr int32_t kWonderDefence = 5;
+
+}  // namespace
+
+AllianceWarPage::AllianceWarPage(Alliance* alliance) : m_alliance(alliance) {}
+
+AllianceWarPage::~AllianceWarPage() = default;
+
+AllianceWarPage* AllianceWarPage::create(Alliance* alliance, const CCRect& relativeRect, float visibleRows,
+                                         int touchPriority, CCNode* parent)
+{
+    return place(new AllianceWarPage(alliance), relativeRect, visibleRows, touchPriority, parent);
+}
+
+void AllianceWarPage::createCellItems(CCTableViewCell* cell, CCArray*)
+{
+    rowBackground(cell);
+    const float q = imageWidthRatio("frame_quality_0.png", 0.855f, cell);
+    m_imageRect = CCRect(q / 2 + 0.03f, 0.5f, q, 0.855f);
+    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_imageRect, cell, 0)) cell->addChild(frame, 1);
+    const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
+    const float x = q + 0.05f + b / 2;
+    MISprite::create("bg_text_1.png", CCRect(x, 0.728f, b, 0.304f), cell, 1);
+    if (MILabelTTF* title = label("", 0.1824f, CCRect(x, 0.728f, 0.98f * b, 0.304f), cell, 0, kWhite, true))
+        title->setTag(kTitleTag);
+    if (MILabelTTF* detail = label("", 0.21432f, CCRect(x, 0.348f, 0.98f * b, 0.456f), cell, 0, kGreen))
+        detail->setTag(kDetailTag);
+}
+
+void AllianceWarPage::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    removeTagged(cell, kImageTag);
+    auto* army = dynamic_cast<TroopArmy*>(item);
+    if (army == nullptr) return;
+    const char* image = army->isIncoming() ? "bg_rally_duration_none.png" : "bg_rally_defensive.png";
+    if (MISprite* sprite = MISprite::create(image, m_imageRect, cell, 1)) sprite->setTag(kImageTag);
+    if (auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kTitleTag))) title->setString(textOf(army->getLocationText()));
+    if (auto* detail = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kDetailTag))) detail->setString(textOf(army->getAmountText()));
+}
+
+void AllianceWarPage::onItemTouched(CCNode*, CCObject* item)
+{
+    auto* army = dynamic_cast<TroopArmy*>(item);
+    if (army == nullptr) return;
+    if (army->isIncoming()) {
+        ScreenActions::send(new ProtocolArmyQueryRallyStatus(army));
+        return;
+    }
+    if (army->getLocationKind() == kWonderDefence) {
+        ScreenActions::send(new ProtocolBuildingQueryWonder(kWonderFromWarPage));
+        return;
+    }
+    Player* owner = army->getListOwner();
+    if (owner == nullptr) return;
+    if (isCurrentPlayer(owner)) {
+        ScreenActions::toast("cannot_reinforce_yourself");
+        return;
+    }
+    ScreenActions::send(new ProtocolReinforcementQueryAlliance(owner));
+}

@@ -1,0 +1,433 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/MISafeFormat.h"
+#include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIMessageLayer.h"
+#include "framework/ui/MIProgressTimerEx.h"
+#include "game/screens/social/AllianceTestSupport.h"
+#include "model/AllianceGift.h"
+#include "protocol/ProtocolAllianceChangeRecruitType.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenTags.h"
+#include "screens/social/AllianceApplicationPage.h"
+#include "screens/social/AllianceGiftPage.h"
+#include "screens/social/AllianceGiftTableView.h"
+#include "screens/social/AllianceMemberOptionLayer.h"
+#include "screens/social/AllianceMemberPage.h"
+#include "screens/social/AlliancePopupLayer.h"
+#include "screens/social/AllianceReinforcementPopupLayer.h"
+#include "screens/social/AllianceSettingsPopupLayer.h"
+#include "screens/social/AllianceTableView.h"
+#include "screens/social/AllianceWarPage.h"
+#include "screens/social/NoAlliancePopupLayer.h"
+#include "screens/social/SetAllianceTitlePopupLayer.h"
+#include "support/ScreenSnapshot.h"
+
+using namespace AllianceWire;
+
+namespace {
+
+class AlliancePopupLayerTest : public AllianceScreenTest
+{
+protected:
+    // The alliance of the usual members with the player among the officers or not, opened as the
+    // heads-up display opens it.
+    AlliancePopupLayer* openAlliance(int64_t leader, const std::vector<int64_t>& officers, const Info& i = Info(),
+                                     const Wire& badgeCounts = badges(0, 0, 0))
+    {
+        Alliance* alliance = allianceOf(i, usualMembers(), leader, officers, badgeCounts);
+        EXPECT_TRUE(ScreenSeams::showPopup(ScreenNames::kAlliancePopupLayer, 0, alliance));
+        settle();
+        return shown<AlliancePopupLayer>();
+    }
+
+    // Presses the tab and answers its query; the request's code.
+    int32_t answerTab(AlliancePopupLayer* popup, const char* tab, const Wire& reply, int32_t error = 0)
+    {
+        const size_t before = server.frames().size();
+        tapOn(popup->getTab(tab)->getMenuItem());
+        tick();
+        const LoopbackServer::Frame request = frameAfter(before);
+        if (error == 0) {
+            answer(request, reply);
+        } else {
+            fail(request, error);
+        }
+        settle();
+        return request.code;
+    }
+
+    CCTableViewCell* rowOf(CCTableView* table, unsigned int index) { return table->cellAtIndex(index); }
+
+    static std::string labelText(CCNode* cell, int tag)
+    {
+        auto* label = dynamic_cast<MILabelTTF*>(cell != nullptr ? cell->getChildByTag(tag) : nullptr);
+        return label != nullptr ? label->getString() : "<none>";
+    }
+
+    // Opens the options of the member at the row, as a touch on the row does.
+    AllianceMemberOptionLayer* optionsOf(AlliancePopupLayer* popup, unsigned int row)
+    {
+        tapOn(rowOf(popup->getMemberPage(), row));
+        settle();
+        return shown<AllianceMemberOptionLayer>();
+    }
+
+    Wire giftReply(const std::vector<Wire>& gifts, int32_t level = 1, int64_t experience = 2)
+    {
+        Wire w = badges(0, 0, static_cast<int32_t>(gifts.size()));
+        w.i32(level).i64(experience).i32(static_cast<int32_t>(gifts.size()));
+        for (const Wire& g : gifts) w.add(g);
+        return w;
+    }
+
+    // Replaces game constants and reloads them.
+    void setConstants(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        std::string constants = SampleBundle::sampleFile("gamedata.xml");
+        for (const auto& [name, value] : values) {
+            const size_t at = constants.find(" " + name + "=\"");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t from = at + name.size() + 3;
+            constants.replace(from, constants.find('"', from) - from, value);
+        }
+        data->bundle.download("gamedata.xml", constants);
+        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)
+{
+    struct Case
+    {
+        int64_t leader;
+        std::vector<int64_t> officers;
+        bool buttons;
+    };
+    for (const Case& c : {Case{1, {1}, true}, Case{2, {2, 1}, true}, Case{2, {2}, false}, Case{2, {}, false}}) {
+        SCOPED_TRACE(c.officers.size());
+        AlliancePopupLayer* popup = openAlliance(c.leader, c.officers);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getSettingsButton()->isVisible(), c.buttons);
+        EXPECT_EQ(popup->getNoticeButton()->isVisible(), c.buttons);
+        popup->onCloseButton();
+        settle();
+    }
+}
+
+TEST_F(AlliancePopupLayerTest, TheHeaderShowsBadgesAndAFullBarWhereNothingMoreIsNeeded)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1}, Info(), badges(0, 3, 120));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->getBadge(0)->isVisible());
+    EXPECT_TRUE(popup->getBadge(1)->isVisible());
+    EXPECT_TRUE(shows(popup->getBadge(2), "N"));
+    EXPECT_FLOAT_EQ(popup->getExpBar()->getPercentage(), 500.0f * 100 / GameData::sharedGameData()->getAllianceExpToNextLevel(1));
+    writeScreenSnapshot("alliance-members");
+    popup->onCloseButton();
+    settle();
+
+    // A level whose need is 0 must not divide by it; at the top level the bar is full as well.
+    setConstants({{"alliance_exp_max", "0,0,0,0"}});
+    for (int32_t level : {1, 99}) {
+        SCOPED_TRACE(level);
+        Info top;
+        top.level = level;
+        popup = openAlliance(1, {1}, top);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FLOAT_EQ(popup->getExpBar()->getPercentage(), 100.0f);
+        popup->onCloseButton();
+        settle();
+    }
+}
+
+TEST_F(AlliancePopupLayerTest, EachTabsReplyPicksItsPageAndAMissingAllianceKeepsThePage)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    struct Case
+    {
+        const char* tab;
+        int32_t code;
+        Wire reply;
+        CCNode* page;
+        const char* snapshot;
+    };
+    const Case cases[] = {
+        {"war", 40317, badges(1, 0, 0).i32(0).i32(0).i32(0), popup->getWarPage(), "alliance-war"},
+        {"application", 40315, badges(0, 0, 0).i32(0), popup->getApplicationPage(), "alliance-applications"},
+        {"alliance_gift", 40314, giftReply({}), popup->getGiftPage(), "alliance-gifts"},
+        {"member", 40304, Wire().i32(1).add(whole(Info(), usualMembers(), 1, {1})), popup->getMemberPage(),
+         "alliance-members-again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        std::vector<CCNode*> shownBefore;
+        for (CCNode* page : {static_cast<CCNode*>(popup->getMemberPage()), static_cast<CCNode*>(popup->getWarPage()),
+                             static_cast<CCNode*>(popup->getApplicationPage()), static_cast<CCNode*>(popup->getGiftPage()),
+                             static_cast<CCNode*>(popup->getShopPage())}) {
+            if (page->isVisible()) shownBefore.push_back(page);
+        }
+        // Refused first: the page shown stays, with the text.
+        EXPECT_EQ(answerTab(popup, c.tab, Wire(), 20009), c.code);
+        EXPECT_EQ(toastText(), text("no_longer_in_alliance"));
+        ASSERT_EQ(shownBefore.size(), 1u);
+        EXPECT_TRUE(shownBefore.front()->isVisible());
+        if (shownBefore.front() != c.page) {
+            EXPECT_FALSE(c.page->isVisible());
+        }
+
+        EXPECT_EQ(answerTab(popup, c.tab, c.reply), c.code);
+        EXPECT_TRUE(c.page->isVisible());
+        writeScreenSnapshot(c.snapshot);
+    }
+}
+
+TEST_F(AlliancePopupLayerTest, AMemberQueryWithAListOpensTheNoAlliancePopup)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    // The member tab is pressed from another page.
+    answerTab(popup, "application", badges(0, 0, 0).i32(0));
+    answerTab(popup, "member", Wire().i32(0).i32(1).add(searchEntry(31, "Yew")));
+    EXPECT_EQ(shown<AlliancePopupLayer>(), nullptr);
+    NoAlliancePopupLayer* none = shown<NoAlliancePopupLayer>();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getTable()->getData()->count(), 1u);
+}
+
+TEST_F(AlliancePopupLayerTest, MemberRowsShowOnlineStateTitlesAndTheOwnQuitButton)
+{
+    AlliancePopupLayer* popup = openAlliance(2, {2, 3});
+    ASSERT_NE(popup, nullptr);
+    AllianceMemberPage* page = popup->getMemberPage();
+    // The player first, then the leader, then the other officers.
+    CCTableViewCell* me = rowOf(page, 0);
+    CCTableViewCell* boss = rowOf(page, 1);
+    CCTableViewCell* pip = rowOf(page, 2);
+    ASSERT_NE(pip, nullptr);
+    EXPECT_EQ(labelText(me, AllianceMemberPage::kNameTag), "Me");
+    EXPECT_FALSE(me->getChildByTag(AllianceMemberPage::kOnlineTag)->isVisible());
+    EXPECT_TRUE(me->getChildByTag(AllianceMemberPage::kQuitTag)->isVisible());
+    EXPECT_EQ(labelText(boss, AllianceMemberPage::kOnlineTag), text("online"));
+    EXPECT_FALSE(boss->getChildByTag(AllianceMemberPage::kQuitTag)->isVisible());
+    EXPECT_EQ(labelText(pip, AllianceMemberPage::kOnlineTag),
+              safeFormat("%s %s", GameData::formatTimeAgo(90000), text("online").c_str()));
+    EXPECT_EQ(labelText(pip, AllianceMemberPage::kPowerTag),
+              safeFormat("%s:%s  %s:%s", text("power").c_str(), "1.2K", text("total_loyalty").c_str(), "300"));
+    auto titleOf = [](CCNode* cell) { return cell->getChildByTag(AllianceMemberPage::kTitleTag) != nullptr; };
+    EXPECT_FALSE(titleOf(me));
+    EXPECT_TRUE(titleOf(boss));
+    EXPECT_TRUE(titleOf(pip));
+
+    // The own row opens nothing; the quit button asks first.
+    tapOn(me);
+    settle();
+    EXPECT_EQ(shown<AllianceMemberOptionLayer>(), nullptr);
+    press(me, "quit");
+    EXPECT_TRUE(boxShows(ScreenTag::kAllianceQuitPrompt, text("quit_alliance_prompt")));
+}
+
+TEST_F(AlliancePopupLayerTest, RowsOfOddMembersAreShownWithoutCrashing)
+{
+    Alliance* alliance = allianceOf(Info(), {{1, "Me"}, {2, ""}, {3, "Pip"}}, 99, {42, 3});
+    EXPECT_TRUE(ScreenSeams::showPopup(ScreenNames::kAlliancePopupLayer, 0, alliance));
+    settle();
+    AlliancePopupLayer* popup = shown<AlliancePopupLayer>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(labelText(rowOf(popup->getMemberPage(), 2), AllianceMemberPage::kNameTag), "");
+}
+
+TEST_F(AlliancePopupLayerTest, RightsAreCheckedBeforeAnythingIsSent)
+{
+    // A plain member: neither titles nor expelling.
+    AlliancePopupLayer* popup = openAlliance(2, {2});
+    ASSERT_NE(popup, nullptr);
+    AllianceMemberOptionLayer* options = optionsOf(popup, 2);
+    ASSERT_NE(options, nullptr);
+    writeScreenSnapshot("alliance-member-options");
+    for (const char* action : {"set_title", "expel"}) {
+        SCOPED_TRACE(action);
+        const size_t before = server.frames().size();
+        press(options, action);
+        EXPECT_EQ(toastText(), text("you_have_no_right"));
+        EXPECT_TRUE(nothingSentAfter(before));
+        EXPECT_EQ(shown<SetAllianceTitlePopupLayer>(), nullptr);
+    }
+}
+
+TEST_F(AlliancePopupLayerTest, AnExpelConfirmedRemovesTheMemberFromThePage)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    AllianceMemberOptionLayer* options = optionsOf(popup, 2);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->getMember()->getPlayerId(), 3);
+
+    // Cancelled: nothing goes out.
+    size_t before = server.frames().size();
+    press(options, "expel");
+    ASSERT_TRUE(boxShows(ScreenTag::kAllianceExpelPrompt, text("expel_alliance_member_prompt")));
+    removeMessageBoxes(screen);
+    screen->handleMessageResult(1002, ScreenTag::kAllianceExpelPrompt, nullptr);
+    EXPECT_TRUE(nothingSentAfter(before));
+
+    screen->handleMessageResult(MIMessageLayer::kOkTag, ScreenTag::kAllianceExpelPrompt, nullptr);
+    const LoopbackServer::Frame request = frameAfter(before);
+    EXPECT_EQ(request.payload, Wire().i32(40313).i64(3).bytes());
+    answer(request);
+    settle();
+    EXPECT_EQ(shown<AllianceMemberOptionLayer>(), nullptr);
+    EXPECT_EQ(popup->getMemberPage()->getData()->count(), 2u);
+}
+
+TEST_F(AlliancePopupLayerTest, HandingOverTheLeadershipNeedsTheConfirmationAndTooManyChancellorsSaySoWithTheMaximumLessOne)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    AllianceMemberOptionLayer* options = optionsOf(popup, 2);
+    ASSERT_NE(options, nullptr);
+    press(options, "set_title");
+    settle();
+    SetAllianceTitlePopupLayer* titles = shown<SetAllianceTitlePopupLayer>();
+    ASSERT_NE(titles, nullptr);
+    writeScreenSnapshot("alliance-titles");
+
+    size_t before = server.frames().size();
+    press(titles, "leader");
+    ASSERT_TRUE(boxShows(ScreenTag::kAllianceLeaderPrompt, text("set_alliance_leader_prompt")));
+    removeMessageBoxes(screen);
+    screen->handleMessageResult(1002, ScreenTag::kAllianceLeaderPrompt, nullptr);
+    EXPECT_TRUE(nothingSentAfter(before));
+    screen->handleMessageResult(MIMessageLayer::kOkTag, ScreenTag::kAllianceLeaderPrompt, nullptr);
+    LoopbackServer::Frame request = frameAfter(before);
+    EXPECT_EQ(request.payload, Wire().i32(40311).i64(3).i32(1).bytes());
+    fail(request, 20009);
+    EXPECT_EQ(toastText(), text("no_longer_in_alliance"));
+
+    before = server.frames().size();
+    press(titles, "chancellor");
+    request = frameAfter(before);
+    EXPECT_EQ(request.payload, Wire().i32(40311).i64(3).i32(2).bytes());
+    fail(request, 20011);
+    EXPECT_EQ(toastText(),
+              safeFormat(getString("too_much_alliance_chancellor"), GameData::sharedGameData()->getAllianceChancellorMax() - 1));
+
+    // Appointed: the page's tags follow the new officer list.
+    before = server.frames().size();
+    press(titles, "chancellor");
+    answer(frameAfter(before));
+    settle();
+    EXPECT_EQ(toastText(), text("appoint_success"));
+    EXPECT_EQ(shown<SetAllianceTitlePopupLayer>(), nullptr);
+    EXPECT_NE(rowOf(popup->getMemberPage(), 2)->getChildByTag(AllianceMemberPage::kTitleTag), nullptr);
+}
+
+TEST_F(AlliancePopupLayerTest, SettingsShowTheRecruitTypeAndAnswerOnlyTheirOwnRequests)
+{
+    Info byApplication;
+    byApplication.recruitType = 1;
+    byApplication.requirement = 40;
+    AlliancePopupLayer* popup = openAlliance(1, {1}, byApplication);
+    ASSERT_NE(popup, nullptr);
+    press(popup, "settings");
+    settle();
+    AllianceSettingsPopupLayer* settings = shown<AllianceSettingsPopupLayer>();
+    ASSERT_NE(settings, nullptr);
+    writeScreenSnapshot("alliance-settings");
+    EXPECT_FALSE(settings->getApplyItem()->isVisible());
+    EXPECT_TRUE(settings->getOpenItem()->isVisible());
+    EXPECT_EQ(settings->getDetailLabel()->getString(), safeFormat(getString("open_recruit_detail"), 40LL));
+
+    const size_t before = server.frames().size();
+    tapOn(settings->getOpenItem());
+    tick();
+    const LoopbackServer::Frame request = frameAfter(before);
+    EXPECT_EQ(request.payload, Wire().i32(40310).i32(0).i64(40).bytes());
+    answer(request);
+    EXPECT_EQ(toastText(), text("change_success"));
+    EXPECT_TRUE(settings->getApplyItem()->isVisible());
+    EXPECT_FALSE(settings->getOpenItem()->isVisible());
+
+    // A requirement edit's reply belongs to the change-content popup.
+    auto* edit = new ProtocolAllianceChangeRecruitType(settings->getAlliance(), 0, 7, true);
+    EXPECT_FALSE(settings->handleNetworkResult(edit));
+    edit->release();
+}
+
+TEST_F(AlliancePopupLayerTest, TheSettingsKeepTheirAllianceAfterTheAlliancePopupHasGone)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    press(popup, "settings");
+    settle();
+    AllianceSettingsPopupLayer* settings = shown<AllianceSettingsPopupLayer>();
+    ASSERT_NE(settings, nullptr);
+    Alliance* alliance = settings->getAlliance();
+    // Only the popups hold it now.
+    for (Alliance* held : kept) held->release();
+    kept.clear();
+    popup->onCloseButton();
+    settle();
+    for (int i = 0; i < 20; ++i) tick();
+    ASSERT_EQ(settings->getAlliance(), alliance);
+    settings->updateByData();
+    EXPECT_STREQ(settings->getNameLabel()->getString(), "Oak");
+}
+
+TEST_F(AlliancePopupLayerTest, AReinforcementOfAnEmptyCapacityShowsAnEmptyBarAndReinforcingReplacesThePopup)
+{
+    std::vector<std::string> opened;
+    ScreenSeams::setPopup(ScreenNames::kAttackPreparePopupLayer, [&opened](int32_t value, CCObject* object) -> MIPopupLayer* {
+        auto* ally = dynamic_cast<Player*>(object);
+        opened.push_back(std::to_string(value) + " " + (ally != nullptr ? std::to_string(ally->getPlayerId()) : "-"));
+        return nullptr;
+    });
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    AllianceMemberOptionLayer* options = optionsOf(popup, 2);
+    ASSERT_NE(options, nullptr);
+    const size_t before = server.frames().size();
+    press(options, "reinforce");
+    const LoopbackServer::Frame request = frameAfter(before);
+    EXPECT_EQ(request.payload, Wire().i32(40320).i64(3).bytes());
+    answer(request, Wire().i32(0).i32(0));
+    settle();
+    AllianceReinforcementPopupLayer* reinforcement = shown<AllianceReinforcementPopupLayer>();
+    ASSERT_NE(reinforcement, nullptr);
+    EXPECT_EQ(shown<AllianceMemberOptionLayer>(), nullptr);
+    EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), 0.0f);
+    EXPECT_TRUE(shows(reinforcement, "0/0"));
+    writeScreenSnapshot("alliance-reinforcement");
+    press(reinforcement, "reinforce");
+    settle();
+    EXPECT_EQ(opened, std::vector<std::string>{"5 3"});
+}
+
+TEST_F(AlliancePopupLayerTest, TheGiftBarIsFullWhenTheLevelNeedsNothingOrIsTheLast)
+{
+    setConstants({{"alliance_member_max_base", "0"}});
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    struct Case
+    {
+        int32_t level;
+        std::string text;
+    };
+    const int32_t last = GameData::sharedGameData()->getAllianceGiftLevelMax();
+    for (const Case& c : {Case{1, "2/0"}, Case{last + 1, text("max")}}) {
+        SCOPED_TRACE(c.level);
+        answerTab(popup, "alliance_gift", giftReply({}, c.level));
+        EXPECT_FLOAT_EQ(popup->getGiftPage()->getBar()->getPercentage(), 100.0f);
+        EXPECT_EQ(popup->getGiftPage()->getExpLabel()->getString(), c.text);
+        // The gift tab answers again once another page is shown.
+        answerTab(popup, "application", badges(0, 0, 0).i32(0));
+    }
+}
