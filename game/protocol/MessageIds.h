@@ -28,7 +28,6 @@ inline constexpr int32_t kRestorePurchase = 40258;
 inline constexpr int32_t kSendChat = 40101;
 inline constexpr int32_t kSelectChatChannel = 40102;
 inline constexpr int32_t kQueryChat = 40103;
-inline constexpr int32_t kAddContact = 40151;
 
 // Contacts and mail.
 inline constexpr int32_t kAddContact = 40151;
