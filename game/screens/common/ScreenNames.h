@@ -34,6 +34,8 @@ inline constexpr const char* kHelpPopupLayer = "HelpPopupLayer";
 inline constexpr const char* kHeroFaceSprite = "HeroFaceSprite";
 inline constexpr const char* kHeroSprite = "HeroSprite";
 inline constexpr const char* kInventoryPopupLayer = "InventoryPopupLayer";
+inline constexpr const char* kLevelCombatMainLayer = "LevelCombatMainLayer";
+inline constexpr const char* kLevelCombatResultWinPopupLayer = "LevelCombatResultWinPopupLayer";
 inline constexpr const char* kLevelupPopupLayer = "LevelupPopupLayer";
 inline constexpr const char* kLoginNewIDLayer = "LoginNewIDLayer";
 inline constexpr const char* kMailListPopupLayer = "MailListPopupLayer";
@@ -116,6 +118,8 @@ inline constexpr std::array kAll{
     kHeroFaceSprite,
     kHeroSprite,
     kInventoryPopupLayer,
+    kLevelCombatMainLayer,
+    kLevelCombatResultWinPopupLayer,
     kLevelupPopupLayer,
     kLoginNewIDLayer,
     kMailListPopupLayer,
@@ -182,6 +186,8 @@ inline constexpr std::array kNotBuilt{
     kGearPopupLayer,
     kGoToQuestTarget,
     kInventoryPopupLayer,
+    kLevelCombatMainLayer,
+    kLevelCombatResultWinPopupLayer,
     kMailListPopupLayer,
     kMailWritePopupLayer,
     kMainQuestSprite,

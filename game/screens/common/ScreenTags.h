@@ -74,6 +74,14 @@ constexpr int kFeatureTip = 7900000;
 constexpr int kVacantLandPopup = 5900000;
 constexpr int kVacantLandTeleportPrompt = 5900100;
 constexpr int kResourceSitePopup = 7200000;
+// Marches and armies.
+constexpr int kAttackPreparePopup = 2800000;
+constexpr int kAntiAttackCancelPrompt = 2800100;
+constexpr int kArmyListPopup = 5300000;
+// The army list's notice to the map that it should close (after "go_to").
+constexpr int kArmyListClose = 5300200;
+constexpr int kArmySlotPopup = 5400000;
+constexpr int kArmySlotOptionPopup = 5500000;
 
 // HUD and chat.
 constexpr int kBroadcast = 110000;
@@ -143,6 +151,12 @@ constexpr std::array kAll{kStart,
                           kVacantLandPopup,
                           kVacantLandTeleportPrompt,
                           kResourceSitePopup,
+                          kAttackPreparePopup,
+                          kAntiAttackCancelPrompt,
+                          kArmyListPopup,
+                          kArmyListClose,
+                          kArmySlotPopup,
+                          kArmySlotOptionPopup,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,
