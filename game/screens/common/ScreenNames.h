@@ -11,6 +11,7 @@ namespace ScreenNames {
 inline constexpr const char* kAlliancePopupLayer = "AlliancePopupLayer";
 inline constexpr const char* kAppNewFeaturePopupLayer = "AppNewFeaturePopupLayer";
 inline constexpr const char* kArmyListPopupLayer = "ArmyListPopupLayer";
+inline constexpr const char* kArmySlotPopupLayer = "ArmySlotPopupLayer";
 inline constexpr const char* kAttackPreparePopupLayer = "AttackPreparePopupLayer";
 inline constexpr const char* kBrennmarChatPanel = "BrennmarChatPanel";
 inline constexpr const char* kBrennmarChatSprite = "BrennmarChatSprite";
@@ -71,6 +72,7 @@ inline constexpr const char* kPlayerSprite = "PlayerSprite";
 inline constexpr const char* kPurchaseItemListLayer = "PurchaseItemListLayer";
 inline constexpr const char* kPurchasePopupLayer = "PurchasePopupLayer";
 inline constexpr const char* kQuestListPopupLayer = "QuestListPopupLayer";
+inline constexpr const char* kRallyOptionPopupLayer = "RallyOptionPopupLayer";
 inline constexpr const char* kReconUnitSprite = "ReconUnitSprite";
 inline constexpr const char* kResearchDetailPopupLayer = "ResearchDetailPopupLayer";
 inline constexpr const char* kRewardPopupLayer = "RewardPopupLayer";
@@ -95,6 +97,7 @@ inline constexpr std::array kAll{
     kAlliancePopupLayer,
     kAppNewFeaturePopupLayer,
     kArmyListPopupLayer,
+    kArmySlotPopupLayer,
     kAttackPreparePopupLayer,
     kBrennmarChatPanel,
     kBrennmarChatSprite,
@@ -155,6 +158,7 @@ inline constexpr std::array kAll{
     kPurchaseItemListLayer,
     kPurchasePopupLayer,
     kQuestListPopupLayer,
+    kRallyOptionPopupLayer,
     kReconUnitSprite,
     kResearchDetailPopupLayer,
     kRewardPopupLayer,
@@ -175,8 +179,6 @@ inline constexpr std::array kAll{
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
     kAlliancePopupLayer,
-    kArmyListPopupLayer,
-    kAttackPreparePopupLayer,
     kBuffPopupLayer,
     kCampaignMainLayer,
     kContactPopupLayer,
