@@ -1,5 +1,7 @@
 #include "screens/worldmap/MarchScreenParts.h"
 
+#include <algorithm>
+
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/BrennmarPopupLayer.h"
@@ -34,7 +36,7 @@ void addPanel(BrennmarPopupLayer* popup, const char* image, float width, float h
 void addTitleBar(BrennmarPopupLayer* popup, float y, const char* key, float font)
 {
     const float height = 0.08f;
-    const CCRect rect(0.5f, y, imageWidthRatio("title_text_bg_1.png", height, popup), height);
+    const CCRect rect(0.5f, y, std::max(0.4f, imageWidthRatio("title_text_bg_1.png", height, popup)), height);
     MISprite::create("title_text_bg_1.png", rect, popup, 1);
     addLabel(getString(key), font, rect, popup, 1, kGold);
 }
@@ -68,7 +70,8 @@ CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag)
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), capsOf("bg_table_item_0.png"), cell,
                            1);
     if (CCNode* frame = MISprite::create("frame_quality_0.png", place, cell, 1)) frame->setZOrder(2);
-    const float b = imageWidthRatio("bg_text_1.png", 0.3f, cell);
+    // The strip takes long names whatever the art's shape.
+    const float b = std::max(0.45f, imageWidthRatio("bg_text_1.png", 0.3f, cell));
     MISprite::create("bg_text_1.png", CCRect(a + 0.035f + b / 2, 0.71375f, b, 0.3f), cell, 1);
     if (MILabelTTF* name = addLabel("", 0.2f, CCRect(a + 0.045f + b / 2, 0.71375f, b, 0.3f), cell, 0, kWhite)) {
         name->enableShadow();
