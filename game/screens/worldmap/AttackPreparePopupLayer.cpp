@@ -126,6 +126,7 @@ AttackPreparePopupLayer::AttackPreparePopupLayer(int32_t kind, CCObject* target,
     : m_kind(kind), m_target(target), m_extra(extra)
 {
     setTag(kTag);
+    setAnimationStyle(kScalePop);
     TroopCache* cache = TroopCache::sharedTroopCache();
     CCArray* troops = cache != nullptr ? cache->getTroops() : nullptr;
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {

@@ -44,7 +44,10 @@ void addTitleBar(BrennmarPopupLayer* popup, float y, const char* key, float font
 MILabelTTF* addLabel(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
                      const ccColor3B& colour)
 {
-    MILabelTTF* label = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
+    // Long texts (a translation, a player's name) shrink to stay on one line in their box.
+    const float width = textWidthRatio(text, font, rect.size.height, parent);
+    const float fitted = width > 0.95f * rect.size.width ? font * 0.95f * rect.size.width / width : font;
+    MILabelTTF* label = MILabelTTF::create(text, fitted, rect, parent, 1, hAlignment, 1);
     if (label != nullptr) label->setColor(colour);
     return label;
 }
@@ -101,7 +104,9 @@ void setCellText(CCTableViewCell* cell, int tag, const std::string& text)
 ButtonLabelTTF* addRowButton(MITableView* table, CCTableViewCell* cell, const char* key, const CCRect& rect, int tag,
                              SEL_MenuHandler selector)
 {
-    ButtonLabelTTF* button = addButton("bg_button_7.png", key, rect, table->getTouchPriority(), cell, table, selector);
+    // Wide enough for the longer words whatever the art's shape.
+    const CCRect wide(rect.origin.x, rect.origin.y, std::max(rect.size.width, 0.22f), rect.size.height);
+    ButtonLabelTTF* button = addButton("bg_button_7.png", key, wide, table->getTouchPriority(), cell, table, selector);
     if (button == nullptr) return nullptr;
     button->setTag(tag);
     // Rows scrolled under the table's borders take no touches.

@@ -14,6 +14,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/TroopArmy.h"
+#include "screens/main/GameHooks.h"
 #include "screens/worldmap/WorldMapScreens.h"
 
 // The march and army screens over the map: the real seams, the art they load and the player's
@@ -27,6 +28,8 @@ protected:
         if (HasFatalFailure()) return;
         // The cell popups' fixture puts stand-ins on the seams this area serves itself.
         registerWorldMapScreens();
+        // Prices read the player's holdings through the game's hooks, as in the application.
+        installGameHooks();
         for (const char* image :
              {"bar_green.png", "bar_thumb_0.png", "bg_button_5.png", "bg_button_6.png", "bg_rally_duration_none.png",
               "bg_rally_duration_minute.png", "bg_rally_duration_hour.png", "bg_slot_locked.png",
@@ -34,11 +37,34 @@ protected:
               "bg_army_status_camp.png", "bg_army_status_attack_city.png", "swordsman.png", "knight.png",
               "apprentice.png", "archer.png"})
             placeholder(image, 32, 16, kGreen);
+        // The theme's rows are light, under dark texts.
+        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_table_item_0.png");
+        placeholder("bg_table_item_0.png", 32, 16, fixtures::Rgba{235, 225, 200, 255});
+        // Invisible buttons are invisible.
+        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
+        placeholder("bg_empty.png", 4, 4, fixtures::Rgba{0, 0, 0, 0});
         CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
         for (unsigned int i = 0; i < troops->count(); ++i) {
             auto* troop = static_cast<Troop*>(troops->objectAtIndex(i));
             if (troop->getImage() != nullptr) placeholder(troop->getImage()->getCString(), 32, 32, kGreen);
         }
+    }
+
+    void TearDown() override
+    {
+        for (CCObject* object : m_kept) object->release();
+        m_kept.clear();
+        removeGameHooks();
+        MapItemPopupTest::TearDown();
+    }
+
+    // Kept alive until the test ends (frames drain the autorelease pool).
+    template <typename Object>
+    Object* keep(Object* object)
+    {
+        object->retain();
+        m_kept.push_back(object);
+        return object;
     }
 
     void hold(const std::vector<std::pair<int32_t, int32_t>>& troops)
@@ -82,6 +108,8 @@ protected:
         CCNode* scene = director->getRunningScene();
         while (CCNode* toast = scene->getChildByTag(ToastSprite::kTag)) toast->removeFromParentAndCleanup(true);
     }
+
+    std::vector<CCObject*> m_kept;
 
     // The map entered with the player's city and nothing else.
     void enterPlainMap() { enterMap(MapRecords::cells({MapRecords::city(57, 57, MapRecords::owner(42, "Me"))})); }
