@@ -1,5 +1,7 @@
 #include "screens/worldmap/ArmyListPopupLayer.h"
 
+#include <algorithm>
+
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
@@ -93,8 +95,9 @@ CCNode* ArmyListPopupLayer::addTab(const char* key, float y, SEL_MenuHandler act
 {
     const float h = 0.1125f;
     const float w = 0.7f * getAspectScale();
-    const float bw = imageWidthRatio("bg_button_6.png", h, this);
-    const CCRect rect(0.5f + w / 2 + bw / 2 - 0.01f, y, bw, h);
+    const float bw = std::max(0.24f, imageWidthRatio("bg_button_6.png", h, this));
+    // Out from the panel's right edge, but inside the window.
+    const CCRect rect(std::min(0.5f + w / 2 + bw / 2 - 0.01f, 0.995f - bw / 2), y, bw, h);
     ButtonLabelTTF* tab = MarchScreen::addButton("bg_button_6.png", key, rect, getTouchPriority(), this, this, action);
     ButtonLabelTTF* chosen =
         MarchScreen::addButton("bg_button_5.png", key, rect, getTouchPriority(), this, nullptr, nullptr);
@@ -121,11 +124,12 @@ bool ArmyListPopupLayer::show(int argument)
     CCNode* enemyChosen = nullptr;
     m_ownTab = addTab("self_troop", 0.14675f, menu_selector(ArmyListPopupLayer::onOwnTabClicked), ownChosen);
     m_enemyTab = addTab("enemy_troop", 0.25925f, menu_selector(ArmyListPopupLayer::onEnemyTabClicked), enemyChosen);
-    const float badgeX = 0.5f + w / 2 - 0.01f;
-    m_ownBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.12988f, imageWidthRatio("bg_red_circle.png", 0.07875f, this),
-                                                   0.07875f), this);
-    m_enemyBadge = CircleNumSprite::create(
-        0, CCRect(badgeX, 0.24237f, imageWidthRatio("bg_red_circle.png", 0.07875f, this), 0.07875f), this);
+    // Just left of the tabs, clear of their texts.
+    const float badgeWidth = imageWidthRatio("bg_red_circle.png", 0.07875f, this);
+    const float badgeX = m_ownTab != nullptr ? m_ownTab->boundingBox().getMinX() / getContentSize().width - badgeWidth / 2
+                                             : 0.5f + w / 2;
+    m_ownBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.12988f, badgeWidth, 0.07875f), this);
+    m_enemyBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.24237f, badgeWidth, 0.07875f), this);
     for (CircleNumSprite* badge : {m_ownBadge.get(), m_enemyBadge.get()}) {
         if (badge != nullptr) badge->setZOrder(3);
     }

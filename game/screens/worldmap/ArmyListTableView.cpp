@@ -1,5 +1,7 @@
 #include "screens/worldmap/ArmyListTableView.h"
 
+#include <algorithm>
+
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
@@ -34,10 +36,11 @@ bool ArmyListTableView::mayFightLair(TroopArmy* army)
 void ArmyListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     m_iconRect = MarchScreen::addRowFrame(cell, kLocationTag, kAmountTag);
-    const float b = imageWidthRatio("bg_button_7.png", 0.45f, cell);
-    MarchScreen::addRowButton(this, cell, "challenge", CCRect(0.975f - b / 2, 0.5f, b, 0.45f), kChallengeTag,
+    // Below the location strip, side by side at the right.
+    const float b = std::max(0.22f, imageWidthRatio("bg_button_7.png", 0.4f, cell));
+    MarchScreen::addRowButton(this, cell, "challenge", CCRect(0.975f - b / 2, 0.28f, b, 0.4f), kChallengeTag,
                               menu_selector(ArmyListTableView::onChallengeClicked));
-    MarchScreen::addRowButton(this, cell, "auto_run", CCRect(0.965f - 1.5f * b, 0.5f, b, 0.45f), kAutoRunTag,
+    MarchScreen::addRowButton(this, cell, "auto_run", CCRect(0.965f - 1.5f * b, 0.28f, b, 0.4f), kAutoRunTag,
                               menu_selector(ArmyListTableView::onAutoRunClicked));
 }
 

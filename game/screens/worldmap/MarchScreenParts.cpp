@@ -46,7 +46,7 @@ MILabelTTF* addLabel(const char* text, float font, const CCRect& rect, CCNode* p
 {
     // Long texts (a translation, a player's name) shrink to stay on one line in their box.
     const float width = textWidthRatio(text, font, rect.size.height, parent);
-    const float fitted = width > 0.95f * rect.size.width ? font * 0.95f * rect.size.width / width : font;
+    const float fitted = width > 0.9f * rect.size.width ? font * 0.9f * rect.size.width / width : font;
     MILabelTTF* label = MILabelTTF::create(text, fitted, rect, parent, 1, hAlignment, 1);
     if (label != nullptr) label->setColor(colour);
     return label;
@@ -76,11 +76,15 @@ CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag)
     // The strip takes long names whatever the art's shape.
     const float b = std::max(0.45f, imageWidthRatio("bg_text_1.png", 0.3f, cell));
     MISprite::create("bg_text_1.png", CCRect(a + 0.035f + b / 2, 0.71375f, b, 0.3f), cell, 1);
-    if (MILabelTTF* name = addLabel("", 0.2f, CCRect(a + 0.045f + b / 2, 0.71375f, b, 0.3f), cell, 0, kWhite)) {
+    // The label reaches past the strip: locations with their times are long.
+    const float nameWidth = 0.94f - a;
+    if (MILabelTTF* name = addLabel("", 0.16f, CCRect(a + 0.045f + nameWidth / 2, 0.71375f, nameWidth, 0.3f), cell, 0,
+                                    kWhite)) {
         name->enableShadow();
         name->setTag(nameTag);
     }
-    const float w = 0.5f;
+    // Clear of the row's buttons at the lower right.
+    const float w = 0.35f;
     if (MILabelTTF* second = addLabel("", 0.18f, CCRect(a + 0.045f + w / 2, 0.3f, w, 0.35f), cell, 0, kGreen))
         second->setTag(secondTag);
     return place;

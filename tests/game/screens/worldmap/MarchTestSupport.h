@@ -31,7 +31,7 @@ protected:
         // Prices read the player's holdings through the game's hooks, as in the application.
         installGameHooks();
         for (const char* image :
-             {"bar_green.png", "bar_thumb_0.png", "bg_button_5.png", "bg_button_6.png", "bg_rally_duration_none.png",
+             {"bar_green.png", "bar_thumb_0.png", "bg_rally_duration_none.png",
               "bg_rally_duration_minute.png", "bg_rally_duration_hour.png", "bg_slot_locked.png",
               "bg_slot_unlocked.png", "bg_army_status_attack_lair.png", "bg_army_status_harvest.png",
               "bg_army_status_camp.png", "bg_army_status_attack_city.png", "swordsman.png", "knight.png",
@@ -40,6 +40,8 @@ protected:
         // The theme's rows are light, under dark texts.
         CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_table_item_0.png");
         placeholder("bg_table_item_0.png", 32, 16, fixtures::Rgba{235, 225, 200, 255});
+        // Tabs are dark under their light texts.
+        for (const char* tab : {"bg_button_5.png", "bg_button_6.png"}) placeholder(tab, 32, 16, fixtures::Rgba{40, 40, 90, 255});
         // Invisible buttons are invisible.
         CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
         placeholder("bg_empty.png", 4, 4, fixtures::Rgba{0, 0, 0, 0});
