@@ -132,13 +132,7 @@ void ArmyOptionPopupLayer::onGoToClicked(CCObject*)
         onCloseButtonClicked();
         return;
     }
-    WorldMap* window = WorldMap::create();
-    window->setFocusRow(row);
-    window->setFocusColumn(column);
-    window->setViewRow(window->getAlignedOriginRow(row));
-    window->setViewColumn(window->getAlignedOriginColumn(column));
-    window->setOriginRow(window->getViewRow());
-    window->setOriginColumn(window->getViewColumn());
+    WorldMap* window = WorldMap::createAround(row, column);
     m_gate.send(new ProtocolMapQuery(window, row, column));
     // The message keeps the window.
     window->release();

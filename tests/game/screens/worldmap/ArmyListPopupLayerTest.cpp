@@ -84,6 +84,7 @@ TEST_F(ArmyListPopupLayerTest, TabsSwitchOnlyOnSuccessAndThePushesKeepTheListCur
         0, listReply(2, 1, {armyRecord(100, 100, 0, march(marchOf(1, 0, 2))), armyRecord(0, 50, 0, march(marchOf(2, 1, 2))),
                             armyRecord(5, 5, 7)}));
     EXPECT_EQ(list->getListKind(), ArmyListPopupLayer::kOwn);
+    snapshot("army-list");
     // An army of a kind the client does not know is a row without texts.
     ASSERT_EQ(rows(list), 3u);
     EXPECT_TRUE(list->getOwnBadge()->isVisible());
@@ -229,6 +230,7 @@ TEST_F(ArmyListPopupLayerTest, DetailsGrowWithTheirRowsAndShowReinforcementsOnly
     EXPECT_GT(content.height, viewHeight);
     EXPECT_FLOAT_EQ(seven->getScrollView()->getContentOffset().y, viewHeight - content.height);
     EXPECT_TRUE(showsText(seven->getContainer(), text("reinforcement")));
+    snapshot("army-details");
     CCArray* children = seven->getContainer()->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));

@@ -93,6 +93,7 @@ TEST_F(ArmySlotPopupLayerTest, TheButtonsFollowTheSlotAndWhoLeads)
             EXPECT_EQ(buttonShown(popup, row, ArmySlotTableView::kReinforceTag), c.reinforce[row]);
         }
         EXPECT_TRUE(showsText(popup, text("size") + ":300/1000"));
+        if (&c == &cases[0]) snapshot("army-slots");
         popup->onCloseButtonClicked();
         settle();
         settle();

@@ -274,6 +274,7 @@ TEST_F(AttackPreparePopupLayerTest, MaxFillsTheMarchAndTheLabelsFollowTheChoice)
     EXPECT_EQ(amount(0), std::min(30, std::max(0, size - 20)));
     EXPECT_EQ(std::string(popup->getSizeLabel()->getString()),
               safeFormat("%s:%d/%d", text("march_size").c_str(), amount(0) + amount(1), size));
+    snapshot("march-preparation");
     const std::string knightsOnly = popup->getTimeLabel()->getString();
     EXPECT_FALSE(knightsOnly.empty());
     EXPECT_EQ(std::string(popup->getPurposeLabel()->getString()),

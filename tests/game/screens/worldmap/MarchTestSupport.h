@@ -16,6 +16,7 @@
 #include "model/TroopArmy.h"
 #include "screens/main/GameHooks.h"
 #include "screens/worldmap/WorldMapScreens.h"
+#include "support/ScreenSnapshot.h"
 
 // The march and army screens over the map: the real seams, the art they load and the player's
 // troops.
@@ -58,6 +59,13 @@ protected:
         m_kept.clear();
         removeGameHooks();
         MapItemPopupTest::TearDown();
+    }
+
+    // A drawn frame, then the picture when snapshots are asked for.
+    void snapshot(const std::string& name)
+    {
+        tick();
+        writeScreenSnapshot(name);
     }
 
     // Kept alive until the test ends (frames drain the autorelease pool).

@@ -76,6 +76,7 @@ TEST_F(RallyOptionPopupLayerTest, ATilePassesItsPositionToTheMarchPreparationInT
     auto* popup = showOnMap(RallyOptionPopupLayer::create(AttackPreparePopupLayer::kAttackCity, mapWindow()->getItem(54, 53)));
     std::vector<RallyOptionItemSprite*> shown = tiles(popup);
     ASSERT_EQ(shown.size(), 6u);
+    snapshot("rally-options");
     EXPECT_EQ(shown[4]->getIndex(), 4);
     tapOn(shown[4]);
     settle();
