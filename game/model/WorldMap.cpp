@@ -54,6 +54,18 @@ WorldMap* WorldMap::create()
     return new WorldMap();
 }
 
+WorldMap* WorldMap::createAround(int32_t row, int32_t column)
+{
+    WorldMap* window = create();
+    window->setFocusRow(row);
+    window->setFocusColumn(column);
+    window->setViewRow(window->getAlignedOriginRow(row));
+    window->setViewColumn(window->getAlignedOriginColumn(column));
+    window->setOriginRow(window->getViewRow());
+    window->setOriginColumn(window->getViewColumn());
+    return window;
+}
+
 int32_t WorldMap::getAlignedOriginRow(int32_t row) const
 {
     return alignedOrigin(row, m_blockSize, m_rowCount, m_minRow, m_maxRow);

@@ -19,6 +19,9 @@ public:
     ~WorldMap() override;
     // A new window owned by the caller, every cell empty.
     static WorldMap* create();
+    // A new window owned by the caller, focused on the cell and aligned around it, ready for the
+    // map query of that place.
+    static WorldMap* createAround(int32_t row, int32_t column);
 
     virtual int32_t getOriginRow() const { return m_originRow; }
     virtual void setOriginRow(int32_t row) { m_originRow = row; }

@@ -14,6 +14,13 @@ TroopParam::~TroopParam()
     if (m_troop != nullptr) m_troop->release();
 }
 
+void TroopParam::setTroop(Troop* troop)
+{
+    if (troop != nullptr) troop->retain();
+    if (m_troop != nullptr) m_troop->release();
+    m_troop = troop;
+}
+
 void TroopParam::writeList(MISocketBuffer* buffer, CCArray* troops)
 {
     const unsigned int n = troops != nullptr ? troops->count() : 0;
@@ -22,6 +29,6 @@ void TroopParam::writeList(MISocketBuffer* buffer, CCArray* troops)
         auto* entry = static_cast<TroopParam*>(troops->objectAtIndex(i));
         Troop* troop = entry->getTroop();
         buffer->writeInt32(troop != nullptr ? troop->getId() : -1);
-        buffer->writeInt32(entry->getCount());
+        buffer->writeInt32(entry->getAmount());
     }
 }

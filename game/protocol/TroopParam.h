@@ -17,7 +17,10 @@ public:
     ~TroopParam() override;
 
     virtual Troop* getTroop() const { return m_troop; }
-    virtual int32_t getCount() const { return m_count; }
+    // Retains the new troop and releases the old one.
+    virtual void setTroop(Troop* troop);
+    virtual int32_t getAmount() const { return m_count; }
+    virtual void setAmount(int32_t amount) { m_count = amount; }
 
     // int32 n, then per entry int32 troop id and int32 count, in array order; a null array is a
     // count of 0. A troop the entry lacks is sent as id -1.

@@ -245,13 +245,7 @@ void MyCityForegroundLayer::onMapClicked(CCObject*)
     if (player == nullptr || MI::sharedMI() == nullptr) return;
     const int32_t row = player->getCityY();
     const int32_t column = player->getCityX();
-    WorldMap* window = WorldMap::create();
-    window->setFocusRow(row);
-    window->setFocusColumn(column);
-    window->setViewRow(window->getAlignedOriginRow(row));
-    window->setViewColumn(window->getAlignedOriginColumn(column));
-    window->setOriginRow(window->getViewRow());
-    window->setOriginColumn(window->getViewColumn());
+    WorldMap* window = WorldMap::createAround(row, column);
     MI::sharedMI()->sendProtocol(new ProtocolMapQuery(window, row, column), true);
     // The message keeps the window.
     window->release();

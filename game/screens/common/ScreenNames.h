@@ -36,6 +36,7 @@ inline constexpr const char* kHeroFaceSprite = "HeroFaceSprite";
 inline constexpr const char* kHeroSprite = "HeroSprite";
 inline constexpr const char* kInventoryPopupLayer = "InventoryPopupLayer";
 inline constexpr const char* kLevelCombatMainLayer = "LevelCombatMainLayer";
+inline constexpr const char* kLevelCombatResultWinPopupLayer = "LevelCombatResultWinPopupLayer";
 inline constexpr const char* kLevelupPopupLayer = "LevelupPopupLayer";
 inline constexpr const char* kLoginNewIDLayer = "LoginNewIDLayer";
 inline constexpr const char* kMailListPopupLayer = "MailListPopupLayer";
@@ -132,6 +133,7 @@ inline constexpr std::array kAll{
     kHeroSprite,
     kInventoryPopupLayer,
     kLevelCombatMainLayer,
+    kLevelCombatResultWinPopupLayer,
     kLevelupPopupLayer,
     kLoginNewIDLayer,
     kMailListPopupLayer,
@@ -189,19 +191,16 @@ inline constexpr std::array kAll{
 // An area that lands registers its screens and takes them off this list; the seam test fails while
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
-    kArmyListPopupLayer,
-    kArmySlotPopupLayer,
-    kAttackPreparePopupLayer,
     kBuffPopupLayer,
     kCampaignMainLayer,
     kEventListPopupLayer,
     kGearForgePopupLayer,
     kGearPopupLayer,
     kGoToQuestTarget,
+    kLevelCombatResultWinPopupLayer,
     kMainQuestSprite,
     kNobleTitlePopupLayer,
     kQuestListPopupLayer,
-    kRallyOptionPopupLayer,
     kSelectPortraitPopupLayer,
     kWonderPopupLayer,
     kWonderTitlePopupLayer,

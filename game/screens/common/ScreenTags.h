@@ -143,6 +143,14 @@ constexpr int kAllianceLeaderPrompt = 1600105;
 constexpr int kNoAlliancePopup = 1700000;
 constexpr int kAllianceSettingsPopup = 2000000;
 constexpr int kAlliancePortraitChoice = 2000100;
+// Marches and armies.
+constexpr int kAttackPreparePopup = 2800000;
+constexpr int kAntiAttackCancelPrompt = 2800100;
+constexpr int kArmyListPopup = 5300000;
+// The army list's notice to the map that it should close (after "go_to").
+constexpr int kArmyListClose = 5300200;
+constexpr int kArmySlotPopup = 5400000;
+constexpr int kArmySlotOptionPopup = 5500000;
 
 // HUD and chat.
 constexpr int kBroadcast = 110000;
@@ -246,6 +254,12 @@ constexpr std::array kAll{kStart,
                           kNoAlliancePopup,
                           kAllianceSettingsPopup,
                           kAlliancePortraitChoice,
+                          kAttackPreparePopup,
+                          kAntiAttackCancelPrompt,
+                          kArmyListPopup,
+                          kArmyListClose,
+                          kArmySlotPopup,
+                          kArmySlotOptionPopup,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,

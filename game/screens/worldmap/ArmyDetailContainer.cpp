@@ -1,0 +1,98 @@
+#include "screens/worldmap/ArmyDetailContainer.h"
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/StringResCache.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "model/TroopMarchUnit.h"
+#include "screens/common/ScreenNames.h"
+#include "screens/common/TextOf.h"
+#include "screens/main/ScreenSeams.h"
+#include "screens/worldmap/MarchScreenParts.h"
+
+namespace {
+
+constexpr float kCellWidth = 0.4f;
+constexpr float kCellHeight = 0.22f;
+constexpr float kRowStep = 0.23f;
+constexpr float kFirstRow = 0.98f - 0.23f;
+constexpr float kHeaderY = 0.92f;
+constexpr float kHeaderGap = 0.17f;
+
+unsigned int countOf(CCArray* units)
+{
+    return units != nullptr ? units->count() : 0;
+}
+
+}  // namespace
+
+ArmyDetailContainer::ArmyDetailContainer(CCArray* ownUnits, CCArray* reinforcementUnits)
+    : m_ownUnits(ownUnits), m_reinforcementUnits(reinforcementUnits)
+{
+}
+
+ArmyDetailContainer::~ArmyDetailContainer() = default;
+
+ArmyDetailContainer* ArmyDetailContainer::create(CCArray* ownUnits, CCArray* reinforcementUnits,
+                                                 const CCRect& relativeRect, CCNode* parent)
+{
+    auto* container = new ArmyDetailContainer(ownUnits, reinforcementUnits);
+    coverRelativeRect(container, relativeRect, parent);
+    container->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    container->build();
+    container->autorelease();
+    return container;
+}
+
+float ArmyDetailContainer::addUnits(CCArray* units, float firstRowY, bool withOwner)
+{
+    float lowest = firstRowY + kRowStep - kCellHeight / 2;
+    for (unsigned int i = 0; i < countOf(units); ++i) {
+        auto* unit = dynamic_cast<TroopMarchUnit*>(units->objectAtIndex(i));
+        const float y = firstRowY - static_cast<float>(i / 2) * kRowStep;
+        const CCRect cell(i % 2 == 0 ? 0.2f : 0.6f, y, kCellWidth, kCellHeight);
+        lowest = y - kCellHeight / 2;
+        // A unit the client cannot read keeps its place empty.
+        if (unit == nullptr) continue;
+        if (CCNode* sprite = ScreenSeams::createNode(ScreenNames::kReconUnitSprite, unit->getCount(), unit)) {
+            coverRelativeRect(sprite, cell, this);
+            addChild(sprite);
+        }
+        if (withOwner) {
+            MarchScreen::addLabel(textOf(unit->getOwnerName()), 0.03f,
+                                  CCRect(cell.origin.x, y + kCellHeight / 2 - 0.02f, kCellWidth, 0.04f), this, 1,
+                                  MarchScreen::kWhite);
+        }
+    }
+    return lowest;
+}
+
+void ArmyDetailContainer::build()
+{
+    const auto header = [this](const char* key, float y) {
+        const CCRect rect(0.5f, y, imageWidthRatio("title_text_bg_1.png", 0.1f, this), 0.1f);
+        MISprite::create("title_text_bg_1.png", rect, this, 1);
+        MarchScreen::addLabel(getString(key), 0.05f, rect, this, 1, MarchScreen::kGold);
+    };
+    header("self_troop", kHeaderY);
+    float lowest = addUnits(m_ownUnits, kFirstRow, false);
+    if (countOf(m_reinforcementUnits) > 0) {
+        const unsigned int ownRows = (countOf(m_ownUnits) + 1) / 2;
+        const float lastOwnRow = kFirstRow - static_cast<float>(ownRows) * kRowStep + kRowStep;
+        const float headerY = (ownRows > 0 ? lastOwnRow : kFirstRow + kRowStep) - kHeaderGap;
+        header("reinforcement", headerY);
+        lowest = addUnits(m_reinforcementUnits, headerY - kHeaderGap, true);
+    }
+    if (lowest >= 0) return;
+    // Grow downwards until every row fits; the children keep their place from the top.
+    const CCSize size = getContentSize();
+    const float grow = -lowest * size.height;
+    setContentSize(CCSize(size.width, size.height + grow));
+    CCArray* children = getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        child->setPosition(CCPoint(child->getPosition().x, child->getPosition().y + grow));
+    }
+}

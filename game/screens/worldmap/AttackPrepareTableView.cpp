@@ -1,0 +1,93 @@
+#include "screens/worldmap/AttackPrepareTableView.h"
+
+#include <algorithm>
+
+#include "core/CCString.h"
+#include "data/Troop.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MISlider.h"
+#include "framework/ui/MISprite.h"
+#include "model/Player.h"
+#include "protocol/TroopParam.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/TextOf.h"
+#include "screens/worldmap/AttackPreparePopupLayer.h"
+#include "screens/worldmap/MarchScreenParts.h"
+#include "screens/worldmap/MarchTroopChoice.h"
+
+AttackPrepareTableView* AttackPrepareTableView::create(const CCRect& relativeRect, float visibleRows,
+                                                       int touchPriority, AttackPreparePopupLayer* popup)
+{
+    return place(new AttackPrepareTableView(popup), relativeRect, visibleRows, touchPriority, popup);
+}
+
+void AttackPrepareTableView::createCellItems(CCTableViewCell* cell, CCArray*)
+{
+    using namespace MarchScreen;
+    const CCRect image = addRowFrame(cell, kLabelTag, -1);
+    if (!m_imageRectKnown) {
+        m_imageRect = image;
+        m_imageRectKnown = true;
+    }
+    const float b = imageWidthRatio("bg_button_7.png", 0.5175f, cell);
+    const float left = m_imageRect.origin.x + m_imageRect.size.width / 2 + 0.045f;
+    const float right = 0.975f - b - 0.03f;
+    if (MISlider* slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
+                                            CCRect((left + right) / 2, 0.275f, right - left, 0.2f),
+                                            getTouchPriority(), cell)) {
+        slider->setTag(kSliderTag);
+        slider->addTargetWithActionForControlEvents(
+            this, cccontrol_selector(AttackPrepareTableView::onSliderChanged), CCControlEventValueChanged);
+    }
+    addRowButton(this, cell, "max", CCRect(0.975f - b / 2, 0.5f, b, 0.5175f), kMaxButtonTag,
+                 menu_selector(AttackPrepareTableView::onMaxClicked));
+}
+
+void AttackPrepareTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* row = dynamic_cast<TroopParam*>(item);
+    Troop* troop = row != nullptr ? row->getTroop() : nullptr;
+    Player* player = Player::sharedPlayer();
+    if (troop == nullptr || player == nullptr) return;
+    MarchScreen::replaceIcon(cell, textOf(troop->getImage())[0] != '\0' ? textOf(troop->getImage()) : nullptr,
+                             m_imageRect, kImageTag);
+    if (auto* slider = dynamic_cast<MISlider*>(cell->getChildByTag(kSliderTag))) {
+        slider->setUserData(row);
+        slider->setMaximumValue(static_cast<float>(std::max(1, player->getTroopCount(troop->getId()))));
+        slider->setMaximumAllowedValue(
+            static_cast<float>(MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, player)));
+        // Setting the value reports a change, which writes the label.
+        slider->setValue(static_cast<float>(row->getAmount()));
+    }
+    MarchScreen::showRowButton(cell, kMaxButtonTag, true, row);
+    MarchScreen::setCellText(cell, kLabelTag, safeFormat("%s:%d", textOf(troop->getName()), row->getAmount()));
+}
+
+void AttackPrepareTableView::onSliderChanged(CCObject* sender, unsigned int)
+{
+    auto* slider = dynamic_cast<MISlider*>(sender);
+    auto* row = slider != nullptr ? static_cast<TroopParam*>(slider->getUserData()) : nullptr;
+    if (row == nullptr) return;
+    const int32_t allowed = MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, Player::sharedPlayer());
+    slider->setMaximumAllowedValue(static_cast<float>(allowed));
+    // A value set from outside is not held to the allowed range: the march size still holds.
+    row->setAmount(std::min(allowed, static_cast<int32_t>(slider->getValue())));
+    if (auto* cell = dynamic_cast<CCTableViewCell*>(slider->getParent())) {
+        Troop* troop = row->getTroop();
+        MarchScreen::setCellText(cell, kLabelTag,
+                                 safeFormat("%s:%d", troop != nullptr ? textOf(troop->getName()) : "", row->getAmount()));
+    }
+    m_popup->showTotals();
+}
+
+void AttackPrepareTableView::onMaxClicked(CCObject* sender)
+{
+    auto* row = dynamic_cast<TroopParam*>(MarchScreen::rowObjectOf(sender));
+    if (row == nullptr) return;
+    row->setAmount(MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, Player::sharedPlayer()));
+    refreshVisibleCells();
+}

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MIScrollView.h"
+#include "game/screens/worldmap/MarchTestSupport.h"
+#include "model/PendingOrderTroopMarch.h"
+#include "model/TroopMarchUnit.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/worldmap/ArmyDetailContainer.h"
+#include "screens/worldmap/ArmyDetailPopupLayer.h"
+#include "screens/worldmap/ArmyListPopupLayer.h"
+#include "screens/worldmap/ArmyListTableView.h"
+#include "screens/worldmap/ArmyOptionPopupLayer.h"
+
+using namespace MapRecords;
+
+namespace {
+
+class ArmyListPopupLayerTest : public MarchScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        MarchScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        enterPlainMap();
+    }
+
+    static March marchOf(int32_t orderId, int32_t kind, int32_t stage)
+    {
+        March m;
+        m.orderId = orderId;
+        m.kind = kind;
+        m.stage = stage;
+        m.ownerId = 42;
+        return m;
+    }
+
+    // A list reply: the tabs' counts and the armies.
+    static Wire listReply(int32_t own, int32_t enemy, const std::vector<Wire>& armies)
+    {
+        Wire wire;
+        wire.i32(own).i32(enemy).i32(static_cast<int32_t>(armies.size()));
+        for (const Wire& record : armies) wire.add(record);
+        return wire;
+    }
+
+    // The list on the map with its first reply.
+    ArmyListPopupLayer* openList(int32_t cityFlag, const Wire& reply)
+    {
+        const size_t before = server.frames().size();
+        auto* list = showOnMap(ArmyListPopupLayer::create(cityFlag));
+        const LoopbackServer::Frame query = frameAfter(before);
+        EXPECT_EQ(query.payload, Wire().i32(40651).i32(0).bytes());
+        answer(query, reply);
+        settle();
+        return list;
+    }
+
+    static unsigned int rows(ArmyListPopupLayer* list)
+    {
+        CCArray* data = list->getTable()->getData();
+        return data != nullptr ? data->count() : 0;
+    }
+
+    void pushAndWait(int32_t code, const Wire& fields, const std::function<bool()>& done)
+    {
+        server.push(0, code, fields.bytes());
+        EXPECT_TRUE(eventually([&] {
+            pumpOnce();
+            return done();
+        }, std::chrono::seconds(5)));
+    }
+};
+
+TEST_F(ArmyListPopupLayerTest, TabsSwitchOnlyOnSuccessAndThePushesKeepTheListCurrent)
+{
+    ArmyListPopupLayer* list = openList(
+        0, listReply(2, 1, {armyRecord(100, 100, 0, march(marchOf(1, 0, 2))), armyRecord(0, 50, 0, march(marchOf(2, 1, 2))),
+                            armyRecord(5, 5, 7)}));
+    EXPECT_EQ(list->getListKind(), ArmyListPopupLayer::kOwn);
+    snapshot("army-list");
+    // An army of a kind the client does not know is a row without texts.
+    ASSERT_EQ(rows(list), 3u);
+    EXPECT_TRUE(list->getOwnBadge()->isVisible());
+    EXPECT_EQ(Player::sharedPlayer()->getArmyBadgeCount(), 3);
+    EXPECT_FALSE(list->getOwnTab()->isVisible());
+    EXPECT_TRUE(list->getEnemyTab()->isVisible());
+
+    size_t before = server.frames().size();
+    tapOn(static_cast<ButtonLabelTTF*>(list->getEnemyTab())->getMenuItem());
+    LoopbackServer::Frame query = frameAfter(before);
+    EXPECT_EQ(query.payload, Wire().i32(40651).i32(1).bytes());
+    fail(query, 20004);
+    EXPECT_EQ(list->getListKind(), ArmyListPopupLayer::kOwn);
+    EXPECT_TRUE(list->getEnemyTab()->isVisible());
+    EXPECT_EQ(rows(list), 3u);
+
+    // A change to a listed march is copied in; another player's order of the same id is not it.
+    March moved = marchOf(1, 0, 2);
+    moved.targetRow = 61;
+    pushAndWait(51005, march(moved), [&] {
+        auto* army = static_cast<TroopArmy*>(list->getTable()->getData()->objectAtIndex(0));
+        return army->getMarch()->getTargetY() == 61;
+    });
+    const Wire completeOfRival = Wire().i32(3).i32(2).i32(1).add(owner(7, "Rival")).i32(0).i32(0);
+    const Wire completeOfMine = Wire().i32(3).i32(2).i32(1).add(owner(42, "Me")).i32(0).i32(0);
+    server.push(0, 51002, completeOfRival.bytes());
+    for (int i = 0; i < 5; ++i) pumpOnce();
+    EXPECT_EQ(rows(list), 3u);
+    pushAndWait(51002, completeOfMine, [&] { return rows(list) == 2u; });
+}
+
+TEST_F(ArmyListPopupLayerTest, OnlyALairMarchReadyToFightShowsItsButtons)
+{
+    struct Case
+    {
+        int32_t kind;
+        int32_t stage;
+        bool shown;
+    };
+    const Case cases[] = {{1, 2, true}, {1, 1, false}, {0, 2, false}};
+    std::vector<Wire> armies;
+    for (size_t i = 0; i < 3; ++i)
+        armies.push_back(armyRecord(0, 50, 0, march(marchOf(static_cast<int32_t>(i) + 1, cases[i].kind, cases[i].stage))));
+    ArmyListPopupLayer* list = openList(0, listReply(3, 0, armies));
+    for (unsigned int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        CCTableViewCell* cell = list->getTable()->cellAtIndex(row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->getChildByTag(ArmyListTableView::kChallengeTag)->isVisible(), cases[row].shown);
+        EXPECT_EQ(cell->getChildByTag(ArmyListTableView::kAutoRunTag)->isVisible(), cases[row].shown);
+    }
+    // "challenge" asks for the fight of that army.
+    const size_t before = server.frames().size();
+    tapButton(list->getTable()->cellAtIndex(0), "challenge");
+    EXPECT_EQ(frameAfter(before).payload, Wire().i32(40612).i32(0).i64(42).i32(1).bytes());
+}
+
+TEST_F(ArmyListPopupLayerTest, GoToMovesTheMapFromTheMapAndQueriesTheMapFromTheCity)
+{
+    March camp = marchOf(4, 5, 2);
+    camp.targetRow = 55;
+    camp.targetColumn = 56;
+    camp.elapsed = 15000;  // staying at the target
+    // From the city first: the map's own queries after a move would meet the next list's.
+    for (int32_t cityFlag : {1, 0}) {
+        SCOPED_TRACE(cityFlag);
+        ArmyListPopupLayer* list = openList(cityFlag, listReply(1, 0, {armyRecord(10, 10, 0, march(camp))}));
+        ASSERT_EQ(rows(list), 1u);
+        list->getTable()->onItemTouched(nullptr, list->getTable()->getData()->objectAtIndex(0));
+        settle();
+        auto* option = shownPopup<ArmyOptionPopupLayer>();
+        ASSERT_NE(option, nullptr);
+        const size_t before = server.frames().size();
+        tapButton(option, "go_to");
+        settle();
+        if (cityFlag == 0) {
+            // The list and the options close; the map moves there.
+            EXPECT_EQ(shownPopup<ArmyOptionPopupLayer>(), nullptr);
+            EXPECT_EQ(shownPopup<ArmyListPopupLayer>(), nullptr);
+            // Only the map's own queries for the new place follow, no list request.
+            for (int i = 0; i < 5; ++i) pumpOnce();
+            for (int32_t code : codesAfter(before)) EXPECT_EQ(code, 40601);
+        } else {
+            EXPECT_EQ(frameAfter(before).payload, Wire().i32(40601).i32(55).i32(56).bytes());
+            fail(frameAfter(before), 20004);
+            option->onCloseButtonClicked();
+            list->onCloseButtonClicked();
+            settle();
+            settle();
+        }
+    }
+}
+
+TEST_F(ArmyListPopupLayerTest, ALairMarchOffersChallengeOnceItArrives)
+{
+    March lair = marchOf(5, 1, 2);
+    lair.move = 10000;
+    lair.elapsed = 7000;  // three seconds from arrival
+    TroopArmy* marching = keep(army(armyRecord(0, 50, 0, march(lair))));
+    marching->release();
+    auto* option = showOnMap(ArmyOptionPopupLayer::create(marching, 0));
+    EXPECT_TRUE(option->getAccelerateButton()->isVisible());
+    EXPECT_FALSE(option->getChallengeButton()->isVisible());
+    for (int i = 0; i < 14; ++i) pumpOnce();
+    EXPECT_FALSE(option->getAccelerateButton()->isVisible());
+    EXPECT_TRUE(option->getChallengeButton()->isVisible());
+
+    // A camp is no march: "accelerate" only says so.
+    TroopArmy* camp = keep(army(armyRecord(10, 10, 1, MapRecords::camp(52, 51, owner(42, "Me")))));
+    camp->release();
+    option->onCloseButtonClicked();
+    settle();
+    auto* campOption = showOnMap(ArmyOptionPopupLayer::create(camp, 0));
+    removeToasts();
+    tapButton(campOption, "accelerate");
+    EXPECT_EQ(toastText(), text("cannot_speed_up_for_this_status"));
+}
+
+TEST_F(ArmyListPopupLayerTest, DetailsGrowWithTheirRowsAndShowReinforcementsOnlyWhenThereAreSome)
+{
+    const auto units = [&](int count) {
+        CCArray* list = keep(CCArray::create());
+        for (int i = 0; i < count; ++i) {
+            TroopMarchUnit* unit = TroopMarchUnit::create();
+            unit->setTroop(TroopCache::sharedTroopCache()->getTroop(1 + i % 4));
+            unit->setCount(10 * (i + 1));
+            list->addObject(unit);
+            unit->release();
+        }
+        return list;
+    };
+    auto* two = showOnMap(ArmyDetailPopupLayer::create(units(2), units(0)));
+    const float viewHeight = two->getScrollView()->getViewSize().height;
+    EXPECT_FLOAT_EQ(two->getContainer()->getContentSize().height, viewHeight);
+    EXPECT_FALSE(showsText(two->getContainer(), text("reinforcement")));
+    two->onCloseButtonClicked();
+    settle();
+    settle();
+
+    // Seven own units make four rows, which do not fit: the content grows and starts at its top.
+    auto* seven = showOnMap(ArmyDetailPopupLayer::create(units(7), units(1)));
+    const CCSize content = seven->getContainer()->getContentSize();
+    EXPECT_GT(content.height, viewHeight);
+    EXPECT_FLOAT_EQ(seven->getScrollView()->getContentOffset().y, viewHeight - content.height);
+    EXPECT_TRUE(showsText(seven->getContainer(), text("reinforcement")));
+    snapshot("army-details");
+    CCArray* children = seven->getContainer()->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        EXPECT_GE(child->boundingBox().getMinY(), -0.5f) << i;
+        EXPECT_LE(child->boundingBox().getMaxY(), content.height + 0.5f) << i;
+    }
+}
+
+}  // namespace
