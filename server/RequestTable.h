@@ -62,3 +62,4 @@ void addLeafRequests(RequestTable& table);
 void addMapRequests(RequestTable& table);
 void addMarchRequests(RequestTable& table);
 void addArmyRequests(RequestTable& table);
+void addCombatRequests(RequestTable& table);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ServerCampaignPlayer.h"
 #include "ServerMapPlayer.h"
 
 // A player as the local server keeps it; its store saves it whole after each change.
@@ -55,4 +56,5 @@ struct ServerPlayer
     std::vector<Troop> troops;
     int32_t lastOrderId = 0;
     ServerMapPlayer map;
+    ServerCampaignPlayer campaign;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "CampaignStore.h"
 #include "MapStore.h"
 
 namespace {
@@ -84,7 +85,9 @@ ServerStore::ServerStore(const std::string& path)
     }
     // A killed process loses no committed transaction in WAL mode at NORMAL; only a power cut
     // could take the last ones.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) || !exec(MapStore::kSchema)) return;
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) || !exec(MapStore::kSchema) ||
+        !exec(CampaignStore::kSchema))
+        return;
     m_savePlayer = prepare(
         "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
         " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel)"
@@ -208,6 +211,7 @@ std::vector<ServerPlayer> ServerStore::load()
     }
     sqlite3_finalize(statement);
     MapStore::load(m_db, players);
+    CampaignStore::load(m_db, players);
     return players;
 }
 
@@ -275,5 +279,6 @@ bool ServerStore::save(const ServerPlayer& p)
         if (!stepDone(m_saveResearch)) return false;
     }
     if (!MapStore::save(m_db, p)) return false;
+    if (!CampaignStore::save(m_db, p)) return false;
     return transaction.commit();
 }
