@@ -204,21 +204,44 @@ WireBytes levelAttack(RequestContext& c)
     return replyPayload(w);
 }
 
+struct Settled
+{
+    WireBytes answer;  // when no fight was settled
+    Fight fight;
+    Report report;
+    int64_t exp = 0;
+    bool done = false;
+};
+
+// Reads a report of the player's open fight of the mode and settles it.
+Settled settleOpen(RequestContext& c, int32_t mode)
+{
+    Settled settled;
+    std::optional<Report> report = readReport(c.in);
+    if (!report) return settled;
+    ServerPlayer& player = c.player();
+    if (!player.campaign.fight || player.campaign.fight->mode != mode) {
+        settled.answer = settledError();
+        return settled;
+    }
+    settled.fight = *std::exchange(player.campaign.fight, std::nullopt);
+    settled.report = std::move(*report);
+    settled.exp = settle(player, settled.fight, settled.report);
+    settled.done = true;
+    return settled;
+}
+
 WireBytes levelAttackResult(RequestContext& c)
 {
-    const std::optional<Report> report = readReport(c.in);
-    if (!report) return {};
-    ServerPlayer& player = c.player();
-    if (!player.campaign.fight || player.campaign.fight->mode != 0) return settledError();
-    const Fight fight = *std::exchange(player.campaign.fight, std::nullopt);
-    const int64_t exp = settle(player, fight, *report);
+    const Settled settled = settleOpen(c, 0);
+    if (!settled.done) return settled.answer;
     const CampaignRules rules = campaignRules(c);
-    ServerCampaignPlayer::LevelProgress& progress = progressToday(player, fight.level, c.now);
+    ServerCampaignPlayer::LevelProgress& progress = progressToday(c.player(), settled.fight.level, c.now);
     progress.clears += 1;
-    progress.stars = std::max(progress.stars, rules.stars(std::clamp(report->percent, 0, 100)));
+    progress.stars = std::max(progress.stars, rules.stars(std::clamp(settled.report.percent, 0, 100)));
 
     WireFields w;
-    w.int64(exp).int32(0);  // no notices
+    w.int64(settled.exp).int32(0);  // no notices
     writeHeroBlock(w);
     return replyPayload(w);
 }
@@ -248,19 +271,16 @@ WireBytes lairFight(RequestContext& c)
 
 WireBytes lairFightResult(RequestContext& c)
 {
-    const std::optional<Report> report = readReport(c.in);
-    if (!report) return {};
+    const Settled settled = settleOpen(c, 1);
+    if (!settled.done) return settled.answer;
     ServerPlayer& player = c.player();
-    if (!player.campaign.fight || player.campaign.fight->mode != 1) return settledError();
-    const Fight fight = *std::exchange(player.campaign.fight, std::nullopt);
-    const int64_t exp = settle(player, fight, *report);
     // The army walks home once its fight is over.
     for (ServerMapPlayer::March& march : player.map.marches)
-        if (march.id == fight.march && march.kind == ServerMapPlayer::kLair) ServerMarches::callBack(march, c.now);
+        if (march.id == settled.fight.march && march.kind == ServerMapPlayer::kLair) ServerMarches::callBack(march, c.now);
 
     WireFields w;
     ServerMarches::writeArmyBadge(w, player);
-    w.int64(exp).int32(0).int32(0);  // no lair badge, no notices
+    w.int64(settled.exp).int32(0).int32(0);  // no lair badge, no notices
     writeHeroBlock(w);
     return replyPayload(w);
 }
