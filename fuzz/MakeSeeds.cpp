@@ -218,6 +218,16 @@ void messageSeeds()
     for (int choice = 0; choice < 64; ++choice)
         marchShaped += std::string{static_cast<char>(choice), static_cast<char>(place.size())} + place;
     seed("fuzz_server_requests", "march-shaped", marchShaped);
+    // Every code with a level and a troop row, then with a fight report carrying one loot entry.
+    std::string fightShaped;
+    const std::string attack = text(Server::Fields().int32(101).int32(1).int32(1).int32(5));
+    const std::string report =
+        text(Server::Fields().int64(40).int64(0).int32(100).int64(9).int32(1).int32(1).int32(800001).int32(500));
+    for (int choice = 0; choice < 64; ++choice) {
+        fightShaped += std::string{static_cast<char>(choice), static_cast<char>(attack.size())} + attack;
+        fightShaped += std::string{static_cast<char>(choice), static_cast<char>(report.size())} + report;
+    }
+    seed("fuzz_server_requests", "fight-shaped", fightShaped);
 }
 
 const char* const kLegacyDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>

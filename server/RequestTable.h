@@ -65,3 +65,4 @@ void addArmyRequests(RequestTable& table);
 void addSettingsRequests(RequestTable& table);
 void addMailRequests(RequestTable& table);
 void addContactRequests(RequestTable& table);
+void addCombatRequests(RequestTable& table);

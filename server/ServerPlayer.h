@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ServerCampaignPlayer.h"
 #include "ServerMapPlayer.h"
 #include "PlayerSettings.h"
 #include "ServerMailBox.h"
@@ -59,4 +60,5 @@ struct ServerPlayer
     ServerMapPlayer map;
     PlayerSettings settings;
     ServerMailBox mailBox;
+    ServerCampaignPlayer campaign;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "CampaignStore.h"
 #include "MapStore.h"
 #include "PlayerSettingsStore.h"
 #include "MailTables.h"
@@ -87,7 +88,8 @@ ServerStore::ServerStore(const std::string& path)
     // A killed process loses no committed transaction in WAL mode at NORMAL; only a power cut
     // could take the last ones.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
-        !exec(MapStore::kSchema) || !exec(PlayerSettingsStore::kSchema) || !exec(MailTables::kSchema))
+        !exec(MapStore::kSchema) || !exec(PlayerSettingsStore::kSchema) || !exec(MailTables::kSchema) ||
+        !exec(CampaignStore::kSchema))
         return;
     m_savePlayer = prepare(
         "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
@@ -214,6 +216,7 @@ std::vector<ServerPlayer> ServerStore::load()
     MapStore::load(m_db, players);
     PlayerSettingsStore::load(m_db, players);
     MailTables::load(m_db, players);
+    CampaignStore::load(m_db, players);
     return players;
 }
 
@@ -283,5 +286,6 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!MapStore::save(m_db, p)) return false;
     if (!PlayerSettingsStore::save(m_db, p)) return false;
     if (!MailTables::save(m_db, p)) return false;
+    if (!CampaignStore::save(m_db, p)) return false;
     return transaction.commit();
 }

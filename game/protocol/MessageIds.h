@@ -41,6 +41,11 @@ inline constexpr int32_t kForwardMail = 40206;
 inline constexpr int32_t kHandleBatchMail = 40207;
 inline constexpr int32_t kClaimMailReward = 40208;
 
+// Campaigns and floor fights.
+inline constexpr int32_t kQueryCampaignData = 40451;
+inline constexpr int32_t kLevelAttack = 40455;
+inline constexpr int32_t kLevelAttackResult = 40456;
+
 // City, buildings, orders and troops.
 inline constexpr int32_t kBuildingLevelUp = 40501;
 inline constexpr int32_t kPendingOrderCancel = 40503;
@@ -74,6 +79,8 @@ inline constexpr int32_t kMapScout = 40608;
 inline constexpr int32_t kMapCamp = 40609;
 inline constexpr int32_t kMapGarrison = 40610;
 inline constexpr int32_t kMapAttackLair = 40611;
+inline constexpr int32_t kMapAttackLairLevel = 40612;
+inline constexpr int32_t kMapAttackLairResult = 40613;
 inline constexpr int32_t kMapAttackWonder = 40614;
 inline constexpr int32_t kMapAttackCamp = 40615;
 inline constexpr int32_t kMapTeleport = 40616;
@@ -108,8 +115,10 @@ inline constexpr int32_t kRallyOver = 20010;  // the same code, for a rally that
 inline constexpr int32_t kMaxLevel = 20011;
 inline constexpr int32_t kNotEnough = 20013;
 inline constexpr int32_t kVersion = 20014;
+inline constexpr int32_t kNoClearsLeft = 20014;  // the same code, for a level cleared its most times today
 inline constexpr int32_t kNotCaptured = 20019;
 inline constexpr int32_t kAlreadyDone = 20019;  // the same code, for a claim made before
+inline constexpr int32_t kSettled = 20019;  // the same code, for a fight already reported
 inline constexpr int32_t kNoAlliance = 20025;
 inline constexpr int32_t kPrerequisite = 20025;  // the same code, for a level's prerequisites
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+// A player's campaign progress and the floor fight it has open.
+struct ServerCampaignPlayer
+{
+    struct LevelProgress
+    {
+        int32_t stars = 0;   // the best fight's
+        int32_t clears = 0;  // fights reported on `day`
+        int64_t day = 0;     // server clock / one day
+    };
+
+    // What the server put on the floors, so that a report can claim no more than that.
+    struct Loot
+    {
+        int32_t type = 0;  // 1 resource, 2 item, 3 gear craft
+        int32_t id = 0;
+        int64_t amount = 0;
+    };
+
+    // A fight the client is fighting on the floor, until its report.
+    struct Fight
+    {
+        int32_t mode = 0;  // 0 a campaign level, 1 a lair
+        int32_t level = 0;
+        int32_t march = 0;  // the lair fight's army
+        int64_t strength = 0;
+        int64_t enemyValue = 0;  // of all the enemies
+        std::vector<Loot> loot;
+    };
+
+    std::map<int32_t, LevelProgress> levels;
+    // Kept in memory only: a fight open when the server stops gets the settled answer.
+    std::optional<Fight> fight;
+};

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MapServerTest.h"
+#include "data/Campaign.h"
+#include "data/CampaignCache.h"
+#include "data/Level.h"
+#include "model/CampaignData.h"
+#include "model/FloorCombatData.h"
+#include "model/LevelCombatData.h"
+#include "model/LevelData.h"
+#include "model/PendingOrderTroopMarch.h"
+#include "model/TroopArmy.h"
+#include "protocol/ProtocolLevelAttack.h"
+#include "protocol/ProtocolLevelAttackResult.h"
+#include "protocol/ProtocolMapAttackLairLevel.h"
+#include "protocol/ProtocolMapAttackLairResult.h"
+#include "protocol/ProtocolMapCamp.h"
+#include "protocol/ProtocolQueryCampaignData.h"
+
+namespace {
+
+constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+
+class CombatFamilyTest : public MapServerTest
+{
+protected:
+    ~CombatFamilyTest() override { LevelCombatData::setSharedLevelCombatData(nullptr); }
+
+    static Wire oneRow(int32_t troop, int32_t count) { return Wire().i32(1).i32(troop).i32(count); }
+
+    // A fight report as the level combat screen writes it; loot entries are (type, id, amount).
+    static Wire report(int32_t code, int64_t strength, int32_t percent, int64_t killed,
+                       const std::vector<std::array<int32_t, 3>>& loot = {})
+    {
+        Wire w;
+        w.i32(code).i64(strength).i64(0).i32(percent).i64(killed).i32(static_cast<int32_t>(loot.size()));
+        for (const auto& entry : loot) w.i32(entry[0]).i32(entry[1]).i32(entry[2]);
+        return w;
+    }
+
+    // The result code of a level attack, its reply decoded by the client's request.
+    int32_t attackLevel(int32_t level, int32_t count, LevelData** data = nullptr)
+    {
+        LevelData* levelData = held(LevelData::create(CampaignCache::sharedCampaignCache()->findLevel(level)));
+        auto* attack = new ProtocolLevelAttack(levelData, troops(1, count));
+        EXPECT_TRUE(exchange(attack, Wire().i32(40455).i32(level).add(oneRow(1, count))));
+        const int32_t result = attack->getErrorCode();
+        attack->release();
+        if (data != nullptr) *data = levelData;
+        return result;
+    }
+
+    // The result code and experience of a level report.
+    std::pair<int32_t, int64_t> reportLevel(const Wire& bytes)
+    {
+        auto* result = new ProtocolLevelAttackResult();
+        EXPECT_TRUE(exchange(result, bytes));
+        const std::pair<int32_t, int64_t> out{result->getErrorCode(), result->getExpGained()};
+        result->release();
+        return out;
+    }
+
+    // (stars, unlocked) per campaign id, as the client reads the progress.
+    std::map<int32_t, std::pair<int32_t, bool>> campaigns()
+    {
+        auto* query = new ProtocolQueryCampaignData();
+        EXPECT_TRUE(exchange(query, Wire().i32(40451)));
+        EXPECT_EQ(query->getResult(), 0);
+        query->release();
+        std::map<int32_t, std::pair<int32_t, bool>> out;
+        CCArray* list = Player::sharedPlayer()->getCampaignDatas();
+        for (unsigned int i = 0; i < list->count(); ++i) {
+            auto* campaign = static_cast<CampaignData*>(list->objectAtIndex(i));
+            if (campaign->getCampaign() != nullptr)
+                out[campaign->getCampaign()->getId()] = {campaign->getStars(), campaign->isUnlocked()};
+        }
+        return out;
+    }
+};
+
+int32_t enemiesOf(LevelCombatData* fight)
+{
+    int32_t enemies = 0;
+    for (unsigned int i = 0; i < fight->getFloors()->count(); ++i)
+        enemies += static_cast<int32_t>(static_cast<FloorCombatData*>(fight->getFloors()->objectAtIndex(i))->getEnemies()->count());
+    return enemies;
+}
+
+TEST_F(CombatFamilyTest, ALevelFightIsDealtReportedOnceAndCountsTowardsTheCampaigns)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("c")), nullptr);
+    trainSwordsmen(20);
+    const int64_t food = Player::sharedPlayer()->getFood();
+    const int64_t ore = Player::sharedPlayer()->getOre();
+
+    // Only the first level is open, and only troops the city has go.
+    EXPECT_EQ(attackLevel(102, 5), 20004);
+    EXPECT_EQ(attackLevel(101, 500), 20009);
+    EXPECT_EQ(attackLevel(101, 0), 20004);
+    EXPECT_EQ(attackLevel(999, 5), 20004);
+    const auto before = campaigns();
+    EXPECT_EQ(before.at(1), std::make_pair(0, true));
+    EXPECT_EQ(before.at(2), std::make_pair(0, false));
+
+    ASSERT_EQ(attackLevel(101, 20), 0);
+    LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->getMode(), 0);
+    EXPECT_EQ(fight->getStrength(), 200);
+    EXPECT_EQ(fight->getFloors()->count(), 3u);  // the level's floor count
+    EXPECT_EQ(enemiesOf(fight), 2 + 3 + 4);
+
+    // A report for a lair fight while a level fight is open is refused; then the claimed loot is
+    // given up to what the floors held, the experience up to all the enemies' worth.
+    auto* wrong = new ProtocolMapAttackLairResult();
+    EXPECT_TRUE(exchange(wrong, report(40613, 100, 100, 1)));
+    EXPECT_EQ(wrong->getErrorCode(), 20019);
+    wrong->release();
+    const auto [won, exp] = reportLevel(report(40456, 150, 100, 1000000000000LL,
+                                                {{1, 800001, 400}, {1, 800003, 999999}, {2, 3001, 5}, {3, 77, 1}}));
+    EXPECT_EQ(won, 0);
+    EXPECT_EQ(exp, 2 * 20 + 3 * 40 + 4 * 60);
+    EXPECT_EQ(reportLevel(report(40456, 150, 100, 10)).first, 20019);
+
+    Player* again = logIn(channelLogin("c"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getFood(), food + 400);
+    EXPECT_EQ(again->getOre(), ore + 500);
+    const auto after = campaigns();
+    EXPECT_EQ(after.at(1).first, 3);
+
+    // The next level opens; progress stays across a restart.
+    ASSERT_EQ(attackLevel(102, 5), 0);
+    EXPECT_EQ(reportLevel(report(40456, 10, 50, 0)).first, 0);
+    stop();
+    start();
+    ASSERT_NE(logIn(channelLogin("c")), nullptr);
+    EXPECT_EQ(campaigns().at(1).first, 3 + 1);
+}
+
+TEST_F(CombatFamilyTest, ALevelTakesItsMostClearsADayAndAgainTheNextDay)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("d")), nullptr);
+    trainSwordsmen(5);
+    const int32_t most = CampaignCache::sharedCampaignCache()->findLevel(101)->getClearTimesMax();
+    ASSERT_GT(most, 0);
+    for (int32_t i = 0; i < most; ++i) {
+        ASSERT_EQ(attackLevel(101, 5), 0) << "clear " << i;
+        ASSERT_EQ(reportLevel(report(40456, 10, 0, 0)).first, 0);
+    }
+    LevelData* full = nullptr;
+    EXPECT_EQ(attackLevel(101, 5, &full), 20014);
+    EXPECT_EQ(full->getChallengeCount(), most);
+    // A fight without stars leaves the next level shut.
+    EXPECT_EQ(attackLevel(102, 5), 20004);
+
+    serverNow += kDayMs;
+    EXPECT_EQ(attackLevel(101, 5), 0);
+}
+
+TEST_F(CombatFamilyTest, AnArmyAtALairFightsItOnTheFloorAndWalksHome)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("l"));
+    ASSERT_NE(player, nullptr);
+    const int64_t playerId = player->getPlayerId();
+    trainSwordsmen(30);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* lair = nearest(map, 2, player->getCityY(), player->getCityX());
+    ASSERT_NE(lair, nullptr);
+
+    auto lairFight = [&](int32_t order) {
+        auto* fight = new ProtocolMapAttackLairLevel(nullptr, held(TroopArmy::create()));
+        EXPECT_TRUE(exchange(fight, Wire().i32(40612).i32(0).i64(playerId).i32(order)));
+        const int32_t result = fight->getErrorCode();
+        fight->release();
+        return result;
+    };
+    auto* march = new ProtocolMapCamp(nullptr, nullptr);
+    ASSERT_TRUE(exchange(march, Wire().i32(40611).i32(lair->getRow()).i32(lair->getColumn()).add(oneRow(1, 30))));
+    ASSERT_NE(march->getMarch(), nullptr);
+    const int32_t order = march->getMarch()->getOrderId();
+    const int64_t move = static_cast<PendingOrderTroopMarch*>(march->getMarch())->getMoveDuration();
+    march->release();
+
+    // Not before the army stands at the lair, and never for an army of no one's.
+    EXPECT_EQ(lairFight(order), 20004);
+    EXPECT_EQ(lairFight(order + 100), 20004);
+    runClock(move);
+    ASSERT_EQ(lairFight(order), 0);
+    LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->getMode(), 1);
+    EXPECT_EQ(fight->getStrength(), 300);
+    ASSERT_NE(fight->getLevel(), nullptr);
+    EXPECT_GT(enemiesOf(fight), 0);
+
+    EXPECT_EQ(reportLevel(report(40456, 1, 100, 1)).first, 20019);
+    auto* result = new ProtocolMapAttackLairResult();
+    EXPECT_TRUE(exchange(result, report(40613, 250, 100, 5)));
+    EXPECT_EQ(result->getErrorCode(), 0);
+    EXPECT_EQ(result->getExpGained(), 5);
+    result->release();
+    auto* twice = new ProtocolMapAttackLairResult();
+    EXPECT_TRUE(exchange(twice, report(40613, 250, 100, 5)));
+    EXPECT_EQ(twice->getErrorCode(), 20019);
+    twice->release();
+    // Its stay over, the army is no longer at the lair.
+    EXPECT_EQ(lairFight(order), 20004);
+}
+
+TEST_F(CombatFamilyTest, ShortAndHostileFightFieldsGetNoAnswerThatBreaksTheConnection)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("h")), nullptr);
+    trainSwordsmen(5);
+    ASSERT_EQ(attackLevel(101, 5), 0);
+    const std::vector<std::pair<std::string, Wire>> cases = {
+        {"attack without troops", Wire().i32(40455).i32(101)},
+        {"report cut in its loot", Wire().i32(40456).i64(1).i64(0).i32(100).i64(0).i32(3).i32(1)},
+        {"report with a huge loot count", Wire().i32(40456).i64(1).i64(0).i32(100).i64(0).i32(INT32_MAX)},
+        {"report with a negative count", Wire().i32(40456).i64(1).i64(0).i32(100).i64(0).i32(-1)},
+        {"lair fight without a location", Wire().i32(40612)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        client->exchange(bytes.bytes());
+    }
+    // The fight the hostile reports named is still open, and the connection still answers.
+    EXPECT_EQ(reportLevel(report(40456, 10, -50, -7, {{1, 800001, -300}})).first, 0);
+    EXPECT_EQ(campaigns().at(1).first, 0);
+}
+
+}  // namespace
