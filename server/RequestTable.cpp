@@ -1,5 +1,8 @@
 #include "RequestTable.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "GameService.h"
 
 ServerPlayer& RequestContext::player() const
@@ -9,7 +12,11 @@ ServerPlayer& RequestContext::player() const
 
 void RequestTable::add(int32_t code, Handler handler, Access access, bool changesPlayer)
 {
-    m_entries[code] = Entry{handler, access, changesPlayer};
+    // Two families answering one code is a mistake in the families: the server refuses to start.
+    if (!m_entries.emplace(code, Entry{handler, access, changesPlayer}).second) {
+        std::fprintf(stderr, "request %d is answered by two families\n", static_cast<int>(code));
+        std::abort();
+    }
 }
 
 const RequestTable::Entry* RequestTable::find(int32_t code) const

@@ -41,6 +41,7 @@ public:
         bool changesPlayer = false;  // the session's player is saved after it
     };
 
+    // Aborts when the code has a handler already.
     void add(int32_t code, Handler handler, Access access, bool changesPlayer);
     // Null for a code no family registered.
     const Entry* find(int32_t code) const;

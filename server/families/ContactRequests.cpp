@@ -26,6 +26,15 @@ void drop(std::vector<int64_t>& list, int64_t id)
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
 
+// A player of this server, or a lord the map shows.
+bool isSomeone(RequestContext& c, int64_t id)
+{
+    int32_t row = 0;
+    int32_t column = 0;
+    return ServerMailRecords::findPlayer(c.service, id) >= 0 ||
+           c.service.worldMap().cityOf(id, c.service.players(), row, column);
+}
+
 WireBytes addContact(RequestContext& c)
 {
     const int64_t id = c.in.int64();
@@ -34,8 +43,7 @@ WireBytes addContact(RequestContext& c)
     ServerPlayer& player = c.player();
     std::vector<int64_t>* list = listOf(player, kind);
     if (list == nullptr) return errorPayload(MessageError::kUnknown, {});
-    if (id == player.id || ServerMailRecords::findPlayer(c.service, id) < 0)
-        return errorPayload(MessageError::kMissing, {});
+    if (id == player.id || !isSomeone(c, id)) return errorPayload(MessageError::kMissing, {});
     if (std::find(list->begin(), list->end(), id) != list->end()) return replyPayload({});
     if (list->size() >= kMostContacts) return errorPayload(MessageError::kMaxLevel, {});
     // A friend is never blocked at the same time.

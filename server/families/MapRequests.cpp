@@ -138,19 +138,6 @@ WireBytes wonderTitles(RequestContext& c)
     return replyPayload(w);
 }
 
-WireBytes addContact(RequestContext& c)
-{
-    const int64_t id = c.in.int64();
-    const int32_t kind = c.in.int32();
-    if (!c.in.ok()) return {};
-    int32_t row = 0;
-    int32_t column = 0;
-    if ((kind != 0 && kind != 1) || id == c.player().id ||
-        !c.service.worldMap().cityOf(id, c.service.players(), row, column))
-        return errorPayload(MessageError::kUnknown, {});
-    return replyPayload({});
-}
-
 }  // namespace
 
 void addMapRequests(RequestTable& table)
@@ -163,5 +150,4 @@ void addMapRequests(RequestTable& table)
     table.add(MessageId::kMapPlayerQuery, ownerSummary, Access::Player, false);
     table.add(MessageId::kMapTeleport, teleport, Access::Player, true);
     table.add(MessageId::kBuildingQueryWonderTitle, wonderTitles, Access::Player, false);
-    table.add(MessageId::kAddContact, addContact, Access::Player, false);
 }
