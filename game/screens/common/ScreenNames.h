@@ -197,7 +197,6 @@ inline constexpr std::array kNotBuilt{
     kGearForgePopupLayer,
     kGearPopupLayer,
     kGoToQuestTarget,
-    kLevelCombatResultWinPopupLayer,
     kMainQuestSprite,
     kNobleTitlePopupLayer,
     kQuestListPopupLayer,
