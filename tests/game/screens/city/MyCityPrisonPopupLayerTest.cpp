@@ -86,8 +86,6 @@ protected:
     CCArray* prisoners = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MyCityPrisonPopupLayerTest, StatusReadsTheCountdownOrWaitingForExecution)
 {
     const int64_t window = PrisonerParam::sharedPrisonerParam()->getExecuteTimeBase();
@@ -169,3 +167,5 @@ TEST_F(MyCityPrisonPopupLayerTest, RowWithoutAHeroShowsNothing)
     EXPECT_EQ(cell->getChildByTag(PrisonerTableView::kFaceTag), nullptr);
     EXPECT_FALSE(cell->getChildByTag(PrisonerTableView::kNameTag)->isVisible());
 }
+
+}  // namespace

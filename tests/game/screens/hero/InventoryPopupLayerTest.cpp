@@ -81,8 +81,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(InventoryPopupLayerTest, TabsFollowTheModeAndTheLastOneStartsSelected)
 {
     setItems({{1201, 2}, {2000, 1}, {1101, 3}});
@@ -307,3 +305,5 @@ TEST_F(InventoryPopupLayerTest, ItemTheDataLacksShowsAnEmptyPlace)
     tapOn(cell);
     EXPECT_EQ(inventory->getDetail(), nullptr);
 }
+
+}  // namespace

@@ -35,8 +35,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PlayerHeroSkillPageTest, ResetDoesNothingWithoutLearnedSkillsAndAsksThePriceOfTheHeroLevel)
 {
     hero()->setLevel(3);
@@ -120,3 +118,5 @@ TEST_F(PlayerHeroSkillPageTest, TreeWidensToItsRightmostSkillAndScrolls)
         closePopup(shown<PlayerPopupLayer>());
     }
 }
+
+}  // namespace

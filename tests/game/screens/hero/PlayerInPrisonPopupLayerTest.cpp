@@ -48,8 +48,6 @@ protected:
     Player* captor = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PlayerInPrisonPopupLayerTest, AnnouncesTheRansomByIntegerDivision)
 {
     data->bundle.download("prisoner_param.xml",
@@ -136,3 +134,5 @@ TEST_F(PlayerInPrisonPopupLayerTest, UnknownCaptorShowsNoNameAndNoWayToItsCity)
     fail(query, 20004);
     EXPECT_EQ(shown<PlayerInPrisonPopupLayer>(), popup);
 }
+
+}  // namespace

@@ -73,8 +73,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PlayerPopupLayerTest, GearSlotOpensAtItsUnlockLevelAndThenOpensTheGearListOfItsSlot)
 {
     // The sample gear data unlocks the slots at stronghold levels 1, 3, 5, 7, 9 and 11.
@@ -247,3 +245,5 @@ TEST_F(PlayerPopupLayerTest, SkillTreeShowsLockMaskLabelAndButtonByWhatIsLearned
         closePopup(popup);
     }
 }
+
+}  // namespace

@@ -101,8 +101,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)
 {
     struct Case
@@ -431,3 +429,5 @@ TEST_F(AlliancePopupLayerTest, TheGiftBarIsFullWhenTheLevelNeedsNothingOrIsTheLa
         answerTab(popup, "application", badges(0, 0, 0).i32(0));
     }
 }
+
+}  // namespace

@@ -62,8 +62,6 @@ std::string repeated(const std::string& piece, int times)
     return text;
 }
 
-}  // namespace
-
 TEST_F(NoAlliancePopupLayerTest, TheListShowsEachAllianceWithItsLeaderAndRecruitment)
 {
     NoAlliancePopupLayer* popup = openWithList();
@@ -264,3 +262,5 @@ TEST_F(NoAlliancePopupLayerTest, TheJoinTabAsksForAFreshListAndSelectsOnlyWithTh
     ASSERT_EQ(popup->getTable()->getData()->count(), 1u);
     EXPECT_EQ(static_cast<Alliance*>(popup->getTable()->getData()->objectAtIndex(0))->getId(), 31);
 }
+
+}  // namespace

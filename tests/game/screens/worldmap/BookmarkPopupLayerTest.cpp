@@ -60,8 +60,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(BookmarkPopupLayerTest, SaveOffersTheCellsTitleAndSendsTheAliasWithTheCell)
 {
     auto* save = openSave();
@@ -184,3 +182,5 @@ TEST_F(BookmarkPopupLayerTest, NoBookmarksStillOpenAnEmptyList)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(rows(list), 0);
 }
+
+}  // namespace

@@ -32,8 +32,6 @@ std::string teleportItemName()
     return item != nullptr && item->getName() != nullptr ? item->getName()->getCString() : "";
 }
 
-}  // namespace
-
 TEST_F(MapItemEmptyLandPopupLayerTest, ShowsTheCellAndOpensBookmarkAndCampMarchOnTop)
 {
     enterMap(cells({city(57, 57, owner(42, "Me"))}));
@@ -117,3 +115,5 @@ TEST_F(MapItemEmptyLandPopupLayerTest, TeleportWithoutTheItemOffersTheShop)
     EXPECT_TRUE(!shownByFailure.empty() || boxes > 0);
     EXPECT_EQ(shownPopup<MapItemEmptyLandPopupLayer>(), popup);
 }
+
+}  // namespace

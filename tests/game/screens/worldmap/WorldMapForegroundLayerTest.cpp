@@ -67,8 +67,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorldMapForegroundLayerTest, TheCoordinateLabelShowsTheColumnFirst)
 {
     enterMap(cells({city(57, 57, owner(42, "Me"))}));
@@ -202,3 +200,5 @@ TEST_F(WorldMapForegroundLayerTest, BadgesCountOrdersHelpAndArmiesAndTheLairHint
     tapOn(hud()->getArmyButton());
     EXPECT_EQ(opened, std::vector<std::string>{"ArmyListPopupLayer 0"});
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ protected:
     std::vector<std::string> opened;
 };
 
-}  // namespace
-
 TEST_F(WorldMapItemSpriteTest, ATapOnACellOpensItsPopupAsksForItsOwnerOrSaysWhyNot)
 {
     struct Case
@@ -119,3 +117,5 @@ TEST_F(WorldMapItemSpriteTest, ACityShowsItsOwnerLevelAndShieldWhileProtected)
     EXPECT_EQ(site->getNamePlate(), nullptr);
     EXPECT_FALSE(site->getShield()->isVisible());
 }
+
+}  // namespace

@@ -80,8 +80,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorldMapSnapshotTest, TheMapWithItsHudAndEachPopup)
 {
     enterBusyMap();
@@ -133,3 +131,5 @@ TEST_F(WorldMapSnapshotTest, TheMapWithItsHudAndEachPopup)
     map->handleMessageResult(1001, WorldMapMainLayer::kFullScreenTag, nullptr);
     picture("worldmap-full-screen");
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorldMapTroopMarchSpriteTest, EachPhaseDrawsItsSpriteTrailAndMove)
 {
     struct Case
@@ -183,3 +181,5 @@ TEST(WorldMapTrailClipTest, ALegIsCutToTheWindowsEdges)
         EXPECT_NEAR(to, c.to, 1e-4f) << c.what;
     }
 }
+
+}  // namespace
