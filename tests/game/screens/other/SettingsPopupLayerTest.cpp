@@ -162,12 +162,13 @@ TEST_F(SettingsPopupLayerTest, RateAndShareOpenOnlyWebAddresses)
 {
     auto* param = PlatformParamCache::sharedCache()->getCurrentParam();
     ASSERT_NE(param, nullptr);
+    // Own accounts in another language than simplified Chinese share through the alternate client,
+    // which this platform does not have.
+    Profile::sharedProfile()->setLanguage(2);
     SettingsPopupLayer* settings = openSettings(0);
     ASSERT_NE(settings, nullptr);
     press(button(settings, "rate"));
     press(button(settings, "share"));
-    // Own accounts in another language than simplified Chinese share through the alternate client,
-    // which this platform does not have.
     EXPECT_EQ(services.calls, (std::vector<std::string>{"open http://127.0.0.1/rate"}));
     platformShare("t", "i", "http://127.0.0.1/share");
     EXPECT_EQ(services.calls.back(), "share t i http://127.0.0.1/share");

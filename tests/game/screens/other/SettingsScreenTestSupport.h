@@ -26,6 +26,7 @@ protected:
         if (HasFatalFailure()) return;
         registerGameScreens();
         m_loginType = Profile::sharedProfile()->getLoginType();
+        m_language = Profile::sharedProfile()->getLanguage();
         m_musicMute = Profile::sharedProfile()->isMusicMute();
         m_soundMute = Profile::sharedProfile()->isSoundMute();
         platformSetServices(&services);
@@ -50,6 +51,7 @@ protected:
     {
         platformSetServices(nullptr);
         Profile::sharedProfile()->setLoginType(m_loginType);
+        Profile::sharedProfile()->setLanguage(m_language);
         Profile::sharedProfile()->setMusicMute(m_musicMute);
         Profile::sharedProfile()->setSoundMute(m_soundMute);
         CityBuildingTest::TearDown();
@@ -102,6 +104,7 @@ protected:
 
 private:
     int m_loginType = 0;
+    int m_language = 0;
     bool m_musicMute = false;
     bool m_soundMute = false;
 };
