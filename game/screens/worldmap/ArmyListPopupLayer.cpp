@@ -172,13 +172,17 @@ void ArmyListPopupLayer::showOnMap(TroopArmy* army)
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     if (screen == nullptr || army == nullptr) return;
     const CCPoint at = army->getPosition();
-    screen->handleMessageResult(kOkButton, WorldMapBackgroundLayer::kShowArmyTag,
-                                WorldMapCoord::create(static_cast<int32_t>(at.y), static_cast<int32_t>(at.x)));
+    // The coordinate is made owned; the screen keeps its own reference if it needs one.
+    WorldMapCoord* place = WorldMapCoord::create(static_cast<int32_t>(at.y), static_cast<int32_t>(at.x));
+    screen->handleMessageResult(kOkButton, WorldMapBackgroundLayer::kShowArmyTag, place);
+    place->release();
 }
 
 void ArmyListPopupLayer::challenge(TroopArmy* army)
 {
-    m_gate.send(new ProtocolMapAttackLairLevel(mapCentre(), army));
+    WorldMapCoord* centre = mapCentre();
+    m_gate.send(new ProtocolMapAttackLairLevel(centre, army));
+    if (centre != nullptr) centre->release();
 }
 
 void ArmyListPopupLayer::autoRun(TroopArmy* army)
