@@ -57,6 +57,7 @@ public:
     void autoRun(TroopArmy* army);
 
     // The map's centre when the map is on show, else null: where a lair fight comes back to.
+    // The map's centre, owned by the caller; null when the map is not showing.
     static WorldMapCoord* mapCentre();
     // Moves the map on show to the army's place (the map is told through its message result).
     static void showOnMap(TroopArmy* army);

@@ -111,7 +111,10 @@ void ArmyOptionPopupLayer::onAccelerateClicked(CCObject*)
 void ArmyOptionPopupLayer::onChallengeClicked(CCObject*)
 {
     // The army list handles the reply.
-    if (m_army != nullptr) m_gate.send(new ProtocolMapAttackLairLevel(ArmyListPopupLayer::mapCentre(), m_army));
+    if (m_army == nullptr) return;
+    WorldMapCoord* centre = ArmyListPopupLayer::mapCentre();
+    m_gate.send(new ProtocolMapAttackLairLevel(centre, m_army));
+    if (centre != nullptr) centre->release();
 }
 
 void ArmyOptionPopupLayer::onWithdrawClicked(CCObject*)
