@@ -6,7 +6,6 @@
 #include "screens/city/CityBuildingScreens.h"
 #include "screens/city/CityMainScreens.h"
 #include "screens/city/CityPopupScreens.h"
-#include "screens/combat/CombatScreens.h"
 #include "screens/hero/HeroScreens.h"
 #include "screens/main/MainHudScreens.h"
 #include "screens/main/ScreenSeams.h"
@@ -32,7 +31,6 @@ void registerGameScreens()
     registerSocialScreens();
     registerOtherScreens();
     registerWorldMapScreens();
-    registerCombatScreens();
 }
 
 void unregisterGameScreens()

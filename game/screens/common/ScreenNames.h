@@ -197,6 +197,7 @@ inline constexpr std::array kNotBuilt{
     kGearForgePopupLayer,
     kGearPopupLayer,
     kGoToQuestTarget,
+    kLevelCombatMainLayer,
     kLevelCombatResultWinPopupLayer,
     kMainQuestSprite,
     kNobleTitlePopupLayer,
