@@ -21,6 +21,7 @@
 #include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/worldmap/ArmyDetailPopupLayer.h"
+#include "model/WorldMapCoord.h"
 #include "screens/worldmap/ArmyListPopupLayer.h"
 #include "screens/worldmap/MarchScreenParts.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
