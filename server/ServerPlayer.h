@@ -8,6 +8,7 @@
 #include "ServerCampaignPlayer.h"
 #include "ServerMapPlayer.h"
 #include "PlayerSettings.h"
+#include "ServerItems.h"
 #include "ServerMailBox.h"
 
 // A player as the local server keeps it; its store saves it whole after each change.
@@ -61,4 +62,5 @@ struct ServerPlayer
     PlayerSettings settings;
     ServerMailBox mailBox;
     ServerCampaignPlayer campaign;
+    ServerItems items;
 };
