@@ -51,5 +51,6 @@ void CCTransitionFade::onEnter()
 void CCTransitionFade::onExit()
 {
     CCTransitionScene::onExit();
-    removeChildByTag(kSceneFadeTag, false);
+    // With its cleanup: a fade cut short still runs the actions that call back into this scene.
+    removeChildByTag(kSceneFadeTag, true);
 }

@@ -69,6 +69,7 @@ void CCTransitionScene::finish()
 void CCTransitionScene::setNewScene(float /*dt*/)
 {
     unschedule(schedule_selector(CCTransitionScene::setNewScene));
+    m_bHandedOver = true;
     CCDirector* director = CCDirector::sharedDirector();
     m_bIsSendCleanupToScene = director->isSendCleanupToScene();
     director->replaceScene(m_pInScene);
@@ -95,11 +96,19 @@ void CCTransitionScene::onExit()
     CCScene::onExit();
     CCDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
     m_pOutScene->onExit();
-    m_pInScene->onEnterTransitionDidFinish();
+    // Cut short (the director ended, or another scene replaced this one): the incoming scene
+    // never takes over, so it leaves the stage with the rest.
+    if (m_bHandedOver)
+        m_pInScene->onEnterTransitionDidFinish();
+    else
+        m_pInScene->onExit();
 }
 
 void CCTransitionScene::cleanup()
 {
     CCScene::cleanup();
-    if (m_bIsSendCleanupToScene) m_pOutScene->cleanup();
+    // A scene's actions retain their nodes, and every node the action manager: a scene left
+    // without its cleanup would keep itself and the manager alive.
+    if (m_bIsSendCleanupToScene || !m_bHandedOver) m_pOutScene->cleanup();
+    if (!m_bHandedOver) m_pInScene->cleanup();
 }

@@ -37,4 +37,6 @@ protected:
     bool m_bIsInSceneOnTop = false;
     // Copied from the director when the transition hands over.
     bool m_bIsSendCleanupToScene = false;
+    // The incoming scene has been handed to the director.
+    bool m_bHandedOver = false;
 };

@@ -211,6 +211,40 @@ TEST_F(TransitionFadeTest, WithNothingRunningTheFadeStartsFromAnEmptyScene)
     EXPECT_EQ(centre(), (GLPixel{0, 0, 255, 255}));
 }
 
+TEST_F(TransitionFadeTest, EndingTheDirectorMidFadeLetsBothScenesGo)
+{
+    // Each scene holds a node with an action still running: the action manager keeps such a node,
+    // which keeps the manager, until the scene's cleanup stops the action.
+    auto busyScene = [this](const std::string& name) {
+        RecScene* scene = colouredScene(name, ccColor3B{0, 0, 0});
+        auto* node = makeRecording<CCNode>(log, name + "-node");
+        scene->addChild(node);
+        node->release();
+        node->runAction(CCDelayTime::create(100.0f));
+        return scene;
+    };
+    RecScene* a = busyScene("A");
+    director->runWithScene(a);
+    a->release();
+    tick();
+    RecScene* b = busyScene("B");
+    director->replaceScene(CCTransitionFade::create(0.5f, b));
+    b->release();
+    for (int i = 0; i < 8; ++i) tick();
+
+    log.clear();
+    director->end();
+    tick();
+    // The fixture ends the fresh director the shared one now is.
+    director = CCDirector::sharedDirector();
+    const EventLog events = lifecycle();
+    for (const char* expected : {"A.cleanup", "B.exit", "B.cleanup", "A-node.destroyed", "B-node.destroyed",
+                                 "A.destroyed", "B.destroyed"}) {
+        EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end())
+            << expected << " not in " << testing::PrintToString(events);
+    }
+}
+
 TEST_F(TransitionFadeTest, CreationFailsWithoutAnIncomingScene)
 {
     EXPECT_EQ(CCTransitionFade::create(0.5f, nullptr), nullptr);
