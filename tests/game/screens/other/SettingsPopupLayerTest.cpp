@@ -107,9 +107,7 @@ TEST_F(SettingsPopupLayerTest, TheSwitchesTakeEffectAtOnceAndAreSavedForTheNextR
     EXPECT_FALSE(MI::sharedMI()->isBackgroundMusicPaused());
 }
 
-// Off until its toasts are read on the manual clock: run alone it sometimes finds the gift code's
-// toast already gone.
-TEST_F(SettingsPopupLayerTest, DISABLED_RepliesAreToldAndOpenTheirPopups)
+TEST_F(SettingsPopupLayerTest, RepliesAreToldAndOpenTheirPopups)
 {
     SettingsPopupLayer* settings = openSettings(20);
     ASSERT_NE(settings, nullptr);
@@ -130,7 +128,8 @@ TEST_F(SettingsPopupLayerTest, DISABLED_RepliesAreToldAndOpenTheirPopups)
         if (CCNode* toast = director->getRunningScene()->getChildByTag(ToastSprite::kTag)) toast->removeFromParent();
         const size_t before = server.frames().size();
         ScreenActions::send(new ProtocolGiftCode(CCString::create("X")));
-        answerError(nextFrame(before), c.error);
+        // A keep-alive sent on an earlier frame may reach the server after `before` was read.
+        answerError(expectRequest(before, ProtocolGiftCode::kCode, Wire().str("X")), c.error);
         EXPECT_EQ(toastText(), c.toast != nullptr ? text(c.toast) : "");
     }
 
