@@ -8,8 +8,9 @@
 #include "ResourceList.h"
 
 // What the hero, item and prison requests need of the bundle: "hero_skill.xml", the hero and
-// nickname constants of "gamedata.xml", "items.xml" and "prisoner_param.xml". A file that cannot
-// be read leaves its part empty, so that the requests needing it are refused.
+// nickname constants of "gamedata.xml", "items.xml", the items of "shop.xml" and
+// "prisoner_param.xml". A file that cannot be read leaves its part empty, so that the requests
+// needing it are refused.
 class HeroRules
 {
 public:
@@ -30,11 +31,19 @@ public:
         int64_t duration = 0;
     };
 
+    // A shop item: the item it sells.
+    struct Offer
+    {
+        int32_t id = 0;
+        int32_t item = 0;
+    };
+
     static HeroRules parse(const ResourceList& resources);
 
     // Null for an id the data lacks.
     const Skill* skill(int32_t id) const;
     const Item* item(int32_t id) const;
+    const Offer* offer(int32_t shopItemId) const;
 
     // The number of hero levels; the experience needed at a level to reach the next, -1 at the
     // top level or past the list.
@@ -54,6 +63,7 @@ public:
 private:
     std::map<int32_t, Skill> m_skills;
     std::map<int32_t, Item> m_items;
+    std::map<int32_t, Offer> m_offers;
     std::vector<int64_t> m_expMax;
     std::vector<int64_t> m_pointsPerLevel;
     std::vector<int64_t> m_resetCosts;
