@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameService.h"
+#include "GoldPropertyUpdate.h"
 #include "PayloadReader.h"
 #include "RequestTable.h"
 #include "ServerPrison.h"
@@ -12,14 +13,8 @@
 
 namespace {
 
-constexpr int32_t kHeroGold = 800000;
 constexpr int32_t kStatusReligion = 1;
 constexpr int32_t kStatusHeroSkills = 2;
-
-WireFields heroGoldUpdate(int32_t gold)
-{
-    return WireFields().int32(kHeroGold).int32(gold);
-}
 
 // Characters of a UTF-8 text, or -1 when it holds a control character or is no UTF-8.
 int64_t nicknameLength(const std::string& text)
@@ -76,12 +71,12 @@ WireBytes changeNickname(RequestContext& c)
         if (renamed < 0) return errorPayload(MessageError::kMissing, {});
     }
     const int32_t price = own && player.hero.renames == 0 ? 0 : rules.nicknameCost();
-    if (player.gold < price) return errorPayload(MessageError::kNotEnough, heroGoldUpdate(player.gold));
+    if (player.gold < price) return errorPayload(MessageError::kNotEnough, goldPropertyUpdate(player.gold));
     player.gold -= price;
     if (own) ++player.hero.renames;
     c.service.player(static_cast<size_t>(renamed)).name = nickname;
     if (!own) c.service.savePlayer(static_cast<size_t>(renamed));
-    return replyPayload(WireFields().int32(player.hero.renames).raw(heroGoldUpdate(player.gold)));
+    return replyPayload(WireFields().int32(player.hero.renames).raw(goldPropertyUpdate(player.gold)));
 }
 
 WireBytes skillLevelUp(RequestContext& c)
@@ -113,14 +108,14 @@ WireBytes skillReset(RequestContext& c)
     // A level the data prices no reset for is never charged a guessed price.
     const int64_t price = c.service.heroRules().resetCost(hero.level);
     if (price < 0) return errorPayload(MessageError::kUnknown, {});
-    if (player.gold < price) return errorPayload(MessageError::kNotEnough, heroGoldUpdate(player.gold));
+    if (player.gold < price) return errorPayload(MessageError::kNotEnough, goldPropertyUpdate(player.gold));
     int64_t points = hero.skillPoints;
     for (const auto& [skill, level] : hero.skills) points += level;
     if (points > INT32_MAX) return errorPayload(MessageError::kUnknown, {});
     player.gold -= static_cast<int32_t>(price);
     hero.skillPoints = static_cast<int32_t>(points);
     hero.skills.clear();
-    return replyPayload(WireFields().int32(hero.skillPoints).raw(heroGoldUpdate(player.gold)));
+    return replyPayload(WireFields().int32(hero.skillPoints).raw(goldPropertyUpdate(player.gold)));
 }
 
 }  // namespace

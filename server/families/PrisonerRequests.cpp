@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "GameService.h"
+#include "GoldPropertyUpdate.h"
 #include "PayloadReader.h"
 #include "RequestTable.h"
 #include "ServerPrison.h"
@@ -11,16 +12,10 @@
 
 namespace {
 
-constexpr int32_t kPrisonGold = 800000;
 constexpr int32_t kPrisonSilver = 800002;
 // Silver per level of the hero let go: an execution pays more than a release.
 constexpr int64_t kReleaseSilverPerLevel = 1000;
 constexpr int64_t kExecuteSilverPerLevel = 2000;
-
-WireFields prisonGoldUpdate(int32_t gold)
-{
-    return WireFields().int32(kPrisonGold).int32(gold);
-}
 
 WireBytes prisoners(RequestContext& c)
 {
@@ -87,15 +82,15 @@ WireBytes rescue(RequestContext& c)
     ServerPlayer& player = c.player();
     if (!ServerPrison::held(c.service, player, c.now)) {
         if (player.hero.captorId != -1) ServerPrison::setFree(c.service, self);
-        return errorPayload(MessageError::kAlreadyDone, prisonGoldUpdate(player.gold));
+        return errorPayload(MessageError::kAlreadyDone, goldPropertyUpdate(player.gold));
     }
     const int32_t denominator = c.service.heroRules().rescueDenominator();
     if (denominator <= 0) return errorPayload(MessageError::kUnknown, {});
     const int64_t price = static_cast<int64_t>(player.hero.level) * player.hero.level / denominator;
-    if (player.gold < price) return errorPayload(MessageError::kNotEnough, prisonGoldUpdate(player.gold));
+    if (player.gold < price) return errorPayload(MessageError::kNotEnough, goldPropertyUpdate(player.gold));
     player.gold -= static_cast<int32_t>(price);
     ServerPrison::setFree(c.service, self);
-    return replyPayload(prisonGoldUpdate(player.gold));
+    return replyPayload(goldPropertyUpdate(player.gold));
 }
 
 }  // namespace
