@@ -107,6 +107,7 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
     for (size_t i = 0; i < m_players.size(); ++i) {
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
         for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
+        for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         if (done.empty()) continue;
         save(i);
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));

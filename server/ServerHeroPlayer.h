@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "wire/WireFrames.h"
+
 // A player's hero, who holds it captive and whom it holds, and the timed effects its items
 // started.
 struct ServerHeroPlayer
@@ -31,4 +33,7 @@ struct ServerHeroPlayer
     int64_t capturedAt = 0;
     std::vector<Prisoner> prisoners;
     std::vector<Boost> boosts;
+    // Pushes about the hero for the player's open sessions, sent after the reply at hand; never
+    // saved.
+    std::vector<WireBytes> pushes;
 };

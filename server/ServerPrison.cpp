@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GameService.h"
+#include "protocol/MessageIds.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ bool ServerPrison::capture(GameService& service, int64_t captorId, int64_t capti
     hero.captorId = captorId;
     hero.capturedAt = now;
     service.player(static_cast<size_t>(captor)).hero.prisoners.push_back({captiveId, now});
+    hero.pushes.push_back(pushPayload(MessageId::kNotifyHeroCaptured,
+                                      WireFields().string(service.player(static_cast<size_t>(captor)).name)));
     service.savePlayer(static_cast<size_t>(captive));
     service.savePlayer(static_cast<size_t>(captor));
     return true;

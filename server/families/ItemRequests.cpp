@@ -101,6 +101,8 @@ void addExperience(const HeroRules& rules, ServerHeroPlayer& hero, int64_t amoun
     }
     ++use.rewards;
     use.rewardFields.int32(kRewardResource).int32(kItemExp).int64(amount);
+    hero.pushes.push_back(pushPayload(MessageId::kNotifyHeroExp,
+                                      WireFields().int32(hero.level).int64(hero.exp).int32(hero.skillPoints)));
 }
 
 // Starts the item's boost, or lengthens the one of its effect still running.

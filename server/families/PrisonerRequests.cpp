@@ -57,6 +57,11 @@ WireBytes letGo(RequestContext& c, bool execute)
     if (execute && c.now - prisoner.hero.capturedAt < c.service.heroRules().executeTime())
         return errorPayload(MessageError::kNotEnough, {});
     const int64_t silver = (execute ? kExecuteSilverPerLevel : kReleaseSilverPerLevel) * prisoner.hero.level;
+    // The hero's player hears who let it go.
+    WireFields told = WireFields().string(c.player().name);
+    if (execute) told.int32(0);  // no notices
+    c.service.player(static_cast<size_t>(found))
+        .hero.pushes.push_back(pushPayload(execute ? MessageId::kNotifyHeroExecuted : MessageId::kNotifyHeroReleased, told));
     ServerPrison::setFree(c.service, static_cast<size_t>(found));
     ServerPlayer& player = c.player();
     player.silver += silver;

@@ -13,6 +13,7 @@
 #include "model/RewardResource.h"
 #include "model/PendingOrder.h"
 #include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolNotifyHeroExp.h"
 #include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolQueryInventory.h"
 #include "protocol/ProtocolQueryPlayerStatus.h"
@@ -97,6 +98,18 @@ TEST_F(ItemFamilyTest, UsingItemsDoesWhatTheirDataSaysAndTakesThemFromTheBag)
     }
     EXPECT_EQ(client->exchange(Wire().i32(40007).i32(99999).i32(1).bytes()), Wire().i32(0).i32(1).i32(20004).bytes())
         << "an item the data lacks";
+
+    // The experience's push told the level-up to the open session after its reply.
+    std::vector<WireBytes> heard = client->pushes();
+    ASSERT_EQ(heard.size(), 1u);
+    MIProtocol* told = decodeServerPush(heard[0]);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->getCode(), 51018);
+    EXPECT_EQ(told->getReceiveBuffer()->getRemaining(), 0);
+    EXPECT_TRUE(static_cast<ProtocolNotifyHeroExp*>(told)->isLevelUp());
+    told->release();
+    EXPECT_EQ(player->getHero()->getLevel(), 3);
+    EXPECT_EQ(player->getHero()->getExp(), 600);
 
     // The boost's notice started it on the client.
     EffectData* boost = player->getBoost(21);

@@ -10,6 +10,7 @@
 #include "framework/MIUtils.h"
 #include "model/Hero.h"
 #include "model/RewardResource.h"
+#include "protocol/ProtocolNotifyHeroReleased.h"
 #include "protocol/ProtocolPlayerChangeNickname.h"
 #include "protocol/ProtocolPrisonerExecute.h"
 #include "protocol/ProtocolPrisonerQuery.h"
@@ -141,13 +142,24 @@ TEST_F(PrisonerFamilyTest, TheCaptorListsRenamesExecutesAndReleasesItsPrisoners)
     }
     list->release();
 
-    // A release pays half, and sets the hero free as well.
+    // A release pays half, and sets the hero free as well; the captive, online, hears of it.
     ASSERT_TRUE(capture());
+    ServerSocketClient captiveClient(port());
+    ASSERT_NE(logIn(channelLogin("captive"), &captiveClient), nullptr);
     captor = logIn(channelLogin("captor"));
     ASSERT_NE(captor, nullptr);
     EXPECT_EQ(client->exchange(Wire().i32(40701).i64(captiveId).bytes()),
               Wire().i32(0).i32(0).i32(1).i32(1).i32(800002).i64(10000).i32(1).i32(0).i64(10000).i32(800002).i64(35000).bytes());
     EXPECT_EQ(prisonerCount(), 0u);
+    const std::optional<WireBytes> heard = captiveClient.next();
+    ASSERT_TRUE(heard.has_value());
+    MIProtocol* told = decodeServerPush(*heard);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->getCode(), 51014);
+    EXPECT_EQ(told->getReceiveBuffer()->getRemaining(), 0);
+    EXPECT_STREQ(static_cast<ProtocolNotifyHeroReleased*>(told)->getName()->getCString(),
+                 captor->getName()->getCString());
+    told->release();
     Player* captive = logIn(channelLogin("captive"));
     ASSERT_NE(captive, nullptr);
     EXPECT_FALSE(captive->getHero()->isCaptured());
