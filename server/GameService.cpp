@@ -57,6 +57,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_troopRules(TroopRules::parse(m_resources.content("troops.xml"))),
       m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
       m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
+      m_heroRules(HeroRules::parse(m_resources)),
       m_random(std::move(random)),
       m_clock(std::move(clock)),
       m_store(databasePath),
@@ -83,6 +84,9 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addMailRequests(m_table);
     addContactRequests(m_table);
     addCombatRequests(m_table);
+    addHeroRequests(m_table);
+    addItemRequests(m_table);
+    addPrisonerRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;
@@ -103,6 +107,7 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
     for (size_t i = 0; i < m_players.size(); ++i) {
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
         for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
+        for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         if (done.empty()) continue;
         save(i);
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BuildingRules.h"
+#include "HeroRules.h"
 #include "RequestTable.h"
 #include "ResourceList.h"
 #include "ServerPlayer.h"
@@ -82,6 +83,7 @@ public:
     const BuildingRules& researchRules() const { return m_researchRules; }
     const std::vector<int32_t>& gemItems() const { return m_gemItems; }
     int64_t freeSpeedUpMillis() const { return m_freeSpeedUpMillis; }
+    const HeroRules& heroRules() const { return m_heroRules; }
     // The index of the player of a username or of a "login type:platform user id"; -1 for none.
     int64_t findUsername(const std::string& username) const;
     int64_t findChannel(const std::string& channel) const;
@@ -110,6 +112,7 @@ private:
     TroopRules m_troopRules;
     std::vector<int32_t> m_gemItems;
     int64_t m_freeSpeedUpMillis = 0;
+    HeroRules m_heroRules;
     Random m_random;
     Clock m_clock;
     ServerStore m_store;

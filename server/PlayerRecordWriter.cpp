@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ServerOrders.h"
+#include "ServerPrison.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -12,7 +13,8 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 
 }  // namespace
 
-WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches)
+WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches,
+                                    bool captured)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
@@ -25,23 +27,30 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(0).int32(0);                                      // gear and rune essence
     w.int32(kNone).int32(kNone);                              // gears, gear crafts
     w.int32(0).int32(0).int32(0).int32(0).int32(0).int32(0);  // badges
-    w.int32(1).int32(1).int32(0).int64(0).int32(1).int64(0).int32(0);  // hero: id, free, level 1
+    w.int32(1);  // a hero
+    ServerPrison::writeHero(w, player, captured, now);
     w.int32(kNone);                                                    // blocked players
     w.int64(player.allianceId);
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
     w.int32(player.settings.dailyCheck(now)).int32(player.settings.totalCheck(now));  // check-ins
-    w.int32(0).int32(1).int32(0);                      // renames, portrait, lair attacks
+    w.int32(player.hero.renames).int32(1).int32(0);    // renames, portrait, lair attacks
     w.int32(0);                                        // no wonder title
     w.int64(0).int32(0);                               // casino chips
     w.string("").int32(player.settings.emailBinds);   // facebook id, e-mail binds
-    w.int32(0).int32(0).int32(0);                      // prisoners, honor, bought
-    w.int32(kNone);                                    // items
+    w.int32(static_cast<int32_t>(player.hero.prisoners.size())).int32(0).int32(0);  // prisoners, honor, bought
+    w.int32(static_cast<int32_t>(player.items.all().size()));
+    for (const auto& [item, count] : player.items.all()) w.int32(item).int32(static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
     w.int32(static_cast<int32_t>(player.buildings.size()));
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);
     w.int32(static_cast<int32_t>(player.orders.size()));
     for (const ServerPlayer::Order& order : player.orders) writeOrder(w, order, now);
-    w.int32(kNone);  // boosts
+    int32_t boosts = 0;
+    for (const ServerHeroPlayer::Boost& boost : player.hero.boosts) boosts += boost.end > now ? 1 : 0;
+    w.int32(boosts);
+    for (const ServerHeroPlayer::Boost& boost : player.hero.boosts) {
+        if (boost.end > now) w.int32(boost.type).int32(boost.value).int32(0).int64(boost.end - now);
+    }
     // Every research of the bundle, so that the academy can offer its first level.
     w.int32(static_cast<int32_t>(researches.size()));
     for (int32_t research : researches) w.int32(research).int32(ServerOrders::researchLevel(player, research));

@@ -67,3 +67,6 @@ void addSettingsRequests(RequestTable& table);
 void addMailRequests(RequestTable& table);
 void addContactRequests(RequestTable& table);
 void addCombatRequests(RequestTable& table);
+void addHeroRequests(RequestTable& table);
+void addItemRequests(RequestTable& table);
+void addPrisonerRequests(RequestTable& table);

@@ -14,6 +14,12 @@ inline constexpr int32_t kQueryResFile = 30002;
 inline constexpr int32_t kRegister = 40001;
 inline constexpr int32_t kLogin = 40002;
 inline constexpr int32_t kClaimDailyReward = 40004;
+inline constexpr int32_t kQueryInventory = 40006;
+inline constexpr int32_t kUseItem = 40007;
+inline constexpr int32_t kQueryPlayerStatus = 40008;
+inline constexpr int32_t kPlayerChangeNickname = 40009;
+inline constexpr int32_t kHeroSkillLevelUp = 40012;
+inline constexpr int32_t kHeroSkillReset = 40013;
 inline constexpr int32_t kClaimSpecialOnlineReward = 40057;
 
 // Account settings.
@@ -88,18 +94,25 @@ inline constexpr int32_t kMapLairAutoRun = 40617;
 inline constexpr int32_t kArmyQueryList = 40651;
 inline constexpr int32_t kArmyQueryDetail = 40652;
 inline constexpr int32_t kArmyReturn = 40653;
+inline constexpr int32_t kPrisonerRelease = 40701;
+inline constexpr int32_t kPrisonerExecute = 40702;
 inline constexpr int32_t kPrisonerQuery = 40703;
 inline constexpr int32_t kEventQuery = 40803;
 
 // Leaf screens' queries.
 inline constexpr int32_t kQueryContact = 40153;
 inline constexpr int32_t kPrisonerSelfQuery = 40704;
+inline constexpr int32_t kPrisonerRescue = 40705;
 inline constexpr int32_t kNobleTitleQuery = 40751;
 
 // Pushes.
 inline constexpr int32_t kNotifyChat = 51000;
 inline constexpr int32_t kNotifyOrderComplete = 51002;
 inline constexpr int32_t kNotifyOrderChange = 51005;
+inline constexpr int32_t kNotifyHeroCaptured = 51013;
+inline constexpr int32_t kNotifyHeroReleased = 51014;
+inline constexpr int32_t kNotifyHeroExecuted = 51015;
+inline constexpr int32_t kNotifyHeroExp = 51018;
 
 }  // namespace MessageId
 

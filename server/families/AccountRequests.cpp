@@ -3,6 +3,7 @@
 #include "PayloadReader.h"
 #include "PlayerRecordWriter.h"
 #include "RequestTable.h"
+#include "ServerPrison.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
@@ -68,7 +69,9 @@ WireBytes playerRecord(RequestContext& c, size_t index)
 {
     c.session.player = index;
     c.service.completeDueOrders(index, c.now);
-    return PlayerRecordWriter::write(c.now, c.service.player(index), c.service.researchRules().ids());
+    const ServerPlayer& player = c.service.player(index);
+    return PlayerRecordWriter::write(c.now, player, c.service.researchRules().ids(),
+                                     ServerPrison::held(c.service, player, c.now));
 }
 
 WireBytes registerPlayer(RequestContext& c)

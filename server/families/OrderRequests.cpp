@@ -6,12 +6,12 @@
 #include "PlayerRecordWriter.h"
 #include "RequestTable.h"
 #include "ServerOrders.h"
+#include "ServerSpeedUps.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
 namespace {
 
-constexpr int32_t kOrderGold = 800000;
 constexpr int32_t kNoShopItem = -1;
 
 WireBytes cancel(RequestContext& c)
@@ -35,11 +35,7 @@ WireBytes speedUp(RequestContext& c)
     ServerPlayer& player = c.player();
     ServerPlayer::Order* order = ServerOrders::find(player, id);
     if (order == nullptr) return errorPayload(MessageError::kMissing, {});
-    if (shopItem != kNoShopItem) {
-        // Nobody holds speed-up items yet: the item is lacking.
-        return errorPayload(MessageError::kNotEnough,
-                            WireFields().int32(shopItem).int32(0).int32(kOrderGold).int32(player.gold));
-    }
+    if (shopItem != kNoShopItem) return ServerSpeedUps::useOn(c.service, player, *order, shopItem, c.now);
     WireFields record;
     if (order->end - c.now > c.service.freeSpeedUpMillis()) {
         // Not free yet: the client's clock ran ahead; it takes the order's true time.

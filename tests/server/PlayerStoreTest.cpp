@@ -92,7 +92,7 @@ TEST_F(PlayerStoreTest, CancelAndSpeedUpChangeTheStoredOrdersAsTheirRepliesSay)
         {"free speed-up too early", new ProtocolPendingOrderSpeedUp(order, nullptr),
          Wire().i32(40504).i32(id).i32(-1), 20014, 0},
         {"speed-up with an item not held", new ProtocolPendingOrderSpeedUp(order, nullptr),
-         Wire().i32(40504).i32(id).i32(9).i32(-1), 20013, 0},
+         Wire().i32(40504).i32(id).i32(11).i32(-1), 20013, 0},
         {"free speed-up within the free time", new ProtocolPendingOrderSpeedUp(order, nullptr),
          Wire().i32(40504).i32(id).i32(-1), 0, 480000 - 300000},
     };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "wire/WireFrames.h"
+
+// A player's hero, who holds it captive and whom it holds, and the timed effects its items
+// started.
+struct ServerHeroPlayer
+{
+    struct Prisoner
+    {
+        int64_t playerId = 0;
+        int64_t capturedAt = 0;  // server clock, ms
+    };
+
+    struct Boost
+    {
+        int32_t type = 0;   // effect type number
+        int32_t value = 0;  // per mille, or the effect's own unit
+        int64_t end = 0;    // server clock, ms
+    };
+
+    int32_t portrait = 1;  // the hero's id on the wire
+    int32_t level = 1;
+    int64_t exp = 0;
+    int32_t skillPoints = 1;  // a new hero has its first level's point
+    std::map<int32_t, int32_t> skills;  // learned skill id -> level
+    int32_t renames = 0;
+    int64_t captorId = -1;  // the player holding the hero; -1 while free
+    int64_t capturedAt = 0;
+    std::vector<Prisoner> prisoners;
+    std::vector<Boost> boosts;
+    // Pushes about the hero for the player's open sessions, sent after the reply at hand; never
+    // saved.
+    std::vector<WireBytes> pushes;
+};

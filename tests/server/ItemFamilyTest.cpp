@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "StoredPlayerTest.h"
+#include "core/CCArray.h"
+#include "data/EffectData.h"
+#include "data/ItemCache.h"
+#include "data/Shop.h"
+#include "data/ShopGroup.h"
+#include "data/ShopItem.h"
+#include "model/Hero.h"
+#include "model/RewardResource.h"
+#include "model/PendingOrder.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolNotifyHeroExp.h"
+#include "protocol/ProtocolPendingOrderSpeedUp.h"
+#include "protocol/ProtocolQueryInventory.h"
+#include "protocol/ProtocolQueryPlayerStatus.h"
+#include "protocol/ProtocolUseItem.h"
+
+namespace {
+
+using ItemFamilyTest = StoredPlayerTest;
+
+constexpr int64_t kDay = 86400000;
+
+// The shop's offer of an id in the named group.
+ShopItem* offerOf(int32_t shopItem, const char* group)
+{
+    ShopGroup* offers = Shop::sharedShop()->getShopGroup(Shop::shopGroupTypeFromName(group));
+    CCArray* items = offers != nullptr ? offers->getShopItems() : nullptr;
+    for (unsigned i = 0; items != nullptr && i < items->count(); ++i) {
+        auto* offer = static_cast<ShopItem*>(items->objectAtIndex(i));
+        if (offer->getId() == shopItem) return offer;
+    }
+    return nullptr;
+}
+
+TEST_F(ItemFamilyTest, UsingItemsDoesWhatTheirDataSaysAndTakesThemFromTheBag)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("items"));
+    ASSERT_NE(player, nullptr);
+    const int64_t id = player->getPlayerId();
+    // 100 gold each; 10000 food; 1000 hero experience; a day of attack +200; a currency; a
+    // speed-up, which is used on an order instead.
+    changePlayer(id, [](ServerPlayer& p) {
+        for (const auto& [item, count] : std::vector<std::pair<int32_t, int64_t>>{
+                 {1, 3}, {1310, 1}, {1400, 1}, {1201, 2}, {100, 1}, {1100, 1}})
+            p.items.add(item, count);
+    });
+    player = logIn(channelLogin("items"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getItemCount(1), 3) << "the record carries the bag";
+
+    struct Case
+    {
+        const char* name;
+        int32_t item;
+        int32_t count;
+        int32_t error;
+        int32_t left;  // of the item after it
+        int32_t gold;
+        int64_t food;
+        int32_t rewardProperty;  // of the one reward shown; 0 for none
+        int64_t rewardAmount;
+    };
+    const std::vector<Case> cases = {
+        {"gold, two at once", 1, 2, 0, 1, 300, 5000, 800000, 200},
+        {"more than held", 1, 2, 20013, 1, 300, 5000, 0, 0},
+        {"none at all", 1, 0, 20004, 1, 300, 5000, 0, 0},
+        {"a food crate", 1310, 1, 0, 0, 300, 15000, 800001, 10000},
+        {"a currency", 100, 1, 20004, 1, 300, 15000, 0, 0},
+        {"a speed-up", 1100, 1, 20004, 1, 300, 15000, 0, 0},
+        {"experience", 1400, 1, 0, 0, 300, 15000, 800101, 1000},
+        {"two days of boost", 1201, 2, 0, 0, 300, 15000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item* item = ItemCache::sharedItemCache()->getItem(c.item);
+        ASSERT_NE(item, nullptr);
+        auto* use = new ProtocolUseItem(item, c.count);
+        EXPECT_TRUE(exchange(use, Wire().i32(40007).i32(c.item).i32(c.count)));
+        EXPECT_EQ(errorOf(use), c.error);
+        EXPECT_EQ(player->getItemCount(c.item), c.left);
+        EXPECT_EQ(player->getGold(), c.gold);
+        EXPECT_EQ(player->getFood(), c.food);
+        ASSERT_EQ(use->getRewards()->count(), c.rewardProperty != 0 ? 1u : 0u);
+        if (c.rewardProperty != 0) {
+            auto* reward = dynamic_cast<RewardResource*>(use->getRewards()->objectAtIndex(0));
+            ASSERT_NE(reward, nullptr);
+            EXPECT_EQ(reward->getPropertyId(), c.rewardProperty);
+            EXPECT_EQ(reward->getAmount(), c.rewardAmount);
+        }
+        use->release();
+    }
+    EXPECT_EQ(client->exchange(Wire().i32(40007).i32(99999).i32(1).bytes()), Wire().i32(0).i32(1).i32(20004).bytes())
+        << "an item the data lacks";
+
+    // The experience's push told the level-up to the open session after its reply.
+    std::vector<WireBytes> heard = client->pushes();
+    ASSERT_EQ(heard.size(), 1u);
+    MIProtocol* told = decodeServerPush(heard[0]);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->getCode(), 51018);
+    EXPECT_EQ(told->getReceiveBuffer()->getRemaining(), 0);
+    EXPECT_TRUE(static_cast<ProtocolNotifyHeroExp*>(told)->isLevelUp());
+    told->release();
+    EXPECT_EQ(player->getHero()->getLevel(), 3);
+    EXPECT_EQ(player->getHero()->getExp(), 600);
+
+    // The boost's notice started it on the client.
+    EffectData* boost = player->getBoost(21);
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->getParam(), 200);
+    EXPECT_EQ(boost->getRemainingTime(), 2 * kDay);
+
+    // 1000 experience took the hero from level 1 past 100 and 300 to level 3 with 600 left,
+    // with the points of levels 2 and 3.
+    auto* skills = new ProtocolQueryPlayerStatus(2);
+    EXPECT_TRUE(exchange(skills, Wire().i32(40008).i32(2)));
+    skills->release();
+    EXPECT_EQ(player->getHero()->getSkillPoints(), 1 + 2 + 3);
+
+    // All of it kept: the bag, the hero and the boost's time left.
+    stop();
+    serverNow += 3600000;
+    start();
+    player = logIn(channelLogin("items"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getHero()->getLevel(), 3);
+    EXPECT_EQ(player->getHero()->getExp(), 600);
+    EXPECT_EQ(player->getGold(), 300);
+    boost = player->getBoost(21);
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->getRemainingTime(), 2 * kDay - 3600000);
+
+    auto* inventory = new ProtocolQueryInventory();
+    EXPECT_TRUE(exchange(inventory, Wire().i32(40006)));
+    EXPECT_EQ(errorOf(inventory), 0);
+    inventory->release();
+    for (const auto& [item, count] : std::vector<std::pair<int32_t, int32_t>>{
+             {1, 1}, {100, 1}, {1100, 1}, {1310, 0}, {1400, 0}, {1201, 0}}) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(player->getItemCount(item), count);
+    }
+    EXPECT_EQ(client->exchange(Wire().i32(40006).bytes()),
+              Wire().i32(0).i32(0).i32(3).i32(1).i32(1).i32(100).i32(1).i32(1100).i32(1).bytes());
+}
+
+TEST_F(ItemFamilyTest, ABoostOfTheSameStrengthLengthensTheRunningOne)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("boosts"));
+    ASSERT_NE(player, nullptr);
+    changePlayer(player->getPlayerId(), [](ServerPlayer& p) { p.items.add(1202, 3); });
+    player = logIn(channelLogin("boosts"));
+    ASSERT_NE(player, nullptr);
+    Item* item = ItemCache::sharedItemCache()->getItem(1202);
+    ASSERT_NE(item, nullptr);
+
+    // Used at once, an hour later, and after it ran out.
+    struct Case
+    {
+        const char* name;
+        int64_t later;
+        int64_t remaining;
+    };
+    const std::vector<Case> cases = {
+        {"the first", 0, kDay},
+        {"while it runs", 3600000, 2 * kDay - 3600000},
+        {"after it ended", 3 * kDay, kDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serverNow += c.later;
+        advanceMillis(c.later);
+        auto* use = new ProtocolUseItem(item, 1);
+        EXPECT_TRUE(exchange(use, Wire().i32(40007).i32(1202).i32(1)));
+        EXPECT_EQ(errorOf(use), 0);
+        use->release();
+        EffectData* boost = player->getBoost(30);
+        ASSERT_NE(boost, nullptr);
+        EXPECT_EQ(boost->getParam(), 250);
+        EXPECT_EQ(boost->getRemainingTime(), c.remaining);
+    }
+}
+
+TEST_F(ItemFamilyTest, ASpeedUpHeldBringsAnOrdersEndForward)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("speed"));
+    ASSERT_NE(player, nullptr);
+    changePlayer(player->getPlayerId(), [](ServerPlayer& p) {
+        p.items.add(1100, 1);  // 5 minutes, sold as shop item 11
+        p.items.add(1101, 1);  // an hour, shop item 12
+    });
+    player = logIn(channelLogin("speed"));
+    ASSERT_NE(player, nullptr);
+    // The castle's next level takes 8 minutes.
+    auto* levelUp = new ProtocolBuildingLevelUp(player->getBuildingData(0));
+    EXPECT_TRUE(exchange(levelUp, levelUpRequest(0)));
+    PendingOrder* order = levelUp->getOrder();
+    ASSERT_NE(order, nullptr);
+    order->retain();
+    levelUp->release();
+    ASSERT_EQ(order->getRemainingTime(), 480000);
+
+    struct Case
+    {
+        const char* name;
+        int32_t shopItem;
+        int32_t item;
+        int32_t error;
+        int32_t left;         // of the item after it
+        int64_t remaining;    // of the order after it
+    };
+    const std::vector<Case> cases = {
+        {"five minutes held", 11, 1100, 0, 0, 480000 - 300000},
+        {"five minutes, none left", 11, 1100, 20013, 0, 480000 - 300000},
+        {"a shop item that is no speed-up", 9, 700, 20004, 0, 480000 - 300000},
+        {"an hour, more than is left", 12, 1101, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopItem* offer = offerOf(c.shopItem, c.shopItem == 9 ? "gold_2_dagger" : "gold_2_time");
+        ASSERT_NE(offer, nullptr);
+        auto* speedUp = new ProtocolPendingOrderSpeedUp(order, offer);
+        EXPECT_TRUE(exchange(speedUp, Wire().i32(40504).i32(order->getOrderId()).i32(c.shopItem)));
+        EXPECT_EQ(errorOf(speedUp), c.error);
+        speedUp->release();
+        EXPECT_EQ(player->getItemCount(c.item), c.left);
+        EXPECT_EQ(order->getRemainingTime(), c.remaining);
+        EXPECT_EQ(player->getGold(), 100) << "nothing is bought";
+    }
+    order->release();
+    // The order ended: its completion is pushed and kept.
+    const std::optional<WireBytes> push = client->pushes().empty() ? client->next() : client->pushes().front();
+    ASSERT_TRUE(push.has_value());
+    EXPECT_EQ(readBigEndian32(push->data() + 4), 51002);
+    stop();
+    start();
+    player = logIn(channelLogin("speed"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getBuildingLevel(0), 2);
+    EXPECT_EQ(player->getItemCount(1101), 0);
+}
+
+}  // namespace
