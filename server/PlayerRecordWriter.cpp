@@ -31,7 +31,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
     w.int32(player.settings.dailyCheck(now)).int32(player.settings.totalCheck(now));  // check-ins
-    w.int32(0).int32(1).int32(0);                      // renames, portrait, lair attacks
+    w.int32(0).int32(player.quests.portraitId).int32(0);  // renames, portrait, lair attacks
     w.int32(0);                                        // no wonder title
     w.int64(0).int32(0);                               // casino chips
     w.string("").int32(player.settings.emailBinds);   // facebook id, e-mail binds

@@ -67,3 +67,5 @@ void addSettingsRequests(RequestTable& table);
 void addMailRequests(RequestTable& table);
 void addContactRequests(RequestTable& table);
 void addCombatRequests(RequestTable& table);
+void addQuestRequests(RequestTable& table);
+void addPlayerRequests(RequestTable& table);

@@ -14,6 +14,7 @@ inline constexpr int32_t kQueryResFile = 30002;
 inline constexpr int32_t kRegister = 40001;
 inline constexpr int32_t kLogin = 40002;
 inline constexpr int32_t kClaimDailyReward = 40004;
+inline constexpr int32_t kPlayerChangePortrait = 40010;
 inline constexpr int32_t kClaimSpecialOnlineReward = 40057;
 
 // Account settings.
@@ -89,7 +90,10 @@ inline constexpr int32_t kArmyQueryList = 40651;
 inline constexpr int32_t kArmyQueryDetail = 40652;
 inline constexpr int32_t kArmyReturn = 40653;
 inline constexpr int32_t kPrisonerQuery = 40703;
+inline constexpr int32_t kQuestQuery = 40801;
+inline constexpr int32_t kQuestComplete = 40802;
 inline constexpr int32_t kEventQuery = 40803;
+inline constexpr int32_t kEventReward = 40804;
 
 // Leaf screens' queries.
 inline constexpr int32_t kQueryContact = 40153;
