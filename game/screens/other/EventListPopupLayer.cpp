@@ -11,10 +11,9 @@
 #include "screens/common/ScreenActions.h"
 #include "screens/common/TextOf.h"
 #include "screens/other/EventTableView.h"
-#include "screens/other/ListPopupPanel.h"
 #include "screens/other/RewardPopupLayer.h"
 
-EventListPopupLayer::EventListPopupLayer(CCArray* events) : m_events(events)
+EventListPopupLayer::EventListPopupLayer(CCArray* events) : ClaimListPopupLayer(events)
 {
     setTag(kTag);
     EventCache* cache = EventCache::sharedEventCache();
@@ -24,10 +23,7 @@ EventListPopupLayer::EventListPopupLayer(CCArray* events) : m_events(events)
         const char* image = event != nullptr ? textOf(event->getImage()) : "";
         if (*image != '\0') addImageResource(image, false);
     }
-    ListPopupPanel::addImages(this);
 }
-
-EventListPopupLayer::~EventListPopupLayer() = default;
 
 EventListPopupLayer* EventListPopupLayer::create(CCArray* events)
 {
@@ -36,22 +32,9 @@ EventListPopupLayer* EventListPopupLayer::create(CCArray* events)
     return popup;
 }
 
-bool EventListPopupLayer::show(int argument)
+ClaimListTableView* EventListPopupLayer::createTable(const CCRect& relativeRect)
 {
-    if (!BrennmarPopupLayer::show(argument)) return false;
-    const CCRect table = ListPopupPanel::build(this, "event");
-    m_table = EventTableView::create(table, 4, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(m_events, 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
-    return true;
-}
-
-void EventListPopupLayer::updateByData()
-{
-    BrennmarPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    return EventTableView::create(relativeRect, 4, getTouchPriority(), this);
 }
 
 bool EventListPopupLayer::handleNetworkResult(MIProtocol* protocol)
@@ -61,15 +44,13 @@ bool EventListPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (claim == nullptr) return false;
     if (claim->getResult() == 0) {
         ScreenActions::refreshAll();
-        m_events = claim->getEvents();
-        if (m_table != nullptr) m_table->setData(m_events, 1);
+        takeList(claim->getEvents());
         showChildPopup(RewardPopupLayer::create(getString("get_reward"), RewardPopupLayer::kNoResultTag,
                                                 claim->getRewards()),
                        0);
     } else if (claim->getErrorCode() == ErrorCode::kNotEnough) {
         ScreenActions::toast("event_reward_not_available");
-        m_events = claim->getEvents();
-        if (m_table != nullptr) m_table->setData(m_events, 1);
+        takeList(claim->getEvents());
     }
     return true;
 }

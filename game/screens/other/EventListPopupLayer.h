@@ -1,33 +1,25 @@
 #pragma once
 
-#include "framework/ui/BrennmarPopupLayer.h"
-#include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
-
-class CCArray;
-class EventTableView;
+#include "screens/other/ClaimListPopupLayer.h"
 
 // The player's events: gold cards with their days left, notes with their pages, rewards claimed
 // by a touch.
-class EventListPopupLayer : public BrennmarPopupLayer
+class EventListPopupLayer : public ClaimListPopupLayer
 {
 public:
     static constexpr int kTag = ScreenTag::kEventListPopup;
 
-    ~EventListPopupLayer() override;
     // The list of EventData as the event query gives it.
     static EventListPopupLayer* create(CCArray* events);
 
-    bool show(int argument) override;
-    void updateByData() override;
     bool handleNetworkResult(MIProtocol* protocol) override;
     const char* getHelpFileName() override { return "event_list.hlp"; }
 
-    EventTableView* getTable() const { return m_table; }
+protected:
+    const char* getTitleKey() override { return "event"; }
+    ClaimListTableView* createTable(const CCRect& relativeRect) override;
 
 private:
     explicit EventListPopupLayer(CCArray* events);
-
-    Retained<EventTableView> m_table;
-    Retained<CCArray> m_events;
 };

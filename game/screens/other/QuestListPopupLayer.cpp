@@ -7,10 +7,9 @@
 #include "protocol/ProtocolQuestComplete.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/TextOf.h"
-#include "screens/other/ListPopupPanel.h"
 #include "screens/other/QuestTableView.h"
 
-QuestListPopupLayer::QuestListPopupLayer(CCArray* quests) : m_quests(quests)
+QuestListPopupLayer::QuestListPopupLayer(CCArray* quests) : ClaimListPopupLayer(quests)
 {
     setTag(kTag);
     QuestGroupCache* cache = QuestGroupCache::sharedQuestGroupCache();
@@ -20,10 +19,7 @@ QuestListPopupLayer::QuestListPopupLayer(CCArray* quests) : m_quests(quests)
         const char* image = group != nullptr ? textOf(group->getImage()) : "";
         if (*image != '\0') addImageResource(image, false);
     }
-    ListPopupPanel::addImages(this);
 }
-
-QuestListPopupLayer::~QuestListPopupLayer() = default;
 
 QuestListPopupLayer* QuestListPopupLayer::create(CCArray* quests)
 {
@@ -32,31 +28,15 @@ QuestListPopupLayer* QuestListPopupLayer::create(CCArray* quests)
     return popup;
 }
 
-bool QuestListPopupLayer::show(int argument)
+ClaimListTableView* QuestListPopupLayer::createTable(const CCRect& relativeRect)
 {
-    if (!BrennmarPopupLayer::show(argument)) return false;
-    const CCRect table = ListPopupPanel::build(this, "quest");
-    m_table = QuestTableView::create(table, 4, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(m_quests, 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
-    return true;
-}
-
-void QuestListPopupLayer::updateByData()
-{
-    BrennmarPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    return QuestTableView::create(relativeRect, 4, getTouchPriority(), this);
 }
 
 bool QuestListPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     auto* claim = replyOf<ProtocolQuestComplete>(protocol);
-    if (claim != nullptr && claim->getResult() == 0 && claim->isRefreshList()) {
-        m_quests = claim->getQuests();
-        if (m_table != nullptr) m_table->setData(m_quests, 1);
-    }
+    if (claim != nullptr && claim->getResult() == 0 && claim->isRefreshList()) takeList(claim->getQuests());
     return false;
 }
