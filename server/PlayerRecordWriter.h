@@ -13,7 +13,9 @@ class PlayerRecordWriter
 public:
     // `now` is the server clock in ms, against which the orders' remaining times are told;
     // `researches` are the bundle's research ids, each told with the player's level.
-    static WireBytes write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches);
+    // `questAndEvents` is the quest and event status (QuestStatus.h).
+    static WireBytes write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches,
+                           const WireBytes& questAndEvents);
     // An order's full record, as the order list and a level-up reply carry it.
     static void writeOrder(class WireFields& out, const ServerPlayer::Order& order, int64_t now);
 };

@@ -2,6 +2,7 @@
 #include "GameService.h"
 #include "PayloadReader.h"
 #include "PlayerRecordWriter.h"
+#include "QuestStatus.h"
 #include "RequestTable.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
@@ -68,7 +69,9 @@ WireBytes playerRecord(RequestContext& c, size_t index)
 {
     c.session.player = index;
     c.service.completeDueOrders(index, c.now);
-    return PlayerRecordWriter::write(c.now, c.service.player(index), c.service.researchRules().ids());
+    WireFields status;
+    writeQuestAndEventStatus(status, c.service.resources(), c.service.player(index), c.now);
+    return PlayerRecordWriter::write(c.now, c.service.player(index), c.service.researchRules().ids(), status);
 }
 
 WireBytes registerPlayer(RequestContext& c)

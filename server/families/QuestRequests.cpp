@@ -7,6 +7,7 @@
 #include "PayloadReader.h"
 #include "QuestCatalogue.h"
 #include "QuestRewards.h"
+#include "QuestStatus.h"
 #include "RequestTable.h"
 #include "ServerOrders.h"
 #include "protocol/MessageIds.h"
@@ -196,6 +197,13 @@ WireBytes eventReward(RequestContext& c)
 }
 
 }  // namespace
+
+void writeQuestAndEventStatus(WireFields& out, const ResourceList& resources, const ServerPlayer& player, int64_t now)
+{
+    const QuestCatalogue catalogue = QuestCatalogue::read(resources);
+    writeQuestStatus(out, standings(catalogue, player));
+    writeEventStatus(out, cardStates(catalogue, player, now));
+}
 
 void addQuestRequests(RequestTable& table)
 {

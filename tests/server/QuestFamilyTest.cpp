@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int64_t kDay = 86400000;
+constexpr int64_t kQuestDay = 86400000;
 
 class QuestFamilyTest : public SocketServerTest
 {
@@ -86,6 +86,12 @@ TEST_F(QuestFamilyTest, AReachedQuestPaysOnceAndItsGroupMovesOnAcrossARestart)
     start();
     Player* player = logIn(channelRegister("q"));
     ASSERT_NE(player, nullptr);
+    // The record brings the main quest: the reached one, with the banner's count.
+    ASSERT_NE(player->getMainQuest(), nullptr);
+    ASSERT_NE(player->getMainQuest()->getQuest(), nullptr);
+    EXPECT_EQ(player->getMainQuest()->getQuest()->getId(), 101);
+    EXPECT_TRUE(player->getMainQuest()->isCompleted());
+    EXPECT_GE(player->getQuestBadgeCount(), 1);
     // Every building stands at level 1: the first building quest is reached and comes first.
     const std::vector<int32_t> first = queryQuests();
     ASSERT_FALSE(first.empty());
@@ -120,6 +126,7 @@ TEST_F(QuestFamilyTest, AGoldCardPaysOnceADayAndANoteNever)
     start();
     Player* player = logIn(channelRegister("e"));
     ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->getEventFlag());
     auto* query = new ProtocolEventQuery();
     ASSERT_TRUE(exchange(query, Wire().i32(40803)));
     // Only the card meant for every build; the note is the client's own entry.
@@ -135,7 +142,7 @@ TEST_F(QuestFamilyTest, AGoldCardPaysOnceADayAndANoteNever)
     EXPECT_EQ(claimEvent(999), 20009);
     EXPECT_EQ(player->getGold(), gold + 300);
 
-    serverNow += kDay;
+    serverNow += kQuestDay;
     EXPECT_EQ(claimEvent(1), 0);
     EXPECT_EQ(player->getGold(), gold + 600);
 }
