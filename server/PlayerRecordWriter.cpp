@@ -14,7 +14,7 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 }  // namespace
 
 WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches,
-                                    bool captured)
+                                    bool captured, const WireBytes& questAndEvents)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
@@ -34,7 +34,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
     w.int32(player.settings.dailyCheck(now)).int32(player.settings.totalCheck(now));  // check-ins
-    w.int32(player.hero.renames).int32(1).int32(0);    // renames, portrait, lair attacks
+    w.int32(player.hero.renames).int32(player.quests.portraitId).int32(0);  // renames, portrait, lair attacks
     w.int32(0);                                        // no wonder title
     w.int64(0).int32(0);                               // casino chips
     w.string("").int32(player.settings.emailBinds);   // facebook id, e-mail binds
@@ -56,8 +56,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     for (int32_t research : researches) w.int32(research).int32(ServerOrders::researchLevel(player, research));
     w.int32(static_cast<int32_t>(player.troops.size()));
     for (const ServerPlayer::Troop& troop : player.troops) w.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(0);
-    w.int32(kNone).int32(0);                                // no main quest, quest badge
-    w.int32(0).int32(0);                                    // event value and flag
+    w.raw(questAndEvents);                                  // main quest, quest badge, event value and flag
     w.int32(kNone);                                         // campaigns
     return w.bytes();
 }

@@ -13,9 +13,10 @@ class PlayerRecordWriter
 public:
     // `now` is the server clock in ms, against which the orders' remaining times are told;
     // `researches` are the bundle's research ids, each told with the player's level.
-    // `captured` tells whether the player's hero is held at `now`.
+    // `captured` tells whether the player's hero is held at `now`; `questAndEvents` is the quest
+    // and event status (QuestStatus.h).
     static WireBytes write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches,
-                           bool captured);
+                           bool captured, const WireBytes& questAndEvents);
     // An order's full record, as the order list and a level-up reply carry it.
     static void writeOrder(class WireFields& out, const ServerPlayer::Order& order, int64_t now);
 };

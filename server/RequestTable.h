@@ -70,3 +70,5 @@ void addCombatRequests(RequestTable& table);
 void addHeroRequests(RequestTable& table);
 void addItemRequests(RequestTable& table);
 void addPrisonerRequests(RequestTable& table);
+void addQuestRequests(RequestTable& table);
+void addPlayerRequests(RequestTable& table);

@@ -11,6 +11,7 @@
 #include "PlayerSettings.h"
 #include "ServerItems.h"
 #include "ServerMailBox.h"
+#include "ServerQuestPlayer.h"
 
 // A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
@@ -65,4 +66,5 @@ struct ServerPlayer
     ServerCampaignPlayer campaign;
     ServerItems items;
     ServerHeroPlayer hero;
+    ServerQuestPlayer quests;
 };

@@ -6,6 +6,7 @@
 #include "CampaignStore.h"
 #include "HeroStore.h"
 #include "ItemStore.h"
+#include "QuestStore.h"
 #include "MapStore.h"
 #include "PlayerSettingsStore.h"
 #include "MailTables.h"
@@ -89,11 +90,19 @@ ServerStore::ServerStore(const std::string& path)
     }
     // A killed process loses no committed transaction in WAL mode at NORMAL; only a power cut
     // could take the last ones.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
-        !exec(MapStore::kSchema) || !exec(PlayerSettingsStore::kSchema) || !exec(MailTables::kSchema) ||
-        !exec(CampaignStore::kSchema) || !exec(ItemStore::kSchema) ||
-        !exec(HeroStore::kSchema))
-        return;
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) return;
+    // Each family's tables, one line each.
+    for (const char* schema : {
+             MapStore::kSchema,
+             PlayerSettingsStore::kSchema,
+             MailTables::kSchema,
+             CampaignStore::kSchema,
+             ItemStore::kSchema,
+             HeroStore::kSchema,
+             QuestStore::kSchema,
+         }) {
+        if (!exec(schema)) return;
+    }
     m_savePlayer = prepare(
         "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
         " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel)"
@@ -222,6 +231,7 @@ std::vector<ServerPlayer> ServerStore::load()
     CampaignStore::load(m_db, players);
     ItemStore::load(m_db, players);
     HeroStore::load(m_db, players);
+    QuestStore::load(m_db, players);
     return players;
 }
 
@@ -294,5 +304,6 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!CampaignStore::save(m_db, p)) return false;
     if (!ItemStore::save(m_db, p)) return false;
     if (!HeroStore::save(m_db, p)) return false;
+    if (!QuestStore::save(m_db, p)) return false;
     return transaction.commit();
 }

@@ -18,6 +18,7 @@ inline constexpr int32_t kQueryInventory = 40006;
 inline constexpr int32_t kUseItem = 40007;
 inline constexpr int32_t kQueryPlayerStatus = 40008;
 inline constexpr int32_t kPlayerChangeNickname = 40009;
+inline constexpr int32_t kPlayerChangePortrait = 40010;
 inline constexpr int32_t kHeroSkillLevelUp = 40012;
 inline constexpr int32_t kHeroSkillReset = 40013;
 inline constexpr int32_t kClaimSpecialOnlineReward = 40057;
@@ -97,7 +98,10 @@ inline constexpr int32_t kArmyReturn = 40653;
 inline constexpr int32_t kPrisonerRelease = 40701;
 inline constexpr int32_t kPrisonerExecute = 40702;
 inline constexpr int32_t kPrisonerQuery = 40703;
+inline constexpr int32_t kQuestQuery = 40801;
+inline constexpr int32_t kQuestComplete = 40802;
 inline constexpr int32_t kEventQuery = 40803;
+inline constexpr int32_t kEventReward = 40804;
 
 // Leaf screens' queries.
 inline constexpr int32_t kQueryContact = 40153;

@@ -2,6 +2,7 @@
 #include "GameService.h"
 #include "PayloadReader.h"
 #include "PlayerRecordWriter.h"
+#include "QuestStatus.h"
 #include "RequestTable.h"
 #include "ServerPrison.h"
 #include "protocol/MessageIds.h"
@@ -70,8 +71,10 @@ WireBytes playerRecord(RequestContext& c, size_t index)
     c.session.player = index;
     c.service.completeDueOrders(index, c.now);
     const ServerPlayer& player = c.service.player(index);
+    WireFields status;
+    writeQuestAndEventStatus(status, c.service.resources(), player, c.now);
     return PlayerRecordWriter::write(c.now, player, c.service.researchRules().ids(),
-                                     ServerPrison::held(c.service, player, c.now));
+                                     ServerPrison::held(c.service, player, c.now), status);
 }
 
 WireBytes registerPlayer(RequestContext& c)

@@ -101,7 +101,6 @@ void addCityRequests(RequestTable& table)
 {
     using Access = RequestTable::Access;
     table.add(MessageId::kBuildingQueryStronghold, emptyList, Access::Player, false);
-    table.add(MessageId::kEventQuery, emptyList, Access::Player, false);
     table.add(MessageId::kReinforcementQuery, emptyList, Access::Player, false);
     table.add(MessageId::kBuildingQueryWonder, wonder, Access::Player, false);
     table.add(MessageId::kBuildingQueryWorker, workers, Access::Player, false);

@@ -4,6 +4,7 @@
 
 #include "GameService.h"
 #include "PayloadReader.h"
+#include "QuestRewards.h"
 #include "RequestTable.h"
 #include "ServerMailRecords.h"
 #include "protocol/MessageIds.h"
@@ -214,22 +215,6 @@ WireBytes batchMail(RequestContext& c)
     return replyPayload(unreadCounts(mails));
 }
 
-int64_t* stockOf(ServerPlayer& player, int32_t property)
-{
-    switch (property) {
-        case 800001:
-            return &player.food;
-        case 800002:
-            return &player.silver;
-        case 800003:
-            return &player.ore;
-        case 800004:
-            return &player.militia;
-        default:
-            return nullptr;
-    }
-}
-
 WireBytes claimReward(RequestContext& c)
 {
     const int64_t id = c.in.int64();
@@ -246,7 +231,7 @@ WireBytes claimReward(RequestContext& c)
     int32_t count = 0;
     WireFields each;
     for (const auto& [property, amount] : mail->rewards) {
-        int64_t* stock = stockOf(player, property);
+        int64_t* stock = QuestRewards::wideStock(player, property);
         if (stock == nullptr) continue;
         *stock += amount;
         each.int32(0).int64(amount).int32(property).int64(*stock);

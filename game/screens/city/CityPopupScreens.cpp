@@ -9,6 +9,7 @@
 #include "screens/city/MyCityForegroundLayer.h"
 #include "screens/city/MyCityPrisonPopupLayer.h"
 #include "screens/city/MyCityStrongholdPopupLayer.h"
+#include "screens/city/OpenBuildingPopup.h"
 #include "screens/city/SpeedUpPopupLayer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -20,6 +21,10 @@ void registerCityPopupScreens()
         MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
         if (screen == nullptr) return nullptr;
         return MyCityForegroundLayer::createWithSize(screen->getContentSize());
+    });
+    ScreenSeams::setPopup(ScreenNames::kOpenBuildingPopup, [](int32_t building, CCObject* object) -> MIPopupLayer* {
+        openBuildingPopup(building, dynamic_cast<MIPopupLayer*>(object));
+        return nullptr;
     });
     ScreenSeams::setPopup(
         ScreenNames::kBuildingLevelUpPopupLayer, [](int32_t value, CCObject* object) -> MIPopupLayer* {

@@ -62,6 +62,9 @@ inline constexpr const char* kMyCityResourcePopupLayer = "MyCityResourcePopupLay
 inline constexpr const char* kMyCityStorageHousePopupLayer = "MyCityStorageHousePopupLayer";
 inline constexpr const char* kMyCityStrongholdPopupLayer = "MyCityStrongholdPopupLayer";
 inline constexpr const char* kMyCityWorkerPopupLayer = "MyCityWorkerPopupLayer";
+// What a touch on a building opens (value the building id, object the popup that makes way);
+// it opens it itself and gives back null.
+inline constexpr const char* kOpenBuildingPopup = "openBuildingPopup";
 inline constexpr const char* kNoAlliancePopupLayer = "NoAlliancePopupLayer";
 inline constexpr const char* kNobleTitlePopupLayer = "NobleTitlePopupLayer";
 inline constexpr const char* kPendingOrderHelpPopupLayer = "PendingOrderHelpPopupLayer";
@@ -161,6 +164,7 @@ inline constexpr std::array kAll{
     kMyCityWorkerPopupLayer,
     kNoAlliancePopupLayer,
     kNobleTitlePopupLayer,
+    kOpenBuildingPopup,
     kPendingOrderHelpPopupLayer,
     kPendingOrderLayer,
     kPlayerInPrisonPopupLayer,
@@ -191,18 +195,12 @@ inline constexpr std::array kAll{
 // An area that lands registers its screens and takes them off this list; the seam test fails while
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
-    kBuffPopupLayer,
     kCampaignMainLayer,
-    kEventListPopupLayer,
     kGearForgePopupLayer,
     kGearPopupLayer,
-    kGoToQuestTarget,
     kLevelCombatMainLayer,
     kLevelCombatResultWinPopupLayer,
-    kMainQuestSprite,
     kNobleTitlePopupLayer,
-    kQuestListPopupLayer,
-    kSelectPortraitPopupLayer,
     kWonderPopupLayer,
     kWonderTitlePopupLayer,
 };

@@ -71,6 +71,13 @@ constexpr int kTroopTrainPopup = 7500000;
 constexpr int kBarrackTroopLayer = 7800000;
 constexpr int kFeatureTip = 7900000;
 constexpr int kSettingsPopup = 1500000;
+// Quests, events, boosts and the portrait chooser; 1800100 hands a chosen portrait back.
+constexpr int kQuestListPopup = 6300000;
+constexpr int kEventListPopup = 6700000;
+constexpr int kBuffPopup = 3400000;
+constexpr int kBuffReplacePrompt = 3401000;
+constexpr int kSelectPortraitPopup = 1800000;
+constexpr int kPortraitChosen = 1800100;
 // The push switch rows' label; the tick is the next tag.
 constexpr int kPushSwitchLabel = 1501000;
 constexpr int kPushSwitchTick = 1501001;
@@ -224,6 +231,12 @@ constexpr std::array kAll{kStart,
                           kBarrackTroopLayer,
                           kFeatureTip,
                           kSettingsPopup,
+                          kQuestListPopup,
+                          kEventListPopup,
+                          kBuffPopup,
+                          kBuffReplacePrompt,
+                          kSelectPortraitPopup,
+                          kPortraitChosen,
                           kPushSwitchLabel,
                           kPushSwitchTick,
                           kDailyRewardPopup,

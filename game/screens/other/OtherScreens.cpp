@@ -14,6 +14,7 @@
 #include "screens/other/FeatureUnlockPopupLayer.h"
 #include "screens/other/HelpGroupListPopupLayer.h"
 #include "screens/other/HelpPopupLayer.h"
+#include "screens/other/QuestScreens.h"
 #include "screens/other/RewardPopupLayer.h"
 #include "screens/other/SettingsPopupLayer.h"
 #include "screens/other/SpecialRewardPopupLayer.h"
@@ -53,6 +54,8 @@ void registerOtherScreens()
     ScreenSeams::setPopup(ScreenNames::kSpecialRewardPopupLayer, [](int32_t price, CCObject* object) -> MIPopupLayer* {
         return SpecialRewardPopupLayer::create(dynamic_cast<CCArray*>(object), price);
     });
+
+    registerQuestScreens();
 
     BrennmarPopupLayer::setHelpPopupFactory(
         [](const char* helpFileName) -> MIPopupLayer* {

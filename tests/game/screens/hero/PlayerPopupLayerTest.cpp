@@ -29,7 +29,8 @@ protected:
     {
         HeroScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The gear list and the portrait chooser are other issues: their seams record the call.
+        // The gear list is another issue and the chooser is checked by the price it is given: their seams
+        // record the call.
         ScreenSeams::setPopup(ScreenNames::kGearPopupLayer, [this](int32_t, CCObject* object) -> MIPopupLayer* {
             auto* slots = dynamic_cast<CCArray*>(object);
             auto* slot = slots != nullptr && slots->count() == 1 ? dynamic_cast<CCInteger*>(slots->objectAtIndex(0)) : nullptr;

@@ -1,0 +1,95 @@
+#include "screens/other/BuffPopupLayer.h"
+
+#include "core/CCArray.h"
+#include "data/Boost.h"
+#include "data/BoostCache.h"
+#include "data/EffectData.h"
+#include "data/Shop.h"
+#include "framework/net/MIMainLayer.h"
+#include "model/Player.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/TextOf.h"
+#include "screens/main/GameHooks.h"
+#include "screens/other/BuffTableView.h"
+#include "screens/other/ListPopupPanel.h"
+
+namespace {
+
+constexpr int kBuffOkButton = 1001;
+
+void openShopOf(Boost* boost)
+{
+    Shop* shop = Shop::sharedShop();
+    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+    if (boost == nullptr || shop == nullptr || screen == nullptr) return;
+    if (MIPopupLayer* purchase = createPurchasePopup(shop->getShopGroup(boost->getShopGroupType()), 1))
+        screen->showPopup(purchase);
+}
+
+}  // namespace
+
+BuffPopupLayer::BuffPopupLayer()
+{
+    setTag(kTag);
+    ListPopupPanel::addImages(this);
+    BoostCache* cache = BoostCache::sharedBoostCache();
+    CCArray* boosts = cache != nullptr ? cache->getBoosts() : nullptr;
+    for (unsigned int i = 0; boosts != nullptr && i < boosts->count(); ++i) {
+        auto* boost = dynamic_cast<Boost*>(boosts->objectAtIndex(i));
+        const char* image = boost != nullptr ? textOf(boost->getImage()) : "";
+        if (*image != '\0') addImageResource(image, false);
+    }
+}
+
+BuffPopupLayer::~BuffPopupLayer() = default;
+
+BuffPopupLayer* BuffPopupLayer::create()
+{
+    auto* popup = new BuffPopupLayer();
+    popup->autorelease();
+    return popup;
+}
+
+bool BuffPopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    const CCRect table = ListPopupPanel::build(this, "boosts");
+    m_table = BuffTableView::create(table, 4, getTouchPriority(), this);
+    if (m_table != nullptr) {
+        BoostCache* cache = BoostCache::sharedBoostCache();
+        m_table->setData(cache != nullptr ? cache->getBoosts() : nullptr, 1);
+        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    }
+    return true;
+}
+
+void BuffPopupLayer::updateBySecond()
+{
+    BrennmarPopupLayer::updateBySecond();
+    if (m_table != nullptr) m_table->refreshVisibleCells();
+}
+
+EffectData* BuffPopupLayer::runningBoost(int32_t effectType)
+{
+    Player* player = Player::sharedPlayer();
+    EffectData* boost = player != nullptr ? player->getBoost(effectType) : nullptr;
+    return boost != nullptr && boost->getRemainingTime() > 0 ? boost : nullptr;
+}
+
+void BuffPopupLayer::offer(Boost* boost)
+{
+    if (boost == nullptr) return;
+    if (runningBoost(boost->getEffectType()) != nullptr) {
+        ScreenActions::confirm("boost_replace_prompt", kReplacePromptTag, boost);
+    } else {
+        openShopOf(boost);
+    }
+}
+
+bool BuffPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
+{
+    if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (messageTag != kReplacePromptTag) return false;
+    if (buttonTag == kBuffOkButton) openShopOf(dynamic_cast<Boost*>(userData));
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "screens/other/EventTableView.h"
+
+#include "core/CCArray.h"
+#include "core/CCLog.h"
+#include "core/CCString.h"
+#include "data/Event.h"
+#include "data/EventData.h"
+#include "data/Shop.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "protocol/ProtocolEventReward.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/TextOf.h"
+#include "screens/main/GameHooks.h"
+#include "screens/other/HelpPopupLayer.h"
+
+namespace {
+
+// Hides the list until the page closes.
+constexpr int kHideUntilClosed = 2;
+
+}  // namespace
+
+EventTableView* EventTableView::create(const CCRect& relativeRect, int visibleRows, int touchPriority, CCNode* parent)
+{
+    return place(new EventTableView(), relativeRect, static_cast<float>(visibleRows), touchPriority, parent);
+}
+
+void EventTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* data = dynamic_cast<EventData*>(item);
+    Event* event = data != nullptr ? data->getEvent() : nullptr;
+    const bool flagged = data != nullptr && data->isClaimable();
+    const bool note = event != nullptr && event->getType() == Event::kNote;
+    const bool claimable = flagged && !note;
+    showLook(cell, Look{flagged || note, !flagged && !note, claimable, !claimable});
+    setRewards(cell, event != nullptr ? event->getRewards() : nullptr, true);
+    setIcon(cell, event != nullptr ? textOf(event->getImage()) : "");
+    setName(cell, event != nullptr ? textOf(event->getName()) : "");
+    if (claimable) return;
+    setGoToTarget(cell, data);
+    setCounter(cell, data != nullptr ? data->getRemainingDaysText() : "");
+}
+
+void EventTableView::onItemTouched(CCNode*, CCObject* item)
+{
+    auto* data = dynamic_cast<EventData*>(item);
+    Event* event = data != nullptr ? data->getEvent() : nullptr;
+    // Whatever the flag: the server says when it is not yet time.
+    if (event != nullptr) ScreenActions::send(new ProtocolEventReward(event->getId()));
+}
+
+void EventTableView::onGoTo(CCObject* target)
+{
+    auto* data = dynamic_cast<EventData*>(target);
+    Event* event = data != nullptr ? data->getEvent() : nullptr;
+    if (event == nullptr) return;
+    if (event->getType() == Event::kNote) {
+        // The data keeps only bare file names; a note without one has no page to show.
+        const char* file = textOf(event->getFileName());
+        MIPopupLayer* list = getPopup();
+        if (*file == '\0' || list == nullptr) {
+            CCLog("event %d has no page", event->getId());
+            return;
+        }
+        list->showChildPopup(HelpPopupLayer::create(file), kHideUntilClosed);
+    } else if (event->getType() == Event::kGoldCard) {
+        Shop* shop = Shop::sharedShop();
+        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
+        if (shop == nullptr || screen == nullptr) return;
+        // The real-money group.
+        if (MIPopupLayer* purchase = createPurchasePopup(shop->getShopGroup(0), 0)) screen->showPopup(purchase);
+    }
+}

@@ -1,0 +1,42 @@
+#include "screens/other/QuestListPopupLayer.h"
+
+#include "core/CCArray.h"
+#include "data/QuestGroup.h"
+#include "data/QuestGroupCache.h"
+#include "framework/net/MIProtocol.h"
+#include "protocol/ProtocolQuestComplete.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/TextOf.h"
+#include "screens/other/QuestTableView.h"
+
+QuestListPopupLayer::QuestListPopupLayer(CCArray* quests) : ClaimListPopupLayer(quests)
+{
+    setTag(kTag);
+    QuestGroupCache* cache = QuestGroupCache::sharedQuestGroupCache();
+    CCArray* groups = cache != nullptr ? cache->getQuestGroups() : nullptr;
+    for (unsigned int i = 0; groups != nullptr && i < groups->count(); ++i) {
+        auto* group = dynamic_cast<QuestGroup*>(groups->objectAtIndex(i));
+        const char* image = group != nullptr ? textOf(group->getImage()) : "";
+        if (*image != '\0') addImageResource(image, false);
+    }
+}
+
+QuestListPopupLayer* QuestListPopupLayer::create(CCArray* quests)
+{
+    auto* popup = new QuestListPopupLayer(quests);
+    popup->autorelease();
+    return popup;
+}
+
+ClaimListTableView* QuestListPopupLayer::createTable(const CCRect& relativeRect)
+{
+    return QuestTableView::create(relativeRect, 4, getTouchPriority(), this);
+}
+
+bool QuestListPopupLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
+    auto* claim = replyOf<ProtocolQuestComplete>(protocol);
+    if (claim != nullptr && claim->getResult() == 0 && claim->isRefreshList()) takeList(claim->getQuests());
+    return false;
+}

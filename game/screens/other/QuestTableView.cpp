@@ -1,0 +1,44 @@
+#include "screens/other/QuestTableView.h"
+
+#include "core/CCString.h"
+#include "data/Quest.h"
+#include "data/QuestData.h"
+#include "data/QuestGroup.h"
+#include "framework/MISafeFormat.h"
+#include "protocol/ProtocolQuestComplete.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/TextOf.h"
+#include "screens/other/GoToQuestTarget.h"
+
+QuestTableView* QuestTableView::create(const CCRect& relativeRect, int visibleRows, int touchPriority, CCNode* parent)
+{
+    return place(new QuestTableView(), relativeRect, static_cast<float>(visibleRows), touchPriority, parent);
+}
+
+void QuestTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* data = dynamic_cast<QuestData*>(item);
+    Quest* quest = data != nullptr ? data->getQuest() : nullptr;
+    const bool done = data != nullptr && data->isCompleted();
+    showLook(cell, Look{done, !done, done, !done});
+    setRewards(cell, quest != nullptr ? quest->getRewards() : nullptr, false);
+    QuestGroup* group = quest != nullptr ? quest->getGroup() : nullptr;
+    setIcon(cell, group != nullptr ? textOf(group->getImage()) : "");
+    setName(cell, quest != nullptr ? quest->getDescription() : "");
+    if (done) return;
+    setGoToTarget(cell, data);
+    const long long target = quest != nullptr ? quest->getTargetAmount() : 0;
+    const long long progress = data != nullptr ? data->getProgress() : 0;
+    setCounter(cell, safeFormat("%lld/%lld", progress, target).c_str());
+}
+
+void QuestTableView::onItemTouched(CCNode*, CCObject* item)
+{
+    // Also for a quest not yet done: the server's refusal leads the player to its target.
+    if (auto* data = dynamic_cast<QuestData*>(item)) ScreenActions::send(new ProtocolQuestComplete(data, 1));
+}
+
+void QuestTableView::onGoTo(CCObject* target)
+{
+    goToQuestTarget(dynamic_cast<QuestData*>(target), getPopup());
+}

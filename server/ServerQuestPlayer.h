@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+// A player's way through the quests and events: the quest each group is at, and the days each
+// gold card has paid out.
+struct ServerQuestPlayer
+{
+    struct Card
+    {
+        int32_t days = 0;      // days paid out
+        int64_t lastDay = -1;  // server day of the last payment
+    };
+
+    // Group type to the index of its current quest; a group not listed is at its first.
+    std::map<int32_t, int32_t> stages;
+    std::map<int32_t, Card> cards;
+    // The hero's portrait; 0 until first changed, which is free.
+    int32_t portraitId = 0;
+};

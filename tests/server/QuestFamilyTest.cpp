@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "QuestCatalogue.h"
+#include "QuestRewards.h"
+#include "ServerPlayer.h"
+#include "SocketServerTest.h"
+#include "core/CCArray.h"
+#include "data/Event.h"
+#include "data/EventData.h"
+#include "data/Quest.h"
+#include "data/QuestData.h"
+#include "protocol/ProtocolEventQuery.h"
+#include "protocol/ProtocolEventReward.h"
+#include "protocol/ProtocolPlayerChangePortrait.h"
+#include "protocol/ProtocolQuestComplete.h"
+#include "protocol/ProtocolQuestQuery.h"
+
+namespace {
+
+constexpr int64_t kQuestDay = 86400000;
+
+class QuestFamilyTest : public SocketServerTest
+{
+protected:
+    // The quest ids of a list, in order.
+    static std::vector<int32_t> questIds(CCArray* quests)
+    {
+        std::vector<int32_t> ids;
+        for (unsigned int i = 0; quests != nullptr && i < quests->count(); ++i) {
+            auto* data = static_cast<QuestData*>(quests->objectAtIndex(i));
+            ids.push_back(data->getQuest() != nullptr ? data->getQuest()->getId() : -1);
+        }
+        return ids;
+    }
+    std::vector<int32_t> queryQuests()
+    {
+        auto* query = new ProtocolQuestQuery();
+        EXPECT_TRUE(exchange(query, Wire().i32(40801)));
+        std::vector<int32_t> ids = questIds(query->getQuests());
+        query->release();
+        return ids;
+    }
+    // A claim of the group's quest from the list; the error code, 0 on success, and the new list.
+    int32_t claimQuest(int32_t group, std::vector<int32_t>* list = nullptr, size_t* rewards = nullptr)
+    {
+        auto* claim = new ProtocolQuestComplete(nullptr, 1);
+        EXPECT_TRUE(exchange(claim, Wire().i32(40802).i32(group).i32(1)));
+        const int32_t error = claim->getResult() == 0 ? 0 : claim->getErrorCode();
+        if (list != nullptr) *list = questIds(claim->getQuests());
+        if (rewards != nullptr) *rewards = claim->getRewards()->count();
+        claim->release();
+        return error;
+    }
+    // The events the server sends: id and flag.
+    static std::vector<std::pair<int32_t, bool>> eventsOf(CCArray* events)
+    {
+        std::vector<std::pair<int32_t, bool>> list;
+        for (unsigned int i = 0; events != nullptr && i < events->count(); ++i) {
+            auto* data = static_cast<EventData*>(events->objectAtIndex(i));
+            if (data->getEvent() != nullptr && data->getEvent()->getType() == Event::kGoldCard)
+                list.emplace_back(data->getEvent()->getId(), data->isClaimable());
+        }
+        return list;
+    }
+    int32_t claimEvent(int32_t id)
+    {
+        auto* claim = new ProtocolEventReward(id);
+        EXPECT_TRUE(exchange(claim, Wire().i32(40804).i32(id)));
+        const int32_t error = claim->getResult() == 0 ? 0 : claim->getErrorCode();
+        claim->release();
+        return error;
+    }
+    int32_t changePortrait(int32_t id)
+    {
+        auto* change = new ProtocolPlayerChangePortrait(id);
+        EXPECT_TRUE(exchange(change, Wire().i32(40010).i32(id)));
+        const int32_t error = change->getResult() == 0 ? 0 : change->getErrorCode();
+        change->release();
+        return error;
+    }
+};
+
+TEST_F(QuestFamilyTest, AReachedQuestPaysOnceAndItsGroupMovesOnAcrossARestart)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("q"));
+    ASSERT_NE(player, nullptr);
+    // The record brings the main quest: the reached one, with the banner's count.
+    ASSERT_NE(player->getMainQuest(), nullptr);
+    ASSERT_NE(player->getMainQuest()->getQuest(), nullptr);
+    EXPECT_EQ(player->getMainQuest()->getQuest()->getId(), 101);
+    EXPECT_TRUE(player->getMainQuest()->isCompleted());
+    EXPECT_GE(player->getQuestBadgeCount(), 1);
+    // Every building stands at level 1: the first building quest is reached and comes first.
+    const std::vector<int32_t> first = queryQuests();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), 101);
+
+    std::vector<int32_t> list;
+    size_t rewards = 0;
+    EXPECT_EQ(claimQuest(1, &list, &rewards), 0);
+    EXPECT_EQ(rewards, 1u);
+    EXPECT_EQ(player->getFood(), 5000 + 1000);
+    EXPECT_EQ(std::count(list.begin(), list.end(), 102), 1);
+    EXPECT_EQ(std::count(list.begin(), list.end(), 101), 0);
+
+    // The next one asks for level 2: refused with the list, nothing paid.
+    EXPECT_EQ(claimQuest(1, &list), 20013);
+    EXPECT_EQ(std::count(list.begin(), list.end(), 102), 1);
+    EXPECT_EQ(player->getFood(), 5000 + 1000);
+    // A group the bundle lacks.
+    EXPECT_EQ(claimQuest(99), 20009);
+
+    stop();
+    start();
+    ASSERT_NE(logIn(channelLogin("q")), nullptr);
+    const std::vector<int32_t> after = queryQuests();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 102), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), 101), 0);
+}
+
+TEST_F(QuestFamilyTest, AGoldCardPaysOnceADayAndANoteNever)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("e"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->getEventFlag());
+    auto* query = new ProtocolEventQuery();
+    ASSERT_TRUE(exchange(query, Wire().i32(40803)));
+    // Only the card meant for every build; the note is the client's own entry.
+    EXPECT_EQ(eventsOf(query->getEvents()), (std::vector<std::pair<int32_t, bool>>{{1, true}}));
+    query->release();
+
+    const int32_t gold = player->getGold();
+    EXPECT_EQ(claimEvent(1), 0);
+    EXPECT_EQ(player->getGold(), gold + 300);
+    EXPECT_EQ(player->getEventValue(), 0);
+    EXPECT_EQ(claimEvent(1), 20013);
+    EXPECT_EQ(claimEvent(5), 20013);
+    EXPECT_EQ(claimEvent(999), 20009);
+    EXPECT_EQ(player->getGold(), gold + 300);
+
+    serverNow += kQuestDay;
+    EXPECT_EQ(claimEvent(1), 0);
+    EXPECT_EQ(player->getGold(), gold + 600);
+}
+
+TEST_F(QuestFamilyTest, ThePortraitIsFreeOnceThenCostsGoldAndIsKept)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("p"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getPortraitId(), 0);
+    struct Case
+    {
+        const char* name;
+        int32_t portrait;
+        int32_t error;
+        int32_t gold;  // after it, of the starting 100
+    };
+    const Case cases[] = {
+        {"an id past the highest", 13, 20004, 100},
+        {"a negative id", -1, 20004, 100},
+        {"the first change", 4, 0, 100},
+        {"the second", 6, 0, 0},
+        {"without the gold", 7, 20013, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(changePortrait(c.portrait), c.error);
+        EXPECT_EQ(player->getGold(), c.gold);
+    }
+    EXPECT_EQ(player->getPortraitId(), 6);
+    stop();
+    start();
+    Player* again = logIn(channelLogin("p"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getPortraitId(), 6);
+}
+
+TEST(QuestRewardsTest, ResourcesGoToThePlayerAndItemsIntoTheBag)
+{
+    ServerPlayer player;
+    player.gold = 10;
+    player.items.add(1100, 2);
+    WireFields out;
+    QuestRewards::pay(out, player,
+                      {{1, 800000, 5}, {1, 800003, 50}, {2, 1100, 3}, {3, 7, 1}});
+    EXPECT_EQ(player.gold, 15);
+    EXPECT_EQ(player.ore, 2000 + 50);
+    EXPECT_EQ(player.items.count(1100), 5);
+    const Wire expected = Wire()
+                              .i32(3)
+                              .i32(1).i32(800000).i64(5)
+                              .i32(1).i32(800003).i64(50)
+                              .i32(2).i32(1100).i32(3)
+                              .i32(3)
+                              .i32(0).i64(5).i32(800000).i32(15)
+                              .i32(0).i64(50).i32(800003).i64(2050)
+                              .i32(1).i32(3).i32(1100).i32(5);
+    EXPECT_EQ(out.bytes(), expected.bytes());
+}
+
+}  // namespace
