@@ -197,8 +197,6 @@ inline constexpr std::array kNotBuilt{
     kGearForgePopupLayer,
     kGearPopupLayer,
     kGoToQuestTarget,
-    kLevelCombatMainLayer,
-    kLevelCombatResultWinPopupLayer,
     kMainQuestSprite,
     kNobleTitlePopupLayer,
     kQuestListPopupLayer,
