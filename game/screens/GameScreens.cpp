@@ -6,6 +6,7 @@
 #include "screens/city/CityBuildingScreens.h"
 #include "screens/city/CityMainScreens.h"
 #include "screens/city/CityPopupScreens.h"
+#include "screens/combat/CombatScreens.h"
 #include "screens/hero/HeroScreens.h"
 #include "screens/main/MainHudScreens.h"
 #include "screens/main/ScreenSeams.h"
@@ -31,6 +32,7 @@ void registerGameScreens()
     registerSocialScreens();
     registerOtherScreens();
     registerWorldMapScreens();
+    registerCombatScreens();
 }
 
 void unregisterGameScreens()

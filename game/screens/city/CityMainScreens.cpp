@@ -6,6 +6,11 @@
 
 void registerCityMainScreens()
 {
-    ScreenSeams::setMainLayer(ScreenNames::kMyCityMainLayer,
-                              [](int32_t, CCObject*) -> MILayer* { return MyCityMainLayer::create(); });
+    ScreenSeams::setMainLayer(ScreenNames::kMyCityMainLayer, [](int32_t value, CCObject*) -> MILayer* {
+        if (value >= ScreenNames::kCityEnterActionBase) {
+            const int32_t action = value - ScreenNames::kCityEnterActionBase;
+            MyCityMainLayer::setEnterAction(action / 100, action % 100);
+        }
+        return MyCityMainLayer::create();
+    });
 }

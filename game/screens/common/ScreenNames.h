@@ -198,8 +198,6 @@ inline constexpr std::array kNotBuilt{
     kCampaignMainLayer,
     kGearForgePopupLayer,
     kGearPopupLayer,
-    kLevelCombatMainLayer,
-    kLevelCombatResultWinPopupLayer,
     kNobleTitlePopupLayer,
     kWonderPopupLayer,
     kWonderTitlePopupLayer,

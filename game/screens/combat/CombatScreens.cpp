@@ -1,0 +1,23 @@
+#include "screens/combat/CombatScreens.h"
+
+#include "framework/net/MILongLong.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatResultWinPopupLayer.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/ScreenNames.h"
+#include "screens/main/ScreenSeams.h"
+
+void registerCombatScreens()
+{
+    ScreenSeams::setMainLayer(ScreenNames::kLevelCombatMainLayer, [](int32_t, CCObject*) -> MILayer* {
+        LevelCombatMainLayer* scene = LevelCombatMainLayer::create();
+        // A fight that cannot be played is refused with a box; the player stays where they were.
+        if (scene == nullptr) ScreenActions::requestFailed();
+        return scene;
+    });
+    // Value: the fight's mode; object: the experience gained.
+    ScreenSeams::setPopup(ScreenNames::kLevelCombatResultWinPopupLayer, [](int32_t mode, CCObject* object) -> MIPopupLayer* {
+        const auto* experience = dynamic_cast<MILongLong*>(object);
+        return LevelCombatResultWinPopupLayer::create(mode, experience != nullptr ? experience->getValue() : 0);
+    });
+}

@@ -1,0 +1,583 @@
+#include "screens/combat/LevelCombatMainLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/Campaign.h"
+#include "data/CampaignCache.h"
+#include "data/CampaignEnemy.h"
+#include "data/CampaignEnemyData.h"
+#include "data/CampaignEnemySkill.h"
+#include "data/CampaignSkillCache.h"
+#include "data/FlagData.h"
+#include "data/Level.h"
+#include "data/ScrollData.h"
+#include "data/Scroll.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MIRandom.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/AmountSprite.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MIProgressTimer.h"
+#include "framework/ui/MISprite.h"
+#include "model/AccountCache.h"
+#include "model/Account.h"
+#include "model/FloorCombatData.h"
+#include "model/Hero.h"
+#include "model/LevelCombatData.h"
+#include "model/LevelSlotDrop.h"
+#include "model/Player.h"
+#include "model/TroopArmy.h"
+#include "model/WorldMap.h"
+#include "model/WorldMapCoord.h"
+#include "protocol/ProtocolArmyReturn.h"
+#include "protocol/ProtocolFightRequest.h"
+#include "protocol/ProtocolLevelAttackResult.h"
+#include "protocol/ProtocolMapAttackLairResult.h"
+#include "protocol/ProtocolMapQuery.h"
+#include "protocol/ProtocolQueryCampaignData.h"
+#include "scene/CCLayerColor.h"
+#include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCDelayTime.h"
+#include "scene/actions/CCFadeOut.h"
+#include "scene/actions/CCMoveBy.h"
+#include "scene/actions/CCMoveTo.h"
+#include "scene/actions/CCRemoveSelf.h"
+#include "scene/actions/CCRotateBy.h"
+#include "scene/actions/CCScaleTo.h"
+#include "scene/actions/CCSequence.h"
+#include "scene/actions/CCShow.h"
+#include "scene/actions/CCSpawn.h"
+#include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
+#include "screens/combat/LevelCombatItemDetailPopupLayer.h"
+#include "screens/combat/LevelCombatPlayerInfoPopupLayer.h"
+#include "screens/combat/LevelCombatResultFailedPopupLayer.h"
+#include "screens/combat/LevelCombatResultWinPopupLayer.h"
+#include "screens/combat/LevelCombatSound.h"
+#include "screens/combat/LevelCombatStrikeArrival.h"
+#include "screens/combat/LevelFloorSprite.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/HeroFaceSprite.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/common/ScreenNames.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+constexpr int kHudZ = 9;
+
+int32_t styleOf(LevelCombatData* fight)
+{
+    auto* level = dynamic_cast<Level*>(fight->getLevel());
+    Campaign* campaign = level != nullptr ? level->getCampaign() : nullptr;
+    return campaign != nullptr ? campaign->getLevelImageIndex() : 0;
+}
+
+// Pops a HUD node to twice its scale and back.
+void pop(CCNode* node, float scale)
+{
+    if (node == nullptr) return;
+    node->stopAllActions();
+    node->setScale(scale);
+    node->runAction(CCSequence::createWithTwoActions(CCScaleTo::create(0.1f, scale * 2), CCScaleTo::create(0.1f, scale)));
+}
+
+// A picture of the given height fraction, placed later.
+MISprite* pictureOfHeight(const char* image, float height, CCNode* parent)
+{
+    MISprite* sprite = MISprite::create(image, CCRect(0.5f, 0.5f, imageWidthRatio(image, height, parent), height), parent, 1);
+    if (sprite != nullptr) parent->reorderChild(sprite, kHudZ);
+    return sprite;
+}
+
+float distanceOf(const CCPoint& a, const CCPoint& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The flight of a node from a point to another, from start.
+void fly(CCNode* node, const CCPoint& from, const CCPoint& to, float start, float seconds, bool spin)
+{
+    node->setPosition(from);
+    node->setVisible(false);
+    CCFiniteTimeAction* move = CCMoveTo::create(seconds, to);
+    if (spin) move = CCSpawn::createWithTwoActions(move, CCRotateBy::create(seconds, 360));
+    node->runAction(CCSequence::create(CCDelayTime::create(start), CCShow::create(), move, CCRemoveSelf::create(true), nullptr));
+}
+
+}  // namespace
+
+LevelCombatMainLayer::LevelCombatMainLayer(LevelCombatData* fight, int32_t style) : m_fight(fight), m_style(style)
+{
+    m_fight->retain();
+}
+
+LevelCombatMainLayer::~LevelCombatMainLayer()
+{
+    m_fight->release();
+}
+
+LevelCombatMainLayer* LevelCombatMainLayer::create()
+{
+    LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
+    // A fight with nothing to play is refused before any screen is built.
+    if (fight == nullptr || fight->getCurrentFloor() == nullptr || !fight->getCurrentFloor()->hasEnemy()) return nullptr;
+    const int32_t style = styleOf(fight);
+    auto* layer = new LevelCombatMainLayer(fight, style);
+    layer->autorelease();
+    layer->setTag(kTag);
+    layer->addMusicResource(safeFormat("campaign_%d.mp3", style).c_str(), false);
+    for (const char* effect :
+         {"tile_block.mp3", "gain_armor.mp3", "lose_armor.mp3", "skill_ressurect.mp3", "scroll_banish.mp3",
+          "scroll_ice_shackle.mp3", "show_skill.mp3", "skill_resist.mp3", "show_fog.mp3", "melee_attack.mp3",
+          "magic_attack.mp3", "ranged_attack.mp3", "polymorph.mp3", "blaze.mp3", "gain_power.mp3", "lose_power.mp3",
+          "plague.mp3", "flag_emerge.mp3", "flag_removed.mp3", "found_reward.mp3", "gain_morale_impact.mp3",
+          "gain_mana_impact.mp3", "gain_mana.mp3", "teleport.mp3", "fire_ball.mp3", "fire_ball_impact.mp3", "gem.mp3",
+          "take_curse_damage.mp3", "take_normal_damage.mp3"})
+        layer->addEffectResource(effect, false);
+    layer->addEffectResource(safeFormat("tile_break_%d.mp3", style).c_str(), false);
+    layer->addImageResource("bg_level_combat.png", false);
+    for (const char* tile : {"tile_%d_lower_0.png", "tile_%d_lower_1.png", "tile_%d_lower_2.png", "tile_%d_upper_0.png",
+                             "tile_%d_upper_1.png", "tile_%d_upper_2.png"})
+        layer->addImageResource(safeFormat(tile, style).c_str(), false);
+    for (const char* image :
+         {"tag_star_light.png", "tag_star_gray.png", "text_floor.png", "tag_mana.png", "tag_mana_shadow.png",
+          "tag_magic_crystal.png", "tag_morale.png", "tag_morale_shadow.png", "portal_normal.png",
+          "portal_normal_core.png", "portal_normal_core_bg.png", "portal_exit.png", "portal_exit_core.png",
+          "portal_exit_core_bg.png", "tag_red_cross.png", "tag_attack_flag.png", "tag_armor_flag.png",
+          "tag_monster_mage.png", "tag_monster_ranged.png", "tag_monster_warrior.png", "tag_armor.png",
+          "tag_cooldown.png", "tag_crown.png", "tag_aim.png", "tag_ice_shackle.png", "scroll_0.png", "scroll_1.png",
+          "scroll_2.png", "scroll_3.png", "scroll_4.png", "scroll_5.png"})
+        layer->addImageResource(image, false);
+    for (int i = 0; i <= 10; ++i) layer->addPlistResource(safeFormat("level_combat_%d.plist", i).c_str(), false);
+    if (CCArray* skills = CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkills()) {
+        for (unsigned int i = 0; i < skills->count(); ++i) {
+            auto* skill = static_cast<CampaignEnemySkill*>(skills->objectAtIndex(i));
+            if (skill->getImage() != nullptr && *skill->getImage()->getCString() != '\0')
+                layer->addImageResource(skill->getImage()->getCString(), false);
+            if (skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
+                layer->addImageResource(skill->getThumbnail()->getCString(), false);
+        }
+    }
+    for (const char* image : {"frame_wood.png", "frame_icon.png", "smoke_0.png", "particle_shard_blue.png",
+                              "particle_shard_yellow.png", "weapon_0.png", "take_curse_damage.png", "tag_exp_teal.png"})
+        layer->addImageResource(image, false);
+    return layer;
+}
+
+bool LevelCombatMainLayer::init()
+{
+    if (!BrennmarMainLayer::init()) return false;
+    if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic(safeFormat("campaign_%d.mp3", m_style).c_str(), true);
+    return true;
+}
+
+void LevelCombatMainLayer::onEnterTransitionDidFinish()
+{
+    BrennmarMainLayer::onEnterTransitionDidFinish();
+    if (m_built) return;
+    m_built = true;
+    buildHud();
+    updateByData();
+}
+
+void LevelCombatMainLayer::buildHud()
+{
+    CCLayerColor* white = CCLayerColor::create(ccColor4B{255, 255, 255, 255}, getContentSize().width, getContentSize().height);
+    addChild(white, -1);
+    const float b = imageWidthRatio("bg_level_combat.png", 1.0f, this);
+    MISprite::create("bg_level_combat.png", CCRect(0.5f, 0.5f, b, 1.0f), this, kHudZ);
+    const float d = 0.5f + b * 0.5f - b * 0.035f;
+    const float e = b * 0.16f;
+    const float f = d - e / 2;
+    const float c = imageWidthRatio("text_floor.png", 0.06f, this);
+    MISprite::create("text_floor.png", CCRect(d - e + c / 2, 0.93f, c, 0.06f), this, kHudZ);
+    MILabelAtlas::setCharMap("char_map_gold.png", 26, 34, '-');
+    m_floorLabel = MILabelAtlas::create("", CCRect(f, 0.93f, e, 0.06f), this, 2, 1, 0);
+    if (m_floorLabel != nullptr) addChild(m_floorLabel, kHudZ);
+    m_lightStars = CCArray::create();
+    m_greyStars = CCArray::create();
+    const float g = imageWidthRatio("tag_star_light.png", 0.06f, this);
+    for (int i = 0; i < 3; ++i) {
+        const CCRect rect(f + static_cast<float>(i - 1) * g, 0.85f, g, 0.06f);
+        if (MISprite* grey = MISprite::create("tag_star_gray.png", rect, this, kHudZ)) m_greyStars->addObject(grey);
+        if (MIProgressTimer* light = MIProgressTimer::create("tag_star_light.png", rect, this, 1, CCPoint(1, 0),
+                                                              CCPoint(0, 0.5f), 0)) {
+            addChild(light, kHudZ);
+            m_lightStars->addObject(light);
+        }
+    }
+    const float w = imageWidthRatio("frame_face.png", 0.2f, this);
+    Player* player = Player::sharedPlayer();
+    m_heroFace = HeroFaceSprite::create(player != nullptr ? player->getHero() : nullptr, CCRect(f, 0.59f, w, 0.2f), 0,
+                                        this, this, menu_selector(LevelCombatMainLayer::onHeroFaceClicked), nullptr);
+    if (m_heroFace != nullptr) m_heroFace->setZOrder(kHudZ);
+    const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
+    if (ButtonLabelTTF* rule = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rule"),
+                                                       CCRect(f, 0.42f, bw, 0.1f), 0, this, this,
+                                                       menu_selector(LevelCombatMainLayer::onRuleClicked)))
+        rule->setZOrder(kHudZ);
+    const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
+    MISprite::create("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this, kHudZ);
+    m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
+    if (m_strength != nullptr) m_strength->setZOrder(kHudZ);
+    MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
+    const float o = imageWidthRatio("tag_mana.png", 0.07f, this);
+    m_manaIcon = MISprite::create("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this, kHudZ);
+    m_mana = MILabelAtlas::createWithNumber(0, CCRect(f, 0.225f, e, 0.035f), this, 3, 2, 1, 0);
+    if (m_mana != nullptr) addChild(m_mana, kHudZ);
+    if (ButtonLabelTTF* back = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("back"),
+                                                       CCRect(f, 0.12f, bw, 0.1f), 0, this, this,
+                                                       menu_selector(LevelCombatMainLayer::onBackClicked)))
+        back->setZOrder(kHudZ);
+    const float t = imageWidthRatio(safeFormat("tile_%d_lower_0.png", m_style).c_str(), 0.19f, this);
+    m_floor = LevelFloorSprite::create(m_fight, m_style, CCRect(6 * t / 2 + 0.5f - b / 2 + b * 0.025f, 0.5f, 6 * t, 0.95f),
+                                       0, this);
+}
+
+void LevelCombatMainLayer::updateByData()
+{
+    BrennmarMainLayer::updateByData();
+    if (!m_built) return;
+    if (m_floorLabel != nullptr) {
+        m_floorLabel->setString(safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1,
+                                           static_cast<int>(m_fight->getFloors()->count()))
+                                    .c_str());
+    }
+    if (m_lightStars != nullptr && m_lightStars->count() > 0)
+        static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(0))->setPercentage(100);
+    if (m_strength != nullptr) m_strength->setAmount(m_fight->getStrength());
+    if (m_mana != nullptr) m_mana->setNumber(m_fight->getMana());
+}
+
+CCPoint LevelCombatMainLayer::heroPoint()
+{
+    if (m_heroFace == nullptr) return CCPoint(getContentSize().width * 0.85f, getContentSize().height * 0.59f);
+    return m_heroFace->getPosition();
+}
+
+void LevelCombatMainLayer::showStrengthChange(int64_t change)
+{
+    MILabelAtlas::setCharMap("char_map_red_bold.png", 22, 28, '-');
+    const CCPoint at = heroPoint();
+    MILabelAtlas* label = MILabelAtlas::createWithNumber(change, CCRect(0.5f, 0.5f, 0.16f, 0.05f), this, 3, 1, 1, 0);
+    if (label != nullptr) {
+        addChild(label, kHudZ);
+        label->setPosition(at);
+        label->runAction(CCSequence::create(
+            CCSpawn::createWithTwoActions(CCMoveBy::create(1.5f, CCPoint(0, getContentSize().height * 0.2f)),
+                                          CCFadeOut::create(1.5f)),
+            CCRemoveSelf::create(true), nullptr));
+    }
+    if (m_heroFace != nullptr) {
+        m_heroFace->flashDamageMask();
+        pop(m_heroFace, m_heroFace->getScale());
+    }
+}
+
+void LevelCombatMainLayer::setStrengthDisplay(int64_t strength)
+{
+    if (m_strength != nullptr) {
+        m_strength->setAmount(strength);
+        pop(m_strength, 1.0f);
+    }
+    // However many blows end the fight, it ends once.
+    if (m_fight->getStrength() > 0 || m_defeatShown) return;
+    m_defeatShown = true;
+    showPopup(LevelCombatResultFailedPopupLayer::create(1));
+}
+
+void LevelCombatMainLayer::refreshFloorLabel()
+{
+    if (m_floorLabel == nullptr) return;
+    m_floorLabel->setString(safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1,
+                                       static_cast<int>(m_fight->getFloors()->count()))
+                                .c_str());
+    pop(m_floorLabel, 1.0f);
+}
+
+float LevelCombatMainLayer::starPercent(LevelCombatData* fight, int32_t star)
+{
+    const int32_t earned = fight->getStarCount();
+    if (star < earned) return 100;
+    if (star > earned || star >= 3) return 0;
+    const int32_t threshold = CampaignCache::sharedCampaignCache()->getRankThresholds()[star];
+    // A threshold of 0 is reached by any progress.
+    if (threshold <= 0) return 100;
+    return std::min(100.0f, static_cast<float>(fight->getProgressPercent()) * 100.0f / static_cast<float>(threshold));
+}
+
+void LevelCombatMainLayer::refreshStars()
+{
+    if (m_lightStars == nullptr) return;
+    for (unsigned int i = 0; i < m_lightStars->count(); ++i) {
+        auto* light = static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(i));
+        light->setPercentage(starPercent(m_fight, static_cast<int32_t>(i)));
+        pop(light, 1.0f);
+        if (m_greyStars != nullptr && i < m_greyStars->count())
+            pop(static_cast<CCNode*>(m_greyStars->objectAtIndex(i)), 1.0f);
+    }
+}
+
+void LevelCombatMainLayer::refreshManaDisplay()
+{
+    if (m_mana != nullptr) m_mana->setNumber(m_fight->getMana());
+}
+
+float LevelCombatMainLayer::playEnemyAttack(int64_t damage, int32_t enemyType, const CCPoint& from, int64_t strength,
+                                            float start)
+{
+    static const char* const kSound[] = {"magic_attack.mp3", "melee_attack.mp3", "ranged_attack.mp3"};
+    if (enemyType < 0 || enemyType > 2) return 0;
+    const CCPoint to = heroPoint();
+    const float seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
+    if (MISprite* blow = pictureOfHeight("weapon_0.png", 0.1f, this)) {
+        fly(blow, from, to, start, seconds, false);
+        blow->runAction(CCSequence::create(CCDelayTime::create(start), LevelCombatSound::action(kSound[enemyType]),
+                                           nullptr));
+    }
+    // What the blow shows on arrival is what the strength was when it was scheduled.
+    auto* arrival = new LevelCombatStrikeArrival(this, damage, strength);
+    runAction(CCSequence::createWithTwoActions(
+        CCDelayTime::create(start + seconds),
+        CCCallFunc::create(arrival, callfunc_selector(LevelCombatStrikeArrival::arrive))));
+    arrival->release();
+    return seconds;
+}
+
+float LevelCombatMainLayer::playPlayerAttack(const CCPoint& to, float start)
+{
+    const CCPoint from = heroPoint();
+    const float seconds = distanceOf(from, to) * 0.6f / std::max(1.0f, getContentSize().width);
+    if (MISprite* weapon = pictureOfHeight("weapon_0.png", 0.1f, this)) {
+        fly(weapon, from, to, start, seconds, true);
+        weapon->runAction(CCSequence::create(CCDelayTime::create(start), LevelCombatSound::action("melee_attack.mp3"),
+                                             nullptr));
+    }
+    return seconds;
+}
+
+float LevelCombatMainLayer::playWeaponFlight(const CCPoint& from, const CCPoint& to, float start)
+{
+    const float seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
+    if (MISprite* weapon = pictureOfHeight("weapon_0.png", 0.1f, this))
+        fly(weapon, from, to, start, seconds, true);
+    return seconds;
+}
+
+void LevelCombatMainLayer::playManaDrain(float start)
+{
+    if (m_manaIcon == nullptr) return;
+    for (int k = 0; k < 10; ++k) {
+        MISprite* copy = pictureOfHeight("tag_mana.png", 0.07f, this);
+        if (copy == nullptr) continue;
+        copy->setPosition(m_manaIcon->getPosition());
+        copy->setVisible(false);
+        copy->runAction(CCSequence::create(CCDelayTime::create(start + static_cast<float>(k) * 0.15f), CCShow::create(),
+                                           CCSpawn::createWithTwoActions(CCScaleTo::create(0.15f, 2.0f), CCFadeOut::create(0.15f)),
+                                           CCRemoveSelf::create(true), nullptr));
+    }
+    refreshManaDisplay();
+}
+
+void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, float start)
+{
+    const CCPoint to = heroPoint();
+    const float seconds = distanceOf(from, to) * 0.8f / std::max(1.0f, getContentSize().width);
+    for (int k = 0; k < 12; ++k) {
+        MISprite* shard = pictureOfHeight(image, 0.05f, this);
+        if (shard == nullptr) continue;
+        shard->setRotation(MIRandom::unit() * 360);
+        const float group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;
+        fly(shard, from, to, start + group, seconds, false);
+    }
+    refreshManaDisplay();
+    if (m_strength != nullptr) m_strength->setAmount(m_fight->getStrength());
+}
+
+void LevelCombatMainLayer::reportResult()
+{
+    if (m_fight->getMode() == 1)
+        ScreenActions::send(new ProtocolMapAttackLairResult());
+    else
+        ScreenActions::send(new ProtocolLevelAttackResult());
+}
+
+void LevelCombatMainLayer::showEnemyDetail(CampaignEnemyData* enemy)
+{
+    if (enemy != nullptr) showPopup(LevelCombatEnemyDetailPopupLayer::create(enemy));
+}
+
+void LevelCombatMainLayer::showItemDetail(const char* image, const char* text)
+{
+    showPopup(LevelCombatItemDetailPopupLayer::create(image, text));
+}
+
+bool LevelCombatMainLayer::firstTime(int32_t tipId)
+{
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    Account* account = accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    if (account == nullptr || account->isTipShown(tipId)) return false;
+    account->addShownTip(tipId);
+    return true;
+}
+
+void LevelCombatMainLayer::showFirstSightOf(CampaignEnemyData* enemy)
+{
+    CampaignEnemy* kind = enemy != nullptr ? enemy->getEnemy() : nullptr;
+    if (kind != nullptr && firstTime(300001 + kind->getId())) showEnemyDetail(enemy);
+}
+
+void LevelCombatMainLayer::showFirstTipOf(LevelSlotDrop* drop)
+{
+    std::string image;
+    std::string text;
+    int32_t tip = 0;
+    switch (drop->getType()) {
+    case 1: tip = 200006, image = "portal_normal.png", text = getString("upstair_tip"); break;
+    case 8: tip = 200007, image = "portal_exit.png", text = getString("topstair_tip"); break;
+    case 5:
+        tip = 200005, image = "tag_morale.png";
+        text = safeFormat(getString("morale_tip"), m_fight->getMoraleParam() / 10);
+        break;
+    case 6:
+        tip = 200004, image = "tag_mana.png";
+        text = safeFormat(getString("mana_tip"), m_fight->getManaParam());
+        break;
+    case 3:
+        tip = 200003, image = "tag_magic_crystal.png";
+        text = safeFormat(getString("magic_crystal_tip"), m_fight->getMagicCrystalTipParam(),
+                          m_fight->getMagicCrystalParam() / 10);
+        break;
+    case 2: {
+        ScrollData* scroll = drop->getScrollData();
+        if (scroll == nullptr || scroll->getScroll() == nullptr) return;
+        tip = 400001 + scroll->getScroll()->getId();
+        image = safeFormat("scroll_%d.png", std::clamp(scroll->getScroll()->getId(), 0, 5));
+        text = scroll->getDescription();
+        break;
+    }
+    case 4:
+        if (drop->getFlagData() != nullptr && drop->getFlagData()->getValue() == 2) {
+            tip = 200002, image = "tag_armor_flag.png", text = getString("armor_flag_tip");
+        } else {
+            tip = 200001, image = "tag_attack_flag.png";
+            text = safeFormat(getString("attack_flag_tip"), m_fight->getFlagParam() / 10);
+        }
+        break;
+    default: return;
+    }
+    if (firstTime(tip)) showItemDetail(image.c_str(), text.c_str());
+}
+
+void LevelCombatMainLayer::onHeroFaceClicked(CCObject*)
+{
+    showPopup(LevelCombatPlayerInfoPopupLayer::create());
+}
+
+void LevelCombatMainLayer::onRuleClicked(CCObject*)
+{
+    ScreenSeams::showPopup(ScreenNames::kHelpPopupLayer, 0, CCString::create("combat_level.hlp"));
+}
+
+void LevelCombatMainLayer::onBackClicked(CCObject*)
+{
+    if (m_fight->getMode() == 0)
+        ScreenActions::confirm("level_combat_exit_prompt", kLeaveTag);
+    else if (m_fight->getMode() == 1)
+        ScreenActions::confirm("level_combat_exit_prompt", kReturnArmyTag);
+}
+
+void LevelCombatMainLayer::leave()
+{
+    auto* coord = dynamic_cast<WorldMapCoord*>(m_fight->getTarget());
+    if (m_fight->getMode() == 1 && coord != nullptr) {
+        WorldMap* window = WorldMap::create();
+        window->setFocusRow(coord->getRow());
+        window->setFocusColumn(coord->getColumn());
+        window->setViewRow(window->getAlignedOriginRow(coord->getRow()));
+        window->setViewColumn(window->getAlignedOriginColumn(coord->getColumn()));
+        window->setOriginRow(window->getViewRow());
+        window->setOriginColumn(window->getViewColumn());
+        ScreenActions::send(new ProtocolMapQuery(window, coord->getRow(), coord->getColumn()));
+        window->release();
+    } else if (m_fight->getMode() == 1) {
+        ScreenSeams::replaceMainLayer(ScreenNames::kMyCityMainLayer, m_cityEnterAction);
+    } else {
+        ScreenActions::send(new ProtocolQueryCampaignData());
+    }
+}
+
+bool LevelCombatMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
+{
+    if (BrennmarMainLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (buttonTag != kOkButton) return false;
+    switch (messageTag) {
+    case kLeaveTag: leave(); return true;
+    case kNextFloorTag:
+        if (m_floor != nullptr) {
+            if (MI* mi = MI::sharedMI()) mi->playEffect("teleport.mp3", false);
+            m_floor->enterFloor(false);
+        }
+        return true;
+    case kReportTag: reportResult(); return true;
+    case kReturnArmyTag:
+        if (TroopArmy* army = m_fight->getArmy()) {
+            ScreenActions::send(new ProtocolArmyReturn(army));
+        } else {
+            leave();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void LevelCombatMainLayer::showVictory(MIProtocol* reply)
+{
+    auto* fight = dynamic_cast<ProtocolFightRequest*>(reply);
+    if (fight == nullptr) return;
+    showPopup(LevelCombatResultWinPopupLayer::create(1, fight->getExpGained()));
+    Player* player = Player::sharedPlayer();
+    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    if (fight->isHeroLevelUp() && hero != nullptr)
+        ScreenSeams::showLevelupPopup(fight->getOldHeroLevel(), hero->getLevel(), fight->getOldSkillPoints(),
+                                      hero->getSkillPoints());
+}
+
+bool LevelCombatMainLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (BrennmarMainLayer::handleNetworkResult(protocol)) return true;
+    const bool success = protocol->getResult() == 0;
+    if (replyOf<ProtocolLevelAttackResult>(protocol) != nullptr || replyOf<ProtocolMapAttackLairResult>(protocol) != nullptr) {
+        if (success) {
+            showVictory(protocol);
+        } else if (protocol->getErrorCode() == ErrorCode::kAlreadyDone) {
+            // The server took a report already: back to where the fight came from.
+            if (replyOf<ProtocolLevelAttackResult>(protocol) != nullptr)
+                ScreenSeams::replaceMainLayer(ScreenNames::kCampaignMainLayer, 0, m_fight->getTarget());
+            else
+                ScreenSeams::replaceMainLayer(ScreenNames::kMyCityMainLayer);
+        }
+        return true;
+    }
+    if (replyOf<ProtocolQueryCampaignData>(protocol) != nullptr) {
+        if (success) ScreenSeams::replaceMainLayer(ScreenNames::kCampaignMainLayer, 0, m_fight->getTarget());
+        return true;
+    }
+    if (auto* map = replyOf<ProtocolMapQuery>(protocol)) {
+        if (success) ScreenSeams::replaceMainLayer(ScreenNames::kWorldMapMainLayer, 0, map->getWorldMap());
+        return true;
+    }
+    if (replyOf<ProtocolArmyReturn>(protocol) != nullptr) {
+        // Home or not, the lair fight is left as after a confirmed exit.
+        leave();
+        return true;
+    }
+    return false;
+}

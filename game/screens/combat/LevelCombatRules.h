@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+class CampaignEnemyData;
+class FloorCombatData;
+class LevelCombatData;
+class LevelCombatView;
+class LevelSlot;
+class LevelSlotDrop;
+
+// The fight's rules on the current floor: opening tiles, the exchange of blows, deaths, the
+// enemies' skills, the player's campaign skills and the end of a turn. They change the model at
+// once and tell the view what to play; every operation returns how long what it scheduled takes
+// (seconds), and the touch handlers add that to the fight's animation time. Every chance draws
+// from MIRandom's source.
+class LevelCombatRules
+{
+public:
+    LevelCombatRules(LevelCombatData* fight, LevelCombatView* view) : m_fight(fight), m_view(view) {}
+
+    // An int64 times a per-mille value, truncated toward zero; saturates instead of wrapping.
+    static int64_t perMille(int64_t value, int64_t perMilleValue);
+
+    FloorCombatData* floor() const;
+    bool isInputLocked() const;
+    void setInputLocked(bool locked);
+    bool isTurnPassed() const;
+
+    // The player's touch on a cell (row, column): a covered tile opens, a revealed enemy is
+    // struck, an aimed scroll's selection is dropped; then the enemies react. False while the
+    // floor is being entered (nothing happens); otherwise the fight's animation time holds the
+    // length of the turn.
+    bool touchCell(int32_t row, int32_t column);
+    // After the turn's animations, when it passed: blocks wear off, periodic skills act, curses
+    // bite.
+    void endTurn();
+    // Clears the animation time and the turn flag.
+    void resetTurn();
+
+    // The campaign skills that act when a floor is entered.
+    void applyFloorSkills();
+    // The entrance and every skill-16 enemy open themselves; input is unlocked.
+    void openStartTiles();
+
+    // A tile opening; byPlayer false when the floor opens it itself (never refused, ends no turn).
+    float openTile(LevelSlot* slot, bool byPlayer);
+    float attackEnemy(LevelSlot* slot);
+    float exchange(LevelSlot* slot, bool enemyStrikes, bool playerStrikes, float start);
+    float playEnemyReactions(float start);
+
+    float useBanish(LevelSlot* slot, float start);
+    float useFireBall(LevelSlot* slot, int32_t fromRow, int32_t fromColumn, float start);
+    float useBlaze(LevelSlot* slot, float start);
+    float useIceShackle(LevelSlot* slot, int32_t turns, float start);
+    float polymorph(LevelSlot* slot, int32_t perMilleValue, float start);
+
+    float showDrop(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t fromRow, int32_t fromColumn, float start);
+    float powerUpAllEnemies(int32_t perMilleValue, int32_t skillId, int32_t kind, float delay);
+    float shieldAllEnemies(int32_t flag, float delay);
+
+private:
+    bool chance(int32_t percent) const;
+    bool chancePerMille(int32_t perMilleValue) const;
+    // The player's campaign skill when the fight has it and its chance succeeds.
+    bool playerSkillFires(int32_t skillId, int32_t* valueA = nullptr) const;
+    float die(LevelSlot* slot, CampaignEnemyData* enemy, bool noResurrection, float start);
+    float afterHealthChange(LevelSlot* slot, CampaignEnemyData* enemy, float start);
+    float vanish(LevelSlot* slot, float start);
+    float scrollDamage(LevelSlot* slot, CampaignEnemyData* enemy, float first, float start);
+    float resisted(LevelSlot* slot, int32_t skillId, float first, float start);
+    void loseStrengthShare(int32_t perMilleValue);
+    void addAnimationTime(float time);
+
+    LevelCombatData* m_fight;
+    LevelCombatView* m_view;
+};

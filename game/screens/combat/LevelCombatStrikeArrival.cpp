@@ -1,0 +1,11 @@
+#include "screens/combat/LevelCombatStrikeArrival.h"
+
+#include "framework/MI.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+
+void LevelCombatStrikeArrival::arrive()
+{
+    m_scene->showStrengthChange(m_damage);
+    m_scene->setStrengthDisplay(m_strength);
+    if (MI* mi = MI::sharedMI()) mi->playEffect("take_normal_damage.mp3", false);
+}

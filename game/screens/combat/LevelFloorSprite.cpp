@@ -1,0 +1,592 @@
+#include "screens/combat/LevelFloorSprite.h"
+
+#include <cmath>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/CampaignEnemyData.h"
+#include "data/CampaignEnemySkill.h"
+#include "data/CampaignEnemySkillData.h"
+#include "data/CampaignSkillCache.h"
+#include "data/CurseData.h"
+#include "data/FlagData.h"
+#include "data/Scroll.h"
+#include "data/ScrollData.h"
+#include "data/StringResCache.h"
+#include "framework/MI.h"
+#include "framework/MIRandom.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/AmountSprite.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/RewardSprite.h"
+#include "model/Reward.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/FloorCombatData.h"
+#include "model/LevelCombatData.h"
+#include "model/LevelSlot.h"
+#include "model/LevelSlotDrop.h"
+#include "model/Reward.h"
+#include "scene/CCLayerColor.h"
+#include "scene/CCSpriteFrameCache.h"
+#include "scene/actions/CCAnimate.h"
+#include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCDelayTime.h"
+#include "scene/actions/CCFadeIn.h"
+#include "scene/actions/CCFadeOut.h"
+#include "scene/actions/CCHide.h"
+#include "scene/actions/CCMoveTo.h"
+#include "scene/actions/CCRemoveSelf.h"
+#include "scene/actions/CCSequence.h"
+#include "scene/actions/CCShow.h"
+#include "scene/actions/CCTintTo.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatSound.h"
+#include "screens/combat/LevelFloorSlotEnemySprite.h"
+
+namespace {
+
+using namespace LevelCombatTimes;
+
+// The tag of a covering tile; drops carry their type.
+constexpr int kCoverTag = 100;
+
+// Cells carry their place in their tag.
+int cellTag(int32_t row, int32_t column)
+{
+    return row * LevelFloorSprite::kColumns + column;
+}
+
+// A drop's picture on the floor; null for what shows no node (loot).
+std::string dropImage(LevelSlotDrop* drop)
+{
+    switch (drop->getType()) {
+    case 1:
+    case 7: return "portal_normal.png";
+    case 8: return "portal_exit.png";
+    case 2: {
+        ScrollData* scroll = drop->getScrollData();
+        const int id = scroll != nullptr && scroll->getScroll() != nullptr ? scroll->getScroll()->getId() : 0;
+        return safeFormat("scroll_%d.png", id >= 0 && id <= 5 ? id : 0);
+    }
+    case 3: return "tag_magic_crystal.png";
+    case 4:
+        return drop->getFlagData() != nullptr && drop->getFlagData()->getValue() == 2 ? "tag_armor_flag.png"
+                                                                                        : "tag_attack_flag.png";
+    case 5: return "tag_morale.png";
+    case 6: return "tag_mana.png";
+    case 9: {
+        CurseData* curse = drop->getCurseData();
+        CampaignEnemySkill* skill =
+            curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkill() : nullptr;
+        if (skill != nullptr && skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
+            return skill->getThumbnail()->getCString();
+        return "take_curse_damage.png";
+    }
+    default: return "";
+    }
+}
+
+// A rectangle at the point of the given width (height), the other side from the picture.
+CCRect byWidth(const char* image, const CCPoint& at, float width, CCNode* parent)
+{
+    return CCRect(at.x, at.y, width, imageHeightRatio(image, width, parent));
+}
+CCRect byHeight(const char* image, const CCPoint& at, float height, CCNode* parent)
+{
+    return CCRect(at.x, at.y, imageWidthRatio(image, height, parent), height);
+}
+
+CCFiniteTimeAction* sequence(CCFiniteTimeAction* a, CCFiniteTimeAction* b)
+{
+    return CCSequence::createWithTwoActions(a, b);
+}
+
+}  // namespace
+
+LevelFloorSprite::LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene)
+    : m_fight(fight), m_style(style), m_scene(scene), m_rules(fight, this)
+{
+    m_fight->retain();
+}
+
+LevelFloorSprite::~LevelFloorSprite()
+{
+    m_fight->release();
+}
+
+LevelFloorSprite* LevelFloorSprite::create(LevelCombatData* fight, int32_t style, const CCRect& relativeRect,
+                                           int touchPriority, LevelCombatMainLayer* scene)
+{
+    if (fight == nullptr || scene == nullptr) return nullptr;
+    auto* floor = new LevelFloorSprite(fight, style, scene);
+    floor->autorelease();
+    floor->setTouchPriority(touchPriority);
+    floor->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    coverRelativeRect(floor, relativeRect, scene);
+    scene->addChild(floor, 0);
+    const ccColor4B ground = style == 3 ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 0, 255};
+    CCLayerColor* back = CCLayerColor::create(ground, floor->getContentSize().width, floor->getContentSize().height);
+    floor->addChild(back, -1);
+    floor->enterFloor(true);
+    return floor;
+}
+
+CCRect LevelFloorSprite::cellRect(int32_t row, int32_t column)
+{
+    return CCRect(static_cast<float>(column) / kColumns + 1.0f / 12, 0.9f - 0.2f * static_cast<float>(row),
+                  1.0f / kColumns, 0.2f);
+}
+
+CCMenuItem* LevelFloorSprite::getCell(int32_t row, int32_t column) const
+{
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
+    return m_cells[row][column];
+}
+
+CCNode* LevelFloorSprite::getContent(int32_t row, int32_t column) const
+{
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
+    return m_contents[row][column];
+}
+
+LevelFloorSlotEnemySprite* LevelFloorSprite::enemyAt(int32_t row, int32_t column) const
+{
+    return dynamic_cast<LevelFloorSlotEnemySprite*>(getContent(row, column));
+}
+
+CCPoint LevelFloorSprite::cellPointInScene(int32_t row, int32_t column)
+{
+    const CCRect r = cellRect(row, column);
+    const CCPoint local(r.origin.x * getContentSize().width, r.origin.y * getContentSize().height);
+    return m_scene->convertToNodeSpace(convertToWorldSpace(local));
+}
+
+void LevelFloorSprite::setContent(int32_t row, int32_t column, CCNode* node)
+{
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+    m_contents[row][column] = node;
+}
+
+void LevelFloorSprite::runFrom(CCNode* node, float start, CCFiniteTimeAction* then)
+{
+    node->setVisible(false);
+    CCFiniteTimeAction* wait = sequence(CCDelayTime::create(start), CCShow::create());
+    node->runAction(then != nullptr ? sequence(wait, then) : wait);
+}
+
+void LevelFloorSprite::enterFloor(bool immediate)
+{
+    m_rules.setInputLocked(true);
+    if (immediate) {
+        buildFloor();
+        openStartTiles();
+        return;
+    }
+    m_fight->nextFloor();
+    CCLayerColor* fade = CCLayerColor::create(ccColor4B{0, 0, 0, 0}, getContentSize().width, getContentSize().height);
+    addChild(fade, 100);
+    fade->runAction(CCSequence::create(CCFadeIn::create(0.5f), CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::buildFloor)),
+                                       CCFadeOut::create(0.5f),
+                                       CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::openStartTiles)),
+                                       CCRemoveSelf::create(true), nullptr));
+}
+
+void LevelFloorSprite::buildFloor()
+{
+    m_scene->refreshFloorLabel();
+    m_rules.applyFloorSkills();
+    // A rebuild never leaves a turn half run: its block comes down with the old cells.
+    m_rules.resetTurn();
+    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer(); main == m_scene) main->removeBlockLayer();
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (m_cells[r][c] != nullptr && m_cells[r][c]->getParent() != nullptr)
+                m_cells[r][c]->getParent()->removeFromParentAndCleanup(true);
+            const CCRect rect = cellRect(r, c);
+            int k = static_cast<int>(MIRandom::unit() * 3);
+            if (k >= 3) k = 0;
+            const std::string lower = safeFormat("tile_%d_lower_%d.png", m_style, k);
+            MIMenuItemImage* item = MIMenuItemImage::create(lower.c_str(), lower.c_str(), rect, this, this,
+                                                            menu_selector(LevelFloorSprite::onCellTouched));
+            if (item == nullptr) continue;
+            item->setTag(cellTag(r, c));
+            item->setLongTouchHandler(this, static_cast<SEL_CallFuncO>(&LevelFloorSprite::onCellLongTouched));
+            MIMenu* menu = addMenuWithItems(this, getTouchPriority(), item, nullptr);
+            if (menu != nullptr) {
+                menu->setLongTouchEnabled(true);
+                menu->setClickSound(nullptr);
+            }
+            m_cells[r][c] = item;
+        }
+    }
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (m_contents[r][c] != nullptr) m_contents[r][c]->removeFromParentAndCleanup(true);
+            m_contents[r][c] = nullptr;
+            int k = static_cast<int>(MIRandom::unit() * 3);
+            if (k >= 3) k = 0;
+            const std::string upper = safeFormat("tile_%d_upper_%d.png", m_style, k);
+            MISprite* cover = MISprite::create(upper.c_str(), cellRect(r, c), this, 1);
+            if (cover != nullptr) cover->setTag(kCoverTag);
+            m_contents[r][c] = cover;
+        }
+    }
+}
+
+void LevelFloorSprite::openStartTiles()
+{
+    m_rules.openStartTiles();
+    refreshTiles();
+}
+
+void LevelFloorSprite::onCellTouched(CCObject* sender)
+{
+    auto* item = dynamic_cast<CCNode*>(sender);
+    if (item == nullptr || m_rules.isInputLocked()) return;
+    MIMainLayer* main = MIMainLayer::getCurrentMainLayer();
+    if (main != nullptr) main->showBlockLayer();
+    const int32_t row = item->getTag() / kColumns;
+    const int32_t column = item->getTag() % kColumns;
+    m_rules.touchCell(row, column);
+    // The turn runs on the floor itself, which outlives the cells a rebuild replaces.
+    CCFiniteTimeAction* wait = CCDelayTime::create(m_fight->getAnimationTime());
+    if (m_rules.isTurnPassed()) {
+        runAction(CCSequence::create(wait, CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::endTurn)),
+                                     CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::resetTurn)), nullptr));
+    } else {
+        runAction(sequence(wait, CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::resetTurn))));
+    }
+}
+
+void LevelFloorSprite::onCellLongTouched(CCObject* sender)
+{
+    auto* item = dynamic_cast<CCNode*>(sender);
+    if (item == nullptr) return;
+    const int32_t row = item->getTag() / kColumns;
+    const int32_t column = item->getTag() % kColumns;
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) {
+        m_scene->showEnemyDetail(enemy->getEnemy());
+        return;
+    }
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    LevelSlot* slot = floor != nullptr ? floor->getSlot(row, column) : nullptr;
+    if (slot != nullptr && !slot->isRevealed())
+        m_scene->showItemDetail(safeFormat("tile_%d_upper_0.png", m_style).c_str(), getString("tile_tip"));
+}
+
+void LevelFloorSprite::endTurn()
+{
+    m_rules.endTurn();
+}
+
+void LevelFloorSprite::resetTurn()
+{
+    refreshTiles();
+    m_rules.resetTurn();
+    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer()) main->removeBlockLayer();
+}
+
+void LevelFloorSprite::refreshTiles()
+{
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    if (floor == nullptr) return;
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            LevelSlot* slot = floor->getSlot(r, c);
+            CCNode* content = m_contents[r][c];
+            if (slot == nullptr || content == nullptr) continue;
+            if (auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(content)) {
+                enemy->refreshLook();
+                continue;
+            }
+            if (slot->isRevealed()) continue;
+            auto* tile = dynamic_cast<CCSprite*>(content);
+            if (tile == nullptr) continue;
+            // Tiles that cannot be touched are darkened; a red tint marks an awake enemy beside.
+            const GLubyte light = floor->isTouchBlocked(r, c) ? 80 : 255;
+            if (floor->isNextToActiveEnemy(r, c))
+                tile->setColor(ccColor3B{255, light, light});
+            else
+                tile->setColor(ccColor3B{light, light, light});
+        }
+    }
+}
+
+void LevelFloorSprite::playFrames(const char* format, int count, float delay, const char* sound, int32_t row,
+                                  int32_t column, float size, bool byWidth, float start)
+{
+    const std::string first = safeFormat(format, 0);
+    if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(first.c_str()) == nullptr) return;
+    const CCRect cell = cellRect(row, column);
+    const CCRect rect = byWidth ? ::byWidth(first.c_str(), cell.origin, size, this)
+                                : byHeight(first.c_str(), cell.origin, size, this);
+    MISprite* sprite = MISprite::createWithSpriteFrameName(first.c_str(), rect, this, 1);
+    if (sprite == nullptr) return;
+    CCFiniteTimeAction* frames = createFrameAnimate(format, count, delay);
+    CCFiniteTimeAction* then = CCSequence::create(LevelCombatSound::action(sound),
+                                                  frames != nullptr ? frames : CCDelayTime::create(count * delay),
+                                                  CCRemoveSelf::create(true), nullptr);
+    runFrom(sprite, start, then);
+}
+
+void LevelFloorSprite::showSkillIcon(int32_t row, int32_t column, int32_t skillId, float start)
+{
+    CampaignEnemySkill* skill = CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkill(skillId);
+    if (skill == nullptr || skill->getThumbnail() == nullptr || *skill->getThumbnail()->getCString() == '\0') return;
+    const CCRect cell = cellRect(row, column);
+    const char* image = skill->getThumbnail()->getCString();
+    MISprite* icon = MISprite::create(image, ::byWidth(image, cell.origin, 1.0f / 12, this), this, 1);
+    if (icon == nullptr) return;
+    runFrom(icon, start, CCSequence::create(LevelCombatSound::action("show_skill.mp3"), CCDelayTime::create(0.4f),
+                                            CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
+}
+
+void LevelFloorSprite::playResist(int32_t row, int32_t column, float start)
+{
+    playFrames("resist_%d.png", 8, 0.06f, "skill_resist.mp3", row, column, 0.6f, false, start);
+}
+
+void LevelFloorSprite::playFog(int32_t row, int32_t column, float start)
+{
+    playFrames("fog_%d.png", 7, 0.05f, "show_fog.mp3", row, column, 0.2f, false, start);
+}
+
+void LevelFloorSprite::playResurrect(int32_t row, int32_t column, float start)
+{
+    playFrames("ressurect_%d.png", 16, 0.07f, "skill_ressurect.mp3", row, column, 0.5f, true, start);
+}
+
+void LevelFloorSprite::playBanish(int32_t row, int32_t column, float start)
+{
+    playFrames("banish_%d.png", 10, 0.0935f, "scroll_banish.mp3", row, column, 0.6f, false, start);
+}
+
+void LevelFloorSprite::playBlaze(int32_t row, int32_t column, float start)
+{
+    playFrames("blaze_%d.png", 18, 0.08f, "blaze.mp3", row, column, 1.0f / 3, true, start);
+}
+
+void LevelFloorSprite::playIce(int32_t row, int32_t column, float start)
+{
+    playFrames("ice_%d.png", 28, 0.08f, "scroll_ice_shackle.mp3", row, column, 0.5f, true, start);
+}
+
+void LevelFloorSprite::playFireBall(int32_t fromRow, int32_t fromColumn, int32_t row, int32_t column, float start)
+{
+    const CCRect from = cellRect(fromRow, fromColumn);
+    const CCRect to = cellRect(row, column);
+    MISprite* ball =
+        MISprite::create("weapon_0.png", ::byWidth("weapon_0.png", from.origin, 1.0f / 12, this), this, 1);
+    if (ball == nullptr) return;
+    const CCPoint target(to.origin.x * getContentSize().width, to.origin.y * getContentSize().height);
+    runFrom(ball, start, CCSequence::create(LevelCombatSound::action("fire_ball.mp3"), CCMoveTo::create(0.4f, target),
+                                            LevelCombatSound::action("fire_ball_impact.mp3"), CCDelayTime::create(0.6f),
+                                            CCRemoveSelf::create(true), nullptr));
+}
+
+void LevelFloorSprite::showCurseDamage(int32_t row, int32_t column, float start)
+{
+    const CCRect cell = cellRect(row, column);
+    MISprite* mark =
+        MISprite::create("take_curse_damage.png", ::byWidth("take_curse_damage.png", cell.origin, 1.0f / 6, this), this, 1);
+    if (mark == nullptr) return;
+    runFrom(mark, start, CCSequence::create(LevelCombatSound::action("take_curse_damage.mp3"), CCDelayTime::create(0.2f),
+                                            CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
+}
+
+void LevelFloorSprite::showExp(int32_t row, int32_t column, int64_t experience, float start)
+{
+    const CCRect cell = cellRect(row, column);
+    AmountSprite* amount = AmountSprite::create(experience, false, true, "char_map_teal_frame",
+                                                CCRect(cell.origin.x, cell.origin.y - 0.05f, 1.0f / 6, 0.05f), this, 1);
+    if (amount == nullptr) return;
+    amount->setZOrder(9);
+    const CCPoint up(amount->getPositionX(), cell.origin.y * getContentSize().height);
+    runFrom(amount, start, CCSequence::create(CCMoveTo::create(0.6f, up), CCDelayTime::create(0.6f),
+                                              CCRemoveSelf::create(true), nullptr));
+}
+
+void LevelFloorSprite::showReward(Reward* reward, int32_t row, int32_t column, float start)
+{
+    if (reward == nullptr) return;
+    const CCRect cell = cellRect(row, column);
+    RewardSprite* icon =
+        RewardSprite::create(reward, CCRect(cell.origin.x, cell.origin.y, 0.18f, 0.18f), 0, this, nullptr, nullptr);
+    if (icon == nullptr) return;
+    icon->setZOrder(1);
+    runFrom(icon, start, CCSequence::create(LevelCombatSound::action("found_reward.mp3"), CCDelayTime::create(1.0f),
+                                            CCRemoveSelf::create(true), nullptr));
+}
+
+void LevelFloorSprite::revealEnemy(int32_t row, int32_t column)
+{
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    LevelSlot* slot = floor != nullptr ? floor->getSlot(row, column) : nullptr;
+    if (slot == nullptr || slot->getEnemy() == nullptr) return;
+    CampaignEnemyData* enemy = slot->getEnemy();
+    const bool last = enemy->isLastEnemyOfLevel(m_fight->getCurrentFloorIndex(),
+                                                static_cast<int32_t>(m_fight->getFloors()->count()),
+                                                floor->getEnemies());
+    if (m_contents[row][column] != nullptr) m_contents[row][column]->removeFromParentAndCleanup(true);
+    m_contents[row][column] = LevelFloorSlotEnemySprite::create(enemy, row, column, cellRect(row, column), this, last);
+    m_scene->showFirstSightOf(enemy);
+}
+
+void LevelFloorSprite::clearCell(int32_t row, int32_t column)
+{
+    CCNode* content = getContent(row, column);
+    if (content == nullptr) return;
+    setContent(row, column, nullptr);
+    const int kind = content->getTag();
+    if (dynamic_cast<LevelFloorSlotEnemySprite*>(content) != nullptr) {
+        content->removeFromParentAndCleanup(true);
+    } else if (kind == kCoverTag) {
+        if (MI* mi = MI::sharedMI()) mi->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
+        content->removeFromParentAndCleanup(true);
+    } else if (kind != 1 && kind != 7 && kind != 8) {
+        // Stairs stay where they are; only the table lets go of them. Items fade.
+        content->runAction(sequence(CCFadeOut::create(0.5f), CCRemoveSelf::create(true)));
+    }
+}
+
+void LevelFloorSprite::removeEnemy(int32_t row, int32_t column, float start)
+{
+    CCNode* content = getContent(row, column);
+    if (dynamic_cast<LevelFloorSlotEnemySprite*>(content) == nullptr) return;
+    setContent(row, column, nullptr);
+    content->runAction(sequence(CCDelayTime::create(start), CCRemoveSelf::create(true)));
+    runAction(sequence(CCDelayTime::create(start), CCCallFunc::create(m_scene, callfunc_selector(LevelCombatMainLayer::refreshStars))));
+}
+
+void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t fromRow, int32_t fromColumn,
+                                float start)
+{
+    const std::string image = dropImage(drop);
+    if (image.empty()) return;
+    if (CCNode* old = getContent(row, column)) old->removeFromParentAndCleanup(true);
+    MISprite* node = MISprite::create(image.c_str(), cellRect(row, column), this, 1);
+    if (node == nullptr) return;
+    node->setTag(drop->getType());
+    setContent(row, column, node);
+    if (fromRow >= 0) {
+        const CCPoint home = node->getPosition();
+        const CCRect from = cellRect(fromRow, fromColumn);
+        node->setPosition(CCPoint(from.origin.x * getContentSize().width, from.origin.y * getContentSize().height));
+        runFrom(node, start, sequence(CCMoveTo::create(kDropFlight, home), LevelCombatSound::action("flag_emerge.mp3")));
+    } else {
+        runFrom(node, start, nullptr);
+    }
+    m_scene->showFirstTipOf(drop);
+}
+
+void LevelFloorSprite::playPowerUp(int32_t row, int32_t column, float start)
+{
+    playFrames("power_up_%d.png", 13, 0.08f, "gain_power.mp3", row, column, 0.6f, false, start);
+}
+
+void LevelFloorSprite::playGainShield(int32_t row, int32_t column, float start)
+{
+    playFrames("gain_armor_%d.png", 14, 0.08f, "gain_armor.mp3", row, column, 0.4f, false, start);
+    refreshEnemyLook(row, column, start + kGainShield);
+}
+
+void LevelFloorSprite::playShieldBreak(int32_t row, int32_t column, float start)
+{
+    playFrames("armor_break_%d.png", 8, 0.0625f, "lose_armor.mp3", row, column, 0.2f, false, start);
+    refreshEnemyLook(row, column, start + kShieldBreak);
+}
+
+void LevelFloorSprite::showHealth(int32_t row, int32_t column, int64_t health, float)
+{
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->setHealthDisplay(health);
+}
+
+void LevelFloorSprite::refreshEnemyLook(int32_t row, int32_t column, float)
+{
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshLook();
+}
+
+void LevelFloorSprite::refreshCountdown(int32_t row, int32_t column, float)
+{
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshLook();
+}
+
+float LevelFloorSprite::playCountdownAttack(int32_t row, int32_t column, float start)
+{
+    LevelFloorSlotEnemySprite* enemy = enemyAt(row, column);
+    if (enemy == nullptr) return 0;
+    const int64_t power = enemy->getEnemy()->getHealth();
+    return m_scene->playEnemyAttack(-power, enemy->getEnemy()->getParam(), cellPointInScene(row, column),
+                                    m_fight->getStrength(), start);
+}
+
+float LevelFloorSprite::playEnemyAttack(int64_t damage, int32_t enemyType, int32_t row, int32_t column,
+                                        int64_t strength, float start)
+{
+    return m_scene->playEnemyAttack(damage, enemyType, cellPointInScene(row, column), strength, start);
+}
+
+float LevelFloorSprite::playPlayerAttack(int32_t row, int32_t column, float start)
+{
+    return m_scene->playPlayerAttack(cellPointInScene(row, column), start);
+}
+
+float LevelFloorSprite::playRedirect(int32_t fromRow, int32_t fromColumn, int32_t row, int32_t column, float start)
+{
+    return m_scene->playWeaponFlight(cellPointInScene(fromRow, fromColumn), cellPointInScene(row, column), start);
+}
+
+void LevelFloorSprite::playManaDrain(float start)
+{
+    m_scene->playManaDrain(start);
+}
+
+void LevelFloorSprite::playShards(bool mana, int32_t row, int32_t column, float start)
+{
+    m_scene->playShards(mana ? "particle_shard_blue.png" : "particle_shard_yellow.png", cellPointInScene(row, column),
+                        start);
+}
+
+void LevelFloorSprite::showStrengthChange(int64_t change)
+{
+    m_scene->showStrengthChange(change);
+}
+
+void LevelFloorSprite::setStrengthDisplay(int64_t strength)
+{
+    m_scene->setStrengthDisplay(strength);
+}
+
+void LevelFloorSprite::refreshMana()
+{
+    m_scene->refreshManaDisplay();
+}
+
+void LevelFloorSprite::refuseTouch(int32_t, int32_t, bool enemy)
+{
+    if (MI* mi = MI::sharedMI()) mi->playEffect("tile_block.mp3", false);
+    if (enemy) ToastSprite::showToast(getString("target_untouchable"));
+}
+
+void LevelFloorSprite::clearAims()
+{
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (LevelFloorSlotEnemySprite* enemy = enemyAt(r, c)) enemy->showAim(false);
+        }
+    }
+}
+
+void LevelFloorSprite::useStair(int32_t dropType)
+{
+    if (dropType == 1) {
+        if (MI* mi = MI::sharedMI()) mi->playEffect("teleport.mp3", false);
+        enterFloor(false);
+    } else if (dropType == 8) {
+        m_scene->reportResult();
+    }
+}

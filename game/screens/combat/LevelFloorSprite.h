@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/ui/MINode.h"
+#include "screens/combat/LevelCombatRules.h"
+#include "screens/combat/LevelCombatView.h"
+#include "screens/common/Retained.h"
+
+class CCFiniteTimeAction;
+class CCMenuItem;
+class LevelCombatData;
+class LevelCombatMainLayer;
+class LevelFloorSlotEnemySprite;
+
+// The current floor of a fight, five rows of six cells, and its touch cycle: a touch lets the
+// cell act, the enemies react, touches are blocked for exactly as long as what was scheduled
+// plays, and then the turn ends. The floor itself is the fight's model; this draws it.
+class LevelFloorSprite : public MINode, public LevelCombatView
+{
+public:
+    static constexpr int kRows = 5;
+    static constexpr int kColumns = 6;
+
+    ~LevelFloorSprite() override;
+    // Sized and placed by the relative rectangle, added to the scene at z-order 0, the first floor
+    // entered at once. Null without a fight. Autoreleased.
+    static LevelFloorSprite* create(LevelCombatData* fight, int32_t style, const CCRect& relativeRect,
+                                    int touchPriority, LevelCombatMainLayer* scene);
+
+    // Immediate: the floor is built and opened now; otherwise the fight moves up a floor behind a
+    // fade. Input is locked until the start tiles are open.
+    void enterFloor(bool immediate);
+    void buildFloor();
+    void openStartTiles();
+    // The turn's steps, run behind the touch's animations.
+    void endTurn();
+    void resetTurn();
+
+    LevelCombatRules& getRules() { return m_rules; }
+    // The cell's menu item and its content node (null when the slot shows nothing).
+    CCMenuItem* getCell(int32_t row, int32_t column) const;
+    CCNode* getContent(int32_t row, int32_t column) const;
+    // The cell's centre in the scene's space.
+    CCPoint cellPointInScene(int32_t row, int32_t column);
+    // A cell's relative rectangle of the floor.
+    static CCRect cellRect(int32_t row, int32_t column);
+
+    // The view of the rules.
+    void showSkillIcon(int32_t row, int32_t column, int32_t skillId, float start) override;
+    void playResist(int32_t row, int32_t column, float start) override;
+    void playFog(int32_t row, int32_t column, float start) override;
+    void playResurrect(int32_t row, int32_t column, float start) override;
+    void playBanish(int32_t row, int32_t column, float start) override;
+    void playBlaze(int32_t row, int32_t column, float start) override;
+    void playIce(int32_t row, int32_t column, float start) override;
+    void playFireBall(int32_t fromRow, int32_t fromColumn, int32_t row, int32_t column, float start) override;
+    void showCurseDamage(int32_t row, int32_t column, float start) override;
+    void showExp(int32_t row, int32_t column, int64_t experience, float start) override;
+    void showReward(Reward* reward, int32_t row, int32_t column, float start) override;
+    void revealEnemy(int32_t row, int32_t column) override;
+    void clearCell(int32_t row, int32_t column) override;
+    void removeEnemy(int32_t row, int32_t column, float start) override;
+    void showDrop(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t fromRow, int32_t fromColumn,
+                  float start) override;
+    void playPowerUp(int32_t row, int32_t column, float start) override;
+    void playGainShield(int32_t row, int32_t column, float start) override;
+    void playShieldBreak(int32_t row, int32_t column, float start) override;
+    void showHealth(int32_t row, int32_t column, int64_t health, float start) override;
+    void refreshEnemyLook(int32_t row, int32_t column, float start) override;
+    void refreshCountdown(int32_t row, int32_t column, float start) override;
+    float playCountdownAttack(int32_t row, int32_t column, float start) override;
+    float playEnemyAttack(int64_t damage, int32_t enemyType, int32_t row, int32_t column, int64_t strength,
+                          float start) override;
+    float playPlayerAttack(int32_t row, int32_t column, float start) override;
+    float playRedirect(int32_t fromRow, int32_t fromColumn, int32_t row, int32_t column, float start) override;
+    void playManaDrain(float start) override;
+    void playShards(bool mana, int32_t row, int32_t column, float start) override;
+    void showStrengthChange(int64_t change) override;
+    void setStrengthDisplay(int64_t strength) override;
+    void refreshMana() override;
+    void refuseTouch(int32_t row, int32_t column, bool enemy) override;
+    void clearAims() override;
+    void useStair(int32_t dropType) override;
+
+private:
+    LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene);
+    void onCellTouched(CCObject* sender);
+    void onCellLongTouched(CCObject* sender);
+    void refreshTiles();
+    LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;
+    void setContent(int32_t row, int32_t column, CCNode* node);
+    // One sprite of a frame animation at the cell, shown from start, removed at its end.
+    void playFrames(const char* format, int count, float delay, const char* sound, int32_t row, int32_t column,
+                    float size, bool byWidth, float start);
+    // A node that waits hidden until start, shows, then runs the steps.
+    static void runFrom(CCNode* node, float start, CCFiniteTimeAction* then);
+
+    LevelCombatData* m_fight;
+    int32_t m_style;
+    LevelCombatMainLayer* m_scene;
+    LevelCombatRules m_rules;
+    Retained<CCMenuItem> m_cells[kRows][kColumns];
+    Retained<CCNode> m_contents[kRows][kColumns];
+};
