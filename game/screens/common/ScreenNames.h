@@ -200,11 +200,8 @@ inline constexpr std::array kNotBuilt{
     kLevelCombatMainLayer,
     kLevelCombatResultWinPopupLayer,
     kMainQuestSprite,
-    kNobleTitlePopupLayer,
     kQuestListPopupLayer,
     kSelectPortraitPopupLayer,
-    kWonderPopupLayer,
-    kWonderTitlePopupLayer,
 };
 
 }  // namespace ScreenNames

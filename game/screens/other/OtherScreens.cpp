@@ -17,6 +17,7 @@
 #include "screens/other/RewardPopupLayer.h"
 #include "screens/other/SettingsPopupLayer.h"
 #include "screens/other/SpecialRewardPopupLayer.h"
+#include "screens/other/WonderScreens.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void registerOtherScreens()
     ScreenSeams::setPopup(ScreenNames::kSpecialRewardPopupLayer, [](int32_t price, CCObject* object) -> MIPopupLayer* {
         return SpecialRewardPopupLayer::create(dynamic_cast<CCArray*>(object), price);
     });
+    registerWonderScreens();
 
     BrennmarPopupLayer::setHelpPopupFactory(
         [](const char* helpFileName) -> MIPopupLayer* {
