@@ -1,5 +1,6 @@
 #include "screens/other/NobleTitlePopupLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CCArray.h"
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr float kEffectStep = 0.06534f;
+// The lowest line that still sits on the panel.
+constexpr float kLowestLine = 0.075f;
+
+int effectCount(PrisonerPrestigeLevel* level)
+{
+    return level != nullptr ? static_cast<int>(level->getEffects()->count()) : 0;
+}
 
 }  // namespace
 
@@ -120,13 +128,16 @@ bool NobleTitlePopupLayer::show(int argument)
     ScreenText::label(getString("noble_title_effect"), 0.0336f, effectBar, this, 1, ScreenText::kWhite);
 
     float y = 0.36815f;
+    // Long effect lists close up so that the next level's stay on the panel.
+    const int lines = effectCount(level) + (next != nullptr ? 1 + effectCount(next) : 0);
+    m_effectStep = lines > 0 ? std::min(kEffectStep, (y - kLowestLine) / static_cast<float>(lines)) : kEffectStep;
     ScreenText::label(safeFormat("%s:", getString("current")).c_str(), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 0,
                       ScreenText::kWhite);
-    y = addEffectLines(level != nullptr ? level->getEffects() : nullptr, y - kEffectStep, m_currentEffects);
+    y = addEffectLines(level != nullptr ? level->getEffects() : nullptr, y - m_effectStep, m_currentEffects);
     if (next != nullptr) {
         m_nextLevelLabel = ScreenText::label(safeFormat("%s:", getString("next_level")).c_str(), 0.0308f,
                                              CCRect(0.5f, y, band, 0.05f), this, 0, ScreenText::kWhite);
-        addEffectLines(next->getEffects(), y - kEffectStep, m_nextEffects);
+        addEffectLines(next->getEffects(), y - m_effectStep, m_nextEffects);
     }
     return true;
 }
@@ -137,10 +148,10 @@ float NobleTitlePopupLayer::addEffectLines(CCArray* effects, float y, int& count
     for (unsigned int i = 0; effects != nullptr && i < effects->count(); ++i) {
         auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
         if (effect == nullptr) continue;
-        ScreenText::label(effect->getNameAndValueText(), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 1,
+        ScreenText::label(effect->getNameAndValueText(effect), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 1,
                           ScreenText::kPale);
         ++count;
-        y -= kEffectStep;
+        y -= m_effectStep;
     }
     return y;
 }

@@ -42,4 +42,5 @@ private:
     Retained<MILabelTTF> m_nextLevelLabel;
     int m_currentEffects = 0;
     int m_nextEffects = 0;
+    float m_effectStep = 0;
 };

@@ -69,7 +69,7 @@ bool WonderTitleDetailPopupLayer::show(int argument)
     for (unsigned int i = 0; effects != nullptr && i < effects->count(); ++i) {
         auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
         if (effect == nullptr) continue;
-        ScreenText::label(effect->getNameAndValueText(), 0.0308f, CCRect(0.5f, y, 0.84f * w, 0.05f), this, 1,
+        ScreenText::label(effect->getNameAndValueText(effect), 0.0308f, CCRect(0.5f, y, 0.84f * w, 0.05f), this, 1,
                           ScreenText::kPale);
         ++m_effectCount;
         y -= 0.072f;

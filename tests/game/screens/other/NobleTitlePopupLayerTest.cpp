@@ -72,6 +72,11 @@ TEST_F(NobleTitlePopupLayerTest, ShowsTheLevelReachedTheWayToTheNextAndTheCounte
         EXPECT_EQ(popup->getCurrentEffectCount(), c.currentEffects);
         EXPECT_EQ(popup->getNextEffectCount(), c.nextEffects);
         EXPECT_EQ(popup->getNextLevelLabel() != nullptr, c.next);
+        // The effects show the level's own values, not the bare type.
+        if (c.prestige == 175) {
+            EXPECT_TRUE(shows(popup, text("troop_size") + ":+200"));
+            EXPECT_TRUE(shows(popup, text("troop_size") + ":+300"));
+        }
         for (const std::string& counter : {text("hero_capture_count") + ":3", text("hero_execute_count") + ":1",
                                            text("hero_be_captured_count") + ":4", text("hero_be_executed_count") + ":2"})
             EXPECT_TRUE(shows(popup, counter)) << counter;

@@ -77,7 +77,8 @@ TEST_F(WonderTitlePopupLayerTest, TheDetailOffersTheButtonThatFitsTheHolderAndTh
         if (c.held && c.target) snapshot("wonder-title-detail");
         EXPECT_EQ(visible(detail->getCancelButton()), c.cancel);
         EXPECT_EQ(visible(detail->getGrantButton()), c.grant);
-        EXPECT_EQ(detail->getEffectCount(), 2);  // the marshal's two effects
+        EXPECT_EQ(detail->getEffectCount(), 2);  // the marshal's two effects, with their values
+        EXPECT_TRUE(shows(detail, text("troop_attack") + ":+5.0%"));
         detail->onCloseButton();
         list->onCloseButton();
         settle();
