@@ -42,7 +42,8 @@ void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTa
     const CCRect picture = rowPictureRect(cell);
     MISprite::create("frame_quality_0.png", picture, cell, 2);
     const float left = picture.origin.x + picture.size.width / 2 + 0.02f;
-    const float b = imageWidthRatio("bg_text_1.png", 0.3f, cell);
+    // The strip runs under the whole line: a location with its time left is long.
+    const float b = textWidth + 0.02f;
     MISprite::create("bg_text_1.png", CCRect(left + b / 2, stripY, b, 0.3f), cell, 1);
     if (MILabelTTF* name = ScreenText::label("", 0.2f, CCRect(left + 0.01f + textWidth / 2, stripY, textWidth, 0.3f),
                                              cell, 0, ScreenText::kWhite)) {
