@@ -19,13 +19,13 @@ constexpr int32_t kKingsOwnTitle = MessageError::kPassword;
 constexpr int64_t kTaxSilver = 10000;
 constexpr int32_t kGarrisonMax = 100000;
 
-bool isKing(RequestContext& c)
+bool isWonderKing(RequestContext& c)
 {
     const ServerWonder& wonder = c.service.wonder();
     return wonder.held() && c.player().id == wonder.kingId();
 }
 
-WireBytes enemies(RequestContext& c)
+WireBytes wonderEnemies(RequestContext& c)
 {
     ServerWonder& wonder = c.service.wonder();
     if (!wonder.isHolder(c.player())) return errorPayload(kWonderRefused, {});
@@ -43,10 +43,10 @@ WireBytes enemies(RequestContext& c)
     return replyPayload(w);
 }
 
-WireBytes tax(RequestContext& c)
+WireBytes wonderTax(RequestContext& c)
 {
     ServerWonder& wonder = c.service.wonder();
-    if (!isKing(c)) return errorPayload(kWonderRefused, {});
+    if (!isWonderKing(c)) return errorPayload(kWonderRefused, {});
     if (!wonder.inTruce(c.now)) return errorPayload(MessageError::kNotEnough, {});
     if (wonder.taxed()) return errorPayload(MessageError::kAlreadyDone, {});
     wonder.markTaxed();
@@ -54,13 +54,13 @@ WireBytes tax(RequestContext& c)
     return replyPayload(WireFields());
 }
 
-WireBytes assignTitle(RequestContext& c)
+WireBytes grantWonderTitle(RequestContext& c)
 {
     const int64_t target = c.in.int64();
     const int32_t title = c.in.int32();
     if (!c.in.ok()) return {};
     ServerWonder& wonder = c.service.wonder();
-    if (!isKing(c)) return errorPayload(kWonderRefused, {});
+    if (!isWonderKing(c)) return errorPayload(kWonderRefused, {});
     if (!wonder.hasTitle(title)) return errorPayload(MessageError::kUnknown, {});
     if (c.service.findPlayerId(target) < 0) return errorPayload(MessageError::kMissing, {});
     if (wonder.titleOf(target) != -1) return errorPayload(MessageError::kAlreadyDone, {});
@@ -69,12 +69,12 @@ WireBytes assignTitle(RequestContext& c)
     return replyPayload(WireFields());
 }
 
-WireBytes unassignTitle(RequestContext& c)
+WireBytes takeBackWonderTitle(RequestContext& c)
 {
     const int32_t title = c.in.int32();
     if (!c.in.ok()) return {};
     ServerWonder& wonder = c.service.wonder();
-    if (!isKing(c)) return errorPayload(kWonderRefused, {});
+    if (!isWonderKing(c)) return errorPayload(kWonderRefused, {});
     const int64_t holder = wonder.holderOf(title);
     if (holder == -1) return errorPayload(MessageError::kMissing, {});
     if (holder == wonder.kingId()) return errorPayload(kKingsOwnTitle, {});
@@ -82,7 +82,7 @@ WireBytes unassignTitle(RequestContext& c)
     return replyPayload(WireFields());
 }
 
-WireBytes garrison(RequestContext& c)
+WireBytes wonderGarrison(RequestContext& c)
 {
     const ServerWonder& wonder = c.service.wonder();
     if (!wonder.isHolder(c.player())) return errorPayload(kWonderRefused, {});
@@ -106,9 +106,9 @@ WireBytes garrison(RequestContext& c)
 void addWonderRequests(RequestTable& table)
 {
     using Access = RequestTable::Access;
-    table.add(MessageId::kBuildingQueryWonderEnemies, enemies, Access::Player, false);
-    table.add(MessageId::kBuildingWonderTax, tax, Access::Player, true);
-    table.add(MessageId::kAssignWonderTitle, assignTitle, Access::Player, false);
-    table.add(MessageId::kUnassignWonderTitle, unassignTitle, Access::Player, false);
-    table.add(MessageId::kBuildingQueryWonderGarrison, garrison, Access::Player, false);
+    table.add(MessageId::kBuildingQueryWonderEnemies, wonderEnemies, Access::Player, false);
+    table.add(MessageId::kBuildingWonderTax, wonderTax, Access::Player, true);
+    table.add(MessageId::kAssignWonderTitle, grantWonderTitle, Access::Player, false);
+    table.add(MessageId::kUnassignWonderTitle, takeBackWonderTitle, Access::Player, false);
+    table.add(MessageId::kBuildingQueryWonderGarrison, wonderGarrison, Access::Player, false);
 }

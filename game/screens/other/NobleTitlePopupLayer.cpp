@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr float kEffectStep = 0.06534f;
+constexpr float kNobleEffectStep = 0.06534f;
 // The lowest line that still sits on the panel.
-constexpr float kLowestLine = 0.075f;
+constexpr float kNobleLowestLine = 0.075f;
 
-int effectCount(PrisonerPrestigeLevel* level)
+int prestigeEffectCount(PrisonerPrestigeLevel* level)
 {
     return level != nullptr ? static_cast<int>(level->getEffects()->count()) : 0;
 }
@@ -129,8 +129,8 @@ bool NobleTitlePopupLayer::show(int argument)
 
     float y = 0.36815f;
     // Long effect lists close up so that the next level's stay on the panel.
-    const int lines = effectCount(level) + (next != nullptr ? 1 + effectCount(next) : 0);
-    m_effectStep = lines > 0 ? std::min(kEffectStep, (y - kLowestLine) / static_cast<float>(lines)) : kEffectStep;
+    const int lines = prestigeEffectCount(level) + (next != nullptr ? 1 + prestigeEffectCount(next) : 0);
+    m_effectStep = lines > 0 ? std::min(kNobleEffectStep, (y - kNobleLowestLine) / static_cast<float>(lines)) : kNobleEffectStep;
     ScreenText::label(safeFormat("%s:", getString("current")).c_str(), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 0,
                       ScreenText::kWhite);
     y = addEffectLines(level != nullptr ? level->getEffects() : nullptr, y - m_effectStep, m_currentEffects);

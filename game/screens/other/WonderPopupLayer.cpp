@@ -35,11 +35,11 @@ namespace {
 
 constexpr int kWonderScoutOk = 1001;
 constexpr int kWonderHideWhileChildOpen = 2;
-constexpr int32_t kOreProperty = 800003;
+constexpr int32_t kWonderScoutCostProperty = 800003;
 
-constexpr const char* kActionKeys[] = {"attack_city", "recon_city", "tax", "player_title", "garrison", "enemy_army"};
+constexpr const char* kWonderActionKeys[] = {"attack_city", "recon_city", "tax", "player_title", "garrison", "enemy_army"};
 
-std::string amountText(int64_t value)
+std::string scoutAmountOf(int64_t value)
 {
     CCString* text = formatAmount(value);
     return text != nullptr ? text->getCString() : std::to_string(value);
@@ -64,8 +64,8 @@ WonderPopupLayer* WonderPopupLayer::create(Wonder* wonder)
 
 ButtonLabelTTF* WonderPopupLayer::getButton(const char* key) const
 {
-    for (size_t i = 0; i < std::size(kActionKeys); ++i)
-        if (key != nullptr && std::strcmp(key, kActionKeys[i]) == 0) return m_buttons[i];
+    for (size_t i = 0; i < std::size(kWonderActionKeys); ++i)
+        if (key != nullptr && std::strcmp(key, kWonderActionKeys[i]) == 0) return m_buttons[i];
     return nullptr;
 }
 
@@ -99,9 +99,9 @@ bool WonderPopupLayer::show(int argument)
         menu_selector(WonderPopupLayer::onTax),      menu_selector(WonderPopupLayer::onTitles),
         menu_selector(WonderPopupLayer::onGarrison), menu_selector(WonderPopupLayer::onEnemies),
     };
-    for (size_t i = 0; i < std::size(kActionKeys); ++i) {
+    for (size_t i = 0; i < std::size(kWonderActionKeys); ++i) {
         const CCRect rect(columns[i % 2], rows[i / 2], b, 0.096f);
-        m_buttons[i] = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(kActionKeys[i]), rect,
+        m_buttons[i] = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(kWonderActionKeys[i]), rect,
                                               getTouchPriority(), this, this, actions[i]);
         if (m_buttons[i] != nullptr) m_buttons[i]->setTextColor(ScreenText::kWhite);
     }
@@ -157,8 +157,8 @@ void WonderPopupLayer::onScout(CCObject*)
     if (player == nullptr || troops == nullptr) return;
     const int32_t level = m_wonder->getKingLevel();
     const std::string text = safeFormat(getString("city_scout_prompt"),
-                                        amountText(troops->getScoutCost(level, *player)).c_str(),
-                                        amountText(player->getOre()).c_str(), troops->getScoutChance(level, *player) / 10.0);
+                                        scoutAmountOf(troops->getScoutCost(level, *player)).c_str(),
+                                        scoutAmountOf(player->getOre()).c_str(), troops->getScoutChance(level, *player) / 10.0);
     if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kScoutPrompt);
 }
 
@@ -214,7 +214,7 @@ bool WonderPopupLayer::handleNetworkResult(MIProtocol* protocol)
         if (ok) {
             ScreenActions::toast("scout_is_sent");
         } else if (error == ErrorCode::kNotEnough) {
-            BrennmarMainLayer::showNotEnoughPrompt(kOreProperty);
+            BrennmarMainLayer::showNotEnoughPrompt(kWonderScoutCostProperty);
         } else if (error == ErrorCode::kMissing) {
             ScreenActions::toast("wonder_is_vacant_title");
         } else if (error == ErrorCode::kLimitReached) {
