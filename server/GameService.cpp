@@ -89,6 +89,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addPrisonerRequests(m_table);
     addQuestRequests(m_table);
     addPlayerRequests(m_table);
+    addWonderRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;

@@ -15,6 +15,7 @@
 #include "ServerPlayer.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
+#include "ServerWonder.h"
 #include "ServerWorldMap.h"
 #include "TroopRules.h"
 #include "wire/WireFrames.h"
@@ -74,6 +75,7 @@ public:
     ServerPlayer& player(size_t index) { return m_players[index]; }
     const std::vector<ServerPlayer>& players() const { return m_players; }
     ServerWorldMap& worldMap() { return m_worldMap; }
+    ServerWonder& wonder() { return m_wonder; }
     // A draw of the service's random source.
     uint32_t draw() { return m_random(); }
     // Saves another player than the session's, changed by a request.
@@ -123,4 +125,5 @@ private:
     std::map<std::string, size_t> m_byChannel;
     std::map<int32_t, std::vector<WireBytes>> m_chatLines;
     std::vector<std::pair<int32_t, WireBytes>> m_chatPushes;
+    ServerWonder m_wonder{m_resources};
 };

@@ -72,3 +72,4 @@ void addItemRequests(RequestTable& table);
 void addPrisonerRequests(RequestTable& table);
 void addQuestRequests(RequestTable& table);
 void addPlayerRequests(RequestTable& table);
+void addWonderRequests(RequestTable& table);

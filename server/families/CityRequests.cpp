@@ -35,10 +35,11 @@ WireBytes emptyList(RequestContext&)
     return replyPayload(WireFields().int32(0));
 }
 
-WireBytes wonder(RequestContext&)
+WireBytes wonder(RequestContext& c)
 {
-    // Nobody holds it and nothing protects it.
-    return replyPayload(WireFields().int32(0).int32(0).int32(0).int64(0).int64(-1));
+    WireFields w;
+    c.service.wonder().writeState(w, c.service, c.player(), c.now);
+    return replyPayload(w);
 }
 
 WireBytes workers(RequestContext& c)

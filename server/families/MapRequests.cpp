@@ -2,7 +2,6 @@
 // make (wonder titles, adding a contact).
 #include <cstdint>
 
-#include "BundleXml.h"
 #include "GameService.h"
 #include "PayloadReader.h"
 #include "RequestTable.h"
@@ -123,18 +122,8 @@ WireBytes teleport(RequestContext& c)
 
 WireBytes wonderTitles(RequestContext& c)
 {
-    // Nobody holds a title here: each is listed without a holder.
-    std::vector<int32_t> titles;
-    TiXmlDocument document;
-    const TiXmlElement* root = parseBundleXml(c.service.resources().content("wonder_params.xml"), document);
-    for (const TiXmlElement* e = root != nullptr ? root->FirstChildElement("wonder_title") : nullptr; e != nullptr;
-         e = e->NextSiblingElement("wonder_title")) {
-        int id = 0;
-        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) titles.push_back(id);
-    }
     WireFields w;
-    w.int32(static_cast<int32_t>(titles.size()));
-    for (int32_t id : titles) w.int32(0).int32(id);
+    c.service.wonder().writeTitles(w, c.service);
     return replyPayload(w);
 }
 

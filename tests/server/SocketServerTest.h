@@ -99,6 +99,8 @@ protected:
     }
 
     int port() const { return m_server->thread.port(); }
+    // The running service, for state a test scripts between requests.
+    GameService& service() { return m_server->service; }
 
     SampleGameData data;
     CapturedLog quiet;

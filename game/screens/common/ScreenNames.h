@@ -198,9 +198,6 @@ inline constexpr std::array kNotBuilt{
     kCampaignMainLayer,
     kGearForgePopupLayer,
     kGearPopupLayer,
-    kNobleTitlePopupLayer,
-    kWonderPopupLayer,
-    kWonderTitlePopupLayer,
 };
 
 }  // namespace ScreenNames

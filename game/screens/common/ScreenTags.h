@@ -158,6 +158,17 @@ constexpr int kArmyListPopup = 5300000;
 constexpr int kArmyListClose = 5300200;
 constexpr int kArmySlotPopup = 5400000;
 constexpr int kArmySlotOptionPopup = 5500000;
+// The wonder, its titles and the armies marching on it.
+constexpr int kWonderPopup = 5600000;
+constexpr int kWonderTitlePopup = 5700000;
+constexpr int kWonderTitleImage = 1605001;
+constexpr int kWonderTitleName = 1605002;
+constexpr int kWonderTitleOwner = 1605003;
+constexpr int kWonderTitleDetail = 1605004;
+constexpr int kWonderEnemyPopup = 5800000;
+constexpr int kWonderEnemyStatus = 5801000;
+constexpr int kWonderEnemyLocation = 5801001;
+constexpr int kWonderEnemyAmount = 5801002;
 
 // HUD and chat.
 constexpr int kBroadcast = 110000;
@@ -273,6 +284,16 @@ constexpr std::array kAll{kStart,
                           kArmyListClose,
                           kArmySlotPopup,
                           kArmySlotOptionPopup,
+                          kWonderPopup,
+                          kWonderTitlePopup,
+                          kWonderTitleImage,
+                          kWonderTitleName,
+                          kWonderTitleOwner,
+                          kWonderTitleDetail,
+                          kWonderEnemyPopup,
+                          kWonderEnemyStatus,
+                          kWonderEnemyLocation,
+                          kWonderEnemyAmount,
                           kShutdownBar,
                           kChatStrip,
                           kChatPanel,

@@ -18,6 +18,7 @@
 #include "screens/other/RewardPopupLayer.h"
 #include "screens/other/SettingsPopupLayer.h"
 #include "screens/other/SpecialRewardPopupLayer.h"
+#include "screens/other/WonderScreens.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void registerOtherScreens()
     ScreenSeams::setPopup(ScreenNames::kSpecialRewardPopupLayer, [](int32_t price, CCObject* object) -> MIPopupLayer* {
         return SpecialRewardPopupLayer::create(dynamic_cast<CCArray*>(object), price);
     });
+    registerWonderScreens();
 
     registerQuestScreens();
 

@@ -1,0 +1,157 @@
+#include "screens/other/NobleTitlePopupLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/Effect.h"
+#include "data/PrisonerParam.h"
+#include "data/PrisonerPrestigeLevel.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIProgressTimerEx.h"
+#include "framework/ui/MISprite.h"
+#include "model/Player.h"
+#include "screens/common/ScreenText.h"
+#include "screens/common/TextOf.h"
+#include "screens/other/WonderLook.h"
+
+namespace {
+
+constexpr float kNobleEffectStep = 0.06534f;
+// The lowest line that still sits on the panel.
+constexpr float kNobleLowestLine = 0.075f;
+
+int prestigeEffectCount(PrisonerPrestigeLevel* level)
+{
+    return level != nullptr ? static_cast<int>(level->getEffects()->count()) : 0;
+}
+
+}  // namespace
+
+NobleTitlePopupLayer::NobleTitlePopupLayer()
+{
+    setAnimationStyle(kScalePop);
+    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
+    CCArray* levels = param != nullptr ? param->getPrestigeLevels() : nullptr;
+    // Every title's picture, so that none is missing when the prestige changes.
+    for (unsigned int i = 0; levels != nullptr && i < levels->count(); ++i) {
+        auto* level = dynamic_cast<PrisonerPrestigeLevel*>(levels->objectAtIndex(i));
+        if (level != nullptr && level->getImage() != nullptr) addImageResource(level->getImage()->getCString(), false);
+    }
+}
+
+NobleTitlePopupLayer::~NobleTitlePopupLayer() = default;
+
+NobleTitlePopupLayer* NobleTitlePopupLayer::create()
+{
+    auto* popup = new NobleTitlePopupLayer();
+    popup->autorelease();
+    return popup;
+}
+
+float NobleTitlePopupLayer::progressPercentage(int32_t prestige, int32_t reached, int32_t next)
+{
+    // Equal requirements would divide by zero; the level is reached, so the bar is full.
+    if (next <= reached) return 100;
+    const double share = (static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached);
+    if (!std::isfinite(share) || share < 0) return 0;
+    return share > 100 ? 100.0f : static_cast<float>(share);
+}
+
+bool NobleTitlePopupLayer::show(int argument)
+{
+    if (!BrennmarPopupLayer::show(argument)) return false;
+    Player* player = Player::sharedPlayer();
+    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
+    const int32_t prestige = player != nullptr ? player->getPrestige() : 0;
+    PrisonerPrestigeLevel* level = param != nullptr ? param->getPrestigeLevel(prestige) : nullptr;
+    PrisonerPrestigeLevel* next = param != nullptr ? param->getNextPrestigeLevel(prestige) : nullptr;
+
+    WonderLook::addListPanel(this, "noble_title");
+    const float w = WonderLook::listWidth();
+    const float band = 0.9f * w;
+    const float left = 0.5f - band / 2;
+    const float a = imageWidthRatio("frame_face.png", 0.198f, this);
+    const CCRect picture(left + a / 2, 0.7205f, a, 0.198f);
+    if (level != nullptr && level->getImage() != nullptr) MISprite::create(level->getImage()->getCString(), picture, this, 1);
+    MISprite::create("frame_quality_0.png", picture, this, 1);
+
+    const float textLeft = left + a + 0.02f;
+    const float textWidth = band - a - 0.02f;
+    const float textX = textLeft + textWidth / 2;
+    MISprite::create("bg_text_10.png", CCRect(textX, 0.7865f, textWidth, 0.055f), this, 1);
+    const char* name = level != nullptr ? textOf(level->getName()) : getString("none");
+    if (MILabelTTF* label = ScreenText::label(name, 0.0392f, CCRect(textX + 0.01f, 0.7865f, textWidth, 0.055f), this, 0,
+                                              ScreenText::kWhite))
+        label->enableShadow();
+    ScreenText::label(getString("prestige"), 0.0336f, CCRect(textX + 0.01f, 0.7205f, textWidth, 0.05f), this, 0,
+                      ScreenText::kGold);
+
+    const CCRect barRect(textX, 0.6545f, textWidth, 0.045f);
+    MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_3.png", barRect, this, 1);
+    if (background != nullptr) background->setPercentage(100);
+    m_progressBar = MIProgressTimerEx::create("bar_purple.png", barRect, this, 1);
+    const int32_t reached = level != nullptr ? level->getPrestigeRequirement() : 0;
+    std::string progress;
+    if (next != nullptr) {
+        progress = safeFormat("%d/%d", prestige, next->getPrestigeRequirement());
+        if (m_progressBar != nullptr)
+            m_progressBar->setPercentage(progressPercentage(prestige, reached, next->getPrestigeRequirement()));
+    } else {
+        progress = safeFormat("%d", prestige);
+        if (m_progressBar != nullptr) m_progressBar->setPercentage(100);
+    }
+    m_progressLabel = ScreenText::label(progress.c_str(), 0.0308f, barRect, this, 1, ScreenText::kWhite);
+
+    const float column = band / 4;
+    const struct
+    {
+        const char* key;
+        int32_t value;
+        float x, y;
+    } counters[] = {
+        {"hero_capture_count", player != nullptr ? player->getHeroCaptureCount() : 0, 0.5f - column, 0.58883f},
+        {"hero_execute_count", player != nullptr ? player->getHeroExecuteCount() : 0, 0.5f + column, 0.58883f},
+        {"hero_be_captured_count", player != nullptr ? player->getHeroBeCapturedCount() : 0, 0.5f - column, 0.52349f},
+        {"hero_be_executed_count", player != nullptr ? player->getHeroBeExecutedCount() : 0, 0.5f + column, 0.52349f},
+    };
+    for (const auto& counter : counters)
+        ScreenText::label(safeFormat("%s:%d", getString(counter.key), counter.value).c_str(), 0.0308f,
+                          CCRect(counter.x, counter.y, 2 * column, 0.05f), this, 1, ScreenText::kPale);
+
+    const CCRect effectBar(0.5f, 0.44582f, imageWidthRatio("bg_text_11.png", 0.055f, this), 0.055f);
+    MISprite::create("bg_text_11.png", effectBar, this, 1);
+    ScreenText::label(getString("noble_title_effect"), 0.0336f, effectBar, this, 1, ScreenText::kWhite);
+
+    float y = 0.36815f;
+    // Long effect lists close up so that the next level's stay on the panel.
+    const int lines = prestigeEffectCount(level) + (next != nullptr ? 1 + prestigeEffectCount(next) : 0);
+    m_effectStep = lines > 0 ? std::min(kNobleEffectStep, (y - kNobleLowestLine) / static_cast<float>(lines)) : kNobleEffectStep;
+    ScreenText::label(safeFormat("%s:", getString("current")).c_str(), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 0,
+                      ScreenText::kWhite);
+    y = addEffectLines(level != nullptr ? level->getEffects() : nullptr, y - m_effectStep, m_currentEffects);
+    if (next != nullptr) {
+        m_nextLevelLabel = ScreenText::label(safeFormat("%s:", getString("next_level")).c_str(), 0.0308f,
+                                             CCRect(0.5f, y, band, 0.05f), this, 0, ScreenText::kWhite);
+        addEffectLines(next->getEffects(), y - m_effectStep, m_nextEffects);
+    }
+    return true;
+}
+
+float NobleTitlePopupLayer::addEffectLines(CCArray* effects, float y, int& count)
+{
+    const float band = 0.9f * WonderLook::listWidth();
+    for (unsigned int i = 0; effects != nullptr && i < effects->count(); ++i) {
+        auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
+        if (effect == nullptr) continue;
+        ScreenText::label(effect->getNameAndValueText(effect), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 1,
+                          ScreenText::kPale);
+        ++count;
+        y -= m_effectStep;
+    }
+    return y;
+}

@@ -1,0 +1,35 @@
+#include "screens/other/WonderEnemyArmyListTableView.h"
+
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "model/TroopArmy.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenText.h"
+#include "screens/common/TextOf.h"
+#include "screens/other/WonderLook.h"
+
+WonderEnemyArmyListTableView* WonderEnemyArmyListTableView::create(const CCRect& relativeRect, float visibleCellCount,
+                                                                   int touchPriority, CCNode* parent)
+{
+    return place(new WonderEnemyArmyListTableView(), relativeRect, visibleCellCount, touchPriority, parent);
+}
+
+void WonderEnemyArmyListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
+{
+    const CCRect picture = WonderLook::rowPictureRect(cell);
+    WonderLook::addRow(cell, 0.71375f, 0.95f - (picture.origin.x + picture.size.width / 2 + 0.02f), kLocationTag,
+                       kAmountTag);
+}
+
+void WonderEnemyArmyListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
+{
+    auto* army = dynamic_cast<TroopArmy*>(item);
+    cell->removeChildByTag(kStatusTag, true);
+    if (army == nullptr) return;
+    // The state icon takes the frame's place.
+    if (MISprite* status = MISprite::create(army->getStatusImageName(), WonderLook::rowPictureRect(cell), cell, 3))
+        status->setTag(kStatusTag);
+    if (MILabelTTF* location = WonderLook::rowLabel(cell, kLocationTag))
+        ScreenText::setText(location, textOf(army->getLocationText()));
+    if (MILabelTTF* amount = WonderLook::rowLabel(cell, kAmountTag)) ScreenText::setText(amount, textOf(army->getAmountText()));
+}

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SocketServerTest.h"
+#include "core/CCString.h"
+#include "data/Wonder.h"
+#include "protocol/ProtocolBuildingQueryWonder.h"
+#include "protocol/ProtocolBuildingQueryWonderEnemies.h"
+#include "protocol/ProtocolBuildingQueryWonderGarrison.h"
+
+namespace {
+
+// Reads a reply the way the layouts say, independently of the client's readers.
+class ReplyFields
+{
+public:
+    explicit ReplyFields(const std::optional<WireBytes>& reply) : m_bytes(reply.value_or(WireBytes())) {}
+
+    int32_t i32()
+    {
+        if (m_position + 4 > m_bytes.size()) return fail();
+        const int32_t value = readBigEndian32(m_bytes.data() + m_position);
+        m_position += 4;
+        return value;
+    }
+    int64_t i64()
+    {
+        const auto high = static_cast<uint32_t>(i32());
+        const auto low = static_cast<uint32_t>(i32());
+        return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+    }
+    std::string str()
+    {
+        const int32_t size = i32();
+        if (size < 0 || m_position + static_cast<size_t>(size) > m_bytes.size()) return fail(), "";
+        std::string text(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position),
+                         m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position) + size);
+        m_position += static_cast<size_t>(size);
+        return text;
+    }
+    // A player summary's name, the rest passed over.
+    std::string summaryName()
+    {
+        i64();
+        i32();
+        std::string name = str();
+        str();
+        for (int i = 0; i < 6; ++i) i32();
+        return name;
+    }
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_position == m_bytes.size(); }
+
+private:
+    int32_t fail()
+    {
+        m_ok = false;
+        return 0;
+    }
+
+    WireBytes m_bytes;
+    size_t m_position = 0;
+    bool m_ok = true;
+};
+
+constexpr int64_t kWinDuration = 86400000;  // the sample bundle's
+
+class WonderFamilyTest : public SocketServerTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(data.failed);
+        start();
+        Player* king = logIn(channelRegister("king"));
+        ASSERT_NE(king, nullptr);
+        kingId = king->getPlayerId();
+        kingName = king->getName() != nullptr ? king->getName()->getCString() : "";
+        other = std::make_unique<ServerSocketClient>(port());
+        Player* ann = logIn(channelRegister("ann"), other.get());
+        ASSERT_NE(ann, nullptr);
+        annId = ann->getPlayerId();
+    }
+
+    // The error code of a reply, 0 on success, -1 without a reply.
+    static int32_t errorOf(const std::optional<WireBytes>& reply)
+    {
+        if (!reply || reply->size() < 8) return -1;
+        if (readBigEndian32(reply->data() + 4) == 0) return 0;
+        return reply->size() >= 12 ? readBigEndian32(reply->data() + 8) : -1;
+    }
+    std::optional<WireBytes> ask(const Wire& request, ServerSocketClient* via = nullptr)
+    {
+        return (via != nullptr ? via : client.get())->exchange(request.bytes());
+    }
+    // The king's alliance holds the wonder; the king is alliance 5's, Ann only when asked.
+    void capture(bool annJoins)
+    {
+        GameService& game = service();
+        game.player(static_cast<size_t>(game.findPlayerId(kingId))).allianceId = 5;
+        if (annJoins) game.player(static_cast<size_t>(game.findPlayerId(annId))).allianceId = 5;
+        game.wonder().capture(5, "Wolves", kingId, serverNow.load());
+    }
+    // Title id to holder name ("" for nobody), as 40517 lists them.
+    std::vector<std::pair<int32_t, std::string>> titles()
+    {
+        ReplyFields in(ask(Wire().i32(40517)));
+        in.i32();
+        EXPECT_EQ(in.i32(), 0);
+        std::vector<std::pair<int32_t, std::string>> listed;
+        const int32_t count = in.i32();
+        for (int32_t i = 0; i < count && in.ok(); ++i) {
+            const std::string holder = in.i32() == 1 ? in.summaryName() : "";
+            listed.emplace_back(in.i32(), holder);
+        }
+        EXPECT_TRUE(in.ok() && in.atEnd());
+        return listed;
+    }
+
+    int64_t kingId = 0;
+    std::string kingName;
+    int64_t annId = 0;
+    std::unique_ptr<ServerSocketClient> other;
+};
+
+TEST_F(WonderFamilyTest, TheWonderIsVacantUntilCapturedThenHeldWithItsKingAndTruce)
+{
+    // Vacant: no alliance, nobody marching, no tax, no time, no truce.
+    ReplyFields vacant(ask(Wire().i32(40516)));
+    vacant.i32();
+    EXPECT_EQ(vacant.i32(), 0);
+    EXPECT_EQ(vacant.i32(), 0);
+    EXPECT_EQ(vacant.i32(), 0);
+    EXPECT_EQ(vacant.i32(), 0);
+    EXPECT_EQ(vacant.i64(), 0);
+    EXPECT_EQ(vacant.i64(), -1);
+    EXPECT_TRUE(vacant.ok() && vacant.atEnd());
+
+    capture(false);
+    const struct
+    {
+        const char* name;
+        int64_t after;
+        ServerSocketClient* via;
+        int32_t tax;
+        int64_t controlLeft, truceLeft;
+    } cases[] = {
+        {"just captured", 0, nullptr, 0, kWinDuration, -1},
+        {"held a while", 1000, nullptr, 0, kWinDuration - 1000, -1},
+        {"in its truce, to the king", kWinDuration - 1000, nullptr, 1, 0, kWinDuration},
+        {"in its truce, to another", 0, other.get(), 0, 0, kWinDuration},
+        {"after its truce", kWinDuration, nullptr, 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        serverNow += c.after;
+        ReplyFields held(ask(Wire().i32(40516), c.via));
+        held.i32();
+        EXPECT_EQ(held.i32(), 0);
+        EXPECT_EQ(held.i32(), 1);
+        EXPECT_EQ(held.str(), "Wolves");
+        EXPECT_EQ(held.i32(), 1);
+        EXPECT_EQ(held.summaryName(), kingName);
+        EXPECT_GE(held.i32(), 0);  // the king's level
+        EXPECT_EQ(held.i32(), 0);  // nobody marching on it
+        EXPECT_EQ(held.i32(), c.tax);
+        EXPECT_EQ(held.i64(), c.controlLeft);
+        EXPECT_EQ(held.i64(), c.truceLeft);
+        EXPECT_TRUE(held.ok() && held.atEnd());
+    }
+
+    // The client reads it whole.
+    serverNow -= kWinDuration;
+    auto* query = new ProtocolBuildingQueryWonder(0);
+    EXPECT_TRUE(exchange(query, Wire().i32(40516)));
+    ASSERT_NE(query->getWonder(), nullptr);
+    EXPECT_EQ(std::string(query->getWonder()->getKingName()), kingName);
+    EXPECT_STREQ(query->getWonder()->getAllianceName(), "Wolves");
+    query->release();
+}
+
+TEST_F(WonderFamilyTest, OnlyTheKingGrantsAndTakesBackTitlesOneToAPlayer)
+{
+    EXPECT_EQ(titles(), (std::vector<std::pair<int32_t, std::string>>{{1, ""}, {2, ""}, {3, ""}}));
+    capture(true);
+    auto grant = [&](int64_t target, int32_t title, ServerSocketClient* via = nullptr) {
+        return errorOf(ask(Wire().i32(40520).i64(target).i32(title), via));
+    };
+    auto takeBack = [&](int32_t title, ServerSocketClient* via = nullptr) {
+        return errorOf(ask(Wire().i32(40521).i32(title), via));
+    };
+    const struct
+    {
+        const char* name;
+        int32_t error;
+        std::function<int32_t()> request;
+    } cases[] = {
+        {"a grant by another than the king", 20025, [&] { return grant(annId, 2, other.get()); }},
+        {"a title the bundle lacks", 20004, [&] { return grant(annId, 9); }},
+        {"to nobody known", 20009, [&] { return grant(987654, 2); }},
+        {"the treasurer to Ann", 0, [&] { return grant(annId, 2); }},
+        {"a second title to Ann", 20019, [&] { return grant(annId, 3); }},
+        {"a held title to the king", 20008, [&] { return grant(kingId, 2); }},
+        {"the marshal to the king", 0, [&] { return grant(kingId, 1); }},
+        {"the king's own title back", 20010, [&] { return takeBack(1); }},
+        {"a take-back by another than the king", 20025, [&] { return takeBack(2, other.get()); }},
+        {"an unheld title back", 20009, [&] { return takeBack(3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.request(), c.error);
+    }
+    const std::vector<std::pair<int32_t, std::string>> listed = titles();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_NE(listed[0].second, "");
+    EXPECT_NE(listed[1].second, "");
+    EXPECT_EQ(listed[2].second, "");
+
+    EXPECT_EQ(takeBack(2), 0);
+    EXPECT_EQ(titles()[1].second, "");
+    // A new holder starts with every title free.
+    capture(true);
+    EXPECT_EQ(titles()[0].second, "");
+}
+
+TEST_F(WonderFamilyTest, TheKingTaxesOnceInTheTruce)
+{
+    EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20025);  // vacant
+    capture(true);
+    EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20013);  // no truce yet
+    serverNow += kWinDuration;
+    EXPECT_EQ(errorOf(ask(Wire().i32(40519), other.get())), 20025);
+    EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 0);
+    EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20019);
+}
+
+TEST_F(WonderFamilyTest, OnlyTheHoldingAllianceSeesItsEnemiesAndGarrison)
+{
+    for (int32_t code : {40518, 40522}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(errorOf(ask(Wire().i32(code))), 20025);  // vacant
+    }
+    capture(false);
+    for (int32_t code : {40518, 40522}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(errorOf(ask(Wire().i32(code), other.get())), 20025);
+    }
+    auto* wonder = new Wonder();
+    wonder->setCount(3);
+    auto* enemies = new ProtocolBuildingQueryWonderEnemies(wonder);
+    EXPECT_TRUE(exchange(enemies, Wire().i32(40518)));
+    EXPECT_EQ(enemies->getResult(), 0);
+    EXPECT_EQ(enemies->getArmies()->count(), 0u);
+    EXPECT_EQ(wonder->getCount(), 0);
+    enemies->release();
+    wonder->release();
+    auto* garrison = new ProtocolBuildingQueryWonderGarrison();
+    EXPECT_TRUE(exchange(garrison, Wire().i32(40522)));
+    EXPECT_EQ(garrison->getResult(), 0);
+    EXPECT_EQ(garrison->getGarrisonSize(), 0);
+    EXPECT_GT(garrison->getGarrisonSizeMax(), 0);
+    EXPECT_EQ(garrison->getSlots()->count(), 0u);
+    garrison->release();
+}
+
+TEST_F(WonderFamilyTest, ShortTitleRequestsAreRefusedWithoutChangingTheTitles)
+{
+    capture(true);
+    for (const Wire& request : {Wire().i32(40520).i64(annId), Wire().i32(40520), Wire().i32(40521)}) {
+        const std::optional<WireBytes> reply = ask(request);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_NE(errorOf(reply), 0);
+    }
+    EXPECT_EQ(titles(), (std::vector<std::pair<int32_t, std::string>>{{1, ""}, {2, ""}, {3, ""}}));
+}
+
+}  // namespace
