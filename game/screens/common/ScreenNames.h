@@ -19,6 +19,8 @@ inline constexpr const char* kBrennmarFunButtonGroup = "BrennmarFunButtonGroup";
 inline constexpr const char* kBroadcastSprite = "BroadcastSprite";
 inline constexpr const char* kBuffPopupLayer = "BuffPopupLayer";
 inline constexpr const char* kBuildingLevelUpPopupLayer = "BuildingLevelUpPopupLayer";
+// Its object: the CampaignData of the levels that yield something.
+inline constexpr const char* kCampaignDetailPopupLayer = "CampaignDetailPopupLayer";
 inline constexpr const char* kCampaignMainLayer = "CampaignMainLayer";
 inline constexpr const char* kChatOptionLayer = "ChatOptionLayer";
 inline constexpr const char* kContactPopupLayer = "ContactPopupLayer";
@@ -116,6 +118,7 @@ inline constexpr std::array kAll{
     kBroadcastSprite,
     kBuffPopupLayer,
     kBuildingLevelUpPopupLayer,
+    kCampaignDetailPopupLayer,
     kCampaignMainLayer,
     kChatOptionLayer,
     kContactPopupLayer,
@@ -192,10 +195,9 @@ inline constexpr std::array kAll{
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
     kBuffPopupLayer,
+    kCampaignDetailPopupLayer,
     kCampaignMainLayer,
     kEventListPopupLayer,
-    kGearForgePopupLayer,
-    kGearPopupLayer,
     kGoToQuestTarget,
     kLevelCombatMainLayer,
     kLevelCombatResultWinPopupLayer,
