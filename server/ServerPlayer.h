@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ServerCampaignPlayer.h"
+#include "ServerGearPlayer.h"
 #include "ServerMapPlayer.h"
 #include "PlayerSettings.h"
 #include "ServerItems.h"
@@ -63,4 +64,5 @@ struct ServerPlayer
     ServerMailBox mailBox;
     ServerCampaignPlayer campaign;
     ServerItems items;
+    ServerGearPlayer gear;
 };
