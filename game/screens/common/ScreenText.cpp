@@ -8,6 +8,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MINode.h"
+#include "scene/labels/CCLabelTTF.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace ScreenText {
@@ -52,6 +53,24 @@ void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNo
 void setText(MILabelTTF* label, const std::string& text)
 {
     if (label != nullptr && text != label->getString()) label->setString(text.c_str());
+}
+
+void fitOneLine(CCLabelTTF* label)
+{
+    if (label == nullptr) return;
+    const float box = label->getDimensions().width;
+    const std::string text = label->getString();
+    if (box <= 0 || text.empty()) return;
+    // The text as wide as it runs on one line at the label's font.
+    CCLabelTTF* line = CCLabelTTF::create(text.c_str(), label->getFontName(), label->getFontSize());
+    const float width = line != nullptr ? line->getContentSize().width : 0;
+    if (width > box) label->setFontSize(label->getFontSize() * box / width * 0.95f);
+}
+
+void setFittedText(MILabelTTF* label, const std::string& text)
+{
+    setText(label, text);
+    fitOneLine(label);
 }
 
 }  // namespace ScreenText

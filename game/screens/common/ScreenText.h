@@ -7,6 +7,7 @@
 #include "core/math/ccTypes.h"
 
 class CCNode;
+class CCLabelTTF;
 class MILabelTTF;
 
 // Labels, texts and page placing that the screen areas share.
@@ -32,5 +33,10 @@ void showFeatureTip(int32_t layerId, int32_t param);
 void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
 // Sets the text only when it changed (labels re-render on every set).
 void setText(MILabelTTF* label, const std::string& text);
+// A label (or a button's) whose text runs wider than its box takes a smaller font, so that the
+// text stays on one line inside the box on narrow windows.
+void fitOneLine(CCLabelTTF* label);
+// setText, then fitOneLine.
+void setFittedText(MILabelTTF* label, const std::string& text);
 
 }  // namespace ScreenText

@@ -1,5 +1,7 @@
 #include "screens/hero/GearPopupLayer.h"
 
+#include <algorithm>
+
 #include "core/CCArray.h"
 #include "core/CCInteger.h"
 #include "data/Gear.h"
@@ -48,11 +50,12 @@ GearPopupLayer* GearPopupLayer::create(CCArray* filters)
 bool GearPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
-    const float w = 0.7f * getAspectScale();
+    const float t = imageWidthRatio("bg_button_5.png", 0.1125f, this);
+    // Narrower where the tabs beside the panel would leave the window.
+    const float w = std::min(0.7f * getAspectScale(), 1 - 1.7f * t);
     MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, 0.5f, w, 0.9f), CCRect(25, 25, 26, 15), this, 1);
     addCloseAndHelpButtons(w, 0.9f);
 
-    const float t = imageWidthRatio("bg_button_5.png", 0.1125f, this);
     auto* tabs = new MIRadioGroup();
     m_tabs = tabs;
     tabs->release();
