@@ -64,7 +64,10 @@ void fitOneLine(CCLabelTTF* label)
     // The text as wide as it runs on one line at the label's font.
     CCLabelTTF* line = CCLabelTTF::create(text.c_str(), label->getFontName(), label->getFontSize());
     const float width = line != nullptr ? line->getContentSize().width : 0;
-    if (width > box) label->setFontSize(label->getFontSize() * box / width * 0.95f);
+    if (width <= box) return;
+    label->setFontSize(label->getFontSize() * box / width * 0.95f);
+    // Set again, so that a label's shadow follows the new size.
+    label->setString(text.c_str());
 }
 
 void setFittedText(MILabelTTF* label, const std::string& text)
