@@ -9,6 +9,7 @@
 class CCNode;
 class CCLabelTTF;
 class MILabelTTF;
+class MIScrollView;
 
 // Labels, texts and page placing that the screen areas share.
 namespace ScreenText {
@@ -36,6 +37,11 @@ void setText(MILabelTTF* label, const std::string& text);
 // A label (or a button's) whose text runs wider than its box takes a smaller font, so that the
 // text stays on one line inside the box on narrow windows.
 void fitOneLine(CCLabelTTF* label);
+// A vertical scroll view over the rectangle holding a shadowed text label of the font (both added
+// to the parent); the label, or null when the view could not be made.
+MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view);
+// The label's new text shown from its top, centred across the view.
+void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text);
 // setText, then fitOneLine.
 void setFittedText(MILabelTTF* label, const std::string& text);
 

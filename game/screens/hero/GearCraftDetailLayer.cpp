@@ -55,16 +55,9 @@ bool GearCraftDetailLayer::init()
     m_countLabel = ScreenText::label("", 0.0442f, CCRect(textX, 0.834f, d, 0.068f), this, 0, ScreenText::kBrown);
 
     MIScale9Sprite::create("bg_text_14.png", CCRect(0.5f, 0.6656f, 0.9f, 0.2488f), CCRect(9, 9, 33, 33), this, 1);
-    const CCRect area(0.5f, 0.6656f, 0.81f, 0.23636f);
-    m_scrollView = MIScrollView::create(area, getTouchPriority(), this, nullptr, 1);
-    if (m_scrollView != nullptr) {
-        m_scrollView->setDirection(kCCScrollViewDirectionVertical);
-        m_descriptionLabel = MILabelTTF::create("", 0.04136f, area, this, 0, 0, 0);
-        if (m_descriptionLabel != nullptr) {
-            m_descriptionLabel->enableShadow();
-            m_scrollView->setContainer(m_descriptionLabel);
-        }
-    }
+    MIScrollView* view = nullptr;
+    m_descriptionLabel = ScreenText::scrollingLabel(CCRect(0.5f, 0.6656f, 0.81f, 0.23636f), 0.04136f, getTouchPriority(), this, &view);
+    m_scrollView = view;
     auto button = [&](const char* key, float x, float y, SEL_MenuHandler action) {
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString(key),
                                                       CCRect(x, y, f, 0.11f), getTouchPriority(), this, this, action);
@@ -104,13 +97,7 @@ void GearCraftDetailLayer::updateByData()
     m_icon = craft != nullptr ? MISprite::create(textOf(craft->getImage()), m_iconRect, this, 1) : nullptr;
     ScreenText::setFittedText(m_nameLabel, craft != nullptr ? textOf(craft->getName()) : "");
     ScreenText::setFittedText(m_countLabel, safeFormat(getString("own_item_num"), m_craft->getCount()));
-    if (m_descriptionLabel != nullptr && m_scrollView != nullptr) {
-        m_descriptionLabel->setString(craft != nullptr ? textOf(craft->getDescription()) : "");
-        m_scrollView->updateInset();
-        const CCSize view = m_scrollView->getViewSize();
-        const CCSize text = m_descriptionLabel->getContentSize();
-        m_scrollView->setContentOffset(CCPoint((view.width - text.width) / 2, view.height - text.height), false);
-    }
+    ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, craft != nullptr ? textOf(craft->getDescription()) : "");
     ScreenText::setFittedText(m_craftCountLabel, safeFormat("%s:%d/%d", getString("gear_craft"), m_craft->getCount(),
                                                       craft != nullptr ? craft->getForgeGearCraftCost() : 0));
     if (m_cost != nullptr) m_cost->setRequired(craft != nullptr ? craft->getForgeSilverCost() : 0);

@@ -103,18 +103,9 @@ bool GearDetailPopupLayer::show(int argument)
     ScreenText::fitOneLine(level);
 
     MIScale9Sprite::create("bg_text_14.png", CCRect(x, 0.58455f, m, 0.23878f), CCRect(9, 9, 33, 33), this, 1);
-    const CCRect effectsArea(x, 0.58455f, 0.9f * m, 0.22684f);
-    if (MIScrollView* effects = MIScrollView::create(effectsArea, getTouchPriority(), this, nullptr, 1)) {
-        effects->setDirection(kCCScrollViewDirectionVertical);
-        if (MILabelTTF* text = MILabelTTF::create(m_gear->getAllEffectsText().c_str(), 0.0397f, effectsArea, this, 0, 0, 0)) {
-            text->enableShadow();
-            effects->setContainer(text);
-            effects->updateInset();
-            const CCSize view = effects->getViewSize();
-            const CCSize size = text->getContentSize();
-            effects->setContentOffset(CCPoint((view.width - size.width) / 2, view.height - size.height), false);
-        }
-    }
+    MIScrollView* effects = nullptr;
+    MILabelTTF* effectsText = ScreenText::scrollingLabel(CCRect(x, 0.58455f, 0.9f * m, 0.22684f), 0.0397f, getTouchPriority(), this, &effects);
+    ScreenText::setScrollingText(effects, effectsText, m_gear->getAllEffectsText().c_str());
 
     m_runeRect = CCRect(left + w / 2, 0.37528f, w, 0.16339f);
     if (MISprite* frame = MISprite::create("frame_quality_0.png", m_runeRect, this, 0)) addChild(frame, 2);
