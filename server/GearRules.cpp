@@ -28,6 +28,29 @@ std::vector<int32_t> numbersOf(const char* text)
     return numbers;
 }
 
+// The first entry of the id; null for none.
+template <typename Entry>
+const Entry* withId(const std::vector<Entry>& entries, int32_t id)
+{
+    for (const Entry& entry : entries) {
+        if (entry.id == id) return &entry;
+    }
+    return nullptr;
+}
+
+// The first entry of the type and tier, else the first of the type; null for none.
+template <typename Entry>
+const Entry* matching(const std::vector<Entry>& entries, int32_t type, int32_t tier)
+{
+    const Entry* sameType = nullptr;
+    for (const Entry& entry : entries) {
+        if (entry.type != type) continue;
+        if (entry.tier == tier) return &entry;
+        if (sameType == nullptr) sameType = &entry;
+    }
+    return sameType;
+}
+
 int intOf(const TiXmlElement* e, const char* name)
 {
     int value = 0;
@@ -128,48 +151,27 @@ int32_t GearRules::pickQuality(const Craft& craft, int32_t essence, uint32_t dra
 
 const GearRules::Kind* GearRules::kind(int32_t id) const
 {
-    for (const Kind& k : m_kinds) {
-        if (k.id == id) return &k;
-    }
-    return nullptr;
+    return withId(m_kinds, id);
 }
 
 const GearRules::Craft* GearRules::craft(int32_t id) const
 {
-    for (const Craft& c : m_crafts) {
-        if (c.id == id) return &c;
-    }
-    return nullptr;
+    return withId(m_crafts, id);
 }
 
 const GearRules::Gem* GearRules::gem(int32_t itemId) const
 {
-    for (const Gem& g : m_gems) {
-        if (g.id == itemId) return &g;
-    }
-    return nullptr;
+    return withId(m_gems, itemId);
 }
 
 const GearRules::Kind* GearRules::forgedKind(const Craft& craft) const
 {
-    const Kind* sameType = nullptr;
-    for (const Kind& k : m_kinds) {
-        if (k.type != craft.type) continue;
-        if (k.tier == craft.tier) return &k;
-        if (sameType == nullptr) sameType = &k;
-    }
-    return sameType;
+    return matching(m_kinds, craft.type, craft.tier);
 }
 
 const GearRules::Craft* GearRules::craftOf(const Kind& kind) const
 {
-    const Craft* sameType = nullptr;
-    for (const Craft& c : m_crafts) {
-        if (c.type != kind.type) continue;
-        if (c.tier == kind.tier) return &c;
-        if (sameType == nullptr) sameType = &c;
-    }
-    return sameType;
+    return matching(m_crafts, kind.type, kind.tier);
 }
 
 const GearRules::Gem* GearRules::nextGem(const Gem& gem) const
