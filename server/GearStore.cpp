@@ -16,13 +16,13 @@ const char* const GearStore::kSchema =
 
 namespace {
 
-struct Statement
+struct GearStatement
 {
     sqlite3_stmt* handle = nullptr;
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
-    ~Statement() { sqlite3_finalize(handle); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    GearStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+    ~GearStatement() { sqlite3_finalize(handle); }
+    GearStatement(const GearStatement&) = delete;
+    GearStatement& operator=(const GearStatement&) = delete;
 };
 
 std::string gemsText(const std::vector<int32_t>& gems)
@@ -54,13 +54,13 @@ bool run(sqlite3_stmt* statement)
 bool GearStore::save(sqlite3* db, const ServerPlayer& player)
 {
     const ServerGearPlayer& gear = player.gear;
-    Statement clearPieces(db, "DELETE FROM gear_pieces WHERE player = ?1");
-    Statement clearCrafts(db, "DELETE FROM gear_crafts WHERE player = ?1");
-    Statement purse(db, "INSERT OR REPLACE INTO gear_purses (player, gear_essence, rune_essence, last_piece)"
+    GearStatement clearPieces(db, "DELETE FROM gear_pieces WHERE player = ?1");
+    GearStatement clearCrafts(db, "DELETE FROM gear_crafts WHERE player = ?1");
+    GearStatement purse(db, "INSERT OR REPLACE INTO gear_purses (player, gear_essence, rune_essence, last_piece)"
                         " VALUES (?1, ?2, ?3, ?4)");
-    Statement piece(db, "INSERT INTO gear_pieces (player, id, gear, quality, rune, equipped, gems)"
+    GearStatement piece(db, "INSERT INTO gear_pieces (player, id, gear, quality, rune, equipped, gems)"
                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    Statement craft(db, "INSERT INTO gear_crafts (player, craft, count) VALUES (?1, ?2, ?3)");
+    GearStatement craft(db, "INSERT INTO gear_crafts (player, craft, count) VALUES (?1, ?2, ?3)");
     bool ok = clearPieces.handle != nullptr && clearCrafts.handle != nullptr && purse.handle != nullptr &&
               piece.handle != nullptr && craft.handle != nullptr;
     if (!ok) return false;
@@ -96,7 +96,7 @@ void GearStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    Statement purses(db, "SELECT player, gear_essence, rune_essence, last_piece FROM gear_purses");
+    GearStatement purses(db, "SELECT player, gear_essence, rune_essence, last_piece FROM gear_purses");
     while (purses.handle != nullptr && sqlite3_step(purses.handle) == SQLITE_ROW) {
         const auto owner = byId.find(sqlite3_column_int64(purses.handle, 0));
         if (owner == byId.end()) continue;
@@ -108,7 +108,7 @@ void GearStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
         gear.runeEssence = sqlite3_column_int(purses.handle, 2);
         gear.lastPieceId = sqlite3_column_int(purses.handle, 3);
     }
-    Statement pieces(db, "SELECT player, id, gear, quality, rune, equipped, gems FROM gear_pieces ORDER BY player, id");
+    GearStatement pieces(db, "SELECT player, id, gear, quality, rune, equipped, gems FROM gear_pieces ORDER BY player, id");
     while (pieces.handle != nullptr && sqlite3_step(pieces.handle) == SQLITE_ROW) {
         const auto owner = byId.find(sqlite3_column_int64(pieces.handle, 0));
         if (owner == byId.end()) continue;
@@ -121,7 +121,7 @@ void GearStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
         piece.gems = gemsOf(sqlite3_column_text(pieces.handle, 6));
         owner->second->gear.pieces.push_back(piece);
     }
-    Statement crafts(db, "SELECT player, craft, count FROM gear_crafts");
+    GearStatement crafts(db, "SELECT player, craft, count FROM gear_crafts");
     while (crafts.handle != nullptr && sqlite3_step(crafts.handle) == SQLITE_ROW) {
         const auto owner = byId.find(sqlite3_column_int64(crafts.handle, 0));
         if (owner == byId.end()) continue;

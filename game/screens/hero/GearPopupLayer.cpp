@@ -25,8 +25,8 @@
 namespace {
 
 // The tab keys, bottom up: all, then the gear types.
-constexpr const char* kTabKeys[] = {"all", "weapon", "armor", "helmet", "boot", "necklace", "ring"};
-constexpr int32_t kTabTypes[] = {GearPopupLayer::kAllTypes, 0, 1, 2, 3, 4, 5};
+constexpr const char* kGearTabKeys[] = {"all", "weapon", "armor", "helmet", "boot", "necklace", "ring"};
+constexpr int32_t kGearTabTypes[] = {GearPopupLayer::kAllTypes, 0, 1, 2, 3, 4, 5};
 
 }  // namespace
 
@@ -62,12 +62,12 @@ bool GearPopupLayer::show(int argument)
     CCNode* first = nullptr;
     for (int i = 0; i < 7; ++i) {
         const CCRect rect(0.5f + w / 2 + t / 2 - 0.15f * t, 0.13325f + 0.1125f * static_cast<float>(i), t, 0.1125f);
-        CCNode* tab = ScreenTabs::add(m_tabs, kTabKeys[i], rect, getTouchPriority(), this, this,
+        CCNode* tab = ScreenTabs::add(m_tabs, kGearTabKeys[i], rect, getTouchPriority(), this, this,
                                       menu_selector(GearPopupLayer::onTabSelected));
         if (tab == nullptr) continue;
-        tab->setUserObject(CCInteger::create(kTabTypes[i]));
+        tab->setUserObject(CCInteger::create(kGearTabTypes[i]));
         tab->setZOrder(-1);
-        if (kTabTypes[i] == m_type) first = tab;
+        if (kGearTabTypes[i] == m_type) first = tab;
     }
 
     MISprite::create("title_text_bg_1.png", CCRect(0.5f, 0.8735f, imageWidthRatio("title_text_bg_1.png", 0.072f, this), 0.072f),

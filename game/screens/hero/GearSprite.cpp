@@ -19,7 +19,7 @@
 namespace {
 
 template <typename Node>
-void drop(Retained<Node>& node)
+void dropWidget(Retained<Node>& node)
 {
     if (node != nullptr) node->removeFromParentAndCleanup(true);
     node = nullptr;
@@ -71,13 +71,13 @@ CCRect GearSprite::gemIconRect(int slot, int gemMax, float iconWidth)
 
 void GearSprite::clear()
 {
-    drop(m_image);
-    drop(m_frame);
-    drop(m_levelTag);
-    drop(m_levelLabel);
-    drop(m_equippedTag);
-    drop(m_runeIcon);
-    for (Retained<MISprite>& icon : m_gemIcons) drop(icon);
+    dropWidget(m_image);
+    dropWidget(m_frame);
+    dropWidget(m_levelTag);
+    dropWidget(m_levelLabel);
+    dropWidget(m_equippedTag);
+    dropWidget(m_runeIcon);
+    for (Retained<MISprite>& icon : m_gemIcons) dropWidget(icon);
     m_gemIcons.clear();
 }
 
