@@ -80,6 +80,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addMapRequests(m_table);
     addMarchRequests(m_table);
     addArmyRequests(m_table);
+    addGearRequests(m_table);
     addSettingsRequests(m_table);
     addMailRequests(m_table);
     addContactRequests(m_table);

@@ -1,8 +1,10 @@
 #include "PlayerRecordWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "GearRules.h"
 #include "ServerOrders.h"
 #include "ServerPrison.h"
 #include "wire/WireFields.h"
@@ -24,8 +26,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(player.farmers).int32(player.merchants).int32(player.miners).int32(player.officers);
     w.int32(10).int64(0);                                        // energy, time since its last point
     w.int32(player.gold).int32(0).int32(100).int32(0).int64(0);  // charged, troop size, upgrades, heal end
-    w.int32(0).int32(0);                                      // gear and rune essence
-    w.int32(kNone).int32(kNone);                              // gears, gear crafts
+    GearRules::writePlayerGear(w, player.gear);               // essences, gears, gear crafts
     w.int32(0).int32(0).int32(0).int32(0).int32(0).int32(0);  // badges
     w.int32(1);  // a hero
     ServerPrison::writeHero(w, player, captured, now);
@@ -39,7 +40,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int64(0).int32(0);                               // casino chips
     w.string("").int32(player.settings.emailBinds);   // facebook id, e-mail binds
     w.int32(static_cast<int32_t>(player.hero.prisoners.size())).int32(0).int32(0);  // prisoners, honor, bought
-    w.int32(static_cast<int32_t>(player.items.all().size()));
+    w.int32(static_cast<int32_t>(player.items.all().size()));  // items
     for (const auto& [item, count] : player.items.all()) w.int32(item).int32(static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
     w.int32(static_cast<int32_t>(player.buildings.size()));
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);

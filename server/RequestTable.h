@@ -73,3 +73,4 @@ void addPrisonerRequests(RequestTable& table);
 void addQuestRequests(RequestTable& table);
 void addPlayerRequests(RequestTable& table);
 void addWonderRequests(RequestTable& table);
+void addGearRequests(RequestTable& table);

@@ -7,6 +7,7 @@
 
 #include "ServerCampaignPlayer.h"
 #include "ServerHeroPlayer.h"
+#include "ServerGearPlayer.h"
 #include "ServerMapPlayer.h"
 #include "PlayerSettings.h"
 #include "ServerItems.h"
@@ -67,4 +68,5 @@ struct ServerPlayer
     ServerItems items;
     ServerHeroPlayer hero;
     ServerQuestPlayer quests;
+    ServerGearPlayer gear;
 };

@@ -7,6 +7,7 @@
 #include "HeroStore.h"
 #include "ItemStore.h"
 #include "QuestStore.h"
+#include "GearStore.h"
 #include "MapStore.h"
 #include "PlayerSettingsStore.h"
 #include "MailTables.h"
@@ -100,6 +101,7 @@ ServerStore::ServerStore(const std::string& path)
              ItemStore::kSchema,
              HeroStore::kSchema,
              QuestStore::kSchema,
+             GearStore::kSchema,
          }) {
         if (!exec(schema)) return;
     }
@@ -232,6 +234,7 @@ std::vector<ServerPlayer> ServerStore::load()
     ItemStore::load(m_db, players);
     HeroStore::load(m_db, players);
     QuestStore::load(m_db, players);
+    GearStore::load(m_db, players);
     return players;
 }
 
@@ -305,5 +308,6 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!ItemStore::save(m_db, p)) return false;
     if (!HeroStore::save(m_db, p)) return false;
     if (!QuestStore::save(m_db, p)) return false;
+    if (!GearStore::save(m_db, p)) return false;
     return transaction.commit();
 }

@@ -48,6 +48,15 @@ inline constexpr int32_t kForwardMail = 40206;
 inline constexpr int32_t kHandleBatchMail = 40207;
 inline constexpr int32_t kClaimMailReward = 40208;
 
+// Gear and gems.
+inline constexpr int32_t kGearForge = 40351;
+inline constexpr int32_t kGearBreak = 40352;
+inline constexpr int32_t kGearEmbedRune = 40354;
+inline constexpr int32_t kGearUse = 40355;
+inline constexpr int32_t kQueryObtain = 40358;
+inline constexpr int32_t kGearEmbedGem = 40359;
+inline constexpr int32_t kGearRemoveGem = 40360;
+
 // Campaigns and floor fights.
 inline constexpr int32_t kQueryCampaignData = 40451;
 inline constexpr int32_t kLevelAttack = 40455;
@@ -77,6 +86,7 @@ inline constexpr int32_t kBuildingQueryWonderGarrison = 40522;
 inline constexpr int32_t kReinforcementQuery = 40319;
 inline constexpr int32_t kAllianceUnlockRallySlot = 40321;
 inline constexpr int32_t kAllianceArmyJoin = 40322;
+inline constexpr int32_t kGemMerge = 40551;
 inline constexpr int32_t kGemShopQuery = 40552;
 
 // World map and armies.
@@ -141,6 +151,7 @@ inline constexpr int32_t kNoClearsLeft = 20014;  // the same code, for a level c
 inline constexpr int32_t kNotCaptured = 20019;
 inline constexpr int32_t kAlreadyDone = 20019;  // the same code, for a claim made before
 inline constexpr int32_t kSettled = 20019;  // the same code, for a fight already reported
+inline constexpr int32_t kGearInUse = 20023;
 inline constexpr int32_t kNoAlliance = 20025;
 inline constexpr int32_t kPrerequisite = 20025;  // the same code, for a level's prerequisites
 

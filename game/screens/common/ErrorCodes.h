@@ -28,6 +28,8 @@ constexpr int32_t kNotEnough = 20013;
 constexpr int32_t kMismatch = 20014;
 // Already done: claimed, ended, bought, helped; the reply carries the current state.
 constexpr int32_t kAlreadyDone = 20019;
+// Breaking gear: the piece is worn.
+constexpr int32_t kInUse = 20023;
 // Refused: account blocked, no longer in an alliance, a prerequisite not met, a VIP-only table.
 constexpr int32_t kRefused = 20025;
 constexpr int32_t kAccountBlocked = kRefused;

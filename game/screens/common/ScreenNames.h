@@ -19,6 +19,8 @@ inline constexpr const char* kBrennmarFunButtonGroup = "BrennmarFunButtonGroup";
 inline constexpr const char* kBroadcastSprite = "BroadcastSprite";
 inline constexpr const char* kBuffPopupLayer = "BuffPopupLayer";
 inline constexpr const char* kBuildingLevelUpPopupLayer = "BuildingLevelUpPopupLayer";
+// Its object: the CampaignData of the levels that yield something.
+inline constexpr const char* kCampaignDetailPopupLayer = "CampaignDetailPopupLayer";
 inline constexpr const char* kCampaignMainLayer = "CampaignMainLayer";
 inline constexpr const char* kChatOptionLayer = "ChatOptionLayer";
 inline constexpr const char* kContactPopupLayer = "ContactPopupLayer";
@@ -119,6 +121,7 @@ inline constexpr std::array kAll{
     kBroadcastSprite,
     kBuffPopupLayer,
     kBuildingLevelUpPopupLayer,
+    kCampaignDetailPopupLayer,
     kCampaignMainLayer,
     kChatOptionLayer,
     kContactPopupLayer,
@@ -195,9 +198,8 @@ inline constexpr std::array kAll{
 // An area that lands registers its screens and takes them off this list; the seam test fails while
 // a name is on it and registered too.
 inline constexpr std::array kNotBuilt{
+    kCampaignDetailPopupLayer,
     kCampaignMainLayer,
-    kGearForgePopupLayer,
-    kGearPopupLayer,
 };
 
 }  // namespace ScreenNames

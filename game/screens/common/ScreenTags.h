@@ -126,6 +126,21 @@ constexpr int kUseOnePrompt = 2200101;
 constexpr int kUseTenPrompt = 2200102;
 constexpr int kUseAllPrompt = 2200200;
 constexpr int kItemDetail = 7700000;
+// Gear: the list and its cells, the detail with its break prompt and the reward of a break, the
+// forge with its craft widgets (each kind's base + the item's place in its row) and craft detail,
+// and the forge's result.
+constexpr int kGearPopup = 2300000;
+constexpr int kGearCell = 2301000;
+constexpr int kGearDetailPopup = 2400000;
+constexpr int kGearBreakPrompt = 2401000;
+constexpr int kGearBreakReward = 2401001;
+constexpr int kGearForgePopup = 2900000;
+constexpr int kGearCraftIcon = 2901000;
+constexpr int kGearCraftShortMask = 2901020;
+constexpr int kGearCraftFrame = 2901030;
+constexpr int kGearCraftAmount = 2901040;
+constexpr int kGearCraftDetail = 7100000;
+constexpr int kGearForgeResult = 3000000;
 // The prison; 4600100 is its notice that a prisoner left, never shown as a box.
 constexpr int kPrisonPopup = 4600000;
 constexpr int kPrisonerLeft = 4600100;
@@ -309,6 +324,18 @@ constexpr std::array kAll{kStart,
                           kUseTenPrompt,
                           kUseAllPrompt,
                           kItemDetail,
+                          kGearPopup,
+                          kGearCell,
+                          kGearDetailPopup,
+                          kGearBreakPrompt,
+                          kGearBreakReward,
+                          kGearForgePopup,
+                          kGearCraftIcon,
+                          kGearCraftShortMask,
+                          kGearCraftFrame,
+                          kGearCraftAmount,
+                          kGearCraftDetail,
+                          kGearForgeResult,
                           kPrisonPopup,
                           kPrisonerLeft,
                           kPrisonerOptionPopup,

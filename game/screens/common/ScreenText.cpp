@@ -8,6 +8,8 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MINode.h"
+#include "framework/ui/MIScrollView.h"
+#include "scene/labels/CCLabelTTF.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace ScreenText {
@@ -52,6 +54,49 @@ void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNo
 void setText(MILabelTTF* label, const std::string& text)
 {
     if (label != nullptr && text != label->getString()) label->setString(text.c_str());
+}
+
+void fitOneLine(CCLabelTTF* label)
+{
+    if (label == nullptr) return;
+    const float box = label->getDimensions().width;
+    const std::string text = label->getString();
+    if (box <= 0 || text.empty()) return;
+    // The text as wide as it runs on one line at the label's font.
+    CCLabelTTF* line = CCLabelTTF::create(text.c_str(), label->getFontName(), label->getFontSize());
+    const float width = line != nullptr ? line->getContentSize().width : 0;
+    if (width <= box) return;
+    label->setFontSize(label->getFontSize() * box / width * 0.95f);
+    // Set again, so that a label's shadow follows the new size.
+    label->setString(text.c_str());
+}
+
+MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view)
+{
+    *view = MIScrollView::create(relativeRect, touchPriority, parent, nullptr, 1);
+    if (*view == nullptr) return nullptr;
+    (*view)->setDirection(kCCScrollViewDirectionVertical);
+    MILabelTTF* label = MILabelTTF::create("", font, relativeRect, parent, 0, 0, 0);
+    if (label == nullptr) return nullptr;
+    label->enableShadow();
+    (*view)->setContainer(label);
+    return label;
+}
+
+void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text)
+{
+    if (view == nullptr || label == nullptr) return;
+    label->setString(text != nullptr ? text : "");
+    view->updateInset();
+    const CCSize area = view->getViewSize();
+    const CCSize size = label->getContentSize();
+    view->setContentOffset(CCPoint((area.width - size.width) / 2, area.height - size.height), false);
+}
+
+void setFittedText(MILabelTTF* label, const std::string& text)
+{
+    setText(label, text);
+    fitOneLine(label);
 }
 
 }  // namespace ScreenText

@@ -7,7 +7,9 @@
 #include "core/math/ccTypes.h"
 
 class CCNode;
+class CCLabelTTF;
 class MILabelTTF;
+class MIScrollView;
 
 // Labels, texts and page placing that the screen areas share.
 namespace ScreenText {
@@ -32,5 +34,15 @@ void showFeatureTip(int32_t layerId, int32_t param);
 void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
 // Sets the text only when it changed (labels re-render on every set).
 void setText(MILabelTTF* label, const std::string& text);
+// A label (or a button's) whose text runs wider than its box takes a smaller font, so that the
+// text stays on one line inside the box on narrow windows.
+void fitOneLine(CCLabelTTF* label);
+// A vertical scroll view over the rectangle holding a shadowed text label of the font (both added
+// to the parent); the label, or null when the view could not be made.
+MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view);
+// The label's new text shown from its top, centred across the view.
+void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text);
+// setText, then fitOneLine.
+void setFittedText(MILabelTTF* label, const std::string& text);
 
 }  // namespace ScreenText

@@ -3,11 +3,14 @@
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
 #include "framework/net/MIMainLayer.h"
-#include "model/Hero.h"
+#include "core/CCArray.h"
 #include "data/GearGemEmbedParam.h"
+#include "model/Hero.h"
 #include "model/Player.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/hero/GearForgePopupLayer.h"
+#include "screens/hero/GearPopupLayer.h"
 #include "screens/hero/HeroSprite.h"
 #include "screens/hero/InventoryPopupLayer.h"
 #include "screens/hero/LevelupPopupLayer.h"
@@ -66,4 +69,10 @@ void registerHeroScreens()
         // Embedding needs the gear and slot; without them it is the plain inventory.
         return InventoryPopupLayer::create(target != nullptr ? mode : InventoryPopupLayer::kInventoryMode, target);
     });
+    // The gear types to list, the first one selected (a CCArray of CCInteger); one type hides the tabs.
+    ScreenSeams::setPopup(ScreenNames::kGearPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return GearPopupLayer::create(dynamic_cast<CCArray*>(object));
+    });
+    ScreenSeams::setPopup(ScreenNames::kGearForgePopupLayer,
+                          [](int32_t, CCObject*) -> MIPopupLayer* { return GearForgePopupLayer::create(); });
 }

@@ -75,16 +75,9 @@ bool InventoryItemDetailLayer::init()
     m_nameLabel = ScreenText::label("", 0.04165f, CCRect(textX, 0.9105f, d, 0.119f), this, 0, ScreenText::kBrown);
     m_countLabel = ScreenText::label("", 0.0408f, CCRect(textX, 0.8255f, d, 0.051f), this, 0, ScreenText::kBrown);
     MIScale9Sprite::create("bg_text_14.png", CCRect(0.5f, 0.47f, 0.9f, 0.62f), CCRect(9, 9, 33, 33), this, 1);
-    const CCRect area(0.5f, 0.47f, 0.81f, 0.589f);
-    m_scrollView = MIScrollView::create(area, getTouchPriority(), this, nullptr, 1);
-    if (m_scrollView != nullptr) {
-        m_scrollView->setDirection(kCCScrollViewDirectionVertical);
-        m_descriptionLabel = MILabelTTF::create("", 0.04123f, area, this, 0, 0, 0);
-        if (m_descriptionLabel != nullptr) {
-            m_descriptionLabel->enableShadow();
-            m_scrollView->setContainer(m_descriptionLabel);
-        }
-    }
+    MIScrollView* view = nullptr;
+    m_descriptionLabel = ScreenText::scrollingLabel(CCRect(0.5f, 0.47f, 0.81f, 0.589f), 0.04123f, getTouchPriority(), this, &view);
+    m_scrollView = view;
     const float buttonWidth = imageWidthRatio("bg_button_7.png", 0.11f, this);
     m_useButton = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("use"),
                                          CCRect(0.5f, 0.085f, buttonWidth, 0.11f), getTouchPriority(), this, this,
@@ -122,15 +115,7 @@ void InventoryItemDetailLayer::updateByData()
     m_icon = item != nullptr ? MISprite::create(textOf(item->getBgImage()), m_iconRect, this, 1) : nullptr;
     ScreenText::setText(m_nameLabel, item != nullptr ? textOf(item->getName()) : "");
     ScreenText::setText(m_countLabel, safeFormat(getString("own_item_num"), m_itemData->getCount()));
-    if (m_descriptionLabel != nullptr && m_scrollView != nullptr) {
-        const char* description = item != nullptr ? item->getDescriptionWithObtainText() : "";
-        m_descriptionLabel->setString(description != nullptr ? description : "");
-        m_scrollView->updateInset();
-        const CCSize view = m_scrollView->getViewSize();
-        const CCSize text = m_descriptionLabel->getContentSize();
-        // The text starts at its top.
-        m_scrollView->setContentOffset(CCPoint((view.width - text.width) / 2, view.height - text.height), false);
-    }
+    ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, item != nullptr ? item->getDescriptionWithObtainText() : "");
     if (m_useButton == nullptr) return;
     m_useButton->setVisible(item != nullptr && item->getType() != Item::kTypeCurrency);
     const char* key = "use";

@@ -12,16 +12,12 @@
 #include "screens/common/TextOf.h"
 #include "screens/hero/InventoryPopupLayer.h"
 
-namespace {
-
-CCRect inventorySlot(CCNode* row, int position)
+CCRect InventoryTableView::slotRect(CCNode* row, int position)
 {
     const float a = imageWidthRatio("frame_quality_0.png", 0.95f, row);
-    const float gap = (1 - InventoryTableView::kPerRow * a) / (InventoryTableView::kPerRow + 1);
+    const float gap = (1 - kPerRow * a) / (kPerRow + 1);
     return CCRect(gap + a / 2 + static_cast<float>(position) * (a + gap), 0.5f, a, 0.95f);
 }
-
-}  // namespace
 
 InventoryTableView* InventoryTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority,
                                                CCNode* parent)
@@ -33,7 +29,7 @@ void InventoryTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNod
 {
     for (int i = 0; i < kPerRow; ++i) {
         MIMenuItemImage* item =
-            MIMenuItemImage::create("bg_empty.png", "bg_empty.png", inventorySlot(cell, i), cell, nullptr, nullptr);
+            MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(cell, i), cell, nullptr, nullptr);
         if (item != nullptr) itemNodes->addObject(item);
     }
 }
@@ -46,7 +42,7 @@ void InventoryTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int
     auto* data = dynamic_cast<ItemData*>(item);
     // An item the table does not know shows an empty place.
     if (data == nullptr || data->getItem() == nullptr) return;
-    const CCRect slot = inventorySlot(cell, position);
+    const CCRect slot = slotRect(cell, position);
     if (MISprite* icon = MISprite::create(textOf(data->getItem()->getBgImage()), slot, cell, 1)) icon->setTag(kIconTag + position);
     if (MISprite* frame = MISprite::create("frame_quality_0.png", slot, cell, 1)) frame->setTag(kFrameTag + position);
     AmountSprite* amount = AmountSprite::create(data->getCount(), false, false, "char_map_white_frame",

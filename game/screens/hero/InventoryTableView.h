@@ -20,6 +20,10 @@ public:
     void fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray* itemNodes) override;
     void onItemTouched(CCNode* node, CCObject* item) override;
 
+    // The place of the item at the position (0-3) of a row: the usual four icons a row, with
+    // equal gaps.
+    static CCRect slotRect(CCNode* row, int position);
+
     // The data entry of the item id, or null.
     CCObject* findItem(int32_t itemId);
 

@@ -14,6 +14,7 @@
 #include "game/screens/hero/HeroScreenTestSupport.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/hero/GearFaceSprite.h"
+#include "screens/hero/GearPopupLayer.h"
 #include "screens/hero/HeroSkillDetailPopupLayer.h"
 #include "screens/hero/HeroSkillSprite.h"
 #include "screens/hero/PlayerBasicPage.h"
@@ -29,14 +30,7 @@ protected:
     {
         HeroScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The gear list is another issue and the chooser is checked by the price it is given: their seams
-        // record the call.
-        ScreenSeams::setPopup(ScreenNames::kGearPopupLayer, [this](int32_t, CCObject* object) -> MIPopupLayer* {
-            auto* slots = dynamic_cast<CCArray*>(object);
-            auto* slot = slots != nullptr && slots->count() == 1 ? dynamic_cast<CCInteger*>(slots->objectAtIndex(0)) : nullptr;
-            log.push_back("gear list " + std::to_string(slot != nullptr ? slot->getValue() : -1));
-            return nullptr;
-        });
+        // The chooser is checked by the price it is given: its seam records the call.
         ScreenSeams::setPopup(ScreenNames::kSelectPortraitPopupLayer, [this](int32_t price, CCObject*) -> MIPopupLayer* {
             log.push_back("portrait " + std::to_string(price));
             return nullptr;
@@ -49,6 +43,18 @@ protected:
         PlayerPopupLayer* popup = open<PlayerPopupLayer>(ScreenNames::kPlayerPopupLayer);
         EXPECT_NE(popup, nullptr);
         return popup;
+    }
+
+    // The gear list the slot opened over the sheet: one type, that slot's; -1 for none.
+    int32_t openedGearListType()
+    {
+        settle();
+        auto* list = shown<GearPopupLayer>();
+        if (list == nullptr) return -1;
+        EXPECT_TRUE(list->isSingleType());
+        const int32_t type = list->getSelectedType();
+        closePopup(list);
+        return type;
     }
 
     GearFaceSprite* gearFace(PlayerPopupLayer* popup, int slot)
@@ -93,10 +99,10 @@ TEST_F(PlayerPopupLayerTest, GearSlotOpensAtItsUnlockLevelAndThenOpensTheGearLis
         log.clear();
         tapOn(face);
         if (c.locked) {
-            EXPECT_TRUE(log.empty());
+            EXPECT_EQ(openedGearListType(), -1);
             EXPECT_EQ(toastText(), safeFormat(text("level_unlock_requirement_for_gear").c_str(), face->unlockLevel()));
         } else {
-            EXPECT_EQ(log, (StageLog{"gear list " + std::to_string(c.slot)}));
+            EXPECT_EQ(openedGearListType(), c.slot);
         }
         closePopup(popup);
     }
@@ -114,7 +120,7 @@ TEST_F(PlayerPopupLayerTest, GearSlotWithoutAnUnlockEntryIsOpenAndShowsItsSilhou
     ASSERT_NE(ring->getIcon(), nullptr);
     EXPECT_EQ(ring->getIcon()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("face_ring.png"));
     tapOn(ring);
-    EXPECT_EQ(log, (StageLog{"gear list 5"}));
+    EXPECT_EQ(openedGearListType(), 5);
 }
 
 TEST_F(PlayerPopupLayerTest, SkillTabSwitchesOnlyAfterTheQuerySucceeds)

@@ -1,0 +1,53 @@
+#include "screens/hero/GearTableView.h"
+
+#include "core/CCArray.h"
+#include "data/GearData.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "scene/extensions/CCTableViewCell.h"
+#include "screens/hero/GearDetailPopupLayer.h"
+#include "screens/hero/GearSprite.h"
+
+namespace {
+
+CCRect gearPlace(int position)
+{
+    return CCRect(0.2475f + 0.505f * static_cast<float>(position), 0.5f, 0.495f, 0.95f);
+}
+
+}  // namespace
+
+GearTableView* GearTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent)
+{
+    return place(new GearTableView(), relativeRect, visibleRows, touchPriority, parent, kPerRow);
+}
+
+void GearTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
+{
+    for (int i = 0; i < kPerRow; ++i) {
+        MIMenuItemImage* item = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", gearPlace(i), cell, nullptr, nullptr);
+        if (item != nullptr) {
+            item->setZOrder(1);
+            itemNodes->addObject(item);
+        }
+        if (GearSprite* gear = GearSprite::create(nullptr, gearPlace(i), getTouchPriority(), cell)) gear->setTag(kCellTag + i);
+    }
+}
+
+void GearTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray*)
+{
+    if (auto* gear = dynamic_cast<GearSprite*>(cell->getChildByTag(kCellTag + position)))
+        gear->setGearData(dynamic_cast<GearData*>(item));
+}
+
+void GearTableView::onItemTouched(CCNode*, CCObject* item)
+{
+    auto* gear = dynamic_cast<GearData*>(item);
+    if (gear == nullptr || gear->getGear() == nullptr) return;
+    for (CCNode* up = getParent(); up != nullptr; up = up->getParent()) {
+        if (auto* popup = dynamic_cast<MIPopupLayer*>(up)) {
+            popup->showChildPopup(GearDetailPopupLayer::create(gear), 2);
+            return;
+        }
+    }
+}
