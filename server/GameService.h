@@ -15,6 +15,7 @@
 #include "ServerSession.h"
 #include "ServerStore.h"
 #include "ServerWorldMap.h"
+#include "ShopRules.h"
 #include "TroopRules.h"
 #include "wire/WireFrames.h"
 
@@ -82,6 +83,7 @@ public:
     const BuildingRules& researchRules() const { return m_researchRules; }
     const std::vector<int32_t>& gemItems() const { return m_gemItems; }
     int64_t freeSpeedUpMillis() const { return m_freeSpeedUpMillis; }
+    const ShopRules& shopRules() const { return m_shopRules; }
     // The index of the player of a username or of a "login type:platform user id"; -1 for none.
     int64_t findUsername(const std::string& username) const;
     int64_t findChannel(const std::string& channel) const;
@@ -110,6 +112,7 @@ private:
     TroopRules m_troopRules;
     std::vector<int32_t> m_gemItems;
     int64_t m_freeSpeedUpMillis = 0;
+    ShopRules m_shopRules;
     Random m_random;
     Clock m_clock;
     ServerStore m_store;

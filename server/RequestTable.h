@@ -67,3 +67,6 @@ void addSettingsRequests(RequestTable& table);
 void addMailRequests(RequestTable& table);
 void addContactRequests(RequestTable& table);
 void addCombatRequests(RequestTable& table);
+void addShopRequests(RequestTable& table);
+void addCasinoRequests(RequestTable& table);
+void addWorkerRequests(RequestTable& table);

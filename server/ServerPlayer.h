@@ -10,6 +10,7 @@
 #include "PlayerSettings.h"
 #include "ServerItems.h"
 #include "ServerMailBox.h"
+#include "ServerShopPlayer.h"
 
 // A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
@@ -63,4 +64,5 @@ struct ServerPlayer
     ServerMailBox mailBox;
     ServerCampaignPlayer campaign;
     ServerItems items;
+    ServerShopPlayer shop;
 };

@@ -5,6 +5,7 @@
 
 #include "CampaignStore.h"
 #include "ItemStore.h"
+#include "ShopStore.h"
 #include "MapStore.h"
 #include "PlayerSettingsStore.h"
 #include "MailTables.h"
@@ -90,7 +91,7 @@ ServerStore::ServerStore(const std::string& path)
     // could take the last ones.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
         !exec(MapStore::kSchema) || !exec(PlayerSettingsStore::kSchema) || !exec(MailTables::kSchema) ||
-        !exec(CampaignStore::kSchema) || !exec(ItemStore::kSchema))
+        !exec(CampaignStore::kSchema) || !exec(ItemStore::kSchema) || !exec(ShopStore::kSchema))
         return;
     m_savePlayer = prepare(
         "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
@@ -219,6 +220,7 @@ std::vector<ServerPlayer> ServerStore::load()
     MailTables::load(m_db, players);
     CampaignStore::load(m_db, players);
     ItemStore::load(m_db, players);
+    ShopStore::load(m_db, players);
     return players;
 }
 
@@ -290,5 +292,6 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!MailTables::save(m_db, p)) return false;
     if (!CampaignStore::save(m_db, p)) return false;
     if (!ItemStore::save(m_db, p)) return false;
+    if (!ShopStore::save(m_db, p)) return false;
     return transaction.commit();
 }

@@ -13,7 +13,16 @@ inline constexpr int32_t kQueryResFile = 30002;
 // Account.
 inline constexpr int32_t kRegister = 40001;
 inline constexpr int32_t kLogin = 40002;
+inline constexpr int32_t kPurchase = 40003;
 inline constexpr int32_t kClaimDailyReward = 40004;
+inline constexpr int32_t kQueryPurchase = 40005;
+inline constexpr int32_t kLairAttackTimesBuys = 40015;
+inline constexpr int32_t kBlackjackStart = 40051;
+inline constexpr int32_t kBlackjackHit = 40052;
+inline constexpr int32_t kBlackjackStand = 40053;
+inline constexpr int32_t kBlackjackResume = 40054;
+inline constexpr int32_t kBlackjackCheat = 40055;
+inline constexpr int32_t kClaimOnlineReward = 40056;
 inline constexpr int32_t kClaimSpecialOnlineReward = 40057;
 
 // Account settings.
@@ -66,6 +75,8 @@ inline constexpr int32_t kReinforcementQuery = 40319;
 inline constexpr int32_t kAllianceUnlockRallySlot = 40321;
 inline constexpr int32_t kAllianceArmyJoin = 40322;
 inline constexpr int32_t kGemShopQuery = 40552;
+inline constexpr int32_t kGemShopPurchase = 40553;
+inline constexpr int32_t kGemShopRefresh = 40554;
 
 // World map and armies.
 inline constexpr int32_t kMapQuery = 40601;
@@ -88,6 +99,7 @@ inline constexpr int32_t kMapLairAutoRun = 40617;
 inline constexpr int32_t kArmyQueryList = 40651;
 inline constexpr int32_t kArmyQueryDetail = 40652;
 inline constexpr int32_t kArmyReturn = 40653;
+inline constexpr int32_t kArmyQueryRallyStatus = 40654;
 inline constexpr int32_t kPrisonerQuery = 40703;
 inline constexpr int32_t kEventQuery = 40803;
 
