@@ -88,6 +88,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addShopRequests(m_table);
     addCasinoRequests(m_table);
     addWorkerRequests(m_table);
+    addRallyRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;

@@ -70,3 +70,4 @@ void addCombatRequests(RequestTable& table);
 void addShopRequests(RequestTable& table);
 void addCasinoRequests(RequestTable& table);
 void addWorkerRequests(RequestTable& table);
+void addRallyRequests(RequestTable& table);
