@@ -58,7 +58,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
       m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
       m_shopRules(ShopRules::parse(m_resources.content("shop.xml"), m_resources.content("gamedata.xml"),
-                                   m_resources.content("buildings.xml"))),
+                                   m_resources.content("buildings.xml"), m_resources.content("items.xml"))),
       m_random(std::move(random)),
       m_clock(std::move(clock)),
       m_store(databasePath),

@@ -100,7 +100,8 @@ bool readOffer(const TiXmlElement* e, ShopRules::Offer& offer)
 
 }  // namespace
 
-ShopRules ShopRules::parse(const WireBytes& shopFile, const WireBytes& gameDataFile, const WireBytes& buildingsFile)
+ShopRules ShopRules::parse(const WireBytes& shopFile, const WireBytes& gameDataFile, const WireBytes& buildingsFile,
+                           const WireBytes& itemsFile)
 {
     ShopRules rules;
     TiXmlDocument shop;
@@ -169,6 +170,15 @@ ShopRules ShopRules::parse(const WireBytes& shopFile, const WireBytes& gameDataF
             }
         }
     }
+    TiXmlDocument items;
+    if (const TiXmlElement* root = parseBundleXml(itemsFile, items)) {
+        for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr; e = e->NextSiblingElement("item")) {
+            int id = 0;
+            const char* type = e->Attribute("type");
+            if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS && type != nullptr && std::string(type) == "time")
+                rules.m_speedUps[id] = number(e, "duration");
+        }
+    }
     return rules;
 }
 
@@ -201,4 +211,10 @@ int64_t ShopRules::effect(const std::vector<std::pair<int32_t, int32_t>>& buildi
         if (value != effects->second.end()) total += value->second;
     }
     return total;
+}
+
+int64_t ShopRules::speedUp(int32_t item) const
+{
+    const auto found = m_speedUps.find(item);
+    return found != m_speedUps.end() ? found->second : 0;
 }

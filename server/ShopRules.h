@@ -10,7 +10,7 @@
 
 // What the shop, the casino, the gem merchant and the workers are worth, as the bundle says:
 // "shop.xml", the casino and lair lists of "gamedata.xml", the casino and worker constants of
-// "buildings.xml" and the worker limits its levels grant.
+// "buildings.xml" with the effects its levels grant, and the speed-up items of "items.xml".
 class ShopRules
 {
 public:
@@ -30,7 +30,8 @@ public:
     };
 
     // Files that cannot be read leave their part empty (nothing sold, no casino, no workers).
-    static ShopRules parse(const WireBytes& shopFile, const WireBytes& gameDataFile, const WireBytes& buildingsFile);
+    static ShopRules parse(const WireBytes& shopFile, const WireBytes& gameDataFile, const WireBytes& buildingsFile,
+                           const WireBytes& itemsFile);
 
     // Null for a shop item or group the shop does not have; the group is the offer's own.
     const Offer* offer(int32_t shopItem, const Group** group = nullptr) const;
@@ -47,6 +48,8 @@ public:
     // The sum of an effect ("worker_max", "miner_max" ...) over the levels the city's buildings
     // stand at.
     int64_t effect(const std::vector<std::pair<int32_t, int32_t>>& buildings, const std::string& type) const;
+    // How much a speed-up item ("time" items) takes off an order, in ms; 0 for any other item.
+    int64_t speedUp(int32_t item) const;
 
 private:
     std::map<int32_t, Group> m_groups;  // by group type
@@ -60,4 +63,5 @@ private:
     int64_t m_workerResetFactor = 0;
     // (building, level) -> effect type -> value
     std::map<std::pair<int32_t, int32_t>, std::map<std::string, int64_t>> m_effects;
+    std::map<int32_t, int64_t> m_speedUps;
 };

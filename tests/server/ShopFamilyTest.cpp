@@ -5,9 +5,14 @@
 #include "ShopServerTest.h"
 #include "data/GemShopItemData.h"
 #include "data/Item.h"
+#include "data/Shop.h"
+#include "data/ShopGroup.h"
+#include "data/ShopItem.h"
 #include "protocol/ProtocolGemShopPurchase.h"
 #include "protocol/ProtocolGemShopQuery.h"
 #include "protocol/ProtocolGemShopRefresh.h"
+#include "protocol/ProtocolBuildingLevelUp.h"
+#include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolLairAttackTimesBuys.h"
 #include "protocol/ProtocolPurchase.h"
 #include "protocol/ProtocolQueryPurchase.h"
@@ -231,6 +236,78 @@ TEST_F(ShopFamilyTest, TheGemMerchantSellsEachOfferOnceAndRefreshesForGold)
     serverNow += 6LL * 3600 * 1000;
     ASSERT_EQ(gemRequest(new ProtocolGemShopQuery(), Wire().i32(40552)), 0);
     EXPECT_NE(offer(player, 2)->getId(), kept);
+}
+
+// The client's offer of a shop item, which the speed-up request names.
+ShopItem* shopItemOf(int32_t groupType, int32_t id)
+{
+    ShopGroup* group = Shop::sharedShop()->getShopGroup(groupType);
+    CCArray* items = group != nullptr ? group->getShopItems() : nullptr;
+    for (unsigned i = 0; items != nullptr && i < items->count(); ++i) {
+        auto* item = static_cast<ShopItem*>(items->objectAtIndex(i));
+        if (item->getId() == id) return item;
+    }
+    return nullptr;
+}
+
+TEST_F(ShopFamilyTest, ASpeedUpItemIsUsedFromTheBagOrBoughtWithGoldAndShortensTheOrder)
+{
+    ASSERT_FALSE(data.failed);
+    ASSERT_NE(begin("speed"), nullptr);
+    Player* player = changeStored([](ServerPlayer& p) { p.gold = 15; });
+    ASSERT_NE(player, nullptr);
+    // The stronghold's second level takes eight minutes.
+    auto* levelUp = new ProtocolBuildingLevelUp(player->getBuildingData(0));
+    ASSERT_TRUE(exchange(levelUp, Wire().i32(40501).i32(0)));
+    ASSERT_NE(levelUp->getOrder(), nullptr);
+    PendingOrder* order = levelUp->getOrder();
+    order->retain();
+    levelUp->release();
+    const int32_t id = order->getOrderId();
+
+    struct Case
+    {
+        const char* name;
+        int32_t group;
+        int32_t shopItem;
+        int32_t error;
+        int32_t gold;  // after it
+        int64_t left;  // of the order, after it
+    };
+    const std::vector<Case> cases = {
+        {"an hour's item, a hundred gold", 10, 12, 20013, 15, 480000},
+        {"chips speed nothing up", 4, 5, 20004, 15, 480000},
+        {"five minutes bought for ten gold", 10, 11, 0, 5, 180000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(shopItemOf(c.group, c.shopItem), nullptr);
+        auto* speedUp = new ProtocolPendingOrderSpeedUp(order, shopItemOf(c.group, c.shopItem));
+        EXPECT_EQ(answer(speedUp, Wire().i32(40504).i32(id).i32(c.shopItem)), c.error);
+        speedUp->release();
+        EXPECT_EQ(player->getGold(), c.gold);
+        EXPECT_NEAR(static_cast<double>(order->getRemainingTime()), static_cast<double>(c.left), 2000.0);
+    }
+    EXPECT_EQ(player->getPurchaseCount(11), 1);
+    EXPECT_EQ(player->getItemCount(1100), 0);
+    order->release();
+
+    // An hour's item held in the bag ends the order without gold; its end is pushed.
+    player = changeStored([](ServerPlayer& p) { p.items.add(1101, 2); });
+    ASSERT_NE(player, nullptr);
+    auto* speedUp = new ProtocolPendingOrderSpeedUp(static_cast<PendingOrder*>(player->getPendingOrders()->objectAtIndex(0)),
+                                                    shopItemOf(10, 12));
+    EXPECT_EQ(answer(speedUp, Wire().i32(40504).i32(id).i32(12)), 0);
+    speedUp->release();
+    EXPECT_EQ(player->getItemCount(1101), 1);
+    EXPECT_EQ(player->getGold(), 5);
+    const std::optional<WireBytes> push = client->next();
+    ASSERT_TRUE(push.has_value());
+    EXPECT_EQ(readBigEndian32(push->data() + 4), 51002);
+    player = changeStored([](ServerPlayer&) {});
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getBuildingLevel(0), 2);
+    EXPECT_EQ(player->getItemCount(1101), 1);
 }
 
 }  // namespace
