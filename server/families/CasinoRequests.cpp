@@ -91,6 +91,18 @@ bool running(const ServerShopPlayer& shop)
     return shop.round.has_value() && shop.round->status == kPlaying;
 }
 
+// A kept round that the bundle's tables no longer fit, or that lost its cards, is dropped.
+ServerShopPlayer& casinoOf(RequestContext& c)
+{
+    ServerShopPlayer& shop = c.player().shop;
+    const size_t tables = c.service.shopRules().blackjackMultipliers().size();
+    if (shop.round.has_value() &&
+        (shop.round->table < 0 || static_cast<size_t>(shop.round->table) >= tables || shop.round->dealer.empty() ||
+         shop.round->hand.empty()))
+        shop.round.reset();
+    return shop;
+}
+
 // The answer to an action on a round that is no longer the one in play: the running round, when
 // there is one, for the client to show instead.
 WireBytes roundOver(RequestContext& c, int32_t itemCount = -1)
@@ -128,7 +140,7 @@ WireBytes start(RequestContext& c)
     // The higher tables want a VIP level, and nothing is ever charged here to reach one.
     if (table > 0) return errorPayload(MessageError::kPrerequisite, {});
     ServerPlayer& player = c.player();
-    const bool resumed = running(player.shop);
+    const bool resumed = running(casinoOf(c));
     if (!resumed) {
         WireBytes refused = stake(c, table, 0);
         if (!refused.empty()) return refused;
@@ -145,7 +157,7 @@ WireBytes hit(RequestContext& c)
     const int64_t id = c.in.int64();
     const int32_t index = c.in.int32();
     if (!c.in.ok()) return {};
-    ServerShopPlayer& shop = c.player().shop;
+    ServerShopPlayer& shop = casinoOf(c);
     if (!running(shop) || shop.round->id != id) return roundOver(c);
     Round& round = *shop.round;
     // A repeated request gets the card it was given before.
@@ -155,7 +167,8 @@ WireBytes hit(RequestContext& c)
         return replyPayload(w);
     }
     if (static_cast<size_t>(index) != round.hand.size()) return errorPayload(MessageError::kUnknown, {});
-    if (round.hand.size() >= kMostCards || handValue(round.hand) >= 21) return errorPayload(MessageError::kVersion, {});
+    if (round.hand.size() >= kMostCards || handValue(round.hand) >= 21 || round.deck.empty())
+        return errorPayload(MessageError::kVersion, {});
     round.hand.push_back(deal(round));
     WireFields w;
     writeCard(w, round.hand.back());
@@ -167,11 +180,11 @@ WireBytes stand(RequestContext& c)
     const int64_t id = c.in.int64();
     if (!c.in.ok()) return {};
     ServerPlayer& player = c.player();
-    if (!running(player.shop) || player.shop.round->id != id) return roundOver(c);
+    if (!running(casinoOf(c)) || player.shop.round->id != id) return roundOver(c);
     Round& round = *player.shop.round;
     const int32_t own = handValue(round.hand);
     if (own <= 21) {
-        while (handValue(round.dealer) < kDealerStands) round.dealer.push_back(deal(round));
+        while (handValue(round.dealer) < kDealerStands && !round.deck.empty()) round.dealer.push_back(deal(round));
     }
     const int32_t dealer = handValue(round.dealer);
     round.status = own > 21 ? kLost : dealer > 21 || own > dealer ? kWon : own == dealer ? kDrawn : kLost;
@@ -191,7 +204,7 @@ WireBytes stand(RequestContext& c)
 WireBytes resume(RequestContext& c)
 {
     ServerPlayer& player = c.player();
-    ServerShopPlayer& shop = player.shop;
+    ServerShopPlayer& shop = casinoOf(c);
     if (shop.round.has_value() && !running(shop)) {
         const Round& last = *shop.round;
         const int32_t wins = last.status == kWon ? last.wins + 1 : last.status == kDrawn ? last.wins : 0;
@@ -212,7 +225,7 @@ WireBytes cheat(RequestContext& c)
     const int32_t last = c.in.int32();
     if (!c.in.ok()) return {};
     ServerPlayer& player = c.player();
-    ServerShopPlayer& shop = player.shop;
+    ServerShopPlayer& shop = casinoOf(c);
     if (!running(shop) || shop.round->id != id) return roundOver(c, ShopLedger::kCheatCards);
     Round& round = *shop.round;
     if (static_cast<size_t>(last) + 1 != round.hand.size() || round.deck.empty())
