@@ -112,15 +112,8 @@ TEST_F(TroopFamilyTest, TrapsAreBuiltOverTimeOneOrderAtATime)
     EXPECT_EQ(order, nullptr);
 
     // Its end, pushed to the open session, adds the traps; a restart keeps them.
-    serverNow += 200000;
-    ASSERT_TRUE(client->exchange(Wire().i32(40515).bytes()).has_value());
-    const std::optional<WireBytes> push = client->pushes().empty() ? client->next() : client->pushes().front();
-    ASSERT_TRUE(push.has_value());
-    MIProtocol* complete = decodeServerPush(*push);
-    ASSERT_NE(complete, nullptr);
-    EXPECT_EQ(complete->getCode(), 51002);
-    EXPECT_EQ(complete->getReceiveBuffer()->getRemaining(), 0);
-    complete->release();
+    expectCompletionAfter(200000);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);
     stop();
     start();
