@@ -58,6 +58,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
       m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
       m_heroRules(HeroRules::parse(m_resources)),
+      m_shopRules(ShopRules::parse(m_resources.content("shop.xml"), m_resources.content("gamedata.xml"),
+                                   m_resources.content("buildings.xml"), m_resources.content("items.xml"))),
       m_random(std::move(random)),
       m_clock(std::move(clock)),
       m_store(databasePath),
@@ -91,6 +93,10 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addQuestRequests(m_table);
     addPlayerRequests(m_table);
     addWonderRequests(m_table);
+    addShopRequests(m_table);
+    addCasinoRequests(m_table);
+    addWorkerRequests(m_table);
+    addRallyRequests(m_table);
     m_players = m_store.load();
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;
@@ -204,6 +210,7 @@ size_t GameService::addPlayer(const std::string& channel)
     player.cityRow = static_cast<int32_t>(100 + (index * 7) % 300);
     player.cityColumn = static_cast<int32_t>(100 + (index * 13) % 300);
     player.buildings = m_city;
+    player.shop.chipStamp = m_clock();
     ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
     m_byUsername[player.username] = index;
     if (!channel.empty()) m_byChannel[channel] = index;

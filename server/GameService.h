@@ -17,6 +17,7 @@
 #include "ServerStore.h"
 #include "ServerWonder.h"
 #include "ServerWorldMap.h"
+#include "ShopRules.h"
 #include "TroopRules.h"
 #include "wire/WireFrames.h"
 
@@ -86,6 +87,7 @@ public:
     const std::vector<int32_t>& gemItems() const { return m_gemItems; }
     int64_t freeSpeedUpMillis() const { return m_freeSpeedUpMillis; }
     const HeroRules& heroRules() const { return m_heroRules; }
+    const ShopRules& shopRules() const { return m_shopRules; }
     // The index of the player of a username or of a "login type:platform user id"; -1 for none.
     int64_t findUsername(const std::string& username) const;
     int64_t findChannel(const std::string& channel) const;
@@ -115,6 +117,7 @@ private:
     std::vector<int32_t> m_gemItems;
     int64_t m_freeSpeedUpMillis = 0;
     HeroRules m_heroRules;
+    ShopRules m_shopRules;
     Random m_random;
     Clock m_clock;
     ServerStore m_store;

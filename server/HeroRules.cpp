@@ -73,17 +73,6 @@ HeroRules HeroRules::parse(const ResourceList& resources)
             if (item.id >= 0) rules.m_items.emplace(item.id, item);
         }
     }
-    TiXmlDocument shop;
-    if (const TiXmlElement* root = parseBundleXml(resources.content("shop.xml"), shop)) {
-        for (const TiXmlElement* group = root->FirstChildElement("shop_group"); group != nullptr;
-             group = group->NextSiblingElement("shop_group")) {
-            for (const TiXmlElement* e = group->FirstChildElement("shop_item"); e != nullptr;
-                 e = e->NextSiblingElement("shop_item")) {
-                const Offer offer{attributeOr(e, "id", -1), attributeOr(e, "item_id", -1)};
-                if (offer.id >= 0) rules.m_offers.emplace(offer.id, offer);
-            }
-        }
-    }
     TiXmlDocument gameData;
     if (const TiXmlElement* root = parseBundleXml(resources.content("gamedata.xml"), gameData)) {
         rules.m_expMax = numbersOf(root->Attribute("hero_exp_max"));
@@ -111,12 +100,6 @@ const HeroRules::Item* HeroRules::item(int32_t id) const
 {
     const auto found = m_items.find(id);
     return found == m_items.end() ? nullptr : &found->second;
-}
-
-const HeroRules::Offer* HeroRules::offer(int32_t shopItemId) const
-{
-    const auto found = m_offers.find(shopItemId);
-    return found == m_offers.end() ? nullptr : &found->second;
 }
 
 int64_t HeroRules::expToNext(int32_t level) const

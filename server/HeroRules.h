@@ -31,19 +31,11 @@ public:
         int64_t duration = 0;
     };
 
-    // A shop item: the item it sells.
-    struct Offer
-    {
-        int32_t id = 0;
-        int32_t item = 0;
-    };
-
     static HeroRules parse(const ResourceList& resources);
 
     // Null for an id the data lacks.
     const Skill* skill(int32_t id) const;
     const Item* item(int32_t id) const;
-    const Offer* offer(int32_t shopItemId) const;
 
     // The number of hero levels; the experience needed at a level to reach the next, -1 at the
     // top level or past the list.
@@ -63,7 +55,6 @@ public:
 private:
     std::map<int32_t, Skill> m_skills;
     std::map<int32_t, Item> m_items;
-    std::map<int32_t, Offer> m_offers;
     std::vector<int64_t> m_expMax;
     std::vector<int64_t> m_pointsPerLevel;
     std::vector<int64_t> m_resetCosts;

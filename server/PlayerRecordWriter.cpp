@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <climits>
 #include <string>
 
 #include "GearRules.h"
 #include "ServerOrders.h"
 #include "ServerPrison.h"
+#include "ShopLedger.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -35,13 +37,16 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
     w.int32(player.settings.dailyCheck(now)).int32(player.settings.totalCheck(now));  // check-ins
-    w.int32(player.hero.renames).int32(player.quests.portraitId).int32(0);  // renames, portrait, lair attacks
+    const int32_t lairTimesBought = player.shop.day == now / ShopLedger::kDayMillis ? player.shop.lairTimesBought : 0;
+    w.int32(player.hero.renames).int32(player.quests.portraitId).int32(1 + lairTimesBought);  // renames, portrait, lair attacks
     w.int32(0);                                        // no wonder title
-    w.int64(0).int32(0);                               // casino chips
+    // Chips produced since the stamp; none are stored apart from it.
+    w.int64(player.shop.chipStamp > 0 ? std::max<int64_t>(0, now - player.shop.chipStamp) : 0).int32(0);
     w.string("").int32(player.settings.emailBinds);   // facebook id, e-mail binds
-    w.int32(static_cast<int32_t>(player.hero.prisoners.size())).int32(0).int32(0);  // prisoners, honor, bought
+    w.int32(static_cast<int32_t>(player.hero.prisoners.size())).int32(0).int32(lairTimesBought);  // prisoners, honor, lair attacks bought
     w.int32(static_cast<int32_t>(player.items.all().size()));  // items
-    for (const auto& [item, count] : player.items.all()) w.int32(item).int32(static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
+    for (const auto& [item, count] : player.items.all())
+        w.int32(item).int32(static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
     w.int32(static_cast<int32_t>(player.buildings.size()));
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);
     w.int32(static_cast<int32_t>(player.orders.size()));

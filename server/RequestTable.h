@@ -74,3 +74,7 @@ void addQuestRequests(RequestTable& table);
 void addPlayerRequests(RequestTable& table);
 void addWonderRequests(RequestTable& table);
 void addGearRequests(RequestTable& table);
+void addShopRequests(RequestTable& table);
+void addCasinoRequests(RequestTable& table);
+void addWorkerRequests(RequestTable& table);
+void addRallyRequests(RequestTable& table);

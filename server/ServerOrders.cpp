@@ -1,11 +1,31 @@
 #include "ServerOrders.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "PlayerRecordWriter.h"
 #include "ServerCosts.h"
+#include "ServerMarches.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
+
+namespace {
+
+constexpr int32_t kTrainingOrder = 2;
+
+// A training order's troops join the city's.
+const ServerPlayer::Troop& addTroops(ServerPlayer& player, int32_t troop, int32_t amount)
+{
+    for (ServerPlayer::Troop& held : player.troops) {
+        if (held.id != troop) continue;
+        held.count = static_cast<int32_t>(std::min<int64_t>(int64_t{held.count} + amount, INT32_MAX));
+        return held;
+    }
+    player.troops.push_back({troop, amount, 0});
+    return player.troops.back();
+}
+
+}  // namespace
 
 std::vector<WireBytes> ServerOrders::complete(ServerPlayer& player, int64_t now)
 {
@@ -22,6 +42,13 @@ std::vector<WireBytes> ServerOrders::complete(ServerPlayer& player, int64_t now)
         }
         if (order.type == 1) {
             ServerOrders::setResearchLevel(player, order.building, order.level);
+        } else if (order.type == kTrainingOrder) {
+            // The troop's record after the training, then the amount trained.
+            WireFields completed;
+            completed.int32(order.type).int32(order.id);
+            ServerMarches::writeTroop(completed, player, addTroops(player, order.building, order.level));
+            pushes.push_back(pushPayload(MessageId::kNotifyOrderComplete, completed.int32(order.level)));
+            continue;
         } else {
             for (auto& [id, level] : player.buildings) {
                 if (id == order.building) level = order.level;

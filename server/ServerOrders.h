@@ -11,7 +11,8 @@
 class ServerOrders
 {
 public:
-    // Completes the orders that ended by `now`: each building or research reaches its level, and the push
+    // Completes the orders that ended by `now`: each building or research reaches its level, each
+    // training order's troops join the city, and the push
     // that tells the client so is returned, in order.
     static std::vector<WireBytes> complete(ServerPlayer& player, int64_t now);
     // The end of the player's earliest order; -1 without one.

@@ -13,6 +13,7 @@
 #include "ServerItems.h"
 #include "ServerMailBox.h"
 #include "ServerQuestPlayer.h"
+#include "ServerShopPlayer.h"
 
 // A player as the local server keeps it; its store saves it whole after each change.
 struct ServerPlayer
@@ -69,4 +70,5 @@ struct ServerPlayer
     ServerHeroPlayer hero;
     ServerQuestPlayer quests;
     ServerGearPlayer gear;
+    ServerShopPlayer shop;
 };

@@ -8,6 +8,7 @@
 #include "ItemStore.h"
 #include "QuestStore.h"
 #include "GearStore.h"
+#include "ShopStore.h"
 #include "MapStore.h"
 #include "PlayerSettingsStore.h"
 #include "MailTables.h"
@@ -102,6 +103,7 @@ ServerStore::ServerStore(const std::string& path)
              HeroStore::kSchema,
              QuestStore::kSchema,
              GearStore::kSchema,
+             ShopStore::kSchema,
          }) {
         if (!exec(schema)) return;
     }
@@ -235,6 +237,7 @@ std::vector<ServerPlayer> ServerStore::load()
     HeroStore::load(m_db, players);
     QuestStore::load(m_db, players);
     GearStore::load(m_db, players);
+    ShopStore::load(m_db, players);
     return players;
 }
 
@@ -309,5 +312,6 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!HeroStore::save(m_db, p)) return false;
     if (!QuestStore::save(m_db, p)) return false;
     if (!GearStore::save(m_db, p)) return false;
+    if (!ShopStore::save(m_db, p)) return false;
     return transaction.commit();
 }

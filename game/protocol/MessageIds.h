@@ -13,6 +13,7 @@ inline constexpr int32_t kQueryResFile = 30002;
 // Account.
 inline constexpr int32_t kRegister = 40001;
 inline constexpr int32_t kLogin = 40002;
+inline constexpr int32_t kPurchase = 40003;
 inline constexpr int32_t kClaimDailyReward = 40004;
 inline constexpr int32_t kQueryInventory = 40006;
 inline constexpr int32_t kUseItem = 40007;
@@ -21,6 +22,14 @@ inline constexpr int32_t kPlayerChangeNickname = 40009;
 inline constexpr int32_t kPlayerChangePortrait = 40010;
 inline constexpr int32_t kHeroSkillLevelUp = 40012;
 inline constexpr int32_t kHeroSkillReset = 40013;
+inline constexpr int32_t kQueryPurchase = 40005;
+inline constexpr int32_t kLairAttackTimesBuys = 40015;
+inline constexpr int32_t kBlackjackStart = 40051;
+inline constexpr int32_t kBlackjackHit = 40052;
+inline constexpr int32_t kBlackjackStand = 40053;
+inline constexpr int32_t kBlackjackResume = 40054;
+inline constexpr int32_t kBlackjackCheat = 40055;
+inline constexpr int32_t kClaimOnlineReward = 40056;
 inline constexpr int32_t kClaimSpecialOnlineReward = 40057;
 
 // Account settings.
@@ -88,6 +97,8 @@ inline constexpr int32_t kAllianceUnlockRallySlot = 40321;
 inline constexpr int32_t kAllianceArmyJoin = 40322;
 inline constexpr int32_t kGemMerge = 40551;
 inline constexpr int32_t kGemShopQuery = 40552;
+inline constexpr int32_t kGemShopPurchase = 40553;
+inline constexpr int32_t kGemShopRefresh = 40554;
 
 // World map and armies.
 inline constexpr int32_t kMapQuery = 40601;
@@ -112,6 +123,7 @@ inline constexpr int32_t kArmyQueryDetail = 40652;
 inline constexpr int32_t kArmyReturn = 40653;
 inline constexpr int32_t kPrisonerRelease = 40701;
 inline constexpr int32_t kPrisonerExecute = 40702;
+inline constexpr int32_t kArmyQueryRallyStatus = 40654;
 inline constexpr int32_t kPrisonerQuery = 40703;
 inline constexpr int32_t kQuestQuery = 40801;
 inline constexpr int32_t kQuestComplete = 40802;

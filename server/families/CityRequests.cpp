@@ -10,17 +10,6 @@
 
 namespace {
 
-// Property ids of the client's property updates.
-constexpr int32_t kCityGold = 800000;
-constexpr int32_t kCityFood = 800001;
-constexpr int32_t kCitySilver = 800002;
-constexpr int32_t kCityOre = 800003;
-constexpr int32_t kCityMilitia = 800004;
-
-constexpr int64_t kGemPrice = 20000;
-constexpr int64_t kGemShopRefreshMillis = 6LL * 3600 * 1000;
-constexpr int32_t kNoDiscount = 100;
-
 int32_t levelOf(const ServerPlayer& player, int32_t building)
 {
     for (const auto& [id, level] : player.buildings) {
@@ -42,18 +31,6 @@ WireBytes wonder(RequestContext& c)
     return replyPayload(w);
 }
 
-WireBytes workers(RequestContext& c)
-{
-    const ServerPlayer& player = c.player();
-    WireFields w;
-    w.int64(0);  // a free worker reset now
-    w.int32(kCityFood).int64(player.food).int32(player.farmers);
-    w.int32(kCitySilver).int64(player.silver).int32(player.merchants);
-    w.int32(kCityOre).int64(player.ore).int32(player.miners);
-    w.int32(kCityMilitia).int64(player.militia).int32(player.officers);
-    return replyPayload(w);
-}
-
 WireBytes helpRequests(RequestContext& c)
 {
     const int32_t kind = c.in.int32();
@@ -61,20 +38,6 @@ WireBytes helpRequests(RequestContext& c)
     // Alliance help asked of a player without one: the client drops its alliance.
     if (kind == 0 && c.player().allianceId == -1) return errorPayload(MessageError::kNoAlliance, {});
     return replyPayload(WireFields().int32(0));
-}
-
-WireBytes gemShop(RequestContext& c)
-{
-    const std::vector<int32_t>& items = c.service.gemItems();
-    WireFields w;
-    w.int32(kCityGold).int32(c.player().gold);
-    w.int32(0).int32(0).int64(kGemShopRefreshMillis);  // relation, refreshes, next offers
-    w.int32(static_cast<int32_t>(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) {
-        w.int32(static_cast<int32_t>(i + 1)).int32(0).int32(kNoDiscount).int32(kCitySilver).int64(kGemPrice);
-        w.int32(items[i]);
-    }
-    return replyPayload(w);
 }
 
 WireBytes levelUp(RequestContext& c)
@@ -104,8 +67,6 @@ void addCityRequests(RequestTable& table)
     table.add(MessageId::kBuildingQueryStronghold, emptyList, Access::Player, false);
     table.add(MessageId::kReinforcementQuery, emptyList, Access::Player, false);
     table.add(MessageId::kBuildingQueryWonder, wonder, Access::Player, false);
-    table.add(MessageId::kBuildingQueryWorker, workers, Access::Player, false);
     table.add(MessageId::kPendingOrderQueryHelp, helpRequests, Access::Player, false);
-    table.add(MessageId::kGemShopQuery, gemShop, Access::Player, false);
     table.add(MessageId::kBuildingLevelUp, levelUp, Access::Player, true);
 }

@@ -1,4 +1,4 @@
-// Cancelling and speeding up the player's orders.
+// Cancelling and speeding up the player's orders, free near their end or with speed-up items.
 #include <algorithm>
 
 #include "GameService.h"
@@ -6,7 +6,7 @@
 #include "PlayerRecordWriter.h"
 #include "RequestTable.h"
 #include "ServerOrders.h"
-#include "ServerSpeedUps.h"
+#include "ShopLedger.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
@@ -27,6 +27,39 @@ WireBytes cancel(RequestContext& c)
     return replyPayload({});
 }
 
+// One speed-up item off the order: one the player holds, else one bought with gold.
+WireBytes speedUpWithItem(RequestContext& c, ServerPlayer::Order& order, int32_t shopItem)
+{
+    ServerPlayer& player = c.player();
+    const ShopRules& rules = c.service.shopRules();
+    const ShopRules::Group* group = nullptr;
+    const ShopRules::Offer* offer = rules.offer(shopItem, &group);
+    if (offer == nullptr || group->currency != "gold" || rules.speedUp(offer->item) <= 0)
+        return errorPayload(MessageError::kUnknown, {});
+    ShopLedger::turnDay(player.shop, c.now);
+    int32_t& bought = player.shop.bought[shopItem];
+    if (!player.items.take(offer->item, 1)) {
+        if (player.gold < offer->price || (offer->limitPerDay >= 0 && bought >= offer->limitPerDay)) {
+            WireFields lacking;
+            ShopLedger::itemCount(lacking, player, offer->item);
+            ShopLedger::gold(lacking, player);
+            return errorPayload(MessageError::kNotEnough, lacking);
+        }
+        // Bought and used at once: the rest of the amount bought stays in the bag.
+        player.gold -= static_cast<int32_t>(offer->price);
+        player.items.add(offer->item, offer->amount - 1);
+        ++bought;
+    }
+    // The loop completes an order that has ended and pushes it right after this reply.
+    order.end = std::max(c.now, order.end - rules.speedUp(offer->item));
+    WireFields w;
+    ShopLedger::itemCount(w, player, offer->item);
+    w.int32(shopItem).int32(bought);
+    ShopLedger::gold(w, player);
+    PlayerRecordWriter::writeOrder(w, order, c.now);
+    return replyPayload(w);
+}
+
 WireBytes speedUp(RequestContext& c)
 {
     const int32_t id = c.in.int32();
@@ -35,7 +68,7 @@ WireBytes speedUp(RequestContext& c)
     ServerPlayer& player = c.player();
     ServerPlayer::Order* order = ServerOrders::find(player, id);
     if (order == nullptr) return errorPayload(MessageError::kMissing, {});
-    if (shopItem != kNoShopItem) return ServerSpeedUps::useOn(c.service, player, *order, shopItem, c.now);
+    if (shopItem != kNoShopItem) return speedUpWithItem(c, *order, shopItem);
     WireFields record;
     if (order->end - c.now > c.service.freeSpeedUpMillis()) {
         // Not free yet: the client's clock ran ahead; it takes the order's true time.

@@ -1,9 +1,10 @@
-// Training, dismissing and healing troops. Troops train at once; traps, which the client expects
-// to be built over time, are not built here.
+// Training, dismissing and healing troops. Troops train at once; traps are built over time, one
+// order at a time, up to the trap capacity of the city's buildings.
 #include <cstdint>
 
 #include "GameService.h"
 #include "PayloadReader.h"
+#include "PlayerRecordWriter.h"
 #include "RequestTable.h"
 #include "ServerCosts.h"
 #include "protocol/MessageIds.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int32_t kMostTrainedAtOnce = 1000000;
 constexpr int32_t kMostHealEntries = 64;
+constexpr int32_t kTrainingOrder = 2;
 
 ServerPlayer::Troop& troopOf(ServerPlayer& player, int32_t id)
 {
@@ -28,15 +30,43 @@ void writeTroop(WireFields& out, const ServerPlayer::Troop& troop)
     out.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(0);  // none away
 }
 
+WireBytes buildTraps(RequestContext& c, int32_t id, const TroopRules::Troop& trap, int32_t amount)
+{
+    ServerPlayer& player = c.player();
+    int64_t traps = 0;
+    for (const ServerPlayer::Troop& held : player.troops) {
+        const TroopRules::Troop* kind = c.service.troopRules().troop(held.id);
+        if (kind != nullptr && kind->type == "defence") traps += held.count;
+    }
+    for (const ServerPlayer::Order& order : player.orders) {
+        if (order.type == kTrainingOrder) return errorPayload(MessageError::kQueueFull, {});
+    }
+    if (traps + amount > c.service.shopRules().effect(player.buildings, "trap_capacity"))
+        return errorPayload(MessageError::kMaxLevel, {});
+    const WireBytes lacking = ServerCosts::shortage(player, trap.cost, amount);
+    if (!lacking.empty()) return lacking;
+    WireFields w = ServerCosts::pay(player, trap.cost, amount);
+    ServerPlayer::Order order;
+    order.id = ++player.lastOrderId;
+    order.type = kTrainingOrder;
+    order.building = id;
+    order.level = amount;
+    order.duration = trap.cost.duration * amount;
+    order.end = c.now + order.duration;
+    player.orders.push_back(order);
+    PlayerRecordWriter::writeOrder(w, order, c.now);
+    return replyPayload(w);
+}
+
 WireBytes train(RequestContext& c)
 {
     const int32_t id = c.in.int32();
     const int32_t amount = c.in.int32();
     if (!c.in.ok()) return {};
     const TroopRules::Troop* troop = c.service.troopRules().troop(id);
-    if (troop == nullptr || troop->type == "defence" || amount < 1 || amount > kMostTrainedAtOnce)
-        return errorPayload(MessageError::kUnknown, {});
+    if (troop == nullptr || amount < 1 || amount > kMostTrainedAtOnce) return errorPayload(MessageError::kUnknown, {});
     ServerPlayer& player = c.player();
+    if (troop->type == "defence") return buildTraps(c, id, *troop, amount);
     for (const ServerPlayer::Troop& held : player.troops) {
         if (held.id == id && held.count > INT32_MAX - amount) return errorPayload(MessageError::kUnknown, {});
     }

@@ -339,8 +339,8 @@ TEST_F(GameServiceTest, TheCitysQueriesAreAnsweredForTheLoggedInPlayerAsTheClien
          [&](MIProtocol*) {
              EXPECT_EQ(player->getGold(), 100);
              CCArray* offers = player->getGemShopItems();
-             ASSERT_EQ(offers->count(), service.gemItems().size());
-             ASSERT_GT(offers->count(), 0u);
+             // The merchant's six offers, drawn from the bundle's gems.
+             ASSERT_EQ(offers->count(), 6u);
              for (unsigned int i = 0; i < offers->count(); ++i) {
                  auto* offer = static_cast<GemShopItemData*>(offers->objectAtIndex(i));
                  EXPECT_NE(offer->getItem(), nullptr) << i;

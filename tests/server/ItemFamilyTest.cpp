@@ -12,9 +12,7 @@
 #include "model/Hero.h"
 #include "model/RewardResource.h"
 #include "model/PendingOrder.h"
-#include "protocol/ProtocolBuildingLevelUp.h"
 #include "protocol/ProtocolNotifyHeroExp.h"
-#include "protocol/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/ProtocolQueryInventory.h"
 #include "protocol/ProtocolQueryPlayerStatus.h"
 #include "protocol/ProtocolUseItem.h"
@@ -24,18 +22,6 @@ namespace {
 using ItemFamilyTest = StoredPlayerTest;
 
 constexpr int64_t kDay = 86400000;
-
-// The shop's offer of an id in the named group.
-ShopItem* offerOf(int32_t shopItem, const char* group)
-{
-    ShopGroup* offers = Shop::sharedShop()->getShopGroup(Shop::shopGroupTypeFromName(group));
-    CCArray* items = offers != nullptr ? offers->getShopItems() : nullptr;
-    for (unsigned i = 0; items != nullptr && i < items->count(); ++i) {
-        auto* offer = static_cast<ShopItem*>(items->objectAtIndex(i));
-        if (offer->getId() == shopItem) return offer;
-    }
-    return nullptr;
-}
 
 TEST_F(ItemFamilyTest, UsingItemsDoesWhatTheirDataSaysAndTakesThemFromTheBag)
 {
@@ -187,67 +173,6 @@ TEST_F(ItemFamilyTest, ABoostOfTheSameStrengthLengthensTheRunningOne)
         EXPECT_EQ(boost->getParam(), 250);
         EXPECT_EQ(boost->getRemainingTime(), c.remaining);
     }
-}
-
-TEST_F(ItemFamilyTest, ASpeedUpHeldBringsAnOrdersEndForward)
-{
-    ASSERT_FALSE(data.failed);
-    start();
-    Player* player = logIn(channelRegister("speed"));
-    ASSERT_NE(player, nullptr);
-    changePlayer(player->getPlayerId(), [](ServerPlayer& p) {
-        p.items.add(1100, 1);  // 5 minutes, sold as shop item 11
-        p.items.add(1101, 1);  // an hour, shop item 12
-    });
-    player = logIn(channelLogin("speed"));
-    ASSERT_NE(player, nullptr);
-    // The castle's next level takes 8 minutes.
-    auto* levelUp = new ProtocolBuildingLevelUp(player->getBuildingData(0));
-    EXPECT_TRUE(exchange(levelUp, levelUpRequest(0)));
-    PendingOrder* order = levelUp->getOrder();
-    ASSERT_NE(order, nullptr);
-    order->retain();
-    levelUp->release();
-    ASSERT_EQ(order->getRemainingTime(), 480000);
-
-    struct Case
-    {
-        const char* name;
-        int32_t shopItem;
-        int32_t item;
-        int32_t error;
-        int32_t left;         // of the item after it
-        int64_t remaining;    // of the order after it
-    };
-    const std::vector<Case> cases = {
-        {"five minutes held", 11, 1100, 0, 0, 480000 - 300000},
-        {"five minutes, none left", 11, 1100, 20013, 0, 480000 - 300000},
-        {"a shop item that is no speed-up", 9, 700, 20004, 0, 480000 - 300000},
-        {"an hour, more than is left", 12, 1101, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ShopItem* offer = offerOf(c.shopItem, c.shopItem == 9 ? "gold_2_dagger" : "gold_2_time");
-        ASSERT_NE(offer, nullptr);
-        auto* speedUp = new ProtocolPendingOrderSpeedUp(order, offer);
-        EXPECT_TRUE(exchange(speedUp, Wire().i32(40504).i32(order->getOrderId()).i32(c.shopItem)));
-        EXPECT_EQ(errorOf(speedUp), c.error);
-        speedUp->release();
-        EXPECT_EQ(player->getItemCount(c.item), c.left);
-        EXPECT_EQ(order->getRemainingTime(), c.remaining);
-        EXPECT_EQ(player->getGold(), 100) << "nothing is bought";
-    }
-    order->release();
-    // The order ended: its completion is pushed and kept.
-    const std::optional<WireBytes> push = client->pushes().empty() ? client->next() : client->pushes().front();
-    ASSERT_TRUE(push.has_value());
-    EXPECT_EQ(readBigEndian32(push->data() + 4), 51002);
-    stop();
-    start();
-    player = logIn(channelLogin("speed"));
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->getBuildingLevel(0), 2);
-    EXPECT_EQ(player->getItemCount(1101), 0);
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ TEST_F(PlayerStoreTest, CancelAndSpeedUpChangeTheStoredOrdersAsTheirRepliesSay)
         // Not within the free time: the order's true time comes back.
         {"free speed-up too early", new ProtocolPendingOrderSpeedUp(order, nullptr),
          Wire().i32(40504).i32(id).i32(-1), 20014, 0},
-        {"speed-up with an item not held", new ProtocolPendingOrderSpeedUp(order, nullptr),
-         Wire().i32(40504).i32(id).i32(11).i32(-1), 20013, 0},
+        {"speed-up with an item that speeds nothing up", new ProtocolPendingOrderSpeedUp(order, nullptr),
+         Wire().i32(40504).i32(id).i32(9).i32(-1), 20004, 0},
         {"free speed-up within the free time", new ProtocolPendingOrderSpeedUp(order, nullptr),
          Wire().i32(40504).i32(id).i32(-1), 0, 480000 - 300000},
     };

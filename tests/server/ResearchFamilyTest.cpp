@@ -74,15 +74,8 @@ TEST_F(ResearchFamilyTest, ResearchRunsOnTheClockOneAtATimeAndIsKept)
     EXPECT_EQ(player->getOre(), 2000 - 250);
 
     // Its end pushed to the open session raises the research.
-    serverNow += 120000;
-    ASSERT_TRUE(client->exchange(Wire().i32(40515).bytes()).has_value());
-    const std::optional<WireBytes> push = client->pushes().empty() ? client->next() : client->pushes().front();
-    ASSERT_TRUE(push.has_value());
-    MIProtocol* complete = decodeServerPush(*push);
-    ASSERT_NE(complete, nullptr);
-    EXPECT_EQ(complete->getCode(), 51002);
-    EXPECT_EQ(complete->getReceiveBuffer()->getRemaining(), 0);
-    complete->release();
+    expectCompletionAfter(120000);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(researchLevel(player, 101), 1);
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);
 

@@ -98,6 +98,21 @@ protected:
         return !request->getReceiveBuffer()->isOverrun() && request->getReceiveBuffer()->getRemaining() == 0;
     }
 
+    // Moves the server's clock on, wakes its loop with a query and checks that the first push it
+    // sent is an order's completion that the client reads whole (and applies to its player).
+    void expectCompletionAfter(int64_t ms)
+    {
+        serverNow += ms;
+        ASSERT_TRUE(client->exchange(Wire().i32(40515).bytes()).has_value());
+        const std::optional<WireBytes> push = client->pushes().empty() ? client->next() : client->pushes().front();
+        ASSERT_TRUE(push.has_value());
+        MIProtocol* complete = decodeServerPush(*push);
+        ASSERT_NE(complete, nullptr);
+        EXPECT_EQ(complete->getCode(), 51002);
+        EXPECT_EQ(complete->getReceiveBuffer()->getRemaining(), 0);
+        complete->release();
+    }
+
     int port() const { return m_server->thread.port(); }
     // The running service, for state a test scripts between requests.
     GameService& service() { return m_server->service; }

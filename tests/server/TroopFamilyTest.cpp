@@ -2,6 +2,7 @@
 
 #include "SocketServerTest.h"
 #include "data/TroopData.h"
+#include "model/PendingOrderTroopTrain.h"
 #include "protocol/ProtocolBuildingDeleteTroop.h"
 #include "protocol/ProtocolBuildingTrainTroop.h"
 
@@ -22,8 +23,8 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
     Player* player = logIn(channelRegister("t"));
     ASSERT_NE(player, nullptr);
 
-    // Swordsmen cost 22 food and 15 silver each; knights use up an item nobody holds; traps are
-    // not built here; the rams would cost more food than there is.
+    // Swordsmen cost 22 food and 15 silver each; knights use up an item nobody holds; traps past
+    // the defence centre's hundred are refused; the rams would cost more food than there is.
     struct Case
     {
         const char* name;
@@ -37,7 +38,7 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
         {"swordsmen", 1, 10, 0, 10, 5000 - 220},
         {"more swordsmen", 1, 5, 0, 15, 5000 - 330},
         {"knights", 2, 1, 20013, 15, 5000 - 330},
-        {"traps", 6, 1, 20004, 15, 5000 - 330},
+        {"traps past the capacity", 6, 101, 20011, 15, 5000 - 330},
         {"none at all", 1, 0, 20004, 15, 5000 - 330},
         {"an unknown troop", 99, 1, 20004, 15, 5000 - 330},
         {"too many rams", 5, 1000, 20013, 15, 5000 - 330},
@@ -79,6 +80,50 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
     stop();
     start();
     EXPECT_EQ(countOf(logIn(channelLogin("t")), 1), 0);
+}
+
+TEST_F(TroopFamilyTest, TrapsAreBuiltOverTimeOneOrderAtATime)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("traps"));
+    ASSERT_NE(player, nullptr);
+    auto build = [&](int32_t amount, PendingOrder** started) {
+        auto* train = new ProtocolBuildingTrainTroop(6, amount);
+        EXPECT_TRUE(exchange(train, Wire().i32(40512).i32(6).i32(amount)));
+        const int32_t error = train->getResult() == 0 ? 0 : train->getErrorCode();
+        *started = train->getOrder();
+        if (*started != nullptr) (*started)->retain();
+        train->release();
+        return error;
+    };
+    // Spike traps: 35 food, 35 silver and 20 ore and twenty seconds each.
+    PendingOrder* order = nullptr;
+    ASSERT_EQ(build(10, &order), 0);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->getType(), 2);
+    EXPECT_EQ(order->getDuration(), 200000);
+    EXPECT_EQ(static_cast<PendingOrderTroopTrain*>(order)->getNumber(), 10);
+    order->release();
+    EXPECT_EQ(player->getFood(), 5000 - 350);
+    EXPECT_EQ(player->getOre(), 2000 - 200);
+    EXPECT_EQ(countOf(player, 6), 0);
+    EXPECT_EQ(build(5, &order), 20008);
+    EXPECT_EQ(order, nullptr);
+
+    // Its end, pushed to the open session, adds the traps; a restart keeps them.
+    expectCompletionAfter(200000);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(player->getPendingOrders()->count(), 0u);
+    stop();
+    start();
+    player = logIn(channelLogin("traps"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(countOf(player, 6), 10);
+    // The hundred of the capacity counts the traps held.
+    EXPECT_EQ(build(91, &order), 20011);
+    ASSERT_EQ(build(90, &order), 0);
+    order->release();
 }
 
 }  // namespace

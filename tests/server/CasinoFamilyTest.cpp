@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "ShopServerTest.h"
+#include "model/Blackjack.h"
+#include "model/Poker.h"
+#include "model/Reward.h"
+#include "protocol/ProtocolBlackjackCheat.h"
+#include "protocol/ProtocolBlackjackHit.h"
+#include "protocol/ProtocolBlackjackResume.h"
+#include "protocol/ProtocolBlackjackStand.h"
+#include "protocol/ProtocolBlackjackStart.h"
+#include "protocol/ProtocolClaimOnlineReward.h"
+
+namespace {
+
+constexpr int32_t kChips = 100;
+constexpr int32_t kCheatCards = 200;
+
+class CasinoFamilyTest : public ShopServerTest
+{
+protected:
+    void TearDown() override { Blackjack::setSharedBlackjack(nullptr); }
+
+    int32_t startTable(int32_t table, bool* newGame = nullptr)
+    {
+        auto* request = new ProtocolBlackjackStart();
+        request->setTableIndex(table);
+        const int32_t code = answer(request, Wire().i32(40051).i32(table));
+        if (newGame != nullptr) *newGame = request->isNewGame();
+        request->release();
+        return code;
+    }
+    int32_t hit(int64_t game, int32_t index)
+    {
+        auto* request = new ProtocolBlackjackHit();
+        request->setCardIndex(index);
+        const int32_t code = answer(request, Wire().i32(40052).i64(game).i32(index));
+        request->release();
+        return code;
+    }
+    int32_t simple(MIProtocol* request, const Wire& bytes)
+    {
+        const int32_t code = answer(request, bytes);
+        request->release();
+        return code;
+    }
+    static Blackjack* game() { return Blackjack::sharedBlackjack(); }
+    static int32_t hand() { return Poker::getHandValue(game()->getPlayerCards(), game()->getPlayerCards()->count() - 1); }
+    static int32_t dealer()
+    {
+        return Poker::getHandValue(game()->getDealerCards(), game()->getDealerCards()->count() - 1);
+    }
+};
+
+TEST_F(CasinoFamilyTest, ARoundIsStakedDealtPlayedAndPaidOnTheServersCards)
+{
+    ASSERT_FALSE(data.failed);
+    Player* player = begin("casino");
+    ASSERT_NE(player, nullptr);
+
+    // Without chips no round; the advanced table wants a VIP level nobody reaches here.
+    EXPECT_EQ(startTable(0), 20013);
+    player = changeStored([](ServerPlayer& p) { p.items.add(100, 5); });
+    ASSERT_NE(player, nullptr);
+    struct Refusal
+    {
+        int32_t table;
+        int32_t error;
+    };
+    for (const Refusal& r : std::vector<Refusal>{{1, 20025}, {3, 20004}, {-1, 20004}}) {
+        SCOPED_TRACE(r.table);
+        EXPECT_EQ(startTable(r.table), r.error);
+        EXPECT_EQ(player->getItemCount(kChips), 5);
+    }
+
+    bool dealt = false;
+    ASSERT_EQ(startTable(0, &dealt), 0);
+    EXPECT_TRUE(dealt);
+    EXPECT_EQ(player->getItemCount(kChips), 4);  // the first table's stake of one
+    ASSERT_NE(game(), nullptr);
+    const int64_t id = game()->getBet();
+    ASSERT_EQ(game()->getDealerCards()->count(), 2u);
+    EXPECT_EQ(static_cast<Poker*>(game()->getDealerCards()->objectAtIndex(1))->getSuit(), -1);
+    ASSERT_EQ(game()->getPlayerCards()->count(), 2u);
+    ASSERT_NE(game()->getReward(), nullptr);
+    EXPECT_EQ(game()->getReward()->getAmount(), 2);
+
+    // Sitting down again continues the round without a new stake, and so does a restart.
+    player = changeStored([](ServerPlayer&) {});
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(startTable(0, &dealt), 0);
+    EXPECT_FALSE(dealt);
+    EXPECT_EQ(game()->getBet(), id);
+    EXPECT_EQ(player->getItemCount(kChips), 4);
+    const int32_t firstTwo = hand();
+
+    // A hit deals one card; its repeat gets the same card and the hand does not grow.
+    if (firstTwo < 21) {
+        ASSERT_EQ(hit(id, 2), 0);
+        ASSERT_EQ(game()->getPlayerCards()->count(), 3u);
+        auto* third = static_cast<Poker*>(game()->getPlayerCards()->objectAtIndex(2));
+        const int32_t number = third->getNumber();
+        ASSERT_EQ(hit(id, 2), 0);
+        EXPECT_EQ(game()->getPlayerCards()->count(), 3u);
+        EXPECT_EQ(static_cast<Poker*>(game()->getPlayerCards()->objectAtIndex(2))->getNumber(), number);
+    }
+    EXPECT_EQ(hit(id, 9), 20004);
+    // A hit on another round is answered with the one in play.
+    EXPECT_EQ(hit(id + 7, 2), 20019);
+    EXPECT_EQ(game()->getBet(), id);
+
+    // The dealer plays to 17; the result follows the two hands, a win paid in chips.
+    const int32_t own = hand();
+    const int64_t before = player->getItemCount(kChips);
+    ASSERT_EQ(simple(new ProtocolBlackjackStand(), Wire().i32(40053).i64(id)), 0);
+    const int32_t house = dealer();
+    if (own <= 21) {
+        EXPECT_GE(house, 17);
+    }
+    const int32_t expected = own > 21 ? 3 : house > 21 || own > house ? 1 : own == house ? 2 : 3;
+    EXPECT_EQ(game()->getStatus(), expected);
+    // Every card comes off one deck.
+    std::set<std::pair<int32_t, int32_t>> seen;
+    for (CCArray* cards : {game()->getDealerCards(), game()->getPlayerCards()}) {
+        for (unsigned i = 0; i < cards->count(); ++i) {
+            auto* card = static_cast<Poker*>(cards->objectAtIndex(i));
+            EXPECT_TRUE(seen.insert({card->getSuit(), card->getNumber()}).second) << card->getSuit() << " " << card->getNumber();
+        }
+    }
+    EXPECT_EQ(player->getItemCount(kChips), before + (expected == 1 ? 2 : 0));
+
+    // The round is over: no more cards; the next is dealt at the same table for a new stake.
+    auto* late = new ProtocolBlackjackStand();
+    EXPECT_EQ(answer(late, Wire().i32(40053).i64(id)), 20019);
+    EXPECT_FALSE(late->hasGame());
+    late->release();
+    auto* resume = new ProtocolBlackjackResume();
+    ASSERT_EQ(answer(resume, Wire().i32(40054)), 0);
+    EXPECT_TRUE(resume->hasGame());
+    resume->release();
+    EXPECT_NE(game()->getBet(), id);
+    EXPECT_EQ(game()->getStatus(), 0);
+    EXPECT_EQ(game()->getCheatCount(), expected == 1 ? 1 : 0);  // the streak
+    EXPECT_EQ(player->getItemCount(kChips), before + (expected == 1 ? 2 : 0) - 1);
+}
+
+TEST_F(CasinoFamilyTest, ACheatSwapsTheLastCardForCheatingCardsAndLeavesNoBust)
+{
+    ASSERT_FALSE(data.failed);
+    ASSERT_NE(begin("cheat"), nullptr);
+    Player* player = changeStored([](ServerPlayer& p) {
+        p.items.add(100, 50);
+        p.items.add(200, 9);
+    });
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(startTable(0), 0);
+    const int64_t id = game()->getBet();
+    const Wire lastCard = Wire().i32(40055).i64(id).i32(1);
+
+    // The first cheat of a round costs the price list's first entry: ten cards.
+    EXPECT_EQ(simple(new ProtocolBlackjackCheat(), lastCard), 20013);
+    EXPECT_EQ(player->getItemCount(kCheatCards), 9);
+    player = changeStored([](ServerPlayer& p) { p.items.add(200, 11); });
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(startTable(0), 0);
+    EXPECT_EQ(simple(new ProtocolBlackjackCheat(), Wire().i32(40055).i64(id).i32(0)), 20004);
+    ASSERT_EQ(simple(new ProtocolBlackjackCheat(), lastCard), 0);
+    EXPECT_EQ(player->getItemCount(kCheatCards), 10);
+    ASSERT_EQ(game()->getPlayerCards()->count(), 2u);
+    EXPECT_LE(hand(), 21);
+    EXPECT_GE(hand(), 12);  // the best of the deck beside the first card
+}
+
+TEST_F(CasinoFamilyTest, TheCasinoProducesChipsUpToItsCapacityForTheGift)
+{
+    ASSERT_FALSE(data.failed);
+    Player* player = begin("gift");
+    ASSERT_NE(player, nullptr);
+    struct Case
+    {
+        const char* name;
+        int64_t wait;
+        int32_t error;
+        int32_t chips;  // held after it
+    };
+    // Ten chips an hour, a hundred at most.
+    const std::vector<Case> cases = {
+        {"nothing yet", 0, 20013, 0},
+        {"an hour", 3600000, 0, 10},
+        {"at once again", 0, 20013, 10},
+        {"half an hour", 1800000, 0, 15},
+        {"two days", 48LL * 3600000, 0, 115},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serverNow += c.wait;
+        auto* claim = new ProtocolClaimOnlineReward();
+        EXPECT_EQ(answer(claim, Wire().i32(40056)), c.error);
+        if (c.error == 0) {
+            ASSERT_EQ(claim->getRewards()->count(), 1u);
+            EXPECT_EQ(static_cast<Reward*>(claim->getRewards()->objectAtIndex(0))->getType(), 2);
+            EXPECT_EQ(claim->getSpecialRewards()->count(), 0u);
+        }
+        claim->release();
+        EXPECT_EQ(player->getItemCount(kChips), c.chips);
+    }
+    // The login tells the client how long the casino has been producing.
+    serverNow += 1800000;
+    player = changeStored([](ServerPlayer&) {});
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->calculateCasinoChips(), 5);
+}
+
+}  // namespace
