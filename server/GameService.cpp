@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "AllianceStore.h"
 #include "BundleXml.h"
 #include "PayloadReader.h"
 #include "ServerMarches.h"
@@ -60,7 +61,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_random(std::move(random)),
       m_clock(std::move(clock)),
       m_store(databasePath),
-      m_worldMap(m_resources.content("gamedata.xml"), m_resources.content("map_lair.xml"), kWorldSeed)
+      m_worldMap(m_resources.content("gamedata.xml"), m_resources.content("map_lair.xml"), kWorldSeed),
+      m_alliances(m_resources.content("gamedata.xml"))
 {
     if (!m_clock) {
         m_clock = [] {
@@ -83,7 +85,11 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addMailRequests(m_table);
     addContactRequests(m_table);
     addCombatRequests(m_table);
+    addAllianceRequests(m_table);
     m_players = m_store.load();
+    AllianceStore::load(m_store.database(), m_alliances);
+    if (m_alliances.addSamples(m_clock())) saveAlliances();
+    for (size_t index : m_alliances.keepInStep(m_players)) save(index);
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;
         if (!m_players[i].channel.empty()) m_byChannel[m_players[i].channel] = i;
@@ -94,6 +100,11 @@ void GameService::save(size_t index)
 {
     if (!m_store.save(m_players[index]))
         std::fprintf(stderr, "brennmar_server: player %lld not saved\n", static_cast<long long>(m_players[index].id));
+}
+
+void GameService::saveAlliances()
+{
+    if (!AllianceStore::save(m_store.database(), m_alliances)) std::fprintf(stderr, "brennmar_server: alliances not saved\n");
 }
 
 std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()

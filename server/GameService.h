@@ -11,6 +11,7 @@
 #include "BuildingRules.h"
 #include "RequestTable.h"
 #include "ResourceList.h"
+#include "ServerAlliances.h"
 #include "ServerPlayer.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
@@ -73,6 +74,9 @@ public:
     ServerPlayer& player(size_t index) { return m_players[index]; }
     const std::vector<ServerPlayer>& players() const { return m_players; }
     ServerWorldMap& worldMap() { return m_worldMap; }
+    ServerAlliances& alliances() { return m_alliances; }
+    // Saves every alliance, after a request changed one.
+    void saveAlliances();
     // A draw of the service's random source.
     uint32_t draw() { return m_random(); }
     // Saves another player than the session's, changed by a request.
@@ -114,6 +118,7 @@ private:
     Clock m_clock;
     ServerStore m_store;
     ServerWorldMap m_worldMap;
+    ServerAlliances m_alliances;
     RequestTable m_table;
     std::vector<ServerPlayer> m_players;
     std::map<std::string, size_t> m_byUsername;

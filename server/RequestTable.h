@@ -67,3 +67,4 @@ void addSettingsRequests(RequestTable& table);
 void addMailRequests(RequestTable& table);
 void addContactRequests(RequestTable& table);
 void addCombatRequests(RequestTable& table);
+void addAllianceRequests(RequestTable& table);

@@ -103,7 +103,6 @@ void addCityRequests(RequestTable& table)
     table.add(MessageId::kBuildingQueryStronghold, emptyList, Access::Player, false);
     table.add(MessageId::kPrisonerQuery, emptyList, Access::Player, false);
     table.add(MessageId::kEventQuery, emptyList, Access::Player, false);
-    table.add(MessageId::kReinforcementQuery, emptyList, Access::Player, false);
     table.add(MessageId::kBuildingQueryWonder, wonder, Access::Player, false);
     table.add(MessageId::kBuildingQueryWorker, workers, Access::Player, false);
     table.add(MessageId::kPendingOrderQueryHelp, helpRequests, Access::Player, false);
