@@ -16,6 +16,10 @@ const char* const AllianceStore::kSchema =
     " level INTEGER, expires INTEGER);"
     "CREATE TABLE IF NOT EXISTS alliance_gift_claims (gift INTEGER, player INTEGER);";
 
+const char* const AllianceStore::kHelpSchema =
+    "CREATE TABLE IF NOT EXISTS alliance_help (player INTEGER NOT NULL, order_id INTEGER NOT NULL,"
+    " position INTEGER NOT NULL, helper INTEGER);";
+
 namespace {
 
 // Prepared statements of one save or load, finalized together.
@@ -198,5 +202,40 @@ void AllianceStore::load(sqlite3* db, ServerAlliances& alliances)
     while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
         const auto gift = gifts.find(int32At(s, 0));
         if (gift != gifts.end()) gift->second->claimedBy.push_back(sqlite3_column_int64(s, 1));
+    }
+}
+
+bool AllianceStore::saveHelp(sqlite3* db, const ServerPlayer& player)
+{
+    Statements prepare(db);
+    if (!run(prepare("DELETE FROM alliance_help WHERE player = ?1"), player.id)) return false;
+    sqlite3_stmt* insert = prepare("INSERT INTO alliance_help VALUES (?1, ?2, ?3, ?4)");
+    for (const ServerAllianceHelp::Asked& asked : player.allianceHelp.asked) {
+        // Position 0 and no helper mark the asking itself.
+        if (!run(insert, player.id, asked.order, 0, -1)) return false;
+        int64_t position = 1;
+        for (int64_t helper : asked.helpers) {
+            if (!run(insert, player.id, asked.order, position++, helper)) return false;
+        }
+    }
+    return true;
+}
+
+void AllianceStore::loadHelp(sqlite3* db, std::vector<ServerPlayer>& players)
+{
+    std::map<int64_t, ServerPlayer*> byId;
+    for (ServerPlayer& player : players) byId[player.id] = &player;
+    Statements prepare(db);
+    sqlite3_stmt* s = prepare("SELECT player, order_id, position, helper FROM alliance_help ORDER BY player, order_id, position");
+    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
+        const auto owner = byId.find(sqlite3_column_int64(s, 0));
+        if (owner == byId.end()) continue;
+        ServerAllianceHelp& help = owner->second->allianceHelp;
+        const int32_t order = int32At(s, 1);
+        if (sqlite3_column_int64(s, 2) == 0) {
+            if (help.find(order) == nullptr) help.asked.push_back({order, {}});
+        } else if (ServerAllianceHelp::Asked* asked = help.find(order)) {
+            asked->helpers.push_back(sqlite3_column_int64(s, 3));
+        }
     }
 }

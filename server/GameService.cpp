@@ -161,7 +161,8 @@ void GameService::sayInChannel(int32_t channel, const WireBytes& line)
     std::vector<WireBytes>& lines = m_chatLines[channel];
     lines.push_back(line);
     if (lines.size() > kChatLinesKept) lines.erase(lines.begin());
-    m_chatPushes.emplace_back(channel, pushPayload(MessageId::kNotifyChat, WireFields().int32(0).raw(line)));
+    // Alliance channels are negative.
+    m_chatPushes.emplace_back(channel, pushPayload(MessageId::kNotifyChat, WireFields().int32(channel < 0 ? 1 : 0).raw(line)));
 }
 
 const std::vector<WireBytes>& GameService::chatLines(int32_t channel) const

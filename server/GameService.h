@@ -95,7 +95,8 @@ public:
     size_t addPlayer(const std::string& channel);
     // Gives the player another user name; false when another player has it.
     bool renamePlayer(size_t index, const std::string& username);
-    // Keeps a chat line of a language channel and queues its push for the channel's sessions.
+    // Keeps a chat line of a language channel (or of an alliance, as its negated id) and queues
+    // its push for the channel's sessions.
     void sayInChannel(int32_t channel, const WireBytes& line);
     // The channel's latest lines, oldest first.
     const std::vector<WireBytes>& chatLines(int32_t channel) const;

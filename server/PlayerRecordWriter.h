@@ -15,5 +15,5 @@ public:
     // `researches` are the bundle's research ids, each told with the player's level.
     static WireBytes write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches);
     // An order's full record, as the order list and a level-up reply carry it.
-    static void writeOrder(class WireFields& out, const ServerPlayer::Order& order, int64_t now);
+    static void writeOrder(class WireFields& out, const ServerPlayer::Order& order, int64_t now, bool helpAsked = false);
 };

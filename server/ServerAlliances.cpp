@@ -114,6 +114,14 @@ const ServerAlliances::Alliance* ServerAlliances::named(const std::string& name)
     return nullptr;
 }
 
+bool ServerAlliances::allies(int64_t first, int64_t second) const
+{
+    for (const Alliance& a : m_alliances) {
+        if (a.member(first) != nullptr) return a.member(second) != nullptr;
+    }
+    return false;
+}
+
 int32_t ServerAlliances::levelOf(const Alliance& alliance) const
 {
     int32_t level = 1;

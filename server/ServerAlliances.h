@@ -99,6 +99,9 @@ public:
     // The alliance of that name, compared without case; null when none has it.
     const Alliance* named(const std::string& name) const;
 
+    // True when both players are members of one alliance.
+    bool allies(int64_t first, int64_t second) const;
+
     int32_t levelOf(const Alliance& alliance) const;
     int32_t memberMax(const Alliance& alliance) const;
     bool full(const Alliance& alliance) const { return static_cast<int32_t>(alliance.members.size()) >= memberMax(alliance); }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ServerAllianceHelp.h"
 #include "ServerCampaignPlayer.h"
 #include "ServerMapPlayer.h"
 #include "PlayerSettings.h"
@@ -63,4 +64,5 @@ struct ServerPlayer
     ServerMailBox mailBox;
     ServerCampaignPlayer campaign;
     ServerItems items;
+    ServerAllianceHelp allianceHelp;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "AllianceStore.h"
 #include "CampaignStore.h"
 #include "ItemStore.h"
 #include "MapStore.h"
@@ -90,7 +91,8 @@ ServerStore::ServerStore(const std::string& path)
     // could take the last ones.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
         !exec(MapStore::kSchema) || !exec(PlayerSettingsStore::kSchema) || !exec(MailTables::kSchema) ||
-        !exec(CampaignStore::kSchema) || !exec(ItemStore::kSchema))
+        !exec(CampaignStore::kSchema) || !exec(ItemStore::kSchema) ||
+        !exec(AllianceStore::kHelpSchema))
         return;
     m_savePlayer = prepare(
         "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
@@ -219,6 +221,7 @@ std::vector<ServerPlayer> ServerStore::load()
     MailTables::load(m_db, players);
     CampaignStore::load(m_db, players);
     ItemStore::load(m_db, players);
+    AllianceStore::loadHelp(m_db, players);
     return players;
 }
 
@@ -290,5 +293,6 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!MailTables::save(m_db, p)) return false;
     if (!CampaignStore::save(m_db, p)) return false;
     if (!ItemStore::save(m_db, p)) return false;
+    if (!AllianceStore::saveHelp(m_db, p)) return false;
     return transaction.commit();
 }

@@ -9,6 +9,7 @@
 #include "RequestTable.h"
 #include "ServerMailRecords.h"
 #include "ServerMarches.h"
+#include "ServerOrders.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
@@ -26,6 +27,11 @@ constexpr int32_t kGiftItem = 1100;
 constexpr int32_t kItemReward = 2;
 constexpr int32_t kInvitationMail = 5;
 constexpr int32_t kGarrisonCapacity = 20000;
+constexpr int32_t kHelpCountProperty = 800505;
+constexpr int32_t kResourceReward = 1;
+constexpr int32_t kHelpLimit = 5;
+constexpr int64_t kHelpLoyalty = 10;
+constexpr int64_t kLeastHelp = 60000;  // ms off the order, or a hundredth of it when more
 
 WireBytes fail(int32_t code)
 {
@@ -577,6 +583,129 @@ WireBytes queryAllyGarrison(RequestContext& c)
     return replyPayload(WireFields().int32(static_cast<int32_t>(std::min<int64_t>(amount, INT32_MAX))).int32(kGarrisonCapacity));
 }
 
+// An ally's order that still takes help, with its helpers.
+struct HelpRequest
+{
+    ServerPlayer* owner = nullptr;
+    ServerPlayer::Order* order = nullptr;
+    ServerAllianceHelp::Asked* asked = nullptr;
+};
+
+HelpRequest helpRequest(ServerPlayer& owner, ServerAllianceHelp::Asked& asked, int64_t now)
+{
+    ServerPlayer::Order* order = ServerOrders::find(owner, asked.order);
+    if (order == nullptr || order->end <= now) return {};
+    return {&owner, order, &asked};
+}
+
+// The requests of the player's allies it has not helped yet and that take more help.
+std::vector<HelpRequest> alliesRequests(RequestContext& c, const Alliance& alliance)
+{
+    std::vector<HelpRequest> requests;
+    const int64_t self = c.player().id;
+    for (const Member& m : alliance.members) {
+        ServerPlayer* ally = m.id == self ? nullptr : playerOf(c, m.id);
+        if (ally == nullptr) continue;
+        for (ServerAllianceHelp::Asked& asked : ally->allianceHelp.asked) {
+            const HelpRequest request = helpRequest(*ally, asked, c.now);
+            if (request.order != nullptr && static_cast<int32_t>(asked.helpers.size()) < kHelpLimit &&
+                std::find(asked.helpers.begin(), asked.helpers.end(), self) == asked.helpers.end())
+                requests.push_back(request);
+        }
+    }
+    return requests;
+}
+
+void writeHelpRequest(WireFields& w, const HelpRequest& r)
+{
+    w.int32(r.order->type).int32(r.order->id);
+    w.raw(ServerMailRecords::summary(r.owner->id, r.owner->name, r.owner->cityRow, r.owner->cityColumn));
+    w.int32(static_cast<int32_t>(r.asked->helpers.size())).int32(kHelpLimit);
+    w.int32(r.order->building).int32(r.order->level);
+}
+
+void writeHelpCount(WireFields& w, RequestContext& c, const Alliance& alliance)
+{
+    w.int32(kHelpCountProperty).int32(static_cast<int32_t>(alliesRequests(c, alliance).size()));
+}
+
+WireBytes askForHelp(RequestContext& c)
+{
+    const int32_t orderId = c.in.int32();
+    if (!c.in.ok()) return {};
+    if (ownAlliance(c) == nullptr) return fail(MessageError::kNoAlliance);
+    ServerPlayer& player = c.player();
+    const ServerPlayer::Order* order = ServerOrders::find(player, orderId);
+    if (order == nullptr || order->end <= c.now) return fail(MessageError::kAlreadyDone);
+    if (player.allianceHelp.isAsked(orderId)) return fail(MessageError::kQueueFull);
+    // Requests of orders that have ended are of no more use.
+    std::erase_if(player.allianceHelp.asked,
+                  [&](const ServerAllianceHelp::Asked& a) { return ServerOrders::find(player, a.order) == nullptr; });
+    player.allianceHelp.asked.push_back({orderId, {}});
+    return replyPayload({});
+}
+
+WireBytes help(RequestContext& c)
+{
+    const int64_t requesterId = c.in.int64();
+    const int32_t orderId = c.in.int32();
+    if (!c.in.ok()) return {};
+    const Alliance* alliance = ownAlliance(c);
+    if (alliance == nullptr) return fail(MessageError::kNoAlliance);
+    ServerPlayer& self = c.player();
+    Member* member = c.service.alliances().find(alliance->id)->member(self.id);
+    ServerPlayer* requester = requesterId == self.id || alliance->member(requesterId) == nullptr ? nullptr : playerOf(c, requesterId);
+    ServerAllianceHelp::Asked* asked = requester != nullptr ? requester->allianceHelp.find(orderId) : nullptr;
+    const HelpRequest request = asked != nullptr ? helpRequest(*requester, *asked, c.now) : HelpRequest{};
+    WireFields w;
+    if (request.order == nullptr) {
+        writeHelpCount(w, c, *alliance);
+        return errorPayload(MessageError::kMissing, w);
+    }
+    if (std::find(asked->helpers.begin(), asked->helpers.end(), self.id) != asked->helpers.end()) {
+        w.int32(kLoyaltyProperty).int64(member->loyalty);
+        writeHelpCount(w, c, *alliance);
+        return errorPayload(MessageError::kAlreadyDone, w);
+    }
+    if (static_cast<int32_t>(asked->helpers.size()) >= kHelpLimit) {
+        writeHelpCount(w, c, *alliance);
+        return errorPayload(MessageError::kMaxLevel, w);
+    }
+    asked->helpers.push_back(self.id);
+    ServerPlayer::Order& order = *request.order;
+    order.end = std::max(c.now, order.end - std::max(kLeastHelp, order.duration / 100));
+    c.service.savePlayer(static_cast<size_t>(c.service.findPlayerId(requesterId)));
+    member->loyalty += kHelpLoyalty;
+    member->totalLoyalty += kHelpLoyalty;
+    c.service.saveAlliances();
+    w.int32(kLoyaltyProperty).int64(member->loyalty);
+    writeHelpCount(w, c, *alliance);
+    w.int32(kResourceReward).int32(kLoyaltyProperty).int64(kHelpLoyalty);
+    return replyPayload(w);
+}
+
+WireBytes queryHelp(RequestContext& c)
+{
+    const int32_t kind = c.in.int32();
+    if (!c.in.ok()) return {};
+    if (kind != 0 && kind != 1) return fail(MessageError::kUnknown);
+    const Alliance* alliance = ownAlliance(c);
+    if (kind == 0 && alliance == nullptr) return fail(MessageError::kNoAlliance);
+    std::vector<HelpRequest> requests;
+    if (kind == 0) {
+        requests = alliesRequests(c, *alliance);
+    } else {
+        for (ServerAllianceHelp::Asked& asked : c.player().allianceHelp.asked) {
+            const HelpRequest request = helpRequest(c.player(), asked, c.now);
+            if (request.order != nullptr) requests.push_back(request);
+        }
+    }
+    WireFields w;
+    w.int32(static_cast<int32_t>(requests.size()));
+    for (const HelpRequest& r : requests) writeHelpRequest(w, r);
+    return replyPayload(w);
+}
+
 }  // namespace
 
 void addAllianceRequests(RequestTable& table)
@@ -602,4 +731,7 @@ void addAllianceRequests(RequestTable& table)
     table.add(MessageId::kAllianceInvite, invite, Access::Player, false);
     table.add(MessageId::kReinforcementQuery, queryReinforcements, Access::Player, false);
     table.add(MessageId::kReinforcementQueryAlliance, queryAllyGarrison, Access::Player, false);
+    table.add(MessageId::kPendingOrderForHelp, askForHelp, Access::Player, true);
+    table.add(MessageId::kPendingOrderHelp, help, Access::Player, false);
+    table.add(MessageId::kPendingOrderQueryHelp, queryHelp, Access::Player, false);
 }

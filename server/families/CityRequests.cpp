@@ -53,15 +53,6 @@ WireBytes workers(RequestContext& c)
     return replyPayload(w);
 }
 
-WireBytes helpRequests(RequestContext& c)
-{
-    const int32_t kind = c.in.int32();
-    if (!c.in.ok()) return {};
-    // Alliance help asked of a player without one: the client drops its alliance.
-    if (kind == 0 && c.player().allianceId == -1) return errorPayload(MessageError::kNoAlliance, {});
-    return replyPayload(WireFields().int32(0));
-}
-
 WireBytes gemShop(RequestContext& c)
 {
     const std::vector<int32_t>& items = c.service.gemItems();
@@ -105,7 +96,6 @@ void addCityRequests(RequestTable& table)
     table.add(MessageId::kEventQuery, emptyList, Access::Player, false);
     table.add(MessageId::kBuildingQueryWonder, wonder, Access::Player, false);
     table.add(MessageId::kBuildingQueryWorker, workers, Access::Player, false);
-    table.add(MessageId::kPendingOrderQueryHelp, helpRequests, Access::Player, false);
     table.add(MessageId::kGemShopQuery, gemShop, Access::Player, false);
     table.add(MessageId::kBuildingLevelUp, levelUp, Access::Player, true);
 }
