@@ -23,6 +23,8 @@ namespace {
 constexpr PlayerRowTags kApplicantTags{AllianceApplicationPage::kFaceTag, AllianceApplicationPage::kLevelTag,
                                        AllianceApplicationPage::kNameTag, AllianceApplicationPage::kVipTag,
                                        AllianceApplicationPage::kVipDigitsTag};
+constexpr float kPowerFont = 0.19f;
+constexpr float kPowerHeight = 0.304f;
 
 }  // namespace
 
@@ -39,11 +41,13 @@ AllianceApplicationPage* AllianceApplicationPage::create(Alliance* alliance, con
 void AllianceApplicationPage::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     m_nameLeft = createPlayerRow(cell, kApplicantTags, 0.01f);
-    const float n = m_nameLeft;
     const float b = imageWidthRatio("bg_button_7.png", 0.456f, cell);
-    // Up to the accept button.
+    // From the portrait's edge (below the level plate) up to the accept button: the name's
+    // column alone leaves the power no room beside wide buttons.
+    const float powerLeft = imageWidthRatio("frame_face.png", 0.76f, cell) + 0.03f;
     const float powerRight = 0.97f - 2 * b;
-    if (MILabelTTF* power = label("", 0.19f, CCRect((n + powerRight) / 2, 0.31f, powerRight - n, 0.304f), cell, 0, kGreen))
+    if (MILabelTTF* power = label("", kPowerFont, CCRect((powerLeft + powerRight) / 2, 0.31f, powerRight - powerLeft, kPowerHeight),
+                                  cell, 0, kGreen))
         power->setTag(kPowerTag);
     const struct
     {
@@ -68,8 +72,8 @@ void AllianceApplicationPage::fillCell(CCTableViewCell* cell, CCObject* item)
     if (applicant == nullptr) return;
     fillPlayerRow(cell, kApplicantTags, m_nameLeft, applicant, textOf(applicant->getName()),
                   imageWidthRatio("frame_face.png", 0.76f, cell) / 2 + 0.03f, getTouchPriority());
-    if (auto* power = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kPowerTag)))
-        power->setString(safeFormat("%s:%s", getString("power"), textOf(formatAmount(applicant->getPower()))).c_str());
+    setFittedText(cell, kPowerTag, safeFormat("%s:%s", getString("power"), textOf(formatAmount(applicant->getPower()))),
+                  kPowerFont, kPowerHeight);
     for (int tag : {kAcceptTag, kDeclineTag}) {
         auto* one = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
         if (one != nullptr && one->getMenuItem() != nullptr) one->getMenuItem()->setUserObject(applicant);
