@@ -10,11 +10,14 @@
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "game/screens/social/AllianceTestSupport.h"
+#include "data/ShopItem.h"
 #include "model/AllianceGift.h"
 #include "protocol/ProtocolAllianceChangeRecruitType.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ListTableView.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"
+#include "screens/shop/PurchaseItemTableView.h"
 #include "screens/social/AllianceApplicationPage.h"
 #include "screens/social/AllianceGiftPage.h"
 #include "screens/social/AllianceGiftTableView.h"
@@ -627,4 +630,36 @@ TEST_F(AlliancePopupLayerTest, ApplicationsAreAcceptedAndDeclinedWithTheRowRemov
         EXPECT_EQ(left, s.left);
     }
     EXPECT_EQ(popup->getAlliance()->getApplicationCount(), 0);
+}
+
+TEST_F(AlliancePopupLayerTest, TheShopItemsAreLockedOnlyAboveTheAlliancesLevel)
+{
+    Info second;
+    second.level = 2;
+    AlliancePopupLayer* popup = openAlliance(1, {1}, second);
+    ASSERT_NE(popup, nullptr);
+    // The shop page's table, built with the popup; the page itself is not shown here (the shop
+    // area's rows do not fit the page yet).
+    ListTableView* table = nullptr;
+    std::vector<CCNode*> below{popup->getShopPage()};
+    while (!below.empty() && table == nullptr) {
+        CCNode* node = below.back();
+        below.pop_back();
+        table = dynamic_cast<ListTableView*>(node);
+        for (unsigned int i = 0; node->getChildren() != nullptr && i < node->getChildren()->count(); ++i)
+            below.push_back(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i)));
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getUserObject(), popup->getAlliance());
+    table->reloadData();
+    int checked = 0;
+    for (unsigned int i = 0; table->getData() != nullptr && i < table->getData()->count(); ++i) {
+        auto* item = static_cast<ShopItem*>(table->getData()->objectAtIndex(i));
+        CCTableViewCell* cell = table->cellAtIndex(i);
+        if (cell == nullptr) continue;
+        const std::string name = labelText(cell, PurchaseItemTableView::kNameTag);
+        EXPECT_EQ(name.find("(Lv:") != std::string::npos, item->getRequirementFactor() > 2) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1);
 }
