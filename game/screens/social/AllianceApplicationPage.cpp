@@ -1,5 +1,7 @@
 #include "screens/social/AllianceApplicationPage.h"
 
+#include <algorithm>
+
 #include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
@@ -41,9 +43,9 @@ AllianceApplicationPage* AllianceApplicationPage::create(Alliance* alliance, con
 void AllianceApplicationPage::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     m_nameLeft = createPlayerRow(cell, kApplicantTags, 0.01f);
-    const float b = imageWidthRatio("bg_button_7.png", 0.456f, cell);
-    // From the portrait's edge (below the level plate) up to the accept button: the name's
-    // column alone leaves the power no room beside wide buttons.
+    // Wide button art would leave the power no room: the buttons keep at most a quarter of the
+    // row each, and the power runs from the portrait's edge (below the level plate) to them.
+    const float b = std::min(0.24f, imageWidthRatio("bg_button_7.png", 0.456f, cell));
     const float powerLeft = imageWidthRatio("frame_face.png", 0.76f, cell) + 0.03f;
     const float powerRight = 0.97f - 2 * b;
     if (MILabelTTF* power = label("", kPowerFont, CCRect((powerLeft + powerRight) / 2, 0.31f, powerRight - powerLeft, kPowerHeight),
