@@ -9,6 +9,7 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/MIProgressTimerEx.h"
+#include "framework/ui/ToastSprite.h"
 #include "game/screens/social/AllianceTestSupport.h"
 #include "data/ShopItem.h"
 #include "model/AllianceGift.h"
@@ -88,6 +89,13 @@ protected:
         w.i32(level).i64(experience).i32(static_cast<int32_t>(gifts.size()));
         for (const Wire& g : gifts) w.add(g);
         return w;
+    }
+
+    // A toast lies over the rows for a while; the next step's screen check looks under it.
+    void removeToasts()
+    {
+        CCNode* scene = director->getRunningScene();
+        while (CCNode* toast = scene->getChildByTag(ToastSprite::kTag)) toast->removeFromParentAndCleanup(true);
     }
 
     // Taps the row's button of the tag; false when the row has none visible.
@@ -504,6 +512,7 @@ TEST_F(AlliancePopupLayerTest, GiftRowsShowTheirTimeStateAndClaimsRemoveTheRowOr
             fail(request, c.error);
             settle();
             EXPECT_EQ(toastText(), text(c.toast));
+            removeToasts();
             EXPECT_EQ(table->getData()->count(), 2u);
             EXPECT_EQ(timeOf(0), text(c.timeAfter));
             EXPECT_FALSE(claimable(0));
@@ -571,6 +580,7 @@ TEST_F(AlliancePopupLayerTest, WarRowsAreRoutedWonderFirstThenRalliesThenTheirOw
             }
             if (row.toast != nullptr) {
                 EXPECT_EQ(toastText(), text(row.toast));
+                removeToasts();
             }
         }
     }
@@ -623,6 +633,7 @@ TEST_F(AlliancePopupLayerTest, ApplicationsAreAcceptedAndDeclinedWithTheRowRemov
         settle();
         if (s.toast != nullptr) {
             EXPECT_EQ(toastText(), text(s.toast));
+            removeToasts();
         }
         std::vector<int64_t> left;
         for (unsigned int i = 0; i < page->getData()->count(); ++i)
