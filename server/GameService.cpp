@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "AllianceStore.h"
 #include "BundleXml.h"
 #include "PayloadReader.h"
 #include "ServerMarches.h"
@@ -63,7 +64,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_random(std::move(random)),
       m_clock(std::move(clock)),
       m_store(databasePath),
-      m_worldMap(m_resources.content("gamedata.xml"), m_resources.content("map_lair.xml"), kWorldSeed)
+      m_worldMap(m_resources.content("gamedata.xml"), m_resources.content("map_lair.xml"), kWorldSeed),
+      m_alliances(m_resources.content("gamedata.xml"))
 {
     if (!m_clock) {
         m_clock = [] {
@@ -97,7 +99,11 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addCasinoRequests(m_table);
     addWorkerRequests(m_table);
     addRallyRequests(m_table);
+    addAllianceRequests(m_table);
     m_players = m_store.load();
+    AllianceStore::load(m_store.database(), m_alliances);
+    if (m_alliances.addSamples(m_clock())) saveAlliances();
+    for (size_t index : m_alliances.keepInStep(m_players)) save(index);
     for (size_t i = 0; i < m_players.size(); ++i) {
         m_byUsername[m_players[i].username] = i;
         if (!m_players[i].channel.empty()) m_byChannel[m_players[i].channel] = i;
@@ -108,6 +114,11 @@ void GameService::save(size_t index)
 {
     if (!m_store.save(m_players[index]))
         std::fprintf(stderr, "brennmar_server: player %lld not saved\n", static_cast<long long>(m_players[index].id));
+}
+
+void GameService::saveAlliances()
+{
+    if (!AllianceStore::save(m_store.database(), m_alliances)) std::fprintf(stderr, "brennmar_server: alliances not saved\n");
 }
 
 std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
@@ -165,7 +176,8 @@ void GameService::sayInChannel(int32_t channel, const WireBytes& line)
     std::vector<WireBytes>& lines = m_chatLines[channel];
     lines.push_back(line);
     if (lines.size() > kChatLinesKept) lines.erase(lines.begin());
-    m_chatPushes.emplace_back(channel, pushPayload(MessageId::kNotifyChat, WireFields().int32(0).raw(line)));
+    // Alliance channels are negative.
+    m_chatPushes.emplace_back(channel, pushPayload(MessageId::kNotifyChat, WireFields().int32(channel < 0 ? 1 : 0).raw(line)));
 }
 
 const std::vector<WireBytes>& GameService::chatLines(int32_t channel) const

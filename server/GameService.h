@@ -12,6 +12,7 @@
 #include "HeroRules.h"
 #include "RequestTable.h"
 #include "ResourceList.h"
+#include "ServerAlliances.h"
 #include "ServerPlayer.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
@@ -77,6 +78,9 @@ public:
     const std::vector<ServerPlayer>& players() const { return m_players; }
     ServerWorldMap& worldMap() { return m_worldMap; }
     ServerWonder& wonder() { return m_wonder; }
+    ServerAlliances& alliances() { return m_alliances; }
+    // Saves every alliance, after a request changed one.
+    void saveAlliances();
     // A draw of the service's random source.
     uint32_t draw() { return m_random(); }
     // Saves another player than the session's, changed by a request.
@@ -97,7 +101,8 @@ public:
     size_t addPlayer(const std::string& channel);
     // Gives the player another user name; false when another player has it.
     bool renamePlayer(size_t index, const std::string& username);
-    // Keeps a chat line of a language channel and queues its push for the channel's sessions.
+    // Keeps a chat line of a language channel (or of an alliance, as its negated id) and queues
+    // its push for the channel's sessions.
     void sayInChannel(int32_t channel, const WireBytes& line);
     // The channel's latest lines, oldest first.
     const std::vector<WireBytes>& chatLines(int32_t channel) const;
@@ -122,6 +127,7 @@ private:
     Clock m_clock;
     ServerStore m_store;
     ServerWorldMap m_worldMap;
+    ServerAlliances m_alliances;
     RequestTable m_table;
     std::vector<ServerPlayer> m_players;
     std::map<std::string, size_t> m_byUsername;

@@ -50,7 +50,8 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(static_cast<int32_t>(player.buildings.size()));
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);
     w.int32(static_cast<int32_t>(player.orders.size()));
-    for (const ServerPlayer::Order& order : player.orders) writeOrder(w, order, now);
+    for (const ServerPlayer::Order& order : player.orders)
+        writeOrder(w, order, now, player.allianceHelp.isAsked(order.id));
     int32_t boosts = 0;
     for (const ServerHeroPlayer::Boost& boost : player.hero.boosts) boosts += boost.end > now ? 1 : 0;
     w.int32(boosts);
@@ -67,9 +68,9 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     return w.bytes();
 }
 
-void PlayerRecordWriter::writeOrder(WireFields& out, const ServerPlayer::Order& order, int64_t now)
+void PlayerRecordWriter::writeOrder(WireFields& out, const ServerPlayer::Order& order, int64_t now, bool helpAsked)
 {
-    // No help asked.
-    out.int32(order.type).int32(order.id).int64(std::max<int64_t>(0, order.end - now)).int64(order.duration).int32(0);
+    out.int32(order.type).int32(order.id).int64(std::max<int64_t>(0, order.end - now)).int64(order.duration);
+    out.int32(helpAsked ? 1 : 0);
     out.int32(order.building).int32(order.level);
 }

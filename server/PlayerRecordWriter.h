@@ -18,5 +18,5 @@ public:
     static WireBytes write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches,
                            bool captured, const WireBytes& questAndEvents);
     // An order's full record, as the order list and a level-up reply carry it.
-    static void writeOrder(class WireFields& out, const ServerPlayer::Order& order, int64_t now);
+    static void writeOrder(class WireFields& out, const ServerPlayer::Order& order, int64_t now, bool helpAsked = false);
 };

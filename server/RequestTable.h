@@ -78,3 +78,4 @@ void addShopRequests(RequestTable& table);
 void addCasinoRequests(RequestTable& table);
 void addWorkerRequests(RequestTable& table);
 void addRallyRequests(RequestTable& table);
+void addAllianceRequests(RequestTable& table);

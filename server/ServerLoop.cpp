@@ -89,7 +89,8 @@ void ServerLoop::deliverPushes()
         const WireBytes bytes = frameBytes(0, payload);
         for (Connection& connection : m_connections) {
             if (connection.session.player.has_value() &&
-                m_service.player(*connection.session.player).chatChannel == channel)
+                (m_service.player(*connection.session.player).chatChannel == channel ||
+                 (channel < 0 && m_service.player(*connection.session.player).allianceId == -static_cast<int64_t>(channel))))
                 send(connection, bytes);
         }
     }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ServerAllianceHelp.h"
 #include "ServerCampaignPlayer.h"
 #include "ServerHeroPlayer.h"
 #include "ServerGearPlayer.h"
@@ -71,4 +72,5 @@ struct ServerPlayer
     ServerQuestPlayer quests;
     ServerGearPlayer gear;
     ServerShopPlayer shop;
+    ServerAllianceHelp allianceHelp;
 };

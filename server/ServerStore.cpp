@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "AllianceStore.h"
 #include "CampaignStore.h"
 #include "HeroStore.h"
 #include "ItemStore.h"
@@ -104,6 +105,7 @@ ServerStore::ServerStore(const std::string& path)
              QuestStore::kSchema,
              GearStore::kSchema,
              ShopStore::kSchema,
+             AllianceStore::kHelpSchema,
          }) {
         if (!exec(schema)) return;
     }
@@ -238,6 +240,7 @@ std::vector<ServerPlayer> ServerStore::load()
     QuestStore::load(m_db, players);
     GearStore::load(m_db, players);
     ShopStore::load(m_db, players);
+    AllianceStore::loadHelp(m_db, players);
     return players;
 }
 
@@ -313,5 +316,6 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!QuestStore::save(m_db, p)) return false;
     if (!GearStore::save(m_db, p)) return false;
     if (!ShopStore::save(m_db, p)) return false;
+    if (!AllianceStore::saveHelp(m_db, p)) return false;
     return transaction.commit();
 }

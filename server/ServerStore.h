@@ -21,6 +21,8 @@ public:
 
     bool ok() const { return m_db != nullptr; }
     const std::string& error() const { return m_error; }
+    // For the stores of state shared by all players; null when not open.
+    sqlite3* database() const { return m_db; }
 
     // Every saved player, in id order.
     std::vector<ServerPlayer> load();

@@ -65,6 +65,26 @@ inline constexpr int32_t kGearUse = 40355;
 inline constexpr int32_t kQueryObtain = 40358;
 inline constexpr int32_t kGearEmbedGem = 40359;
 inline constexpr int32_t kGearRemoveGem = 40360;
+// Alliances.
+inline constexpr int32_t kAllianceCreate = 40301;
+inline constexpr int32_t kAllianceSearch = 40302;
+inline constexpr int32_t kAllianceJoin = 40303;
+inline constexpr int32_t kAllianceQueryMember = 40304;
+inline constexpr int32_t kAllianceAcceptMember = 40305;
+inline constexpr int32_t kAllianceQueryShop = 40306;
+inline constexpr int32_t kAllianceClaimGift = 40307;
+inline constexpr int32_t kAllianceChangeName = 40308;
+inline constexpr int32_t kAllianceChangePortrait = 40309;
+inline constexpr int32_t kAllianceChangeRecruitType = 40310;
+inline constexpr int32_t kAllianceChangeTitle = 40311;
+inline constexpr int32_t kAllianceQuit = 40312;
+inline constexpr int32_t kAllianceExpel = 40313;
+inline constexpr int32_t kAllianceQueryGift = 40314;
+inline constexpr int32_t kAllianceQueryApplication = 40315;
+inline constexpr int32_t kAllianceChangeDescription = 40316;
+inline constexpr int32_t kAllianceQueryWar = 40317;
+inline constexpr int32_t kAllianceInvite = 40318;
+inline constexpr int32_t kReinforcementQueryAlliance = 40320;
 
 // Campaigns and floor fights.
 inline constexpr int32_t kQueryCampaignData = 40451;
@@ -79,6 +99,7 @@ inline constexpr int32_t kBuildingQueryWorker = 40505;
 inline constexpr int32_t kBuildingAssignWorker = 40506;
 inline constexpr int32_t kBuildingResetWorker = 40507;
 inline constexpr int32_t kPendingOrderForHelp = 40508;
+inline constexpr int32_t kPendingOrderHelp = 40509;
 inline constexpr int32_t kPendingOrderQueryHelp = 40510;
 inline constexpr int32_t kResearchLevelUp = 40511;
 inline constexpr int32_t kBuildingTrainTroop = 40512;

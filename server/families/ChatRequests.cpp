@@ -12,14 +12,29 @@ constexpr int32_t kAlliance = 1;
 constexpr size_t kLongestChatLine = 1000;  // bytes
 
 // The sender's contact summary, then the text.
-WireBytes chatLine(const ServerPlayer& sender, const std::string& text)
+WireBytes chatLine(const ServerPlayer& sender, const std::string& allianceName, const std::string& text)
 {
     WireFields w;
     w.int64(sender.id).int32(0).string(sender.name).string("").int32(0);  // no title, nothing charged
     w.int32(sender.cityRow).int32(sender.cityColumn).int32(1).int32(1).int32(0);  // hero 1 at level 1, free
-    w.string("").int64(0);  // no alliance, no power
+    w.string(allianceName).int64(0);  // no power counted here
     w.string(text);
     return w.bytes();
+}
+
+std::string allianceNameOf(RequestContext& c)
+{
+    const ServerAlliances::Alliance* alliance = c.service.alliances().find(c.player().allianceId);
+    return alliance != nullptr ? alliance->name : "";
+}
+
+// The player's alliance's channel: its id negated, apart from the language channels; 0 for
+// a player in no alliance.
+int32_t allianceChannel(RequestContext& c)
+{
+    const ServerAlliances::Alliance* alliance = c.service.alliances().find(c.player().allianceId);
+    if (alliance == nullptr || alliance->member(c.player().id) == nullptr || alliance->id > INT32_MAX) return 0;
+    return -static_cast<int32_t>(alliance->id);
 }
 
 WireFields recentLines(const GameService& service, int32_t channel)
@@ -37,11 +52,11 @@ WireBytes sendChat(RequestContext& c)
     const std::string text = c.in.string();
     if (!c.in.ok()) return {};
     const ServerPlayer& player = c.player();
-    // No alliances here, so no alliance channel.
-    if (kind == kAlliance) return errorPayload(MessageError::kMissing, {});
-    if (kind != kKingdom || text.empty() || text.size() > kLongestChatLine)
+    const int32_t alliance = allianceChannel(c);
+    if (kind == kAlliance && alliance == 0) return errorPayload(MessageError::kMissing, {});
+    if ((kind != kKingdom && kind != kAlliance) || text.empty() || text.size() > kLongestChatLine)
         return errorPayload(MessageError::kUnknown, {});
-    c.service.sayInChannel(player.chatChannel, chatLine(player, text));
+    c.service.sayInChannel(kind == kAlliance ? alliance : player.chatChannel, chatLine(player, allianceNameOf(c), text));
     return replyPayload({});
 }
 
@@ -58,11 +73,14 @@ WireBytes queryChat(RequestContext& c)
 {
     const int32_t kind = c.in.int32();
     if (!c.in.ok()) return {};
-    if (kind == kAlliance) return errorPayload(MessageError::kMissing, {});
-    if (kind != kKingdom) return errorPayload(MessageError::kUnknown, {});
+    const int32_t alliance = allianceChannel(c);
+    if (kind == kAlliance && alliance == 0) return errorPayload(MessageError::kMissing, {});
+    if (kind != kKingdom && kind != kAlliance) return errorPayload(MessageError::kUnknown, {});
     const int32_t channel = c.player().chatChannel;
-    return replyPayload(
-        WireFields().int32(channel <= 0 ? 1 : 0).int32(channel).raw(recentLines(c.service, channel)));
+    return replyPayload(WireFields()
+                            .int32(channel <= 0 ? 1 : 0)
+                            .int32(channel)
+                            .raw(recentLines(c.service, kind == kAlliance ? alliance : channel)));
 }
 
 }  // namespace

@@ -31,15 +31,6 @@ WireBytes wonder(RequestContext& c)
     return replyPayload(w);
 }
 
-WireBytes helpRequests(RequestContext& c)
-{
-    const int32_t kind = c.in.int32();
-    if (!c.in.ok()) return {};
-    // Alliance help asked of a player without one: the client drops its alliance.
-    if (kind == 0 && c.player().allianceId == -1) return errorPayload(MessageError::kNoAlliance, {});
-    return replyPayload(WireFields().int32(0));
-}
-
 WireBytes levelUp(RequestContext& c)
 {
     const int32_t building = c.in.int32();
@@ -65,8 +56,6 @@ void addCityRequests(RequestTable& table)
 {
     using Access = RequestTable::Access;
     table.add(MessageId::kBuildingQueryStronghold, emptyList, Access::Player, false);
-    table.add(MessageId::kReinforcementQuery, emptyList, Access::Player, false);
     table.add(MessageId::kBuildingQueryWonder, wonder, Access::Player, false);
-    table.add(MessageId::kPendingOrderQueryHelp, helpRequests, Access::Player, false);
     table.add(MessageId::kBuildingLevelUp, levelUp, Access::Player, true);
 }

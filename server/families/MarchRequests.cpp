@@ -143,8 +143,7 @@ WireBytes garrison(RequestContext& c)
     // Only a member of the player's own alliance takes in troops.
     const int64_t index = c.service.findPlayerId(ally);
     const ServerPlayer& self = c.player();
-    if (index < 0 || ally == self.id || self.allianceId == -1 ||
-        c.service.player(static_cast<size_t>(index)).allianceId != self.allianceId ||
+    if (index < 0 || ally == self.id || !c.service.alliances().allies(self.id, ally) ||
         !othersPlace(c, marchTarget(c, row, column), ServerWorldMap::kCity, ally))
         return errorPayload(MessageError::kUnknown, {});
     return sendTroops(c, marchTo(ServerMapPlayer::kGarrison, row, column, ally), *troops);
@@ -156,7 +155,9 @@ WireBytes joinRally(RequestContext& c)
     const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
     if (!troops) return {};
     const int64_t index = location.kind == 0 ? c.service.findPlayerId(location.owner) : -1;
-    if (index < 0 || location.owner == c.player().id) return errorPayload(MessageError::kUnknown, {});
+    // Only allies join a rally.
+    if (index < 0 || location.owner == c.player().id || !c.service.alliances().allies(c.player().id, location.owner))
+        return errorPayload(MessageError::kUnknown, {});
     ServerPlayer& leader = c.service.player(static_cast<size_t>(index));
     const March* rally = ServerMarches::find(leader, location, c.now);
     if (rally == nullptr || c.now >= rally->start + rally->rally) return errorPayload(MessageError::kRallyOver, {});

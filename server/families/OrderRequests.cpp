@@ -72,12 +72,12 @@ WireBytes speedUp(RequestContext& c)
     WireFields record;
     if (order->end - c.now > c.service.freeSpeedUpMillis()) {
         // Not free yet: the client's clock ran ahead; it takes the order's true time.
-        PlayerRecordWriter::writeOrder(record, *order, c.now);
+        PlayerRecordWriter::writeOrder(record, *order, c.now, player.allianceHelp.isAsked(order->id));
         return errorPayload(MessageError::kVersion, record);
     }
     // Ends now; the loop completes it and pushes the completion right after this reply.
     order->end = c.now;
-    PlayerRecordWriter::writeOrder(record, *order, c.now);
+    PlayerRecordWriter::writeOrder(record, *order, c.now, player.allianceHelp.isAsked(order->id));
     return replyPayload(record);
 }
 

@@ -43,6 +43,7 @@
 #include "protocol/ProtocolReinforcementQueryAlliance.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
+#include "screens/common/ListTableView.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/TextOf.h"
@@ -240,10 +241,23 @@ void AlliancePopupLayer::buildPages(float p)
         }
         list->setPosition(CCPoint(area.width / 2, area.height / 2));
         shop->addChild(list);
+        // The rows compare each item's alliance level with this alliance's: without it every
+        // item showed locked.
+        if (ListTableView* table = firstTableBelow(list)) table->setUserObject(m_alliance);
     }
     for (CCNode* page : {static_cast<CCNode*>(m_memberPage), static_cast<CCNode*>(m_shopPage), static_cast<CCNode*>(m_warPage),
                          static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)})
         addAlliancePage(m_pageGroup, page);
+}
+
+ListTableView* AlliancePopupLayer::firstTableBelow(CCNode* node)
+{
+    if (auto* table = dynamic_cast<ListTableView*>(node)) return table;
+    CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        if (ListTableView* found = firstTableBelow(static_cast<CCNode*>(children->objectAtIndex(i)))) return found;
+    }
+    return nullptr;
 }
 
 bool AlliancePopupLayer::hasOpenMemberOptions()

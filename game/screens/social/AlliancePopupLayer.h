@@ -12,6 +12,7 @@ class AllianceMemberPage;
 class AllianceWarPage;
 class ButtonLabelTTF;
 class CircleNumSprite;
+class ListTableView;
 class MILabelTTF;
 class MINode;
 class MIProgressTimerEx;
@@ -68,6 +69,7 @@ private:
     void sendPageQuery(MIProtocol* query, CCNode* tab);
     bool isShown(CCNode* page) const;
     bool hasOpenMemberOptions();
+    static ListTableView* firstTableBelow(CCNode* node);
     bool handlePageReply(MIProtocol* protocol);
     bool handleActionReply(MIProtocol* protocol);
 

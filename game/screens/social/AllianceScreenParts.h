@@ -36,6 +36,9 @@ ButtonLabelTTF* addTab(MIRadioGroup* group, const char* key, const CCRect& rect,
                        CCObject* target, SEL_MenuHandler selector);
 // The usual row background of the alliance tables.
 void rowBackground(CCNode* cell);
+// Sets a row label's text, its font (the fraction and box height it was made with) shrunk so
+// that the text stays on one line of its box: names and translations can be long.
+void setFittedText(CCNode* cell, int tag, const std::string& text, float font, float boxHeight);
 // Removes the child of that tag, if any.
 void removeTagged(CCNode* parent, int tag);
 // Registers "face_alliance_%d.png" for every portrait id.

@@ -4,16 +4,21 @@
 #include <vector>
 
 #include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/MIProgressTimerEx.h"
+#include "framework/ui/ToastSprite.h"
 #include "game/screens/social/AllianceTestSupport.h"
+#include "data/ShopItem.h"
 #include "model/AllianceGift.h"
 #include "protocol/ProtocolAllianceChangeRecruitType.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ListTableView.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"
+#include "screens/shop/PurchaseItemTableView.h"
 #include "screens/social/AllianceApplicationPage.h"
 #include "screens/social/AllianceGiftPage.h"
 #include "screens/social/AllianceGiftTableView.h"
@@ -84,6 +89,23 @@ protected:
         w.i32(level).i64(experience).i32(static_cast<int32_t>(gifts.size()));
         for (const Wire& g : gifts) w.add(g);
         return w;
+    }
+
+    // A toast lies over the rows for a while; the next step's screen check looks under it.
+    void removeToasts()
+    {
+        CCNode* scene = director->getRunningScene();
+        while (CCNode* toast = scene->getChildByTag(ToastSprite::kTag)) toast->removeFromParentAndCleanup(true);
+    }
+
+    // Taps the row's button of the tag; false when the row has none visible.
+    bool tapRowButton(CCTableView* table, unsigned int row, int tag)
+    {
+        CCTableViewCell* cell = table->cellAtIndex(row);
+        auto* button = dynamic_cast<ButtonLabelTTF*>(cell != nullptr ? cell->getChildByTag(tag) : nullptr);
+        if (button == nullptr || !button->isVisible()) return false;
+        tapOn(button->getMenuItem());
+        return true;
     }
 
     // Replaces game constants and reloads them.
@@ -431,3 +453,224 @@ TEST_F(AlliancePopupLayerTest, TheGiftBarIsFullWhenTheLevelNeedsNothingOrIsTheLa
 }
 
 }  // namespace
+
+namespace {
+
+// An army record of the war list at a city, as the server sends it.
+Wire warArmy(int32_t own, int32_t total)
+{
+    return Wire().i32(own).i32(total).i32(2).i32(0).i32(10).i32(12).i32(4).add(summary(8, "Host")).i64(0).i64(0);
+}
+
+}  // namespace
+
+TEST_F(AlliancePopupLayerTest, GiftRowsShowTheirTimeStateAndClaimsRemoveTheRowOrMarkIt)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    answerTab(popup, "alliance_gift", giftReply({gift(11, 3600000), gift(12, 0, 0, "")}));
+    AllianceGiftTableView* table = popup->getGiftPage()->getTable();
+    ASSERT_EQ(table->getData()->count(), 2u);
+    writeScreenSnapshot("alliance-gift-rows");
+
+    const auto timeOf = [&](unsigned int row) { return labelText(rowOf(table, row), AllianceGiftTableView::kTimeTag); };
+    const auto claimable = [&](unsigned int row) {
+        auto* claim = rowOf(table, row)->getChildByTag(AllianceGiftTableView::kClaimTag);
+        return claim != nullptr && claim->isVisible();
+    };
+    EXPECT_EQ(timeOf(0), GameData::formatTimeRemaining(3600000));
+    EXPECT_TRUE(claimable(0));
+    EXPECT_EQ(timeOf(1), text("expired"));
+    EXPECT_FALSE(claimable(1));
+    EXPECT_EQ(labelText(rowOf(table, 0), AllianceGiftTableView::kBuyerTag), safeFormat(text("charge_player").c_str(), "giver"));
+    // A gift without a buyer's name still says who it is from, with nothing after.
+    EXPECT_EQ(labelText(rowOf(table, 1), AllianceGiftTableView::kBuyerTag), safeFormat(text("charge_player").c_str(), ""));
+
+    // Refused claims stay listed with the state the refusal tells; a claim that succeeds takes
+    // the row away and stores the gift box's new level.
+    const struct
+    {
+        const char* name;
+        int32_t error;
+        const char* toast;
+        const char* timeAfter;
+    } claims[] = {
+        {"claimed already", 20019, "already_claim", "claimed"},
+        {"expired meanwhile", 20011, "expired", "expired"},
+        {"claimed", 0, nullptr, nullptr},
+    };
+    for (const auto& c : claims) {
+        SCOPED_TRACE(c.name);
+        answerTab(popup, "member", Wire().i32(1).add(whole(Info(), usualMembers(), 1, {1})));
+        answerTab(popup, "alliance_gift", giftReply({gift(21, 60000), gift(22, 60000)}));
+        const size_t before = server.frames().size();
+        ASSERT_TRUE(tapRowButton(table, 0, AllianceGiftTableView::kClaimTag));
+        tick();
+        const LoopbackServer::Frame request = frameAfter(before);
+        EXPECT_EQ(request.payload, Wire().i32(40307).i32(21).bytes());
+        if (c.error != 0) {
+            fail(request, c.error);
+            settle();
+            EXPECT_EQ(toastText(), text(c.toast));
+            removeToasts();
+            EXPECT_EQ(table->getData()->count(), 2u);
+            EXPECT_EQ(timeOf(0), text(c.timeAfter));
+            EXPECT_FALSE(claimable(0));
+            continue;
+        }
+        answer(request, badges(0, 0, 1).i32(2).i64(0).i32(1).i32(1).i32(800002).i64(500).i32(0));
+        settle();
+        ASSERT_EQ(table->getData()->count(), 1u);
+        EXPECT_EQ(static_cast<AllianceGift*>(table->getData()->objectAtIndex(0))->getId(), 22);
+        EXPECT_EQ(popup->getAlliance()->getGiftLevel(), 2);
+    }
+}
+
+TEST_F(AlliancePopupLayerTest, WarRowsAreRoutedWonderFirstThenRalliesThenTheirOwners)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    struct Row
+    {
+        const char* name;
+        int32_t sent;  // the request's code; 0 for none
+        Wire payload;
+        const char* toast;
+    };
+    struct Case
+    {
+        const char* name;
+        Wire wars;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {"the wonder, a defence and one's own",
+         Wire().i32(1).i32(2).add(warArmy(5, 40)).i32(1).add(summary(3, "Pip")).add(warArmy(6, 60)).i32(1).add(summary(1, "Me")).i32(0),
+         {{"the wonder", 40516, Wire().i32(40516), nullptr},
+          {"an ally's defence", 40320, Wire().i32(40320).i64(3), nullptr},
+          {"one's own defence", 0, Wire(), "cannot_reinforce_yourself"}}},
+        {"a defence without owner and a rally",
+         Wire().i32(0).i32(1).add(warArmy(7, 70)).i32(0).i32(1).add(Wire().i32(9).i32(90).i32(0).i32(3).i32(21).i64(1500).i64(2000).i32(0)
+                                                                         .i32(7).i32(0).i32(0).i32(8).i32(9).i64(0).i64(1000).i64(0).i64(1000)
+                                                                         .i32(0).i64(0).i32(1).add(summary(2, "Boss"))),
+         {{"no owner", 0, Wire(), nullptr}, {"the rally", 40654, Wire().i32(40654).i32(0).i64(2).i32(21), nullptr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerTab(popup, "application", badges(0, 0, 0).i32(0));
+        answerTab(popup, "war", badges(1, 0, 0).add(c.wars));
+        ASSERT_EQ(popup->getWarPage()->getData()->count(), c.rows.size());
+        writeScreenSnapshot(std::string("alliance-war-rows-") + std::to_string(c.rows.size()));
+        for (unsigned int i = 0; i < c.rows.size(); ++i) {
+            const Row& row = c.rows[i];
+            SCOPED_TRACE(row.name);
+            EXPECT_NE(labelText(rowOf(popup->getWarPage(), i), AllianceWarPage::kTitleTag), "<none>");
+            const size_t before = server.frames().size();
+            tapOn(rowOf(popup->getWarPage(), i));
+            if (row.sent == 0) {
+                EXPECT_TRUE(nothingSentAfter(before));
+            } else {
+                tick();
+                const LoopbackServer::Frame request = frameAfter(before);
+                EXPECT_EQ(request.code, row.sent);
+                EXPECT_EQ(request.payload, row.payload.bytes());
+                fail(request, 20004);
+                settle();
+                removeMessageBoxes(screen);
+            }
+            if (row.toast != nullptr) {
+                EXPECT_EQ(toastText(), text(row.toast));
+                removeToasts();
+            }
+        }
+    }
+}
+
+TEST_F(AlliancePopupLayerTest, ApplicationsAreAcceptedAndDeclinedWithTheRowRemovedAndAFullAllianceKeepsIt)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    const auto applicant = [](int64_t id, const std::string& name) { return summary(id, name).str("").i64(5400); };
+    answerTab(popup, "application",
+              badges(0, 2, 0).i32(3).add(applicant(41, "Ash")).add(applicant(42, "")).add(applicant(43, "Birch")));
+    AllianceApplicationPage* page = popup->getApplicationPage();
+    ASSERT_EQ(page->getData()->count(), 3u);
+    EXPECT_EQ(labelText(rowOf(page, 0), AllianceApplicationPage::kNameTag), "Ash");
+    EXPECT_EQ(labelText(rowOf(page, 0), AllianceApplicationPage::kPowerTag),
+              text("power") + ":" + formatAmount(5400)->getCString());
+    writeScreenSnapshot("alliance-application-rows");
+
+    const struct
+    {
+        const char* name;
+        unsigned int row;
+        int tag;
+        int64_t applicant;
+        int32_t decision;
+        int32_t error;
+        Wire reply;
+        const char* toast;
+        std::vector<int64_t> left;
+    } steps[] = {
+        {"accepted into a full alliance", 0, AllianceApplicationPage::kAcceptTag, 41, 1, 20014, Wire(), "alliance_is_full",
+         {41, 42, 43}},
+        {"declined", 1, AllianceApplicationPage::kDeclineTag, 42, 0, 0, badges(0, 1, 0), nullptr, {41, 43}},
+        {"accepted", 0, AllianceApplicationPage::kAcceptTag, 41, 1, 0, Wire().add(info(Info())).add(badges(0, 0, 0)), nullptr,
+         {43}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        const size_t before = server.frames().size();
+        ASSERT_TRUE(tapRowButton(page, s.row, s.tag));
+        tick();
+        const LoopbackServer::Frame request = frameAfter(before);
+        EXPECT_EQ(request.payload, Wire().i32(40305).i64(s.applicant).i32(s.decision).bytes());
+        if (s.error != 0) {
+            fail(request, s.error);
+        } else {
+            answer(request, s.reply);
+        }
+        settle();
+        if (s.toast != nullptr) {
+            EXPECT_EQ(toastText(), text(s.toast));
+            removeToasts();
+        }
+        std::vector<int64_t> left;
+        for (unsigned int i = 0; i < page->getData()->count(); ++i)
+            left.push_back(static_cast<Player*>(page->getData()->objectAtIndex(i))->getPlayerId());
+        EXPECT_EQ(left, s.left);
+    }
+    EXPECT_EQ(popup->getAlliance()->getApplicationCount(), 0);
+}
+
+TEST_F(AlliancePopupLayerTest, TheShopItemsAreLockedOnlyAboveTheAlliancesLevel)
+{
+    Info second;
+    second.level = 2;
+    AlliancePopupLayer* popup = openAlliance(1, {1}, second);
+    ASSERT_NE(popup, nullptr);
+    // The shop page's table, built with the popup; the page itself is not shown here (the shop
+    // area's rows do not fit the page yet).
+    ListTableView* table = nullptr;
+    std::vector<CCNode*> below{popup->getShopPage()};
+    while (!below.empty() && table == nullptr) {
+        CCNode* node = below.back();
+        below.pop_back();
+        table = dynamic_cast<ListTableView*>(node);
+        for (unsigned int i = 0; node->getChildren() != nullptr && i < node->getChildren()->count(); ++i)
+            below.push_back(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i)));
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getUserObject(), popup->getAlliance());
+    table->reloadData();
+    int checked = 0;
+    for (unsigned int i = 0; table->getData() != nullptr && i < table->getData()->count(); ++i) {
+        auto* item = static_cast<ShopItem*>(table->getData()->objectAtIndex(i));
+        CCTableViewCell* cell = table->cellAtIndex(i);
+        if (cell == nullptr) continue;
+        const std::string name = labelText(cell, PurchaseItemTableView::kNameTag);
+        EXPECT_EQ(name.find("(Lv:") != std::string::npos, item->getRequirementFactor() > 2) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1);
+}
