@@ -61,13 +61,20 @@ MILabelTTF* goldLabel(CCNode* parent, float y)
     return label;
 }
 
+// The width its text takes, in points (the label's box is wider).
+float textWidth(MILabelTTF* label, CCNode* parent)
+{
+    return textWidthRatio(label->getString(), kLabelFont, 0.05f, parent) * parent->getContentSize().width;
+}
+
 // A label right of its icon and a button right of the label.
-void placeRow(CCNode* icon, CCNode* label, CCNode* plus)
+void placeRow(CCNode* icon, MILabelTTF* label, CCNode* plus, CCNode* parent)
 {
     if (icon == nullptr || label == nullptr) return;
     const float iconRight = icon->getPositionX() + icon->boundingBox().size.width / 2;
-    const float width = label->boundingBox().size.width;
-    label->setPositionX(iconRight + width / 2);
+    const float width = textWidth(label, parent);
+    // The text starts at its box's left edge.
+    label->setPositionX(iconRight + label->boundingBox().size.width / 2);
     if (plus != nullptr) plus->setPositionX(iconRight + width + plus->boundingBox().size.width / 2);
 }
 
@@ -196,13 +203,13 @@ void CampaignDetailPopupLayer::buildLowerBand(float areaLeft, float areaWidth)
     m_resetPlus = plus(0.1404f, menu_selector(CampaignDetailPopupLayer::onResetClicked));
 
     const float dropX = areaLeft + bandWidth * 0.78f;
-    MILabelTTF* mayDrop = MILabelTTF::create(getString("may_drop"), 0.035f, CCRect(dropX, 0.3066f, bandWidth * 0.4f, 0.05f),
+    MILabelTTF* mayDrop = MILabelTTF::create(getString("may_drop"), 0.035f, CCRect(dropX, 0.3216f, bandWidth * 0.4f, 0.05f),
                                              this, 1, 1, 1);
     if (mayDrop != nullptr) mayDrop->setColor(kGold);
     auto* rewards = new CCArray();
     rewards->init();
     m_rewards = Retained<CCArray>::adopt(rewards);
-    const float r = imageWidthRatio("frame_quality_0.png", 0.1549f, this);
+    const float r = std::min(imageWidthRatio("frame_quality_0.png", 0.1549f, this), bandWidth * 0.2f);
     for (int i = 0; i < 2; ++i) {
         const float x = dropX + (static_cast<float>(i) - 0.5f) * r * 1.1f;
         if (RewardSprite* icon = RewardSprite::create(nullptr, CCRect(x, 0.1826f, r, 0.1549f), getTouchPriority(), this,
@@ -313,22 +320,24 @@ void CampaignDetailPopupLayer::refreshLabels()
     setText(m_challengeLabel, sane ? safeFormat("%s:%d/%d", getString("challenge"), most - used, most) : "");
     if (m_resetPlus != nullptr) m_resetPlus->setVisible(sane && used == most);
 
-    placeRow(m_energyIcon, m_energyLabel, m_energyPlus);
-    placeRow(m_costIcon, m_costLabel, nullptr);
+    placeRow(m_energyIcon, m_energyLabel, m_energyPlus, this);
+    placeRow(m_costIcon, m_costLabel, nullptr, this);
     if (m_challengeLabel != nullptr && m_costIcon != nullptr) {
         const float left = m_costIcon->getPositionX() - m_costIcon->boundingBox().size.width / 2;
-        const float width = m_challengeLabel->boundingBox().size.width;
-        m_challengeLabel->setPositionX(left + width / 2);
+        const float width = textWidth(m_challengeLabel, this);
+        m_challengeLabel->setPositionX(left + m_challengeLabel->boundingBox().size.width / 2);
         if (m_resetPlus != nullptr) m_resetPlus->setPositionX(left + width + m_resetPlus->boundingBox().size.width / 2);
     }
     // The item's row is centred on the auto-run button.
     if (m_itemLabel != nullptr && m_autoRun != nullptr) {
         const float i = m_itemIcon != nullptr ? m_itemIcon->boundingBox().size.width : 0;
-        const float l = m_itemLabel->boundingBox().size.width;
+        const float l = textWidth(m_itemLabel, this);
         const float p = m_itemPlus != nullptr ? m_itemPlus->boundingBox().size.width : 0;
-        const float left = m_autoRun->getPositionX() - (i + l + p) / 2;
+        // Centred on the button, but never out of the item's own frame to the left.
+        const float frameLeft = m_autoRun->getPositionX() - getContentSize().width * getAspectScale() * 0.83f * 0.15f;
+        const float left = std::max(frameLeft, m_autoRun->getPositionX() - (i + l + p) / 2);
         if (m_itemIcon != nullptr) m_itemIcon->setPositionX(left + i / 2);
-        m_itemLabel->setPositionX(left + i + l / 2);
+        m_itemLabel->setPositionX(left + i + m_itemLabel->boundingBox().size.width / 2);
         if (m_itemPlus != nullptr) m_itemPlus->setPositionX(left + i + l + p / 2);
     }
 }

@@ -22,6 +22,8 @@
 #include "model/LevelData.h"
 #include "model/Player.h"
 #include "protocol/ProtocolClaimCampaignReward.h"
+#include "protocol/ProtocolLevelAttackResult.h"
+#include "protocol/ProtocolQueryCampaignData.h"
 #include "protocol/ProtocolLevelAutoRun.h"
 #include "protocol/ProtocolLevelDataReset.h"
 #include "protocol/ProtocolQueryLevelData.h"
@@ -30,7 +32,10 @@
 #include "screens/combat/CampaignDetailPopupLayer.h"
 #include "screens/combat/CampaignMainLayer.h"
 #include "screens/combat/CampaignSprite.h"
+#include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatResultWinPopupLayer.h"
+#include "screens/main/BrennmarFunButtonGroup.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/combat/LevelSprite.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ScreenNames.h"
@@ -397,6 +402,88 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     detail->handleMessageResult(LevelSprite::kButton, CampaignDetailPopupLayer::kLevelTouched, stranger);
     stranger->release();
     EXPECT_EQ(detail->getSelectedLevel(), levels[2]);
+}
+
+// The whole way round: the HUD's query opens the map, a campaign its detail, start the march
+// preparation; the fight of that level reports its result and the victory leads back to the map,
+// which opens the same detail again.
+TEST_F(CampaignScreensTest, TheCampaignLoopGoesFromTheCityThroughAFightBackToTheDetail)
+{
+    setBuildingLevel(0, 1);
+    setEnergy(30);
+    placeholder("bg_level_combat.png", 120, 80, kBlue);
+    for (const char* image : {"tile_0_lower_0.png", "tile_0_lower_1.png", "tile_0_lower_2.png", "tile_0_upper_0.png",
+                              "tile_0_upper_1.png", "tile_0_upper_2.png"})
+        placeholder(image, 40, 40, kGreen);
+    BrennmarFunButtonGroup::create(CCRect(0.5f, 0.1f, 1.0f, 0.2f), 0, screen);
+    size_t before = server.frames().size();
+    ScreenActions::send(new ProtocolQueryCampaignData());
+    answer(frameAfter(before), Wire().i32(2).i32(1).i32(4).i32(1).i32(2).i32(0).i32(0));
+    settle();
+    auto* map = dynamic_cast<CampaignMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(map, nullptr) << "the city's campaign button leads to the map";
+
+    before = server.frames().size();
+    tapOn(spritesOf(map).front()->getTouchItem());
+    answer(frameAfter(before), levelsReply(30, -1, {{0, 1, true}, {0, 0, false}, {0, 0, false}}));
+    settle();
+    CampaignDetailPopupLayer* detail = openDetail();
+    ASSERT_NE(detail, nullptr);
+    tapOn(detail->getStartButton());
+    settle();
+    bool preparing = false;
+    CCArray* children = map->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* popup = dynamic_cast<MIPopupLayer*>(children->objectAtIndex(i));
+        preparing = preparing || (popup != nullptr && popup != detail && popup->isVisible());
+    }
+    EXPECT_TRUE(preparing) << "the march preparation opens over the hidden detail";
+    EXPECT_FALSE(detail->isVisible());
+
+    // The level's fight as the march's reply installs it: one floor, one enemy.
+    Level* level = CampaignCache::sharedCampaignCache()->findLevel(101);
+    LevelCombatData* fight = LevelCombatData::create(level, 0);
+    fight->setTarget(level->getCampaign());
+    LevelCombatData::setSharedLevelCombatData(fight);
+    fight->release();
+    Wire record;
+    for (int32_t i = 1; i <= 6; ++i) record.i32(i);
+    record.i32(500).i64(1000).i64(0).i32(5).i32(0).i32(0).i32(1);
+    record.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).i32(1).i32(0).i64(10).i32(0).i32(1).i64(25);
+    MISocketBuffer* buffer = record.buffer();
+    ASSERT_TRUE(fight->readFromBuffer(buffer));
+    buffer->release();
+    ASSERT_TRUE(ScreenSeams::replaceMainLayer(ScreenNames::kLevelCombatMainLayer));
+    settle();
+    auto* scene = dynamic_cast<LevelCombatMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(scene, nullptr);
+
+    // The exit's report, the victory, and continue.
+    before = server.frames().size();
+    scene->reportResult();
+    const LoopbackServer::Frame report = frameAfter(before);
+    EXPECT_EQ(report.code, ProtocolLevelAttackResult::kCode);
+    answer(report, Wire().i64(30).i32(0).i32(1).i64(0).i32(0));
+    settle();
+    LevelCombatResultWinPopupLayer* victory = nullptr;
+    children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (auto* popup = dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i))) victory = popup;
+    ASSERT_NE(victory, nullptr);
+    before = server.frames().size();
+    victory->onContinueClicked(nullptr);
+    const LoopbackServer::Frame campaigns = frameAfter(before);
+    EXPECT_EQ(campaigns.code, ProtocolQueryCampaignData::kCode);
+    answer(campaigns, Wire().i32(2).i32(1).i32(5).i32(1).i32(2).i32(0).i32(0));
+    settle();
+    map = dynamic_cast<CampaignMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(map, nullptr) << "back on the map";
+    const LoopbackServer::Frame levels = frameAfter(before + 1);
+    EXPECT_EQ(levels.payload, Wire().i32(ProtocolQueryLevelData::kCode).i32(1).bytes());
+    answer(levels, levelsReply(30, -1, {{1, 2, true}, {0, 0, true}, {0, 0, false}}));
+    settle();
+    ASSERT_NE(openDetail(), nullptr) << "with the fight's campaign open";
+    EXPECT_EQ(openDetail()->getCampaignData(), campaignData(1));
 }
 
 }  // namespace
