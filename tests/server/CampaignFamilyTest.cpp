@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CampaignEnergy.h"
 #include "ShopServerTest.h"
 #include "data/Campaign.h"
 #include "data/CampaignCache.h"
@@ -224,6 +225,34 @@ TEST_F(CampaignFamilyTest, ShortAndHostileCampaignFieldsGetNoAnswerThatBreaksThe
                               Wire().i32(40452).i32(-1), Wire().i32(40457).i32(INT32_MIN), Wire().i32(40458).i32(INT32_MAX)})
         client->exchange(bytes.bytes());
     EXPECT_NE(levelsOf(1), nullptr);
+}
+
+TEST(CampaignEnergyTest, PointsComeBackOverTimeUpToTheMostAndABadFileKeepsTheDefaults)
+{
+    const auto bytes = [](const std::string& text) { return WireBytes(text.begin(), text.end()); };
+    // A restore duration of 0 would divide by zero: the default stays.
+    for (const char* file : {"<gamedata energy_max=\"50\" energy_restore_duration=\"0\"/>", "not xml"}) {
+        SCOPED_TRACE(file);
+        const CampaignEnergy energy = CampaignEnergy::parse(bytes(file));
+        ServerCampaignPlayer campaign;
+        campaign.energy = 10;
+        campaign.energyStamp = 1000;
+        EXPECT_EQ(energy.most(), 50);
+        EXPECT_EQ(energy.now(campaign, 1000 + 360000 * 3 + 5), 13);
+    }
+    const CampaignEnergy energy =
+        CampaignEnergy::parse(bytes("<gamedata energy_max=\"20\" energy_restore_duration=\"1000\"/>"));
+    ServerCampaignPlayer campaign;
+    campaign.energy = 5;
+    campaign.energyStamp = 0;
+    EXPECT_EQ(energy.now(campaign, 2500), 7);
+    EXPECT_EQ(energy.now(campaign, 1000000), 20) << "never past the most";
+    EXPECT_FALSE(energy.spend(campaign, 8, 2500));
+    EXPECT_EQ(campaign.energy, 5) << "nothing taken";
+    EXPECT_TRUE(energy.spend(campaign, 7, 2500));
+    EXPECT_EQ(energy.now(campaign, 2500), 0);
+    // The half point on its way keeps running.
+    EXPECT_EQ(energy.now(campaign, 3000), 1);
 }
 
 }  // namespace
