@@ -486,4 +486,15 @@ TEST_F(CampaignScreensTest, TheCampaignLoopGoesFromTheCityThroughAFightBackToThe
     EXPECT_EQ(openDetail()->getCampaignData(), campaignData(1));
 }
 
+TEST_F(CampaignScreensTest, ACampaignPictureOfNoKnownHeightLeavesItsTitleStripEmpty)
+{
+    // Campaign 2's picture is not loaded here: no height to divide by.
+    Campaign* campaign = CampaignCache::sharedCampaignCache()->getCampaign(2);
+    ASSERT_NE(campaign, nullptr);
+    CCTextureCache::sharedTextureCache()->removeTextureForKey(campaign->getImage()->getCString());
+    EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(campaign), 0);
+    EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(nullptr), 0);
+    EXPECT_GT(CampaignSprite::titleHeight(CampaignCache::sharedCampaignCache()->getCampaign(1)), 0);
+}
+
 }  // namespace
