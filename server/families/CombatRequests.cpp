@@ -314,13 +314,35 @@ WireBytes lairFightResult(RequestContext& c)
     return replyPayload(w);
 }
 
+// Reads the request's level id; its level when the bundle has it and the player has opened it.
+const CampaignRules::Level* requestedOpenLevel(RequestContext& c, const CampaignRules& rules, int32_t& levelId)
+{
+    levelId = c.in.int32();
+    const CampaignRules::Level* level = c.in.ok() ? rules.level(levelId) : nullptr;
+    return level != nullptr && rules.unlocked(c.player().campaign, levelId) ? level : nullptr;
+}
+
+// No answer to a request cut short; the unknown error when what it names was not found.
+std::optional<WireBytes> refusalOf(RequestContext& c, const void* found)
+{
+    if (!c.in.ok()) return WireBytes{};
+    if (found == nullptr) return errorPayload(MessageError::kUnknown, {});
+    return std::nullopt;
+}
+
+// Reads the request's campaign id; the campaign when the bundle has it.
+const CampaignRules::Campaign* requestedCampaign(RequestContext& c, const CampaignRules& rules, int32_t& campaignId)
+{
+    campaignId = c.in.int32();
+    return c.in.ok() ? rules.campaign(campaignId) : nullptr;
+}
+
 WireBytes queryLevels(RequestContext& c)
 {
-    const int32_t campaignId = c.in.int32();
-    if (!c.in.ok()) return {};
     const CampaignRules rules = campaignRules(c);
-    const CampaignRules::Campaign* campaign = rules.campaign(campaignId);
-    if (campaign == nullptr) return errorPayload(MessageError::kUnknown, {});
+    int32_t campaignId = 0;
+    const CampaignRules::Campaign* campaign = requestedCampaign(c, rules, campaignId);
+    if (std::optional<WireBytes> refused = refusalOf(c, campaign)) return *refused;
     const ServerCampaignPlayer& progress = c.player().campaign;
     WireFields w;
     campaignEnergy(c).write(w, progress, c.now);
@@ -337,12 +359,11 @@ WireBytes queryLevels(RequestContext& c)
 // A reset item gives a level that has used up today's clears all of them again.
 WireBytes resetLevel(RequestContext& c)
 {
-    const int32_t levelId = c.in.int32();
-    if (!c.in.ok()) return {};
-    ServerPlayer& player = c.player();
     const CampaignRules rules = campaignRules(c);
-    const CampaignRules::Level* level = rules.level(levelId);
-    if (level == nullptr || !rules.unlocked(player.campaign, levelId)) return errorPayload(MessageError::kUnknown, {});
+    int32_t levelId = 0;
+    const CampaignRules::Level* level = requestedOpenLevel(c, rules, levelId);
+    if (std::optional<WireBytes> refused = refusalOf(c, level)) return *refused;
+    ServerPlayer& player = c.player();
     if (clearsToday(player.campaign, levelId, c.now) < level->clearsMax) return errorPayload(MessageError::kPrerequisite, {});
     if (!player.items.take(kResetItem, 1)) return errorPayload(MessageError::kNotEnough, {});
     progressToday(player, levelId, c.now).clears = 0;
@@ -353,12 +374,11 @@ WireBytes resetLevel(RequestContext& c)
 // buy one clear, its loot and the experience of all its enemies.
 WireBytes autoRun(RequestContext& c)
 {
-    const int32_t levelId = c.in.int32();
-    if (!c.in.ok()) return {};
-    ServerPlayer& player = c.player();
     const CampaignRules rules = campaignRules(c);
-    const CampaignRules::Level* level = rules.level(levelId);
-    if (level == nullptr || !rules.unlocked(player.campaign, levelId)) return errorPayload(MessageError::kUnknown, {});
+    int32_t levelId = 0;
+    const CampaignRules::Level* level = requestedOpenLevel(c, rules, levelId);
+    if (std::optional<WireBytes> refused = refusalOf(c, level)) return *refused;
+    ServerPlayer& player = c.player();
     const auto done = player.campaign.levels.find(levelId);
     if (done == player.campaign.levels.end() || done->second.stars < kAutoRunStars)
         return errorPayload(MessageError::kPrerequisite, {});
@@ -404,12 +424,11 @@ WireBytes autoRun(RequestContext& c)
 // The next star chest of a campaign, once its stars reach the chest's count.
 WireBytes claimChest(RequestContext& c)
 {
-    const int32_t campaignId = c.in.int32();
-    if (!c.in.ok()) return {};
-    ServerPlayer& player = c.player();
     const CampaignRules rules = campaignRules(c);
-    const CampaignRules::Campaign* campaign = rules.campaign(campaignId);
-    if (campaign == nullptr) return errorPayload(MessageError::kUnknown, {});
+    int32_t campaignId = 0;
+    const CampaignRules::Campaign* campaign = requestedCampaign(c, rules, campaignId);
+    if (std::optional<WireBytes> refused = refusalOf(c, campaign)) return *refused;
+    ServerPlayer& player = c.player();
     const auto claimed = player.campaign.chests.find(campaignId);
     const int32_t tier = claimed != player.campaign.chests.end() ? claimed->second : -1;
     if (tier >= 2) return errorPayload(MessageError::kAlreadyDone, {});
