@@ -1,4 +1,5 @@
 #include "screens/combat/CampaignBackgroundContainer.h"
+#include "screens/combat/PlacedNode.h"
 
 #include "core/CCArray.h"
 #include "data/Campaign.h"
@@ -11,12 +12,8 @@ CampaignBackgroundContainer* CampaignBackgroundContainer::create(const CCRect& r
                                                                  CCNode* parent)
 {
     if (parent == nullptr) return nullptr;
-    auto* container = new CampaignBackgroundContainer();
-    container->autorelease();
-    container->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    container->setTouchPriority(touchPriority);
-    coverRelativeRect(container, relativeRect, parent);
-    parent->addChild(container);
+    CampaignBackgroundContainer* container =
+        placedNode(new CampaignBackgroundContainer(), relativeRect, touchPriority, parent);
     container->build();
     return container;
 }

@@ -1,4 +1,5 @@
 #include "screens/combat/CampaignSprite.h"
+#include "screens/combat/PlacedNode.h"
 
 #include "core/CCString.h"
 #include "data/Campaign.h"
@@ -27,12 +28,7 @@ CampaignSprite* CampaignSprite::create(Campaign* campaign, const CCRect& relativ
                                        CCNode* parent)
 {
     if (campaign == nullptr || parent == nullptr) return nullptr;
-    auto* sprite = new CampaignSprite(campaign);
-    sprite->autorelease();
-    sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    sprite->setTouchPriority(touchPriority);
-    coverRelativeRect(sprite, relativeRect, parent);
-    parent->addChild(sprite);
+    CampaignSprite* sprite = placedNode(new CampaignSprite(campaign), relativeRect, touchPriority, parent);
     sprite->build();
     return sprite;
 }

@@ -1,4 +1,5 @@
 #include "screens/combat/LevelFloorSlotCostSprite.h"
+#include "screens/combat/PlacedNode.h"
 
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -50,11 +51,7 @@ LevelFloorSlotCostSprite::~LevelFloorSlotCostSprite() = default;
 void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, int32_t style,
                                      const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    autorelease();
-    setAnchorPoint(CCPoint(0.5f, 0.5f));
-    setTouchPriority(touchPriority);
-    coverRelativeRect(this, relativeRect, parent);
-    parent->addChild(this, 1);
+    placedNode(this, relativeRect, touchPriority, parent, 1);
     setTag(m_drop->getType());
     const std::string tile = safeFormat("tile_%d_lower_0.png", style);
     const float tileWidth = imageWidthRatio(tile.c_str(), 1.0f, this);

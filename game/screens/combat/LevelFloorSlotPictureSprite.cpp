@@ -1,4 +1,5 @@
 #include "screens/combat/LevelFloorSlotPictureSprite.h"
+#include "screens/combat/PlacedNode.h"
 
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -11,11 +12,7 @@
 
 void LevelFloorSlotPictureSprite::place(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    autorelease();
-    setAnchorPoint(CCPoint(0.5f, 0.5f));
-    setTouchPriority(touchPriority);
-    coverRelativeRect(this, relativeRect, parent);
-    parent->addChild(this, 1);
+    placedNode(this, relativeRect, touchPriority, parent, 1);
 }
 
 void LevelFloorSlotPictureSprite::addPortal(const char* portal, const char* coreBackground, const char* core)

@@ -1,4 +1,5 @@
 #include "screens/combat/LevelSprite.h"
+#include "screens/combat/PlacedNode.h"
 
 #include <algorithm>
 
@@ -21,12 +22,7 @@ LevelSprite::~LevelSprite() = default;
 LevelSprite* LevelSprite::create(LevelData* levelData, const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
     if (levelData == nullptr || parent == nullptr) return nullptr;
-    auto* sprite = new LevelSprite(levelData);
-    sprite->autorelease();
-    sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    sprite->setTouchPriority(touchPriority);
-    coverRelativeRect(sprite, relativeRect, parent);
-    parent->addChild(sprite);
+    LevelSprite* sprite = placedNode(new LevelSprite(levelData), relativeRect, touchPriority, parent);
     sprite->build();
     return sprite;
 }
