@@ -166,6 +166,9 @@ protected:
         for (const char* image : {"tag_defeat.png", "tag_victory.png"})
             placeholder(image, 64, 64, fixtures::Rgba{150, 112, 48, 255});
         placeholder("bg_text_20.png", 194, 261, fixtures::Rgba{60, 52, 44, 255});
+        // The theme's touch areas are see-through: what lies under them shows.
+        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
+        placeholder("bg_empty.png", 48, 32, fixtures::Rgba{0, 0, 0, 0});
         placeholder("bg_button_0.png", 96, 32, kSlate);
         // The theme's buttons are three times as wide as high.
         CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_button_7.png");
