@@ -390,7 +390,7 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     // Full energy hides its plus button.
     EXPECT_FALSE(detail->getEnergyPlus()->isVisible());
     EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":50/50");
-    EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + ":8");
+    EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + "8");
     EXPECT_NE(text(detail->getItemLabel()).find(":2"), std::string::npos);
 
     // What the server sends as negative shows nothing.
