@@ -238,10 +238,7 @@ void LevelCombatMainLayer::buildHud()
     const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
     MISprite::create("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this, kHudZ);
     m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
-    if (m_strength != nullptr) {
-        m_strength->setZOrder(kHudZ);
-        m_strengthScale = m_strength->getScale();
-    }
+    if (m_strength != nullptr) m_strength->setZOrder(kHudZ);
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     const float o = imageWidthRatio("tag_mana.png", 0.07f, this);
     m_manaIcon = MISprite::create("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this, kHudZ);
@@ -267,8 +264,20 @@ void LevelCombatMainLayer::updateByData()
     }
     if (m_lightStars != nullptr && m_lightStars->count() > 0)
         static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(0))->setPercentage(100);
-    if (m_strength != nullptr) m_strength->setAmount(m_fight->getStrength());
+    showStrength(m_fight->getStrength());
     if (m_mana != nullptr) m_mana->setNumber(m_fight->getMana());
+}
+
+void LevelCombatMainLayer::showStrength(int64_t strength)
+{
+    if (m_strength == nullptr) return;
+    m_strength->stopAllActions();
+    m_strength->setAmount(strength);
+    // A strong army's digits are shrunk into the column rather than running over its icon.
+    const float room = m_strength->getContentSize().width;
+    const float drawn = m_strength->getContentWidth();
+    m_strengthScale = drawn > room && drawn > 0 ? room / drawn : 1.0f;
+    m_strength->setScale(m_strengthScale);
 }
 
 CCPoint LevelCombatMainLayer::heroPoint()
@@ -299,7 +308,7 @@ void LevelCombatMainLayer::showStrengthChange(int64_t change)
 void LevelCombatMainLayer::setStrengthDisplay(int64_t strength)
 {
     if (m_strength != nullptr) {
-        m_strength->setAmount(strength);
+        showStrength(strength);
         pop(m_strength, m_strengthScale);
     }
     // However many blows end the fight, it ends once.
@@ -417,7 +426,7 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
         fly(shard, from, to, start + group, seconds, false);
     }
     refreshManaDisplay();
-    if (m_strength != nullptr) m_strength->setAmount(m_fight->getStrength());
+    showStrength(m_fight->getStrength());
 }
 
 void LevelCombatMainLayer::reportResult()

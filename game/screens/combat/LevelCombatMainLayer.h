@@ -76,6 +76,8 @@ public:
 private:
     LevelCombatMainLayer(LevelCombatData* fight, int32_t style);
     void buildHud();
+    // The strength's digits, fitted to the width of their place.
+    void showStrength(int64_t strength);
     CCPoint heroPoint();
     // The tip once per account; false when it was shown before.
     static bool firstTime(int32_t tipId);

@@ -63,8 +63,8 @@ Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, i
 }
 
 // How long effects stay on screen, read frame by frame: a node from the first frame it shows to
-// the first frame it has left the screen (removed or hidden); a pop while its scale is off the
-// scale it had when the watch began. Watched nodes are held until the watch ends.
+// the first frame it has left the screen (removed or hidden); a pop while its scale is above the
+// scale it comes to rest at (read when asked). Watched nodes are held until the watch ends.
 class EffectWatch
 {
 public:
@@ -77,6 +77,7 @@ public:
         double gone;
         // A pop's largest scale, as a multiple of its rest.
         float peak;
+        std::vector<std::pair<double, float>> scales;
     };
 
     EffectWatch() = default;
@@ -97,32 +98,50 @@ public:
     {
         if (node == nullptr || watching(node)) return;
         node->retain();
-        m_seen.push_back(Seen{name, node, false, node->getScale(), -1, -1, 1});
+        m_seen.push_back(Seen{name, node, false, node->getScale(), -1, -1, 1, {}});
     }
     void watchPop(const std::string& name, CCNode* node)
     {
         if (node == nullptr) return;
         node->retain();
-        m_seen.push_back(Seen{name, node, true, node->getScale(), -1, -1, 1});
+        m_seen.push_back(Seen{name, node, true, node->getScale(), -1, -1, 1, {}});
     }
     void step(double now)
     {
         for (Seen& seen : m_seen) {
-            const bool on = seen.pop ? std::fabs(seen.node->getScale() - seen.rest) > 1e-4f : onScreen(seen.node);
+            if (seen.pop) {
+                seen.scales.emplace_back(now, seen.node->getScale());
+                continue;
+            }
+            const bool on = onScreen(seen.node);
             if (on && seen.shown < 0) seen.shown = now;
-            if (seen.pop && seen.rest > 0) seen.peak = std::max(seen.peak, seen.node->getScale() / seen.rest);
             if (!on && seen.shown >= 0 && seen.gone < 0) seen.gone = now;
         }
     }
     // The first thing watched under the name; null when none.
-    const Seen* find(const std::string& name) const
+    const Seen* find(const std::string& name)
     {
-        for (const Seen& seen : m_seen)
-            if (seen.name == name) return &seen;
+        for (Seen& seen : m_seen) {
+            if (seen.name != name) continue;
+            if (seen.pop && !seen.scales.empty()) settle(seen);
+            return &seen;
+        }
         return nullptr;
     }
 
 private:
+    static void settle(Seen& seen)
+    {
+        seen.rest = seen.scales.back().second;
+        seen.shown = seen.gone = -1;
+        seen.peak = 1;
+        for (const auto& [time, scale] : seen.scales) {
+            const bool on = scale > seen.rest * 1.0001f;
+            if (on && seen.shown < 0) seen.shown = time;
+            if (!on && seen.shown >= 0 && seen.gone < 0) seen.gone = time;
+            if (seen.rest > 0) seen.peak = std::max(seen.peak, scale / seen.rest);
+        }
+    }
     static bool onScreen(CCNode* node)
     {
         for (CCNode* n = node; n != nullptr; n = n->getParent()) {
@@ -267,7 +286,7 @@ protected:
         return found;
     }
     // A pop (peak above 1) also reaches that multiple of its scale.
-    static void expectEffect(const EffectWatch& watch, const std::string& name, double start, double length,
+    static void expectEffect(EffectWatch& watch, const std::string& name, double start, double length,
                              float peak)
     {
         SCOPED_TRACE(name);
@@ -363,6 +382,10 @@ protected:
         EXPECT_EQ(slot->getEnemy(), nullptr);
         EXPECT_EQ(scene->getFight()->getStrength(), strengthAfter);
         EXPECT_EQ(strengthShown(scene), std::to_string(strengthAfter));
+        // However many digits, they stay in the strength's place.
+        AmountSprite* shown = onlyChildOf<AmountSprite>(scene);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(shown->getContentWidth() * shown->getScale(), shown->getContentSize().width + 0.5f);
     }
 
     // Takes the stair down to the next floor: a fade of a second, the new floor built halfway,
