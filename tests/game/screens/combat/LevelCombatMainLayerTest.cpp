@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -285,9 +286,19 @@ protected:
             if (auto* child = dynamic_cast<T*>(children->objectAtIndex(i))) found.push_back(child);
         return found;
     }
-    // A pop (peak above 1) also reaches that multiple of its scale.
-    static void expectEffect(EffectWatch& watch, const std::string& name, double start, double length,
-                             float peak)
+    // What an effect takes on screen, from when (seconds after the touch); a pop (peak above 1)
+    // also reaches that multiple of its scale.
+    struct Effect {
+        const char* name;
+        double start;
+        double length;
+        float peak;
+    };
+    static void expectEffects(EffectWatch& watch, std::initializer_list<Effect> effects)
+    {
+        for (const Effect& effect : effects) expectEffect(watch, effect.name, effect.start, effect.length, effect.peak);
+    }
+    static void expectEffect(EffectWatch& watch, const std::string& name, double start, double length, float peak)
     {
         SCOPED_TRACE(name);
         const EffectWatch::Seen* seen = watch.find(name);
@@ -358,13 +369,7 @@ protected:
         const double kill = blow + reply;
         // The block is down once the turn's time has run.
         EXPECT_NEAR(blockDown, kill + 1.0 / 60, 1.0 / 60);
-        // What each effect takes on screen, from when.
-        const struct {
-            const char* name;
-            double start;
-            double length;
-            float peak;
-        } effects[] = {
+        expectEffects(watch, {
             {"enemy blow", 0, blow, 0},
             {"damage number", blow, 1.5, 0},
             {"hit flash", blow, HeroFaceSprite::kFlashSeconds, 0},
@@ -373,8 +378,7 @@ protected:
             {"player blow", blow, reply, 0},
             {"experience", kill, 1.2, 0},
             {"star pop", kill, 0.2, 2},
-        };
-        for (const auto& effect : effects) expectEffect(watch, effect.name, effect.start, effect.length, effect.peak);
+        });
         // The dead enemy leaves its cell as the blow lands.
         const EffectWatch::Seen* enemy = watch.find("enemy");
         ASSERT_NE(enemy, nullptr);
@@ -410,17 +414,11 @@ protected:
             now += 1.0 / 60;
             watch.step(now);
         }
-        const struct {
-            const char* name;
-            double start;
-            double length;
-            float peak;
-        } effects[] = {
+        expectEffects(watch, {
             {"fade", 0, 1.0, 0},
             {"floor label pop", 0.5, 0.2, 2},
             {"strength pop", 0.5, 0.2, 2},
-        };
-        for (const auto& effect : effects) expectEffect(watch, effect.name, effect.start, effect.length, effect.peak);
+        });
         EXPECT_EQ(scene->getFight()->getCurrentFloorIndex(), floorIndex + 1);
         EXPECT_FALSE(scene->getFloor()->getRules().isInputLocked());
         EXPECT_EQ(scene->getBlockLayer(), nullptr);
