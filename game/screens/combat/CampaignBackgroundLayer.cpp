@@ -1,5 +1,7 @@
 #include "screens/combat/CampaignBackgroundLayer.h"
 
+#include <algorithm>
+
 #include "data/Campaign.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
@@ -28,9 +30,10 @@ CampaignBackgroundLayer* CampaignBackgroundLayer::create(CCNode* parent)
 
 float CampaignBackgroundLayer::openingOffset(float campaignX, float viewWidth, float containerWidth)
 {
-    if (campaignX - viewWidth / 2 < 0) return 0;
-    if (campaignX + viewWidth > containerWidth) return containerWidth - viewWidth;
-    return campaignX;
+    // The campaign in the middle of the view: at the view's left edge it would stand half off
+    // the screen. Near either end the view stops at the landscape's edge.
+    const float last = std::max(0.0f, containerWidth - viewWidth);
+    return std::clamp(campaignX - viewWidth / 2, 0.0f, last);
 }
 
 void CampaignBackgroundLayer::build()

@@ -20,7 +20,7 @@ public:
 
     CampaignBackgroundContainer* getContainer() const { return m_container; }
     MIScrollView* getScrollView() const { return m_scroll; }
-    // Where the map opens: the current campaign's x on a landscape of that width, kept so that the
+    // Where the map opens: the current campaign's x in the middle of the view, kept so that the
     // view of that width stays on the landscape.
     static float openingOffset(float campaignX, float viewWidth, float containerWidth);
 

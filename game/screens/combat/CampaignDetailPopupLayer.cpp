@@ -311,8 +311,9 @@ void CampaignDetailPopupLayer::refreshLabels()
     setText(m_itemLabel, held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
 
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
+    // The "cost" text carries its own colon, as the other screens show it.
     setText(m_costLabel, level != nullptr && level->getEnergy() >= 0
-                             ? safeFormat("%s:%d", getString("cost"), level->getEnergy())
+                             ? safeFormat("%s%d", getString("cost"), level->getEnergy())
                              : "");
     const int32_t used = m_selected != nullptr ? m_selected->getChallengeCount() : -1;
     const int32_t most = level != nullptr ? level->getClearTimesMax() : -1;

@@ -82,13 +82,15 @@ int32_t styleOf(LevelCombatData* fight)
     return campaign != nullptr ? campaign->getLevelImageIndex() : 0;
 }
 
-// Pops a HUD node to twice its scale and back.
-void pop(CCNode* node, float scale)
+// Pops a HUD node to a multiple of its laid-out scale and back to it, 0.1 s each way; a pop
+// started mid-pop starts from the laid-out scale, so repeated blows never leave it grown.
+void pop(CCNode* node, float scale, float factor = 2.0f)
 {
     if (node == nullptr) return;
     node->stopAllActions();
     node->setScale(scale);
-    node->runAction(CCSequence::createWithTwoActions(CCScaleTo::create(0.1f, scale * 2), CCScaleTo::create(0.1f, scale)));
+    node->runAction(
+        CCSequence::createWithTwoActions(CCScaleTo::create(0.1f, scale * factor), CCScaleTo::create(0.1f, scale)));
 }
 
 // A picture of the given height fraction, placed later.
@@ -209,18 +211,25 @@ void LevelCombatMainLayer::buildHud()
     const float g = imageWidthRatio("tag_star_light.png", 0.06f, this);
     for (int i = 0; i < 3; ++i) {
         const CCRect rect(f + static_cast<float>(i - 1) * g, 0.85f, g, 0.06f);
-        if (MISprite* grey = MISprite::create("tag_star_gray.png", rect, this, kHudZ)) m_greyStars->addObject(grey);
+        if (MISprite* grey = MISprite::create("tag_star_gray.png", rect, this, kHudZ)) {
+            m_greyStars->addObject(grey);
+            m_starScale = grey->getScale();
+        }
         if (MIProgressTimer* light = MIProgressTimer::create("tag_star_light.png", rect, this, 1, CCPoint(1, 0),
                                                               CCPoint(0, 0.5f), 0)) {
             addChild(light, kHudZ);
             m_lightStars->addObject(light);
+            m_lightStarScale = light->getScale();
         }
     }
     const float w = imageWidthRatio("frame_face.png", 0.2f, this);
     Player* player = Player::sharedPlayer();
     m_heroFace = HeroFaceSprite::create(player != nullptr ? player->getHero() : nullptr, CCRect(f, 0.59f, w, 0.2f), 0,
                                         this, this, menu_selector(LevelCombatMainLayer::onHeroFaceClicked), nullptr);
-    if (m_heroFace != nullptr) m_heroFace->setZOrder(kHudZ);
+    if (m_heroFace != nullptr) {
+        m_heroFace->setZOrder(kHudZ);
+        m_heroFaceScale = m_heroFace->getScale();
+    }
     const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
     if (ButtonLabelTTF* rule = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rule"),
                                                        CCRect(f, 0.42f, bw, 0.1f), 0, this, this,
@@ -255,8 +264,20 @@ void LevelCombatMainLayer::updateByData()
     }
     if (m_lightStars != nullptr && m_lightStars->count() > 0)
         static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(0))->setPercentage(100);
-    if (m_strength != nullptr) m_strength->setAmount(m_fight->getStrength());
+    showStrength(m_fight->getStrength());
     if (m_mana != nullptr) m_mana->setNumber(m_fight->getMana());
+}
+
+void LevelCombatMainLayer::showStrength(int64_t strength)
+{
+    if (m_strength == nullptr) return;
+    m_strength->stopAllActions();
+    m_strength->setAmount(strength);
+    // A strong army's digits are shrunk into the column rather than running over its icon.
+    const float room = m_strength->getContentSize().width;
+    const float drawn = m_strength->getContentWidth();
+    m_strengthScale = drawn > room && drawn > 0 ? room / drawn : 1.0f;
+    m_strength->setScale(m_strengthScale);
 }
 
 CCPoint LevelCombatMainLayer::heroPoint()
@@ -280,15 +301,15 @@ void LevelCombatMainLayer::showStrengthChange(int64_t change)
     }
     if (m_heroFace != nullptr) {
         m_heroFace->flashDamageMask();
-        pop(m_heroFace, m_heroFace->getScale());
+        pop(m_heroFace, m_heroFaceScale, 1.25f);
     }
 }
 
 void LevelCombatMainLayer::setStrengthDisplay(int64_t strength)
 {
     if (m_strength != nullptr) {
-        m_strength->setAmount(strength);
-        pop(m_strength, 1.0f);
+        showStrength(strength);
+        pop(m_strength, m_strengthScale);
     }
     // However many blows end the fight, it ends once.
     if (m_fight->getStrength() > 0 || m_defeatShown) return;
@@ -299,10 +320,13 @@ void LevelCombatMainLayer::setStrengthDisplay(int64_t strength)
 void LevelCombatMainLayer::refreshFloorLabel()
 {
     if (m_floorLabel == nullptr) return;
+    // The label fits itself to its rectangle's height whenever its text changes: that is its
+    // laid-out scale, once a running pop is stopped.
+    m_floorLabel->stopAllActions();
     m_floorLabel->setString(safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1,
                                        static_cast<int>(m_fight->getFloors()->count()))
                                 .c_str());
-    pop(m_floorLabel, 1.0f);
+    pop(m_floorLabel, m_floorLabel->getScale());
 }
 
 float LevelCombatMainLayer::starPercent(LevelCombatData* fight, int32_t star)
@@ -322,9 +346,9 @@ void LevelCombatMainLayer::refreshStars()
     for (unsigned int i = 0; i < m_lightStars->count(); ++i) {
         auto* light = static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(i));
         light->setPercentage(starPercent(m_fight, static_cast<int32_t>(i)));
-        pop(light, 1.0f);
+        pop(light, m_lightStarScale);
         if (m_greyStars != nullptr && i < m_greyStars->count())
-            pop(static_cast<CCNode*>(m_greyStars->objectAtIndex(i)), 1.0f);
+            pop(static_cast<CCNode*>(m_greyStars->objectAtIndex(i)), m_starScale);
     }
 }
 
@@ -383,7 +407,8 @@ void LevelCombatMainLayer::playManaDrain(float start)
         copy->setPosition(m_manaIcon->getPosition());
         copy->setVisible(false);
         copy->runAction(CCSequence::create(CCDelayTime::create(start + static_cast<float>(k) * 0.15f), CCShow::create(),
-                                           CCSpawn::createWithTwoActions(CCScaleTo::create(0.15f, 2.0f), CCFadeOut::create(0.15f)),
+                                           CCSpawn::createWithTwoActions(CCScaleTo::create(0.15f, copy->getScale() * 2),
+                                                                         CCFadeOut::create(0.15f)),
                                            CCRemoveSelf::create(true), nullptr));
     }
     refreshManaDisplay();
@@ -401,7 +426,7 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
         fly(shard, from, to, start + group, seconds, false);
     }
     refreshManaDisplay();
-    if (m_strength != nullptr) m_strength->setAmount(m_fight->getStrength());
+    showStrength(m_fight->getStrength());
 }
 
 void LevelCombatMainLayer::reportResult()

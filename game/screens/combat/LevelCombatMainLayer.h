@@ -76,6 +76,8 @@ public:
 private:
     LevelCombatMainLayer(LevelCombatData* fight, int32_t style);
     void buildHud();
+    // The strength's digits, fitted to the width of their place.
+    void showStrength(int64_t strength);
     CCPoint heroPoint();
     // The tip once per account; false when it was shown before.
     static bool firstTime(int32_t tipId);
@@ -89,6 +91,11 @@ private:
     bool m_built = false;
     bool m_defeatShown = false;
     int32_t m_cityEnterAction = 0;
+    // The HUD's scales after layout, which their pops return to.
+    float m_starScale = 1.0f;
+    float m_lightStarScale = 1.0f;
+    float m_heroFaceScale = 1.0f;
+    float m_strengthScale = 1.0f;
     Retained<MILabelAtlas> m_floorLabel;
     Retained<CCArray> m_lightStars;
     Retained<CCArray> m_greyStars;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CCArray.h"
+#include "core/textures/CCTextureCache.h"
 #include "data/Campaign.h"
 #include "data/CampaignCache.h"
 #include "data/Level.h"
@@ -72,6 +73,9 @@ protected:
         // The victory of a run by the server: a pale plate under its brown texts.
         for (const char* image : {"tag_victory.png", "shine_gold.png", "tag_exp.png", "tag_star_light_large.png"})
             placeholder(image, 24, 24, kRed);
+        // The theme's touch areas are see-through: what lies under them shows.
+        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
+        placeholder("bg_empty.png", 48, 32, fixtures::Rgba{0, 0, 0, 0});
         placeholder("bg_button_0.png", 96, 32, kSlate);
         placeholder("bg_text_19.png", 120, 24, kSlate);
         placeholder("bg_text_21.png", 160, 24, fixtures::Rgba{240, 222, 186, 255});
@@ -190,8 +194,10 @@ TEST_F(CampaignScreensTest, TheMapOpensOnTheCurrentCampaignWithinTheLandscape)
     {
         float campaignX, view, land, offset;
     };
-    for (const Case& c : {Case{100, 400, 1200, 0}, Case{150, 400, 1200, 0}, Case{300, 400, 1200, 300},
-                          Case{900, 400, 1200, 800}, Case{1190, 400, 1200, 800}})
+    // The campaign in the middle of the view, the view never past either end; a landscape
+    // narrower than the view opens at its left edge.
+    for (const Case& c : {Case{100, 400, 1200, 0}, Case{200, 400, 1200, 0}, Case{300, 400, 1200, 100},
+                          Case{900, 400, 1200, 700}, Case{1190, 400, 1200, 800}, Case{100, 400, 300, 0}})
         EXPECT_FLOAT_EQ(CampaignBackgroundLayer::openingOffset(c.campaignX, c.view, c.land), c.offset) << c.campaignX;
 
     // Only sideways, and no bounce past the ends.
@@ -384,7 +390,7 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     // Full energy hides its plus button.
     EXPECT_FALSE(detail->getEnergyPlus()->isVisible());
     EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":50/50");
-    EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + ":8");
+    EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + "8");
     EXPECT_NE(text(detail->getItemLabel()).find(":2"), std::string::npos);
 
     // What the server sends as negative shows nothing.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,21 +35,125 @@
 #include "screens/combat/LevelFloorSlotUpstairSprite.h"
 #include "screens/combat/LevelFloorSlotManaSprite.h"
 #include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/AmountSprite.h"
+#include "scene/CCLayerColor.h"
+#include "screens/common/HeroFaceSprite.h"
+#include "core/textures/CCTextureCache.h"
+#include "screens/common/ErrorCodes.h"
 
 namespace {
 
-// A fight of level 101 (strength 1000) with floors of one enemy each of the given health.
-Wire fightRecord(int32_t floors, int64_t enemyHealth)
+// A fight of level 101 with floors of one enemy each of the given health, the troops' strength
+// as given, and, with a share above 0, campaign skill 9: that share (per mille) of the maximum
+// strength back on every floor entered.
+Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0)
 {
     Wire w;
     for (int32_t i = 1; i <= 6; ++i) w.i32(i);
-    w.i32(500).i64(1000).i64(0).i32(5).i32(0).i32(0).i32(floors);
+    w.i32(500).i64(strength).i64(0).i32(5);
+    if (healShare > 0)
+        w.i32(1).i32(9).i32(healShare).i32(100);
+    else
+        w.i32(0);
+    w.i32(0).i32(floors);
     for (int32_t f = 0; f < floors; ++f) {
         w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
         w.i32(1).i32(0).i64(enemyHealth).i32(0).i32(1).i64(25);
     }
     return w;
 }
+
+// How long effects stay on screen, read frame by frame: a node from the first frame it shows to
+// the first frame it has left the screen (removed or hidden); a pop while its scale is above the
+// scale it comes to rest at (read when asked). Watched nodes are held until the watch ends.
+class EffectWatch
+{
+public:
+    struct Seen {
+        std::string name;
+        CCNode* node;
+        bool pop;
+        float rest;
+        double shown;
+        double gone;
+        // A pop's largest scale, as a multiple of its rest.
+        float peak;
+        std::vector<std::pair<double, float>> scales;
+    };
+
+    EffectWatch() = default;
+    EffectWatch(const EffectWatch&) = delete;
+    EffectWatch& operator=(const EffectWatch&) = delete;
+    ~EffectWatch()
+    {
+        for (Seen& seen : m_seen) seen.node->release();
+    }
+
+    bool watching(CCNode* node) const
+    {
+        for (const Seen& seen : m_seen)
+            if (seen.node == node) return true;
+        return false;
+    }
+    void watch(const std::string& name, CCNode* node)
+    {
+        if (node == nullptr || watching(node)) return;
+        node->retain();
+        m_seen.push_back(Seen{name, node, false, node->getScale(), -1, -1, 1, {}});
+    }
+    void watchPop(const std::string& name, CCNode* node)
+    {
+        if (node == nullptr) return;
+        node->retain();
+        m_seen.push_back(Seen{name, node, true, node->getScale(), -1, -1, 1, {}});
+    }
+    void step(double now)
+    {
+        for (Seen& seen : m_seen) {
+            if (seen.pop) {
+                seen.scales.emplace_back(now, seen.node->getScale());
+                continue;
+            }
+            const bool on = onScreen(seen.node);
+            if (on && seen.shown < 0) seen.shown = now;
+            if (!on && seen.shown >= 0 && seen.gone < 0) seen.gone = now;
+        }
+    }
+    // The first thing watched under the name; null when none.
+    const Seen* find(const std::string& name)
+    {
+        for (Seen& seen : m_seen) {
+            if (seen.name != name) continue;
+            if (seen.pop && !seen.scales.empty()) settle(seen);
+            return &seen;
+        }
+        return nullptr;
+    }
+
+private:
+    static void settle(Seen& seen)
+    {
+        seen.rest = seen.scales.back().second;
+        seen.shown = seen.gone = -1;
+        seen.peak = 1;
+        for (const auto& [time, scale] : seen.scales) {
+            const bool on = scale > seen.rest * 1.0001f;
+            if (on && seen.shown < 0) seen.shown = time;
+            if (!on && seen.shown >= 0 && seen.gone < 0) seen.gone = time;
+            if (seen.rest > 0) seen.peak = std::max(seen.peak, scale / seen.rest);
+        }
+    }
+    static bool onScreen(CCNode* node)
+    {
+        for (CCNode* n = node; n != nullptr; n = n->getParent()) {
+            if (!n->isVisible()) return false;
+            if (n == MIMainLayer::getCurrentMainLayer()) return true;
+        }
+        return false;
+    }
+
+    std::vector<Seen> m_seen;
+};
 
 class LevelCombatMainLayerTest : public CityPopupTest
 {
@@ -56,19 +164,36 @@ protected:
         if (HasFatalFailure()) return;
         registerGameScreens();
         MIRandom::setSource([n = 0]() mutable { return static_cast<float>((n++ * 7) % 30) / 30.0f; });
-        for (const char* image : {"tile_0_lower_0.png", "tile_0_lower_1.png", "tile_0_lower_2.png", "tile_0_upper_0.png",
-                                  "tile_0_upper_1.png", "tile_0_upper_2.png"})
-            placeholder(image, 40, 40, kGreen);
-        placeholder("bg_level_combat.png", 120, 80, kBlue);
-        for (const char* image : {"text_floor.png", "tag_star_light.png", "tag_star_gray.png", "tag_morale.png",
-                                  "tag_mana.png", "weapon_0.png", "frame_wood.png", "frame_icon.png", "enemy_1.png",
-                                  "tag_monster_warrior.png", "tag_armor.png", "tag_cooldown.png", "tag_aim.png",
-                                  "portal_normal.png", "portal_exit.png", "bg_text_20.png", "tag_defeat.png",
-                                  "tag_victory.png", "shine_purple.png", "shine_gold.png",
-                                  "tag_exp.png", "tag_star_light_large.png",
-                                  "take_curse_damage.png", "tag_exp_teal.png"})
+        // The art in the shapes and shades of the game's theme: floor stones under covers with an
+        // edge, frames open in the middle, glows that let through what lies under them.
+        for (const char* image : {"tile_0_lower_0.png", "tile_0_lower_1.png", "tile_0_lower_2.png"})
+            framed(image, 40, 40, fixtures::Rgba{58, 52, 46, 255}, fixtures::Rgba{90, 80, 70, 255});
+        for (const char* image : {"tile_0_upper_0.png", "tile_0_upper_1.png", "tile_0_upper_2.png"})
+            framed(image, 40, 40, fixtures::Rgba{112, 140, 84, 255}, fixtures::Rgba{60, 80, 44, 255});
+        placeholder("bg_level_combat.png", 120, 80, fixtures::Rgba{40, 46, 60, 255});
+        for (const char* image : {"text_floor.png", "tag_morale.png", "tag_mana.png", "weapon_0.png", "enemy_1.png",
+                                  "tag_monster_warrior.png", "tag_armor.png", "tag_cooldown.png", "portal_normal.png",
+                                  "portal_exit.png", "tag_exp.png", "take_curse_damage.png", "tag_exp_teal.png",
+                                  "frame_mask.png", "mface_0.png"})
             placeholder(image, 24, 24, kRed);
+        for (const char* image : {"tag_star_light.png", "tag_star_light_large.png"})
+            placeholder(image, 24, 24, fixtures::Rgba{255, 204, 17, 255});
+        placeholder("tag_star_gray.png", 24, 24, fixtures::Rgba{110, 110, 110, 255});
+        for (const char* image : {"frame_wood.png", "frame_icon.png", "tag_aim.png"})
+            framed(image, 24, 24, fixtures::Rgba{0, 0, 0, 0}, fixtures::Rgba{150, 100, 50, 255});
+        placeholder("shine_gold.png", 64, 64, fixtures::Rgba{255, 220, 120, 70});
+        placeholder("shine_purple.png", 64, 64, fixtures::Rgba{170, 110, 255, 70});
+        for (const char* image : {"tag_defeat.png", "tag_victory.png"})
+            placeholder(image, 64, 64, fixtures::Rgba{150, 112, 48, 255});
+        placeholder("bg_text_20.png", 194, 261, fixtures::Rgba{60, 52, 44, 255});
+        // The theme's touch areas are see-through: what lies under them shows.
+        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
+        placeholder("bg_empty.png", 48, 32, fixtures::Rgba{0, 0, 0, 0});
         placeholder("bg_button_0.png", 96, 32, kSlate);
+        // The theme's buttons are three times as wide as high.
+        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_button_7.png");
+        placeholder("bg_button_7.png", 48, 16, kBlue);
+        placeholder("frame_mask_red.png", 24, 24, fixtures::Rgba{255, 0, 0, 128});
         // Text plates as wide as the theme draws them: a dark one under light titles, a pale one
         // under the victory's brown texts.
         placeholder("bg_text_19.png", 120, 24, kSlate);
@@ -78,6 +203,16 @@ protected:
         placeholder("char_map_red_bold.png", 22 * 13, 28, kWhite);
         placeholder("char_map_teal_frame.png", 17 * 13, 22, kWhite);
     }
+    // A placeholder of one fill inside an edge two pixels wide.
+    void framed(const std::string& name, int width, int height, fixtures::Rgba fill, fixtures::Rgba edge)
+    {
+        std::vector<fixtures::Rgba> pixels = fixtures::solid(width, height, fill);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2) pixels[static_cast<size_t>(y * width + x)] = edge;
+        data->bundle.download(name, fixtures::pngBytes(width, height, pixels, true));
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
+    }
     void TearDown() override
     {
         LevelCombatData::setSharedLevelCombatData(nullptr);
@@ -85,12 +220,12 @@ protected:
         CityPopupTest::TearDown();
     }
 
-    LevelCombatData* installFight(int32_t floors, int64_t enemyHealth)
+    LevelCombatData* installFight(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0)
     {
         LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
         LevelCombatData::setSharedLevelCombatData(fight);
         fight->release();
-        MISocketBuffer* buffer = fightRecord(floors, enemyHealth).buffer();
+        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare).buffer();
         EXPECT_TRUE(fight->readFromBuffer(buffer));
         buffer->release();
         return fight;
@@ -127,86 +262,305 @@ protected:
         }
         return waited;
     }
+
+    static const char* floorLabel(LevelCombatMainLayer* scene)
+    {
+        for (MILabelAtlas* label : childrenOf<MILabelAtlas>(scene))
+            if (std::strchr(label->getString(), '/') != nullptr) return label->getString();
+        return "";
+    }
+    // The digits the HUD's strength shows.
+    static std::string strengthShown(LevelCombatMainLayer* scene)
+    {
+        AmountSprite* strength = onlyChildOf<AmountSprite>(scene);
+        if (strength == nullptr) return "";
+        for (MILabelAtlas* digits : childrenOf<MILabelAtlas>(strength)) return digits->getString();
+        return "";
+    }
+    template <class T>
+    static std::vector<T*> childrenOf(CCNode* node)
+    {
+        std::vector<T*> found;
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            if (auto* child = dynamic_cast<T*>(children->objectAtIndex(i))) found.push_back(child);
+        return found;
+    }
+    // What an effect takes on screen, from when (seconds after the touch); a pop (peak above 1)
+    // also reaches that multiple of its scale.
+    struct Effect {
+        const char* name;
+        double start;
+        double length;
+        float peak;
+    };
+    static void expectEffects(EffectWatch& watch, std::initializer_list<Effect> effects)
+    {
+        for (const Effect& effect : effects) expectEffect(watch, effect.name, effect.start, effect.length, effect.peak);
+    }
+    static void expectEffect(EffectWatch& watch, const std::string& name, double start, double length, float peak)
+    {
+        SCOPED_TRACE(name);
+        const EffectWatch::Seen* seen = watch.find(name);
+        ASSERT_NE(seen, nullptr);
+        // Seen within three frames of its time (the call that starts it waits for a frame at or
+        // after it, and an action takes its first step a frame after it is run); its length
+        // within a frame either way.
+        EXPECT_NEAR(seen->shown, start + 1.5 / 60, 1.5 / 60);
+        ASSERT_GE(seen->gone, 0);
+        EXPECT_NEAR(seen->gone - seen->shown, length, 1.5 / 60);
+        if (peak > 1) {
+            EXPECT_NEAR(seen->peak, peak, 0.01f);
+        }
+    }
+
+    // Strikes the revealed enemy of the slot, which dies at the player's first blow after its own,
+    // and follows on the manual clock what the exchange shows, from the tap until the last effect
+    // is gone.
+    void strike(LevelCombatMainLayer* scene, LevelSlot* slot, int64_t damage, int64_t strengthAfter, bool snapshot)
+    {
+        const int32_t row = slot->getRow();
+        const int32_t column = slot->getColumn();
+        LevelFloorSprite* view = scene->getFloor();
+        HeroFaceSprite* hero = onlyChildOf<HeroFaceSprite>(scene);
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(hero->getDamageMask(), nullptr);
+        const CCPoint from = view->cellPointInScene(row, column);
+        const CCPoint to = hero->getPosition();
+        const double distance = std::hypot(from.x - to.x, from.y - to.y);
+        // The enemy's blow flies its distance in scene widths per second, the player's 0.6 as long.
+        const double blow = distance / scene->getContentSize().width;
+        const double reply = distance * 0.6 / scene->getContentSize().width;
+        EffectWatch watch;
+        watch.watch("enemy", view->getContent(row, column));
+        watch.watch("hit flash", hero->getDamageMask());
+        watch.watchPop("hero pop", hero);
+        watch.watchPop("strength pop", onlyChildOf<AmountSprite>(scene));
+        watch.watchPop("star pop", spriteOf(scene, "tag_star_gray.png"));
+        const size_t before = childrenOf<CCSprite>(scene).size();
+        tapSlot(scene, slot);
+        ASSERT_NE(scene->getBlockLayer(), nullptr);
+        EXPECT_NEAR(scene->getFight()->getAnimationTime(), blow + reply, 1e-3);
+        // The two blows, in the order they were scheduled.
+        CCTexture2D* weapon = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+        std::vector<CCSprite*> sprites = childrenOf<CCSprite>(scene);
+        std::vector<CCSprite*> blows;
+        for (size_t i = before; i < sprites.size(); ++i)
+            if (sprites[i]->getTexture() == weapon) blows.push_back(sprites[i]);
+        ASSERT_EQ(blows.size(), 2u);
+        watch.watch("enemy blow", blows[0]);
+        watch.watch("player blow", blows[1]);
+        double now = 0;
+        double blockDown = -1;
+        bool snapped = !snapshot;
+        while (now < blow + 2.5) {
+            tick();
+            now += 1.0 / 60;
+            for (MILabelAtlas* label : childrenOf<MILabelAtlas>(scene))
+                if (label->getNumber() == -damage) watch.watch("damage number", label);
+            for (AmountSprite* amount : childrenOf<AmountSprite>(view)) watch.watch("experience", amount);
+            watch.step(now);
+            if (blockDown < 0 && scene->getBlockLayer() == nullptr) blockDown = now;
+            if (!snapped && now >= blow + 0.1) {
+                writeScreenSnapshot("combat-mid-fight");
+                snapped = true;
+            }
+        }
+        const double kill = blow + reply;
+        // The block is down once the turn's time has run.
+        EXPECT_NEAR(blockDown, kill + 1.0 / 60, 1.0 / 60);
+        expectEffects(watch, {
+            {"enemy blow", 0, blow, 0},
+            {"damage number", blow, 1.5, 0},
+            {"hit flash", blow, HeroFaceSprite::kFlashSeconds, 0},
+            {"hero pop", blow, 0.2, 1.25f},
+            {"strength pop", blow, 0.2, 2},
+            {"player blow", blow, reply, 0},
+            {"experience", kill, 1.2, 0},
+            {"star pop", kill, 0.2, 2},
+        });
+        // The dead enemy leaves its cell as the blow lands.
+        const EffectWatch::Seen* enemy = watch.find("enemy");
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_NEAR(enemy->gone, kill + 1.0 / 60, 1.0 / 60);
+        EXPECT_EQ(slot->getEnemy(), nullptr);
+        EXPECT_EQ(scene->getFight()->getStrength(), strengthAfter);
+        EXPECT_EQ(strengthShown(scene), std::to_string(strengthAfter));
+        // However many digits, they stay in the strength's place.
+        AmountSprite* shown = onlyChildOf<AmountSprite>(scene);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(shown->getContentWidth() * shown->getScale(), shown->getContentSize().width + 0.5f);
+    }
+
+    // Takes the stair down to the next floor: a fade of a second, the new floor built halfway,
+    // its label and the strength that campaign skill 9 gives back popping as it comes.
+    void takeStairs(LevelCombatMainLayer* scene, LevelSlot* stair, int64_t strength)
+    {
+        LevelFloorSprite* view = scene->getFloor();
+        const int32_t floorIndex = scene->getFight()->getCurrentFloorIndex();
+        EffectWatch watch;
+        for (MILabelAtlas* label : childrenOf<MILabelAtlas>(scene))
+            if (std::strchr(label->getString(), '/') != nullptr) watch.watchPop("floor label pop", label);
+        watch.watchPop("strength pop", onlyChildOf<AmountSprite>(scene));
+        const size_t before = childrenOf<CCLayerColor>(view).size();
+        tapSlot(scene, stair);
+        EXPECT_TRUE(played("teleport.mp3"));
+        std::vector<CCLayerColor*> layers = childrenOf<CCLayerColor>(view);
+        ASSERT_EQ(layers.size(), before + 1);
+        watch.watch("fade", layers.back());
+        double now = 0;
+        while (now < 1.5) {
+            tick();
+            now += 1.0 / 60;
+            watch.step(now);
+        }
+        expectEffects(watch, {
+            {"fade", 0, 1.0, 0},
+            {"floor label pop", 0.5, 0.2, 2},
+            {"strength pop", 0.5, 0.2, 2},
+        });
+        EXPECT_EQ(scene->getFight()->getCurrentFloorIndex(), floorIndex + 1);
+        EXPECT_FALSE(scene->getFloor()->getRules().isInputLocked());
+        EXPECT_EQ(scene->getBlockLayer(), nullptr);
+        // A tenth of the maximum back, never above it.
+        const int64_t healed = std::min(scene->getFight()->getMaxStrength(),
+                                        strength + scene->getFight()->getMaxStrength() / 10);
+        EXPECT_EQ(scene->getFight()->getStrength(), healed);
+        EXPECT_EQ(strengthShown(scene), std::to_string(healed));
+    }
 };
 
-TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedToItsExitAndTheResultIsReported)
+// A level of three floors played as the player would: each floor's enemy uncovered and struck,
+// the way down found and taken by its stair, the exit reporting the result. The effects of a
+// blow, a kill and a new floor stay on screen as long as they are meant to; a strong army's
+// blows (past 32 bits) take away, kill and are reported like any other.
+TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedDownItsStairsToItsExitAndTheResultIsReported)
 {
-    installFight(1, 10);
-    LevelCombatMainLayer* scene = enterFight();
-    ASSERT_NE(scene, nullptr);
-    FloorCombatData* floor = floorOf(scene);
-    ASSERT_NE(floor, nullptr);
-    // The floor is laid out covered, with its entrance open.
-    EXPECT_TRUE(floor->getEntranceSlot()->isRevealed());
-    EXPECT_EQ(find(floor, [](LevelSlot* s) { return s->isRevealed(); }), floor->getEntranceSlot());
-    writeScreenSnapshot("combat-first-floor");
-
-    // Locked while a floor is entered: a touch does nothing.
-    LevelSlot* next = find(floor, [floor](LevelSlot* s) {
-        return !s->isRevealed() && !floor->isTouchBlocked(s->getRow(), s->getColumn());
-    });
-    ASSERT_NE(next, nullptr);
-    scene->getFloor()->getRules().setInputLocked(true);
-    tapSlot(scene, next);
-    EXPECT_EQ(scene->getBlockLayer(), nullptr);
-    EXPECT_FALSE(next->isRevealed());
-    scene->getFloor()->getRules().setInputLocked(false);
-
-    const size_t before = server.frames().size();
-    bool reported = false;
-    for (int turn = 0; turn < 60 && !reported; ++turn) {
-        LevelSlot* target = find(floor, [floor](LevelSlot* s) {
-            return s->isRevealed() && s->getEnemy() != nullptr && !floor->isTouchBlocked(s->getRow(), s->getColumn());
-        });
-        if (target == nullptr)
-            target = find(floor, [](LevelSlot* s) {
-                return s->isRevealed() && s->getEnemy() == nullptr && s->getDrop() != nullptr && s->getDrop()->getType() == 8;
-            });
-        if (target != nullptr && target->getEnemy() == nullptr) reported = true;
-        if (target == nullptr)
-            target = find(floor, [floor](LevelSlot* s) {
+    struct Case {
+        const char* name;
+        int64_t strength;
+        int64_t enemy;
+        // Strength after each floor's blow and at the report; what healing took off the counterpart.
+        int64_t after[3];
+        int64_t counterpart;
+    };
+    const Case cases[] = {
+        {"an army of 1000", 1000, 10, {990, 990, 990}, -20},
+        {"an army past 32 bits", 10000000000LL, 3000000000LL, {7000000000LL, 5000000000LL, 3000000000LL},
+         -2000000000LL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool first = &c == &cases[0];
+        installFight(3, c.enemy, c.strength, 100);
+        LevelCombatMainLayer* scene = enterFight();
+        ASSERT_NE(scene, nullptr);
+        // Every pop of the HUD has ended.
+        settle();
+        FloorCombatData* floor = floorOf(scene);
+        ASSERT_NE(floor, nullptr);
+        // The floor is laid out covered, with its entrance open.
+        EXPECT_TRUE(floor->getEntranceSlot()->isRevealed());
+        EXPECT_EQ(find(floor, [](LevelSlot* s) { return s->isRevealed(); }), floor->getEntranceSlot());
+        if (first) {
+            writeScreenSnapshot("combat-first-floor");
+            // Locked while a floor is entered: a touch does nothing.
+            LevelSlot* next = find(floor, [floor](LevelSlot* s) {
                 return !s->isRevealed() && !floor->isTouchBlocked(s->getRow(), s->getColumn());
             });
-        ASSERT_NE(target, nullptr) << "turn " << turn;
-        tapSlot(scene, target);
-        if (reported) break;
-        // The block stays up for exactly the turn's animation time.
-        const float length = scene->getFight()->getAnimationTime();
-        ASSERT_NE(scene->getBlockLayer(), nullptr);
-        const double waited = waitForTurn(scene);
-        EXPECT_NEAR(waited, length, 2.0 / 60) << "turn " << turn;
-    }
-    ASSERT_TRUE(reported);
-    EXPECT_EQ(scene->getFight()->getKillCount(), 1);
-    const LevelCombatMainLayer* same = scene;
-    EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), same);
-    LevelCombatData* fight = scene->getFight();
-    // The report: strength, counterpart, progress, the value of the kills, no loot.
-    const LoopbackServer::Frame report = frameAfter(before);
-    EXPECT_EQ(report.payload, Wire()
-                                  .i32(ProtocolLevelAttackResult::kCode)
-                                  .i64(fight->getStrength())
-                                  .i64(0)
-                                  .i32(100)
-                                  .i64(fight->getKilledEnemyValue())
-                                  .i32(0)
-                                  .bytes());
-    EXPECT_EQ(fight->getStrength(), 990);
+            ASSERT_NE(next, nullptr);
+            scene->getFloor()->getRules().setInputLocked(true);
+            tapSlot(scene, next);
+            EXPECT_EQ(scene->getBlockLayer(), nullptr);
+            EXPECT_FALSE(next->isRevealed());
+            scene->getFloor()->getRules().setInputLocked(false);
+        }
 
-    // Accepted: the victory popup with the fight's stars; continue leaves for the campaign map.
-    answer(report, Wire().i64(30).i32(0).i32(1).i64(0).i32(0));
-    settle();
-    LevelCombatResultWinPopupLayer* victory = nullptr;
-    CCArray* children = scene->getChildren();
-    for (unsigned int i = 0; i < children->count(); ++i)
-        if (auto* popup = dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i))) victory = popup;
-    ASSERT_NE(victory, nullptr);
-    EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(1), 3);
-    for (int i = 0; i < 60; ++i) tick();
-    writeScreenSnapshot("combat-victory");
-    const size_t afterReport = server.frames().size();
-    victory->onContinueClicked(nullptr);
-    EXPECT_EQ(frameAfter(afterReport).code, ProtocolQueryCampaignData::kCode);
+        const size_t before = server.frames().size();
+        bool reported = false;
+        for (int32_t level = 0; level < 3 && !reported; ++level) {
+            SCOPED_TRACE("floor " + std::to_string(level + 1));
+            ASSERT_EQ(scene->getFight()->getCurrentFloorIndex(), level);
+            floor = floorOf(scene);
+            EXPECT_STREQ(floorLabel(scene), (std::to_string(level + 1) + "/3").c_str());
+            bool left = false;
+            for (int turn = 0; turn < 40 && !left; ++turn) {
+                SCOPED_TRACE("turn " + std::to_string(turn));
+                if (LevelSlot* enemy = find(floor, [floor](LevelSlot* s) {
+                        return s->isRevealed() && s->getEnemy() != nullptr &&
+                               !floor->isTouchBlocked(s->getRow(), s->getColumn());
+                    })) {
+                    strike(scene, enemy, c.enemy, c.after[level], first && level == 0);
+                    continue;
+                }
+                if (LevelSlot* stair = find(floor, [](LevelSlot* s) {
+                        return s->isRevealed() && s->getDrop() != nullptr &&
+                               (s->getDrop()->getType() == 1 || s->getDrop()->getType() == 8);
+                    })) {
+                    // The stair of the last floor is its exit; the others lead down.
+                    EXPECT_EQ(stair->getDrop()->getType(), level == 2 ? 8 : 1);
+                    EXPECT_NE(dynamic_cast<LevelFloorSlotUpstairSprite*>(
+                                  scene->getFloor()->getContent(stair->getRow(), stair->getColumn())) != nullptr,
+                              level == 2);
+                    if (level == 2) {
+                        tapSlot(scene, stair);
+                        reported = true;
+                    } else {
+                        takeStairs(scene, stair, c.after[level]);
+                    }
+                    left = true;
+                    continue;
+                }
+                LevelSlot* tile = find(floor, [floor](LevelSlot* s) {
+                    return !s->isRevealed() && !floor->isTouchBlocked(s->getRow(), s->getColumn());
+                });
+                ASSERT_NE(tile, nullptr);
+                tapSlot(scene, tile);
+                // The block stays up for exactly the turn's animation time.
+                const float length = scene->getFight()->getAnimationTime();
+                ASSERT_NE(scene->getBlockLayer(), nullptr);
+                EXPECT_NEAR(waitForTurn(scene), length, 2.0 / 60);
+            }
+            ASSERT_TRUE(left);
+        }
+        ASSERT_TRUE(reported);
+        LevelCombatData* fight = scene->getFight();
+        EXPECT_EQ(fight->getKillCount(), 3);
+        EXPECT_EQ(fight->getStrength(), c.after[2]);
+        const LevelCombatMainLayer* same = scene;
+        EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), same);
+        // The report: strength and its counterpart in 64 bits, progress, the value of the kills,
+        // no loot.
+        const LoopbackServer::Frame report = frameAfter(before);
+        EXPECT_EQ(report.payload, Wire()
+                                      .i32(ProtocolLevelAttackResult::kCode)
+                                      .i64(c.after[2])
+                                      .i64(c.counterpart)
+                                      .i32(100)
+                                      .i64(75)
+                                      .i32(0)
+                                      .bytes());
+
+        // Accepted: the victory popup with the fight's stars; continue leaves for the campaign map.
+        answer(report, Wire().i64(30).i32(0).i32(1).i64(0).i32(0));
+        settle();
+        LevelCombatResultWinPopupLayer* victory = nullptr;
+        CCArray* children = scene->getChildren();
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (auto* popup = dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i))) victory = popup;
+        ASSERT_NE(victory, nullptr);
+        EXPECT_EQ(LevelCombatResultWinPopupLayer::starsShown(1), 3);
+        for (int i = 0; i < 60; ++i) tick();
+        if (first) writeScreenSnapshot("combat-victory");
+        const size_t afterReport = server.frames().size();
+        victory->onContinueClicked(nullptr);
+        const LoopbackServer::Frame query = frameAfter(afterReport);
+        EXPECT_EQ(query.code, ProtocolQueryCampaignData::kCode);
+        // Left unanswered it would take the next case's reply: refused, it leaves the player here.
+        fail(query, ErrorCode::kMissing);
+        // The next case starts from a plain screen again.
+        screen = enterPlainScreen();
+    }
 }
 
 TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)
