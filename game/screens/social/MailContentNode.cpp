@@ -78,7 +78,8 @@ float addRewardRow(MINode* node, CCArray* rewards, float y, float step, float fo
 {
     const float k = imageWidthRatio("frame_quality_0.png", kRewardHeight, node);
     float bottom = 1;
-    float x = k / 2;
+    // A resource's icon is drawn larger than its place: the first one keeps clear of the view's edge.
+    float x = 0.65f * k;
     for (unsigned int i = 0; rewards != nullptr && i < rewards->count(); ++i) {
         auto* reward = dynamic_cast<Reward*>(rewards->objectAtIndex(i));
         if (reward == nullptr) continue;

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
+#include "framework/ui/RewardSprite.h"
 #include "game/data/DataTestSupport.h"
 #include "game/screens/social/MailScreenTestSupport.h"
 #include "model/Mail.h"
 #include "model/MailReward.h"
+#include "model/Player.h"
 #include "protocol/ProtocolAddContact.h"
 #include "protocol/ProtocolAllianceJoin.h"
 #include "protocol/ProtocolClaimMailReward.h"
 #include "protocol/ProtocolSaveMail.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/MailDetailPopupLayer.h"
 #include "screens/social/MailWritePopupLayer.h"
@@ -28,6 +33,14 @@ protected:
     {
         MailScreenTest::SetUp();
         if (HasFatalFailure()) return;
+        // Rewards are drawn through the game's reader, as in the application.
+        installGameHooks();
+        // Icons of the frame's size, as the art has them.
+        CCTexture2D* frame = CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png");
+        ASSERT_NE(frame, nullptr);
+        for (int32_t property : {800001, 800002})
+            placeholder(Player::getPropertyIconName(property)->getCString(), static_cast<int>(frame->getPixelsWide()),
+                        static_cast<int>(frame->getPixelsHigh()), kRed);
         ScreenSeams::setRewardPopup([this](CCArray* rewards) {
             log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
         });
@@ -39,6 +52,7 @@ protected:
     void TearDown() override
     {
         for (CCObject* object : owned) object->release();
+        removeGameHooks();
         MailScreenTest::TearDown();
     }
 
@@ -134,6 +148,9 @@ TEST_F(MailDetailPopupLayerTest, RepliesAreAnsweredAsTheirCodesSay)
 {
     Mail* reward = mail(1, "", "", "", rewards(false));
     MailDetailPopupLayer* popup = open(reward, 1);
+    int shownRewards = 0;
+    for (RewardSprite* sprite : nodesOf<RewardSprite>(popup)) shownRewards += sprite->isVisible() ? 1 : 0;
+    EXPECT_EQ(shownRewards, 2);
     snapshot("mail_detail_reward");
     size_t before = sent();
     tapOn(popup->getActionButton()->getMenuItem());
