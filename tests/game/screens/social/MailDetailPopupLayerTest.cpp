@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/textures/CCTexture2D.h"
-#include "core/textures/CCTextureCache.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
@@ -10,13 +8,11 @@
 #include "game/screens/social/MailScreenTestSupport.h"
 #include "model/Mail.h"
 #include "model/MailReward.h"
-#include "model/Player.h"
 #include "protocol/ProtocolAddContact.h"
 #include "protocol/ProtocolAllianceJoin.h"
 #include "protocol/ProtocolClaimMailReward.h"
 #include "protocol/ProtocolSaveMail.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/MailDetailPopupLayer.h"
 #include "screens/social/MailWritePopupLayer.h"
@@ -33,14 +29,6 @@ protected:
     {
         MailScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // Rewards are drawn through the game's reader, as in the application.
-        installGameHooks();
-        // Icons of the frame's size, as the art has them.
-        CCTexture2D* frame = CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png");
-        ASSERT_NE(frame, nullptr);
-        for (int32_t property : {800001, 800002})
-            placeholder(Player::getPropertyIconName(property)->getCString(), static_cast<int>(frame->getPixelsWide()),
-                        static_cast<int>(frame->getPixelsHigh()), kRed);
         ScreenSeams::setRewardPopup([this](CCArray* rewards) {
             log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
         });
@@ -52,7 +40,6 @@ protected:
     void TearDown() override
     {
         for (CCObject* object : owned) object->release();
-        removeGameHooks();
         MailScreenTest::TearDown();
     }
 
