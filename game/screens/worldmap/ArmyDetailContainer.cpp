@@ -21,6 +21,15 @@ constexpr float kFirstRow = 0.98f - 0.23f;
 constexpr float kHeaderY = 0.92f;
 constexpr float kHeaderGap = 0.17f;
 
+// The troop cells are drawn for parchment; on this dark panel their texts are white.
+void whitenArmyDetailTexts(CCNode* cell)
+{
+    CCArray* children = cell->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        if (auto* label = dynamic_cast<MILabelTTF*>(children->objectAtIndex(i))) label->setColor(MarchScreen::kWhite);
+    }
+}
+
 unsigned int countOf(CCArray* units)
 {
     return units != nullptr ? units->count() : 0;
@@ -58,6 +67,7 @@ float ArmyDetailContainer::addUnits(CCArray* units, float firstRowY, bool withOw
         if (unit == nullptr) continue;
         if (CCNode* sprite = ScreenSeams::createNode(ScreenNames::kReconUnitSprite, unit->getCount(), unit)) {
             coverRelativeRect(sprite, cell, this);
+            whitenArmyDetailTexts(sprite);
             addChild(sprite);
         }
         if (withOwner) {

@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
+#include "framework/ui/RewardSprite.h"
 #include "game/data/DataTestSupport.h"
 #include "game/screens/social/MailScreenTestSupport.h"
 #include "model/Mail.h"
@@ -134,6 +135,9 @@ TEST_F(MailDetailPopupLayerTest, RepliesAreAnsweredAsTheirCodesSay)
 {
     Mail* reward = mail(1, "", "", "", rewards(false));
     MailDetailPopupLayer* popup = open(reward, 1);
+    int shownRewards = 0;
+    for (RewardSprite* sprite : nodesOf<RewardSprite>(popup)) shownRewards += sprite->isVisible() ? 1 : 0;
+    EXPECT_EQ(shownRewards, 2);
     snapshot("mail_detail_reward");
     size_t before = sent();
     tapOn(popup->getActionButton()->getMenuItem());

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
@@ -14,7 +16,9 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
+#include "model/Player.h"
 #include "screens/GameScreens.h"
+#include "screens/main/GameHooks.h"
 #include "screens/main/BrennmarFunButtonGroup.h"
 
 // Mail and contact records as the server sends them.
@@ -133,11 +137,20 @@ protected:
         for (const char* image :
              {"bg_mail_unread.png", "bg_red_circle.png", "tag_plus.png", "text_captured.png"})
             placeholder(image, 32, 32, kRed);
+        // Rewards are drawn through the game's reader, as in the application, with icons of the
+        // frame's size as the art has them.
+        installGameHooks();
+        CCTexture2D* frame = CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png");
+        ASSERT_NE(frame, nullptr);
+        for (int32_t property : {800001, 800002, 800003, 800004})
+            placeholder(Player::getPropertyIconName(property)->getCString(), static_cast<int>(frame->getPixelsWide()),
+                        static_cast<int>(frame->getPixelsHigh()), kRed);
         connect();
     }
 
     void TearDown() override
     {
+        removeGameHooks();
         BrennmarFunButtonGroup::setLastMailBox(0);
         LeafScreenTest::TearDown();
     }

@@ -11,6 +11,7 @@
 #include "model/PendingOrderTroopMarch.h"
 #include "model/TroopMarchUnit.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/social/ReconUnitSprite.h"
 #include "screens/worldmap/ArmyDetailContainer.h"
 #include "screens/worldmap/ArmyDetailPopupLayer.h"
 #include "screens/worldmap/ArmyListPopupLayer.h"
@@ -205,6 +206,13 @@ TEST_F(ArmyListPopupLayerTest, ALairMarchOffersChallengeOnceItArrives)
 
 TEST_F(ArmyListPopupLayerTest, DetailsGrowWithTheirRowsAndShowReinforcementsOnlyWhenThereAreSome)
 {
+    const auto troopCells = [](CCNode* container) {
+        int cells = 0;
+        CCArray* children = container->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            cells += dynamic_cast<ReconUnitSprite*>(children->objectAtIndex(i)) != nullptr ? 1 : 0;
+        return cells;
+    };
     const auto units = [&](int count) {
         CCArray* list = keep(CCArray::create());
         for (int i = 0; i < count; ++i) {
@@ -220,6 +228,7 @@ TEST_F(ArmyListPopupLayerTest, DetailsGrowWithTheirRowsAndShowReinforcementsOnly
     const float viewHeight = two->getScrollView()->getViewSize().height;
     EXPECT_FLOAT_EQ(two->getContainer()->getContentSize().height, viewHeight);
     EXPECT_FALSE(showsText(two->getContainer(), text("reinforcement")));
+    EXPECT_EQ(troopCells(two->getContainer()), 2);
     two->onCloseButtonClicked();
     settle();
     settle();
@@ -230,6 +239,7 @@ TEST_F(ArmyListPopupLayerTest, DetailsGrowWithTheirRowsAndShowReinforcementsOnly
     EXPECT_GT(content.height, viewHeight);
     EXPECT_FLOAT_EQ(seven->getScrollView()->getContentOffset().y, viewHeight - content.height);
     EXPECT_TRUE(showsText(seven->getContainer(), text("reinforcement")));
+    EXPECT_EQ(troopCells(seven->getContainer()), 8);
     snapshot("army-details");
     CCArray* children = seven->getContainer()->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i) {
