@@ -18,6 +18,12 @@ const std::pair<int, int> kCampaignButton{263, 589};
 
 class BrennmarCampaignRoadTest : public app_process::CityRoadTest
 {
+protected:
+    void SetUp() override
+    {
+        CityRoadTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) needDatabaseTool();
+    }
 };
 
 TEST_F(BrennmarCampaignRoadTest, ThePlayerTapsTheCampaignButtonAndTheServerOpensTheCampaignMap)

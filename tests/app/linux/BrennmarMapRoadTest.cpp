@@ -18,6 +18,12 @@ const std::pair<int, int> kMapButton{896, 576};
 
 class BrennmarMapRoadTest : public app_process::CityRoadTest
 {
+protected:
+    void SetUp() override
+    {
+        CityRoadTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) needDatabaseTool();
+    }
 };
 
 TEST_F(BrennmarMapRoadTest, ThePlayerTapsTheMapButtonAndTheServerFillsTheMapAroundTheCity)

@@ -30,9 +30,14 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the road test needs a "
                             "virtual display and synthetic input";
         }
+        ASSERT_EQ(road.setUp(), "");
+    }
+
+    // For the tests that raise the stronghold: skips them without the database tool.
+    void needDatabaseTool()
+    {
         sqlite = findProgram("sqlite3");
         if (sqlite.empty()) GTEST_SKIP() << "sqlite3 is missing: the test raises the player's stronghold with it";
-        ASSERT_EQ(road.setUp(), "");
     }
 
     std::unique_ptr<Process> enterTheCity()
