@@ -9,6 +9,13 @@
 #include "scene/actions/CCRotateBy.h"
 #include "scene/actions/CCSequence.h"
 
+BrennmarLoadingLayer::~BrennmarLoadingLayer()
+{
+    // A loading scene dropped unshown (replaced before it ran) never gets its cleanup, and the
+    // turning sign's action would keep the sign and the action manager alive for good.
+    if (m_waitingSign != nullptr) m_waitingSign->stopAllActions();
+}
+
 bool BrennmarLoadingLayer::onLoadingStarted(int /*total*/)
 {
     const float picture = imageWidthRatio("strong_vs_weak.png", 0.45f, this);

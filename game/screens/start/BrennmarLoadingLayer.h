@@ -15,6 +15,7 @@ public:
 
     // Loads as much a frame as its budget allows: the player waits on it between two screens.
     BrennmarLoadingLayer() { setFrameBudget(MIFrameBudget::kLoadingSeconds); }
+    ~BrennmarLoadingLayer() override;
 
     // Builds the view; needs "strong_vs_weak.png" and "tag_waiting.png" loaded.
     bool onLoadingStarted(int total) override;

@@ -67,6 +67,9 @@ float secondsOf(int64_t millis)
 
 WorldMapBackgroundContainer::~WorldMapBackgroundContainer()
 {
+    // The pooled sprites' running actions (a cell's glow, a march's move) hold their nodes and
+    // the action manager: a map whose scene went without its cleanup would leave them alive.
+    CCNode::cleanup();
     for (CCObject* object : {static_cast<CCObject*>(m_worldMap), static_cast<CCObject*>(m_trailSprites),
                              static_cast<CCObject*>(m_marchSprites), static_cast<CCObject*>(m_freeItemSprites),
                              static_cast<CCObject*>(m_itemSprites)}) {

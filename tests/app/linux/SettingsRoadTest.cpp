@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/linux/AppRoad.h"
+#include "app/linux/CityRoadTest.h"
 #include "support/SourceTree.h"
 #include "support/TemporaryFolder.h"
 
@@ -37,39 +37,9 @@ float aspectOf(const std::string& file)
 }
 
 // The client run against the local server, opening the settings from the city.
-class SettingsRoadTest : public ::testing::Test
+class SettingsRoadTest : public app_process::CityRoadTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!road.toolsPresent()) {
-            GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the road test needs a "
-                            "virtual display and synthetic input";
-        }
-        ASSERT_EQ(road.setUp(), "");
-    }
-
-    std::unique_ptr<Process> runToTheCity()
-    {
-        std::unique_ptr<Process> client = road.startClient();
-        EXPECT_TRUE(client->started());
-        EXPECT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
-        EXPECT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), seconds(120)))
-            << client->out << road.server->out;
-        EXPECT_TRUE(client->waitForOutput(AppRoad::kCityEntered, seconds(120))) << client->out << client->err;
-        return client;
-    }
-
-    void stop(Process& client)
-    {
-        client.signal(SIGTERM);
-        const int status = client.wait(seconds(60));
-        ASSERT_NE(status, -1) << "still running after SIGTERM";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << client.err;
-        EXPECT_EQ(client.err.find("runtime error"), std::string::npos) << client.err;
-        EXPECT_EQ(client.err.find("Sanitizer"), std::string::npos) << client.err;
-    }
-
     // The music switch of the settings popup, where the popup lays it out on the window.
     std::pair<int, int> musicSwitch() const
     {
@@ -91,12 +61,11 @@ protected:
         return all;
     }
 
-    AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, SourceTree::sampleResources()};
 };
 
 TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
 {
-    std::unique_ptr<Process> client = runToTheCity();
+    std::unique_ptr<Process> client = enterTheCity();
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(client->out.find("background music paused"), std::string::npos) << client->out;
 
@@ -112,7 +81,7 @@ TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
         paused = client->waitForOutput("background music paused", seconds(10));
     }
     ASSERT_TRUE(paused) << client->out;
-    ASSERT_NO_FATAL_FAILURE(stop(*client));
+    ASSERT_NO_FATAL_FAILURE(endWell(*client));
 
     // The second run starts muted, before anything is touched.
     client = road.startClient();
@@ -120,7 +89,7 @@ TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
     ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
     EXPECT_NE(client->out.find("background music paused"), std::string::npos) << client->out << defaults();
     EXPECT_EQ(client->out.find("background music on"), std::string::npos) << client->out;
-    ASSERT_NO_FATAL_FAILURE(stop(*client));
+    ASSERT_NO_FATAL_FAILURE(endWell(*client));
 }
 
 }  // namespace
