@@ -5,6 +5,7 @@
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/ToastSprite.h"
 #include "model/Chat.h"
@@ -14,6 +15,7 @@
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -72,6 +74,7 @@ bool ChatOptionLayer::show(int argument)
             "bg_button_3.png", "bg_button_3.png", getString(button.key),
             CCRect(button.x, button.y, k, 0.096f), getTouchPriority(), this, this, button.action);
         item->setTextColor(ccColor3B{255, 255, 255});
+        ScreenText::fitOneLine(item->getLabel());
     }
     return true;
 }

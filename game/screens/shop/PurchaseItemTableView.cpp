@@ -22,6 +22,7 @@
 #include "protocol/ProtocolPurchase.h"
 #include "protocol/ProtocolUseItem.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
 namespace {
@@ -170,6 +171,7 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
             key = held ? "use" : "purchase_and_use";
         }
         action->setText(getString(key));
+        ScreenText::fitOneLine(action->getLabel());
         if (action->getMenuItem() != nullptr) action->getMenuItem()->setUserObject(shopItem);
         if (action->getMenu() != nullptr) action->getMenu()->setTouchRect(getWorldBoundingBox());
     }

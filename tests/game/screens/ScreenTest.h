@@ -22,13 +22,13 @@ inline bool awaitsLayoutFix(const std::string& screen)
         "(anonymous namespace)::BarPopup",
         "BrennmarChatPanel", "BrennmarMessageLayer", "BuildingLevelUpPopupLayer", "ChangeContentPopupLayer",
         "ChatOptionLayer",
-        "CountingMainLayer", "FeatureUnlockPopupLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer",
+        "CountingMainLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer",
         "MyCityBarrackPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityDefenceCenterPopupLayer",
         "MyCityHallOfWarPopupLayer", "MyCityHospitalPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
         "MyCityStorageHousePopupLayer", "MyCityStrongholdDetailPopupLayer", "MyCityStrongholdPopupLayer",
         "MyCityWorkerPopupLayer", "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer",
         "SelectServerLayer", "SelectWoundPopupLayer", "ServedMainLayer", "SpeedUpPopupLayer",
-        "TroopTrainPopupLayer", "WelcomePopupLayer",
+        "TroopTrainPopupLayer",
     };
     return screens.count(screen) > 0;
 }
