@@ -322,8 +322,21 @@ void CCDirector::replaceScene(CCScene* scene)
         return;
     }
     m_bSendCleanupToScene = true;
+    discardPendingScene(scene);
     m_pobScenesStack->replaceObjectAtIndex(count - 1, scene);
     m_pNextScene = scene;
+}
+
+// Actions started on a scene's nodes while it was made retain those nodes, and each node the action
+// manager: a scene dropped from the stack without its cleanup would keep all of them alive.
+void CCDirector::discardPendingScene(const CCScene* replacement)
+{
+    CCScene* pending = m_pNextScene;
+    if (pending == nullptr || pending == replacement || pending == m_pRunningScene || pending->isRunning()) return;
+    if (auto* transition = dynamic_cast<CCTransitionScene*>(pending))
+        transition->discardUnplayed(replacement);
+    else
+        pending->cleanup();
 }
 
 void CCDirector::end()
@@ -580,6 +593,7 @@ void CCDirector::purgeDirector()
         m_pRunningScene->release();
     }
     m_pRunningScene = nullptr;
+    discardPendingScene(nullptr);
     m_pNextScene = nullptr;
     m_pobScenesStack->removeAllObjects();
 

@@ -113,6 +113,9 @@ public:
 
 protected:
     void purgeDirector();
+    // Cleans up the scene waiting to be shown when it will never be: replaced before the next frame
+    // or left behind by the director's end.
+    void discardPendingScene(const CCScene* replacement);
     void setDefaultValues();
     void calculateDeltaTime();
     void setNextScene();

@@ -112,3 +112,9 @@ void CCTransitionScene::cleanup()
     if (m_bIsSendCleanupToScene || !m_bHandedOver) m_pOutScene->cleanup();
     if (!m_bHandedOver) m_pInScene->cleanup();
 }
+
+void CCTransitionScene::discardUnplayed(const CCScene* keep)
+{
+    CCScene::cleanup();
+    if (m_pInScene != keep && !m_pInScene->isRunning()) m_pInScene->cleanup();
+}

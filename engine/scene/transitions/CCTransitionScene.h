@@ -18,6 +18,9 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    // Dropped before it ever ran: stops its own actions and those of an incoming scene that never
+    // started, but leaves the outgoing scene (still the running one) alone.
+    void discardUnplayed(const CCScene* keep);
     // Draws both scenes, the one on top last.
     void draw() override;
 

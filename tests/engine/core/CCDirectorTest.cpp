@@ -219,7 +219,8 @@ TEST_F(DirectorTest, ReplacementsTakeEffectAtTheNextFrame)
     EXPECT_EQ(director->getRunningScene(), first);
     EXPECT_FALSE(director->isSendCleanupToScene());
 
-    // Replaced twice before a frame: the middle scene never runs and is let go at once.
+    // Replaced twice before a frame: the middle scene never runs; it is cleaned up (actions started
+    // while it was made would keep it alive) and let go at once.
     RecScene* skipped = makeRecording<CCScene>(log, "skipped");
     RecScene* last = makeRecording<CCScene>(log, "last");
     log.clear();
@@ -229,7 +230,7 @@ TEST_F(DirectorTest, ReplacementsTakeEffectAtTheNextFrame)
     last->release();
     EXPECT_TRUE(director->isSendCleanupToScene());
     EXPECT_EQ(director->getRunningScene(), first);
-    EXPECT_EQ(log, (EventLog{"skipped.destroyed"}));
+    EXPECT_EQ(log, (EventLog{"skipped.cleanup", "skipped.destroyed"}));
 
     log.clear();
     tick();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,28 @@ protected:
         scene->addChild(layer);
         layer->release();
         return scene;
+    }
+
+    // A scene holding a node with an action still running: the action manager keeps such a node,
+    // which keeps the manager, until the scene's cleanup stops the action.
+    RecScene* busyScene(const std::string& name)
+    {
+        RecScene* scene = colouredScene(name, ccColor3B{0, 0, 0});
+        auto* node = makeRecording<CCNode>(log, name + "-node");
+        scene->addChild(node);
+        node->release();
+        node->runAction(CCDelayTime::create(100.0f));
+        return scene;
+    }
+
+    // Fails unless every event is in the scenes' lifecycle calls.
+    void expectLifecycle(std::initializer_list<const char*> expected) const
+    {
+        const EventLog events = lifecycle();
+        for (const char* e : expected) {
+            EXPECT_NE(std::find(events.begin(), events.end(), e), events.end())
+                << e << " not in " << testing::PrintToString(events);
+        }
     }
 
     void tap()
@@ -213,16 +236,6 @@ TEST_F(TransitionFadeTest, WithNothingRunningTheFadeStartsFromAnEmptyScene)
 
 TEST_F(TransitionFadeTest, EndingTheDirectorMidFadeLetsBothScenesGo)
 {
-    // Each scene holds a node with an action still running: the action manager keeps such a node,
-    // which keeps the manager, until the scene's cleanup stops the action.
-    auto busyScene = [this](const std::string& name) {
-        RecScene* scene = colouredScene(name, ccColor3B{0, 0, 0});
-        auto* node = makeRecording<CCNode>(log, name + "-node");
-        scene->addChild(node);
-        node->release();
-        node->runAction(CCDelayTime::create(100.0f));
-        return scene;
-    };
     RecScene* a = busyScene("A");
     director->runWithScene(a);
     a->release();
@@ -237,11 +250,37 @@ TEST_F(TransitionFadeTest, EndingTheDirectorMidFadeLetsBothScenesGo)
     tick();
     // The fixture ends the fresh director the shared one now is.
     director = CCDirector::sharedDirector();
-    const EventLog events = lifecycle();
-    for (const char* expected : {"A.cleanup", "B.exit", "B.cleanup", "A-node.destroyed", "B-node.destroyed",
-                                 "A.destroyed", "B.destroyed"}) {
-        EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end())
-            << expected << " not in " << testing::PrintToString(events);
+    expectLifecycle({"A.cleanup", "B.exit", "B.cleanup", "A-node.destroyed", "B-node.destroyed", "A.destroyed",
+                     "B.destroyed"});
+}
+
+TEST_F(TransitionFadeTest, AScenePassedOverBeforeItWasShownLetsGo)
+{
+    // Replaced within one frame, plainly or behind a fade, or left waiting when the director ends.
+    enum class Way { kReplaced, kFadeReplaced, kEnded };
+    for (Way way : {Way::kReplaced, Way::kFadeReplaced, Way::kEnded}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        log.clear();
+        RecScene* a = busyScene("A");
+        director->runWithScene(a);
+        a->release();
+        tick();
+        RecScene* b = busyScene("B");
+        director->replaceScene(way == Way::kFadeReplaced ? static_cast<CCScene*>(CCTransitionFade::create(0.5f, b)) : b);
+        b->release();
+        if (way != Way::kEnded) {
+            RecScene* c = busyScene("C");
+            director->replaceScene(c);
+            c->release();
+            tick();
+            // The scene shown all along steps down for the last one only.
+            EXPECT_EQ(director->getRunningScene(), c);
+            expectLifecycle({"B.cleanup", "B-node.destroyed", "B.destroyed", "A.exit", "A.cleanup", "A.destroyed"});
+        }
+        director->end();
+        tick();
+        director = CCDirector::sharedDirector();
+        expectLifecycle({"B-node.destroyed", "B.destroyed", "A-node.destroyed", "A.destroyed"});
     }
 }
 
