@@ -227,7 +227,10 @@ void AlliancePopupLayer::buildPages(float p)
     for (ListTableView* page : {static_cast<ListTableView*>(m_warPage), static_cast<ListTableView*>(m_applicationPage)}) {
         if (page != nullptr) page->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
-    m_giftPage = AllianceGiftPage::create(m_alliance, CCRect(cx, 0.389f, w, 0.558f), getTouchPriority(), this);
+    // Without a backdrop of its own under the gift tab's badge, the gift page keeps clear of it.
+    const float giftLeft = left + tab + badge + 0.005f;
+    m_giftPage = AllianceGiftPage::create(m_alliance, CCRect((giftLeft + areaRight) / 2, 0.389f, areaRight - giftLeft, 0.558f),
+                                          getTouchPriority(), this);
 
     // The shop area's rows of the alliance group, laid out in the page area.
     auto* shop = new MINode();
