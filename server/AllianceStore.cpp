@@ -14,7 +14,9 @@ const char* const AllianceStore::kSchema =
     "CREATE TABLE IF NOT EXISTS alliance_applicants (alliance INTEGER, position INTEGER, player INTEGER);"
     "CREATE TABLE IF NOT EXISTS alliance_gifts (alliance INTEGER, id INTEGER, buyer TEXT, quality INTEGER,"
     " level INTEGER, expires INTEGER);"
-    "CREATE TABLE IF NOT EXISTS alliance_gift_claims (gift INTEGER, player INTEGER);";
+    "CREATE TABLE IF NOT EXISTS alliance_gift_claims (gift INTEGER, player INTEGER);"
+    "CREATE TABLE IF NOT EXISTS alliance_wars (alliance INTEGER, position INTEGER, order_id INTEGER, leader INTEGER,"
+    " target INTEGER, start_ms INTEGER, rally INTEGER, move INTEGER, troop INTEGER, troops INTEGER);";
 
 const char* const AllianceStore::kHelpSchema =
     "CREATE TABLE IF NOT EXISTS alliance_help (player INTEGER NOT NULL, order_id INTEGER NOT NULL,"
@@ -86,7 +88,7 @@ bool writeAll(sqlite3* db, const ServerAlliances& alliances)
 {
     Statements prepare(db);
     for (const char* table : {"alliance_counters", "alliances", "alliance_members", "alliance_applicants",
-                              "alliance_gifts", "alliance_gift_claims"}) {
+                              "alliance_gifts", "alliance_gift_claims", "alliance_wars"}) {
         if (!run(prepare((std::string("DELETE FROM ") + table).c_str()))) return false;
     }
     if (!run(prepare("INSERT INTO alliance_counters VALUES (?1, ?2)"), alliances.lastAllianceId,
@@ -97,6 +99,7 @@ bool writeAll(sqlite3* db, const ServerAlliances& alliances)
     sqlite3_stmt* applicant = prepare("INSERT INTO alliance_applicants VALUES (?1, ?2, ?3)");
     sqlite3_stmt* gift = prepare("INSERT INTO alliance_gifts VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     sqlite3_stmt* claim = prepare("INSERT INTO alliance_gift_claims VALUES (?1, ?2)");
+    sqlite3_stmt* war = prepare("INSERT INTO alliance_wars VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     for (const ServerAlliances::Alliance& a : alliances.all()) {
         if (!run(alliance, a.id, a.name, a.description, a.portrait, a.experience, a.recruitType, a.requirement,
                  a.giftLevel, a.giftExperience))
@@ -115,6 +118,11 @@ bool writeAll(sqlite3* db, const ServerAlliances& alliances)
             for (int64_t player : g.claimedBy) {
                 if (!run(claim, g.id, player)) return false;
             }
+        }
+        position = 0;
+        for (const ServerAlliances::War& w : a.wars) {
+            if (!run(war, a.id, position++, w.order, w.leader, w.target, w.start, w.rally, w.move, w.troop, w.troops))
+                return false;
         }
     }
     return true;
@@ -194,6 +202,22 @@ void AllianceStore::load(sqlite3* db, ServerAlliances& alliances)
         g.level = int32At(s, 4);
         g.expires = sqlite3_column_int64(s, 5);
         a->gifts.push_back(std::move(g));
+    }
+    s = prepare("SELECT alliance, order_id, leader, target, start_ms, rally, move, troop, troops FROM alliance_wars"
+                " ORDER BY alliance, position");
+    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
+        ServerAlliances::Alliance* a = owner(s);
+        if (a == nullptr) continue;
+        ServerAlliances::War w;
+        w.order = int32At(s, 1);
+        w.leader = sqlite3_column_int64(s, 2);
+        w.target = sqlite3_column_int64(s, 3);
+        w.start = sqlite3_column_int64(s, 4);
+        w.rally = sqlite3_column_int64(s, 5);
+        w.move = sqlite3_column_int64(s, 6);
+        w.troop = int32At(s, 7);
+        w.troops = int32At(s, 8);
+        a->wars.push_back(w);
     }
     for (ServerAlliances::Alliance& a : alliances.all()) {
         for (ServerAlliances::Gift& g : a.gifts) gifts[g.id] = &g;

@@ -11,6 +11,15 @@ namespace {
 // Ids of the sample alliances' server-made members, apart from players' and map lords'.
 constexpr int64_t kSampleMemberIds = 3100000000LL;
 constexpr int64_t kSampleGiftLife = 7LL * 24 * 3600 * 1000;
+constexpr int64_t kSampleRally = 3600LL * 1000;
+constexpr int64_t kSampleMove = 20LL * 60 * 1000;
+constexpr int32_t kSampleTroop = 1;
+constexpr int32_t kSampleTroops = 1800;
+
+bool serverMade(int64_t id)
+{
+    return id > kSampleMemberIds && id < kSampleMemberIds + 1000000;
+}
 
 int32_t intAttribute(const TiXmlElement* root, const char* name, int32_t fallback)
 {
@@ -190,6 +199,13 @@ void ServerAlliances::addGift(Alliance& alliance, const std::string& buyer, int3
 
 bool ServerAlliances::addSamples(int64_t now)
 {
+    const bool alliances = addSampleAlliances(now);
+    const bool war = addSampleWar(now);
+    return alliances || war;
+}
+
+bool ServerAlliances::addSampleAlliances(int64_t now)
+{
     if (!m_alliances.empty() || lastAllianceId != 0) return false;
     struct Sample
     {
@@ -228,6 +244,47 @@ bool ServerAlliances::addSamples(int64_t now)
         addGift(alliance, founder.name, 2, 1, now + kSampleGiftLife);
     }
     return true;
+}
+
+bool ServerAlliances::addSampleWar(int64_t now)
+{
+    // Also for a store saved before the samples went to war.
+    std::vector<Alliance*> samples;
+    for (Alliance& a : m_alliances) {
+        if (!a.wars.empty()) return false;
+        const Member* leader = a.leader();
+        if (leader != nullptr && serverMade(leader->id)) samples.push_back(&a);
+    }
+    if (samples.size() < 2) return false;
+    War war;
+    war.order = 1;
+    war.leader = samples[1]->leader()->id;
+    war.target = samples[0]->leader()->id;
+    war.start = now;
+    war.rally = kSampleRally;
+    war.move = kSampleMove;
+    war.troop = kSampleTroop;
+    war.troops = kSampleTroops;
+    samples[1]->wars.push_back(war);
+    return true;
+}
+
+ServerMapPlayer::March ServerAlliances::warMarch(const War& war, const Member& leader, const Member& target, int64_t now)
+{
+    ServerMapPlayer::March march;
+    march.id = war.order;
+    march.kind = ServerMapPlayer::kAttackCity;
+    march.sourceRow = leader.row;
+    march.sourceColumn = leader.column;
+    march.targetRow = target.row;
+    march.targetColumn = target.column;
+    march.targetOwner = target.id;
+    const int64_t round = std::max<int64_t>(1, war.rally + war.move);
+    march.start = now < war.start ? now : war.start + (now - war.start) / round * round;
+    march.rally = war.rally;
+    march.move = war.move;
+    march.troops = {{war.troop, war.troops}};
+    return march;
 }
 
 std::vector<size_t> ServerAlliances::keepInStep(std::vector<ServerPlayer>& players) const

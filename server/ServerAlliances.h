@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ServerMapPlayer.h"
 #include "ServerPlayer.h"
 #include "wire/WireFrames.h"
 
@@ -48,6 +49,20 @@ public:
         std::vector<int64_t> claimedBy;
     };
 
+    // A rally of a server-made member against the city of another alliance's member. It gathers,
+    // marches and, once arrived, starts over, so that the sample alliances are always at war.
+    struct War
+    {
+        int32_t order = 0;   // the march's order id
+        int64_t leader = 0;  // the rallying server-made member
+        int64_t target = 0;  // the member whose city it attacks
+        int64_t start = 0;   // server clock, ms, of the first round
+        int64_t rally = 0;
+        int64_t move = 0;
+        int32_t troop = 0;
+        int32_t troops = 0;
+    };
+
     struct Alliance
     {
         int64_t id = 0;
@@ -62,6 +77,7 @@ public:
         std::vector<Member> members;  // in joining order
         std::vector<int64_t> applicants;
         std::vector<Gift> gifts;
+        std::vector<War> wars;  // rallies its server-made members lead
 
         Member* member(int64_t playerId);
         const Member* member(int64_t playerId) const;
@@ -120,8 +136,12 @@ public:
     void addGift(Alliance& alliance, const std::string& buyer, int32_t quality, int32_t level, int64_t expires);
 
     // Two alliances of server-made members, one recruiting openly and one by application, when
-    // none was ever made; true when it added them.
+    // none was ever made, and a rally of the second's leader against the first's leader's city
+    // when no alliance has a war yet; true when it added any of them.
     bool addSamples(int64_t now);
+    // The round of the war under way at `now` as the leader's march; its start is never later
+    // than `now`.
+    static ServerMapPlayer::March warMarch(const War& war, const Member& leader, const Member& target, int64_t now);
     // Sets each player's alliance id to the alliance that lists it (-1 for none), as a save cut
     // between the two could leave them apart; the indexes of the players it changed.
     std::vector<size_t> keepInStep(std::vector<ServerPlayer>& players) const;
@@ -139,6 +159,9 @@ public:
     int32_t lastGiftId = 0;
 
 private:
+    bool addSampleAlliances(int64_t now);
+    bool addSampleWar(int64_t now);
+
     Rules m_rules;
     std::vector<Alliance> m_alliances;
     std::map<int64_t, int64_t> m_seen;

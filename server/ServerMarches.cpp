@@ -322,6 +322,13 @@ WireBytes ServerMarches::changePush(const ServerPlayer& player, const March& mar
 void ServerMarches::writeRecord(WireFields& out, const ServerPlayer& owner, const March& march,
                                 const ServerWorldMap& map, const std::vector<ServerPlayer>& players, int64_t now)
 {
+    WireFields summary;
+    map.writeSummary(summary, owner.id, players);
+    writeRecord(out, summary.bytes(), march, now);
+}
+
+void ServerMarches::writeRecord(WireFields& out, const WireFields::Bytes& ownerSummary, const March& march, int64_t now)
+{
     const int64_t duration = march.duration();
     const int64_t known = march.stage >= 2 ? 1 : 0;
     out.int32(kOrderTypeMarch).int32(march.id).int64(std::max<int64_t>(0, march.start + duration - now)).int64(duration);
@@ -329,7 +336,7 @@ void ServerMarches::writeRecord(WireFields& out, const ServerPlayer& owner, cons
     out.int32(march.kind).int32(march.sourceRow).int32(march.sourceColumn).int32(march.targetRow).int32(march.targetColumn);
     out.int64(march.rally).int64(march.move).int64(march.stay * known).int64(march.back * known);
     out.int32(march.stage).int64(march.load).int32(drawnTroop(march));
-    map.writeSummary(out, owner.id, players);
+    out.raw(ownerSummary);
 }
 
 void ServerMarches::writeInWindow(WireFields& out, const ServerWorldMap::Window& window, const ServerWorldMap& map,

@@ -63,6 +63,8 @@ public:
     // A march's full order record.
     static void writeRecord(WireFields& out, const ServerPlayer& owner, const March& march, const ServerWorldMap& map,
                             const std::vector<ServerPlayer>& players, int64_t now);
+    // The same with the owner's summary given, for a march of someone who is not a player.
+    static void writeRecord(WireFields& out, const WireFields::Bytes& ownerSummary, const March& march, int64_t now);
     // Every player's marches that start or end in the window, after their count.
     static void writeInWindow(WireFields& out, const ServerWorldMap::Window& window, const ServerWorldMap& map,
                               const std::vector<ServerPlayer>& players, int64_t now);

@@ -17,6 +17,7 @@ namespace {
 
 using Alliance = ServerAlliances::Alliance;
 using Member = ServerAlliances::Member;
+using March = ServerMapPlayer::March;
 
 constexpr int32_t kGoldProperty = 800000;
 constexpr int32_t kLoyaltyProperty = 800100;
@@ -94,12 +95,111 @@ bool claimable(const ServerAlliances::Gift& gift, int64_t playerId, int64_t now)
            std::find(gift.claimedBy.begin(), gift.claimedBy.end(), playerId) == gift.claimedBy.end();
 }
 
-// Wars, applications (only officers can answer them) and gifts the player can claim.
-void writeBadges(WireFields& w, const Alliance& a, int64_t playerId, int64_t now)
+// Troops the member sent to join the leader's rally.
+int64_t joinedTroops(const ServerPlayer& member, int64_t leader)
 {
+    int64_t troops = 0;
+    for (const March& march : member.map.marches) {
+        if (march.kind == ServerMapPlayer::kJoinRally && march.targetOwner == leader) troops += march.troopCount();
+    }
+    return troops;
+}
+
+// The troops gathered for a rally: the leader's march and those of the members joining it.
+int64_t rallyTroops(const std::vector<ServerPlayer>& players, const ServerPlayer& leader, const March& rally)
+{
+    int64_t troops = rally.troopCount();
+    for (const ServerPlayer& member : players) troops += joinedTroops(member, leader.id);
+    return troops;
+}
+
+// The alliance's war page: rallies its members lead, and attacks of others on its members'
+// cities, each naming the member to reinforce. Armies that have arrived have fought.
+struct WarList
+{
+    int32_t defences = 0;
+    WireFields defence;
+    int32_t rallies = 0;
+    WireFields rally;
+
+    int32_t count() const { return defences + rallies; }
+};
+
+void writeWarArmy(WireFields& w, int64_t own, int64_t total)
+{
+    w.int32(static_cast<int32_t>(std::min<int64_t>(own, INT32_MAX))).int32(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+    w.int32(0);  // a march
+}
+
+// The member in another alliance than `home`; null when none lists it.
+const Member* memberElsewhere(const ServerAlliances& alliances, const Alliance& home, int64_t id)
+{
+    for (const Alliance& a : alliances.all()) {
+        if (&a == &home) continue;
+        if (const Member* m = a.member(id)) return m;
+    }
+    return nullptr;
+}
+
+WarList warsOf(RequestContext& c, const Alliance& alliance)
+{
+    WarList list;
+    const std::vector<ServerPlayer>& players = c.service.players();
+    const ServerWorldMap& map = c.service.worldMap();
+    const ServerPlayer& self = c.player();
+    for (const ServerPlayer& player : players) {
+        const bool ally = alliance.member(player.id) != nullptr;
+        for (const March& march : player.map.marches) {
+            if (march.stage >= 2) continue;
+            const int64_t total = march.rally > 0 ? rallyTroops(players, player, march) : march.troopCount();
+            if (ally && march.rally > 0) {
+                const int64_t own = player.id == self.id ? march.troopCount() : joinedTroops(self, player.id);
+                writeWarArmy(list.rally, own, total);
+                ServerMarches::writeRecord(list.rally, player, march, map, players, c.now);
+                ++list.rallies;
+            } else if (const Member* target = ally || march.kind != ServerMapPlayer::kAttackCity
+                                                  ? nullptr
+                                                  : alliance.member(march.targetOwner)) {
+                writeWarArmy(list.defence, 0, total);
+                ServerMarches::writeRecord(list.defence, player, march, map, players, c.now);
+                list.defence.int32(1);
+                writeSummary(list.defence, c.service, *target);
+                ++list.defences;
+            }
+        }
+    }
+    // The rallies of server-made members, which have no marches of their own.
+    for (const Alliance& rallying : c.service.alliances().all()) {
+        for (const ServerAlliances::War& war : rallying.wars) {
+            const Member* leader = rallying.member(war.leader);
+            const Member* target = memberElsewhere(c.service.alliances(), rallying, war.target);
+            const bool ours = &rallying == &alliance;
+            if (leader == nullptr || target == nullptr || (!ours && alliance.member(target->id) == nullptr)) continue;
+            const March march = ServerAlliances::warMarch(war, *leader, *target, c.now);
+            WireFields summary;
+            writeSummary(summary, c.service, *leader);
+            WireFields& out = ours ? list.rally : list.defence;
+            writeWarArmy(out, 0, march.troopCount());
+            ServerMarches::writeRecord(out, summary.bytes(), march, c.now);
+            if (ours) {
+                ++list.rallies;
+            } else {
+                out.int32(1);
+                writeSummary(out, c.service, *target);
+                ++list.defences;
+            }
+        }
+    }
+    return list;
+}
+
+// Wars, applications (only officers can answer them) and gifts the player can claim.
+void writeBadges(WireFields& w, RequestContext& c, const Alliance& a)
+{
+    const int64_t playerId = c.player().id;
     const auto gifts = std::count_if(a.gifts.begin(), a.gifts.end(),
-                                     [&](const ServerAlliances::Gift& g) { return claimable(g, playerId, now); });
-    w.int32(0);
+                                     [&](const ServerAlliances::Gift& g) { return claimable(g, playerId, c.now); });
+    w.int32(warsOf(c, a).count());
     w.int32(a.isOfficer(playerId) ? static_cast<int32_t>(a.applicants.size()) : 0);
     w.int32(static_cast<int32_t>(gifts));
 }
@@ -129,7 +229,7 @@ void writeMembers(WireFields& w, RequestContext& c, const Alliance& a)
 void writeWhole(WireFields& w, RequestContext& c, const Alliance& a)
 {
     writeInfo(w, c.service.alliances(), a);
-    writeBadges(w, a, c.player().id, c.now);
+    writeBadges(w, c, a);
     writeMembers(w, c, a);
 }
 
@@ -279,7 +379,7 @@ WireBytes acceptMember(RequestContext& c)
     c.service.saveAlliances();
     WireFields w;
     if (decision == 1) writeInfo(w, c.service.alliances(), *alliance);
-    writeBadges(w, *alliance, c.player().id, c.now);
+    writeBadges(w, c, *alliance);
     return replyPayload(w);
 }
 
@@ -289,7 +389,7 @@ WireBytes queryShop(RequestContext& c)
     if (alliance == nullptr) return fail(MessageError::kMissing);
     WireFields w;
     writeInfo(w, c.service.alliances(), *alliance);
-    writeBadges(w, *alliance, c.player().id, c.now);
+    writeBadges(w, c, *alliance);
     w.int32(kLoyaltyProperty).int64(alliance->member(c.player().id)->loyalty);
     return replyPayload(w);
 }
@@ -319,7 +419,7 @@ WireBytes claimGift(RequestContext& c)
     player.items.add(kGiftItem, amount);
     c.service.saveAlliances();
     WireFields w;
-    writeBadges(w, *alliance, player.id, c.now);
+    writeBadges(w, c, *alliance);
     w.int32(alliance->giftLevel).int64(alliance->giftExperience);
     w.int32(1).int32(kItemReward).int32(kGiftItem).int32(amount);
     w.int32(0);  // no notices
@@ -461,7 +561,7 @@ WireBytes queryGifts(RequestContext& c)
     if (alliance->gifts.size() != before) c.service.saveAlliances();
     const int64_t playerId = c.player().id;
     WireFields w;
-    writeBadges(w, *alliance, playerId, c.now);
+    writeBadges(w, c, *alliance);
     w.int32(alliance->giftLevel).int64(alliance->giftExperience);
     WireFields gifts;
     int32_t count = 0;
@@ -480,7 +580,7 @@ WireBytes queryApplications(RequestContext& c)
     const Alliance* alliance = ownAlliance(c);
     if (alliance == nullptr) return fail(MessageError::kMissing);
     WireFields w;
-    writeBadges(w, *alliance, c.player().id, c.now);
+    writeBadges(w, c, *alliance);
     WireFields listed;
     int32_t count = 0;
     for (int64_t id : alliance->applicants) {
@@ -516,9 +616,11 @@ WireBytes queryWars(RequestContext& c)
 {
     const Alliance* alliance = ownAlliance(c);
     if (alliance == nullptr) return fail(MessageError::kMissing);
+    const WarList wars = warsOf(c, *alliance);
     WireFields w;
-    writeBadges(w, *alliance, c.player().id, c.now);
-    w.int32(0).int32(0).int32(0);  // no wonder to defend, no armies at war
+    writeBadges(w, c, *alliance);
+    w.int32(c.service.wonder().allianceId() == alliance->id ? 1 : 0);
+    w.int32(wars.defences).raw(wars.defence).int32(wars.rallies).raw(wars.rally);
     return replyPayload(w);
 }
 

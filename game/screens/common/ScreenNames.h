@@ -76,6 +76,7 @@ inline constexpr const char* kPlayerInPrisonPopupLayer = "PlayerInPrisonPopupLay
 inline constexpr const char* kPlayerPopupLayer = "PlayerPopupLayer";
 inline constexpr const char* kPlayerSprite = "PlayerSprite";
 inline constexpr const char* kPurchaseItemListLayer = "PurchaseItemListLayer";
+inline constexpr const char* kPurchaseItemTableView = "PurchaseItemTableView";
 inline constexpr const char* kPurchasePopupLayer = "PurchasePopupLayer";
 inline constexpr const char* kQuestListPopupLayer = "QuestListPopupLayer";
 inline constexpr const char* kRallyOptionPopupLayer = "RallyOptionPopupLayer";
@@ -175,6 +176,7 @@ inline constexpr std::array kAll{
     kPlayerPopupLayer,
     kPlayerSprite,
     kPurchaseItemListLayer,
+    kPurchaseItemTableView,
     kPurchasePopupLayer,
     kQuestListPopupLayer,
     kRallyOptionPopupLayer,

@@ -1,5 +1,7 @@
 #include "screens/shop/PurchaseItemTableView.h"
 
+#include <algorithm>
+
 #include "core/CCString.h"
 #include "data/Item.h"
 #include "data/Shop.h"
@@ -33,7 +35,10 @@ constexpr int32_t kGoldCardItemType = 13;
 constexpr int32_t kSpeedUpGroups[] = {10, 22, 23};
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kDescriptionColour{89, 122, 32};
+constexpr ccColor3B kLockedDescriptionColour{242, 192, 112};
 constexpr ccColor3B kRealMoneyPriceColour{97, 113, 182};
+// Where the price plate starts.
+constexpr float kPriceLeft = 0.775f;
 constexpr const char* kButtonImage = "bg_button_2.png";
 
 int32_t itemType(const ShopItem* shopItem)
@@ -91,10 +96,14 @@ void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float s = w + 0.035f;
     const float a = 0.92f - w - k;
 
-    MISprite* nameBackground = MISprite::create("bg_text_1.png", CCRect(s + t / 2, 0.725f, t, 0.3f), cell, 0);
+    // The name takes the room up to the price, its plate with it, as names with a level or a
+    // limit after them are long.
+    const float room = std::max(t, kPriceLeft - 0.01f - s);
+    MISprite* nameBackground = MISprite::create("bg_text_1.png", CCRect(s + room / 2, 0.725f, room, 0.3f), cell, 0);
     cell->addChild(nameBackground, 1);
     MILabelTTF* name =
-        MILabelTTF::create("", 0.2f, CCRect(s + t / 2 + 0.01f, 0.725f, t, 0.3f), cell, 0, 0, 1);
+        MILabelTTF::create("", 0.2f, CCRect(s + room / 2 + 0.005f, 0.725f, room - 0.01f, 0.3f), cell, 0, 0, 1);
+    m_nameFontSize = name->getFontSize();
     name->setColor(kWhite);
     name->enableShadow();
     cell->addChild(name, 1, kNameTag);
@@ -102,7 +111,9 @@ void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)
             "bg_text_0.png", CCRect(0.875f, 0.725f, 0.2f, 0.3f), CCRect(11, 11, 29, 29), cell, 0)) {
         cell->addChild(priceBackground, 1, kPriceBackgroundTag);
     }
-    MILabelTTF* price = MILabelTTF::create("", 0.21f, CCRect(0.445f, 0.725f, 1.0f, 0.3f), cell, 0, 2, 1);
+    // Within the price plate; the currency icon's width is known when the row is filled.
+    MILabelTTF* price = MILabelTTF::create("", 0.21f, CCRect(0.875f, 0.725f, 0.18f, 0.3f), cell, 0, 2, 1);
+    m_priceFontSize = price->getFontSize();
     price->setColor(kWhite);
     cell->addChild(price, 1, kPriceTag);
     MILabelTTF* description =
@@ -156,8 +167,13 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         cell->addChild(icon, 1, kIconTag);
     }
     fillPrice(cell, shopItem, holding);
-    if (name != nullptr) name->setString(nameText(shopItem, holding).c_str());
+    if (name != nullptr) {
+        name->setString(nameText(shopItem, holding).c_str());
+        fitToBox(name, m_nameFontSize);
+    }
     if (description != nullptr) {
+        // A locked row's darker ground needs the lighter colour.
+        description->setColor(isAllianceLocked(shopItem) ? kLockedDescriptionColour : kDescriptionColour);
         description->setString(descriptionText(shopItem).c_str());
         fitToBox(description, m_descriptionFontSize);
     }
@@ -208,6 +224,7 @@ void PurchaseItemTableView::fillPrice(CCTableViewCell* cell, const ShopItem* sho
         price->setVisible(true);
         price->setColor(kWhite);
         price->setString(safeFormat("%lld", static_cast<long long>(shopItem->getPrice())).c_str());
+        fitToBox(price, m_priceFontSize);
     }
 }
 

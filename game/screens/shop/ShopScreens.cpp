@@ -2,12 +2,14 @@
 
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
+#include "data/Shop.h"
 #include "data/ShopGroup.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/shop/GemMerchantPopupLayer.h"
 #include "screens/shop/PurchaseItemListLayer.h"
+#include "screens/shop/PurchaseItemTableView.h"
 #include "screens/shop/PurchasePopupLayer.h"
 
 namespace {
@@ -24,6 +26,22 @@ CCNode* createItemList(int32_t useNow, CCObject* object)
     if (list != nullptr) list->removeFromParentAndCleanup(false);
     window->release();
     return list;
+}
+
+// The rows of the shop group of the value filling the whole of the object, a node already laid
+// out (at its touch priority when it is a widget), as many to a view as the shop shows; the caller sets
+// the data.
+CCNode* createItemTable(int32_t groupId, CCObject* object)
+{
+    auto* page = dynamic_cast<CCNode*>(object);
+    Shop* shop = Shop::sharedShop();
+    ShopGroup* group = shop != nullptr ? shop->getShopGroup(groupId) : nullptr;
+    if (page == nullptr || group == nullptr) return nullptr;
+    auto* widget = dynamic_cast<MINode*>(page);
+    PurchaseItemTableView* table = PurchaseItemTableView::create(group, false, CCRect(0.5f, 0.5f, 1.0f, 1.0f), 4.05f,
+                                                                 widget != nullptr ? widget->getTouchPriority() : 0, page);
+    if (table != nullptr) table->removeFromParentAndCleanup(false);
+    return table;
 }
 
 }  // namespace
@@ -45,4 +63,5 @@ void registerShopScreens()
         return GemMerchantPopupLayer::create();
     });
     ScreenSeams::setNode(ScreenNames::kPurchaseItemListLayer, createItemList);
+    ScreenSeams::setNode(ScreenNames::kPurchaseItemTableView, createItemTable);
 }

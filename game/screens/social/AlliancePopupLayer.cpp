@@ -46,6 +46,7 @@
 #include "screens/common/ListTableView.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -168,7 +169,11 @@ void AlliancePopupLayer::buildHeader(float p)
                               this, this, menu_selector(AlliancePopupLayer::onSettings), kGold);
     const float lt = imageWidthRatio("tag_alliance_loyalty.png", 0.0701f, this);
     m_loyaltyTag = MISprite::create("tag_alliance_loyalty.png", CCRect(x + lt / 2, 0.7075f, lt, 0.0701f), this, 1);
-    m_loyaltyLabel = label("", kHeaderFont, CCRect(x + lt + 0.01f + b13 / 2, 0.7075f, b13, 0.05f), this, 0, kGold);
+    // In the level row's room, short of the settings button.
+    const float loyaltyLeft = x + lt + 0.01f;
+    const float loyaltyWidth = std::max(0.01f, barLeft + barWidth - loyaltyLeft);
+    m_loyaltyLabel =
+        label("", kHeaderFont, CCRect(loyaltyLeft + loyaltyWidth / 2, 0.7075f, loyaltyWidth, 0.05f), this, 0, kGold);
 
     const float b24 = imageWidthRatio("bg_text_24.png", 0.1575f, this);
     const float right = 0.5f + 0.46f * p;
@@ -222,32 +227,38 @@ void AlliancePopupLayer::buildPages(float p)
     for (ListTableView* page : {static_cast<ListTableView*>(m_warPage), static_cast<ListTableView*>(m_applicationPage)}) {
         if (page != nullptr) page->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
-    m_giftPage = AllianceGiftPage::create(m_alliance, CCRect(cx, 0.389f, w, 0.558f), getTouchPriority(), this);
+    // Without a backdrop of its own under the gift tab's badge, the gift page keeps clear of it.
+    const float giftLeft = left + tab + badge + 0.005f;
+    m_giftPage = AllianceGiftPage::create(m_alliance, CCRect((giftLeft + areaRight) / 2, 0.389f, areaRight - giftLeft, 0.558f),
+                                          getTouchPriority(), this);
 
-    // The shop's item list, laid out by the shop area, fitted into the page area.
+    // The shop area's rows of the alliance group, laid out in the page area.
     auto* shop = new MINode();
     coverRelativeRect(shop, table, this);
+    shop->setTouchPriority(getTouchPriority());
     addChild(shop);
     m_shopPage = shop;
     shop->release();
     Shop* shops = Shop::sharedShop();
     ShopGroup* group = shops != nullptr ? shops->getShopGroup(kAllianceShopGroup) : nullptr;
-    if (CCNode* list = group != nullptr ? ScreenSeams::createNode(ScreenNames::kPurchaseItemListLayer, 0, group) : nullptr) {
-        const CCSize area = shop->getContentSize();
-        const CCSize size = list->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            const float scale = std::min(area.width / size.width, area.height / size.height);
-            list->setScale(scale);
-        }
-        list->setPosition(CCPoint(area.width / 2, area.height / 2));
-        shop->addChild(list);
+    auto* items = dynamic_cast<ListTableView*>(
+        group != nullptr ? ScreenSeams::createNode(ScreenNames::kPurchaseItemTableView, kAllianceShopGroup, shop) : nullptr);
+    if (items != nullptr) {
+        shop->addChild(items);
         // The rows compare each item's alliance level with this alliance's: without it every
         // item showed locked.
-        if (ListTableView* table = firstTableBelow(list)) table->setUserObject(m_alliance);
+        items->setUserObject(m_alliance);
+        items->setData(group->getShopItems(), 1);
+        items->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
     for (CCNode* page : {static_cast<CCNode*>(m_memberPage), static_cast<CCNode*>(m_shopPage), static_cast<CCNode*>(m_warPage),
                          static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)})
         addAlliancePage(m_pageGroup, page);
+}
+
+ListTableView* AlliancePopupLayer::getShopTable() const
+{
+    return m_shopPage != nullptr ? firstTableBelow(m_shopPage.get()) : nullptr;
 }
 
 ListTableView* AlliancePopupLayer::firstTableBelow(CCNode* node)
@@ -307,9 +318,9 @@ void AlliancePopupLayer::updateByData()
     if (shop) {
         Player* me = Player::sharedPlayer();
         if (m_loyaltyLabel != nullptr)
-            m_loyaltyLabel->setString(
-                safeFormat(getString("my_alliance_loyalty"), static_cast<long long>(me != nullptr ? me->getAllianceLoyalty() : 0))
-                    .c_str());
+            ScreenText::setFittedText(
+                m_loyaltyLabel,
+                safeFormat(getString("my_alliance_loyalty"), static_cast<long long>(me != nullptr ? me->getAllianceLoyalty() : 0)));
         return;
     }
     // The top level needs nothing more; a level that needs 0 is as good as full.

@@ -52,6 +52,8 @@ public:
     AllianceApplicationPage* getApplicationPage() const { return m_applicationPage; }
     AllianceGiftPage* getGiftPage() const { return m_giftPage; }
     MINode* getShopPage() const { return m_shopPage; }
+    // The shop area's table inside the shop page; null without the alliance shop group.
+    ListTableView* getShopTable() const;
     ButtonLabelTTF* getSettingsButton() const { return m_settingsButton; }
     ButtonLabelTTF* getNoticeButton() const { return m_noticeButton; }
     MIProgressTimerEx* getExpBar() const { return m_expBar; }

@@ -643,26 +643,22 @@ TEST_F(AlliancePopupLayerTest, ApplicationsAreAcceptedAndDeclinedWithTheRowRemov
     EXPECT_EQ(popup->getAlliance()->getApplicationCount(), 0);
 }
 
-TEST_F(AlliancePopupLayerTest, TheShopItemsAreLockedOnlyAboveTheAlliancesLevel)
+TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItemsOnlyAboveTheAlliancesLevel)
 {
     Info second;
     second.level = 2;
     AlliancePopupLayer* popup = openAlliance(1, {1}, second);
     ASSERT_NE(popup, nullptr);
-    // The shop page's table, built with the popup; the page itself is not shown here (the shop
-    // area's rows do not fit the page yet).
-    ListTableView* table = nullptr;
-    std::vector<CCNode*> below{popup->getShopPage()};
-    while (!below.empty() && table == nullptr) {
-        CCNode* node = below.back();
-        below.pop_back();
-        table = dynamic_cast<ListTableView*>(node);
-        for (unsigned int i = 0; node->getChildren() != nullptr && i < node->getChildren()->count(); ++i)
-            below.push_back(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i)));
-    }
+    EXPECT_EQ(answerTab(popup, "shop", Wire().add(info(second)).add(badges(0, 0, 0)).i32(800100).i64(250)), 40306);
+    ASSERT_TRUE(popup->getShopPage()->isVisible());
+    for (int i = 0; i < 5; ++i) tick();
+    writeScreenSnapshot("alliance-shop");
+    EXPECT_FALSE(popup->getExpBar()->isVisible());
+    EXPECT_TRUE(shows(popup, safeFormat(getString("my_alliance_loyalty"), 250LL)));
+
+    ListTableView* table = popup->getShopTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->getUserObject(), popup->getAlliance());
-    table->reloadData();
     int checked = 0;
     for (unsigned int i = 0; table->getData() != nullptr && i < table->getData()->count(); ++i) {
         auto* item = static_cast<ShopItem*>(table->getData()->objectAtIndex(i));
@@ -673,4 +669,8 @@ TEST_F(AlliancePopupLayerTest, TheShopItemsAreLockedOnlyAboveTheAlliancesLevel)
         ++checked;
     }
     EXPECT_GT(checked, 1);
+
+    // Any other page brings the level row back.
+    answerTab(popup, "application", badges(0, 0, 0).i32(0));
+    EXPECT_TRUE(popup->getExpBar()->isVisible());
 }
