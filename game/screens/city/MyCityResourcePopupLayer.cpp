@@ -126,7 +126,7 @@ bool MyCityResourcePopupLayer::show(int argument)
     addCloseAndHelpButtons(w, 0.715f);
     addOrderBar(w, 0.85f, 0.7035f, 0.108f);
     const char* icon = kind != nullptr ? kind->icon : "";
-    const auto row = [&](const char* key, float y) { return valueRow(this, key, icon, xr, wi, y, 0.084f, 0.042f); };
+    const auto row = [&](const char* key, float y) { return valueRow(this, key, icon, left, xr, wi, right, y, 0.084f, 0.042f); };
     m_stock = row("own", 0.5915f);
     m_capacity = row("capacity", 0.4915f);
     m_production = row("production", 0.3915f);

@@ -20,15 +20,12 @@ inline bool awaitsLayoutFix(const std::string& screen)
     static const std::set<std::string> screens = {
         // The city popups' order bar, on a test's own popup.
         "(anonymous namespace)::BarPopup",
-        "BrennmarChatPanel", "BrennmarMessageLayer", "BuildingLevelUpPopupLayer", "ChangeContentPopupLayer",
+        "BrennmarChatPanel", "BrennmarMessageLayer", "ChangeContentPopupLayer",
         "ChatOptionLayer",
-        "CountingMainLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer",
-        "MyCityBarrackPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityDefenceCenterPopupLayer",
-        "MyCityHallOfWarPopupLayer", "MyCityHospitalPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
-        "MyCityStorageHousePopupLayer", "MyCityStrongholdDetailPopupLayer", "MyCityStrongholdPopupLayer",
-        "MyCityWorkerPopupLayer", "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer",
-        "SelectServerLayer", "SelectWoundPopupLayer", "ServedMainLayer", "SpeedUpPopupLayer",
-        "TroopTrainPopupLayer",
+        "CountingMainLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer", "MyCityCasinoSelectMultiPopupLayer",
+        "MyCityMainLayer", "MyCityResourcePopupLayer", "MyCityStrongholdDetailPopupLayer",
+        "MyCityStrongholdPopupLayer", "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer",
+        "SelectServerLayer", "ServedMainLayer", "SpeedUpPopupLayer", "TroopTrainPopupLayer",
     };
     return screens.count(screen) > 0;
 }

@@ -47,6 +47,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
+        useCityArt();
         registerWatchedGameScreens();
     }
 

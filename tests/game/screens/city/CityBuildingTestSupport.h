@@ -20,6 +20,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
+#include "game/screens/city/CityArt.h"
 #include "game/model/ModelTestSupport.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "model/Player.h"
@@ -91,6 +92,9 @@ protected:
             loadArt(research, 16, 16, {60, 160, 220, 255});
         for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
     }
+
+    // The city's pictures as the generated theme draws them, in place of the plain ones above.
+    void useCityArt() { city_art::loadCityArt(data->bundle); }
 
     // A placeholder image where the sample bundle's search paths find it, in the texture cache.
     void loadArt(const std::string& name, int width, int height, fixtures::Rgba colour)

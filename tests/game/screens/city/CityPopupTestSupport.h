@@ -15,6 +15,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
+#include "game/screens/city/CityArt.h"
 #include "game/framework/ui/MenuTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 #include "game/screens/city/PlayerBuildings.h"
@@ -63,6 +64,9 @@ protected:
                                   "tag_ore.png", "tag_militia.png", "tag_energy.png", "tag_pointer.png"})
             placeholder(image, 24, 24, kGreen);
     }
+
+    // The city's pictures as the generated theme draws them, in place of the plain ones above.
+    void useCityArt() { city_art::loadCityArt(data->bundle); }
 
     void placeholder(const std::string& name, int width, int height, fixtures::Rgba colour)
     {

@@ -27,6 +27,7 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
+        useCityArt();
         registerWatchedGameScreens();
         setBuildingLevel(9, 1);
         setResource(800001, 1000);

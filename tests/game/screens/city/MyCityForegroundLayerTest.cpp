@@ -34,6 +34,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
+        useCityArt();
         registerWatchedGameScreens();
         // The screens of other areas stand in as records of what was asked of them.
         for (const char* popup : {"BuffPopupLayer", "ArmyListPopupLayer", "PurchasePopupLayer",

@@ -33,6 +33,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/city/CityArt.h"
 #include "game/screens/ScreenTest.h"
 #include "game/screens/city/PlayerBuildings.h"
 #include "model/Account.h"
@@ -107,6 +108,9 @@ protected:
         MIRandom::setSource([this] { return nextRandom(); });
         registerGameScreens();
         platformSetServices(&services);
+        // The HUD's badge and order button, which other figures of the HUD are placed by; the
+        // rest of its art stays out, so that the buildings below it show.
+        for (const char* image : {"frame_face.png", "button_wait.png"}) city_art::load(data->bundle, image);
         writeImage("bg_1.png", 240, 160, kGrey);
         writeImage("bg_2.png", 240, 160, kGrey);
         writeImage("stronghold.png", 64, 128, kRed);

@@ -21,6 +21,7 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
+        useCityArt();
         entries = new CCArray();
         entries->init();
     }

@@ -31,6 +31,7 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
+        useCityArt();
         registerWatchedGameScreens();
     }
 
