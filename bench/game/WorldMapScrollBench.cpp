@@ -323,15 +323,7 @@ private:
     unsigned int m_frame = 0;
 };
 
-template <typename Scene>
-double timeFrame(Scene& scene)
-{
-    const auto start = std::chrono::steady_clock::now();
-    glClear(GL_COLOR_BUFFER_BIT);
-    scene.frame();
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using scrollbench::timeFrame;
 
 bool sameRange(const WorldMapViewport::Range& a, const WorldMapViewport::Range& b)
 {
