@@ -63,6 +63,34 @@ void readLoot(const TiXmlElement* levelElement, CampaignRules::Level& level)
     }
 }
 
+void readChests(const TiXmlElement* campaignElement, CampaignRules::Campaign& campaign)
+{
+    for (const TiXmlElement* reward = campaignElement->FirstChildElement("campaign_reward"); reward != nullptr;
+         reward = reward->NextSiblingElement("campaign_reward")) {
+        const char* type = reward->Attribute("type");
+        ServerCampaignPlayer::Loot chest;
+        chest.amount = intAttribute(reward, "amount", 0);
+        if (type != nullptr && std::strcmp(type, "resource") == 0) {
+            const char* status = reward->Attribute("status");
+            chest.type = 1;
+            chest.id = resourceProperty(status != nullptr ? status : "");
+        } else if (type != nullptr && std::strcmp(type, "item") == 0) {
+            chest.type = 2;
+            chest.id = intAttribute(reward, "item_id", 0);
+        }
+        if (chest.id <= 0 || chest.amount <= 0) chest.type = 0;
+        campaign.chests.push_back(chest);
+    }
+}
+
+void readThresholds(const char* text, std::array<int32_t, 3>& thresholds)
+{
+    const std::vector<std::string> values = commaList(text);
+    if (values.size() != thresholds.size()) return;
+    for (size_t i = 0; i < values.size(); ++i)
+        thresholds[i] = static_cast<int32_t>(std::strtol(values[i].c_str(), nullptr, 10));
+}
+
 }  // namespace
 
 CampaignRules CampaignRules::parse(const WireBytes& campaignsFile, const WireBytes& enemiesFile)
@@ -77,14 +105,12 @@ CampaignRules CampaignRules::parse(const WireBytes& campaignsFile, const WireByt
     TiXmlDocument document;
     const TiXmlElement* root = parseBundleXml(campaignsFile, document);
     if (root == nullptr) return rules;
-    const std::vector<std::string> thresholds = commaList(root->Attribute("campaign_rank_threshold"));
-    if (thresholds.size() == rules.m_rankThresholds.size()) {
-        for (size_t i = 0; i < thresholds.size(); ++i)
-            rules.m_rankThresholds[i] = static_cast<int32_t>(std::strtol(thresholds[i].c_str(), nullptr, 10));
-    }
+    readThresholds(root->Attribute("campaign_rank_threshold"), rules.m_rankThresholds);
+    readThresholds(root->Attribute("campaign_reward_threshold"), rules.m_chestThresholds);
     for (const TiXmlElement* c = root->FirstChildElement("campaign"); c != nullptr; c = c->NextSiblingElement("campaign")) {
         Campaign campaign;
         campaign.id = intAttribute(c, "id", 0);
+        readChests(c, campaign);
         for (const TiXmlElement* l = c->FirstChildElement("level"); l != nullptr; l = l->NextSiblingElement("level")) {
             Level level;
             level.id = intAttribute(l, "id", 0);
@@ -105,6 +131,19 @@ const CampaignRules::Level* CampaignRules::level(int32_t id) const
         for (const Level& level : campaign.levels)
             if (level.id == id) return &level;
     return nullptr;
+}
+
+const CampaignRules::Campaign* CampaignRules::campaign(int32_t id) const
+{
+    for (const Campaign& campaign : m_campaigns)
+        if (campaign.id == id) return &campaign;
+    return nullptr;
+}
+
+int32_t CampaignRules::chestStars(int32_t tier) const
+{
+    if (tier < 0 || tier >= static_cast<int32_t>(m_chestThresholds.size())) return 0;
+    return m_chestThresholds[static_cast<size_t>(tier)];
 }
 
 const CampaignRules::Campaign* CampaignRules::campaignOf(int32_t levelId) const

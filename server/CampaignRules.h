@@ -24,6 +24,8 @@ public:
     {
         int32_t id = 0;
         std::vector<Level> levels;
+        // The star chests in order; a kind this server does not pay has type 0.
+        std::vector<ServerCampaignPlayer::Loot> chests;
     };
 
     // Nothing of a file that cannot be read.
@@ -39,6 +41,10 @@ public:
     // The level of a lair: its level counts through all the campaigns' levels in file order, the
     // last one standing for the stronger lairs; null without levels.
     const Level* lairLevel(int32_t lairLevel) const;
+    // Null for an id no campaign has.
+    const Campaign* campaign(int32_t id) const;
+    // The stars chest `tier` (0-2) needs; 0 outside.
+    int32_t chestStars(int32_t tier) const;
     // Stars for a fight's progress percent: one per rank threshold reached.
     int32_t stars(int32_t progressPercent) const;
     // A level is open when it is the first of all, or the level before it has a star.
@@ -48,4 +54,5 @@ private:
     std::vector<Campaign> m_campaigns;
     std::vector<int32_t> m_enemies;
     std::array<int32_t, 3> m_rankThresholds = {40, 70, 100};
+    std::array<int32_t, 3> m_chestThresholds = {3, 6, 9};
 };

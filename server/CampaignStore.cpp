@@ -1,11 +1,65 @@
 #include "CampaignStore.h"
 
+#include <functional>
 #include <map>
 
 const char* const CampaignStore::kSchema =
     "CREATE TABLE IF NOT EXISTS campaign_levels ("
     " player INTEGER NOT NULL, level INTEGER NOT NULL, stars INTEGER NOT NULL, clears INTEGER NOT NULL,"
-    " clear_day INTEGER NOT NULL, PRIMARY KEY (player, level));";
+    " clear_day INTEGER NOT NULL, PRIMARY KEY (player, level));"
+    "CREATE TABLE IF NOT EXISTS campaign_chests ("
+    " player INTEGER NOT NULL, campaign INTEGER NOT NULL, tier INTEGER NOT NULL, PRIMARY KEY (player, campaign));"
+    "CREATE TABLE IF NOT EXISTS campaign_energy ("
+    " player INTEGER PRIMARY KEY, points INTEGER NOT NULL, counted_at INTEGER NOT NULL);";
+
+namespace {
+
+bool campaignStoreRun(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
+    if (ok) {
+        bind(statement);
+        ok = sqlite3_step(statement) == SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+bool saveCampaignChestsAndEnergy(sqlite3* db, const ServerPlayer& player)
+{
+    const auto byPlayer = [&player](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, player.id); };
+    bool ok = campaignStoreRun(db, "DELETE FROM campaign_chests WHERE player = ?1", byPlayer);
+    for (auto chest = player.campaign.chests.begin(); ok && chest != player.campaign.chests.end(); ++chest) {
+        ok = campaignStoreRun(db, "INSERT INTO campaign_chests (player, campaign, tier) VALUES (?1, ?2, ?3)", [&](sqlite3_stmt* s) {
+            sqlite3_bind_int64(s, 1, player.id);
+            sqlite3_bind_int(s, 2, chest->first);
+            sqlite3_bind_int(s, 3, chest->second);
+        });
+    }
+    return ok && campaignStoreRun(db, "INSERT OR REPLACE INTO campaign_energy (player, points, counted_at) VALUES (?1, ?2, ?3)",
+                     [&player](sqlite3_stmt* s) {
+                         sqlite3_bind_int64(s, 1, player.id);
+                         sqlite3_bind_int(s, 2, player.campaign.energy);
+                         sqlite3_bind_int64(s, 3, player.campaign.energyStamp);
+                     });
+}
+
+// Each row of the query handed to the read with its player.
+void campaignStoreEachRow(sqlite3* db, const char* sql, std::map<int64_t, ServerPlayer*>& byId,
+             const std::function<void(ServerPlayer&, sqlite3_stmt*)>& read)
+{
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const auto owner = byId.find(sqlite3_column_int64(select, 0));
+            if (owner != byId.end()) read(*owner->second, select);
+        }
+    }
+    sqlite3_finalize(select);
+}
+
+}  // namespace
 
 bool CampaignStore::save(sqlite3* db, const ServerPlayer& player)
 {
@@ -31,7 +85,7 @@ bool CampaignStore::save(sqlite3* db, const ServerPlayer& player)
     }
     sqlite3_finalize(clear);
     sqlite3_finalize(insert);
-    return ok;
+    return ok && saveCampaignChestsAndEnergy(db, player);
 }
 
 void CampaignStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
@@ -54,4 +108,12 @@ void CampaignStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
         level.day = sqlite3_column_int64(select, 4);
     }
     sqlite3_finalize(select);
+    campaignStoreEachRow(db, "SELECT player, campaign, tier FROM campaign_chests", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
+        p.campaign.chests[static_cast<int32_t>(sqlite3_column_int64(row, 1))] =
+            static_cast<int32_t>(sqlite3_column_int64(row, 2));
+    });
+    campaignStoreEachRow(db, "SELECT player, points, counted_at FROM campaign_energy", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
+        p.campaign.energy = static_cast<int32_t>(sqlite3_column_int64(row, 1));
+        p.campaign.energyStamp = sqlite3_column_int64(row, 2);
+    });
 }

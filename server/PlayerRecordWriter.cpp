@@ -26,7 +26,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(player.cityRow).int32(player.cityColumn);
     w.int64(player.food).int64(player.silver).int64(player.ore).int64(player.militia);
     w.int32(player.farmers).int32(player.merchants).int32(player.miners).int32(player.officers);
-    w.int32(10).int64(0);                                        // energy, time since its last point
+    w.int32(player.campaign.energy).int64(std::max<int64_t>(0, now - player.campaign.energyStamp));  // energy, time since counted
     w.int32(player.gold).int32(0).int32(100).int32(0).int64(0);  // charged, troop size, upgrades, heal end
     GearRules::writePlayerGear(w, player.gear);               // essences, gears, gear crafts
     w.int32(0).int32(0).int32(0).int32(0).int32(0).int32(0);  // badges

@@ -35,6 +35,12 @@ struct ServerCampaignPlayer
     };
 
     std::map<int32_t, LevelProgress> levels;
+    // The star chest claimed last per campaign: -1 none, 2 the last.
+    std::map<int32_t, int32_t> chests;
+    // Energy points counted at `energyStamp` (server clock); one more each restore duration since,
+    // up to the most. A new player starts with the bundle's most.
+    int32_t energy = 50;
+    int64_t energyStamp = 0;
     // Kept in memory only: a fight open when the server stops gets the settled answer.
     std::optional<Fight> fight;
 };

@@ -101,6 +101,15 @@ public:
     void refreshMana() override {}
     void refuseTouch(int32_t, int32_t, bool) override {}
     void clearAims() override {}
+    // The player answers every stair's question with OK.
+    void askBeforeStair(int32_t dropType, const char*) override { useStair(dropType); }
+    void refuse(const char*) override {}
+    void playEffect(const char*) override {}
+    void showAims() override {}
+    void playPowerDown(int32_t, int32_t, float) override {}
+    float refreshScrollCosts(float) override { return 0; }
+    float refreshCurseAndFlagCosts(float) override { return 0; }
+    float refreshCostsAfterCrystal(float) override { return 0; }
     void useStair(int32_t dropType) override
     {
         if (dropType == 8) finished = true;

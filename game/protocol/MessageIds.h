@@ -88,8 +88,12 @@ inline constexpr int32_t kReinforcementQueryAlliance = 40320;
 
 // Campaigns and floor fights.
 inline constexpr int32_t kQueryCampaignData = 40451;
+inline constexpr int32_t kQueryLevelData = 40452;
+inline constexpr int32_t kLevelDataReset = 40454;
 inline constexpr int32_t kLevelAttack = 40455;
 inline constexpr int32_t kLevelAttackResult = 40456;
+inline constexpr int32_t kLevelAutoRun = 40457;
+inline constexpr int32_t kClaimCampaignReward = 40458;
 
 // City, buildings, orders and troops.
 inline constexpr int32_t kBuildingLevelUp = 40501;
@@ -177,6 +181,7 @@ inline constexpr int32_t kQueueFull = 20008;
 inline constexpr int32_t kMissing = 20009;
 inline constexpr int32_t kPassword = 20010;
 inline constexpr int32_t kRallyOver = 20010;  // the same code, for a rally that has set off
+inline constexpr int32_t kNoItem = 20010;  // the same code, for an item the request needs
 inline constexpr int32_t kMaxLevel = 20011;
 inline constexpr int32_t kNotEnough = 20013;
 inline constexpr int32_t kVersion = 20014;

@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "CampaignEnergy.h"
 #include "CampaignRules.h"
 #include "GameService.h"
 #include "PayloadReader.h"
+#include "QuestRewards.h"
 #include "RequestTable.h"
 #include "ServerMarches.h"
+#include "ShopLedger.h"
 #include "protocol/MessageIds.h"
 #include "wire/WireFields.h"
 
@@ -22,7 +25,9 @@ using Loot = ServerCampaignPlayer::Loot;
 constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr int64_t kStrengthPerTroop = 10;
 constexpr int32_t kMaxFloors = 10;
-constexpr int32_t kEnergy = 10;  // not spent here: the record tells the same
+constexpr int32_t kResetItem = 3700;
+constexpr int32_t kAutoRunItem = 3800;
+constexpr int32_t kAutoRunStars = 3;
 constexpr int32_t kLairAttackTimes = 1;
 // Flag, crystal tip, crystal, morale, mana, scroll turns and the last one, as the fight's rules read them.
 constexpr int32_t kFightParams[7] = {200, 3, 300, 100, 10, 3, 300};
@@ -31,6 +36,20 @@ CampaignRules campaignRules(RequestContext& c)
 {
     return CampaignRules::parse(c.service.resources().content("campaigns.xml"),
                                 c.service.resources().content("campaign_enemies.xml"));
+}
+
+CampaignEnergy campaignEnergy(RequestContext& c)
+{
+    return CampaignEnergy::parse(c.service.resources().content("gamedata.xml"));
+}
+
+void writeLoot(WireFields& w, const Loot& loot)
+{
+    w.int32(loot.type).int32(loot.id);
+    if (loot.type == 1)
+        w.int64(loot.amount);
+    else
+        w.int32(static_cast<int32_t>(loot.amount));
 }
 
 int64_t strengthOf(const ServerMarches::Troops& troops)
@@ -62,13 +81,7 @@ Fight dealFight(const CampaignRules& rules, const CampaignRules::Level& level, i
     w.int64(strength).int64(0).int32(0);
     w.int32(0);  // no campaign skills
     w.int32(static_cast<int32_t>(fight.loot.size()));
-    for (const Loot& loot : fight.loot) {
-        w.int32(loot.type).int32(loot.id);
-        if (loot.type == 1)
-            w.int64(loot.amount);
-        else
-            w.int32(static_cast<int32_t>(loot.amount));
-    }
+    for (const Loot& loot : fight.loot) writeLoot(w, loot);
     w.int32(floors);
     for (int32_t floor = 0; floor < floors; ++floor) {
         w.int32(0).int32(0).int32(0).int32(0).int32(0);  // no drops besides the loot
@@ -161,6 +174,23 @@ ServerCampaignPlayer::LevelProgress& progressToday(ServerPlayer& player, int32_t
     return progress;
 }
 
+int32_t starsOf(const CampaignRules::Campaign& campaign, const ServerCampaignPlayer& progress)
+{
+    int32_t stars = 0;
+    for (const CampaignRules::Level& level : campaign.levels) {
+        const auto done = progress.levels.find(level.id);
+        if (done != progress.levels.end()) stars += done->second.stars;
+    }
+    return stars;
+}
+
+// The clears of today, without starting a record for the level.
+int32_t clearsToday(const ServerCampaignPlayer& progress, int32_t level, int64_t now)
+{
+    const auto done = progress.levels.find(level);
+    return done != progress.levels.end() && done->second.day == now / kDayMs ? done->second.clears : 0;
+}
+
 WireBytes queryCampaigns(RequestContext& c)
 {
     const CampaignRules rules = campaignRules(c);
@@ -168,11 +198,7 @@ WireBytes queryCampaigns(RequestContext& c)
     WireFields w;
     w.int32(static_cast<int32_t>(rules.campaigns().size()));
     for (const CampaignRules::Campaign& campaign : rules.campaigns()) {
-        int32_t stars = 0;
-        for (const CampaignRules::Level& level : campaign.levels) {
-            const auto done = progress.levels.find(level.id);
-            if (done != progress.levels.end()) stars += done->second.stars;
-        }
+        const int32_t stars = starsOf(campaign, progress);
         const bool open = !campaign.levels.empty() && rules.unlocked(progress, campaign.levels.front().id);
         w.int32(campaign.id).int32(stars).int32(open ? 1 : 0);
     }
@@ -188,18 +214,21 @@ WireBytes levelAttack(RequestContext& c)
     const CampaignRules rules = campaignRules(c);
     const CampaignRules::Level* level = rules.level(levelId);
     if (level == nullptr || !rules.unlocked(player.campaign, levelId)) return errorPayload(MessageError::kUnknown, {});
-    WireFields energy;
-    energy.int32(800006).int32(kEnergy).int64(0);
+    const CampaignEnergy energy = campaignEnergy(c);
+    WireFields energyNow;
+    energy.write(energyNow, player.campaign, c.now);
     if (level->clearsMax > 0 && progressToday(player, levelId, c.now).clears >= level->clearsMax)
-        return errorPayload(MessageError::kNoClearsLeft, energy);
+        return errorPayload(MessageError::kNoClearsLeft, energyNow);
+    if (energy.now(player.campaign, c.now) < level->energy) return errorPayload(MessageError::kNotEnough, energyNow);
     WireBytes lacking = ServerMarches::checkTroops(player, c.service.troopRules(), *troops);
     if (!lacking.empty()) return lacking;
     // Without troops the fight would be lost before its first step.
     const int64_t strength = strengthOf(*troops);
     if (strength <= 0) return errorPayload(MessageError::kUnknown, {});
 
+    energy.spend(player.campaign, level->energy, c.now);
     WireFields w;
-    w.raw(energy);
+    energy.write(w, player.campaign, c.now);
     player.campaign.fight = dealFight(rules, *level, 0, strength, w);
     return replyPayload(w);
 }
@@ -285,12 +314,148 @@ WireBytes lairFightResult(RequestContext& c)
     return replyPayload(w);
 }
 
+// Reads the request's level id; its level when the bundle has it and the player has opened it.
+const CampaignRules::Level* requestedOpenLevel(RequestContext& c, const CampaignRules& rules, int32_t& levelId)
+{
+    levelId = c.in.int32();
+    const CampaignRules::Level* level = c.in.ok() ? rules.level(levelId) : nullptr;
+    return level != nullptr && rules.unlocked(c.player().campaign, levelId) ? level : nullptr;
+}
+
+// No answer to a request cut short; the unknown error when what it names was not found.
+std::optional<WireBytes> refusalOf(RequestContext& c, const void* found)
+{
+    if (!c.in.ok()) return WireBytes{};
+    if (found == nullptr) return errorPayload(MessageError::kUnknown, {});
+    return std::nullopt;
+}
+
+// Reads the request's campaign id; the campaign when the bundle has it.
+const CampaignRules::Campaign* requestedCampaign(RequestContext& c, const CampaignRules& rules, int32_t& campaignId)
+{
+    campaignId = c.in.int32();
+    return c.in.ok() ? rules.campaign(campaignId) : nullptr;
+}
+
+WireBytes queryLevels(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t campaignId = 0;
+    const CampaignRules::Campaign* campaign = requestedCampaign(c, rules, campaignId);
+    if (std::optional<WireBytes> refused = refusalOf(c, campaign)) return *refused;
+    const ServerCampaignPlayer& progress = c.player().campaign;
+    WireFields w;
+    campaignEnergy(c).write(w, progress, c.now);
+    const auto chest = progress.chests.find(campaignId);
+    w.int32(chest != progress.chests.end() ? chest->second : -1);
+    for (const CampaignRules::Level& level : campaign->levels) {
+        const auto done = progress.levels.find(level.id);
+        w.int32(clearsToday(progress, level.id, c.now)).int32(done != progress.levels.end() ? done->second.stars : 0);
+        w.int32(rules.unlocked(progress, level.id) ? 1 : 0);
+    }
+    return replyPayload(w);
+}
+
+// A reset item gives a level that has used up today's clears all of them again.
+WireBytes resetLevel(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t levelId = 0;
+    const CampaignRules::Level* level = requestedOpenLevel(c, rules, levelId);
+    if (std::optional<WireBytes> refused = refusalOf(c, level)) return *refused;
+    ServerPlayer& player = c.player();
+    if (clearsToday(player.campaign, levelId, c.now) < level->clearsMax) return errorPayload(MessageError::kPrerequisite, {});
+    if (!player.items.take(kResetItem, 1)) return errorPayload(MessageError::kNotEnough, {});
+    progressToday(player, levelId, c.now).clears = 0;
+    return replyPayload({});
+}
+
+// The server fights a level cleared with three stars: an auto-run item and the level's energy
+// buy one clear, its loot and the experience of all its enemies.
+WireBytes autoRun(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t levelId = 0;
+    const CampaignRules::Level* level = requestedOpenLevel(c, rules, levelId);
+    if (std::optional<WireBytes> refused = refusalOf(c, level)) return *refused;
+    ServerPlayer& player = c.player();
+    const auto done = player.campaign.levels.find(levelId);
+    if (done == player.campaign.levels.end() || done->second.stars < kAutoRunStars)
+        return errorPayload(MessageError::kPrerequisite, {});
+    const CampaignEnergy energy = campaignEnergy(c);
+    WireFields refused;
+    if (level->clearsMax > 0 && clearsToday(player.campaign, levelId, c.now) >= level->clearsMax) {
+        energy.write(refused, player.campaign, c.now);
+        ShopLedger::itemCount(refused, player, kAutoRunItem);
+        writeHeroBlock(refused);
+        return errorPayload(MessageError::kNoClearsLeft, refused);
+    }
+    if (player.items.count(kAutoRunItem) < 1) {
+        ShopLedger::itemCount(refused, player, kAutoRunItem);
+        writeHeroBlock(refused);
+        return errorPayload(MessageError::kNoItem, refused);
+    }
+    if (!energy.spend(player.campaign, level->energy, c.now)) {
+        energy.write(refused, player.campaign, c.now);
+        writeHeroBlock(refused);
+        return errorPayload(MessageError::kNotEnough, refused);
+    }
+    player.items.take(kAutoRunItem, 1);
+    ServerCampaignPlayer::LevelProgress& progress = progressToday(player, levelId, c.now);
+    progress.clears += 1;
+    WireFields unused;
+    const Fight fought = dealFight(rules, *level, 0, 0, unused);
+
+    WireFields w;
+    ShopLedger::itemCount(w, player, kAutoRunItem);
+    w.int32(progress.clears);
+    energy.write(w, player.campaign, c.now);
+    w.int64(fought.enemyValue).int32(0);  // no notices
+    w.int32(static_cast<int32_t>(level->loot.size()));
+    for (const Loot& loot : level->loot) {
+        if (loot.type == 1) addResource(player, loot.id, loot.amount);
+        if (loot.type == 2) player.items.add(loot.id, loot.amount);
+        writeLoot(w, loot);
+    }
+    writeHeroBlock(w);
+    return replyPayload(w);
+}
+
+// The next star chest of a campaign, once its stars reach the chest's count.
+WireBytes claimChest(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t campaignId = 0;
+    const CampaignRules::Campaign* campaign = requestedCampaign(c, rules, campaignId);
+    if (std::optional<WireBytes> refused = refusalOf(c, campaign)) return *refused;
+    ServerPlayer& player = c.player();
+    const auto claimed = player.campaign.chests.find(campaignId);
+    const int32_t tier = claimed != player.campaign.chests.end() ? claimed->second : -1;
+    if (tier >= 2) return errorPayload(MessageError::kAlreadyDone, {});
+    const int32_t next = tier + 1;
+    if (starsOf(*campaign, player.campaign) < rules.chestStars(next)) return errorPayload(MessageError::kPrerequisite, {});
+    std::vector<QuestCatalogue::Reward> rewards;
+    if (static_cast<size_t>(next) < campaign->chests.size()) {
+        const Loot& chest = campaign->chests[static_cast<size_t>(next)];
+        if (chest.type == 1 || chest.type == 2) rewards.push_back({chest.type, chest.id, chest.amount});
+    }
+    WireFields w;
+    QuestRewards::pay(w, player, rewards);
+    player.campaign.chests[campaignId] = next;
+    w.int32(next);
+    return replyPayload(w);
+}
+
 }  // namespace
 
 void addCombatRequests(RequestTable& table)
 {
     using Access = RequestTable::Access;
     table.add(MessageId::kQueryCampaignData, queryCampaigns, Access::Player, false);
+    table.add(MessageId::kQueryLevelData, queryLevels, Access::Player, false);
+    table.add(MessageId::kLevelDataReset, resetLevel, Access::Player, true);
+    table.add(MessageId::kLevelAutoRun, autoRun, Access::Player, true);
+    table.add(MessageId::kClaimCampaignReward, claimChest, Access::Player, true);
     table.add(MessageId::kLevelAttack, levelAttack, Access::Player, true);
     table.add(MessageId::kLevelAttackResult, levelAttackResult, Access::Player, true);
     table.add(MessageId::kMapAttackLairLevel, lairFight, Access::Player, true);

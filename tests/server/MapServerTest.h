@@ -98,6 +98,15 @@ protected:
         return pushes;
     }
 
+    // Puts the session's player into the open sample alliance (id 1): only allies join a rally
+    // or garrison a city.
+    static bool joinOpenAlliance(ServerSocketClient& via)
+    {
+        const std::optional<WireBytes> joined = via.exchange(Wire().i32(40303).i64(1).bytes());
+        return joined.has_value() && joined->size() >= 12 && readBigEndian32(joined->data() + 4) == 0 &&
+               readBigEndian32(joined->data() + 8) == 1;
+    }
+
 private:
     std::vector<CCObject*> m_held;
 };

@@ -279,16 +279,11 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     ASSERT_NE(joiner, nullptr);
     ASSERT_TRUE(second.exchange(Wire().i32(40512).i32(1).i32(5).bytes()).has_value());
     // Only an ally joins: both go into the open sample alliance first.
-    const auto joinAlliance = [&](ServerSocketClient& via) {
-        const std::optional<WireBytes> joined = via.exchange(Wire().i32(40303).i64(1).bytes());
-        return joined.has_value() && joined->size() >= 12 && readBigEndian32(joined->data() + 4) == 0 &&
-               readBigEndian32(joined->data() + 8) == 1;
-    };
     const std::optional<WireBytes> stranger = second.exchange(Wire().i32(40322).add(rallyAt).add(oneRow(1, 2)).bytes());
     ASSERT_TRUE(stranger.has_value());
     EXPECT_EQ(*stranger, Wire().i32(0).i32(1).i32(20004).bytes());
-    ASSERT_TRUE(joinAlliance(*client));
-    ASSERT_TRUE(joinAlliance(second));
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    ASSERT_TRUE(joinOpenAlliance(second));
     for (const auto& [name, location, result] :
          {std::tuple{"the leader's rally", rallyAt, 0}, std::tuple{"a march that is no rally", Wire().i32(0).i64(leaderId).i32(campId), 20010},
           std::tuple{"a camp", Wire().i32(1).i32(land->getRow()).i32(land->getColumn()), 20004}}) {

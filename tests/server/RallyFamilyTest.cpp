@@ -51,6 +51,8 @@ TEST_F(RallyFamilyTest, TheRallyQueueCountsTheLeadersTroopsAndEachMemberWhoJoine
     const int64_t memberId = member->getPlayerId();
     const std::string memberName = member->getName()->getCString();
     ASSERT_TRUE(second.exchange(Wire().i32(40512).i32(1).i32(5).bytes()).has_value());
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    ASSERT_TRUE(joinOpenAlliance(second));
     auto* join = new ProtocolAllianceArmyJoin(nullptr, nullptr);
     EXPECT_TRUE(exchange(join, Wire().i32(40322).add(rallyAt).add(swordsmen(2)), &second));
     EXPECT_EQ(join->getResult(), 0);

@@ -1,6 +1,11 @@
 #include "screens/combat/CombatScreens.h"
 
+#include "data/Campaign.h"
+#include "data/Level.h"
 #include "framework/net/MILongLong.h"
+#include "model/CampaignData.h"
+#include "screens/combat/CampaignDetailPopupLayer.h"
+#include "screens/combat/CampaignMainLayer.h"
 #include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatResultWinPopupLayer.h"
 #include "screens/common/ScreenActions.h"
@@ -19,5 +24,13 @@ void registerCombatScreens()
     ScreenSeams::setPopup(ScreenNames::kLevelCombatResultWinPopupLayer, [](int32_t mode, CCObject* object) -> MIPopupLayer* {
         const auto* experience = dynamic_cast<MILongLong*>(object);
         return LevelCombatResultWinPopupLayer::create(mode, experience != nullptr ? experience->getValue() : 0);
+    });
+    ScreenSeams::setMainLayer(ScreenNames::kCampaignMainLayer, [](int32_t, CCObject* object) -> MILayer* {
+        auto* campaign = dynamic_cast<Campaign*>(object);
+        if (auto* level = dynamic_cast<Level*>(object)) campaign = level->getCampaign();
+        return CampaignMainLayer::create(campaign);
+    });
+    ScreenSeams::setPopup(ScreenNames::kCampaignDetailPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
+        return CampaignDetailPopupLayer::create(dynamic_cast<CampaignData*>(object));
     });
 }

@@ -11,6 +11,8 @@
 #include "data/CampaignEnemyData.h"
 #include "data/CampaignEnemySkill.h"
 #include "data/CampaignSkillCache.h"
+#include "data/CurseData.h"
+#include "data/CampaignEnemySkillData.h"
 #include "data/FlagData.h"
 #include "data/Level.h"
 #include "data/ScrollData.h"
@@ -66,6 +68,7 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -434,14 +437,13 @@ void LevelCombatMainLayer::showFirstSightOf(CampaignEnemyData* enemy)
     if (kind != nullptr && firstTime(300001 + kind->getId())) showEnemyDetail(enemy);
 }
 
-void LevelCombatMainLayer::showFirstTipOf(LevelSlotDrop* drop)
+bool LevelCombatMainLayer::describeDrop(LevelSlotDrop* drop, std::string& image, std::string& text, int32_t& tip)
 {
-    std::string image;
-    std::string text;
-    int32_t tip = 0;
     switch (drop->getType()) {
     case 1: tip = 200006, image = "portal_normal.png", text = getString("upstair_tip"); break;
     case 8: tip = 200007, image = "portal_exit.png", text = getString("topstair_tip"); break;
+    // The entrance has no first-time tip.
+    case 7: tip = 0, image = "portal_normal.png", text = getString("downstair_tip"); break;
     case 5:
         tip = 200005, image = "tag_morale.png";
         text = safeFormat(getString("morale_tip"), m_fight->getMoraleParam() / 10);
@@ -457,7 +459,7 @@ void LevelCombatMainLayer::showFirstTipOf(LevelSlotDrop* drop)
         break;
     case 2: {
         ScrollData* scroll = drop->getScrollData();
-        if (scroll == nullptr || scroll->getScroll() == nullptr) return;
+        if (scroll == nullptr || scroll->getScroll() == nullptr) return false;
         tip = 400001 + scroll->getScroll()->getId();
         image = safeFormat("scroll_%d.png", std::clamp(scroll->getScroll()->getId(), 0, 5));
         text = scroll->getDescription();
@@ -471,9 +473,33 @@ void LevelCombatMainLayer::showFirstTipOf(LevelSlotDrop* drop)
             text = safeFormat(getString("attack_flag_tip"), m_fight->getFlagParam() / 10);
         }
         break;
-    default: return;
+    case 9: {
+        CurseData* curse = drop->getCurseData();
+        CampaignEnemySkill* skill =
+            curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkill() : nullptr;
+        if (skill == nullptr) return false;
+        tip = 0, image = textOf(skill->getImage()), text = skill->getDescription();
+        break;
     }
-    if (firstTime(tip)) showItemDetail(image.c_str(), text.c_str());
+    default: return false;
+    }
+    return true;
+}
+
+void LevelCombatMainLayer::showFirstTipOf(LevelSlotDrop* drop)
+{
+    std::string image;
+    std::string text;
+    int32_t tip = 0;
+    if (describeDrop(drop, image, text, tip) && tip != 0 && firstTime(tip)) showItemDetail(image.c_str(), text.c_str());
+}
+
+void LevelCombatMainLayer::showDropDetail(LevelSlotDrop* drop)
+{
+    std::string image;
+    std::string text;
+    int32_t tip = 0;
+    if (drop != nullptr && describeDrop(drop, image, text, tip)) showItemDetail(image.c_str(), text.c_str());
 }
 
 void LevelCombatMainLayer::onHeroFaceClicked(CCObject*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "screens/common/Retained.h"
 #include "screens/main/BrennmarMainLayer.h"
@@ -65,6 +66,8 @@ public:
     // The detail of an enemy kind or the tip of a drop kind, the first time the account sees it.
     void showFirstSightOf(CampaignEnemyData* enemy);
     void showFirstTipOf(LevelSlotDrop* drop);
+    // The picture and text of a drop kind, shown on a long touch.
+    void showDropDetail(LevelSlotDrop* drop);
 
     void onHeroFaceClicked(CCObject* sender);
     void onRuleClicked(CCObject* sender);
@@ -78,6 +81,8 @@ private:
     static bool firstTime(int32_t tipId);
     void leave();
     void showVictory(MIProtocol* reply);
+    // The picture, text and first-time tip (0 for none) of a drop; false for what has none.
+    bool describeDrop(LevelSlotDrop* drop, std::string& image, std::string& text, int32_t& tip);
 
     LevelCombatData* m_fight;
     int32_t m_style;

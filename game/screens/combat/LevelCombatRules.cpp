@@ -12,12 +12,17 @@
 #include "data/CampaignSkillData.h"
 #include "data/CurseData.h"
 #include "data/FlagData.h"
+#include "data/Scroll.h"
+#include "data/ScrollData.h"
 #include "framework/MIRandom.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
 #include "model/FloorCombatData.h"
 #include "model/LevelCombatData.h"
 #include "model/LevelSlot.h"
 #include "model/LevelSlotDrop.h"
 #include "screens/combat/LevelCombatView.h"
+#include "screens/common/Retained.h"
 
 namespace {
 
@@ -128,16 +133,17 @@ bool LevelCombatRules::touchCell(int32_t row, int32_t column)
     if (isInputLocked() || current == nullptr) return false;
     LevelSlot* slot = current->getSlot(row, column);
     if (slot == nullptr) return false;
-    if (current->getSelectedSlot() != nullptr) {
-        // Aiming a scroll: whatever was touched, the aim is dropped.
+    if (LevelSlot* aimed = current->getSelectedSlot()) {
+        // Aiming a scroll: an enemy touched takes it; whatever was touched, the aim is dropped.
         m_view->clearAims();
         current->setSelectedSlot(-1, -1);
+        if (slot->isRevealed() && slot->getEnemy() != nullptr) addAnimationTime(useScroll(aimed, slot));
     } else if (!slot->isRevealed()) {
         addAnimationTime(openTile(slot, true));
     } else if (slot->getEnemy() != nullptr) {
         addAnimationTime(attackEnemy(slot));
-    } else if (LevelSlotDrop* drop = slot->getDrop(); drop != nullptr && (drop->getType() == 1 || drop->getType() == 8)) {
-        m_view->useStair(drop->getType());
+    } else if (slot->getDrop() != nullptr) {
+        addAnimationTime(touchDrop(slot));
     }
     addAnimationTime(playEnemyReactions(m_fight->getAnimationTime()));
     return true;
@@ -683,4 +689,278 @@ float LevelCombatRules::polymorph(LevelSlot* slot, int32_t perMilleValue, float 
     m_view->refreshEnemyLook(row, column, start);
     m_view->showHealth(row, column, enemy->getHealth(), start);
     return kFog;
+}
+
+bool LevelCombatRules::isLastEnemy(CampaignEnemyData* enemy) const
+{
+    return enemy != nullptr && enemy->isLastEnemyOfLevel(m_fight->getCurrentFloorIndex(),
+                                                         static_cast<int32_t>(m_fight->getFloors()->count()),
+                                                         floor()->getEnemies());
+}
+
+template <class Strike>
+float LevelCombatRules::withPower(int32_t power, Strike strike)
+{
+    m_fight->addMorale(power - 1000);
+    const float time = strike();
+    m_fight->addMorale(-(power - 1000));
+    return time;
+}
+
+int32_t LevelCombatRules::costOf(LevelSlotDrop* drop) const
+{
+    FloorCombatData* current = floor();
+    if (drop == nullptr || current == nullptr) return 0;
+    int32_t cost = 0;
+    if (ScrollData* scroll = drop->getScrollData())
+        cost = scroll->getRemainingTurns(current->getSkillCharge5());
+    else if (CurseData* curse = drop->getCurseData())
+        cost = curse->getRemainingTurns(current->getSkillCharge2());
+    else if (FlagData* flag = drop->getFlagData())
+        cost = flag->getRemainingTurns(current->getSkillCharge2());
+    return std::max(0, cost);
+}
+
+float LevelCombatRules::touchDrop(LevelSlot* slot)
+{
+    switch (slot->getDrop()->getType()) {
+    case 1:
+    case 8: touchStair(slot->getDrop()->getType()); return 0;
+    case 7: m_view->refuse("this_is_extrance"); return 0;
+    case 2: return touchScroll(slot);
+    case 4:
+    case 9: return removeCurseOrFlag(slot);
+    case 3: return useCrystal(slot);
+    case 5: return useMorale(slot);
+    case 6: return useMana(slot);
+    default: return 0;
+    }
+}
+
+void LevelCombatRules::touchStair(int32_t dropType)
+{
+    FloorCombatData* current = floor();
+    AccountCache* accounts = AccountCache::sharedAccountCache();
+    Account* account = accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    if (account != nullptr && !account->isTipShown(kStarPromptTip) && current->hasEnemy()) {
+        // Recorded before the answer: the question is asked once per account.
+        account->addShownTip(kStarPromptTip);
+        m_view->askBeforeStair(dropType, "enter_next_port_star_prompt");
+    } else if (current->hasHiddenDropOfType0()) {
+        m_view->askBeforeStair(dropType, "enter_next_port_reward_prompt");
+    } else {
+        m_view->useStair(dropType);
+    }
+}
+
+float LevelCombatRules::touchScroll(LevelSlot* slot)
+{
+    FloorCombatData* current = floor();
+    ScrollData* scroll = slot->getDrop()->getScrollData();
+    // A scroll the table does not know does nothing.
+    if (scroll == nullptr || scroll->getScroll() == nullptr) return 0;
+    if (current->countCurses(7) > 0) {
+        m_view->refuse("you_have_been_silent");
+        return 0;
+    }
+    if (m_fight->getMana() < costOf(slot->getDrop())) {
+        m_view->refuse("not_enough_mana");
+        return 0;
+    }
+    const bool targets = current->getRevealedEnemySlots()->count() > 0;
+    switch (scroll->getScroll()->getId()) {
+    case 0:
+    case 4:
+        if (!targets) break;
+        m_view->showAims();
+        current->setSelectedSlot(slot->getRow(), slot->getColumn());
+        return 0;
+    case 1:
+    case 3:
+    case 5:
+        if (!targets) break;
+        return useScroll(slot, nullptr);
+    case 2: return useScroll(slot, nullptr);
+    default: return 0;
+    }
+    m_view->refuse("target_not_exist");
+    return 0;
+}
+
+float LevelCombatRules::useScroll(LevelSlot* scrollSlot, LevelSlot* target)
+{
+    FloorCombatData* current = floor();
+    // The slot lets go of its drop below; the scroll is used to the end.
+    Retained<LevelSlotDrop> drop(scrollSlot->getDrop());
+    ScrollData* scroll = drop != nullptr ? drop->getScrollData() : nullptr;
+    if (scroll == nullptr || scroll->getScroll() == nullptr) return 0;
+    const int32_t id = scroll->getScroll()->getId();
+    const int32_t row = scrollSlot->getRow();
+    const int32_t column = scrollSlot->getColumn();
+    CampaignEnemyData* targetEnemy = target != nullptr ? target->getEnemy() : nullptr;
+    // The aimed kinds need an enemy to aim at.
+    if ((id == 0 || id == 4) && targetEnemy == nullptr) return 0;
+    if (id == 4 && isLastEnemy(targetEnemy)) {
+        m_view->refuse("scroll_cannot_apply_boss");
+        return 0;
+    }
+    const int32_t charges = current->getSkillCharge5();
+    m_fight->addMana(-costOf(drop));
+    m_view->refreshMana();
+
+    float t = 0;
+    CCArray* strikers = current->getRevealedEnemySlots();
+    for (unsigned int i = 0; i < strikers->count(); ++i) {
+        LevelSlot* striker = slotAt(strikers, i);
+        if (striker->getEnemy()->findSkill(15) == nullptr) continue;
+        m_view->showSkillIcon(striker->getRow(), striker->getColumn(), 15, 0);
+        t = std::max(t, exchange(striker, true, false, kSkillIcon) + kSkillIcon);
+    }
+    if (m_fight->getStrength() > 0) {
+        const int32_t a = scroll->getValueA();
+        // The kinds that act on every revealed enemy take as long as the longest.
+        const auto onAll = [&](auto act) {
+            float longest = 0;
+            CCArray* enemies = current->getRevealedEnemySlots();
+            for (unsigned int i = 0; i < enemies->count(); ++i) longest = std::max(longest, act(slotAt(enemies, i)));
+            return longest;
+        };
+        switch (id) {
+        case 0:
+            if (isLastEnemy(targetEnemy))
+                t += withPower(scroll->getValueB(), [&] { return useBanish(target, t); });
+            else
+                t += useBanish(target, t);
+            break;
+        case 1:
+            t += onAll([&](LevelSlot* e) { return withPower(a, [&] { return useFireBall(e, row, column, t); }); });
+            break;
+        case 2:
+            m_fight->addStrength(perMille(m_fight->getMaxStrength(), a));
+            m_view->setStrengthDisplay(m_fight->getStrength());
+            m_view->playShards(false, row, column, t);
+            break;
+        case 3: t += onAll([&](LevelSlot* e) { return useIceShackle(e, a, t); }); break;
+        case 4: t += polymorph(target, a, t); break;
+        case 5: t += onAll([&](LevelSlot* e) { return withPower(a, [&] { return useBlaze(e, t); }); }); break;
+        default: break;
+        }
+    }
+    scrollSlot->setDrop(nullptr);
+    m_view->clearCell(row, column);
+    if (charges > 0) current->useSkillCharge5();
+    t += m_view->refreshScrollCosts(t);
+    CampaignSkillData* echo = m_fight->getCampaignSkill(11);
+    if (echo != nullptr && m_fight->getStrength() > 0 && chance(echo->getValueB())) {
+        if (LevelSlot* other = current->getRandomRevealedEnemySlot(targetEnemy))
+            t += withPower(echo->getValueA(), [&] { return exchange(other, false, true, t); });
+    }
+    return t;
+}
+
+float LevelCombatRules::removeCurseOrFlag(LevelSlot* slot)
+{
+    FloorCombatData* current = floor();
+    LevelSlotDrop* drop = slot->getDrop();
+    CurseData* curse = drop->getCurseData();
+    FlagData* flag = drop->getFlagData();
+    if (curse == nullptr && flag == nullptr) return 0;
+    if (m_fight->getMana() < costOf(drop)) {
+        m_view->refuse("not_enough_mana");
+        return 0;
+    }
+    // What the removal undoes, read before the drop goes.
+    const int32_t skill = curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkillId() : -1;
+    const int32_t counter = curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getCounterA() : 0;
+    const int32_t kind = flag != nullptr ? flag->getValue() : 0;
+    m_view->playEffect("flag_removed.mp3");
+    const int32_t charges = current->getSkillCharge2();
+    m_fight->addMana(-costOf(drop));
+    slot->setDrop(nullptr);
+    m_view->clearCell(slot->getRow(), slot->getColumn());
+    m_view->refreshMana();
+    float a = 0;
+    if (curse != nullptr) {
+        if (skill == 4 && current->countCurses(4) < 1) a = powerDownAllEnemies(-counter, 0, 0);
+    } else if (!current->hasRevealedFlagOfKind(kind)) {
+        if (kind == 1) a = powerDownAllEnemies(-m_fight->getFlagParam(), 1, 0);
+        if (kind == 2) a = unshieldAllEnemies(1, 0);
+    }
+    if (charges > 0) current->useSkillCharge2();
+    return a + m_view->refreshCurseAndFlagCosts(a);
+}
+
+float LevelCombatRules::useCrystal(LevelSlot* slot)
+{
+    FloorCombatData* current = floor();
+    if (!current->hasRevealedScrollFlagOrCurse()) {
+        m_view->refuse("crystal_use_condition");
+        return 0;
+    }
+    m_view->playEffect("gem.mp3");
+    slot->setDrop(nullptr);
+    current->updateRevealedItems();
+    float b = 0;
+    if (CampaignSkillData* weaken = m_fight->getCampaignSkill(1))
+        b = powerDownAllEnemies(-weaken->getValueA(), 0, 0);
+    else
+        b = powerUpAllEnemies(m_fight->getMagicCrystalParam(), -1, 0, 0);
+    m_view->clearCell(slot->getRow(), slot->getColumn());
+    return b + m_view->refreshCostsAfterCrystal(b);
+}
+
+float LevelCombatRules::useMorale(LevelSlot* slot)
+{
+    slot->setDrop(nullptr);
+    int64_t p = m_fight->getMoraleParam();
+    if (CampaignSkillData* boost = m_fight->getCampaignSkill(13)) p += p * boost->getValueA() / 1000;
+    // In 32 bits as the data holds it; a sum past that range is held at its edge.
+    p = std::clamp<int64_t>(p, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    m_fight->addStrength(perMille(m_fight->getMaxStrength(), p));
+    m_view->setStrengthDisplay(m_fight->getStrength());
+    m_view->playShards(false, slot->getRow(), slot->getColumn(), 0);
+    m_view->clearCell(slot->getRow(), slot->getColumn());
+    return 0;
+}
+
+float LevelCombatRules::useMana(LevelSlot* slot)
+{
+    slot->setDrop(nullptr);
+    m_fight->addMana(m_fight->getManaParam());
+    m_view->playShards(true, slot->getRow(), slot->getColumn(), 0);
+    m_view->clearCell(slot->getRow(), slot->getColumn());
+    m_view->playEffect("gain_mana.mp3");
+    return 0;
+}
+
+float LevelCombatRules::powerDownAllEnemies(int32_t perMilleValue, int32_t kind, float delay)
+{
+    bool changed = false;
+    CCArray* enemies = floor()->getRevealedEnemySlots();
+    for (unsigned int i = 0; i < enemies->count(); ++i) {
+        LevelSlot* slot = slotAt(enemies, i);
+        CampaignEnemyData* enemy = slot->getEnemy();
+        if (kind == 1 && !enemy->hasArmor()) continue;
+        enemy->changeHealth(perMille(enemy->getHealth(), perMilleValue), kind, false);
+        m_view->playPowerDown(slot->getRow(), slot->getColumn(), delay);
+        m_view->showHealth(slot->getRow(), slot->getColumn(), enemy->getHealth(), delay + kPowerDownTime);
+        changed = true;
+    }
+    return changed ? kPowerDownTime : 0;
+}
+
+float LevelCombatRules::unshieldAllEnemies(int32_t flag, float delay)
+{
+    if (flag != 1) return 0;
+    bool broke = false;
+    CCArray* enemies = floor()->getRevealedEnemySlots();
+    for (unsigned int i = 0; i < enemies->count(); ++i) {
+        LevelSlot* slot = slotAt(enemies, i);
+        CampaignEnemyData* enemy = slot->getEnemy();
+        if (!enemy->isStateActive()) continue;
+        enemy->cancelState();
+        m_view->playShieldBreak(slot->getRow(), slot->getColumn(), delay);
+        broke = true;
+    }
+    return broke ? kShieldBreak : 0;
 }

@@ -56,6 +56,28 @@ public:
     float polymorph(LevelSlot* slot, int32_t perMilleValue, float start);
 
     float showDrop(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t fromRow, int32_t fromColumn, float start);
+    // A powered-down enemy's animation.
+    static constexpr float kPowerDownTime = 1.04f;
+    // The tip recorded once the star prompt of a stair has been shown to the account.
+    static constexpr int32_t kStarPromptTip = 100004;
+
+    // A revealed drop touched: stairs, scrolls, curses, flags and the pick-ups.
+    float touchDrop(LevelSlot* slot);
+    // Stairs ask first while enemies are left (once per account) or a reward is still hidden.
+    void touchStair(int32_t dropType);
+    float touchScroll(LevelSlot* slot);
+    // Uses the scroll of the slot, on the target slot's enemy for the aimed kinds (else null).
+    float useScroll(LevelSlot* scrollSlot, LevelSlot* target);
+    // A curse or flag removed for its mana.
+    float removeCurseOrFlag(LevelSlot* slot);
+    float useCrystal(LevelSlot* slot);
+    float useMorale(LevelSlot* slot);
+    float useMana(LevelSlot* slot);
+    // The mana a scroll, curse or flag costs now: 0 while the floor's free charge of its kind
+    // lasts; never below 0.
+    int32_t costOf(LevelSlotDrop* drop) const;
+    float powerDownAllEnemies(int32_t perMilleValue, int32_t kind, float delay);
+    float unshieldAllEnemies(int32_t flag, float delay);
     float powerUpAllEnemies(int32_t perMilleValue, int32_t skillId, int32_t kind, float delay);
     float shieldAllEnemies(int32_t flag, float delay);
 
@@ -71,6 +93,10 @@ private:
     float resisted(LevelSlot* slot, int32_t skillId, float first, float start);
     void loseStrengthShare(int32_t perMilleValue);
     void addAnimationTime(float time);
+    bool isLastEnemy(CampaignEnemyData* enemy) const;
+    // A strike of the scroll's power: the morale moves by power - 1000 around it.
+    template <class Strike>
+    float withPower(int32_t power, Strike strike);
 
     LevelCombatData* m_fight;
     LevelCombatView* m_view;

@@ -86,4 +86,16 @@ public:
     virtual void clearAims() = 0;
     // A revealed stair touched: 1 the next floor, 8 the exit of the last floor.
     virtual void useStair(int32_t dropType) = 0;
+    // A stair's OK-and-cancel question (key of its text); OK goes on as useStair would.
+    virtual void askBeforeStair(int32_t dropType, const char* key) = 0;
+    // A touch refused with the blocked sound and the toast of the key.
+    virtual void refuse(const char* key) = 0;
+    virtual void playEffect(const char* sound) = 0;
+    // The aim marks on every revealed enemy while a scroll waits for its target.
+    virtual void showAims() = 0;
+    virtual void playPowerDown(int32_t row, int32_t column, float start) = 0;
+    // The cost labels brought to the costs now, from the delay; each returns how long it plays.
+    virtual float refreshScrollCosts(float delay) = 0;
+    virtual float refreshCurseAndFlagCosts(float delay) = 0;
+    virtual float refreshCostsAfterCrystal(float delay) = 0;
 };

@@ -1,6 +1,8 @@
 #include "screens/combat/LevelFloorSprite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -45,7 +47,17 @@
 #include "scene/actions/CCTintTo.h"
 #include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatSound.h"
+#include "screens/combat/LevelFloorSlotCurseSprite.h"
+#include "screens/combat/LevelFloorSlotDownstairSprite.h"
+#include "screens/combat/LevelFloorSlotMagicCrystalSprite.h"
+#include "screens/combat/LevelFloorSlotManaSprite.h"
+#include "screens/combat/LevelFloorSlotMoraleSprite.h"
+#include "screens/combat/LevelFloorSlotTopstairSprite.h"
+#include "screens/combat/LevelFloorSlotUpstairSprite.h"
 #include "screens/combat/LevelFloorSlotEnemySprite.h"
+#include "screens/combat/LevelFloorSlotFlagSprite.h"
+#include "screens/combat/LevelFloorSlotScrollSprite.h"
+#include "screens/common/ScreenActions.h"
 
 namespace {
 
@@ -67,25 +79,12 @@ std::string dropImage(LevelSlotDrop* drop)
     case 1:
     case 7: return "portal_normal.png";
     case 8: return "portal_exit.png";
-    case 2: {
-        ScrollData* scroll = drop->getScrollData();
-        const int id = scroll != nullptr && scroll->getScroll() != nullptr ? scroll->getScroll()->getId() : 0;
-        return safeFormat("scroll_%d.png", id >= 0 && id <= 5 ? id : 0);
-    }
+    case 2: return LevelFloorSlotScrollSprite::imageOf(drop);
     case 3: return "tag_magic_crystal.png";
-    case 4:
-        return drop->getFlagData() != nullptr && drop->getFlagData()->getValue() == 2 ? "tag_armor_flag.png"
-                                                                                        : "tag_attack_flag.png";
+    case 4: return LevelFloorSlotFlagSprite::imageOf(drop);
     case 5: return "tag_morale.png";
     case 6: return "tag_mana.png";
-    case 9: {
-        CurseData* curse = drop->getCurseData();
-        CampaignEnemySkill* skill =
-            curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkill() : nullptr;
-        if (skill != nullptr && skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
-            return skill->getThumbnail()->getCString();
-        return "take_curse_damage.png";
-    }
+    case 9: return LevelFloorSlotCurseSprite::imageOf(drop);
     default: return "";
     }
 }
@@ -276,6 +275,8 @@ void LevelFloorSprite::onCellLongTouched(CCObject* sender)
     LevelSlot* slot = floor != nullptr ? floor->getSlot(row, column) : nullptr;
     if (slot != nullptr && !slot->isRevealed())
         m_scene->showItemDetail(safeFormat("tile_%d_upper_0.png", m_style).c_str(), getString("tile_tip"));
+    else if (slot != nullptr && slot->getDrop() != nullptr)
+        m_scene->showDropDetail(slot->getDrop());
 }
 
 void LevelFloorSprite::endTurn()
@@ -468,7 +469,20 @@ void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column
     const std::string image = dropImage(drop);
     if (image.empty()) return;
     if (CCNode* old = getContent(row, column)) old->removeFromParentAndCleanup(true);
-    MISprite* node = MISprite::create(image.c_str(), cellRect(row, column), this, 1);
+    CCNode* node = nullptr;
+    const CCRect cell = cellRect(row, column);
+    switch (drop->getType()) {
+    case 2: node = LevelFloorSlotScrollSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
+    case 4: node = LevelFloorSlotFlagSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
+    case 9: node = LevelFloorSlotCurseSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
+    case 1: node = LevelFloorSlotUpstairSprite::create(row, column, cell, getTouchPriority(), this); break;
+    case 8: node = LevelFloorSlotTopstairSprite::create(row, column, cell, getTouchPriority(), this); break;
+    case 7: node = LevelFloorSlotDownstairSprite::create(row, column, cell, getTouchPriority(), this); break;
+    case 3: node = LevelFloorSlotMagicCrystalSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
+    case 5: node = LevelFloorSlotMoraleSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
+    case 6: node = LevelFloorSlotManaSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
+    default: node = MISprite::create(image.c_str(), cell, this, 1); break;
+    }
     if (node == nullptr) return;
     node->setTag(drop->getType());
     setContent(row, column, node);
@@ -589,4 +603,62 @@ void LevelFloorSprite::useStair(int32_t dropType)
     } else if (dropType == 8) {
         m_scene->reportResult();
     }
+}
+
+void LevelFloorSprite::askBeforeStair(int32_t dropType, const char* key)
+{
+    ScreenActions::confirm(key, dropType == 8 ? LevelCombatMainLayer::kReportTag : LevelCombatMainLayer::kNextFloorTag);
+}
+
+void LevelFloorSprite::refuse(const char* key)
+{
+    playEffect("tile_block.mp3");
+    if (key != nullptr) ToastSprite::showToast(getString(key));
+}
+
+void LevelFloorSprite::playEffect(const char* sound)
+{
+    if (MI* mi = MI::sharedMI()) mi->playEffect(sound, false);
+}
+
+void LevelFloorSprite::showAims()
+{
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (LevelFloorSlotEnemySprite* enemy = enemyAt(r, c)) enemy->showAim(true);
+        }
+    }
+}
+
+void LevelFloorSprite::playPowerDown(int32_t row, int32_t column, float start)
+{
+    playFrames("power_down_%d.png", 13, 0.08f, "lose_power.mp3", row, column, 0.6f, false, start);
+}
+
+float LevelFloorSprite::refreshScrollCosts(float delay)
+{
+    return refreshCosts(delay, {2}, false);
+}
+
+float LevelFloorSprite::refreshCurseAndFlagCosts(float delay)
+{
+    return refreshCosts(delay, {4, 9}, false);
+}
+
+float LevelFloorSprite::refreshCostsAfterCrystal(float delay)
+{
+    return refreshCosts(delay, {2, 4, 9}, true);
+}
+
+float LevelFloorSprite::refreshCosts(float delay, std::initializer_list<int> kinds, bool burst)
+{
+    float longest = 0;
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            auto* item = dynamic_cast<LevelFloorSlotCostSprite*>(getContent(r, c));
+            if (item == nullptr || std::find(kinds.begin(), kinds.end(), item->getTag()) == kinds.end()) continue;
+            longest = std::max(longest, burst ? item->showCostBurst(delay) : item->showCostDrop(delay));
+        }
+    }
+    return longest;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "framework/ui/MINode.h"
 #include "screens/combat/LevelCombatRules.h"
@@ -82,6 +83,14 @@ public:
     void refuseTouch(int32_t row, int32_t column, bool enemy) override;
     void clearAims() override;
     void useStair(int32_t dropType) override;
+    void askBeforeStair(int32_t dropType, const char* key) override;
+    void refuse(const char* key) override;
+    void playEffect(const char* sound) override;
+    void showAims() override;
+    void playPowerDown(int32_t row, int32_t column, float start) override;
+    float refreshScrollCosts(float delay) override;
+    float refreshCurseAndFlagCosts(float delay) override;
+    float refreshCostsAfterCrystal(float delay) override;
 
 private:
     LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene);
@@ -95,6 +104,8 @@ private:
                     float size, bool byWidth, float start);
     // A node that waits hidden until start, shows, then runs the steps.
     static void runFrom(CCNode* node, float start, CCFiniteTimeAction* then);
+    // The cost labels of the items of these drop types.
+    float refreshCosts(float delay, std::initializer_list<int> kinds, bool burst);
 
     LevelCombatData* m_fight;
     int32_t m_style;

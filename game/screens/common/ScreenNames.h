@@ -21,6 +21,7 @@ inline constexpr const char* kBuffPopupLayer = "BuffPopupLayer";
 inline constexpr const char* kBuildingLevelUpPopupLayer = "BuildingLevelUpPopupLayer";
 // Its object: the CampaignData of the levels that yield something.
 inline constexpr const char* kCampaignDetailPopupLayer = "CampaignDetailPopupLayer";
+// Its object: the campaign (or a level of it) whose detail opens again; null for none.
 inline constexpr const char* kCampaignMainLayer = "CampaignMainLayer";
 inline constexpr const char* kChatOptionLayer = "ChatOptionLayer";
 inline constexpr const char* kContactPopupLayer = "ContactPopupLayer";
@@ -197,9 +198,6 @@ inline constexpr std::array kAll{
 // Names reached before the area that builds them has landed: each logs "not built yet: <screen>".
 // An area that lands registers its screens and takes them off this list; the seam test fails while
 // a name is on it and registered too.
-inline constexpr std::array kNotBuilt{
-    kCampaignDetailPopupLayer,
-    kCampaignMainLayer,
-};
+inline constexpr std::array<const char*, 0> kNotBuilt{};
 
 }  // namespace ScreenNames

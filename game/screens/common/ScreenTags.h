@@ -101,6 +101,10 @@ constexpr int kLevelCombatNextFloorPrompt = 1000002;
 constexpr int kLevelCombatReportPrompt = 1000003;
 constexpr int kLevelCombatReturnArmyPrompt = 1000004;
 constexpr int kLevelCombatDefeat = 8100000;
+// The campaign map, its detail popup and the message a level button of that popup sends.
+constexpr int kCampaignMap = 2600000;
+constexpr int kCampaignDetail = 2700000;
+constexpr int kCampaignLevelTouched = 2701000;
 constexpr int kCityPopup = 5200000;
 // The scout prompt of the city and camp popups.
 constexpr int kScoutPrompt = 5200100;
@@ -230,6 +234,9 @@ constexpr std::array kAll{kStart,
                           kLevelCombatReportPrompt,
                           kLevelCombatReturnArmyPrompt,
                           kLevelCombatDefeat,
+                          kCampaignMap,
+                          kCampaignDetail,
+                          kCampaignLevelTouched,
                           kFunctionButtons,
                           kResourcePopup,
                           kWorkerResetPrompt,

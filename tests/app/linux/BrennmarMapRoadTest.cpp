@@ -61,8 +61,9 @@ protected:
     std::string sqlite;
 };
 
-// Off until the world map's scene is freed when the player goes back to the city: the client's
-// leak checker finds the map's item sprites and their action manager kept alive by a cycle at exit.
+// Off until the way back to the city frees everything: the client's leak checker still finds, at
+// times, a map item sprite kept for reuse and the loading layer's actions alive at exit, each with
+// the action manager.
 TEST_F(BrennmarMapRoadTest, DISABLED_ThePlayerTapsTheMapButtonAndTheServerFillsTheMapAroundTheCity)
 {
     // A new player registers; the map opens at stronghold level 5, which the test then grants.

@@ -25,6 +25,12 @@
 #include "screens/main/ScreenSeams.h"
 #include "support/ScreenSnapshot.h"
 #include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
+#include "data/FlagData.h"
+#include "data/ScrollData.h"
+#include "screens/combat/LevelFloorSlotCostSprite.h"
+#include "screens/combat/LevelFloorSlotUpstairSprite.h"
+#include "screens/combat/LevelFloorSlotManaSprite.h"
+#include "framework/ui/MILabelAtlas.h"
 
 namespace {
 
@@ -307,6 +313,60 @@ TEST_F(LevelCombatMainLayerTest, AFightThatCannotBePlayedIsRefusedAndThePlayerSt
     EXPECT_FALSE(ScreenSeams::replaceMainLayer(ScreenNames::kLevelCombatMainLayer));
     settle();
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), before);
+}
+
+// Every item kind on a revealed floor, as the player sees it; a touch on each acts or is refused.
+TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
+{
+    for (const char* image : {"scroll_0.png", "scroll_1.png", "scroll_2.png", "tag_attack_flag.png", "tag_armor_flag.png",
+                              "tag_magic_crystal.png", "tag_morale_shadow.png", "tag_mana_shadow.png",
+                              "portal_normal_core.png", "portal_normal_core_bg.png", "portal_exit_core.png",
+                              "portal_exit_core_bg.png"})
+        placeholder(image, 20, 20, kBlue);
+    installFight(2, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    // Row 2 holds one of each kind, opened.
+    auto put = [&](int32_t column, int32_t type, CCObject* data) {
+        LevelSlot* slot = floor->getSlot(2, column);
+        slot->setEnemy(nullptr);
+        LevelSlotDrop* drop = LevelSlotDrop::create(type, data);
+        if (data != nullptr) data->release();
+        slot->setDrop(drop);
+        drop->release();
+        slot->setRevealed(true);
+        view->showDrop(slot->getDrop(), 2, column, -1, -1, 0);
+    };
+    auto* scroll = new ScrollData();
+    MISocketBuffer* buffer = Wire().i32(2).i32(100).i32(0).buffer();
+    ASSERT_TRUE(scroll->readFromBuffer(buffer, scene->getFight()->getScrollParam()));
+    buffer->release();
+    put(0, 2, scroll);
+    put(1, 4, new FlagData(1, scene->getFight()->getScrollParam()));
+    put(2, 3, nullptr);
+    put(3, 5, nullptr);
+    put(4, 6, nullptr);
+    put(5, 1, nullptr);
+    for (int i = 0; i < 60; ++i) tick();
+    writeScreenSnapshot("combat-floor-items");
+    auto* cost = dynamic_cast<LevelFloorSlotCostSprite*>(view->getContent(2, 0));
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getCostLabel()->getNumber(), scene->getFight()->getScrollParam());
+    EXPECT_NE(dynamic_cast<LevelFloorSlotManaSprite*>(view->getContent(2, 4)), nullptr);
+    EXPECT_NE(dynamic_cast<LevelFloorSlotUpstairSprite*>(view->getContent(2, 5)), nullptr);
+
+    // The crystal lowers the cost label; mana is picked up once.
+    const int32_t mana = scene->getFight()->getMana();
+    tapSlot(scene, floor->getSlot(2, 2));
+    waitForTurn(scene);
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(cost->getCostLabel()->getNumber(), scene->getFight()->getScrollParam() - 1);
+    tapSlot(scene, floor->getSlot(2, 4));
+    waitForTurn(scene);
+    EXPECT_EQ(scene->getFight()->getMana(), mana + scene->getFight()->getManaParam());
+    EXPECT_EQ(floor->getSlot(2, 4)->getDrop(), nullptr);
 }
 
 }  // namespace

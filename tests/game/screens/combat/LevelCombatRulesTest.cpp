@@ -10,6 +10,10 @@
 #include "data/CampaignEnemyData.h"
 #include "data/CampaignEnemySkillData.h"
 #include "data/CurseData.h"
+#include "data/FlagData.h"
+#include "data/ScrollData.h"
+#include "model/Account.h"
+#include "model/AccountCache.h"
 #include "framework/MIRandom.h"
 #include "game/data/SampleGameData.h"
 #include "game/model/ModelTestSupport.h"
@@ -106,6 +110,14 @@ public:
     void refuseTouch(int32_t r, int32_t c, bool enemy) override { note((enemy ? "refused enemy" : "refused") + at(r, c)); }
     void clearAims() override { note("clear aims"); }
     void useStair(int32_t type) override { note("stair " + std::to_string(type)); }
+    void askBeforeStair(int32_t type, const char* key) override { note("ask " + std::to_string(type) + " " + key); }
+    void refuse(const char* key) override { note(std::string("refused ") + key); }
+    void playEffect(const char* sound) override { note(std::string("sound ") + sound); }
+    void showAims() override { note("aims"); }
+    void playPowerDown(int32_t r, int32_t c, float) override { note("power down" + at(r, c)); }
+    float refreshScrollCosts(float) override { return 0; }
+    float refreshCurseAndFlagCosts(float) override { return 0; }
+    float refreshCostsAfterCrystal(float) override { return 0; }
 };
 
 class LevelCombatRulesTest : public ModelTest
@@ -180,6 +192,35 @@ protected:
         return enemy;
     }
     void reveal(int32_t r, int32_t c) { slot(r, c)->setRevealed(true); }
+    // A revealed drop on the tile: a scroll (id, value A, value B), a curse of the skill, a flag.
+    void putDrop(int32_t r, int32_t c, int32_t type, CCObject* data)
+    {
+        LevelSlotDrop* drop = LevelSlotDrop::create(type, data);
+        data->release();
+        slot(r, c)->setDrop(drop);
+        drop->release();
+        reveal(r, c);
+    }
+    void putScroll(int32_t r, int32_t c, int32_t id, int32_t a = 0, int32_t b = 0)
+    {
+        auto* scroll = new ScrollData();
+        MISocketBuffer* buffer = Wire().i32(id).i32(a).i32(b).buffer();
+        EXPECT_TRUE(scroll->readFromBuffer(buffer, fight->getScrollParam()));
+        buffer->release();
+        putDrop(r, c, 2, scroll);
+    }
+    void putCurse(int32_t r, int32_t c, CampaignEnemySkillData* source)
+    {
+        putDrop(r, c, 9, new CurseData(source, fight->getScrollParam()));
+    }
+    void putFlag(int32_t r, int32_t c, int32_t kind) { putDrop(r, c, 4, new FlagData(kind, fight->getScrollParam())); }
+    void putPickUp(int32_t r, int32_t c, int32_t type)
+    {
+        LevelSlotDrop* drop = LevelSlotDrop::create(type, nullptr);
+        slot(r, c)->setDrop(drop);
+        drop->release();
+        reveal(r, c);
+    }
 
     SampleGameData data;
     LevelCombatData* fight = nullptr;
@@ -376,6 +417,256 @@ TEST_F(LevelCombatRulesTest, TheEndOfATurnFiresCountdownsAndCorneredEnemiesVanis
     EXPECT_EQ(ghost->getHealth(), 0);
     EXPECT_TRUE(view.saw("dead 1,1"));
     ghost->release();
+}
+
+// Each refusal plays the blocked sound with its text and leaves mana, drop and enemies as they were.
+TEST_F(LevelCombatRulesTest, ScrollCurseAndFlagUseIsRefusedInOrderWithoutAChange)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t scrollId;
+        int32_t mana;
+        bool silence;
+        bool enemy;
+        const char* refusal;
+    };
+    // Silence is told before a lack of mana, mana before a missing target.
+    const Case cases[] = {
+        {"silenced", 1, 0, true, true, "refused you_have_been_silent"},
+        {"too little mana", 1, 5, false, true, "refused not_enough_mana"},
+        {"no target for all", 1, 6, false, false, "refused target_not_exist"},
+        {"no target to aim at", 0, 6, false, false, "refused target_not_exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.calls.clear();
+        installFight();
+        fight->addMana(c.mana - fight->getMana());
+        CampaignEnemyData* enemy = place(3, 3, enemyRecord(100, {{7, 0, 0}}), c.enemy);
+        if (c.silence) putCurse(4, 4, enemy->findSkill(7));
+        putScroll(0, 0, c.scrollId, 500);
+        LevelCombatRules combat = make();
+        EXPECT_FLOAT_EQ(combat.touchScroll(slot(0, 0)), 0);
+        EXPECT_TRUE(view.saw(c.refusal));
+        EXPECT_EQ(fight->getMana(), c.mana);
+        EXPECT_NE(slot(0, 0)->getDrop(), nullptr);
+        EXPECT_EQ(enemy->getHealth(), 100);
+        EXPECT_EQ(fight->getCurrentFloor()->getSelectedSlot(), nullptr);
+    }
+
+    // Curses and flags: only the mana.
+    installFight();
+    fight->addMana(5 - fight->getMana());
+    putFlag(0, 1, 1);
+    view.calls.clear();
+    LevelCombatRules combat = make();
+    EXPECT_FLOAT_EQ(combat.touchDrop(slot(0, 1)), 0);
+    EXPECT_TRUE(view.saw("refused not_enough_mana"));
+    EXPECT_NE(slot(0, 1)->getDrop(), nullptr);
+
+    // The last enemy of the level cannot be turned into a sheep; nothing is paid.
+    installFight();
+    fight->addMana(10 - fight->getMana());
+    CampaignEnemyData* boss = place(2, 2, enemyRecord(100));
+    fight->getCurrentFloor()->getEnemies()->removeAllObjects();
+    fight->getCurrentFloor()->getEnemies()->addObject(boss);
+    putScroll(0, 0, 4, 500);
+    view.calls.clear();
+    LevelCombatRules aimed = make();
+    EXPECT_FLOAT_EQ(aimed.touchScroll(slot(0, 0)), 0);
+    EXPECT_TRUE(view.saw("aims"));
+    EXPECT_EQ(fight->getMana(), 10) << "an aimed scroll costs nothing until a target is touched";
+    EXPECT_TRUE(aimed.touchCell(2, 2));
+    EXPECT_TRUE(view.saw("refused scroll_cannot_apply_boss"));
+    EXPECT_EQ(fight->getMana(), 10);
+    EXPECT_NE(slot(0, 0)->getDrop(), nullptr);
+    EXPECT_EQ(fight->getCurrentFloor()->getSelectedSlot(), nullptr);
+}
+
+TEST_F(LevelCombatRulesTest, AScrollIsPaidAndRemovedEvenWithNoStrengthLeft)
+{
+    installFight();
+    fight->addMana(6 - fight->getMana());
+    CampaignEnemyData* enemy = place(2, 2, enemyRecord(100));
+    putScroll(0, 0, 1, 1000);
+    fight->addStrength(-fight->getStrength());
+    LevelCombatRules combat = make();
+    combat.touchScroll(slot(0, 0));
+    EXPECT_EQ(fight->getMana(), 0);
+    EXPECT_EQ(slot(0, 0)->getDrop(), nullptr);
+    EXPECT_EQ(enemy->getHealth(), 100) << "no effect";
+
+    // With strength a fire ball of power 1000 takes every revealed enemy's health.
+    installFight();
+    fight->addMana(6 - fight->getMana());
+    place(2, 2, enemyRecord(100));
+    place(3, 3, enemyRecord(100));
+    putScroll(0, 0, 1, 1000);
+    LevelCombatRules strong = make();
+    EXPECT_GT(strong.touchScroll(slot(0, 0)), 0);
+    EXPECT_EQ(slot(2, 2)->getEnemy(), nullptr);
+    EXPECT_EQ(slot(3, 3)->getEnemy(), nullptr);
+    EXPECT_EQ(fight->getMorale(), 1000) << "the power is the scroll's only for its strikes";
+}
+
+TEST_F(LevelCombatRulesTest, EachFloorHasOneFreeScrollAndOneFreeRemoval)
+{
+    installFight({{5, 0, 0}, {2, 0, 0}});
+    fight->addMana(-fight->getMana());
+    putScroll(0, 0, 2, 100);
+    putScroll(0, 1, 2, 100);
+    putFlag(0, 2, 2);
+    putFlag(0, 3, 2);
+    LevelCombatRules combat = make();
+    EXPECT_EQ(combat.costOf(slot(0, 1)->getDrop()), 0);
+    combat.touchScroll(slot(0, 0));
+    EXPECT_EQ(slot(0, 0)->getDrop(), nullptr) << "free with no mana";
+    EXPECT_EQ(combat.costOf(slot(0, 1)->getDrop()), 6);
+    view.calls.clear();
+    combat.touchScroll(slot(0, 1));
+    EXPECT_TRUE(view.saw("refused not_enough_mana"));
+    combat.touchDrop(slot(0, 2));
+    EXPECT_EQ(slot(0, 2)->getDrop(), nullptr);
+    combat.touchDrop(slot(0, 3));
+    EXPECT_NE(slot(0, 3)->getDrop(), nullptr);
+    EXPECT_EQ(fight->getMana(), 0);
+}
+
+TEST_F(LevelCombatRulesTest, ARemovalUndoesItsEffectOnlyWhenTheLastOfItsKindGoes)
+{
+    installFight();
+    fight->addMana(100 - fight->getMana());
+    CampaignEnemyData* enemy = place(2, 2, enemyRecord(1000, {{4, 200, 0}}));
+    putCurse(0, 0, enemy->findSkill(4));
+    putCurse(0, 1, enemy->findSkill(4));
+    LevelCombatRules combat = make();
+    combat.touchDrop(slot(0, 0));
+    EXPECT_EQ(enemy->getHealth(), 1000) << "another curse of skill 4 remains";
+    EXPECT_EQ(fight->getMana(), 94);
+    combat.touchDrop(slot(0, 1));
+    EXPECT_EQ(enemy->getHealth(), 800);
+    EXPECT_TRUE(view.saw("power down 2,2"));
+
+    // Attack flags: the bonus goes with the last one.
+    installFight();
+    fight->addMana(100 - fight->getMana());
+    CampaignEnemyData* flagged = place(2, 2, enemyRecord(1000));
+    flagged->changeHealth(1000, 1, false);
+    ASSERT_TRUE(flagged->hasArmor());
+    putFlag(0, 0, 1);
+    putFlag(0, 1, 1);
+    LevelCombatRules flags = make();
+    flags.touchDrop(slot(0, 0));
+    EXPECT_TRUE(flagged->hasArmor());
+    flags.touchDrop(slot(0, 1));
+    EXPECT_FALSE(flagged->hasArmor());
+}
+
+TEST_F(LevelCombatRulesTest, ACrystalLowersCostsNeverBelowZeroAndChangesTheEnemies)
+{
+    // Nothing with a cost on the floor: refused, and it stays.
+    installFight();
+    putPickUp(1, 1, 3);
+    LevelCombatRules combat = make();
+    EXPECT_FLOAT_EQ(combat.touchDrop(slot(1, 1)), 0);
+    EXPECT_TRUE(view.saw("refused crystal_use_condition"));
+    EXPECT_NE(slot(1, 1)->getDrop(), nullptr);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<SkillRow> skills;
+        int64_t health;
+    };
+    // Crystal parameter 3 per mille up; campaign skill 1 of 200 takes 20 % off instead.
+    for (const Case& c : {Case{"strengthens", {}, 10030}, Case{"weakens with skill 1", {{1, 200, 0}}, 8000}}) {
+        SCOPED_TRACE(c.name);
+        installFight(c.skills);
+        CampaignEnemyData* enemy = place(2, 2, enemyRecord(10000));
+        putScroll(0, 0, 2);
+        for (int i = 0; i < 7; ++i) putPickUp(1, i % 6, 3);
+        LevelCombatRules crystal = make();
+        crystal.touchDrop(slot(1, 0));
+        EXPECT_EQ(crystal.costOf(slot(0, 0)->getDrop()), 5);
+        EXPECT_EQ(enemy->getHealth(), c.health);
+        EXPECT_EQ(slot(1, 0)->getDrop(), nullptr);
+    }
+    installFight();
+    putScroll(0, 0, 2);
+    LevelCombatRules many = make();
+    for (int i = 0; i < 8; ++i) {
+        putPickUp(1, 1, 3);
+        many.touchDrop(slot(1, 1));
+    }
+    EXPECT_EQ(many.costOf(slot(0, 0)->getDrop()), 0);
+}
+
+TEST_F(LevelCombatRulesTest, MoraleAndManaPickUpsAddTheirShareOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SkillRow> skills;
+        int64_t loss;
+        int64_t gained;
+    };
+    // Morale parameter 4 per mille of 1000; skill 13 of 500 adds half of it again.
+    const Case cases[] = {
+        {"plain", {}, 500, 4},
+        {"with skill 13", {{13, 500, 0}}, 500, 6},
+        {"at full strength", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.calls.clear();
+        installFight(c.skills);
+        fight->addStrength(-c.loss);
+        const int64_t before = fight->getStrength();
+        putPickUp(1, 1, 5);
+        LevelCombatRules combat = make();
+        combat.touchDrop(slot(1, 1));
+        EXPECT_EQ(fight->getStrength() - before, c.gained);
+        EXPECT_TRUE(view.saw("yellow shards"));
+        EXPECT_EQ(slot(1, 1)->getDrop(), nullptr);
+    }
+    installFight();
+    const int32_t mana = fight->getMana();
+    putPickUp(1, 1, 6);
+    LevelCombatRules combat = make();
+    combat.touchDrop(slot(1, 1));
+    EXPECT_EQ(fight->getMana(), mana + fight->getManaParam());
+    EXPECT_TRUE(view.saw("sound gain_mana.mp3"));
+}
+
+TEST_F(LevelCombatRulesTest, AStairAsksOncePerAccountWithEnemiesLeftAndEveryTimeForAHiddenReward)
+{
+    Account* account = Account::create();
+    AccountCache::sharedAccountCache()->setCurrentAccount(account);
+    installFight();
+    place(2, 2, enemyRecord(100), false);
+    LevelCombatRules combat = make();
+    combat.touchStair(1);
+    EXPECT_TRUE(view.saw("ask 1 enter_next_port_star_prompt"));
+    EXPECT_TRUE(account->isTipShown(LevelCombatRules::kStarPromptTip)) << "recorded before the answer";
+    view.calls.clear();
+    combat.touchStair(8);
+    EXPECT_TRUE(view.saw("stair 8")) << "the second time goes at once";
+    // A reward still hidden asks every time.
+    LevelSlotDrop* hidden = LevelSlotDrop::create(0, nullptr);
+    slot(3, 3)->setDrop(hidden);
+    hidden->release();
+    for (int i = 0; i < 2; ++i) {
+        view.calls.clear();
+        combat.touchStair(1);
+        EXPECT_TRUE(view.saw("ask 1 enter_next_port_reward_prompt"));
+    }
+    // The entrance never moves the player.
+    putPickUp(4, 4, 7);
+    view.calls.clear();
+    combat.touchDrop(slot(4, 4));
+    EXPECT_EQ(view.calls, std::vector<std::string>{"refused this_is_extrance"});
+    AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
 }
 
 }  // namespace

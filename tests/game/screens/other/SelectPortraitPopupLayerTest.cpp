@@ -136,8 +136,8 @@ TEST_F(SelectPortraitPopupLayerTest, TheAllianceCreationGetsTheChoiceBackWithout
 
 TEST_F(SelectPortraitPopupLayerTest, TheAllianceBadgeAnswersItsRefusalsWithTheirOwnTexts)
 {
+    // Made with the test's one reference, which it gives back at the end.
     Alliance* alliance = Alliance::create();
-    alliance->retain();
     SelectPortraitPopupLayer* chooser = openChooser(ScreenTag::kAlliancePortraitChoice, alliance);
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->getTable()->getData()->count(),

@@ -5,6 +5,7 @@
 #include "framework/PlatformParamCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/MIMenuItemToggle.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
@@ -133,14 +134,25 @@ TEST_F(SettingsPopupLayerTest, RepliesAreToldAndOpenTheirPopups)
         EXPECT_EQ(toastText(), c.toast != nullptr ? text(c.toast) : "");
     }
 
+    // The unknown failure's box takes the taps until the player answers it.
+    MIMessageLayer* box = nullptr;
+    for (MIMessageLayer* found : nodesBelow<MIMessageLayer>(director->getRunningScene())) box = found;
+    ASSERT_NE(box, nullptr);
+    CCMenuItem* ok = nullptr;
+    for (CCMenuItem* item : nodesBelow<CCMenuItem>(box)) {
+        if (item->getTag() == MIMessageLayer::kOkTag) ok = item;
+    }
+    press(ok);
+    EXPECT_TRUE(nodesBelow<MIMessageLayer>(director->getRunningScene()).empty());
+
     // A restore without purchases only says so; with rewards it shows them.
     size_t before = server.frames().size();
-    settings->onRestorePurchaseClicked(nullptr);
+    press(button(settings, "restore_purchase"));
     answer(expectRequest(before, ProtocolRestorePurchase::kCode), Wire().i32(0).i32(0).i32(0));
     EXPECT_EQ(toastText(), text("no_purchase_need_to_restore"));
     EXPECT_EQ(topPopup<RewardPopupLayer>(), nullptr);
     before = server.frames().size();
-    settings->onRestorePurchaseClicked(nullptr);
+    press(button(settings, "restore_purchase"));
     answer(expectRequest(before, ProtocolRestorePurchase::kCode), goldRewards(2).i32(0).i32(0));
     settle();
     RewardPopupLayer* reward = topPopup<RewardPopupLayer>();
@@ -151,7 +163,7 @@ TEST_F(SettingsPopupLayerTest, RepliesAreToldAndOpenTheirPopups)
 
     // The push switches open with the server's string.
     before = server.frames().size();
-    settings->onPushConfigClicked(nullptr);
+    press(button(settings, "push_config"));
     answer(expectRequest(before, ProtocolQueryNotifySettings::kCode), Wire().str("101"));
     settle();
     PushConfigPopupLayer* push = topPopup<PushConfigPopupLayer>();

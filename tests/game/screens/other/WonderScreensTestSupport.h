@@ -51,6 +51,8 @@ protected:
         MISocketBuffer* buffer = summary(id, name).buffer();
         Player* player = Player::createSummary(buffer);
         buffer->release();
+        // Held by the popup it is handed to; the pool lets the test's reference go.
+        if (player != nullptr) player->autorelease();
         return player;
     }
 

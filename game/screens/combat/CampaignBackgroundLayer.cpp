@@ -1,0 +1,77 @@
+#include "screens/combat/CampaignBackgroundLayer.h"
+
+#include "data/Campaign.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MIProtocol.h"
+#include "framework/ui/MIScrollView.h"
+#include "model/CampaignData.h"
+#include "model/Player.h"
+#include "protocol/ProtocolQueryLevelData.h"
+#include "screens/combat/CampaignBackgroundContainer.h"
+#include "screens/combat/CampaignDetailPopupLayer.h"
+#include "screens/common/ReplyOf.h"
+
+CampaignBackgroundLayer* CampaignBackgroundLayer::create(CCNode* parent)
+{
+    if (parent == nullptr) return nullptr;
+    auto* layer = new CampaignBackgroundLayer();
+    layer->autorelease();
+    layer->setContentSize(parent->getContentSize());
+    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
+    if (auto* node = dynamic_cast<MINode*>(parent)) layer->setTouchPriority(node->getTouchPriority());
+    parent->addChild(layer);
+    layer->build();
+    return layer;
+}
+
+float CampaignBackgroundLayer::openingOffset(float campaignX, float viewWidth, float containerWidth)
+{
+    if (campaignX - viewWidth / 2 < 0) return 0;
+    if (campaignX + viewWidth > containerWidth) return containerWidth - viewWidth;
+    return campaignX;
+}
+
+void CampaignBackgroundLayer::build()
+{
+    const float b = imageWidthRatio("bg_3.png", 1.0f, this);
+    m_container = CampaignBackgroundContainer::create(CCRect(b, 0.5f, 2 * b, 1.0f), getTouchPriority(), this);
+    if (m_container == nullptr) return;
+    // The container is the scroll view's now.
+    m_container->removeFromParentAndCleanup(false);
+    Player* player = Player::sharedPlayer();
+    CampaignData* current = player != nullptr ? player->getCurrentCampaignData() : nullptr;
+    // With nothing unlocked the map opens at its left end.
+    const float posX = current != nullptr && current->getCampaign() != nullptr ? current->getCampaign()->getPosX() : 0;
+    const CCSize view = getContentSize();
+    const CCSize land = m_container->getContentSize();
+    const float x = openingOffset(posX * land.width, view.width, land.width);
+    m_scroll = MIScrollView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), getTouchPriority(), this, m_container, 1);
+    if (m_scroll == nullptr) return;
+    m_scroll->setDirection(kCCScrollViewDirectionHorizontal);
+    m_scroll->setBounceable(false);
+    m_scroll->setContentOffset(CCPoint(-x, view.height - land.height), false);
+}
+
+bool CampaignBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (MINode::handleNetworkResult(protocol)) return true;
+    auto* query = replyOf<ProtocolQueryLevelData>(protocol);
+    if (query != nullptr && protocol->getResult() == 0 && query->getCampaignData() != nullptr) {
+        if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer())
+            main->showPopup(CampaignDetailPopupLayer::create(query->getCampaignData()));
+    }
+    // Others may want the reply too.
+    return false;
+}
+
+void CampaignBackgroundLayer::showCampaignSprites()
+{
+    if (m_container != nullptr) m_container->showCampaignSprites();
+}
+
+void CampaignBackgroundLayer::hideCampaignSprites()
+{
+    if (m_container != nullptr) m_container->hideCampaignSprites();
+}

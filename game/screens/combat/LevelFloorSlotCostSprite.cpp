@@ -1,0 +1,108 @@
+#include "screens/combat/LevelFloorSlotCostSprite.h"
+#include "screens/combat/PlacedNode.h"
+
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MISprite.h"
+#include "model/LevelSlotDrop.h"
+#include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCDelayTime.h"
+#include "scene/actions/CCFadeIn.h"
+#include "scene/actions/CCFadeOut.h"
+#include "scene/actions/CCHide.h"
+#include "scene/actions/CCRemoveSelf.h"
+#include "scene/actions/CCScaleBy.h"
+#include "scene/actions/CCSequence.h"
+#include "scene/actions/CCShow.h"
+#include "scene/actions/CCSpawn.h"
+#include "scene/actions/CCActionInstant.h"
+#include "screens/combat/LevelCombatRules.h"
+
+namespace {
+
+constexpr float kCostChange = 0.25f;
+
+// Sets the number of a label from an action.
+class SetNumber : public CCActionInstant
+{
+public:
+    SetNumber(MILabelAtlas* label, int64_t number) : m_label(label), m_number(number) {}
+    void update(float) override
+    {
+        if (m_label != nullptr) m_label->setNumber(m_number);
+    }
+
+private:
+    Retained<MILabelAtlas> m_label;
+    int64_t m_number;
+};
+
+}  // namespace
+
+LevelFloorSlotCostSprite::LevelFloorSlotCostSprite(LevelSlotDrop* drop, int32_t row, int32_t column,
+                                                   LevelCombatRules* rules)
+    : m_drop(drop), m_row(row), m_column(column), m_rules(rules)
+{
+}
+
+LevelFloorSlotCostSprite::~LevelFloorSlotCostSprite() = default;
+
+void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, int32_t style,
+                                     const CCRect& relativeRect, int touchPriority, CCNode* parent)
+{
+    placedNode(this, relativeRect, touchPriority, parent, 1);
+    setTag(m_drop->getType());
+    const std::string tile = safeFormat("tile_%d_lower_0.png", style);
+    const float tileWidth = imageWidthRatio(tile.c_str(), 1.0f, this);
+    const float pictureWidth = imageWidthRatio(image.c_str(), 1.0f, this);
+    // A missing tile leaves the picture as wide as the cell.
+    const float w = tileWidth > 0 && pictureWidth > 0 ? pictureWidth / tileWidth : 1.0f;
+    const float h = imageHeightRatio(image.c_str(), w, this);
+    MISprite::create(image.c_str(), CCRect(0.5f, 0.5f, w, h > 0 ? h : 1.0f), this, 1);
+    const float m = iconShare * (h > 0 ? h : 1.0f);
+    const float i = imageWidthRatio("tag_mana.png", m, this);
+    const float x = 1 - i / 2 - 0.03f * i;
+    MISprite::create("tag_mana.png", CCRect(x, 0.62f * m, i, m), this, 1);
+    m_costRect = CCRect(x, 0.47f * m, 1.0f, 0.45f * m);
+    MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
+    m_cost = MILabelAtlas::createWithNumber(m_rules->costOf(m_drop), m_costRect, this, 3, 1, 1, 1);
+}
+
+float LevelFloorSlotCostSprite::showCostChange(float delay, bool burst)
+{
+    const int32_t cost = m_rules->costOf(m_drop);
+    if (m_cost == nullptr || m_cost->getNumber() == cost) return 0;
+    MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
+    MILabelAtlas* change = MILabelAtlas::createWithNumber(cost, m_costRect, this, 3, 1, 1, 1);
+    if (change == nullptr) {
+        m_cost->setNumber(cost);
+        return 0;
+    }
+    auto* set = new SetNumber(m_cost, cost);
+    set->autorelease();
+    if (burst) {
+        change->runAction(CCSequence::create(
+            CCHide::create(), CCDelayTime::create(delay), CCShow::create(), set,
+            CCSpawn::createWithTwoActions(CCScaleBy::create(kCostChange, 10), CCFadeOut::create(kCostChange)),
+            CCRemoveSelf::create(true), nullptr));
+    } else {
+        change->setOpacity(0);
+        change->setScale(change->getScale() * 10);
+        change->runAction(CCSequence::create(
+            CCHide::create(), CCDelayTime::create(delay), CCShow::create(),
+            CCSpawn::createWithTwoActions(CCScaleBy::create(kCostChange, 0.1f), CCFadeIn::create(kCostChange)), set,
+            CCRemoveSelf::create(true), nullptr));
+    }
+    return kCostChange;
+}
+
+float LevelFloorSlotCostSprite::showCostDrop(float delay)
+{
+    return showCostChange(delay, false);
+}
+
+float LevelFloorSlotCostSprite::showCostBurst(float delay)
+{
+    return showCostChange(delay, true);
+}

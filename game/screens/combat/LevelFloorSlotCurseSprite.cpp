@@ -1,0 +1,27 @@
+#include "screens/combat/LevelFloorSlotCurseSprite.h"
+
+#include "core/CCString.h"
+#include "data/CampaignEnemySkill.h"
+#include "data/CampaignEnemySkillData.h"
+#include "data/CurseData.h"
+#include "model/LevelSlotDrop.h"
+
+std::string LevelFloorSlotCurseSprite::imageOf(LevelSlotDrop* drop)
+{
+    CurseData* curse = drop != nullptr ? drop->getCurseData() : nullptr;
+    CampaignEnemySkill* skill = curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkill() : nullptr;
+    if (skill != nullptr && skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
+        return skill->getThumbnail()->getCString();
+    return "take_curse_damage.png";
+}
+
+LevelFloorSlotCurseSprite* LevelFloorSlotCurseSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column,
+                                                             LevelCombatRules* rules, int32_t style,
+                                                             const CCRect& relativeRect, int touchPriority,
+                                                             CCNode* parent)
+{
+    if (drop == nullptr || drop->getCurseData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
+    auto* sprite = new LevelFloorSlotCurseSprite(drop, row, column, rules);
+    sprite->build(imageOf(drop), 0.5f, style, relativeRect, touchPriority, parent);
+    return sprite;
+}

@@ -1,0 +1,21 @@
+#include "screens/combat/LevelFloorSlotFlagSprite.h"
+
+#include "data/FlagData.h"
+#include "model/LevelSlotDrop.h"
+
+std::string LevelFloorSlotFlagSprite::imageOf(LevelSlotDrop* drop)
+{
+    FlagData* flag = drop != nullptr ? drop->getFlagData() : nullptr;
+    return flag != nullptr && flag->getValue() == 2 ? "tag_armor_flag.png" : "tag_attack_flag.png";
+}
+
+LevelFloorSlotFlagSprite* LevelFloorSlotFlagSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column,
+                                                           LevelCombatRules* rules, int32_t style,
+                                                           const CCRect& relativeRect, int touchPriority,
+                                                           CCNode* parent)
+{
+    if (drop == nullptr || drop->getFlagData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
+    auto* sprite = new LevelFloorSlotFlagSprite(drop, row, column, rules);
+    sprite->build(imageOf(drop), 0.45f, style, relativeRect, touchPriority, parent);
+    return sprite;
+}

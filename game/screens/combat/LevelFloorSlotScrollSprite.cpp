@@ -1,0 +1,26 @@
+#include "screens/combat/LevelFloorSlotScrollSprite.h"
+
+#include <algorithm>
+
+#include "data/Scroll.h"
+#include "data/ScrollData.h"
+#include "framework/MISafeFormat.h"
+#include "model/LevelSlotDrop.h"
+
+std::string LevelFloorSlotScrollSprite::imageOf(LevelSlotDrop* drop)
+{
+    ScrollData* scroll = drop != nullptr ? drop->getScrollData() : nullptr;
+    const int id = scroll != nullptr && scroll->getScroll() != nullptr ? scroll->getScroll()->getId() : 0;
+    return safeFormat("scroll_%d.png", std::clamp(id, 0, 5));
+}
+
+LevelFloorSlotScrollSprite* LevelFloorSlotScrollSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column,
+                                                               LevelCombatRules* rules, int32_t style,
+                                                               const CCRect& relativeRect, int touchPriority,
+                                                               CCNode* parent)
+{
+    if (drop == nullptr || drop->getScrollData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
+    auto* sprite = new LevelFloorSlotScrollSprite(drop, row, column, rules);
+    sprite->build(imageOf(drop), 0.5f, style, relativeRect, touchPriority, parent);
+    return sprite;
+}

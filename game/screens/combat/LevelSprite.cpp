@@ -1,0 +1,82 @@
+#include "screens/combat/LevelSprite.h"
+#include "screens/combat/PlacedNode.h"
+
+#include <algorithm>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/Level.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MISprite.h"
+#include "model/LevelData.h"
+#include "screens/common/ScreenTags.h"
+#include "screens/common/TextOf.h"
+
+LevelSprite::LevelSprite(LevelData* levelData) : m_levelData(levelData) {}
+
+LevelSprite::~LevelSprite() = default;
+
+LevelSprite* LevelSprite::create(LevelData* levelData, const CCRect& relativeRect, int touchPriority, CCNode* parent)
+{
+    if (levelData == nullptr || parent == nullptr) return nullptr;
+    LevelSprite* sprite = placedNode(new LevelSprite(levelData), relativeRect, touchPriority, parent);
+    sprite->build();
+    return sprite;
+}
+
+const char* LevelSprite::imageFor(bool selected, bool unlocked)
+{
+    if (selected) return unlocked ? "tag_level_light.png" : "tag_level_gray_light.png";
+    return unlocked ? "tag_level.png" : "tag_level_gray.png";
+}
+
+void LevelSprite::build()
+{
+    auto* stars = new CCArray();
+    stars->init();
+    m_stars = Retained<CCArray>::adopt(stars);
+    // Three stars in a row below the button, 1.5 wide and 0.45 high.
+    const float h = 0.45f;
+    const float w = std::min(0.5f, imageWidthRatio("tag_star_gray.png", h, this));
+    for (int i = 0; i < 3; ++i) {
+        const CCRect rect(0.5f + (static_cast<float>(i) - 1) * 0.5f, -0.15f, w, h);
+        MISprite::create("tag_star_gray.png", rect, this, 1);
+        // The lit star lies over the grey one and shows when earned.
+        MISprite* light = MISprite::create("tag_star_light.png", rect, this, 1);
+        if (light != nullptr) stars->addObject(light);
+    }
+    Level* level = m_levelData->getLevel();
+    MILabelTTF* name = MILabelTTF::create(level != nullptr ? textOf(level->getName()) : "", 0.24f,
+                                          CCRect(0.5f, -0.45f, 2.0f, 0.3f), this, 1, 1, 1);
+    if (name != nullptr) name->setColor(ccColor3B{255, 255, 255});
+    MIMenuItemImage* touch = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f),
+                                                     this, this, menu_selector(LevelSprite::onTouched));
+    if (touch != nullptr) addMenuWithItems(this, getTouchPriority(), touch, nullptr);
+    updateByData();
+}
+
+int LevelSprite::litStars() const
+{
+    return std::clamp(m_levelData->getStars(), 0, 3);
+}
+
+void LevelSprite::updateByData()
+{
+    MINode::updateByData();
+    if (m_picture != nullptr) m_picture->removeFromParentAndCleanup(true);
+    m_picture = MISprite::create(imageFor(m_selected, m_levelData->isUnlocked()), CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
+    if (m_picture != nullptr) reorderChild(m_picture, -1);
+    const int lit = litStars();
+    for (unsigned int i = 0; m_stars != nullptr && i < m_stars->count(); ++i) {
+        static_cast<MISprite*>(m_stars->objectAtIndex(i))->setVisible(static_cast<int>(i) < lit);
+    }
+}
+
+void LevelSprite::onTouched(CCObject*)
+{
+    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer())
+        main->handleMessageResult(kButton, ScreenTag::kCampaignLevelTouched, m_levelData);
+}

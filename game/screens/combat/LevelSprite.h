@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
+
+class CCArray;
+class LevelData;
+class MISprite;
+
+// One level button of the campaign detail: its picture (lit when selected, grey when locked), its
+// stars and its name below. A touch tells the popups of the current main layer which level it is.
+class LevelSprite : public MINode
+{
+public:
+    static constexpr int kButton = 1001;
+
+    ~LevelSprite() override;
+    // Null without a level.
+    static LevelSprite* create(LevelData* levelData, const CCRect& relativeRect, int touchPriority, CCNode* parent);
+
+    void updateByData() override;
+    void onTouched(CCObject* sender);
+
+    LevelData* getLevelData() const { return m_levelData; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected) { m_selected = selected; }
+    // The picture's name for the state.
+    static const char* imageFor(bool selected, bool unlocked);
+    MISprite* getPicture() const { return m_picture; }
+    // How many of the three stars are lit.
+    int litStars() const;
+
+private:
+    explicit LevelSprite(LevelData* levelData);
+    void build();
+
+    Retained<LevelData> m_levelData;
+    bool m_selected = false;
+    Retained<MISprite> m_picture;
+    Retained<CCArray> m_stars;
+};

@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "data/Campaign.h"
+#include "data/CampaignCache.h"
+#include "data/Level.h"
+#include "data/StringResCache.h"
+#include "framework/MISafeFormat.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIScrollView.h"
+#include "framework/ui/MISprite.h"
+#include "game/screens/city/CityPopupTestSupport.h"
+#include "model/CampaignData.h"
+#include "model/LevelCombatData.h"
+#include "model/LevelData.h"
+#include "model/Player.h"
+#include "protocol/ProtocolClaimCampaignReward.h"
+#include "protocol/ProtocolLevelAttackResult.h"
+#include "protocol/ProtocolQueryCampaignData.h"
+#include "protocol/ProtocolLevelAutoRun.h"
+#include "protocol/ProtocolLevelDataReset.h"
+#include "protocol/ProtocolQueryLevelData.h"
+#include "screens/combat/CampaignBackgroundContainer.h"
+#include "screens/combat/CampaignBackgroundLayer.h"
+#include "screens/combat/CampaignDetailPopupLayer.h"
+#include "screens/combat/CampaignMainLayer.h"
+#include "screens/combat/CampaignSprite.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatResultWinPopupLayer.h"
+#include "screens/main/BrennmarFunButtonGroup.h"
+#include "screens/common/ScreenActions.h"
+#include "screens/combat/LevelSprite.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ScreenNames.h"
+#include "screens/main/ScreenSeams.h"
+#include "support/ScreenSnapshot.h"
+
+namespace {
+
+struct LevelRow
+{
+    int32_t clears;
+    int32_t stars;
+    bool unlocked;
+};
+
+class CampaignScreensTest : public CityPopupTest
+{
+protected:
+    void SetUp() override
+    {
+        CityPopupTest::SetUp();
+        if (HasFatalFailure()) return;
+        registerWatchedGameScreens();
+        for (const char* image : {"bg_3.png", "bg_4.png"}) placeholder(image, 300, 200, kSlate);
+        for (const char* image : {"campaign_dark_forest.png", "campaign_frozen_pass.png"})
+            placeholder(image, 64, 128, kGreen);
+        for (const char* image : {"tag_arrow_down.png", "tag_star_light.png", "tag_star_gray.png", "tag_chest.png",
+                                  "shine_gold_small.png", "face_unknown.png", "tag_campaign_0.png",
+                                  "tag_campaign_1.png", "tag_campaign_2.png"})
+            placeholder(image, 24, 24, kRed);
+        for (const char* image : {"tag_level.png", "tag_level_light.png", "tag_level_gray.png", "tag_level_gray_light.png"})
+            placeholder(image, 40, 40, kBlue);
+        placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
+        // The victory of a run by the server: a pale plate under its brown texts.
+        for (const char* image : {"tag_victory.png", "shine_gold.png", "tag_exp.png", "tag_star_light_large.png"})
+            placeholder(image, 24, 24, kRed);
+        placeholder("bg_button_0.png", 96, 32, kSlate);
+        placeholder("bg_text_19.png", 120, 24, kSlate);
+        placeholder("bg_text_21.png", 160, 24, fixtures::Rgba{240, 222, 186, 255});
+    }
+    void TearDown() override
+    {
+        LevelCombatData::setSharedLevelCombatData(nullptr);
+        CityPopupTest::TearDown();
+    }
+
+    // The player's campaigns: (id, stars, unlocked) each.
+    static void setCampaigns(const std::vector<std::tuple<int32_t, int32_t, bool>>& campaigns)
+    {
+        Wire w;
+        w.i32(static_cast<int32_t>(campaigns.size()));
+        for (const auto& [id, stars, unlocked] : campaigns) w.i32(id).i32(stars).i32(unlocked ? 1 : 0);
+        MISocketBuffer* buffer = w.buffer();
+        ASSERT_TRUE(Player::sharedPlayer()->readCampaigns(buffer));
+        buffer->release();
+    }
+    static void setProperty(const Wire& update)
+    {
+        MISocketBuffer* buffer = update.buffer();
+        EXPECT_GE(Player::sharedPlayer()->readPropertyUpdate(buffer), 0);
+        buffer->release();
+    }
+    static void setEnergy(int32_t energy) { setProperty(Wire().i32(800006).i32(energy).i64(0)); }
+    static void setItems(int32_t id, int32_t count)
+    {
+        MISocketBuffer* buffer = Wire().i32(id).i32(count).buffer();
+        EXPECT_TRUE(Player::sharedPlayer()->readItemCount(buffer));
+        buffer->release();
+    }
+    // The reply to 40452: the energy, the chest tier and one row per level.
+    static Wire levelsReply(int32_t energy, int32_t tier, const std::vector<LevelRow>& levels)
+    {
+        Wire w;
+        w.i32(800006).i32(energy).i64(0).i32(tier);
+        for (const LevelRow& level : levels) w.i32(level.clears).i32(level.stars).i32(level.unlocked ? 1 : 0);
+        return w;
+    }
+    CampaignMainLayer* enterMap(CCObject* campaign = nullptr)
+    {
+        EXPECT_TRUE(ScreenSeams::replaceMainLayer(ScreenNames::kCampaignMainLayer, 0, campaign));
+        settle();
+        return dynamic_cast<CampaignMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    }
+    static std::vector<CampaignSprite*> spritesOf(CampaignMainLayer* map)
+    {
+        std::vector<CampaignSprite*> sprites;
+        CCArray* children = map->getBackgroundLayer()->getContainer()->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            if (auto* sprite = dynamic_cast<CampaignSprite*>(children->objectAtIndex(i))) sprites.push_back(sprite);
+        return sprites;
+    }
+    static CampaignDetailPopupLayer* openDetail()
+    {
+        MIMainLayer* main = MIMainLayer::getCurrentMainLayer();
+        CCArray* children = main != nullptr ? main->getChildren() : nullptr;
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            if (auto* popup = dynamic_cast<CampaignDetailPopupLayer*>(children->objectAtIndex(i))) return popup;
+        return nullptr;
+    }
+    // The map of campaign 1, its detail opened by a touch and the reply.
+    CampaignDetailPopupLayer* detailOf(const Wire& reply)
+    {
+        setCampaigns({{1, 4, true}, {2, 0, false}});
+        CampaignMainLayer* map = enterMap();
+        if (map == nullptr) return nullptr;
+        const size_t before = server.frames().size();
+        tapOn(spritesOf(map).front()->getTouchItem());
+        answer(frameAfter(before), reply);
+        settle();
+        return openDetail();
+    }
+    static CampaignData* campaignData(int32_t id) { return Player::sharedPlayer()->getCampaignData(id); }
+    static std::string text(MILabelTTF* label) { return label != nullptr ? label->getString() : "<none>"; }
+};
+
+TEST_F(CampaignScreensTest, LockedCampaignsAreHiddenAndATouchedOneAsksForItsLevels)
+{
+    setCampaigns({{1, 4, true}, {2, 0, false}});
+    CampaignMainLayer* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    const std::vector<CampaignSprite*> sprites = spritesOf(map);
+    ASSERT_EQ(sprites.size(), 2u);
+    CampaignSprite* open = sprites[0];
+    CampaignSprite* locked = sprites[1];
+    EXPECT_TRUE(open->getPicture()->isVisible());
+    EXPECT_TRUE(open->getArrow()->isVisible()) << "the campaign reached last";
+    EXPECT_EQ(std::string(open->getStarLabel()->getString()), "4/9");
+    for (CCNode* part : {static_cast<CCNode*>(locked->getPicture()), static_cast<CCNode*>(locked->getArrow()),
+                         static_cast<CCNode*>(locked->getStarLabel()), static_cast<CCNode*>(locked->getTouchItem())})
+        EXPECT_FALSE(part->isVisible());
+    writeScreenSnapshot("campaign-map");
+
+    const size_t before = server.frames().size();
+    tapOn(locked->getTouchItem());
+    for (int i = 0; i < 10; ++i) tick();
+    EXPECT_EQ(server.frames().size(), before) << "a locked campaign cannot be touched";
+    tapOn(open->getTouchItem());
+    const LoopbackServer::Frame query = frameAfter(before);
+    EXPECT_EQ(query.payload, Wire().i32(ProtocolQueryLevelData::kCode).i32(1).bytes());
+
+    // A popup hides the pictures; they come back as they were, the locked one still hidden.
+    map->onPopupShown();
+    EXPECT_FALSE(open->isVisible());
+    map->onAllPopupsClosed();
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_FALSE(locked->getPicture()->isVisible());
+}
+
+TEST_F(CampaignScreensTest, TheMapOpensOnTheCurrentCampaignWithinTheLandscape)
+{
+    struct Case
+    {
+        float campaignX, view, land, offset;
+    };
+    for (const Case& c : {Case{100, 400, 1200, 0}, Case{150, 400, 1200, 0}, Case{300, 400, 1200, 300},
+                          Case{900, 400, 1200, 800}, Case{1190, 400, 1200, 800}})
+        EXPECT_FLOAT_EQ(CampaignBackgroundLayer::openingOffset(c.campaignX, c.view, c.land), c.offset) << c.campaignX;
+
+    // Only sideways, and no bounce past the ends.
+    setCampaigns({{1, 0, true}, {2, 0, true}});
+    CampaignMainLayer* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    MIScrollView* view = map->getBackgroundLayer()->getScrollView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getDirection(), kCCScrollViewDirectionHorizontal);
+    const float land = map->getBackgroundLayer()->getContainer()->getContentSize().width;
+    const float expected = CampaignBackgroundLayer::openingOffset(0.7f * land, view->getViewSize().width, land);
+    EXPECT_FLOAT_EQ(view->getContentOffset().x, -expected);
+}
+
+TEST_F(CampaignScreensTest, EnteringWithACampaignOpensItsDetailOnceTheLevelsArrive)
+{
+    setCampaigns({{1, 4, true}, {2, 0, false}});
+    const size_t before = server.frames().size();
+    Campaign* campaign = CampaignCache::sharedCampaignCache()->getCampaign(1);
+    ASSERT_NE(enterMap(campaign), nullptr);
+    const LoopbackServer::Frame query = frameAfter(before);
+    EXPECT_EQ(query.payload, Wire().i32(ProtocolQueryLevelData::kCode).i32(1).bytes());
+    EXPECT_EQ(openDetail(), nullptr);
+    answer(query, levelsReply(30, -1, {{2, 3, true}, {0, 1, true}, {0, 0, false}}));
+    settle();
+    CampaignDetailPopupLayer* detail = openDetail();
+    ASSERT_NE(detail, nullptr);
+    // The last unlocked level is selected.
+    EXPECT_EQ(detail->getSelectedLevel(), campaignData(1)->getLevels()->objectAtIndex(1));
+    EXPECT_EQ(detail->getLevelSprites()->count(), 3u);
+    for (int i = 0; i < 30; ++i) tick();
+    writeScreenSnapshot("campaign-detail");
+    // The fight's way back: a level of the campaign opens the same.
+    EXPECT_NE(CampaignCache::sharedCampaignCache()->findLevel(101)->getCampaign(), nullptr);
+}
+
+TEST_F(CampaignScreensTest, StartAndAutoRunAreRefusedWithTheirTextAndNoRequest)
+{
+    setEnergy(30);
+    setBuildingLevel(0, 1);
+    struct Case
+    {
+        LevelRow level;
+        const char* start;    // null: the march preparation opens
+        const char* autoRun;  // null: the request is sent
+    };
+    const Case cases[] = {
+        {{0, 0, false}, "complete_prev_level_first", "complete_prev_level_first"},
+        {{10, 3, true}, "challenge_reach_max", "challenge_reach_max"},
+        {{0, 2, true}, nullptr, "three_star_clear_first"},
+        {{3, 3, true}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        CampaignDetailPopupLayer* detail = detailOf(levelsReply(30, -1, {c.level, {0, 0, false}, {0, 0, false}}));
+        ASSERT_NE(detail, nullptr);
+        LevelData* first = static_cast<LevelData*>(campaignData(1)->getLevels()->objectAtIndex(0));
+        ASSERT_EQ(detail->getSelectedLevel(), first) << "the first level when none is unlocked too";
+        std::vector<std::string> opened;
+        ScreenSeams::setPopup(ScreenNames::kAttackPreparePopupLayer, [&opened](int32_t kind, CCObject* object) -> MIPopupLayer* {
+            opened.push_back(std::to_string(kind) + (dynamic_cast<LevelData*>(object) != nullptr ? " level" : " none"));
+            return nullptr;
+        });
+        const size_t before = server.frames().size();
+        tapOn(detail->getStartButton());
+        EXPECT_EQ(toastText(), c.start != nullptr ? getString(c.start) : "") << c.level.clears << "/" << c.level.stars;
+        EXPECT_EQ(opened, c.start != nullptr ? std::vector<std::string>{} : std::vector<std::string>{"0 level"});
+        for (int i = 0; i < 150; ++i) tick();
+        tapOn(detail->getAutoRunButton());
+        if (c.autoRun != nullptr) {
+            EXPECT_EQ(toastText(), getString(c.autoRun));
+            for (int i = 0; i < 10; ++i) tick();
+            EXPECT_EQ(server.frames().size(), before) << c.autoRun;
+        } else {
+            const LoopbackServer::Frame run = frameAfter(before);
+            EXPECT_EQ(run.payload, Wire().i32(ProtocolLevelAutoRun::kCode).i32(101).bytes());
+            // One auto-run item left, 4 clears, 25 energy, 40 experience, no notices or loot.
+            answer(run, Wire().i32(3800).i32(0).i32(4).i32(800006).i32(25).i64(0).i64(40).i32(0).i32(0).i32(1).i64(0).i32(0));
+            EXPECT_EQ(c.level.clears + 1, 4);
+            settle();
+            bool victory = false;
+            CCArray* children = MIMainLayer::getCurrentMainLayer()->getChildren();
+            for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+                victory = victory || dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i)) != nullptr;
+            EXPECT_TRUE(victory) << "the server's run shows its victory";
+        }
+        for (int i = 0; i < 150; ++i) tick();
+        registerWatchedGameScreens();
+    }
+}
+
+TEST_F(CampaignScreensTest, AStrongholdBelowTheLevelsNeedIsToldWithTheLevel)
+{
+    setBuildingLevel(0, 1);
+    CampaignDetailPopupLayer* detail = detailOf(levelsReply(30, -1, {{0, 3, true}, {0, 3, true}, {0, 0, true}}));
+    ASSERT_NE(detail, nullptr);
+    // Level 103 needs a stronghold of level 3.
+    detail->handleMessageResult(LevelSprite::kButton, CampaignDetailPopupLayer::kLevelTouched,
+                                campaignData(1)->getLevels()->objectAtIndex(2));
+    tapOn(detail->getStartButton());
+    EXPECT_EQ(toastText(), safeFormat(getString("no_enough_stronghold_level"), 3));
+}
+
+TEST_F(CampaignScreensTest, EachFailedReplyIsToldAndAChestIsClaimedOnlyWhenEarned)
+{
+    setEnergy(30);
+    CampaignDetailPopupLayer* detail = detailOf(levelsReply(30, 2, {{0, 3, true}, {0, 0, false}, {0, 0, false}}));
+    ASSERT_NE(detail, nullptr);
+    // Tier 2: all claimed; the shine stays hidden and no request goes.
+    EXPECT_FALSE(detail->getShine()->isVisible());
+    EXPECT_EQ(text(detail->getStarLabel()), "4/9");
+    size_t before = server.frames().size();
+    tapOn(detail->getChestButton());
+    EXPECT_EQ(toastText(), getString("all_campaign_reward_claimed"));
+    for (int i = 0; i < 150; ++i) tick();
+    // Not yet earned, then earned.
+    campaignData(1)->setChestTier(0);
+    detail->updateByData();
+    tapOn(detail->getChestButton());
+    EXPECT_EQ(toastText(), getString("collect_more_star_first"));
+    for (int i = 0; i < 150; ++i) tick();
+    EXPECT_EQ(server.frames().size(), before);
+    campaignData(1)->setChestTier(-1);
+    detail->updateByData();
+    EXPECT_TRUE(detail->getShine()->isVisible());
+    tapOn(detail->getChestButton());
+    const LoopbackServer::Frame claim = frameAfter(before);
+    EXPECT_EQ(claim.payload, Wire().i32(ProtocolClaimCampaignReward::kCode).i32(1).bytes());
+    answer(claim, Wire().i32(0).i32(0).i32(0));
+    EXPECT_TRUE(logged("reward popup 0"));
+    EXPECT_EQ(campaignData(1)->getChestTier(), 0);
+    for (int i = 0; i < 150; ++i) tick();
+
+    // Failed replies: the toast or the prompt of what is missing. Enough stars for the next chest.
+    campaignData(1)->setStars(9);
+    struct Case
+    {
+        int32_t code;
+        int32_t error;
+        Wire fields;
+        const char* toast;
+    };
+    const Wire hero = Wire().i32(1).i64(0).i32(0);
+    const Case cases[] = {
+        {ProtocolLevelAutoRun::kCode, ErrorCode::kRefused, Wire(), "three_star_clear_first"},
+        {ProtocolLevelAutoRun::kCode, ErrorCode::kMismatch,
+         Wire().i32(800006).i32(30).i64(0).i32(3800).i32(0).add(hero), "challenge_reach_max"},
+        {ProtocolClaimCampaignReward::kCode, ErrorCode::kAlreadyDone, Wire(), "all_campaign_reward_claimed"},
+    };
+    for (const Case& c : cases) {
+        before = server.frames().size();
+        if (c.code == ProtocolLevelAutoRun::kCode)
+            detail->onAutoRunClicked(nullptr);
+        else
+            detail->onChestClicked(nullptr);
+        fail(frameAfter(before), c.error, c.fields);
+        EXPECT_EQ(toastText(), getString(c.toast)) << c.error;
+        for (int i = 0; i < 150; ++i) tick();
+    }
+    EXPECT_EQ(campaignData(1)->getChestTier(), 2);
+    EXPECT_FALSE(detail->getShine()->isVisible());
+
+    // A reset: the level's clears come back.
+    LevelData* level = detail->getSelectedLevel();
+    level->setChallengeCount(10);
+    detail->updateByData();
+    EXPECT_TRUE(detail->getResetPlus()->isVisible());
+    before = server.frames().size();
+    tapOn(detail->getResetPlus());
+    const LoopbackServer::Frame reset = frameAfter(before);
+    EXPECT_EQ(reset.payload, Wire().i32(ProtocolLevelDataReset::kCode).i32(101).bytes());
+    answer(reset);
+    EXPECT_EQ(level->getChallengeCount(), 0);
+    EXPECT_EQ(toastText(), getString("reset_success"));
+    EXPECT_FALSE(detail->getResetPlus()->isVisible());
+}
+
+TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
+{
+    setEnergy(50);
+    setItems(3800, 2);
+    CampaignDetailPopupLayer* detail = detailOf(levelsReply(50, -1, {{0, 3, true}, {0, 0, true}, {0, 0, true}}));
+    ASSERT_NE(detail, nullptr);
+    LevelData* levels[3];
+    for (int i = 0; i < 3; ++i) levels[i] = static_cast<LevelData*>(campaignData(1)->getLevels()->objectAtIndex(i));
+    // Level 101 yields four things: the mystery face; 103 two: both icons.
+    detail->handleMessageResult(LevelSprite::kButton, CampaignDetailPopupLayer::kLevelTouched, levels[0]);
+    EXPECT_TRUE(detail->getMysteryFace()->isVisible());
+    detail->handleMessageResult(LevelSprite::kButton, CampaignDetailPopupLayer::kLevelTouched, levels[2]);
+    EXPECT_FALSE(detail->getMysteryFace()->isVisible());
+    // Full energy hides its plus button.
+    EXPECT_FALSE(detail->getEnergyPlus()->isVisible());
+    EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":50/50");
+    EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + ":8");
+    EXPECT_NE(text(detail->getItemLabel()).find(":2"), std::string::npos);
+
+    // What the server sends as negative shows nothing.
+    setEnergy(-5);
+    setItems(3800, -1);
+    levels[2]->setChallengeCount(-3);
+    detail->updateByData();
+    EXPECT_EQ(text(detail->getEnergyLabel()), "");
+    EXPECT_FALSE(detail->getEnergyPlus()->isVisible());
+    EXPECT_EQ(text(detail->getItemLabel()), "");
+    EXPECT_EQ(text(detail->getChallengeLabel()), "");
+    EXPECT_FALSE(detail->getResetPlus()->isVisible());
+    // A level of another campaign is not selected here.
+    LevelData* stranger = LevelData::create(nullptr);
+    detail->handleMessageResult(LevelSprite::kButton, CampaignDetailPopupLayer::kLevelTouched, stranger);
+    stranger->release();
+    EXPECT_EQ(detail->getSelectedLevel(), levels[2]);
+}
+
+// The whole way round: the HUD's query opens the map, a campaign its detail, start the march
+// preparation; the fight of that level reports its result and the victory leads back to the map,
+// which opens the same detail again.
+TEST_F(CampaignScreensTest, TheCampaignLoopGoesFromTheCityThroughAFightBackToTheDetail)
+{
+    setBuildingLevel(0, 1);
+    setEnergy(30);
+    placeholder("bg_level_combat.png", 120, 80, kBlue);
+    for (const char* image : {"tile_0_lower_0.png", "tile_0_lower_1.png", "tile_0_lower_2.png", "tile_0_upper_0.png",
+                              "tile_0_upper_1.png", "tile_0_upper_2.png"})
+        placeholder(image, 40, 40, kGreen);
+    BrennmarFunButtonGroup::create(CCRect(0.5f, 0.1f, 1.0f, 0.2f), 0, screen);
+    size_t before = server.frames().size();
+    ScreenActions::send(new ProtocolQueryCampaignData());
+    answer(frameAfter(before), Wire().i32(2).i32(1).i32(4).i32(1).i32(2).i32(0).i32(0));
+    settle();
+    auto* map = dynamic_cast<CampaignMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(map, nullptr) << "the city's campaign button leads to the map";
+
+    before = server.frames().size();
+    tapOn(spritesOf(map).front()->getTouchItem());
+    answer(frameAfter(before), levelsReply(30, -1, {{0, 1, true}, {0, 0, false}, {0, 0, false}}));
+    settle();
+    CampaignDetailPopupLayer* detail = openDetail();
+    ASSERT_NE(detail, nullptr);
+    tapOn(detail->getStartButton());
+    settle();
+    bool preparing = false;
+    CCArray* children = map->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* popup = dynamic_cast<MIPopupLayer*>(children->objectAtIndex(i));
+        preparing = preparing || (popup != nullptr && popup != detail && popup->isVisible());
+    }
+    EXPECT_TRUE(preparing) << "the march preparation opens over the hidden detail";
+    EXPECT_FALSE(detail->isVisible());
+
+    // The level's fight as the march's reply installs it: one floor, one enemy.
+    Level* level = CampaignCache::sharedCampaignCache()->findLevel(101);
+    LevelCombatData* fight = LevelCombatData::create(level, 0);
+    fight->setTarget(level->getCampaign());
+    LevelCombatData::setSharedLevelCombatData(fight);
+    fight->release();
+    Wire record;
+    for (int32_t i = 1; i <= 6; ++i) record.i32(i);
+    record.i32(500).i64(1000).i64(0).i32(5).i32(0).i32(0).i32(1);
+    record.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1).i32(1).i32(0).i64(10).i32(0).i32(1).i64(25);
+    MISocketBuffer* buffer = record.buffer();
+    ASSERT_TRUE(fight->readFromBuffer(buffer));
+    buffer->release();
+    ASSERT_TRUE(ScreenSeams::replaceMainLayer(ScreenNames::kLevelCombatMainLayer));
+    settle();
+    auto* scene = dynamic_cast<LevelCombatMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(scene, nullptr);
+
+    // The exit's report, the victory, and continue.
+    before = server.frames().size();
+    scene->reportResult();
+    const LoopbackServer::Frame report = frameAfter(before);
+    EXPECT_EQ(report.code, ProtocolLevelAttackResult::kCode);
+    answer(report, Wire().i64(30).i32(0).i32(1).i64(0).i32(0));
+    settle();
+    LevelCombatResultWinPopupLayer* victory = nullptr;
+    children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i)
+        if (auto* popup = dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i))) victory = popup;
+    ASSERT_NE(victory, nullptr);
+    before = server.frames().size();
+    victory->onContinueClicked(nullptr);
+    const LoopbackServer::Frame campaigns = frameAfter(before);
+    EXPECT_EQ(campaigns.code, ProtocolQueryCampaignData::kCode);
+    answer(campaigns, Wire().i32(2).i32(1).i32(5).i32(1).i32(2).i32(0).i32(0));
+    settle();
+    map = dynamic_cast<CampaignMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(map, nullptr) << "back on the map";
+    const LoopbackServer::Frame levels = frameAfter(before + 1);
+    EXPECT_EQ(levels.payload, Wire().i32(ProtocolQueryLevelData::kCode).i32(1).bytes());
+    answer(levels, levelsReply(30, -1, {{1, 2, true}, {0, 0, true}, {0, 0, false}}));
+    settle();
+    ASSERT_NE(openDetail(), nullptr) << "with the fight's campaign open";
+    EXPECT_EQ(openDetail()->getCampaignData(), campaignData(1));
+}
+
+TEST_F(CampaignScreensTest, ACampaignPictureOfNoKnownHeightLeavesItsTitleStripEmpty)
+{
+    // Campaign 2's picture is not loaded here: no height to divide by.
+    Campaign* campaign = CampaignCache::sharedCampaignCache()->getCampaign(2);
+    ASSERT_NE(campaign, nullptr);
+    CCTextureCache::sharedTextureCache()->removeTextureForKey(campaign->getImage()->getCString());
+    EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(campaign), 0);
+    EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(nullptr), 0);
+    EXPECT_GT(CampaignSprite::titleHeight(CampaignCache::sharedCampaignCache()->getCampaign(1)), 0);
+}
+
+}  // namespace
