@@ -203,24 +203,34 @@ void LevelCombatMainLayer::buildHud()
     MISprite::create("text_floor.png", CCRect(d - e + c / 2, 0.93f, c, 0.06f), this, kHudZ);
     MILabelAtlas::setCharMap("char_map_gold.png", 26, 34, '-');
     m_floorLabel = MILabelAtlas::create("", CCRect(f, 0.93f, e, 0.06f), this, 2, 1, 0);
-    if (m_floorLabel != nullptr) addChild(m_floorLabel, kHudZ);
+    if (m_floorLabel != nullptr) {
+        addChild(m_floorLabel, kHudZ);
+        m_floorLabelScale = m_floorLabel->getScale();
+    }
     m_lightStars = CCArray::create();
     m_greyStars = CCArray::create();
     const float g = imageWidthRatio("tag_star_light.png", 0.06f, this);
     for (int i = 0; i < 3; ++i) {
         const CCRect rect(f + static_cast<float>(i - 1) * g, 0.85f, g, 0.06f);
-        if (MISprite* grey = MISprite::create("tag_star_gray.png", rect, this, kHudZ)) m_greyStars->addObject(grey);
+        if (MISprite* grey = MISprite::create("tag_star_gray.png", rect, this, kHudZ)) {
+            m_greyStars->addObject(grey);
+            m_greyStarScale = grey->getScale();
+        }
         if (MIProgressTimer* light = MIProgressTimer::create("tag_star_light.png", rect, this, 1, CCPoint(1, 0),
                                                               CCPoint(0, 0.5f), 0)) {
             addChild(light, kHudZ);
             m_lightStars->addObject(light);
+            m_lightStarScale = light->getScale();
         }
     }
     const float w = imageWidthRatio("frame_face.png", 0.2f, this);
     Player* player = Player::sharedPlayer();
     m_heroFace = HeroFaceSprite::create(player != nullptr ? player->getHero() : nullptr, CCRect(f, 0.59f, w, 0.2f), 0,
                                         this, this, menu_selector(LevelCombatMainLayer::onHeroFaceClicked), nullptr);
-    if (m_heroFace != nullptr) m_heroFace->setZOrder(kHudZ);
+    if (m_heroFace != nullptr) {
+        m_heroFace->setZOrder(kHudZ);
+        m_heroFaceScale = m_heroFace->getScale();
+    }
     const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
     if (ButtonLabelTTF* rule = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rule"),
                                                        CCRect(f, 0.42f, bw, 0.1f), 0, this, this,
@@ -229,7 +239,10 @@ void LevelCombatMainLayer::buildHud()
     const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
     MISprite::create("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this, kHudZ);
     m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
-    if (m_strength != nullptr) m_strength->setZOrder(kHudZ);
+    if (m_strength != nullptr) {
+        m_strength->setZOrder(kHudZ);
+        m_strengthScale = m_strength->getScale();
+    }
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     const float o = imageWidthRatio("tag_mana.png", 0.07f, this);
     m_manaIcon = MISprite::create("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this, kHudZ);
@@ -280,7 +293,7 @@ void LevelCombatMainLayer::showStrengthChange(int64_t change)
     }
     if (m_heroFace != nullptr) {
         m_heroFace->flashDamageMask();
-        pop(m_heroFace, m_heroFace->getScale());
+        pop(m_heroFace, m_heroFaceScale);
     }
 }
 
@@ -288,7 +301,7 @@ void LevelCombatMainLayer::setStrengthDisplay(int64_t strength)
 {
     if (m_strength != nullptr) {
         m_strength->setAmount(strength);
-        pop(m_strength, 1.0f);
+        pop(m_strength, m_strengthScale);
     }
     // However many blows end the fight, it ends once.
     if (m_fight->getStrength() > 0 || m_defeatShown) return;
@@ -302,7 +315,7 @@ void LevelCombatMainLayer::refreshFloorLabel()
     m_floorLabel->setString(safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1,
                                        static_cast<int>(m_fight->getFloors()->count()))
                                 .c_str());
-    pop(m_floorLabel, 1.0f);
+    pop(m_floorLabel, m_floorLabelScale);
 }
 
 float LevelCombatMainLayer::starPercent(LevelCombatData* fight, int32_t star)
@@ -322,9 +335,9 @@ void LevelCombatMainLayer::refreshStars()
     for (unsigned int i = 0; i < m_lightStars->count(); ++i) {
         auto* light = static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(i));
         light->setPercentage(starPercent(m_fight, static_cast<int32_t>(i)));
-        pop(light, 1.0f);
+        pop(light, m_lightStarScale);
         if (m_greyStars != nullptr && i < m_greyStars->count())
-            pop(static_cast<CCNode*>(m_greyStars->objectAtIndex(i)), 1.0f);
+            pop(static_cast<CCNode*>(m_greyStars->objectAtIndex(i)), m_greyStarScale);
     }
 }
 

@@ -89,6 +89,13 @@ private:
     bool m_built = false;
     bool m_defeatShown = false;
     int32_t m_cityEnterAction = 0;
+    // Scales after layout, which the HUD's pops return to: a pop started during another's must
+    // not take the other's enlarged scale for its own.
+    float m_floorLabelScale = 1;
+    float m_lightStarScale = 1;
+    float m_greyStarScale = 1;
+    float m_heroFaceScale = 1;
+    float m_strengthScale = 1;
     Retained<MILabelAtlas> m_floorLabel;
     Retained<CCArray> m_lightStars;
     Retained<CCArray> m_greyStars;
