@@ -4,8 +4,6 @@
 // optimised builds), and a frame whose cells in sight stay the same must not allocate.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,16 +12,12 @@
 #include <vector>
 
 #include "core/CCArray.h"
-#include "core/CCDictionary.h"
 #include "core/CCDirector.h"
 #include "core/CCFileUtils.h"
 #include "core/CCPoolManager.h"
 #include "core/CCScheduler.h"
 #include "core/CCString.h"
 #include "core/math/kmGLMatrix.h"
-#include "core/textures/CCImage.h"
-#include "core/textures/CCTexture2D.h"
-#include "core/textures/CCTextureCache.h"
 #include "data/GameData.h"
 #include "data/TroopCache.h"
 #include "framework/MISafeFormat.h"
@@ -33,15 +27,15 @@
 #include "model/WorldMap.h"
 #include "platform/CCGL.h"
 #include "scene/CCNode.h"
-#include "scene/CCSprite.h"
-#include "scene/CCSpriteBatchNode.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "screens/worldmap/WorldMapBackgroundContainer.h"
 #include "screens/worldmap/WorldMapBackgroundLayer.h"
 #include "screens/worldmap/WorldMapViewport.h"
 
 #include "../ScrollingTableBench.h"
+#include "BareBatch.h"
 #include "GameBenchSupport.h"
+#include "SolidArt.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -57,40 +51,6 @@ constexpr float kStepX = 3;
 constexpr float kStepY = 2;
 
 using GameBench::Writer;
-
-// A solid texture cached under the name, as if loaded from the art folder.
-CCTexture2D* solidTexture(const char* name, int width, int height, const unsigned char rgba[4])
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    for (size_t p = 0; p < pixels.size(); p += 4) std::copy(rgba, rgba + 4, pixels.begin() + static_cast<long>(p));
-    auto* image = new CCImage();
-    image->initWithRawData(pixels.data(), static_cast<long>(pixels.size()), width, height, 8);
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, name);
-    image->release();
-    return texture;
-}
-
-// Frames of one size, each the whole of one solid texture.
-void solidFrames(const std::vector<std::string>& names, const char* sheet, int width, int height,
-                 const unsigned char rgba[4])
-{
-    CCTexture2D* texture = solidTexture(sheet, width, height, rgba);
-    auto* frames = new CCDictionary();
-    auto* entries = new CCDictionary();
-    for (const std::string& name : names) {
-        auto* entry = new CCDictionary();
-        for (const char* key : {"x", "y", "offsetX", "offsetY"}) entry->setObject(CCString::create("0"), key);
-        for (const char* key : {"width", "originalWidth"}) entry->setObject(CCString::createWithFormat("%d", width), key);
-        for (const char* key : {"height", "originalHeight"})
-            entry->setObject(CCString::createWithFormat("%d", height), key);
-        entries->setObject(entry, name);
-        entry->release();
-    }
-    frames->setObject(entries, "frames");
-    entries->release();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithDictionary(frames, texture);
-    frames->release();
-}
 
 // The sample constants with a window of 3 x 3 blocks of 10 cells, read from a folder searched
 // first; the search paths and the sample constants come back when the run ends.
@@ -269,60 +229,6 @@ private:
     float m_directionY = 1;
 };
 
-// Visible sprites under the node, itself included.
-unsigned int visibleSprites(CCNode* node)
-{
-    if (!node->isVisible()) return 0;
-    unsigned int count = dynamic_cast<CCSprite*>(node) != nullptr ? 1 : 0;
-    CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        count += visibleSprites(static_cast<CCNode*>(children->objectAtIndex(i)));
-    return count;
-}
-
-// The baseline: as many sprites of a cell's size in one batch node, all moved every frame.
-class BareBatch
-{
-public:
-    BareBatch(unsigned int count, float cellWidth, float cellHeight)
-    {
-        const unsigned char grey[4] = {150, 150, 150, 255};
-        CCTexture2D* texture = solidTexture("worldmap_bench_batch.png", 16, 16, grey);
-        m_batch = CCSpriteBatchNode::create(texture, count);
-        m_batch->retain();
-        for (unsigned int i = 0; i < count; ++i) {
-            auto* sprite = new CCSprite();
-            sprite->initWithTexture(texture);
-            sprite->setScaleX(cellWidth / 16);
-            sprite->setScaleY(cellHeight / 16);
-            m_batch->addChild(sprite);
-            sprite->release();
-            m_sprites.push_back(sprite);
-        }
-        CCPoolManager::sharedPoolManager()->pop();
-    }
-    ~BareBatch() { m_batch->release(); }
-    BareBatch(const BareBatch&) = delete;
-    BareBatch& operator=(const BareBatch&) = delete;
-
-    void frame()
-    {
-        benchgl::setOrthographicProjection();
-        ++m_frame;
-        for (unsigned int i = 0; i < m_sprites.size(); ++i)
-            m_sprites[i]->setPosition(CCPoint(static_cast<float>((i * 37 + m_frame * 3) % kMapWindowSize),
-                                              static_cast<float>((i * 91 + m_frame * 2) % kMapWindowSize)));
-        kmGLPushMatrix();
-        m_batch->visit();
-        kmGLPopMatrix();
-    }
-
-private:
-    CCSpriteBatchNode* m_batch = nullptr;
-    std::vector<CCSprite*> m_sprites;
-    unsigned int m_frame = 0;
-};
-
 using scrollbench::timeFrame;
 
 bool sameRange(const WorldMapViewport::Range& a, const WorldMapViewport::Range& b)
@@ -375,12 +281,12 @@ void BM_WorldMapScrolling(benchmark::State& state)
     const unsigned char green[4] = {40, 180, 60, 255};
     const unsigned char white[4] = {255, 255, 255, 255};
     const unsigned char clear[4] = {0, 0, 0, 0};
-    solidTexture("bg_5.png", 120, 80, blue);
-    solidTexture("bg_empty.png", 4, 4, clear);
+    SolidArt::texture("bg_5.png", 120, 80, blue);
+    SolidArt::texture("bg_empty.png", 4, 4, clear);
     const unsigned char shade[4] = {0, 0, 0, 128};
-    solidTexture("bg_black_transparent.png", 8, 8, shade);
-    solidTexture("char_map_white_frame.png", 17 * 13, 22, white);
-    solidFrames({"map_item_city_0.png", "map_item_farm_0.png", "map_item_market_0.png", "map_item_mine_0.png",
+    SolidArt::texture("bg_black_transparent.png", 8, 8, shade);
+    SolidArt::texture("char_map_white_frame.png", 17 * 13, 22, white);
+    SolidArt::frames({"map_item_city_0.png", "map_item_farm_0.png", "map_item_market_0.png", "map_item_mine_0.png",
                  "map_city_anti_attack.png", "map_city_anti_scout.png", "map_city_anti_scout_glow.png",
                  "tag_shield_red.png", "flag_red.png", "construction_0.png", "trail_0.png", "trail_1.png"},
                 "worldmap_bench_cells.png", 60, 40, red);
@@ -390,7 +296,7 @@ void BM_WorldMapScrolling(benchmark::State& state)
         walk.push_back(pattern->getCString());
         for (int i = 0; i < 4; ++i) walk.push_back(safeFormat(pattern->getCString(), i));
     }
-    solidFrames(walk, "worldmap_bench_troop.png", 40, 40, green);
+    SolidArt::frames(walk, "worldmap_bench_troop.png", 40, 40, green);
     {
         MapScene map;
         if (!map.read()) {
@@ -400,7 +306,7 @@ void BM_WorldMapScrolling(benchmark::State& state)
             const int32_t viewColumn = map.layer()->getWorldMap()->getViewColumn();
             // Warm up over a whole back-and-forth, so that every cell sprite and label exists.
             for (int f = 0; f < 400; ++f) timeFrame(map);
-            const unsigned int sprites = visibleSprites(map.layer());
+            const unsigned int sprites = BareBatch::visibleSprites(map.layer());
             const WorldMapViewport& viewport = map.layer()->getViewport();
             BareBatch batch(sprites, viewport.getCellWidth(), viewport.getCellHeight());
             for (int f = 0; f < 3; ++f) timeFrame(batch);
