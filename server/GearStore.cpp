@@ -28,7 +28,10 @@ struct GearStatement
 std::string gemsText(const std::vector<int32_t>& gems)
 {
     std::string text;
-    for (int32_t gem : gems) text += (text.empty() ? "" : ",") + std::to_string(gem);
+    for (int32_t gem : gems) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(gem);
+    }
     return text;
 }
 

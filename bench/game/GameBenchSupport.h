@@ -14,6 +14,9 @@ using Bytes = std::vector<uint8_t>;
 
 struct Writer
 {
+    // Room from the start: growing from nothing, g++ 12 at -O2 takes the first push for a write
+    // past an empty buffer (-Wstringop-overflow).
+    Writer() { bytes.reserve(64); }
     Bytes bytes;
     Writer& i32(int32_t v)
     {

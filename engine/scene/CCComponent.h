@@ -18,7 +18,7 @@ public:
     virtual void onExit();
 
     const char* getName() const { return m_strName.c_str(); }
-    void setName(const char* name) { m_strName = name ? name : ""; }
+    void setName(const char* name);
     CCNode* getOwner() const { return m_pOwner; }
     void setOwner(CCNode* owner) { m_pOwner = owner; }
 

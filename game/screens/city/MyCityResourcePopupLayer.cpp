@@ -175,7 +175,7 @@ void MyCityResourcePopupLayer::updateByData()
     CityScreen::setText(m_stock, whole(f.stock));
     CityScreen::setText(m_capacity, whole(f.capacity));
     CityScreen::setText(m_production, whole(f.production) + "/h");
-    CityScreen::setText(m_upkeep, "-" + whole(f.upkeep) + "/h");
+    CityScreen::setText(m_upkeep, std::string("-").append(whole(f.upkeep)).append("/h"));
     if (m_stock != nullptr) m_stock->setColor(f.stock < f.capacity ? CityScreen::kWhite : CityScreen::kFull);
 }
 

@@ -89,14 +89,10 @@ std::string dropImage(LevelSlotDrop* drop)
     }
 }
 
-// A rectangle at the point of the given width (height), the other side from the picture.
+// A rectangle at the point of the given width, its height from the picture.
 CCRect byWidth(const char* image, const CCPoint& at, float width, CCNode* parent)
 {
     return CCRect(at.x, at.y, width, imageHeightRatio(image, width, parent));
-}
-CCRect byHeight(const char* image, const CCPoint& at, float height, CCNode* parent)
-{
-    return CCRect(at.x, at.y, imageWidthRatio(image, height, parent), height);
 }
 
 CCFiniteTimeAction* sequence(CCFiniteTimeAction* a, CCFiniteTimeAction* b)
@@ -323,8 +319,9 @@ void LevelFloorSprite::playFrames(const char* format, int count, float delay, co
     const std::string first = safeFormat(format, 0);
     if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(first.c_str()) == nullptr) return;
     const CCRect cell = cellRect(row, column);
-    const CCRect rect = byWidth ? ::byWidth(first.c_str(), cell.origin, size, this)
-                                : byHeight(first.c_str(), cell.origin, size, this);
+    // Sized by the frame of the fight's sheets: the effects have no images of their own.
+    const CCRect rect = byWidth ? CCRect(cell.origin.x, cell.origin.y, size, frameHeightRatio(first.c_str(), size, this))
+                                : CCRect(cell.origin.x, cell.origin.y, frameWidthRatio(first.c_str(), size, this), size);
     MISprite* sprite = MISprite::createWithSpriteFrameName(first.c_str(), rect, this, 1);
     if (sprite == nullptr) return;
     CCFiniteTimeAction* frames = createFrameAnimate(format, count, delay);

@@ -166,7 +166,7 @@ WorldMapItemSprite* WorldMapBackgroundContainer::takeItemSprite(const char* owne
 
 void WorldMapBackgroundContainer::syncItemSprites()
 {
-    for (WorldMapItemSprite* sprite : WorldMapArraySnapshot<WorldMapItemSprite>(m_itemSprites)) {
+    for (WorldMapItemSprite* sprite : WorldMapArraySnapshot<WorldMapItemSprite>(m_itemSprites, &m_itemWalk)) {
         WorldMapItem* item = m_worldMap->getItem(sprite->getRow(), sprite->getColumn());
         // A cell replaced since it was bound (its new item has no sprite) lets its old sprite go
         // too, so that no cell ever holds two.
@@ -195,12 +195,12 @@ void WorldMapBackgroundContainer::syncItemSprites()
             item->setVisible(false);
         }
     }
-    for (WorldMapTroopMarchSprite* sprite : WorldMapArraySnapshot<WorldMapTroopMarchSprite>(m_marchSprites)) {
+    for (WorldMapTroopMarchSprite* sprite : WorldMapArraySnapshot<WorldMapTroopMarchSprite>(m_marchSprites, &m_marchWalk)) {
         if (m_worldMap->getMarch(sprite->getOrderId(), sprite->getOwnerId()) != nullptr) continue;
         sprite->removeFromParentAndCleanup(true);
         m_marchSprites->removeObject(sprite);
     }
-    for (WorldMapTroopTrailSprite* trail : WorldMapArraySnapshot<WorldMapTroopTrailSprite>(m_trailSprites)) {
+    for (WorldMapTroopTrailSprite* trail : WorldMapArraySnapshot<WorldMapTroopTrailSprite>(m_trailSprites, &m_trailWalk)) {
         PendingOrderTroopMarch* march = m_worldMap->getMarch(trail->getOrderId(), trail->getOwnerId());
         if (march != nullptr && march->getRemainingTime() > 0) continue;
         trail->removeFromParentAndCleanup(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
@@ -9,6 +10,8 @@ class CCArray;
 class PendingOrderTroopMarch;
 class WorldMap;
 class WorldMapItemSprite;
+class WorldMapTroopMarchSprite;
+class WorldMapTroopTrailSprite;
 
 // The scrolled content of the world map: the block backgrounds, a pool of cell sprites bound to
 // the cells in view, the march sprites and their trails. The cell at display origin + (i, j) has
@@ -83,4 +86,8 @@ private:
     CCArray* m_marchSprites = nullptr;
     CCArray* m_freeItemSprites = nullptr;
     CCArray* m_itemSprites = nullptr;
+    // Reused by the walks of every scrolled frame, so that a steady scroll allocates nothing.
+    std::vector<WorldMapItemSprite*> m_itemWalk;
+    std::vector<WorldMapTroopMarchSprite*> m_marchWalk;
+    std::vector<WorldMapTroopTrailSprite*> m_trailWalk;
 };

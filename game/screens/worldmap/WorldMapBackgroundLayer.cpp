@@ -175,7 +175,7 @@ void WorldMapBackgroundLayer::refreshMarchesInView()
 {
     if (m_suspended || m_scrollView == nullptr) return;
     const WorldMapViewport::Range range = m_viewport->visibleRange(m_scrollView->getContentOffset());
-    for (PendingOrderTroopMarch* march : WorldMapArraySnapshot<PendingOrderTroopMarch>(m_worldMap->getMarches())) {
+    for (PendingOrderTroopMarch* march : WorldMapArraySnapshot<PendingOrderTroopMarch>(m_worldMap->getMarches(), &m_marchWalk)) {
         const int32_t phase = march->getPhase();
         const CCPoint position = march->getCurrentPosition();
         const auto row = static_cast<int32_t>(position.y);
@@ -209,7 +209,7 @@ void WorldMapBackgroundLayer::tickMarches(float)
 {
     bool waiting = false;
     bool emptied = false;
-    for (PendingOrderTroopMarch* march : WorldMapArraySnapshot<PendingOrderTroopMarch>(m_worldMap->getMarches())) {
+    for (PendingOrderTroopMarch* march : WorldMapArraySnapshot<PendingOrderTroopMarch>(m_worldMap->getMarches(), &m_marchWalk)) {
         const int32_t phase = march->getPhase();
         if (phase == 2) waiting = true;
         if (phase == march->getLastPhase()) continue;

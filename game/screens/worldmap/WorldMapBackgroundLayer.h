@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/ui/MINode.h"
 #include "scene/extensions/CCScrollViewDelegate.h"
 
 class MIScrollView;
+class PendingOrderTroopMarch;
 class WorldMap;
 class WorldMapBackgroundContainer;
 class WorldMapViewport;
@@ -70,4 +72,6 @@ private:
     bool m_queryInFlight = false;
     bool m_queryPending = false;
     int64_t m_lastQueryTime = 0;
+    // Reused by the march walks of every scrolled frame and of the second tick.
+    std::vector<PendingOrderTroopMarch*> m_marchWalk;
 };

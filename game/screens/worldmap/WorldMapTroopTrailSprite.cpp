@@ -11,6 +11,7 @@
 #include "scene/actions/CCDelayTime.h"
 #include "scene/actions/CCHide.h"
 #include "scene/actions/CCMoveTo.h"
+#include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCSequence.h"
 #include "scene/actions/CCShow.h"
 
@@ -21,6 +22,11 @@ namespace {
 constexpr int kMaxDots = 256;
 
 }  // namespace
+
+WorldMapTroopTrailSprite::~WorldMapTroopTrailSprite()
+{
+    for (CCAction* lap : m_laps) lap->release();
+}
 
 WorldMapTroopTrailSprite* WorldMapTroopTrailSprite::create(PendingOrderTroopMarch* march, const CCRect& relativeRect,
                                                            int touchPriority, CCNode* container, int zOrder)
@@ -60,17 +66,24 @@ void WorldMapTroopTrailSprite::setUpDots(bool own)
         sprite->runAction(CCSequence::create(
             CCMoveTo::create(first, CCPoint(end, sprite->getPositionY())),
             CCCallFuncN::create(this, callfuncN_selector(WorldMapTroopTrailSprite::restartDot)), nullptr));
+        // Back to the start hidden, a spacing's wait, then the run to the end, again and again.
+        const float dotWidth = sprite->getContentSize().width * sprite->getScaleX();
+        CCAction* lap = CCRepeatForever::create(CCSequence::create(
+            CCHide::create(), CCMoveTo::create(0, CCPoint(width / 2 + dotWidth / 2, sprite->getPositionY())),
+            CCDelayTime::create(m_spacingTime), CCShow::create(),
+            CCMoveTo::create(m_runTime, CCPoint(width - dotWidth / 2, sprite->getPositionY())), nullptr));
+        lap->retain();
+        m_dots.push_back(sprite);
+        m_laps.push_back(lap);
     }
 }
 
 void WorldMapTroopTrailSprite::restartDot(CCNode* dot)
 {
-    const float width = getContentSize().width;
-    const float dotWidth = dot->getContentSize().width * dot->getScaleX();
-    dot->setPositionX(width / 2 + dotWidth / 2);
-    dot->setVisible(false);
-    dot->runAction(CCSequence::create(
-        CCDelayTime::create(m_spacingTime), CCShow::create(),
-        CCMoveTo::create(m_runTime, CCPoint(width - dotWidth / 2, dot->getPositionY())),
-        CCCallFuncN::create(this, callfuncN_selector(WorldMapTroopTrailSprite::restartDot)), nullptr));
+    for (size_t i = 0; i < m_dots.size(); ++i) {
+        if (m_dots[i] != dot) continue;
+        // The lap runs once: a second arrival call would start it twice.
+        if (m_laps[i]->getTarget() == nullptr) dot->runAction(m_laps[i]);
+        return;
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
 
+class CCAction;
 class PendingOrderTroopMarch;
 
 // The dotted line of the rest of a march's leg: its left edge's middle sits on the leg's start,
@@ -14,6 +16,7 @@ class WorldMapTroopTrailSprite : public MINode
 {
 public:
     WorldMapTroopTrailSprite() = default;
+    ~WorldMapTroopTrailSprite() override;
 
     // Keeps the march's order and owner id, covers the rectangle of the container and is added to
     // it at the z-order. Autoreleased.
@@ -27,11 +30,16 @@ public:
     float getRunTime() const { return m_runTime; }
     int getDotCount() const { return m_dotCount; }
 
+    // A dot arrived at the end for the first time: from now on it loops by itself.
     void restartDot(CCNode* dot);
 
 private:
     void setUpDots(bool own);
 
+    // Each dot's endless lap, made with the dot: a lap made on every arrival would allocate in
+    // frames that only scroll.
+    std::vector<CCNode*> m_dots;
+    std::vector<CCAction*> m_laps;
     int32_t m_orderId = -1;
     int64_t m_ownerId = -1;
     float m_spacingTime = 0;

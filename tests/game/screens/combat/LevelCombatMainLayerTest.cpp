@@ -40,6 +40,7 @@
 #include "screens/common/HeroFaceSprite.h"
 #include "core/textures/CCTextureCache.h"
 #include "screens/common/ErrorCodes.h"
+#include "framework/ui/MIProgressTimer.h"
 
 namespace {
 
@@ -561,6 +562,33 @@ TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedDownItsStairsToItsExitAndTheResul
         // The next case starts from a plain screen again.
         screen = enterPlainScreen();
     }
+}
+
+// Blows landing while the portrait still pops, and the stars' pops, end at the layout's scales.
+TEST_F(LevelCombatMainLayerTest, HudPopsEndAtTheScalesOfTheLayout)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    std::vector<CCNode*> popped;
+    CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (dynamic_cast<HeroFaceSprite*>(node) != nullptr || dynamic_cast<MIProgressTimer*>(node) != nullptr)
+            popped.push_back(node);
+    }
+    ASSERT_EQ(popped.size(), 4u);
+    std::vector<float> scales;
+    for (CCNode* node : popped) scales.push_back(node->getScale());
+    for (int blow = 0; blow < 3; ++blow) {
+        scene->showStrengthChange(-5);
+        scene->refreshStars();
+        tick();
+        tick();
+        tick();
+    }
+    settle();
+    for (size_t i = 0; i < popped.size(); ++i) EXPECT_FLOAT_EQ(popped[i]->getScale(), scales[i]) << i;
 }
 
 TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)

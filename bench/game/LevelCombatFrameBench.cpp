@@ -1,0 +1,461 @@
+// A fight's frames with every cell of the floor showing something (enemies with their shields,
+// countdowns and aims, stairs, scrolls, flags, curses, pick-ups and covered tiles) and every
+// effect of the fight playing at once, started anew every 0.3 s, beside bare sprite batches
+// drawing as many sprites as the fight showed in the same frame of the cycle, in the same run:
+// the fight should keep at least 0.9 of the batches' frame rate (checked in optimised builds).
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CCArray.h"
+#include "core/CCDirector.h"
+#include "core/CCFileUtils.h"
+#include "core/CCPoolManager.h"
+#include "core/CCScheduler.h"
+#include "core/math/kmGLMatrix.h"
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
+#include "data/CampaignEnemyCache.h"
+#include "data/CampaignEnemySkillData.h"
+#include "data/CurseData.h"
+#include "data/ScrollCache.h"
+#include "framework/MIRandom.h"
+#include "framework/MIResource.h"
+#include "framework/MISafeFormat.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MISocketBuffer.h"
+#include "framework/ui/AmountSprite.h"
+#include "framework/ui/RewardSprite.h"
+#include "model/FloorCombatData.h"
+#include "model/LevelCombatData.h"
+#include "model/LevelSlot.h"
+#include "model/LevelSlotDrop.h"
+#include "model/Reward.h"
+#include "platform/CCGL.h"
+#include "scene/CCNode.h"
+#include "scene/CCScene.h"
+#include "scene/CCSpriteFrameCache.h"
+#include "scene/CCTextureProtocol.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelFloorSprite.h"
+#include "screens/main/GameHooks.h"
+
+#include "../ScrollingTableBench.h"
+#include "BareBatch.h"
+#include "GameBenchSupport.h"
+#include "SolidArt.h"
+
+namespace {
+
+using GameBench::Writer;
+using scrollbench::timeFrame;
+
+constexpr float kFrameSeconds = 1.0f / 60;
+// Effects start anew every this many frames: shorter than the shortest of them (the fog's 0.35 s).
+constexpr int kCycleFrames = 18;
+// Past the longest effect (the ice's 2.24 s): every frame of the cycle looks the same from then on.
+constexpr int kWarmUpFrames = 180;
+constexpr int kRows = LevelFloorSprite::kRows;
+constexpr int kColumns = LevelFloorSprite::kColumns;
+constexpr int kEnemies = 12;
+constexpr int kCurses = 3;
+// The skill whose icon the wave shows; the sample data gives it a thumbnail.
+constexpr int32_t kIconSkill = 0;
+
+// The cell effects' frame animations: name pattern and frame count.
+struct FrameEffect
+{
+    const char* format;
+    int count;
+};
+constexpr FrameEffect kFrameEffects[] = {{"banish_%d.png", 10},    {"resist_%d.png", 8},      {"fog_%d.png", 7},
+                                         {"blaze_%d.png", 18},     {"ice_%d.png", 28},        {"ressurect_%d.png", 16},
+                                         {"power_up_%d.png", 13},  {"power_down_%d.png", 13}, {"gain_armor_%d.png", 14},
+                                         {"armor_break_%d.png", 8}};
+
+// One floor of twelve enemies (every other one with a countdown, every third shielded, all three
+// kinds), both flags, a crystal, morale, mana and three scrolls.
+std::vector<uint8_t> fightRecord()
+{
+    Writer w;
+    for (int32_t i = 1; i <= 6; ++i) w.i32(i);
+    w.i32(500).i64(1000000).i64(0).i32(5).i32(0).i32(0).i32(1);
+    w.i32(1).i32(1).i32(1).i32(1).i32(1);
+    w.i32(3);
+    for (int32_t s = 0; s < 3; ++s) w.i32(s).i32(100).i32(2);
+    w.i32(kEnemies);
+    for (int32_t e = 0; e < kEnemies; ++e) {
+        w.i32(1 + e % 4);
+        if (e % 2 == 0) {
+            w.i32(1).i32(3).i32(3).i32(100);
+        } else {
+            w.i32(0);
+        }
+        w.i64(100 + 10 * e).i32(e % 3 == 0 ? 1 : 0).i32(e % 3).i64(20);
+    }
+    return w.bytes;
+}
+
+// Art for what the placeholder theme draws no picture of: the effects' frames, each effect its own
+// sheet so that its sprites can be told apart, and the skill thumbnails; and the pictures loaded
+// before the scene is.
+std::map<std::string, CCTexture2D*> makeEffectArt()
+{
+    std::map<std::string, CCTexture2D*> sheets;
+    unsigned char colour[4] = {200, 120, 40, 200};
+    for (const FrameEffect& effect : kFrameEffects) {
+        std::vector<std::string> names;
+        for (int i = 0; i < effect.count; ++i) names.push_back(safeFormat(effect.format, i));
+        const std::string sheet = safeFormat("level_combat_bench_%s", effect.format);
+        sheets[effect.format] = SolidArt::frames(names, sheet.c_str(), 48, 48, colour);
+        colour[1] = static_cast<unsigned char>(colour[1] + 13);
+    }
+    const unsigned char thumb[4] = {60, 200, 220, 255};
+    for (int id = 0; id < 24; ++id) SolidArt::texture(safeFormat("skill_thumb_%d.png", id).c_str(), 24, 24, thumb);
+    // The theme draws these character maps smaller than the cells the scene cuts from them.
+    const unsigned char white[4] = {255, 255, 255, 255};
+    SolidArt::texture("char_map_gold.png", 26 * 13, 34, white);
+    SolidArt::texture("char_map_red_bold.png", 22 * 13, 28, white);
+    // The game has these loaded long before a fight: the enemies, the loot's icons, the HUD's.
+    for (const char* picture : {"enemy_1.png", "enemy_2.png", "enemy_3.png", "enemy_4.png", "tag_gold_100.png",
+                                "frame_face.png", "frame_face_prisoner.png", "frame_mask_red.png", "bg_button_7.png",
+                                "border_screen_h.png", "bg_empty.png"})
+        CCTextureCache::sharedTextureCache()->addImage(picture);
+    return sheets;
+}
+
+// The screens' pictures searched first while the fight runs; the search paths come back at the end.
+class PlaceholderArt
+{
+public:
+    PlaceholderArt() : m_paths(CCFileUtils::sharedFileUtils()->getSearchPaths())
+    {
+#ifdef BRENNMAR_PLACEHOLDER_ART
+        std::vector<std::string> paths = m_paths;
+        paths.insert(paths.begin(), BRENNMAR_PLACEHOLDER_ART);
+        CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+        m_found = CCFileUtils::sharedFileUtils()->isFileExist(
+            CCFileUtils::sharedFileUtils()->fullPathForFilename("bg_level_combat.png"));
+#endif
+    }
+    ~PlaceholderArt()
+    {
+        CCFileUtils::sharedFileUtils()->setSearchPaths(m_paths);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    PlaceholderArt(const PlaceholderArt&) = delete;
+    PlaceholderArt& operator=(const PlaceholderArt&) = delete;
+
+    bool found() const { return m_found; }
+
+private:
+    std::vector<std::string> m_paths;
+    bool m_found = false;
+};
+
+// The fight's scene entered as the director would show it, its floor laid open: every enemy and
+// drop revealed, curses laid on three empty slots, the other empty slots left covered.
+class FightScene
+{
+public:
+    FightScene()
+    {
+        LevelCombatData* fight = LevelCombatData::create(nullptr, 0);
+        LevelCombatData::setSharedLevelCombatData(fight);
+        fight->release();
+        const std::vector<uint8_t> record = fightRecord();
+        MISocketBuffer* buffer = GameBench::bufferOf(record);
+        m_read = fight->readFromBuffer(buffer);
+        buffer->release();
+        Writer reward;
+        reward.i32(1).i32(1).i64(500);
+        MISocketBuffer* rewardBuffer = GameBench::bufferOf(reward.bytes);
+        m_reward = Reward::createFromBuffer(rewardBuffer);
+        rewardBuffer->release();
+        m_layer = m_read ? LevelCombatMainLayer::create() : nullptr;
+        if (m_layer == nullptr) return;
+        m_layer->retain();
+        // What the scene registers loads as the director would load it before showing the scene.
+        m_layer->queueResourceLoads(0);
+        MIResource::runPendingLoads();
+        m_scene = MIMainLayer::createSceneWithLayer(m_layer);
+        m_scene->retain();
+        m_layer->init();
+        m_scene->onEnter();
+        m_scene->onEnterTransitionDidFinish();
+        if (floor() != nullptr) layOpen();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    ~FightScene()
+    {
+        if (m_scene != nullptr) {
+            m_scene->onExit();
+            m_scene->release();
+        }
+        if (m_layer != nullptr) m_layer->release();
+        if (m_reward != nullptr) m_reward->release();
+        LevelCombatData::setSharedLevelCombatData(nullptr);
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    FightScene(const FightScene&) = delete;
+    FightScene& operator=(const FightScene&) = delete;
+
+    bool ready() const { return floor() != nullptr && m_reward != nullptr; }
+    CCNode* root() const { return m_scene; }
+    LevelCombatMainLayer* layer() const { return m_layer; }
+    LevelFloorSprite* floor() const { return m_layer != nullptr ? m_layer->getFloor() : nullptr; }
+
+    // Every effect of the fight started at once, spread over the floor.
+    void wave()
+    {
+        LevelFloorSprite* f = floor();
+        f->playBanish(0, 0, 0);
+        f->playResist(0, 1, 0);
+        f->playFog(0, 2, 0);
+        f->playBlaze(0, 3, 0);
+        f->playIce(0, 4, 0);
+        f->playResurrect(0, 5, 0);
+        f->playPowerUp(1, 0, 0);
+        f->playPowerDown(1, 1, 0);
+        f->playGainShield(1, 2, 0);
+        f->playShieldBreak(1, 3, 0);
+        f->playFireBall(4, 0, 0, 5, 0);
+        f->showSkillIcon(1, 4, kIconSkill, 0);
+        f->showCurseDamage(1, 5, 0);
+        f->showExp(2, 0, 120, 0);
+        f->showReward(m_reward, 2, 1, 0);
+        const int64_t strength = m_layer->getFight()->getStrength();
+        for (int32_t type = 0; type < 3; ++type) f->playEnemyAttack(-10, type, 3 + type % 2, type, strength, 0);
+        f->playPlayerAttack(4, 0, 0);
+        f->playRedirect(0, 0, 4, 5, 0);
+        f->playManaDrain(0);
+        f->playShards(true, 4, 1, 0);
+        f->playShards(false, 4, 2, 0);
+        if (m_flagRow >= 0) {
+            FloorCombatData* current = m_layer->getFight()->getCurrentFloor();
+            f->showDrop(current->getSlot(m_flagRow, m_flagColumn)->getDrop(), m_flagRow, m_flagColumn, 0, 0, 0);
+        }
+        m_layer->refreshStars();
+        m_layer->refreshFloorLabel();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    void frame()
+    {
+        benchgl::setOrthographicProjection();
+        CCDirector::sharedDirector()->getScheduler()->update(kFrameSeconds);
+        kmGLPushMatrix();
+        m_scene->visit();
+        kmGLPopMatrix();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+private:
+    void layOpen()
+    {
+        LevelFloorSprite* f = floor();
+        FloorCombatData* current = m_layer->getFight()->getCurrentFloor();
+        int curses = 0;
+        for (int32_t r = 0; r < kRows; ++r) {
+            for (int32_t c = 0; c < kColumns; ++c) {
+                LevelSlot* slot = current->getSlot(r, c);
+                if (slot->isRevealed()) continue;
+                if (slot->getEnemy() == nullptr && slot->getDrop() == nullptr) {
+                    if (curses == kCurses) continue;
+                    auto* source = new CampaignEnemySkillData(4);
+                    auto* curse = new CurseData(source, 4);
+                    source->release();
+                    LevelSlotDrop* drop = LevelSlotDrop::create(9, curse);
+                    curse->release();
+                    slot->setDrop(drop);
+                    drop->release();
+                    ++curses;
+                }
+                slot->setRevealed(true);
+                f->clearCell(r, c);
+                if (slot->getEnemy() != nullptr) {
+                    f->revealEnemy(r, c);
+                } else {
+                    if (slot->getDrop()->getType() == 4 && m_flagRow < 0) {
+                        m_flagRow = r;
+                        m_flagColumn = c;
+                    }
+                    f->showDrop(slot->getDrop(), r, c, -1, -1, 0);
+                }
+            }
+        }
+        f->showAims();
+    }
+
+    bool m_read = false;
+    Reward* m_reward = nullptr;
+    LevelCombatMainLayer* m_layer = nullptr;
+    CCScene* m_scene = nullptr;
+    int32_t m_flagRow = -1;
+    int32_t m_flagColumn = -1;
+};
+
+// Visible textured nodes (sprites and character atlases) under the node, by texture, and the
+// visible reward icons and amounts standing right on the floor.
+struct Shown
+{
+    std::map<CCTexture2D*, int> textures;
+    int rewards = 0;
+    int floorAmounts = 0;
+};
+
+void collect(CCNode* node, CCNode* floor, Shown& shown)
+{
+    if (!node->isVisible()) return;
+    if (auto* textured = dynamic_cast<CCTextureProtocol*>(node)) ++shown.textures[textured->getTexture()];
+    if (dynamic_cast<RewardSprite*>(node) != nullptr) ++shown.rewards;
+    if (node->getParent() == floor && dynamic_cast<AmountSprite*>(node) != nullptr) ++shown.floorAmounts;
+    CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        collect(static_cast<CCNode*>(children->objectAtIndex(i)), floor, shown);
+}
+
+// Empty when the frame just drawn showed every cell and every effect; otherwise what was missing.
+std::string checkFrame(FightScene& fight, const std::map<std::string, CCTexture2D*>& sheets)
+{
+    LevelFloorSprite* floor = fight.floor();
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            CCNode* content = floor->getContent(r, c);
+            if (content == nullptr || !content->isVisible())
+                return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows nothing";
+        }
+    }
+    Shown shown;
+    collect(fight.root(), floor, shown);
+    for (const auto& [effect, texture] : sheets) {
+        if (shown.textures[texture] == 0) return std::string("no ") + effect + " showing";
+    }
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    // The HUD's mana icon is one of them.
+    const std::pair<const char*, int> pictures[] = {{"weapon_0.png", 1},
+                                                     {"take_curse_damage.png", 1},
+                                                     {"particle_shard_blue.png", 1},
+                                                     {"particle_shard_yellow.png", 1},
+                                                     {"tag_mana.png", 2},
+                                                     {"char_map_red_bold.png", 1},
+                                                     {"char_map_teal_frame.png", 1},
+                                                     {"skill_thumb_0.png", 1}};
+    for (const auto& [picture, least] : pictures) {
+        if (shown.textures[cache->addImage(picture)] < least) return std::string("no ") + picture + " showing";
+    }
+    if (shown.rewards == 0) return "no reward showing";
+    if (shown.floorAmounts == 0) return "no experience showing";
+    // Every cell's middle shows a picture.
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            const CCRect cell = LevelFloorSprite::cellRect(r, c);
+            const CCPoint at = floor->convertToWorldSpace(
+                CCPoint(cell.origin.x * floor->getContentSize().width, cell.origin.y * floor->getContentSize().height));
+            unsigned char pixel[4] = {};
+            glReadPixels(static_cast<GLint>(at.x), static_cast<GLint>(at.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
+                return "nothing drawn at cell " + std::to_string(r) + "," + std::to_string(c);
+        }
+    }
+    return {};
+}
+
+void runFight(benchmark::State& state)
+{
+    PlaceholderArt art;
+    if (!art.found()) {
+        state.SkipWithError("the placeholder art was not found");
+        return;
+    }
+    const std::map<std::string, CCTexture2D*> sheets = makeEffectArt();
+    FightScene fight;
+    if (!fight.ready()) {
+        state.SkipWithError("the fight did not start");
+        return;
+    }
+    long frameIndex = 0;
+    auto step = [&fight, &frameIndex] {
+        if (frameIndex++ % kCycleFrames == 0) fight.wave();
+        return timeFrame(fight);
+    };
+    for (int f = 0; f < kWarmUpFrames; ++f) step();
+    // Frames counted from a wave onwards.
+    frameIndex = 0;
+    std::vector<unsigned int> sprites;
+    for (int f = 0; f < kCycleFrames; ++f) {
+        step();
+        sprites.push_back(BareBatch::visibleSprites(fight.root()));
+    }
+    const CCSize floorSize = fight.floor()->getContentSize();
+    std::vector<std::unique_ptr<BareBatch>> batches;
+    for (const unsigned int count : sprites)
+        batches.push_back(std::make_unique<BareBatch>(count, floorSize.width / kColumns, floorSize.height / kRows));
+    for (auto& batch : batches) timeFrame(*batch);
+
+    double fightSeconds = 0;
+    double batchSeconds = 0;
+    for (auto _ : state) {
+        BareBatch& batch = *batches[static_cast<size_t>(frameIndex % kCycleFrames)];
+        const double seconds = step();
+        fightSeconds += seconds;
+        batchSeconds += timeFrame(batch);
+        state.SetIterationTime(seconds);
+    }
+
+    // A whole cycle more, each frame checked: the same sprites as before, every cell and effect.
+    std::string error;
+    for (int f = 0; f < kCycleFrames && error.empty(); ++f) {
+        const size_t phase = static_cast<size_t>(frameIndex % kCycleFrames);
+        step();
+        if (BareBatch::visibleSprites(fight.root()) != sprites[phase])
+            error = "the sprites shown changed from cycle to cycle";
+        else
+            error = checkFrame(fight, sheets);
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double mean = 0;
+    for (const unsigned int count : sprites) mean += count;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["sprites"] = mean / kCycleFrames;
+    state.counters["fight_fps"] = frames / fightSeconds;
+    state.counters["batch_fps"] = frames / batchSeconds;
+    state.counters["fight_to_batch"] = batchSeconds / fightSeconds;
+#ifdef NDEBUG
+    if (batchSeconds / fightSeconds < 0.9) state.SkipWithError("the fight fell below 0.9 of the bare batch's frame rate");
+#endif
+}
+
+void BM_LevelCombatFrame(benchmark::State& state)
+{
+    benchgl::window().makeCurrent();
+    static scrollbench::BenchView* view = new scrollbench::BenchView();
+    CCDirector::sharedDirector()->setOpenGLView(view);
+    glClearColor(0, 0, 0, 1);
+    GameBench::loadTables();
+    CampaignEnemyCache::sharedCampaignEnemyCache()->load();
+    ScrollCache::sharedScrollCache()->load();
+    const bool ownLists = MIResource::pendingLoadList() == nullptr;
+    if (ownLists) MIResource::initResourceLists();
+    installGameHooks();
+    // Drawn the same way every cycle: every tile the same picture, the shards the same turns.
+    MIRandom::setSource([] { return 0.5f; });
+    runFight(state);
+    MIRandom::setSource({});
+    removeGameHooks();
+    if (ownLists) MIResource::freeResourceLists();
+    ScrollCache::purgeSharedScrollCache();
+    CampaignEnemyCache::purgeSharedCampaignEnemyCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_LevelCombatFrame)->Iterations(540)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
