@@ -3,6 +3,7 @@
 
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
+#include "framework/effects/GfxEffectSmallFlame.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MISprite.h"
 #include "model/LevelSlotDrop.h"
@@ -48,7 +49,7 @@ LevelFloorSlotCostSprite::LevelFloorSlotCostSprite(LevelSlotDrop* drop, int32_t 
 
 LevelFloorSlotCostSprite::~LevelFloorSlotCostSprite() = default;
 
-void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, int32_t style,
+void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, const char* spark, int32_t style,
                                      const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
     placedNode(this, relativeRect, touchPriority, parent, 1);
@@ -59,7 +60,8 @@ void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, 
     // A missing tile leaves the picture as wide as the cell.
     const float w = tileWidth > 0 && pictureWidth > 0 ? pictureWidth / tileWidth : 1.0f;
     const float h = imageHeightRatio(image.c_str(), w, this);
-    MISprite::create(image.c_str(), CCRect(0.5f, 0.5f, w, h > 0 ? h : 1.0f), this, 1);
+    const CCRect picture(0.5f, 0.5f, w, h > 0 ? h : 1.0f);
+    MISprite::create(image.c_str(), picture, this, 1);
     const float m = iconShare * (h > 0 ? h : 1.0f);
     const float i = imageWidthRatio("tag_mana.png", m, this);
     const float x = 1 - i / 2 - 0.03f * i;
@@ -67,6 +69,7 @@ void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, 
     m_costRect = CCRect(x, 0.47f * m, 1.0f, 0.45f * m);
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     m_cost = MILabelAtlas::createWithNumber(m_rules->costOf(m_drop), m_costRect, this, 3, 1, 1, 1);
+    GfxEffectSmallFlame::create(spark, ccColor3B{255, 255, 0}, 0.1f, 20, 1.0f, 0.5f, picture, this);
 }
 
 float LevelFloorSlotCostSprite::showCostChange(float delay, bool burst)

@@ -30,9 +30,10 @@ public:
 protected:
     LevelFloorSlotCostSprite(LevelSlotDrop* drop, int32_t row, int32_t column, LevelCombatRules* rules);
     // Sized and placed by the rectangle, added to the parent; the picture as wide as its texture is
-    // against the floor's tile, the mana icon iconShare of the picture's height.
-    void build(const std::string& image, float iconShare, int32_t style, const CCRect& relativeRect, int touchPriority,
-               CCNode* parent);
+    // against the floor's tile, the mana icon iconShare of the picture's height, sparks of the spark
+    // image rising over the picture.
+    void build(const std::string& image, float iconShare, const char* spark, int32_t style, const CCRect& relativeRect,
+               int touchPriority, CCNode* parent);
 
 private:
     float showCostChange(float delay, bool burst);

@@ -22,6 +22,6 @@ LevelFloorSlotCurseSprite* LevelFloorSlotCurseSprite::create(LevelSlotDrop* drop
 {
     if (drop == nullptr || drop->getCurseData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
     auto* sprite = new LevelFloorSlotCurseSprite(drop, row, column, rules);
-    sprite->build(imageOf(drop), 0.5f, style, relativeRect, touchPriority, parent);
+    sprite->build(imageOf(drop), 0.5f, "particle_star_black.png", style, relativeRect, touchPriority, parent);
     return sprite;
 }

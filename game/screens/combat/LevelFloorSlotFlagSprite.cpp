@@ -16,6 +16,6 @@ LevelFloorSlotFlagSprite* LevelFloorSlotFlagSprite::create(LevelSlotDrop* drop, 
 {
     if (drop == nullptr || drop->getFlagData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
     auto* sprite = new LevelFloorSlotFlagSprite(drop, row, column, rules);
-    sprite->build(imageOf(drop), 0.45f, style, relativeRect, touchPriority, parent);
+    sprite->build(imageOf(drop), 0.45f, "particle_star_black.png", style, relativeRect, touchPriority, parent);
     return sprite;
 }

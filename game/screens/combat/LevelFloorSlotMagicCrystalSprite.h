@@ -7,15 +7,8 @@ class LevelFloorSlotMagicCrystalSprite : public LevelFloorSlotPictureSprite
 {
 public:
     // Sized and placed by the relative rectangle, added to the parent. Autoreleased.
-    static LevelFloorSlotMagicCrystalSprite* create(int32_t row, int32_t column, int32_t style, const CCRect& relativeRect, int touchPriority,
-                      CCNode* parent)
-    {
-        if (parent == nullptr) return nullptr;
-        auto* sprite = new LevelFloorSlotMagicCrystalSprite(row, column);
-        sprite->place(relativeRect, touchPriority, parent);
-        sprite->addPicture("tag_magic_crystal.png", style);
-        return sprite;
-    }
+    static LevelFloorSlotMagicCrystalSprite* create(int32_t row, int32_t column, int32_t style, const CCRect& relativeRect,
+                                                    int touchPriority, CCNode* parent);
 
 private:
     LevelFloorSlotMagicCrystalSprite(int32_t row, int32_t column) : LevelFloorSlotPictureSprite(row, column) {}

@@ -21,6 +21,6 @@ LevelFloorSlotScrollSprite* LevelFloorSlotScrollSprite::create(LevelSlotDrop* dr
 {
     if (drop == nullptr || drop->getScrollData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
     auto* sprite = new LevelFloorSlotScrollSprite(drop, row, column, rules);
-    sprite->build(imageOf(drop), 0.5f, style, relativeRect, touchPriority, parent);
+    sprite->build(imageOf(drop), 0.5f, "particle_star.png", style, relativeRect, touchPriority, parent);
     return sprite;
 }

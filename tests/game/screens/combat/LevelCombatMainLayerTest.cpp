@@ -34,6 +34,8 @@
 #include "screens/combat/LevelFloorSlotCostSprite.h"
 #include "screens/combat/LevelFloorSlotUpstairSprite.h"
 #include "screens/combat/LevelFloorSlotManaSprite.h"
+#include "framework/effects/GfxEffectSmallFlame.h"
+#include "framework/effects/GfxEffectStarShine.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/AmountSprite.h"
 #include "scene/CCLayerColor.h"
@@ -703,7 +705,7 @@ TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
     for (const char* image : {"scroll_0.png", "scroll_1.png", "scroll_2.png", "tag_attack_flag.png", "tag_armor_flag.png",
                               "tag_magic_crystal.png", "tag_morale_shadow.png", "tag_mana_shadow.png",
                               "portal_normal_core.png", "portal_normal_core_bg.png", "portal_exit_core.png",
-                              "portal_exit_core_bg.png"})
+                              "portal_exit_core_bg.png", "particle_star.png", "particle_star_black.png"})
         placeholder(image, 20, 20, kBlue);
     installFight(2, 10);
     LevelCombatMainLayer* scene = enterFight();
@@ -738,6 +740,15 @@ TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
     EXPECT_EQ(cost->getCostLabel()->getNumber(), scene->getFight()->getScrollParam());
     EXPECT_NE(dynamic_cast<LevelFloorSlotManaSprite*>(view->getContent(2, 4)), nullptr);
     EXPECT_NE(dynamic_cast<LevelFloorSlotUpstairSprite*>(view->getContent(2, 5)), nullptr);
+    // Sparks rise over the scroll and the flag, stars shine on the crystal.
+    for (int32_t column : {0, 1}) {
+        std::vector<GfxEffectSmallFlame*> sparks = childrenOf<GfxEffectSmallFlame>(view->getContent(2, column));
+        ASSERT_EQ(sparks.size(), 1u) << column;
+        EXPECT_GT(childrenOf<CCNode>(sparks[0]).size(), 0u) << column;
+    }
+    std::vector<GfxEffectStarShine*> stars = childrenOf<GfxEffectStarShine>(view->getContent(2, 2));
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_GT(childrenOf<CCNode>(stars[0]).size(), 0u);
 
     // The crystal lowers the cost label; mana is picked up once.
     const int32_t mana = scene->getFight()->getMana();
