@@ -27,6 +27,7 @@
 #include "screens/common/ScreenTabs.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/common/ScreenText.h"
 
 namespace {
 
@@ -106,9 +107,10 @@ bool MyCityAcademyPopupLayer::show(int argument)
     const float x1 = left + 1.05f * wb + 0.225f * w;
     const float xc = left + 1.1f * wb + 0.45f * w;
     m_researchBar.build(this, getTouchPriority(), actions, x0, x1, xc, 0.09345f, 0.0999f, 0.45f * w, 0.07992f, 0.031968f);
-    m_noResearchLabel =
-        CityScreen::label(getString("no_research_is_going"), 0.03996f,
-                          CCRect(0.5f, 0.09345f, 0.45f * w, 0.07992f), this, 1, CityScreen::kWhite);
+    MILabelTTF* noResearch = CityScreen::label(getString("no_research_is_going"), 0.03996f,
+                                               CCRect(0.5f, 0.09345f, 0.45f * w, 0.07992f), this, 1, CityScreen::kWhite);
+    ScreenText::fitOneLine(noResearch);
+    m_noResearchLabel = noResearch;
     updateByData();
     return true;
 }

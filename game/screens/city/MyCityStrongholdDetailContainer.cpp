@@ -9,6 +9,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "model/Player.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
 namespace {
@@ -107,9 +108,10 @@ void MyCityStrongholdDetailContainer::refreshLabels()
     for (unsigned i = 0; i < m_ids->count() && i < m_labels->count(); ++i) {
         const int32_t id = static_cast<CCInteger*>(m_ids->objectAtIndex(i))->getValue();
         if (id == -1) continue;
-        static_cast<MILabelTTF*>(m_labels->objectAtIndex(i))
-            ->setString(safeFormat("%s:%s", textOf(Player::getPropertyDisplayName(id)),
-                                   textOf(player->getPropertyValueText(id)))
-                            .c_str());
+        auto* label = static_cast<MILabelTTF*>(m_labels->objectAtIndex(i));
+        const std::string text =
+            safeFormat("%s:%s", textOf(Player::getPropertyDisplayName(id)), textOf(player->getPropertyValueText(id)));
+        // Fitted only when the text changes: the figures tick every second.
+        if (text != label->getString()) ScreenText::setFittedText(label, text);
     }
 }

@@ -18,6 +18,7 @@
 #include "model/Player.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/city/MyCityStrongholdDetailPopupLayer.h"
+#include "screens/common/ScreenText.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void StrongholdTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     if (auto* income = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kIncomeLabelTag))) {
         income->setString(row.income.c_str());
         income->enableShadow();
+        ScreenText::fitOneLine(income);
     }
     if (auto* holding = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHoldingLabelTag)))
         holding->setString(row.holding.c_str());

@@ -20,12 +20,10 @@ inline bool awaitsLayoutFix(const std::string& screen)
     static const std::set<std::string> screens = {
         // The city popups' order bar, on a test's own popup.
         "(anonymous namespace)::BarPopup",
-        "BrennmarChatPanel", "BrennmarMessageLayer", "ChangeContentPopupLayer",
-        "ChatOptionLayer",
-        "CountingMainLayer", "GemMerchantPopupLayer", "MyCityAcademyPopupLayer", "MyCityCasinoSelectMultiPopupLayer",
-        "MyCityMainLayer", "MyCityResourcePopupLayer", "MyCityStrongholdDetailPopupLayer",
-        "MyCityStrongholdPopupLayer", "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer",
-        "SelectServerLayer", "ServedMainLayer", "SpeedUpPopupLayer", "TroopTrainPopupLayer",
+        "BrennmarChatPanel", "BrennmarMessageLayer", "ChangeContentPopupLayer", "ChatOptionLayer", "CountingMainLayer",
+        "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
+        "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer", "SelectServerLayer", "ServedMainLayer",
+        "SpeedUpPopupLayer", "TroopTrainPopupLayer",
     };
     return screens.count(screen) > 0;
 }
