@@ -109,7 +109,10 @@ TEST_F(CampaignFamilyTest, TheLevelsAnswerWithTheStoredProgressEnergyAndChest)
     }
     // Yesterday's clears do not count today; a campaign the bundle lacks is refused.
     serverNow += kDayMs;
-    EXPECT_EQ(levelAt(levelsOf(1), 0)->getChallengeCount(), 0);
+    // A new campaign query replaces the player's campaigns: the old record is gone.
+    forest = levelsOf(1);
+    ASSERT_NE(forest, nullptr);
+    EXPECT_EQ(levelAt(forest, 0)->getChallengeCount(), 0);
     auto* unknown = new ProtocolQueryLevelData(forest);
     EXPECT_EQ(answer(unknown, Wire().i32(40452).i32(99)), 20004);
     unknown->release();

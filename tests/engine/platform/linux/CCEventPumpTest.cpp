@@ -172,6 +172,10 @@ TEST_F(CCEventPumpTest, QuitSignalsBecomeAQuitAtEveryPumpSoALaterListenerHearsIt
 {
     for (const int number : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(number);
+        // A signal ignored when the process started (a run sent to the background) stays ignored.
+        struct sigaction current {};
+        ASSERT_EQ(sigaction(number, nullptr, &current), 0);
+        if (current.sa_handler == SIG_IGN) continue;
         events_.clear();
         ASSERT_EQ(raise(number), 0);  // caught: the process goes on
         pump_.pump();
