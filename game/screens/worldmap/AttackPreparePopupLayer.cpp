@@ -361,6 +361,10 @@ void AttackPreparePopupLayer::showFailure(MIProtocol* reply)
         TroopData* lacking = march != nullptr ? march->getLackingTroop() : nullptr;
         Troop* troop = lacking != nullptr ? lacking->getTroop() : nullptr;
         ToastSprite::showToast(safeFormat(getString("not_enough"), troop != nullptr ? textOf(troop->getName()) : "").c_str());
+        // The reply brought the troop's count: the rows hold the choice to it now rather than
+        // whenever the screen is next refreshed.
+        if (m_table != nullptr) m_table->refreshVisibleCells();
+        showTotals();
         return;
     }
     if (code == ProtocolLevelAttack::kCode && error == ErrorCode::kNotEnough) {
