@@ -68,6 +68,9 @@ TEST(GameLayersTest, TheMatrixAllowsEachLayerOnlyWhatLiesBelowIt)
     EXPECT_EQ(layerOfGamePath("screens/city/MyCityMainLayer.cpp"), "screens/city");
     EXPECT_EQ(layerOfGamePath("screens/GameScreens.cpp"), "screens");
     EXPECT_EQ(layerOfGamePath("framework/ui/MINode.h"), "framework");
+    // Family folders and rooms below a layer belong to that layer.
+    EXPECT_EQ(layerOfGamePath("protocol/account/ProtocolLogin.h"), "protocol");
+    EXPECT_EQ(layerOfGamePath("screens/city/hud/MyCityMainLayer.h"), "screens/city");
 }
 
 // The includes of the sources below the root that break the matrix, as "file:line includes x".
@@ -108,13 +111,17 @@ TEST(GameLayersTest, TheScanReportsEachIncludeThatReachesUpOrAcross)
                "#include \"screens/main/ScreenSeams.h\"\n  #  include \"screens/shop/PurchasePopupLayer.h\"\n"
                "#include \"screens/hero/KeptNodes.h\"\n");
     tree.write("screens/social/Card.cpp", "#include \"screens/hero/KeptNodes.h\"\n");
+    tree.write("data/city/Building.cpp",
+               "#include \"model/orders/PendingOrder.h\"\n"
+               "#include \"protocol/city/ProtocolBuildingLevelUp.h\"\n");
     size_t files = 0;
     EXPECT_EQ(
         brokenIncludes(tree.path(), &files),
-        (std::vector<std::string>{"framework/ui/Widget.cpp:4 includes data/StringResCache.h",
+        (std::vector<std::string>{"data/city/Building.cpp:2 includes protocol/city/ProtocolBuildingLevelUp.h",
+                                  "framework/ui/Widget.cpp:4 includes data/StringResCache.h",
                                   "screens/hero/Badge.cpp:2 includes screens/shop/PurchasePopupLayer.h",
                                   "screens/social/Card.cpp:1 includes screens/hero/KeptNodes.h"}));
-    EXPECT_EQ(files, 3u);
+    EXPECT_EQ(files, 4u);
 }
 
 TEST(GameLayersTest, NoIncludeOfTheGameBreaksTheMatrix)
