@@ -10,7 +10,7 @@
 
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "support/AudioFixtures.h"
 #include "support/ImageFixtures.h"
 #include "MessageCases.h"

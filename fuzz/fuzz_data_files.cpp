@@ -9,7 +9,7 @@
 #include "core/CCArray.h"
 #include "core/CCFileUtils.h"
 #include "data/DataLoaders.h"
-#include "data/Help.h"
+#include "data/help/Help.h"
 #include "framework/AppDelegate.h"
 #include "framework/MICanLoad.h"
 

@@ -16,7 +16,7 @@
 #include "framework/net/MIProtocolKeepAlive.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 
 // One received frame payload, decoded as the socket and the main layer's pump do it. The first
 // two bytes choose: 0xFFFF makes the rest a push (its code, then its fields), made by the game's

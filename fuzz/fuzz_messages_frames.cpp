@@ -19,7 +19,7 @@
 #include "framework/net/MIProtocolResponse.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketEvent.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 
 // The bytes a game server sends, read by the real socket from a loopback connection as they
 // arrive, in pieces of varying size: frame headers, payloads of any claimed length, replies to

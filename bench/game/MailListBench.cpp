@@ -8,7 +8,7 @@
 #include "core/CCArray.h"
 #include "core/CCPoolManager.h"
 #include "core/math/kmGLMatrix.h"
-#include "model/Mail.h"
+#include "model/mail/Mail.h"
 #include "scene/extensions/CCArrayForObjectSorting.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/social/MailListTableView.h"

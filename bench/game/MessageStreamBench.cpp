@@ -18,13 +18,13 @@
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
-#include "protocol/ProtocolBuildingTrainTroop.h"
-#include "protocol/ProtocolConfigNotifySettings.h"
-#include "protocol/ProtocolLogin.h"
-#include "protocol/ProtocolPurchase.h"
-#include "protocol/ProtocolQueryPlayerStatus.h"
-#include "protocol/ProtocolRegister.h"
+#include "protocol/account/ProtocolConfigNotifySettings.h"
+#include "protocol/account/ProtocolLogin.h"
+#include "protocol/account/ProtocolQueryPlayerStatus.h"
+#include "protocol/account/ProtocolRegister.h"
+#include "protocol/items/ProtocolPurchase.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "protocol/troops/ProtocolBuildingTrainTroop.h"
 
 using namespace GameBench;
 

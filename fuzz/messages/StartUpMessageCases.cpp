@@ -1,7 +1,7 @@
 #include "MessageCases.h"
 
-#include "protocol/ProtocolQueryResFile.h"
-#include "protocol/ProtocolQueryResListFile.h"
+#include "protocol/update/ProtocolQueryResFile.h"
+#include "protocol/update/ProtocolQueryResListFile.h"
 
 void addStartUpMessageCases(std::vector<MessageCase>& cases)
 {

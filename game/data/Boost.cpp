@@ -5,8 +5,8 @@
 #include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/Effect.h"
-#include "data/Shop.h"
 #include "data/StringResCache.h"
+#include "data/items/Shop.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <tinyxml.h>
 
 #include "core/CCLog.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "framework/MIXml.h"
 
 CostItem::~CostItem()

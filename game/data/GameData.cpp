@@ -16,7 +16,7 @@
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
 #include "model/Player.h"
-#include "model/Reward.h"
+#include "model/rewards/Reward.h"
 
 struct GameData::Constants
 {

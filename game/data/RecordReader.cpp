@@ -13,7 +13,7 @@
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
-#include "model/Reward.h"
+#include "model/rewards/Reward.h"
 
 bool RecordReader::fail(const char* reason)
 {

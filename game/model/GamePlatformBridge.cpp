@@ -4,14 +4,14 @@
 
 #include "core/CCLog.h"
 #include "core/CCString.h"
-#include "data/Item.h"
 #include "data/ServerInfo.h"
 #include "data/ServerInfoCache.h"
-#include "data/ShopItem.h"
+#include "data/items/Item.h"
+#include "data/items/ShopItem.h"
 #include "framework/PlatformBridge.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
 #include "model/Player.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "core/CCArray.h"
 #include "data/GameData.h"
-#include "data/HeroSkillData.h"
-#include "data/PrisonerParam.h"
+#include "data/city/PrisonerParam.h"
+#include "data/heroes/HeroSkillData.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/ModelRead.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/CCObject.h"
-#include "data/PlayerLookup.h"
+#include "data/city/PlayerLookup.h"
 
 class BuildingData;
 class CampaignData;

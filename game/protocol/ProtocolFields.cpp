@@ -4,7 +4,7 @@
 #include "framework/Profile.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
-#include "model/NoticeGroup.h"
+#include "model/push/NoticeGroup.h"
 #include "model/Player.h"
 
 namespace {

@@ -4,17 +4,17 @@
 #include "core/CCAutoreleasePool.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
-#include "data/EventData.h"
-#include "data/QuestData.h"
+#include "data/quests/EventData.h"
+#include "data/quests/QuestData.h"
 #include "framework/net/MISocketBuffer.h"
-#include "model/Blackjack.h"
+#include "model/casino/Blackjack.h"
 #include "model/Chat.h"
 #include "model/Hero.h"
 #include "model/ModelRead.h"
-#include "model/NoticeGroup.h"
-#include "model/PendingOrder.h"
+#include "model/push/NoticeGroup.h"
+#include "model/orders/PendingOrder.h"
 #include "model/Player.h"
-#include "model/Reward.h"
+#include "model/rewards/Reward.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "MapServerTest.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "model/Alliance.h"
-#include "model/PendingOrderTroopMarch.h"
 #include "model/Player.h"
-#include "model/TroopArmy.h"
-#include "protocol/ProtocolAllianceQueryWar.h"
+#include "model/alliance/Alliance.h"
+#include "model/army/TroopArmy.h"
+#include "model/orders/PendingOrderTroopMarch.h"
+#include "protocol/alliance/ProtocolAllianceQueryWar.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 
 #include "CampaignEnergy.h"
 #include "ShopServerTest.h"
-#include "data/Campaign.h"
-#include "data/CampaignCache.h"
-#include "model/CampaignData.h"
-#include "model/LevelCombatData.h"
-#include "model/LevelData.h"
-#include "protocol/ProtocolClaimCampaignReward.h"
-#include "protocol/ProtocolLevelAutoRun.h"
-#include "protocol/ProtocolLevelDataReset.h"
-#include "protocol/ProtocolQueryCampaignData.h"
-#include "protocol/ProtocolQueryLevelData.h"
+#include "data/campaign/Campaign.h"
+#include "data/campaign/CampaignCache.h"
+#include "model/campaign/CampaignData.h"
+#include "model/campaign/LevelCombatData.h"
+#include "model/campaign/LevelData.h"
+#include "protocol/campaign/ProtocolClaimCampaignReward.h"
+#include "protocol/campaign/ProtocolLevelAutoRun.h"
+#include "protocol/campaign/ProtocolLevelDataReset.h"
+#include "protocol/campaign/ProtocolQueryCampaignData.h"
+#include "protocol/campaign/ProtocolQueryLevelData.h"
 
 namespace {
 

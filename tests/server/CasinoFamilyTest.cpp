@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "ShopServerTest.h"
-#include "model/Blackjack.h"
-#include "model/Poker.h"
-#include "model/Reward.h"
-#include "protocol/ProtocolBlackjackCheat.h"
-#include "protocol/ProtocolBlackjackHit.h"
-#include "protocol/ProtocolBlackjackResume.h"
-#include "protocol/ProtocolBlackjackStand.h"
-#include "protocol/ProtocolBlackjackStart.h"
-#include "protocol/ProtocolClaimOnlineReward.h"
+#include "model/casino/Blackjack.h"
+#include "model/casino/Poker.h"
+#include "model/rewards/Reward.h"
+#include "protocol/account/ProtocolClaimOnlineReward.h"
+#include "protocol/casino/ProtocolBlackjackCheat.h"
+#include "protocol/casino/ProtocolBlackjackHit.h"
+#include "protocol/casino/ProtocolBlackjackResume.h"
+#include "protocol/casino/ProtocolBlackjackStand.h"
+#include "protocol/casino/ProtocolBlackjackStart.h"
 
 namespace {
 

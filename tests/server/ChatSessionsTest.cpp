@@ -3,11 +3,11 @@
 #include "SocketServerTest.h"
 #include "core/CCString.h"
 #include "model/Chat.h"
-#include "protocol/ProtocolBuildingLevelUp.h"
-#include "protocol/ProtocolNotifyChat.h"
-#include "protocol/ProtocolQueryChat.h"
-#include "protocol/ProtocolSelectChatChannel.h"
-#include "protocol/ProtocolSendChat.h"
+#include "protocol/chat/ProtocolQueryChat.h"
+#include "protocol/chat/ProtocolSelectChatChannel.h"
+#include "protocol/chat/ProtocolSendChat.h"
+#include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/push/ProtocolNotifyChat.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "StoredPlayerTest.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/HeroSkillData.h"
+#include "data/heroes/HeroSkillData.h"
 #include "model/Hero.h"
-#include "protocol/ProtocolHeroSkillLevelUp.h"
-#include "protocol/ProtocolHeroSkillReset.h"
-#include "protocol/ProtocolPlayerChangeNickname.h"
-#include "protocol/ProtocolQueryPlayerStatus.h"
+#include "protocol/account/ProtocolHeroSkillLevelUp.h"
+#include "protocol/account/ProtocolHeroSkillReset.h"
+#include "protocol/account/ProtocolPlayerChangeNickname.h"
+#include "protocol/account/ProtocolQueryPlayerStatus.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "SocketServerTest.h"
 #include "model/Hero.h"
-#include "protocol/ProtocolNobleTitleQuery.h"
-#include "protocol/ProtocolPrisonerSelfQuery.h"
-#include "protocol/ProtocolQueryContact.h"
+#include "protocol/city/ProtocolPrisonerSelfQuery.h"
+#include "protocol/mail/ProtocolQueryContact.h"
+#include "protocol/quests/ProtocolNobleTitleQuery.h"
 
 namespace {
 

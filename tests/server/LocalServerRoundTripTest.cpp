@@ -10,15 +10,15 @@
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/framework/net/StageTestSupport.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
 #include "model/Player.h"
-#include "protocol/ProtocolBuildingLevelUp.h"
-#include "protocol/ProtocolBuildingQueryStronghold.h"
-#include "protocol/ProtocolLogin.h"
-#include "protocol/ProtocolQueryResFile.h"
-#include "protocol/ProtocolQueryResListFile.h"
-#include "protocol/ProtocolRegister.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
+#include "protocol/account/ProtocolLogin.h"
+#include "protocol/account/ProtocolRegister.h"
+#include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/city/ProtocolBuildingQueryStronghold.h"
+#include "protocol/update/ProtocolQueryResFile.h"
+#include "protocol/update/ProtocolQueryResListFile.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <tuple>
 
 #include "MapServerTest.h"
-#include "model/WorldMapBookmark.h"
-#include "model/WorldMapItemCity.h"
-#include "model/WorldMapItemResource.h"
-#include "protocol/ProtocolAddContact.h"
-#include "protocol/ProtocolBuildingQueryWonderTitle.h"
-#include "protocol/ProtocolMapBookmarkDelete.h"
-#include "protocol/ProtocolMapBookmarkQuery.h"
-#include "protocol/ProtocolMapBookmarkSave.h"
-#include "protocol/ProtocolMapPlayerQuery.h"
-#include "protocol/ProtocolMapTeleport.h"
+#include "model/map/WorldMapBookmark.h"
+#include "model/map/WorldMapItemCity.h"
+#include "model/map/WorldMapItemResource.h"
+#include "protocol/city/ProtocolBuildingQueryWonderTitle.h"
+#include "protocol/mail/ProtocolAddContact.h"
+#include "protocol/map/ProtocolMapBookmarkDelete.h"
+#include "protocol/map/ProtocolMapBookmarkQuery.h"
+#include "protocol/map/ProtocolMapBookmarkSave.h"
+#include "protocol/map/ProtocolMapPlayerQuery.h"
+#include "protocol/map/ProtocolMapTeleport.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "SocketServerTest.h"
 #include "core/CCArray.h"
-#include "data/TroopCache.h"
-#include "model/WorldMap.h"
-#include "model/WorldMapItem.h"
-#include "protocol/ProtocolBuildingTrainTroop.h"
-#include "protocol/ProtocolMapQuery.h"
-#include "protocol/TroopParam.h"
+#include "data/troops/TroopCache.h"
+#include "model/map/WorldMap.h"
+#include "model/map/WorldMapItem.h"
+#include "protocol/army/TroopParam.h"
+#include "protocol/map/ProtocolMapQuery.h"
+#include "protocol/troops/ProtocolBuildingTrainTroop.h"
 
 // Requests about the world map against the local server: the window as the client reads it and
 // the cells in it the tests aim at. Objects the helpers make live as long as the test.

@@ -6,9 +6,9 @@
 
 #include "ServerStore.h"
 #include "SocketServerTest.h"
-#include "protocol/ProtocolBuildingLevelUp.h"
-#include "protocol/ProtocolPendingOrderCancel.h"
-#include "protocol/ProtocolPendingOrderSpeedUp.h"
+#include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/orders/ProtocolPendingOrderCancel.h"
+#include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
 #include "model/Hero.h"
-#include "model/RewardResource.h"
-#include "protocol/ProtocolNotifyHeroReleased.h"
-#include "protocol/ProtocolPlayerChangeNickname.h"
-#include "protocol/ProtocolPrisonerExecute.h"
-#include "protocol/ProtocolPrisonerQuery.h"
-#include "protocol/ProtocolPrisonerRelease.h"
-#include "protocol/ProtocolPrisonerRescue.h"
-#include "protocol/ProtocolPrisonerSelfQuery.h"
+#include "model/rewards/RewardResource.h"
+#include "protocol/account/ProtocolPlayerChangeNickname.h"
+#include "protocol/city/ProtocolPrisonerExecute.h"
+#include "protocol/city/ProtocolPrisonerQuery.h"
+#include "protocol/city/ProtocolPrisonerRelease.h"
+#include "protocol/city/ProtocolPrisonerRescue.h"
+#include "protocol/city/ProtocolPrisonerSelfQuery.h"
+#include "protocol/push/ProtocolNotifyHeroReleased.h"
 
 namespace {
 

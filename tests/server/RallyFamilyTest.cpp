@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "MapServerTest.h"
-#include "model/PendingOrder.h"
-#include "model/TroopArmySlot.h"
-#include "protocol/ProtocolAllianceArmyJoin.h"
-#include "protocol/ProtocolArmyQueryRallyStatus.h"
-#include "protocol/ProtocolMapAttackWonder.h"
+#include "model/army/TroopArmySlot.h"
+#include "model/orders/PendingOrder.h"
+#include "protocol/alliance/ProtocolAllianceArmyJoin.h"
+#include "protocol/army/ProtocolArmyQueryRallyStatus.h"
+#include "protocol/map/ProtocolMapAttackWonder.h"
 
 namespace {
 

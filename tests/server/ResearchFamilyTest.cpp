@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SocketServerTest.h"
-#include "data/ResearchData.h"
-#include "model/PendingOrderResearch.h"
-#include "protocol/ProtocolResearchLevelUp.h"
+#include "data/city/ResearchData.h"
+#include "model/orders/PendingOrderResearch.h"
+#include "protocol/city/ProtocolResearchLevelUp.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ResourceList.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "ServerLoop.h"
 #include "support/TemporaryFolder.h"
 #include "wire/LoopbackSocket.h"

@@ -5,14 +5,14 @@
 
 #include "SocketServerTest.h"
 #include "core/CCString.h"
-#include "protocol/ProtocolBindEmail.h"
-#include "protocol/ProtocolClaimDailyReward.h"
-#include "protocol/ProtocolClaimSpecialOnlineReward.h"
-#include "protocol/ProtocolConfigNotifySettings.h"
-#include "protocol/ProtocolGiftCode.h"
-#include "protocol/ProtocolQueryNotifySettings.h"
-#include "protocol/ProtocolRestorePurchase.h"
-#include "protocol/ProtocolUnbindEmail.h"
+#include "protocol/account/ProtocolBindEmail.h"
+#include "protocol/account/ProtocolClaimDailyReward.h"
+#include "protocol/account/ProtocolClaimSpecialOnlineReward.h"
+#include "protocol/account/ProtocolConfigNotifySettings.h"
+#include "protocol/account/ProtocolGiftCode.h"
+#include "protocol/account/ProtocolQueryNotifySettings.h"
+#include "protocol/account/ProtocolUnbindEmail.h"
+#include "protocol/items/ProtocolRestorePurchase.h"
 
 namespace {
 

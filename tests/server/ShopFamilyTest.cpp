@@ -3,19 +3,19 @@
 #include <set>
 
 #include "ShopServerTest.h"
-#include "data/GemShopItemData.h"
-#include "data/Item.h"
-#include "data/Shop.h"
-#include "data/ShopGroup.h"
-#include "data/ShopItem.h"
-#include "protocol/ProtocolGemShopPurchase.h"
-#include "protocol/ProtocolGemShopQuery.h"
-#include "protocol/ProtocolGemShopRefresh.h"
-#include "protocol/ProtocolBuildingLevelUp.h"
-#include "protocol/ProtocolPendingOrderSpeedUp.h"
-#include "protocol/ProtocolLairAttackTimesBuys.h"
-#include "protocol/ProtocolPurchase.h"
-#include "protocol/ProtocolQueryPurchase.h"
+#include "data/items/GemShopItemData.h"
+#include "data/items/Item.h"
+#include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
+#include "data/items/ShopItem.h"
+#include "protocol/gear/ProtocolGemShopPurchase.h"
+#include "protocol/gear/ProtocolGemShopQuery.h"
+#include "protocol/gear/ProtocolGemShopRefresh.h"
+#include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
+#include "protocol/account/ProtocolLairAttackTimesBuys.h"
+#include "protocol/items/ProtocolPurchase.h"
+#include "protocol/items/ProtocolQueryPurchase.h"
 
 namespace {
 

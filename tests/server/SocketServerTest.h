@@ -12,8 +12,8 @@
 #include "game/data/DataTestSupport.h"
 #include "game/data/SampleGameData.h"
 #include "game/model/ModelTestSupport.h"
-#include "model/PendingOrder.h"
 #include "model/Player.h"
+#include "model/orders/PendingOrder.h"
 
 inline Wire channelRegister(const std::string& platformUserId)
 {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SocketServerTest.h"
-#include "data/TroopData.h"
-#include "model/PendingOrderTroopTrain.h"
-#include "protocol/ProtocolBuildingDeleteTroop.h"
-#include "protocol/ProtocolBuildingTrainTroop.h"
+#include "data/troops/TroopData.h"
+#include "model/orders/PendingOrderTroopTrain.h"
+#include "protocol/troops/ProtocolBuildingDeleteTroop.h"
+#include "protocol/troops/ProtocolBuildingTrainTroop.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "SocketServerTest.h"
 #include "core/CCString.h"
-#include "data/Wonder.h"
-#include "protocol/ProtocolBuildingQueryWonder.h"
-#include "protocol/ProtocolBuildingQueryWonderEnemies.h"
-#include "protocol/ProtocolBuildingQueryWonderGarrison.h"
+#include "data/city/Wonder.h"
+#include "protocol/city/ProtocolBuildingQueryWonder.h"
+#include "protocol/city/ProtocolBuildingQueryWonderEnemies.h"
+#include "protocol/city/ProtocolBuildingQueryWonderGarrison.h"
 
 namespace {
 

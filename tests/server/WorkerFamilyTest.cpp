@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "SocketServerTest.h"
-#include "protocol/ProtocolBuildingAssignWorker.h"
-#include "protocol/ProtocolBuildingQueryWorker.h"
-#include "protocol/ProtocolBuildingResetWorker.h"
+#include "protocol/city/ProtocolBuildingAssignWorker.h"
+#include "protocol/city/ProtocolBuildingQueryWorker.h"
+#include "protocol/city/ProtocolBuildingResetWorker.h"
 
 namespace {
 

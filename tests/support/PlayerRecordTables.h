@@ -2,18 +2,18 @@
 
 // The data tables a player record's readers look into, loaded from the current bundle, and
 // dropped again in the reverse order. Shared by the record tests and the record benchmarks.
-#include "data/BuildingCache.h"
-#include "data/CampaignCache.h"
-#include "data/CampaignSkillCache.h"
 #include "data/GameData.h"
-#include "data/GearCache.h"
-#include "data/GearCraftCache.h"
-#include "data/ItemCache.h"
-#include "data/QuestGroupCache.h"
-#include "data/ResearchCache.h"
 #include "data/StringResCache.h"
-#include "data/TroopCache.h"
-#include "data/WonderParam.h"
+#include "data/campaign/CampaignCache.h"
+#include "data/campaign/CampaignSkillCache.h"
+#include "data/city/BuildingCache.h"
+#include "data/city/ResearchCache.h"
+#include "data/city/WonderParam.h"
+#include "data/gear/GearCache.h"
+#include "data/gear/GearCraftCache.h"
+#include "data/items/ItemCache.h"
+#include "data/quests/QuestGroupCache.h"
+#include "data/troops/TroopCache.h"
 
 namespace PlayerRecordTables {
 

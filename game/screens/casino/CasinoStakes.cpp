@@ -4,8 +4,8 @@
 
 #include "core/CCString.h"
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
-#include "model/Poker.h"
+#include "model/casino/Poker.h"
 #include "scene/actions/CCCallFunc.h"
 #include "scene/actions/CCDelayTime.h"
 #include "scene/actions/CCHide.h"

@@ -1,13 +1,13 @@
 #include "screens/chat/SelectLanguageLayer.h"
 
-#include "data/ChatChannelCache.h"
 #include "data/StringResCache.h"
+#include "data/chat/ChatChannelCache.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
-#include "protocol/ProtocolSelectChatChannel.h"
+#include "protocol/chat/ProtocolSelectChatChannel.h"
 #include "screens/chat/SelectLanguageTableView.h"
 
 SelectLanguageLayer* SelectLanguageLayer::create()

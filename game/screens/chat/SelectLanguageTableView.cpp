@@ -1,11 +1,11 @@
 #include "screens/chat/SelectLanguageTableView.h"
 
 #include "core/CCString.h"
-#include "data/ChatChannel.h"
+#include "data/chat/ChatChannel.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
-#include "protocol/ProtocolSelectChatChannel.h"
+#include "protocol/chat/ProtocolSelectChatChannel.h"
 #include "scene/extensions/CCTableViewCell.h"
 
 SelectLanguageTableView* SelectLanguageTableView::create(const CCRect& relativeRect, float visibleCellCount,

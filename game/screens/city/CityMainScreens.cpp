@@ -1,6 +1,6 @@
 #include "screens/city/CityMainScreens.h"
 
-#include "screens/city/MyCityMainLayer.h"
+#include "screens/city/hud/MyCityMainLayer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 

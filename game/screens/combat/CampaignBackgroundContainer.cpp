@@ -2,8 +2,8 @@
 #include "screens/combat/PlacedNode.h"
 
 #include "core/CCArray.h"
-#include "data/Campaign.h"
-#include "data/CampaignCache.h"
+#include "data/campaign/Campaign.h"
+#include "data/campaign/CampaignCache.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
 #include "screens/combat/CampaignSprite.h"

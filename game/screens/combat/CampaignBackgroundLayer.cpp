@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "data/Campaign.h"
+#include "data/campaign/Campaign.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/MIScrollView.h"
-#include "model/CampaignData.h"
 #include "model/Player.h"
-#include "protocol/ProtocolQueryLevelData.h"
+#include "model/campaign/CampaignData.h"
+#include "protocol/campaign/ProtocolQueryLevelData.h"
 #include "screens/combat/CampaignBackgroundContainer.h"
 #include "screens/combat/CampaignDetailPopupLayer.h"
 #include "screens/common/ReplyOf.h"

@@ -1,9 +1,9 @@
 #include "screens/combat/CombatScreens.h"
 
-#include "data/Campaign.h"
-#include "data/Level.h"
+#include "data/campaign/Campaign.h"
+#include "data/campaign/Level.h"
 #include "framework/net/MILongLong.h"
-#include "model/CampaignData.h"
+#include "model/campaign/CampaignData.h"
 #include "screens/combat/CampaignDetailPopupLayer.h"
 #include "screens/combat/CampaignMainLayer.h"
 #include "screens/combat/LevelCombatMainLayer.h"

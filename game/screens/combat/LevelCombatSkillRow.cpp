@@ -1,7 +1,7 @@
 #include "screens/combat/LevelCombatSkillRow.h"
 
 #include "core/CCString.h"
-#include "data/CampaignSkillRecord.h"
+#include "data/campaign/CampaignSkillRecord.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"

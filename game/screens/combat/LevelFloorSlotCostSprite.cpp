@@ -6,7 +6,7 @@
 #include "framework/effects/GfxEffectSmallFlame.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MISprite.h"
-#include "model/LevelSlotDrop.h"
+#include "model/campaign/LevelSlotDrop.h"
 #include "scene/actions/CCCallFunc.h"
 #include "scene/actions/CCDelayTime.h"
 #include "scene/actions/CCFadeIn.h"

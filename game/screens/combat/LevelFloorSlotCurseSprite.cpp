@@ -1,10 +1,10 @@
 #include "screens/combat/LevelFloorSlotCurseSprite.h"
 
 #include "core/CCString.h"
-#include "data/CampaignEnemySkill.h"
-#include "data/CampaignEnemySkillData.h"
-#include "data/CurseData.h"
-#include "model/LevelSlotDrop.h"
+#include "data/campaign/CampaignEnemySkill.h"
+#include "data/campaign/CampaignEnemySkillData.h"
+#include "data/campaign/CurseData.h"
+#include "model/campaign/LevelSlotDrop.h"
 
 std::string LevelFloorSlotCurseSprite::imageOf(LevelSlotDrop* drop)
 {

@@ -1,9 +1,9 @@
 #include "screens/combat/LevelFloorSlotEnemySprite.h"
 
 #include "core/CCString.h"
-#include "data/CampaignEnemy.h"
-#include "data/CampaignEnemyData.h"
-#include "data/CampaignEnemySkillData.h"
+#include "data/campaign/CampaignEnemy.h"
+#include "data/campaign/CampaignEnemyData.h"
+#include "data/campaign/CampaignEnemySkillData.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/AmountSprite.h"
 #include "framework/ui/MILabelAtlas.h"

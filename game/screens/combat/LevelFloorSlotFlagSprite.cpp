@@ -1,7 +1,7 @@
 #include "screens/combat/LevelFloorSlotFlagSprite.h"
 
-#include "data/FlagData.h"
-#include "model/LevelSlotDrop.h"
+#include "data/campaign/FlagData.h"
+#include "model/campaign/LevelSlotDrop.h"
 
 std::string LevelFloorSlotFlagSprite::imageOf(LevelSlotDrop* drop)
 {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "data/Scroll.h"
-#include "data/ScrollData.h"
+#include "data/items/Scroll.h"
+#include "data/items/ScrollData.h"
 #include "framework/MISafeFormat.h"
-#include "model/LevelSlotDrop.h"
+#include "model/campaign/LevelSlotDrop.h"
 
 std::string LevelFloorSlotScrollSprite::imageOf(LevelSlotDrop* drop)
 {

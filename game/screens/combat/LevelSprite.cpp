@@ -5,13 +5,13 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/Level.h"
+#include "data/campaign/Level.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MISprite.h"
-#include "model/LevelData.h"
+#include "model/campaign/LevelData.h"
 #include "screens/common/ScreenTags.h"
 #include "screens/common/TextOf.h"
 

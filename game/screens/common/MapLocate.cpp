@@ -1,7 +1,7 @@
 #include "screens/common/MapLocate.h"
 
-#include "model/WorldMap.h"
-#include "protocol/ProtocolMapQuery.h"
+#include "model/map/WorldMap.h"
+#include "protocol/map/ProtocolMapQuery.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"

@@ -1,9 +1,9 @@
 #include "screens/common/ScreenText.h"
 
 #include "core/CCString.h"
-#include "data/FeatureTipGroup.h"
-#include "data/FeatureUnlockCache.h"
 #include "data/StringResCache.h"
+#include "data/features/FeatureTipGroup.h"
+#include "data/features/FeatureUnlockCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"

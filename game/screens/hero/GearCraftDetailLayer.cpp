@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "data/GearCraft.h"
-#include "data/GearCraftData.h"
 #include "data/StringResCache.h"
+#include "data/gear/GearCraft.h"
+#include "data/gear/GearCraftData.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
@@ -14,8 +14,8 @@
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MIScrollView.h"
 #include "framework/ui/MISprite.h"
-#include "protocol/ProtocolGearForge.h"
-#include "protocol/ProtocolQueryObtain.h"
+#include "protocol/campaign/ProtocolQueryObtain.h"
+#include "protocol/gear/ProtocolGearForge.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"

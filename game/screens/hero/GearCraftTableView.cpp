@@ -1,8 +1,8 @@
 #include "screens/hero/GearCraftTableView.h"
 
 #include "core/CCArray.h"
-#include "data/GearCraft.h"
-#include "data/GearCraftData.h"
+#include "data/gear/GearCraft.h"
+#include "data/gear/GearCraftData.h"
 #include "framework/ui/AmountSprite.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MISprite.h"

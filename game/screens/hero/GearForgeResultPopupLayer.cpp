@@ -1,10 +1,10 @@
 #include "screens/hero/GearForgeResultPopupLayer.h"
 
 #include "core/CCArray.h"
-#include "data/CampaignSkill.h"
-#include "data/Gear.h"
-#include "data/GearData.h"
 #include "data/StringResCache.h"
+#include "data/campaign/CampaignSkill.h"
+#include "data/gear/Gear.h"
+#include "data/gear/GearData.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"

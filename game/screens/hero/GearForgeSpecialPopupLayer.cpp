@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "data/GearCache.h"
-#include "data/GearCraft.h"
-#include "data/GearCraftData.h"
-#include "data/Shop.h"
-#include "data/ShopGroup.h"
 #include "data/StringResCache.h"
+#include "data/gear/GearCache.h"
+#include "data/gear/GearCraft.h"
+#include "data/gear/GearCraftData.h"
+#include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -18,7 +18,7 @@
 #include "framework/ui/MISlider.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
-#include "protocol/ProtocolGearForge.h"
+#include "protocol/gear/ProtocolGearForge.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"

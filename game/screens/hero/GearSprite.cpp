@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/CCString.h"
-#include "data/CampaignSkill.h"
-#include "data/Gear.h"
-#include "data/GearCache.h"
-#include "data/GearData.h"
-#include "data/Item.h"
+#include "data/campaign/CampaignSkill.h"
+#include "data/gear/Gear.h"
+#include "data/gear/GearCache.h"
+#include "data/gear/GearData.h"
+#include "data/items/Item.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"

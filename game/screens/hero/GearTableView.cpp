@@ -1,7 +1,7 @@
 #include "screens/hero/GearTableView.h"
 
 #include "core/CCArray.h"
-#include "data/GearData.h"
+#include "data/gear/GearData.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "scene/extensions/CCTableViewCell.h"

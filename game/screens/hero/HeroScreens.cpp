@@ -4,7 +4,7 @@
 #include "core/textures/CCTextureCache.h"
 #include "framework/net/MIMainLayer.h"
 #include "core/CCArray.h"
-#include "data/GearGemEmbedParam.h"
+#include "data/gear/GearGemEmbedParam.h"
 #include "model/Hero.h"
 #include "model/Player.h"
 #include "screens/common/HeroFaceSprite.h"

@@ -1,7 +1,7 @@
 #include "screens/hero/HeroSkillDetailPopupLayer.h"
 
-#include "data/HeroSkill.h"
-#include "data/HeroSkillData.h"
+#include "data/heroes/HeroSkill.h"
+#include "data/heroes/HeroSkillData.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -10,7 +10,7 @@
 #include "framework/ui/MIScale9Sprite.h"
 #include "model/Hero.h"
 #include "model/Player.h"
-#include "protocol/ProtocolHeroSkillLevelUp.h"
+#include "protocol/account/ProtocolHeroSkillLevelUp.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"

@@ -1,8 +1,8 @@
 #include "screens/hero/HeroSkillSprite.h"
 
 #include "core/CCString.h"
-#include "data/HeroSkill.h"
-#include "data/HeroSkillData.h"
+#include "data/heroes/HeroSkill.h"
+#include "data/heroes/HeroSkillData.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"

@@ -2,8 +2,8 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/Item.h"
-#include "data/ItemData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemData.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/AmountSprite.h"
 #include "framework/ui/MIMenuItemImage.h"

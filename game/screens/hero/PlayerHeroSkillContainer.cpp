@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/CCArray.h"
-#include "data/HeroSkillGraph.h"
-#include "data/HeroSkillGraphCache.h"
-#include "data/HeroSkillGraphLine.h"
-#include "data/HeroSkillGraphSkill.h"
+#include "data/heroes/HeroSkillGraph.h"
+#include "data/heroes/HeroSkillGraphCache.h"
+#include "data/heroes/HeroSkillGraphLine.h"
+#include "data/heroes/HeroSkillGraphSkill.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
 #include "screens/hero/HeroSkillSprite.h"

@@ -1,7 +1,7 @@
 #include "screens/hero/PlayerInPrisonPopupLayer.h"
 
-#include "data/PrisonerParam.h"
 #include "data/StringResCache.h"
+#include "data/city/PrisonerParam.h"
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -10,7 +10,7 @@
 #include "framework/ui/MIScale9Sprite.h"
 #include "model/Hero.h"
 #include "model/Player.h"
-#include "protocol/ProtocolPrisonerRescue.h"
+#include "protocol/city/ProtocolPrisonerRescue.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/common/MapLocate.h"

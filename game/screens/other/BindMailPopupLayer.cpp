@@ -13,7 +13,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/ToastSprite.h"
-#include "protocol/ProtocolBindEmail.h"
+#include "protocol/account/ProtocolBindEmail.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"

@@ -4,7 +4,7 @@
 #include "data/Boost.h"
 #include "data/BoostCache.h"
 #include "data/EffectData.h"
-#include "data/Shop.h"
+#include "data/items/Shop.h"
 #include "framework/net/MIMainLayer.h"
 #include "model/Player.h"
 #include "screens/common/ScreenActions.h"

@@ -1,7 +1,7 @@
 #include "screens/other/DailyRewardPopupLayer.h"
 
-#include "data/DailyRewardCache.h"
 #include "data/StringResCache.h"
+#include "data/quests/DailyRewardCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
@@ -9,7 +9,7 @@
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
-#include "protocol/ProtocolClaimDailyReward.h"
+#include "protocol/account/ProtocolClaimDailyReward.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"

@@ -2,8 +2,8 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/FeatureUnlock.h"
-#include "data/FeatureUnlockLevel.h"
+#include "data/features/FeatureUnlock.h"
+#include "data/features/FeatureUnlockLevel.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"

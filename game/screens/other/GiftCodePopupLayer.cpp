@@ -2,7 +2,7 @@
 
 #include "core/CCString.h"
 #include "data/StringResCache.h"
-#include "protocol/ProtocolGiftCode.h"
+#include "protocol/account/ProtocolGiftCode.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/other/RewardPopupLayer.h"

@@ -1,8 +1,8 @@
 #include "screens/other/HelpGroupItemListPopupLayer.h"
 
 #include "core/CCString.h"
-#include "data/HelpGroup.h"
-#include "data/HelpGroupItem.h"
+#include "data/help/HelpGroup.h"
+#include "data/help/HelpGroupItem.h"
 #include "framework/net/MIMainLayer.h"
 #include "screens/other/HelpGroupItemListTableView.h"
 #include "screens/other/HelpPopupLayer.h"

@@ -1,8 +1,8 @@
 #include "screens/other/HelpGroupListTableView.h"
 
 #include "core/CCString.h"
-#include "data/HelpGroup.h"
-#include "data/HelpGroupItem.h"
+#include "data/help/HelpGroup.h"
+#include "data/help/HelpGroupItem.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"

@@ -2,8 +2,8 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/Help.h"
-#include "data/HelpItemImage.h"
+#include "data/help/Help.h"
+#include "data/help/HelpItemImage.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MIScrollView.h"

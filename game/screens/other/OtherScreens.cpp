@@ -1,8 +1,8 @@
 #include "screens/other/OtherScreens.h"
 
 #include "core/CCString.h"
-#include "data/FeatureTipGroup.h"
-#include "data/FeatureUnlockCache.h"
+#include "data/features/FeatureTipGroup.h"
+#include "data/features/FeatureUnlockCache.h"
 #include "data/StringResCache.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/BrennmarPopupLayer.h"

@@ -10,7 +10,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
-#include "protocol/ProtocolConfigNotifySettings.h"
+#include "protocol/account/ProtocolConfigNotifySettings.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/other/PushConfigTableView.h"

@@ -1,10 +1,10 @@
 #include "screens/other/QuestListPopupLayer.h"
 
 #include "core/CCArray.h"
-#include "data/QuestGroup.h"
-#include "data/QuestGroupCache.h"
+#include "data/quests/QuestGroup.h"
+#include "data/quests/QuestGroupCache.h"
 #include "framework/net/MIProtocol.h"
-#include "protocol/ProtocolQuestComplete.h"
+#include "protocol/quests/ProtocolQuestComplete.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/TextOf.h"
 #include "screens/other/QuestTableView.h"

@@ -2,9 +2,9 @@
 
 #include "core/CCArray.h"
 #include "data/GameData.h"
-#include "data/QuestData.h"
 #include "data/StringResCache.h"
-#include "model/Alliance.h"
+#include "data/quests/QuestData.h"
+#include "model/alliance/Alliance.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenText.h"
 #include "screens/main/ScreenSeams.h"

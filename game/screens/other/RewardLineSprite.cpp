@@ -5,7 +5,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/RewardSprite.h"
-#include "model/Reward.h"
+#include "model/rewards/Reward.h"
 #include "screens/common/TextOf.h"
 
 RewardLineSprite* RewardLineSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)

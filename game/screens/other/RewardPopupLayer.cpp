@@ -14,7 +14,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/RewardSprite.h"
-#include "model/Reward.h"
+#include "model/rewards/Reward.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/CCString.h"
 #include "data/GameData.h"
 #include "framework/MIUtils.h"
-#include "protocol/ProtocolUnbindEmail.h"
+#include "protocol/account/ProtocolUnbindEmail.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"

@@ -2,7 +2,7 @@
 
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
-#include "model/TroopArmy.h"
+#include "model/army/TroopArmy.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"

@@ -1,7 +1,7 @@
 #include "screens/other/WonderScreens.h"
 
 #include "core/CCArray.h"
-#include "data/Wonder.h"
+#include "data/city/Wonder.h"
 #include "model/Player.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"

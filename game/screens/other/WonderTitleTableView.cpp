@@ -2,8 +2,8 @@
 
 #include "core/CCString.h"
 #include "data/StringResCache.h"
-#include "data/WonderTitle.h"
-#include "data/WonderTitleData.h"
+#include "data/city/WonderTitle.h"
+#include "data/city/WonderTitleData.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"

@@ -7,8 +7,8 @@
 #include "core/CCString.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
-#include "data/GemShopItemData.h"
-#include "data/Item.h"
+#include "data/items/GemShopItemData.h"
+#include "data/items/Item.h"
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -17,7 +17,7 @@
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
-#include "protocol/ProtocolGemShopPurchase.h"
+#include "protocol/gear/ProtocolGemShopPurchase.h"
 
 namespace {
 

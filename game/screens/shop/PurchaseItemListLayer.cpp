@@ -2,11 +2,11 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/Shop.h"
-#include "data/ShopGroup.h"
 #include "data/StringResCache.h"
 #include "data/VIP.h"
 #include "data/VIPCache.h"
+#include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"

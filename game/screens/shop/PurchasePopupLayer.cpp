@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/CCArray.h"
-#include "data/ShopGroup.h"
 #include "data/StringResCache.h"
+#include "data/items/ShopGroup.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
@@ -15,9 +15,9 @@
 #include "framework/ui/MIRadioGroupItem.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/ToastSprite.h"
-#include "protocol/ProtocolPurchase.h"
-#include "protocol/ProtocolQueryPurchase.h"
-#include "protocol/ProtocolUseItem.h"
+#include "protocol/items/ProtocolPurchase.h"
+#include "protocol/items/ProtocolQueryPurchase.h"
+#include "protocol/items/ProtocolUseItem.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"

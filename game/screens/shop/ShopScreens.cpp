@@ -2,8 +2,8 @@
 
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
-#include "data/Shop.h"
-#include "data/ShopGroup.h"
+#include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"

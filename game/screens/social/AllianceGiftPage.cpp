@@ -7,7 +7,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MISprite.h"
-#include "model/Alliance.h"
+#include "model/alliance/Alliance.h"
 #include "screens/social/AllianceGiftTableView.h"
 #include "screens/social/AllianceScreenParts.h"
 

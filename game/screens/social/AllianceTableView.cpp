@@ -1,6 +1,6 @@
 #include "screens/social/AllianceTableView.h"
 
-#include "model/Alliance.h"
+#include "model/alliance/Alliance.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/social/AllianceSprite.h"
 

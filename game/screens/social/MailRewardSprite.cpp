@@ -3,7 +3,7 @@
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
-#include "model/MailReward.h"
+#include "model/mail/MailReward.h"
 #include "screens/common/TextOf.h"
 #include "screens/social/MailContentNode.h"
 #include "screens/social/SocialLook.h"

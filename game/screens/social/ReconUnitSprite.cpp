@@ -3,12 +3,12 @@
 #include "core/CCString.h"
 #include "core/textures/CCTextureCache.h"
 #include "data/StringResCache.h"
-#include "data/Troop.h"
+#include "data/troops/Troop.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
-#include "model/TroopMarchUnit.h"
+#include "model/army/TroopMarchUnit.h"
 
 namespace {
 

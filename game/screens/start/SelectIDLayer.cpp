@@ -8,8 +8,8 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 #include "screens/start/SelectIDItemTableView.h"
 #include "screens/start/SelectServerLayer.h"
 

@@ -8,11 +8,11 @@
 #include "framework/MI.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
 #include "model/GamePlatformBridge.h"
-#include "protocol/ProtocolLogin.h"
-#include "protocol/ProtocolRegister.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
+#include "protocol/account/ProtocolLogin.h"
+#include "protocol/account/ProtocolRegister.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
-#include "model/TroopMarchUnit.h"
+#include "model/army/TroopMarchUnit.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"

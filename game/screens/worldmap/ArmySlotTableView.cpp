@@ -4,7 +4,7 @@
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
-#include "model/TroopArmySlot.h"
+#include "model/army/TroopArmySlot.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/TextOf.h"
 #include "screens/worldmap/ArmySlotPopupLayer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/CCString.h"
-#include "data/Troop.h"
+#include "data/troops/Troop.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -12,7 +12,7 @@
 #include "framework/ui/MISlider.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
-#include "protocol/TroopParam.h"
+#include "protocol/army/TroopParam.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/TextOf.h"
 #include "screens/worldmap/AttackPreparePopupLayer.h"

@@ -6,7 +6,7 @@
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
-#include "protocol/ProtocolMapBookmarkDelete.h"
+#include "protocol/map/ProtocolMapBookmarkDelete.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/worldmap/BookmarkTableView.h"
 

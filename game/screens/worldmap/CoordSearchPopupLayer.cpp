@@ -10,8 +10,8 @@
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIEditBox.h"
 #include "model/Player.h"
-#include "model/WorldMap.h"
-#include "model/WorldMapCoord.h"
+#include "model/map/WorldMap.h"
+#include "model/map/WorldMapCoord.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "screens/worldmap/FeatureGate.h"
 
-#include "data/FeatureUnlockCache.h"
+#include "data/features/FeatureUnlockCache.h"
 #include "framework/ui/ToastSprite.h"
 
 bool featureUnlockedOrToast(int32_t feature)

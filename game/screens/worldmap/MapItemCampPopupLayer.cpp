@@ -1,7 +1,7 @@
 #include "screens/worldmap/MapItemCampPopupLayer.h"
 
-#include "model/WorldMapItemCamp.h"
-#include "protocol/ProtocolMapAttackCamp.h"
+#include "model/map/WorldMapItemCamp.h"
+#include "protocol/map/ProtocolMapAttackCamp.h"
 #include "screens/common/ReplyOf.h"
 
 MapItemCampPopupLayer* MapItemCampPopupLayer::create(WorldMapItemCamp* item)

@@ -1,13 +1,13 @@
 #include "screens/worldmap/MapItemLairPopupLayer.h"
 
 #include "core/CCString.h"
-#include "data/MapLair.h"
 #include "data/StringResCache.h"
+#include "data/map/MapLair.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/MILabelTTF.h"
 #include "model/Player.h"
-#include "model/WorldMapItemLair.h"
-#include "protocol/ProtocolMapAttackLair.h"
+#include "model/map/WorldMapItemLair.h"
+#include "protocol/map/ProtocolMapAttackLair.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/TextOf.h"
 

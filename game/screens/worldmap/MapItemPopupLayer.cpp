@@ -9,8 +9,8 @@
 #include "framework/ui/MISprite.h"
 #include "model/Hero.h"
 #include "model/Player.h"
-#include "model/WorldMap.h"
-#include "model/WorldMapItem.h"
+#include "model/map/WorldMap.h"
+#include "model/map/WorldMapItem.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 

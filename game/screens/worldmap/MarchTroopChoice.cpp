@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "core/CCArray.h"
-#include "data/Troop.h"
-#include "data/TroopData.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopData.h"
 #include "model/Player.h"
-#include "protocol/TroopParam.h"
+#include "protocol/army/TroopParam.h"
 
 namespace {
 

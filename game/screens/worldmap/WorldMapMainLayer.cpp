@@ -2,7 +2,7 @@
 
 #include "framework/MI.h"
 #include "framework/ui/MISprite.h"
-#include "model/WorldMap.h"
+#include "model/map/WorldMap.h"
 #include "screens/worldmap/WorldMapBackgroundLayer.h"
 #include "screens/worldmap/WorldMapForegroundLayer.h"
 #include "screens/worldmap/WorldMapFullScreenForegroundLayer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/BanWordCache.h"
+#include "data/chat/BanWordCache.h"
 #include "engine.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "data/Boost.h"
 #include "data/BoostCache.h"
-#include "data/Shop.h"
+#include "data/items/Shop.h"
 #include "game/data/ItemTestSupport.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "data/CampaignEnemy.h"
-#include "data/CampaignEnemyCache.h"
-#include "data/CampaignEnemyData.h"
-#include "data/CampaignEnemySkillData.h"
-#include "data/CampaignSkillCache.h"
 #include "data/StringResCache.h"
+#include "data/campaign/CampaignEnemy.h"
+#include "data/campaign/CampaignEnemyCache.h"
+#include "data/campaign/CampaignEnemyData.h"
+#include "data/campaign/CampaignEnemySkillData.h"
+#include "data/campaign/CampaignSkillCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/LogCount.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "data/CampaignEnemySkill.h"
-#include "data/CampaignEnemySkillData.h"
-#include "data/CampaignSkill.h"
-#include "data/CampaignSkillCache.h"
-#include "data/CampaignSkillData.h"
 #include "data/StringResCache.h"
+#include "data/campaign/CampaignEnemySkill.h"
+#include "data/campaign/CampaignEnemySkillData.h"
+#include "data/campaign/CampaignSkill.h"
+#include "data/campaign/CampaignSkillCache.h"
+#include "data/campaign/CampaignSkillData.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/LogCount.h"

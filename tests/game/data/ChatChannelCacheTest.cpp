@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ChatChannel.h"
-#include "data/ChatChannelCache.h"
+#include "data/chat/ChatChannel.h"
+#include "data/chat/ChatChannelCache.h"
 #include "engine.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"

@@ -4,8 +4,8 @@
 
 #include "data/Cost.h"
 #include "data/CostItem.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "game/data/ItemTestSupport.h"
 
 using CostItemTest = SampleItemsTest;

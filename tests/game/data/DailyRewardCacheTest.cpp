@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "data/DailyRewardCache.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
+#include "data/quests/DailyRewardCache.h"
 #include "game/data/ItemTestSupport.h"
 #include "model/Player.h"
-#include "model/Reward.h"
-#include "model/RewardItem.h"
+#include "model/rewards/Reward.h"
+#include "model/rewards/RewardItem.h"
 
 namespace {
 

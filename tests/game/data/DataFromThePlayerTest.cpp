@@ -3,10 +3,10 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
 #include "data/StringResCache.h"
 #include "data/VIPCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "game/data/ItemTestSupport.h"
 #include "model/Player.h"
 

@@ -13,10 +13,10 @@
 #include "engine.h"
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/SampleTextsTest.h"
-#include "model/Reward.h"
-#include "model/RewardGear.h"
-#include "model/RewardGearCraft.h"
-#include "model/RewardResource.h"
+#include "model/rewards/Reward.h"
+#include "model/rewards/RewardGear.h"
+#include "model/rewards/RewardGearCraft.h"
+#include "model/rewards/RewardResource.h"
 
 namespace {
 

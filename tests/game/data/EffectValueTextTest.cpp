@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/Effect.h"
-#include "data/TroopCache.h"
+#include "data/troops/TroopCache.h"
 #include "game/data/ItemTestSupport.h"
 #include "model/Player.h"
 

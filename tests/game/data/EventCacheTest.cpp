@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "data/Event.h"
-#include "data/EventCache.h"
-#include "data/EventData.h"
 #include "data/StringResCache.h"
+#include "data/quests/Event.h"
+#include "data/quests/EventCache.h"
+#include "data/quests/EventData.h"
 #include "engine.h"
 #include "framework/Profile.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/RecordTestSupport.h"
-#include "model/RewardGearCraft.h"
-#include "model/RewardResource.h"
+#include "model/rewards/RewardGearCraft.h"
+#include "model/rewards/RewardResource.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "data/PlayerLookup.h"
+#include "data/city/PlayerLookup.h"
 
 // A player made of a few levels, effect totals and troop counts; anything unset is 0.
 class FakePlayer : public PlayerLookup

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "data/FeaturePointer.h"
-#include "data/FeatureTip.h"
-#include "data/FeatureTipGroup.h"
-#include "data/FeatureUnlock.h"
-#include "data/FeatureUnlockCache.h"
-#include "data/FeatureUnlockLevel.h"
-#include "data/FeatureUnlockSource.h"
 #include "data/StringResCache.h"
+#include "data/features/FeaturePointer.h"
+#include "data/features/FeatureTip.h"
+#include "data/features/FeatureTipGroup.h"
+#include "data/features/FeatureUnlock.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/features/FeatureUnlockLevel.h"
+#include "data/features/FeatureUnlockSource.h"
 #include "engine.h"
 #include "framework/PlatformParamCache.h"
 #include "framework/Profile.h"

@@ -10,9 +10,9 @@
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/framework/FrameworkTestSupport.h"
-#include "model/RewardGear.h"
-#include "model/RewardGearCraft.h"
-#include "model/RewardResource.h"
+#include "model/rewards/RewardGear.h"
+#include "model/rewards/RewardGearCraft.h"
+#include "model/rewards/RewardResource.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "data/BuildingCache.h"
-#include "data/BuildingData.h"
-#include "data/FeatureTipGroup.h"
-#include "data/FeatureUnlockCache.h"
-#include "data/ItemCache.h"
-#include "data/QuestData.h"
-#include "data/QuestGroupCache.h"
 #include "data/StringResCache.h"
+#include "data/city/BuildingCache.h"
+#include "data/city/BuildingData.h"
+#include "data/features/FeatureTipGroup.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/items/ItemCache.h"
+#include "data/quests/QuestData.h"
+#include "data/quests/QuestGroupCache.h"
 #include "engine.h"
 #include "framework/PlatformParamCache.h"
 #include "framework/Profile.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 
 namespace {
 

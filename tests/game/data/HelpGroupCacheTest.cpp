@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "data/Help.h"
-#include "data/HelpGroup.h"
-#include "data/HelpGroupCache.h"
-#include "data/HelpGroupItem.h"
-#include "data/HelpItemImage.h"
-#include "data/HelpItemText.h"
-#include "data/HelpItemTitle.h"
+#include "data/help/Help.h"
+#include "data/help/HelpGroup.h"
+#include "data/help/HelpGroupCache.h"
+#include "data/help/HelpGroupItem.h"
+#include "data/help/HelpItemImage.h"
+#include "data/help/HelpItemText.h"
+#include "data/help/HelpItemTitle.h"
 #include "engine.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"

@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "data/HeroSkill.h"
-#include "data/HeroSkillCache.h"
-#include "data/HeroSkillData.h"
-#include "data/HeroSkillGraph.h"
-#include "data/HeroSkillGraphCache.h"
-#include "data/HeroSkillGraphLine.h"
-#include "data/HeroSkillGraphSkill.h"
 #include "data/StringResCache.h"
+#include "data/heroes/HeroSkill.h"
+#include "data/heroes/HeroSkillCache.h"
+#include "data/heroes/HeroSkillData.h"
+#include "data/heroes/HeroSkillGraph.h"
+#include "data/heroes/HeroSkillGraphCache.h"
+#include "data/heroes/HeroSkillGraphLine.h"
+#include "data/heroes/HeroSkillGraphSkill.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/LogCount.h"

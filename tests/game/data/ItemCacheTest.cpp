@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
-#include "data/Item.h"
-#include "data/ItemCache.h"
-#include "data/ItemData.h"
-#include "data/PurchaseData.h"
 #include "data/StringResCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
+#include "data/items/ItemData.h"
+#include "data/items/PurchaseData.h"
 #include "engine.h"
 #include "game/data/ItemTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/ItemCache.h"
+#include "data/items/ItemCache.h"
 #include "game/data/SampleTextsTest.h"
 
 // The sample bundle with its texts and items loaded; the shared caches go again afterwards.

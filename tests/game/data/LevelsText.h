@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/CCArray.h"
-#include "data/UpgradeLevel.h"
+#include "data/city/UpgradeLevel.h"
 
 // A fingerprint of building or research levels: each level's number, time and its counts of
 // costs, effects and prerequisite groups.

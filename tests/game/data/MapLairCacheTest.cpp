@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "data/MapLair.h"
-#include "data/MapLairCache.h"
 #include "data/StringResCache.h"
+#include "data/map/MapLair.h"
+#include "data/map/MapLairCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/RecordTestSupport.h"

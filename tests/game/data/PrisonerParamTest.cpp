@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "data/PrisonerParam.h"
-#include "data/PrisonerPrestigeLevel.h"
 #include "data/StringResCache.h"
+#include "data/city/PrisonerParam.h"
+#include "data/city/PrisonerPrestigeLevel.h"
 #include "engine.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"

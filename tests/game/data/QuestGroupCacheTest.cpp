@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "data/BuildingCache.h"
-#include "data/CampaignCache.h"
-#include "data/ItemCache.h"
-#include "data/Quest.h"
-#include "data/QuestData.h"
-#include "data/QuestGroup.h"
-#include "data/QuestGroupCache.h"
-#include "data/ResearchCache.h"
 #include "data/StringResCache.h"
-#include "data/TroopCache.h"
+#include "data/campaign/CampaignCache.h"
+#include "data/city/BuildingCache.h"
+#include "data/city/ResearchCache.h"
+#include "data/items/ItemCache.h"
+#include "data/quests/Quest.h"
+#include "data/quests/QuestData.h"
+#include "data/quests/QuestGroup.h"
+#include "data/quests/QuestGroupCache.h"
+#include "data/troops/TroopCache.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/RecordTestSupport.h"
-#include "model/RewardGear.h"
-#include "model/RewardResource.h"
+#include "model/rewards/RewardGear.h"
+#include "model/rewards/RewardResource.h"
 
 namespace {
 

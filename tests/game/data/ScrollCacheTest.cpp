@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "data/CampaignEnemySkillData.h"
-#include "data/CampaignSkillCache.h"
-#include "data/CurseData.h"
-#include "data/FlagData.h"
-#include "data/Scroll.h"
-#include "data/ScrollCache.h"
-#include "data/ScrollData.h"
 #include "data/StringResCache.h"
+#include "data/campaign/CampaignEnemySkillData.h"
+#include "data/campaign/CampaignSkillCache.h"
+#include "data/campaign/CurseData.h"
+#include "data/campaign/FlagData.h"
+#include "data/items/Scroll.h"
+#include "data/items/ScrollCache.h"
+#include "data/items/ScrollData.h"
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/data/LogCount.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "data/GemShopItemData.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
-#include "data/Shop.h"
-#include "data/ShopGroup.h"
-#include "data/ShopItem.h"
+#include "data/items/GemShopItemData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
+#include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
+#include "data/items/ShopItem.h"
 #include "engine.h"
 #include "framework/net/MISocketBuffer.h"
 #include "game/data/ItemTestSupport.h"

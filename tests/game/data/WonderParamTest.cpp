@@ -5,8 +5,8 @@
 
 #include "data/Effect.h"
 #include "data/StringResCache.h"
-#include "data/WonderParam.h"
-#include "data/WonderTitle.h"
+#include "data/city/WonderParam.h"
+#include "data/city/WonderTitle.h"
 #include "engine.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"

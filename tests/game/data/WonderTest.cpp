@@ -3,10 +3,10 @@
 #include <string>
 
 #include "data/StringResCache.h"
-#include "data/Wonder.h"
-#include "data/WonderParam.h"
-#include "data/WonderTitle.h"
-#include "data/WonderTitleData.h"
+#include "data/city/Wonder.h"
+#include "data/city/WonderParam.h"
+#include "data/city/WonderTitle.h"
+#include "data/city/WonderTitleData.h"
 #include "engine.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"

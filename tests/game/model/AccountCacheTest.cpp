@@ -8,8 +8,8 @@
 #include "game/data/DataTestSupport.h"
 #include "core/CCPoolManager.h"
 #include "engine.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 #include "model/Player.h"
 #include "data/ServerInfoCache.h"
 

@@ -5,8 +5,8 @@
 
 #include "game/data/DataTestSupport.h"
 #include "data/GameData.h"
-#include "model/Alliance.h"
-#include "model/AllianceGift.h"
+#include "model/alliance/Alliance.h"
+#include "model/alliance/AllianceGift.h"
 #include "model/Chat.h"
 #include "model/Hero.h"
 #include "game/model/ModelTestSupport.h"

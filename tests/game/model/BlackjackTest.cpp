@@ -7,9 +7,9 @@
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "game/model/ModelTestSupport.h"
-#include "model/Blackjack.h"
-#include "model/Poker.h"
-#include "model/Reward.h"
+#include "model/casino/Blackjack.h"
+#include "model/casino/Poker.h"
+#include "model/rewards/Reward.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 
 #include "data/ServerInfo.h"
 #include "data/ServerInfoCache.h"
-#include "data/Shop.h"
-#include "data/ShopGroup.h"
-#include "data/ShopItem.h"
+#include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
+#include "data/items/ShopItem.h"
 #include "engine.h"
 #include "framework/DesktopPlatformServices.h"
 #include "framework/MainThreadQueue.h"
 #include "framework/PlatformBridge.h"
 #include "game/data/ItemTestSupport.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
 #include "model/GamePlatformBridge.h"
 #include "model/Player.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 
 namespace {
 

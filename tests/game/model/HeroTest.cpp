@@ -2,9 +2,9 @@
 
 #include "data/EffectData.h"
 #include "data/GameData.h"
-#include "data/HeroSkillCache.h"
-#include "data/HeroSkillData.h"
-#include "data/PrisonerParam.h"
+#include "data/city/PrisonerParam.h"
+#include "data/heroes/HeroSkillCache.h"
+#include "data/heroes/HeroSkillData.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 #include "model/Hero.h"

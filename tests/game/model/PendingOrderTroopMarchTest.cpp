@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/PendingOrder.h"
-#include "model/PendingOrderTroopMarch.h"
+#include "model/orders/PendingOrder.h"
+#include "model/orders/PendingOrderTroopMarch.h"
 #include "game/model/ModelTestSupport.h"
 
 namespace {

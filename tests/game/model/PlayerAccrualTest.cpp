@@ -2,12 +2,12 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/BuildingCache.h"
 #include "data/GameData.h"
-#include "data/PrisonerParam.h"
 #include "data/StringResCache.h"
-#include "data/TroopCache.h"
-#include "data/WonderParam.h"
+#include "data/city/BuildingCache.h"
+#include "data/city/PrisonerParam.h"
+#include "data/city/WonderParam.h"
+#include "data/troops/TroopCache.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 

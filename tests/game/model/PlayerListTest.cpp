@@ -5,13 +5,13 @@
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/Effect.h"
-#include "data/GearData.h"
+#include "data/gear/GearData.h"
 #include "game/data/SampleGameData.h"
 #include "game/model/ModelTestSupport.h"
-#include "model/Alliance.h"
 #include "model/Hero.h"
-#include "model/TroopArmy.h"
-#include "model/WorldMapBookmark.h"
+#include "model/alliance/Alliance.h"
+#include "model/army/TroopArmy.h"
+#include "model/map/WorldMapBookmark.h"
 
 namespace {
 

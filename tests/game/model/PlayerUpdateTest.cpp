@@ -6,9 +6,9 @@
 #include "support/AllocationCounter.h"
 #include "model/Hero.h"
 #include "game/model/ModelTestSupport.h"
-#include "model/NoticeGroup.h"
-#include "model/NoticeEffectData.h"
-#include "model/NoticeResource.h"
+#include "model/push/NoticeGroup.h"
+#include "model/push/NoticeEffectData.h"
+#include "model/push/NoticeResource.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "core/CCString.h"
 
 #include "data/GameData.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "game/data/ItemTestSupport.h"
 #include "game/model/ModelTestSupport.h"
-#include "model/Reward.h"
-#include "model/RewardItem.h"
+#include "model/rewards/Reward.h"
+#include "model/rewards/RewardItem.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "core/CCString.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
-#include "model/Reward.h"
-#include "model/RewardGear.h"
-#include "model/RewardGearCraft.h"
-#include "model/RewardResource.h"
+#include "model/rewards/Reward.h"
+#include "model/rewards/RewardGear.h"
+#include "model/rewards/RewardGearCraft.h"
+#include "model/rewards/RewardResource.h"
 
 namespace {
 

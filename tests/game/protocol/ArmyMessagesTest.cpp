@@ -4,18 +4,18 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
-#include "data/Troop.h"
+#include "data/troops/Troop.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/MapWire.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "model/Player.h"
-#include "model/TroopArmy.h"
-#include "model/TroopArmySlot.h"
-#include "model/TroopMarchUnit.h"
-#include "protocol/ProtocolArmyQueryDetail.h"
-#include "protocol/ProtocolArmyQueryList.h"
-#include "protocol/ProtocolArmyQueryRallyStatus.h"
-#include "protocol/ProtocolArmyReturn.h"
+#include "model/army/TroopArmy.h"
+#include "model/army/TroopArmySlot.h"
+#include "model/army/TroopMarchUnit.h"
+#include "protocol/army/ProtocolArmyQueryDetail.h"
+#include "protocol/army/ProtocolArmyQueryList.h"
+#include "protocol/army/ProtocolArmyQueryRallyStatus.h"
+#include "protocol/army/ProtocolArmyReturn.h"
 
 using namespace MapWire;
 

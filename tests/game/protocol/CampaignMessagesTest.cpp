@@ -6,12 +6,12 @@
 #include "game/data/SampleGameData.h"
 #include "game/protocol/MapWire.h"
 #include "game/protocol/ProtocolTestSupport.h"
-#include "model/CampaignData.h"
-#include "model/NoticeGroup.h"
 #include "model/Player.h"
-#include "model/Reward.h"
-#include "protocol/ProtocolClaimCampaignReward.h"
-#include "protocol/ProtocolQueryCampaignData.h"
+#include "model/campaign/CampaignData.h"
+#include "model/push/NoticeGroup.h"
+#include "model/rewards/Reward.h"
+#include "protocol/campaign/ProtocolClaimCampaignReward.h"
+#include "protocol/campaign/ProtocolQueryCampaignData.h"
 
 using namespace MapWire;
 

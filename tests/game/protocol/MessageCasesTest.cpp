@@ -6,8 +6,8 @@
 #include "MessageCases.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
-#include "model/Blackjack.h"
-#include "model/LevelCombatData.h"
+#include "model/campaign/LevelCombatData.h"
+#include "model/casino/Blackjack.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/CCArray.h"
-#include "protocol/ObtainLevelTrim.h"
+#include "protocol/campaign/ObtainLevelTrim.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "game/protocol/ProtocolTestSupport.h"
 #include "model/Hero.h"
 #include "model/Player.h"
-#include "model/Reward.h"
-#include "protocol/ProtocolPrisonerExecute.h"
-#include "protocol/ProtocolPrisonerQuery.h"
-#include "protocol/ProtocolPrisonerRelease.h"
-#include "protocol/ProtocolPrisonerRescue.h"
-#include "protocol/ProtocolPrisonerSelfQuery.h"
+#include "model/rewards/Reward.h"
+#include "protocol/city/ProtocolPrisonerExecute.h"
+#include "protocol/city/ProtocolPrisonerQuery.h"
+#include "protocol/city/ProtocolPrisonerRelease.h"
+#include "protocol/city/ProtocolPrisonerRescue.h"
+#include "protocol/city/ProtocolPrisonerSelfQuery.h"
 
 namespace {
 

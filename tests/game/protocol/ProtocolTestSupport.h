@@ -14,7 +14,7 @@
 #include "game/framework/net/StageTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 #include "support/LoopbackServer.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 
 // What a request wrote into its send buffer by encode(), message code first.
 inline std::vector<uint8_t> encodedBytes(MIProtocol* request)

@@ -10,9 +10,9 @@
 #include "framework/Profile.h"
 #include "game/data/DataTestSupport.h"
 #include "game/protocol/ProtocolTestSupport.h"
-#include "protocol/DownloadedFile.h"
-#include "protocol/ProtocolQueryResFile.h"
-#include "protocol/ProtocolQueryResListFile.h"
+#include "protocol/update/DownloadedFile.h"
+#include "protocol/update/ProtocolQueryResFile.h"
+#include "protocol/update/ProtocolQueryResListFile.h"
 
 namespace {
 

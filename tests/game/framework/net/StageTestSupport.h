@@ -17,7 +17,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/FrameworkTestSupport.h"
 #include "platform/linux/CCClock.h"
-#include "protocol/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "support/GLTestContext.h"
 
 using StageLog = std::vector<std::string>;

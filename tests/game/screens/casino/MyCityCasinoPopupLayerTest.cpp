@@ -7,7 +7,7 @@
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/casino/CasinoTestSupport.h"
-#include "model/Poker.h"
+#include "model/casino/Poker.h"
 #include "screens/casino/PokerSprite.h"
 
 namespace {

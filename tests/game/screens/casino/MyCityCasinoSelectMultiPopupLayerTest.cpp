@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "data/BuildingData.h"
+#include "data/city/BuildingData.h"
 #include "game/screens/casino/CasinoTestSupport.h"
 #include "screens/casino/CasinoStakes.h"
-#include "screens/city/BuildingSprite.h"
-#include "screens/city/MyCityBackgroundLayer.h"
-#include "screens/city/MyCityMainLayer.h"
-#include "screens/city/OpenBuildingPopup.h"
+#include "screens/city/hud/BuildingSprite.h"
+#include "screens/city/hud/MyCityBackgroundLayer.h"
+#include "screens/city/hud/MyCityMainLayer.h"
+#include "screens/city/orders/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {

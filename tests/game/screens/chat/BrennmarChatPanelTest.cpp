@@ -14,7 +14,7 @@
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
 #include "game/screens/main/HudTestSupport.h"
-#include "protocol/ProtocolAddContact.h"
+#include "protocol/mail/ProtocolAddContact.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
 #include "screens/chat/BrennmarChatPanel.h"

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "data/BuildingCache.h"
 #include "data/Effect.h"
 #include "data/StringResCache.h"
+#include "data/city/BuildingCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "game/screens/city/CityPopupTestSupport.h"
-#include "protocol/ProtocolBuildingLevelUp.h"
-#include "protocol/ProtocolResearchLevelUp.h"
+#include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/city/ProtocolResearchLevelUp.h"
 #include "screens/GameScreens.h"
-#include "screens/city/BuildingLevelUpPopupLayer.h"
-#include "screens/city/MyCityPopupLayer.h"
+#include "screens/city/buildings/MyCityPopupLayer.h"
+#include "screens/city/orders/BuildingLevelUpPopupLayer.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "data/Troop.h"
-#include "data/TroopCache.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "screens/GameScreens.h"
-#include "screens/city/MyCityResourcePopupLayer.h"
-#include "screens/city/TroopTrainPopupLayer.h"
+#include "screens/city/buildings/MyCityResourcePopupLayer.h"
+#include "screens/city/troops/TroopTrainPopupLayer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/CCArray.h"
-#include "data/BuildingData.h"
+#include "data/city/BuildingData.h"
 #include "data/EffectData.h"
-#include "data/ResearchData.h"
-#include "data/TroopData.h"
+#include "data/city/ResearchData.h"
+#include "data/troops/TroopData.h"
 #include "framework/MI.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "data/BuildingData.h"
-#include "data/ResearchData.h"
+#include "data/city/BuildingData.h"
+#include "data/city/ResearchData.h"
 #include "framework/MI.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocket.h"
@@ -20,7 +20,7 @@
 #include "game/model/ModelTestSupport.h"
 #include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/main/MainScreenTestSupport.h"
-#include "model/PendingOrder.h"
+#include "model/orders/PendingOrder.h"
 #include "model/Player.h"
 #include "support/LoopbackServer.h"
 

@@ -4,19 +4,19 @@
 #include <vector>
 
 #include "core/CCArray.h"
-#include "data/ResearchGraphCache.h"
+#include "data/city/ResearchGraphCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MIScrollView.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "model/PendingOrder.h"
-#include "protocol/ProtocolNotifyOrderComplete.h"
-#include "protocol/ProtocolPendingOrderCancel.h"
-#include "protocol/ProtocolResearchLevelUp.h"
+#include "model/orders/PendingOrder.h"
+#include "protocol/city/ProtocolResearchLevelUp.h"
+#include "protocol/orders/ProtocolPendingOrderCancel.h"
+#include "protocol/push/ProtocolNotifyOrderComplete.h"
 #include "screens/GameScreens.h"
-#include "screens/city/MyCityAcademyPopupLayer.h"
-#include "screens/city/ResearchContainer.h"
-#include "screens/city/ResearchSprite.h"
+#include "screens/city/research/MyCityAcademyPopupLayer.h"
+#include "screens/city/research/ResearchContainer.h"
+#include "screens/city/research/ResearchSprite.h"
 
 namespace {
 

@@ -2,21 +2,21 @@
 
 #include <string>
 
-#include "data/Troop.h"
-#include "data/TroopCache.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MISlider.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "protocol/ProtocolBuildingQueryWorker.h"
+#include "protocol/city/ProtocolBuildingQueryWorker.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
-#include "screens/city/BarrackTroopTableView.h"
-#include "screens/city/MyCityAcademyPopupLayer.h"
-#include "screens/city/MyCityBarrackMilitiaLayer.h"
-#include "screens/city/MyCityBarrackPopupLayer.h"
-#include "screens/city/MyCityBarrackTroopLayer.h"
-#include "screens/city/MyCityWorkerPopupLayer.h"
-#include "screens/city/TroopTrainPopupLayer.h"
+#include "screens/city/buildings/MyCityWorkerPopupLayer.h"
+#include "screens/city/research/MyCityAcademyPopupLayer.h"
+#include "screens/city/troops/BarrackTroopTableView.h"
+#include "screens/city/troops/MyCityBarrackMilitiaLayer.h"
+#include "screens/city/troops/MyCityBarrackPopupLayer.h"
+#include "screens/city/troops/MyCityBarrackTroopLayer.h"
+#include "screens/city/troops/TroopTrainPopupLayer.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MISlider.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "model/PendingOrder.h"
-#include "protocol/ProtocolBuildingTrainTroop.h"
-#include "protocol/ProtocolNotifyOrderComplete.h"
-#include "protocol/ProtocolPendingOrderCancel.h"
+#include "model/orders/PendingOrder.h"
+#include "protocol/orders/ProtocolPendingOrderCancel.h"
+#include "protocol/push/ProtocolNotifyOrderComplete.h"
+#include "protocol/troops/ProtocolBuildingTrainTroop.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/city/DefenceCenterTrapTableView.h"
-#include "screens/city/MyCityDefenceCenterPopupLayer.h"
-#include "screens/city/TroopTrainPopupLayer.h"
+#include "screens/city/troops/DefenceCenterTrapTableView.h"
+#include "screens/city/troops/MyCityDefenceCenterPopupLayer.h"
+#include "screens/city/troops/TroopTrainPopupLayer.h"
 
 namespace {
 

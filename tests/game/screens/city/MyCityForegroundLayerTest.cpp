@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "data/ShopGroup.h"
+#include "data/items/ShopGroup.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelTTF.h"
@@ -14,15 +14,15 @@
 #include "framework/ui/MISprite.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "game/screens/city/CityPopupTestSupport.h"
-#include "model/WorldMap.h"
-#include "protocol/ProtocolBuildingLevelUp.h"
-#include "protocol/ProtocolEventQuery.h"
-#include "protocol/ProtocolMapQuery.h"
-#include "protocol/ProtocolNotifyOrderChange.h"
-#include "protocol/ProtocolPendingOrderQueryHelp.h"
+#include "model/map/WorldMap.h"
+#include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/map/ProtocolMapQuery.h"
+#include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
+#include "protocol/push/ProtocolNotifyOrderChange.h"
+#include "protocol/quests/ProtocolEventQuery.h"
 #include "screens/GameScreens.h"
-#include "screens/city/MyCityForegroundLayer.h"
-#include "screens/city/MyCityMainLayer.h"
+#include "screens/city/hud/MyCityForegroundLayer.h"
+#include "screens/city/hud/MyCityMainLayer.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {

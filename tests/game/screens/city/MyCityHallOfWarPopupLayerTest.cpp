@@ -4,11 +4,11 @@
 
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "protocol/ProtocolReinforcementQuery.h"
+#include "protocol/alliance/ProtocolReinforcementQuery.h"
 #include "screens/GameScreens.h"
-#include "screens/city/MyCityHallOfWarDetailLayer.h"
-#include "screens/city/MyCityHallOfWarPopupLayer.h"
-#include "screens/city/MyCityHallOfWarReinforcementLayer.h"
+#include "screens/city/war/MyCityHallOfWarDetailLayer.h"
+#include "screens/city/war/MyCityHallOfWarPopupLayer.h"
+#include "screens/city/war/MyCityHallOfWarReinforcementLayer.h"
 
 namespace {
 

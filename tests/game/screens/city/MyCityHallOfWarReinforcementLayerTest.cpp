@@ -5,10 +5,10 @@
 
 #include "core/CCArray.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "model/TroopMarchUnit.h"
-#include "screens/city/MyCityHallOfWarDetailLayer.h"
-#include "screens/city/MyCityHallOfWarReinforcementLayer.h"
-#include "screens/city/ReinforcementUnitTableView.h"
+#include "model/army/TroopMarchUnit.h"
+#include "screens/city/war/MyCityHallOfWarDetailLayer.h"
+#include "screens/city/war/MyCityHallOfWarReinforcementLayer.h"
+#include "screens/city/war/ReinforcementUnitTableView.h"
 
 namespace {
 

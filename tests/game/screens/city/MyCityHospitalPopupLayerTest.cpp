@@ -7,12 +7,12 @@
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/CostSprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "protocol/HospitalParam.h"
-#include "protocol/ProtocolBuildingHealWounded.h"
+#include "protocol/troops/HospitalParam.h"
+#include "protocol/troops/ProtocolBuildingHealWounded.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/city/HospitalTableView.h"
-#include "screens/city/MyCityHospitalPopupLayer.h"
-#include "screens/city/SelectWoundPopupLayer.h"
+#include "screens/city/troops/HospitalTableView.h"
+#include "screens/city/troops/MyCityHospitalPopupLayer.h"
+#include "screens/city/troops/SelectWoundPopupLayer.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "data/PrisonerParam.h"
+#include "data/city/PrisonerParam.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "game/screens/hero/HeroScreenTestSupport.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/city/MyCityPrisonPopupLayer.h"
-#include "screens/city/PrisonerOptionPopupLayer.h"
-#include "screens/city/PrisonerTableView.h"
+#include "screens/city/war/MyCityPrisonPopupLayer.h"
+#include "screens/city/war/PrisonerOptionPopupLayer.h"
+#include "screens/city/war/PrisonerTableView.h"
 #include "screens/common/ScreenNames.h"
 
 namespace {

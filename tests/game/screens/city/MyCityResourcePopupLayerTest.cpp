@@ -5,10 +5,10 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "protocol/ProtocolBuildingQueryWorker.h"
+#include "protocol/city/ProtocolBuildingQueryWorker.h"
 #include "screens/GameScreens.h"
-#include "screens/city/MyCityResourcePopupLayer.h"
-#include "screens/city/MyCityWorkerPopupLayer.h"
+#include "screens/city/buildings/MyCityResourcePopupLayer.h"
+#include "screens/city/buildings/MyCityWorkerPopupLayer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "screens/city/MyCityStorageHousePopupLayer.h"
+#include "screens/city/buildings/MyCityStorageHousePopupLayer.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
-#include "screens/city/MyCityStrongholdDetailContainer.h"
-#include "screens/city/MyCityStrongholdDetailPopupLayer.h"
-#include "screens/city/MyCityStrongholdPopupLayer.h"
-#include "screens/city/StrongholdTableView.h"
+#include "screens/city/war/MyCityStrongholdDetailContainer.h"
+#include "screens/city/war/MyCityStrongholdDetailPopupLayer.h"
+#include "screens/city/war/MyCityStrongholdPopupLayer.h"
+#include "screens/city/war/StrongholdTableView.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MISlider.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "protocol/ProtocolBuildingAssignWorker.h"
-#include "protocol/ProtocolBuildingResetWorker.h"
-#include "screens/city/MyCityWorkerPopupLayer.h"
+#include "protocol/city/ProtocolBuildingAssignWorker.h"
+#include "protocol/city/ProtocolBuildingResetWorker.h"
+#include "screens/city/buildings/MyCityWorkerPopupLayer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "data/BuildingData.h"
+#include "data/city/BuildingData.h"
 #include "framework/net/MISocketBuffer.h"
 #include "game/model/ModelTestSupport.h"
 #include "model/Player.h"

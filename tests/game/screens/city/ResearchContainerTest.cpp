@@ -4,16 +4,16 @@
 #include <tinyxml.h>
 
 #include "core/CCArray.h"
-#include "data/Research.h"
-#include "data/ResearchCache.h"
-#include "data/ResearchGraph.h"
-#include "data/ResearchGraphCache.h"
+#include "data/city/Research.h"
+#include "data/city/ResearchCache.h"
+#include "data/city/ResearchGraph.h"
+#include "data/city/ResearchGraphCache.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "screens/city/ResearchContainer.h"
-#include "screens/city/ResearchDetailPopupLayer.h"
-#include "screens/city/ResearchSprite.h"
+#include "screens/city/research/ResearchContainer.h"
+#include "screens/city/research/ResearchDetailPopupLayer.h"
+#include "screens/city/research/ResearchSprite.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "core/CCArray.h"
-#include "data/Troop.h"
-#include "data/TroopCache.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
 #include "framework/ui/CostSprite.h"
 #include "framework/ui/MISlider.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "protocol/HospitalParam.h"
-#include "screens/city/HospitalHealCost.h"
-#include "screens/city/SelectWoundPopupLayer.h"
+#include "protocol/troops/HospitalParam.h"
+#include "screens/city/troops/HospitalHealCost.h"
+#include "screens/city/troops/SelectWoundPopupLayer.h"
 
 namespace {
 

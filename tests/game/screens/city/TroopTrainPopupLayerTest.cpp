@@ -4,13 +4,13 @@
 #include <string>
 #include <tinyxml.h>
 
-#include "data/Troop.h"
-#include "data/TroopCache.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
 #include "framework/ui/MISlider.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "protocol/ProtocolBuildingDeleteTroop.h"
-#include "protocol/ProtocolBuildingTrainTroop.h"
-#include "screens/city/TroopTrainPopupLayer.h"
+#include "protocol/troops/ProtocolBuildingDeleteTroop.h"
+#include "protocol/troops/ProtocolBuildingTrainTroop.h"
+#include "screens/city/troops/TroopTrainPopupLayer.h"
 
 namespace {
 

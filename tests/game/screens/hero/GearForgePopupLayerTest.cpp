@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "data/GearCraft.h"
+#include "data/gear/GearCraft.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISlider.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/hero/GearScreenTestSupport.h"
-#include "model/CampaignData.h"
+#include "model/campaign/CampaignData.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/GearCraftData.h"
-#include "data/GearData.h"
+#include "data/gear/GearCraftData.h"
+#include "data/gear/GearData.h"
 #include "framework/ui/CostSprite.h"
 #include "game/screens/hero/HeroScreenTestSupport.h"
 

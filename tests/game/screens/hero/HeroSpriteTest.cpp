@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "data/FeatureUnlockCache.h"
-#include "data/Shop.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/items/Shop.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "protocol/ProtocolPrisonerSelfQuery.h"
+#include "protocol/city/ProtocolPrisonerSelfQuery.h"
 #include "screens/GameScreens.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/hero/HeroSprite.h"

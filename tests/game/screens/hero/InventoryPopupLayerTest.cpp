@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "data/FeatureUnlockCache.h"
-#include "data/GearGemEmbedParam.h"
-#include "data/Item.h"
-#include "data/ItemCache.h"
-#include "data/ItemData.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/gear/GearGemEmbedParam.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
+#include "data/items/ItemData.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/GameData.h"
-#include "data/HeroSkillData.h"
-#include "data/HeroSkillGraphCache.h"
+#include "data/heroes/HeroSkillData.h"
+#include "data/heroes/HeroSkillGraphCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/PrisonerParam.h"
+#include "data/city/PrisonerParam.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"

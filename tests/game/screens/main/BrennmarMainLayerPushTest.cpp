@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "data/Building.h"
-#include "data/BuildingCache.h"
-#include "data/FeatureUnlockCache.h"
-#include "data/FeatureUnlockLevel.h"
+#include "data/city/Building.h"
+#include "data/city/BuildingCache.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/features/FeatureUnlockLevel.h"
 #include "framework/MISafeFormat.h"
 #include "game/screens/main/MainLayerLoopbackTest.h"
 #include "model/Hero.h"
-#include "model/PendingOrder.h"
+#include "model/orders/PendingOrder.h"
 #include "model/Player.h"
-#include "protocol/ProtocolNotifyOrderHelp.h"
+#include "protocol/push/ProtocolNotifyOrderHelp.h"
 #include "game/model/WireRecords.h"
 
 namespace {

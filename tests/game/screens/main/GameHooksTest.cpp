@@ -4,11 +4,11 @@
 #include <iterator>
 #include <string>
 
-#include "data/BanWordCache.h"
 #include "data/GameData.h"
-#include "data/ItemCache.h"
-#include "data/Shop.h"
 #include "data/StringResCache.h"
+#include "data/chat/BanWordCache.h"
+#include "data/items/ItemCache.h"
+#include "data/items/Shop.h"
 #include "framework/net/MISocket.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
@@ -23,12 +23,12 @@
 #include "game/data/DataTestSupport.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/ScreenTest.h"
-#include "model/Alliance.h"
 #include "model/Player.h"
-#include "model/RewardResource.h"
+#include "model/alliance/Alliance.h"
+#include "model/rewards/RewardResource.h"
 #include "platform/linux/CCEditBoxImplLinux.h"
 #include "platform/linux/LinuxTextField.h"
-#include "protocol/ProtocolAllianceChangeRecruitType.h"
+#include "protocol/alliance/ProtocolAllianceChangeRecruitType.h"
 #include "screens/main/GameHooks.h"
 #include "support/LoopbackServer.h"
 

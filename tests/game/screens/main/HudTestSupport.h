@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "data/BanWordCache.h"
-#include "data/BuildingCache.h"
-#include "data/BuildingData.h"
-#include "data/ChatChannelCache.h"
-#include "data/FeatureUnlockCache.h"
 #include "data/GameData.h"
-#include "data/Shop.h"
-#include "data/WonderParam.h"
+#include "data/chat/BanWordCache.h"
+#include "data/chat/ChatChannelCache.h"
+#include "data/city/BuildingCache.h"
+#include "data/city/BuildingData.h"
+#include "data/city/WonderParam.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/items/Shop.h"
 #include "framework/MI.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketBuffer.h"

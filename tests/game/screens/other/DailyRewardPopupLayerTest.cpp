@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/DailyRewardCache.h"
+#include "data/quests/DailyRewardCache.h"
 #include "framework/ui/MILabelTTF.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
-#include "protocol/ProtocolClaimDailyReward.h"
+#include "protocol/account/ProtocolClaimDailyReward.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"

@@ -2,12 +2,12 @@
 
 #include <tinyxml.h>
 
-#include "data/Event.h"
-#include "data/EventCache.h"
-#include "data/EventData.h"
+#include "data/quests/Event.h"
+#include "data/quests/EventCache.h"
+#include "data/quests/EventData.h"
 #include "framework/ui/MILabelTTF.h"
 #include "game/screens/other/QuestScreensTestSupport.h"
-#include "protocol/ProtocolEventReward.h"
+#include "protocol/quests/ProtocolEventReward.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/other/EventListPopupLayer.h"
 #include "screens/other/EventTableView.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "data/BuildingData.h"
-#include "data/FeatureUnlockCache.h"
+#include "data/city/BuildingData.h"
+#include "data/features/FeatureUnlockCache.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "model/Account.h"
-#include "model/AccountCache.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 #include "screens/GameScreens.h"
 #include "screens/other/FeatureTipLayer.h"
 

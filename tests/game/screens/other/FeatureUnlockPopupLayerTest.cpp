@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/FeatureUnlockCache.h"
-#include "data/FeatureUnlockLevel.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/features/FeatureUnlockLevel.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/GameScreens.h"
 #include "screens/other/FeatureUnlockPopupLayer.h"

@@ -3,7 +3,7 @@
 #include "core/CCString.h"
 #include "game/data/DataTestSupport.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
-#include "protocol/ProtocolGiftCode.h"
+#include "protocol/account/ProtocolGiftCode.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/other/GiftCodePopupLayer.h"

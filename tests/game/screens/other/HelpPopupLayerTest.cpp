@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/Help.h"
-#include "data/HelpItemImage.h"
+#include "data/help/Help.h"
+#include "data/help/HelpItemImage.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIScrollView.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"

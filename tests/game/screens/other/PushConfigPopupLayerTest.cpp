@@ -2,8 +2,8 @@
 
 #include "core/CCString.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
-#include "protocol/ProtocolConfigNotifySettings.h"
-#include "protocol/ProtocolQueryNotifySettings.h"
+#include "protocol/account/ProtocolConfigNotifySettings.h"
+#include "protocol/account/ProtocolQueryNotifySettings.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"

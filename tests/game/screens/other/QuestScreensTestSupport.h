@@ -7,8 +7,8 @@
 
 #include "core/CCArray.h"
 #include "core/CCInteger.h"
-#include "data/Quest.h"
-#include "data/QuestData.h"
+#include "data/quests/Quest.h"
+#include "data/quests/QuestData.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"

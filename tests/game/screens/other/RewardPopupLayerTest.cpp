@@ -3,7 +3,7 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/RewardSprite.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "model/Reward.h"
+#include "model/rewards/Reward.h"
 #include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
 #include "screens/other/RewardPopupLayer.h"

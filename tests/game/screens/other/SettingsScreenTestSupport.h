@@ -10,7 +10,7 @@
 #include "framework/Profile.h"
 #include "framework/ui/MIEditBox.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
-#include "model/Reward.h"
+#include "model/rewards/Reward.h"
 #include "screens/GameScreens.h"
 #include "screens/other/RewardPopupLayer.h"
 #include "support/RecordingPlatformServices.h"

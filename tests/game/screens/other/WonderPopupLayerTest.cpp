@@ -7,7 +7,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/other/WonderScreensTestSupport.h"
-#include "model/TroopArmy.h"
+#include "model/army/TroopArmy.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"

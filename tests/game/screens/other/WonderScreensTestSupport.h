@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/CCArray.h"
-#include "data/Wonder.h"
-#include "data/WonderTitleData.h"
+#include "data/city/Wonder.h"
+#include "data/city/WonderTitleData.h"
 #include "framework/net/MISocketBuffer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"

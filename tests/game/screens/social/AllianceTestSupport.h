@@ -16,7 +16,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/screens/city/CityPopupTestSupport.h"
-#include "model/Alliance.h"
+#include "model/alliance/Alliance.h"
 #include "model/Player.h"
 #include "screens/main/ScreenSeams.h"
 

@@ -4,7 +4,7 @@
 #include "framework/ui/MIScrollView.h"
 #include "framework/ui/RewardSprite.h"
 #include "game/screens/social/MailScreenTestSupport.h"
-#include "model/MailCombatResult.h"
+#include "model/mail/MailCombatResult.h"
 #include "screens/social/MailCombatResultSprite.h"
 #include "screens/social/MailDetailPopupLayer.h"
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "data/Troop.h"
-#include "data/TroopCache.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/RewardSprite.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "model/Mail.h"
-#include "model/MailReconResult.h"
-#include "model/ReconResult.h"
-#include "model/TroopMarchUnit.h"
+#include "model/army/TroopMarchUnit.h"
+#include "model/mail/Mail.h"
+#include "model/mail/MailReconResult.h"
+#include "model/mail/ReconResult.h"
 #include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
 #include "screens/social/MailReconResultSprite.h"

@@ -12,7 +12,7 @@
 
 #include "support/SourceTree.h"
 #include "data/DataLoaders.h"
-#include "data/ItemCache.h"
+#include "data/items/ItemCache.h"
 #include "framework/Config.h"
 #include "framework/MD5.h"
 #include "framework/MIResource.h"

@@ -6,7 +6,7 @@
 #include "core/CCArray.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "game/screens/worldmap/MarchTestSupport.h"
-#include "model/TroopArmySlot.h"
+#include "model/army/TroopArmySlot.h"
 #include "screens/worldmap/ArmySlotOptionPopupLayer.h"
 #include "screens/worldmap/ArmySlotPopupLayer.h"
 #include "screens/worldmap/ArmySlotTableView.h"

@@ -4,7 +4,7 @@
 #include "framework/MISafeFormat.h"
 #include "framework/ui/MIEditBox.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
-#include "model/WorldMapBookmark.h"
+#include "model/map/WorldMapBookmark.h"
 #include "screens/worldmap/BookmarkPopupLayer.h"
 #include "screens/worldmap/BookmarkTableView.h"
 #include "screens/worldmap/MapItemEmptyLandPopupLayer.h"

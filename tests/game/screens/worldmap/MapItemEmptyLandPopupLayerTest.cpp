@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/Item.h"
-#include "data/ItemCache.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "framework/MISafeFormat.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "screens/worldmap/MapItemEmptyLandPopupLayer.h"

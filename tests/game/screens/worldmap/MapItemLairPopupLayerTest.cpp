@@ -2,15 +2,15 @@
 
 #include <functional>
 
-#include "data/MapLair.h"
+#include "data/map/MapLair.h"
 #include "framework/MISafeFormat.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "screens/worldmap/MapItemLairPopupLayer.h"
-#include "model/WorldMapItemLair.h"
-#include "model/WorldMapItemResource.h"
-#include "protocol/ProtocolMapAttackLair.h"
-#include "protocol/ProtocolMapCamp.h"
-#include "protocol/ProtocolMapHarvest.h"
+#include "model/map/WorldMapItemLair.h"
+#include "model/map/WorldMapItemResource.h"
+#include "protocol/map/ProtocolMapAttackLair.h"
+#include "protocol/map/ProtocolMapCamp.h"
+#include "protocol/map/ProtocolMapHarvest.h"
 #include "screens/worldmap/MapItemEmptyLandPopupLayer.h"
 #include "screens/worldmap/MapItemResourcePopupLayer.h"
 

@@ -3,8 +3,8 @@
 #include "data/GameData.h"
 #include "framework/MISafeFormat.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
-#include "model/PendingOrderTroopMarch.h"
-#include "model/WorldMapItemResource.h"
+#include "model/map/WorldMapItemResource.h"
+#include "model/orders/PendingOrderTroopMarch.h"
 #include "screens/worldmap/MapItemResourcePopupLayer.h"
 
 using namespace MapRecords;

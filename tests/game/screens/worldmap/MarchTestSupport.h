@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/CCArray.h"
-#include "data/Troop.h"
-#include "data/TroopCache.h"
-#include "data/TroopData.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
+#include "data/troops/TroopData.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
-#include "model/TroopArmy.h"
+#include "model/army/TroopArmy.h"
 #include "screens/GameScreens.h"
 #include "screens/main/GameHooks.h"
 #include "screens/worldmap/WorldMapScreens.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/CCArray.h"
-#include "data/Troop.h"
-#include "data/TroopCache.h"
-#include "data/TroopData.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
+#include "data/troops/TroopData.h"
 #include "game/data/SampleGameData.h"
 #include "game/model/ModelTestSupport.h"
 #include "model/Player.h"
-#include "protocol/TroopParam.h"
+#include "protocol/army/TroopParam.h"
 #include "screens/worldmap/MarchTroopChoice.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketEvent.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
-#include "model/PendingOrderTroopMarch.h"
-#include "model/WorldMapItemResource.h"
+#include "model/map/WorldMapItemResource.h"
+#include "model/orders/PendingOrderTroopMarch.h"
 
 using namespace MapRecords;
 

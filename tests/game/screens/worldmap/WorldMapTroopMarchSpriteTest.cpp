@@ -4,7 +4,7 @@
 
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
-#include "model/PendingOrderTroopMarch.h"
+#include "model/orders/PendingOrderTroopMarch.h"
 #include "screens/worldmap/WorldMapTroopMarchSprite.h"
 #include "screens/worldmap/WorldMapTroopTrailSprite.h"
 

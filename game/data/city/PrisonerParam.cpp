@@ -1,0 +1,116 @@
+#include "data/city/PrisonerParam.h"
+
+#include <tinyxml.h>
+
+#include <climits>
+
+#include "data/RecordReader.h"
+#include "data/city/PrisonerPrestigeLevel.h"
+#include "framework/MIXml.h"
+
+namespace {
+
+PrisonerParam* s_shared = nullptr;
+
+constexpr const char* kLogText = "PrisonerParam";
+
+}  // namespace
+
+PrisonerParam* PrisonerParam::sharedPrisonerParam()
+{
+    if (s_shared == nullptr) s_shared = new PrisonerParam();
+    return s_shared;
+}
+
+void PrisonerParam::purgeSharedPrisonerParam()
+{
+    if (s_shared == nullptr) return;
+    s_shared->release();
+    s_shared = nullptr;
+}
+
+PrisonerParam::~PrisonerParam()
+{
+    unload();
+}
+
+int PrisonerParam::load()
+{
+    auto document = MIXml::readDocument("prisoner_param.xml");
+    TiXmlElement* root = MIXml::root(document.get());
+    int64_t executeTimeBase = 0;
+    int64_t escapeTime = 0;
+    int32_t penalty = 0;
+    int32_t denominator = 0;
+    if (root == nullptr || !MIXml::queryInt64Attribute(root, "execute_time_base", &executeTimeBase) ||
+        !MIXml::queryInt64Attribute(root, "escape_time", &escapeTime) ||
+        !MIXml::queryIntAttribute(root, "captured_troop_size_ratio_penalty", &penalty) ||
+        !MIXml::queryIntAttribute(root, "rescue_cost_denominator", &denominator)) {
+        return RecordReader::failed(kLogText);
+    }
+    // The rescue price divides by it.
+    if (denominator <= 0) {
+        CCLog("bad rescue_cost_denominator: %d", denominator);
+        return RecordReader::failed(kLogText);
+    }
+    unload();
+    m_executeTimeBase = executeTimeBase;
+    m_escapeTime = escapeTime;
+    m_capturedTroopSizeRatioPenalty = penalty;
+    m_rescueCostDenominator = denominator;
+    m_prestigeLevels = RecordReader::newArray();
+    int64_t total = 0;
+    for (const TiXmlElement* child = root->FirstChildElement("prestige_level"); child != nullptr;
+         child = child->NextSiblingElement("prestige_level")) {
+        auto* level = new PrisonerPrestigeLevel();
+        bool read = level->initWithXml(child);
+        // The totals must climb and stay in range, or the level reached by a prestige is wrong.
+        if (read) {
+            total += level->getPrestigeRequirement();
+            read = level->getPrestigeRequirement() >= 0 && total <= INT_MAX;
+            if (!read) CCLog("bad prestige_requirement: %d", level->getPrestigeRequirement());
+        }
+        if (!read) {
+            level->release();
+            return RecordReader::failed(kLogText);
+        }
+        level->setPrestigeRequirement(static_cast<int32_t>(total));
+        m_prestigeLevels->addObject(level);
+        level->release();
+    }
+    return 1;
+}
+
+void PrisonerParam::unload()
+{
+    RecordReader::drop(&m_prestigeLevels);
+}
+
+PrisonerPrestigeLevel* PrisonerParam::getPrestigeLevel(int32_t prestige)
+{
+    const int reached = reachedIndex(prestige);
+    return reached < 0 ? nullptr
+                       : static_cast<PrisonerPrestigeLevel*>(
+                             m_prestigeLevels->objectAtIndex(static_cast<unsigned int>(reached)));
+}
+
+PrisonerPrestigeLevel* PrisonerParam::getNextPrestigeLevel(int32_t prestige)
+{
+    if (m_prestigeLevels == nullptr) return nullptr;
+    // By position rather than by the level's number, which the file may get wrong.
+    const unsigned int next = static_cast<unsigned int>(reachedIndex(prestige) + 1);
+    return next < m_prestigeLevels->count()
+               ? static_cast<PrisonerPrestigeLevel*>(m_prestigeLevels->objectAtIndex(next))
+               : nullptr;
+}
+
+int PrisonerParam::reachedIndex(int32_t prestige)
+{
+    if (m_prestigeLevels == nullptr) return -1;
+    int index = static_cast<int>(m_prestigeLevels->count()) - 1;
+    while (index >= 0 && static_cast<PrisonerPrestigeLevel*>(
+                             m_prestigeLevels->objectAtIndex(static_cast<unsigned int>(index)))
+                                 ->getPrestigeRequirement() > prestige)
+        --index;
+    return index;
+}

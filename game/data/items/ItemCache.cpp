@@ -1,0 +1,97 @@
+#include "data/items/ItemCache.h"
+
+#include <tinyxml.h>
+
+#include "core/CCArray.h"
+#include "core/CCLog.h"
+#include "data/RecordReader.h"
+#include "data/items/Item.h"
+#include "framework/MIXml.h"
+
+namespace {
+
+ItemCache* s_shared = nullptr;
+
+int failed()
+{
+    CCLog("%s failed to init", "Item");
+    return 0;
+}
+
+}  // namespace
+
+ItemCache* ItemCache::sharedItemCache()
+{
+    if (s_shared == nullptr) s_shared = new ItemCache();
+    return s_shared;
+}
+
+void ItemCache::purgeSharedItemCache()
+{
+    if (s_shared == nullptr) return;
+    s_shared->release();
+    s_shared = nullptr;
+}
+
+ItemCache::ItemCache() : m_items(new CCArray())
+{
+    m_items->init();
+}
+
+ItemCache::~ItemCache()
+{
+    unload();
+}
+
+int ItemCache::load()
+{
+    auto document = MIXml::readDocument("items.xml");
+    const TiXmlElement* root = MIXml::root(document.get());
+    if (root == nullptr) return failed();
+    // The constants are checked before the old table goes: a merge of no gems or a negative top
+    // level would make the inventory's arithmetic meaningless.
+    int mergeCost = 0;
+    int levelMax = 0;
+    if (!MIXml::queryIntAttribute(root, "gem_merge_cost", &mergeCost) ||
+        !MIXml::queryIntAttribute(root, "gem_level_max", &levelMax))
+        return failed();
+    if (mergeCost < 1 || levelMax < 0) {
+        CCLog("bad gem constants: merge cost %d, top level %d", mergeCost, levelMax);
+        return failed();
+    }
+    unload();
+    m_items = new CCArray();
+    m_items->init();
+    m_gemMergeCost = mergeCost;
+    m_gemLevelMax = levelMax;
+    const bool read = RecordReader::readChildren<Item>(root, "item", m_items, "Item");
+    for (unsigned int i = 0; i < m_items->count(); ++i) {
+        auto* item = static_cast<Item*>(m_items->objectAtIndex(i));
+        m_byId.emplace(item->getId(), item);
+    }
+    m_indexedCount = m_items->count();
+    return read ? 1 : 0;
+}
+
+void ItemCache::unload()
+{
+    m_byId.clear();
+    m_indexedCount = 0;
+    if (m_items == nullptr) return;
+    m_items->release();
+    m_items = nullptr;
+}
+
+Item* ItemCache::getItem(int32_t id) const
+{
+    if (m_items == nullptr) return nullptr;
+    if (m_indexedCount == m_items->count()) {
+        auto found = m_byId.find(id);
+        return found != m_byId.end() ? found->second : nullptr;
+    }
+    for (unsigned int i = 0; i < m_items->count(); ++i) {
+        auto* item = static_cast<Item*>(m_items->objectAtIndex(i));
+        if (item->getId() == id) return item;
+    }
+    return nullptr;
+}

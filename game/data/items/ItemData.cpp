@@ -1,0 +1,13 @@
+#include "data/items/ItemData.h"
+
+#include "data/items/Item.h"
+
+ItemData::ItemData(Item* item, int32_t count) : m_item(item), m_count(count)
+{
+    if (m_item != nullptr) m_item->retain();
+}
+
+ItemData::~ItemData()
+{
+    if (m_item != nullptr) m_item->release();
+}

@@ -1,8 +1,0 @@
-#include "protocol/ProtocolAllianceSearch.h"
-
-#include "protocol/AllianceRecords.h"
-
-void ProtocolAllianceSearch::readAlliance(AllianceRecords& records)
-{
-    records.read(AllianceRecords::kSearchEntry);
-}

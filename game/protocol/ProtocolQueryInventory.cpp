@@ -1,9 +1,0 @@
-#include "protocol/ProtocolQueryInventory.h"
-
-#include "protocol/DeferredRead.h"
-
-void ProtocolQueryInventory::onSuccess()
-{
-    DeferredRead items;
-    if (items.capture(getReceiveBuffer(), DeferredRead::kItems)) items.apply();
-}

@@ -1,6 +1,0 @@
-#include "protocol/ProtocolRemoveMail.h"
-
-void ProtocolRemoveMail::onSuccess()
-{
-    m_counters.readWholeReply(getReceiveBuffer());
-}

@@ -1,0 +1,10 @@
+#include "protocol/campaign/ProtocolQueryCampaignData.h"
+
+#include "model/Player.h"
+#include "protocol/ProtocolFields.h"
+
+void ProtocolQueryCampaignData::onSuccess()
+{
+    Player* player = Player::sharedPlayer();
+    if (player != nullptr) ProtocolFields::readsHeld(this, player->readCampaigns(getReceiveBuffer()));
+}

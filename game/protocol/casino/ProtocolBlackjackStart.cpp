@@ -1,0 +1,37 @@
+#include "protocol/casino/ProtocolBlackjackStart.h"
+
+#include "framework/net/MISocketBuffer.h"
+#include "model/ModelRead.h"
+#include "model/Player.h"
+#include "model/casino/Blackjack.h"
+#include "protocol/ProtocolFields.h"
+#include "protocol/ProtocolRead.h"
+
+void ProtocolBlackjackStart::encode()
+{
+    MIProtocolResponse::encode();
+    getSendBuffer()->writeInt32(m_tableIndex);
+}
+
+void ProtocolBlackjackStart::onSuccess()
+{
+    MISocketBuffer* buffer = getReceiveBuffer();
+    if (!ProtocolRead::player(kCode)->readItemCount(buffer)) return;
+    Blackjack* game = ProtocolRead::game(buffer);
+    if (game == nullptr) {
+        if (!buffer->isOverrun()) markMalformed();
+        return;
+    }
+    const bool newGame = ModelRead::boolean(buffer);
+    if (!buffer->isOverrun()) {
+        Blackjack::setSharedBlackjack(game);
+        m_newGame = newGame;
+    }
+    game->release();
+}
+
+void ProtocolBlackjackStart::onFailure()
+{
+    if (getErrorCode() == ProtocolFields::kErrorNotEnough)
+        ProtocolRead::player(kCode)->readItemCount(getReceiveBuffer());
+}

@@ -1,0 +1,36 @@
+#include "protocol/city/ProtocolBuildingLevelUp.h"
+
+#include "data/city/Building.h"
+#include "data/city/BuildingData.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/orders/PendingOrder.h"
+#include "protocol/ProtocolReplyReader.h"
+
+ProtocolBuildingLevelUp::ProtocolBuildingLevelUp(BuildingData* building) : m_building(building)
+{
+    setCode(kCode);
+    if (m_building != nullptr) m_building->retain();
+}
+
+ProtocolBuildingLevelUp::~ProtocolBuildingLevelUp()
+{
+    if (m_building != nullptr) m_building->release();
+    if (m_order != nullptr) m_order->release();
+}
+
+void ProtocolBuildingLevelUp::encode()
+{
+    MIProtocolResponse::encode();
+    Building* building = m_building != nullptr ? m_building->getBuilding() : nullptr;
+    getSendBuffer()->writeInt32(building != nullptr ? building->getId() : -1);
+}
+
+void ProtocolBuildingLevelUp::onSuccess()
+{
+    ProtocolReplyReader::readStartedOrder(this, m_order);
+}
+
+void ProtocolBuildingLevelUp::onFailure()
+{
+    ProtocolReplyReader::readShortageFailure(this);
+}

@@ -1,0 +1,11 @@
+#include "protocol/city/ProtocolBuildingQueryStronghold.h"
+
+#include "framework/net/MISocketBuffer.h"
+#include "model/Player.h"
+
+void ProtocolBuildingQueryStronghold::onSuccess()
+{
+    const int32_t stationed = getReceiveBuffer()->readInt32();
+    if (getReceiveBuffer()->isOverrun()) return;
+    if (Player* player = Player::sharedPlayer()) player->setStationedTroop(stationed);
+}

@@ -1,0 +1,30 @@
+#include "protocol/city/ProtocolBuildingQueryWonderEnemies.h"
+
+#include "data/city/Wonder.h"
+#include "model/army/TroopArmy.h"
+#include "protocol/ProtocolRead.h"
+
+namespace {
+// int32 own amount, int32 total amount, int32 location kind.
+constexpr int32_t kMinArmyBytes = 12;
+}  // namespace
+
+ProtocolBuildingQueryWonderEnemies::ProtocolBuildingQueryWonderEnemies(Wonder* wonder)
+    : m_armies(new CCArray()), m_wonder(wonder)
+{
+    setCode(kCode);
+    if (m_wonder != nullptr) m_wonder->retain();
+}
+
+ProtocolBuildingQueryWonderEnemies::~ProtocolBuildingQueryWonderEnemies()
+{
+    m_armies->release();
+    if (m_wonder != nullptr) m_wonder->release();
+}
+
+void ProtocolBuildingQueryWonderEnemies::onSuccess()
+{
+    const int32_t n =
+        ProtocolRead::records(getReceiveBuffer(), m_armies, kMinArmyBytes, &ProtocolRead::created<TroopArmy>);
+    if (n >= 0 && m_wonder != nullptr) m_wonder->setCount(n);
+}

@@ -1,0 +1,36 @@
+#include "protocol/city/ProtocolResearchLevelUp.h"
+
+#include "data/city/Research.h"
+#include "data/city/ResearchData.h"
+#include "framework/net/MISocketBuffer.h"
+#include "model/orders/PendingOrder.h"
+#include "protocol/ProtocolReplyReader.h"
+
+ProtocolResearchLevelUp::ProtocolResearchLevelUp(ResearchData* research) : m_research(research)
+{
+    setCode(kCode);
+    if (m_research != nullptr) m_research->retain();
+}
+
+ProtocolResearchLevelUp::~ProtocolResearchLevelUp()
+{
+    if (m_research != nullptr) m_research->release();
+    if (m_order != nullptr) m_order->release();
+}
+
+void ProtocolResearchLevelUp::encode()
+{
+    MIProtocolResponse::encode();
+    Research* research = m_research != nullptr ? m_research->getResearch() : nullptr;
+    getSendBuffer()->writeInt32(research != nullptr ? research->getId() : -1);
+}
+
+void ProtocolResearchLevelUp::onSuccess()
+{
+    ProtocolReplyReader::readStartedOrder(this, m_order);
+}
+
+void ProtocolResearchLevelUp::onFailure()
+{
+    ProtocolReplyReader::readShortageFailure(this);
+}

@@ -1,0 +1,15 @@
+#include "protocol/mail/ProtocolAddContact.h"
+
+#include "model/Player.h"
+
+void ProtocolAddContact::onSuccess()
+{
+    Player* self = Player::sharedPlayer();
+    if (self == nullptr || getPlayer() == nullptr) return;
+    // A friend is never blocked at the same time.
+    if (getContactKind() == 1) {
+        self->removeBlocked(getPlayer()->getPlayerId());
+    } else if (getContactKind() == 0) {
+        self->addBlocked(getPlayer()->getPlayerId());
+    }
+}

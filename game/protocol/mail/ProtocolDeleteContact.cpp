@@ -1,0 +1,11 @@
+#include "protocol/mail/ProtocolDeleteContact.h"
+
+#include "model/Player.h"
+
+void ProtocolDeleteContact::onSuccess()
+{
+    Player* self = Player::sharedPlayer();
+    // Friends are not kept locally; only the blocked list is.
+    if (self == nullptr || getPlayer() == nullptr || getContactKind() != 0) return;
+    self->removeBlocked(getPlayer()->getPlayerId());
+}

@@ -1,0 +1,16 @@
+#include "protocol/map/ProtocolMapBookmarkDelete.h"
+
+#include "framework/net/MISocketBuffer.h"
+#include "model/Player.h"
+
+void ProtocolMapBookmarkDelete::encode()
+{
+    MIProtocolResponse::encode();
+    getSendBuffer()->writeInt32(m_row);
+    getSendBuffer()->writeInt32(m_column);
+}
+
+void ProtocolMapBookmarkDelete::onSuccess()
+{
+    if (Player* player = Player::sharedPlayer()) player->removeBookmark(m_row, m_column);
+}

@@ -1,0 +1,37 @@
+#include "protocol/orders/ProtocolPendingOrderForHelp.h"
+
+#include "framework/net/MISocketBuffer.h"
+#include "model/Player.h"
+#include "model/orders/PendingOrder.h"
+
+ProtocolPendingOrderForHelp::ProtocolPendingOrderForHelp(PendingOrder* order) : m_order(order)
+{
+    setCode(kCode);
+    if (m_order != nullptr) m_order->retain();
+}
+
+ProtocolPendingOrderForHelp::~ProtocolPendingOrderForHelp()
+{
+    if (m_order != nullptr) m_order->release();
+}
+
+void ProtocolPendingOrderForHelp::encode()
+{
+    MIProtocolResponse::encode();
+    getSendBuffer()->writeInt32(m_order != nullptr ? m_order->getOrderId() : -1);
+}
+
+void ProtocolPendingOrderForHelp::onSuccess()
+{
+    if (m_order != nullptr) m_order->setHelpAsked(true);
+}
+
+void ProtocolPendingOrderForHelp::onFailure()
+{
+    if (getErrorCode() == 20025) {
+        // Not in an alliance (any more).
+        if (Player* player = Player::sharedPlayer()) player->setAllianceId(-1);
+    } else if (getErrorCode() == 20008 && m_order != nullptr) {
+        m_order->setHelpAsked(true);
+    }
+}

@@ -1,0 +1,344 @@
+#include "screens/city/hud/MyCityForegroundLayer.h"
+
+#include <initializer_list>
+
+#include "core/CCArray.h"
+#include "core/CCString.h"
+#include "data/GameData.h"
+#include "data/StringResCache.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/items/Shop.h"
+#include "framework/MI.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIPopupLayer.h"
+#include "framework/ui/MIScale9Sprite.h"
+#include "framework/ui/MISprite.h"
+#include "framework/ui/ToastSprite.h"
+#include "model/Player.h"
+#include "model/map/WorldMap.h"
+#include "protocol/gear/ProtocolGemShopQuery.h"
+#include "protocol/map/ProtocolMapQuery.h"
+#include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
+#include "protocol/push/ProtocolNotifyOrderChange.h"
+#include "protocol/quests/ProtocolEventQuery.h"
+#include "protocol/troops/ProtocolBuildingTrainTroop.h"
+#include "scene/actions/CCRepeatForever.h"
+#include "scene/actions/CCScaleBy.h"
+#include "scene/actions/CCSequence.h"
+#include "screens/city/CityScreenHelpers.h"
+#include "screens/common/ErrorCodes.h"
+#include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenNames.h"
+#include "screens/main/GameHooks.h"
+#include "screens/main/ScreenSeams.h"
+
+namespace {
+
+constexpr ccColor3B kWhite{255, 255, 255};
+constexpr ccColor3B kFullColor{255, 204, 17};
+constexpr int kOkButton = 1001;
+constexpr int32_t kMapFeature = 3;
+constexpr int32_t kGemShopFeature = 8;
+std::string amount(int64_t value)
+{
+    CCString* text = formatAmount(value);
+    return text != nullptr ? text->getCString() : std::to_string(value);
+}
+
+void showAmount(MILabelTTF* label, int64_t value, int64_t capacity)
+{
+    if (label == nullptr) return;
+    label->setString(amount(value).c_str());
+    label->setColor(value < capacity ? kWhite : kFullColor);
+}
+
+}  // namespace
+
+MyCityForegroundLayer::MyCityForegroundLayer() = default;
+
+MyCityForegroundLayer::~MyCityForegroundLayer() = default;
+
+MyCityForegroundLayer* MyCityForegroundLayer::create(CCNode* parent)
+{
+    auto* layer = new MyCityForegroundLayer();
+    layer->setTag(kTag);
+    CityScreen::placeFullSize(layer, parent);
+    return layer;
+}
+
+MyCityForegroundLayer* MyCityForegroundLayer::createWithSize(const CCSize& size)
+{
+    auto* layer = new MyCityForegroundLayer();
+    layer->setTag(kTag);
+    layer->setContentSize(size);
+    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth)
+{
+    MISprite::create(icon, CCRect(x0 + iconWidth / 2, y, iconWidth, 0.0936f), this, 1);
+    MILabelTTF* label = MILabelTTF::create(
+        "", 0.036f, CCRect(x0 + iconWidth + (slotWidth - iconWidth) / 2, y, slotWidth - iconWidth, 0.072f), this, 1, 0, 1);
+    if (label != nullptr) label->setColor(kWhite);
+    return label;
+}
+
+bool MyCityForegroundLayer::init()
+{
+    auto w = [this](const char* image, float h) { return imageWidthRatio(image, h, this); };
+    const float wCity = w("button_city.png", 0.2f);
+    const float wFace = w("frame_face.png", 0.18f);
+    const float wWait = w("button_wait.png", 0.12f);
+    const float wDot = w("bg_red_circle.png", 0.0684f);
+    const float wUp = w("button_up.png", 0.14f);
+    const float wEvent = w("tag_event.png", 0.14f);
+    const float wGlow = w("bg_yellow_circle_glow.png", 0.16f);
+    const float wHelp = w("tag_ally_help.png", 0.14f);
+    const float wGem = w("tag_gem_merchant.png", 0.14f);
+    const float wArmy = w("tag_army_normal.png", 0.14f);
+    const float wPlus = w("tag_plus.png", 0.072f);
+    const float wRes = w("tag_food.png", 0.0936f);
+    const int priority = getTouchPriority();
+
+    // The chat strip shows the latest alliance and kingdom lines itself.
+    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
+    addPiece(ScreenNames::kBrennmarFunButtonGroup, priority, CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f));
+    m_mapButton = addButton("button_map.png", CCRect(1 - wCity / 2, 0.1f, wCity, 0.2f),
+                            menu_selector(MyCityForegroundLayer::onMapClicked));
+
+    m_boostsButton = addButton("button_up.png", CCRect(wUp / 2, 0.66f, wUp, 0.14f),
+                               menu_selector(MyCityForegroundLayer::onBoostsClicked));
+    Player* player = Player::sharedPlayer();
+    m_boostsCounter = CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
+                                              CCRect(0.75f * wUp, 0.695f, wDot, 0.0684f), this);
+
+    // Above the sliding list.
+    m_pendingOrdersButton = addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
+                                      menu_selector(MyCityForegroundLayer::onPendingOrdersClicked), 1);
+    m_pendingOrdersCounter = CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this);
+    if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
+    auto* slide = new PendingOrderSlide(this, m_pendingOrdersButton, m_pendingOrdersCounter,
+                                        CCRect(0.225f, 0.5f, 0.45f, 0.4f));
+    m_orderSlide = slide;
+    slide->release();
+
+    m_eventsButton = addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
+                               menu_selector(MyCityForegroundLayer::onEventsClicked));
+    m_eventsCounter = CircleNumSprite::create(player != nullptr ? player->getEventValue() : 0,
+                                              CCRect(0.75f * wEvent, 0.385f, wDot, 0.0684f), this);
+    m_eventsGlow =
+        MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1);
+    m_eventsGlow->runAction(CCRepeatForever::create(
+        CCSequence::create(CCScaleBy::create(1.0f, 0.6f), CCScaleBy::create(1.0f, 1 / 0.6f), nullptr)));
+
+    m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - wHelp / 2, 0.7f, wHelp, 0.14f),
+                                 menu_selector(MyCityForegroundLayer::onAllyHelpClicked));
+    m_allyHelpCounter =
+        CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
+                                CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this);
+
+    m_gemMerchantButton = addButton("tag_gem_merchant.png", CCRect(1 - wHelp / 2, 0.5f, wGem, 0.14f),
+                                    menu_selector(MyCityForegroundLayer::onGemMerchantClicked));
+    m_gemMerchantDot = MISprite::create("bg_red_circle.png",
+                                        CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1);
+
+    m_armyRect = CCRect(1 - wHelp / 2, 0.3f, wArmy, 0.14f);
+    m_armyButton =
+        addButton("tag_army_normal.png", m_armyRect, menu_selector(MyCityForegroundLayer::onArmyClicked));
+    m_armyCounter = CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
+                                            CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this);
+
+    m_heroBadge = addPiece(ScreenNames::kHeroSprite, 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f));
+
+    // The resource bar, top right: gold, "+", silver, food, ore, militia.
+    const float face = 1.5f * wFace;
+    const float bar = (1 - face) * 0.95f;
+    const float margin = 0.01f * bar;
+    const float slot = (bar - wPlus - 2 * margin) / 5;
+    const float left = 1 - bar + margin;
+    MIScale9Sprite::create("bg_text_7.png", CCRect(1 - bar / 2, 0.96f, bar, 0.08f), CCRect(11, 11, 37, 37), this, 1);
+    m_goldLabel = addResourceSlot("tag_gold.png", left, 0.96f, slot, wRes);
+    m_shopButton = addButton("tag_plus.png", CCRect(left + slot + wPlus / 2, 0.96f, wPlus, 0.072f),
+                             menu_selector(MyCityForegroundLayer::onShopClicked));
+    m_silverLabel = addResourceSlot("tag_silver.png", left + slot + wPlus, 0.96f, slot, wRes);
+    m_foodLabel = addResourceSlot("tag_food.png", left + 2 * slot + wPlus, 0.96f, slot, wRes);
+    m_oreLabel = addResourceSlot("tag_ore.png", left + 3 * slot + wPlus, 0.96f, slot, wRes);
+    m_militiaLabel = addResourceSlot("tag_militia.png", left + 4 * slot + wPlus, 0.96f, slot, wRes);
+
+    // The energy box on the second row, the main quest left of it.
+    const float energy = 2 * margin + slot;
+    MIScale9Sprite::create("bg_text_7.png", CCRect(1 - energy / 2, 0.88f, energy, 0.08f), CCRect(11, 11, 37, 37), this, 1);
+    m_energyLabel = addResourceSlot("tag_energy.png", 1 - energy + margin, 0.88f, slot, wRes);
+    m_mainQuest = addPiece(ScreenNames::kMainQuestSprite, priority,
+                           CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f));
+
+    updateByData();
+    return true;
+}
+
+void MyCityForegroundLayer::updateByData()
+{
+    HudLayer::updateByData();
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr) return;
+    if (m_goldLabel != nullptr) m_goldLabel->setString(safeFormat("%d", player->getGold()).c_str());
+    CCArray* orders = player->getPendingOrders();
+    setCount(m_pendingOrdersCounter, orders != nullptr ? static_cast<int>(orders->count()) : 0);
+    setCount(m_allyHelpCounter, player->getAllianceHelpCount());
+    if (m_gemMerchantDot != nullptr) m_gemMerchantDot->setVisible(player->hasGemMerchantBadge());
+    if (m_armyButton != nullptr) m_armyButton->setVisible(player->getArmyBadgeCount() > 0);
+    setCount(m_armyCounter, player->getArmyBadgeCount());
+    setCount(m_eventsCounter, player->getEventValue());
+    if (m_eventsGlow != nullptr) {
+        if (player->getEventFlag() && !m_eventsGlow->isVisible()) {
+            m_eventsGlow->setVisible(true);
+            m_eventsGlow->resumeSchedulerAndActions();
+        } else if (!player->getEventFlag() && m_eventsGlow->isVisible()) {
+            m_eventsGlow->pauseSchedulerAndActions();
+            m_eventsGlow->setVisible(false);
+        }
+    }
+    m_armyHint.show(this, m_armyRect, player->getLairBadgeCount() >= 1);
+    updateBySecond();
+}
+
+void MyCityForegroundLayer::updateBySecond()
+{
+    HudLayer::updateBySecond();
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr) return;
+    showAmount(m_silverLabel, player->getSilver(), player->getSilverCapacity());
+    showAmount(m_foodLabel, player->getFood(), player->getFoodCapacity());
+    showAmount(m_oreLabel, player->getOre(), player->getOreCapacity());
+    showAmount(m_militiaLabel, player->getMilitia(), player->getMilitiaCapacity());
+    if (m_energyLabel != nullptr) {
+        GameData* constants = GameData::sharedGameData();
+        const int energyMax = constants != nullptr ? constants->getEnergyMax() : 0;
+        m_energyLabel->setString(safeFormat("%d", player->getEnergy()).c_str());
+        m_energyLabel->setColor(player->getEnergy() < energyMax ? kWhite : kFullColor);
+    }
+    setCount(m_boostsCounter, player->getActiveBoostCount());
+}
+
+void MyCityForegroundLayer::refreshScreen()
+{
+    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+}
+
+void MyCityForegroundLayer::onMapClicked(CCObject*)
+{
+    FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
+    if (features != nullptr && !features->isFeatureUnlocked(kMapFeature)) {
+        ToastSprite::showToast(features->getLockedText(kMapFeature));
+        return;
+    }
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr || MI::sharedMI() == nullptr) return;
+    const int32_t row = player->getCityY();
+    const int32_t column = player->getCityX();
+    WorldMap* window = WorldMap::createAround(row, column);
+    MI::sharedMI()->sendProtocol(new ProtocolMapQuery(window, row, column), true);
+    // The message keeps the window.
+    window->release();
+}
+
+void MyCityForegroundLayer::onBoostsClicked(CCObject*)
+{
+    ScreenSeams::showPopup(ScreenNames::kBuffPopupLayer);
+}
+
+void MyCityForegroundLayer::onEventsClicked(CCObject*)
+{
+    if (MI* mi = MI::sharedMI()) mi->sendProtocol(new ProtocolEventQuery(), true);
+}
+
+void MyCityForegroundLayer::onAllyHelpClicked(CCObject*)
+{
+    if (MI* mi = MI::sharedMI()) mi->sendProtocol(new ProtocolPendingOrderQueryHelp(0, 0), true);
+}
+
+void MyCityForegroundLayer::onGemMerchantClicked(CCObject*)
+{
+    FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
+    if (features != nullptr && !features->isFeatureUnlocked(kGemShopFeature)) {
+        ToastSprite::showToast(features->getLockedText(kGemShopFeature));
+        return;
+    }
+    if (MI* mi = MI::sharedMI()) mi->sendProtocol(new ProtocolGemShopQuery(), true);
+}
+
+void MyCityForegroundLayer::onArmyClicked(CCObject*)
+{
+    ScreenSeams::showPopup(ScreenNames::kArmyListPopupLayer, 1);
+}
+
+void MyCityForegroundLayer::onShopClicked(CCObject*)
+{
+    Shop* shop = Shop::sharedShop();
+    if (shop == nullptr) return;
+    // The real-money group.
+    showOnScreen(createPurchasePopup(shop->getShopGroup(0), 0));
+}
+
+void MyCityForegroundLayer::onPendingOrdersClicked(CCObject*)
+{
+    if (m_orderSlide != nullptr) m_orderSlide->toggle();
+}
+
+bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
+{
+    if (HudLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
+    if (buttonTag != kOkButton || messageTag != kOrderListEndedTag) return false;
+    if (m_orderSlide != nullptr) m_orderSlide->close();
+    return true;
+}
+
+bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    if (HudLayer::handleNetworkResult(protocol)) return true;
+    const bool success = protocol->getResult() == 0;
+    if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
+        // The help popup's own queries are its to answer.
+        if (help->isFromHelpPopup()) return false;
+        if (success) {
+            ScreenSeams::showPopup(ScreenNames::kPendingOrderHelpPopupLayer, 0, help->getOrders());
+        } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
+            ToastSprite::showToast(getString("no_longer_in_alliance"));
+            refreshScreen();
+        } else {
+            CityScreen::requestFailed();
+        }
+        return true;
+    }
+    if (handleOrderReply(protocol, m_orderSlide)) return false;
+    if (auto* map = replyOf<ProtocolMapQuery>(protocol)) {
+        if (success) ScreenSeams::replaceMainLayer(ScreenNames::kWorldMapMainLayer, 0, map->getWorldMap());
+        return true;
+    }
+    if (auto* events = replyOf<ProtocolEventQuery>(protocol)) {
+        if (success) {
+            refreshScreen();
+            ScreenSeams::showPopup(ScreenNames::kEventListPopupLayer, 0, events->getEvents());
+        } else {
+            CityScreen::requestFailed();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool MyCityForegroundLayer::handleNotify(MIProtocol* push)
+{
+    HudLayer::handleNotify(push);
+    handleOrderNotify(push, m_orderSlide);
+    return false;
+}
