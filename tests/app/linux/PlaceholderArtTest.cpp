@@ -98,15 +98,48 @@ TEST_F(PlaceholderArtTest, CharacterMapsCarryTheirDigitsAsBitmapFontAndAtlas)
     EXPECT_EQ(font->getChildren()->count(), 11u);
     EXPECT_FLOAT_EQ(font->getContentSize().width, 11 * 17.0f);
 
-    // As the number labels use it: items 17 by 22 from '-', and 42 by 52 digits from '0'.
-    CCTexture2D* white =
-        CCTextureCache::sharedTextureCache()->addImage(path("char_map_white_frame.png").c_str());
-    ASSERT_NE(white, nullptr);
-    EXPECT_EQ(white->getPixelsWide(), 13u * 17u);
-    EXPECT_EQ(white->getPixelsHigh(), 22u);
-    CCTexture2D* blue = CCTextureCache::sharedTextureCache()->addImage(path("char_map_blue.png").c_str());
-    ASSERT_NE(blue, nullptr);
-    EXPECT_EQ(blue->getPixelsWide(), 10u * 42u);
+    // As the labels cut them: items of these sizes from '-' (13 characters) or from '0' (10); an
+    // image of other sizes shows pieces of two digits in each cell.
+    struct Map
+    {
+        const char* name;
+        unsigned int itemWidth, itemHeight, items;
+    };
+    const Map maps[] = {
+        {"char_map_white_frame.png", 17, 22, 13}, {"char_map_teal_frame.png", 14, 17, 13},
+        {"char_map_gold.png", 26, 34, 13},        {"char_map_red_bold.png", 22, 28, 13},
+        {"char_map_blue.png", 42, 52, 10},        {"char_map_red.png", 34, 52, 10},
+    };
+    for (const Map& map : maps) {
+        SCOPED_TRACE(map.name);
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path(map.name).c_str());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), map.items * map.itemWidth);
+        EXPECT_EQ(texture->getPixelsHigh(), map.itemHeight);
+    }
+}
+
+TEST_F(PlaceholderArtTest, TheFightsFrameIsOpenOverItsFloorAndCoversTheRest)
+{
+    // Drawn above the floor at the window's height: the floor's six tiles must show through it.
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageFile(path("bg_level_combat.png").c_str(), CCImage::kFmtPng));
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    ASSERT_EQ(width * 2, height * 3);
+    ASSERT_TRUE(image.hasAlpha());
+    const unsigned char* data = image.getData();
+    const auto alpha = [&](float x, float y) {
+        const int column = static_cast<int>(x * static_cast<float>(width));
+        const int row = static_cast<int>(y * static_cast<float>(height));
+        return data[(row * width + column) * 4 + 3];
+    };
+    // The floor: from 2.5 % of the width, six tiles of 0.19 of the height, 0.95 high.
+    const float floorRight = 0.025f + 6 * 0.19f * static_cast<float>(height) / static_cast<float>(width);
+    for (const float x : {0.03f, 0.4f, floorRight - 0.01f}) {
+        for (const float y : {0.04f, 0.5f, 0.96f}) EXPECT_EQ(alpha(x, y), 0) << x << ", " << y;
+    }
+    for (const float x : {0.01f, 0.88f, 0.99f}) EXPECT_EQ(alpha(x, 0.5f), 255) << x;
 }
 
 TEST_F(PlaceholderArtTest, SoundsAreShortAndSilent)
