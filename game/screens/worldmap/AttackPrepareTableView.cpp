@@ -33,11 +33,16 @@ void AttackPrepareTableView::createCellItems(CCTableViewCell* cell, CCArray*)
         m_imageRect = image;
         m_imageRectKnown = true;
     }
-    const float b = imageWidthRatio("bg_button_7.png", 0.5175f, cell);
-    const float left = m_imageRect.origin.x + m_imageRect.size.width / 2 + 0.045f;
-    const float right = 0.975f - b - 0.03f;
+    // The row button is never narrower than addRowButton makes it.
+    const float b = std::max(0.22f, imageWidthRatio("bg_button_7.png", 0.5175f, cell));
+    // The thumb's centre runs to the bar's ends, so half of it stands past each end: the bar
+    // leaves that room to the frame and to the "max" button.
+    const float barHeight = 0.2f;
+    const float thumb = imageWidthRatio("bar_thumb_0.png", 1.5f * barHeight, cell);
+    const float left = m_imageRect.origin.x + m_imageRect.size.width / 2 + 0.045f + thumb / 2;
+    const float right = 0.975f - b - 0.03f - thumb / 2;
     if (MISlider* slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
-                                            CCRect((left + right) / 2, 0.275f, right - left, 0.2f),
+                                            CCRect((left + right) / 2, 0.275f, right - left, barHeight),
                                             getTouchPriority(), cell)) {
         slider->setTag(kSliderTag);
         slider->addTargetWithActionForControlEvents(

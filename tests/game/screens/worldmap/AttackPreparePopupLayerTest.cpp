@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "data/campaign/Level.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISlider.h"
+#include "framework/ui/MISprite.h"
 #include "game/protocol/MapWire.h"
 #include "game/screens/worldmap/MarchTestSupport.h"
 #include "model/campaign/LevelCombatData.h"
@@ -21,6 +25,7 @@
 #include "screens/main/ScreenSeams.h"
 #include "screens/worldmap/AttackPreparePopupLayer.h"
 #include "screens/worldmap/AttackPrepareTableView.h"
+#include "scene/extensions/CCTableViewCell.h"
 
 using namespace MapRecords;
 
@@ -297,6 +302,38 @@ TEST_F(AttackPreparePopupLayerTest, ASecondTapWhileTheFirstIsOnItsWaySendsNothin
     // Once answered, the next launch goes out.
     popup->onLaunchClicked();
     EXPECT_EQ(frameAfter(before + 1).code, 40605);
+}
+
+// The node's box on stage.
+CCRect stageBox(CCNode* node)
+{
+    const CCSize size = node->getContentSize();
+    const CCPoint low = node->convertToWorldSpace(CCPoint(0, 0));
+    const CCPoint high = node->convertToWorldSpace(CCPoint(size.width, size.height));
+    return CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x), std::abs(high.y - low.y));
+}
+
+TEST_F(AttackPreparePopupLayerTest, TheSlidersThumbStaysClearOfTheTroopAndTheMaxButtonAtBothEnds)
+{
+    AttackPreparePopupLayer* popup = prepare(Kind::kHarvest, mapWindow()->getItem(56, 55), -1);
+    ASSERT_EQ(popup->getTroopParams()->count(), 2u);
+    for (unsigned int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        CCTableViewCell* cell = popup->getTable()->cellAtIndex(row);
+        ASSERT_NE(cell, nullptr);
+        auto* slider = dynamic_cast<MISlider*>(cell->getChildByTag(AttackPrepareTableView::kSliderTag));
+        auto* max = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(AttackPrepareTableView::kMaxButtonTag));
+        CCNode* troop = cell->getChildByTag(AttackPrepareTableView::kImageTag);
+        ASSERT_NE(slider, nullptr);
+        ASSERT_NE(max, nullptr);
+        ASSERT_NE(troop, nullptr);
+        for (float value : {slider->getMinimumValue(), slider->getMaximumValue()}) {
+            slider->setValue(value);
+            const CCRect thumb = stageBox(slider->getThumb());
+            EXPECT_GE(thumb.getMinX(), stageBox(troop).getMaxX()) << value;
+            EXPECT_LE(thumb.getMaxX(), stageBox(max->getMenuItem()).getMinX()) << value;
+        }
+    }
 }
 
 }  // namespace
