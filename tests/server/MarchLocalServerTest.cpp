@@ -69,6 +69,7 @@ protected:
         }
         seeded.troops = {{kSwordsman, kTrained, 0}};
         service->savePlayer(playerIndex);
+        playerId = seeded.id;
         username = seeded.username;
         password = seeded.password;
         thread = std::make_unique<LocalServerThread>(*service);
@@ -117,7 +118,7 @@ protected:
         MI::sharedMI()->sendProtocol(login, true);
         ASSERT_TRUE(pumpUntil([&] {
             Player* player = Player::sharedPlayer();
-            return player != nullptr && player->getPlayerId() == service->players()[playerIndex].id;
+            return player != nullptr && player->getPlayerId() == playerId;
         }));
         waitForOverlay();
     }
@@ -187,6 +188,7 @@ protected:
     GameService* service = nullptr;
     std::unique_ptr<LocalServerThread> thread;
     size_t playerIndex = 0;
+    int64_t playerId = 0;
     std::string username;
     std::string password;
 };
@@ -245,8 +247,12 @@ TEST_F(MarchLocalServerTest, AHarvestSentFromTheMapIsListedArrivesAndBringsItsTr
     ASSERT_GT(move, 0);
     snapshot("march-local-server-army-list");
 
-    // Arrived: the row follows the changed order.
-    ASSERT_NO_FATAL_FAILURE(runServerClock(move));
+    // Not there a moment early; arrived on time, the row follows the changed order.
+    ASSERT_NO_FATAL_FAILURE(runServerClock(move - 1));
+    for (int i = 0; i < 10; ++i) pumpOnce();
+    ASSERT_NE(listedMarch(list), nullptr);
+    EXPECT_EQ(listedMarch(list)->getStage(), 1);
+    ASSERT_NO_FATAL_FAILURE(runServerClock(1));
     ASSERT_TRUE(pumpUntil([&] {
         PendingOrderTroopMarch* listed = listedMarch(list);
         return listed != nullptr && listed->getStage() == 2;
