@@ -50,6 +50,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"title_text_bg_1.png", 5.5f, 6.5f, 240, 40},  // title plate, wide enough for a title
         {"bg_popup_2.png", 1.4f, 1.6f, 23, 26},       // 9-slice (6, 6, 16, 19)
         {"bg_table_item_6.png", 1.0f, 8.0f, 91, 44},  // 9-slice (17, 16, 73, 27)
+        {"bg_table_item_0.png", 1.5f, 2.5f, 182, 89},  // rows' 9-slice (48, 0, 86, 89): no fixed bottom
         {"bg_popup_7.png", 1.0f, 2.0f, 124, 124},     // 9-slice (48, 48, 75, 75)
         {"academy.png", 1.0f, 1.0f, 32, 32},          // named by the buildings' data
         {"mface_12.png", 1.0f, 1.0f, 32, 32},         // portraits up to the data's maximum
@@ -117,6 +118,18 @@ TEST_F(PlaceholderArtTest, CharacterMapsCarryTheirDigitsAsBitmapFontAndAtlas)
         EXPECT_EQ(texture->getPixelsWide(), map.items * map.itemWidth);
         EXPECT_EQ(texture->getPixelsHigh(), map.itemHeight);
     }
+}
+
+TEST_F(PlaceholderArtTest, TableRowsArePlatesNotTabs)
+{
+    // "bg_tab" is the start of "bg_table_item" too: rows took the tabs' grey, under the rows'
+    // dark green texts. The light rows are parchment.
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageFile(path("bg_table_item_0.png").c_str(), CCImage::kFmtPng));
+    const int width = image.getWidth();
+    const unsigned char* centre = image.getData() + ((image.getHeight() / 2) * width + width / 2) * 4;
+    EXPECT_GT(centre[0], 200);
+    EXPECT_GT(centre[1], 200);
 }
 
 TEST_F(PlaceholderArtTest, TheFightsFrameIsOpenOverItsFloorAndCoversTheRest)

@@ -30,7 +30,7 @@ struct Insets
 };
 constexpr Insets kInsets[] = {
     {"bg_empty", 1, 1, 1, 1},           {"bg_popup_1", 25, 25, 26, 15},    {"bg_popup_2", 6, 6, 16, 19},
-    {"bg_table_item_0", 48, 52, 98, 89}, {"bg_table_item_1", 16, 16, 10, 15}, {"bg_table_item_6", 17, 16, 73, 27},
+    {"bg_table_item_0", 48, 0, 86, 89}, {"bg_table_item_1", 16, 16, 10, 15}, {"bg_table_item_6", 17, 16, 73, 27},
     {"bg_text_0", 11, 11, 29, 29},      {"bg_text_4", 6, 5, 17, 15},       {"bg_text_7", 11, 11, 37, 37},
     {"bg_text_8", 15, 15, 65, 18},
 };
@@ -90,7 +90,7 @@ void sizeOf(const std::string& name, int& width, int& height)
     } else if (startsWith(name, "bg_popup")) {
         width = 240, height = 160;
     } else if (startsWith(name, "bg_button") || startsWith(name, "bg_text") || startsWith(name, "bg_editbox") ||
-               startsWith(name, "bg_tab")) {
+               startsWith(name, "bg_tab_")) {
         width = 144, height = 48;
     } else if (startsWith(name, "bg_table_item") || startsWith(name, "border_table")) {
         width = 192, height = 48;
@@ -176,7 +176,7 @@ Picture draw(const std::string& name)
     if (name == "bg_0" || name == "bg_1" || name == "bg_2") return filled(w, h, Rgba{36, 44, 60, 255});
     if (startsWith(name, "title")) return filled(w, h, kTitlePlate);
     if (startsWith(name, "bg_button")) return filled(w, h, kButtons[trailingNumber(name) % 9]);
-    if (startsWith(name, "bg_tab")) return filled(w, h, contains(name, "brown") ? Rgba{104, 78, 50, 255} : Rgba{70, 72, 80, 255});
+    if (startsWith(name, "bg_tab_")) return filled(w, h, contains(name, "brown") ? Rgba{104, 78, 50, 255} : Rgba{70, 72, 80, 255});
     if (startsWith(name, "bg_popup")) return filled(w, h, isLight(name) ? kParchment : kSlate);
     if (startsWith(name, "bg_table_item") || startsWith(name, "bg_mail") || startsWith(name, "border_table"))
         return filled(w, h, isLight(name) ? kParchment : kRow);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CCArray.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MIScrollView.h"
@@ -141,6 +143,34 @@ TEST_F(ArmyListPopupLayerTest, OnlyALairMarchReadyToFightShowsItsButtons)
     const size_t before = server.frames().size();
     tapButton(list->getTable()->cellAtIndex(0), "challenge");
     EXPECT_EQ(frameAfter(before).payload, Wire().i32(40612).i32(0).i64(42).i32(1).bytes());
+}
+
+TEST_F(ArmyListPopupLayerTest, ALairRowsButtonsAreDrawnWholeAboveTheRowsBelowIt)
+{
+    // The rows' art as the theme draws it, taller than a row at this stage size: its caps leave no
+    // fixed bottom edge, so it stretches into its row and never over the row below.
+    CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_table_item_0.png");
+    placeholder("bg_table_item_0.png", 182, 89, fixtures::Rgba{235, 225, 200, 255});
+    std::vector<Wire> armies;
+    for (int32_t i = 0; i < 3; ++i) armies.push_back(armyRecord(0, 50, 0, march(marchOf(i + 1, 1, i == 0 ? 2 : 1))));
+    ArmyListPopupLayer* list = openList(0, listReply(3, 0, armies));
+    tick();
+    CCTableViewCell* cell = list->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    for (int tag : {ArmyListTableView::kChallengeTag, ArmyListTableView::kAutoRunTag}) {
+        SCOPED_TRACE(tag);
+        auto* button = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        // The button's plain blue along its lower edge, left of its text and right of it.
+        for (const auto& [x, y] : {std::pair{0.1f, 0.15f}, std::pair{0.9f, 0.15f}, std::pair{0.1f, 0.85f}}) {
+            const CCSize size = button->getMenuItem()->getContentSize();
+            const CCPoint at = button->getMenuItem()->convertToWorldSpace(CCPoint(size.width * x, size.height * y));
+            const GLPixel pixel = gl->readPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+            EXPECT_TRUE(pixel.b > 200 && pixel.r < 60 && pixel.g < 60)
+                << x << "," << y << ": " << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
+        }
+    }
 }
 
 TEST_F(ArmyListPopupLayerTest, GoToMovesTheMapFromTheMapAndQueriesTheMapFromTheCity)
