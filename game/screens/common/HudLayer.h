@@ -8,6 +8,7 @@
 #include "screens/common/ArmyHint.h"
 #include "screens/common/PendingOrderSlide.h"
 #include "screens/common/Retained.h"
+#include "screens/common/ScreenPlacing.h"
 
 class CircleNumSprite;
 class MIMenuItemImage;
@@ -26,13 +27,7 @@ public:
     template <typename Layer>
     static Layer* placeOn(Layer* layer, CCNode* parent, int zOrder)
     {
-        layer->setContentSize(parent->getContentSize());
-        layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-        layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
-        parent->addChild(layer, zOrder);
-        layer->init();
-        layer->autorelease();
-        return layer;
+        return ScreenPlacing::cover(layer, parent, zOrder);
     }
 
     ~HudLayer() override;
