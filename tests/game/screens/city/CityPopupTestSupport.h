@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/city/BuildingData.h"
 #include "data/city/ResearchData.h"
@@ -13,6 +14,8 @@
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketBuffer.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MIMenuItemImage.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/city/CityArt.h"
@@ -185,6 +188,51 @@ protected:
     }
 
     // Taps the centre of the node through the view (y down).
+    // The visible button labelled with the key's text below the node; null when none.
+    static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
+    {
+        // A key missing from the string table would match every unlabelled button.
+        if (node == nullptr || !node->isVisible() || text(key).empty()) return nullptr;
+        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
+            if (button->getLabel() != nullptr && text(key) == button->getLabel()->getString()) return button;
+        }
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (ButtonLabelTTF* found = buttonOf(static_cast<CCNode*>(children->objectAtIndex(i)), key)) return found;
+        }
+        return nullptr;
+    }
+
+    void tapButton(CCNode* node, const char* key)
+    {
+        ButtonLabelTTF* button = buttonOf(node, key);
+        ASSERT_NE(button, nullptr) << key;
+        tapOn(button->getMenuItem());
+        tick();
+    }
+
+    static bool showsText(CCNode* node, const std::string& shown)
+    {
+        for (const std::string& line : textsBelow(node)) {
+            if (line == shown) return true;
+        }
+        return false;
+    }
+
+    // Every node below the node of the type, depth first.
+    template <typename T>
+    static std::vector<T*> nodesOf(CCNode* node)
+    {
+        std::vector<T*> found;
+        if (node == nullptr) return found;
+        if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            for (T* child : nodesOf<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) found.push_back(child);
+        }
+        return found;
+    }
+
     void tapOn(CCNode* node)
     {
         const CCPoint centre =

@@ -361,37 +361,6 @@ protected:
         return nullptr;
     }
 
-    // The visible button labelled with the key's text below the node; null when none.
-    static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
-    {
-        // A key missing from the string table would match every unlabelled button.
-        if (node == nullptr || !node->isVisible() || text(key).empty()) return nullptr;
-        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
-            if (button->getLabel() != nullptr && text(key) == button->getLabel()->getString()) return button;
-        }
-        CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            if (ButtonLabelTTF* found = buttonOf(static_cast<CCNode*>(children->objectAtIndex(i)), key)) return found;
-        }
-        return nullptr;
-    }
-
-    static bool showsText(CCNode* node, const std::string& shown)
-    {
-        for (const std::string& line : textsBelow(node)) {
-            if (line == shown) return true;
-        }
-        return false;
-    }
-
-    void tapButton(CCNode* popup, const char* key)
-    {
-        ButtonLabelTTF* button = buttonOf(popup, key);
-        ASSERT_NE(button, nullptr) << key;
-        tapOn(button->getMenuItem());
-        tick();
-    }
-
     // Answers the message box with the tag as its button would.
     void answerBox(int button, int tag)
     {
