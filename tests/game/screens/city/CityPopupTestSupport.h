@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/city/BuildingData.h"
@@ -188,6 +189,21 @@ protected:
     }
 
     // Taps the centre of the node through the view (y down).
+    // Replaces constants of the sample "gamedata.xml" (the others as the bundle has them) and
+    // reloads them.
+    void setConstants(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        std::string constants = SampleBundle::sampleFile("gamedata.xml");
+        for (const auto& [name, value] : values) {
+            const size_t at = constants.find(" " + name + "=\"");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t from = at + name.size() + 3;
+            constants.replace(from, constants.find('"', from) - from, value);
+        }
+        data->bundle.download("gamedata.xml", constants);
+        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    }
+
     // The visible button labelled with the key's text below the node; null when none.
     static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
     {

@@ -108,19 +108,6 @@ protected:
         return true;
     }
 
-    // Replaces game constants and reloads them.
-    void setConstants(const std::vector<std::pair<std::string, std::string>>& values)
-    {
-        std::string constants = SampleBundle::sampleFile("gamedata.xml");
-        for (const auto& [name, value] : values) {
-            const size_t at = constants.find(" " + name + "=\"");
-            ASSERT_NE(at, std::string::npos) << name;
-            const size_t from = at + name.size() + 3;
-            constants.replace(from, constants.find('"', from) - from, value);
-        }
-        data->bundle.download("gamedata.xml", constants);
-        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
-    }
 };
 
 TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)

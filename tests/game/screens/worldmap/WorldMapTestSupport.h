@@ -123,22 +123,21 @@ protected:
     static constexpr float kCellWidth = 57.6f;
     static constexpr float kCellHeight = 38.4f;
 
+    // The map's own size and query window, in place of the bundle's.
+    static std::vector<std::pair<std::string, std::string>> mapConstants()
+    {
+        return {{"world_map_size", "995"},
+                {"world_map_tile_size", "10"},
+                {"world_map_query_tile_row_count", "3"},
+                {"world_map_query_tile_column_count", "3"}};
+    }
+
     void SetUp() override
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        std::string constants = SampleBundle::sampleFile("gamedata.xml");
-        for (const auto& [name, value] : {std::pair<std::string, std::string>{"world_map_size", "995"},
-                                          {"world_map_tile_size", "10"},
-                                          {"world_map_query_tile_row_count", "3"},
-                                          {"world_map_query_tile_column_count", "3"}}) {
-            const size_t at = constants.find(" " + name + "=\"");
-            ASSERT_NE(at, std::string::npos) << name;
-            const size_t from = at + name.size() + 3;
-            constants.replace(from, constants.find('"', from) - from, value);
-        }
-        data->bundle.download("gamedata.xml", constants);
-        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+        setConstants(mapConstants());
+        if (HasFatalFailure()) return;
         data->bundle.download(
             "feature_unlock.xml",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<feature_unlock share_stronghold_level=\"99\" "
