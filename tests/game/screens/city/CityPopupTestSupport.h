@@ -235,20 +235,6 @@ protected:
         return false;
     }
 
-    // Every node below the node of the type, depth first.
-    template <typename T>
-    static std::vector<T*> nodesOf(CCNode* node)
-    {
-        std::vector<T*> found;
-        if (node == nullptr) return found;
-        if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
-        CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            for (T* child : nodesOf<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) found.push_back(child);
-        }
-        return found;
-    }
-
     void tapOn(CCNode* node)
     {
         const CCPoint centre =
