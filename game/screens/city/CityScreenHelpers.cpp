@@ -13,6 +13,7 @@
 #include "framework/ui/MILayer.h"
 #include "framework/ui/MINode.h"
 #include "framework/ui/MISprite.h"
+#include "screens/common/ScreenPlacing.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace CityScreen {
@@ -29,12 +30,7 @@ MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float le
 
 void placeFullSize(CCNode* layer, CCNode* parent)
 {
-    layer->setContentSize(parent->getContentSize());
-    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    layer->setPosition(CCPoint(parent->getContentSize().width / 2, parent->getContentSize().height / 2));
-    parent->addChild(layer);
-    layer->init();
-    layer->autorelease();
+    ScreenPlacing::cover(layer, parent);
 }
 
 void addTroopImages(MILayer* layer)

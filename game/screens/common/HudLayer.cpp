@@ -1,17 +1,25 @@
 #include "screens/common/HudLayer.h"
 
+#include "core/CCArray.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MISprite.h"
+#include "model/Player.h"
 #include "protocol/gear/ProtocolGemShopQuery.h"
+#include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
 #include "protocol/push/ProtocolNotifyOrderChange.h"
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
 #include "screens/common/PendingOrderSlide.h"
+#include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+
+HudLayer::~HudLayer() = default;
 
 CCNode* HudLayer::addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder)
 {
@@ -72,4 +80,110 @@ void HudLayer::handleOrderNotify(MIProtocol* push, PendingOrderSlide* slide)
     if (change == nullptr || !change->isNewOrder()) return;
     if (slide != nullptr) slide->open();
     updateByData();
+}
+
+MIMenuItemImage* HudLayer::addBottomRow(const char* switchImage, SEL_MenuHandler switchAction)
+{
+    // Both switch buttons take the city button's width.
+    const float switchWidth = imageWidthRatio("button_city.png", 0.2f, this);
+    // The chat strip shows the latest alliance and kingdom lines itself.
+    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
+    addPiece(ScreenNames::kBrennmarFunButtonGroup, getTouchPriority(),
+             CCRect((1.01f - switchWidth) / 2, 0.08f, 1.01f - switchWidth, 0.16f));
+    return addButton(switchImage, CCRect(1 - switchWidth / 2, 0.1f, switchWidth, 0.2f), switchAction);
+}
+
+void HudLayer::addSideButtons(SEL_MenuHandler armyAction)
+{
+    auto w = [this](const char* image, float h) { return imageWidthRatio(image, h, this); };
+    const float wWait = w("button_wait.png", 0.12f);
+    const float wDot = w("bg_red_circle.png", 0.0684f);
+    const float wUp = w("button_up.png", 0.14f);
+    const float wHelp = w("tag_ally_help.png", 0.14f);
+    const float wArmy = w("tag_army_normal.png", 0.14f);
+    Player* player = Player::sharedPlayer();
+
+    m_boostsButton = addButton("button_up.png", CCRect(wUp / 2, 0.66f, wUp, 0.14f), menu_selector(HudLayer::onBoostsClicked));
+    m_boostsCounter = CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
+                                              CCRect(0.75f * wUp, 0.695f, wDot, 0.0684f), this);
+
+    // Above the sliding list.
+    m_pendingOrdersButton = addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
+                                      menu_selector(HudLayer::onPendingOrdersClicked), 1);
+    m_pendingOrdersCounter = CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this);
+    if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
+    auto* slide = new PendingOrderSlide(this, m_pendingOrdersButton, m_pendingOrdersCounter,
+                                        CCRect(0.225f, 0.5f, 0.45f, 0.4f));
+    m_orderSlide = slide;
+    slide->release();
+
+    m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - wHelp / 2, 0.7f, wHelp, 0.14f),
+                                 menu_selector(HudLayer::onAllyHelpClicked));
+    m_allyHelpCounter = CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
+                                                CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this);
+
+    m_armyRect = CCRect(1 - wHelp / 2, 0.3f, wArmy, 0.14f);
+    m_armyButton = addButton("tag_army_normal.png", m_armyRect, armyAction);
+    m_armyCounter = CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
+                                            CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this);
+}
+
+void HudLayer::updateByData()
+{
+    MINode::updateByData();
+    Player* player = Player::sharedPlayer();
+    if (player == nullptr) return;
+    CCArray* orders = player->getPendingOrders();
+    setCount(m_pendingOrdersCounter, orders != nullptr ? static_cast<int>(orders->count()) : 0);
+    setCount(m_allyHelpCounter, player->getAllianceHelpCount());
+    if (m_armyButton != nullptr) m_armyButton->setVisible(player->getArmyBadgeCount() > 0);
+    setCount(m_armyCounter, player->getArmyBadgeCount());
+    m_armyHint.show(this, m_armyRect, player->getLairBadgeCount() >= 1);
+}
+
+void HudLayer::updateBySecond()
+{
+    MINode::updateBySecond();
+    if (Player* player = Player::sharedPlayer()) setCount(m_boostsCounter, player->getActiveBoostCount());
+}
+
+bool HudLayer::handleNotify(MIProtocol* push)
+{
+    MINode::handleNotify(push);
+    handleOrderNotify(push, m_orderSlide);
+    return false;
+}
+
+void HudLayer::onBoostsClicked(CCObject*)
+{
+    ScreenSeams::showPopup(ScreenNames::kBuffPopupLayer);
+}
+
+void HudLayer::onPendingOrdersClicked(CCObject*)
+{
+    if (m_orderSlide != nullptr) m_orderSlide->toggle();
+}
+
+void HudLayer::onAllyHelpClicked(CCObject*)
+{
+    ScreenActions::send(new ProtocolPendingOrderQueryHelp(0, 0));
+}
+
+std::optional<bool> HudLayer::handleSideReply(MIProtocol* protocol)
+{
+    if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
+        // The help popup's own queries are its to answer.
+        if (help->isFromHelpPopup()) return false;
+        if (protocol->getResult() == 0) {
+            ScreenSeams::showPopup(ScreenNames::kPendingOrderHelpPopupLayer, 0, help->getOrders());
+        } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
+            ScreenActions::toast("no_longer_in_alliance");
+            ScreenActions::refreshAll();
+        } else {
+            helpQueryRefused();
+        }
+        return true;
+    }
+    if (handleOrderReply(protocol, m_orderSlide)) return false;
+    return std::nullopt;
 }

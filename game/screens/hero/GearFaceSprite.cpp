@@ -16,6 +16,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "model/Player.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenPlacing.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -36,13 +37,7 @@ GearFaceSprite::~GearFaceSprite() = default;
 
 GearFaceSprite* GearFaceSprite::create(int slot, const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    auto* face = new GearFaceSprite(slot);
-    coverRelativeRect(face, relativeRect, parent);
-    face->setTouchPriority(touchPriority);
-    parent->addChild(face);
-    face->init();
-    face->autorelease();
-    return face;
+    return ScreenPlacing::add(new GearFaceSprite(slot), relativeRect, touchPriority, parent);
 }
 
 bool GearFaceSprite::init()

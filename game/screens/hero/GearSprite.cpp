@@ -13,6 +13,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
+#include "screens/common/ScreenPlacing.h"
 #include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
@@ -42,12 +43,7 @@ GearSprite* GearSprite::create(GearData* gear, const CCRect& relativeRect, int t
     if (parent == nullptr) return nullptr;
     auto* cell = new GearSprite();
     cell->m_gear = gear;
-    coverRelativeRect(cell, relativeRect, parent);
-    cell->setTouchPriority(touchPriority);
-    parent->addChild(cell);
-    cell->init();
-    cell->autorelease();
-    return cell;
+    return ScreenPlacing::add(cell, relativeRect, touchPriority, parent);
 }
 
 bool GearSprite::init()

@@ -33,6 +33,7 @@
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenPlacing.h"
 #include "screens/main/ScreenSeams.h"
 
 HeroSprite::HeroSprite() = default;
@@ -52,13 +53,7 @@ void HeroSprite::dropChildren()
 
 HeroSprite* HeroSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    auto* badge = new HeroSprite();
-    coverRelativeRect(badge, relativeRect, parent);
-    badge->setTouchPriority(touchPriority);
-    parent->addChild(badge);
-    badge->init();
-    badge->autorelease();
-    return badge;
+    return ScreenPlacing::add(new HeroSprite(), relativeRect, touchPriority, parent);
 }
 
 HeroSprite* HeroSprite::createFree(int touchPriority)

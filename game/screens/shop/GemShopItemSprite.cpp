@@ -18,6 +18,7 @@
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
 #include "protocol/gear/ProtocolGemShopPurchase.h"
+#include "screens/common/ScreenPlacing.h"
 
 namespace {
 
@@ -79,12 +80,7 @@ GemShopItemSprite* GemShopItemSprite::create(int32_t index, const CCRect& relati
     if (parent == nullptr) return nullptr;
     auto* sprite = new GemShopItemSprite();
     sprite->m_index = index;
-    coverRelativeRect(sprite, relativeRect, parent);
-    sprite->setTouchPriority(touchPriority);
-    parent->addChild(sprite);
-    sprite->init();
-    sprite->autorelease();
-    return sprite;
+    return ScreenPlacing::add(sprite, relativeRect, touchPriority, parent);
 }
 
 GemShopItemData* GemShopItemSprite::offerAt(int32_t index)

@@ -36,13 +36,7 @@ AllianceCreateSprite::~AllianceCreateSprite() = default;
 
 AllianceCreateSprite* AllianceCreateSprite::create(const CCRect& rect, int touchPriority, CCNode* parent)
 {
-    auto* pane = new AllianceCreateSprite();
-    coverRelativeRect(pane, rect, parent);
-    pane->setTouchPriority(touchPriority);
-    parent->addChild(pane);
-    pane->build();
-    pane->autorelease();
-    return pane;
+    return place(new AllianceCreateSprite(), rect, touchPriority, parent);
 }
 
 void AllianceCreateSprite::build()

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
+#include "screens/social/AlliancePane.h"
 #include "screens/common/Retained.h"
 
 class MIEditBox;
@@ -12,7 +12,7 @@ class MISprite;
 
 // The create pane of the no-alliance popup: the name, the portrait with its chooser, the cost and
 // the create button; it answers the create reply itself.
-class AllianceCreateSprite : public MINode
+class AllianceCreateSprite : public AlliancePane
 {
 public:
     ~AllianceCreateSprite() override;
@@ -32,7 +32,7 @@ public:
 
 private:
     AllianceCreateSprite() = default;
-    void build();
+    void build() override;
 
     Retained<MIEditBox> m_nameBox;
     Retained<MISprite> m_portrait;

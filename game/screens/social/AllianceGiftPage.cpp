@@ -20,13 +20,7 @@ AllianceGiftPage::~AllianceGiftPage() = default;
 AllianceGiftPage* AllianceGiftPage::create(Alliance* alliance, const CCRect& relativeRect, int touchPriority,
                                            CCNode* parent)
 {
-    auto* page = new AllianceGiftPage(alliance);
-    coverRelativeRect(page, relativeRect, parent);
-    page->setTouchPriority(touchPriority);
-    parent->addChild(page);
-    page->build();
-    page->autorelease();
-    return page;
+    return place(new AllianceGiftPage(alliance), relativeRect, touchPriority, parent);
 }
 
 void AllianceGiftPage::build()

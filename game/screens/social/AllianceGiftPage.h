@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
+#include "screens/social/AlliancePane.h"
 #include "screens/common/Retained.h"
 
 class Alliance;
@@ -11,7 +11,7 @@ class MILabelTTF;
 class MIProgressTimerEx;
 
 // The gift page of the alliance popup: the gift list over the gift box's level and experience.
-class AllianceGiftPage : public MINode
+class AllianceGiftPage : public AlliancePane
 {
 public:
     ~AllianceGiftPage() override;
@@ -27,7 +27,7 @@ public:
 
 private:
     explicit AllianceGiftPage(Alliance* alliance);
-    void build();
+    void build() override;
 
     Retained<Alliance> m_alliance;
     Retained<AllianceGiftTableView> m_table;

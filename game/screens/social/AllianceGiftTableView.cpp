@@ -42,11 +42,8 @@ AllianceGiftTableView* AllianceGiftTableView::create(Alliance* alliance, const C
 
 void AllianceGiftTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 {
-    rowBackground(cell);
-    const float q = imageWidthRatio("frame_quality_0.png", 0.855f, cell);
-    m_qualityRect = CCRect(q / 2 + 0.03f, 0.5f, q, 0.855f);
+    const float left = pictureRow(cell, m_qualityRect);
     const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
-    const float left = q + 0.05f;
     const auto tagged = [](MILabelTTF* made, int tag) {
         if (made != nullptr) made->setTag(tag);
     };

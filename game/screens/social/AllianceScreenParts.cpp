@@ -63,6 +63,14 @@ void rowBackground(CCNode* cell)
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1.0f, 0.95f), CCRect(48, 0, 86, 89), cell, 1);
 }
 
+float pictureRow(CCNode* cell, CCRect& pictureRect)
+{
+    rowBackground(cell);
+    const float q = imageWidthRatio("frame_quality_0.png", 0.855f, cell);
+    pictureRect = CCRect(q / 2 + 0.03f, 0.5f, q, 0.855f);
+    return q + 0.05f;
+}
+
 void setFittedText(CCNode* cell, int tag, const std::string& text, float font, float boxHeight)
 {
     auto* label = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tag));

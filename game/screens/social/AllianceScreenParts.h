@@ -36,6 +36,9 @@ ButtonLabelTTF* addTab(MIRadioGroup* group, const char* key, const CCRect& rect,
                        CCObject* target, SEL_MenuHandler selector);
 // The usual row background of the alliance tables.
 void rowBackground(CCNode* cell);
+// The row background with a picture's place at its left (a quality frame's size), the rectangle
+// returned through pictureRect; returns the x where the row's texts and plates start.
+float pictureRow(CCNode* cell, CCRect& pictureRect);
 // Sets a row label's text, its font (the fraction and box height it was made with) shrunk so
 // that the text stays on one line of its box: names and translations can be long.
 void setFittedText(CCNode* cell, int tag, const std::string& text, float font, float boxHeight);

@@ -20,13 +20,7 @@ AllianceSearchSprite::~AllianceSearchSprite() = default;
 
 AllianceSearchSprite* AllianceSearchSprite::create(const CCRect& rect, int touchPriority, CCNode* parent)
 {
-    auto* pane = new AllianceSearchSprite();
-    coverRelativeRect(pane, rect, parent);
-    pane->setTouchPriority(touchPriority);
-    parent->addChild(pane);
-    pane->build();
-    pane->autorelease();
-    return pane;
+    return place(new AllianceSearchSprite(), rect, touchPriority, parent);
 }
 
 void AllianceSearchSprite::build()

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
+#include "screens/social/AlliancePane.h"
 #include "screens/common/Retained.h"
 
 class AllianceSprite;
@@ -13,7 +13,7 @@ class MIEditBox;
 
 // The search pane of the no-alliance popup: an alliance number, the search button and the entry
 // found; it answers the search reply itself.
-class AllianceSearchSprite : public MINode
+class AllianceSearchSprite : public AlliancePane
 {
 public:
     ~AllianceSearchSprite() override;
@@ -32,7 +32,7 @@ public:
 
 private:
     AllianceSearchSprite() = default;
-    void build();
+    void build() override;
 
     Retained<MIEditBox> m_numberBox;
     Retained<AllianceSprite> m_result;

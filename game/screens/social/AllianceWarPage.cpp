@@ -41,12 +41,9 @@ AllianceWarPage* AllianceWarPage::create(Alliance* alliance, const CCRect& relat
 
 void AllianceWarPage::createCellItems(CCTableViewCell* cell, CCArray*)
 {
-    rowBackground(cell);
-    const float q = imageWidthRatio("frame_quality_0.png", 0.855f, cell);
-    m_imageRect = CCRect(q / 2 + 0.03f, 0.5f, q, 0.855f);
+    const float left = pictureRow(cell, m_imageRect);
     if (MISprite* frame = MISprite::create("frame_quality_0.png", m_imageRect, cell, 0)) cell->addChild(frame, 1);
     const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
-    const float left = q + 0.05f;
     // The title takes the row's room rather than the plate's width, its dark plate with it.
     const float room = std::max(b, 0.97f - left);
     MISprite::create("bg_text_1.png", CCRect(left + room / 2, 0.728f, room, 0.304f), cell, 1);

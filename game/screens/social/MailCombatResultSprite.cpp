@@ -72,23 +72,14 @@ bool heroCaptured(MailCombatResult* mail)
 
 }  // namespace
 
-MailCombatResultSprite::~MailCombatResultSprite()
-{
-    if (m_mail != nullptr) m_mail->release();
-}
+MailCombatResultSprite::~MailCombatResultSprite() = default;
 
 MailCombatResultSprite* MailCombatResultSprite::create(MailCombatResult* mail, int resultFlag,
                                                        const CCRect& rect, float fontFraction, CCNode* parent)
 {
     auto* sprite = new MailCombatResultSprite();
-    sprite->m_mail = mail;
-    if (mail != nullptr) mail->retain();
     sprite->m_resultFlag = resultFlag;
-    sprite->m_fontFraction = fontFraction;
-    coverRelativeRect(sprite, rect, parent);
-    sprite->init();
-    sprite->autorelease();
-    return sprite;
+    return place(sprite, mail, rect, fontFraction, parent);
 }
 
 std::string MailCombatResultSprite::sentenceOf(MailCombatResult* mail, int resultFlag, bool* loseAll)

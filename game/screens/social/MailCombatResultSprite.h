@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
+#include "screens/social/MailBodySprite.h"
 
 class CombatArmyResult;
 class MailCombatResult;
@@ -11,7 +11,7 @@ class MailCombatResult;
 // The body of a battle report: the outcome told from the reader's side, the spoils the reader's
 // side took, and the two sides compared in columns (portrait, name, city, troop and trap counts,
 // bonuses in force). Grows downward, keeping the sentence at the top, when it does not fit.
-class MailCombatResultSprite : public MINode
+class MailCombatResultSprite : public MailBodySprite<MailCombatResult>
 {
 public:
     ~MailCombatResultSprite() override;
@@ -38,7 +38,5 @@ private:
     float addColumn(CombatArmyResult* side, float x, float top, bool stamped);
     float addLine(const std::string& text, float x, float top);
 
-    MailCombatResult* m_mail = nullptr;
     int m_resultFlag = 0;
-    float m_fontFraction = 0;
 };

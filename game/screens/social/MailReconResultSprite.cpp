@@ -27,22 +27,12 @@ constexpr float kRowStep = 0.41f;
 
 }  // namespace
 
-MailReconResultSprite::~MailReconResultSprite()
-{
-    if (m_mail != nullptr) m_mail->release();
-}
+MailReconResultSprite::~MailReconResultSprite() = default;
 
 MailReconResultSprite* MailReconResultSprite::create(MailReconResult* mail, const CCRect& rect, float fontFraction,
                                                      CCNode* parent)
 {
-    auto* sprite = new MailReconResultSprite();
-    sprite->m_mail = mail;
-    if (mail != nullptr) mail->retain();
-    sprite->m_fontFraction = fontFraction;
-    coverRelativeRect(sprite, rect, parent);
-    sprite->init();
-    sprite->autorelease();
-    return sprite;
+    return place(new MailReconResultSprite(), mail, rect, fontFraction, parent);
 }
 
 void MailReconResultSprite::addBanner(float y, const char* text)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
+#include "screens/social/MailBodySprite.h"
 
 class CCArray;
 class MailReconResult;
@@ -9,7 +9,7 @@ class MailReconResult;
 // The body of a scouting report: a title with the scouted player and place, then four sections
 // under banners (resources, defending troops, traps, reinforcements). Every section is drawn even
 // when empty. Grows downward, keeping the title at the top, when its content does not fit.
-class MailReconResultSprite : public MINode
+class MailReconResultSprite : public MailBodySprite<MailReconResult>
 {
 public:
     MailReconResultSprite() = default;
@@ -23,7 +23,6 @@ public:
 
     virtual bool init();
 
-    MailReconResult* getMail() const { return m_mail; }
     float getInitialHeight() const { return m_initialHeight; }
 
 private:
@@ -33,7 +32,5 @@ private:
     // its last row (or of the first row it would have had).
     float addTroopSection(float y, const char* text, CCArray* units, bool showOwner);
 
-    MailReconResult* m_mail = nullptr;
-    float m_fontFraction = 0;
     float m_initialHeight = 0;
 };

@@ -8,22 +8,12 @@
 #include "screens/social/MailContentNode.h"
 #include "screens/social/SocialLook.h"
 
-MailRewardSprite::~MailRewardSprite()
-{
-    if (m_mail != nullptr) m_mail->release();
-}
+MailRewardSprite::~MailRewardSprite() = default;
 
 MailRewardSprite* MailRewardSprite::create(MailReward* mail, const CCRect& rect, float fontFraction,
                                            CCNode* parent)
 {
-    auto* sprite = new MailRewardSprite();
-    sprite->m_mail = mail;
-    if (mail != nullptr) mail->retain();
-    sprite->m_fontFraction = fontFraction;
-    coverRelativeRect(sprite, rect, parent);
-    sprite->init();
-    sprite->autorelease();
-    return sprite;
+    return place(new MailRewardSprite(), mail, rect, fontFraction, parent);
 }
 
 bool MailRewardSprite::init()

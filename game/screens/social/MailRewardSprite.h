@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MINode.h"
+#include "screens/social/MailBodySprite.h"
 
 class MailReward;
 
 // The body of a reward mail: its text, then a row of the rewards with their amounts. Grows
 // downward, keeping the text at the top, when the row does not fit.
-class MailRewardSprite : public MINode
+class MailRewardSprite : public MailBodySprite<MailReward>
 {
 public:
     ~MailRewardSprite() override;
@@ -17,10 +17,4 @@ public:
     static MailRewardSprite* create(MailReward* mail, const CCRect& rect, float fontFraction, CCNode* parent);
 
     virtual bool init();
-
-    MailReward* getMail() const { return m_mail; }
-
-private:
-    MailReward* m_mail = nullptr;
-    float m_fontFraction = 0;
 };

@@ -12,6 +12,7 @@
 #include "model/Hero.h"
 #include "model/Player.h"
 #include "screens/common/HeroFaceSprite.h"
+#include "screens/common/ScreenPlacing.h"
 #include "screens/common/TextOf.h"
 
 PlayerSprite::PlayerSprite() = default;
@@ -22,12 +23,7 @@ PlayerSprite* PlayerSprite::create(Player* player, const CCRect& rect, int touch
 {
     auto* card = new PlayerSprite();
     card->m_player = player;
-    coverRelativeRect(card, rect, parent);
-    card->setTouchPriority(touchPriority);
-    parent->addChild(card);
-    card->init();
-    card->autorelease();
-    return card;
+    return ScreenPlacing::add(card, rect, touchPriority, parent);
 }
 
 bool PlayerSprite::init()

@@ -15,8 +15,6 @@
 #include "model/Player.h"
 #include "model/map/WorldMapCoord.h"
 #include "protocol/map/ProtocolMapBookmarkQuery.h"
-#include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
-#include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
@@ -50,14 +48,7 @@ bool WorldMapForegroundLayer::init()
 {
     auto w = [this](const char* image, float h) { return imageWidthRatio(image, h, this); };
     const float fs = w("tag_full_screen.png", kMapBarHeight);
-    const float cw = w("button_city.png", 0.2f);
-    const float ww = w("button_wait.png", 0.12f);
-    const float bw = w("bg_red_circle.png", 0.0684f);
-    const float uw = w("button_up.png", 0.14f);
-    const float hw = w("tag_ally_help.png", 0.14f);
-    const float aw = w("tag_army_normal.png", 0.14f);
     const int priority = getTouchPriority();
-    Player* player = Player::sharedPlayer();
 
     // The map buttons in one menu on their bar.
     const float bar = 4 * fs + 0.03f;
@@ -89,8 +80,6 @@ bool WorldMapForegroundLayer::init()
         addChild(barMenu, 1);
     }
 
-    // The chat strip shows the latest alliance and kingdom lines itself.
-    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
     const float quest = 1 - bar;
     m_mainQuest = addPiece(ScreenNames::kMainQuestSprite, priority, CCRect(1 - quest / 2, 0.964f, quest, 0.072f));
 
@@ -98,32 +87,8 @@ bool WorldMapForegroundLayer::init()
     m_coordinate = MILabelTTF::create("111,111", kCoordinateFont, CCRect(0.9f, 0.885f, 0.2f, 0.08f), this, 1, 1, 1);
     m_coordinate->setColor(ccColor3B{255, 255, 255});
 
-    addPiece(ScreenNames::kBrennmarFunButtonGroup, priority, CCRect((1.01f - cw) / 2, 0.08f, 1.01f - cw, 0.16f));
-    m_cityButton = addButton("button_city.png", CCRect(1 - cw / 2, 0.1f, cw, 0.2f), menu_selector(WorldMapForegroundLayer::onCityClicked));
-
-    m_boostsButton = addButton("button_up.png", CCRect(uw / 2, 0.66f, uw, 0.14f), menu_selector(WorldMapForegroundLayer::onBoostsClicked));
-    m_boostsCounter = CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
-                                              CCRect(uw / 2 + uw / 4, 0.695f, bw, 0.0684f), this);
-
-    // Above the sliding list.
-    m_pendingOrdersButton = addButton("button_wait.png", CCRect(ww / 2, 0.5f, ww, 0.12f),
-                                      menu_selector(WorldMapForegroundLayer::onPendingOrdersClicked), 1);
-    m_pendingOrdersCounter = CircleNumSprite::create(9, CCRect(ww / 2 + ww / 4, 0.53f, bw, 0.0684f), this);
-    if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
-    auto* slide = new PendingOrderSlide(this, m_pendingOrdersButton, m_pendingOrdersCounter,
-                                        CCRect(0.225f, 0.5f, 0.45f, 0.4f));
-    m_orderSlide = slide;
-    slide->release();
-
-    m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - hw / 2, 0.7f, hw, 0.14f),
-              menu_selector(WorldMapForegroundLayer::onAllyHelpClicked));
-    m_allyHelpCounter = CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
-                                                CCRect(1 - hw / 2 + hw / 4, 0.735f, bw, 0.0684f), this);
-
-    m_armyRect = CCRect(1 - hw / 2, 0.3f, aw, 0.14f);
-    m_armyButton = addButton("tag_army_normal.png", m_armyRect, menu_selector(WorldMapForegroundLayer::onArmyClicked));
-    m_armyCounter = CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
-                                            CCRect(1 - hw / 2 + aw / 4, 0.335f, bw, 0.0684f), this);
+    m_cityButton = addBottomRow("button_city.png", menu_selector(WorldMapForegroundLayer::onCityClicked));
+    addSideButtons(menu_selector(WorldMapForegroundLayer::onArmyClicked));
 
     updateByData();
     return true;
@@ -142,28 +107,9 @@ void WorldMapForegroundLayer::setCenterCoordinate(int32_t column, int32_t row)
     m_coordinate->setString(text.c_str());
 }
 
-void WorldMapForegroundLayer::updateByData()
-{
-    HudLayer::updateByData();
-    Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
-    m_armyHint.show(this, m_armyRect, player->getLairBadgeCount() >= 1);
-    CCArray* orders = player->getPendingOrders();
-    setCount(m_pendingOrdersCounter, orders != nullptr ? static_cast<int>(orders->count()) : 0);
-    setCount(m_allyHelpCounter, player->getAllianceHelpCount());
-    if (m_armyButton != nullptr) m_armyButton->setVisible(player->getArmyBadgeCount() > 0);
-    setCount(m_armyCounter, player->getArmyBadgeCount());
-}
-
-void WorldMapForegroundLayer::updateBySecond()
-{
-    HudLayer::updateBySecond();
-    if (Player* player = Player::sharedPlayer()) setCount(m_boostsCounter, player->getActiveBoostCount());
-}
-
 void WorldMapForegroundLayer::togglePendingOrders()
 {
-    if (m_orderSlide != nullptr) m_orderSlide->toggle();
+    onPendingOrdersClicked();
 }
 
 void WorldMapForegroundLayer::onFullScreenClicked(CCObject*)
@@ -194,21 +140,6 @@ void WorldMapForegroundLayer::onCityClicked(CCObject*)
     ScreenSeams::replaceMainLayer(ScreenNames::kMyCityMainLayer);
 }
 
-void WorldMapForegroundLayer::onBoostsClicked(CCObject*)
-{
-    ScreenSeams::showPopup(ScreenNames::kBuffPopupLayer);
-}
-
-void WorldMapForegroundLayer::onPendingOrdersClicked(CCObject*)
-{
-    togglePendingOrders();
-}
-
-void WorldMapForegroundLayer::onAllyHelpClicked(CCObject*)
-{
-    ScreenActions::send(new ProtocolPendingOrderQueryHelp(0, 0));
-}
-
 void WorldMapForegroundLayer::onArmyClicked(CCObject*)
 {
     ScreenSeams::showPopup(ScreenNames::kArmyListPopupLayer, 0);
@@ -232,29 +163,11 @@ bool WorldMapForegroundLayer::handleMessageResult(int buttonTag, int messageTag,
 bool WorldMapForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (HudLayer::handleNetworkResult(protocol)) return true;
+    if (std::optional<bool> taken = handleSideReply(protocol)) return *taken;
     const bool success = protocol->getResult() == 0;
-    if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
-        // The help popup's own queries are its to answer.
-        if (help->isFromHelpPopup()) return false;
-        if (success) {
-            ScreenSeams::showPopup(ScreenNames::kPendingOrderHelpPopupLayer, 0, help->getOrders());
-        } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
-            ScreenActions::toast("no_longer_in_alliance");
-            ScreenActions::refreshAll();
-        }
-        return true;
-    }
-    if (handleOrderReply(protocol, m_orderSlide)) return false;
     if (replyOf<ProtocolMapBookmarkQuery>(protocol) != nullptr) {
         if (success) showOnScreen(BookmarkPopupLayer::create());
         return true;
     }
-    return false;
-}
-
-bool WorldMapForegroundLayer::handleNotify(MIProtocol* push)
-{
-    HudLayer::handleNotify(push);
-    handleOrderNotify(push, m_orderSlide);
     return false;
 }

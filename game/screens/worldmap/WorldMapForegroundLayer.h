@@ -4,9 +4,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "scene/menus/CCMenuItem.h"
-#include "screens/common/ArmyHint.h"
 #include "screens/common/HudLayer.h"
-#include "screens/common/PendingOrderSlide.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
 
@@ -35,9 +33,6 @@ public:
     virtual bool init();
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
     bool handleNetworkResult(MIProtocol* protocol) override;
-    bool handleNotify(MIProtocol* push) override;
-    void updateByData() override;
-    void updateBySecond() override;
     virtual int32_t getShownCenterRow() const { return m_centerRow; }
     virtual int32_t getShownCenterColumn() const { return m_centerColumn; }
 
@@ -50,47 +45,20 @@ public:
     void onOwnCityClicked(CCObject* sender = nullptr);
     void onBookmarksClicked(CCObject* sender = nullptr);
     void onCityClicked(CCObject* sender = nullptr);
-    void onBoostsClicked(CCObject* sender = nullptr);
-    void onPendingOrdersClicked(CCObject* sender = nullptr);
-    void onAllyHelpClicked(CCObject* sender = nullptr);
     void onArmyClicked(CCObject* sender = nullptr);
 
     MILabelTTF* getCoordinateLabel() const { return m_coordinate; }
-    MIMenuItemImage* getArmyButton() const { return m_armyButton; }
     // The map bar's buttons in their order: full screen, search, own city, bookmarks.
     MIMenuItemImage* getMapButton(int index) const { return index >= 0 && index < 4 ? m_mapButtons[index] : nullptr; }
     MIMenuItemImage* getCityButton() const { return m_cityButton; }
-    MIMenuItemImage* getBoostsButton() const { return m_boostsButton; }
-    MIMenuItemImage* getAllyHelpButton() const { return m_allyHelpButton; }
-    CircleNumSprite* getPendingOrdersCounter() const { return m_pendingOrdersCounter; }
-    CircleNumSprite* getBoostsCounter() const { return m_boostsCounter; }
-    CircleNumSprite* getAllyHelpCounter() const { return m_allyHelpCounter; }
-    CircleNumSprite* getArmyCounter() const { return m_armyCounter; }
-    MISprite* getArmyGlow() const { return m_armyHint.getGlow(); }
-    // Null while closed.
-    CCNode* getPendingOrderList() const { return m_orderSlide != nullptr ? m_orderSlide->getList() : nullptr; }
 
 private:
     WorldMapForegroundLayer();
 
-
     Retained<MILabelTTF> m_coordinate;
-    Retained<CCNode> m_chatStrip;
-    Retained<CCNode> m_mainQuest;
-    Retained<MIMenuItemImage> m_pendingOrdersButton;
-    Retained<CircleNumSprite> m_pendingOrdersCounter;
-    Retained<PendingOrderSlide> m_orderSlide;
-    Retained<CircleNumSprite> m_boostsCounter;
-    Retained<CircleNumSprite> m_allyHelpCounter;
-    CCRect m_armyRect;
-    Retained<MIMenuItemImage> m_armyButton;
-    Retained<CircleNumSprite> m_armyCounter;
-    ArmyHint m_armyHint;
     // Not retained: children of this layer's menus.
     MIMenuItemImage* m_mapButtons[4] = {};
     MIMenuItemImage* m_cityButton = nullptr;
-    MIMenuItemImage* m_boostsButton = nullptr;
-    MIMenuItemImage* m_allyHelpButton = nullptr;
     int32_t m_centerRow = -1;
     int32_t m_centerColumn = -1;
 };

@@ -28,6 +28,7 @@
 #include "scene/actions/CCSequence.h"
 #include "data/StringResCache.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenPlacing.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/worldmap/FeatureGate.h"
 #include "screens/worldmap/WorldMapBackgroundContainer.h"
@@ -75,13 +76,7 @@ WorldMapItemSprite::~WorldMapItemSprite()
 
 WorldMapItemSprite* WorldMapItemSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    auto* sprite = new WorldMapItemSprite();
-    coverRelativeRect(sprite, relativeRect, parent);
-    sprite->setTouchPriority(touchPriority);
-    parent->addChild(sprite);
-    sprite->init();
-    sprite->autorelease();
-    return sprite;
+    return ScreenPlacing::add(new WorldMapItemSprite(), relativeRect, touchPriority, parent);
 }
 
 bool WorldMapItemSprite::init()

@@ -5,12 +5,27 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/CCArray.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "support/ScreenCheck.h"
+
+// Every node below the node of the type, depth first.
+template <typename T>
+std::vector<T*> nodesOf(CCNode* node)
+{
+    std::vector<T*> found;
+    if (node == nullptr) return found;
+    if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
+    CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        for (T* child : nodesOf<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) found.push_back(child);
+    }
+    return found;
+}
 
 // Screens whose layout still fails the check with the art the fixtures draw them with today:
 // their faults are printed (once each per run), not failed, until their layout fix takes them off

@@ -24,7 +24,6 @@
 #include "model/map/WorldMap.h"
 #include "protocol/gear/ProtocolGemShopQuery.h"
 #include "protocol/map/ProtocolMapQuery.h"
-#include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
 #include "protocol/push/ProtocolNotifyOrderChange.h"
 #include "protocol/quests/ProtocolEventQuery.h"
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
@@ -34,6 +33,7 @@
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
@@ -95,41 +95,19 @@ MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, f
 bool MyCityForegroundLayer::init()
 {
     auto w = [this](const char* image, float h) { return imageWidthRatio(image, h, this); };
-    const float wCity = w("button_city.png", 0.2f);
     const float wFace = w("frame_face.png", 0.18f);
-    const float wWait = w("button_wait.png", 0.12f);
     const float wDot = w("bg_red_circle.png", 0.0684f);
-    const float wUp = w("button_up.png", 0.14f);
     const float wEvent = w("tag_event.png", 0.14f);
     const float wGlow = w("bg_yellow_circle_glow.png", 0.16f);
     const float wHelp = w("tag_ally_help.png", 0.14f);
     const float wGem = w("tag_gem_merchant.png", 0.14f);
-    const float wArmy = w("tag_army_normal.png", 0.14f);
     const float wPlus = w("tag_plus.png", 0.072f);
     const float wRes = w("tag_food.png", 0.0936f);
     const int priority = getTouchPriority();
-
-    // The chat strip shows the latest alliance and kingdom lines itself.
-    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
-    addPiece(ScreenNames::kBrennmarFunButtonGroup, priority, CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f));
-    m_mapButton = addButton("button_map.png", CCRect(1 - wCity / 2, 0.1f, wCity, 0.2f),
-                            menu_selector(MyCityForegroundLayer::onMapClicked));
-
-    m_boostsButton = addButton("button_up.png", CCRect(wUp / 2, 0.66f, wUp, 0.14f),
-                               menu_selector(MyCityForegroundLayer::onBoostsClicked));
     Player* player = Player::sharedPlayer();
-    m_boostsCounter = CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
-                                              CCRect(0.75f * wUp, 0.695f, wDot, 0.0684f), this);
 
-    // Above the sliding list.
-    m_pendingOrdersButton = addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
-                                      menu_selector(MyCityForegroundLayer::onPendingOrdersClicked), 1);
-    m_pendingOrdersCounter = CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this);
-    if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
-    auto* slide = new PendingOrderSlide(this, m_pendingOrdersButton, m_pendingOrdersCounter,
-                                        CCRect(0.225f, 0.5f, 0.45f, 0.4f));
-    m_orderSlide = slide;
-    slide->release();
+    m_mapButton = addBottomRow("button_map.png", menu_selector(MyCityForegroundLayer::onMapClicked));
+    addSideButtons(menu_selector(MyCityForegroundLayer::onArmyClicked));
 
     m_eventsButton = addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
                                menu_selector(MyCityForegroundLayer::onEventsClicked));
@@ -140,22 +118,10 @@ bool MyCityForegroundLayer::init()
     m_eventsGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.0f, 0.6f), CCScaleBy::create(1.0f, 1 / 0.6f), nullptr)));
 
-    m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - wHelp / 2, 0.7f, wHelp, 0.14f),
-                                 menu_selector(MyCityForegroundLayer::onAllyHelpClicked));
-    m_allyHelpCounter =
-        CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
-                                CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this);
-
     m_gemMerchantButton = addButton("tag_gem_merchant.png", CCRect(1 - wHelp / 2, 0.5f, wGem, 0.14f),
                                     menu_selector(MyCityForegroundLayer::onGemMerchantClicked));
     m_gemMerchantDot = MISprite::create("bg_red_circle.png",
                                         CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1);
-
-    m_armyRect = CCRect(1 - wHelp / 2, 0.3f, wArmy, 0.14f);
-    m_armyButton =
-        addButton("tag_army_normal.png", m_armyRect, menu_selector(MyCityForegroundLayer::onArmyClicked));
-    m_armyCounter = CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
-                                            CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this);
 
     m_heroBadge = addPiece(ScreenNames::kHeroSprite, 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f));
 
@@ -191,12 +157,7 @@ void MyCityForegroundLayer::updateByData()
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
     if (m_goldLabel != nullptr) m_goldLabel->setString(safeFormat("%d", player->getGold()).c_str());
-    CCArray* orders = player->getPendingOrders();
-    setCount(m_pendingOrdersCounter, orders != nullptr ? static_cast<int>(orders->count()) : 0);
-    setCount(m_allyHelpCounter, player->getAllianceHelpCount());
     if (m_gemMerchantDot != nullptr) m_gemMerchantDot->setVisible(player->hasGemMerchantBadge());
-    if (m_armyButton != nullptr) m_armyButton->setVisible(player->getArmyBadgeCount() > 0);
-    setCount(m_armyCounter, player->getArmyBadgeCount());
     setCount(m_eventsCounter, player->getEventValue());
     if (m_eventsGlow != nullptr) {
         if (player->getEventFlag() && !m_eventsGlow->isVisible()) {
@@ -207,7 +168,6 @@ void MyCityForegroundLayer::updateByData()
             m_eventsGlow->setVisible(false);
         }
     }
-    m_armyHint.show(this, m_armyRect, player->getLairBadgeCount() >= 1);
     updateBySecond();
 }
 
@@ -226,12 +186,11 @@ void MyCityForegroundLayer::updateBySecond()
         m_energyLabel->setString(safeFormat("%d", player->getEnergy()).c_str());
         m_energyLabel->setColor(player->getEnergy() < energyMax ? kWhite : kFullColor);
     }
-    setCount(m_boostsCounter, player->getActiveBoostCount());
 }
 
-void MyCityForegroundLayer::refreshScreen()
+void MyCityForegroundLayer::helpQueryRefused()
 {
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+    CityScreen::requestFailed();
 }
 
 void MyCityForegroundLayer::onMapClicked(CCObject*)
@@ -251,19 +210,9 @@ void MyCityForegroundLayer::onMapClicked(CCObject*)
     window->release();
 }
 
-void MyCityForegroundLayer::onBoostsClicked(CCObject*)
-{
-    ScreenSeams::showPopup(ScreenNames::kBuffPopupLayer);
-}
-
 void MyCityForegroundLayer::onEventsClicked(CCObject*)
 {
     if (MI* mi = MI::sharedMI()) mi->sendProtocol(new ProtocolEventQuery(), true);
-}
-
-void MyCityForegroundLayer::onAllyHelpClicked(CCObject*)
-{
-    if (MI* mi = MI::sharedMI()) mi->sendProtocol(new ProtocolPendingOrderQueryHelp(0, 0), true);
 }
 
 void MyCityForegroundLayer::onGemMerchantClicked(CCObject*)
@@ -289,11 +238,6 @@ void MyCityForegroundLayer::onShopClicked(CCObject*)
     showOnScreen(createPurchasePopup(shop->getShopGroup(0), 0));
 }
 
-void MyCityForegroundLayer::onPendingOrdersClicked(CCObject*)
-{
-    if (m_orderSlide != nullptr) m_orderSlide->toggle();
-}
-
 bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
 {
     if (HudLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
@@ -305,40 +249,20 @@ bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, C
 bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (HudLayer::handleNetworkResult(protocol)) return true;
+    if (std::optional<bool> taken = handleSideReply(protocol)) return *taken;
     const bool success = protocol->getResult() == 0;
-    if (auto* help = replyOf<ProtocolPendingOrderQueryHelp>(protocol)) {
-        // The help popup's own queries are its to answer.
-        if (help->isFromHelpPopup()) return false;
-        if (success) {
-            ScreenSeams::showPopup(ScreenNames::kPendingOrderHelpPopupLayer, 0, help->getOrders());
-        } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
-            ToastSprite::showToast(getString("no_longer_in_alliance"));
-            refreshScreen();
-        } else {
-            CityScreen::requestFailed();
-        }
-        return true;
-    }
-    if (handleOrderReply(protocol, m_orderSlide)) return false;
     if (auto* map = replyOf<ProtocolMapQuery>(protocol)) {
         if (success) ScreenSeams::replaceMainLayer(ScreenNames::kWorldMapMainLayer, 0, map->getWorldMap());
         return true;
     }
     if (auto* events = replyOf<ProtocolEventQuery>(protocol)) {
         if (success) {
-            refreshScreen();
+            ScreenActions::refreshAll();
             ScreenSeams::showPopup(ScreenNames::kEventListPopupLayer, 0, events->getEvents());
         } else {
             CityScreen::requestFailed();
         }
         return true;
     }
-    return false;
-}
-
-bool MyCityForegroundLayer::handleNotify(MIProtocol* push)
-{
-    HudLayer::handleNotify(push);
-    handleOrderNotify(push, m_orderSlide);
     return false;
 }

@@ -2,9 +2,7 @@
 
 #include "core/math/CCGeometry.h"
 #include "scene/menus/CCMenuItem.h"
-#include "screens/common/ArmyHint.h"
 #include "screens/common/HudLayer.h"
-#include "screens/common/PendingOrderSlide.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
 
@@ -38,16 +36,11 @@ public:
     virtual bool init();
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
     bool handleNetworkResult(MIProtocol* protocol) override;
-    bool handleNotify(MIProtocol* push) override;
     void updateByData() override;
     void updateBySecond() override;
 
     void onMapClicked(CCObject* sender = nullptr);
-    void onBoostsClicked(CCObject* sender = nullptr);
-    // Opens the pending-order list, or closes it when open.
-    void onPendingOrdersClicked(CCObject* sender = nullptr);
     void onEventsClicked(CCObject* sender = nullptr);
-    void onAllyHelpClicked(CCObject* sender = nullptr);
     void onGemMerchantClicked(CCObject* sender = nullptr);
     void onArmyClicked(CCObject* sender = nullptr);
     void onShopClicked(CCObject* sender = nullptr);
@@ -59,57 +52,32 @@ public:
     MILabelTTF* getMilitiaLabel() const { return m_militiaLabel; }
     MILabelTTF* getEnergyLabel() const { return m_energyLabel; }
     MIMenuItemImage* getMapButton() const { return m_mapButton; }
-    MIMenuItemImage* getBoostsButton() const { return m_boostsButton; }
-    MIMenuItemImage* getPendingOrdersButton() const { return m_pendingOrdersButton; }
     MIMenuItemImage* getEventsButton() const { return m_eventsButton; }
-    MIMenuItemImage* getAllyHelpButton() const { return m_allyHelpButton; }
     MIMenuItemImage* getGemMerchantButton() const { return m_gemMerchantButton; }
-    MIMenuItemImage* getArmyButton() const { return m_armyButton; }
     MIMenuItemImage* getShopButton() const { return m_shopButton; }
-    CircleNumSprite* getPendingOrdersCounter() const { return m_pendingOrdersCounter; }
     CircleNumSprite* getEventsCounter() const { return m_eventsCounter; }
-    CircleNumSprite* getBoostsCounter() const { return m_boostsCounter; }
-    CircleNumSprite* getAllyHelpCounter() const { return m_allyHelpCounter; }
-    CircleNumSprite* getArmyCounter() const { return m_armyCounter; }
     MISprite* getEventsGlow() const { return m_eventsGlow; }
     MISprite* getGemMerchantDot() const { return m_gemMerchantDot; }
-    MISprite* getArmyGlow() const { return m_armyHint.getGlow(); }
-    MISprite* getArmyPointer() const { return m_armyHint.getPointer(); }
-    // Null while closed.
-    CCNode* getPendingOrderList() const { return m_orderSlide != nullptr ? m_orderSlide->getList() : nullptr; }
 
 private:
     MyCityForegroundLayer();
 
     MILabelTTF* addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth);
-    static void refreshScreen();
+    void helpQueryRefused() override;
 
     Retained<CCNode> m_heroBadge;
-    Retained<CCNode> m_chatStrip;
     Retained<MILabelTTF> m_goldLabel;
     Retained<MILabelTTF> m_silverLabel;
     Retained<MILabelTTF> m_foodLabel;
     Retained<MILabelTTF> m_oreLabel;
     Retained<MILabelTTF> m_militiaLabel;
     Retained<MILabelTTF> m_energyLabel;
-    Retained<CCNode> m_mainQuest;
-    Retained<MIMenuItemImage> m_pendingOrdersButton;
-    Retained<CircleNumSprite> m_pendingOrdersCounter;
-    Retained<PendingOrderSlide> m_orderSlide;
     Retained<MIMenuItemImage> m_eventsButton;
     Retained<CircleNumSprite> m_eventsCounter;
     Retained<MISprite> m_eventsGlow;
-    Retained<CircleNumSprite> m_boostsCounter;
-    Retained<CircleNumSprite> m_allyHelpCounter;
     Retained<MISprite> m_gemMerchantDot;
-    CCRect m_armyRect;
-    Retained<MIMenuItemImage> m_armyButton;
-    Retained<CircleNumSprite> m_armyCounter;
-    ArmyHint m_armyHint;
-    // Not retained: children of this layer's menus, kept for the tests and the slide.
+    // Not retained: children of this layer's menus.
     MIMenuItemImage* m_mapButton = nullptr;
-    MIMenuItemImage* m_boostsButton = nullptr;
-    MIMenuItemImage* m_allyHelpButton = nullptr;
     MIMenuItemImage* m_gemMerchantButton = nullptr;
     MIMenuItemImage* m_shopButton = nullptr;
 };

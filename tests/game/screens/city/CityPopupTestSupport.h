@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/city/BuildingData.h"
 #include "data/city/ResearchData.h"
@@ -13,6 +15,8 @@
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketBuffer.h"
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MIMenuItemImage.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/city/CityArt.h"
@@ -185,6 +189,52 @@ protected:
     }
 
     // Taps the centre of the node through the view (y down).
+    // Replaces constants of the sample "gamedata.xml" (the others as the bundle has them) and
+    // reloads them.
+    void setConstants(const std::vector<std::pair<std::string, std::string>>& values)
+    {
+        std::string constants = SampleBundle::sampleFile("gamedata.xml");
+        for (const auto& [name, value] : values) {
+            const size_t at = constants.find(" " + name + "=\"");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t from = at + name.size() + 3;
+            constants.replace(from, constants.find('"', from) - from, value);
+        }
+        data->bundle.download("gamedata.xml", constants);
+        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    }
+
+    // The visible button labelled with the key's text below the node; null when none.
+    static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
+    {
+        // A key missing from the string table would match every unlabelled button.
+        if (node == nullptr || !node->isVisible() || text(key).empty()) return nullptr;
+        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
+            if (button->getLabel() != nullptr && text(key) == button->getLabel()->getString()) return button;
+        }
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (ButtonLabelTTF* found = buttonOf(static_cast<CCNode*>(children->objectAtIndex(i)), key)) return found;
+        }
+        return nullptr;
+    }
+
+    void tapButton(CCNode* node, const char* key)
+    {
+        ButtonLabelTTF* button = buttonOf(node, key);
+        ASSERT_NE(button, nullptr) << key;
+        tapOn(button->getMenuItem());
+        tick();
+    }
+
+    static bool showsText(CCNode* node, const std::string& shown)
+    {
+        for (const std::string& line : textsBelow(node)) {
+            if (line == shown) return true;
+        }
+        return false;
+    }
+
     void tapOn(CCNode* node)
     {
         const CCPoint centre =

@@ -120,55 +120,11 @@ protected:
         settle();
     }
 
-    // The visible button labelled with the key's text below the node; null when none.
-    static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
-    {
-        if (node == nullptr || !node->isVisible() || text(key).empty()) return nullptr;
-        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
-            if (button->getLabel() != nullptr && text(key) == button->getLabel()->getString()) return button;
-        }
-        CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            if (ButtonLabelTTF* found = buttonOf(static_cast<CCNode*>(children->objectAtIndex(i)), key)) return found;
-        }
-        return nullptr;
-    }
-
-    void tapButton(CCNode* node, const char* key)
-    {
-        ButtonLabelTTF* button = buttonOf(node, key);
-        ASSERT_NE(button, nullptr) << key;
-        tapOn(button->getMenuItem());
-        tick();
-    }
-
     // Answers the message box with the tag as its button would.
     void answerBox(int button, int tag)
     {
         removeMessageBoxes(screen);
         screen->handleMessageResult(button, tag, nullptr);
-    }
-
-    static bool showsText(CCNode* node, const std::string& shown)
-    {
-        for (const std::string& line : textsBelow(node)) {
-            if (line == shown) return true;
-        }
-        return false;
-    }
-
-    // Every node below the node of the type, depth first.
-    template <typename T>
-    static std::vector<T*> nodesOf(CCNode* node)
-    {
-        std::vector<T*> found;
-        if (node == nullptr) return found;
-        if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
-        CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            for (T* child : nodesOf<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) found.push_back(child);
-        }
-        return found;
     }
 
     void snapshot(const std::string& name)

@@ -189,20 +189,6 @@ protected:
         }
         return false;
     }
-    // Every node below the node of the type, depth first.
-    template <typename T>
-    static std::vector<T*> nodesOf(CCNode* node)
-    {
-        std::vector<T*> found;
-        if (node == nullptr) return found;
-        if (auto* typed = dynamic_cast<T*>(node)) found.push_back(typed);
-        if (CCArray* children = node->getChildren()) {
-            for (unsigned int i = 0; i < children->count(); ++i) {
-                for (T* child : nodesOf<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) found.push_back(child);
-            }
-        }
-        return found;
-    }
     // The sprites below the node drawn with the image.
     static std::vector<CCSprite*> spritesWith(CCNode* node, const char* image)
     {

@@ -108,19 +108,6 @@ protected:
         return true;
     }
 
-    // Replaces game constants and reloads them.
-    void setConstants(const std::vector<std::pair<std::string, std::string>>& values)
-    {
-        std::string constants = SampleBundle::sampleFile("gamedata.xml");
-        for (const auto& [name, value] : values) {
-            const size_t at = constants.find(" " + name + "=\"");
-            ASSERT_NE(at, std::string::npos) << name;
-            const size_t from = at + name.size() + 3;
-            constants.replace(from, constants.find('"', from) - from, value);
-        }
-        data->bundle.download("gamedata.xml", constants);
-        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
-    }
 };
 
 TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)
@@ -148,7 +135,7 @@ TEST_F(AlliancePopupLayerTest, TheHeaderShowsBadgesAndAFullBarWhereNothingMoreIs
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->getBadge(0)->isVisible());
     EXPECT_TRUE(popup->getBadge(1)->isVisible());
-    EXPECT_TRUE(shows(popup->getBadge(2), "N"));
+    EXPECT_TRUE(showsText(popup->getBadge(2), "N"));
     EXPECT_FLOAT_EQ(popup->getExpBar()->getPercentage(), 500.0f * 100 / GameData::sharedGameData()->getAllianceExpToNextLevel(1));
     writeScreenSnapshot("alliance-members");
     popup->onCloseButton();
@@ -251,7 +238,7 @@ TEST_F(AlliancePopupLayerTest, MemberRowsShowOnlineStateTitlesAndTheOwnQuitButto
     tapOn(me);
     settle();
     EXPECT_EQ(shown<AllianceMemberOptionLayer>(), nullptr);
-    press(me, "quit");
+    tapButton(me, "quit");
     EXPECT_TRUE(boxShows(ScreenTag::kAllianceQuitPrompt, text("quit_alliance_prompt")));
 }
 
@@ -276,7 +263,7 @@ TEST_F(AlliancePopupLayerTest, RightsAreCheckedBeforeAnythingIsSent)
     for (const char* action : {"set_title", "expel"}) {
         SCOPED_TRACE(action);
         const size_t before = server.frames().size();
-        press(options, action);
+        tapButton(options, action);
         EXPECT_EQ(toastText(), text("you_have_no_right"));
         EXPECT_TRUE(nothingSentAfter(before));
         EXPECT_EQ(shown<SetAllianceTitlePopupLayer>(), nullptr);
@@ -293,7 +280,7 @@ TEST_F(AlliancePopupLayerTest, AnExpelConfirmedRemovesTheMemberFromThePage)
 
     // Cancelled: nothing goes out.
     size_t before = server.frames().size();
-    press(options, "expel");
+    tapButton(options, "expel");
     ASSERT_TRUE(boxShows(ScreenTag::kAllianceExpelPrompt, text("expel_alliance_member_prompt")));
     removeMessageBoxes(screen);
     screen->handleMessageResult(1002, ScreenTag::kAllianceExpelPrompt, nullptr);
@@ -314,14 +301,14 @@ TEST_F(AlliancePopupLayerTest, HandingOverTheLeadershipNeedsTheConfirmationAndTo
     ASSERT_NE(popup, nullptr);
     AllianceMemberOptionLayer* options = optionsOf(popup, 2);
     ASSERT_NE(options, nullptr);
-    press(options, "set_title");
+    tapButton(options, "set_title");
     settle();
     SetAllianceTitlePopupLayer* titles = shown<SetAllianceTitlePopupLayer>();
     ASSERT_NE(titles, nullptr);
     writeScreenSnapshot("alliance-titles");
 
     size_t before = server.frames().size();
-    press(titles, "leader");
+    tapButton(titles, "leader");
     ASSERT_TRUE(boxShows(ScreenTag::kAllianceLeaderPrompt, text("set_alliance_leader_prompt")));
     removeMessageBoxes(screen);
     screen->handleMessageResult(1002, ScreenTag::kAllianceLeaderPrompt, nullptr);
@@ -333,7 +320,7 @@ TEST_F(AlliancePopupLayerTest, HandingOverTheLeadershipNeedsTheConfirmationAndTo
     EXPECT_EQ(toastText(), text("no_longer_in_alliance"));
 
     before = server.frames().size();
-    press(titles, "chancellor");
+    tapButton(titles, "chancellor");
     request = frameAfter(before);
     EXPECT_EQ(request.payload, Wire().i32(40311).i64(3).i32(2).bytes());
     fail(request, 20011);
@@ -342,7 +329,7 @@ TEST_F(AlliancePopupLayerTest, HandingOverTheLeadershipNeedsTheConfirmationAndTo
 
     // Appointed: the page's tags follow the new officer list.
     before = server.frames().size();
-    press(titles, "chancellor");
+    tapButton(titles, "chancellor");
     answer(frameAfter(before));
     settle();
     EXPECT_EQ(toastText(), text("appoint_success"));
@@ -357,7 +344,7 @@ TEST_F(AlliancePopupLayerTest, SettingsShowTheRecruitTypeAndAnswerOnlyTheirOwnRe
     byApplication.requirement = 40;
     AlliancePopupLayer* popup = openAlliance(1, {1}, byApplication);
     ASSERT_NE(popup, nullptr);
-    press(popup, "settings");
+    tapButton(popup, "settings");
     settle();
     AllianceSettingsPopupLayer* settings = shown<AllianceSettingsPopupLayer>();
     ASSERT_NE(settings, nullptr);
@@ -386,7 +373,7 @@ TEST_F(AlliancePopupLayerTest, TheSettingsKeepTheirAllianceAfterTheAlliancePopup
 {
     AlliancePopupLayer* popup = openAlliance(1, {1});
     ASSERT_NE(popup, nullptr);
-    press(popup, "settings");
+    tapButton(popup, "settings");
     settle();
     AllianceSettingsPopupLayer* settings = shown<AllianceSettingsPopupLayer>();
     ASSERT_NE(settings, nullptr);
@@ -415,7 +402,7 @@ TEST_F(AlliancePopupLayerTest, AReinforcementOfAnEmptyCapacityShowsAnEmptyBarAnd
     AllianceMemberOptionLayer* options = optionsOf(popup, 2);
     ASSERT_NE(options, nullptr);
     const size_t before = server.frames().size();
-    press(options, "reinforce");
+    tapButton(options, "reinforce");
     const LoopbackServer::Frame request = frameAfter(before);
     EXPECT_EQ(request.payload, Wire().i32(40320).i64(3).bytes());
     answer(request, Wire().i32(0).i32(0));
@@ -424,9 +411,9 @@ TEST_F(AlliancePopupLayerTest, AReinforcementOfAnEmptyCapacityShowsAnEmptyBarAnd
     ASSERT_NE(reinforcement, nullptr);
     EXPECT_EQ(shown<AllianceMemberOptionLayer>(), nullptr);
     EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), 0.0f);
-    EXPECT_TRUE(shows(reinforcement, "0/0"));
+    EXPECT_TRUE(showsText(reinforcement, "0/0"));
     writeScreenSnapshot("alliance-reinforcement");
-    press(reinforcement, "reinforce");
+    tapButton(reinforcement, "reinforce");
     settle();
     EXPECT_EQ(opened, std::vector<std::string>{"5 3"});
 }
@@ -654,7 +641,7 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
     for (int i = 0; i < 5; ++i) tick();
     writeScreenSnapshot("alliance-shop");
     EXPECT_FALSE(popup->getExpBar()->isVisible());
-    EXPECT_TRUE(shows(popup, safeFormat(getString("my_alliance_loyalty"), 250LL)));
+    EXPECT_TRUE(showsText(popup, safeFormat(getString("my_alliance_loyalty"), 250LL)));
 
     ListTableView* table = popup->getShopTable();
     ASSERT_NE(table, nullptr);

@@ -213,36 +213,6 @@ protected:
         return popup;
     }
 
-    // The visible button labelled with the key's text below the node; null when none.
-    static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
-    {
-        if (node == nullptr || !node->isVisible()) return nullptr;
-        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
-            if (button->getLabel() != nullptr && text(key) == button->getLabel()->getString()) return button;
-        }
-        CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            if (ButtonLabelTTF* found = buttonOf(static_cast<CCNode*>(children->objectAtIndex(i)), key)) return found;
-        }
-        return nullptr;
-    }
-
-    void press(CCNode* node, const char* key)
-    {
-        ButtonLabelTTF* button = buttonOf(node, key);
-        ASSERT_NE(button, nullptr) << key;
-        tapOn(button->getMenuItem());
-        tick();
-    }
-
-    static bool shows(CCNode* node, const std::string& line)
-    {
-        for (const std::string& shownLine : textsBelow(node)) {
-            if (shownLine == line) return true;
-        }
-        return false;
-    }
-
     // Nothing reached the server after `before` frames, once the screen had a chance to send.
     bool nothingSentAfter(size_t before)
     {

@@ -67,11 +67,11 @@ TEST_F(NoAlliancePopupLayerTest, TheListShowsEachAllianceWithItsLeaderAndRecruit
     NoAlliancePopupLayer* popup = openWithList();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->getTable()->isVisible());
-    EXPECT_TRUE(shows(popup, safeFormat("%s:%s", text("leader").c_str(), "Lead")));
-    EXPECT_TRUE(shows(popup, safeFormat("%s%lld", text("recruitment_factor").c_str(), 100LL)));
+    EXPECT_TRUE(showsText(popup, safeFormat("%s:%s", text("leader").c_str(), "Lead")));
+    EXPECT_TRUE(showsText(popup, safeFormat("%s%lld", text("recruitment_factor").c_str(), 100LL)));
     // Without a leader the entry says so, and its mail button has no one to write to.
-    EXPECT_TRUE(shows(popup, text("none")));
-    EXPECT_TRUE(shows(popup, text("apply_recruitment")));
+    EXPECT_TRUE(showsText(popup, text("none")));
+    EXPECT_TRUE(showsText(popup, text("apply_recruitment")));
     writeScreenSnapshot("alliance-none-list");
 }
 
@@ -79,7 +79,7 @@ TEST_F(NoAlliancePopupLayerTest, ANameIsCheckedBeforeTheCreateIsSent)
 {
     NoAlliancePopupLayer* popup = openWithList();
     ASSERT_NE(popup, nullptr);
-    press(popup, "create_alliance");
+    tapButton(popup, "create_alliance");
     ASSERT_TRUE(popup->getCreatePane()->isVisible());
     settle();
     writeScreenSnapshot("alliance-none-create");
@@ -135,10 +135,10 @@ TEST_F(NoAlliancePopupLayerTest, TheCreateButtonSendsTheTypedNameAndEachReplyIsT
         SCOPED_TRACE(c.error);
         NoAlliancePopupLayer* popup = openWithList();
         ASSERT_NE(popup, nullptr);
-        press(popup, "create_alliance");
+        tapButton(popup, "create_alliance");
         popup->getCreatePane()->getNameBox()->setText("Birch");
         const size_t before = server.frames().size();
-        press(popup, "create");
+        tapButton(popup, "create");
         const LoopbackServer::Frame request = frameAfter(before);
         EXPECT_EQ(request.payload, Wire().i32(40301).str("Birch").i32(0).bytes());
         if (c.error == 0) {
@@ -176,7 +176,7 @@ TEST_F(NoAlliancePopupLayerTest, JoinRepliesOpenTheAllianceOrTellWhyNot)
         NoAlliancePopupLayer* popup = openWithList();
         ASSERT_NE(popup, nullptr);
         const size_t before = server.frames().size();
-        press(popup->getTable(), "join");
+        tapButton(popup->getTable(), "join");
         const LoopbackServer::Frame request = frameAfter(before);
         EXPECT_EQ(request.payload, Wire().i32(40303).i64(11).bytes());
         if (c.error != 0) {
@@ -200,7 +200,7 @@ TEST_F(NoAlliancePopupLayerTest, ASearchSendsOnlyANumberAndKeepsTheLastFind)
 {
     NoAlliancePopupLayer* popup = openWithList();
     ASSERT_NE(popup, nullptr);
-    press(popup, "search_alliance");
+    tapButton(popup, "search_alliance");
     AllianceSearchSprite* pane = popup->getSearchPane();
     ASSERT_TRUE(pane->isVisible());
     EXPECT_FALSE(pane->getResult()->isVisible());
@@ -210,14 +210,14 @@ TEST_F(NoAlliancePopupLayerTest, ASearchSendsOnlyANumberAndKeepsTheLastFind)
         SCOPED_TRACE(typed);
         const size_t before = server.frames().size();
         pane->getNumberBox()->setText(typed);
-        press(popup, "search");
+        tapButton(popup, "search");
         EXPECT_TRUE(nothingSentAfter(before));
         EXPECT_EQ(toastText(), *typed == '\0' ? std::string() : text("alliance_not_exist"));
     }
 
     size_t before = server.frames().size();
     pane->getNumberBox()->setText("42");
-    press(popup, "search");
+    tapButton(popup, "search");
     LoopbackServer::Frame request = frameAfter(before);
     EXPECT_EQ(request.payload, Wire().i32(40302).i64(42).bytes());
     answer(request, Wire().i32(1).add(searchEntry(42, "Ash")));
@@ -234,7 +234,7 @@ TEST_F(NoAlliancePopupLayerTest, ASearchSendsOnlyANumberAndKeepsTheLastFind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toast);
         before = server.frames().size();
-        press(popup, "search");
+        tapButton(popup, "search");
         request = frameAfter(before);
         if (c.error == 0) {
             answer(request, c.reply);
@@ -250,9 +250,9 @@ TEST_F(NoAlliancePopupLayerTest, TheJoinTabAsksForAFreshListAndSelectsOnlyWithTh
 {
     NoAlliancePopupLayer* popup = openWithList();
     ASSERT_NE(popup, nullptr);
-    press(popup, "create_alliance");
+    tapButton(popup, "create_alliance");
     const size_t before = server.frames().size();
-    press(popup, "join_alliance");
+    tapButton(popup, "join_alliance");
     const LoopbackServer::Frame request = frameAfter(before);
     EXPECT_EQ(request.payload, Wire().i32(40304).bytes());
     EXPECT_TRUE(popup->getCreatePane()->isVisible());

@@ -19,19 +19,10 @@ protected:
     // The durations in the game constants (with the map's own), reloaded.
     void useDurations(const std::string& list)
     {
-        std::string constants = SampleBundle::sampleFile("gamedata.xml");
-        for (const auto& [name, value] : {std::pair<std::string, std::string>{"world_map_size", "995"},
-                                          {"world_map_tile_size", "10"},
-                                          {"world_map_query_tile_row_count", "3"},
-                                          {"world_map_query_tile_column_count", "3"},
-                                          {"war_rally_duration", list}}) {
-            const size_t at = constants.find(" " + name + "=\"");
-            ASSERT_NE(at, std::string::npos) << name;
-            const size_t from = at + name.size() + 3;
-            constants.replace(from, constants.find('"', from) - from, value);
-        }
-        data->bundle.download("gamedata.xml", constants);
-        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+        std::vector<std::pair<std::string, std::string>> values = mapConstants();
+        values.emplace_back("war_rally_duration", list);
+        setConstants(values);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(GameData::sharedGameData()->getWarRallyDurationCount(), 3);
     }
 

@@ -123,22 +123,21 @@ protected:
     static constexpr float kCellWidth = 57.6f;
     static constexpr float kCellHeight = 38.4f;
 
+    // The map's own size and query window, in place of the bundle's.
+    static std::vector<std::pair<std::string, std::string>> mapConstants()
+    {
+        return {{"world_map_size", "995"},
+                {"world_map_tile_size", "10"},
+                {"world_map_query_tile_row_count", "3"},
+                {"world_map_query_tile_column_count", "3"}};
+    }
+
     void SetUp() override
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        std::string constants = SampleBundle::sampleFile("gamedata.xml");
-        for (const auto& [name, value] : {std::pair<std::string, std::string>{"world_map_size", "995"},
-                                          {"world_map_tile_size", "10"},
-                                          {"world_map_query_tile_row_count", "3"},
-                                          {"world_map_query_tile_column_count", "3"}}) {
-            const size_t at = constants.find(" " + name + "=\"");
-            ASSERT_NE(at, std::string::npos) << name;
-            const size_t from = at + name.size() + 3;
-            constants.replace(from, constants.find('"', from) - from, value);
-        }
-        data->bundle.download("gamedata.xml", constants);
-        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+        setConstants(mapConstants());
+        if (HasFatalFailure()) return;
         data->bundle.download(
             "feature_unlock.xml",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<feature_unlock share_stronghold_level=\"99\" "
@@ -359,37 +358,6 @@ protected:
             if (popup != nullptr && !popup->isClosing()) return popup;
         }
         return nullptr;
-    }
-
-    // The visible button labelled with the key's text below the node; null when none.
-    static ButtonLabelTTF* buttonOf(CCNode* node, const char* key)
-    {
-        // A key missing from the string table would match every unlabelled button.
-        if (node == nullptr || !node->isVisible() || text(key).empty()) return nullptr;
-        if (auto* button = dynamic_cast<ButtonLabelTTF*>(node)) {
-            if (button->getLabel() != nullptr && text(key) == button->getLabel()->getString()) return button;
-        }
-        CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            if (ButtonLabelTTF* found = buttonOf(static_cast<CCNode*>(children->objectAtIndex(i)), key)) return found;
-        }
-        return nullptr;
-    }
-
-    static bool showsText(CCNode* node, const std::string& shown)
-    {
-        for (const std::string& line : textsBelow(node)) {
-            if (line == shown) return true;
-        }
-        return false;
-    }
-
-    void tapButton(CCNode* popup, const char* key)
-    {
-        ButtonLabelTTF* button = buttonOf(popup, key);
-        ASSERT_NE(button, nullptr) << key;
-        tapOn(button->getMenuItem());
-        tick();
     }
 
     // Answers the message box with the tag as its button would.
