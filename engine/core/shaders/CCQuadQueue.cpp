@@ -14,11 +14,11 @@ unsigned int CCQuadQueue::s_visitDepth = 0;
 namespace {
 
 // Two triangles a quad; the vertex array stays in client memory as the sprites' always has.
-constexpr unsigned int kVerticesPerQuad = 6;
+constexpr unsigned int kQueueVerticesPerQuad = 6;
 // Enough for any screen; a longer run is drawn in pieces.
-constexpr unsigned int kMaxQuads = 4096;
+constexpr unsigned int kQueueMaxQuads = 4096;
 
-struct QueueState
+struct QueuedQuads
 {
     CCGLProgram* program = nullptr;
     GLuint texture = 0;
@@ -29,18 +29,18 @@ struct QueueState
     std::vector<ccV3F_C4B_T2F> vertices;
 };
 
-QueueState& queue()
+QueuedQuads& queuedQuads()
 {
-    static QueueState* state = new QueueState();
+    static QueuedQuads* state = new QueuedQuads();
     return *state;
 }
 
-bool affine(const kmMat4& m)
+bool affineModelView(const kmMat4& m)
 {
     return m.mat[3] == 0 && m.mat[7] == 0 && m.mat[11] == 0 && m.mat[15] == 1;
 }
 
-ccV3F_C4B_T2F toEye(const kmMat4& m, const ccV3F_C4B_T2F& in)
+ccV3F_C4B_T2F toEyeSpace(const kmMat4& m, const ccV3F_C4B_T2F& in)
 {
     ccV3F_C4B_T2F out = in;
     const float x = in.vertices.x;
@@ -60,15 +60,15 @@ bool CCQuadQueue::add(CCGLProgram* program, GLuint texture, GLenum blendSrc, GLe
     if (program == nullptr || !program->drawsFromEyeSpace()) return false;
     kmMat4 modelView;
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
-    if (!affine(modelView)) return false;
+    if (!affineModelView(modelView)) return false;
     kmMat4 projection;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
 
-    QueueState& q = queue();
+    QueuedQuads& q = queuedQuads();
     if (s_count > 0 && (q.program != program || q.texture != texture || q.blendSrc != blendSrc ||
                         q.blendDst != blendDst || q.serverState != serverState ||
                         std::memcmp(q.projection.mat, projection.mat, sizeof(projection.mat)) != 0 ||
-                        s_count == kMaxQuads)) {
+                        s_count == kQueueMaxQuads)) {
         drawQueued();
     }
     if (s_count == 0) {
@@ -81,10 +81,10 @@ bool CCQuadQueue::add(CCGLProgram* program, GLuint texture, GLenum blendSrc, GLe
         q.vertices.clear();
     }
     // Strip order tl, bl, tr, br as two triangles.
-    const ccV3F_C4B_T2F tl = toEye(modelView, quad.tl);
-    const ccV3F_C4B_T2F bl = toEye(modelView, quad.bl);
-    const ccV3F_C4B_T2F tr = toEye(modelView, quad.tr);
-    const ccV3F_C4B_T2F br = toEye(modelView, quad.br);
+    const ccV3F_C4B_T2F tl = toEyeSpace(modelView, quad.tl);
+    const ccV3F_C4B_T2F bl = toEyeSpace(modelView, quad.bl);
+    const ccV3F_C4B_T2F tr = toEyeSpace(modelView, quad.tr);
+    const ccV3F_C4B_T2F br = toEyeSpace(modelView, quad.br);
     q.vertices.insert(q.vertices.end(), {tl, bl, tr, bl, tr, br});
     ++s_count;
     if (s_visitDepth == 0) drawQueued();
@@ -94,9 +94,9 @@ bool CCQuadQueue::add(CCGLProgram* program, GLuint texture, GLenum blendSrc, GLe
 void CCQuadQueue::drawQueued()
 {
     // Emptied first: the state calls below would otherwise send the queue again.
-    const auto count = static_cast<GLsizei>(s_count * kVerticesPerQuad);
+    const auto count = static_cast<GLsizei>(s_count * kQueueVerticesPerQuad);
     s_count = 0;
-    QueueState& q = queue();
+    QueuedQuads& q = queuedQuads();
 
     ccGLEnable(q.serverState);
     q.program->use();
