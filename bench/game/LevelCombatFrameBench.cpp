@@ -429,7 +429,11 @@ void runFight(benchmark::State& state)
     state.counters["batch_fps"] = frames / batchSeconds;
     state.counters["fight_to_batch"] = batchSeconds / fightSeconds;
 #ifdef NDEBUG
-    if (batchSeconds / fightSeconds < 0.9) state.SkipWithError("the fight fell below 0.9 of the bare batch's frame rate");
+    if (batchSeconds / fightSeconds < 0.9) {
+        const std::string below = safeFormat("the fight fell below 0.9 of the bare batch's frame rate (%.2f)",
+                                             batchSeconds / fightSeconds);
+        state.SkipWithError(below.c_str());
+    }
 #endif
 }
 

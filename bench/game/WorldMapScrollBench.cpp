@@ -357,8 +357,11 @@ void BM_WorldMapScrolling(benchmark::State& state)
                     crossingFrames > 0 ? static_cast<double>(crossingAllocations) / static_cast<double>(crossingFrames)
                                        : 0;
 #ifdef NDEBUG
-                if (batchSeconds / mapSeconds < 0.9)
-                    state.SkipWithError("the map fell below 0.9 of the bare batch's frame rate");
+                if (batchSeconds / mapSeconds < 0.9) {
+                    const std::string below = safeFormat(
+                        "the map fell below 0.9 of the bare batch's frame rate (%.2f)", batchSeconds / mapSeconds);
+                    state.SkipWithError(below.c_str());
+                }
 #endif
             }
         }

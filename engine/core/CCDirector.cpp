@@ -21,6 +21,7 @@
 #include "core/math/kmVec3.h"
 #include "core/shaders/CCDrawingPrimitives.h"
 #include "core/shaders/CCGLProgram.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "core/textures/CCImage.h"
@@ -252,6 +253,7 @@ void CCDirector::drawScene()
 
     if (!m_bPaused) m_pScheduler->update(m_fDeltaTime);
 
+    CCQuadQueue::flush();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (m_pNextScene) setNextScene();

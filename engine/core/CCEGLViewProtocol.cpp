@@ -8,6 +8,7 @@
 #include "core/CCSet.h"
 #include "core/CCTouch.h"
 #include "core/EGLTouchDelegate.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "platform/CCGL.h"
 
 namespace {
@@ -136,6 +137,7 @@ void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* delegate)
 
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 {
+    CCQuadQueue::flush();
     glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
                static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
                static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
@@ -143,6 +145,7 @@ void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
 {
+    CCQuadQueue::flush();
     glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
               static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));

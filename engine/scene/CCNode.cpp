@@ -14,6 +14,7 @@
 #include "core/math/kmGLMatrix.h"
 #include "core/shaders/CCGridBase.h"
 #include "core/shaders/CCGLProgram.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "scene/CCCamera.h"
 #include "scene/CCComponentContainer.h"
 #include "scene/actions/CCAction.h"
@@ -542,6 +543,7 @@ void CCNode::visit()
 {
     if (!m_bVisible) return;
 
+    CCQuadQueue::beginVisit();
     kmGLPushMatrix();
     // With an active grid the subtree is drawn into the grid's texture. The grid that began
     // grabbing ends it, even when the visit swaps or switches off the node's grid.
@@ -577,6 +579,7 @@ void CCNode::visit()
         grid->release();
     }
     kmGLPopMatrix();
+    CCQuadQueue::endVisit();
 }
 
 void CCNode::setActionManager(CCActionManager* actionManager)

@@ -7,6 +7,7 @@
 #include "core/math/kmGLMatrix.h"
 #include "core/math/kmMat4.h"
 #include "core/math/ccUtils.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "scene/CCSprite.h"
 
 namespace {
@@ -138,6 +139,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int width, int height, CCTexture2DP
 
 void CCRenderTexture::begin()
 {
+    CCQuadQueue::flush();
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLPushMatrix();
     kmGLMatrixMode(KM_GL_MODELVIEW);
@@ -173,6 +175,7 @@ void CCRenderTexture::begin()
 void CCRenderTexture::beginWithClear(float r, float g, float b, float a, float depthValue, int stencilValue,
                                      GLbitfield flags)
 {
+    CCQuadQueue::flush();
     begin();
 
     GLfloat clearColour[4] = {0, 0, 0, 0};
@@ -205,6 +208,7 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a)
 
 void CCRenderTexture::end()
 {
+    CCQuadQueue::flush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nOldFBO));
     CCDirector::sharedDirector()->setViewport();
     kmGLMatrixMode(KM_GL_PROJECTION);
@@ -215,6 +219,7 @@ void CCRenderTexture::end()
 
 void CCRenderTexture::clear(float r, float g, float b, float a)
 {
+    CCQuadQueue::flush();
     beginWithClear(r, g, b, a);
     end();
 }

@@ -6,6 +6,7 @@
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/shaders/CCGLProgram.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "core/shaders/ccShaders.h"
@@ -597,6 +598,9 @@ void CCSprite::sortAllChildren()
 
 void CCSprite::draw()
 {
+    if (CCQuadQueue::add(m_pShaderProgram, m_pobTexture ? m_pobTexture->getName() : 0, m_sBlendFunc.src,
+                         m_sBlendFunc.dst, m_eGLServerState, m_sQuad))
+        return;
     ccGLEnable(m_eGLServerState);
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();

@@ -6,6 +6,7 @@
 
 #include "core/CCLog.h"
 #include "core/math/kmGLMatrix.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/ccGLStateCache.h"
 
 namespace {
@@ -46,6 +47,7 @@ CCGLProgram::ElapsedTimeSource CCGLProgram::getElapsedTimeSource()
 
 CCGLProgram::~CCGLProgram()
 {
+    CCQuadQueue::flush();
     if (m_uVertShader) glDeleteShader(m_uVertShader);
     if (m_uFragShader) glDeleteShader(m_uFragShader);
     if (m_uProgram) ccGLDeleteProgram(m_uProgram);
@@ -131,6 +133,8 @@ void CCGLProgram::use()
 bool CCGLProgram::updateUniformLocation(GLint location, const GLvoid* data, unsigned int bytes)
 {
     if (location < 0) return false;
+    // Quads queued with this program were meant to be drawn with the values it has now.
+    CCQuadQueue::flush();
 
     const auto* first = static_cast<const unsigned char*>(data);
     auto found = m_uniformCache.find(location);
@@ -176,9 +180,19 @@ void CCGLProgram::setUniformsForBuiltins()
 {
     kmMat4 projection;
     kmMat4 modelView;
-    kmMat4 mvp;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+    setUniformsForBuiltins(projection, modelView);
+}
+
+bool CCGLProgram::drawsFromEyeSpace() const
+{
+    return m_uUniforms[kCCUniformMVMatrix] == -1 && !m_bUsesTime && m_uUniforms[kCCUniformRandom01] == -1;
+}
+
+void CCGLProgram::setUniformsForBuiltins(const kmMat4& projection, const kmMat4& modelView)
+{
+    kmMat4 mvp;
     kmMat4Multiply(&mvp, &projection, &modelView);
 
     setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], projection.mat, 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CCObject.h"
+#include "core/math/kmMat4.h"
 #include "platform/CCGL.h"
 
 // Built-in uniforms every program may use; their locations are looked up after linking.
@@ -56,6 +57,10 @@ public:
     // Uploads the projection and model-view matrices and, where the program uses them, the time
     // and random uniforms. Call after use().
     void setUniformsForBuiltins();
+    void setUniformsForBuiltins(const kmMat4& projection, const kmMat4& modelView);
+    // True when the program reads neither the model-view on its own nor a uniform that changes
+    // from draw to draw: quads taken to eye space draw with it as they would one by one.
+    bool drawsFromEyeSpace() const;
 
     GLuint getProgram() const { return m_uProgram; }
 

@@ -3,6 +3,7 @@
 #include "core/math/kmGLMatrix.h"
 #include "core/math/kmMat4.h"
 #include "core/shaders/CCGrabber.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "core/textures/CCTexture2D.h"
 #include "platform/CCGL.h"
@@ -33,6 +34,7 @@ bool CCGridBase::initWithTexture(CCTexture2D* texture)
 
 void CCGridBase::set2DProjection()
 {
+    CCQuadQueue::flush();
     const CCSize size = CCDirector::sharedDirector()->getWinSizeInPixels();
     glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
 

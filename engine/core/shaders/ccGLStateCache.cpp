@@ -1,6 +1,7 @@
 #include "core/shaders/ccGLStateCache.h"
 
 #include "core/math/kmGLMatrix.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "platform/linux/CCGLExtensions.h"
 
 namespace {
@@ -40,6 +41,7 @@ void setAttribArray(GLuint index, bool enable, bool& cached)
 
 void ccGLInvalidateStateCache()
 {
+    CCQuadQueue::flush();
     kmGLFreeAll();
     // The VAO binding is kept: the cache never loses track of it.
     const GLuint vao = s_state.vao;
@@ -49,6 +51,7 @@ void ccGLInvalidateStateCache()
 
 void ccGLUseProgram(GLuint program)
 {
+    CCQuadQueue::flush();
     if (program == s_state.currentProgram) return;
     s_state.currentProgram = program;
     glUseProgram(program);
@@ -56,12 +59,14 @@ void ccGLUseProgram(GLuint program)
 
 void ccGLDeleteProgram(GLuint program)
 {
+    CCQuadQueue::flush();
     if (program == s_state.currentProgram) s_state.currentProgram = kUnknown;
     glDeleteProgram(program);
 }
 
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor)
 {
+    CCQuadQueue::flush();
     if (sfactor == s_state.blendSrc && dfactor == s_state.blendDst) return;
     s_state.blendSrc = sfactor;
     s_state.blendDst = dfactor;
@@ -70,6 +75,7 @@ void ccGLBlendFunc(GLenum sfactor, GLenum dfactor)
 
 void ccGLSetBlending(GLenum sfactor, GLenum dfactor)
 {
+    CCQuadQueue::flush();
     if (sfactor == GL_ONE && dfactor == GL_ZERO) {
         glDisable(GL_BLEND);
     } else {
@@ -85,6 +91,7 @@ void ccGLBindTexture2D(GLuint textureId)
 
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId)
 {
+    CCQuadQueue::flush();
     // Units beyond the cached ones are refused rather than written past the table.
     if (textureUnit >= static_cast<GLuint>(kCCMaxActiveTexture)) return;
     if (s_state.boundTextures[textureUnit] == textureId) return;
@@ -95,12 +102,14 @@ void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId)
 
 void ccGLDeleteTexture(GLuint textureId)
 {
+    CCQuadQueue::flush();
     if (s_state.boundTextures[0] == textureId) s_state.boundTextures[0] = kUnknown;
     glDeleteTextures(1, &textureId);
 }
 
 void ccGLBindVAO(GLuint vaoId)
 {
+    CCQuadQueue::flush();
     if (vaoId == s_state.vao) return;
     s_state.vao = vaoId;
     glBindVertexArrayOES(vaoId);
@@ -108,6 +117,7 @@ void ccGLBindVAO(GLuint vaoId)
 
 void ccGLEnableVertexAttribs(unsigned int flags)
 {
+    CCQuadQueue::flush();
     // Attribute switches below must act on the default vertex array state.
     ccGLBindVAO(0);
     setAttribArray(kCCVertexAttrib_Position, (flags & kCCVertexAttribFlag_Position) != 0,
@@ -117,6 +127,9 @@ void ccGLEnableVertexAttribs(unsigned int flags)
                    s_state.texCoordsEnabled);
 }
 
-void ccGLEnable(ccGLServerState) {}
+void ccGLEnable(ccGLServerState)
+{
+    CCQuadQueue::flush();
+}
 
 void ccSetProjectionMatrixDirty() {}

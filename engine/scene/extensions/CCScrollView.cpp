@@ -9,6 +9,7 @@
 #include "core/CCTouch.h"
 #include "core/CCTouchDispatcher.h"
 #include "core/math/kmGLMatrix.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCDevice.h"
 #include "scene/actions/CCCallFuncN.h"
@@ -455,6 +456,7 @@ void CCScrollView::releaseTouch(CCTouch* touch)
 
 void CCScrollView::beforeDraw()
 {
+    CCQuadQueue::flush();
     if (!m_bClippingToBounds) return;
     CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
     if (!glView) return;
@@ -481,6 +483,7 @@ void CCScrollView::beforeDraw()
 
 void CCScrollView::afterDraw()
 {
+    CCQuadQueue::flush();
     if (!m_bClippingToBounds) return;
     CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
     if (!glView) return;

@@ -3,6 +3,7 @@
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
 #include "core/math/kmGLMatrix.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "framework/ui/MIChildSnapshot.h"
 #include "platform/CCGL.h"
 
@@ -87,11 +88,13 @@ void MINode::visit()
 void MINode::visitClipped(const CCRect& rect, const std::function<void()>& draw)
 {
     kmGLPushMatrix();
+    CCQuadQueue::flush();
     glEnable(GL_SCISSOR_TEST);
     if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView()) {
         view->setScissorInPoints(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     }
     draw();
+    CCQuadQueue::flush();
     glDisable(GL_SCISSOR_TEST);
     kmGLPopMatrix();
 }

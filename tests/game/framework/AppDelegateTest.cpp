@@ -28,6 +28,8 @@ public:
     {
         ++draws;
         row.assign(static_cast<size_t>(m_width), GLPixel{});
+        // The sprites visited before the probe may still be queued as one draw.
+        CCQuadQueue::flush();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, m_y, m_width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
     }
