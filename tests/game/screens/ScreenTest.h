@@ -46,6 +46,12 @@ template <typename Base>
 class ScreenChecked : public Base
 {
 protected:
+    // Screens are laid out by fractions of the window, so they are tested at the game's own size.
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 640;
+    int stageWidth() const override { return kWidth; }
+    int stageHeight() const override { return kHeight; }
+
     void afterFrame(double seconds) override
     {
         Base::afterFrame(seconds);
