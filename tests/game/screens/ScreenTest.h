@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "support/ScreenCheck.h"
+#include "support/ScreenSnapshot.h"
 
 // Screens whose layout still fails the check with the art the fixtures draw them with today:
 // their faults are printed (once each per run), not failed, until their layout fix takes them off
@@ -69,6 +71,20 @@ protected:
         m_checked = true;
         const std::string screen = className(shown);
         for (const std::string& fault : checkScreen(screen, shown)) reportScreenFault(screen, fault);
+        snapshot(screen);
+    }
+
+    // With BRENNMAR_SNAPSHOTS set, a picture of each checked screen, named after the test.
+    void snapshot(const std::string& screen)
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        if (test == nullptr) return;
+        std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" +
+                           std::to_string(++m_snapshots) + "-" + screen;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+        }
+        writeScreenSnapshot(name);
     }
 
     // The topmost open popup of the current main layer, or the layer itself.
@@ -94,6 +110,7 @@ private:
     double m_shownFor = 0;
     int m_frames = 0;
     bool m_checked = false;
+    int m_snapshots = 0;
 };
 
 // The base of every screen test.

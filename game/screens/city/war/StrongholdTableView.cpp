@@ -119,7 +119,8 @@ void StrongholdTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float w2 = 0.92f - a;
     if (MILabelTTF* holding =
             MILabelTTF::create("", 0.20125f, CCRect(a + 0.045f + w2 / 2, 0.275f, w2, 0.575f), cell, 1, 0, 1)) {
-        holding->setColor(ccColor3B{89, 122, 32});
+        // A light green: the rows are drawn dark, and a darker green is hard to read on them.
+        holding->setColor(ccColor3B{150, 204, 60});
         holding->setTag(kHoldingLabelTag);
     }
     ButtonLabelTTF* detail =
