@@ -1,5 +1,7 @@
 #include "screens/hero/InventoryTableView.h"
 
+#include <algorithm>
+
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/items/Item.h"
@@ -14,7 +16,9 @@
 
 CCRect InventoryTableView::slotRect(CCNode* row, int position)
 {
-    const float a = imageWidthRatio("frame_quality_0.png", 0.95f, row);
+    // In a row too short for the squares and their gaps, the outer ones would stick out past its
+    // ends: the squares then touch instead.
+    const float a = std::min(imageWidthRatio("frame_quality_0.png", 0.95f, row), 1.0f / kPerRow);
     const float gap = (1 - kPerRow * a) / (kPerRow + 1);
     return CCRect(gap + a / 2 + static_cast<float>(position) * (a + gap), 0.5f, a, 0.95f);
 }

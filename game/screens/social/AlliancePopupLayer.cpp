@@ -297,6 +297,7 @@ void AlliancePopupLayer::updateByData()
     m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
                                       alliance->getMemberCount(), alliance->getMemberCapacity())
                                .c_str());
+    ScreenText::fitOneLine(m_nameLabel);
     const bool officer = alliance->isCurrentPlayerOfficer();
     if (m_settingsButton != nullptr) m_settingsButton->setVisible(officer);
     if (m_noticeButton != nullptr) m_noticeButton->setVisible(officer);

@@ -1,5 +1,7 @@
 #include "screens/social/AllianceSprite.h"
 
+#include <algorithm>
+
 #include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
@@ -13,6 +15,7 @@
 #include "protocol/alliance/ProtocolAllianceJoin.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/AllianceScreenParts.h"
@@ -48,7 +51,9 @@ void AllianceSprite::build(const CCRect& touchRect)
     MISprite::create("bg_text_9.png", CCRect(x + b9 / 2, 0.69f, b9, 0.38f), this, 1);
     m_levelLabel = MILabelTTF::createWithNumber(0, 0.19f, CCRect(x + b9 / 2, 0.69f, b9, 0.38f), this, 3, 1, 1, 1);
     const float n = x + b9 + 0.01f;
-    m_nameLabel = label("", 0.2128f, CCRect(n + (0.99f - n) / 2, 0.69f, 0.99f - n, 0.304f), this, 0, kWhite, true);
+    // The light name is read on its dark plate, so it keeps to the plate's end.
+    const float nameRight = std::max(x + b9 / 2 + b1, n + 0.05f);
+    m_nameLabel = label("", 0.2128f, CCRect((n + nameRight) / 2, 0.69f, nameRight - n, 0.304f), this, 0, kWhite, true);
     m_leaderLabel = label("", 0.2128f, CCRect(0.5f, 0.69f, 0.98f, 0.304f), this, 2, kBrown);
     const float b = imageWidthRatio("bg_button_2.png", 0.5168f, this);
     // Up to the mail button.
@@ -87,6 +92,7 @@ void AllianceSprite::updateByData()
         m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
                                           alliance->getMemberCount(), alliance->getMemberCapacity())
                                    .c_str());
+    if (m_nameLabel != nullptr) ScreenText::fitOneLine(m_nameLabel);
     Player* leader = alliance->getLeader();
     if (m_leaderLabel != nullptr)
         m_leaderLabel->setString(leader != nullptr

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "support/ScreenCheck.h"
+#include "support/ScreenSnapshot.h"
 
 // Every node below the node of the type, depth first.
 template <typename T>
@@ -61,6 +63,12 @@ template <typename Base>
 class ScreenChecked : public Base
 {
 protected:
+    // Screens are laid out by fractions of the window, so they are tested at the game's own size.
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 640;
+    int stageWidth() const override { return kWidth; }
+    int stageHeight() const override { return kHeight; }
+
     void afterFrame(double seconds) override
     {
         Base::afterFrame(seconds);
@@ -78,6 +86,20 @@ protected:
         m_checked = true;
         const std::string screen = className(shown);
         for (const std::string& fault : checkScreen(screen, shown)) reportScreenFault(screen, fault);
+        snapshot(screen);
+    }
+
+    // With BRENNMAR_SNAPSHOTS set, a picture of each checked screen, named after the test.
+    void snapshot(const std::string& screen)
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        if (test == nullptr) return;
+        std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" +
+                           std::to_string(++m_snapshots) + "-" + screen;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+        }
+        writeScreenSnapshot(name);
     }
 
     // The topmost open popup of the current main layer, or the layer itself.
@@ -103,6 +125,7 @@ private:
     double m_shownFor = 0;
     int m_frames = 0;
     bool m_checked = false;
+    int m_snapshots = 0;
 };
 
 // The base of every screen test.

@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         // Colour layers compile shaders; the stage draws into a context of its own size.
-        gl = std::make_unique<GLTestContext>(kWidth, kHeight);
+        gl = std::make_unique<GLTestContext>(stageWidth(), stageHeight());
         ASSERT_TRUE(gl->isReady()) << "no OpenGL ES context";
         CCClock::setShared(&m_clock);
         ASSERT_EQ(MISocket::liveThreadCount(), 0);
@@ -94,7 +94,7 @@ protected:
             []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
         MI::setSharedMI(new BrennmarMI());
         director = CCDirector::sharedDirector();
-        director->setOpenGLView(new StageView(kWidth, kHeight));
+        director->setOpenGLView(new StageView(static_cast<float>(stageWidth()), static_cast<float>(stageHeight())));
         mainLayer = TestMainLayer::create(log);
         director->runWithScene(MIMainLayer::createSceneWithLayer(mainLayer));
         tick();
@@ -157,8 +157,11 @@ protected:
         (director->getOpenGLView()->*handler)(1, ids, xs, ys);
     }
 
+    // The widget tests' small stage; screen fixtures choose the window's own size.
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 320;
+    virtual int stageWidth() const { return kWidth; }
+    virtual int stageHeight() const { return kHeight; }
 
     std::unique_ptr<GLTestContext> gl;
     CCManualClock m_clock;

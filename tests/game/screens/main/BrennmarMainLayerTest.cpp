@@ -56,8 +56,8 @@ protected:
 
 TEST_F(BrennmarMainLayerTest, AWindowTallerThanThreeByTwoIsLetterboxed)
 {
-    // 480 x 320 is 3:2: the layer keeps the window.
-    EXPECT_EQ(screen->getContentSize().height, 320);
+    // The stage is 3:2: the layer keeps the window.
+    EXPECT_EQ(screen->getContentSize().height, kHeight);
     EXPECT_EQ(screen->getPositionY(), 0);
     EXPECT_EQ(spriteOf(screen->getParent(), "border_screen_h.png"), nullptr);
 

@@ -11,6 +11,7 @@
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
+#include "game/screens/city/CityArt.h"
 #include "game/screens/ScreenTest.h"
 #include "screens/GameScreens.h"
 #include "screens/main/BrennmarMainLayer.h"
@@ -105,9 +106,13 @@ protected:
         folders.resources.write("stringsRes.xml", SampleBundle::sampleFile("stringsRes.xml"));
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
         for (const char* image :
-             {"border_screen_h.png", "bg_table_item_6.png", "tag_waiting.png", "bg_popup_2.png",
-              "bg_button_7.png", "bg_text_8.png", "bg_popup_13.png", "line_gray.png"})
+             {"border_screen_h.png", "bg_table_item_6.png", "tag_waiting.png", "bg_popup_2.png", "bg_text_8.png"})
             loadImage(image, 16, 8, kSlate);
+        // The message box's panel, rule and buttons as the theme draws them: its dark text needs the light panel.
+        for (const char* image : {"bg_popup_13.png", "line_gray.png", "bg_button_7.png"}) {
+            folders.resources.write(image, city_art::themedPng(image));
+            ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
+        }
         watchSharedSeams();
         BrennmarMainLayer::setQuitAction([this] { log.push_back("quit"); });
     }

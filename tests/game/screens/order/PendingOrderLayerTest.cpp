@@ -335,7 +335,8 @@ TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColour
     const CCPoint edge = help->convertToWorldSpace(
         CCPoint(help->getContentSize().width * 0.05f, help->getContentSize().height * 0.5f));
     const GLPixel drawn = gl->readPixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
-    EXPECT_EQ(drawn.b, kBlue.b);
+    // The image is stretched with smoothing, so its edge may blend a little.
+    EXPECT_NEAR(drawn.b, kBlue.b, 8);
     EXPECT_LT(drawn.r, 80);
     writeScreenSnapshot("order_list");
 }

@@ -38,8 +38,8 @@ TEST_F(WorldMapBackgroundLayerTest, TheMapOpensCentredOnTheFocusWithOneSpritePer
     WorldMapItemSprite* own = spriteAt(57, 57);
     const CCPoint centre =
         own->convertToWorldSpace(CCPoint(own->getContentSize().width / 2, own->getContentSize().height / 2));
-    EXPECT_NEAR(centre.x, 240, 1);
-    EXPECT_NEAR(centre.y, 160, 1);
+    EXPECT_NEAR(centre.x, kWidth / 2, 1);
+    EXPECT_NEAR(centre.y, kHeight / 2, 1);
 }
 
 TEST_F(WorldMapBackgroundLayerTest, SpritesStayOnePerCellThroughScrollShiftReplySuspendAndResume)

@@ -18,6 +18,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
+#include "game/screens/city/CityArt.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/map/WorldMap.h"
 #include "protocol/map/ProtocolMapPlayerQuery.h"
@@ -114,14 +115,14 @@ public:
     bool loaded = true;
 };
 
-// A world of 995 cells a side seen through 3 x 3 blocks of 10 cells, on a 480 x 320 stage: blocks
-// of 576 x 384 points, cells of 57.6 x 38.4. The player (id 42) lives at row 57, column 57.
+// A world of 995 cells a side seen through 3 x 3 blocks of 10 cells, a block 1.2 stages wide and
+// high (a cell 0.12 of the stage). The player (id 42) lives at row 57, column 57.
 // Harvest opens at stronghold level 5, lairs at 6 and the gem shop at 7.
 class WorldMapScreenTest : public CityPopupTest
 {
 protected:
-    static constexpr float kCellWidth = 57.6f;
-    static constexpr float kCellHeight = 38.4f;
+    static constexpr float kCellWidth = kWidth * 0.12f;
+    static constexpr float kCellHeight = kHeight * 0.12f;
 
     // The map's own size and query window, in place of the bundle's.
     static std::vector<std::pair<std::string, std::string>> mapConstants()
@@ -136,6 +137,8 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
+        // The chat strip is laid out from its button's picture, which every main screen shows.
+        for (const char* image : {"button_chat.png", "bg_red_circle.png"}) city_art::load(data->bundle, image);
         setConstants(mapConstants());
         if (HasFatalFailure()) return;
         data->bundle.download(

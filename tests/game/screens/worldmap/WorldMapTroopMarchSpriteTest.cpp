@@ -39,7 +39,7 @@ protected:
     static CCPoint pointOf(float row, float column)
     {
         const float w = 1.0f / 30;
-        return CCPoint(1728 * (w / 2 + w * (column - 40)), 1152 * (1 - w * (row - 40) - w / 2));
+        return CCPoint(30 * kCellWidth * (w / 2 + w * (column - 40)), 30 * kCellHeight * (1 - w * (row - 40) - w / 2));
     }
 
     WorldMapTroopMarchSprite* onlyMarchSprite()
