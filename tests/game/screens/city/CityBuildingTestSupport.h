@@ -205,20 +205,31 @@ protected:
     // Answers the frame and pumps until the answer has been handled on the main thread.
     void answer(const LoopbackServer::Frame& frame, const Wire& fields = Wire())
     {
+        const unsigned int queued = queuedEvents();
         server.reply(frame.serial, fields.bytes());
-        pumpUntilAnswered();
+        pumpUntilAnswered(queued);
     }
     void answerError(const LoopbackServer::Frame& frame, int32_t errorCode, const Wire& fields = Wire())
     {
+        const unsigned int queued = queuedEvents();
         server.errorReply(frame.serial, errorCode, fields.bytes());
-        pumpUntilAnswered();
+        pumpUntilAnswered(queued);
     }
-    void pumpUntilAnswered()
+    // Pushes a message and pumps until it has been handled.
+    void pushAndPump(int32_t serial, int32_t code, const std::vector<uint8_t>& payload)
+    {
+        const unsigned int queued = queuedEvents();
+        server.push(serial, code, payload);
+        pumpUntilAnswered(queued);
+    }
+    static unsigned int queuedEvents() { return MISocket::sharedSocket()->getEventCount(); }
+    // The socket's events queued before the server answered: the answer is one more, however late
+    // the receiving thread hands it over.
+    void pumpUntilAnswered(unsigned int queuedBefore)
     {
         ASSERT_TRUE(server.waitForSteps(std::chrono::milliseconds(5000)));
-        // The reply crosses the socket's receiving thread before the pump sees it.
         MISocket* socket = MISocket::sharedSocket();
-        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() > queuedBefore; }));
         pumpOnce();
     }
 

@@ -61,8 +61,7 @@ protected:
 
     void pushCompleted(const Wire& record)
     {
-        server.push(0, ProtocolNotifyOrderComplete::kCode, record.bytes());
-        pumpUntilAnswered();
+        pushAndPump(0, ProtocolNotifyOrderComplete::kCode, record.bytes());
     }
 };
 

@@ -75,11 +75,9 @@ TEST_F(MyCityDefenceCenterPopupLayerTest, ATrapTrainedInModeOneBecomesTheTrapBar
                     static_cast<float>(order->getElapsedTime() * 100 / order->getDuration()));
 
     // Another order's completion leaves the bar; its own drops it.
-    server.push(0, ProtocolNotifyOrderComplete::kCode, Wire().i32(2).i32(71).i32(6).i32(0).i32(0).i32(0).i32(1).bytes());
-    pumpUntilAnswered();
+    pushAndPump(0, ProtocolNotifyOrderComplete::kCode, Wire().i32(2).i32(71).i32(6).i32(0).i32(0).i32(0).i32(1).bytes());
     ASSERT_NE(centre->getTrapOrder(), nullptr);
-    server.push(0, ProtocolNotifyOrderComplete::kCode, Wire().i32(2).i32(70).i32(6).i32(3).i32(0).i32(0).i32(3).bytes());
-    pumpUntilAnswered();
+    pushAndPump(0, ProtocolNotifyOrderComplete::kCode, Wire().i32(2).i32(70).i32(6).i32(3).i32(0).i32(0).i32(3).bytes());
     EXPECT_EQ(centre->getTrapOrder(), nullptr);
     EXPECT_TRUE(centre->getIdleLabel()->isVisible());
 }
