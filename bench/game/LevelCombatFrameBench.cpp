@@ -418,13 +418,21 @@ void runFight(benchmark::State& state)
 
     // A whole cycle more, each frame checked: the same sprites as before, every cell and effect.
     std::string error;
+    double fightDraws = 0;
+    double batchDraws = 0;
     for (int f = 0; f < kCycleFrames && error.empty(); ++f) {
         const size_t phase = static_cast<size_t>(frameIndex % kCycleFrames);
+        g_uNumberOfDraws = 0;
         step();
+        fightDraws += g_uNumberOfDraws;
         if (BareBatch::visibleSprites(fight.root()) != sprites[phase])
             error = "the sprites shown changed from cycle to cycle";
         else
             error = checkFrame(fight);
+        // After the check, which reads the fight's frame back.
+        g_uNumberOfDraws = 0;
+        timeFrame(*batches[phase]);
+        batchDraws += g_uNumberOfDraws;
     }
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
@@ -434,13 +442,17 @@ void runFight(benchmark::State& state)
     for (const unsigned int count : sprites) mean += count;
     const double frames = static_cast<double>(state.iterations());
     state.counters["sprites"] = mean / kCycleFrames;
+    // Draw calls a frame: where the fight loses to the batch when it is slow.
+    state.counters["draws"] = fightDraws / kCycleFrames;
+    state.counters["batch_draws"] = batchDraws / kCycleFrames;
     state.counters["fight_fps"] = frames / fightSeconds;
     state.counters["batch_fps"] = frames / batchSeconds;
     state.counters["fight_to_batch"] = batchSeconds / fightSeconds;
 #ifdef NDEBUG
     if (batchSeconds / fightSeconds < 0.9) {
-        const std::string below = safeFormat("the fight fell below 0.9 of the bare batch's frame rate (%.2f)",
-                                             batchSeconds / fightSeconds);
+        const std::string below =
+            safeFormat("the fight fell below 0.9 of the bare batch's frame rate (%.2f; %.0f draws a frame against %.0f)",
+                       batchSeconds / fightSeconds, fightDraws / kCycleFrames, batchDraws / kCycleFrames);
         state.SkipWithError(below.c_str());
     }
 #endif
