@@ -37,6 +37,8 @@
 #include "platform/CCGL.h"
 #include "scene/CCNode.h"
 #include "scene/CCScene.h"
+#include "scene/CCSprite.h"
+#include "scene/CCSpriteFrame.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/CCTextureProtocol.h"
 #include "screens/combat/LevelCombatMainLayer.h"
@@ -99,20 +101,11 @@ std::vector<uint8_t> fightRecord()
     return w.bytes;
 }
 
-// Art for what the placeholder theme draws no picture of: the effects' frames, each effect its own
-// sheet so that its sprites can be told apart, and the skill thumbnails; and the pictures loaded
-// before the scene is.
-std::map<std::string, CCTexture2D*> makeEffectArt()
+// Art for what the placeholder theme draws no picture of: the skill thumbnails; and the pictures
+// loaded before the scene is. The effects' frames come from the theme's fight sheets, loaded by
+// the scene as in the game.
+void makeMissingArt()
 {
-    std::map<std::string, CCTexture2D*> sheets;
-    unsigned char colour[4] = {200, 120, 40, 200};
-    for (const FrameEffect& effect : kFrameEffects) {
-        std::vector<std::string> names;
-        for (int i = 0; i < effect.count; ++i) names.push_back(safeFormat(effect.format, i));
-        const std::string sheet = safeFormat("level_combat_bench_%s", effect.format);
-        sheets[effect.format] = SolidArt::frames(names, sheet.c_str(), 48, 48, colour);
-        colour[1] = static_cast<unsigned char>(colour[1] + 13);
-    }
     const unsigned char thumb[4] = {60, 200, 220, 255};
     for (int id = 0; id < 24; ++id) SolidArt::texture(safeFormat("skill_thumb_%d.png", id).c_str(), 24, 24, thumb);
     // The theme draws these character maps smaller than the cells the scene cuts from them.
@@ -124,7 +117,6 @@ std::map<std::string, CCTexture2D*> makeEffectArt()
                                 "frame_face.png", "frame_face_prisoner.png", "frame_mask_red.png", "bg_button_7.png",
                                 "border_screen_h.png", "bg_empty.png"})
         CCTextureCache::sharedTextureCache()->addImage(picture);
-    return sheets;
 }
 
 // The screens' pictures searched first while the fight runs; the search paths come back at the end.
@@ -299,11 +291,12 @@ private:
     int32_t m_flagColumn = -1;
 };
 
-// Visible textured nodes (sprites and character atlases) under the node, by texture, and the
-// visible reward icons and amounts standing right on the floor.
+// Visible textured nodes (sprites and character atlases) under the node, by texture, the visible
+// sprites, and the visible reward icons and amounts standing right on the floor.
 struct Shown
 {
     std::map<CCTexture2D*, int> textures;
+    std::vector<CCSprite*> sprites;
     int rewards = 0;
     int floorAmounts = 0;
 };
@@ -312,6 +305,7 @@ void collect(CCNode* node, CCNode* floor, Shown& shown)
 {
     if (!node->isVisible()) return;
     if (auto* textured = dynamic_cast<CCTextureProtocol*>(node)) ++shown.textures[textured->getTexture()];
+    if (auto* sprite = dynamic_cast<CCSprite*>(node)) shown.sprites.push_back(sprite);
     if (dynamic_cast<RewardSprite*>(node) != nullptr) ++shown.rewards;
     if (node->getParent() == floor && dynamic_cast<AmountSprite*>(node) != nullptr) ++shown.floorAmounts;
     CCArray* children = node->getChildren();
@@ -320,7 +314,22 @@ void collect(CCNode* node, CCNode* floor, Shown& shown)
 }
 
 // Empty when the frame just drawn showed every cell and every effect; otherwise what was missing.
-std::string checkFrame(FightScene& fight, const std::map<std::string, CCTexture2D*>& sheets)
+// Whether a shown sprite is at one of the effect's frames: effects share sheets, so they are told
+// apart by frame.
+bool effectShowing(const FrameEffect& effect, const std::vector<CCSprite*>& sprites)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (int i = 0; i < effect.count; ++i) {
+        CCSpriteFrame* frame = frames->spriteFrameByName(safeFormat(effect.format, i).c_str());
+        if (frame == nullptr) continue;
+        for (CCSprite* sprite : sprites) {
+            if (sprite->isFrameDisplayed(frame)) return true;
+        }
+    }
+    return false;
+}
+
+std::string checkFrame(FightScene& fight)
 {
     LevelFloorSprite* floor = fight.floor();
     for (int32_t r = 0; r < kRows; ++r) {
@@ -332,8 +341,8 @@ std::string checkFrame(FightScene& fight, const std::map<std::string, CCTexture2
     }
     Shown shown;
     collect(fight.root(), floor, shown);
-    for (const auto& [effect, texture] : sheets) {
-        if (shown.textures[texture] == 0) return std::string("no ") + effect + " showing";
+    for (const FrameEffect& effect : kFrameEffects) {
+        if (!effectShowing(effect, shown.sprites)) return std::string("no ") + effect.format + " showing";
     }
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     // The HUD's mana icon is one of them.
@@ -372,7 +381,7 @@ void runFight(benchmark::State& state)
         state.SkipWithError("the placeholder art was not found");
         return;
     }
-    const std::map<std::string, CCTexture2D*> sheets = makeEffectArt();
+    makeMissingArt();
     FightScene fight;
     if (!fight.ready()) {
         state.SkipWithError("the fight did not start");
@@ -409,13 +418,21 @@ void runFight(benchmark::State& state)
 
     // A whole cycle more, each frame checked: the same sprites as before, every cell and effect.
     std::string error;
+    double fightDraws = 0;
+    double batchDraws = 0;
     for (int f = 0; f < kCycleFrames && error.empty(); ++f) {
         const size_t phase = static_cast<size_t>(frameIndex % kCycleFrames);
+        g_uNumberOfDraws = 0;
         step();
+        fightDraws += g_uNumberOfDraws;
         if (BareBatch::visibleSprites(fight.root()) != sprites[phase])
             error = "the sprites shown changed from cycle to cycle";
         else
-            error = checkFrame(fight, sheets);
+            error = checkFrame(fight);
+        // After the check, which reads the fight's frame back.
+        g_uNumberOfDraws = 0;
+        timeFrame(*batches[phase]);
+        batchDraws += g_uNumberOfDraws;
     }
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
@@ -425,13 +442,17 @@ void runFight(benchmark::State& state)
     for (const unsigned int count : sprites) mean += count;
     const double frames = static_cast<double>(state.iterations());
     state.counters["sprites"] = mean / kCycleFrames;
+    // Draw calls a frame: where the fight loses to the batch when it is slow.
+    state.counters["draws"] = fightDraws / kCycleFrames;
+    state.counters["batch_draws"] = batchDraws / kCycleFrames;
     state.counters["fight_fps"] = frames / fightSeconds;
     state.counters["batch_fps"] = frames / batchSeconds;
     state.counters["fight_to_batch"] = batchSeconds / fightSeconds;
 #ifdef NDEBUG
     if (batchSeconds / fightSeconds < 0.9) {
-        const std::string below = safeFormat("the fight fell below 0.9 of the bare batch's frame rate (%.2f)",
-                                             batchSeconds / fightSeconds);
+        const std::string below =
+            safeFormat("the fight fell below 0.9 of the bare batch's frame rate (%.2f; %.0f draws a frame against %.0f)",
+                       batchSeconds / fightSeconds, fightDraws / kCycleFrames, batchDraws / kCycleFrames);
         state.SkipWithError(below.c_str());
     }
 #endif

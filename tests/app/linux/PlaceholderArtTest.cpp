@@ -91,6 +91,58 @@ TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
     EXPECT_NE(spark->getTexture(), nullptr);
 }
 
+TEST_F(PlaceholderArtTest, FightSheetsHoldEveryFrameOfTheirEffects)
+{
+    // The fight loads all eleven; its effects run frames 0 to count - 1 and stop playing when the
+    // first is missing.
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (int i = 0; i <= 10; ++i) {
+        const std::string sheet = path("level_combat_" + std::to_string(i) + ".plist");
+        ASSERT_TRUE(CCFileUtils::sharedFileUtils()->isFileExist(sheet)) << sheet;
+    }
+    struct Effect
+    {
+        const char* sheet;
+        const char* first;
+        const char* last;
+        const char* pastLast;
+    };
+    const Effect effects[] = {
+        {"level_combat_0.plist", "banish_0.png", "banish_9.png", "banish_10.png"},
+        {"level_combat_0.plist", "ice_0.png", "ice_27.png", "ice_28.png"},
+        {"level_combat_1.plist", "ressurect_0.png", "ressurect_15.png", "ressurect_16.png"},
+        {"level_combat_2.plist", "fog_0.png", "fog_6.png", "fog_7.png"},
+        {"level_combat_3.plist", "power_down_0.png", "power_down_12.png", "power_down_13.png"},
+        {"level_combat_4.plist", "armor_break_0.png", "armor_break_7.png", "armor_break_8.png"},
+    };
+    for (const Effect& effect : effects) frames->addSpriteFramesWithFile(path(effect.sheet).c_str());
+    for (const Effect& effect : effects) {
+        SCOPED_TRACE(effect.first);
+        CCSpriteFrame* first = frames->spriteFrameByName(effect.first);
+        CCSpriteFrame* last = frames->spriteFrameByName(effect.last);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(frames->spriteFrameByName(effect.pastLast), nullptr);
+        // One picture size through the effect, each frame its own part of the sheet's texture.
+        EXPECT_GT(first->getRect().size.width, 8);
+        EXPECT_EQ(first->getRect().size.width, last->getRect().size.width);
+        EXPECT_EQ(first->getRect().size.height, last->getRect().size.height);
+        EXPECT_FALSE(first->getRect().equalsToRect(last->getRect()));
+        ASSERT_NE(first->getTexture(), nullptr);
+        EXPECT_EQ(first->getTexture(), last->getTexture());
+        EXPECT_LE(first->getRect().origin.x + first->getRect().size.width,
+                  static_cast<float>(first->getTexture()->getPixelsWide()));
+        EXPECT_LE(last->getRect().origin.y + last->getRect().size.height,
+                  static_cast<float>(last->getTexture()->getPixelsHigh()));
+    }
+    // Effects of one kind share a sheet, so the fight draws them together.
+    EXPECT_EQ(frames->spriteFrameByName("banish_0.png")->getTexture(),
+              frames->spriteFrameByName("blaze_0.png")->getTexture());
+    // The big effects are drawn bigger than the small ones.
+    EXPECT_GT(frames->spriteFrameByName("banish_0.png")->getRect().size.width,
+              2 * frames->spriteFrameByName("fog_0.png")->getRect().size.width);
+}
+
 TEST_F(PlaceholderArtTest, CharacterMapsCarryTheirDigitsAsBitmapFontAndAtlas)
 {
     CCLabelBMFont* font = CCLabelBMFont::create("-0123456789", path("char_map_white_frame.fnt").c_str());
