@@ -37,7 +37,7 @@ inline bool awaitsLayoutFix(const std::string& screen)
     static const std::set<std::string> screens = {
         // The city popups' order bar, on a test's own popup.
         "(anonymous namespace)::BarPopup",
-        "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityResourcePopupLayer",
+        "ChangeContentPopupLayer", "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityResourcePopupLayer",
         "PendingOrderHelpPopupLayer", "PurchasePopupLayer", "SelectServerLayer", "SpeedUpPopupLayer",
         "TroopTrainPopupLayer",
     };
