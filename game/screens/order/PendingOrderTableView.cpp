@@ -15,6 +15,7 @@
 #include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -65,7 +66,8 @@ void PendingOrderTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     auto* order = dynamic_cast<PendingOrder*>(item);
     auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kTitleTag));
-    if (title != nullptr) title->setString(order != nullptr ? order->getTitle()->getCString() : "");
+    // A long building name with its clock would wrap past the row's height: it takes a smaller font.
+    if (title != nullptr) ScreenText::setFittedText(title, order != nullptr ? order->getTitle()->getCString() : "");
     const CCRect bounds = getWorldBoundingBox();
     const struct
     {

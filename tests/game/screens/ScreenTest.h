@@ -37,10 +37,9 @@ inline bool awaitsLayoutFix(const std::string& screen)
     static const std::set<std::string> screens = {
         // The city popups' order bar, on a test's own popup.
         "(anonymous namespace)::BarPopup",
-        "BrennmarChatPanel", "BrennmarMessageLayer", "ChangeContentPopupLayer", "ChatOptionLayer", "CountingMainLayer",
-        "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
-        "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer", "SelectServerLayer", "ServedMainLayer",
-        "SpeedUpPopupLayer", "TroopTrainPopupLayer",
+        "ChangeContentPopupLayer", "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityResourcePopupLayer",
+        "PendingOrderHelpPopupLayer", "PurchasePopupLayer", "SelectServerLayer", "SpeedUpPopupLayer",
+        "TroopTrainPopupLayer",
     };
     return screens.count(screen) > 0;
 }

@@ -1,5 +1,6 @@
 #include "screens/city/hud/MyCityForegroundLayer.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/CCArray.h"
@@ -45,6 +46,7 @@ constexpr ccColor3B kFullColor{255, 204, 17};
 constexpr int kOkButton = 1001;
 constexpr int32_t kMapFeature = 3;
 constexpr int32_t kGemShopFeature = 8;
+constexpr float kResourceIconHeight = 0.0936f;
 std::string amount(int64_t value)
 {
     CCString* text = formatAmount(value);
@@ -85,7 +87,10 @@ MyCityForegroundLayer* MyCityForegroundLayer::createWithSize(const CCSize& size)
 
 MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth)
 {
-    MISprite::create(icon, CCRect(x0 + iconWidth / 2, y, iconWidth, 0.0936f), this, 1);
+    // The top row's icon is taller than the room above its centre: it is shrunk to stay on screen.
+    const float height = std::min(kResourceIconHeight, 2 * (1 - y));
+    const float width = iconWidth * height / kResourceIconHeight;
+    MISprite::create(icon, CCRect(x0 + iconWidth / 2, y, width, height), this, 1);
     MILabelTTF* label = MILabelTTF::create(
         "", 0.036f, CCRect(x0 + iconWidth + (slotWidth - iconWidth) / 2, y, slotWidth - iconWidth, 0.072f), this, 1, 0, 1);
     if (label != nullptr) label->setColor(kWhite);
@@ -102,7 +107,7 @@ bool MyCityForegroundLayer::init()
     const float wHelp = w("tag_ally_help.png", 0.14f);
     const float wGem = w("tag_gem_merchant.png", 0.14f);
     const float wPlus = w("tag_plus.png", 0.072f);
-    const float wRes = w("tag_food.png", 0.0936f);
+    const float wRes = w("tag_food.png", kResourceIconHeight);
     const int priority = getTouchPriority();
     Player* player = Player::sharedPlayer();
 

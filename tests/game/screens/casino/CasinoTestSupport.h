@@ -152,6 +152,8 @@ protected:
         art("tag_draw.png", 128, 32, grey);
         for (const char* name : {"shine_gold.png", "shine_purple.png"})
             art(name, 128, 128, fixtures::Rgba{90, 60, 140, 255});
+        // The city HUD's badge is placed by the portrait frame's width.
+        city_art::load(data->bundle, "frame_face.png");
         writePokerSheet();
     }
 

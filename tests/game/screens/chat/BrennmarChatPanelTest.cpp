@@ -45,18 +45,17 @@ protected:
     {
         HudScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* panel :
-             {"bg_popup_4.png", "bg_popup_6.png", "bg_editbox_white.png", "bg_popup_5.png", "bg_popup_2.png"})
-            loadImage(panel, 96, 64, kWhite);
-        for (const char* button : {"bg_tab_brown.png", "bg_tab_gray.png", "bg_button_4.png",
-                                   "bg_button_2.png", "bg_button_3.png", "title_text_bg_1.png"})
-            loadImage(button, 48, 16, kBlue);
-        for (const char* piece : {"button_fold.png", "frame_face.png", "tag_vip.png", "button_close.png"})
-            loadImage(piece, 16, 16, kRed);
-        loadImage("bg_text_10.png", 32, 8, kGreen);
-        loadImage("bg_text_9.png", 16, 12, kGreen);
+        // The panel, its buttons and the chat rows' pieces as the theme draws them: dark panels
+        // under the light chat texts.
+        for (const char* image :
+             {"bg_popup_4.png", "bg_popup_6.png", "bg_editbox_white.png", "bg_popup_5.png", "bg_popup_2.png",
+              "bg_tab_brown.png", "bg_tab_gray.png", "bg_button_4.png", "bg_button_2.png", "bg_button_3.png",
+              "title_text_bg_1.png", "button_fold.png", "frame_face.png", "tag_vip.png", "button_close.png",
+              "bg_text_10.png", "bg_text_9.png", "bg_text_13.png", "line_brown.png"}) {
+            loadThemed(image);
+            if (HasFatalFailure()) return;
+        }
         loadImage("char_map_red.png", 340, 52, kRed);
-        loadImage("line_brown.png", 16, 2, kRed);
         loadImage("bg_empty.png", 4, 4, fixtures::Rgba{0, 0, 0, 0});
         loadImage("bg_black_transparent.png", 4, 4, fixtures::Rgba{0, 0, 0, 128});
         registerWatchedGameScreens();

@@ -29,9 +29,11 @@ protected:
     {
         HudScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        loadImage("button_chat.png", 16, 16, kBlue);
-        loadImage("bg_red_circle.png", 8, 8, kRed);
-        loadImage("bg_text_7.png", 64, 64, kGreen);
+        // The strip's plate is dark under its light texts, as the theme draws it.
+        for (const char* image : {"button_chat.png", "bg_red_circle.png", "bg_text_7.png"}) {
+            loadThemed(image);
+            if (HasFatalFailure()) return;
+        }
         sprite = BrennmarChatSprite::create(CCRect(0.21f, 0.2f, 0.4f, 0.08f), screen);
     }
 

@@ -219,7 +219,7 @@ constexpr const char* kCityArt[] = {
     "bg_popup_2", "bg_popup_20", "bg_popup_21", "bg_popup_22", "bg_popup_24", "bg_popup_26", "bg_popup_28",
     "bg_red_circle", "bg_table_item_0", "bg_table_item_6", "bg_text_1", "bg_text_17", "bg_text_4", "bg_text_7",
     "bg_text_8", "bg_yellow_circle_glow", "border_screen_h", "border_table_lower", "border_table_upper",
-    "button_city", "button_close", "button_help", "button_map", "button_up", "button_wait", "face_mask",
+    "button_chat", "button_city", "button_close", "button_help", "button_map", "button_up", "button_wait", "face_mask",
     "face_mask_2_line", "face_mask_full", "frame_face", "frame_quality_0", "line_gray", "line_white_h",
     "line_white_v", "tag_ally_help", "tag_army_normal", "tag_arrow_left", "tag_energy", "tag_event", "tag_farmer",
     "tag_food", "tag_gem_merchant", "tag_gold", "tag_merchant", "tag_militia", "tag_miner", "tag_officer",

@@ -67,6 +67,8 @@ protected:
                                   "button_map.png", "bg_text_7.png", "tag_gold.png", "tag_silver.png",
                                   "tag_ore.png", "tag_militia.png", "tag_energy.png", "tag_pointer.png"})
             placeholder(image, 24, 24, kGreen);
+        // The message box's panel and rule as the theme draws them: its dark text needs the light panel.
+        for (const char* image : {"bg_popup_13.png", "line_gray.png"}) city_art::load(data->bundle, image);
     }
 
     // The city's pictures as the generated theme draws them, in place of the plain ones above.

@@ -108,9 +108,11 @@ protected:
         MIRandom::setSource([this] { return nextRandom(); });
         registerGameScreens();
         platformSetServices(&services);
-        // The HUD's badge and order button, which other figures of the HUD are placed by; the
-        // rest of its art stays out, so that the buildings below it show.
-        for (const char* image : {"frame_face.png", "button_wait.png"}) city_art::load(data->bundle, image);
+        // The HUD's badge and order button, which other figures of the HUD are placed by, and the
+        // first-time prompts' message box; the rest of the HUD's art stays out, so that the
+        // buildings below it show.
+        for (const char* image : {"frame_face.png", "button_wait.png", "bg_popup_13.png", "line_gray.png", "bg_button_7.png"})
+            city_art::load(data->bundle, image);
         writeImage("bg_1.png", 240, 160, kGrey);
         writeImage("bg_2.png", 240, 160, kGrey);
         writeImage("stronghold.png", 64, 128, kRed);

@@ -110,11 +110,18 @@ protected:
             loadImage(image, 16, 8, kSlate);
         // The message box's panel, rule and buttons as the theme draws them: its dark text needs the light panel.
         for (const char* image : {"bg_popup_13.png", "line_gray.png", "bg_button_7.png"}) {
-            folders.resources.write(image, city_art::themedPng(image));
-            ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
+            loadThemed(image);
+            if (HasFatalFailure()) return;
         }
         watchSharedSeams();
         BrennmarMainLayer::setQuitAction([this] { log.push_back("quit"); });
+    }
+
+    // The image at the size and in the tone the generated theme draws it.
+    void loadThemed(const char* image)
+    {
+        folders.resources.write(image, city_art::themedPng(image));
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
     }
 
     // The game's screens registered as the application registers them, with the reward popup,
