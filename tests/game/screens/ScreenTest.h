@@ -39,8 +39,7 @@ inline bool awaitsLayoutFix(const std::string& screen)
         "(anonymous namespace)::BarPopup",
         "BrennmarChatPanel", "BrennmarMessageLayer", "ChangeContentPopupLayer", "ChatOptionLayer", "CountingMainLayer",
         "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
-        "PendingOrderHelpPopupLayer", "PlainMainLayer", "PurchasePopupLayer", "SelectServerLayer", "ServedMainLayer",
-        "SpeedUpPopupLayer", "TroopTrainPopupLayer",
+        "PendingOrderHelpPopupLayer", "PlainMainLayer", "ServedMainLayer", "TroopTrainPopupLayer",
     };
     return screens.count(screen) > 0;
 }
