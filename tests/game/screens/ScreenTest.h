@@ -39,7 +39,7 @@ inline bool awaitsLayoutFix(const std::string& screen)
         "(anonymous namespace)::BarPopup",
         "BrennmarChatPanel", "BrennmarMessageLayer", "ChangeContentPopupLayer", "ChatOptionLayer", "CountingMainLayer",
         "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityMainLayer", "MyCityResourcePopupLayer",
-        "PendingOrderHelpPopupLayer", "PlainMainLayer", "ServedMainLayer", "TroopTrainPopupLayer",
+        "PendingOrderHelpPopupLayer", "PlainMainLayer", "ServedMainLayer",
     };
     return screens.count(screen) > 0;
 }
