@@ -38,8 +38,7 @@ inline bool awaitsLayoutFix(const std::string& screen)
         // The city popups' order bar, on a test's own popup.
         "(anonymous namespace)::BarPopup",
         "ChangeContentPopupLayer", "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityResourcePopupLayer",
-        "PendingOrderHelpPopupLayer", "PurchasePopupLayer", "SelectServerLayer", "SpeedUpPopupLayer",
-        "TroopTrainPopupLayer",
+        "PendingOrderHelpPopupLayer",
     };
     return screens.count(screen) > 0;
 }

@@ -24,6 +24,7 @@
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/common/ErrorCodes.h"
+#include "screens/common/ScreenText.h"
 
 namespace {
 
@@ -208,7 +209,13 @@ void TroopTrainPopupLayer::updateByData()
         bonusText("load", m_troop->getLoad(), m_troop->getLoadBonus(*player)),
         safeFormat("%s:%d", getString("combat_power"), m_troop->getScore()),
         safeFormat("%s:%d", getString("upkeep"), m_troop->getUpkeep())};
-    for (int i = 0; i < 7; ++i) CityScreen::setText(m_statLabels[i], stats[i]);
+    // The stat box cannot hold a long stat with its bonus at the usual font: such a text is set
+    // smaller on one line.
+    for (int i = 0; i < 7; ++i) {
+        const bool changed = m_statLabels[i] != nullptr && stats[i] != m_statLabels[i]->getString();
+        CityScreen::setText(m_statLabels[i], stats[i]);
+        if (changed) ScreenText::fitOneLine(m_statLabels[i]);
+    }
 
     const auto affordable = static_cast<float>(affordableAmount(m_troop, player, m_mode));
     const float current = m_slider->getValue();

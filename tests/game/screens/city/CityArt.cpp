@@ -37,7 +37,7 @@ constexpr Insets kInsets[] = {
 
 // Parchment under the dark texts; every other panel and plate is dark under light texts.
 constexpr const char* kLightPanels[] = {"bg_popup_10", "bg_popup_13", "bg_popup_14", "bg_table_item_0",
-                                        "bg_table_item_7", "bg_table_item_8", "bg_text_0", "bg_text_3",
+                                        "bg_table_item_7", "bg_table_item_8", "bg_text_3",
                                         "bg_text_4", "bg_tex_0", "bg_editbox_white"};
 
 constexpr Rgba kButtons[] = {{62, 98, 58, 255},  {44, 82, 128, 255}, {128, 52, 46, 255},
@@ -217,7 +217,7 @@ constexpr const char* kCityArt[] = {
     "bg_button_7", "bg_empty", "bg_item_2900", "bg_item_3100", "bg_item_3300", "bg_item_3400", "bg_item_3500",
     "bg_popup_1", "bg_popup_10", "bg_popup_12", "bg_popup_13", "bg_popup_17", "bg_popup_18", "bg_popup_19",
     "bg_popup_2", "bg_popup_20", "bg_popup_21", "bg_popup_22", "bg_popup_24", "bg_popup_26", "bg_popup_28",
-    "bg_red_circle", "bg_table_item_0", "bg_table_item_6", "bg_text_1", "bg_text_17", "bg_text_4", "bg_text_7",
+    "bg_red_circle", "bg_table_item_0", "bg_table_item_6", "bg_text_0", "bg_text_1", "bg_text_17", "bg_text_4", "bg_text_7",
     "bg_text_8", "bg_yellow_circle_glow", "border_screen_h", "border_table_lower", "border_table_upper",
     "button_chat", "button_city", "button_close", "button_help", "button_map", "button_up", "button_wait", "face_mask",
     "face_mask_2_line", "face_mask_full", "frame_face", "frame_quality_0", "line_gray", "line_white_h",
