@@ -91,6 +91,9 @@ protected:
                                      "research_crops.png", "research_mining.png", "research_trade.png"})
             loadArt(research, 16, 16, {60, 160, 220, 255});
         for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
+        // The message box's panel and rule as the theme draws them: the sample data's folders replace the
+        // ones the main screen fixture loaded them from.
+        for (const char* image : {"bg_popup_13.png", "line_gray.png"}) city_art::load(data->bundle, image);
     }
 
     // The city's pictures as the generated theme draws them, in place of the plain ones above.
