@@ -22,11 +22,11 @@ public:
     static MyCityAcademyPopupLayer* create();
 
     bool show(int argument) override;
+    void updateByData() override;
+    void updateBySecond() override;
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
     bool handleNetworkResult(MIProtocol* protocol) override;
     bool handleNotify(MIProtocol* push) override;
-    void updateByData() override;
-    void updateBySecond() override;
     const char* getHelpFileName() override { return "academy.hlp"; }
 
     void onResourceTab(CCObject* sender);

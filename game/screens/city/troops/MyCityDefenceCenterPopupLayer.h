@@ -23,11 +23,11 @@ public:
     static MyCityDefenceCenterPopupLayer* create();
 
     bool show(int argument) override;
-    bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
     bool handleNetworkResult(MIProtocol* protocol) override;
     bool handleNotify(MIProtocol* push) override;
-    void updateByData() override;
+    bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
     void updateBySecond() override;
+    void updateByData() override;
     const char* getHelpFileName() override { return "defence_center.hlp"; }
 
     void onTrapAccelerateClicked(CCObject* sender);
