@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,18 @@ inline void reportScreenFault(const std::string& screen, const std::string& faul
 // A stage whose every screen is looked over as a player would see it: each screen (the current
 // main layer, or its topmost open popup) once it has been shown for a few frames and long enough
 // for its opening animation, with the faults reported as failures of the test.
+// BRENNMAR_SCREEN_CHECK=off leaves the check out: the test script's run of each binary as one
+// process looks for state one test leaves to the next, while its run of each suite forked checks
+// every screen already; the check draws each screen many times and would double its cost.
+inline bool screenCheckWanted()
+{
+    static const bool wanted = [] {
+        const char* setting = std::getenv("BRENNMAR_SCREEN_CHECK");
+        return setting == nullptr || std::string(setting) != "off";
+    }();
+    return wanted;
+}
+
 template <typename Base>
 class ScreenChecked : public Base
 {
@@ -83,7 +96,9 @@ protected:
         if (m_checked || shown == nullptr || m_frames < kFrames || m_shownFor < kSeconds) return;
         m_checked = true;
         const std::string screen = className(shown);
-        for (const std::string& fault : checkScreen(screen, shown)) reportScreenFault(screen, fault);
+        if (screenCheckWanted()) {
+            for (const std::string& fault : checkScreen(screen, shown)) reportScreenFault(screen, fault);
+        }
         snapshot(screen);
     }
 
