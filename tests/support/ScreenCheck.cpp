@@ -14,6 +14,7 @@
 #include "core/CCDirector.h"
 #include "core/math/CCAffineTransform.h"
 #include "core/math/kmGLMatrix.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCFreeTypeFont.h"
 #include "scene/CCNode.h"
@@ -227,39 +228,54 @@ void checkTextFits(CCLabelTTF* label, std::vector<std::string>& faults, const st
         faults.push_back(screen + ": " + describe(label) + ": text taller than its box");
 }
 
-// Pixels of the window in the rectangle of design points, read after drawing the scene.
+// Pixels of the window in the rectangle of design points, read after drawing the scene. The draw
+// is scissored to the rectangle: software GL fills only those pixels, which match a whole frame's.
 class Frame
 {
 public:
     explicit Frame(const CCRect& points)
     {
         CCDirector* director = CCDirector::sharedDirector();
-        GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_VIEWPORT, m_viewport);
         const CCSize window = director->getWinSize();
-        const float sx = static_cast<float>(viewport[2]) / window.width;
-        const float sy = static_cast<float>(viewport[3]) / window.height;
-        x = viewport[0] + static_cast<int>(std::floor(points.getMinX() * sx));
-        y = viewport[1] + static_cast<int>(std::floor(points.getMinY() * sy));
-        w = std::max(0, viewport[0] + static_cast<int>(std::ceil(points.getMaxX() * sx)) - x);
-        h = std::max(0, viewport[1] + static_cast<int>(std::ceil(points.getMaxY() * sy)) - y);
+        const float sx = static_cast<float>(m_viewport[2]) / window.width;
+        const float sy = static_cast<float>(m_viewport[3]) / window.height;
+        x = m_viewport[0] + static_cast<int>(std::floor(points.getMinX() * sx));
+        y = m_viewport[1] + static_cast<int>(std::floor(points.getMinY() * sy));
+        w = std::max(0, m_viewport[0] + static_cast<int>(std::ceil(points.getMaxX() * sx)) - x);
+        h = std::max(0, m_viewport[1] + static_cast<int>(std::ceil(points.getMaxY() * sy)) - y);
     }
 
-    std::vector<unsigned char> draw() const
+    // Into the buffer, which keeps its memory from one draw to the next.
+    void draw(std::vector<unsigned char>& pixels) const
     {
+        // The scene's own clips are cut with this box and converted in points, which may round a
+        // pixel off their edge: the margin keeps that outside what is read.
+        constexpr int kMargin = 2;
+        const int left = std::max(m_viewport[0], x - kMargin);
+        const int bottom = std::max(m_viewport[1], y - kMargin);
+        const int right = std::min(m_viewport[0] + m_viewport[2], x + w + kMargin);
+        const int top = std::min(m_viewport[1] + m_viewport[3], y + h + kMargin);
+        CCQuadQueue::flush();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         kmGLPushMatrix();
         if (CCNode* scene = CCDirector::sharedDirector()->getRunningScene()) scene->visit();
         kmGLPopMatrix();
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        CCQuadQueue::flush();
+        glDisable(GL_SCISSOR_TEST);
+        pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         if (!pixels.empty()) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         }
-        return pixels;
     }
 
     int x = 0, y = 0, w = 0, h = 0;
+
+private:
+    GLint m_viewport[4] = {0, 0, 0, 0};
 };
 
 double channel(unsigned char value)
@@ -271,25 +287,6 @@ double channel(unsigned char value)
 double luminance(const unsigned char rgb[3])
 {
     return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
-}
-
-// The pixels where the label's own colour shows: drawn white and drawn black, they differ.
-std::vector<size_t> glyphPixels(CCLabelTTF* label, const Frame& frame)
-{
-    const ccColor3B colour = label->getColor();
-    label->setColor(ccColor3B{255, 255, 255});
-    const std::vector<unsigned char> white = frame.draw();
-    label->setColor(ccColor3B{0, 0, 0});
-    const std::vector<unsigned char> black = frame.draw();
-    label->setColor(colour);
-    std::vector<size_t> glyphs;
-    for (size_t i = 0; i + 3 < white.size(); i += 4) {
-        int difference = 0;
-        for (size_t c = 0; c < 3; ++c) difference += std::abs(int(white[i + c]) - int(black[i + c]));
-        // Mostly covered by the glyph: edges blend with what is under them.
-        if (difference >= 3 * 160) glyphs.push_back(i);
-    }
-    return glyphs;
 }
 
 class LabelCheck
@@ -310,7 +307,8 @@ public:
         if (area.size.width <= 0 || area.size.height <= 0) return;
         const Frame frame(area);
         if (frame.w <= 0 || frame.h <= 0) return;
-        const std::vector<size_t> glyphs = glyphPixels(label, frame);
+        glyphPixels(label, frame, m_glyphs);
+        const std::vector<size_t>& glyphs = m_glyphs;
 
         // Images drawn later over the label's box.
         std::vector<CCNode*> above;
@@ -324,11 +322,30 @@ public:
     }
 
 private:
+    // The pixels where the label's own colour shows: drawn white and drawn black, they differ.
+    void glyphPixels(CCLabelTTF* label, const Frame& frame, std::vector<size_t>& glyphs)
+    {
+        const ccColor3B colour = label->getColor();
+        label->setColor(ccColor3B{255, 255, 255});
+        frame.draw(m_white);
+        label->setColor(ccColor3B{0, 0, 0});
+        frame.draw(m_black);
+        label->setColor(colour);
+        glyphs.clear();
+        for (size_t i = 0; i + 3 < m_white.size(); i += 4) {
+            int difference = 0;
+            for (size_t c = 0; c < 3; ++c) difference += std::abs(int(m_white[i + c]) - int(m_black[i + c]));
+            // Mostly covered by the glyph: edges blend with what is under them.
+            if (difference >= 3 * 160) glyphs.push_back(i);
+        }
+    }
+
     void checkCovered(CCLabelTTF* label, const std::vector<CCNode*>& above, const Frame& frame, size_t shown)
     {
         auto withHidden = [&](const std::vector<CCNode*>& nodes) {
             for (CCNode* node : nodes) node->setVisible(false);
-            const size_t count = glyphPixels(label, frame).size();
+            glyphPixels(label, frame, m_uncovered);
+            const size_t count = m_uncovered.size();
             for (CCNode* node : nodes) node->setVisible(true);
             return count;
         };
@@ -343,7 +360,8 @@ private:
     void checkContrast(CCLabelTTF* label, const Frame& frame, const std::vector<size_t>& glyphs)
     {
         label->setVisible(false);
-        const std::vector<unsigned char> under = frame.draw();
+        frame.draw(m_under);
+        const std::vector<unsigned char>& under = m_under;
         label->setVisible(true);
         const ccColor3B colour = label->getDisplayedColor();
         const unsigned char text[3] = {colour.r, colour.g, colour.b};
@@ -362,6 +380,9 @@ private:
 
     const std::string& m_screen;
     std::vector<std::string>& m_faults;
+    // Reused from label to label.
+    std::vector<unsigned char> m_white, m_black, m_under;
+    std::vector<size_t> m_glyphs, m_uncovered;
 };
 
 }  // namespace screen_check
@@ -402,6 +423,7 @@ std::vector<std::string> checkScreen(const std::string& screen, CCNode* root)
         labels.run(walker.drawn, i, window);
     }
     // The framebuffer holds an ordinary frame again, for tests that read it next.
-    screen_check::Frame(window).draw();
+    std::vector<unsigned char> pixels;
+    screen_check::Frame(window).draw(pixels);
     return faults;
 }

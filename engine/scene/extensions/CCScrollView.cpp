@@ -471,14 +471,12 @@ void CCScrollView::beforeDraw()
 
     m_bScissorRestored = true;
     m_tParentScissorRect = glView->getScissorRect();
-    // Outside its parent's clip the view draws within the parent's clip, which stays as it is.
-    if (frame.intersectsRect(m_tParentScissorRect)) {
-        const float x = std::max(frame.getMinX(), m_tParentScissorRect.getMinX());
-        const float y = std::max(frame.getMinY(), m_tParentScissorRect.getMinY());
-        const float xx = std::min(frame.getMaxX(), m_tParentScissorRect.getMaxX());
-        const float yy = std::min(frame.getMaxY(), m_tParentScissorRect.getMaxY());
-        glView->setScissorInPoints(x, y, xx - x, yy - y);
-    }
+    // Outside its parent's clip nothing of the view shows: an empty box clips everything.
+    const float x = std::max(frame.getMinX(), m_tParentScissorRect.getMinX());
+    const float y = std::max(frame.getMinY(), m_tParentScissorRect.getMinY());
+    const float xx = std::min(frame.getMaxX(), m_tParentScissorRect.getMaxX());
+    const float yy = std::min(frame.getMaxY(), m_tParentScissorRect.getMaxY());
+    glView->setScissorInPoints(x, y, std::max(0.0f, xx - x), std::max(0.0f, yy - y));
 }
 
 void CCScrollView::afterDraw()

@@ -138,6 +138,51 @@ TEST_F(ScreenCheckTest, FindsAnImageDrawnOverTheTextOnlyWhenItIsAbove)
     EXPECT_EQ(check(), std::vector<std::string>{});
 }
 
+TEST_F(ScreenCheckTest, JudgesLabelsInAScrollViewOnlyWhereItsClipShowsThem)
+{
+    image("dark.png", CCRect(0, 0, 480, 320));
+    CCScrollView* view = CCScrollView::create(CCSize(200, 100));
+    view->setDirection(kCCScrollViewDirectionVertical);
+    view->setClippingToBounds(true);
+    view->setPosition(CCPoint(100, 100));
+    mainLayer->addChild(view);
+    CCNode* container = view->getContainer();
+    // A row whose name is hidden by an image drawn over it, and a pale name on a light row.
+    image("dark.png", CCRect(0, 10, 200, 40), 0, container);
+    CCLabelTTF* owned = label("Owned", CCRect(10, 15, 120, 30), ccColor3B{255, 255, 255}, 1);
+    owned->removeFromParentAndCleanup(false);
+    container->addChild(owned, 1);
+    image("dark.png", CCRect(0, 10, 80, 40), 2, container)->setTag(9);
+    image("light.png", CCRect(0, 60, 200, 30), 0, container);
+    CCLabelTTF* pale = label("Stables", CCRect(10, 60, 120, 30), ccColor3B{255, 255, 200}, 1);
+    pale->removeFromParentAndCleanup(false);
+    container->addChild(pale, 1);
+    const std::vector<std::string> shown = {
+        "Stage: CCLabelTTF tag 7 \"Owned\": covered by CCSprite tag 9",
+        "Stage: CCLabelTTF tag 7 \"Stables\": contrast 1.03 : 1 against what is under it",
+    };
+    struct Case
+    {
+        const char* where;
+        CCPoint offset;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"in the view", CCPoint(0, 0), shown},
+        // The rows are scrolled below the view: nothing of them is drawn, so nothing is wrong.
+        {"scrolled away", CCPoint(0, -200), {}},
+        // Across the window from the view: the rows do not leak out of its clip next to a label.
+        {"beside a label", CCPoint(250, 0), {}},
+    };
+    // Where the light row would leak to.
+    CCLabelTTF* beside = label("Gold", CCRect(360, 160, 80, 30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        view->setContentOffset(c.offset);
+        EXPECT_EQ(check(), c.faults);
+    }
+    beside->removeFromParentAndCleanup(true);
+}
+
 TEST_F(ScreenCheckTest, MeasuresTheTextColourAgainstWhatIsDrawnUnderIt)
 {
     struct Case

@@ -287,26 +287,33 @@ TEST_F(ScrollViewTest, NestedViewsDrawOnlyInsideBothRectanglesAndRestoreTheSciss
     EXPECT_FALSE(probe->scissorEnabled);
 }
 
-TEST_F(ScrollViewTest, AViewOutsideItsParentsClipDrawsInsideTheParentsClip)
+TEST_F(ScrollViewTest, AViewOutsideItsParentsClipDrawsNothingAndRestoresTheParentsClip)
 {
     // Outer: world (10, 10) to (70, 70). Inner: world (100, 10) to (140, 50), its content moved
     // left so that it covers the outer's rectangle too.
     CCScrollView* outer = CCScrollView::create(CCSize(60, 60));
     outer->setPosition(CCPoint(10, 10));
+    outer->addChild(CCLayerColor::create(ccColor4B{0, 0, 255, 255}, 200, 200));
     CCScrollView* inner = CCScrollView::create(CCSize(40, 40));
     inner->setPosition(CCPoint(90, 0));
     inner->addChild(CCLayerColor::create(ccColor4B{255, 0, 0, 255}, 200, 200));
     inner->setContentOffset(CCPoint(-100, 0));
-    outer->addChild(inner);
+    outer->addChild(inner, 1);
+    PixelProbe* insideOuter = PixelProbe::create({});
+    outer->addChild(insideOuter, 2);
     scene->addChild(outer);
     PixelProbe* probe = PixelProbe::create({{40, 40}, {120, 30}, {80, 40}});
     scene->addChild(probe, INT_MAX);
 
     frame();
     ASSERT_EQ(probe->pixels.size(), 3u);
-    EXPECT_TRUE(pixelNear(probe->pixels[0], GLPixel{255, 0, 0, 255}));
+    // The outer's own content only: the inner one's rows do not leak into the outer's rectangle.
+    EXPECT_TRUE(pixelNear(probe->pixels[0], GLPixel{0, 0, 255, 255}));
     EXPECT_TRUE(pixelNear(probe->pixels[1], GLPixel{0, 0, 0, 255}));
     EXPECT_TRUE(pixelNear(probe->pixels[2], GLPixel{0, 0, 0, 255}));
+    EXPECT_TRUE(insideOuter->scissorEnabled);
+    EXPECT_EQ(std::vector<GLint>(insideOuter->scissorBox, insideOuter->scissorBox + 4),
+              (std::vector<GLint>{10, 10, 60, 60}));
     EXPECT_FALSE(probe->scissorEnabled);
 }
 
