@@ -9,9 +9,6 @@
 #include <vector>
 
 #include "core/CCArray.h"
-#include "core/CCDictionary.h"
-#include "core/CCString.h"
-#include "scene/CCSpriteFrameCache.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/CampaignEnemyData.h"
 #include "data/campaign/Level.h"
@@ -32,6 +29,7 @@
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "support/ScreenSnapshot.h"
+#include "support/SpriteSheetFixture.h"
 #include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
 #include "data/campaign/FlagData.h"
 #include "data/items/ScrollData.h"
@@ -786,19 +784,9 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
     // The frame effects' first frames, cut from a picture the test loaded.
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
     ASSERT_NE(texture, nullptr);
-    auto* frames = new CCDictionary();
-    for (int i = 0; i < 8; ++i) {
-        auto* entry = new CCDictionary();
-        for (const char* key : {"x", "y", "offsetX", "offsetY"}) entry->setObject(CCString::create("0"), key);
-        for (const char* key : {"width", "height", "originalWidth", "originalHeight"})
-            entry->setObject(CCString::create("24"), key);
-        frames->setObject(entry, "resist_" + std::to_string(i) + ".png");
-        entry->release();
-    }
-    auto* sheet = new CCDictionary();
-    sheet->setObject(frames, "frames");
-    frames->release();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithDictionary(sheet, texture);
+    std::vector<std::string> resist;
+    for (int i = 0; i < 8; ++i) resist.push_back("resist_" + std::to_string(i) + ".png");
+    SpriteSheetFixture sheet(resist, 24, texture);
 
     const struct {
         const char* name;
@@ -823,8 +811,6 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
         EXPECT_GT(at(added[0]), at(enemy));
         EXPECT_EQ(added[0]->getZOrder(), 3);
     }
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromDictionary(sheet);
-    sheet->release();
 }
 
 }  // namespace
