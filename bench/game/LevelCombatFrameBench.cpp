@@ -344,7 +344,14 @@ std::string checkFrame(FightScene& fight)
     for (const FrameEffect& effect : kFrameEffects) {
         if (!effectShowing(effect, shown.sprites)) return std::string("no ") + effect.format + " showing";
     }
-    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    // How many visible nodes show the picture: from the fight's sheets when they hold it.
+    auto showing = [&shown](const char* picture) {
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(picture);
+        if (frame == nullptr) return shown.textures[CCTextureCache::sharedTextureCache()->addImage(picture)];
+        int count = 0;
+        for (CCSprite* sprite : shown.sprites) count += sprite->isFrameDisplayed(frame) ? 1 : 0;
+        return count;
+    };
     // The HUD's mana icon is one of them.
     const std::pair<const char*, int> pictures[] = {{"weapon_0.png", 1},
                                                      {"take_curse_damage.png", 1},
@@ -355,7 +362,7 @@ std::string checkFrame(FightScene& fight)
                                                      {"char_map_teal_frame.png", 1},
                                                      {"skill_thumb_0.png", 1}};
     for (const auto& [picture, least] : pictures) {
-        if (shown.textures[cache->addImage(picture)] < least) return std::string("no ") + picture + " showing";
+        if (showing(picture) < least) return std::string("no ") + picture + " showing";
     }
     if (shown.rewards == 0) return "no reward showing";
     if (shown.floorAmounts == 0) return "no experience showing";

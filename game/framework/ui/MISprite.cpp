@@ -9,6 +9,11 @@
 
 MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add)
 {
+    // A loaded sheet that holds the picture wins over its own file: sprites of one sheet go to GL
+    // as one draw.
+    if (CCSpriteFrame* frame =
+            imageFile != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(imageFile) : nullptr)
+        return createWithSpriteFrame(frame, relativeRect, parent, add);
     CCTexture2D* texture =
         imageFile != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(imageFile) : nullptr;
     if (texture == nullptr) {

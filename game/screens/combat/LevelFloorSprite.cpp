@@ -65,6 +65,8 @@ using namespace LevelCombatTimes;
 
 // The tag of a covering tile; drops carry their type.
 constexpr int kCoverTag = 100;
+// Effects at a cell play over everything the floor shows there, enemies included.
+constexpr int kCellEffectZ = 3;
 
 // Cells carry their place in their tag.
 int cellTag(int32_t row, int32_t column)
@@ -324,6 +326,7 @@ void LevelFloorSprite::playFrames(const char* format, int count, float delay, co
                                 : CCRect(cell.origin.x, cell.origin.y, frameWidthRatio(first.c_str(), size, this), size);
     MISprite* sprite = MISprite::createWithSpriteFrameName(first.c_str(), rect, this, 1);
     if (sprite == nullptr) return;
+    reorderChild(sprite, kCellEffectZ);
     CCFiniteTimeAction* frames = createFrameAnimate(format, count, delay);
     CCFiniteTimeAction* then = CCSequence::create(LevelCombatSound::action(sound),
                                                   frames != nullptr ? frames : CCDelayTime::create(count * delay),
@@ -339,6 +342,7 @@ void LevelFloorSprite::showSkillIcon(int32_t row, int32_t column, int32_t skillI
     const char* image = skill->getThumbnail()->getCString();
     MISprite* icon = MISprite::create(image, ::byWidth(image, cell.origin, 1.0f / 12, this), this, 1);
     if (icon == nullptr) return;
+    reorderChild(icon, kCellEffectZ);
     runFrom(icon, start, CCSequence::create(LevelCombatSound::action("show_skill.mp3"), CCDelayTime::create(0.4f),
                                             CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
 }
@@ -380,6 +384,7 @@ void LevelFloorSprite::playFireBall(int32_t fromRow, int32_t fromColumn, int32_t
     MISprite* ball =
         MISprite::create("weapon_0.png", ::byWidth("weapon_0.png", from.origin, 1.0f / 12, this), this, 1);
     if (ball == nullptr) return;
+    reorderChild(ball, kCellEffectZ);
     const CCPoint target(to.origin.x * getContentSize().width, to.origin.y * getContentSize().height);
     runFrom(ball, start, CCSequence::create(LevelCombatSound::action("fire_ball.mp3"), CCMoveTo::create(0.4f, target),
                                             LevelCombatSound::action("fire_ball_impact.mp3"), CCDelayTime::create(0.6f),
@@ -392,6 +397,7 @@ void LevelFloorSprite::showCurseDamage(int32_t row, int32_t column, float start)
     MISprite* mark =
         MISprite::create("take_curse_damage.png", ::byWidth("take_curse_damage.png", cell.origin, 1.0f / 6, this), this, 1);
     if (mark == nullptr) return;
+    reorderChild(mark, kCellEffectZ);
     runFrom(mark, start, CCSequence::create(LevelCombatSound::action("take_curse_damage.mp3"), CCDelayTime::create(0.2f),
                                             CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
 }

@@ -4,7 +4,11 @@
 
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
+#include "core/textures/CCTexture2D.h"
+#include "scene/CCSpriteFrame.h"
+#include "scene/CCSpriteFrameCache.h"
 #include "game/framework/net/StageTestSupport.h"
+#include "support/SpriteSheetFixture.h"
 
 class MISpriteTest : public StageTest
 {
@@ -73,4 +77,32 @@ TEST_F(MISpriteTest, APanelTakesTheRectanglesSizeAroundItsCentre)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(mainLayer->getChildren()->count(), children);
+}
+
+TEST_F(MISpriteTest, ALoadedSheetsFrameOfTheNameWinsOverTheImagesOwnFile)
+{
+    // A sheet of two frames on a texture of its own, one of them named "red.png".
+    CCTexture2D* fileTexture = CCTextureCache::sharedTextureCache()->addImage("red.png");
+    ASSERT_NE(fileTexture, nullptr);
+    auto* own = new CCTexture2D();
+    const unsigned char pixels[4 * 8 * 4] = {};
+    ASSERT_TRUE(own->initWithData(pixels, kCCTexture2DPixelFormat_RGBA8888, 8, 4, CCSize(8, 4)));
+    {
+        // "other.png" first: "red.png" is the second square.
+        SpriteSheetFixture sheet({"other.png", "red.png"}, 4, own);
+        CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+
+        MISprite* framed = MISprite::create("red.png", CCRect(0.5f, 0.5f, 0.5f, 0.25f), mainLayer, 1);
+        CCSpriteFrame* frame = cache->spriteFrameByName("red.png");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(framed->isFrameDisplayed(frame));
+        EXPECT_EQ(framed->getTexture(), own);
+        // Placed as the image would be.
+        EXPECT_FLOAT_EQ(framed->boundingBox().size.width, 240);
+        EXPECT_FLOAT_EQ(framed->boundingBox().size.height, 80);
+    }
+    own->release();
+    // Without the sheet the file's own texture serves again.
+    MISprite* plain = MISprite::create("red.png", CCRect(0.5f, 0.5f, 0.5f, 0.25f), mainLayer, 1);
+    EXPECT_EQ(plain->getTexture(), fileTexture);
 }

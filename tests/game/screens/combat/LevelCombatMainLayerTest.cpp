@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "support/ScreenSnapshot.h"
+#include "support/SpriteSheetFixture.h"
 #include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
 #include "data/campaign/FlagData.h"
 #include "data/items/ScrollData.h"
@@ -760,6 +762,55 @@ TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
     waitForTurn(scene);
     EXPECT_EQ(scene->getFight()->getMana(), mana + scene->getFight()->getManaParam());
     EXPECT_EQ(floor->getSlot(2, 4)->getDrop(), nullptr);
+}
+
+// Effects at a cell play over what the cell shows, the enemy standing there included.
+TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* slot = find(floor, [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    ASSERT_NE(slot, nullptr);
+    const int32_t row = slot->getRow();
+    const int32_t column = slot->getColumn();
+    slot->setRevealed(true);
+    view->clearCell(row, column);
+    view->revealEnemy(row, column);
+    CCNode* enemy = view->getContent(row, column);
+    ASSERT_NE(enemy, nullptr);
+    // The frame effects' first frames, cut from a picture the test loaded.
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+    ASSERT_NE(texture, nullptr);
+    std::vector<std::string> resist;
+    for (int i = 0; i < 8; ++i) resist.push_back("resist_" + std::to_string(i) + ".png");
+    SpriteSheetFixture sheet(resist, 24, texture);
+
+    const struct {
+        const char* name;
+        std::function<void()> play;
+    } effects[] = {
+        {"frame animation", [&] { view->playResist(row, column, 0); }},
+        {"curse damage", [&] { view->showCurseDamage(row, column, 0); }},
+        {"fire ball", [&] { view->playFireBall(row, column, row, column, 0); }},
+    };
+    for (const auto& effect : effects) {
+        SCOPED_TRACE(effect.name);
+        const std::vector<CCNode*> before = childrenOf<CCNode>(view);
+        effect.play();
+        std::vector<CCNode*> added;
+        for (CCNode* child : childrenOf<CCNode>(view))
+            if (std::find(before.begin(), before.end(), child) == before.end()) added.push_back(child);
+        ASSERT_EQ(added.size(), 1u);
+        tick();
+        // Drawn after the enemy: later among the floor's children once they are sorted for drawing.
+        const std::vector<CCNode*> drawn = childrenOf<CCNode>(view);
+        const auto at = [&drawn](CCNode* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+        EXPECT_GT(at(added[0]), at(enemy));
+        EXPECT_EQ(added[0]->getZOrder(), 3);
+    }
 }
 
 }  // namespace
