@@ -10,6 +10,7 @@
 
 #include "core/CCArray.h"
 #include "framework/net/MIMainLayer.h"
+#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "support/ScreenCheck.h"
@@ -35,10 +36,7 @@ std::vector<T*> nodesOf(CCNode* node)
 inline bool awaitsLayoutFix(const std::string& screen)
 {
     static const std::set<std::string> screens = {
-        // The city popups' order bar, on a test's own popup.
-        "(anonymous namespace)::BarPopup",
-        "ChangeContentPopupLayer", "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityResourcePopupLayer",
-        "PendingOrderHelpPopupLayer",
+        "MyCityResourcePopupLayer",
     };
     return screens.count(screen) > 0;
 }
@@ -100,7 +98,8 @@ protected:
         writeScreenSnapshot(name);
     }
 
-    // The topmost open popup of the current main layer, or the layer itself.
+    // The topmost open popup of the current main layer, or the layer itself. A popup on its way
+    // out (sliding off the window) is no longer shown to the player.
     static CCNode* shownScreen()
     {
         MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
@@ -109,8 +108,10 @@ protected:
         CCArray* children = layer->getChildren();
         for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
             auto* popup = dynamic_cast<MIPopupLayer*>(children->objectAtIndex(i));
-            if (popup != nullptr && popup->isVisible() && (top == layer || popup->getZOrder() >= top->getZOrder()))
-                top = popup;
+            if (popup == nullptr || !popup->isVisible()) continue;
+            auto* closing = dynamic_cast<BrennmarPopupLayer*>(popup);
+            if (closing != nullptr && closing->isClosing()) continue;
+            if (top == layer || popup->getZOrder() >= top->getZOrder()) top = popup;
         }
         return top;
     }
