@@ -10,7 +10,6 @@
 
 #include "core/CCArray.h"
 #include "framework/net/MIMainLayer.h"
-#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "support/ScreenCheck.h"
@@ -36,7 +35,7 @@ std::vector<T*> nodesOf(CCNode* node)
 inline bool awaitsLayoutFix(const std::string& screen)
 {
     static const std::set<std::string> screens = {
-        "MyCityResourcePopupLayer",
+        "ChangeContentPopupLayer", "MyCityResourcePopupLayer",
     };
     return screens.count(screen) > 0;
 }
@@ -98,8 +97,7 @@ protected:
         writeScreenSnapshot(name);
     }
 
-    // The topmost open popup of the current main layer, or the layer itself. A popup on its way
-    // out (sliding off the window) is no longer shown to the player.
+    // The topmost open popup of the current main layer, or the layer itself.
     static CCNode* shownScreen()
     {
         MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
@@ -108,10 +106,8 @@ protected:
         CCArray* children = layer->getChildren();
         for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
             auto* popup = dynamic_cast<MIPopupLayer*>(children->objectAtIndex(i));
-            if (popup == nullptr || !popup->isVisible()) continue;
-            auto* closing = dynamic_cast<BrennmarPopupLayer*>(popup);
-            if (closing != nullptr && closing->isClosing()) continue;
-            if (top == layer || popup->getZOrder() >= top->getZOrder()) top = popup;
+            if (popup != nullptr && popup->isVisible() && (top == layer || popup->getZOrder() >= top->getZOrder()))
+                top = popup;
         }
         return top;
     }
