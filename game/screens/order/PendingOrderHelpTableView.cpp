@@ -20,6 +20,7 @@
 #include "protocol/orders/ProtocolPendingOrderHelp.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -92,7 +93,8 @@ void PendingOrderHelpTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     help->setTextColor(kWhite);
     help->setTag(kHelpButtonTag);
 
-    MILabelTTF* count = MILabelTTF::create("", 0.1976f, CCRect(0.47f, 0.69f, 1.0f, 0.304f), cell, 1, 2, 1);
+    // Right-aligned at 0.97 of the row, in a box that starts at the row's left edge.
+    MILabelTTF* count = MILabelTTF::create("", 0.1976f, CCRect(0.485f, 0.69f, 0.97f, 0.304f), cell, 1, 2, 1);
     count->setColor(kCountColour);
     count->setTag(kHelpCountTag);
 }
@@ -140,8 +142,9 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
                                     digits->getPosition().y));
     }
 
+    // The help text's box is as wide as the name plate: a longer text takes a smaller font.
     if (auto* helpText = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpTextTag)))
-        helpText->setString(request != nullptr ? request->getHelpText()->getCString() : "");
+        ScreenText::setFittedText(helpText, request != nullptr ? request->getHelpText()->getCString() : "");
     if (auto* count = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpCountTag))) {
         count->setString(request != nullptr ? safeFormat("%s(%d/%d)", getString("alliance_help"),
                                                          request->getHelpCount(), request->getHelpLimit())

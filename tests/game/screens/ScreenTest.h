@@ -36,10 +36,7 @@ std::vector<T*> nodesOf(CCNode* node)
 inline bool awaitsLayoutFix(const std::string& screen)
 {
     static const std::set<std::string> screens = {
-        // The city popups' order bar, on a test's own popup.
-        "(anonymous namespace)::BarPopup",
-        "ChangeContentPopupLayer", "GemMerchantPopupLayer", "MyCityCasinoSelectMultiPopupLayer", "MyCityResourcePopupLayer",
-        "PendingOrderHelpPopupLayer",
+        "ChangeContentPopupLayer", "MyCityResourcePopupLayer",
     };
     return screens.count(screen) > 0;
 }

@@ -154,8 +154,11 @@ void MyCityPopupLayer::updateByData()
     }
     const bool busy = m_heldOrder != nullptr;
     setShown(m_upgradeButton, !busy);
-    setShown(m_accelerateButton, busy && m_heldOrder->cannotAskForHelp());
-    setShown(m_freeButton, busy && m_heldOrder->canFinishFree());
+    // The free button lies on the accelerate button: under it, accelerate could be neither read
+    // nor tapped, so it steps aside while free shows.
+    const bool free = busy && m_heldOrder->canFinishFree();
+    setShown(m_accelerateButton, busy && m_heldOrder->cannotAskForHelp() && !free);
+    setShown(m_freeButton, free);
     setShown(m_askHelpButton, busy && m_heldOrder->canAskForHelp());
     for (CCNode* node : {static_cast<CCNode*>(m_cancelButton), static_cast<CCNode*>(m_progressBackground),
                          static_cast<CCNode*>(m_progress), static_cast<CCNode*>(m_timeLabel)})
@@ -168,7 +171,9 @@ void MyCityPopupLayer::updateBySecond()
     BrennmarPopupLayer::updateBySecond();
     if (m_heldOrder == nullptr) return;
     setShown(m_askHelpButton, m_heldOrder->canAskForHelp());
-    setShown(m_freeButton, m_heldOrder->canFinishFree());
+    const bool free = m_heldOrder->canFinishFree();
+    setShown(m_freeButton, free);
+    if (free) setShown(m_accelerateButton, false);
     showOrderProgress();
 }
 

@@ -63,9 +63,10 @@ TEST_F(MyCityCasinoResultPopupLayerTest, EachStatusShowsItsPictureAndPlaysItsSou
         const std::vector<std::string> texts = textsBelow(result);
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "Casino Chip x 7"), c.status == 1 ? 1 : 0);
         if (c.status == 1) writeScreenSnapshot("casino_result");
-        // Back: the table gives way to the choice, the result popup closes.
+        // Back: the table gives way to the choice, the result popup closes. The choice is left on
+        // the screen until it has settled, so that it is seen in place and not on its way out.
         tapOn(buttonOf(result, "back"));
-        runFor(0.8);
+        runFor(1.0);
         EXPECT_EQ(popup<MyCityCasinoResultPopupLayer>(), nullptr);
         EXPECT_EQ(popup<MyCityCasinoPopupLayer>(), nullptr);
         MyCityCasinoSelectMultiPopupLayer* choice = popup<MyCityCasinoSelectMultiPopupLayer>();

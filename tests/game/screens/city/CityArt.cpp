@@ -152,6 +152,50 @@ Picture frame(int width, int height, Rgba colour, float edge)
     return picture;
 }
 
+// The theme's letters, 3 x 5 cells row by row.
+const char* themeGlyph(char c)
+{
+    static const char* const letters[] = {
+        "010101111101101", "110101110101110", "011100100100011", "110101101101110", "111100110100111",
+        "111100110100100", "011100101101011", "101101111101101", "111010010010111", "001001001101010",
+        "101101110101101", "100100100100111", "101111111101101", "110101101101101", "010101101101010",
+        "110101110100100", "010101101110011", "110101110101101", "011100010001110", "111010010010010",
+        "101101101101111", "101101101101010", "101101111111101", "101101010101101", "101101010010010",
+        "111001010100111"};
+    if (c >= 'a' && c <= 'z') return letters[c - 'a'];
+    if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
+    return nullptr;
+}
+
+void drawLetters(Picture& picture, int x, int y, const std::string& text, int scale, Rgba colour)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* glyph = themeGlyph(text[i]);
+        for (int cell = 0; glyph != nullptr && cell < 15; ++cell) {
+            if (glyph[cell] != '1') continue;
+            const int left = x + (static_cast<int>(i) * 4 + cell % 3) * scale;
+            const int top = y + (cell / 3) * scale;
+            for (int py = std::max(top, 0); py < std::min(top + scale, picture.height); ++py) {
+                for (int px = std::max(left, 0); px < std::min(left + scale, picture.width); ++px)
+                    picture.pixels[static_cast<size_t>(py * picture.width + px)] = colour;
+            }
+        }
+    }
+}
+
+// A word set as art, as the theme letters it: gold letters over a dark shadow, clear between.
+Picture letteredWord(int width, int height, const std::string& word)
+{
+    Picture picture = filled(width, height, kClear);
+    const int count = std::max<int>(1, static_cast<int>(word.size()));
+    const int scale = std::max(1, std::min((width - 4) / (4 * count), (height - 4) / 6));
+    const int left = (width - (count * 4 * scale - scale)) / 2;
+    const int top = (height - 5 * scale) / 2;
+    drawLetters(picture, left + scale / 2 + 1, top + scale / 2 + 1, word, scale, Rgba{40, 24, 10, 255});
+    drawLetters(picture, left, top, word, scale, Rgba{246, 206, 96, 255});
+    return picture;
+}
+
 // The colour an icon's sign is drawn in.
 Rgba signOf(const std::string& word)
 {
@@ -205,8 +249,8 @@ Picture draw(const std::string& name)
     if (startsWith(name, "buble_")) return band(w, h, Rgba{250, 244, 228, 255}, 0.05f, 0.95f, 0.05f, 0.75f);
     if (startsWith(name, "button_"))
         return disc(w, h, name == "button_close" ? Rgba{124, 50, 44, 255} : Rgba{60, 70, 92, 255}, 0.5f, 0.5f, 0.49f);
-    // A word set as art: letters across the middle.
-    if (startsWith(name, "text_")) return band(w, h, Rgba{246, 206, 96, 255}, 0.1f, 0.9f, 0.24f, 0.76f);
+    // A word set as art: its letters, shadowed, on a clear ground.
+    if (startsWith(name, "text_")) return letteredWord(w, h, name.substr(5));
     // Icons, items, troops and researches: a sign in the middle of a clear ground.
     return disc(w, h, signOf(name), 0.5f, 0.42f, 0.3f);
 }

@@ -97,8 +97,9 @@ TEST_F(MyCityPopupLayerTest, ThePopupTakesItsBuildingsOrderAndShowsTheBarInWhole
 
     EXPECT_EQ(popup->getHeldOrder(), own);
     EXPECT_EQ(popup->getTitleLabel()->getString(), text("building_stronghold") + " Lv1");
-    // Not in an alliance and within the free time: speed-up, free and cancel, no help.
-    EXPECT_EQ(shown(popup), (std::vector<bool>{false, true, true, false, true, true, true, true}));
+    // Not in an alliance and within the free time: free (speed-up steps aside under it) and cancel,
+    // no help.
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, false, true, false, true, true, true, true}));
     EXPECT_FLOAT_EQ(popup->getProgress()->getPercentage(), 19.0f);
     EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), "00:00:08");
 
@@ -216,7 +217,7 @@ TEST_F(MyCityPopupLayerTest, FreeAndHelpSendTheHeldOrder)
     // Within the free time (300 s) a free finish; far above it a call for help.
     addOrder(0, 72, 200000, 400000, 0, 2);
     BarPopup* popup = open(0);
-    EXPECT_EQ(shown(popup), (std::vector<bool>{false, true, true, false, true, true, true, true}));
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, false, true, false, true, true, true, true}));
 
     size_t before = server.frames().size();
     tapOn(popup->getFreeButton());

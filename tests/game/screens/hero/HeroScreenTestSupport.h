@@ -50,8 +50,9 @@ protected:
             redraw(image, 32, 32, kBlue);
         // The item detail's panel is light, under brown text.
         redraw("bg_popup_14.png", 48, 32, fixtures::Rgba{214, 204, 184, 255});
+        // The dark panels as the theme draws them: the red of a short price is made to be read on them.
         for (const char* image : {"bg_popup_1.png", "bg_popup_2.png", "bg_popup_25.png"})
-            redraw(image, 48, 32, kSlate);
+            city_art::load(data->bundle, image);
         redraw("bg_text_14.png", 48, 26, kSlate);
         redraw("title_text_bg_1.png", 72, 12, kBlue);
         redraw("title_text_bg_3.png", 72, 12, kBlue);

@@ -11,6 +11,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
+#include "game/screens/city/CityArt.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "model/orders/PendingOrder.h"
 #include "protocol/orders/ProtocolPendingOrderHelp.h"
@@ -42,15 +43,13 @@ protected:
     {
         ServedScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* image : {"bg_popup_1.png", "title_text_bg_1.png", "bg_table_item_0.png",
-                                  "bg_text_1.png", "bg_text_9.png", "border_table_upper.png",
-                                  "border_table_lower.png", "button_close.png", "button_help.png"})
-            loadImage(image, 64, 32, {90, 70, 50, 255});
-        loadImage("bg_button_5.png", 48, 20, {200, 160, 20, 255});
-        loadImage("bg_button_6.png", 48, 20, {60, 60, 60, 255});
-        loadImage("bg_button_7.png", 48, 20, kBlue);
-        loadImage("frame_face.png", 32, 32, kWhite);
-        loadImage("tag_vip.png", 24, 16, kRed);
+        // The popup's pictures as the generated theme draws them: the rows' parchment under their
+        // dark texts, the tabs' buttons under their light ones.
+        for (const char* image : {"bg_popup_1.png", "title_text_bg_1.png", "bg_table_item_0.png", "bg_text_1.png",
+                                  "bg_text_9.png", "border_table_upper.png", "border_table_lower.png",
+                                  "button_close.png", "button_help.png", "bg_button_5.png", "bg_button_6.png",
+                                  "bg_button_7.png", "frame_face.png", "tag_vip.png"})
+            city_art::load(data->bundle, image);
         loadImage("char_map_red.png", 340, 52, kRed);
         registerWatchedGameScreens();
         ScreenSeams::setNode("HeroFaceSprite", [this](int32_t, CCObject* hero) -> CCNode* {

@@ -13,6 +13,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
+#include "game/screens/city/CityArt.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "protocol/gear/ProtocolGemShopPurchase.h"
 #include "protocol/gear/ProtocolGemShopRefresh.h"
@@ -76,19 +77,14 @@ protected:
     {
         ServedScreenTest::SetUp();
         if (HasFatalFailure()) return;
+        // The merchant's pictures as the generated theme draws them: the cells' parchment under
+        // the dark item names, the dark price plates under the light prices.
         for (const char* image : {"bg_popup_1.png", "bg_table_item_0.png", "bg_text_0.png", "bg_tex_0.png",
-                                  "button_close.png", "button_help.png", "bg_empty.png"})
-            loadImage(image, 64, 32, {90, 70, 50, 255});
-        loadImage("title_gem_merchant.png", 96, 24, kRed);
-        // A frame that lets the item show through, as the real one does.
-        loadImage("frame_quality_0.png", 32, 32, {0, 0, 0, 0});
-        loadImage("bg_table_item_7.png", 64, 32, {20, 20, 20, 255});
-        loadImage("bg_button_7.png", 48, 20, kBlue);
-        loadImage("tag_gold.png", 16, 16, {255, 215, 0, 255});
-        loadImage("tag_honor.png", 16, 16, {160, 60, 200, 255});
-        loadImage("tag_tick_with_circle.png", 16, 16, kGreen);
-        for (const char* tag : {"tag_sale_off_10.png", "tag_sale_off_50.png", "tag_sale_off_70.png"})
-            loadImage(tag, 16, 16, kRed);
+                                  "button_close.png", "button_help.png", "bg_empty.png", "title_gem_merchant.png",
+                                  "frame_quality_0.png", "bg_table_item_7.png", "bg_button_7.png", "tag_gold.png",
+                                  "tag_honor.png", "tag_tick_with_circle.png", "tag_sale_off_10.png",
+                                  "tag_sale_off_50.png", "tag_sale_off_70.png"})
+            city_art::load(data->bundle, image);
         loadImage("bg_item_11.png", 32, 32, kWhite);
         registerWatchedGameScreens();
     }
