@@ -14,6 +14,8 @@
 #include "game/framework/ui/WidgetStageTest.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenSnapshot.h"
+#include "support/SourceTree.h"
+#include "support/ThemedFileUtils.h"
 
 // Every node below the node of the type, depth first.
 template <typename T>
@@ -118,6 +120,9 @@ protected:
 private:
     static constexpr int kFrames = 3;
     static constexpr double kSeconds = 0.5;
+
+    // Every picture the test does not provide itself is the generated theme's, as a player sees it.
+    ThemedFileUtils::Fallback m_theme{SourceTree::placeholderArt()};
 
     CCNode* m_shown = nullptr;
     double m_shownFor = 0;
