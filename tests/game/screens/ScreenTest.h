@@ -73,6 +73,8 @@ inline bool drawnWithoutTheme(const std::string& suite)
         "LevelCombatMainLayerTest",
         // Counts the preloads that fail for want of a picture, which the theme now has.
         "LoadingPopupLayerTest",
+        // A 130-pixel map sprite reaches past the window's top on the march back home.
+        "MarchLocalServerTest",
     };
     return suites.count(suite) > 0;
 }
