@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "framework/Profile.h"
 #include "support/TemporaryFolder.h"
+#include "support/ThemedFileUtils.h"
 #include "support/UserDefaultsReset.h"
 
 // The project's sample data bundle as the resource root, with a new user's writable folder in
@@ -23,6 +24,8 @@ public:
           m_home("HOME", home.path())
     {
         CCFileUtils::purgeFileUtils();
+        // A screen test's themed art outlives the swap of folders.
+        ThemedFileUtils::reinstate();
         forgetUserDefaults();
         useLanguage(language);
     }

@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "support/TemporaryFolder.h"
+#include "support/ThemedFileUtils.h"
 #include "support/UserDefaultsReset.h"
 
 // A new user's folders: resources, writable, preferences and caches in temporary folders, for the
@@ -19,6 +20,8 @@ public:
           m_home("HOME", home.path())
     {
         CCFileUtils::purgeFileUtils();
+        // A screen test's themed art outlives the swap of folders.
+        ThemedFileUtils::reinstate();
         forgetUserDefaults();
     }
     ~GameFolders()

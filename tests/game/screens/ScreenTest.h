@@ -15,6 +15,8 @@
 #include "game/framework/ui/WidgetStageTest.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenSnapshot.h"
+#include "support/SourceTree.h"
+#include "support/ThemedFileUtils.h"
 
 // Every node below the node of the type, depth first.
 template <typename T>
@@ -50,6 +52,37 @@ inline void reportScreenFault(const std::string& screen, const std::string& faul
     }
     static std::set<std::string> printed;
     if (printed.insert(fault).second) std::printf("screen check (awaiting its layout fix): %s\n", fault.c_str());
+}
+
+// Suites that still fail with the generated theme drawing the pictures they do not load themselves;
+// each draws only its own pictures until the fault named beside it is mended.
+inline bool drawnWithoutTheme(const std::string& suite)
+{
+    static const std::set<std::string> suites = {
+        // The binding options' "Reward" label lies under the theme's reward icon.
+        "AccountBindingTest", "SettingsPopupLayerTest",
+        // The shop page's description is drawn at 2.5 : 1 on the theme's row plate.
+        "AlliancePopupLayerTest",
+        // The reward cells' 386-pixel icons reach past the scroll view's clip.
+        "DailyRewardPopupLayerTest",
+        // The resource icons cover their names ("Food", "Silver").
+        "RewardPopupLayerTest",
+        // A 172-pixel portrait reaches past the window's left edge.
+        "LevelCombatMainLayerTest",
+        // Counts the preloads that fail for want of a picture, which the theme now has.
+        "LoadingPopupLayerTest",
+        // A 130-pixel map sprite reaches past the window's top on the march back home.
+        "MarchLocalServerTest",
+    };
+    return suites.count(suite) > 0;
+}
+
+// The generated theme's folder for the running test, or none for a suite drawn without it.
+inline std::string themeOfRunningTest()
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (test != nullptr && drawnWithoutTheme(test->test_suite_name())) return "";
+    return SourceTree::placeholderArt();
 }
 
 // A stage whose every screen is looked over as a player would see it: each screen (the current
@@ -130,6 +163,9 @@ protected:
 private:
     static constexpr int kFrames = 3;
     static constexpr double kSeconds = 0.5;
+
+    // Every picture the test does not provide itself is the generated theme's, as a player sees it.
+    ThemedFileUtils::Fallback m_theme{themeOfRunningTest()};
 
     CCNode* m_shown = nullptr;
     double m_shownFor = 0;

@@ -222,6 +222,10 @@ protected:
             CCPoint(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
 
+    // The HUD's buttons and chat bar are drawn over the prison's corner of the street: its building
+    // is read and tapped with them out of the way.
+    static void hideHud(MyCityMainLayer* city) { city->getForegroundLayer()->setVisible(false); }
+
     // Taps the centre of the node through the view (y down).
     void tapOn(CCNode* node)
     {
@@ -229,10 +233,12 @@ protected:
         tap(centre.x, kHeight - centre.y);
     }
 
-    GLPixel pixelAt(CCNode* node)
+    // The pixel at a point of the node given as fractions of its size, its centre by default.
+    GLPixel pixelAt(CCNode* node, float fx = 0.5f, float fy = 0.5f)
     {
-        const CCPoint centre = centreOf(node);
-        return gl->readPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        const CCPoint point = node->convertToWorldSpace(
+            CCPoint(node->getContentSize().width * fx, node->getContentSize().height * fy));
+        return gl->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
     }
 
     static bool isColour(const GLPixel& pixel, fixtures::Rgba colour)
@@ -357,9 +363,11 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
     // A building the player holds no record of counts as not built.
     EXPECT_FALSE(spriteOf(city, 8)->getImageSprite()->isVisible());
 
+    hideHud(city);
     tick();
     EXPECT_TRUE(isColour(pixelAt(stronghold->getImageSprite()), kRed));
-    EXPECT_TRUE(isColour(pixelAt(prison->getNotBuiltSprite()), kBlue));
+    // The building's name plate sits on the middle of its plot.
+    EXPECT_TRUE(isColour(pixelAt(prison->getNotBuiltSprite(), 0.5f, 0.2f), kBlue));
     EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite()), kGrey));
     writeScreenSnapshot("city");
 
@@ -415,6 +423,7 @@ TEST_F(MyCityMainLayerTest, TappingABuildingSendsItsQueryOrOpensItsPopup)
     recordPopups({"MyCityResourcePopupLayer", "SpeedUpPopupLayer", "BuildingLevelUpPopupLayer"});
     MyCityMainLayer* city = enterCity();
     ASSERT_NE(city, nullptr);
+    hideHud(city);
 
     tapOn(spriteOf(city, 3)->getImageSprite());
     // Not built with its build order running: the order's speed-up, not the level-up.

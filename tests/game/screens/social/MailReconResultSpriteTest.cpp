@@ -136,13 +136,11 @@ TEST_F(ReconScreenTest, CellShowsPictureFrameAndCountAndEmptiesAgain)
 
 TEST_F(ReconScreenTest, CellOfATroopTheDataLacksShowsNoPicture)
 {
-    // Troop 99 is not in the table and the ram's picture is not in the bundle.
-    for (int32_t troop : {99, 5}) {
-        ReconUnitSprite* cell =
-            ReconUnitSprite::create(unit(troop, 3), true, CCRect(0.5f, 0.5f, 0.4f, 0.15f), screen);
-        EXPECT_EQ(cell->getPicture(), nullptr) << troop;
-        EXPECT_TRUE(cell->getCountLabel()->isVisible()) << troop;
-    }
+    // Troop 99 is not in the table (the ram, whose picture the tests once lacked, is drawn with the
+    // theme's now).
+    ReconUnitSprite* cell = ReconUnitSprite::create(unit(99, 3), true, CCRect(0.5f, 0.5f, 0.4f, 0.15f), screen);
+    EXPECT_EQ(cell->getPicture(), nullptr);
+    EXPECT_TRUE(cell->getCountLabel()->isVisible());
 }
 
 TEST_F(ReconScreenTest, ReportShowsTheFourSectionsFromADecodedReport)

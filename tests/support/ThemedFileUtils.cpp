@@ -1,0 +1,102 @@
+#include "support/ThemedFileUtils.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "core/textures/CCTextureCache.h"
+
+namespace {
+
+// The folder of the fallback in force, empty when there is none.
+std::string& themedFallbackFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string themedExtensionOf(const std::string& name)
+{
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return "";
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool isThemedImage(const std::string& extension)
+{
+    return extension == "png" || extension == "jpg" || extension == "jpeg";
+}
+
+// Images, sprite sheets and bitmap fonts; not sounds, data files or help pages.
+bool isThemedPicture(const std::string& extension)
+{
+    return isThemedImage(extension) || extension == "plist" || extension == "fnt";
+}
+
+bool isThemedFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+ThemedFileUtils::ThemedFileUtils(std::string folder)
+    : m_folder(std::move(folder)), m_mainThread(std::this_thread::get_id())
+{
+    if (!m_folder.empty() && m_folder.back() != '/') m_folder += '/';
+}
+
+std::string ThemedFileUtils::fullPathForFilename(const char* pszFileName)
+{
+    std::string found = CCFileUtilsLinux::fullPathForFilename(pszFileName);
+    if (pszFileName == nullptr || found != pszFileName || isAbsolutePath(found)) return found;
+
+    const std::string name = getNewFilename(pszFileName);
+    const std::string extension = themedExtensionOf(name);
+    // A name stays inside the folder.
+    if (!isThemedPicture(extension) || name.find("..") != std::string::npos) return found;
+    const std::string themed = m_folder + name;
+    if (!isThemedFile(themed)) return found;
+    // Not cached by name: a picture the test writes later must still win. Textures belong to the
+    // main thread.
+    if (isThemedImage(extension) && std::this_thread::get_id() == m_mainThread)
+        CCTextureCache::sharedTextureCache()->addImage(themed.c_str());
+    return themed;
+}
+
+ThemedFileUtils::Fallback::Fallback(const std::string& folder)
+{
+    themedFallbackFolder() = folder;
+    reinstate();
+}
+
+ThemedFileUtils::Fallback::~Fallback()
+{
+    themedFallbackFolder().clear();
+    if (dynamic_cast<ThemedFileUtils*>(s_sharedFileUtils) != nullptr) replaceShared(new CCFileUtilsLinux());
+}
+
+void ThemedFileUtils::reinstate()
+{
+    const std::string& folder = themedFallbackFolder();
+    if (folder.empty() || dynamic_cast<ThemedFileUtils*>(s_sharedFileUtils) != nullptr) return;
+    replaceShared(new ThemedFileUtils(folder));
+}
+
+void ThemedFileUtils::replaceShared(CCFileUtils* replacement)
+{
+    replacement->init();
+    CCFileUtils* current = s_sharedFileUtils;
+    if (current != nullptr) {
+        replacement->setSearchResolutionsOrder(current->getSearchResolutionsOrder());
+        replacement->setSearchPaths(current->getSearchPaths());
+    }
+    s_sharedFileUtils = replacement;
+    delete current;
+}

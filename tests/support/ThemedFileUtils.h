@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <thread>
+
+#include "platform/linux/CCFileUtilsLinux.h"
+
+// File utilities that look in a folder of generated art after every search path, for the pictures
+// (images, sprite sheets, bitmap fonts) nothing else provides. An image found only there goes into
+// the texture cache as soon as it is asked for, as the game's start-up would have loaded it. Sounds
+// and data files are never taken from there.
+class ThemedFileUtils : public CCFileUtilsLinux
+{
+public:
+    explicit ThemedFileUtils(std::string folder);
+
+    std::string fullPathForFilename(const char* pszFileName) override;
+
+    // While one lives (one at a time), the shared file utilities are themed with the folder: at
+    // once, and again after each purge that calls reinstate(). An empty folder themes nothing.
+    class Fallback
+    {
+    public:
+        explicit Fallback(const std::string& folder);
+        ~Fallback();
+        Fallback(const Fallback&) = delete;
+        Fallback& operator=(const Fallback&) = delete;
+    };
+
+    // After a purge of the shared file utilities: makes them themed again while a fallback lives.
+    // The search paths carry over.
+    static void reinstate();
+
+private:
+    // Puts a new instance in place of the shared one, with its search paths.
+    static void replaceShared(CCFileUtils* replacement);
+
+    std::string m_folder;
+    std::thread::id m_mainThread;
+};
