@@ -85,9 +85,6 @@ inline std::string themeOfRunningTest()
     return SourceTree::placeholderArt();
 }
 
-// A stage whose every screen is looked over as a player would see it: each screen (the current
-// main layer, or its topmost open popup) once it has been shown for a few frames and long enough
-// for its opening animation, with the faults reported as failures of the test.
 // BRENNMAR_SCREEN_CHECK=off leaves the check out: the test script's run of each binary as one
 // process looks for state one test leaves to the next, while its run of each suite forked checks
 // every screen already; the check draws each screen many times and would double its cost.
@@ -100,6 +97,9 @@ inline bool screenCheckWanted()
     return wanted;
 }
 
+// A stage whose every screen is looked over as a player would see it: each screen (the current
+// main layer, or its topmost open popup) once it has been shown for a few frames and long enough
+// for its opening animation, with the faults reported as failures of the test.
 template <typename Base>
 class ScreenChecked : public Base
 {
