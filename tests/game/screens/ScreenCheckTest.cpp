@@ -22,6 +22,17 @@ protected:
     }
 
     // An image of the size with its lower left corner at the point.
+    // A clipped vertical list of 200 x 100 at (100, 100) on the main layer.
+    CCScrollView* verticalList()
+    {
+        CCScrollView* view = CCScrollView::create(CCSize(200, 100));
+        view->setDirection(kCCScrollViewDirectionVertical);
+        view->setClippingToBounds(true);
+        view->setPosition(CCPoint(100, 100));
+        mainLayer->addChild(view);
+        return view;
+    }
+
     CCSprite* image(const char* name, CCRect rect, int z = 0, CCNode* parent = nullptr)
     {
         CCSprite* sprite = CCSprite::createWithTexture(CCTextureCache::sharedTextureCache()->addImage(name));
@@ -111,11 +122,7 @@ TEST_F(ScreenCheckTest, FindsNodesOutOfTheWindowButNotBackgroundsLargerThanIt)
 TEST_F(ScreenCheckTest, HoldsRowsOfAScrollViewToItsClipAcrossTheScrollingOnly)
 {
     image("dark.png", CCRect(0, 0, 480, 320));
-    CCScrollView* view = CCScrollView::create(CCSize(200, 100));
-    view->setDirection(kCCScrollViewDirectionVertical);
-    view->setClippingToBounds(true);
-    view->setPosition(CCPoint(100, 100));
-    mainLayer->addChild(view);
+    CCScrollView* view = verticalList();
     CCNode* container = view->getContainer();
     // Cut by the clip along the scrolling, and scrolled away: both as a list shows them.
     image("dark.png", CCRect(0, 80, 200, 40), 0, container);
@@ -141,11 +148,7 @@ TEST_F(ScreenCheckTest, FindsAnImageDrawnOverTheTextOnlyWhenItIsAbove)
 TEST_F(ScreenCheckTest, JudgesLabelsInAScrollViewOnlyWhereItsClipShowsThem)
 {
     image("dark.png", CCRect(0, 0, 480, 320));
-    CCScrollView* view = CCScrollView::create(CCSize(200, 100));
-    view->setDirection(kCCScrollViewDirectionVertical);
-    view->setClippingToBounds(true);
-    view->setPosition(CCPoint(100, 100));
-    mainLayer->addChild(view);
+    CCScrollView* view = verticalList();
     CCNode* container = view->getContainer();
     // A row whose name is hidden by an image drawn over it, and a pale name on a light row.
     image("dark.png", CCRect(0, 10, 200, 40), 0, container);
