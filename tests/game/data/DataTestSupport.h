@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/SourceTree.h"
@@ -66,19 +67,22 @@ private:
     ScopedEnvironment m_home;
 };
 
-// The stdout of a scope (the engine's log writes there).
+// The stdout of a scope (the engine's log writes there). Once the test has failed, what was
+// captured is written out as well: the failures' own messages go to stdout too.
 class CapturedLog
 {
 public:
     CapturedLog() { testing::internal::CaptureStdout(); }
     ~CapturedLog()
     {
-        if (!m_taken) testing::internal::GetCapturedStdout();
+        if (!m_taken) take();
     }
     std::string take()
     {
         m_taken = true;
-        return testing::internal::GetCapturedStdout();
+        std::string text = testing::internal::GetCapturedStdout();
+        if (testing::Test::HasFailure()) std::fputs(text.c_str(), stdout);
+        return text;
     }
 
 private:
