@@ -57,14 +57,13 @@
 #include "screens/combat/LevelFloorSlotEnemySprite.h"
 #include "screens/combat/LevelFloorSlotFlagSprite.h"
 #include "screens/combat/LevelFloorSlotScrollSprite.h"
+#include "screens/combat/LevelFloorSlotTileSprite.h"
 #include "screens/common/ScreenActions.h"
 
 namespace {
 
 using namespace LevelCombatTimes;
 
-// The tag of a covering tile; drops carry their type.
-constexpr int kCoverTag = 100;
 // Effects at a cell play over everything the floor shows there, enemies included.
 constexpr int kCellEffectZ = 3;
 
@@ -224,12 +223,8 @@ void LevelFloorSprite::buildFloor()
         for (int32_t c = 0; c < kColumns; ++c) {
             if (m_contents[r][c] != nullptr) m_contents[r][c]->removeFromParentAndCleanup(true);
             m_contents[r][c] = nullptr;
-            int k = static_cast<int>(MIRandom::unit() * 3);
-            if (k >= 3) k = 0;
-            const std::string upper = safeFormat("tile_%d_upper_%d.png", m_style, k);
-            MISprite* cover = MISprite::create(upper.c_str(), cellRect(r, c), this, 1);
-            if (cover != nullptr) cover->setTag(kCoverTag);
-            m_contents[r][c] = cover;
+            m_contents[r][c] =
+                LevelFloorSlotTileSprite::create(r, c, m_style, m_fight->getCurrentFloor(), cellRect(r, c), this);
         }
     }
 }
@@ -302,15 +297,7 @@ void LevelFloorSprite::refreshTiles()
                 enemy->refreshLook();
                 continue;
             }
-            if (slot->isRevealed()) continue;
-            auto* tile = dynamic_cast<CCSprite*>(content);
-            if (tile == nullptr) continue;
-            // Tiles that cannot be touched are darkened; a red tint marks an awake enemy beside.
-            const GLubyte light = floor->isTouchBlocked(r, c) ? 80 : 255;
-            if (floor->isNextToActiveEnemy(r, c))
-                tile->setColor(ccColor3B{255, light, light});
-            else
-                tile->setColor(ccColor3B{light, light, light});
+            if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(content)) tile->refresh(floor, 0);
         }
     }
 }
@@ -448,7 +435,7 @@ void LevelFloorSprite::clearCell(int32_t row, int32_t column)
     const int kind = content->getTag();
     if (dynamic_cast<LevelFloorSlotEnemySprite*>(content) != nullptr) {
         content->removeFromParentAndCleanup(true);
-    } else if (kind == kCoverTag) {
+    } else if (dynamic_cast<LevelFloorSlotTileSprite*>(content) != nullptr) {
         if (MI* mi = MI::sharedMI()) mi->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
         content->removeFromParentAndCleanup(true);
     } else if (kind != 1 && kind != 7 && kind != 8) {

@@ -36,6 +36,7 @@
 #include "screens/combat/LevelFloorSlotCostSprite.h"
 #include "screens/combat/LevelFloorSlotUpstairSprite.h"
 #include "screens/combat/LevelFloorSlotManaSprite.h"
+#include "screens/combat/LevelFloorSlotTileSprite.h"
 #include "framework/effects/GfxEffectSmallFlame.h"
 #include "framework/effects/GfxEffectStarShine.h"
 #include "framework/ui/MILabelAtlas.h"
@@ -45,21 +46,23 @@
 #include "core/textures/CCTextureCache.h"
 #include "screens/common/ErrorCodes.h"
 #include "framework/ui/MIProgressTimer.h"
+#include "framework/ui/MISprite.h"
 
 namespace {
 
 // A fight of level 101 with floors of one enemy each of the given health, the troops' strength
 // as given, and, with a share above 0, campaign skill 9: that share (per mille) of the maximum
-// strength back on every floor entered.
-Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0)
+// strength back on every floor entered. With the exit's charge, campaign skill 4 at a sure chance
+// gives every floor's exit away.
+Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0,
+                 bool exitCharge = false)
 {
     Wire w;
     for (int32_t i = 1; i <= 6; ++i) w.i32(i);
     w.i32(500).i64(strength).i64(0).i32(5);
-    if (healShare > 0)
-        w.i32(1).i32(9).i32(healShare).i32(100);
-    else
-        w.i32(0);
+    w.i32((healShare > 0 ? 1 : 0) + (exitCharge ? 1 : 0));
+    if (healShare > 0) w.i32(9).i32(healShare).i32(100);
+    if (exitCharge) w.i32(4).i32(0).i32(100);
     w.i32(0).i32(floors);
     for (int32_t f = 0; f < floors; ++f) {
         w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
@@ -207,6 +210,9 @@ protected:
         placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
         placeholder("char_map_red_bold.png", 22 * 13, 28, kWhite);
         placeholder("char_map_teal_frame.png", 17 * 13, 22, kWhite);
+        // A crown wider than high, a cross as square as the tiles.
+        placeholder("tag_crown.png", 40, 20, fixtures::Rgba{255, 204, 17, 255});
+        placeholder("tag_red_cross.png", 20, 20, fixtures::Rgba{220, 30, 30, 200});
     }
     // A placeholder of one fill inside an edge two pixels wide.
     void framed(const std::string& name, int width, int height, fixtures::Rgba fill, fixtures::Rgba edge)
@@ -225,12 +231,13 @@ protected:
         CityPopupTest::TearDown();
     }
 
-    LevelCombatData* installFight(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0)
+    LevelCombatData* installFight(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0,
+                                  bool exitCharge = false)
     {
         LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
         LevelCombatData::setSharedLevelCombatData(fight);
         fight->release();
-        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare).buffer();
+        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare, exitCharge).buffer();
         EXPECT_TRUE(fight->readFromBuffer(buffer));
         buffer->release();
         return fight;
@@ -811,6 +818,138 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
         EXPECT_GT(at(added[0]), at(enemy));
         EXPECT_EQ(added[0]->getZOrder(), 3);
     }
+}
+
+// A cover's crown shows only over the floor's exit, and only while the floor's charge of campaign
+// skill 4 gives the exit away; every cover's red cross starts hidden over the upper tile, shrunk to
+// a thousandth of the size it shows at.
+TEST_F(LevelCombatMainLayerTest, TheCrownMarksTheExitOnlyWhileTheSkillsChargeGivesItAway)
+{
+    const struct {
+        const char* name;
+        bool charge;
+        bool exit;
+        bool crown;
+    } cases[] = {
+        {"the exit with the charge", true, true, true},
+        {"the exit without the charge", false, true, false},
+        {"another slot with the charge", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installFight(1, 10, 1000, 0, c.charge);
+        LevelCombatMainLayer* scene = enterFight();
+        ASSERT_NE(scene, nullptr);
+        FloorCombatData* floor = floorOf(scene);
+        ASSERT_EQ(floor->hasSkillCharge4(), c.charge);
+        LevelSlot* exit = floor->getExitSlot();
+        ASSERT_NE(exit, nullptr);
+        LevelSlot* slot = c.exit ? exit : find(floor, [exit](LevelSlot* s) { return s != exit && !s->isRevealed(); });
+        ASSERT_NE(slot, nullptr);
+        auto* tile =
+            dynamic_cast<LevelFloorSlotTileSprite*>(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->getCrown()->isVisible(), c.crown);
+        // Across the tile's width, as high as its picture makes it (twice as wide as high).
+        const CCSize crown = tile->getCrown()->boundingBox().size;
+        EXPECT_NEAR(crown.width, tile->getContentSize().width, 0.5f);
+        EXPECT_NEAR(crown.height, crown.width / 2, 0.5f);
+        MISprite* cross = tile->getRedCross();
+        MISprite* upper = tile->getUpperTile();
+        EXPECT_FALSE(cross->isVisible());
+        EXPECT_FLOAT_EQ(cross->getScaleX(), tile->getRedCrossScaleX() * 0.001f);
+        EXPECT_FLOAT_EQ(cross->getScaleY(), tile->getRedCrossScaleY() * 0.001f);
+        EXPECT_NEAR(cross->getContentSize().width * tile->getRedCrossScaleX(), upper->boundingBox().size.width, 0.5f);
+        EXPECT_NEAR(cross->getContentSize().height * tile->getRedCrossScaleY(), upper->boundingBox().size.height, 0.5f);
+        EXPECT_NEAR(cross->getPositionX(), upper->getPositionX(), 0.5f);
+        EXPECT_NEAR(cross->getPositionY(), upper->getPositionY(), 0.5f);
+        if (&c == &cases[0]) writeScreenSnapshot("combat-exit-crown");
+    }
+}
+
+// An awake enemy uncovered puts a red cross on every covered tile around it, growing out of the
+// tile's middle in 0.3 s, and darkens those tiles at once; once it no longer stands there the
+// crosses shrink away in 0.3 s and hide, and a tile that can be touched again brightens as long.
+TEST_F(LevelCombatMainLayerTest, RedCrossesGrowAroundAnAwakeEnemyAndShrinkAwayWhenItIsGone)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* enemy = find(floor, [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    ASSERT_NE(enemy, nullptr);
+    const int32_t row = enemy->getRow();
+    const int32_t column = enemy->getColumn();
+    // A covered tile beside it, one at its corner, and one two cells away or more.
+    const auto coveredTile = [&](auto test) -> LevelFloorSlotTileSprite* {
+        LevelSlot* slot = find(floor, [&](LevelSlot* s) {
+            return !s->isRevealed() && test(std::abs(s->getRow() - row), std::abs(s->getColumn() - column));
+        });
+        return slot != nullptr ? dynamic_cast<LevelFloorSlotTileSprite*>(view->getContent(slot->getRow(), slot->getColumn()))
+                               : nullptr;
+    };
+    LevelFloorSlotTileSprite* beside = coveredTile([](int dr, int dc) { return dr + dc == 1; });
+    LevelFloorSlotTileSprite* corner = coveredTile([](int dr, int dc) { return dr == 1 && dc == 1; });
+    LevelFloorSlotTileSprite* far = coveredTile([](int dr, int dc) { return std::max(dr, dc) >= 2; });
+    ASSERT_NE(beside, nullptr);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(far, nullptr);
+
+    struct Sample {
+        double time;
+        bool crossShown;
+        float crossShare;
+        GLubyte light;
+    };
+    // Frames for half a second: the cross's visibility and its share of its full size, the upper
+    // tile's brightness.
+    const auto follow = [this](LevelFloorSlotTileSprite* tile) {
+        std::vector<Sample> samples;
+        for (double now = 1.0 / 60; now < 0.5; now += 1.0 / 60) {
+            tick();
+            samples.push_back({now, tile->getRedCross()->isVisible(),
+                               tile->getRedCross()->getScaleX() / tile->getRedCrossScaleX(),
+                               tile->getUpperTile()->getColor().r});
+        }
+        return samples;
+    };
+    const auto firstTime = [](const std::vector<Sample>& samples, auto test) {
+        for (const Sample& sample : samples)
+            if (test(sample)) return sample.time;
+        return -1.0;
+    };
+
+    enemy->setRevealed(true);
+    view->clearCell(row, column);
+    view->revealEnemy(row, column);
+    view->resetTurn();
+    // Beside an awake enemy no tile can be touched: dark at once.
+    EXPECT_EQ(beside->getUpperTile()->getColor().r, 80);
+    EXPECT_EQ(corner->getUpperTile()->getColor().r, 80);
+    std::vector<Sample> grow = follow(beside);
+    EXPECT_TRUE(corner->getRedCross()->isVisible());
+    EXPECT_FLOAT_EQ(corner->getRedCross()->getScaleX(), corner->getRedCrossScaleX());
+    EXPECT_FLOAT_EQ(corner->getRedCross()->getScaleY(), corner->getRedCrossScaleY());
+    EXPECT_FALSE(far->getRedCross()->isVisible());
+    EXPECT_NEAR(firstTime(grow, [](const Sample& s) { return s.crossShown; }), 1.0 / 60, 1.0 / 60);
+    EXPECT_NEAR(firstTime(grow, [](const Sample& s) { return s.crossShare > 0.999f; }), 0.3 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(firstTime(grow, [](const Sample& s) { return s.crossShare > 0.5f; }), 0.15 + 1.0 / 60, 2.0 / 60);
+    for (const Sample& sample : grow) EXPECT_EQ(sample.light, 80) << sample.time;
+    writeScreenSnapshot("combat-red-crosses");
+
+    // The enemy leaves its slot open and empty: the tile beside it can be touched again.
+    enemy->setEnemy(nullptr);
+    view->clearCell(row, column);
+    view->resetTurn();
+    EXPECT_FALSE(floor->isTouchBlocked(beside->getRow(), beside->getColumn()));
+    std::vector<Sample> shrink = follow(beside);
+    EXPECT_FALSE(corner->getRedCross()->isVisible());
+    EXPECT_NEAR(corner->getRedCross()->getScaleX(), corner->getRedCrossScaleX() * 0.001f, 1e-6f);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return !s.crossShown; }), 0.3 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return s.crossShare < 0.5f; }), 0.15 + 1.0 / 60, 2.0 / 60);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return s.light == 255; }), 0.3 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return s.light > 167; }), 0.15 + 1.0 / 60, 2.0 / 60);
 }
 
 }  // namespace
