@@ -13,6 +13,7 @@
 #include "data/campaign/CampaignEnemyData.h"
 #include "data/campaign/Level.h"
 #include "framework/MIRandom.h"
+#include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIBlockLayer.h"
 #include "game/screens/city/CityPopupTestSupport.h"
@@ -47,6 +48,7 @@
 #include "screens/common/ErrorCodes.h"
 #include "framework/ui/MIProgressTimer.h"
 #include "framework/ui/MISprite.h"
+#include "scene/CCSpriteFrameCache.h"
 
 namespace {
 
@@ -69,6 +71,22 @@ Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, i
         w.i32(1).i32(0).i64(enemyHealth).i32(0).i32(1).i64(25);
     }
     return w;
+}
+
+// Frame names of an effect, 0 to count - 1.
+std::vector<std::string> frameNames(const char* format, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(safeFormat(format, i));
+    return names;
+}
+
+// The fire ball's flight and then its explosion.
+std::vector<std::string> fireBallFrames()
+{
+    std::vector<std::string> names = frameNames("fire_ball_%d.png", 10);
+    for (const std::string& name : frameNames("fire_ball_explode_%d.png", 12)) names.push_back(name);
+    return names;
 }
 
 // How long effects stay on screen, read frame by frame: a node from the first frame it shows to
@@ -791,9 +809,9 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
     // The frame effects' first frames, cut from a picture the test loaded.
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
     ASSERT_NE(texture, nullptr);
-    std::vector<std::string> resist;
-    for (int i = 0; i < 8; ++i) resist.push_back("resist_" + std::to_string(i) + ".png");
-    SpriteSheetFixture sheet(resist, 24, texture);
+    std::vector<std::string> frames = frameNames("resist_%d.png", 8);
+    for (const std::string& name : fireBallFrames()) frames.push_back(name);
+    SpriteSheetFixture sheet(frames, 24, texture);
 
     const struct {
         const char* name;
@@ -817,6 +835,117 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
         const auto at = [&drawn](CCNode* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
         EXPECT_GT(at(added[0]), at(enemy));
         EXPECT_EQ(added[0]->getZOrder(), 3);
+    }
+}
+
+// A fire ball leaves the centre of its source cell turned toward its target, flies there on its
+// ten frames in half a second, and bursts there upright and bigger on its twelve frames, gone a
+// second after it showed; its sounds play as it leaves and as it lands.
+TEST_F(LevelCombatMainLayerTest, AFireBallFliesToItsTargetCellAndBurstsThere)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+    ASSERT_NE(texture, nullptr);
+    const std::vector<std::string> names = fireBallFrames();
+    SpriteSheetFixture sheet(names, 24, texture);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    // The shown frame's place in the flight and then the burst; -1 for none of them.
+    const auto frameOf = [&](CCSprite* sprite) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (sprite->isFrameDisplayed(frames->spriteFrameByName(names[i].c_str()))) return static_cast<int>(i);
+        return -1;
+    };
+    const auto centre = [view](int32_t row, int32_t column) {
+        const CCRect cell = LevelFloorSprite::cellRect(row, column);
+        return CCPoint(cell.origin.x * view->getContentSize().width, cell.origin.y * view->getContentSize().height);
+    };
+    const float floorHeight = view->getContentSize().height;
+
+    const struct {
+        const char* name;
+        int32_t fromRow, fromColumn, row, column;
+        float start;
+    } cases[] = {
+        {"along a row", 2, 0, 2, 5, 0},
+        {"up a column, from later on", 4, 3, 0, 3, 0.25f},
+        {"across to the lower left", 0, 5, 3, 1, 0},
+        {"onto its own cell", 1, 1, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CCNode*> before = childrenOf<CCNode>(view);
+        const size_t sounds = facade->effects.size();
+        view->playFireBall(c.fromRow, c.fromColumn, c.row, c.column, c.start);
+        std::vector<CCSprite*> added;
+        for (CCSprite* child : childrenOf<CCSprite>(view))
+            if (std::find(before.begin(), before.end(), child) == before.end()) added.push_back(child);
+        ASSERT_EQ(added.size(), 1u);
+        CCSprite* ball = added[0];
+        ball->retain();
+        const CCPoint from = centre(c.fromRow, c.fromColumn);
+        const CCPoint to = centre(c.row, c.column);
+        EXPECT_NEAR(ball->getPositionX(), from.x, 0.5f);
+        EXPECT_NEAR(ball->getPositionY(), from.y, 0.5f);
+        EXPECT_FALSE(ball->isVisible());
+        // Turned toward the target: its heading (its frames point right, turns are clockwise)
+        // runs along the way it flies.
+        const double turn = ball->getRotation() * std::acos(-1.0) / 180;
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        if (dx != 0 || dy != 0) {
+            EXPECT_NEAR(std::cos(turn) * dy - (-std::sin(turn)) * dx, 0, 1e-3 * std::hypot(dx, dy));
+            EXPECT_GT(std::cos(turn) * dx + (-std::sin(turn)) * dy, 0);
+        } else {
+            EXPECT_EQ(ball->getRotation(), 0);
+        }
+
+        double now = 0;
+        double shown = -1;
+        double gone = -1;
+        double burst = -1;
+        std::vector<int> seen;
+        std::vector<std::pair<std::string, double>> played;
+        while (now < c.start + 1.3) {
+            tick();
+            now += 1.0 / 60;
+            for (size_t i = sounds + played.size(); i < facade->effects.size(); ++i)
+                played.emplace_back(facade->effects[i], now);
+            const bool on = ball->getParent() != nullptr && ball->isVisible();
+            if (on && shown < 0) shown = now;
+            if (!on && shown >= 0 && gone < 0) gone = now;
+            if (!on) continue;
+            const int frame = frameOf(ball);
+            if (frame >= 0 && (seen.empty() || seen.back() != frame)) seen.push_back(frame);
+            // Its own height, however it is turned.
+            const float height = ball->getContentSize().height * ball->getScaleY();
+            if (frame >= 10 && burst < 0) {
+                burst = now;
+                // It bursts where it was sent, upright and bigger.
+                EXPECT_NEAR(ball->getPositionX(), to.x, 0.5f);
+                EXPECT_NEAR(ball->getPositionY(), to.y, 0.5f);
+                EXPECT_EQ(ball->getRotation(), 0);
+            }
+            if (frame >= 0) {
+                EXPECT_NEAR(height, (frame < 10 ? 0.12f : 0.3f) * floorHeight, 0.5f) << now;
+            }
+        }
+        EXPECT_NEAR(shown, c.start + 1.5 / 60, 1.5 / 60);
+        ASSERT_GE(gone, 0);
+        EXPECT_NEAR(gone - shown, LevelCombatTimes::kFireBall, 1.5 / 60);
+        EXPECT_NEAR(burst - shown, 0.5, 1.5 / 60);
+        // Every frame of the flight and then of the burst, in order.
+        std::vector<int> all(names.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        EXPECT_EQ(seen, all);
+        ASSERT_EQ(played.size(), 2u);
+        EXPECT_EQ(played[0].first, "fire_ball.mp3");
+        EXPECT_NEAR(played[0].second, shown, 1.0 / 60);
+        EXPECT_EQ(played[1].first, "fire_ball_impact.mp3");
+        EXPECT_NEAR(played[1].second, burst, 1.0 / 60);
+        ball->release();
     }
 }
 
