@@ -278,6 +278,16 @@ protected:
                 if (LevelSlot* slot = floor->getSlot(r, c); test(slot)) return slot;
         return nullptr;
     }
+    // The floor's first enemy uncovered in place, as an opened tile shows it; its slot, or null.
+    static LevelSlot* uncoverEnemy(LevelCombatMainLayer* scene)
+    {
+        LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+        if (slot == nullptr) return nullptr;
+        slot->setRevealed(true);
+        scene->getFloor()->clearCell(slot->getRow(), slot->getColumn());
+        scene->getFloor()->revealEnemy(slot->getRow(), slot->getColumn());
+        return slot;
+    }
     void tapSlot(LevelCombatMainLayer* scene, LevelSlot* slot)
     {
         tapOn(scene->getFloor()->getCell(slot->getRow(), slot->getColumn()));
@@ -795,15 +805,11 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
     installFight(1, 10);
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
-    FloorCombatData* floor = floorOf(scene);
     LevelFloorSprite* view = scene->getFloor();
-    LevelSlot* slot = find(floor, [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    LevelSlot* slot = uncoverEnemy(scene);
     ASSERT_NE(slot, nullptr);
     const int32_t row = slot->getRow();
     const int32_t column = slot->getColumn();
-    slot->setRevealed(true);
-    view->clearCell(row, column);
-    view->revealEnemy(row, column);
     CCNode* enemy = view->getContent(row, column);
     ASSERT_NE(enemy, nullptr);
     // The frame effects' first frames, cut from a picture the test loaded.
@@ -1006,7 +1012,7 @@ TEST_F(LevelCombatMainLayerTest, RedCrossesGrowAroundAnAwakeEnemyAndShrinkAwayWh
     ASSERT_NE(scene, nullptr);
     FloorCombatData* floor = floorOf(scene);
     LevelFloorSprite* view = scene->getFloor();
-    LevelSlot* enemy = find(floor, [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    LevelSlot* enemy = uncoverEnemy(scene);
     ASSERT_NE(enemy, nullptr);
     const int32_t row = enemy->getRow();
     const int32_t column = enemy->getColumn();
@@ -1049,9 +1055,6 @@ TEST_F(LevelCombatMainLayerTest, RedCrossesGrowAroundAnAwakeEnemyAndShrinkAwayWh
         return -1.0;
     };
 
-    enemy->setRevealed(true);
-    view->clearCell(row, column);
-    view->revealEnemy(row, column);
     view->resetTurn();
     // Beside an awake enemy no tile can be touched: dark at once.
     EXPECT_EQ(beside->getUpperTile()->getColor().r, 80);
