@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -33,9 +34,11 @@
 #include "model/campaign/LevelSlotDrop.h"
 #include "model/rewards/Reward.h"
 #include "scene/CCLayerColor.h"
+#include "scene/CCSpriteFrame.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/actions/CCAnimate.h"
 #include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCCallFuncN.h"
 #include "scene/actions/CCDelayTime.h"
 #include "scene/actions/CCFadeIn.h"
 #include "scene/actions/CCFadeOut.h"
@@ -44,6 +47,7 @@
 #include "scene/actions/CCRemoveSelf.h"
 #include "scene/actions/CCSequence.h"
 #include "scene/actions/CCShow.h"
+#include "scene/actions/CCSpawn.h"
 #include "scene/actions/CCTintTo.h"
 #include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatSound.h"
@@ -57,16 +61,25 @@
 #include "screens/combat/LevelFloorSlotEnemySprite.h"
 #include "screens/combat/LevelFloorSlotFlagSprite.h"
 #include "screens/combat/LevelFloorSlotScrollSprite.h"
+#include "screens/combat/LevelFloorSlotTileSprite.h"
 #include "screens/common/ScreenActions.h"
 
 namespace {
 
 using namespace LevelCombatTimes;
 
-// The tag of a covering tile; drops carry their type.
-constexpr int kCoverTag = 100;
 // Effects at a cell play over everything the floor shows there, enemies included.
 constexpr int kCellEffectZ = 3;
+
+// The fire ball flies on its frames, then bursts at its target; sizes are shares of the floor's
+// height.
+constexpr const char* kFireBallFrames = "fire_ball_%d.png";
+constexpr int kFireBallFrameCount = 10;
+constexpr float kFireBallFlight = kFireBallFrameCount * 0.05f;
+constexpr float kFireBallHeight = 0.12f;
+constexpr const char* kFireBallExplosion = "fire_ball_explode_%d.png";
+constexpr int kFireBallExplosionFrames = 12;
+constexpr float kFireBallExplosionHeight = 0.3f;
 
 // Cells carry their place in their tag.
 int cellTag(int32_t row, int32_t column)
@@ -224,12 +237,8 @@ void LevelFloorSprite::buildFloor()
         for (int32_t c = 0; c < kColumns; ++c) {
             if (m_contents[r][c] != nullptr) m_contents[r][c]->removeFromParentAndCleanup(true);
             m_contents[r][c] = nullptr;
-            int k = static_cast<int>(MIRandom::unit() * 3);
-            if (k >= 3) k = 0;
-            const std::string upper = safeFormat("tile_%d_upper_%d.png", m_style, k);
-            MISprite* cover = MISprite::create(upper.c_str(), cellRect(r, c), this, 1);
-            if (cover != nullptr) cover->setTag(kCoverTag);
-            m_contents[r][c] = cover;
+            m_contents[r][c] =
+                LevelFloorSlotTileSprite::create(r, c, m_style, m_fight->getCurrentFloor(), cellRect(r, c), this);
         }
     }
 }
@@ -302,15 +311,7 @@ void LevelFloorSprite::refreshTiles()
                 enemy->refreshLook();
                 continue;
             }
-            if (slot->isRevealed()) continue;
-            auto* tile = dynamic_cast<CCSprite*>(content);
-            if (tile == nullptr) continue;
-            // Tiles that cannot be touched are darkened; a red tint marks an awake enemy beside.
-            const GLubyte light = floor->isTouchBlocked(r, c) ? 80 : 255;
-            if (floor->isNextToActiveEnemy(r, c))
-                tile->setColor(ccColor3B{255, light, light});
-            else
-                tile->setColor(ccColor3B{light, light, light});
+            if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(content)) tile->refresh(floor, 0);
         }
     }
 }
@@ -379,16 +380,45 @@ void LevelFloorSprite::playIce(int32_t row, int32_t column, float start)
 
 void LevelFloorSprite::playFireBall(int32_t fromRow, int32_t fromColumn, int32_t row, int32_t column, float start)
 {
+    const std::string first = safeFormat(kFireBallFrames, 0);
+    if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(first.c_str()) == nullptr) return;
     const CCRect from = cellRect(fromRow, fromColumn);
     const CCRect to = cellRect(row, column);
-    MISprite* ball =
-        MISprite::create("weapon_0.png", ::byWidth("weapon_0.png", from.origin, 1.0f / 12, this), this, 1);
+    MISprite* ball = MISprite::create(
+        first.c_str(), CCRect(from.origin.x, from.origin.y, frameWidthRatio(first.c_str(), kFireBallHeight, this),
+                              kFireBallHeight),
+        this, 1);
     if (ball == nullptr) return;
     reorderChild(ball, kCellEffectZ);
     const CCPoint target(to.origin.x * getContentSize().width, to.origin.y * getContentSize().height);
-    runFrom(ball, start, CCSequence::create(LevelCombatSound::action("fire_ball.mp3"), CCMoveTo::create(0.4f, target),
-                                            LevelCombatSound::action("fire_ball_impact.mp3"), CCDelayTime::create(0.6f),
-                                            CCRemoveSelf::create(true), nullptr));
+    const float dx = target.x - ball->getPositionX();
+    const float dy = target.y - ball->getPositionY();
+    // The ball's frames point right; a turn is clockwise.
+    if (dx != 0 || dy != 0) ball->setRotation(-std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>);
+    CCFiniteTimeAction* flight = CCMoveTo::create(kFireBallFlight, target);
+    if (CCFiniteTimeAction* frames = createFrameAnimate(kFireBallFrames, kFireBallFrameCount,
+                                                        kFireBallFlight / kFireBallFrameCount))
+        flight = CCSpawn::createWithTwoActions(flight, frames);
+    // The explosion takes the rest of the fire ball's time.
+    const float burst = kFireBall - kFireBallFlight;
+    CCFiniteTimeAction* explosion =
+        createFrameAnimate(kFireBallExplosion, kFireBallExplosionFrames, burst / kFireBallExplosionFrames);
+    runFrom(ball, start,
+            CCSequence::create(LevelCombatSound::action("fire_ball.mp3"), flight,
+                               CCCallFuncN::create(this, callfuncN_selector(LevelFloorSprite::explodeFireBall)),
+                               LevelCombatSound::action("fire_ball_impact.mp3"),
+                               explosion != nullptr ? explosion : CCDelayTime::create(burst), CCRemoveSelf::create(true),
+                               nullptr));
+}
+
+void LevelFloorSprite::explodeFireBall(CCNode* ball)
+{
+    // The explosion stands upright at its own size, whichever way the ball came.
+    ball->setRotation(0);
+    const std::string first = safeFormat(kFireBallExplosion, 0);
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(first.c_str());
+    if (frame == nullptr || frame->getOriginalSize().height <= 0) return;
+    ball->setScale(kFireBallExplosionHeight * getContentSize().height / frame->getOriginalSize().height);
 }
 
 void LevelFloorSprite::showCurseDamage(int32_t row, int32_t column, float start)
@@ -448,7 +478,7 @@ void LevelFloorSprite::clearCell(int32_t row, int32_t column)
     const int kind = content->getTag();
     if (dynamic_cast<LevelFloorSlotEnemySprite*>(content) != nullptr) {
         content->removeFromParentAndCleanup(true);
-    } else if (kind == kCoverTag) {
+    } else if (dynamic_cast<LevelFloorSlotTileSprite*>(content) != nullptr) {
         if (MI* mi = MI::sharedMI()) mi->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
         content->removeFromParentAndCleanup(true);
     } else if (kind != 1 && kind != 7 && kind != 8) {

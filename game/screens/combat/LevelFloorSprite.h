@@ -99,6 +99,8 @@ private:
     void refreshTiles();
     LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;
     void setContent(int32_t row, int32_t column, CCNode* node);
+    // The fire ball turns into its explosion where it lands.
+    void explodeFireBall(CCNode* ball);
     // One sprite of a frame animation at the cell, shown from start, removed at its end.
     void playFrames(const char* format, int count, float delay, const char* sound, int32_t row, int32_t column,
                     float size, bool byWidth, float start);

@@ -110,6 +110,8 @@ TEST_F(PlaceholderArtTest, FightSheetsHoldEveryFrameOfTheirEffects)
     const Effect effects[] = {
         {"level_combat_0.plist", "banish_0.png", "banish_9.png", "banish_10.png"},
         {"level_combat_0.plist", "ice_0.png", "ice_27.png", "ice_28.png"},
+        {"level_combat_0.plist", "fire_ball_0.png", "fire_ball_9.png", "fire_ball_10.png"},
+        {"level_combat_0.plist", "fire_ball_explode_0.png", "fire_ball_explode_11.png", "fire_ball_explode_12.png"},
         {"level_combat_1.plist", "ressurect_0.png", "ressurect_15.png", "ressurect_16.png"},
         {"level_combat_2.plist", "fog_0.png", "fog_6.png", "fog_7.png"},
         {"level_combat_3.plist", "power_down_0.png", "power_down_12.png", "power_down_13.png"},
@@ -141,6 +143,9 @@ TEST_F(PlaceholderArtTest, FightSheetsHoldEveryFrameOfTheirEffects)
     // The big effects are drawn bigger than the small ones.
     EXPECT_GT(frames->spriteFrameByName("banish_0.png")->getRect().size.width,
               2 * frames->spriteFrameByName("fog_0.png")->getRect().size.width);
+    // The fire ball bursts wider than it flies.
+    EXPECT_GT(frames->spriteFrameByName("fire_ball_explode_0.png")->getRect().size.width,
+              2 * frames->spriteFrameByName("fire_ball_0.png")->getRect().size.width);
 }
 
 TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesShowThem)

@@ -13,6 +13,7 @@
 #include "data/campaign/CampaignEnemyData.h"
 #include "data/campaign/Level.h"
 #include "framework/MIRandom.h"
+#include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIBlockLayer.h"
 #include "game/screens/city/CityPopupTestSupport.h"
@@ -36,6 +37,7 @@
 #include "screens/combat/LevelFloorSlotCostSprite.h"
 #include "screens/combat/LevelFloorSlotUpstairSprite.h"
 #include "screens/combat/LevelFloorSlotManaSprite.h"
+#include "screens/combat/LevelFloorSlotTileSprite.h"
 #include "framework/effects/GfxEffectSmallFlame.h"
 #include "framework/effects/GfxEffectStarShine.h"
 #include "framework/ui/MILabelAtlas.h"
@@ -45,27 +47,46 @@
 #include "core/textures/CCTextureCache.h"
 #include "screens/common/ErrorCodes.h"
 #include "framework/ui/MIProgressTimer.h"
+#include "framework/ui/MISprite.h"
+#include "scene/CCSpriteFrameCache.h"
 
 namespace {
 
 // A fight of level 101 with floors of one enemy each of the given health, the troops' strength
 // as given, and, with a share above 0, campaign skill 9: that share (per mille) of the maximum
-// strength back on every floor entered.
-Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0)
+// strength back on every floor entered. With the exit's charge, campaign skill 4 at a sure chance
+// gives every floor's exit away.
+Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0,
+                 bool exitCharge = false)
 {
     Wire w;
     for (int32_t i = 1; i <= 6; ++i) w.i32(i);
     w.i32(500).i64(strength).i64(0).i32(5);
-    if (healShare > 0)
-        w.i32(1).i32(9).i32(healShare).i32(100);
-    else
-        w.i32(0);
+    w.i32((healShare > 0 ? 1 : 0) + (exitCharge ? 1 : 0));
+    if (healShare > 0) w.i32(9).i32(healShare).i32(100);
+    if (exitCharge) w.i32(4).i32(0).i32(100);
     w.i32(0).i32(floors);
     for (int32_t f = 0; f < floors; ++f) {
         w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
         w.i32(1).i32(0).i64(enemyHealth).i32(0).i32(1).i64(25);
     }
     return w;
+}
+
+// Frame names of an effect, 0 to count - 1.
+std::vector<std::string> frameNames(const char* format, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back(safeFormat(format, i));
+    return names;
+}
+
+// The fire ball's flight and then its explosion.
+std::vector<std::string> fireBallFrames()
+{
+    std::vector<std::string> names = frameNames("fire_ball_%d.png", 10);
+    for (const std::string& name : frameNames("fire_ball_explode_%d.png", 12)) names.push_back(name);
+    return names;
 }
 
 // How long effects stay on screen, read frame by frame: a node from the first frame it shows to
@@ -207,6 +228,9 @@ protected:
         placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
         placeholder("char_map_red_bold.png", 22 * 13, 28, kWhite);
         placeholder("char_map_teal_frame.png", 17 * 13, 22, kWhite);
+        // A crown wider than high, a cross as square as the tiles.
+        placeholder("tag_crown.png", 40, 20, fixtures::Rgba{255, 204, 17, 255});
+        placeholder("tag_red_cross.png", 20, 20, fixtures::Rgba{220, 30, 30, 200});
     }
     // A placeholder of one fill inside an edge two pixels wide.
     void framed(const std::string& name, int width, int height, fixtures::Rgba fill, fixtures::Rgba edge)
@@ -225,12 +249,13 @@ protected:
         CityPopupTest::TearDown();
     }
 
-    LevelCombatData* installFight(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0)
+    LevelCombatData* installFight(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0,
+                                  bool exitCharge = false)
     {
         LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
         LevelCombatData::setSharedLevelCombatData(fight);
         fight->release();
-        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare).buffer();
+        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare, exitCharge).buffer();
         EXPECT_TRUE(fight->readFromBuffer(buffer));
         buffer->release();
         return fight;
@@ -252,6 +277,16 @@ protected:
             for (int32_t c = 0; c < FloorCombatData::kColumns; ++c)
                 if (LevelSlot* slot = floor->getSlot(r, c); test(slot)) return slot;
         return nullptr;
+    }
+    // The floor's first enemy uncovered in place, as an opened tile shows it; its slot, or null.
+    static LevelSlot* uncoverEnemy(LevelCombatMainLayer* scene)
+    {
+        LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+        if (slot == nullptr) return nullptr;
+        slot->setRevealed(true);
+        scene->getFloor()->clearCell(slot->getRow(), slot->getColumn());
+        scene->getFloor()->revealEnemy(slot->getRow(), slot->getColumn());
+        return slot;
     }
     void tapSlot(LevelCombatMainLayer* scene, LevelSlot* slot)
     {
@@ -770,23 +805,19 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
     installFight(1, 10);
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
-    FloorCombatData* floor = floorOf(scene);
     LevelFloorSprite* view = scene->getFloor();
-    LevelSlot* slot = find(floor, [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    LevelSlot* slot = uncoverEnemy(scene);
     ASSERT_NE(slot, nullptr);
     const int32_t row = slot->getRow();
     const int32_t column = slot->getColumn();
-    slot->setRevealed(true);
-    view->clearCell(row, column);
-    view->revealEnemy(row, column);
     CCNode* enemy = view->getContent(row, column);
     ASSERT_NE(enemy, nullptr);
     // The frame effects' first frames, cut from a picture the test loaded.
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
     ASSERT_NE(texture, nullptr);
-    std::vector<std::string> resist;
-    for (int i = 0; i < 8; ++i) resist.push_back("resist_" + std::to_string(i) + ".png");
-    SpriteSheetFixture sheet(resist, 24, texture);
+    std::vector<std::string> frames = frameNames("resist_%d.png", 8);
+    for (const std::string& name : fireBallFrames()) frames.push_back(name);
+    SpriteSheetFixture sheet(frames, 24, texture);
 
     const struct {
         const char* name;
@@ -811,6 +842,246 @@ TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
         EXPECT_GT(at(added[0]), at(enemy));
         EXPECT_EQ(added[0]->getZOrder(), 3);
     }
+}
+
+// A fire ball leaves the centre of its source cell turned toward its target, flies there on its
+// ten frames in half a second, and bursts there upright and bigger on its twelve frames, gone a
+// second after it showed; its sounds play as it leaves and as it lands.
+TEST_F(LevelCombatMainLayerTest, AFireBallFliesToItsTargetCellAndBurstsThere)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+    ASSERT_NE(texture, nullptr);
+    const std::vector<std::string> names = fireBallFrames();
+    SpriteSheetFixture sheet(names, 24, texture);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    // The shown frame's place in the flight and then the burst; -1 for none of them.
+    const auto frameOf = [&](CCSprite* sprite) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (sprite->isFrameDisplayed(frames->spriteFrameByName(names[i].c_str()))) return static_cast<int>(i);
+        return -1;
+    };
+    const auto centre = [view](int32_t row, int32_t column) {
+        const CCRect cell = LevelFloorSprite::cellRect(row, column);
+        return CCPoint(cell.origin.x * view->getContentSize().width, cell.origin.y * view->getContentSize().height);
+    };
+    const float floorHeight = view->getContentSize().height;
+
+    const struct {
+        const char* name;
+        int32_t fromRow, fromColumn, row, column;
+        float start;
+    } cases[] = {
+        {"along a row", 2, 0, 2, 5, 0},
+        {"up a column, from later on", 4, 3, 0, 3, 0.25f},
+        {"across to the lower left", 0, 5, 3, 1, 0},
+        {"onto its own cell", 1, 1, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CCNode*> before = childrenOf<CCNode>(view);
+        const size_t sounds = facade->effects.size();
+        view->playFireBall(c.fromRow, c.fromColumn, c.row, c.column, c.start);
+        std::vector<CCSprite*> added;
+        for (CCSprite* child : childrenOf<CCSprite>(view))
+            if (std::find(before.begin(), before.end(), child) == before.end()) added.push_back(child);
+        ASSERT_EQ(added.size(), 1u);
+        CCSprite* ball = added[0];
+        ball->retain();
+        const CCPoint from = centre(c.fromRow, c.fromColumn);
+        const CCPoint to = centre(c.row, c.column);
+        EXPECT_NEAR(ball->getPositionX(), from.x, 0.5f);
+        EXPECT_NEAR(ball->getPositionY(), from.y, 0.5f);
+        EXPECT_FALSE(ball->isVisible());
+        // Turned toward the target: its heading (its frames point right, turns are clockwise)
+        // runs along the way it flies.
+        const double turn = ball->getRotation() * std::acos(-1.0) / 180;
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        if (dx != 0 || dy != 0) {
+            EXPECT_NEAR(std::cos(turn) * dy - (-std::sin(turn)) * dx, 0, 1e-3 * std::hypot(dx, dy));
+            EXPECT_GT(std::cos(turn) * dx + (-std::sin(turn)) * dy, 0);
+        } else {
+            EXPECT_EQ(ball->getRotation(), 0);
+        }
+
+        double now = 0;
+        double shown = -1;
+        double gone = -1;
+        double burst = -1;
+        std::vector<int> seen;
+        std::vector<std::pair<std::string, double>> played;
+        while (now < c.start + 1.3) {
+            tick();
+            now += 1.0 / 60;
+            for (size_t i = sounds + played.size(); i < facade->effects.size(); ++i)
+                played.emplace_back(facade->effects[i], now);
+            const bool on = ball->getParent() != nullptr && ball->isVisible();
+            if (on && shown < 0) shown = now;
+            if (!on && shown >= 0 && gone < 0) gone = now;
+            if (!on) continue;
+            const int frame = frameOf(ball);
+            if (frame >= 0 && (seen.empty() || seen.back() != frame)) seen.push_back(frame);
+            // Its own height, however it is turned.
+            const float height = ball->getContentSize().height * ball->getScaleY();
+            if (frame >= 10 && burst < 0) {
+                burst = now;
+                // It bursts where it was sent, upright and bigger.
+                EXPECT_NEAR(ball->getPositionX(), to.x, 0.5f);
+                EXPECT_NEAR(ball->getPositionY(), to.y, 0.5f);
+                EXPECT_EQ(ball->getRotation(), 0);
+            }
+            if (frame >= 0) {
+                EXPECT_NEAR(height, (frame < 10 ? 0.12f : 0.3f) * floorHeight, 0.5f) << now;
+            }
+        }
+        EXPECT_NEAR(shown, c.start + 1.5 / 60, 1.5 / 60);
+        ASSERT_GE(gone, 0);
+        EXPECT_NEAR(gone - shown, LevelCombatTimes::kFireBall, 1.5 / 60);
+        EXPECT_NEAR(burst - shown, 0.5, 1.5 / 60);
+        // Every frame of the flight and then of the burst, in order.
+        std::vector<int> all(names.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        EXPECT_EQ(seen, all);
+        ASSERT_EQ(played.size(), 2u);
+        EXPECT_EQ(played[0].first, "fire_ball.mp3");
+        EXPECT_NEAR(played[0].second, shown, 1.0 / 60);
+        EXPECT_EQ(played[1].first, "fire_ball_impact.mp3");
+        EXPECT_NEAR(played[1].second, burst, 1.0 / 60);
+        ball->release();
+    }
+}
+
+// A cover's crown shows only over the floor's exit, and only while the floor's charge of campaign
+// skill 4 gives the exit away; every cover's red cross starts hidden over the upper tile, shrunk to
+// a thousandth of the size it shows at.
+TEST_F(LevelCombatMainLayerTest, TheCrownMarksTheExitOnlyWhileTheSkillsChargeGivesItAway)
+{
+    const struct {
+        const char* name;
+        bool charge;
+        bool exit;
+        bool crown;
+    } cases[] = {
+        {"the exit with the charge", true, true, true},
+        {"the exit without the charge", false, true, false},
+        {"another slot with the charge", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installFight(1, 10, 1000, 0, c.charge);
+        LevelCombatMainLayer* scene = enterFight();
+        ASSERT_NE(scene, nullptr);
+        FloorCombatData* floor = floorOf(scene);
+        ASSERT_EQ(floor->hasSkillCharge4(), c.charge);
+        LevelSlot* exit = floor->getExitSlot();
+        ASSERT_NE(exit, nullptr);
+        LevelSlot* slot = c.exit ? exit : find(floor, [exit](LevelSlot* s) { return s != exit && !s->isRevealed(); });
+        ASSERT_NE(slot, nullptr);
+        auto* tile =
+            dynamic_cast<LevelFloorSlotTileSprite*>(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->getCrown()->isVisible(), c.crown);
+        // Across the tile's width, as high as its picture makes it (twice as wide as high).
+        const CCSize crown = tile->getCrown()->boundingBox().size;
+        EXPECT_NEAR(crown.width, tile->getContentSize().width, 0.5f);
+        EXPECT_NEAR(crown.height, crown.width / 2, 0.5f);
+        MISprite* cross = tile->getRedCross();
+        MISprite* upper = tile->getUpperTile();
+        EXPECT_FALSE(cross->isVisible());
+        EXPECT_FLOAT_EQ(cross->getScaleX(), tile->getRedCrossScaleX() * 0.001f);
+        EXPECT_FLOAT_EQ(cross->getScaleY(), tile->getRedCrossScaleY() * 0.001f);
+        EXPECT_NEAR(cross->getContentSize().width * tile->getRedCrossScaleX(), upper->boundingBox().size.width, 0.5f);
+        EXPECT_NEAR(cross->getContentSize().height * tile->getRedCrossScaleY(), upper->boundingBox().size.height, 0.5f);
+        EXPECT_NEAR(cross->getPositionX(), upper->getPositionX(), 0.5f);
+        EXPECT_NEAR(cross->getPositionY(), upper->getPositionY(), 0.5f);
+        if (&c == &cases[0]) writeScreenSnapshot("combat-exit-crown");
+    }
+}
+
+// An awake enemy uncovered puts a red cross on every covered tile around it, growing out of the
+// tile's middle in 0.3 s, and darkens those tiles at once; once it no longer stands there the
+// crosses shrink away in 0.3 s and hide, and a tile that can be touched again brightens as long.
+TEST_F(LevelCombatMainLayerTest, RedCrossesGrowAroundAnAwakeEnemyAndShrinkAwayWhenItIsGone)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* enemy = uncoverEnemy(scene);
+    ASSERT_NE(enemy, nullptr);
+    const int32_t row = enemy->getRow();
+    const int32_t column = enemy->getColumn();
+    // A covered tile beside it, one at its corner, and one two cells away or more.
+    const auto coveredTile = [&](auto test) -> LevelFloorSlotTileSprite* {
+        LevelSlot* slot = find(floor, [&](LevelSlot* s) {
+            return !s->isRevealed() && test(std::abs(s->getRow() - row), std::abs(s->getColumn() - column));
+        });
+        return slot != nullptr ? dynamic_cast<LevelFloorSlotTileSprite*>(view->getContent(slot->getRow(), slot->getColumn()))
+                               : nullptr;
+    };
+    LevelFloorSlotTileSprite* beside = coveredTile([](int dr, int dc) { return dr + dc == 1; });
+    LevelFloorSlotTileSprite* corner = coveredTile([](int dr, int dc) { return dr == 1 && dc == 1; });
+    LevelFloorSlotTileSprite* far = coveredTile([](int dr, int dc) { return std::max(dr, dc) >= 2; });
+    ASSERT_NE(beside, nullptr);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(far, nullptr);
+
+    struct Sample {
+        double time;
+        bool crossShown;
+        float crossShare;
+        GLubyte light;
+    };
+    // Frames for half a second: the cross's visibility and its share of its full size, the upper
+    // tile's brightness.
+    const auto follow = [this](LevelFloorSlotTileSprite* tile) {
+        std::vector<Sample> samples;
+        for (double now = 1.0 / 60; now < 0.5; now += 1.0 / 60) {
+            tick();
+            samples.push_back({now, tile->getRedCross()->isVisible(),
+                               tile->getRedCross()->getScaleX() / tile->getRedCrossScaleX(),
+                               tile->getUpperTile()->getColor().r});
+        }
+        return samples;
+    };
+    const auto firstTime = [](const std::vector<Sample>& samples, auto test) {
+        for (const Sample& sample : samples)
+            if (test(sample)) return sample.time;
+        return -1.0;
+    };
+
+    view->resetTurn();
+    // Beside an awake enemy no tile can be touched: dark at once.
+    EXPECT_EQ(beside->getUpperTile()->getColor().r, 80);
+    EXPECT_EQ(corner->getUpperTile()->getColor().r, 80);
+    std::vector<Sample> grow = follow(beside);
+    EXPECT_TRUE(corner->getRedCross()->isVisible());
+    EXPECT_FLOAT_EQ(corner->getRedCross()->getScaleX(), corner->getRedCrossScaleX());
+    EXPECT_FLOAT_EQ(corner->getRedCross()->getScaleY(), corner->getRedCrossScaleY());
+    EXPECT_FALSE(far->getRedCross()->isVisible());
+    EXPECT_NEAR(firstTime(grow, [](const Sample& s) { return s.crossShown; }), 1.0 / 60, 1.0 / 60);
+    EXPECT_NEAR(firstTime(grow, [](const Sample& s) { return s.crossShare > 0.999f; }), 0.3 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(firstTime(grow, [](const Sample& s) { return s.crossShare > 0.5f; }), 0.15 + 1.0 / 60, 2.0 / 60);
+    for (const Sample& sample : grow) EXPECT_EQ(sample.light, 80) << sample.time;
+    writeScreenSnapshot("combat-red-crosses");
+
+    // The enemy leaves its slot open and empty: the tile beside it can be touched again.
+    enemy->setEnemy(nullptr);
+    view->clearCell(row, column);
+    view->resetTurn();
+    EXPECT_FALSE(floor->isTouchBlocked(beside->getRow(), beside->getColumn()));
+    std::vector<Sample> shrink = follow(beside);
+    EXPECT_FALSE(corner->getRedCross()->isVisible());
+    EXPECT_NEAR(corner->getRedCross()->getScaleX(), corner->getRedCrossScaleX() * 0.001f, 1e-6f);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return !s.crossShown; }), 0.3 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return s.crossShare < 0.5f; }), 0.15 + 1.0 / 60, 2.0 / 60);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return s.light == 255; }), 0.3 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return s.light > 167; }), 0.15 + 1.0 / 60, 2.0 / 60);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "screens/combat/LevelFloorSlotTileSprite.h"
+
+#include <string>
+
+#include "framework/MIRandom.h"
+#include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
+#include "framework/ui/MISprite.h"
+#include "model/campaign/FloorCombatData.h"
+#include "model/campaign/LevelSlot.h"
+#include "scene/actions/CCDelayTime.h"
+#include "scene/actions/CCHide.h"
+#include "scene/actions/CCScaleTo.h"
+#include "scene/actions/CCSequence.h"
+#include "scene/actions/CCShow.h"
+#include "scene/actions/CCSpawn.h"
+#include "scene/actions/CCTintTo.h"
+
+namespace {
+
+// The red cross starts and ends this small, so that it grows out of the tile's middle.
+constexpr float kCrossSeed = 0.001f;
+
+// The tile's rectangle for a picture across its width, as high as the picture's shape makes it.
+CCRect acrossTile(const char* image, CCNode* tile)
+{
+    const float h = imageHeightRatio(image, 1.0f, tile);
+    return CCRect(0.5f, 0.5f, 1.0f, h > 0 ? h : 1.0f);
+}
+
+}  // namespace
+
+LevelFloorSlotTileSprite* LevelFloorSlotTileSprite::create(int32_t row, int32_t column, int32_t style,
+                                                           FloorCombatData* floor, const CCRect& relativeRect,
+                                                           CCNode* parent)
+{
+    if (parent == nullptr) return nullptr;
+    auto* tile = new LevelFloorSlotTileSprite(row, column);
+    tile->autorelease();
+    tile->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    coverRelativeRect(tile, relativeRect, parent);
+    parent->addChild(tile, 1);
+    tile->build(style, floor);
+    return tile;
+}
+
+void LevelFloorSlotTileSprite::build(int32_t style, FloorCombatData* floor)
+{
+    int k = static_cast<int>(MIRandom::unit() * 3);
+    if (k >= 3) k = 0;
+    const std::string upper = safeFormat("tile_%d_upper_%d.png", style, k);
+    const CCRect upperRect = acrossTile(upper.c_str(), this);
+    m_upper = MISprite::create(upper.c_str(), upperRect, this, 1);
+
+    m_crown = MISprite::create("tag_crown.png", acrossTile("tag_crown.png", this), this, 1);
+    LevelSlot* exit = floor != nullptr ? floor->getExitSlot() : nullptr;
+    m_crown->setVisible(exit != nullptr && exit->getRow() == m_row && exit->getColumn() == m_column &&
+                        floor->hasSkillCharge4());
+
+    m_redCross = MISprite::create("tag_red_cross.png", upperRect, this, 1);
+    m_redCross->setVisible(false);
+    m_redCrossScaleX = m_redCross->getScaleX();
+    m_redCrossScaleY = m_redCross->getScaleY();
+    m_redCross->setScaleX(m_redCrossScaleX * kCrossSeed);
+    m_redCross->setScaleY(m_redCrossScaleY * kCrossSeed);
+}
+
+float LevelFloorSlotTileSprite::refresh(FloorCombatData* floor, float delay)
+{
+    LevelSlot* slot = floor != nullptr ? floor->getSlot(m_row, m_column) : nullptr;
+    if (slot == nullptr) return 0;
+    if (slot->isRevealed()) {
+        m_upper->stopAllActions();
+        m_upper->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(delay), CCHide::create()));
+        return 0;
+    }
+    // A refresh takes over from the one before, which may not have ended.
+    m_upper->stopAllActions();
+    const bool blocked = floor->isTouchBlocked(m_row, m_column);
+    const GLubyte light = blocked ? 80 : 255;
+    if (blocked) m_upper->setColor(ccColor3B{80, 80, 80});
+
+    const bool crossed = floor->isNextToActiveEnemy(m_row, m_column);
+    if (crossed != m_crossed) {
+        m_crossed = crossed;
+        m_redCross->stopAllActions();
+        if (crossed) {
+            m_redCross->runAction(CCSequence::create(CCDelayTime::create(delay), CCShow::create(),
+                                                     CCScaleTo::create(kRefreshSeconds, m_redCrossScaleX, m_redCrossScaleY), nullptr));
+        } else {
+            m_redCross->runAction(CCSequence::create(CCDelayTime::create(delay),
+                                                     CCScaleTo::create(kRefreshSeconds, m_redCrossScaleX * kCrossSeed,
+                                                                       m_redCrossScaleY * kCrossSeed),
+                                                     CCHide::create(), nullptr));
+        }
+    }
+
+    m_upper->runAction(CCSequence::create(CCDelayTime::create(delay),
+                                          CCSpawn::createWithTwoActions(CCTintTo::create(kRefreshSeconds, light, light, light),
+                                                                        CCShow::create()),
+                                          nullptr));
+    return kRefreshSeconds;
+}

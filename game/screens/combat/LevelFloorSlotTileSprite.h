@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/ui/MINode.h"
+#include "screens/common/Retained.h"
+
+class FloorCombatData;
+class MISprite;
+
+// The cover over a slot not opened yet: the upper tile, dark while it cannot be touched, a red
+// cross while an awake enemy stands beside it, and a crown over the floor's exit when the
+// player's skill gives the exit away. The rules open it; this only shows it.
+class LevelFloorSlotTileSprite : public MINode
+{
+public:
+    // How long the cover takes to come to a new state.
+    static constexpr float kRefreshSeconds = 0.3f;
+
+    // Sized and placed by the relative rectangle of the parent and added to it at z-order 1; the
+    // crown from the floor's state now. Autoreleased.
+    static LevelFloorSlotTileSprite* create(int32_t row, int32_t column, int32_t style, FloorCombatData* floor,
+                                            const CCRect& relativeRect, CCNode* parent);
+
+    int32_t getRow() const { return m_row; }
+    int32_t getColumn() const { return m_column; }
+    MISprite* getUpperTile() const { return m_upper.get(); }
+    MISprite* getCrown() const { return m_crown.get(); }
+    MISprite* getRedCross() const { return m_redCross.get(); }
+    // The red cross's scale when fully shown (it lies over the upper tile, stretched alike).
+    float getRedCrossScaleX() const { return m_redCrossScaleX; }
+    float getRedCrossScaleY() const { return m_redCrossScaleY; }
+
+    // Brings the cover to the slot's state from the delay on; returns how long that takes.
+    float refresh(FloorCombatData* floor, float delay);
+
+private:
+    LevelFloorSlotTileSprite(int32_t row, int32_t column) : m_row(row), m_column(column) {}
+    void build(int32_t style, FloorCombatData* floor);
+
+    int32_t m_row;
+    int32_t m_column;
+    Retained<MISprite> m_upper;
+    Retained<MISprite> m_crown;
+    Retained<MISprite> m_redCross;
+    float m_redCrossScaleX = 1;
+    float m_redCrossScaleY = 1;
+    // Where the red cross is headed, which its visibility only shows once its delay has run.
+    bool m_crossed = false;
+};
