@@ -30,9 +30,6 @@ protected:
         m_musicMute = Profile::sharedProfile()->isMusicMute();
         m_soundMute = Profile::sharedProfile()->isSoundMute();
         platformSetServices(&services);
-        // Reward icons are sized against the theme's frame: the plain small frame would make them
-        // several times their place.
-        useCityArt();
         const struct
         {
             const char* name;
