@@ -59,18 +59,10 @@ inline void reportScreenFault(const std::string& screen, const std::string& faul
 inline bool drawnWithoutTheme(const std::string& suite)
 {
     static const std::set<std::string> suites = {
-        // The binding options' "Reward" label lies under the theme's reward icon.
-        "AccountBindingTest", "SettingsPopupLayerTest",
         // The shop page's description is drawn at 2.5 : 1 on the theme's row plate.
         "AlliancePopupLayerTest",
-        // The reward cells' 386-pixel icons reach past the scroll view's clip.
-        "DailyRewardPopupLayerTest",
-        // The resource icons cover their names ("Food", "Silver").
-        "RewardPopupLayerTest",
         // A 172-pixel portrait reaches past the window's left edge.
         "LevelCombatMainLayerTest",
-        // Counts the preloads that fail for want of a picture, which the theme now has.
-        "LoadingPopupLayerTest",
         // A 130-pixel map sprite reaches past the window's top on the march back home.
         "MarchLocalServerTest",
     };

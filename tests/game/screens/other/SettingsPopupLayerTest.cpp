@@ -27,6 +27,14 @@ namespace {
 class SettingsPopupLayerTest : public SettingsScreenTest
 {
 protected:
+    // Reward icons are sized against the theme's frame: the plain small frame would make them
+    // several times their place.
+    void SetUp() override
+    {
+        SettingsScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        useCityArt();
+    }
     SettingsPopupLayer* openSettings(int loginType)
     {
         Profile::sharedProfile()->setLoginType(loginType);

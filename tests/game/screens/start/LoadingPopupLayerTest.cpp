@@ -516,7 +516,8 @@ TEST_F(LoadingPopupLayerTest, AFrameDoesAsMuchAsItsBudgetAllowsAndTheBarStillMov
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) folders.resources.write(name, name);
     update.serve({{"a.txt", "a.txt", "a.txt"}, {"b.txt", "b.txt", "b.txt"}, {"c.txt", "c.txt", "c.txt"}});
     providePreloadImagesAhead();
-    std::filesystem::remove(folders.resources.file("tag_gold.png"));
+    // A picture that cannot be read: the theme would stand in for one merely missing.
+    folders.resources.write("tag_gold.png", "not a picture");
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     // Far more than the work takes: every step ends within one frame and hands over at once.
     open(60.0f);
