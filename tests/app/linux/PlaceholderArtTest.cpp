@@ -48,6 +48,11 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"tag_gold.png", 1.0f, 1.0f, 32, 32},         // icon
         {"bg_button_1.png", 2.5f, 3.5f, 48, 16},      // button
         {"title_text_bg_1.png", 5.5f, 6.5f, 240, 40},  // title plate, wide enough for a title
+        {"title_gem_merchant.png", 2.5f, 3.5f, 240, 80},  // title set as art, hung at a sixth of the window
+        {"bg_text_1.png", 4.5f, 5.5f, 200, 40},       // a row's name plate, long enough for a name
+        {"bg_text_9.png", 1.0f, 1.5f, 48, 40},        // the level badge before it
+        {"bg_text_16.png", 0.5f, 0.8f, 32, 48},       // the hero badge's upright VIP plate
+        {"bar_bg_1.png", 2.5f, 3.0f, 64, 24},         // the hero badge's bar, right of the portrait
         {"bg_popup_2.png", 1.4f, 1.6f, 23, 26},       // 9-slice (6, 6, 16, 19)
         {"bg_table_item_6.png", 1.0f, 8.0f, 91, 44},  // 9-slice (17, 16, 73, 27)
         {"bg_table_item_0.png", 1.5f, 2.5f, 182, 89},  // rows' 9-slice (48, 0, 86, 89): no fixed bottom
@@ -218,6 +223,26 @@ TEST_F(PlaceholderArtTest, TableRowsArePlatesNotTabs)
     const unsigned char* centre = image.getData() + ((image.getHeight() / 2) * width + width / 2) * 4;
     EXPECT_GT(centre[0], 200);
     EXPECT_GT(centre[1], 200);
+}
+
+TEST_F(PlaceholderArtTest, TitlesSetAsArtAreLetteredRibbonsClearAboveAndBelow)
+{
+    // Hung over a popup at a sixth of the window's height, a full-height plate was a large block
+    // over the panel's first line, and carried no word.
+    for (const char* name : {"title_gem_merchant.png", "title_blackjack.png", "title_alliance.png"}) {
+        SCOPED_TRACE(name);
+        CCImage image;
+        ASSERT_TRUE(image.initWithImageFile(path(name).c_str(), CCImage::kFmtPng));
+        const int width = image.getWidth();
+        const int height = image.getHeight();
+        auto pixel = [&](int x, int y) { return image.getData() + (y * width + x) * 4; };
+        EXPECT_EQ(pixel(width / 2, height / 10)[3], 0);
+        EXPECT_EQ(pixel(width / 2, height - 1 - height / 10)[3], 0);
+        // Letters lighter than the ribbon across its middle row.
+        int light = 0;
+        for (int x = 0; x < width; ++x) light += pixel(x, height / 2)[0] > 200 ? 1 : 0;
+        EXPECT_GT(light, width / 20);
+    }
 }
 
 TEST_F(PlaceholderArtTest, TheFightsFrameIsOpenOverItsFloorAndCoversTheRest)

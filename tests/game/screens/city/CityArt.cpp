@@ -85,8 +85,18 @@ void sizeOf(const std::string& name, int& width, int& height)
         height = std::max(flat ? 32 : 64, 2 * insets->y + insets->height);
     } else if (name == "bg_0" || name == "bg_1" || name == "bg_2") {
         width = 960, height = 640;
-    } else if (startsWith(name, "title")) {
+    } else if (startsWith(name, "title_text_bg")) {
         width = 360, height = 60;
+    } else if (startsWith(name, "title")) {
+        width = 300, height = 100;
+    } else if (name == "bg_text_16") {
+        width = 40, height = 64;
+    } else if (name == "bg_text_1") {
+        width = 240, height = 48;
+    } else if (name == "bg_text_9") {
+        width = 60, height = 48;
+    } else if (name == "bar_bg_1" || name == "bar_blue_1") {
+        width = 90, height = 32;
     } else if (startsWith(name, "bg_popup")) {
         width = 240, height = 160;
     } else if (startsWith(name, "bg_button") || startsWith(name, "bg_text") || startsWith(name, "bg_editbox") ||
@@ -218,7 +228,9 @@ Picture draw(const std::string& name)
     sizeOf(name, w, h);
     if (name == "bg_empty") return filled(w, h, kClear);
     if (name == "bg_0" || name == "bg_1" || name == "bg_2") return filled(w, h, Rgba{36, 44, 60, 255});
-    if (startsWith(name, "title")) return filled(w, h, kTitlePlate);
+    if (startsWith(name, "title_text_bg")) return filled(w, h, kTitlePlate);
+    // A title set as art: a ribbon across the middle, clear above and below.
+    if (startsWith(name, "title")) return band(w, h, kTitlePlate, 0, 1, 0.24f, 0.76f);
     if (startsWith(name, "bg_button")) return filled(w, h, kButtons[trailingNumber(name) % 9]);
     if (startsWith(name, "bg_tab_")) return filled(w, h, contains(name, "brown") ? Rgba{104, 78, 50, 255} : Rgba{70, 72, 80, 255});
     if (startsWith(name, "bg_popup")) return filled(w, h, isLight(name) ? kParchment : kSlate);
