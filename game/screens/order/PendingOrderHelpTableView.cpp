@@ -19,9 +19,8 @@
 #include "model/orders/PendingOrder.h"
 #include "protocol/orders/ProtocolPendingOrderHelp.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/common/ScreenNames.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ScreenText.h"
-#include "screens/main/ScreenSeams.h"
 
 namespace {
 
@@ -110,12 +109,12 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 
     cell->removeChildByTag(kFaceTag, true);
     if (hero != nullptr) {
-        if (CCNode* face = ScreenSeams::createNode(ScreenNames::kHeroFaceSprite, 0, hero)) {
-            const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
-            coverRelativeRect(face, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight), cell);
+        // Laid out at the rectangle itself: a portrait built at another size and then resized
+        // kept its inner pictures where they were, over the level plate.
+        const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
+        if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight),
+                                                          getTouchPriority(), cell, nullptr, nullptr, nullptr))
             face->setTag(kFaceTag);
-            cell->addChild(face);
-        }
     }
 
     if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag)))

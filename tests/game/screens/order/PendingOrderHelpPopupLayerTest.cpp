@@ -13,11 +13,13 @@
 #include "framework/ui/MIRadioGroupItem.h"
 #include "game/screens/city/CityArt.h"
 #include "game/screens/order/ServedScreenTest.h"
+#include "model/Hero.h"
 #include "model/orders/PendingOrder.h"
 #include "protocol/orders/ProtocolPendingOrderHelp.h"
 #include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/order/PendingOrderHelpPopupLayer.h"
 #include "screens/order/PendingOrderHelpTableView.h"
 #include "support/ScreenSnapshot.h"
@@ -52,10 +54,6 @@ protected:
             city_art::load(data->bundle, image);
         loadImage("char_map_red.png", 340, 52, kRed);
         registerWatchedGameScreens();
-        ScreenSeams::setNode("HeroFaceSprite", [this](int32_t, CCObject* hero) -> CCNode* {
-            log.push_back(hero != nullptr ? "face" : "face without hero");
-            return CCLayerColor::create(ccColor4B{0, 200, 0, 255}, 10, 10);
-        });
     }
 
     CCArray* requests(const std::vector<Wire>& records)
@@ -127,8 +125,14 @@ TEST_F(PendingOrderHelpPopupLayerTest, RowsShowTheRequesterAndOfferHelpOnlyForOt
     EXPECT_EQ(textOf(ally, PendingOrderHelpTableView::kHelpCountTag), text("alliance_help") + "(1/10)");
     EXPECT_EQ(textOf(own, PendingOrderHelpTableView::kHelpCountTag), text("alliance_help") + "(3/5)");
     EXPECT_EQ(textOf(ally, PendingOrderHelpTableView::kLevelTag), "7");
-    EXPECT_NE(ally->getChildByTag(PendingOrderHelpTableView::kFaceTag), nullptr);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "face"), 2);
+    // The requester's portrait, laid out at its place left of the level plate.
+    auto* face = dynamic_cast<HeroFaceSprite*>(ally->getChildByTag(PendingOrderHelpTableView::kFaceTag));
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->getHero(), nullptr);
+    EXPECT_EQ(face->getHero()->getLevel(), 7);
+    const CCRect level = ally->getChildByTag(PendingOrderHelpTableView::kLevelTag)->boundingBox();
+    EXPECT_LE(face->boundingBox().getMaxX(), level.getMinX());
+    EXPECT_NE(own->getChildByTag(PendingOrderHelpTableView::kFaceTag), nullptr);
 
     EXPECT_TRUE(ally->getChildByTag(PendingOrderHelpTableView::kHelpButtonTag)->isVisible());
     EXPECT_FALSE(own->getChildByTag(PendingOrderHelpTableView::kHelpButtonTag)->isVisible());
