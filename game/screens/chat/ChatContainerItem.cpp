@@ -18,9 +18,8 @@
 #include "model/Player.h"
 #include "screens/chat/ChatContainer.h"
 #include "screens/chat/ChatOptionLayer.h"
-#include "screens/common/ScreenNames.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/common/TextOf.h"
-#include "screens/main/ScreenSeams.h"
 
 namespace {
 
@@ -68,13 +67,10 @@ bool ChatContainerItem::initWithChat(Chat* chat)
     const float f = b + 0.025f;
     const float g = f + d + 0.025f;
 
-    // The face belongs to the hero screens; it is left out until they exist.
+    // The sender's portrait, laid out at its own rectangle; it takes no touches, the line does.
     Hero* hero = sender != nullptr ? sender->getHero() : nullptr;
-    if (CCNode* face = ScreenSeams::createNode(ScreenNames::kHeroFaceSprite,
-                                               hero != nullptr ? hero->getId() : 0, nullptr)) {
-        coverRelativeRect(face, CCRect(b / 2, 0.5f, b, 0.9f), this);
-        addChild(face);
-    }
+    if (hero != nullptr)
+        HeroFaceSprite::create(hero, CCRect(b / 2, 0.5f, b, 0.9f), getTouchPriority(), this, nullptr, nullptr, nullptr);
     MISprite::create("bg_text_10.png", CCRect(f + d / 2 + c / 2, kNameY, c, 0.36f), this, 1);
     CCString* name = sender != nullptr ? sender->getDisplayName() : nullptr;
     MILabelTTF* nameLabel =
