@@ -53,6 +53,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"bg_text_9.png", 1.0f, 1.5f, 48, 40},        // the level badge before it
         {"bg_text_16.png", 0.5f, 0.8f, 32, 48},       // the hero badge's upright VIP plate
         {"bar_bg_1.png", 2.5f, 3.0f, 64, 24},         // the hero badge's bar, right of the portrait
+        {"tag_wing.png", 2.0f, 3.0f, 160, 64},        // the broadcast's wings, a line of news wide
         {"bg_popup_2.png", 1.4f, 1.6f, 23, 26},       // 9-slice (6, 6, 16, 19)
         {"bg_table_item_6.png", 1.0f, 8.0f, 91, 44},  // 9-slice (17, 16, 73, 27)
         {"bg_table_item_0.png", 1.5f, 2.5f, 182, 89},  // rows' 9-slice (48, 0, 86, 89): no fixed bottom
