@@ -35,7 +35,6 @@ inline constexpr const char* kGemMerchantPopupLayer = "GemMerchantPopupLayer";
 inline constexpr const char* kGoToQuestTarget = "goToQuestTarget";
 inline constexpr const char* kHelpGroupListPopupLayer = "HelpGroupListPopupLayer";
 inline constexpr const char* kHelpPopupLayer = "HelpPopupLayer";
-inline constexpr const char* kHeroFaceSprite = "HeroFaceSprite";
 inline constexpr const char* kHeroSprite = "HeroSprite";
 inline constexpr const char* kInventoryPopupLayer = "InventoryPopupLayer";
 inline constexpr const char* kLevelCombatMainLayer = "LevelCombatMainLayer";
@@ -137,7 +136,6 @@ inline constexpr std::array kAll{
     kGoToQuestTarget,
     kHelpGroupListPopupLayer,
     kHelpPopupLayer,
-    kHeroFaceSprite,
     kHeroSprite,
     kInventoryPopupLayer,
     kLevelCombatMainLayer,

@@ -1,13 +1,9 @@
 #include "screens/hero/HeroScreens.h"
 
-#include "core/textures/CCTexture2D.h"
-#include "core/textures/CCTextureCache.h"
 #include "framework/net/MIMainLayer.h"
 #include "core/CCArray.h"
 #include "data/gear/GearGemEmbedParam.h"
-#include "model/Hero.h"
 #include "model/Player.h"
-#include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/hero/GearForgePopupLayer.h"
 #include "screens/hero/GearPopupLayer.h"
@@ -20,27 +16,6 @@
 
 namespace {
 
-constexpr float kDefaultFaceHeight = 100;
-
-CCNode* createFace(int32_t height, CCObject* object)
-{
-    Hero* hero = dynamic_cast<Hero*>(object);
-    if (auto* player = dynamic_cast<Player*>(object)) hero = player->getHero();
-    const float h = height > 0 ? static_cast<float>(height) : kDefaultFaceHeight;
-    float w = h;
-    if (CCTexture2D* frame = CCTextureCache::sharedTextureCache()->textureForKey("frame_face.png")) {
-        const CCSize size = frame->getContentSize();
-        if (size.height > 0) w = h * size.width / size.height;
-    }
-    // Built in a holder of its own size, then handed over free for the caller to add.
-    auto* holder = new CCNode();
-    holder->setContentSize(CCSize(w, h));
-    HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(0.5f, 0.5f, 1, 1), 0, holder, nullptr, nullptr, nullptr);
-    face->removeFromParentAndCleanup(false);
-    holder->release();
-    return face;
-}
-
 CCNode* createBadge(int32_t touchPriority)
 {
     return HeroSprite::createFree(touchPriority);
@@ -50,8 +25,6 @@ CCNode* createBadge(int32_t touchPriority)
 
 void registerHeroScreens()
 {
-    ScreenSeams::setNode(ScreenNames::kHeroFaceSprite,
-                         [](int32_t value, CCObject* object) { return createFace(value, object); });
     ScreenSeams::setNode(ScreenNames::kHeroSprite,
                          [](int32_t value, CCObject*) { return createBadge(value); });
     ScreenSeams::setLevelupPopup([](int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points) {

@@ -1,9 +1,6 @@
 #pragma once
 
 // Makes the hero screens reachable from other areas:
-// - node "HeroFaceSprite": value the portrait's height in points (100 when 0 or less; the width
-//   keeps the frame's aspect), object the Hero, or a Player whose hero it shows (null: an empty
-//   portrait). Takes no touches; the caller positions and adds it.
 // - node "HeroSprite": value the touch priority, object unused. The caller sets its content
 //   size (the badge lays itself out again) and position and adds it.
 // - the level-up popup seam.

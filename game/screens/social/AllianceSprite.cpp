@@ -104,6 +104,7 @@ void AllianceSprite::updateByData()
                 ? getString("apply_recruitment")
                 : safeFormat("%s%lld", getString("recruitment_factor"), static_cast<long long>(alliance->getRecruitmentFactor()))
                       .c_str());
+    if (m_recruitLabel != nullptr) ScreenText::fitOneLine(m_recruitLabel);
 }
 
 void AllianceSprite::onJoin(CCObject*)

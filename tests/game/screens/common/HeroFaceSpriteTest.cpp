@@ -2,7 +2,6 @@
 
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
-#include "screens/GameScreens.h"
 #include "screens/common/HeroFaceSprite.h"
 
 namespace {
@@ -102,30 +101,6 @@ TEST_F(HeroFaceSpriteTest, TargetGetsTheTapAndAPlainPortraitLetsItThrough)
     log.clear();
     tapOn(plain);
     EXPECT_EQ(log, (StageLog{"face arg"}));
-}
-
-TEST_F(HeroFaceSpriteTest, SeamBuildsAPortraitOfAPlayersHero)
-{
-    registerGameScreens();
-    CCNode* node = ScreenSeams::createNode("HeroFaceSprite", 64, Player::sharedPlayer());
-    auto* face = dynamic_cast<HeroFaceSprite*>(node);
-    ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->getParent(), nullptr);
-    EXPECT_EQ(face->getHero(), hero());
-    EXPECT_FLOAT_EQ(face->getContentSize().height, 64);
-    EXPECT_EQ(face->getMenuItem(), nullptr);
-    face->setPosition(CCPoint(100, 100));
-    screen->addChild(face);
-    tick();
-
-    // A missing portrait image still gives a portrait with its frames.
-    Hero* stranger = Hero::create();
-    stranger->setId(999);
-    auto* unknown = dynamic_cast<HeroFaceSprite*>(ScreenSeams::createNode("HeroFaceSprite", 0, stranger));
-    stranger->release();
-    ASSERT_NE(unknown, nullptr);
-    EXPECT_FLOAT_EQ(unknown->getContentSize().height, 100);
-    EXPECT_NE(unknown->getFrame(), nullptr);
 }
 
 }  // namespace
