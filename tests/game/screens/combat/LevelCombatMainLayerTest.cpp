@@ -190,23 +190,14 @@ protected:
         if (HasFatalFailure()) return;
         registerGameScreens();
         MIRandom::setSource([n = 0]() mutable { return static_cast<float>((n++ * 7) % 30) / 30.0f; });
-        // The art in the shapes and shades of the game's theme: floor stones under covers with an
-        // edge, frames open in the middle, glows that let through what lies under them.
-        for (const char* image : {"tile_0_lower_0.png", "tile_0_lower_1.png", "tile_0_lower_2.png"})
-            framed(image, 40, 40, fixtures::Rgba{58, 52, 46, 255}, fixtures::Rgba{90, 80, 70, 255});
-        for (const char* image : {"tile_0_upper_0.png", "tile_0_upper_1.png", "tile_0_upper_2.png"})
-            framed(image, 40, 40, fixtures::Rgba{112, 140, 84, 255}, fixtures::Rgba{60, 80, 44, 255});
+        // The floor's pictures come from the theme's fight sheet, whose frames the sprites prefer:
+        // a stand-in of another size here would size a cell by one picture and draw it by another.
         placeholder("bg_level_combat.png", 120, 80, fixtures::Rgba{40, 46, 60, 255});
-        for (const char* image : {"text_floor.png", "tag_morale.png", "tag_mana.png", "weapon_0.png", "enemy_1.png",
-                                  "tag_monster_warrior.png", "tag_armor.png", "tag_cooldown.png", "portal_normal.png",
-                                  "portal_exit.png", "tag_exp.png", "take_curse_damage.png", "tag_exp_teal.png",
-                                  "frame_mask.png", "mface_0.png"})
+        for (const char* image : {"text_floor.png", "tag_exp.png", "frame_mask.png", "mface_0.png"})
             placeholder(image, 24, 24, kRed);
         for (const char* image : {"tag_star_light.png", "tag_star_light_large.png"})
             placeholder(image, 24, 24, fixtures::Rgba{255, 204, 17, 255});
         placeholder("tag_star_gray.png", 24, 24, fixtures::Rgba{110, 110, 110, 255});
-        for (const char* image : {"frame_wood.png", "frame_icon.png", "tag_aim.png"})
-            framed(image, 24, 24, fixtures::Rgba{0, 0, 0, 0}, fixtures::Rgba{150, 100, 50, 255});
         placeholder("shine_gold.png", 64, 64, fixtures::Rgba{255, 220, 120, 70});
         placeholder("shine_purple.png", 64, 64, fixtures::Rgba{170, 110, 255, 70});
         for (const char* image : {"tag_defeat.png", "tag_victory.png"})
@@ -228,19 +219,6 @@ protected:
         placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
         placeholder("char_map_red_bold.png", 22 * 13, 28, kWhite);
         placeholder("char_map_teal_frame.png", 17 * 13, 22, kWhite);
-        // A crown wider than high, a cross as square as the tiles.
-        placeholder("tag_crown.png", 40, 20, fixtures::Rgba{255, 204, 17, 255});
-        placeholder("tag_red_cross.png", 20, 20, fixtures::Rgba{220, 30, 30, 200});
-    }
-    // A placeholder of one fill inside an edge two pixels wide.
-    void framed(const std::string& name, int width, int height, fixtures::Rgba fill, fixtures::Rgba edge)
-    {
-        std::vector<fixtures::Rgba> pixels = fixtures::solid(width, height, fill);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2) pixels[static_cast<size_t>(y * width + x)] = edge;
-        data->bundle.download(name, fixtures::pngBytes(width, height, pixels, true));
-        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
     }
     void TearDown() override
     {
