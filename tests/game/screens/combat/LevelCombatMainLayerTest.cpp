@@ -356,18 +356,34 @@ protected:
         watch.watchPop("strength pop", onlyChildOf<AmountSprite>(scene));
         watch.watchPop("star pop", spriteOf(scene, "tag_star_gray.png"));
         const size_t before = childrenOf<CCSprite>(scene).size();
+        ASSERT_NE(slot->getEnemy(), nullptr);
+        const int32_t type = slot->getEnemy()->getParam();
+        ASSERT_TRUE(type >= 0 && type <= 2);
         tapSlot(scene, slot);
         ASSERT_NE(scene->getBlockLayer(), nullptr);
         EXPECT_NEAR(scene->getFight()->getAnimationTime(), blow + reply, 1e-3);
-        // The two blows, in the order they were scheduled.
-        CCTexture2D* weapon = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+        // The two blows: the enemy's own kind of blow, then the player's weapon.
+        static const char* const kBlowFrames[] = {"magic_missle_0.png", "melee_weapon_0.png", "arrow_0.png"};
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        CCSpriteFrame* enemyFrame = frames->spriteFrameByName(kBlowFrames[type]);
+        CCSpriteFrame* weaponFrame = frames->spriteFrameByName("weapon_0.png");
+        ASSERT_NE(enemyFrame, nullptr);
+        ASSERT_NE(weaponFrame, nullptr);
         std::vector<CCSprite*> sprites = childrenOf<CCSprite>(scene);
-        std::vector<CCSprite*> blows;
-        for (size_t i = before; i < sprites.size(); ++i)
-            if (sprites[i]->getTexture() == weapon) blows.push_back(sprites[i]);
-        ASSERT_EQ(blows.size(), 2u);
-        watch.watch("enemy blow", blows[0]);
-        watch.watch("player blow", blows[1]);
+        CCSprite* enemyBlow = nullptr;
+        CCSprite* playerBlow = nullptr;
+        for (size_t i = before; i < sprites.size(); ++i) {
+            if (sprites[i]->isFrameDisplayed(enemyFrame)) enemyBlow = sprites[i];
+            if (sprites[i]->isFrameDisplayed(weaponFrame)) playerBlow = sprites[i];
+        }
+        ASSERT_NE(enemyBlow, nullptr);
+        ASSERT_NE(playerBlow, nullptr);
+        // A fifth of the scene high, pointed at the hero.
+        EXPECT_NEAR(enemyBlow->getContentSize().height * enemyBlow->getScaleY(), scene->getContentSize().height * 0.2f, 0.5f);
+        const double heading = -std::atan2(to.y - from.y, to.x - from.x) * 180 / 3.14159265358979;
+        EXPECT_NEAR(enemyBlow->getRotation(), heading, 0.01);
+        watch.watch("enemy blow", enemyBlow);
+        watch.watch("player blow", playerBlow);
         double now = 0;
         double blockDown = -1;
         bool snapped = !snapshot;
@@ -963,10 +979,11 @@ TEST_F(LevelCombatMainLayerTest, TheCrownMarksTheExitOnlyWhileTheSkillsChargeGiv
             dynamic_cast<LevelFloorSlotTileSprite*>(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()));
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->getCrown()->isVisible(), c.crown);
-        // Across the tile's width, as high as its picture makes it (twice as wide as high).
+        // Across the tile's width, as high as its picture makes it.
         const CCSize crown = tile->getCrown()->boundingBox().size;
+        const CCSize picture = tile->getCrown()->getContentSize();
         EXPECT_NEAR(crown.width, tile->getContentSize().width, 0.5f);
-        EXPECT_NEAR(crown.height, crown.width / 2, 0.5f);
+        EXPECT_NEAR(crown.height, crown.width * picture.height / picture.width, 0.5f);
         MISprite* cross = tile->getRedCross();
         MISprite* upper = tile->getUpperTile();
         EXPECT_FALSE(cross->isVisible());
