@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -25,7 +26,9 @@
 #include "framework/ui/AmountSprite.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MIActionLabelTimerTo.h"
 #include "framework/ui/MIProgressTimer.h"
+#include "framework/ui/RewardSprite.h"
 #include "framework/ui/MISprite.h"
 #include "model/account/AccountCache.h"
 #include "model/account/Account.h"
@@ -44,9 +47,12 @@
 #include "protocol/map/ProtocolMapQuery.h"
 #include "protocol/campaign/ProtocolQueryCampaignData.h"
 #include "scene/CCLayerColor.h"
+#include "scene/actions/CCAnimate.h"
 #include "scene/actions/CCCallFunc.h"
 #include "scene/actions/CCDelayTime.h"
 #include "scene/actions/CCFadeOut.h"
+#include "scene/actions/CCJumpTo.h"
+#include "scene/actions/CCFadeIn.h"
 #include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCMoveTo.h"
 #include "scene/actions/CCRemoveSelf.h"
@@ -280,6 +286,12 @@ void LevelCombatMainLayer::showStrength(int64_t strength)
     m_strength->setScale(m_strengthScale);
 }
 
+float LevelCombatMainLayer::headingTo(const CCPoint& from, const CCPoint& to)
+{
+    if (from.x == to.x && from.y == to.y) return 0;
+    return -std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float>;
+}
+
 CCPoint LevelCombatMainLayer::heroPoint()
 {
     if (m_heroFace == nullptr) return CCPoint(getContentSize().width * 0.85f, getContentSize().height * 0.59f);
@@ -360,13 +372,32 @@ void LevelCombatMainLayer::refreshManaDisplay()
 float LevelCombatMainLayer::playEnemyAttack(int64_t damage, int32_t enemyType, const CCPoint& from, int64_t strength,
                                             float start)
 {
-    static const char* const kSound[] = {"magic_attack.mp3", "melee_attack.mp3", "ranged_attack.mp3"};
+    struct Blow {
+        const char* frames;
+        int count;
+        const char* sound;
+    };
+    // By enemy type: mage, warrior, archer.
+    static const Blow kBlows[] = {{"magic_missle_%d.png", 7, "magic_attack.mp3"},
+                                  {"melee_weapon_%d.png", 10, "melee_attack.mp3"},
+                                  {"arrow_%d.png", 7, "ranged_attack.mp3"}};
     if (enemyType < 0 || enemyType > 2) return 0;
+    const Blow& kind = kBlows[enemyType];
     const CCPoint to = heroPoint();
     const float seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
-    if (MISprite* blow = pictureOfHeight("weapon_0.png", 0.1f, this)) {
-        fly(blow, from, to, start, seconds, false);
-        blow->runAction(CCSequence::create(CCDelayTime::create(start), LevelCombatSound::action(kSound[enemyType]),
+    const std::string first = safeFormat(kind.frames, 0);
+    MISprite* blow = MISprite::createWithSpriteFrameName(
+        first.c_str(), CCRect(0.5f, 0.5f, frameWidthRatio(first.c_str(), 0.2f, this), 0.2f), this, 1);
+    if (blow != nullptr) {
+        reorderChild(blow, kHudZ);
+        blow->setRotation(headingTo(from, to));
+        blow->setPosition(from);
+        blow->setVisible(false);
+        CCFiniteTimeAction* flight = CCMoveTo::create(seconds, to);
+        if (CCFiniteTimeAction* frames = createFrameAnimate(kind.frames, kind.count, seconds / static_cast<float>(kind.count)))
+            flight = CCSpawn::createWithTwoActions(flight, frames);
+        blow->runAction(CCSequence::create(CCDelayTime::create(start), CCShow::create(),
+                                           LevelCombatSound::action(kind.sound), flight, CCRemoveSelf::create(true),
                                            nullptr));
     }
     // What the blow shows on arrival is what the strength was when it was scheduled.
@@ -411,22 +442,71 @@ void LevelCombatMainLayer::playManaDrain(float start)
                                                                          CCFadeOut::create(0.15f)),
                                            CCRemoveSelf::create(true), nullptr));
     }
-    refreshManaDisplay();
+    // The label runs down to what is left while the copies go.
+    if (m_mana != nullptr)
+        m_mana->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(start),
+                                                           MIActionLabelTimerTo::create(1.5f, m_fight->getMana())));
 }
 
 void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, float start)
 {
+    const bool mana = std::string(image) == "particle_shard_blue.png";
     const CCPoint to = heroPoint();
     const float seconds = distanceOf(from, to) * 0.8f / std::max(1.0f, getContentSize().width);
-    for (int k = 0; k < 12; ++k) {
+    constexpr int kShards = 12;
+    for (int k = 0; k < kShards; ++k) {
         MISprite* shard = pictureOfHeight(image, 0.05f, this);
         if (shard == nullptr) continue;
+        const float fullX = shard->getScaleX();
+        const float fullY = shard->getScaleY();
+        shard->setScaleX(fullX * 0.01f);
+        shard->setScaleY(fullY * 0.01f);
         shard->setRotation(MIRandom::unit() * 360);
+        shard->setOpacity(0);
+        shard->setPosition(from);
+        shard->setVisible(false);
         const float group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;
-        fly(shard, from, to, start + group, seconds, false);
+        // The first shard home sounds, the last one brings the display up to date.
+        CCFiniteTimeAction* arrival = CCRemoveSelf::create(true);
+        if (k == kShards - 1)
+            arrival = CCSequence::createWithTwoActions(
+                CCCallFunc::create(this, mana ? callfunc_selector(LevelCombatMainLayer::refreshManaDisplay)
+                                              : callfunc_selector(LevelCombatMainLayer::refreshStrength)),
+                arrival);
+        if (k == 0)
+            arrival = CCSequence::createWithTwoActions(
+                LevelCombatSound::action(mana ? "gain_mana_impact.mp3" : "gain_morale_impact.mp3"), arrival);
+        shard->runAction(CCSequence::create(
+            CCDelayTime::create(start + group), CCShow::create(),
+            CCSpawn::create(CCMoveTo::create(seconds, to), CCScaleTo::create(seconds, fullX, fullY),
+                            CCFadeIn::create(seconds), nullptr),
+            arrival, nullptr));
     }
-    refreshManaDisplay();
+}
+
+void LevelCombatMainLayer::refreshStrength()
+{
     showStrength(m_fight->getStrength());
+}
+
+void LevelCombatMainLayer::flyReward(RewardSprite* shown)
+{
+    if (shown == nullptr || shown->getParent() == nullptr) return;
+    // The copy takes the found one's place and size on the scene, then jumps to the hero.
+    const CCPoint at = convertToNodeSpace(shown->getParent()->convertToWorldSpace(shown->getPosition()));
+    const CCSize size = shown->boundingBox().size;
+    const CCSize& scene = getContentSize();
+    if (scene.width <= 0 || scene.height <= 0) return;
+    RewardSprite* copy = RewardSprite::create(shown->getReward(),
+                                              CCRect(at.x / scene.width, at.y / scene.height, size.width / scene.width,
+                                                     size.height / scene.height),
+                                              0, this, nullptr, nullptr);
+    if (copy == nullptr) return;
+    copy->setZOrder(kHudZ);
+    copy->runAction(CCSequence::createWithTwoActions(
+        CCSpawn::createWithTwoActions(CCJumpTo::create(0.3f, heroPoint(), scene.height * 0.05f, 1),
+                                      CCScaleTo::create(0.3f, copy->getScaleX() * 0.3f, copy->getScaleY() * 0.3f)),
+        CCRemoveSelf::create(true)));
 }
 
 void LevelCombatMainLayer::reportResult()

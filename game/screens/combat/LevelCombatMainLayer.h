@@ -14,6 +14,7 @@ class LevelCombatData;
 class LevelFloorSprite;
 class LevelSlotDrop;
 class MILabelAtlas;
+class RewardSprite;
 
 // The full-screen scene of one level or lair fight: the floor on the left of the background and
 // the HUD column on its right (floor, stars, hero, rule, strength, mana, back). The fight is the
@@ -56,6 +57,10 @@ public:
     float playWeaponFlight(const CCPoint& from, const CCPoint& to, float start);
     void playManaDrain(float start);
     void playShards(const char* image, const CCPoint& from, float start);
+    // A reward found on the floor: a copy of it jumps from there to the hero.
+    void flyReward(RewardSprite* shown);
+    // The turn (clockwise degrees) pointing a picture drawn heading right from one point to another.
+    static float headingTo(const CCPoint& from, const CCPoint& to);
     void reportResult();
     // What the city opens when the fight is left for it (ScreenNames::enterActionValue).
     void setCityEnterAction(int32_t value) { m_cityEnterAction = value; }
@@ -78,6 +83,7 @@ private:
     void buildHud();
     // The strength's digits, fitted to the width of their place.
     void showStrength(int64_t strength);
+    void refreshStrength();
     CCPoint heroPoint();
     // The tip once per account; false when it was shown before.
     static bool firstTime(int32_t tipId);

@@ -8,13 +8,18 @@
 #include "framework/ui/MISprite.h"
 #include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelSlot.h"
+#include "scene/actions/CCAnimate.h"
+#include "scene/actions/CCCallFuncN.h"
 #include "scene/actions/CCDelayTime.h"
 #include "scene/actions/CCHide.h"
+#include "scene/actions/CCRemoveSelf.h"
+#include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCScaleTo.h"
 #include "scene/actions/CCSequence.h"
 #include "scene/actions/CCShow.h"
 #include "scene/actions/CCSpawn.h"
 #include "scene/actions/CCTintTo.h"
+#include "screens/combat/LevelCombatSound.h"
 
 namespace {
 
@@ -100,4 +105,31 @@ float LevelFloorSlotTileSprite::refresh(FloorCombatData* floor, float delay)
                                                                         CCShow::create()),
                                           nullptr));
     return kRefreshSeconds;
+}
+
+void LevelFloorSlotTileSprite::refreshFeeble(FloorCombatData* floor, float delay)
+{
+    LevelSlot* slot = floor != nullptr ? floor->getSlot(m_row, m_column) : nullptr;
+    if (slot == nullptr) return;
+    if (slot->isBlocked() && m_feeble == nullptr) {
+        // Three covers wide, standing a little above this one.
+        const float height = frameHeightRatio("feeble_0.png", 3.0f, this);
+        m_feeble = MISprite::createWithSpriteFrameName("feeble_0.png", CCRect(0.5f, 0.5f + 0.2f * height, 3.0f, height),
+                                                       this, 1);
+        m_feeble->setVisible(false);
+        m_feeble->runAction(CCSequence::create(CCDelayTime::create(delay), CCShow::create(),
+                                               LevelCombatSound::action("plague.mp3"),
+                                               CCCallFuncN::create(this, callfuncN_selector(LevelFloorSlotTileSprite::loopFeeble)),
+                                               nullptr));
+    } else if (!slot->isBlocked() && m_feeble != nullptr) {
+        m_feeble->stopAllActions();
+        m_feeble->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(delay), CCRemoveSelf::create(true)));
+        m_feeble = nullptr;
+    }
+}
+
+void LevelFloorSlotTileSprite::loopFeeble(CCNode* feeble)
+{
+    if (CCAnimate* frames = createFrameAnimate("feeble_%d.png", 19, 0.075f))
+        feeble->runAction(CCRepeatForever::create(frames));
 }

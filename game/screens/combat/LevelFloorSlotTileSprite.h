@@ -33,16 +33,22 @@ public:
 
     // Brings the cover to the slot's state from the delay on; returns how long that takes.
     float refresh(FloorCombatData* floor, float delay);
+    // While a curse blocks the slot, its plague plays over the cover from the delay on; once the
+    // curse is gone it is removed after the delay.
+    void refreshFeeble(FloorCombatData* floor, float delay);
+    MISprite* getFeeble() const { return m_feeble.get(); }
 
 private:
     LevelFloorSlotTileSprite(int32_t row, int32_t column) : m_row(row), m_column(column) {}
     void build(int32_t style, FloorCombatData* floor);
+    void loopFeeble(CCNode* feeble);
 
     int32_t m_row;
     int32_t m_column;
     Retained<MISprite> m_upper;
     Retained<MISprite> m_crown;
     Retained<MISprite> m_redCross;
+    Retained<MISprite> m_feeble;
     float m_redCrossScaleX = 1;
     float m_redCrossScaleY = 1;
     // Where the red cross is headed, which its visibility only shows once its delay has run.

@@ -44,7 +44,10 @@
 #include "scene/actions/CCFadeOut.h"
 #include "scene/actions/CCHide.h"
 #include "scene/actions/CCMoveTo.h"
+#include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCRemoveSelf.h"
+#include "scene/actions/CCScaleTo.h"
+#include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
 #include "scene/actions/CCShow.h"
 #include "scene/actions/CCSpawn.h"
@@ -113,6 +116,13 @@ CCRect byWidth(const char* image, const CCPoint& at, float width, CCNode* parent
 CCFiniteTimeAction* sequence(CCFiniteTimeAction* a, CCFiniteTimeAction* b)
 {
     return CCSequence::createWithTwoActions(a, b);
+}
+
+// A step of the given length in the direction (degrees, counter-clockwise from the right).
+CCPoint outward(float degrees, float length)
+{
+    const float radians = degrees * std::numbers::pi_v<float> / 180;
+    return CCPoint(std::cos(radians) * length, std::sin(radians) * length);
 }
 
 }  // namespace
@@ -294,6 +304,7 @@ void LevelFloorSprite::endTurn()
 void LevelFloorSprite::resetTurn()
 {
     refreshTiles();
+    refreshFeeble(0);
     m_rules.resetTurn();
     if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer()) main->removeBlockLayer();
 }
@@ -344,8 +355,12 @@ void LevelFloorSprite::showSkillIcon(int32_t row, int32_t column, int32_t skillI
     MISprite* icon = MISprite::create(image, ::byWidth(image, cell.origin, 1.0f / 12, this), this, 1);
     if (icon == nullptr) return;
     reorderChild(icon, kCellEffectZ);
-    runFrom(icon, start, CCSequence::create(LevelCombatSound::action("show_skill.mp3"), CCDelayTime::create(0.4f),
-                                            CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
+    icon->setOpacity(0);
+    runFrom(icon, start,
+            CCSequence::create(LevelCombatSound::action("show_skill.mp3"),
+                               CCSpawn::createWithTwoActions(CCScaleBy::create(0.2f, 1.2f), CCFadeIn::create(0.2f)),
+                               CCScaleBy::create(0.2f, 1 / 1.2f), CCFadeOut::create(0.3f), CCRemoveSelf::create(true),
+                               nullptr));
 }
 
 void LevelFloorSprite::playResist(int32_t row, int32_t column, float start)
@@ -391,10 +406,7 @@ void LevelFloorSprite::playFireBall(int32_t fromRow, int32_t fromColumn, int32_t
     if (ball == nullptr) return;
     reorderChild(ball, kCellEffectZ);
     const CCPoint target(to.origin.x * getContentSize().width, to.origin.y * getContentSize().height);
-    const float dx = target.x - ball->getPositionX();
-    const float dy = target.y - ball->getPositionY();
-    // The ball's frames point right; a turn is clockwise.
-    if (dx != 0 || dy != 0) ball->setRotation(-std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>);
+    ball->setRotation(LevelCombatMainLayer::headingTo(ball->getPosition(), target));
     CCFiniteTimeAction* flight = CCMoveTo::create(kFireBallFlight, target);
     if (CCFiniteTimeAction* frames = createFrameAnimate(kFireBallFrames, kFireBallFrameCount,
                                                         kFireBallFlight / kFireBallFrameCount))
@@ -428,32 +440,62 @@ void LevelFloorSprite::showCurseDamage(int32_t row, int32_t column, float start)
         MISprite::create("take_curse_damage.png", ::byWidth("take_curse_damage.png", cell.origin, 1.0f / 6, this), this, 1);
     if (mark == nullptr) return;
     reorderChild(mark, kCellEffectZ);
-    runFrom(mark, start, CCSequence::create(LevelCombatSound::action("take_curse_damage.mp3"), CCDelayTime::create(0.2f),
-                                            CCFadeOut::create(0.3f), CCRemoveSelf::create(true), nullptr));
+    mark->setOpacity(0);
+    runFrom(mark, start,
+            CCSequence::create(LevelCombatSound::action("take_curse_damage.mp3"), CCFadeIn::create(0.2f),
+                               CCSpawn::createWithTwoActions(CCScaleBy::create(0.3f, 3), CCFadeOut::create(0.3f)),
+                               CCRemoveSelf::create(true), nullptr));
 }
 
 void LevelFloorSprite::showExp(int32_t row, int32_t column, int64_t experience, float start)
 {
+    constexpr float kHeight = 0.035f;
     const CCRect cell = cellRect(row, column);
+    const float lowerEdge = cell.origin.y - cell.size.height / 2;
+    const float width = getContentSize().width;
+    MISprite* icon = MISprite::create(
+        "tag_exp_teal.png", CCRect(cell.origin.x, lowerEdge, imageWidthRatio("tag_exp_teal.png", kHeight, this), kHeight),
+        this, 1);
     AmountSprite* amount = AmountSprite::create(experience, false, true, "char_map_teal_frame",
-                                                CCRect(cell.origin.x, cell.origin.y - 0.05f, 1.0f / 6, 0.05f), this, 1);
-    if (amount == nullptr) return;
-    amount->setZOrder(9);
-    const CCPoint up(amount->getPositionX(), cell.origin.y * getContentSize().height);
-    runFrom(amount, start, CCSequence::create(CCMoveTo::create(0.6f, up), CCDelayTime::create(0.6f),
-                                              CCRemoveSelf::create(true), nullptr));
+                                                CCRect(cell.origin.x, lowerEdge, cell.size.width, kHeight), this, 0);
+    if (icon == nullptr || amount == nullptr) return;
+    // The picture and the digits side by side, the pair centred on the cell.
+    const float iconWidth = icon->boundingBox().size.width;
+    const float digitsWidth = amount->getContentWidth() * amount->getScaleX();
+    const float left = cell.origin.x * width - (iconWidth + digitsWidth) / 2;
+    icon->setPositionX(left + iconWidth / 2);
+    amount->setPositionX(left + iconWidth + amount->boundingBox().size.width / 2);
+    const CCPoint rise(0, getContentSize().height * cell.size.height / 2);
+    for (CCNode* node : {static_cast<CCNode*>(icon), static_cast<CCNode*>(amount)}) {
+        reorderChild(node, 9);
+        dynamic_cast<CCRGBAProtocol*>(node)->setOpacity(0);
+        runFrom(node, start,
+                CCSequence::create(CCSpawn::createWithTwoActions(CCFadeIn::create(0.6f), CCMoveBy::create(0.6f, rise)),
+                                   CCDelayTime::create(0.6f), CCRemoveSelf::create(true), nullptr));
+    }
 }
 
 void LevelFloorSprite::showReward(Reward* reward, int32_t row, int32_t column, float start)
 {
     if (reward == nullptr) return;
     const CCRect cell = cellRect(row, column);
+    // As wide as high.
+    const float height = 0.18f;
+    const float width = getContentSize().width > 0 ? height * getContentSize().height / getContentSize().width : height;
     RewardSprite* icon =
-        RewardSprite::create(reward, CCRect(cell.origin.x, cell.origin.y, 0.18f, 0.18f), 0, this, nullptr, nullptr);
+        RewardSprite::create(reward, CCRect(cell.origin.x, cell.origin.y, width, height), 0, this, nullptr, nullptr);
     if (icon == nullptr) return;
     icon->setZOrder(1);
-    runFrom(icon, start, CCSequence::create(LevelCombatSound::action("found_reward.mp3"), CCDelayTime::create(1.0f),
-                                            CCRemoveSelf::create(true), nullptr));
+    runFrom(icon, start,
+            CCSequence::create(LevelCombatSound::action("found_reward.mp3"), CCDelayTime::create(1.0f),
+                               CCCallFuncN::create(this, callfuncN_selector(LevelFloorSprite::sendRewardHome)),
+                               CCRemoveSelf::create(true), nullptr));
+}
+
+void LevelFloorSprite::sendRewardHome(CCNode* icon)
+{
+    auto* shown = dynamic_cast<RewardSprite*>(icon);
+    if (shown != nullptr) m_scene->flyReward(shown);
 }
 
 void LevelFloorSprite::revealEnemy(int32_t row, int32_t column)
@@ -481,9 +523,82 @@ void LevelFloorSprite::clearCell(int32_t row, int32_t column)
     } else if (dynamic_cast<LevelFloorSlotTileSprite*>(content) != nullptr) {
         if (MI* mi = MI::sharedMI()) mi->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
         content->removeFromParentAndCleanup(true);
+        breakCover(row, column);
     } else if (kind != 1 && kind != 7 && kind != 8) {
         // Stairs stay where they are; only the table lets go of them. Items fade.
         content->runAction(sequence(CCFadeOut::create(0.5f), CCRemoveSelf::create(true)));
+    }
+}
+
+void LevelFloorSprite::breakCover(int32_t row, int32_t column)
+{
+    const CCRect cell = cellRect(row, column);
+    const float cellHeight = cell.size.height * getContentSize().height;
+    // Four puffs of dust, a quarter turn apart, swell out of the cell and settle.
+    for (int k = 0; k < 4; ++k) {
+        MISprite* puff = MISprite::create(
+            "smoke_0.png", CCRect(cell.origin.x, cell.origin.y, imageWidthRatio("smoke_0.png", 0.16f, this), 0.16f), this, 1);
+        if (puff == nullptr) continue;
+        reorderChild(puff, kCellEffectZ);
+        puff->setRotation(MIRandom::unit() * 360);
+        const float fullX = puff->getScaleX();
+        const float fullY = puff->getScaleY();
+        puff->setScaleX(fullX * 0.001f);
+        puff->setScaleY(fullY * 0.001f);
+        puff->setOpacity(0);
+        const CCPoint out = stepOnScreen(puff, outward(static_cast<float>(k) * 90 + MIRandom::unit() * 90, 0.2f * cellHeight),
+                                         fullX, fullY);
+        puff->runAction(CCSequence::create(
+            CCSpawn::create(CCScaleTo::create(0.2f, fullX, fullY), CCFadeIn::create(0.2f), CCMoveBy::create(0.2f, out),
+                            nullptr),
+            CCFadeOut::create(0.6f), CCRemoveSelf::create(true), nullptr));
+    }
+    // Eight pieces of the cover fly apart.
+    for (int k = 0; k < 8; ++k) {
+        int piece = static_cast<int>(MIRandom::unit() * 4);
+        if (piece >= 4) piece = 0;
+        const std::string frame = safeFormat("tile_break_%d_%d.png", m_style, piece);
+        if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str()) == nullptr) continue;
+        MISprite* shard = MISprite::createWithSpriteFrameName(
+            frame.c_str(), CCRect(cell.origin.x, cell.origin.y, frameWidthRatio(frame.c_str(), 0.08f, this), 0.08f),
+            this, 1);
+        if (shard == nullptr) continue;
+        reorderChild(shard, kCellEffectZ);
+        shard->setRotation(MIRandom::unit() * 360);
+        const CCPoint out = stepOnScreen(shard, outward(static_cast<float>(k) * 45 + MIRandom::unit() * 45, 0.6f * cellHeight),
+                                         shard->getScaleX(), shard->getScaleY());
+        shard->runAction(CCSequence::createWithTwoActions(
+            CCSpawn::createWithTwoActions(CCMoveBy::create(0.4f, out), CCFadeOut::create(0.4f)),
+            CCRemoveSelf::create(true)));
+    }
+}
+
+CCPoint LevelFloorSprite::stepOnScreen(CCNode* node, const CCPoint& step, float scaleX, float scaleY)
+{
+    // The turned picture's extent at that scale; the cells of the floor's edge lie close to the
+    // window's, and what breaks there stays in sight.
+    const float radians = node->getRotation() * std::numbers::pi_v<float> / 180;
+    const float w = node->getContentSize().width * std::fabs(scaleX);
+    const float h = node->getContentSize().height * std::fabs(scaleY);
+    const float halfX = (w * std::fabs(std::cos(radians)) + h * std::fabs(std::sin(radians))) / 2;
+    const float halfY = (w * std::fabs(std::sin(radians)) + h * std::fabs(std::cos(radians))) / 2;
+    const CCPoint low = convertToNodeSpace(m_scene->convertToWorldSpace(CCPoint(0, 0)));
+    const CCPoint high = convertToNodeSpace(
+        m_scene->convertToWorldSpace(CCPoint(m_scene->getContentSize().width, m_scene->getContentSize().height)));
+    const CCPoint from = node->getPosition();
+    const float x = std::clamp(from.x + step.x, std::min(from.x, low.x + halfX), std::max(from.x, high.x - halfX));
+    const float y = std::clamp(from.y + step.y, std::min(from.y, low.y + halfY), std::max(from.y, high.y - halfY));
+    return CCPoint(x - from.x, y - from.y);
+}
+
+void LevelFloorSprite::refreshFeeble(float delay)
+{
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    if (floor == nullptr) return;
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(getContent(r, c))) tile->refreshFeeble(floor, delay);
+        }
     }
 }
 

@@ -37,6 +37,9 @@ public:
     // The turn's steps, run behind the touch's animations.
     void endTurn();
     void resetTurn();
+    // The plague over every cover a curse blocks, and gone from those it no longer does, from the
+    // delay.
+    void refreshFeeble(float delay);
 
     LevelCombatRules& getRules() { return m_rules; }
     // The cell's menu item and its content node (null when the slot shows nothing).
@@ -99,6 +102,12 @@ private:
     void refreshTiles();
     LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;
     void setContent(int32_t row, int32_t column, CCNode* node);
+    // A reward found in its cell jumps to the hero.
+    void sendRewardHome(CCNode* icon);
+    // The dust and the pieces of a cover broken open.
+    void breakCover(int32_t row, int32_t column);
+    // The step shortened so that the node, at that scale, ends within the window.
+    CCPoint stepOnScreen(CCNode* node, const CCPoint& step, float scaleX, float scaleY);
     // The fire ball turns into its explosion where it lands.
     void explodeFireBall(CCNode* ball);
     // One sprite of a frame animation at the cell, shown from start, removed at its end.

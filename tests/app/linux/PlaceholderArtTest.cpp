@@ -122,6 +122,12 @@ TEST_F(PlaceholderArtTest, FightSheetsHoldEveryFrameOfTheirEffects)
         {"level_combat_2.plist", "fog_0.png", "fog_6.png", "fog_7.png"},
         {"level_combat_3.plist", "power_down_0.png", "power_down_12.png", "power_down_13.png"},
         {"level_combat_4.plist", "armor_break_0.png", "armor_break_7.png", "armor_break_8.png"},
+        {"level_combat_6.plist", "magic_missle_0.png", "magic_missle_6.png", "magic_missle_7.png"},
+        {"level_combat_6.plist", "melee_weapon_0.png", "melee_weapon_9.png", "melee_weapon_10.png"},
+        {"level_combat_6.plist", "arrow_0.png", "arrow_6.png", "arrow_7.png"},
+        {"level_combat_7.plist", "feeble_0.png", "feeble_18.png", "feeble_19.png"},
+        {"level_combat_8.plist", "tile_break_0_0.png", "tile_break_0_3.png", "tile_break_0_4.png"},
+        {"level_combat_8.plist", "tile_break_1_0.png", "tile_break_1_3.png", "tile_break_1_4.png"},
     };
     for (const Effect& effect : effects) frames->addSpriteFramesWithFile(path(effect.sheet).c_str());
     for (const Effect& effect : effects) {

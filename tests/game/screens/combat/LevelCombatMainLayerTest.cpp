@@ -49,6 +49,11 @@
 #include "framework/ui/MIProgressTimer.h"
 #include "framework/ui/MISprite.h"
 #include "scene/CCSpriteFrameCache.h"
+#include "data/campaign/CampaignEnemySkillData.h"
+#include "framework/ui/RewardSprite.h"
+#include "screens/main/GameHooks.h"
+#include "model/rewards/Reward.h"
+#include <tinyxml.h>
 
 namespace {
 
@@ -190,23 +195,14 @@ protected:
         if (HasFatalFailure()) return;
         registerGameScreens();
         MIRandom::setSource([n = 0]() mutable { return static_cast<float>((n++ * 7) % 30) / 30.0f; });
-        // The art in the shapes and shades of the game's theme: floor stones under covers with an
-        // edge, frames open in the middle, glows that let through what lies under them.
-        for (const char* image : {"tile_0_lower_0.png", "tile_0_lower_1.png", "tile_0_lower_2.png"})
-            framed(image, 40, 40, fixtures::Rgba{58, 52, 46, 255}, fixtures::Rgba{90, 80, 70, 255});
-        for (const char* image : {"tile_0_upper_0.png", "tile_0_upper_1.png", "tile_0_upper_2.png"})
-            framed(image, 40, 40, fixtures::Rgba{112, 140, 84, 255}, fixtures::Rgba{60, 80, 44, 255});
+        // The floor's pictures come from the theme's fight sheet, whose frames the sprites prefer:
+        // a stand-in of another size here would size a cell by one picture and draw it by another.
         placeholder("bg_level_combat.png", 120, 80, fixtures::Rgba{40, 46, 60, 255});
-        for (const char* image : {"text_floor.png", "tag_morale.png", "tag_mana.png", "weapon_0.png", "enemy_1.png",
-                                  "tag_monster_warrior.png", "tag_armor.png", "tag_cooldown.png", "portal_normal.png",
-                                  "portal_exit.png", "tag_exp.png", "take_curse_damage.png", "tag_exp_teal.png",
-                                  "frame_mask.png", "mface_0.png"})
+        for (const char* image : {"text_floor.png", "tag_exp.png", "frame_mask.png", "mface_0.png"})
             placeholder(image, 24, 24, kRed);
         for (const char* image : {"tag_star_light.png", "tag_star_light_large.png"})
             placeholder(image, 24, 24, fixtures::Rgba{255, 204, 17, 255});
         placeholder("tag_star_gray.png", 24, 24, fixtures::Rgba{110, 110, 110, 255});
-        for (const char* image : {"frame_wood.png", "frame_icon.png", "tag_aim.png"})
-            framed(image, 24, 24, fixtures::Rgba{0, 0, 0, 0}, fixtures::Rgba{150, 100, 50, 255});
         placeholder("shine_gold.png", 64, 64, fixtures::Rgba{255, 220, 120, 70});
         placeholder("shine_purple.png", 64, 64, fixtures::Rgba{170, 110, 255, 70});
         for (const char* image : {"tag_defeat.png", "tag_victory.png"})
@@ -228,19 +224,6 @@ protected:
         placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
         placeholder("char_map_red_bold.png", 22 * 13, 28, kWhite);
         placeholder("char_map_teal_frame.png", 17 * 13, 22, kWhite);
-        // A crown wider than high, a cross as square as the tiles.
-        placeholder("tag_crown.png", 40, 20, fixtures::Rgba{255, 204, 17, 255});
-        placeholder("tag_red_cross.png", 20, 20, fixtures::Rgba{220, 30, 30, 200});
-    }
-    // A placeholder of one fill inside an edge two pixels wide.
-    void framed(const std::string& name, int width, int height, fixtures::Rgba fill, fixtures::Rgba edge)
-    {
-        std::vector<fixtures::Rgba> pixels = fixtures::solid(width, height, fill);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2) pixels[static_cast<size_t>(y * width + x)] = edge;
-        data->bundle.download(name, fixtures::pngBytes(width, height, pixels, true));
-        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
     }
     void TearDown() override
     {
@@ -378,18 +361,34 @@ protected:
         watch.watchPop("strength pop", onlyChildOf<AmountSprite>(scene));
         watch.watchPop("star pop", spriteOf(scene, "tag_star_gray.png"));
         const size_t before = childrenOf<CCSprite>(scene).size();
+        ASSERT_NE(slot->getEnemy(), nullptr);
+        const int32_t type = slot->getEnemy()->getParam();
+        ASSERT_TRUE(type >= 0 && type <= 2);
         tapSlot(scene, slot);
         ASSERT_NE(scene->getBlockLayer(), nullptr);
         EXPECT_NEAR(scene->getFight()->getAnimationTime(), blow + reply, 1e-3);
-        // The two blows, in the order they were scheduled.
-        CCTexture2D* weapon = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+        // The two blows: the enemy's own kind of blow, then the player's weapon.
+        static const char* const kBlowFrames[] = {"magic_missle_0.png", "melee_weapon_0.png", "arrow_0.png"};
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        CCSpriteFrame* enemyFrame = frames->spriteFrameByName(kBlowFrames[type]);
+        CCSpriteFrame* weaponFrame = frames->spriteFrameByName("weapon_0.png");
+        ASSERT_NE(enemyFrame, nullptr);
+        ASSERT_NE(weaponFrame, nullptr);
         std::vector<CCSprite*> sprites = childrenOf<CCSprite>(scene);
-        std::vector<CCSprite*> blows;
-        for (size_t i = before; i < sprites.size(); ++i)
-            if (sprites[i]->getTexture() == weapon) blows.push_back(sprites[i]);
-        ASSERT_EQ(blows.size(), 2u);
-        watch.watch("enemy blow", blows[0]);
-        watch.watch("player blow", blows[1]);
+        CCSprite* enemyBlow = nullptr;
+        CCSprite* playerBlow = nullptr;
+        for (size_t i = before; i < sprites.size(); ++i) {
+            if (sprites[i]->isFrameDisplayed(enemyFrame)) enemyBlow = sprites[i];
+            if (sprites[i]->isFrameDisplayed(weaponFrame)) playerBlow = sprites[i];
+        }
+        ASSERT_NE(enemyBlow, nullptr);
+        ASSERT_NE(playerBlow, nullptr);
+        // A fifth of the scene high, pointed at the hero.
+        EXPECT_NEAR(enemyBlow->getContentSize().height * enemyBlow->getScaleY(), scene->getContentSize().height * 0.2f, 0.5f);
+        const double heading = -std::atan2(to.y - from.y, to.x - from.x) * 180 / 3.14159265358979;
+        EXPECT_NEAR(enemyBlow->getRotation(), heading, 0.01);
+        watch.watch("enemy blow", enemyBlow);
+        watch.watch("player blow", playerBlow);
         double now = 0;
         double blockDown = -1;
         bool snapped = !snapshot;
@@ -985,10 +984,11 @@ TEST_F(LevelCombatMainLayerTest, TheCrownMarksTheExitOnlyWhileTheSkillsChargeGiv
             dynamic_cast<LevelFloorSlotTileSprite*>(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()));
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->getCrown()->isVisible(), c.crown);
-        // Across the tile's width, as high as its picture makes it (twice as wide as high).
+        // Across the tile's width, as high as its picture makes it.
         const CCSize crown = tile->getCrown()->boundingBox().size;
+        const CCSize picture = tile->getCrown()->getContentSize();
         EXPECT_NEAR(crown.width, tile->getContentSize().width, 0.5f);
-        EXPECT_NEAR(crown.height, crown.width / 2, 0.5f);
+        EXPECT_NEAR(crown.height, crown.width * picture.height / picture.width, 0.5f);
         MISprite* cross = tile->getRedCross();
         MISprite* upper = tile->getUpperTile();
         EXPECT_FALSE(cross->isVisible());
@@ -1085,3 +1085,404 @@ TEST_F(LevelCombatMainLayerTest, RedCrossesGrowAroundAnAwakeEnemyAndShrinkAwayWh
 }
 
 }  // namespace
+
+namespace {
+
+// The children of a node that were not among those before.
+std::vector<CCNode*> addedSince(CCNode* parent, const std::vector<CCNode*>& before)
+{
+    std::vector<CCNode*> added;
+    CCArray* children = parent->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (std::find(before.begin(), before.end(), child) == before.end()) added.push_back(child);
+    }
+    return added;
+}
+
+std::vector<CCNode*> childrenNow(CCNode* parent)
+{
+    return addedSince(parent, {});
+}
+
+}  // namespace
+
+// Each of the floor's feedback effects: what it adds, from when, for how long, with its sound.
+TEST_F(LevelCombatMainLayerTest, CellFeedbackShowsFromItsStartForItsTime)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    constexpr float kStart = 0.25f;
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        size_t nodes;
+        double length;
+        const char* sound;
+        int z;
+    } effects[] = {
+        {"skill icon", [&] { view->showSkillIcon(2, 2, 0, kStart); }, 1, 0.7, "show_skill.mp3", 3},
+        {"curse damage", [&] { view->showCurseDamage(2, 2, kStart); }, 1, 0.5, "take_curse_damage.mp3", 3},
+        {"experience", [&] { view->showExp(2, 2, 25, kStart); }, 2, 1.2, nullptr, 9},
+    };
+    for (const auto& effect : effects) {
+        SCOPED_TRACE(effect.name);
+        facade->effects.clear();
+        const std::vector<CCNode*> before = childrenNow(view);
+        effect.play();
+        const std::vector<CCNode*> added = addedSince(view, before);
+        ASSERT_EQ(added.size(), effect.nodes);
+        EffectWatch watch;
+        for (CCNode* node : added) {
+            EXPECT_EQ(node->getZOrder(), effect.z);
+            watch.watch(effect.name, node);
+        }
+        double now = 0;
+        bool soundEarly = false;
+        while (now < kStart + effect.length + 0.2) {
+            tick();
+            now += 1.0 / 60;
+            if (now < kStart - 1.0 / 60 && effect.sound != nullptr && played(effect.sound)) soundEarly = true;
+            watch.step(now);
+        }
+        expectEffect(watch, effect.name, kStart, effect.length, 0);
+        EXPECT_FALSE(soundEarly);
+        if (effect.sound != nullptr) {
+            EXPECT_TRUE(played(effect.sound));
+        }
+        for (CCNode* node : added) EXPECT_EQ(node->getParent(), nullptr);
+    }
+}
+
+// The skill icon swells to 1.2 times while it fades in, curse damage to three times while it fades.
+TEST_F(LevelCombatMainLayerTest, SkillIconAndCurseDamageGrowAsTheyShow)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        float peak;
+        // The share of the floor's width it is drawn across.
+        float width;
+    } effects[] = {
+        {"skill icon", [&] { view->showSkillIcon(1, 1, 0, 0); }, 1.2f, 1.0f / 12},
+        {"curse damage", [&] { view->showCurseDamage(1, 1, 0); }, 3.0f, 1.0f / 6},
+    };
+    for (const auto& effect : effects) {
+        SCOPED_TRACE(effect.name);
+        const std::vector<CCNode*> before = childrenNow(view);
+        effect.play();
+        const std::vector<CCNode*> added = addedSince(view, before);
+        ASSERT_EQ(added.size(), 1u);
+        CCNode* node = added[0];
+        node->retain();
+        const float rest = node->getScaleX();
+        EXPECT_NEAR(node->getContentSize().width * rest, view->getContentSize().width * effect.width, 0.5f);
+        float peak = 0;
+        for (int i = 0; i < 60; ++i) {
+            tick();
+            peak = std::max(peak, node->getScaleX() / rest);
+        }
+        EXPECT_NEAR(peak, effect.peak, 0.02f);
+        node->release();
+    }
+}
+
+// A found reward stays in its cell a second, then a copy jumps from there to the hero, shrinking.
+TEST_F(LevelCombatMainLayerTest, AFoundRewardJumpsToTheHero)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    // The game's hooks draw rewards.
+    struct Hooks {
+        Hooks() { installGameHooks(); }
+        ~Hooks() { removeGameHooks(); }
+    } hooks;
+    TiXmlDocument xml;
+    xml.Parse("<reward type=\"resource\" status=\"gold\" amount=\"50\"/>");
+    Reward* reward = Reward::createFromXml(xml.RootElement());
+    ASSERT_NE(reward, nullptr);
+    facade->effects.clear();
+    const std::vector<CCNode*> floorBefore = childrenNow(view);
+    const std::vector<CCNode*> sceneBefore = childrenNow(scene);
+    view->showReward(reward, 2, 3, 0.5f);
+    reward->release();
+    const std::vector<CCNode*> found = addedSince(view, floorBefore);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->getZOrder(), 1);
+    EXPECT_NEAR(found[0]->boundingBox().size.height, view->getContentSize().height * 0.18f, 0.5f);
+    EffectWatch watch;
+    watch.watch("found", found[0]);
+    HeroFaceSprite* hero = onlyChildOf<HeroFaceSprite>(scene);
+    ASSERT_NE(hero, nullptr);
+    CCNode* copy = nullptr;
+    float copyScale = 0;
+    double now = 0;
+    while (now < 2.2) {
+        tick();
+        now += 1.0 / 60;
+        if (copy == nullptr) {
+            for (CCNode* node : addedSince(scene, sceneBefore)) {
+                if (dynamic_cast<RewardSprite*>(node) == nullptr) continue;
+                copy = node;
+                copyScale = node->getScaleX();
+                watch.watch("copy", copy);
+            }
+        }
+        watch.step(now);
+    }
+    EXPECT_TRUE(played("found_reward.mp3"));
+    expectEffects(watch, {{"found", 0.5, 1.0, 0}, {"copy", 1.5, 0.3, 0}});
+    ASSERT_NE(copy, nullptr);
+    // Where it was when it went.
+    EXPECT_NEAR(copy->getPositionX(), hero->getPositionX(), 1.0f);
+    EXPECT_NEAR(copy->getPositionY(), hero->getPositionY(), 1.0f);
+    EXPECT_NEAR(copy->getScaleX(), copyScale * 0.3f, 0.01f);
+}
+
+// An enemy's blow by its type: its own frames, played over its flight to the hero, its sound, and
+// the damage taken on arrival; other types show nothing and take no time.
+TEST_F(LevelCombatMainLayerTest, AnEnemysBlowFliesItsOwnFramesToTheHero)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    HeroFaceSprite* hero = onlyChildOf<HeroFaceSprite>(scene);
+    ASSERT_NE(hero, nullptr);
+    const CCPoint from = scene->getFloor()->cellPointInScene(4, 0);
+    const CCPoint to = hero->getPosition();
+    const double flight = std::hypot(to.x - from.x, to.y - from.y) / scene->getContentSize().width;
+    const struct {
+        int32_t type;
+        const char* frames;
+        int count;
+        const char* sound;
+    } blows[] = {
+        {0, "magic_missle_%d.png", 7, "magic_attack.mp3"},
+        {1, "melee_weapon_%d.png", 10, "melee_attack.mp3"},
+        {2, "arrow_%d.png", 7, "ranged_attack.mp3"},
+        {3, nullptr, 0, nullptr},
+    };
+    constexpr float kStart = 0.2f;
+    for (const auto& blow : blows) {
+        SCOPED_TRACE(blow.type);
+        facade->effects.clear();
+        const std::vector<CCNode*> before = childrenNow(scene);
+        const float length = scene->playEnemyAttack(-5, blow.type, from, scene->getFight()->getStrength(), kStart);
+        std::vector<CCNode*> added = addedSince(scene, before);
+        if (blow.frames == nullptr) {
+            EXPECT_EQ(length, 0);
+            EXPECT_TRUE(added.empty());
+            for (int i = 0; i < 30; ++i) tick();
+            EXPECT_FALSE(played("take_normal_damage.mp3"));
+            continue;
+        }
+        EXPECT_NEAR(length, flight, 1e-4);
+        ASSERT_EQ(added.size(), 1u);
+        auto* sprite = dynamic_cast<CCSprite*>(added[0]);
+        ASSERT_NE(sprite, nullptr);
+        CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+        EXPECT_TRUE(sprite->isFrameDisplayed(cache->spriteFrameByName(safeFormat(blow.frames, 0).c_str())));
+        CCSpriteFrame* lastFrame = cache->spriteFrameByName(safeFormat(blow.frames, blow.count - 1).c_str());
+        ASSERT_NE(lastFrame, nullptr);
+        EffectWatch watch;
+        watch.watch("blow", sprite);
+        bool lastShown = false;
+        bool soundEarly = false;
+        bool damageEarly = false;
+        double now = 0;
+        while (now < kStart + length + 0.3) {
+            tick();
+            now += 1.0 / 60;
+            if (now < kStart - 1.0 / 60 && played(blow.sound)) soundEarly = true;
+            if (now < kStart + length - 1.0 / 60 && played("take_normal_damage.mp3")) damageEarly = true;
+            if (sprite->getParent() != nullptr && sprite->isFrameDisplayed(lastFrame)) lastShown = true;
+            watch.step(now);
+        }
+        expectEffect(watch, "blow", kStart, length, 0);
+        EXPECT_TRUE(lastShown);
+        EXPECT_FALSE(soundEarly);
+        EXPECT_TRUE(played(blow.sound));
+        EXPECT_FALSE(damageEarly);
+        EXPECT_TRUE(played("take_normal_damage.mp3"));
+    }
+}
+
+// A broken cover goes at once and leaves four puffs of dust and eight pieces of itself, all gone
+// within their times.
+TEST_F(LevelCombatMainLayerTest, ABrokenCoverBurstsIntoDustAndPieces)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return !s->isRevealed(); });
+    ASSERT_NE(slot, nullptr);
+    CCNode* tile = view->getContent(slot->getRow(), slot->getColumn());
+    ASSERT_NE(dynamic_cast<LevelFloorSlotTileSprite*>(tile), nullptr);
+    tile->retain();
+    const std::vector<CCNode*> before = childrenNow(view);
+    view->clearCell(slot->getRow(), slot->getColumn());
+    EXPECT_EQ(tile->getParent(), nullptr);
+    EXPECT_EQ(view->getContent(slot->getRow(), slot->getColumn()), nullptr);
+    tile->release();
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    EffectWatch watch;
+    size_t pieces = 0;
+    size_t puffs = 0;
+    for (CCNode* node : addedSince(view, before)) {
+        auto* sprite = dynamic_cast<CCSprite*>(node);
+        ASSERT_NE(sprite, nullptr);
+        bool piece = false;
+        for (int k = 0; k < 4; ++k)
+            piece = piece || sprite->isFrameDisplayed(cache->spriteFrameByName(safeFormat("tile_break_0_%d.png", k).c_str()));
+        watch.watch(piece ? "piece" : "puff", node);
+        ++(piece ? pieces : puffs);
+    }
+    EXPECT_EQ(pieces, 8u);
+    EXPECT_EQ(puffs, 4u);
+    double now = 0;
+    while (now < 1.2) {
+        tick();
+        now += 1.0 / 60;
+        watch.step(now);
+    }
+    expectEffects(watch, {{"puff", 0, 0.8, 0}, {"piece", 0, 0.4, 0}});
+}
+
+// A cover a curse blocks shows the plague from the delay on, three covers wide and looping; once
+// the curse is gone it is removed after the delay.
+TEST_F(LevelCombatMainLayerTest, TheFeebleShowsOverACursedCoverWhileTheCurseBlocksIt)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    FloorCombatData* floor = floorOf(scene);
+    // A cover in the middle: the plague stands above it and reaches a cover to either side.
+    LevelSlot* slot = floor->getSlot(2, 2);
+    if (slot != nullptr && slot->isRevealed()) slot = floor->getSlot(2, 3);
+    ASSERT_NE(slot, nullptr);
+    auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(view->getContent(slot->getRow(), slot->getColumn()));
+    ASSERT_NE(tile, nullptr);
+    auto* blocker = new CampaignEnemySkillData();
+    MISocketBuffer* buffer = Wire().i32(7).i32(0).i32(2).buffer();
+    blocker->readFromBuffer(buffer);
+    buffer->release();
+    floor->blockSlot(slot->getRow(), slot->getColumn(), blocker);
+    blocker->release();
+    ASSERT_TRUE(slot->isBlocked());
+
+    facade->effects.clear();
+    view->refreshFeeble(0.3f);
+    MISprite* feeble = tile->getFeeble();
+    ASSERT_NE(feeble, nullptr);
+    feeble->retain();
+    EXPECT_NEAR(feeble->boundingBox().size.width, 3 * tile->getContentSize().width, 0.5f);
+    EXPECT_GT(feeble->getPositionY(), tile->getContentSize().height / 2);
+    // A second refresh while it plays changes nothing.
+    view->refreshFeeble(0);
+    EXPECT_EQ(tile->getFeeble(), feeble);
+    EffectWatch watch;
+    watch.watch("feeble", feeble);
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    CCSpriteFrame* first = cache->spriteFrameByName("feeble_0.png");
+    CCSpriteFrame* last = cache->spriteFrameByName("feeble_18.png");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    bool soundEarly = false;
+    int lastSeen = 0;
+    int firstAfterLast = 0;
+    double now = 0;
+    // Long enough for the loop to come round twice.
+    while (now < 0.3 + 2 * 19 * 0.075 + 0.2) {
+        tick();
+        now += 1.0 / 60;
+        if (now < 0.3 - 1.0 / 60 && played("plague.mp3")) soundEarly = true;
+        if (feeble->isFrameDisplayed(last)) ++lastSeen;
+        else if (lastSeen > 0 && feeble->isFrameDisplayed(first)) ++firstAfterLast;
+        watch.step(now);
+    }
+    EXPECT_FALSE(soundEarly);
+    EXPECT_TRUE(played("plague.mp3"));
+    EXPECT_GT(lastSeen, 0);
+    EXPECT_GT(firstAfterLast, 0);
+    const EffectWatch::Seen* seen = watch.find("feeble");
+    ASSERT_NE(seen, nullptr);
+    EXPECT_NEAR(seen->shown, 0.3 + 1.0 / 60, 1.0 / 60);
+    EXPECT_LT(seen->gone, 0);
+
+    while (slot->isBlocked()) floor->decreaseAllBlocks();
+    view->refreshFeeble(0.2f);
+    EXPECT_EQ(tile->getFeeble(), nullptr);
+    EXPECT_NE(feeble->getParent(), nullptr);
+    for (int i = 0; i < 6; ++i) tick();
+    EXPECT_NE(feeble->getParent(), nullptr);
+    for (int i = 0; i < 12; ++i) tick();
+    EXPECT_EQ(feeble->getParent(), nullptr);
+    feeble->release();
+}
+
+// The mana drain's ten copies appear one after the other and the label runs down with them; mana
+// shards refresh the label only once the last of them reaches the hero, with the impact's sound.
+TEST_F(LevelCombatMainLayerTest, TheManaLabelFollowsTheDrainAndTheShards)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelCombatData* fight = scene->getFight();
+    fight->addMana(40 - fight->getMana());
+    scene->refreshManaDisplay();
+    MILabelAtlas* mana = nullptr;
+    for (MILabelAtlas* label : childrenOf<MILabelAtlas>(scene))
+        if (label->getNumber() == 40 && std::strchr(label->getString(), '/') == nullptr) mana = label;
+    ASSERT_NE(mana, nullptr);
+
+    fight->addMana(-40);
+    std::vector<CCNode*> before = childrenNow(scene);
+    scene->playManaDrain(0.1f);
+    const std::vector<CCNode*> copies = addedSince(scene, before);
+    ASSERT_EQ(copies.size(), 10u);
+    EffectWatch watch;
+    for (size_t k = 0; k < copies.size(); ++k) watch.watch("copy " + std::to_string(k), copies[k]);
+    double now = 0;
+    int64_t midway = -1;
+    while (now < 1.8) {
+        tick();
+        now += 1.0 / 60;
+        if (midway < 0 && now >= 0.85) midway = mana->getNumber();
+        watch.step(now);
+    }
+    for (size_t k = 0; k < copies.size(); ++k)
+        expectEffect(watch, "copy " + std::to_string(k), 0.1 + 0.15 * static_cast<double>(k), 0.15, 0);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 40);
+    EXPECT_EQ(mana->getNumber(), 0);
+
+    facade->effects.clear();
+    fight->addMana(12);
+    const CCPoint from = scene->getFloor()->cellPointInScene(0, 0);
+    const CCPoint to = onlyChildOf<HeroFaceSprite>(scene)->getPosition();
+    const double flight = std::hypot(to.x - from.x, to.y - from.y) * 0.8 / scene->getContentSize().width;
+    before = childrenNow(scene);
+    scene->playShards("particle_shard_blue.png", from, 0.1f);
+    EXPECT_EQ(addedSince(scene, before).size(), 12u);
+    EXPECT_EQ(mana->getNumber(), 0);
+    now = 0;
+    bool early = false;
+    while (now < 0.1 + flight + 0.3) {
+        tick();
+        now += 1.0 / 60;
+        if (now < 0.1 + flight - 1.0 / 60 && (played("gain_mana_impact.mp3") || mana->getNumber() != 0)) early = true;
+    }
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(played("gain_mana_impact.mp3"));
+    EXPECT_EQ(mana->getNumber(), 12);
+}
