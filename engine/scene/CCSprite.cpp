@@ -596,15 +596,28 @@ void CCSprite::sortAllChildren()
 
 // Drawing on its own.
 
+bool CCSprite::drawsOpaque()
+{
+    if (m_pobTexture == nullptr || !m_pobTexture->isOpaque()) return false;
+    for (const ccV3F_C4B_T2F* corner : {&m_sQuad.tl, &m_sQuad.bl, &m_sQuad.tr, &m_sQuad.br}) {
+        if (corner->colors.a != 255) return false;
+    }
+    // Only the plain program is known to keep the texel's alpha times the colour's.
+    return m_pShaderProgram == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+}
+
 void CCSprite::draw()
 {
-    if (CCQuadQueue::add(m_pShaderProgram, m_pobTexture ? m_pobTexture->getName() : 0, m_sBlendFunc.src,
-                         m_sBlendFunc.dst, m_eGLServerState, m_sQuad))
+    // Over an opaque fragment the usual blends give the fragment itself: drawn without blending,
+    // the rasteriser neither reads the framebuffer nor keeps what the sprite hides.
+    const ccBlendFunc blend = drawsOpaque() ? ccBlendForOpaque(m_sBlendFunc) : m_sBlendFunc;
+    if (CCQuadQueue::add(m_pShaderProgram, m_pobTexture ? m_pobTexture->getName() : 0, blend.src, blend.dst,
+                         m_eGLServerState, m_sQuad))
         return;
     ccGLEnable(m_eGLServerState);
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
-    ccGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
+    ccGLBlendFunc(blend.src, blend.dst);
 
     if (m_pobTexture) {
         ccGLBindTexture2D(m_pobTexture->getName());

@@ -152,6 +152,9 @@ public:
     CCTextureAtlas* getTextureAtlas() const { return m_pobTextureAtlas; }
 
 protected:
+    // Every fragment the sprite draws on its own is opaque: an opaque texture, opaque corners and
+    // the plain program.
+    bool drawsOpaque();
     // Quad corners in node space from the offset position and the rectangle, z = 0.
     void setQuadPositionsInNodeSpace();
     // The corners of the offset rectangle mapped through t (a, b, c, d, tx, ty), at depth z,

@@ -84,6 +84,12 @@ void ccGLSetBlending(GLenum sfactor, GLenum dfactor)
     }
 }
 
+ccBlendFunc ccBlendForOpaque(const ccBlendFunc& blend)
+{
+    const bool over = (blend.src == GL_ONE || blend.src == GL_SRC_ALPHA) && blend.dst == GL_ONE_MINUS_SRC_ALPHA;
+    return over ? ccBlendFunc{GL_ONE, GL_ZERO} : blend;
+}
+
 void ccGLBindTexture2D(GLuint textureId)
 {
     ccGLBindTexture2DN(0, textureId);

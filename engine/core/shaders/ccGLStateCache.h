@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/math/ccTypes.h"
 #include "platform/CCGL.h"
 
 // Fixed vertex attribute indices shared by every program and vertex array of the engine.
@@ -38,6 +39,9 @@ void ccGLDeleteProgram(GLuint program);
 
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor);
 void ccGLSetBlending(GLenum sfactor, GLenum dfactor);
+// The blend a draw takes when every fragment it makes is opaque: blending such a fragment over
+// the framebuffer yields the fragment itself, so the usual "over" blends become none at all.
+ccBlendFunc ccBlendForOpaque(const ccBlendFunc& blend);
 
 void ccGLBindTexture2D(GLuint textureId);
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId);

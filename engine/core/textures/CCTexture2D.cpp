@@ -126,10 +126,23 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     m_fMaxS = contentSize.width / static_cast<float>(pixelsWide);
     m_fMaxT = contentSize.height / static_cast<float>(pixelsHigh);
     m_bHasPremultipliedAlpha = false;
+    m_bOpaque = false;
     m_bHasMipmaps = false;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
     return true;
 }
+
+namespace {
+
+bool everyTexelOpaque(const unsigned char* rgba, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (rgba[i * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool CCTexture2D::initWithImage(CCImage* image)
 {
@@ -204,6 +217,8 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
                  CCSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
     std::free(converted);
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    // Every format keeps an alpha of 255 as 1.
+    m_bOpaque = !hasAlpha || everyTexelOpaque(pixels, count);
     return true;
 }
 

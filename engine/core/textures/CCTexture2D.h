@@ -102,6 +102,9 @@ public:
     const CCSize& getContentSizeInPixels() { return m_tContentSize; }
     bool hasPremultipliedAlpha() { return m_bHasPremultipliedAlpha; }
     bool hasMipmaps() { return m_bHasMipmaps; }
+    // Every texel has alpha 1, as found when the texture was made from an image; false when not
+    // known.
+    bool isOpaque() const { return m_bOpaque; }
 
     // -1 for a value that is not a format.
     static int bitsPerPixelForFormat(CCTexture2DPixelFormat format);
@@ -124,5 +127,6 @@ private:
     CCSize m_tContentSize;
     bool m_bHasPremultipliedAlpha = false;
     bool m_bHasMipmaps = false;
+    bool m_bOpaque = false;
     CCGLProgram* m_pShaderProgram = nullptr;
 };
