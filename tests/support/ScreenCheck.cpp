@@ -21,6 +21,7 @@
 #include "scene/CCScene.h"
 #include "scene/CCSprite.h"
 #include "scene/extensions/CCScrollView.h"
+#include "scene/particles/CCParticleSystem.h"
 #include "scene/labels/CCLabelTTF.h"
 
 // Named, not anonymous: unity batches join this file with others.
@@ -84,6 +85,13 @@ CCRect intersection(const CCRect& a, const CCRect& b)
     return xx > x && yy > y ? CCRect(x, y, xx - x, yy - y) : CCRect(0, 0, 0, 0);
 }
 
+CCRect bounds(const CCRect& a, const CCRect& b)
+{
+    const float x = std::min(a.getMinX(), b.getMinX());
+    const float y = std::min(a.getMinY(), b.getMinY());
+    return CCRect(x, y, std::max(a.getMaxX(), b.getMaxX()) - x, std::max(a.getMaxY(), b.getMaxY()) - y);
+}
+
 bool isVisibleOnStage(CCNode* node)
 {
     for (CCNode* at = node; at != nullptr; at = at->getParent()) {
@@ -110,6 +118,9 @@ struct Drawn
     CCRect clip;
     // Below a node larger than the window (a map that scrolls under the window).
     bool onMap;
+    // Its subtree in the draw order: drawn[begin] to drawn[end - 1], this node among them.
+    size_t begin;
+    size_t end;
 };
 
 class Walker
@@ -129,6 +140,7 @@ public:
             scroll = view;
             onMap = false;
         }
+        const size_t begin = drawn.size();
         const CCRect rect = worldRect(node);
         const bool larger = rect.size.width > m_window.size.width + kSlack ||
                             rect.size.height > m_window.size.height + kSlack;
@@ -139,9 +151,11 @@ public:
             if (child->getZOrder() >= 0) break;
             walk(child, scroll, clip, onMap || larger);
         }
-        drawn.push_back(Drawn{node, rect, scroll, clip, onMap});
+        const size_t self = drawn.size();
+        drawn.push_back(Drawn{node, rect, scroll, clip, onMap, begin, 0});
         for (; children != nullptr && i < children->count(); ++i)
             walk(static_cast<CCNode*>(children->objectAtIndex(i)), scroll, clip, onMap || larger);
+        drawn[self].end = drawn.size();
     }
 
     std::vector<Drawn> drawn;
@@ -228,22 +242,44 @@ void checkTextFits(CCLabelTTF* label, std::vector<std::string>& faults, const st
         faults.push_back(screen + ": " + describe(label) + ": text taller than its box");
 }
 
+// How design points map to pixels of the window.
+struct Viewport
+{
+    static Viewport current()
+    {
+        Viewport view;
+        glGetIntegerv(GL_VIEWPORT, view.box);
+        const CCSize window = CCDirector::sharedDirector()->getWinSize();
+        view.sx = static_cast<float>(view.box[2]) / window.width;
+        view.sy = static_cast<float>(view.box[3]) / window.height;
+        return view;
+    }
+
+    GLint box[4] = {0, 0, 0, 0};
+    float sx = 1;
+    float sy = 1;
+};
+
 // Pixels of the window in the rectangle of design points, read after drawing the scene. The draw
 // is scissored to the rectangle: software GL fills only those pixels, which match a whole frame's.
 class Frame
 {
 public:
-    explicit Frame(const CCRect& points)
+    Frame(const CCRect& points, const Viewport& view) : m_viewport(view)
     {
-        CCDirector* director = CCDirector::sharedDirector();
-        glGetIntegerv(GL_VIEWPORT, m_viewport);
-        const CCSize window = director->getWinSize();
-        const float sx = static_cast<float>(m_viewport[2]) / window.width;
-        const float sy = static_cast<float>(m_viewport[3]) / window.height;
-        x = m_viewport[0] + static_cast<int>(std::floor(points.getMinX() * sx));
-        y = m_viewport[1] + static_cast<int>(std::floor(points.getMinY() * sy));
-        w = std::max(0, m_viewport[0] + static_cast<int>(std::ceil(points.getMaxX() * sx)) - x);
-        h = std::max(0, m_viewport[1] + static_cast<int>(std::ceil(points.getMaxY() * sy)) - y);
+        x = view.box[0] + static_cast<int>(std::floor(points.getMinX() * view.sx));
+        y = view.box[1] + static_cast<int>(std::floor(points.getMinY() * view.sy));
+        w = std::max(0, view.box[0] + static_cast<int>(std::ceil(points.getMaxX() * view.sx)) - x);
+        h = std::max(0, view.box[1] + static_cast<int>(std::ceil(points.getMaxY() * view.sy)) - y);
+    }
+
+    bool empty() const { return w <= 0 || h <= 0; }
+
+    // Whether the two share a pixel.
+    bool meets(const Frame& other) const
+    {
+        return !empty() && !other.empty() && x < other.x + other.w && other.x < x + w && y < other.y + other.h &&
+               other.y < y + h;
     }
 
     // Into the buffer, which keeps its memory from one draw to the next.
@@ -252,10 +288,11 @@ public:
         // The scene's own clips are cut with this box and converted in points, which may round a
         // pixel off their edge: the margin keeps that outside what is read.
         constexpr int kMargin = 2;
-        const int left = std::max(m_viewport[0], x - kMargin);
-        const int bottom = std::max(m_viewport[1], y - kMargin);
-        const int right = std::min(m_viewport[0] + m_viewport[2], x + w + kMargin);
-        const int top = std::min(m_viewport[1] + m_viewport[3], y + h + kMargin);
+        const GLint* box = m_viewport.box;
+        const int left = std::max(box[0], x - kMargin);
+        const int bottom = std::max(box[1], y - kMargin);
+        const int right = std::min(box[0] + box[2], x + w + kMargin);
+        const int top = std::min(box[1] + box[3], y + h + kMargin);
         CCQuadQueue::flush();
         glEnable(GL_SCISSOR_TEST);
         glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
@@ -272,10 +309,25 @@ public:
         }
     }
 
+    // Calls the function with the offset of each of this frame's pixels in the pixels of the
+    // larger frame.
+    template <typename Visit>
+    void eachPixelIn(const Frame& outer, Visit visit) const
+    {
+        const int left = std::max(x, outer.x), right = std::min(x + w, outer.x + outer.w);
+        const int bottom = std::max(y, outer.y), top = std::min(y + h, outer.y + outer.h);
+        for (int row = bottom; row < top; ++row) {
+            for (int column = left; column < right; ++column)
+                visit((static_cast<size_t>(row - outer.y) * static_cast<size_t>(outer.w) +
+                       static_cast<size_t>(column - outer.x)) *
+                      4);
+        }
+    }
+
     int x = 0, y = 0, w = 0, h = 0;
 
 private:
-    GLint m_viewport[4] = {0, 0, 0, 0};
+    Viewport m_viewport;
 };
 
 double channel(unsigned char value)
@@ -289,100 +341,273 @@ double luminance(const unsigned char rgb[3])
     return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
 }
 
+// Where the item's own drawing may put pixels: its box, or anywhere for particles.
+CCRect reachOf(const Drawn& item, const CCRect& window)
+{
+    return dynamic_cast<CCParticleSystem*>(item.node) != nullptr ? window : item.rect;
+}
+
+// Mostly covered by the glyph when the label is drawn white and black: edges blend with what is
+// under them.
+bool isGlyph(const unsigned char* white, const unsigned char* black)
+{
+    int difference = 0;
+    for (size_t c = 0; c < 3; ++c) difference += std::abs(int(white[c]) - int(black[c]));
+    return difference >= 3 * 160;
+}
+
+// A label judged by its pixels.
+struct Subject
+{
+    size_t index;
+    CCLabelTTF* label;
+    Frame frame;
+    // Where the label and everything below it in the tree put pixels.
+    Frame reach;
+    // Images drawn after it over its box (by index), and the items hiding them takes away.
+    std::vector<size_t> above;
+    std::vector<bool> hiddenWithAbove;
+    // Pixels where its own colour shows, as offsets into the window's pixels.
+    std::vector<size_t> glyphs;
+    size_t uncovered = 0;
+    double contrast = 0;
+};
+
+// Judges the labels from a few draws of the whole window. Labels far enough apart not to touch
+// each other's pixels are changed together in one draw (drawn white, drawn black, hidden), which
+// reads for each what drawing it alone would; labels that overlap go to later rounds.
 class LabelCheck
 {
 public:
-    LabelCheck(const std::string& screen, std::vector<std::string>& faults) : m_screen(screen), m_faults(faults) {}
-
-    // The label drawn at the index, against everything drawn after it.
-    void run(const std::vector<Drawn>& drawn, size_t index, const CCRect& window)
+    LabelCheck(const std::string& screen, std::vector<std::string>& faults, const std::vector<Drawn>& drawn,
+               const CCRect& window)
+        : m_screen(screen), m_faults(faults), m_drawn(drawn), m_windowRect(window), m_view(Viewport::current()),
+          m_window(window, m_view), m_subjectAt(drawn.size(), kNone)
     {
-        const Drawn& item = drawn[index];
+        for (size_t i = 0; i < drawn.size(); ++i) collect(i);
+    }
+
+    void measure()
+    {
+        std::vector<Subject*> all;
+        for (Subject& subject : m_subjects) all.push_back(&subject);
+        for (const std::vector<Subject*>& round : rounds(all, [&](const std::vector<Subject*>& round, Subject* s) {
+                 return apartFromAll(round, *s);
+             })) {
+            measureShown(round);
+        }
+        std::vector<Subject*> covered;
+        for (Subject* subject : all) {
+            if (!subject->above.empty()) covered.push_back(subject);
+        }
+        for (const std::vector<Subject*>& round : rounds(covered, [&](const std::vector<Subject*>& round, Subject* s) {
+                 return coverableWith(round, *s);
+             })) {
+            measureUncovered(round);
+        }
+    }
+
+    // The faults of the label drawn at the index, if it is one judged.
+    void report(size_t index)
+    {
+        if (m_subjectAt[index] == kNone) return;
+        Subject& subject = m_subjects[m_subjectAt[index]];
+        if (!subject.above.empty()) reportCovered(subject);
+        if (!subject.glyphs.empty() && subject.contrast < kMinimumContrast) {
+            std::ostringstream rule;
+            rule.precision(2);
+            rule << std::fixed << "contrast " << subject.contrast << " : 1 against what is under it";
+            m_faults.push_back(m_screen + ": " + describe(subject.label) + ": " + rule.str());
+        }
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    void collect(size_t index)
+    {
+        const Drawn& item = m_drawn[index];
         CCLabelTTF* label = asLabel(item.node);
         if (label == nullptr || isLabelCopy(label) || !drawsPicture(label)) return;
         const std::string text = label->getString();
         if (text.find_first_not_of(" \n") == std::string::npos) return;
-        CCRect area = intersection(item.rect, window);
+        CCRect area = intersection(item.rect, m_windowRect);
         if (item.scroll != nullptr) area = intersection(area, item.clip);
         if (area.size.width <= 0 || area.size.height <= 0) return;
-        const Frame frame(area);
-        if (frame.w <= 0 || frame.h <= 0) return;
-        glyphPixels(label, frame, m_glyphs);
-        const std::vector<size_t>& glyphs = m_glyphs;
-
-        // Images drawn later over the label's box.
-        std::vector<CCNode*> above;
-        for (size_t i = index + 1; i < drawn.size(); ++i) {
-            const Drawn& later = drawn[i];
+        const Frame frame(area, m_view);
+        if (frame.empty()) return;
+        CCRect reach = item.rect;
+        for (size_t i = item.begin; i < item.end; ++i) reach = bounds(reach, reachOf(m_drawn[i], m_windowRect));
+        Subject subject{index, label, frame, Frame(reach, m_view), {}, {}, {}, 0, 0};
+        for (size_t i = index + 1; i < m_drawn.size(); ++i) {
+            const Drawn& later = m_drawn[i];
             if (!drawsPicture(later.node) || asLabel(later.node) != nullptr || isBelow(later.node, label)) continue;
-            if (overlaps(later.rect, area)) above.push_back(later.node);
+            if (overlaps(later.rect, area)) subject.above.push_back(i);
         }
-        if (!above.empty()) checkCovered(label, above, frame, glyphs.size());
-        if (!glyphs.empty()) checkContrast(label, frame, glyphs);
+        if (!subject.above.empty()) {
+            subject.hiddenWithAbove.assign(m_drawn.size(), false);
+            for (size_t i : subject.above) {
+                for (size_t j = m_drawn[i].begin; j < m_drawn[i].end; ++j) subject.hiddenWithAbove[j] = true;
+            }
+        }
+        m_subjectAt[index] = m_subjects.size();
+        m_subjects.push_back(std::move(subject));
     }
 
-private:
-    // The pixels where the label's own colour shows: drawn white and drawn black, they differ.
-    void glyphPixels(CCLabelTTF* label, const Frame& frame, std::vector<size_t>& glyphs)
+    // The subjects in rounds, each in the first round it fits.
+    template <typename Fits>
+    static std::vector<std::vector<Subject*>> rounds(const std::vector<Subject*>& subjects, Fits fits)
     {
-        const ccColor3B colour = label->getColor();
-        label->setColor(ccColor3B{255, 255, 255});
-        frame.draw(m_white);
-        label->setColor(ccColor3B{0, 0, 0});
-        frame.draw(m_black);
-        label->setColor(colour);
-        glyphs.clear();
-        for (size_t i = 0; i + 3 < m_white.size(); i += 4) {
-            int difference = 0;
-            for (size_t c = 0; c < 3; ++c) difference += std::abs(int(m_white[i + c]) - int(m_black[i + c]));
-            // Mostly covered by the glyph: edges blend with what is under them.
-            if (difference >= 3 * 160) glyphs.push_back(i);
+        std::vector<std::vector<Subject*>> found;
+        for (Subject* subject : subjects) {
+            auto round = std::find_if(found.begin(), found.end(),
+                                      [&](const std::vector<Subject*>& r) { return fits(r, subject); });
+            if (round == found.end()) {
+                found.push_back({subject});
+            } else {
+                round->push_back(subject);
+            }
+        }
+        return found;
+    }
+
+    // Neither changes a pixel of the other's box when drawn in another colour or hidden.
+    static bool apartFromAll(const std::vector<Subject*>& round, const Subject& subject)
+    {
+        return std::none_of(round.begin(), round.end(), [&](const Subject* other) {
+            return other->reach.meets(subject.frame) || subject.reach.meets(other->frame);
+        });
+    }
+
+    // Hiding the images above every label of the round, the label added, changes for no label of
+    // the round what hiding only its own would: it hides none of them, nor anything drawn over them.
+    bool coverableWith(const std::vector<Subject*>& round, const Subject& subject) const
+    {
+        if (!apartFromAll(round, subject)) return false;
+        std::vector<bool> hidden = subject.hiddenWithAbove;
+        for (const Subject* other : round) {
+            for (size_t i = 0; i < hidden.size(); ++i) hidden[i] = hidden[i] || other->hiddenWithAbove[i];
+        }
+        if (!unchangedBy(hidden, subject)) return false;
+        return std::all_of(round.begin(), round.end(), [&](const Subject* other) { return unchangedBy(hidden, *other); });
+    }
+
+    bool unchangedBy(const std::vector<bool>& hidden, const Subject& subject) const
+    {
+        for (size_t i = 0; i < hidden.size(); ++i) {
+            if (!hidden[i] || subject.hiddenWithAbove[i]) continue;
+            if (i == subject.index) return false;
+            // Hidden below the label, it only changes what the label blends with.
+            if (i > subject.index && Frame(reachOf(m_drawn[i], m_windowRect), m_view).meets(subject.frame))
+                return false;
+        }
+        return true;
+    }
+
+    // The whole window drawn with the round's labels in the colour (hidden without one) and the
+    // nodes hidden.
+    void drawWindow(const std::vector<Subject*>& round, const ccColor3B* colour, const std::vector<CCNode*>& hidden,
+                    std::vector<unsigned char>& pixels)
+    {
+        std::vector<ccColor3B> colours;
+        colours.reserve(round.size());
+        for (Subject* subject : round) {
+            colours.push_back(subject->label->getColor());
+            if (colour != nullptr) {
+                subject->label->setColor(*colour);
+            } else {
+                subject->label->setVisible(false);
+            }
+        }
+        for (CCNode* node : hidden) node->setVisible(false);
+        m_window.draw(pixels);
+        for (CCNode* node : hidden) node->setVisible(true);
+        for (size_t i = 0; i < round.size(); ++i) {
+            round[i]->label->setColor(colours[i]);
+            round[i]->label->setVisible(true);
         }
     }
 
-    void checkCovered(CCLabelTTF* label, const std::vector<CCNode*>& above, const Frame& frame, size_t shown)
+    void drawWhiteAndBlack(const std::vector<Subject*>& round, const std::vector<CCNode*>& hidden)
     {
-        auto withHidden = [&](const std::vector<CCNode*>& nodes) {
-            for (CCNode* node : nodes) node->setVisible(false);
-            glyphPixels(label, frame, m_uncovered);
-            const size_t count = m_uncovered.size();
-            for (CCNode* node : nodes) node->setVisible(true);
-            return count;
-        };
+        const ccColor3B white{255, 255, 255};
+        const ccColor3B black{0, 0, 0};
+        drawWindow(round, &white, hidden, m_white);
+        drawWindow(round, &black, hidden, m_black);
+    }
+
+    void measureShown(const std::vector<Subject*>& round)
+    {
+        drawWhiteAndBlack(round, {});
+        drawWindow(round, nullptr, {}, m_under);
+        for (Subject* subject : round) {
+            subject->glyphs.clear();
+            subject->frame.eachPixelIn(m_window, [&](size_t i) {
+                if (isGlyph(&m_white[i], &m_black[i])) subject->glyphs.push_back(i);
+            });
+            if (subject->glyphs.empty()) continue;
+            const ccColor3B colour = subject->label->getDisplayedColor();
+            const unsigned char text[3] = {colour.r, colour.g, colour.b};
+            std::vector<double> ratios;
+            ratios.reserve(subject->glyphs.size());
+            for (size_t i : subject->glyphs) ratios.push_back(contrastRatio(text, &m_under[i]));
+            std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+            subject->contrast = ratios[ratios.size() / 2];
+        }
+    }
+
+    void measureUncovered(const std::vector<Subject*>& round)
+    {
+        std::vector<CCNode*> hidden;
+        for (const Subject* subject : round) {
+            for (size_t i : subject->above) hidden.push_back(m_drawn[i].node);
+        }
+        std::sort(hidden.begin(), hidden.end());
+        hidden.erase(std::unique(hidden.begin(), hidden.end()), hidden.end());
+        drawWhiteAndBlack(round, hidden);
+        for (Subject* subject : round) {
+            subject->uncovered = 0;
+            subject->frame.eachPixelIn(m_window, [&](size_t i) {
+                if (isGlyph(&m_white[i], &m_black[i])) ++subject->uncovered;
+            });
+        }
+    }
+
+    // Only on a fault: which of the images hides the text, each drawn away alone in the label's box.
+    void reportCovered(const Subject& subject)
+    {
+        const size_t shown = subject.glyphs.size();
         auto hides = [&](size_t uncovered) { return uncovered > shown + std::max<size_t>(3, uncovered / 10); };
-        if (!hides(withHidden(above))) return;
-        for (CCNode* node : above) {
-            if (hides(withHidden({node})))
-                m_faults.push_back(m_screen + ": " + describe(label) + ": covered by " + describe(node));
-        }
-    }
-
-    void checkContrast(CCLabelTTF* label, const Frame& frame, const std::vector<size_t>& glyphs)
-    {
-        label->setVisible(false);
-        frame.draw(m_under);
-        const std::vector<unsigned char>& under = m_under;
-        label->setVisible(true);
-        const ccColor3B colour = label->getDisplayedColor();
-        const unsigned char text[3] = {colour.r, colour.g, colour.b};
-        std::vector<double> ratios;
-        ratios.reserve(glyphs.size());
-        for (size_t i : glyphs) ratios.push_back(contrastRatio(text, &under[i]));
-        std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
-        const double median = ratios[ratios.size() / 2];
-        if (median < kMinimumContrast) {
-            std::ostringstream rule;
-            rule.precision(2);
-            rule << std::fixed << "contrast " << median << " : 1 against what is under it";
-            m_faults.push_back(m_screen + ": " + describe(label) + ": " + rule.str());
+        if (!hides(subject.uncovered)) return;
+        for (size_t i : subject.above) {
+            CCNode* node = m_drawn[i].node;
+            node->setVisible(false);
+            const ccColor3B colour = subject.label->getColor();
+            subject.label->setColor(ccColor3B{255, 255, 255});
+            subject.frame.draw(m_white);
+            subject.label->setColor(ccColor3B{0, 0, 0});
+            subject.frame.draw(m_black);
+            subject.label->setColor(colour);
+            node->setVisible(true);
+            size_t uncovered = 0;
+            for (size_t p = 0; p + 3 < m_white.size(); p += 4) {
+                if (isGlyph(&m_white[p], &m_black[p])) ++uncovered;
+            }
+            if (hides(uncovered))
+                m_faults.push_back(m_screen + ": " + describe(subject.label) + ": covered by " + describe(node));
         }
     }
 
     const std::string& m_screen;
     std::vector<std::string>& m_faults;
-    // Reused from label to label.
+    const std::vector<Drawn>& m_drawn;
+    CCRect m_windowRect;
+    Viewport m_view;
+    Frame m_window;
+    std::vector<Subject> m_subjects;
+    std::vector<size_t> m_subjectAt;
+    // Reused from draw to draw.
     std::vector<unsigned char> m_white, m_black, m_under;
-    std::vector<size_t> m_glyphs, m_uncovered;
 };
 
 }  // namespace screen_check
@@ -414,16 +639,17 @@ std::vector<std::string> checkScreen(const std::string& screen, CCNode* root)
     const CCRect window(0, 0, size.width, size.height);
     screen_check::Walker walker(size);
     walker.walk(root, nullptr, CCRect(0, 0, 0, 0), false);
-    screen_check::LabelCheck labels(screen, faults);
+    screen_check::LabelCheck labels(screen, faults, walker.drawn, window);
+    labels.measure();
     for (size_t i = 0; i < walker.drawn.size(); ++i) {
         const screen_check::Drawn& item = walker.drawn[i];
         screen_check::checkPlacement(item, window, faults, screen);
         CCLabelTTF* label = screen_check::asLabel(item.node);
         if (label != nullptr && !screen_check::isLabelCopy(label)) screen_check::checkTextFits(label, faults, screen);
-        labels.run(walker.drawn, i, window);
+        labels.report(i);
     }
     // The framebuffer holds an ordinary frame again, for tests that read it next.
     std::vector<unsigned char> pixels;
-    screen_check::Frame(window).draw(pixels);
+    screen_check::Frame(window, screen_check::Viewport::current()).draw(pixels);
     return faults;
 }

@@ -218,6 +218,92 @@ TEST_F(ScreenCheckTest, MeasuresTheTextColourAgainstWhatIsDrawnUnderIt)
     }
 }
 
+TEST_F(ScreenCheckTest, JudgesOverlappingLabelsEachAsIfDrawnAlone)
+{
+    struct Case
+    {
+        const char* layout;
+        const char* panel;
+        // The lower label, then the upper one: box and colour.
+        CCRect lowerBox;
+        ccColor3B lowerColour;
+        CCRect upperBox;
+        ccColor3B upperColour;
+        std::vector<std::string> faults;
+    } cases[] = {
+        // What is under the upper text is the lower one, wherever their glyphs meet.
+        {"the same text drawn twice", "dark.png", CCRect(100, 100, 160, 40), {255, 255, 255},
+         CCRect(100, 100, 160, 40), {255, 255, 255},
+         {"Stage: CCLabelTTF tag 8 \"Gold\": contrast 1.38 : 1 against what is under it"}},
+        {"a pale text over a black copy", "light.png", CCRect(100, 100, 160, 40), {0, 0, 0},
+         CCRect(100, 100, 160, 40), {255, 255, 230}, {}},
+        // Each text is judged on its own pixels only, not on the other's in its box.
+        {"boxes overlapping, texts apart", "dark.png", CCRect(100, 100, 200, 40), {30, 80, 30},
+         CCRect(200, 100, 200, 40), {255, 255, 255},
+         {"Stage: CCLabelTTF tag 7 \"Gold\": contrast 1.52 : 1 against what is under it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        CCSprite* panel = image(c.panel, CCRect(0, 0, 480, 320));
+        CCLabelTTF* lower = label("Gold", c.lowerBox, c.lowerColour, 1);
+        CCLabelTTF* upper = label("Gold", c.upperBox, c.upperColour, 2);
+        upper->setTag(8);
+        EXPECT_EQ(check(), c.faults);
+        upper->removeFromParentAndCleanup(true);
+        lower->removeFromParentAndCleanup(true);
+        panel->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(ScreenCheckTest, FindsAnImageOverALabelBelowAnotherImageOverALabel)
+{
+    image("dark.png", CCRect(0, 0, 480, 320));
+    label("Owned", CCRect(100, 100, 120, 30), ccColor3B{255, 255, 255}, 1);
+    // A plate over the first label, holding a second label with its own plate over it.
+    CCSprite* plate = image("dark.png", CCRect(90, 95, 80, 40), 2);
+    plate->setTag(9);
+    CCLabelTTF* inner = label("Stables", CCRect(300, 200, 120, 30));
+    inner->removeFromParentAndCleanup(false);
+    inner->setPosition(CCPoint((300 - 90) / 10.0f, (200 - 95) / 5.0f));
+    inner->setScaleX(0.1f);
+    inner->setScaleY(0.2f);
+    plate->addChild(inner, 1);
+    image("dark.png", CCRect(20, 20, 80, 40), 2, plate)->setTag(10);
+    plate->getChildByTag(10)->setScaleX(1);
+    plate->getChildByTag(10)->setScaleY(1);
+    EXPECT_EQ(check(), (std::vector<std::string>{"Stage: CCLabelTTF tag 7 \"Owned\": covered by CCSprite tag 9",
+                                                  "Stage: CCLabelTTF tag 7 \"Stables\": covered by CCSprite tag 10"}));
+}
+
+// Counts the draws of the scene it is part of.
+class DrawCounter : public CCNode
+{
+public:
+    void draw() override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(ScreenCheckTest, DrawsTheSceneAFewTimesWhateverTheNumberOfLabels)
+{
+    image("dark.png", CCRect(0, 0, 480, 320));
+    auto* counter = new DrawCounter;
+    counter->autorelease();
+    mainLayer->addChild(counter);
+    auto drawsWith = [&](int labels) {
+        std::vector<CCLabelTTF*> shown;
+        for (int i = 0; i < labels; ++i)
+            shown.push_back(label("Gold", CCRect(10 + 90 * (i % 5), 10 + 50 * (i / 5), 80, 40)));
+        tick();
+        counter->draws = 0;
+        EXPECT_EQ(checkScreen("Stage", mainLayer), std::vector<std::string>{});
+        for (CCLabelTTF* shownLabel : shown) shownLabel->removeFromParentAndCleanup(true);
+        return counter->draws;
+    };
+    const int one = drawsWith(1);
+    EXPECT_EQ(drawsWith(25), one);
+    EXPECT_LE(one, 4);
+}
+
 TEST_F(ScreenCheckTest, LeavesTheFrameAsTheSceneDrawsIt)
 {
     image("light.png", CCRect(0, 0, 480, 320));
