@@ -5,8 +5,8 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "data/Boost.h"
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ BoostCache::~BoostCache()
 
 int BoostCache::load()
 {
-    auto document = MIXml::readDocument("boosts.xml");
-    const TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("boosts.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) {
         CCLog("%s failed to init", "Boost");
         return 0;

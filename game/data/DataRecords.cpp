@@ -1,13 +1,11 @@
 #include "data/DataRecords.h"
 
-#include "framework/MIXml.h"
-
 namespace DataRecords {
 
-TiXmlElement* openRoot(const char* fileName, const char* logText, std::unique_ptr<TiXmlDocument>* document)
+const TiXmlElement* openRoot(const char* fileName, const char* logText, Document* document)
 {
-    *document = MIXml::readDocument(fileName);
-    TiXmlElement* root = MIXml::root(document->get());
+    *document = DataDocumentSource::readDocument(fileName);
+    const TiXmlElement* root = DataDocumentSource::root(*document);
     if (root == nullptr) CCLog("%s failed to init", logText);
     return root;
 }

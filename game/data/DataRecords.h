@@ -7,21 +7,24 @@
 
 #include "core/CCArray.h"
 #include "core/CCLog.h"
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 
 // The steps every data cache shares.
 namespace DataRecords {
 
-// The root of the data file, read into the document; null, logged as "<log text> failed to
+using Document = DataDocumentSource::Document;
+
+// The root of the data file, read through the installed document source into the document; null, logged as "<log text> failed to
 // init", when the file is missing, empty or not XML.
-TiXmlElement* openRoot(const char* fileName, const char* logText, std::unique_ptr<TiXmlDocument>* document);
+const TiXmlElement* openRoot(const char* fileName, const char* logText, Document* document);
 
 // The load of a cache of one record kind: only a readable file replaces the array, which then
 // holds the records up to the first that fails. 1 when all were read, else 0.
 template <class Record>
 int load(const char* fileName, const char* elementName, const char* logText, CCArray** records)
 {
-    std::unique_ptr<TiXmlDocument> document;
+    Document document;
     const TiXmlElement* root = openRoot(fileName, logText, &document);
     if (root == nullptr) return 0;
     RecordReader::drop(records);

@@ -11,6 +11,7 @@
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
+#include "data/DataDocumentSource.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -336,8 +337,8 @@ GameData::~GameData() = default;
 
 int GameData::load()
 {
-    auto document = MIXml::readDocument("gamedata.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("gamedata.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     auto fresh = std::make_unique<Constants>();
     if (root == nullptr || !readConstants(root, fresh.get())) {
         CCLog("%s failed to init", "GameData");

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/CCString.h"
+#include "data/DataDocumentSource.h"
 #include "data/DataRandom.h"
 #include "data/RecordReader.h"
-#include "framework/MIXml.h"
 #include "framework/Profile.h"
 
 namespace {
@@ -49,8 +49,8 @@ RandomNameCache::~RandomNameCache()
 
 int RandomNameCache::load()
 {
-    auto document = MIXml::readDocument("random_name.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("random_name.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
     m_names = RecordReader::newArray();

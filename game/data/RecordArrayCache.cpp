@@ -23,7 +23,7 @@ void RecordArrayCache::unload()
 int RecordArrayCache::loadFile(const char* fileName, const char* logText,
                                const std::function<bool(const TiXmlElement*)>& readRoot)
 {
-    std::unique_ptr<TiXmlDocument> document;
+    DataRecords::Document document;
     const TiXmlElement* root = DataRecords::openRoot(fileName, logText, &document);
     return root != nullptr && readRoot(root) ? 1 : 0;
 }

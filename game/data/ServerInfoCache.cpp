@@ -2,10 +2,10 @@
 
 #include <tinyxml.h>
 
+#include "data/DataDocumentSource.h"
 #include "data/DataRandom.h"
 #include "data/RecordReader.h"
 #include "data/ServerInfo.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ ServerInfoCache::~ServerInfoCache()
 
 int ServerInfoCache::load()
 {
-    auto document = MIXml::readDocument("server_list.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("server_list.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
     m_servers = RecordReader::newArray();

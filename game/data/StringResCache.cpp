@@ -8,7 +8,7 @@
 #include "core/CCDictionary.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
-#include "framework/MIXml.h"
+#include "data/DataDocumentSource.h"
 
 namespace {
 
@@ -42,14 +42,14 @@ StringResCache::~StringResCache()
 
 int StringResCache::load()
 {
-    auto document = MIXml::readDocument("stringsRes.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("stringsRes.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
     unload();
     m_dictionary = new CCDictionary();
     m_tips = new CCArray();
     m_tips->init();
-    for (TiXmlElement* element = root->FirstChildElement(); element != nullptr;
+    for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
         const char* text = element->GetText();
         if (text == nullptr || *text == '\0') continue;

@@ -4,8 +4,8 @@
 
 #include "core/CCArray.h"
 #include "core/CCLog.h"
+#include "data/DataDocumentSource.h"
 #include "data/VIP.h"
-#include "framework/MIXml.h"
 #include "model/Player.h"
 
 namespace {
@@ -45,8 +45,8 @@ VIPCache::~VIPCache()
 
 int VIPCache::load()
 {
-    auto document = MIXml::readDocument("vips.xml");
-    const TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("vips.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
     unload();
     m_vips = new CCArray();

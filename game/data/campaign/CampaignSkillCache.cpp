@@ -24,7 +24,7 @@ CampaignSkillCache::~CampaignSkillCache()
 
 int CampaignSkillCache::load()
 {
-    std::unique_ptr<TiXmlDocument> document;
+    DataRecords::Document document;
     const TiXmlElement* root = DataRecords::openRoot("campaign_skill.xml", kLogText, &document);
     if (root == nullptr) return 0;
     unload();

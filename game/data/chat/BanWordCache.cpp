@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/CCString.h"
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "framework/MIUtils.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ BanWordCache::~BanWordCache()
 
 int BanWordCache::load()
 {
-    auto document = MIXml::readDocument("ban_words.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("ban_words.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
     m_words = RecordReader::newArray();

@@ -2,9 +2,9 @@
 
 #include <tinyxml.h>
 
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "data/chat/ChatChannel.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ ChatChannelCache::~ChatChannelCache()
 
 int ChatChannelCache::load()
 {
-    auto document = MIXml::readDocument("chat_channels.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("chat_channels.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
     m_channels = RecordReader::newArray();

@@ -41,7 +41,7 @@ BuildingCache::~BuildingCache()
 
 int BuildingCache::load()
 {
-    std::unique_ptr<TiXmlDocument> document;
+    DataRecords::Document document;
     const TiXmlElement* root = DataRecords::openRoot("buildings.xml", "Buildings", &document);
     if (root == nullptr) return 0;
     unload();

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "data/city/PrisonerPrestigeLevel.h"
 #include "framework/MIXml.h"
@@ -36,8 +37,8 @@ PrisonerParam::~PrisonerParam()
 
 int PrisonerParam::load()
 {
-    auto document = MIXml::readDocument("prisoner_param.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("prisoner_param.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     int64_t executeTimeBase = 0;
     int64_t escapeTime = 0;
     int32_t penalty = 0;

@@ -35,7 +35,7 @@ ResearchGraphCache::~ResearchGraphCache()
 
 int ResearchGraphCache::load()
 {
-    std::unique_ptr<TiXmlDocument> document;
+    DataRecords::Document document;
     const TiXmlElement* root = DataRecords::openRoot("research_graph.xml", "ResearchGraph", &document);
     if (root == nullptr) return 0;
     unload();

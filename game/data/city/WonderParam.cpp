@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "data/city/WonderTitle.h"
 #include "framework/MIXml.h"
@@ -36,8 +37,8 @@ WonderParam::~WonderParam()
 
 int WonderParam::load()
 {
-    auto document = MIXml::readDocument("wonder_params.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("wonder_params.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     int32_t distance = 0;
     int64_t winDuration = 0;
     if (root == nullptr || !MIXml::queryIntAttribute(root, "distance", &distance) ||

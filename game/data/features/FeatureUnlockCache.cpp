@@ -6,6 +6,7 @@
 
 #include "core/CCString.h"
 
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "data/StringResCache.h"
 #include "data/features/FeatureTipGroup.h"
@@ -65,8 +66,8 @@ FeatureUnlockCache::~FeatureUnlockCache()
 
 int FeatureUnlockCache::load()
 {
-    auto document = MIXml::readDocument("feature_unlock.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("feature_unlock.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     int32_t share = 0;
     int32_t rate = 0;
     int32_t bindAccount = 0;

@@ -23,7 +23,7 @@ GearCache::~GearCache()
 
 int GearCache::load()
 {
-    std::unique_ptr<TiXmlDocument> document;
+    DataRecords::Document document;
     const TiXmlElement* root = DataRecords::openRoot("gears.xml", kLogText, &document);
     if (root == nullptr) return 0;
 

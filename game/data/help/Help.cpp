@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/CCString.h"
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "data/help/HelpItemImage.h"
 #include "data/help/HelpItemText.h"
 #include "data/help/HelpItemTitle.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ Help::~Help()
 int Help::initWithFile(const char* fileName)
 {
     if (!isPlainName(fileName)) return RecordReader::failed(kLogText);
-    auto document = MIXml::readDocument(fileName);
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument(fileName);
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr || !RecordReader::readText(root, "title", &m_title))
         return RecordReader::failed(kLogText);
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;

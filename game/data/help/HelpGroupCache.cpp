@@ -2,9 +2,9 @@
 
 #include <tinyxml.h>
 
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "data/help/HelpGroup.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ HelpGroupCache::~HelpGroupCache()
 
 int HelpGroupCache::load()
 {
-    auto document = MIXml::readDocument("help_groups.xml");
-    TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("help_groups.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return RecordReader::failed(kLogText);
     unload();
     m_groups = RecordReader::newArray();

@@ -15,7 +15,7 @@ HeroSkillGraphCache::~HeroSkillGraphCache()
 
 int HeroSkillGraphCache::load()
 {
-    std::unique_ptr<TiXmlDocument> document;
+    DataRecords::Document document;
     const TiXmlElement* root = DataRecords::openRoot("hero_skill_graph.xml", "HeroSkillGrap", &document);
     if (root == nullptr) return 0;
     unload();

@@ -4,6 +4,7 @@
 
 #include "core/CCArray.h"
 #include "core/CCLog.h"
+#include "data/DataDocumentSource.h"
 #include "data/RecordReader.h"
 #include "data/items/Item.h"
 #include "framework/MIXml.h"
@@ -45,8 +46,8 @@ ItemCache::~ItemCache()
 
 int ItemCache::load()
 {
-    auto document = MIXml::readDocument("items.xml");
-    const TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("items.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
     // The constants are checked before the old table goes: a merge of no gems or a negative top
     // level would make the inventory's arithmetic meaningless.

@@ -9,8 +9,8 @@
 #include "core/CCDictionary.h"
 #include "core/CCInteger.h"
 #include "core/CCLog.h"
+#include "data/DataDocumentSource.h"
 #include "data/items/ShopGroup.h"
-#include "framework/MIXml.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ Shop::~Shop()
 
 int Shop::load()
 {
-    auto document = MIXml::readDocument("shop.xml");
-    const TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("shop.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
     unload();
     m_groups = new CCDictionary();

@@ -4,6 +4,7 @@
 
 #include "core/CCArray.h"
 #include "core/CCLog.h"
+#include "data/DataDocumentSource.h"
 #include "framework/MIXml.h"
 #include "model/Player.h"
 #include "model/rewards/Reward.h"
@@ -45,8 +46,8 @@ DailyRewardCache::~DailyRewardCache()
 
 int DailyRewardCache::load()
 {
-    auto document = MIXml::readDocument("daily_rewards.xml");
-    const TiXmlElement* root = MIXml::root(document.get());
+    auto document = DataDocumentSource::readDocument("daily_rewards.xml");
+    const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
     int unlockLevel = 0;
     if (!MIXml::queryIntAttribute(root, "unlock_level", &unlockLevel)) return failed();

@@ -50,7 +50,7 @@ TroopCache::~TroopCache()
 
 int TroopCache::load()
 {
-    std::unique_ptr<TiXmlDocument> document;
+    DataRecords::Document document;
     const TiXmlElement* root = DataRecords::openRoot("troops.xml", "Troop", &document);
     if (root == nullptr) return 0;
     unload();

@@ -36,6 +36,7 @@
 #include "framework/MICanLoad.h"
 #include "framework/PlatformParamCache.h"
 #include "game/data/DataTestSupport.h"
+#include "game/data/KeptDataDocuments.h"
 
 // Empties the loader registry and drops every data cache, so the next test builds its own.
 inline void purgeDataCaches()
@@ -75,11 +76,12 @@ inline void purgeDataCaches()
 }
 
 // Every data cache loaded from the sample bundle, in the loading order, and all of them dropped
-// again at the end of the scope. The bundle's search paths stay in place meanwhile.
+// again at the end of the scope. The bundle's search paths stay in place meanwhile. The bundle's
+// files are parsed once per process (KeptDataDocuments); each copy builds its caches anew.
 class SampleGameData
 {
 public:
-    SampleGameData()
+    SampleGameData() : m_documents(DataDocumentSource::install(&KeptDataDocuments::sampleBundle()))
     {
         // The saved accounts live in the writable folder only; a new user has none.
         bundle.download("accounts.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<accounts/>\n");
@@ -97,6 +99,7 @@ public:
             if (auto* loader = dynamic_cast<MICanLoad*>(loaders->objectAtIndex(i))) loader->unload();
         }
         purgeDataCaches();
+        DataDocumentSource::install(m_documents);
     }
     SampleGameData(const SampleGameData&) = delete;
     SampleGameData& operator=(const SampleGameData&) = delete;
@@ -104,4 +107,8 @@ public:
     SampleBundle bundle;
     // Whether a cache did not load.
     bool failed = false;
+
+private:
+    // The source found installed, put back at the end.
+    DataDocumentSource* m_documents;
 };

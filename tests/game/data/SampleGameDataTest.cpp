@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <tinyxml.h>
+
 #include "core/CCString.h"
 #include "game/data/SampleGameData.h"
 #include "game/data/XmlEdit.h"
@@ -46,13 +48,55 @@ TEST(SampleGameDataTest, TheNextCopySeesNoneOfTheLastOnesChanges)
     }
     EXPECT_EQ(getDataLoaders()->count(), 0u);
     {
+        const int parsed = KeptDataDocuments::sampleBundle().parses();
         SampleGameData second;
         ASSERT_FALSE(second.failed);
+        // Built again from the bundle's files, none of them parsed again.
+        EXPECT_EQ(KeptDataDocuments::sampleBundle().parses(), parsed);
         EXPECT_EQ(BuildingCache::sharedBuildingCache()->getFoodProductionEachFarmerPerHour(), 120);
         EXPECT_EQ(text("troop_size"), troopSize);
         EXPECT_EQ(text("worker_max"), workerMax);
     }
     EXPECT_EQ(getDataLoaders()->count(), 0u);
+    // The caches read the plain files again once the sample data is gone.
+    EXPECT_EQ(DataDocumentSource::install(nullptr), nullptr);
+}
+
+std::string rootName(const DataDocumentSource::Document& document)
+{
+    const TiXmlElement* root = DataDocumentSource::root(document);
+    return root != nullptr ? root->Value() : "";
+}
+
+// A kept file is parsed again only when its bytes change; files outside the folder, and files
+// that do not parse, are never handed out from before.
+TEST(SampleGameDataTest, KeptDocumentsFollowTheFilesBytes)
+{
+    SampleBundle bundle;
+    KeptDataDocuments kept(bundle.home.path());
+    bundle.download("kept.xml", "<first/>");
+
+    DataDocumentSource::Document first = kept.read("kept.xml");
+    EXPECT_EQ(rootName(first), "first");
+    EXPECT_EQ(kept.read("kept.xml"), first);
+    EXPECT_EQ(kept.parses(), 1);
+
+    bundle.download("kept.xml", "<second/>");
+    DataDocumentSource::Document second = kept.read("kept.xml");
+    EXPECT_EQ(rootName(second), "second");
+    EXPECT_EQ(rootName(first), "first");
+    EXPECT_EQ(kept.parses(), 2);
+
+    bundle.download("kept.xml", "<broken>");
+    EXPECT_EQ(kept.read("kept.xml"), nullptr);
+    EXPECT_EQ(kept.read("missing.xml"), nullptr);
+    bundle.download("kept.xml", "<second/>");
+    EXPECT_EQ(rootName(kept.read("kept.xml")), "second");
+
+    // The sample bundle lies outside this folder: a new document on every read.
+    DataDocumentSource::Document outside = kept.read("vips.xml");
+    ASSERT_NE(outside, nullptr);
+    EXPECT_NE(kept.read("vips.xml"), outside);
 }
 
 }  // namespace
