@@ -38,7 +38,7 @@ std::vector<T*> nodesOf(CCNode* node)
 inline bool awaitsLayoutFix(const std::string& screen)
 {
     static const std::set<std::string> screens = {
-        "ChangeContentPopupLayer", "MyCityResourcePopupLayer",
+        "MyCityResourcePopupLayer",
     };
     return screens.count(screen) > 0;
 }
