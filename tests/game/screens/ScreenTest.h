@@ -59,8 +59,6 @@ inline void reportScreenFault(const std::string& screen, const std::string& faul
 inline bool drawnWithoutTheme(const std::string& suite)
 {
     static const std::set<std::string> suites = {
-        // The shop page's description is drawn at 2.5 : 1 on the theme's row plate.
-        "AlliancePopupLayerTest",
         // A 172-pixel portrait reaches past the window's left edge.
         "LevelCombatMainLayerTest",
         // A 130-pixel map sprite reaches past the window's top on the march back home.
