@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -30,28 +29,6 @@ std::vector<T*> nodesOf(CCNode* node)
         for (T* child : nodesOf<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) found.push_back(child);
     }
     return found;
-}
-
-// Screens whose layout still fails the check with the art the fixtures draw them with today:
-// their faults are printed (once each per run), not failed, until their layout fix takes them off
-// this list. Every other screen, and every new one, must pass.
-inline bool awaitsLayoutFix(const std::string& screen)
-{
-    static const std::set<std::string> screens = {
-        "MyCityResourcePopupLayer",
-    };
-    return screens.count(screen) > 0;
-}
-
-// Reports a fault of the check: a failure, or a printed line for a screen awaiting its fix.
-inline void reportScreenFault(const std::string& screen, const std::string& fault)
-{
-    if (!awaitsLayoutFix(screen)) {
-        ADD_FAILURE() << fault;
-        return;
-    }
-    static std::set<std::string> printed;
-    if (printed.insert(fault).second) std::printf("screen check (awaiting its layout fix): %s\n", fault.c_str());
 }
 
 // Suites that still fail with the generated theme drawing the pictures they do not load themselves;
@@ -117,7 +94,7 @@ protected:
         m_checked = true;
         const std::string screen = className(shown);
         if (screenCheckWanted()) {
-            for (const std::string& fault : checkScreen(screen, shown)) reportScreenFault(screen, fault);
+            for (const std::string& fault : checkScreen(screen, shown)) ADD_FAILURE() << fault;
         }
         snapshot(screen);
     }
