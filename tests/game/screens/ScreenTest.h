@@ -38,8 +38,6 @@ inline bool drawnWithoutTheme(const std::string& suite)
     static const std::set<std::string> suites = {
         // A 172-pixel portrait reaches past the window's left edge.
         "LevelCombatMainLayerTest",
-        // A 130-pixel map sprite reaches past the window's top on the march back home.
-        "MarchLocalServerTest",
     };
     return suites.count(suite) > 0;
 }
