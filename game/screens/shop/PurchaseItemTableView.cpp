@@ -35,7 +35,6 @@ constexpr int32_t kGoldCardItemType = 13;
 constexpr int32_t kSpeedUpGroups[] = {10, 22, 23};
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kDescriptionColour{89, 122, 32};
-constexpr ccColor3B kLockedDescriptionColour{242, 192, 112};
 constexpr ccColor3B kRealMoneyPriceColour{97, 113, 182};
 // Where the price plate starts.
 constexpr float kPriceLeft = 0.775f;
@@ -172,8 +171,6 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         fitToBox(name, m_nameFontSize);
     }
     if (description != nullptr) {
-        // A locked row's darker ground needs the lighter colour.
-        description->setColor(isAllianceLocked(shopItem) ? kLockedDescriptionColour : kDescriptionColour);
         description->setString(descriptionText(shopItem).c_str());
         fitToBox(description, m_descriptionFontSize);
     }

@@ -57,6 +57,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"bg_popup_2.png", 1.4f, 1.6f, 23, 26},       // 9-slice (6, 6, 16, 19)
         {"bg_table_item_6.png", 1.0f, 8.0f, 91, 44},  // 9-slice (17, 16, 73, 27)
         {"bg_table_item_0.png", 1.5f, 2.5f, 182, 89},  // rows' 9-slice (48, 0, 86, 89): no fixed bottom
+        {"bg_table_item_8.png", 1.5f, 2.5f, 182, 89},  // locked and done rows, the same insets
         {"bg_popup_7.png", 1.0f, 2.0f, 124, 124},     // 9-slice (48, 48, 75, 75)
         {"academy.png", 1.0f, 1.0f, 32, 32},          // named by the buildings' data
         {"mface_12.png", 1.0f, 1.0f, 32, 32},         // portraits up to the data's maximum

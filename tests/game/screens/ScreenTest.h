@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,48 +30,6 @@ std::vector<T*> nodesOf(CCNode* node)
     return found;
 }
 
-// Screens whose layout still fails the check with the art the fixtures draw them with today:
-// their faults are printed (once each per run), not failed, until their layout fix takes them off
-// this list. Every other screen, and every new one, must pass.
-inline bool awaitsLayoutFix(const std::string& screen)
-{
-    static const std::set<std::string> screens = {
-        "ChangeContentPopupLayer", "MyCityResourcePopupLayer",
-    };
-    return screens.count(screen) > 0;
-}
-
-// Reports a fault of the check: a failure, or a printed line for a screen awaiting its fix.
-inline void reportScreenFault(const std::string& screen, const std::string& fault)
-{
-    if (!awaitsLayoutFix(screen)) {
-        ADD_FAILURE() << fault;
-        return;
-    }
-    static std::set<std::string> printed;
-    if (printed.insert(fault).second) std::printf("screen check (awaiting its layout fix): %s\n", fault.c_str());
-}
-
-// Suites that still fail with the generated theme drawing the pictures they do not load themselves;
-// each draws only its own pictures until the fault named beside it is mended.
-inline bool drawnWithoutTheme(const std::string& suite)
-{
-    static const std::set<std::string> suites = {
-        // The shop page's description is drawn at 2.5 : 1 on the theme's row plate.
-        "AlliancePopupLayerTest",
-        // A 130-pixel map sprite reaches past the window's top on the march back home.
-        "MarchLocalServerTest",
-    };
-    return suites.count(suite) > 0;
-}
-
-// The generated theme's folder for the running test, or none for a suite drawn without it.
-inline std::string themeOfRunningTest()
-{
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    if (test != nullptr && drawnWithoutTheme(test->test_suite_name())) return "";
-    return SourceTree::placeholderArt();
-}
 
 // BRENNMAR_SCREEN_CHECK=off leaves the check out: the test script's run of each binary as one
 // process looks for state one test leaves to the next, while its run of each suite forked checks
@@ -117,7 +73,7 @@ protected:
         m_checked = true;
         const std::string screen = className(shown);
         if (screenCheckWanted()) {
-            for (const std::string& fault : checkScreen(screen, shown)) reportScreenFault(screen, fault);
+            for (const std::string& fault : checkScreen(screen, shown)) ADD_FAILURE() << fault;
         }
         snapshot(screen);
     }
@@ -155,7 +111,7 @@ private:
     static constexpr double kSeconds = 0.5;
 
     // Every picture the test does not provide itself is the generated theme's, as a player sees it.
-    ThemedFileUtils::Fallback m_theme{themeOfRunningTest()};
+    ThemedFileUtils::Fallback m_theme{SourceTree::placeholderArt()};
 
     CCNode* m_shown = nullptr;
     double m_shownFor = 0;

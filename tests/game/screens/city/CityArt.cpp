@@ -31,6 +31,7 @@ struct Insets
 constexpr Insets kInsets[] = {
     {"bg_empty", 1, 1, 1, 1},           {"bg_popup_1", 25, 25, 26, 15},    {"bg_popup_2", 6, 6, 16, 19},
     {"bg_table_item_0", 48, 0, 86, 89}, {"bg_table_item_1", 16, 16, 10, 15}, {"bg_table_item_6", 17, 16, 73, 27},
+    {"bg_table_item_8", 48, 0, 86, 89},
     {"bg_text_0", 11, 11, 29, 29},      {"bg_text_4", 6, 5, 17, 15},       {"bg_text_7", 11, 11, 37, 37},
     {"bg_text_8", 15, 15, 65, 18},
 };

@@ -35,7 +35,7 @@
 namespace {
 
 // The game's hooks installed over the sample texts, items, shop and ban words, with a current
-// player.
+// player; the pictures are the generated theme's.
 class GameHooksTest : public ScreenTest
 {
 protected:
@@ -44,9 +44,6 @@ protected:
         ScreenTest::SetUp();
         for (const char* file : {"stringsRes.xml", "items.xml", "shop.xml", "ban_words.xml"})
             folders.resources.write(file, SampleBundle::sampleFile(file));
-        for (const char* image : {"tag_gold.png", "tag_plus.png", "tag_food.png", "bg_popup_2.png", "bg_button_7.png",
-                                  "bg_text_8.png", "bg_empty.png", "button_close.png"})
-            loadImage(image, 20, 20, kWhite);
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
         ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
         ASSERT_EQ(Shop::sharedShop()->load(), 1);

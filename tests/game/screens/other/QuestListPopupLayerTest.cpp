@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/CCInteger.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "framework/MIUtils.h"
@@ -282,6 +284,39 @@ TEST_F(QuestListPopupLayerTest, TheBannerFollowsTheMainQuest)
     tapOn(banner);
     settle();
     EXPECT_EQ(server.frames().size(), after);
+}
+
+TEST_F(QuestListPopupLayerTest, TheShineOfADoneQuestTurnsInsideTheWindow)
+{
+    player()->setMainQuest(record(1, 101, true, 1));
+    // The city's second row leaves it its full size; the map's top row only what the window holds.
+    const struct
+    {
+        float y;
+        bool fullSize;
+    } rows[] = {{0.88f, true}, {0.964f, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.y);
+        auto* banner = dynamic_cast<MainQuestSprite*>(ScreenSeams::createNode(ScreenNames::kMainQuestSprite, 0));
+        ASSERT_NE(banner, nullptr);
+        coverRelativeRect(banner, CCRect(0.5f, row.y, 0.6f, 0.072f), screen);
+        screen->addChild(banner, 5);
+        banner->updateByData();
+        settle();
+        MISprite* shine = banner->getShine();
+        ASSERT_TRUE(shine->isVisible());
+        const float side = shine->getContentSize().height * shine->getScaleY();
+        const float bannerHeight = banner->getContentSize().height;
+        if (row.fullSize) {
+            EXPECT_NEAR(side, 2 * bannerHeight, 0.5f);
+        } else {
+            EXPECT_LT(side, 2 * bannerHeight);
+        }
+        // Turned by 45 degrees, its corners are farthest out.
+        const CCPoint centre = banner->convertToWorldSpace(shine->getPosition());
+        EXPECT_LE(centre.y + side * std::sqrt(2.0f) / 2, kHeight + 0.5f);
+        banner->removeFromParentAndCleanup(true);
+    }
 }
 
 }  // namespace
