@@ -1084,10 +1084,6 @@ TEST_F(LevelCombatMainLayerTest, RedCrossesGrowAroundAnAwakeEnemyAndShrinkAwayWh
     EXPECT_NEAR(firstTime(shrink, [](const Sample& s) { return s.light > 167; }), 0.15 + 1.0 / 60, 2.0 / 60);
 }
 
-}  // namespace
-
-namespace {
-
 // The children of a node that were not among those before.
 std::vector<CCNode*> addedSince(CCNode* parent, const std::vector<CCNode*>& before)
 {
@@ -1104,8 +1100,6 @@ std::vector<CCNode*> childrenNow(CCNode* parent)
 {
     return addedSince(parent, {});
 }
-
-}  // namespace
 
 // Each of the floor's feedback effects: what it adds, from when, for how long, with its sound.
 TEST_F(LevelCombatMainLayerTest, CellFeedbackShowsFromItsStartForItsTime)
@@ -1486,3 +1480,5 @@ TEST_F(LevelCombatMainLayerTest, TheManaLabelFollowsTheDrainAndTheShards)
     EXPECT_TRUE(played("gain_mana_impact.mp3"));
     EXPECT_EQ(mana->getNumber(), 12);
 }
+
+}  // namespace
