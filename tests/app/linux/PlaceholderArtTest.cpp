@@ -138,10 +138,11 @@ TEST_F(PlaceholderArtTest, FightSheetsHoldEveryFrameOfTheirEffects)
         ASSERT_NE(first, nullptr);
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(frames->spriteFrameByName(effect.pastLast), nullptr);
-        // One picture size through the effect, each frame its own part of the sheet's texture.
-        EXPECT_GT(first->getRect().size.width, 8);
-        EXPECT_EQ(first->getRect().size.width, last->getRect().size.width);
-        EXPECT_EQ(first->getRect().size.height, last->getRect().size.height);
+        // One picture size through the effect (a frame is packed trimmed to what shows of it), each
+        // frame its own part of the sheet's texture.
+        EXPECT_GT(first->getOriginalSize().width, 8);
+        EXPECT_EQ(first->getOriginalSize().width, last->getOriginalSize().width);
+        EXPECT_EQ(first->getOriginalSize().height, last->getOriginalSize().height);
         EXPECT_FALSE(first->getRect().equalsToRect(last->getRect()));
         ASSERT_NE(first->getTexture(), nullptr);
         EXPECT_EQ(first->getTexture(), last->getTexture());
@@ -154,11 +155,11 @@ TEST_F(PlaceholderArtTest, FightSheetsHoldEveryFrameOfTheirEffects)
     EXPECT_EQ(frames->spriteFrameByName("banish_0.png")->getTexture(),
               frames->spriteFrameByName("blaze_0.png")->getTexture());
     // The big effects are drawn bigger than the small ones.
-    EXPECT_GT(frames->spriteFrameByName("banish_0.png")->getRect().size.width,
-              2 * frames->spriteFrameByName("fog_0.png")->getRect().size.width);
+    EXPECT_GT(frames->spriteFrameByName("banish_0.png")->getOriginalSize().width,
+              2 * frames->spriteFrameByName("fog_0.png")->getOriginalSize().width);
     // The fire ball bursts wider than it flies.
-    EXPECT_GT(frames->spriteFrameByName("fire_ball_explode_0.png")->getRect().size.width,
-              2 * frames->spriteFrameByName("fire_ball_0.png")->getRect().size.width);
+    EXPECT_GT(frames->spriteFrameByName("fire_ball_explode_0.png")->getOriginalSize().width,
+              2 * frames->spriteFrameByName("fire_ball_0.png")->getOriginalSize().width);
 }
 
 TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesShowThem)
@@ -179,8 +180,8 @@ TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesSho
         EXPECT_EQ(frame->getTexture(), sheet);
         CCTexture2D* own = CCTextureCache::sharedTextureCache()->addImage(path(name).c_str());
         ASSERT_NE(own, nullptr);
-        EXPECT_EQ(frame->getRect().size.width, static_cast<float>(own->getPixelsWide()));
-        EXPECT_EQ(frame->getRect().size.height, static_cast<float>(own->getPixelsHigh()));
+        EXPECT_EQ(frame->getOriginalSize().width, static_cast<float>(own->getPixelsWide()));
+        EXPECT_EQ(frame->getOriginalSize().height, static_cast<float>(own->getPixelsHigh()));
         EXPECT_LE(frame->getRect().origin.x + frame->getRect().size.width, static_cast<float>(sheet->getPixelsWide()));
         EXPECT_LE(frame->getRect().origin.y + frame->getRect().size.height, static_cast<float>(sheet->getPixelsHigh()));
     }
