@@ -3,8 +3,19 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/CCDirector.h"
+#include "core/math/kmGLMatrix.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
+#include "scene/CCScene.h"
+
+namespace {
+
+// The context whose window misses the last frame's picture.
+GLTestContext* s_unseen = nullptr;
+
+}  // namespace
 
 bool GLPixel::near(const GLPixel& other, int tolerance) const
 {
@@ -25,7 +36,49 @@ GLTestContext::GLTestContext(int width, int height)
     if (window_.create("test", width, height, false)) window_.getDrawableSize(&width_, &height_);
 }
 
-GLTestContext::~GLTestContext() = default;
+GLTestContext::~GLTestContext()
+{
+    if (s_unseen == this) s_unseen = nullptr;
+}
+
+void GLTestContext::beginUnseenFrame()
+{
+    if (unseenFramebuffer_ == 0) {
+        glGenRenderbuffers(1, &unseenColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, unseenColour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 1, 1);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &unseenFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, unseenFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, unseenColour_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, unseenFramebuffer_);
+}
+
+void GLTestContext::endUnseenFrame()
+{
+    // The frame's last sprites wait in the queue for the next draw: they belong to this one.
+    CCQuadQueue::flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s_unseen = this;
+}
+
+void GLTestContext::showLastFrame()
+{
+    if (s_unseen == nullptr) return;
+    s_unseen = nullptr;
+    drawRunningScene();
+}
+
+void GLTestContext::drawRunningScene()
+{
+    CCQuadQueue::flush();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    kmGLPushMatrix();
+    if (CCNode* scene = CCDirector::sharedDirector()->getRunningScene()) scene->visit();
+    kmGLPopMatrix();
+    CCQuadQueue::flush();
+}
 
 void GLTestContext::clear(float r, float g, float b, float a)
 {
@@ -35,6 +88,7 @@ void GLTestContext::clear(float r, float g, float b, float a)
 
 GLPixel GLTestContext::readPixel(int x, int y) const
 {
+    showLastFrame();
     GLPixel pixel;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
@@ -50,6 +104,7 @@ GLint boundFramebuffer()
 
 GLPixel readFramebufferPixel(GLuint framebuffer, int x, int y)
 {
+    if (framebuffer == 0) GLTestContext::showLastFrame();
     const GLint previous = boundFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     GLPixel pixel;
@@ -63,6 +118,7 @@ std::vector<GLPixel> GLTestContext::readRegion(int x, int y, int w, int h) const
 {
     std::vector<GLPixel> pixels(static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0));
     if (pixels.empty()) return pixels;
+    showLastFrame();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;

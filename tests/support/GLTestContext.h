@@ -28,7 +28,7 @@ static_assert(sizeof(GLPixel) == 4, "read straight into GLPixel arrays");
 void PrintTo(const GLPixel& pixel, std::ostream* out);
 
 GLint boundFramebuffer();
-// One pixel of the given framebuffer; the binding is put back.
+// One pixel of the given framebuffer (the window's last frame for 0); the binding is put back.
 GLPixel readFramebufferPixel(GLuint framebuffer, int x, int y);
 
 // A real OpenGL ES 2.0 context with no display: a hidden window on SDL's offscreen video
@@ -48,14 +48,29 @@ public:
     int height() const { return height_; }
 
     void clear(float r, float g, float b, float a);
+    // Both read the picture of the last frame (drawn again first if it was drawn unseen).
     GLPixel readPixel(int x, int y) const;
     // Rows from bottom to top, each left to right: pixel (x + i, y + j) is at [j * w + i].
     std::vector<GLPixel> readRegion(int x, int y, int w, int h) const;
+
+    // A screen test steps hundreds of frames and reads the pixels of a few: between these two
+    // calls the director's frame draws into a one-pixel framebuffer, where the software rasteriser
+    // fills next to nothing, and the first read after it draws the running scene into the window.
+    void beginUnseenFrame();
+    void endUnseenFrame();
+    // Draws the last frame into the window when it was drawn unseen; whatever reads the window's
+    // pixels calls this first.
+    static void showLastFrame();
+    // The director's running scene into the bound framebuffer, as its frame draws it, without
+    // moving time on.
+    static void drawRunningScene();
 
 private:
     CCGLWindow window_;
     int width_ = 0;
     int height_ = 0;
+    GLuint unseenFramebuffer_ = 0;
+    GLuint unseenColour_ = 0;
 };
 
 // A test fixture with a fresh context per test; the test fails in SetUp when none can be made.

@@ -13,7 +13,6 @@
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/math/CCAffineTransform.h"
-#include "core/math/kmGLMatrix.h"
 #include "core/shaders/CCQuadQueue.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCFreeTypeFont.h"
@@ -23,6 +22,7 @@
 #include "scene/extensions/CCScrollView.h"
 #include "scene/particles/CCParticleSystem.h"
 #include "scene/labels/CCLabelTTF.h"
+#include "support/GLTestContext.h"
 
 // Named, not anonymous: unity batches join this file with others.
 namespace screen_check {
@@ -296,11 +296,7 @@ public:
         CCQuadQueue::flush();
         glEnable(GL_SCISSOR_TEST);
         glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        kmGLPushMatrix();
-        if (CCNode* scene = CCDirector::sharedDirector()->getRunningScene()) scene->visit();
-        kmGLPopMatrix();
-        CCQuadQueue::flush();
+        GLTestContext::drawRunningScene();
         glDisable(GL_SCISSOR_TEST);
         pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         if (!pixels.empty()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/CCGL.h"
+#include "support/GLTestContext.h"
 #include "support/ImageFixtures.h"
 
 std::string writeScreenSnapshot(const std::string& name)
@@ -16,6 +17,7 @@ std::string writeScreenSnapshot(const std::string& name)
     const int width = viewport[2];
     const int height = viewport[3];
     if (width <= 0 || height <= 0) return "";
+    GLTestContext::showLastFrame();
     std::vector<fixtures::Rgba> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(viewport[0], viewport[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

@@ -121,11 +121,14 @@ protected:
 
     void advance(double seconds) { m_clock.advance(static_cast<int64_t>(seconds * 1e6 + 0.5)); }
 
-    // One main-loop call after the given time.
+    // One main-loop call after the given time. Its picture reaches the window when something
+    // reads the window's pixels.
     void tick(double seconds = 1.0 / 60)
     {
         advance(seconds);
+        gl->beginUnseenFrame();
         director->mainLoop();
+        gl->endUnseenFrame();
         afterFrame(seconds);
     }
 
