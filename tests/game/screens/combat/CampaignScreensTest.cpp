@@ -11,6 +11,7 @@
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
+#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
@@ -380,6 +381,11 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":50/50");
     EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + "8");
     EXPECT_NE(text(detail->getItemLabel()).find(":2"), std::string::npos);
+    // The item's row, centred on the auto-run button, keeps inside its frame: its text is long.
+    const float frameHalf = 0.83f * 0.3f * BrennmarPopupLayer::getAspectScale() * detail->getContentSize().width / 2;
+    const float centre = detail->getAutoRunButton()->getPositionX();
+    EXPECT_LE(detail->getItemPlus()->boundingBox().getMaxX(), centre + frameHalf);
+    EXPECT_GE(detail->getItemLabel()->boundingBox().getMinX(), centre - frameHalf);
 
     // What the server sends as negative shows nothing.
     setEnergy(-5);
