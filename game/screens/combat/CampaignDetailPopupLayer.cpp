@@ -44,6 +44,7 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -228,7 +229,9 @@ void CampaignDetailPopupLayer::buildLowerBand(float areaLeft, float areaWidth)
     const char* itemImage = item != nullptr && item->getTagImage() != nullptr ? item->getTagImage()->getCString() : "";
     const float itemWidth = *itemImage != '\0' ? imageWidthRatio(itemImage, 0.0704f, this) : 0.0704f;
     if (*itemImage != '\0') m_itemIcon = MISprite::create(itemImage, CCRect(rightX, 0.3066f, itemWidth, 0.0704f), this, 1);
-    m_itemLabel = MILabelTTF::create("", kLabelFont, CCRect(rightX, 0.3066f, rightWidth, 0.05f), this, 1, 0, 1);
+    // The item's text keeps to the room its icon and plus button leave in the frame.
+    const float itemTextWidth = std::max(rightWidth * 0.96f - itemWidth - plusWidth, 0.01f);
+    m_itemLabel = MILabelTTF::create("", kLabelFont, CCRect(rightX, 0.3066f, itemTextWidth, 0.05f), this, 1, 0, 1);
     m_itemPlus = MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(rightX, 0.3066f, plusWidth, 0.0704f),
                                          this, this, menu_selector(CampaignDetailPopupLayer::onItemPlusClicked));
     addMenuWithItems(this, getTouchPriority(), m_energyPlus.get(), m_resetPlus.get(), m_itemPlus.get(), nullptr);
@@ -308,7 +311,8 @@ void CampaignDetailPopupLayer::refreshLabels()
     ItemCache* items = ItemCache::sharedItemCache();
     Item* item = items != nullptr ? items->getItem(kAutoRunItem) : nullptr;
     const int32_t held = player != nullptr ? player->getItemCount(kAutoRunItem) : -1;
-    setText(m_itemLabel, held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
+    ScreenText::setFittedText(m_itemLabel,
+                              held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
 
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
     // The "cost" text carries its own colon, as the other screens show it.
@@ -332,7 +336,7 @@ void CampaignDetailPopupLayer::refreshLabels()
     // The item's row is centred on the auto-run button.
     if (m_itemLabel != nullptr && m_autoRun != nullptr) {
         const float i = m_itemIcon != nullptr ? m_itemIcon->boundingBox().size.width : 0;
-        const float l = textWidth(m_itemLabel, this);
+        const float l = std::min(textWidth(m_itemLabel, this), m_itemLabel->boundingBox().size.width);
         const float p = m_itemPlus != nullptr ? m_itemPlus->boundingBox().size.width : 0;
         // Centred on the button, but never out of the item's own frame to the left.
         const float frameLeft = m_autoRun->getPositionX() - getContentSize().width * getAspectScale() * 0.83f * 0.15f;

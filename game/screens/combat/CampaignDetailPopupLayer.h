@@ -68,6 +68,7 @@ public:
     MILabelTTF* getItemLabel() const { return m_itemLabel; }
     MIMenuItemImage* getEnergyPlus() const { return m_energyPlus; }
     MIMenuItemImage* getResetPlus() const { return m_resetPlus; }
+    MIMenuItemImage* getItemPlus() const { return m_itemPlus; }
     MIMenuItemImage* getChestButton() const { return m_chest; }
     ButtonLabelTTF* getStartButton() const { return m_start; }
     ButtonLabelTTF* getAutoRunButton() const { return m_autoRun; }

@@ -1,22 +1,24 @@
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <string>
 #include <vector>
 
 #include "core/CCArray.h"
-#include "core/textures/CCTextureCache.h"
 #include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
+#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
 #include "framework/ui/MISprite.h"
+#include "game/screens/ThemedStandIns.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/campaign/CampaignData.h"
 #include "model/campaign/LevelCombatData.h"
@@ -36,6 +38,7 @@
 #include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatResultWinPopupLayer.h"
 #include "screens/main/BrennmarFunButtonGroup.h"
+#include "screens/main/GameHooks.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/combat/LevelSprite.h"
 #include "screens/common/ErrorCodes.h"
@@ -60,28 +63,14 @@ protected:
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
         registerWatchedGameScreens();
-        for (const char* image : {"bg_3.png", "bg_4.png"}) placeholder(image, 300, 200, kSlate);
-        for (const char* image : {"campaign_dark_forest.png", "campaign_frozen_pass.png"})
-            placeholder(image, 64, 128, kGreen);
-        for (const char* image : {"tag_arrow_down.png", "tag_star_light.png", "tag_star_gray.png", "tag_chest.png",
-                                  "shine_gold_small.png", "face_unknown.png", "tag_campaign_0.png",
-                                  "tag_campaign_1.png", "tag_campaign_2.png"})
-            placeholder(image, 24, 24, kRed);
-        for (const char* image : {"tag_level.png", "tag_level_light.png", "tag_level_gray.png", "tag_level_gray_light.png"})
-            placeholder(image, 40, 40, kBlue);
-        placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
-        // The victory of a run by the server: a pale plate under its brown texts.
-        for (const char* image : {"tag_victory.png", "shine_gold.png", "tag_exp.png", "tag_star_light_large.png"})
-            placeholder(image, 24, 24, kRed);
-        // The theme's touch areas are see-through: what lies under them shows.
-        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
-        placeholder("bg_empty.png", 48, 32, fixtures::Rgba{0, 0, 0, 0});
-        placeholder("bg_button_0.png", 96, 32, kSlate);
-        placeholder("bg_text_19.png", 120, 24, kSlate);
-        placeholder("bg_text_21.png", 160, 24, fixtures::Rgba{240, 222, 186, 255});
+        // Every picture as the generated theme draws it, the city fixture's shared ones too.
+        dropThemedStandIns(data->bundle);
+        // Rewards are shown through the game's hooks, as in the application.
+        installGameHooks();
     }
     void TearDown() override
     {
+        removeGameHooks();
         LevelCombatData::setSharedLevelCombatData(nullptr);
         CityPopupTest::TearDown();
     }
@@ -392,6 +381,11 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":50/50");
     EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + "8");
     EXPECT_NE(text(detail->getItemLabel()).find(":2"), std::string::npos);
+    // The item's row, centred on the auto-run button, keeps inside its frame: its text is long.
+    const float frameHalf = 0.83f * 0.3f * BrennmarPopupLayer::getAspectScale() * detail->getContentSize().width / 2;
+    const float centre = detail->getAutoRunButton()->getPositionX();
+    EXPECT_LE(detail->getItemPlus()->boundingBox().getMaxX(), centre + frameHalf);
+    EXPECT_GE(detail->getItemLabel()->boundingBox().getMinX(), centre - frameHalf);
 
     // What the server sends as negative shows nothing.
     setEnergy(-5);
@@ -417,10 +411,6 @@ TEST_F(CampaignScreensTest, TheCampaignLoopGoesFromTheCityThroughAFightBackToThe
 {
     setBuildingLevel(0, 1);
     setEnergy(30);
-    placeholder("bg_level_combat.png", 120, 80, kBlue);
-    for (const char* image : {"tile_0_lower_0.png", "tile_0_lower_1.png", "tile_0_lower_2.png", "tile_0_upper_0.png",
-                              "tile_0_upper_1.png", "tile_0_upper_2.png"})
-        placeholder(image, 40, 40, kGreen);
     BrennmarFunButtonGroup::create(CCRect(0.5f, 0.1f, 1.0f, 0.2f), 0, screen);
     size_t before = server.frames().size();
     ScreenActions::send(new ProtocolQueryCampaignData());
@@ -494,11 +484,14 @@ TEST_F(CampaignScreensTest, TheCampaignLoopGoesFromTheCityThroughAFightBackToThe
 
 TEST_F(CampaignScreensTest, ACampaignPictureOfNoKnownHeightLeavesItsTitleStripEmpty)
 {
-    // Campaign 2's picture is not loaded here: no height to divide by.
-    Campaign* campaign = CampaignCache::sharedCampaignCache()->getCampaign(2);
-    ASSERT_NE(campaign, nullptr);
-    CCTextureCache::sharedTextureCache()->removeTextureForKey(campaign->getImage()->getCString());
-    EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(campaign), 0);
+    // A picture that neither the bundle nor the theme holds: no height to divide by.
+    TiXmlDocument document;
+    document.Parse(R"(<campaign id="9" name_res_id="campaign_dark_forest" pos_x="0.5" pos_y="0.5"
+                      image="campaign_never_drawn.png" level_image_index="0"/>)");
+    auto* unknown = new Campaign();
+    ASSERT_TRUE(unknown->initWithXml(document.RootElement()));
+    EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(unknown), 0);
+    unknown->release();
     EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(nullptr), 0);
     EXPECT_GT(CampaignSprite::titleHeight(CampaignCache::sharedCampaignCache()->getCampaign(1)), 0);
 }

@@ -16,6 +16,7 @@
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIBlockLayer.h"
+#include "game/screens/ThemedStandIns.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelCombatData.h"
@@ -195,35 +196,8 @@ protected:
         if (HasFatalFailure()) return;
         registerGameScreens();
         MIRandom::setSource([n = 0]() mutable { return static_cast<float>((n++ * 7) % 30) / 30.0f; });
-        // The floor's pictures come from the theme's fight sheet, whose frames the sprites prefer:
-        // a stand-in of another size here would size a cell by one picture and draw it by another.
-        placeholder("bg_level_combat.png", 120, 80, fixtures::Rgba{40, 46, 60, 255});
-        for (const char* image : {"text_floor.png", "tag_exp.png", "frame_mask.png", "mface_0.png"})
-            placeholder(image, 24, 24, kRed);
-        for (const char* image : {"tag_star_light.png", "tag_star_light_large.png"})
-            placeholder(image, 24, 24, fixtures::Rgba{255, 204, 17, 255});
-        placeholder("tag_star_gray.png", 24, 24, fixtures::Rgba{110, 110, 110, 255});
-        placeholder("shine_gold.png", 64, 64, fixtures::Rgba{255, 220, 120, 70});
-        placeholder("shine_purple.png", 64, 64, fixtures::Rgba{170, 110, 255, 70});
-        for (const char* image : {"tag_defeat.png", "tag_victory.png"})
-            placeholder(image, 64, 64, fixtures::Rgba{150, 112, 48, 255});
-        placeholder("bg_text_20.png", 194, 261, fixtures::Rgba{60, 52, 44, 255});
-        // The theme's touch areas are see-through: what lies under them shows.
-        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
-        placeholder("bg_empty.png", 48, 32, fixtures::Rgba{0, 0, 0, 0});
-        placeholder("bg_button_0.png", 96, 32, kSlate);
-        // The theme's buttons are three times as wide as high.
-        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_button_7.png");
-        placeholder("bg_button_7.png", 48, 16, kBlue);
-        placeholder("frame_mask_red.png", 24, 24, fixtures::Rgba{255, 0, 0, 128});
-        // Text plates as wide as the theme draws them: a dark one under light titles, a pale one
-        // under the victory's brown texts.
-        placeholder("bg_text_19.png", 120, 24, kSlate);
-        placeholder("bg_text_21.png", 160, 24, fixtures::Rgba{240, 222, 186, 255});
-        placeholder("char_map_gold.png", 26 * 13, 34, kWhite);
-        placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
-        placeholder("char_map_red_bold.png", 22 * 13, 28, kWhite);
-        placeholder("char_map_teal_frame.png", 17 * 13, 22, kWhite);
+        // Every picture as the generated theme draws it, the city fixture's shared ones too.
+        dropThemedStandIns(data->bundle);
     }
     void TearDown() override
     {
@@ -738,11 +712,6 @@ TEST_F(LevelCombatMainLayerTest, AFightThatCannotBePlayedIsRefusedAndThePlayerSt
 // Every item kind on a revealed floor, as the player sees it; a touch on each acts or is refused.
 TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
 {
-    for (const char* image : {"scroll_0.png", "scroll_1.png", "scroll_2.png", "tag_attack_flag.png", "tag_armor_flag.png",
-                              "tag_magic_crystal.png", "tag_morale_shadow.png", "tag_mana_shadow.png",
-                              "portal_normal_core.png", "portal_normal_core_bg.png", "portal_exit_core.png",
-                              "portal_exit_core_bg.png", "particle_star.png", "particle_star_black.png"})
-        placeholder(image, 20, 20, kBlue);
     installFight(2, 10);
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);

@@ -2,6 +2,7 @@
 
 #include "data/features/FeatureUnlockCache.h"
 #include "data/features/FeatureUnlockLevel.h"
+#include "game/screens/ThemedStandIns.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/GameScreens.h"
 #include "screens/other/FeatureUnlockPopupLayer.h"
@@ -15,10 +16,7 @@ protected:
     {
         LeafScreenTest::SetUp();
         registerGameScreens();
-        placeholder("feature_campaign.png", 32, 32, kRed);
-        placeholder("feature_gear.png", 64, 32, kGrey);
-        placeholder("feature_alliance.png", 40, 40, kRed);
-        placeholder("feature_casino.png", 64, 32, kGrey);
+        dropThemedStandIns(data->bundle);
     }
     void TearDown() override
     {
@@ -86,15 +84,14 @@ TEST_F(FeatureUnlockPopupLayerTest, ThreeFeaturesMakeOneCentredRowAtTheFirstPict
     ASSERT_EQ(shines.size(), 3u);
     const float w = popup->getContentSize().width;
     const float first = shines[0]->getContentSize().width * shines[0]->getScaleX();
-    // The first picture (40 x 40) at height 0.2 of the screen.
+    // The first picture (a square) at height 0.2 of the screen.
     EXPECT_NEAR(first, 0.2f * kHeight, 1.0f);
     for (size_t i = 1; i < shines.size(); ++i) {
         EXPECT_NEAR(shines[i]->getPositionX() - shines[i - 1]->getPositionX(), first + 0.02f * w, 0.5f);
     }
     EXPECT_NEAR((shines[0]->getPositionX() + shines[2]->getPositionX()) / 2, w / 2, 0.5f);
 
-    // The harvest picture is not in the bundle: nothing is drawn for it, its name still is.
-    EXPECT_EQ(pictures(popup, {"feature_alliance.png", "feature_casino.png"}).size(), 2u);
+    EXPECT_EQ(pictures(popup, {"feature_alliance.png", "feature_casino.png", "feature_harvest.png"}).size(), 3u);
     EXPECT_TRUE(shows(popup, "Harvest"));
 }
 

@@ -4,6 +4,7 @@
 #include "data/help/HelpItemImage.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIScrollView.h"
+#include "game/screens/ThemedStandIns.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/GameScreens.h"
 #include "screens/other/HelpGroupItemListPopupLayer.h"
@@ -35,7 +36,7 @@ protected:
     {
         LeafScreenTest::SetUp();
         registerGameScreens();
-        placeholder("help_map.png", 64, 32, kRed);
+        dropThemedStandIns(data->bundle);
     }
     void TearDown() override
     {
@@ -118,15 +119,15 @@ TEST_F(HelpPopupLayerTest, ShortTopicStartsAtTheTopWithSpaceBelow)
 TEST_F(HelpPopupLayerTest, ImagesFollowTheirAlignment)
 {
     data->bundle.download("help_images.hlp",
-                          helpFile("<help_image image_name=\"help_map.png\"/><help_image image_name=\"help_map.png\"/>"
-                                   "<help_image image_name=\"help_map.png\"/>"));
+                          helpFile("<help_image image_name=\"help_building.png\"/><help_image image_name=\"help_building.png\"/>"
+                                   "<help_image image_name=\"help_building.png\"/>"));
     auto* popup = HelpPopupLayer::create("help_images.hlp");
     CCArray* items = popup->getHelp()->getItems();
     ASSERT_EQ(items->count(), 3u);
     static_cast<HelpItemImage*>(items->objectAtIndex(0))->setAlignment(0);
     static_cast<HelpItemImage*>(items->objectAtIndex(2))->setAlignment(2);
     shown(popup);
-    std::vector<CCSprite*> images = spritesWith(popup->getContainer(), "help_map.png");
+    std::vector<CCSprite*> images = spritesWith(popup->getContainer(), "help_building.png");
     ASSERT_EQ(images.size(), 3u);
     const float width = popup->getContainer()->getContentSize().width;
     EXPECT_NEAR(images[0]->boundingBox().getMinX(), 0, 0.5f);
@@ -141,10 +142,10 @@ TEST_F(HelpPopupLayerTest, MissingImagesAndFormatsInTextsShowNothingOrPlainText)
                           helpFile("<help_image image_name=\"not_in_bundle.png\"/>"
                                    "<help_image image_name=\"../secret.png\"/>"
                                    "<help_text content=\"100%s sure %n %d\"/>"
-                                   "<help_image image_name=\"help_map.png\"/>"));
+                                   "<help_image image_name=\"help_building.png\"/>"));
     HelpPopupLayer* popup = shown(HelpPopupLayer::create("help_faults.hlp"));
     EXPECT_TRUE(shows(popup, "100%s sure %n %d"));
-    EXPECT_EQ(spritesWith(popup->getContainer(), "help_map.png").size(), 1u);
+    EXPECT_EQ(spritesWith(popup->getContainer(), "help_building.png").size(), 1u);
     // The missing images took no room: the text follows the title bar directly.
     CCNode* container = popup->getContainer();
     const float h = container->getContentSize().height;

@@ -2,7 +2,7 @@
 
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/RewardSprite.h"
-#include "game/screens/city/CityArt.h"
+#include "game/screens/ThemedStandIns.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/rewards/Reward.h"
 #include "screens/GameScreens.h"
@@ -35,9 +35,7 @@ protected:
         LeafScreenTest::SetUp();
         installGameHooks();
         registerGameScreens();
-        placeholder("bg_item_1.png", 32, 32, kGrey);
-        // Reward icons are sized against the frame: the theme's, as the theme draws the icons.
-        city_art::load(data->bundle, "frame_quality_0.png");
+        dropThemedStandIns(data->bundle);
     }
     void TearDown() override
     {
