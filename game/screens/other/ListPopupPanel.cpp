@@ -18,14 +18,12 @@ void addImages(MILayer* popup)
         popup->addImageResource(image, false);
 }
 
-void fitText(MILabelTTF* label, const std::string& text, float fullPoints, float font, float height, float width,
-             CCNode* parent)
+void fitText(MILabelTTF* label, const std::string& text, float fullPoints)
 {
-    if (label == nullptr || parent == nullptr) return;
-    const float needed = textWidthRatio(text.c_str(), font, height, parent);
-    const float points = needed > width && needed > 0 ? fullPoints * width / needed : fullPoints;
-    if (label->getFontSize() != points) label->setFontSize(points);
+    if (label == nullptr) return;
+    if (label->getFontSize() != fullPoints) label->setFontSize(fullPoints);
     ScreenText::setText(label, text);
+    ScreenText::fitOneLine(label);
 }
 
 CCRect build(BrennmarPopupLayer* popup, const char* titleKey)

@@ -17,9 +17,8 @@ namespace ListPopupPanel {
 void addImages(MILayer* popup);
 
 // A one-line label whose text may be longer than its box: the font shrinks from its full size
-// (points) until the text fits the width (a fraction of the parent).
-void fitText(MILabelTTF* label, const std::string& text, float fullPoints, float font, float height, float width,
-             CCNode* parent);
+// (points) until the text fits the box's width.
+void fitText(MILabelTTF* label, const std::string& text, float fullPoints);
 
 // Builds it in the popup with the title key's text; the table's rectangle.
 CCRect build(BrennmarPopupLayer* popup, const char* titleKey);
