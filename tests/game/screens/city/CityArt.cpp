@@ -111,6 +111,10 @@ void sizeOf(const std::string& name, int& width, int& height)
         width = 24, height = 24;
     } else if (startsWith(name, "bar_")) {
         width = 160, height = 16;
+    } else if (name == "line_white_h") {
+        width = 64, height = 16;
+    } else if (name == "line_white_v") {
+        width = 16, height = 64;
     } else if (startsWith(name, "line_") && name.size() > 2 && name.compare(name.size() - 2, 2, "_v") == 0) {
         width = 4, height = 64;
     } else if (startsWith(name, "line_")) {
@@ -258,6 +262,10 @@ Picture draw(const std::string& name)
         if (contains(name, "purple")) return filled(w, h, Rgba{140, 84, 196, 255});
         return filled(w, h, Rgba{200, 160, 60, 255});
     }
+    // A tree's connectors: a thin line down the middle; its junction a dot where they meet.
+    if (name == "line_white_h") return band(w, h, Rgba{236, 236, 236, 255}, 0, 1, 0.375f, 0.625f);
+    if (name == "line_white_v") return band(w, h, Rgba{236, 236, 236, 255}, 0.375f, 0.625f, 0, 1);
+    if (name == "tag_white_circle") return disc(w, h, Rgba{236, 236, 236, 255}, 0.5f, 0.5f, 0.25f);
     if (startsWith(name, "line_")) return filled(w, h, Rgba{236, 236, 236, 255});
     if (startsWith(name, "border_")) return filled(w, h, Rgba{50, 40, 32, 255});
     if (startsWith(name, "frame_mask")) return filled(w, h, Rgba{255, 255, 255, 255});
