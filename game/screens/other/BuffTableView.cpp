@@ -65,12 +65,12 @@ void BuffTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     EffectData* running = BuffPopupLayer::runningBoost(effect);
     if (running != nullptr) {
         const char* value = Effect::formatValue(effect, running->getParam());
-        ListPopupPanel::fitText(name, *value != '\0' ? safeFormat("%s:%s", effectName, value) : std::string(effectName),
+        ScreenText::setFittedText(name, *value != '\0' ? safeFormat("%s:%s", effectName, value) : std::string(effectName),
                                 m_namePoints);
         ScreenText::setText(status, safeFormat(getString("time_last"), ScreenText::clockText(running->getRemainingTime()).c_str()));
         status->setColor(kRunningColour);
     } else {
-        ListPopupPanel::fitText(name, effectName, m_namePoints);
+        ScreenText::setFittedText(name, effectName, m_namePoints);
         ScreenText::setText(status, textOf(boost->getDescription()));
         status->setColor(ScreenText::kBrown);
     }

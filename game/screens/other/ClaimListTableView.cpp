@@ -101,7 +101,7 @@ void ClaimListTableView::setIcon(CCTableViewCell* cell, const char* image)
 
 void ClaimListTableView::setName(CCTableViewCell* cell, const char* text)
 {
-    ListPopupPanel::fitText(dynamic_cast<MILabelTTF*>(cell->getChildByTag(m_tags.name)), text != nullptr ? text : "",
+    ScreenText::setFittedText(dynamic_cast<MILabelTTF*>(cell->getChildByTag(m_tags.name)), text != nullptr ? text : "",
                             m_namePoints);
 }
 

@@ -18,14 +18,6 @@ void addImages(MILayer* popup)
         popup->addImageResource(image, false);
 }
 
-void fitText(MILabelTTF* label, const std::string& text, float fullPoints)
-{
-    if (label == nullptr) return;
-    if (label->getFontSize() != fullPoints) label->setFontSize(fullPoints);
-    ScreenText::setText(label, text);
-    ScreenText::fitOneLine(label);
-}
-
 CCRect build(BrennmarPopupLayer* popup, const char* titleKey)
 {
     const float a = BrennmarPopupLayer::getAspectScale();

@@ -16,10 +16,6 @@ namespace ListPopupPanel {
 // The images of the frame and of the list rows, for the popup to load.
 void addImages(MILayer* popup);
 
-// A one-line label whose text may be longer than its box: the font shrinks from its full size
-// (points) until the text fits the box's width.
-void fitText(MILabelTTF* label, const std::string& text, float fullPoints);
-
 // Builds it in the popup with the title key's text; the table's rectangle.
 CCRect build(BrennmarPopupLayer* popup, const char* titleKey);
 
