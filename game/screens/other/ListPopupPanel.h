@@ -6,8 +6,6 @@
 
 class BrennmarPopupLayer;
 class MILayer;
-class MILabelTTF;
-class CCNode;
 
 // The frame the quest, event and boost lists share: the panel with close and help buttons and the
 // titled plate.

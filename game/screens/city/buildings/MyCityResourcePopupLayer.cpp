@@ -1,6 +1,5 @@
 #include "screens/city/buildings/MyCityResourcePopupLayer.h"
 
-#include <algorithm>
 
 #include "data/StringResCache.h"
 #include "data/items/Shop.h"
@@ -10,7 +9,6 @@
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
-#include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
 #include "protocol/city/ProtocolBuildingQueryWorker.h"
