@@ -498,7 +498,9 @@ void MITableView::updateArrows()
     }
     const float beyond = std::trunc(-getContentOffset().y);
     m_downArrow->setVisible(beyond > 0);
-    m_upArrow->setVisible(beyond < getContainer()->getContentSize().height - getViewSize().height);
+    // Whole points on both sides: rows of a fractional height left the up arrow over the first row
+    // at the top of the list.
+    m_upArrow->setVisible(beyond < std::trunc(getContainer()->getContentSize().height - getViewSize().height));
 }
 
 CCRect MITableView::getWorldBoundingBox()

@@ -99,4 +99,11 @@ void setFittedText(MILabelTTF* label, const std::string& text)
     fitOneLine(label);
 }
 
+void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints)
+{
+    if (label == nullptr) return;
+    if (label->getFontSize() != fullPoints) label->setFontSize(fullPoints);
+    setFittedText(label, text);
+}
+
 }  // namespace ScreenText

@@ -44,5 +44,8 @@ MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPrio
 void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text);
 // setText, then fitOneLine.
 void setFittedText(MILabelTTF* label, const std::string& text);
+// The same from the label's full font size (points), for a label that shows one text after
+// another, as a reused row's does.
+void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints);
 
 }  // namespace ScreenText

@@ -40,7 +40,6 @@ void BuffTableView::createCellItems(CCTableViewCell* cell, CCArray*)
         name->setColor(ScreenText::kWhite);
         name->enableShadow();
         name->setTag(kNameTag);
-        m_nameWidth = p;
         m_namePoints = name->getFontSize();
     }
     if (MILabelTTF* status = MILabelTTF::create("", 0.20125f, CCRect(x + s / 2 + 0.01f, 0.275f, s, 0.575f), cell, 1, 0, 1))
@@ -66,12 +65,12 @@ void BuffTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     EffectData* running = BuffPopupLayer::runningBoost(effect);
     if (running != nullptr) {
         const char* value = Effect::formatValue(effect, running->getParam());
-        ListPopupPanel::fitText(name, *value != '\0' ? safeFormat("%s:%s", effectName, value) : std::string(effectName),
-                                m_namePoints, 0.2f, 0.3f, m_nameWidth, cell);
+        ScreenText::setFittedText(name, *value != '\0' ? safeFormat("%s:%s", effectName, value) : std::string(effectName),
+                                m_namePoints);
         ScreenText::setText(status, safeFormat(getString("time_last"), ScreenText::clockText(running->getRemainingTime()).c_str()));
         status->setColor(kRunningColour);
     } else {
-        ListPopupPanel::fitText(name, effectName, m_namePoints, 0.2f, 0.3f, m_nameWidth, cell);
+        ScreenText::setFittedText(name, effectName, m_namePoints);
         ScreenText::setText(status, textOf(boost->getDescription()));
         status->setColor(ScreenText::kBrown);
     }

@@ -21,6 +21,5 @@ public:
     void onItemTouched(CCNode* node, CCObject* item) override;
 
 private:
-    float m_nameWidth = 1;
     float m_namePoints = 0;
 };

@@ -54,6 +54,5 @@ private:
     void onGoToClicked(CCObject* sender);
 
     Tags m_tags;
-    float m_nameWidth = 1;
     float m_namePoints = 0;
 };

@@ -18,16 +18,6 @@ void addImages(MILayer* popup)
         popup->addImageResource(image, false);
 }
 
-void fitText(MILabelTTF* label, const std::string& text, float fullPoints, float font, float height, float width,
-             CCNode* parent)
-{
-    if (label == nullptr || parent == nullptr) return;
-    const float needed = textWidthRatio(text.c_str(), font, height, parent);
-    const float points = needed > width && needed > 0 ? fullPoints * width / needed : fullPoints;
-    if (label->getFontSize() != points) label->setFontSize(points);
-    ScreenText::setText(label, text);
-}
-
 CCRect build(BrennmarPopupLayer* popup, const char* titleKey)
 {
     const float a = BrennmarPopupLayer::getAspectScale();

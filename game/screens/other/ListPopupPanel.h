@@ -6,8 +6,6 @@
 
 class BrennmarPopupLayer;
 class MILayer;
-class MILabelTTF;
-class CCNode;
 
 // The frame the quest, event and boost lists share: the panel with close and help buttons and the
 // titled plate.
@@ -15,11 +13,6 @@ namespace ListPopupPanel {
 
 // The images of the frame and of the list rows, for the popup to load.
 void addImages(MILayer* popup);
-
-// A one-line label whose text may be longer than its box: the font shrinks from its full size
-// (points) until the text fits the width (a fraction of the parent).
-void fitText(MILabelTTF* label, const std::string& text, float fullPoints, float font, float height, float width,
-             CCNode* parent);
 
 // Builds it in the popup with the title key's text; the table's rectangle.
 CCRect build(BrennmarPopupLayer* popup, const char* titleKey);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "engine.h"
 #include "platform/linux/LinuxMp3Reader.h"
 #include "support/GLTestContext.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -34,6 +39,23 @@ protected:
     }
 
     static std::string path(const std::string& name) { return kArt + name; }
+
+    static CCSize pixelsOf(const std::string& name)
+    {
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path(name).c_str());
+        EXPECT_NE(texture, nullptr) << name;
+        return texture != nullptr ? CCSize(static_cast<float>(texture->getPixelsWide()),
+                                           static_cast<float>(texture->getPixelsHigh()))
+                                  : CCSize();
+    }
+
+    static std::string readText(const std::string& file)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 };
 
 TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
@@ -59,7 +81,8 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"bg_table_item_0.png", 1.5f, 2.5f, 182, 89},  // rows' 9-slice (48, 0, 86, 89): no fixed bottom
         {"bg_table_item_8.png", 1.5f, 2.5f, 182, 89},  // locked and done rows, the same insets
         {"bg_popup_7.png", 1.0f, 2.0f, 124, 124},     // 9-slice (48, 48, 75, 75)
-        {"academy.png", 1.0f, 1.0f, 32, 32},          // named by the buildings' data
+        {"academy.png", 0.8f, 1.4f, 128, 128},        // named by the buildings' data
+        {"text_starving.png", 0.6f, 1.0f, 64, 80},    // the farm's stamp, left of the figures' names
         {"mface_12.png", 1.0f, 1.0f, 32, 32},         // portraits up to the data's maximum
     };
     for (const Case& c : cases) {
@@ -220,6 +243,34 @@ TEST_F(PlaceholderArtTest, CharacterMapsCarryTheirDigitsAsBitmapFontAndAtlas)
         EXPECT_EQ(texture->getPixelsWide(), map.items * map.itemWidth);
         EXPECT_EQ(texture->getPixelsHigh(), map.itemHeight);
     }
+}
+
+TEST_F(PlaceholderArtTest, TheCitysBuildingsAreDrawnAtTheScaleTheirDataCountsIn)
+{
+    // The city sizes a building by its picture's share of "image_height_max" and its name plate by
+    // "name_bg_height" of that height: 64 pixel buildings under a 256 maximum stood a quarter of
+    // their height, with plates 7 pixels high.
+    const std::string xml = readText(SourceTree::sampleResources() + "buildings.xml");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(xml, found, std::regex("image_height_max=\"(\\d+)\"")));
+    const int heightMax = std::stoi(found[1]);
+    ASSERT_TRUE(std::regex_search(xml, found, std::regex("name_bg_height=\"([0-9.]+)\"")));
+    const float nameShare = std::stof(found[1]);
+    const std::regex building("<building [^>]*\\bimage=\"([a-z_]+\\.png)\"[^>]*name_image=\"([a-z_]+\\.png)\"");
+    int tallest = 0;
+    int buildings = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), building); it != std::sregex_iterator(); ++it) {
+        SCOPED_TRACE((*it)[1].str());
+        ++buildings;
+        const CCSize picture = pixelsOf((*it)[1]);
+        EXPECT_LE(picture.height, heightMax);
+        EXPECT_GE(picture.height, heightMax / 2);
+        tallest = std::max(tallest, static_cast<int>(picture.height));
+        // The plate is drawn at the buildings' scale.
+        EXPECT_NEAR(pixelsOf((*it)[2]).height, nameShare * heightMax, 1.0f);
+    }
+    EXPECT_EQ(buildings, 13);
+    EXPECT_EQ(tallest, heightMax);
 }
 
 TEST_F(PlaceholderArtTest, TableRowsArePlatesNotTabs)

@@ -108,7 +108,7 @@ protected:
 TEST_F(BuildingCacheTest, TheSampleBuildings)
 {
     ASSERT_EQ(cache()->load(), 1);
-    EXPECT_FLOAT_EQ(cache()->getNameBgHeight(), 0.035f);
+    EXPECT_FLOAT_EQ(cache()->getNameBgHeight(), 0.156f);
     EXPECT_FLOAT_EQ(cache()->getBuildHeightMax(), 0.3f);
     EXPECT_EQ(cache()->getImageHeightMax(), 256);
     EXPECT_EQ(cache()->getSoldierZOrder(), 6);
@@ -130,7 +130,7 @@ TEST_F(BuildingCacheTest, TheSampleBuildings)
     EXPECT_STREQ(stronghold->getName()->getCString(), "Stronghold");
     EXPECT_STREQ(stronghold->getImageName(), "stronghold.png");
     EXPECT_STREQ(stronghold->getNotBuildImage()->getCString(), "empty_lot.png");
-    EXPECT_FLOAT_EQ(stronghold->getPosY(), 0.62f);
+    EXPECT_FLOAT_EQ(stronghold->getPosY(), 0.72f);
     EXPECT_EQ(stronghold->getZOrder(), 5);
     EXPECT_EQ(level(0, 1)->getDuration(), 480000);
     ASSERT_EQ(level(0, 1)->getCosts()->count(), 3u);

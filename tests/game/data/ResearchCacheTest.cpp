@@ -272,10 +272,10 @@ TEST_F(ResearchCacheTest, TheSampleTrees)
     EXPECT_EQ(graphs()->getGraph(2), graphs()->getResourceGraphs());
     for (int32_t tree : {3, -1, INT32_MIN}) EXPECT_EQ(graphs()->getGraph(tree), nullptr);
     EXPECT_EQ(describe(graphs()->getTrapGraphs()),
-              (std::vector<std::string>{"2 0.50,0.80 Sharp Spikes", "1 0.50,0.70 to 0.50,0.40",
-                                        "2 0.50,0.30 Deep Pits"}));
-    EXPECT_EQ(graphs()->getTroopGraphs()->count(), 7u);
-    EXPECT_EQ(graphs()->getResourceGraphs()->count(), 5u);
+              (std::vector<std::string>{"2 0.20,0.50 Sharp Spikes", "1 0.29,0.50 to 0.71,0.50",
+                                        "2 0.80,0.50 Deep Pits"}));
+    EXPECT_EQ(graphs()->getTroopGraphs()->count(), 6u);
+    EXPECT_EQ(graphs()->getResourceGraphs()->count(), 6u);
 
     // Every research of the table has a button in one tree.
     std::vector<int32_t> buttons;

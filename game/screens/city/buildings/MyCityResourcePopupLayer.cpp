@@ -1,6 +1,5 @@
 #include "screens/city/buildings/MyCityResourcePopupLayer.h"
 
-#include <algorithm>
 
 #include "data/StringResCache.h"
 #include "data/items/Shop.h"
@@ -10,7 +9,6 @@
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
-#include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
 #include "model/Player.h"
 #include "protocol/city/ProtocolBuildingQueryWorker.h"
@@ -130,18 +128,9 @@ bool MyCityResourcePopupLayer::show(int argument)
     if (kind != nullptr) MISprite::create(kind->background, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     addCloseAndHelpButtons(w, 0.715f);
     addOrderBar(w, 0.85f, 0.7035f, 0.108f);
-    // The starving picture lies over the stock row: made before the rows, it stays under their texts.
+    // The starving picture stands left of the rows' names: made before the rows, it stays under their texts.
     m_starving = MISprite::create("text_starving.png", CCRect(left + ws / 2, 0.5695f, ws, 0.16f), this, 1);
     if (m_starving != nullptr) m_starving->setVisible(false);
-    // The stock sits on the picture's letters, where no colour of its own could be read: while the
-    // picture shows, the stock gets a dark plate between the two, as the shop rows give a price.
-    m_stockLeft = xr + wi;
-    m_stockPlate = MIScale9Sprite::create("bg_text_0.png", CCRect(m_stockLeft, 0.5915f, kRowHeight, kRowHeight),
-                                          CCRect(11, 11, 29, 29), this, 0);
-    if (m_stockPlate != nullptr) {
-        addChild(m_stockPlate);
-        m_stockPlate->setVisible(false);
-    }
     const char* icon = kind != nullptr ? kind->icon : "";
     const auto row = [&](const char* key, float y) { return valueRow(this, key, icon, left, xr, wi, right, y, kRowHeight, kRowFont); };
     m_stock = row("own", 0.5915f);
@@ -192,7 +181,6 @@ void MyCityResourcePopupLayer::updateByData()
     CityScreen::setText(m_production, whole(f.production) + "/h");
     CityScreen::setText(m_upkeep, std::string("-").append(whole(f.upkeep)).append("/h"));
     if (m_stock != nullptr) m_stock->setColor(f.stock < f.capacity ? CityScreen::kWhite : CityScreen::kFull);
-    placeStockPlate();
 }
 
 void MyCityResourcePopupLayer::updateBySecond()
@@ -212,22 +200,6 @@ void MyCityResourcePopupLayer::showStock()
     } else {
         m_stock->setColor(isStarving() ? CityScreen::kShort : CityScreen::kWhite);
     }
-    placeStockPlate();
-}
-
-void MyCityResourcePopupLayer::placeStockPlate()
-{
-    if (m_stockPlate == nullptr || m_stock == nullptr) return;
-    const bool shown = m_starving != nullptr && m_starving->isVisible();
-    m_stockPlate->setVisible(shown);
-    if (!shown) return;
-    // Hugs the text with half a row's height to spare, never narrower than it is high.
-    const CCSize size = getContentSize();
-    const float height = kRowHeight * size.height;
-    const float text = textWidthRatio(m_stock->getString(), kRowFont, kRowHeight, this) * size.width;
-    const float width = std::max(height, text + height / 2);
-    m_stockPlate->setPreferredSize(CCSize(width, height));
-    m_stockPlate->setPosition(CCPoint(m_stockLeft * size.width + text / 2, m_stock->getPositionY()));
 }
 
 void MyCityResourcePopupLayer::showLayerFeatureTip()

@@ -8,7 +8,6 @@
 
 class MILabelTTF;
 class MIMenuItemImage;
-class MIScale9Sprite;
 class MISprite;
 
 // The mine (1), market (3) and farm (4): stock, capacity, production and (farm) upkeep, a buy
@@ -33,8 +32,6 @@ public:
 
     MISprite* getStarvingPicture() const { return m_starving; }
     MILabelTTF* getStockLabel() const { return m_stock; }
-    // The dark plate under the stock while the starving picture lies behind it.
-    MIScale9Sprite* getStockPlate() const { return m_stockPlate; }
     MILabelTTF* getCapacityLabel() const { return m_capacity; }
     MILabelTTF* getProductionLabel() const { return m_production; }
     // Null but for the farm.
@@ -47,10 +44,8 @@ private:
     // The farm with no food left and producing less than its troops eat.
     bool isStarving();
     void showStock();
-    void placeStockPlate();
 
     Retained<MISprite> m_starving;
-    Retained<MIScale9Sprite> m_stockPlate;
     Retained<MILabelTTF> m_stock;
     Retained<MILabelTTF> m_capacity;
     Retained<MILabelTTF> m_production;
@@ -59,5 +54,4 @@ private:
     Retained<MIMenuItemImage> m_plus;
     Retained<MILabelTTF> m_workerLabel;
     // Where the stock's text starts, a fraction of the popup's width.
-    float m_stockLeft = 0;
 };

@@ -29,4 +29,6 @@ public:
     void onDetailClicked(CCObject* sender);
 
 private:
+    // The income label's font before a long text shrinks it.
+    float m_incomePoints = 0;
 };

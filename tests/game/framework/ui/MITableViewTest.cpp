@@ -218,6 +218,13 @@ TEST_F(MITableViewTest, ArrowsShowOnlyWhileRowsLieBeyondTheView)
     table->setData(items(3), 1);
     EXPECT_FALSE(table->getUpArrow()->isVisible());
     EXPECT_FALSE(table->getDownArrow()->isVisible());
+
+    // Rows of a fractional height: at the top of the list only the down arrow shows.
+    RecordingTable* uneven = RecordingTable::create(3, mainLayer, 1, 1, false);
+    uneven->addScrollArrows("arrow_up.png", "arrow_down.png");
+    uneven->setData(items(10), 1);
+    EXPECT_FALSE(uneven->getUpArrow()->isVisible());
+    EXPECT_TRUE(uneven->getDownArrow()->isVisible());
 }
 
 TEST_F(MITableViewTest, VisibleCellsAreRefilledWhenScrollingStartsAndAfterItStops)

@@ -90,6 +90,8 @@ void sizeOf(const std::string& name, int& width, int& height)
         width = 360, height = 60;
     } else if (startsWith(name, "title")) {
         width = 300, height = 100;
+    } else if (name == "bg_text_17") {
+        width = 44, height = 40;
     } else if (name == "bg_text_16") {
         width = 40, height = 64;
     } else if (name == "bg_text_1") {
@@ -109,12 +111,18 @@ void sizeOf(const std::string& name, int& width, int& height)
         width = 24, height = 24;
     } else if (startsWith(name, "bar_")) {
         width = 160, height = 16;
+    } else if (name == "line_white_h") {
+        width = 64, height = 16;
+    } else if (name == "line_white_v") {
+        width = 16, height = 64;
     } else if (startsWith(name, "line_") && name.size() > 2 && name.compare(name.size() - 2, 2, "_v") == 0) {
         width = 4, height = 64;
     } else if (startsWith(name, "line_")) {
         width = 64, height = 4;
     } else if (startsWith(name, "border_")) {
         width = 480, height = 16;
+    } else if (name == "text_starving") {
+        width = 96, height = 112;
     } else if (startsWith(name, "text_")) {
         width = 192, height = 48;
     } else {
@@ -242,6 +250,7 @@ Picture draw(const std::string& name)
         return filled(w, h, Rgba{static_cast<uint8_t>(quality.r * 45 / 100), static_cast<uint8_t>(quality.g * 45 / 100),
                                  static_cast<uint8_t>(quality.b * 45 / 100), 255});
     }
+    if (name == "bg_text_17") return filled(w, h, Rgba{92, 58, 36, 255});
     if (name == "bg_red_circle") return disc(w, h, Rgba{200, 52, 44, 255}, 0.5f, 0.5f, 0.49f);
     if (name == "bg_yellow_circle_glow" || contains(name, "_effect_")) return disc(w, h, Rgba{255, 220, 120, 110}, 0.5f, 0.5f, 0.49f);
     if (startsWith(name, "bg_")) return filled(w, h, isLight(name) ? kParchment : kPlate);
@@ -253,6 +262,10 @@ Picture draw(const std::string& name)
         if (contains(name, "purple")) return filled(w, h, Rgba{140, 84, 196, 255});
         return filled(w, h, Rgba{200, 160, 60, 255});
     }
+    // A tree's connectors: a thin line down the middle; its junction a dot where they meet.
+    if (name == "line_white_h") return band(w, h, Rgba{236, 236, 236, 255}, 0, 1, 0.375f, 0.625f);
+    if (name == "line_white_v") return band(w, h, Rgba{236, 236, 236, 255}, 0.375f, 0.625f, 0, 1);
+    if (name == "tag_white_circle") return disc(w, h, Rgba{236, 236, 236, 255}, 0.5f, 0.5f, 0.25f);
     if (startsWith(name, "line_")) return filled(w, h, Rgba{236, 236, 236, 255});
     if (startsWith(name, "border_")) return filled(w, h, Rgba{50, 40, 32, 255});
     if (startsWith(name, "frame_mask")) return filled(w, h, Rgba{255, 255, 255, 255});
@@ -263,6 +276,8 @@ Picture draw(const std::string& name)
     if (startsWith(name, "button_"))
         return disc(w, h, name == "button_close" ? Rgba{124, 50, 44, 255} : Rgba{60, 70, 92, 255}, 0.5f, 0.5f, 0.49f);
     // A word set as art: its letters, shadowed, on a clear ground.
+    // The starving stamp: a dark red plate.
+    if (name == "text_starving") return filled(w, h, Rgba{62, 24, 22, 255});
     if (startsWith(name, "text_")) return letteredWord(w, h, name.substr(5));
     // Icons, items, troops and researches: a sign in the middle of a clear ground.
     return disc(w, h, signOf(name), 0.5f, 0.42f, 0.3f);

@@ -80,7 +80,7 @@ protected:
             {"tag_worker.png", 8, 8, {200, 150, 100, 255}},    {"tag_farmer.png", 8, 8, {100, 200, 100, 255}},
             {"tag_miner.png", 8, 8, {100, 100, 200, 255}},     {"tag_merchant.png", 8, 8, {200, 200, 100, 255}},
             {"tag_officer.png", 8, 8, {200, 100, 100, 255}},   {"tag_plus.png", 8, 8, {60, 220, 60, 255}},
-            {"tag_gold.png", 8, 8, {250, 200, 0, 255}},        {"text_starving.png", 16, 8, {220, 0, 0, 255}},
+            {"tag_gold.png", 8, 8, {250, 200, 0, 255}},        {"text_starving.png", 12, 14, {220, 0, 0, 255}},
             {"border_table_upper.png", 32, 4, {60, 40, 20, 255}}, {"border_table_lower.png", 32, 4, {60, 40, 20, 255}},
             {"swordsman.png", 16, 16, {180, 40, 40, 255}},     {"knight.png", 16, 16, {40, 40, 180, 255}},
             {"apprentice.png", 16, 16, {40, 180, 180, 255}},  {"spike_trap.png", 16, 16, {120, 120, 120, 255}},

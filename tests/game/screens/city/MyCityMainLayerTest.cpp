@@ -120,7 +120,7 @@ protected:
         writeImage("market.png", 64, 128, kGreen);
         // The lot's height is counted in the building's picture heights: this one shows about
         // two thirds of the building's height.
-        writeImage("empty_lot.png", 1024, 1024, kBlue);
+        writeImage("empty_lot.png", 84, 84, kBlue);
         writeImage("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
         std::vector<std::string> frames;
         for (int i = 0; i < 3; ++i) frames.push_back("construction_" + std::to_string(i) + ".png");
@@ -368,7 +368,8 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
     EXPECT_TRUE(isColour(pixelAt(stronghold->getImageSprite()), kRed));
     // The building's name plate sits on the middle of its plot.
     EXPECT_TRUE(isColour(pixelAt(prison->getNotBuiltSprite(), 0.5f, 0.2f), kBlue));
-    EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite()), kGrey));
+    // The plot lies at the building's foot; above it the hidden picture leaves the ground bare.
+    EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite(), 0.5f, 0.9f), kGrey));
     writeScreenSnapshot("city");
 
     // The level reached shows the built picture, once the puff of smoke has gone.

@@ -96,9 +96,6 @@ TEST_F(MyCityResourcePopupLayerTest, AFarmStarvesOnlyWhenProductionIsStrictlyBel
         ASSERT_NE(farm->getUpkeepLabel(), nullptr);
         EXPECT_EQ(std::string(farm->getUpkeepLabel()->getString()), "-" + std::to_string(c.swordsmen) + "/h");
         EXPECT_EQ(farm->getStarvingPicture()->isVisible(), c.starving);
-        // The stock lies on the picture's letters: on its plate while the picture shows.
-        ASSERT_NE(farm->getStockPlate(), nullptr);
-        EXPECT_EQ(farm->getStockPlate()->isVisible(), c.starving);
         farm->updateBySecond();
         EXPECT_EQ(farm->getStockLabel()->getColor().g, c.starving ? 0 : 255);
         if (c.starving && c.farmers == 0) snapshot("farm");

@@ -125,6 +125,14 @@ TEST_F(MyCityStrongholdPopupLayerTest, TheTableHasFiveRowsTroopsFirstWithTheirFi
               text("total_income") + ":" + amount(player->getSilverProductionPerHour(1)) + "/h");
     EXPECT_EQ(labelOf(silver, StrongholdTableView::kHoldingLabelTag),
               text("own") + ":" + amount(2400) + "/" + amount(player->getSilverCapacity()));
+    // The longest titles read at the size of the shortest one, on their plate.
+    auto* shortest = dynamic_cast<MILabelTTF*>(silver->getChildByTag(StrongholdTableView::kIncomeLabelTag));
+    ASSERT_NE(shortest, nullptr);
+    for (CCTableViewCell* row : {troops, food}) {
+        auto* title = dynamic_cast<MILabelTTF*>(row->getChildByTag(StrongholdTableView::kIncomeLabelTag));
+        ASSERT_NE(title, nullptr);
+        EXPECT_FLOAT_EQ(title->getFontSize(), shortest->getFontSize()) << title->getString();
+    }
     // Idle: the upgrade is offered.
     EXPECT_TRUE(popup->getUpgradeButton()->isVisible());
     EXPECT_FALSE(popup->getCancelButton()->isVisible());

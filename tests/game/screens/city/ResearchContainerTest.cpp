@@ -71,8 +71,8 @@ TEST_F(ResearchContainerTest, EachSampleTreeIsLaidOutFromTheGraphData)
     {
         int32_t tree;
         size_t children, researches;
-    } cases[] = {{ResearchGraphCache::kTroopTree, 7, 4}, {ResearchGraphCache::kTrapTree, 3, 2},
-                 {ResearchGraphCache::kResourceTree, 5, 3}};
+    } cases[] = {{ResearchGraphCache::kTroopTree, 6, 4}, {ResearchGraphCache::kTrapTree, 3, 2},
+                 {ResearchGraphCache::kResourceTree, 6, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tree);
         container->setContentSize(CCSize(400, 200));

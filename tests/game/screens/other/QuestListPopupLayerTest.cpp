@@ -193,6 +193,23 @@ TEST_F(QuestListPopupLayerTest, DoneQuestsShowTheClaimAndOpenOnesTheirProgressAn
     EXPECT_NE(part(list, 1, t.icon), nullptr);
     EXPECT_NE(part(list, 1, t.rewards), nullptr);
 
+    // A long title keeps clear of both ends of its plate.
+    auto* name = dynamic_cast<MILabelTTF*>(part(list, 1, t.name));
+    ASSERT_NE(name, nullptr);
+    CCNode* cell = name->getParent();
+    CCTexture2D* plateTexture = CCTextureCache::sharedTextureCache()->textureForKey("bg_text_1.png");
+    CCSprite* plate = nullptr;
+    for (unsigned int i = 0; i < cell->getChildren()->count(); ++i) {
+        auto* sprite = dynamic_cast<CCSprite*>(cell->getChildren()->objectAtIndex(i));
+        if (sprite != nullptr && plateTexture != nullptr && sprite->getTexture() == plateTexture) plate = sprite;
+    }
+    ASSERT_NE(plate, nullptr);
+    CCLabelTTF* line = CCLabelTTF::create(name->getString(), name->getFontName(), name->getFontSize());
+    const float margin = 0.005f * cell->getContentSize().width;
+    const float textLeft = name->boundingBox().getMinX();
+    EXPECT_GE(textLeft, plate->boundingBox().getMinX() + margin);
+    EXPECT_LE(textLeft + line->getContentSize().width, plate->boundingBox().getMaxX() - margin);
+
     // The go-to button leads to the academy with the list making way.
     auto* button = dynamic_cast<ButtonLabelTTF*>(part(list, 1, t.goTo));
     ASSERT_NE(button, nullptr);

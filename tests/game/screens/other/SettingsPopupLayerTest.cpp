@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "framework/MI.h"
 #include "framework/PlatformParam.h"
 #include "framework/PlatformParamCache.h"
@@ -11,6 +15,8 @@
 #include "game/screens/other/SettingsScreenTestSupport.h"
 #include "core/CCString.h"
 #include "data/StringResCache.h"
+#include "model/account/Account.h"
+#include "model/account/AccountCache.h"
 #include "protocol/account/ProtocolGiftCode.h"
 #include "protocol/account/ProtocolQueryNotifySettings.h"
 #include "protocol/items/ProtocolRestorePurchase.h"
@@ -34,6 +40,13 @@ protected:
         SettingsScreenTest::SetUp();
         if (HasFatalFailure()) return;
         useCityArt();
+        // Signed in as a player is when the settings open: an account on a server merged into
+        // another of the list. The sample data's unload drops it again.
+        Account* account = Account::create();
+        account->setUsername(CCString::create("alice"));
+        account->setServerId(3);
+        AccountCache::sharedAccountCache()->getAccounts()->addObject(account);
+        AccountCache::sharedAccountCache()->setCurrentAccount(account);
     }
     SettingsPopupLayer* openSettings(int loginType)
     {
@@ -79,6 +92,10 @@ TEST_F(SettingsPopupLayerTest, WhatIsOfferedFollowsHowThePlayerSignedIn)
         ASSERT_NE(settings, nullptr);
         snapshot(c.own ? "settings-own-account" : "settings-channel");
         EXPECT_EQ(settings->getUsernameLabel()->isVisible(), c.own);
+        EXPECT_EQ(std::string(settings->getUsernameLabel()->getString()), std::string(getString("username")) + ":alice");
+        // Whoever signed in sees the server he plays on: the one his server was merged into.
+        const std::vector<std::string> texts = visibleTexts(settings);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(getString("select_server")) + ":Brennmar 1"), texts.end());
         EXPECT_EQ(settings->getShareButton()->isVisible(), c.own);
         EXPECT_EQ(settings->getBindButton()->isVisible(), c.own);
         EXPECT_EQ(settings->getGiftCodeButton()->isVisible(), !c.own);
