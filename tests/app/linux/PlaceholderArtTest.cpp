@@ -61,6 +61,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"bg_popup_7.png", 1.0f, 2.0f, 124, 124},     // 9-slice (48, 48, 75, 75)
         {"academy.png", 1.0f, 1.0f, 32, 32},          // named by the buildings' data
         {"mface_12.png", 1.0f, 1.0f, 32, 32},         // portraits up to the data's maximum
+        {"face_alliance_8.png", 1.0f, 1.0f, 32, 32},  // alliance crests up to the data's maximum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
