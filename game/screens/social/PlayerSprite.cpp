@@ -13,6 +13,7 @@
 #include "model/Player.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ScreenPlacing.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
 PlayerSprite::PlayerSprite() = default;
@@ -102,7 +103,9 @@ void PlayerSprite::refresh()
         }
     }
 
-    m_allianceLabel->setString(safeFormat("%s:%s", getString("alliance"), textOf(m_player->getAllianceName())).c_str());
+    // A long alliance name takes a smaller font rather than run past the card's line.
+    ScreenText::setFittedText(m_allianceLabel,
+                              safeFormat("%s:%s", getString("alliance"), textOf(m_player->getAllianceName())));
 }
 
 void PlayerSprite::setPlayer(Player* player)

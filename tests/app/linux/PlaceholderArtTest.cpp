@@ -69,6 +69,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
     const Case cases[] = {
         {"tag_gold.png", 1.0f, 1.0f, 32, 32},         // icon
         {"bg_button_1.png", 2.5f, 3.5f, 48, 16},      // button
+        {"bg_button_5.png", 1.8f, 2.2f, 64, 32},      // a tab off a panel's right edge
         {"title_text_bg_1.png", 5.5f, 6.5f, 240, 40},  // title plate, wide enough for a title
         {"title_gem_merchant.png", 2.5f, 3.5f, 240, 80},  // title set as art, hung at a sixth of the window
         {"bg_text_1.png", 4.5f, 5.5f, 200, 40},       // a row's name plate, long enough for a name
@@ -84,6 +85,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"academy.png", 0.8f, 1.4f, 128, 128},        // named by the buildings' data
         {"text_starving.png", 0.6f, 1.0f, 64, 80},    // the farm's stamp, left of the figures' names
         {"mface_12.png", 1.0f, 1.0f, 32, 32},         // portraits up to the data's maximum
+        {"face_alliance_8.png", 1.0f, 1.0f, 32, 32},  // alliance crests up to the data's maximum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

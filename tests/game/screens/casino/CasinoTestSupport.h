@@ -32,7 +32,6 @@
 #include "screens/casino/MyCityCasinoSelectMultiItem.h"
 #include "screens/casino/MyCityCasinoSelectMultiPopupLayer.h"
 #include "screens/main/GameHooks.h"
-#include "support/ImageFixtures.h"
 #include "support/ScreenSnapshot.h"
 
 // Server records of the casino, written by hand.
@@ -77,7 +76,7 @@ inline Wire itemCount(int32_t id, int32_t count)
 
 }  // namespace casino
 
-// A game screen on stage with the sample data, placeholder art for the casino, a connection to a
+// A game screen on stage with the sample data, the generated theme's art, a connection to a
 // scripted server and a facade that records the effects it plays.
 class CasinoScreenTest : public MainScreenTest
 {
@@ -91,7 +90,6 @@ protected:
         MI::setSharedMI(facade);
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
-        writeArt();
         installGameHooks();
         registerWatchedGameScreens();
         Player* player = Player::create();
@@ -113,82 +111,6 @@ protected:
         MainScreenTest::TearDown();
         CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("poker.plist");
         data.reset();
-    }
-
-    // An image in the writable folder, where the screens' own loads find it, and in the cache.
-    void art(const std::string& name, int width, int height, fixtures::Rgba colour)
-    {
-        data->bundle.download(
-            name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
-        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
-    }
-
-    void writeArt()
-    {
-        const fixtures::Rgba brown{120, 80, 40, 255};
-        const fixtures::Rgba green{20, 110, 40, 255};
-        const fixtures::Rgba grey{150, 150, 150, 255};
-        const fixtures::Rgba gold{230, 190, 40, 255};
-        for (const char* name : {"bg_popup_0.png", "bg_popup_16.png"}) art(name, 240, 160, green);
-        for (const char* name :
-             {"bg_text_5.png", "bg_button_7.png", "bg_button_1.png", "title_blackjack.png"})
-            art(name, 96, 32, brown);
-        art("bg_table_item_0.png", 192, 96, grey);
-        // The toast's strip.
-        art("bg_table_item_6.png", 128, 64, grey);
-        art("bg_text_0.png", 64, 64, brown);
-        for (const char* name :
-             {"bg_casino_normal.png", "bg_casino_advanced.png", "tag_gift_blue.png", "tag_casino_chip.png",
-              "tag_cheating_poker.png", "tag_plus.png", "button_close.png", "button_help.png"})
-            art(name, 48, 48, kBlue);
-        art("tag_gift_glow.png", 48, 48, gold);
-        art("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
-        art("bg_tex_0.png", 32, 16, gold);
-        for (int i = 0; i <= 5; ++i) art("frame_quality_" + std::to_string(i) + ".png", 64, 64, gold);
-        for (const char* name : {"text_wins.png", "text_reward.png"}) art(name, 64, 32, gold);
-        art("char_map_blue.png", 420, 52, kWhite);
-        art("tag_victory.png", 128, 64, gold);
-        art("tag_defeat.png", 128, 64, kRed);
-        art("tag_draw.png", 128, 32, grey);
-        for (const char* name : {"shine_gold.png", "shine_purple.png"})
-            art(name, 128, 128, fixtures::Rgba{90, 60, 140, 255});
-        // The city HUD's badge is placed by the portrait frame's width.
-        city_art::load(data->bundle, "frame_face.png");
-        writePokerSheet();
-    }
-
-    // "poker.plist": a blue back, a white front, a red suit and a green number.
-    void writePokerSheet()
-    {
-        std::vector<fixtures::Rgba> pixels;
-        for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 80; ++x) {
-                pixels.push_back(x < 28 ? kBlue : x < 56 ? kWhite : x < 68 ? kRed : kGreen);
-            }
-        }
-        data->bundle.download("poker.png", fixtures::pngBytes(80, 40, pixels, true));
-        auto frame = [](const std::string& name, const char* rect, const char* size) {
-            return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
-                   "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-                   "<key>sourceSize</key><string>" +
-                   size + "</string></dict>";
-        };
-        std::string frames = frame("poker_back.png", "{{0,0},{28,40}}", "{28,40}") +
-                             frame("poker_front.png", "{{28,0},{28,40}}", "{28,40}");
-        for (const char* suit : {"spade", "heart", "club", "square"})
-            frames += frame(std::string("poker_kind_") + suit + ".png", "{{56,0},{12,12}}", "{12,12}");
-        for (int number = 1; number <= 13; ++number) {
-            for (const char* colour : {"red", "blue"})
-                frames += frame("poker_num_" + std::to_string(number) + "_" + colour + ".png",
-                                "{{68,0},{12,12}}", "{12,12}");
-        }
-        data->bundle.download(
-            "poker.plist",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-            "<key>frames</key><dict>" +
-                frames +
-                "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-                "<key>textureFileName</key><string>poker.png</string></dict></dict></plist>\n");
     }
 
     // The constants with the casino's lists replaced, loaded in place of the sample's.

@@ -13,6 +13,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/mail/ProtocolAddContact.h"
 #include "scene/extensions/CCTableViewCell.h"
@@ -45,19 +46,7 @@ protected:
     {
         HudScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The panel, its buttons and the chat rows' pieces as the theme draws them: dark panels
-        // under the light chat texts.
-        for (const char* image :
-             {"bg_popup_4.png", "bg_popup_6.png", "bg_editbox_white.png", "bg_popup_5.png", "bg_popup_2.png",
-              "bg_tab_brown.png", "bg_tab_gray.png", "bg_button_4.png", "bg_button_2.png", "bg_button_3.png",
-              "title_text_bg_1.png", "button_fold.png", "frame_face.png", "tag_vip.png", "button_close.png",
-              "bg_text_10.png", "bg_text_9.png", "bg_text_13.png", "line_brown.png"}) {
-            loadThemed(image);
-            if (HasFatalFailure()) return;
-        }
-        loadImage("char_map_red.png", 340, 52, kRed);
-        loadImage("bg_empty.png", 4, 4, fixtures::Rgba{0, 0, 0, 0});
-        loadImage("bg_black_transparent.png", 4, 4, fixtures::Rgba{0, 0, 0, 128});
+        putThemeInPlace(folders.resourceRoot());
         registerWatchedGameScreens();
     }
 

@@ -6,6 +6,7 @@
 #include "core/CCString.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelTTF.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/account/ProtocolLogin.h"
 #include "protocol/account/ProtocolPlayerChangeNickname.h"
@@ -29,11 +30,7 @@ protected:
     {
         HudScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The strip's plate is dark under its light texts, as the theme draws it.
-        for (const char* image : {"button_chat.png", "bg_red_circle.png", "bg_text_7.png"}) {
-            loadThemed(image);
-            if (HasFatalFailure()) return;
-        }
+        putThemeInPlace(folders.resourceRoot());
         sprite = BrennmarChatSprite::create(CCRect(0.21f, 0.2f, 0.4f, 0.08f), screen);
     }
 
@@ -120,7 +117,6 @@ TEST_F(BrennmarChatSpriteTest, HostileLinesShowNothingAndCountNothing)
 
 TEST_F(BrennmarChatSpriteTest, TheButtonAsksForTheCurrentTabAndTheReplyOpensThePanelOnce)
 {
-    loadImage("bg_empty.png", 4, 4, kWhite);
     ChatChannelCache::sharedChatChannelCache()->setCurrentTab(1);
     pushChat(0, chatLine(5, "Ann", "one"));
     pushChat(0, chatLine(5, "Ann", "two"));

@@ -7,6 +7,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/RewardSprite.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/army/TroopMarchUnit.h"
 #include "model/mail/Mail.h"
@@ -41,9 +42,8 @@ protected:
     void SetUp() override
     {
         LeafScreenTest::SetUp();
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
         installGameHooks();
-        for (const char* image : {"swordsman.png", "spike_trap.png", "archer.png"})
-            placeholder(image, 32, 32, kGrey);
     }
     void TearDown() override
     {

@@ -7,14 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/textures/CCTexture2D.h"
-#include "core/textures/CCTextureCache.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/framework/net/SocketTestSupport.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/Player.h"
 #include "screens/GameScreens.h"
@@ -118,33 +117,10 @@ protected:
         LeafScreenTest::SetUp();
         if (HasFatalFailure()) return;
         registerGameScreens();
-        // Parchment under the brown texts, wide plates under the buttons' and titles' texts.
-        for (const char* image : {"bg_table_item_0.png", "bg_table_item_1.png", "bg_text_4.png"})
-            placeholder(image, 32, 32, kParchment);
-        for (const char* image : {"title_text_bg_1.png", "bg_text_1.png", "bg_text_3.png"})
-            placeholder(image, 128, 32, kBrownPlate);
-        placeholder("bg_text_13.png", 192, 32, kBrownPlate);
-        // The table's arrows lie over its first and last few points, where a row scrolled half out
-        // of sight still is: clear here, so that the check looks at the rows themselves.
-        for (const char* image : {"border_table_upper.png", "border_table_lower.png"})
-            placeholder(image, 256, 8, kClear);
-        for (const char* image : {"bg_button_3.png", "bg_button_7.png"})
-            placeholder(image, 96, 32, kBrownPlate);
-        for (const char* image : {"bg_button_5.png", "bg_button_6.png"})
-            placeholder(image, 64, 32, kBrownPlate);
-        for (const char* image : {"bg_mail_read.png", "frame_face.png"})
-            placeholder(image, 32, 32, kBrownPlate);
-        for (const char* image :
-             {"bg_mail_unread.png", "bg_red_circle.png", "tag_plus.png", "text_captured.png"})
-            placeholder(image, 32, 32, kRed);
-        // Rewards are drawn through the game's reader, as in the application, with icons of the
-        // frame's size as the art has them.
+        // The screens draw the generated theme, rewards through the game's reader as in the
+        // application.
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
         installGameHooks();
-        CCTexture2D* frame = CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png");
-        ASSERT_NE(frame, nullptr);
-        for (int32_t property : {800001, 800002, 800003, 800004})
-            placeholder(Player::getPropertyIconName(property)->getCString(), static_cast<int>(frame->getPixelsWide()),
-                        static_cast<int>(frame->getPixelsHigh()), kRed);
         connect();
     }
 
@@ -154,8 +130,6 @@ protected:
         BrennmarFunButtonGroup::setLastMailBox(0);
         LeafScreenTest::TearDown();
     }
-
-    static constexpr fixtures::Rgba kParchment{236, 222, 190, 255};
 
     // The next request the screens sent after `before` frames.
     LoopbackServer::Frame frameAfter(size_t before)
