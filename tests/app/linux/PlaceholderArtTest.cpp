@@ -193,6 +193,37 @@ TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesSho
     EXPECT_FALSE(overlap);
 }
 
+TEST_F(PlaceholderArtTest, TheMapSheetHoldsTheCellsAndTheirMarks)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile(path("world_map.plist").c_str());
+    // A cell's pictures (sites, camps, lairs, vacant land, the protection dome over a city) fill a
+    // cell, which is half as wide again as it is high; the marks on a cell are square.
+    const struct
+    {
+        const char* name;
+        float aspect;
+    } cases[] = {{"map_item_city_0.png", 1.5f},     {"map_item_farm_0.png", 1.5f},   {"map_item_market_0.png", 1.5f},
+                 {"map_item_mine_0.png", 1.5f},     {"map_item_self_camp_0.png", 1.5f},
+                 {"map_item_other_camp_0.png", 1.5f}, {"map_item_empty_land.png", 1.5f},
+                 {"lair_goblin_camp.png", 1.5f},    {"lair_dragon_nest.png", 1.5f},  {"map_city_anti_attack.png", 1.5f},
+                 {"map_city_anti_scout.png", 1},    {"map_city_anti_scout_glow.png", 1}, {"tag_shield_red.png", 1},
+                 {"flag_red.png", 1},               {"tag_gear_0.png", 1},           {"trail_0.png", 1},
+                 {"trail_1.png", 1},                {"battle_0.png", 1},             {"battle_7.png", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCSpriteFrame* frame = frames->spriteFrameByName(c.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FLOAT_EQ(frame->getOriginalSize().width / frame->getOriginalSize().height, c.aspect);
+    }
+    // The dome lets the city under it show.
+    CCImage dome;
+    ASSERT_TRUE(dome.initWithImageFile(path("map_city_anti_attack.png").c_str(), CCImage::kFmtPng));
+    ASSERT_TRUE(dome.hasAlpha());
+    const int centre = (dome.getHeight() / 2 * dome.getWidth() + dome.getWidth() / 2) * 4 + 3;
+    EXPECT_LT(dome.getData()[centre], 128);
+}
+
 TEST_F(PlaceholderArtTest, CharacterMapsCarryTheirDigitsAsBitmapFontAndAtlas)
 {
     CCLabelBMFont* font = CCLabelBMFont::create("-0123456789", path("char_map_white_frame.fnt").c_str());
