@@ -82,7 +82,9 @@ TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
     for (const char* name : {"construction_0.png", "construction_2.png", "big_smoke_0.png",
                              "big_smoke_18.png", "academy_smoke_0.png", "academy_smoke_5.png",
                              // The troops' walks from the data's patterns.
-                             "swordsman_walk_0.png", "spike_trap_walk_3.png"}) {
+                             "swordsman_walk_0.png", "spike_trap_walk_3.png",
+                             // The data's one picture of a march of scouts, which the map shows as a frame.
+                             "scout_march.png"}) {
         CCSpriteFrame* frame = frames->spriteFrameByName(name);
         ASSERT_NE(frame, nullptr) << name;
         EXPECT_GT(frame->getRect().size.width, 0) << name;
@@ -90,7 +92,7 @@ TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
     EXPECT_EQ(frames->spriteFrameByName("big_smoke_19.png"), nullptr);
     EXPECT_EQ(frames->spriteFrameByName("construction_3.png"), nullptr);
     EXPECT_EQ(frames->spriteFrameByName("swordsman_walk_4.png"), nullptr);
-    // A march of scouts shows the data's picture.
+    // Its own file too.
     EXPECT_NE(CCTextureCache::sharedTextureCache()->addImage(path("scout_march.png").c_str()), nullptr);
 
     CCParticleSystemQuad* spark = CCParticleSystemQuad::create(path("spark.plist").c_str());
