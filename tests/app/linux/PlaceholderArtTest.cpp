@@ -107,7 +107,9 @@ TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
     for (const char* name : {"construction_0.png", "construction_2.png", "big_smoke_0.png",
                              "big_smoke_18.png", "academy_smoke_0.png", "academy_smoke_5.png",
                              // The troops' walks from the data's patterns.
-                             "swordsman_walk_0.png", "spike_trap_walk_3.png"}) {
+                             "swordsman_walk_0.png", "spike_trap_walk_3.png",
+                             // The data's one picture of a march of scouts, which the map shows as a frame.
+                             "scout_march.png"}) {
         CCSpriteFrame* frame = frames->spriteFrameByName(name);
         ASSERT_NE(frame, nullptr) << name;
         EXPECT_GT(frame->getRect().size.width, 0) << name;
@@ -115,7 +117,7 @@ TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
     EXPECT_EQ(frames->spriteFrameByName("big_smoke_19.png"), nullptr);
     EXPECT_EQ(frames->spriteFrameByName("construction_3.png"), nullptr);
     EXPECT_EQ(frames->spriteFrameByName("swordsman_walk_4.png"), nullptr);
-    // A march of scouts shows the data's picture.
+    // Its own file too.
     EXPECT_NE(CCTextureCache::sharedTextureCache()->addImage(path("scout_march.png").c_str()), nullptr);
 
     CCParticleSystemQuad* spark = CCParticleSystemQuad::create(path("spark.plist").c_str());
@@ -216,6 +218,37 @@ TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesSho
     const bool overlap = a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
                          b.getMinY() < a.getMaxY();
     EXPECT_FALSE(overlap);
+}
+
+TEST_F(PlaceholderArtTest, TheMapSheetHoldsTheCellsAndTheirMarks)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile(path("world_map.plist").c_str());
+    // A cell's pictures (sites, camps, lairs, vacant land, the protection dome over a city) fill a
+    // cell, which is half as wide again as it is high; the marks on a cell are square.
+    const struct
+    {
+        const char* name;
+        float aspect;
+    } cases[] = {{"map_item_city_0.png", 1.5f},     {"map_item_farm_0.png", 1.5f},   {"map_item_market_0.png", 1.5f},
+                 {"map_item_mine_0.png", 1.5f},     {"map_item_self_camp_0.png", 1.5f},
+                 {"map_item_other_camp_0.png", 1.5f}, {"map_item_empty_land.png", 1.5f},
+                 {"lair_goblin_camp.png", 1.5f},    {"lair_dragon_nest.png", 1.5f},  {"map_city_anti_attack.png", 1.5f},
+                 {"map_city_anti_scout.png", 1},    {"map_city_anti_scout_glow.png", 1}, {"tag_shield_red.png", 1},
+                 {"flag_red.png", 1},               {"tag_gear_0.png", 1},           {"trail_0.png", 1},
+                 {"trail_1.png", 1},                {"battle_0.png", 1},             {"battle_7.png", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCSpriteFrame* frame = frames->spriteFrameByName(c.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FLOAT_EQ(frame->getOriginalSize().width / frame->getOriginalSize().height, c.aspect);
+    }
+    // The dome lets the city under it show.
+    CCImage dome;
+    ASSERT_TRUE(dome.initWithImageFile(path("map_city_anti_attack.png").c_str(), CCImage::kFmtPng));
+    ASSERT_TRUE(dome.hasAlpha());
+    const int centre = (dome.getHeight() / 2 * dome.getWidth() + dome.getWidth() / 2) * 4 + 3;
+    EXPECT_LT(dome.getData()[centre], 128);
 }
 
 TEST_F(PlaceholderArtTest, CharacterMapsCarryTheirDigitsAsBitmapFontAndAtlas)

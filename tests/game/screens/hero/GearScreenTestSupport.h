@@ -11,7 +11,7 @@
 #include "game/screens/hero/HeroScreenTestSupport.h"
 
 // The gear screens over the sample gear (gem_max 3, five qualities; kinds 1-6 one per type,
-// crafts 1-6 one per type, ten a forging) with the art they draw.
+// crafts 1-6 one per type, ten a forging).
 class GearScreenTest : public HeroScreenTest
 {
 protected:
@@ -29,23 +29,6 @@ protected:
     {
         HeroScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* image :
-             {"gear_1.png", "gear_2.png", "gear_3.png", "gear_4.png", "gear_5.png", "gear_6.png", "gear_craft_1.png",
-              "gear_craft_2.png", "gear_craft_3.png", "gear_craft_4.png", "gear_craft_5.png", "gear_craft_6.png",
-              "frame_quality_1.png", "frame_quality_2.png", "frame_quality_3.png", "frame_quality_4.png",
-              "frame_dark.png", "face_unknown.png", "tag_equipped.png", "campaign_skill_1.png", "campaign_skill_2.png",
-              "tag_star_light.png", "tag_star_gray.png", "tag_star_dark.png", "tag_gear_essence.png", "tag_plus.png",
-              "shine_orange.png"})
-            redraw(image, 32, 32, kBlue);
-        for (const char* image : {"text_level.png", "bg_button_1.png", "bg_button_2.png"}) redraw(image, 48, 16, kBlue);
-        redraw("bg_text_0.png", 48, 32, kSlate);
-        // Light under the brown texts set on them.
-        for (const char* image : {"bg_text_18.png", "bg_table_item_1.png"})
-            redraw(image, 48, 32, fixtures::Rgba{214, 204, 184, 255});
-        redraw("bar_green.png", 40, 4, kBlue);
-        redraw("bar_thumb_0.png", 8, 8, kBlue);
-        redraw("char_map_white_frame.png", 17 * 13, 22, kBlue);
-        redraw("char_map_white_frame_cross.png", 16, 22, kBlue);
         // Enough to pay for a forging and a rune, so that costs show in their usual colour.
         CostSprite::setSource({[](int32_t) -> int64_t { return 1000000; }, [](int32_t) { return std::string(); }, nullptr});
     }

@@ -134,9 +134,6 @@ TEST_F(HeroSpriteTest, LockedFeatureAnswersWithItsText)
 
 TEST_F(HeroSpriteTest, VipPlateOpensTheRealMoneyShopOnThePageOfTheCurrentLevel)
 {
-    for (const char* image : {"bg_button_2.png", "bg_button_5.png", "bg_text_2.png", "button_page_up.png",
-                              "button_page_down.png"})
-        placeholder(image, 32, 16, kGrey);
     registerGameScreens();
     Player::sharedPlayer()->setGoldCharged(600);
     HeroSprite* sprite = badge();

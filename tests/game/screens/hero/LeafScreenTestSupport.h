@@ -36,8 +36,8 @@ private:
     StageLog& m_log;
 };
 
-// A game screen on stage, with the sample data, a player with a hero and the placeholder images
-// the leaf screens draw with; the loopback server answers once connect() has run. Screens of
+// A game screen on stage, with the sample data and a player with a hero, drawn with the generated
+// theme; the loopback server answers once connect() has run. Screens of
 // other areas and sound effects are logged.
 class LeafScreenTest : public ScreenTest
 {
@@ -59,28 +59,9 @@ protected:
         player->setName(CCString::create("Ada"));
         Player::setSharedPlayer(player);
         player->release();
-        placeholder("bg_empty.png", 8, 8, kClear);
-        placeholder("frame_face.png", 32, 32, kGoldFrame);
-        placeholder("frame_face_prisoner.png", 32, 32, kIronFrame);
-        placeholder("frame_mask_red.png", 32, 32, kRed);
-        for (const char* image : {"bg_text_8.png", "bar_bg_1.png", "bar_blue_1.png", "bg_text_16.png", "tag_vip.png",
-                                  "tag_skill_point_plus.png", "bg_text_9.png", "bg_text_13.png", "bg_popup_2.png",
-                                  "button_close.png", "button_help.png", "bg_text_11.png", "tag_arrow_left.png",
-                                  "bg_text_3.png", "frame_quality_0.png", "bg_popup_7.png", "bg_popup_8.png",
-                                  "bg_button_7.png", "title_text_bg_1.png", "bg_popup_1.png", "tag_help_small.png",
-                                  "border_table_upper.png", "border_table_lower.png", "npc_0.png", "bg_text_22.png",
-                                  "tag_pointer.png", "bg_yellow_circle_glow.png", "text_feature_unlocked.png",
-                                  "tag_level_up.png", "title_text_bg_3.png"})
-            placeholder(image, 32, 32, kGrey);
-        for (const char* image : {"bg_text_8.png", "bg_text_16.png", "bg_text_9.png", "bg_text_13.png", "bg_text_11.png",
-                                  "bg_text_3.png", "bg_text_22.png", "bg_popup_8.png", "title_text_bg_1.png"})
-            placeholder(image, 32, 32, kBrownPlate);
-        placeholder("shine_gold.png", 32, 32, kShine);
-        placeholder("shine_orange.png", 32, 32, kShine);
-        placeholder("frame_mask.png", 32, 32, kWhite);
+        // The face mask's pixel test reads the face's red where the mask lets it through; every
+        // other picture is the generated theme's.
         placeholder("mface_3.png", 32, 32, kRed);
-        placeholder("tag_skill_point_plus_bg.png", 48, 48, kGrey);
-        placeholder("char_map_red.png", 340, 52, kWhite);
         for (const char* name : {"PlayerPopupLayer", "PlayerInPrisonPopupLayer", "PurchasePopupLayer"}) {
             ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject*) -> MIPopupLayer* {
                 log.push_back(std::string("open ") + name + " " + std::to_string(value));
@@ -222,10 +203,7 @@ protected:
     // Dark enough for the light texts the screens draw over their panels.
     static constexpr fixtures::Rgba kGrey{70, 70, 78, 255};
     static constexpr fixtures::Rgba kClear{0, 0, 0, 0};
-    static constexpr fixtures::Rgba kGoldFrame{230, 180, 40, 90};
-    static constexpr fixtures::Rgba kIronFrame{90, 90, 120, 140};
     static constexpr fixtures::Rgba kBrownPlate{120, 90, 60, 255};
-    static constexpr fixtures::Rgba kShine{255, 220, 120, 60};
 
     LoopbackServer server;
     std::unique_ptr<SampleGameData> data;

@@ -147,10 +147,11 @@ TEST_F(ArmyListPopupLayerTest, OnlyALairMarchReadyToFightShowsItsButtons)
 
 TEST_F(ArmyListPopupLayerTest, ALairRowsButtonsAreDrawnWholeAboveTheRowsBelowIt)
 {
-    // The rows' art as the theme draws it, taller than a row at this stage size: its caps leave no
-    // fixed bottom edge, so it stretches into its row and never over the row below.
-    CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_table_item_0.png");
-    placeholder("bg_table_item_0.png", 182, 89, fixtures::Rgba{235, 225, 200, 255});
+    // The theme's row plate is taller than a row at this stage size: its caps leave no fixed
+    // bottom edge, so it stretches into its row and never over the row below. The buttons' own
+    // plain blue is what the pixels below are read for.
+    CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_button_7.png");
+    placeholder("bg_button_7.png", 144, 48, kBlue);
     std::vector<Wire> armies;
     for (int32_t i = 0; i < 3; ++i) armies.push_back(armyRecord(0, 50, 0, march(marchOf(i + 1, 1, i == 0 ? 2 : 1))));
     ArmyListPopupLayer* list = openList(0, listReply(3, 0, armies));

@@ -19,8 +19,7 @@
 #include "screens/worldmap/WorldMapScreens.h"
 #include "support/ScreenSnapshot.h"
 
-// The march and army screens over the map: the real seams, the art they load and the player's
-// troops.
+// The march and army screens over the map: the real seams and the player's troops.
 class MarchScreenTest : public MapItemPopupTest
 {
 protected:
@@ -33,38 +32,6 @@ protected:
         registerGameScreens();
         // Prices read the player's holdings through the game's hooks, as in the application.
         installGameHooks();
-        for (const char* image :
-             {"bar_green.png", "bar_thumb_0.png", "bg_rally_duration_none.png",
-              "bg_rally_duration_minute.png", "bg_rally_duration_hour.png", "bg_slot_locked.png",
-              "bg_slot_unlocked.png", "bg_army_status_attack_lair.png", "bg_army_status_harvest.png",
-              "bg_army_status_camp.png", "bg_army_status_attack_city.png"})
-            placeholder(image, 32, 16, kGreen);
-        // The theme's rows are light, under dark texts.
-        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_table_item_0.png");
-        placeholder("bg_table_item_0.png", 32, 16, fixtures::Rgba{235, 225, 200, 255});
-        // Tabs are dark under their light texts.
-        for (const char* tab : {"bg_button_5.png", "bg_button_6.png"}) placeholder(tab, 32, 16, fixtures::Rgba{40, 40, 90, 255});
-        // A quality frame is a square ring around the picture in it.
-        {
-            std::vector<fixtures::Rgba> ring(32 * 32, fixtures::Rgba{0, 0, 0, 0});
-            for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x)
-                    if (x < 3 || y < 3 || x > 28 || y > 28) ring[y * 32 + x] = fixtures::Rgba{200, 160, 40, 255};
-            CCTextureCache::sharedTextureCache()->removeTextureForKey("frame_quality_0.png");
-            data->bundle.download("frame_quality_0.png", fixtures::pngBytes(32, 32, ring, true));
-            ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage("frame_quality_0.png"), nullptr);
-        }
-        // Invisible buttons are invisible.
-        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_empty.png");
-        placeholder("bg_empty.png", 4, 4, fixtures::Rgba{0, 0, 0, 0});
-        CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
-        for (unsigned int i = 0; i < troops->count(); ++i) {
-            auto* troop = static_cast<Troop*>(troops->objectAtIndex(i));
-            if (troop->getImage() == nullptr) continue;
-            // Troop pictures are square.
-            CCTextureCache::sharedTextureCache()->removeTextureForKey(troop->getImage()->getCString());
-            placeholder(troop->getImage()->getCString(), 32, 32, kGreen);
-        }
     }
 
     void TearDown() override

@@ -18,7 +18,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
-#include "game/screens/city/CityArt.h"
+#include "game/screens/StandInPictures.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/map/WorldMap.h"
 #include "protocol/map/ProtocolMapPlayerQuery.h"
@@ -137,8 +137,8 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        // The chat strip is laid out from its button's picture, which every main screen shows.
-        for (const char* image : {"button_chat.png", "bg_red_circle.png"}) city_art::load(data->bundle, image);
+        // The city fixture's flat pictures go: the generated theme draws the map and its popups.
+        dropStandInPictures(data->bundle);
         setConstants(mapConstants());
         if (HasFatalFailure()) return;
         data->bundle.download(
@@ -165,63 +165,12 @@ protected:
         player->release();
         setBuildingLevel(0, 10);
         registerWorldMapScreens();
-        placeholder("bg_5.png", 120, 80, kBlue);
-        placeholder("world_map_frame.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
-        placeholder("bg_black_transparent.png", 8, 8, fixtures::Rgba{0, 0, 0, 128});
-        placeholder("char_map_white_frame.png", 17 * 13, 22, kWhite);
-        // The HUD's: its bar's nine-slice insets need room, and its light texts a dark box.
-        CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_text_7.png");
-        placeholder("bg_text_7.png", 60, 60, kSlate);
-        for (const char* image : {"tag_full_screen.png", "tag_restore_screen.png", "tag_search_coord.png",
-                                  "tag_self_city.png", "tag_bookmark.png"})
-            placeholder(image, 24, 24, kGreen);
-        frames({"map_item_city_0.png", "map_item_farm_0.png", "map_item_market_0.png", "map_item_mine_0.png",
-                "map_item_self_camp_0.png", "map_item_other_camp_0.png", "lair_goblin_camp.png",
-                "lair_dragon_nest.png", "map_city_anti_attack.png", "map_city_anti_scout.png",
-                "map_city_anti_scout_glow.png", "tag_shield_red.png", "flag_red.png", "construction_0.png",
-                "tag_gear_0.png", "trail_0.png", "trail_1.png", "battle_0.png", "battle_1.png", "battle_2.png",
-                "battle_3.png", "battle_4.png", "battle_5.png", "battle_6.png", "battle_7.png"},
-               60, 40, kRed);
-        troopFrames();
     }
 
     void TearDown() override
     {
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CityPopupTest::TearDown();
-    }
-
-    // Frames of one size and colour, each a picture of its own.
-    void frames(const std::vector<std::string>& names, int width, int height, fixtures::Rgba colour)
-    {
-        auto* sheet = new CCDictionary();
-        auto* entries = new CCDictionary();
-        for (const std::string& name : names) {
-            auto* entry = new CCDictionary();
-            for (const char* key : {"x", "y", "offsetX", "offsetY"}) entry->setObject(CCString::create("0"), key);
-            for (const char* key : {"width", "originalWidth"})
-                entry->setObject(CCString::createWithFormat("%d", width), key);
-            for (const char* key : {"height", "originalHeight"})
-                entry->setObject(CCString::createWithFormat("%d", height), key);
-            entries->setObject(entry, name);
-            entry->release();
-        }
-        sheet->setObject(entries, "frames");
-        entries->release();
-        placeholder("map_frames.png", width, height, colour);
-        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithDictionary(
-            sheet, CCTextureCache::sharedTextureCache()->addImage("map_frames.png"));
-        sheet->release();
-    }
-
-    // The walk of the troop table's scout, the troop of marches without one.
-    void troopFrames()
-    {
-        CCString* pattern = TroopCache::sharedTroopCache()->getScoutAnimation();
-        ASSERT_NE(pattern, nullptr);
-        std::vector<std::string> names;
-        for (int i = 0; i < 4; ++i) names.push_back(CCString::createWithFormat(pattern->getCString(), i)->getCString());
-        frames(names, 40, 40, kGreen);
     }
 
     // The map filled with the reply around the cell, on stage.
@@ -314,8 +263,8 @@ protected:
     WorldMapMainLayer* map = nullptr;
 };
 
-// The map with its cell popups: their art, and the march preparation and bookmark popups they
-// open recorded as "<name> <value> <row>,<column>".
+// The map with its cell popups, and the march preparation and bookmark popups they open
+// recorded as "<name> <value> <row>,<column>".
 class MapItemPopupTest : public WorldMapScreenTest
 {
 protected:
@@ -323,10 +272,6 @@ protected:
     {
         WorldMapScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        placeholder("bg_button_3.png", 48, 16, kBlue);
-        frames({"map_item_empty_land.png", "map_item_city_0.png", "map_item_farm_0.png", "map_item_market_0.png",
-                "map_item_mine_0.png", "map_item_other_camp_0.png", "lair_goblin_camp.png", "lair_dragon_nest.png"},
-               60, 40, kRed);
         for (const char* name : {"AttackPreparePopupLayer", "MapItemSavePopupLayer"}) {
             ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject* object) -> MIPopupLayer* {
                 auto* item = dynamic_cast<WorldMapItem*>(object);
