@@ -18,7 +18,7 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
 #include "framework/ui/MISprite.h"
-#include "game/screens/ThemedStandIns.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/campaign/CampaignData.h"
 #include "model/campaign/LevelCombatData.h"
@@ -64,7 +64,7 @@ protected:
         if (HasFatalFailure()) return;
         registerWatchedGameScreens();
         // Every picture as the generated theme draws it, the city fixture's shared ones too.
-        dropThemedStandIns(data->bundle);
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
         // Rewards are shown through the game's hooks, as in the application.
         installGameHooks();
     }

@@ -16,7 +16,7 @@
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIBlockLayer.h"
-#include "game/screens/ThemedStandIns.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelCombatData.h"
@@ -197,7 +197,7 @@ protected:
         registerGameScreens();
         MIRandom::setSource([n = 0]() mutable { return static_cast<float>((n++ * 7) % 30) / 30.0f; });
         // Every picture as the generated theme draws it, the city fixture's shared ones too.
-        dropThemedStandIns(data->bundle);
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
     }
     void TearDown() override
     {

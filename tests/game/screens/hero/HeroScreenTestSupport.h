@@ -12,7 +12,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIPopupLayer.h"
-#include "game/screens/StandInPictures.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/Hero.h"
 #include "model/Player.h"
@@ -38,7 +38,7 @@ protected:
         player->setName(CCString::create("Ada"));
         player->setGold(500);
         // The city fixture's flat pictures go: the generated theme draws them all.
-        dropStandInPictures(data->bundle);
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
     }
 
     static Hero* hero() { return Player::sharedPlayer()->getHero(); }

@@ -2,7 +2,7 @@
 
 #include "data/features/FeatureUnlockCache.h"
 #include "data/features/FeatureUnlockLevel.h"
-#include "game/screens/ThemedStandIns.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/GameScreens.h"
 #include "screens/other/FeatureUnlockPopupLayer.h"
@@ -16,7 +16,7 @@ protected:
     {
         LeafScreenTest::SetUp();
         registerGameScreens();
-        dropThemedStandIns(data->bundle);
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
     }
     void TearDown() override
     {

@@ -4,7 +4,7 @@
 #include "data/help/HelpItemImage.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIScrollView.h"
-#include "game/screens/ThemedStandIns.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/GameScreens.h"
 #include "screens/other/HelpGroupItemListPopupLayer.h"
@@ -36,7 +36,7 @@ protected:
     {
         LeafScreenTest::SetUp();
         registerGameScreens();
-        dropThemedStandIns(data->bundle);
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
     }
     void TearDown() override
     {

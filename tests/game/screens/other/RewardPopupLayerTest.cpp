@@ -2,7 +2,7 @@
 
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/RewardSprite.h"
-#include "game/screens/ThemedStandIns.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/rewards/Reward.h"
 #include "screens/GameScreens.h"
@@ -35,7 +35,7 @@ protected:
         LeafScreenTest::SetUp();
         installGameHooks();
         registerGameScreens();
-        dropThemedStandIns(data->bundle);
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
     }
     void TearDown() override
     {

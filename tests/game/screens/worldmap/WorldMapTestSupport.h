@@ -18,7 +18,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
-#include "game/screens/StandInPictures.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/map/WorldMap.h"
 #include "protocol/map/ProtocolMapPlayerQuery.h"
@@ -138,7 +138,7 @@ protected:
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
         // The city fixture's flat pictures go: the generated theme draws the map and its popups.
-        dropStandInPictures(data->bundle);
+        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
         setConstants(mapConstants());
         if (HasFatalFailure()) return;
         data->bundle.download(
