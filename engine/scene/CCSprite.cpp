@@ -1,10 +1,12 @@
 #include "scene/CCSprite.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
+#include "core/math/kmGLMatrix.h"
 #include "core/shaders/CCGLProgram.h"
 #include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/CCShaderCache.h"
@@ -606,11 +608,107 @@ bool CCSprite::drawsOpaque()
     return m_pShaderProgram == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
 }
 
+namespace {
+
+ccV3F_C4B_T2F quadPoint(const ccV3F_C4B_T2F_Quad& quad, float s, float t)
+{
+    auto mix = [](float a, float b, float f) { return a + (b - a) * f; };
+    ccV3F_C4B_T2F out = quad.tl;
+    const ccVertex3F top{mix(quad.tl.vertices.x, quad.tr.vertices.x, s),
+                         mix(quad.tl.vertices.y, quad.tr.vertices.y, s),
+                         mix(quad.tl.vertices.z, quad.tr.vertices.z, s)};
+    const ccVertex3F bottom{mix(quad.bl.vertices.x, quad.br.vertices.x, s),
+                            mix(quad.bl.vertices.y, quad.br.vertices.y, s),
+                            mix(quad.bl.vertices.z, quad.br.vertices.z, s)};
+    out.vertices = {mix(top.x, bottom.x, t), mix(top.y, bottom.y, t), mix(top.z, bottom.z, t)};
+    out.texCoords = {mix(quad.tl.texCoords.u, quad.tr.texCoords.u, s),
+                     mix(quad.tl.texCoords.v, quad.bl.texCoords.v, t)};
+    return out;
+}
+
+// The part of the quad between the fractions s0..s1 across and t0..t1 down.
+ccV3F_C4B_T2F_Quad quadPart(const ccV3F_C4B_T2F_Quad& quad, float s0, float s1, float t0, float t1)
+{
+    return {quadPoint(quad, s0, t1), quadPoint(quad, s1, t1), quadPoint(quad, s0, t0),
+            quadPoint(quad, s1, t0)};
+}
+
+bool sameColour(const ccColor4B& a, const ccColor4B& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+bool CCSprite::queueAroundClearMiddle(const ccBlendFunc& blend)
+{
+    if (m_pobTexture == nullptr || m_bRectRotated) return false;
+    const CCRect& clear = m_pobTexture->getClearRect();
+    if (clear.size.width <= 0 || clear.size.height <= 0) return false;
+    // A clear texel under the plain program adds nothing, and these blends then keep the framebuffer.
+    if ((blend.src != GL_ONE && blend.src != GL_SRC_ALPHA) ||
+        (blend.dst != GL_ONE_MINUS_SRC_ALPHA && blend.dst != GL_ONE))
+        return false;
+    if (m_pShaderProgram != CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor))
+        return false;
+    // Turned or skewed, the parts' outer edges are not exactly the quad's: a pixel on it could be
+    // lost.
+    kmMat4 modelView;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+    if (modelView.mat[1] != 0 || modelView.mat[4] != 0) return false;
+    const ccV3F_C4B_T2F_Quad& q = m_sQuad;
+    if (q.tl.texCoords.u != q.bl.texCoords.u || q.tr.texCoords.u != q.br.texCoords.u ||
+        q.tl.texCoords.v != q.tr.texCoords.v || q.bl.texCoords.v != q.br.texCoords.v)
+        return false;
+    if (!sameColour(q.tl.colors, q.bl.colors) || !sameColour(q.tl.colors, q.tr.colors) ||
+        !sameColour(q.tl.colors, q.br.colors))
+        return false;
+    const float uSpan = q.tr.texCoords.u - q.tl.texCoords.u;
+    const float vSpan = q.bl.texCoords.v - q.tl.texCoords.v;
+    if (uSpan == 0 || vSpan == 0) return false;
+    // The clear middle as fractions of the quad across and down (a mirrored sprite runs backwards).
+    const float wide = static_cast<float>(m_pobTexture->getPixelsWide());
+    const float high = static_cast<float>(m_pobTexture->getPixelsHigh());
+    float s0 = (clear.getMinX() / wide - q.tl.texCoords.u) / uSpan;
+    float s1 = (clear.getMaxX() / wide - q.tl.texCoords.u) / uSpan;
+    float t0 = (clear.getMinY() / high - q.tl.texCoords.v) / vSpan;
+    float t1 = (clear.getMaxY() / high - q.tl.texCoords.v) / vSpan;
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    s0 = std::max(s0, 0.0f);
+    t0 = std::max(t0, 0.0f);
+    s1 = std::min(s1, 1.0f);
+    t1 = std::min(t1, 1.0f);
+    if (s1 <= s0 || t1 <= t0) return false;
+    const GLuint name = m_pobTexture->getName();
+    // Eight cells of a three by three grid round the middle: neighbours share whole edges, so no
+    // pixel on a seam is drawn twice or missed.
+    const float across[] = {0, s0, s1, 1};
+    const float down[] = {0, t0, t1, 1};
+    bool first = true;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if ((row == 1 && column == 1) || across[column] == across[column + 1] ||
+                down[row] == down[row + 1])
+                continue;
+            const ccV3F_C4B_T2F_Quad cell =
+                quadPart(q, across[column], across[column + 1], down[row], down[row + 1]);
+            // Only the first can fail: the program and the matrices are the same for all.
+            if (!CCQuadQueue::add(m_pShaderProgram, name, blend.src, blend.dst, m_eGLServerState, cell) &&
+                first)
+                return false;
+            first = false;
+        }
+    }
+    return true;
+}
+
 void CCSprite::draw()
 {
     // Over an opaque fragment the usual blends give the fragment itself: drawn without blending,
     // the rasteriser neither reads the framebuffer nor keeps what the sprite hides.
     const ccBlendFunc blend = drawsOpaque() ? ccBlendForOpaque(m_sBlendFunc) : m_sBlendFunc;
+    if (queueAroundClearMiddle(blend)) return;
     if (CCQuadQueue::add(m_pShaderProgram, m_pobTexture ? m_pobTexture->getName() : 0, blend.src, blend.dst,
                          m_eGLServerState, m_sQuad))
         return;

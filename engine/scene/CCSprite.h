@@ -155,6 +155,9 @@ protected:
     // Every fragment the sprite draws on its own is opaque: an opaque texture, opaque corners and
     // the plain program.
     bool drawsOpaque();
+    // Queues the quad without the part over the texture's clear middle, as up to eight parts round
+    // it; false when that part cannot be left out unseen or the quad cannot be queued.
+    bool queueAroundClearMiddle(const ccBlendFunc& blend);
     // Quad corners in node space from the offset position and the rectangle, z = 0.
     void setQuadPositionsInNodeSpace();
     // The corners of the offset rectangle mapped through t (a, b, c, d, tx, ty), at depth z,

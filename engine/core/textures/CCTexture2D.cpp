@@ -127,6 +127,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     m_fMaxT = contentSize.height / static_cast<float>(pixelsHigh);
     m_bHasPremultipliedAlpha = false;
     m_bOpaque = false;
+    m_clearRect = CCRect();
     m_bHasMipmaps = false;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
     return true;
@@ -140,6 +141,39 @@ bool everyTexelOpaque(const unsigned char* rgba, size_t count)
         if (rgba[i * 4 + 3] != 255) return false;
     }
     return true;
+}
+
+bool clearTexel(const unsigned char* rgba, size_t index)
+{
+    return (rgba[index * 4] | rgba[index * 4 + 1] | rgba[index * 4 + 2] | rgba[index * 4 + 3]) == 0;
+}
+
+// The clear run of the middle row through the middle texel, grown up and down while whole rows of
+// it stay clear; then one texel in from every side, where filtering would reach a shown texel.
+CCRect clearMiddle(const unsigned char* rgba, unsigned int width, unsigned int height)
+{
+    if (width < 3 || height < 3) return CCRect();
+    const size_t w = width;
+    const size_t middleX = w / 2;
+    const size_t middleY = height / 2;
+    if (!clearTexel(rgba, middleY * w + middleX)) return CCRect();
+    size_t left = middleX;
+    size_t right = middleX + 1;
+    while (left > 0 && clearTexel(rgba, middleY * w + left - 1)) --left;
+    while (right < w && clearTexel(rgba, middleY * w + right)) ++right;
+    auto rowClear = [&](size_t y) {
+        for (size_t x = left; x < right; ++x) {
+            if (!clearTexel(rgba, y * w + x)) return false;
+        }
+        return true;
+    };
+    size_t top = middleY;
+    size_t bottom = middleY + 1;
+    while (top > 0 && rowClear(top - 1)) --top;
+    while (bottom < height && rowClear(bottom)) ++bottom;
+    if (right - left <= 2 || bottom - top <= 2) return CCRect();
+    return CCRect(static_cast<float>(left + 1), static_cast<float>(top + 1),
+                  static_cast<float>(right - left - 2), static_cast<float>(bottom - top - 2));
 }
 
 }  // namespace
@@ -219,6 +253,7 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
     // Every format keeps an alpha of 255 as 1.
     m_bOpaque = !hasAlpha || everyTexelOpaque(pixels, count);
+    if (hasAlpha && !m_bOpaque) m_clearRect = clearMiddle(pixels, pixelsWide, pixelsHigh);
     return true;
 }
 
@@ -299,6 +334,7 @@ void CCTexture2D::takeOverName(GLuint name, unsigned int pixelsWide, unsigned in
     m_uPixelsHigh = pixelsHigh;
     m_tContentSize = CCSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
+    m_clearRect = CCRect();
 }
 
 void CCTexture2D::setAliasTexParameters()

@@ -105,6 +105,11 @@ public:
     // Every texel has alpha 1, as found when the texture was made from an image; false when not
     // known.
     bool isOpaque() const { return m_bOpaque; }
+    // In texels from the top left: a rectangle round the middle texel whose texels and their
+    // neighbours are wholly clear (every channel 0), so linear filtering inside it reads only clear
+    // texels; the open middle of a frame-like picture. Empty when the middle is not clear or not
+    // known (a texture not made from an image).
+    const CCRect& getClearRect() const { return m_clearRect; }
 
     // -1 for a value that is not a format.
     static int bitsPerPixelForFormat(CCTexture2DPixelFormat format);
@@ -128,5 +133,6 @@ private:
     bool m_bHasPremultipliedAlpha = false;
     bool m_bHasMipmaps = false;
     bool m_bOpaque = false;
+    CCRect m_clearRect;
     CCGLProgram* m_pShaderProgram = nullptr;
 };
