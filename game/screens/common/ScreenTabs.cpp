@@ -6,6 +6,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
+#include "screens/common/ScreenText.h"
 
 namespace ScreenTabs {
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kGold{255, 204, 17};
+// Tabs hang off a panel's edge with their inner end behind it: the word keeps to the tab's middle.
+constexpr float kWordShare = 0.7f;
 
 }  // namespace
 
@@ -28,7 +31,9 @@ CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int to
     normal->setTextColor(kWhite);
     selected->setTextColor(kGold);
     for (ButtonLabelTTF* button : {normal, selected}) {
-        if (button->getLabel() != nullptr) button->getLabel()->enableShadow();
+        if (button->getLabel() == nullptr) continue;
+        ScreenText::fitOneLine(button->getLabel(), kWordShare);
+        button->getLabel()->enableShadow();
     }
     auto* item = new MIRadioGroupItem(selected, normal);
     group->addItem(item);

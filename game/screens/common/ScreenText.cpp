@@ -56,10 +56,10 @@ void setText(MILabelTTF* label, const std::string& text)
     if (label != nullptr && text != label->getString()) label->setString(text.c_str());
 }
 
-void fitOneLine(CCLabelTTF* label)
+void fitOneLine(CCLabelTTF* label, float share)
 {
     if (label == nullptr) return;
-    const float box = label->getDimensions().width;
+    const float box = label->getDimensions().width * share;
     const std::string text = label->getString();
     if (box <= 0 || text.empty()) return;
     // The text as wide as it runs on one line at the label's font.

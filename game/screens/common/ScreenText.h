@@ -34,9 +34,9 @@ void showFeatureTip(int32_t layerId, int32_t param);
 void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
 // Sets the text only when it changed (labels re-render on every set).
 void setText(MILabelTTF* label, const std::string& text);
-// A label (or a button's) whose text runs wider than its box takes a smaller font, so that the
-// text stays on one line inside the box on narrow windows.
-void fitOneLine(CCLabelTTF* label);
+// A label (or a button's) whose text runs wider than its box (or the given share of its width)
+// takes a smaller font, so that the text stays on one line inside it on narrow windows.
+void fitOneLine(CCLabelTTF* label, float share = 1.0f);
 // A vertical scroll view over the rectangle holding a shadowed text label of the font (both added
 // to the parent); the label, or null when the view could not be made.
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view);
