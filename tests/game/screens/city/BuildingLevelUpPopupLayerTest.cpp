@@ -47,7 +47,6 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         registerWatchedGameScreens();
     }
 

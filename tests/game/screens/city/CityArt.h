@@ -16,7 +16,4 @@ std::string themedPng(const std::string& name);
 // any earlier picture of the name.
 void load(SampleBundle& bundle, const std::string& name);
 
-// Every picture the city's screens and the pieces they show draw.
-void loadCityArt(SampleBundle& bundle);
-
 }  // namespace city_art

@@ -14,13 +14,6 @@ namespace {
 
 class CityBuildingScreensTest : public CityBuildingTest
 {
-protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
 };
 
 TEST_F(CityBuildingScreensTest, EachBuildingPopupIsReachedByItsClassName)

@@ -20,7 +20,6 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
-#include "game/screens/city/CityArt.h"
 #include "game/model/ModelTestSupport.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "model/Player.h"
@@ -51,53 +50,8 @@ protected:
         ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
         pumpOnce();
         log.clear();
-        // Panels wide, buttons and icons small; colours keep the snapshot readable.
-        const struct
-        {
-            const char* name;
-            int w, h;
-            fixtures::Rgba colour;
-        } images[] = {
-            {"bg_popup_10.png", 120, 80, {120, 96, 64, 255}},  {"bg_popup_12.png", 120, 80, {110, 90, 60, 255}},
-            {"bg_popup_17.png", 120, 80, {96, 96, 110, 255}},  {"bg_popup_18.png", 120, 80, {120, 110, 80, 255}},
-            {"bg_popup_19.png", 120, 80, {90, 120, 70, 255}},  {"bg_popup_20.png", 120, 80, {100, 90, 70, 255}},
-            {"bg_popup_21.png", 120, 80, {70, 80, 110, 255}},  {"bg_popup_22.png", 120, 80, {120, 90, 90, 255}},
-            {"bg_popup_24.png", 120, 80, {80, 80, 80, 255}},   {"bg_popup_26.png", 120, 80, {110, 70, 60, 255}},
-            {"bg_popup_28.png", 120, 80, {90, 70, 60, 255}},   {"bg_popup_1.png", 64, 48, {60, 60, 90, 255}},
-            {"bg_popup_2.png", 64, 48, {70, 60, 50, 255}},     {"bg_text_4.png", 32, 24, {200, 190, 160, 255}},
-            {"bg_button_5.png", 24, 12, {200, 160, 40, 255}},  {"bg_button_6.png", 24, 12, {90, 60, 30, 255}},
-            {"bg_button_7.png", 24, 12, {40, 120, 40, 255}},   {"button_close.png", 12, 12, {200, 40, 40, 255}},
-            {"button_help.png", 12, 12, {40, 40, 200, 255}},   {"bar_bg_3.png", 24, 6, {30, 30, 30, 255}},
-            {"bar_purple.png", 24, 6, {150, 40, 200, 255}},    {"bar_green.png", 24, 6, {40, 200, 40, 255}},
-            {"bar_thumb_0.png", 8, 16, {255, 255, 255, 255}},  {"frame_quality_0.png", 16, 16, {230, 230, 230, 60}},
-            {"face_mask.png", 16, 16, {0, 0, 0, 80}},          {"face_mask_full.png", 16, 16, {0, 0, 0, 200}},
-            {"face_mask_2_line.png", 16, 16, {0, 0, 0, 120}},  {"bg_empty.png", 4, 4, {0, 0, 0, 0}},
-            {"tag_white_circle.png", 8, 8, {255, 255, 255, 255}}, {"line_white_h.png", 8, 2, {255, 255, 255, 255}},
-            {"line_white_v.png", 2, 8, {255, 255, 255, 255}},  {"title_text_bg_1.png", 32, 8, {60, 40, 20, 255}}, {"title_text_bg_3.png", 32, 8, {60, 40, 20, 255}},
-            {"bg_table_item_6.png", 16, 16, {0, 0, 0, 120}},   {"tag_waiting.png", 8, 8, {255, 255, 255, 255}},
-            {"tag_food.png", 8, 8, {240, 220, 60, 255}},       {"tag_ore.png", 8, 8, {140, 140, 160, 255}},
-            {"tag_silver.png", 8, 8, {210, 210, 220, 255}},    {"tag_militia.png", 8, 8, {180, 60, 60, 255}},
-            {"tag_worker.png", 8, 8, {200, 150, 100, 255}},    {"tag_farmer.png", 8, 8, {100, 200, 100, 255}},
-            {"tag_miner.png", 8, 8, {100, 100, 200, 255}},     {"tag_merchant.png", 8, 8, {200, 200, 100, 255}},
-            {"tag_officer.png", 8, 8, {200, 100, 100, 255}},   {"tag_plus.png", 8, 8, {60, 220, 60, 255}},
-            {"tag_gold.png", 8, 8, {250, 200, 0, 255}},        {"text_starving.png", 12, 14, {220, 0, 0, 255}},
-            {"border_table_upper.png", 32, 4, {60, 40, 20, 255}}, {"border_table_lower.png", 32, 4, {60, 40, 20, 255}},
-            {"swordsman.png", 16, 16, {180, 40, 40, 255}},     {"knight.png", 16, 16, {40, 40, 180, 255}},
-            {"apprentice.png", 16, 16, {40, 180, 180, 255}},  {"spike_trap.png", 16, 16, {120, 120, 120, 255}},
-            {"ram.png", 16, 16, {140, 90, 40, 255}},           {"archer.png", 16, 16, {40, 140, 40, 255}},
-        };
-        for (const char* research : {"research_warrior.png", "research_knight.png", "research_march.png",
-                                     "research_siege.png", "research_spikes.png", "research_pits.png",
-                                     "research_crops.png", "research_mining.png", "research_trade.png"})
-            loadArt(research, 16, 16, {60, 160, 220, 255});
-        for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
-        // The message box's panel and rule as the theme draws them: the sample data's folders replace the
-        // ones the main screen fixture loaded them from.
-        for (const char* image : {"bg_popup_13.png", "line_gray.png"}) city_art::load(data->bundle, image);
     }
 
-    // The city's pictures as the generated theme draws them, in place of the plain ones above.
-    void useCityArt() { city_art::loadCityArt(data->bundle); }
 
     // A placeholder image where the sample bundle's search paths find it, in the texture cache.
     void loadArt(const std::string& name, int width, int height, fixtures::Rgba colour)

@@ -19,7 +19,6 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
-#include "game/screens/city/CityArt.h"
 #include "game/framework/ui/MenuTestSupport.h"
 #include "game/model/ModelTestSupport.h"
 #include "game/screens/city/PlayerBuildings.h"
@@ -51,28 +50,8 @@ protected:
         ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
         pumpOnce();
         screen = enterPlainScreen();
-        // The placeholder art, where the search paths find it first.
-        for (const char* image :
-             {"button_close.png", "bar_bg_3.png", "bar_purple.png", "title_text_bg_3.png", "button_help.png",
-              "bg_popup_1.png", "bg_popup_10.png", "bg_popup_24.png", "bg_text_4.png", "tag_arrow_left.png",
-              "bg_table_item_0.png", "frame_quality_0.png", "bg_text_1.png", "title_text_bg_1.png",
-              "border_table_upper.png", "border_table_lower.png", "bg_red_circle.png", "bg_button_7.png",
-              "bg_popup_13.png", "line_gray.png", "bg_text_8.png", "bg_popup_2.png", "bg_empty.png", "bg_table_item_6.png",
-              "border_screen_h.png", "tag_waiting.png"})
-            placeholder(image, 32, 16, kBlue);
-        // The HUD's.
-        for (const char* image : {"button_city.png", "frame_face.png", "button_wait.png", "button_up.png",
-                                  "tag_event.png", "bg_yellow_circle_glow.png", "tag_ally_help.png",
-                                  "tag_gem_merchant.png", "tag_army_normal.png", "tag_plus.png", "tag_food.png",
-                                  "button_map.png", "bg_text_7.png", "tag_gold.png", "tag_silver.png",
-                                  "tag_ore.png", "tag_militia.png", "tag_energy.png", "tag_pointer.png"})
-            placeholder(image, 24, 24, kGreen);
-        // The message box's panel and rule as the theme draws them: its dark text needs the light panel.
-        for (const char* image : {"bg_popup_13.png", "line_gray.png"}) city_art::load(data->bundle, image);
     }
 
-    // The city's pictures as the generated theme draws them, in place of the plain ones above.
-    void useCityArt() { city_art::loadCityArt(data->bundle); }
 
     void placeholder(const std::string& name, int width, int height, fixtures::Rgba colour)
     {

@@ -27,7 +27,6 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         registerWatchedGameScreens();
         setBuildingLevel(7, 1);
         for (int32_t id : {101, 102, 103, 104, 201, 202, 301, 302, 303}) setResearch(id, 0);

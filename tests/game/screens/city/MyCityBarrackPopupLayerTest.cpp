@@ -27,7 +27,6 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         registerWatchedGameScreens();
         setBuildingLevel(9, 1);
         setResource(800001, 1000);

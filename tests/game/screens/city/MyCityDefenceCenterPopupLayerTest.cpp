@@ -19,13 +19,6 @@ namespace {
 class MyCityDefenceCenterPopupLayerTest : public CityBuildingTest
 {
 protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
-
     MyCityDefenceCenterPopupLayer* openDefenceCentre()
     {
         setBuildingLevel(2, 1);

@@ -34,7 +34,6 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         registerWatchedGameScreens();
         // The screens of other areas stand in as records of what was asked of them.
         for (const char* popup : {"BuffPopupLayer", "ArmyListPopupLayer", "PurchasePopupLayer",

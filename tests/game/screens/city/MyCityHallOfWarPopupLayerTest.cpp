@@ -14,13 +14,6 @@ namespace {
 
 class MyCityHallOfWarPopupLayerTest : public CityBuildingTest
 {
-protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
 };
 
 TEST_F(MyCityHallOfWarPopupLayerTest, TheCampTabShowsOnlyAfterTheServerAnswered)

@@ -19,7 +19,6 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         // The unit sprites of the social area, recorded.
         ScreenSeams::setNode("ReconUnitSprite", [this](int32_t count, CCObject* unit) -> CCNode* {
             auto* march = dynamic_cast<TroopMarchUnit*>(unit);

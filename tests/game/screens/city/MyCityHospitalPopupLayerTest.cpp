@@ -19,13 +19,6 @@ namespace {
 class MyCityHospitalPopupLayerTest : public CityBuildingTest
 {
 protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
-
     MyCityHospitalPopupLayer* openHospital()
     {
         setBuildingLevel(10, 1);

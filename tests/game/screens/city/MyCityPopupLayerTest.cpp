@@ -45,13 +45,6 @@ public:
 class MyCityPopupLayerTest : public CityPopupTest
 {
 protected:
-    void SetUp() override
-    {
-        CityPopupTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
-
     // Shown at once; settling lets the clock run on.
     BarPopup* open(int32_t buildingId, bool settled = true)
     {

@@ -16,13 +16,6 @@ namespace {
 class MyCityResourcePopupLayerTest : public CityBuildingTest
 {
 protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
-
     MyCityResourcePopupLayer* openResource(int32_t id)
     {
         registerWatchedGameScreens();

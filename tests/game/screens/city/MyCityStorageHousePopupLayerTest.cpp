@@ -9,13 +9,6 @@ namespace {
 
 class MyCityStorageHousePopupLayerTest : public CityBuildingTest
 {
-protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
 };
 
 TEST_F(MyCityStorageHousePopupLayerTest, TheTickMovesTheStocksOnlyAndARefreshMovesEverything)

@@ -34,7 +34,6 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         registerWatchedGameScreens();
         for (int32_t id : {0, 1, 3, 4, 8}) setBuildingLevel(id, 1);
         Player* player = Player::sharedPlayer();

@@ -18,13 +18,6 @@ constexpr int kFarm = 4;
 class MyCityWorkerPopupLayerTest : public CityBuildingTest
 {
 protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
-
     // Workers in all, the farm's limit, and farmers at work.
     void staff(int32_t workers, int32_t farmerMax, int32_t farmers)
     {

@@ -24,7 +24,6 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         host = new MINode();
         host->setContentSize(CCSize(400, 200));
         screen->addChild(host);

@@ -21,7 +21,6 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         entries = new CCArray();
         entries->init();
     }

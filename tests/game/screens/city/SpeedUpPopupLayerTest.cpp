@@ -31,7 +31,6 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         registerWatchedGameScreens();
     }
 

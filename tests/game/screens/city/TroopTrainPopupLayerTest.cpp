@@ -21,13 +21,6 @@ constexpr int32_t kOre = 800003;
 class TroopTrainPopupLayerTest : public CityBuildingTest
 {
 protected:
-    void SetUp() override
-    {
-        CityBuildingTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
-
     static Troop* troop(int32_t id) { return TroopCache::sharedTroopCache()->getTroop(id); }
 
     // A troop kind of the given cost elements; owned by the caller.

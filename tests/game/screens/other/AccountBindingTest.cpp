@@ -30,8 +30,6 @@ protected:
     {
         SettingsScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // Reward icons are sized against the theme's frame, not the plain small one.
-        useCityArt();
         account = Account::create();
         account->setUsername(CCString::create("guest7"));
         account->setPassword(CCString::create("dice"));

@@ -18,12 +18,6 @@ class DailyRewardPopupLayerTest : public SettingsScreenTest
 protected:
     // Reward icons are sized against the theme's frame: the plain small frame would make them
     // several times their place.
-    void SetUp() override
-    {
-        SettingsScreenTest::SetUp();
-        if (HasFatalFailure()) return;
-        useCityArt();
-    }
     DailyRewardPopupLayer* openCheckIn(int32_t totalCheck, int32_t dailyCheck)
     {
         player()->setTotalCheckCount(totalCheck);

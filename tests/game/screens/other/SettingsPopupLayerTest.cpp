@@ -39,7 +39,6 @@ protected:
     {
         SettingsScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        useCityArt();
         // Signed in as a player is when the settings open: an account on a server merged into
         // another of the list. The sample data's unload drops it again.
         Account* account = Account::create();
