@@ -41,7 +41,8 @@ protected:
         ASSERT_TRUE(client->waitForOutput(AppRoad::kCityEntered, seconds(120))) << client->out << client->err;
 
         client->signal(SIGTERM);
-        const int status = client->wait(seconds(60));
+        // As long as the other road tests give a loaded machine (a sanitized client's exit).
+        const int status = client->wait(seconds(180));
         ASSERT_NE(status, -1) << "still running after SIGTERM";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 0) << client->err;

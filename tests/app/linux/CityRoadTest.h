@@ -76,7 +76,9 @@ protected:
     {
         using std::chrono::seconds;
         client.signal(SIGTERM);
-        const int status = client.wait(seconds(60));
+        // On a loaded machine a sanitized client's last frame and its exit, where the leak check
+        // scans the whole heap, have taken over a minute.
+        const int status = client.wait(seconds(180));
         ASSERT_NE(status, -1) << "still running after SIGTERM";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 0) << client.err;
