@@ -74,7 +74,9 @@ void PendingOrderTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         int tag;
         bool visible;
     } states[] = {
-        {kAccelerateTag, order != nullptr && order->cannotAskForHelp()},
+        // "free" stands where "accelerate" does and takes its taps: the covered button is hidden,
+        // so the row never draws one word under another.
+        {kAccelerateTag, order != nullptr && order->cannotAskForHelp() && !order->canFinishFree()},
         {kAskForHelpTag, order != nullptr && order->canAskForHelp()},
         {kFreeTag, order != nullptr && order->canFinishFree()},
     };

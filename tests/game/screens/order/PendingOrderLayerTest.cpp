@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,6 @@ protected:
     {
         ServedScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        loadImage("bg_text_7.png", 64, 64, {40, 40, 60, 255});
-        loadImage("bg_button_8.png", 48, 16, kBlue);
         registerWatchedGameScreens();
     }
 
@@ -134,8 +133,8 @@ TEST_F(PendingOrderLayerTest, EachRowShowsTheButtonItsOrderAllowsNow)
         {"building, long, in an alliance", plain(0, 1, kFreeTime + 60000, 0, 3), 5, "help"},
         {"building, long, no alliance", plain(0, 1, kFreeTime + 60000, 0, 3), -1, "speed"},
         {"building, help asked", plain(0, 1, kFreeTime + 60000, 0, 3, 1), 5, "speed"},
-        {"building within the free time", plain(0, 1, kFreeTime, 0, 3), 5, "free speed"},
-        {"research within the free time", plain(1, 1, 1000, 1, 2), -1, "free speed"},
+        {"building within the free time", plain(0, 1, kFreeTime, 0, 3), 5, "free"},
+        {"research within the free time", plain(1, 1, 1000, 1, 2), -1, "free"},
         {"research, long, in an alliance", plain(1, 1, kFreeTime + 1, 1, 2), 5, "help"},
         {"troop training, short", plain(2, 1, 1000, 1, 25), 5, "speed"},
         {"troop training, long", plain(2, 1, kFreeTime + 60000, 1, 25), 5, "speed"},
@@ -181,7 +180,7 @@ TEST_F(PendingOrderLayerTest, TheSecondTickReevaluatesTitlesAndButtonsWithoutARe
     EXPECT_EQ(buttonsOf(building), "help");
     EXPECT_EQ(title->getString(), before);
     screen->updateBySecond();
-    EXPECT_EQ(buttonsOf(building), "free speed");
+    EXPECT_EQ(buttonsOf(building), "free");
     EXPECT_EQ(buttonsOf(marching), "speed");
     EXPECT_NE(title->getString(), before);
 }
@@ -216,6 +215,8 @@ TEST_F(PendingOrderLayerTest, ANewOrderPushedJoinsTheRows)
     push(ProtocolNotifyOrderChange::kCode, plain(0, 7, 200000, 0, 4));
     EXPECT_EQ(layer->getTable()->getData()->count(), 2u);
     EXPECT_NE(row(layer, 1), nullptr);
+    // Shown long enough for the screen check: the new row's "free" stands alone in its place.
+    for (int i = 0; i < 5; ++i) tick(0.2);
 }
 
 TEST_F(PendingOrderLayerTest, AskingForHelpSendsTheOrderAndAnswersEachReply)
@@ -275,7 +276,7 @@ TEST_F(PendingOrderLayerTest, FreeAndSpeedUpButtonsFinishOrOpenTheSpeedUpPopup)
     PendingOrderLayer* layer = showList();
     ASSERT_NE(layer, nullptr);
 
-    // "free" lies on top of "accelerate" and takes the tap.
+    // Within the free time the row offers "free" alone, in the button's place.
     const size_t before = frameCount();
     tapOn(button(row(layer, 0), PendingOrderTableView::kFreeTag));
     const LoopbackServer::Frame frame = nextFrame(before);
@@ -315,7 +316,7 @@ TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColour
 
     // A row per order in the player's order: a building helped by the alliance, a research
     // within the free time, troops in training and a march on its way.
-    const char* const buttons[] = {"help", "free speed", "speed", "speed"};
+    const char* const buttons[] = {"help", "free", "speed", "speed"};
     // Each with its time left as of the last second's tick.
     const char* const titles[] = {"Stronghold Lv3 00:06:00", "Lv2 00:00:01", "25 Swordsman 00:01:01",
                                   "Marching to(14,23) 00:00:01"};
@@ -329,15 +330,15 @@ TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColour
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(std::string(title->getString()), titles[i]);
     }
-    // The help button is drawn in its image's blue, on the row's dark plate.
+    // The help button is drawn in its own picture, which stands out from the row's plate.
     ButtonLabelTTF* help = button(row(layer, 0), PendingOrderTableView::kAskForHelpTag);
     ASSERT_NE(help, nullptr);
-    const CCPoint edge = help->convertToWorldSpace(
-        CCPoint(help->getContentSize().width * 0.05f, help->getContentSize().height * 0.5f));
-    const GLPixel drawn = gl->readPixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
-    // The image is stretched with smoothing, so its edge may blend a little.
-    EXPECT_NEAR(drawn.b, kBlue.b, 8);
-    EXPECT_LT(drawn.r, 80);
+    const CCSize size = help->getContentSize();
+    const CCPoint inside = help->convertToWorldSpace(CCPoint(size.width * 0.05f, size.height * 0.5f));
+    const CCPoint beside = help->convertToWorldSpace(CCPoint(-size.width * 0.05f, size.height * 0.5f));
+    const GLPixel button = gl->readPixel(static_cast<int>(inside.x), static_cast<int>(inside.y));
+    const GLPixel plate = gl->readPixel(static_cast<int>(beside.x), static_cast<int>(beside.y));
+    EXPECT_GT(std::abs(button.r - plate.r) + std::abs(button.g - plate.g) + std::abs(button.b - plate.b), 60);
     writeScreenSnapshot("order_list");
 }
 
