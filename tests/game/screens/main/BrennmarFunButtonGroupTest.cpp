@@ -30,10 +30,6 @@ protected:
     {
         HudScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // Narrow icons, so that every button fits in the row.
-        for (const char* name : kFunctions) loadImage(std::string("tag_") + name + ".png", 8, 16, kBlue);
-        loadImage("bg_text_6.png", 16, 8, kWhite);
-        loadImage("bg_red_circle.png", 8, 8, kRed);
         for (const char* popup :
              {"SettingsPopupLayer", "GearPopupLayer", "GearForgePopupLayer", "PurchasePopupLayer",
               "HelpGroupListPopupLayer", "ContactPopupLayer", "MailListPopupLayer", "AlliancePopupLayer",
@@ -67,12 +63,47 @@ protected:
         return nullptr;
     }
 
+    // The row holds fewer buttons than there are: the player drags it until the button is
+    // whole on screen, then taps it.
     void press(const char* name)
     {
+        reveal(name);
         CCTableViewCell* cell = cellOf(name);
         ASSERT_NE(cell, nullptr) << name << " is not on screen";
         tapOn(cell);
         tick();
+    }
+
+    // Drags the row a third of its width at a time towards the button until its middle lies
+    // well inside the row.
+    void reveal(const char* name)
+    {
+        BrennmarFunButtonGroupTableView* table = group->getTableView();
+        CCArray* data = table->getData();
+        int index = -1;
+        for (unsigned int i = 0; i < data->count(); ++i) {
+            if (std::string(static_cast<CCString*>(data->objectAtIndex(i))->getCString()) == name)
+                index = static_cast<int>(i);
+        }
+        ASSERT_GE(index, 0) << name;
+        const float view = table->getViewSize().width;
+        const float cell = table->getContentSize().width / static_cast<float>(data->count());
+        const CCPoint middle = table->convertToWorldSpace(CCPoint(view / 2, table->getViewSize().height / 2));
+        for (int drag = 0; drag < 12; ++drag) {
+            const float centre = table->getContentOffset().x + (static_cast<float>(index) + 0.5f) * cell;
+            if (centre >= cell / 4 && centre <= view - cell / 4) return;
+            const float step = (centre < cell / 4 ? 1.0f : -1.0f) * view / 3;
+            const float y = kHeight - middle.y;
+            HudScreenTest::press(middle.x, y);
+            for (int i = 1; i <= 10; ++i) {
+                moveTo(middle.x + step * static_cast<float>(i) / 10, y);
+                tick();
+            }
+            release(middle.x + step, y);
+            // Until the row has come to rest.
+            for (int i = 0; i < 90; ++i) tick();
+        }
+        FAIL() << name << " could not be dragged into the row";
     }
 
     // The number the counter of the button shows, 0 when it shows none.

@@ -18,8 +18,6 @@ protected:
     {
         MainScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        loadImage("tag_wing.png", 64, 16, kBlue);
-        loadImage("bg_popup_1.png", 64, 48, kWhite);
         screen = enterPlainScreen();
         registerGameScreens();
     }

@@ -11,7 +11,6 @@
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/data/DataTestSupport.h"
-#include "game/screens/city/CityArt.h"
 #include "game/screens/ScreenTest.h"
 #include "screens/GameScreens.h"
 #include "screens/main/BrennmarMainLayer.h"
@@ -105,23 +104,8 @@ protected:
         if (HasFatalFailure()) return;
         folders.resources.write("stringsRes.xml", SampleBundle::sampleFile("stringsRes.xml"));
         ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
-        for (const char* image :
-             {"border_screen_h.png", "bg_table_item_6.png", "tag_waiting.png", "bg_popup_2.png", "bg_text_8.png"})
-            loadImage(image, 16, 8, kSlate);
-        // The message box's panel, rule and buttons as the theme draws them: its dark text needs the light panel.
-        for (const char* image : {"bg_popup_13.png", "line_gray.png", "bg_button_7.png"}) {
-            loadThemed(image);
-            if (HasFatalFailure()) return;
-        }
         watchSharedSeams();
         BrennmarMainLayer::setQuitAction([this] { log.push_back("quit"); });
-    }
-
-    // The image at the size and in the tone the generated theme draws it.
-    void loadThemed(const char* image)
-    {
-        folders.resources.write(image, city_art::themedPng(image));
-        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
     }
 
     // The game's screens registered as the application registers them, with the reward popup,
@@ -204,9 +188,6 @@ protected:
     }
 
     static std::string text(const char* key) { return getString(key); }
-
-    // A panel's mid-dark tone, under which the screens' light texts stay readable.
-    static constexpr fixtures::Rgba kSlate{52, 58, 72, 255};
 
     OfferedChild* child = nullptr;
 };

@@ -33,29 +33,6 @@ protected:
         if (HasFatalFailure()) return;
         setBuildingLevel(0, strongholdLevel);
         setGold(1000);
-        // Light rows under dark name plates, as the game's art has them.
-        const struct
-        {
-            const char* name;
-            int w, h;
-            fixtures::Rgba colour;
-        } images[] = {
-            {"bg_table_item_0.png", 140, 90, {232, 216, 180, 255}}, {"bg_table_item_8.png", 140, 90, {244, 224, 150, 255}},
-            {"bg_text_1.png", 160, 16, {60, 40, 20, 255}},          {"bg_button_2.png", 32, 16, {40, 110, 40, 255}},
-            {"text_claim_reward.png", 16, 16, {200, 40, 40, 255}}, {"title_text_bg_4.png", 64, 8, {50, 40, 30, 255}},
-            {"tag_main_quest.png", 12, 12, {250, 200, 0, 255}},    {"tag_chest_small.png", 12, 12, {150, 90, 30, 255}},
-            {"tag_arrow_gold_right.png", 12, 12, {250, 200, 0, 255}}, {"shine_gold_small.png", 16, 16, {255, 230, 120, 90}},
-        };
-        for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
-        for (const char* icon : {"quest_group_campaign.png", "quest_group_building.png", "quest_group_research.png",
-                                 "quest_group_lair.png", "quest_group_blackjack.png", "quest_group_gear.png",
-                                 "quest_group_book.png", "quest_group_misc.png", "event_gold_card.png",
-                                 "event_note.png", "boost_peace.png", "boost_anti_scout.png", "boost_attack.png",
-                                 "boost_defence.png", "boost_troop_size.png", "boost_upkeep.png", "boost_food.png",
-                                 "boost_gather.png", "boost_ore.png", "boost_silver.png"})
-            loadArt(icon, 16, 16, {90, 130, 200, 255});
-        for (int i = 0; i <= 12; ++i) loadArt("mface_" + std::to_string(i) + ".png", 16, 16, {200, 150, 110, 255});
-        for (int i = 0; i <= 8; ++i) loadArt("face_alliance_" + std::to_string(i) + ".png", 16, 16, {110, 150, 200, 255});
         for (const char* name : {ScreenNames::kOpenBuildingPopup, ScreenNames::kGearForgePopupLayer,
                                  ScreenNames::kGearPopupLayer, ScreenNames::kPlayerPopupLayer,
                                  ScreenNames::kPurchasePopupLayer}) {

@@ -16,7 +16,7 @@
 #include "support/RecordingPlatformServices.h"
 
 // The settings and reward screens on a plain game screen, the areas registered as the
-// application registers them, the socket on the loopback server and the art they draw with.
+// application registers them and the socket on the loopback server.
 class SettingsScreenTest : public CityBuildingTest
 {
 protected:
@@ -30,21 +30,6 @@ protected:
         m_musicMute = Profile::sharedProfile()->isMusicMute();
         m_soundMute = Profile::sharedProfile()->isSoundMute();
         platformSetServices(&services);
-        const struct
-        {
-            const char* name;
-            int w, h;
-            fixtures::Rgba colour;
-        } images[] = {
-            {"bg_table_item_3.png", 24, 24, {90, 80, 60, 255}},   {"bg_table_item_4.png", 24, 24, {200, 150, 40, 255}},
-            {"bg_table_item_5.png", 24, 24, {0, 0, 0, 140}},      {"tag_tick_with_circle.png", 12, 12, {40, 200, 40, 255}},
-            {"tag_special_online_reward.png", 48, 16, {200, 60, 60, 255}}, {"shine_orange.png", 16, 16, {255, 160, 40, 60}},
-            {"bg_text_23.png", 24, 8, {60, 40, 20, 255}},         {"bg_button_3.png", 32, 12, {40, 100, 40, 255}},
-            {"bg_text_11.png", 48, 8, {60, 40, 20, 255}},         {"button_on.png", 24, 12, {40, 200, 40, 255}},
-            {"button_off.png", 24, 12, {120, 120, 120, 255}},     {"tag_tick.png", 12, 12, {40, 200, 40, 255}},
-            {"bg_button_facebook.png", 32, 12, {40, 60, 160, 255}},
-        };
-        for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
     }
 
     void TearDown() override

@@ -11,8 +11,8 @@
 #include "game/screens/other/SettingsScreenTestSupport.h"
 #include "model/Player.h"
 
-// The wonder and noble-title screens on a game screen with the areas registered, the wonder's
-// records as the server sends them and the art the screens draw with.
+// The wonder and noble-title screens on a game screen with the areas registered, and the wonder's
+// records as the server sends them.
 class WonderScreenTest : public SettingsScreenTest
 {
 public:
@@ -23,28 +23,6 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        SettingsScreenTest::SetUp();
-        if (HasFatalFailure()) return;
-        const struct
-        {
-            const char* name;
-            int w, h;
-            fixtures::Rgba colour;
-        } images[] = {
-            {"bg_popup_27.png", 96, 80, {100, 80, 60, 255}},    {"bg_title_king.png", 16, 16, {220, 180, 40, 255}},
-            {"bg_red_circle.png", 8, 8, {220, 30, 30, 255}},     {"bg_text_10.png", 48, 8, {60, 40, 20, 255}},
-            {"bg_text_1.png", 48, 8, {60, 40, 20, 255}},         {"frame_face.png", 16, 16, {230, 230, 230, 80}},
-            {"bg_table_item_0.png", 48, 16, {236, 226, 204, 255}}, {"prestige_1.png", 16, 16, {160, 120, 60, 255}},
-            {"prestige_2.png", 16, 16, {180, 140, 60, 255}},     {"prestige_3.png", 16, 16, {200, 160, 60, 255}},
-            {"title_marshal.png", 16, 16, {160, 60, 60, 255}},   {"title_treasurer.png", 16, 16, {60, 160, 60, 255}},
-            {"title_fool.png", 16, 16, {60, 60, 160, 255}},      {"bg_army_status_attack_wonder.png", 16, 16, {200, 60, 60, 255}},
-            {"bg_army_status_attack_city.png", 16, 16, {200, 60, 60, 255}},
-        };
-        for (const auto& image : images) loadArt(image.name, image.w, image.h, image.colour);
-    }
-
     // Autoreleased.
     static Player* summaryPlayer(int64_t id, const std::string& name)
     {

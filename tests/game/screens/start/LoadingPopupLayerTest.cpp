@@ -128,8 +128,6 @@ protected:
         folders.resources.write("config.xml", "<config update_server_ip=\"127.0.0.1\" update_server_port=\"" +
                                                   std::to_string(server.port()) + "\"/>");
         Config::sharedConfig()->load();
-        for (const char* image : {"bar_bg_border_0.png", "bar_bg_0.png", "bar_blue_0.png"}) loadImage(image, 16, 8, kWhite);
-        loadImage("bg_text_15.png", 16, 8, kSlate);
         ScreenSeams::setWelcomePopup([this]() -> MIPopupLayer* {
             log.push_back("welcome");
             return nullptr;
@@ -480,8 +478,6 @@ TEST_F(LoadingPopupLayerTest, ADownloadListedWithoutLengthsShowsAFullBar)
 
 TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)
 {
-    CCTextureCache::sharedTextureCache()->removeTextureForKey("bg_text_15.png");
-    loadImage("bg_text_15.png", 64, 8, kBlue);
     update.serve({}, -1);
     open();
     tick();
@@ -506,7 +502,7 @@ TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)
             if (p.r > 160 && p.g > 160) ++light;
         }
     }
-    // White glyphs show on the blue box.
+    // White glyphs show on the dark plate, whose fill and edge are far darker.
     EXPECT_GT(light, 10);
     writeScreenSnapshot("loading_status");
 }

@@ -26,11 +26,6 @@ protected:
     {
         MainScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        folders.resources.write("bg_0.png", fixtures::pngBytes(60, 30, fixtures::solid(60, 30, kBlue), true));
-        folders.resources.write("logo.png", fixtures::pngBytes(20, 10, fixtures::solid(20, 10, kRed), true));
-        for (const char* image : {"bar_bg_border_0.png", "bar_bg_0.png", "bar_blue_0.png", "bg_text_15.png",
-                                  "strong_vs_weak.png"})
-            loadImage(image, 16, 8, kGreen);
         ScreenSeams::setWelcomePopup([this]() -> MIPopupLayer* {
             ++welcomes;
             return nullptr;
@@ -156,7 +151,6 @@ TEST_F(StartLayerTest, TheVersionKeepsOffTheRightEdge)
 
 TEST_F(StartLayerTest, TheLoadingLayerLoadsAsMuchAFrameAsItsBudgetAllows)
 {
-    loadImage("tag_waiting.png", 8, 8, kGreen);
     BrennmarLoadingLayer* loading = nullptr;
     BrennmarMI::setLoadingLayerFactory([&loading]() -> MILoadingLayer* {
         loading = new BrennmarLoadingLayer();

@@ -18,7 +18,6 @@
 #include "framework/ui/MIEditBox.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/framework/net/SocketTestSupport.h"
-#include "game/screens/city/CityArt.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
@@ -60,15 +59,6 @@ protected:
     {
         MainScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The start popups' pictures as the generated theme draws them.
-        for (const char* image : {"bg_button_1.png", "bg_empty.png", "title_text_bg_1.png", "button_close.png",
-                                  "bg_button_facebook.png", "bg_button_2.png", "bg_popup_2.png", "tag_tick.png",
-                                  "tag_facebook.png"})
-        {
-            folders.resources.write(image, city_art::themedPng(image));
-            CCTextureCache::sharedTextureCache()->removeTextureForKey(image);
-            ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
-        }
         m_loginType = Profile::sharedProfile()->getLoginType();
         Profile::sharedProfile()->setLoginType(0);
         server.setResponder([this](LoopbackServer& loop, const LoopbackServer::Frame& frame) {
