@@ -74,6 +74,9 @@ void BuffTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         ScreenText::setText(status, textOf(boost->getDescription()));
         status->setColor(ScreenText::kBrown);
     }
+    // The label stands a little right of its plate: the text keeps as much clear of the plate's right end.
+    const float plate = imageWidthRatio("bg_text_1.png", 0.3f, cell);
+    if (plate > 0.02f) ScreenText::fitOneLine(name, (plate - 0.02f) / plate);
 }
 
 void BuffTableView::onItemTouched(CCNode*, CCObject* item)

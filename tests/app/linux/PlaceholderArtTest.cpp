@@ -86,6 +86,10 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"text_starving.png", 0.6f, 1.0f, 64, 80},    // the farm's stamp, left of the figures' names
         {"mface_12.png", 1.0f, 1.0f, 32, 32},         // portraits up to the data's maximum
         {"face_alliance_8.png", 1.0f, 1.0f, 32, 32},  // alliance crests up to the data's maximum
+        {"bg_table_item_3.png", 1.0f, 1.0f, 44, 44},  // a check-in day's square tile, 9-slice (7, 7, 30, 30)
+        {"text_claim_reward.png", 1.0f, 1.5f, 96, 64},  // a done row's stamp, clear of the rewards beside it
+        {"bg_text_15.png", 5.0f, 7.0f, 240, 40},      // the start-up status plate, a status line long
+        {"bar_bg_border_0.png", 1.0f, 2.0f, 16, 16},  // a start-up bar's short end cap
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
