@@ -170,10 +170,12 @@ void MyCityPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
     if (m_heldOrder == nullptr) return;
-    setShown(m_askHelpButton, m_heldOrder->canAskForHelp());
+    const bool help = m_heldOrder->canAskForHelp();
+    setShown(m_askHelpButton, help);
     const bool free = m_heldOrder->canFinishFree();
     setShown(m_freeButton, free);
-    if (free) setShown(m_accelerateButton, false);
+    // Ask-for-help lies on the accelerate button as free does (joining an alliance shows it).
+    if (free || help) setShown(m_accelerateButton, false);
     showOrderProgress();
 }
 

@@ -2,11 +2,26 @@
 
 #include "core/CCArray.h"
 #include "framework/MIUtils.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "model/army/TroopMarchUnit.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "screens/city/CityScreenHelpers.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+
+namespace {
+
+// The cell's texts stand on the dark camp panel, not on a light row.
+void whiten(CCNode* node)
+{
+    if (auto* label = dynamic_cast<MILabelTTF*>(node)) label->setColor(CityScreen::kWhite);
+    CCArray* children = node->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        whiten(static_cast<CCNode*>(children->objectAtIndex(i)));
+}
+
+}  // namespace
 
 ReinforcementUnitTableView* ReinforcementUnitTableView::create(const CCRect& relativeRect, float visibleRows,
                                                                int touchPriority, CCNode* parent)
@@ -37,5 +52,6 @@ void ReinforcementUnitTableView::fillCellItem(CCTableViewCell* cell, CCObject* i
         ScreenSeams::createNode(ScreenNames::kReconUnitSprite, unit != nullptr ? unit->getCount() : 0, unit);
     if (sprite == nullptr) return;
     coverRelativeRect(sprite, slotRect(position), cell);
+    whiten(sprite);
     cell->addChild(sprite, 0, kSpriteTag + position);
 }

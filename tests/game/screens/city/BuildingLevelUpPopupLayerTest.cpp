@@ -15,6 +15,7 @@
 #include "screens/GameScreens.h"
 #include "screens/city/buildings/MyCityPopupLayer.h"
 #include "screens/city/orders/BuildingLevelUpPopupLayer.h"
+#include "screens/main/GameHooks.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -48,6 +49,13 @@ protected:
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
         registerWatchedGameScreens();
+        // The cost rows' icons and amounts come from the game as a player's client has it.
+        installGameHooks();
+    }
+    void TearDown() override
+    {
+        removeGameHooks();
+        CityPopupTest::TearDown();
     }
 
     BuildingLevelUpPopupLayer* open(int32_t kind, int32_t id)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CCArray.h"
+#include "framework/ui/MILabelTTF.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "model/army/TroopMarchUnit.h"
 #include "screens/city/war/MyCityHallOfWarDetailLayer.h"
@@ -77,6 +78,34 @@ TEST_F(MyCityHallOfWarReinforcementLayerTest, UnitsOfCountZeroAreNeitherListedNo
     EXPECT_EQ(shown, (std::vector<std::string>{"ally:3", "none"}));
     page->setUnits(nullptr);
     EXPECT_EQ(page->getUnits()->count(), 0u);
+}
+
+TEST_F(MyCityHallOfWarReinforcementLayerTest, TheCellsTextsAreWhiteOnTheCampPanel)
+{
+    // The social area's cell writes in brown, for light rows; its labels may lie deeper than its top.
+    std::vector<MILabelTTF*> labels;
+    ScreenSeams::setNode("ReconUnitSprite", [&labels](int32_t, CCObject*) -> CCNode* {
+        auto* node = new CCNode();
+        node->autorelease();
+        auto* inner = new CCNode();
+        inner->autorelease();
+        node->addChild(inner);
+        MILabelTTF* label = MILabelTTF::create("Size:3", 0.3f, CCRect(0.5f, 0.5f, 1, 1), inner, 1, 0, 1);
+        label->setColor(ccColor3B{95, 78, 60});
+        labels.push_back(label);
+        return node;
+    });
+    MyCityHallOfWarReinforcementLayer* page =
+        MyCityHallOfWarReinforcementLayer::create(CCRect(0.5f, 0.5f, 0.8f, 0.5f), -5, screen);
+    ASSERT_NE(page, nullptr);
+    addUnit("ally", 1, 3);
+    page->setUnits(units);
+    tick();
+    ASSERT_FALSE(labels.empty());
+    for (MILabelTTF* label : labels) {
+        const ccColor3B colour = label->getColor();
+        EXPECT_EQ(colour.r + colour.g + colour.b, 3 * 255);
+    }
 }
 
 TEST_F(MyCityHallOfWarReinforcementLayerTest, TheMainPageShowsBothRallySizes)

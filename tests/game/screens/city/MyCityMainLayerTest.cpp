@@ -33,7 +33,6 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
-#include "game/screens/city/CityArt.h"
 #include "game/screens/ScreenTest.h"
 #include "game/screens/city/PlayerBuildings.h"
 #include "model/account/Account.h"
@@ -51,17 +50,10 @@
 #include "screens/city/hud/MyCityMainLayer.h"
 #include "screens/city/orders/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
-#include "support/ImageFixtures.h"
 #include "support/RecordingPlatformServices.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
-
-constexpr fixtures::Rgba kGrey{64, 64, 64, 255};
-constexpr fixtures::Rgba kRed{255, 0, 0, 255};
-constexpr fixtures::Rgba kBlue{0, 0, 255, 255};
-constexpr fixtures::Rgba kGreen{0, 255, 0, 255};
-constexpr fixtures::Rgba kWhite{255, 255, 255, 255};
 
 using RecordingServices = RecordingPlatformServices;
 
@@ -91,7 +83,7 @@ public:
     }
 };
 
-// The sample data with troops that walk, placeholder pictures of the city, a player holding the
+// The sample data with troops that walk, the theme's pictures of the city, a player holding the
 // given building levels, and the city on stage against the loopback server.
 class MyCityMainLayerTest : public ScreenChecked<ProtocolRoundTripTest>
 {
@@ -108,28 +100,6 @@ protected:
         MIRandom::setSource([this] { return nextRandom(); });
         registerGameScreens();
         platformSetServices(&services);
-        // The HUD's badge and order button, which other figures of the HUD are placed by, and the
-        // first-time prompts' message box; the rest of the HUD's art stays out, so that the
-        // buildings below it show.
-        for (const char* image : {"frame_face.png", "button_wait.png", "bg_popup_13.png", "line_gray.png", "bg_button_7.png"})
-            city_art::load(data->bundle, image);
-        writeImage("bg_1.png", 240, 160, kGrey);
-        writeImage("bg_2.png", 240, 160, kGrey);
-        writeImage("stronghold.png", 64, 128, kRed);
-        writeImage("prison.png", 64, 128, kGreen);
-        writeImage("market.png", 64, 128, kGreen);
-        // The lot's height is counted in the building's picture heights: this one shows about
-        // two thirds of the building's height.
-        writeImage("empty_lot.png", 84, 84, kBlue);
-        writeImage("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
-        std::vector<std::string> frames;
-        for (int i = 0; i < 3; ++i) frames.push_back("construction_" + std::to_string(i) + ".png");
-        for (int i = 0; i < 19; ++i) frames.push_back("big_smoke_" + std::to_string(i) + ".png");
-        for (const char* troop : {"swordsman", "knight", "apprentice", "archer"}) {
-            for (int i = 0; i < 4; ++i)
-                frames.push_back(std::string(troop) + "_walk_" + std::to_string(i) + ".png");
-        }
-        cacheFrames(frames);
     }
 
     void TearDown() override
@@ -148,37 +118,6 @@ protected:
     {
         if (drawn < randoms.size()) return randoms[drawn++];
         return fallback;
-    }
-
-    void writeImage(const std::string& name, int width, int height, fixtures::Rgba colour)
-    {
-        data->bundle.download(
-            name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
-    }
-
-    // White frames of 8 x 16 pixels, side by side on one sheet.
-    void cacheFrames(const std::vector<std::string>& names)
-    {
-        const int width = 8 * static_cast<int>(names.size());
-        writeImage("frames.png", width, 16, kWhite);
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage("frames.png");
-        ASSERT_NE(texture, nullptr);
-        auto* frames = new CCDictionary();
-        for (size_t i = 0; i < names.size(); ++i) {
-            auto* entry = new CCDictionary();
-            entry->setObject(CCString::createWithFormat("%d", static_cast<int>(i) * 8), "x");
-            for (const char* key : {"y", "offsetX", "offsetY"}) entry->setObject(CCString::create("0"), key);
-            for (const char* key : {"width", "originalWidth"}) entry->setObject(CCString::create("8"), key);
-            for (const char* key : {"height", "originalHeight"})
-                entry->setObject(CCString::create("16"), key);
-            frames->setObject(entry, names[i]);
-            entry->release();
-        }
-        auto* sheet = new CCDictionary();
-        sheet->setObject(frames, "frames");
-        frames->release();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithDictionary(sheet, texture);
-        sheet->release();
     }
 
     static void setLevel(int32_t id, int32_t level) { setPlayerBuildingLevel(id, level); }
@@ -241,10 +180,19 @@ protected:
         return gl->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
     }
 
-    static bool isColour(const GLPixel& pixel, fixtures::Rgba colour)
+    // Whether the picture is drawn at the point of the node: the pixel there changes when it is
+    // hidden.
+    bool showsAt(CCNode* picture, CCNode* node, float fx = 0.5f, float fy = 0.5f)
     {
-        return pixel.r == colour.r && pixel.g == colour.g && pixel.b == colour.b;
+        const GLPixel drawn = pixelAt(node, fx, fy);
+        picture->setVisible(false);
+        tick();
+        const GLPixel bare = pixelAt(node, fx, fy);
+        picture->setVisible(true);
+        tick();
+        return drawn.r != bare.r || drawn.g != bare.g || drawn.b != bare.b;
     }
+    bool showsAt(CCNode* picture, float fx = 0.5f, float fy = 0.5f) { return showsAt(picture, picture, fx, fy); }
 
     // The tag of the message box on the city, 0 when none.
     static int boxTag(MyCityMainLayer* city)
@@ -365,18 +313,43 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
 
     hideHud(city);
     tick();
-    EXPECT_TRUE(isColour(pixelAt(stronghold->getImageSprite()), kRed));
+    EXPECT_TRUE(showsAt(stronghold->getImageSprite()));
     // The building's name plate sits on the middle of its plot.
-    EXPECT_TRUE(isColour(pixelAt(prison->getNotBuiltSprite(), 0.5f, 0.2f), kBlue));
+    EXPECT_TRUE(showsAt(prison->getNotBuiltSprite(), 0.5f, 0.2f));
     // The plot lies at the building's foot; above it the hidden picture leaves the ground bare.
-    EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite(), 0.5f, 0.9f), kGrey));
+    EXPECT_FALSE(showsAt(prison, prison->getImageSprite(), 0.5f, 0.9f));
     writeScreenSnapshot("city");
 
     // The level reached shows the built picture, once the puff of smoke has gone.
     setLevel(5, 1);
     city->updateByData();
     for (int i = 0; i < 60; ++i) tick();
-    EXPECT_TRUE(isColour(pixelAt(prison->getImageSprite()), kGreen));
+    EXPECT_TRUE(showsAt(prison->getImageSprite()));
+}
+
+// A building standing nearer than the street hides the soldiers walking behind its roof; one
+// standing back is passed in front of.
+TEST_F(MyCityMainLayerTest, SoldiersPassBehindTheBuildingsBeforeTheStreetAndInFrontOfThoseBehindIt)
+{
+    // The stronghold and the row before the street, built.
+    for (int32_t id : {0, 1, 2, 3, 4, 6, 10}) setLevel(id, 1);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    auto* soldier = static_cast<CCNode*>(containerOf(city)->getSoldiers()->objectAtIndex(0));
+    const CCRect walker = soldier->boundingBox();
+    int crossing = 0;
+    for (int32_t id = 0; id <= 12; ++id) {
+        SCOPED_TRACE(id);
+        BuildingSprite* building = spriteOf(city, id);
+        ASSERT_NE(building, nullptr);
+        const CCRect picture = building->boundingBox();
+        if (picture.getMaxY() <= walker.getMinY() || picture.getMinY() >= walker.getMaxY()) continue;
+        ++crossing;
+        const bool nearer = picture.getMinY() < walker.getMinY();
+        EXPECT_EQ(building->getZOrder() > soldier->getZOrder(), nearer);
+    }
+    EXPECT_GT(crossing, 0);
+    writeScreenSnapshot("city-built");
 }
 
 // The city's sprites take pictures from the texture cache only: a building effect whose picture
@@ -793,7 +766,8 @@ TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
     BrennmarMI::setLoadingLayerFactory([] { return new MILoadingLayer(); });
     setLevel(0, 3);
     setLevel(3, 2);
-    // Only the stronghold, the backgrounds and the lot are there of all the city's pictures.
+    // The market's picture cannot be read.
+    data->bundle.download("market.png", "not a picture");
     MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
     MyCityMainLayer* city = nullptr;
     for (int i = 0; i < 600 && city == nullptr; ++i) {
@@ -804,7 +778,7 @@ TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
     for (int i = 0; i < 60; ++i) tick();
     ASSERT_NE(spriteOf(city, 3), nullptr);
     EXPECT_EQ(containerOf(city)->getSoldiers()->count(), 5u);
-    EXPECT_TRUE(isColour(pixelAt(spriteOf(city, 0)->getImageSprite()), kRed));
+    EXPECT_TRUE(showsAt(spriteOf(city, 0)->getImageSprite()));
 }
 
 TEST_F(MyCityMainLayerTest, ABuildingPuffsWhenItsLevelChangesAndBuildsWhileItsOrderRuns)

@@ -105,6 +105,18 @@ TEST_F(MyCityPopupLayerTest, ThePopupTakesItsBuildingsOrderAndShowsTheBarInWhole
     EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), "00:00:05");
 }
 
+TEST_F(MyCityPopupLayerTest, AskForHelpShownByTheTickTakesTheAcceleratesPlace)
+{
+    setBuildingLevel(0, 1);
+    addOrder(0, 72, 800000, 1000000, 0, 2);
+    BarPopup* popup = open(0);
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, true, false, false, true, true, true, true}));
+    // Joining an alliance makes help possible between two refreshes of the data.
+    Player::sharedPlayer()->setAllianceId(5);
+    popup->updateBySecond();
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, false, false, true, true, true, true, true}));
+}
+
 TEST_F(MyCityPopupLayerTest, WithoutAnOrderOnlyTheUpgradeShows)
 {
     setBuildingLevel(8, 1);
