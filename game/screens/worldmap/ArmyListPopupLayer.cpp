@@ -27,6 +27,7 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/worldmap/ArmyListTableView.h"
@@ -41,6 +42,8 @@ constexpr int32_t kLairAttackTimes = 800022;
 constexpr int32_t kLairAutoRunItem = 3800;
 constexpr int32_t kLairMissing = 20007;
 constexpr int32_t kVictoryOfLair = 2;
+// The table's width, a share of the panel's.
+constexpr float kTableShare = 0.9f;
 
 // The listed army whose march is the order (same owner, same order id); null for none.
 TroopArmy* armyOfOrder(CCArray* armies, PendingOrder* order)
@@ -95,14 +98,22 @@ CCNode* ArmyListPopupLayer::addTab(const char* key, float y, SEL_MenuHandler act
 {
     const float h = 0.1125f;
     const float w = 0.7f * getAspectScale();
-    const float bw = std::max(0.24f, imageWidthRatio("bg_button_6.png", h, this));
-    // Out from the panel's right edge, but inside the window.
-    const CCRect rect(std::min(0.5f + w / 2 + bw / 2 - 0.01f, 0.995f - bw / 2), y, bw, h);
+    // Out over the panel's right edge from where the table's rows end (the fourth row would
+    // otherwise hide the tab's word), inside the window.
+    const float room = std::max(0.24f, imageWidthRatio("bg_button_6.png", h, this));
+    const float left = std::max(0.5f + kTableShare * w / 2 + 0.005f, std::min(0.5f + w / 2 - 0.01f, 0.995f - room));
+    const float bw = std::min(room, 0.995f - left);
+    const CCRect rect(left + bw / 2, y, bw, h);
     ButtonLabelTTF* tab = MarchScreen::addButton("bg_button_6.png", key, rect, getTouchPriority(), this, this, action);
     ButtonLabelTTF* chosen =
         MarchScreen::addButton("bg_button_5.png", key, rect, getTouchPriority(), this, nullptr, nullptr);
+    // The count badge stands on the tab's left edge: the word keeps clear of it.
+    const float badgeShare = std::max(0.2f, 1.0f - badgeWidth() / bw);
     for (ButtonLabelTTF* button : {tab, chosen}) {
-        if (button != nullptr && button->getLabel() != nullptr) button->getLabel()->enableShadow();
+        if (button != nullptr && button->getLabel() != nullptr) {
+            button->getLabel()->enableShadow();
+            ScreenText::fitOneLine(button->getLabel(), badgeShare);
+        }
     }
     if (chosen != nullptr) chosen->setTextColor(MarchScreen::kGold);
     if (tab != nullptr && chosen != nullptr) {
@@ -112,6 +123,11 @@ CCNode* ArmyListPopupLayer::addTab(const char* key, float y, SEL_MenuHandler act
     }
     highlighted = chosen;
     return tab;
+}
+
+float ArmyListPopupLayer::badgeWidth()
+{
+    return imageWidthRatio("bg_red_circle.png", 0.07875f, this);
 }
 
 bool ArmyListPopupLayer::show(int argument)
@@ -124,18 +140,16 @@ bool ArmyListPopupLayer::show(int argument)
     CCNode* enemyChosen = nullptr;
     m_ownTab = addTab("self_troop", 0.14675f, menu_selector(ArmyListPopupLayer::onOwnTabClicked), ownChosen);
     m_enemyTab = addTab("enemy_troop", 0.25925f, menu_selector(ArmyListPopupLayer::onEnemyTabClicked), enemyChosen);
-    // Just left of the tabs, clear of their texts.
-    const float badgeWidth = imageWidthRatio("bg_red_circle.png", 0.07875f, this);
-    const float badgeX = m_ownTab != nullptr ? m_ownTab->boundingBox().getMinX() / getContentSize().width - badgeWidth / 2
-                                             : 0.5f + w / 2;
-    m_ownBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.12988f, badgeWidth, 0.07875f), this);
-    m_enemyBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.24237f, badgeWidth, 0.07875f), this);
+    // On the tabs' left edges, over them; their words keep clear (addTab).
+    const float badgeX = m_ownTab != nullptr ? m_ownTab->boundingBox().getMinX() / getContentSize().width : 0.5f + w / 2;
+    m_ownBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.12988f, badgeWidth(), 0.07875f), this);
+    m_enemyBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.24237f, badgeWidth(), 0.07875f), this);
     for (CircleNumSprite* badge : {m_ownBadge.get(), m_enemyBadge.get()}) {
         if (badge != nullptr) badge->setZOrder(3);
     }
     addCloseAndHelpButtons(w, 0.9f);
     addTitleBar(this, 0.8735f, "troop", 0.036f);
-    m_table = ArmyListTableView::create(m_cityFlag != 0, CCRect(0.5f, 0.4505f, 0.9f * w, 0.72f), 4, getTouchPriority(),
+    m_table = ArmyListTableView::create(m_cityFlag != 0, CCRect(0.5f, 0.4505f, kTableShare * w, 0.72f), 4, getTouchPriority(),
                                         this);
     if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     m_tabs->select(ownChosen);

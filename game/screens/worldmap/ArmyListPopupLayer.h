@@ -65,6 +65,8 @@ public:
 private:
     explicit ArmyListPopupLayer(int32_t cityFlag);
     CCNode* addTab(const char* key, float y, SEL_MenuHandler action, CCNode*& highlighted);
+    // The count badges' width (layer share).
+    float badgeWidth();
     void removeArmyOf(MIProtocol* push);
     void updateArmyOf(MIProtocol* push);
 

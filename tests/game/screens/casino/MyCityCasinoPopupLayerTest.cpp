@@ -96,6 +96,11 @@ TEST_F(MyCityCasinoPopupLayerTest, AWholeRoundIsDealtHitAndStoodUntilTheResultAf
     EXPECT_STREQ(table->getPlayerValueLabel()->getString(), "11");
     EXPECT_EQ(effectsNamed(facade->effects, "card_flip.mp3"), 3);
     writeScreenSnapshot("casino_table");
+    // The actions in a row after the cheating cards all stand on the table, the last one too.
+    CCSprite* panel = spriteOf(table, "bg_popup_16.png");
+    ASSERT_NE(panel, nullptr);
+    for (const char* key : {"blackjack_hit", "blackjack_cheat", "blackjack_stand"})
+        EXPECT_LE(buttonOf(table, key)->boundingBox().getMaxX(), panel->boundingBox().getMaxX()) << key;
 
     // Pressed three times: one request for the third card, named by the hand's size.
     ButtonLabelTTF* hit = buttonOf(table, "blackjack_hit");

@@ -8,6 +8,7 @@
 #include "core/textures/CCTextureCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScrollView.h"
 #include "game/screens/worldmap/MarchTestSupport.h"
 #include "model/army/TroopMarchUnit.h"
@@ -80,6 +81,31 @@ protected:
         }, std::chrono::seconds(5)));
     }
 };
+
+TEST_F(ArmyListPopupLayerTest, TheTabsWordsStayClearOfTheRowsAndTheBadges)
+{
+    // Four rows fill the table down to the tabs' height; both badges show.
+    ArmyListPopupLayer* list = openList(
+        0, listReply(2, 1, {armyRecord(100, 100, 0, march(marchOf(1, 0, 2))), armyRecord(0, 50, 0, march(marchOf(2, 1, 2))),
+                            armyRecord(0, 50, 0, march(marchOf(3, 1, 2))), armyRecord(5, 5, 0, march(marchOf(4, 0, 2)))}));
+    ASSERT_EQ(rows(list), 4u);
+    const CCRect table = list->getTable()->boundingBox();
+    const std::pair<CCNode*, CircleNumSprite*> tabs[] = {{list->getOwnTab(), list->getOwnBadge()},
+                                                        {list->getEnemyTab(), list->getEnemyBadge()}};
+    for (const auto& [node, badge] : tabs) {
+        auto* tab = static_cast<ButtonLabelTTF*>(node);
+        SCOPED_TRACE(tab->getLabel()->getString());
+        ASSERT_TRUE(badge->isVisible());
+        const CCRect box = tab->boundingBox();
+        // Drawn under the table, a tab reaching into the rows lost its word to the fourth row.
+        EXPECT_GE(box.getMinX(), table.getMaxX() - 0.5f);
+        EXPECT_LE(box.getMaxX(), list->getContentSize().width + 0.5f);
+        CCLabelTTF* line = CCLabelTTF::create(tab->getLabel()->getString(), tab->getLabel()->getFontName(),
+                                              tab->getLabel()->getFontSize());
+        ASSERT_NE(line, nullptr);
+        EXPECT_GE((box.getMinX() + box.getMaxX()) / 2 - line->getContentSize().width / 2, badge->boundingBox().getMaxX() - 0.5f);
+    }
+}
 
 TEST_F(ArmyListPopupLayerTest, TabsSwitchOnlyOnSuccessAndThePushesKeepTheListCurrent)
 {
