@@ -1,5 +1,7 @@
 #include "framework/ui/MILabelTTF.h"
 
+#include <string>
+
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 
@@ -113,4 +115,19 @@ void MILabelTTF::placeCopy(CCLabelTTF* copy, float dx, float dy)
     copy->setString(getString());
     const CCSize& size = getContentSize();
     copy->setPosition(CCPoint(size.width / 2 + dx, size.height / 2 + dy));
+}
+
+void MILabelTTF::fitOneLine(CCLabelTTF* label, float share)
+{
+    if (label == nullptr) return;
+    const float box = label->getDimensions().width * share;
+    const std::string text = label->getString();
+    if (box <= 0 || text.empty()) return;
+    // The text as wide as it runs on one line at the label's font.
+    CCLabelTTF* line = CCLabelTTF::create(text.c_str(), label->getFontName(), label->getFontSize());
+    const float width = line != nullptr ? line->getContentSize().width : 0;
+    if (width <= box) return;
+    label->setFontSize(label->getFontSize() * box / width * 0.95f);
+    // Set again, so that a label's shadow follows the new size.
+    label->setString(text.c_str());
 }

@@ -58,17 +58,7 @@ void setText(MILabelTTF* label, const std::string& text)
 
 void fitOneLine(CCLabelTTF* label, float share)
 {
-    if (label == nullptr) return;
-    const float box = label->getDimensions().width * share;
-    const std::string text = label->getString();
-    if (box <= 0 || text.empty()) return;
-    // The text as wide as it runs on one line at the label's font.
-    CCLabelTTF* line = CCLabelTTF::create(text.c_str(), label->getFontName(), label->getFontSize());
-    const float width = line != nullptr ? line->getContentSize().width : 0;
-    if (width <= box) return;
-    label->setFontSize(label->getFontSize() * box / width * 0.95f);
-    // Set again, so that a label's shadow follows the new size.
-    label->setString(text.c_str());
+    MILabelTTF::fitOneLine(label, share);
 }
 
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view)
