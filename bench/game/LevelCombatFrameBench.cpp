@@ -1,10 +1,13 @@
 // A fight's frames with every cell of the floor showing something (enemies with their shields,
 // countdowns and aims, stairs, scrolls, flags, curses, pick-ups and covered tiles) and every
-// effect of the fight playing at once, started anew every 0.3 s, beside bare sprite batches
-// drawing as many sprites as the fight showed in the same frame of the cycle, in the same run:
-// the fight should keep at least 0.9 of the batches' frame rate (checked in optimised builds).
+// effect of the fight playing at once, each started anew as it ends (one of each at a time), beside
+// bare sprite batches drawing as many sprites as the fight showed in the same frame of the cycle,
+// in the same run: the fight should keep at least 0.9 of the batches' frame rate (checked in
+// optimised builds).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,7 +45,9 @@
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/CCTextureProtocol.h"
 #include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatView.h"
 #include "screens/combat/LevelFloorSprite.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/main/GameHooks.h"
 
 #include "../ScrollingTableBench.h"
@@ -56,10 +61,20 @@ using GameBench::Writer;
 using scrollbench::timeFrame;
 
 constexpr float kFrameSeconds = 1.0f / 60;
-// Effects start anew every this many frames: shorter than the shortest of them (the fog's 0.35 s).
-constexpr int kCycleFrames = 18;
-// Past the longest effect (the ice's 2.24 s): every frame of the cycle looks the same from then on.
-constexpr int kWarmUpFrames = 180;
+// The frames the longest effect (the ice's 2.24 s) stays in sight: every effect starts anew at the
+// cycle's first frame, so every cycle draws the same frames.
+constexpr int kCycleFrames = static_cast<int>(LevelCombatTimes::kIce / kFrameSeconds);
+constexpr float kCycleSeconds = kCycleFrames * kFrameSeconds;
+// A cycle's effects are laid a few frames before it, whose ticks start their actions' clocks;
+// their starts lie half a frame past the cycle's first tick, so they show from its first frame,
+// and an effect's end and its next start fall in the same frame however the actions round their
+// times. The lead lets the shards, whose first group leaves 0.025 s after their start, start early.
+constexpr int kLeadFrames = 2;
+constexpr float kFirstStart = (static_cast<float>(kLeadFrames) + 0.5f) * kFrameSeconds;
+constexpr float kShardLeadIn = 0.025f;
+// Two cycles: what the first one's effects leave behind (the blows' numbers at the portrait) is
+// on screen by the second.
+constexpr int kWarmUpFrames = 2 * kCycleFrames;
 constexpr int kRows = LevelFloorSprite::kRows;
 constexpr int kColumns = LevelFloorSprite::kColumns;
 constexpr int kEnemies = 12;
@@ -184,6 +199,8 @@ public:
     }
     ~FightScene()
     {
+        startCycle();
+        endEffects();
         if (m_scene != nullptr) {
             m_scene->onExit();
             m_scene->release();
@@ -201,38 +218,59 @@ public:
     LevelCombatMainLayer* layer() const { return m_layer; }
     LevelFloorSprite* floor() const { return m_layer != nullptr ? m_layer->getFloor() : nullptr; }
 
-    // Every effect of the fight started at once, spread over the floor.
+    // Every effect of the fight for the next cycle, spread over the floor, each started anew as it
+    // ends: later starts wait hidden, as a turn's later animations do.
     void wave()
     {
+        CCArray* floorBefore = copyOf(floor()->getChildren());
+        CCArray* layerBefore = copyOf(m_layer->getChildren());
         LevelFloorSprite* f = floor();
-        f->playBanish(0, 0, 0);
-        f->playResist(0, 1, 0);
-        f->playFog(0, 2, 0);
-        f->playBlaze(0, 3, 0);
-        f->playIce(0, 4, 0);
-        f->playResurrect(0, 5, 0);
-        f->playPowerUp(1, 0, 0);
-        f->playPowerDown(1, 1, 0);
-        f->playGainShield(1, 2, 0);
-        f->playShieldBreak(1, 3, 0);
-        f->playFireBall(4, 0, 0, 5, 0);
-        f->showSkillIcon(1, 4, kIconSkill, 0);
-        f->showCurseDamage(1, 5, 0);
-        f->showExp(2, 0, 120, 0);
-        f->showReward(m_reward, 2, 1, 0);
+        using namespace LevelCombatTimes;
+        repeat([f](float t) { return f->playBanish(0, 0, t), kBanish; });
+        repeat([f](float t) { return f->playResist(0, 1, t), kResist; });
+        repeat([f](float t) { return f->playFog(0, 2, t), kFog; });
+        repeat([f](float t) { return f->playBlaze(0, 3, t), kBlaze; });
+        repeat([f](float t) { return f->playIce(0, 4, t), kIce; });
+        repeat([f](float t) { return f->playResurrect(0, 5, t), kResurrect; });
+        repeat([f](float t) { return f->playPowerUp(1, 0, t), kPowerUp; });
+        repeat([f](float t) { return f->playPowerDown(1, 1, t), kPowerDown; });
+        repeat([f](float t) { return f->playGainShield(1, 2, t), kGainShield; });
+        repeat([f](float t) { return f->playShieldBreak(1, 3, t), kShieldBreak; });
+        repeat([f](float t) { return f->playFireBall(4, 0, 0, 5, t), kFireBall; });
+        repeat([f](float t) { return f->showSkillIcon(1, 4, kIconSkill, t), kSkillIcon; });
+        repeat([f](float t) { return f->showCurseDamage(1, 5, t), kCurseDamage; });
+        repeat([f](float t) { return f->showExp(2, 0, 120, t), kExp; });
+        // The found reward stays a second, then its copy jumps to the portrait.
+        Reward* reward = m_reward;
+        repeat([f, reward](float t) { return f->showReward(reward, 2, 1, t), 1.3f; });
         const int64_t strength = m_layer->getFight()->getStrength();
-        for (int32_t type = 0; type < 3; ++type) f->playEnemyAttack(-10, type, 3 + type % 2, type, strength, 0);
-        f->playPlayerAttack(4, 0, 0);
-        f->playRedirect(0, 0, 4, 5, 0);
-        f->playManaDrain(0);
-        f->playShards(true, 4, 1, 0);
-        f->playShards(false, 4, 2, 0);
+        // A blow's number rises at the portrait for 1.5 s after it lands.
+        for (int32_t type = 0; type < 3; ++type) {
+            repeat([f, type, strength](float t) {
+                return std::max(1.5f, f->playEnemyAttack(-10, type, 3 + type % 2, type, strength, t));
+            });
+        }
+        repeat([f](float t) { return f->playPlayerAttack(4, 0, t); });
+        repeat([f](float t) { return f->playRedirect(0, 0, 4, 5, t); });
+        repeat([f](float t) { return f->playManaDrain(t), kManaDrain; });
+        // A burst's four groups leave 0.05 s apart (a quarter of that at random, fixed here):
+        // the next burst's first group sets off as this one's last lands.
+        for (const bool mana : {true, false}) {
+            const int32_t column = mana ? 1 : 2;
+            const float flight = shardFlight(4, column);
+            repeat([f, mana, column, flight](float t) { return f->playShards(mana, 4, column, t), 0.15f + flight; },
+                   kFirstStart - kShardLeadIn);
+        }
         if (m_flagRow >= 0) {
             FloorCombatData* current = m_layer->getFight()->getCurrentFloor();
             f->showDrop(current->getSlot(m_flagRow, m_flagColumn)->getDrop(), m_flagRow, m_flagColumn, 0, 0, 0);
         }
         m_layer->refreshStars();
         m_layer->refreshFloorLabel();
+        keepNew(f->getChildren(), floorBefore);
+        keepNew(m_layer->getChildren(), layerBefore);
+        floorBefore->release();
+        layerBefore->release();
         CCPoolManager::sharedPoolManager()->pop();
     }
 
@@ -247,6 +285,83 @@ public:
     }
 
 private:
+    // Starts the effect at the first start and again whenever it ends, to the cycle's end; play
+    // starts it and answers how long it takes.
+    template <typename Play>
+    static void repeat(Play play, float first = kFirstStart)
+    {
+        for (float t = first; t < kFirstStart + kCycleSeconds;) {
+            const float seconds = play(t);
+            if (seconds <= 0) return;
+            t += seconds;
+        }
+    }
+
+    static CCArray* copyOf(CCArray* children)
+    {
+        CCArray* copy = CCArray::create();
+        copy->retain();
+        if (children != nullptr) copy->addObjectsFromArray(children);
+        return copy;
+    }
+
+    bool isContent(CCObject* node) const
+    {
+        for (int32_t r = 0; r < kRows; ++r) {
+            for (int32_t c = 0; c < kColumns; ++c) {
+                if (floor()->getContent(r, c) == node) return true;
+            }
+        }
+        return false;
+    }
+
+    // The nodes a wave added (a drop shown is the cell's content, not an effect).
+    void keepNew(CCArray* children, CCArray* before)
+    {
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            CCObject* child = children->objectAtIndex(i);
+            if (before->containsObject(child) || isContent(child)) continue;
+            child->retain();
+            m_next.push_back(static_cast<CCNode*>(child));
+        }
+    }
+
+public:
+    // What the last cycle started and is still playing goes, cut short, so every cycle draws the
+    // same; the next cycle's effects take over.
+    void startCycle()
+    {
+        endEffects();
+        m_effects.swap(m_next);
+    }
+
+private:
+    void endEffects()
+    {
+        for (CCNode* node : m_effects) {
+            if (node->getParent() != nullptr) {
+                node->stopAllActions();
+                node->removeFromParentAndCleanup(true);
+            }
+            node->release();
+        }
+        m_effects.clear();
+    }
+
+    // The shards' flight from the cell to the portrait: 0.8 of the scene's width a second.
+    float shardFlight(int32_t row, int32_t column) const
+    {
+        const CCPoint from = floor()->cellPointInScene(row, column);
+        CCArray* children = m_layer->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (auto* face = dynamic_cast<HeroFaceSprite*>(children->objectAtIndex(i))) {
+                const CCPoint to = face->getPosition();
+                return std::hypot(from.x - to.x, from.y - to.y) * 0.8f / m_layer->getContentSize().width;
+            }
+        }
+        return 0;
+    }
+
     void layOpen()
     {
         LevelFloorSprite* f = floor();
@@ -289,6 +404,9 @@ private:
     CCScene* m_scene = nullptr;
     int32_t m_flagRow = -1;
     int32_t m_flagColumn = -1;
+    // The nodes of the cycle playing and of the one laid for next.
+    std::vector<CCNode*> m_effects;
+    std::vector<CCNode*> m_next;
 };
 
 // Visible textured nodes (sprites and character atlases) under the node, by texture, the visible
@@ -396,11 +514,13 @@ void runFight(benchmark::State& state)
     }
     long frameIndex = 0;
     auto step = [&fight, &frameIndex] {
-        if (frameIndex++ % kCycleFrames == 0) fight.wave();
+        const long phase = frameIndex++ % kCycleFrames;
+        if (phase == 0) fight.startCycle();
+        if (phase == kCycleFrames - 1 - kLeadFrames) fight.wave();
         return timeFrame(fight);
     };
     for (int f = 0; f < kWarmUpFrames; ++f) step();
-    // Frames counted from a wave onwards.
+    // Frames counted from a cycle's first frame.
     frameIndex = 0;
     std::vector<unsigned int> sprites;
     for (int f = 0; f < kCycleFrames; ++f) {
@@ -436,6 +556,7 @@ void runFight(benchmark::State& state)
             error = "the sprites shown changed from cycle to cycle";
         else
             error = checkFrame(fight);
+        if (!error.empty()) error += " (frame " + std::to_string(phase) + " of the cycle)";
         // After the check, which reads the fight's frame back.
         g_uNumberOfDraws = 0;
         timeFrame(*batches[phase]);
@@ -488,6 +609,6 @@ void BM_LevelCombatFrame(benchmark::State& state)
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCPoolManager::sharedPoolManager()->pop();
 }
-BENCHMARK(BM_LevelCombatFrame)->Iterations(540)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelCombatFrame)->Iterations(4 * kCycleFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
