@@ -92,7 +92,10 @@ void CCLayerColor::draw()
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color);
     glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    // Wholly opaque, the usual blends give the colour itself: drawn without blending, the
+    // rasteriser does not read the framebuffer under the layer.
+    const ccBlendFunc blend = m_displayedOpacity == 255 ? ccBlendForOpaque(m_tBlendFunc) : m_tBlendFunc;
+    ccGLBlendFunc(blend.src, blend.dst);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++g_uNumberOfDraws;
 }
