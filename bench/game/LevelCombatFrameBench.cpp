@@ -579,8 +579,10 @@ void runFight(benchmark::State& state)
 #ifdef NDEBUG
     if (batchSeconds / fightSeconds < 0.9) {
         const std::string below =
-            safeFormat("the fight fell below 0.9 of the bare batch's frame rate (%.2f; %.0f draws a frame against %.0f)",
-                       batchSeconds / fightSeconds, fightDraws / kCycleFrames, batchDraws / kCycleFrames);
+            safeFormat("the fight fell below 0.9 of the bare batch's frame rate (%.2f: %.0f against %.0f frames a second "
+                       "for %.0f sprites; %.0f draws a frame against %.0f)",
+                       batchSeconds / fightSeconds, frames / fightSeconds, frames / batchSeconds, mean / kCycleFrames,
+                       fightDraws / kCycleFrames, batchDraws / kCycleFrames);
         state.SkipWithError(below.c_str());
     }
 #endif
