@@ -152,20 +152,27 @@ void AlliancePopupLayer::buildHeader(float p)
     const float b13 = imageWidthRatio("bg_text_13.png", 0.051975f, this);
     MISprite::create("bg_text_13.png", CCRect(x + b13 / 2, 0.813f, b13, 0.051975f), this, 1);
     m_nameLabel = label("", kHeaderFont, CCRect(x + b13 / 2, 0.813f, 0.96f * b13, 0.051975f), this, 0, kWhite, true);
-    label(safeFormat("%s:%lld", getString("alliance_id"), static_cast<long long>(m_alliance->getId())).c_str(), kHeaderFont,
-          CCRect(x + b13 / 2, 0.76025f, b13, 0.05f), this, 0, kGold, true);
+    ScreenText::fitOneLine(
+        label(safeFormat("%s:%lld", getString("alliance_id"), static_cast<long long>(m_alliance->getId())).c_str(),
+              kHeaderFont, CCRect(x + b13 / 2, 0.76025f, b13, 0.05f), this, 0, kGold, true));
 
+    // The notice block's plate stands at the right; the level row may run up to it, so that a short
+    // name plate still leaves the bar room between the caption and the settings button.
+    const float b24 = imageWidthRatio("bg_text_24.png", 0.1575f, this);
+    const float right = 0.5f + 0.46f * p;
+    const float nx = right - b24 / 2;
+    const float rowRight = std::max(x + b13, nx - b24 / 2 - 0.015f);
     const float caption = textWidthRatio(getString("level"), kHeaderFont, 0.05f, this);
     m_levelCaption = label(getString("level"), kHeaderFont, CCRect(x + caption / 2, 0.7075f, caption, 0.05f), this, 0, kGold, true);
     const float sb = imageWidthRatio("bg_button_2.png", 0.07276f, this);
     const float barLeft = x + caption + 0.01f;
-    const float barWidth = x + b13 - sb - 0.01f - barLeft;
+    const float barWidth = rowRight - sb - 0.01f - barLeft;
     const CCRect bar(barLeft + barWidth / 2, 0.7075f, barWidth, 0.05f);
     m_expBack = MIProgressTimerEx::create("bar_bg_2.png", bar, this, 1);
     if (m_expBack != nullptr) m_expBack->setPercentage(100);
     m_expBar = MIProgressTimerEx::create("bar_blue_1.png", bar, this, 1);
     m_levelNumber = label("", kHeaderFont, bar, this, 1, kWhite, true);
-    m_settingsButton = button("bg_button_2.png", "settings", CCRect(x + b13 - sb / 2, 0.7075f, sb, 0.07276f), getTouchPriority(),
+    m_settingsButton = button("bg_button_2.png", "settings", CCRect(rowRight - sb / 2, 0.7075f, sb, 0.07276f), getTouchPriority(),
                               this, this, menu_selector(AlliancePopupLayer::onSettings), kGold);
     const float lt = imageWidthRatio("tag_alliance_loyalty.png", 0.0701f, this);
     m_loyaltyTag = MISprite::create("tag_alliance_loyalty.png", CCRect(x + lt / 2, 0.7075f, lt, 0.0701f), this, 1);
@@ -175,9 +182,6 @@ void AlliancePopupLayer::buildHeader(float p)
     m_loyaltyLabel =
         label("", kHeaderFont, CCRect(loyaltyLeft + loyaltyWidth / 2, 0.7075f, loyaltyWidth, 0.05f), this, 0, kGold);
 
-    const float b24 = imageWidthRatio("bg_text_24.png", 0.1575f, this);
-    const float right = 0.5f + 0.46f * p;
-    const float nx = right - b24 / 2;
     MISprite::create("bg_text_24.png", CCRect(nx, 0.76025f, b24, 0.1575f), this, 1);
     label(getString("aim"), kHeaderFont, CCRect(nx, 0.813f, 0.9f * b24, 0.05f), this, 0, kGold);
     const float cb = imageWidthRatio("bg_button_2.png", 0.05f, this);

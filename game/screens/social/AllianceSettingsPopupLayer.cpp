@@ -20,6 +20,7 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/AllianceScreenParts.h"
@@ -78,7 +79,8 @@ bool AllianceSettingsPopupLayer::show(int argument)
 
     const float t = imageWidthRatio("bg_text_11.png", 0.05775f, this);
     MISprite::create("bg_text_11.png", CCRect(0.5f, 0.412f, t, 0.05775f), this, 1);
-    label(getString("recruit_settings"), 0.03465f, CCRect(0.5f, 0.412f, t, 0.05775f), this, 1, kWhite);
+    // The heading's plate is as long as its art: a longer word takes a smaller font.
+    ScreenText::fitOneLine(label(getString("recruit_settings"), 0.03465f, CCRect(0.5f, 0.412f, t, 0.05775f), this, 1, kWhite));
 
     const float r = imageWidthRatio("button_on.png", kSettingsRow, this);
     const CCRect openRadio(left + r / 2, 0.3155f, r, kSettingsRow);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/common/HeroFaceSprite.h"
@@ -40,12 +42,20 @@ TEST_F(HeroFaceSpriteTest, FaceShowsOnlyInsideTheMask)
 
     HeroFaceSprite* face =
         HeroFaceSprite::create(hero(), CCRect(0.5f, 0.5f, 0.4f, 0.6f), 0, screen, nullptr, nullptr, nullptr);
+    // What lies under the face, read with the face hidden.
+    face->setVisible(false);
+    tick();
+    const GLPixel underInside = pixelAt(face, 0.25f, 0.5f);
+    const GLPixel underOutside = pixelAt(face, 0.75f, 0.5f);
+    face->setVisible(true);
     snapshot("hero-face-masked");
     const GLPixel inside = pixelAt(face, 0.25f, 0.5f);
     const GLPixel outside = pixelAt(face, 0.75f, 0.5f);
-    EXPECT_GT(inside.r, 200);
-    EXPECT_LT(inside.g, 60);
-    EXPECT_LT(outside.r, 60);
+    const auto apart = [](const GLPixel& a, const GLPixel& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    EXPECT_GT(apart(inside, underInside), 60);
+    EXPECT_LT(apart(outside, underOutside), 8);
 }
 
 TEST_F(HeroFaceSpriteTest, CaptiveFrameFollowsTheHero)

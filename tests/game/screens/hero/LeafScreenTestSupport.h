@@ -59,9 +59,6 @@ protected:
         player->setName(CCString::create("Ada"));
         Player::setSharedPlayer(player);
         player->release();
-        // The face mask's pixel test reads the face's red where the mask lets it through; every
-        // other picture is the generated theme's.
-        placeholder("mface_3.png", 32, 32, kRed);
         for (const char* name : {"PlayerPopupLayer", "PlayerInPrisonPopupLayer", "PurchasePopupLayer"}) {
             ScreenSeams::setPopup(name, [this, name](int32_t value, CCObject*) -> MIPopupLayer* {
                 log.push_back(std::string("open ") + name + " " + std::to_string(value));
@@ -102,13 +99,8 @@ protected:
         return entered;
     }
 
-    // A solid image where the sample bundle's search paths find it, in the texture cache.
-    void placeholder(const std::string& name, int width, int height, fixtures::Rgba colour)
-    {
-        CCTextureCache::sharedTextureCache()->removeTextureForKey(name.c_str());
-        data->bundle.download(name, fixtures::pngBytes(width, height, fixtures::solid(width, height, colour), true));
-        ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(name.c_str()), nullptr) << name;
-    }
+    // An image of the pixels where the sample bundle's search paths find it, in the texture cache:
+    // for a test whose fault only a picture of its own shows (a mask's clear half).
     void placeholderPixels(const std::string& name, int width, int height, const std::vector<fixtures::Rgba>& pixels)
     {
         CCTextureCache::sharedTextureCache()->removeTextureForKey(name.c_str());
@@ -198,12 +190,8 @@ protected:
         return gl->readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
     }
 
-    static constexpr fixtures::Rgba kRed{255, 0, 0, 255};
     static constexpr fixtures::Rgba kWhite{255, 255, 255, 255};
-    // Dark enough for the light texts the screens draw over their panels.
-    static constexpr fixtures::Rgba kGrey{70, 70, 78, 255};
     static constexpr fixtures::Rgba kClear{0, 0, 0, 0};
-    static constexpr fixtures::Rgba kBrownPlate{120, 90, 60, 255};
 
     LoopbackServer server;
     std::unique_ptr<SampleGameData> data;

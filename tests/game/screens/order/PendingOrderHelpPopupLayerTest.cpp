@@ -11,7 +11,6 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
-#include "game/screens/city/CityArt.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "model/Hero.h"
 #include "model/orders/PendingOrder.h"
@@ -45,14 +44,6 @@ protected:
     {
         ServedScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The popup's pictures as the generated theme draws them: the rows' parchment under their
-        // dark texts, the tabs' buttons under their light ones.
-        for (const char* image : {"bg_popup_1.png", "title_text_bg_1.png", "bg_table_item_0.png", "bg_text_1.png",
-                                  "bg_text_9.png", "border_table_upper.png", "border_table_lower.png",
-                                  "button_close.png", "button_help.png", "bg_button_5.png", "bg_button_6.png",
-                                  "bg_button_7.png", "frame_face.png", "tag_vip.png"})
-            city_art::load(data->bundle, image);
-        loadImage("char_map_red.png", 340, 52, kRed);
         registerWatchedGameScreens();
     }
 

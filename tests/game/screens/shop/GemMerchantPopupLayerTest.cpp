@@ -13,7 +13,6 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MISprite.h"
-#include "game/screens/city/CityArt.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "protocol/gear/ProtocolGemShopPurchase.h"
 #include "protocol/gear/ProtocolGemShopRefresh.h"
@@ -77,15 +76,6 @@ protected:
     {
         ServedScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The merchant's pictures as the generated theme draws them: the cells' parchment under
-        // the dark item names, the dark price plates under the light prices.
-        for (const char* image : {"bg_popup_1.png", "bg_table_item_0.png", "bg_text_0.png", "bg_tex_0.png",
-                                  "button_close.png", "button_help.png", "bg_empty.png", "title_gem_merchant.png",
-                                  "frame_quality_0.png", "bg_table_item_7.png", "bg_button_7.png", "tag_gold.png",
-                                  "tag_honor.png", "tag_tick_with_circle.png", "tag_sale_off_10.png",
-                                  "tag_sale_off_50.png", "tag_sale_off_70.png"})
-            city_art::load(data->bundle, image);
-        loadImage("bg_item_11.png", 32, 32, kWhite);
         registerWatchedGameScreens();
     }
 

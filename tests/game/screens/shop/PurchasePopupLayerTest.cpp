@@ -21,7 +21,6 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
-#include "game/screens/city/CityArt.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
@@ -53,16 +52,6 @@ protected:
     {
         ServedScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        // The shop's pictures as the generated theme draws them, so the texts are judged against
-        // the panels a player is shown.
-        for (const char* image : {"bg_popup_1.png", "title_text_bg_1.png", "bg_table_item_0.png", "bg_table_item_8.png",
-                                  "bg_text_0.png", "bg_text_1.png", "bg_text_2.png", "border_table_upper.png",
-                                  "border_table_lower.png", "button_close.png", "frame_quality_0.png",
-                                  "bg_button_2.png", "bg_button_5.png", "bg_button_6.png", "tag_vip.png", "tag_gold.png"})
-            city_art::load(data->bundle, image);
-        loadImage("char_map_red.png", 340, 52, kRed);
-        loadImage("button_page_up.png", 16, 16, kGreen);
-        loadImage("button_page_down.png", 16, 16, kGreen);
         registerWatchedGameScreens();
         player->setUsername(CCString::create("alice"));
         Account* account = Account::create();

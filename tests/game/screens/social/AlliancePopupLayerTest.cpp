@@ -40,47 +40,6 @@ namespace {
 class AlliancePopupLayerTest : public AllianceScreenTest
 {
 protected:
-    // Plain pictures of set proportions: the header block is laid out on the name plate's and the
-    // settings button's widths, and with the theme's it has no room for its level row.
-    void loadArt() override
-    {
-        const fixtures::Rgba dark{52, 58, 72, 255};
-        const fixtures::Rgba light{240, 230, 200, 255};
-        // The arrows' art is a small mark over the table's edge; here nothing of it hides a row.
-        const fixtures::Rgba clear{52, 58, 72, 0};
-        struct Art
-        {
-            const char* name;
-            int width;
-            int height;
-            fixtures::Rgba colour;
-        };
-        for (const Art& art : {Art{"bg_popup_9.png", 250, 200, dark}, Art{"bg_popup_15.png", 250, 200, dark},
-                               Art{"title_alliance.png", 80, 20, dark}, Art{"frame_alliance.png", 16, 16, dark},
-                               Art{"bg_text_13.png", 120, 16, dark}, Art{"bg_text_9.png", 16, 16, dark},
-                               Art{"bg_text_24.png", 96, 32, dark}, Art{"bg_text_11.png", 96, 16, dark},
-                               Art{"bg_text_0.png", 64, 16, dark}, Art{"bg_text_1.png", 56, 16, dark}, Art{"title_text_bg_1.png", 96, 16, dark},
-                               Art{"bg_button_0.png", 48, 16, dark}, Art{"bg_button_1.png", 48, 16, dark},
-                               Art{"bg_button_2.png", 32, 16, dark}, Art{"bg_button_3.png", 48, 16, dark},
-                               Art{"bg_button_7.png", 40, 16, dark}, Art{"bar_bg_2.png", 64, 8, dark},
-                               Art{"bar_blue_1.png", 64, 8, kBlue}, Art{"bg_table_item_0.png", 180, 90, light},
-                               Art{"bg_table_item_2.png", 64, 64, dark}, Art{"bg_table_item_9.png", 64, 64, dark},
-                               Art{"button_alliance_mail.png", 32, 32, dark}, Art{"tag_alliance_loyalty.png", 16, 16, dark},
-                               Art{"tag_title_leader.png", 24, 16, dark}, Art{"tag_title_chancellor.png", 24, 16, dark},
-                               Art{"tag_vip.png", 24, 16, dark}, Art{"button_on.png", 16, 16, dark},
-                               Art{"button_off.png", 16, 16, dark}, Art{"border_table_upper_1.png", 64, 8, clear},
-                               Art{"border_table_lower_1.png", 64, 8, clear}, Art{"border_table_upper.png", 64, 8, clear},
-                               Art{"border_table_lower.png", 64, 8, clear}, Art{"bg_rally_defensive.png", 16, 16, dark},
-                               Art{"bg_rally_duration_none.png", 16, 16, dark}, Art{"frame_quality_0.png", 16, 16, dark},
-                               Art{"bg_red_circle.png", 16, 16, kRed}, Art{"tag_gold.png", 24, 24, kRed},
-                               Art{"tag_plus.png", 24, 24, kRed}})
-        {
-            // In place of the city's placeholders of the same names.
-            CCTextureCache::sharedTextureCache()->removeTextureForKey(art.name);
-            placeholder(art.name, art.width, art.height, art.colour);
-        }
-    }
-
     // The alliance of the usual members with the player among the officers or not, opened as the
     // heads-up display opens it.
     AlliancePopupLayer* openAlliance(int64_t leader, const std::vector<int64_t>& officers, const Info& i = Info(),

@@ -16,7 +16,6 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/screens/city/CityPopupTestSupport.h"
-#include "game/screens/common/ThemeInPlace.h"
 #include "model/alliance/Alliance.h"
 #include "model/Player.h"
 #include "screens/main/ScreenSeams.h"
@@ -126,11 +125,7 @@ protected:
         Player::sharedPlayer()->setPlayerId(1);
         // Enough of everything that costs show in their usual colour.
         CostSprite::setSource({[](int32_t) -> int64_t { return 100000; }, nullptr, nullptr});
-        loadArt();
     }
-
-    // The art the screens draw: the generated theme, as a player sees it.
-    virtual void loadArt() { putThemeInPlace(data->bundle.home.file("data/brennmar/")); }
 
     void TearDown() override
     {

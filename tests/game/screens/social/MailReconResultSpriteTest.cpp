@@ -7,7 +7,6 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/RewardSprite.h"
-#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/army/TroopMarchUnit.h"
 #include "model/mail/Mail.h"
@@ -42,7 +41,6 @@ protected:
     void SetUp() override
     {
         LeafScreenTest::SetUp();
-        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
         installGameHooks();
     }
     void TearDown() override

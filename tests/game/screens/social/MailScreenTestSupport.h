@@ -13,7 +13,6 @@
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/framework/net/SocketTestSupport.h"
-#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/Player.h"
 #include "screens/GameScreens.h"
@@ -117,9 +116,7 @@ protected:
         LeafScreenTest::SetUp();
         if (HasFatalFailure()) return;
         registerGameScreens();
-        // The screens draw the generated theme, rewards through the game's reader as in the
-        // application.
-        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
+        // Rewards go through the game's reader as in the application.
         installGameHooks();
         connect();
     }

@@ -3,7 +3,6 @@
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
-#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/GameScreens.h"
 #include "screens/common/HeroFaceSprite.h"
@@ -14,13 +13,6 @@ namespace {
 class PlayerSpriteTest : public LeafScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        LeafScreenTest::SetUp();
-        if (HasFatalFailure()) return;
-        putThemeInPlace(data->bundle.home.file("data/brennmar/"));
-    }
-
     // A player as a summary would carry it, owned by the test.
     Player* player(const char* name, int32_t goldCharged, const char* alliance, int32_t level)
     {
