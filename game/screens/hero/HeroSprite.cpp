@@ -34,6 +34,7 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenPlacing.h"
+#include "screens/common/ScreenText.h"
 #include "screens/main/ScreenSeams.h"
 
 HeroSprite::HeroSprite() = default;
@@ -96,6 +97,7 @@ bool HeroSprite::init()
     m_powerLabel = MILabelTTF::create("", 0.17f, CCRect(0.5f, 0.17f, 0.7f, 0.34f), this, 1, 0, 1);
     if (m_powerLabel != nullptr) {
         m_powerLabel->enableShadow();
+        m_powerPoints = m_powerLabel->getFontSize();
         reorderChild(m_powerLabel, kPowerZOrder);
     }
 
@@ -141,8 +143,10 @@ void HeroSprite::refreshPower()
     Player* player = Player::sharedPlayer();
     if (m_powerLabel == nullptr || player == nullptr) return;
     CCString* amount = formatAmount(player->calculatePower());
-    m_powerLabel->setString(
-        safeFormat("%s:%s", getString("power"), amount != nullptr ? amount->getCString() : "").c_str());
+    // A strong city's power runs longer than the plate: it takes a smaller font.
+    ScreenText::setFittedText(
+        m_powerLabel, safeFormat("%s:%s", getString("power"), amount != nullptr ? amount->getCString() : ""),
+        m_powerPoints);
 }
 
 void HeroSprite::updateByData()

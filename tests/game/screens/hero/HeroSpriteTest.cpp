@@ -5,6 +5,7 @@
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
+#include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "protocol/city/ProtocolPrisonerSelfQuery.h"
 #include "screens/GameScreens.h"
@@ -41,6 +42,25 @@ TEST_F(HeroSpriteTest, ShowsLevelVipAndPower)
     Player::sharedPlayer()->setGoldCharged(0);
     sprite->updateByData();
     EXPECT_EQ(sprite->getVipLabel()->getNumber(), 0);
+}
+
+TEST_F(HeroSpriteTest, APowerOfManyDigitsStaysInsideItsPlateAndAShortOneTakesTheFullFontBack)
+{
+    // A badge too narrow for the power at the full font.
+    HeroSprite* sprite = HeroSprite::create(CCRect(0.3f, 0.8f, 0.15f, 0.3f), -1, screen);
+    MILabelTTF* label = sprite->getPowerLabel();
+    const float full = label->getFontSize();
+    auto oneLineWidth = [&] {
+        return CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize())->getContentSize().width;
+    };
+    setPlayerBuildingLevel(1, 400000);
+    sprite->updateByData();
+    EXPECT_LT(label->getFontSize(), full) << label->getString();
+    EXPECT_LE(oneLineWidth(), label->getDimensions().width);
+
+    Player::sharedPlayer()->getBuildings()->removeAllObjects();
+    sprite->updateByData();
+    EXPECT_FLOAT_EQ(label->getFontSize(), full) << label->getString();
 }
 
 TEST_F(HeroSpriteTest, SkillPointTagBlinksOnlyWhilePointsAreUnspent)
