@@ -119,15 +119,19 @@ void MILabelTTF::placeCopy(CCLabelTTF* copy, float dx, float dy)
 
 void MILabelTTF::fitOneLine(CCLabelTTF* label, float share)
 {
+    if (label != nullptr) fitToWidth(label, label->getDimensions().width * share);
+}
+
+void MILabelTTF::fitToWidth(CCLabelTTF* label, float width)
+{
     if (label == nullptr) return;
-    const float box = label->getDimensions().width * share;
     const std::string text = label->getString();
-    if (box <= 0 || text.empty()) return;
+    if (width <= 0 || text.empty()) return;
     // The text as wide as it runs on one line at the label's font.
     CCLabelTTF* line = CCLabelTTF::create(text.c_str(), label->getFontName(), label->getFontSize());
-    const float width = line != nullptr ? line->getContentSize().width : 0;
-    if (width <= box) return;
-    label->setFontSize(label->getFontSize() * box / width * 0.95f);
+    const float needed = line != nullptr ? line->getContentSize().width : 0;
+    if (needed <= width) return;
+    label->setFontSize(label->getFontSize() * width / needed * 0.95f);
     // Set again, so that a label's shadow follows the new size.
     label->setString(text.c_str());
 }

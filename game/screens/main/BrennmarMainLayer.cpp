@@ -405,13 +405,7 @@ void BrennmarMainLayer::showServerShutdownBar()
                                                CCRect(0.5f, 0.53125f, 0, 0.0625f), bar, 1, 1, 1)) {
         title->setColor(ccColor3B{255, 255, 255});
         // The panel is a fifth of the window wide: a longer text takes a smaller font to stay on it.
-        const float room = 0.18f * bar->getContentSize().width;
-        const float width = title->getContentSize().width;
-        if (width > room) {
-            const std::string text = title->getString();
-            title->setFontSize(title->getFontSize() * room / width);
-            title->setString(text.c_str());
-        }
+        MILabelTTF::fitToWidth(title, 0.18f * bar->getContentSize().width);
     }
     const int64_t remaining = getServerShutdownRemaining();
     MILabelTTF* count =

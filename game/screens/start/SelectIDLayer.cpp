@@ -10,7 +10,6 @@
 #include "framework/ui/MISprite.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
-#include "screens/common/ScreenText.h"
 #include "screens/start/SelectIDItemTableView.h"
 #include "screens/start/SelectServerLayer.h"
 
@@ -80,10 +79,7 @@ bool SelectIDLayer::show(int argument)
         ButtonLabelTTF* node = ButtonLabelTTF::create(kButton, kButton, getString(button.key),
                                                       CCRect(button.x, kButtonY, c, kButtonHeight), getTouchPriority(),
                                                       this, this, button.action);
-        if (node == nullptr) continue;
-        node->setTextColor(ccColor3B{255, 255, 255});
-        // The words keep off the button's rounded ends.
-        ScreenText::fitOneLine(node->getLabel(), 0.85f);
+        if (node != nullptr) node->setTextColor(ccColor3B{255, 255, 255});
     }
     MIMenuItemImage* facebook = MIMenuItemImage::create(kFacebookButton, kFacebookButton,
                                                         CCRect(0.5f, kButtonY, c, kButtonHeight), this, this,

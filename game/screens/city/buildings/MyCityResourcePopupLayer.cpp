@@ -1,6 +1,5 @@
 #include "screens/city/buildings/MyCityResourcePopupLayer.h"
 
-
 #include "data/StringResCache.h"
 #include "data/items/Shop.h"
 #include "framework/MISafeFormat.h"

@@ -53,5 +53,4 @@ private:
     Retained<MISprite> m_workerIcon;
     Retained<MIMenuItemImage> m_plus;
     Retained<MILabelTTF> m_workerLabel;
-    // Where the stock's text starts, a fraction of the popup's width.
 };
