@@ -39,7 +39,7 @@ unsigned int CCDictionary::count() const
     return HASH_COUNT(m_pElements);
 }
 
-CCDictElement* CCDictionary::findElement(const std::string& key) const
+CCDictElement* CCDictionary::findElement(std::string_view key) const
 {
     CCDictElement* element = nullptr;
     HASH_FIND(hh, m_pElements, key.data(), static_cast<unsigned>(key.size()), element);
@@ -53,7 +53,7 @@ CCDictElement* CCDictionary::findElement(int key) const
     return element;
 }
 
-CCObject* CCDictionary::objectForKey(const std::string& key)
+CCObject* CCDictionary::objectForKey(std::string_view key)
 {
     if (m_eDictType == kCCDictUnknown) return nullptr;
     CCDictElement* element = findElement(key);

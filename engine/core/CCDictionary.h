@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/CCDictElement.h"
 #include "core/CCObject.h"
@@ -36,7 +37,7 @@ public:
 
     unsigned int count() const;
     // Null when absent.
-    CCObject* objectForKey(const std::string& key);
+    CCObject* objectForKey(std::string_view key);
     CCObject* objectForKey(int key);
     // The value when it is a CCString, otherwise a new empty string; never null.
     const CCString* valueForKey(const std::string& key);
@@ -61,7 +62,7 @@ public:
     CCDictType m_eDictType = kCCDictUnknown;
 
 private:
-    CCDictElement* findElement(const std::string& key) const;
+    CCDictElement* findElement(std::string_view key) const;
     CCDictElement* findElement(int key) const;
     template <typename Key>
     void setObjectForKey(CCObject* object, const Key& key);

@@ -1,10 +1,11 @@
 #pragma once
 
 // Sprites drawn one after another with the same program, texture, blend and server state go to
-// GL as one draw. A quad is taken to eye space on the CPU when queued, so the nodes' transforms
-// may change freely; anything else that touches GL state (the state cache, uniforms, scissor,
-// framebuffers, textures) sends the queue first, and so does the end of the outermost node
-// visit, so what a visit drew is on the framebuffer when it returns.
+// GL as one draw, and so does a later one of that state when nothing queued between them reaches
+// its extent (drawn earlier, it shows the same). A quad is taken to eye space on the CPU when
+// queued, so the nodes' transforms may change freely; anything else that touches GL state (the
+// state cache, uniforms, scissor, framebuffers, textures) sends the queue first, and so does the
+// end of the outermost node visit, so what a visit drew is on the framebuffer when it returns.
 #include <vector>
 
 #include "core/math/ccTypes.h"

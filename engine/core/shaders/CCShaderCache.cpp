@@ -65,7 +65,7 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* program, const ccBuiltinShade
     program->updateUniforms();
 }
 
-CCGLProgram* CCShaderCache::programForKey(const std::string& key)
+CCGLProgram* CCShaderCache::programForKey(std::string_view key)
 {
     return static_cast<CCGLProgram*>(m_pPrograms->objectForKey(key));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/CCObject.h"
 
@@ -25,8 +26,8 @@ public:
     // link leaves the engine with nothing to draw with, so it ends the process.
     void loadDefaultShader(CCGLProgram* program, const ccBuiltinShader& description);
 
-    // Null when no program has that name.
-    CCGLProgram* programForKey(const std::string& key);
+    // Null when no program has that name. Drawing code asks every frame: the lookup allocates nothing.
+    CCGLProgram* programForKey(std::string_view key);
 
 private:
     CCDictionary* m_pPrograms = nullptr;

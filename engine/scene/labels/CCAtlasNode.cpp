@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/shaders/CCGLProgram.h"
+#include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "core/shaders/ccShaders.h"
@@ -74,6 +75,7 @@ void CCAtlasNode::updateAtlasValues() {}
 void CCAtlasNode::draw()
 {
     if (!m_pTextureAtlas || !m_pShaderProgram) return;
+    if (queueQuads()) return;
     ccGLEnable(m_eGLServerState);
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
@@ -83,6 +85,39 @@ void CCAtlasNode::draw()
                                m_displayedColor.b / 255.0f, m_displayedOpacity / 255.0f};
     m_pShaderProgram->setUniformLocationWith4fv(m_nUniformColor, colour, 1);
     m_pTextureAtlas->drawNumberOfQuads(m_uQuadsToDraw, 0);
+}
+
+namespace {
+
+constexpr unsigned int kQueuedQuadsAtMost = 256;
+
+}  // namespace
+
+bool CCAtlasNode::queueQuads()
+{
+    // Under the plain program with the colour in every corner, the quads draw as under the colour
+    // uniform, and join the sprites' queue instead of taking a draw of their own.
+    CCShaderCache* shaders = CCShaderCache::sharedShaderCache();
+    if (m_pShaderProgram != shaders->programForKey(kCCShader_PositionTexture_uColor)) return false;
+    // A long text takes its one draw anyway, from the atlas's own buffer.
+    if (m_uQuadsToDraw > kQueuedQuadsAtMost) return false;
+    CCGLProgram* plain = shaders->programForKey(kCCShader_PositionTextureColor);
+    CCTexture2D* texture = m_pTextureAtlas->getTexture();
+    const GLuint name = texture != nullptr ? texture->getName() : 0;
+    const ccColor4B colour = {m_displayedColor.r, m_displayedColor.g, m_displayedColor.b, m_displayedOpacity};
+    for (unsigned int i = 0; i < m_uQuadsToDraw; ++i) {
+        const ccV3F_C4B_T2F_Quad* inUse = m_pTextureAtlas->quadInUse(i);
+        if (inUse == nullptr) break;
+        ccV3F_C4B_T2F_Quad quad = *inUse;
+        quad.tl.colors = colour;
+        quad.bl.colors = colour;
+        quad.tr.colors = colour;
+        quad.br.colors = colour;
+        // Whether the queue takes a quad depends only on the program and the model-view: on the
+        // first quad, all or none.
+        if (!CCQuadQueue::add(plain, name, m_tBlendFunc.src, m_tBlendFunc.dst, m_eGLServerState, quad)) return false;
+    }
+    return true;
 }
 
 void CCAtlasNode::setColor(const ccColor3B& color)

@@ -54,6 +54,9 @@ public:
     GLint getUniformColor() const { return m_nUniformColor; }
 
 protected:
+    // Hands the quads to the sprites' queue; false when they must be drawn here.
+    bool queueQuads();
+
     void updateBlendFunc();
     void updateOpacityModifyRGB();
 

@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "engine/scene/SpriteTestSupport.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -78,6 +79,70 @@ TEST_F(CCQuadQueueTest, AChangeOfTextureOrAnotherKindOfDrawSendsTheQueueFirstSoO
     EXPECT_EQ(readPixel(11, 12), kRedPixel);
     EXPECT_EQ(readPixel(15, 12), kBluePixel);
     EXPECT_EQ(readPixel(19, 12), kRedPixel);
+}
+
+TEST_F(CCQuadQueueTest, ALaterSpriteJoinsTheDrawOfItsStatePastQuadsThatDoNotReachIt)
+{
+    struct Case
+    {
+        float secondRedX;
+        unsigned int draws;
+    };
+    // The green covers x 30..38: apart from it the second red joins the first; touching or
+    // overlapping it, the red keeps its own draw after the green.
+    for (const Case& c : {Case{50, 2}, Case{38, 3}, Case{34, 3}}) {
+        parent->removeAllChildren();
+        add(red, 10, 10);
+        add(green, 30, 10);
+        add(red, c.secondRedX, 10);
+        EXPECT_EQ(drawFrame(parent), c.draws) << c.secondRedX;
+        EXPECT_EQ(readPixel(12, 12), kRedPixel);
+        EXPECT_EQ(readPixel(31, 12), kGreenPixel) << c.secondRedX;
+        EXPECT_EQ(readPixel(static_cast<int>(c.secondRedX) + 1, 12), kRedPixel) << c.secondRedX;
+    }
+}
+
+TEST_F(CCQuadQueueTest, ALabelOfACharacterMapJoinsTheQueueInItsColour)
+{
+    CCLabelAtlas* label = new CCLabelAtlas();
+    ASSERT_TRUE(label->initWithString("00", green, 4, 8, '0'));
+    label->autorelease();
+    label->setPosition(CCPoint(30, 10));
+    label->setColor(ccColor3B{0, 128, 0});
+    add(red, 10, 10);
+    parent->addChild(label);
+    add(red, 50, 10);
+    // The reds in one draw, the label in another.
+    EXPECT_EQ(drawFrame(parent), 2u);
+    EXPECT_EQ(readPixel(51, 12), kRedPixel);
+    const GLPixel tinted = readPixel(31, 12);
+    EXPECT_EQ(tinted.r, 0);
+    EXPECT_NEAR(tinted.g, 128, 1);
+}
+
+// Every sprite and label asks which program it draws with every frame: a frame that changes
+// nothing must not allocate (opaque, framed and label quads alike).
+TEST_F(CCQuadQueueTest, ASteadyFrameAllocatesNothing)
+{
+    std::vector<fixtures::Rgba> framed = fixtures::solid(8, 8, kRed);
+    for (int y = 2; y < 6; ++y) {
+        for (int x = 2; x < 6; ++x) framed[static_cast<size_t>(y * 8 + x)] = {0, 0, 0, 0};
+    }
+    CCTexture2D* frame = pngTexture(8, 8, framed);
+    ASSERT_GT(frame->getClearRect().size.width, 0);
+    add(red, 10, 10);
+    add(frame, 30, 10)->setScale(2);
+    add(green, 50, 10);
+    CCLabelAtlas* label = new CCLabelAtlas();
+    ASSERT_TRUE(label->initWithString("00", green, 4, 8, '0'));
+    label->autorelease();
+    label->setPosition(CCPoint(70, 10));
+    parent->addChild(label);
+    drawFrame(parent);
+    drawFrame(parent);
+    AllocationCounter counter;
+    drawFrame(parent);
+    EXPECT_EQ(counter.count(), 0u);
 }
 
 TEST_F(CCQuadQueueTest, ASpriteDrawnOutsideAnyVisitReachesTheFramebufferAtOnce)

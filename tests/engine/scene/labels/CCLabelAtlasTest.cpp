@@ -72,7 +72,7 @@ TEST_F(CCLabelAtlasTest, EachByteIsACellOfTheMapDrawnInOneCall)
     text->release();
 }
 
-TEST_F(CCLabelAtlasTest, ColourAndOpacityGoThroughTheUniformWithoutRewritingQuads)
+TEST_F(CCLabelAtlasTest, ColourAndOpacityTintTheCellsWithoutRewritingQuads)
 {
     CCTexture2D* map = pngTexture(80, 16, digitCells());
     ASSERT_TRUE(map->hasPremultipliedAlpha());
