@@ -99,12 +99,18 @@ void pop(CCNode* node, float scale, float factor = 2.0f)
         CCSequence::createWithTwoActions(CCScaleTo::create(0.1f, scale * factor), CCScaleTo::create(0.1f, scale)));
 }
 
+// A picture of the HUD, above the floor.
+MISprite* hudPicture(const char* image, const CCRect& rect, CCNode* parent)
+{
+    MISprite* sprite = MISprite::create(image, rect, parent, 1);
+    if (sprite != nullptr) parent->reorderChild(sprite, kHudZ);
+    return sprite;
+}
+
 // A picture of the given height fraction, placed later.
 MISprite* pictureOfHeight(const char* image, float height, CCNode* parent)
 {
-    MISprite* sprite = MISprite::create(image, CCRect(0.5f, 0.5f, imageWidthRatio(image, height, parent), height), parent, 1);
-    if (sprite != nullptr) parent->reorderChild(sprite, kHudZ);
-    return sprite;
+    return hudPicture(image, CCRect(0.5f, 0.5f, imageWidthRatio(image, height, parent), height), parent);
 }
 
 float distanceOf(const CCPoint& a, const CCPoint& b)
@@ -203,12 +209,15 @@ void LevelCombatMainLayer::buildHud()
     CCLayerColor* white = CCLayerColor::create(ccColor4B{255, 255, 255, 255}, getContentSize().width, getContentSize().height);
     addChild(white, -1);
     const float b = imageWidthRatio("bg_level_combat.png", 1.0f, this);
-    MISprite::create("bg_level_combat.png", CCRect(0.5f, 0.5f, b, 1.0f), this, kHudZ);
+    MISprite* background = hudPicture("bg_level_combat.png", CCRect(0.5f, 0.5f, b, 1.0f), this);
+    // The background is at least as wide as the letterboxed layer and the floor fills its open
+    // middle: the white ground shows only where the picture is missing, and is not drawn under it.
+    if (white != nullptr) white->setVisible(background == nullptr || background->getTexture() == nullptr || b < 1.0f);
     const float d = 0.5f + b * 0.5f - b * 0.035f;
     const float e = b * 0.16f;
     const float f = d - e / 2;
     const float c = imageWidthRatio("text_floor.png", 0.06f, this);
-    MISprite::create("text_floor.png", CCRect(d - e + c / 2, 0.93f, c, 0.06f), this, kHudZ);
+    hudPicture("text_floor.png", CCRect(d - e + c / 2, 0.93f, c, 0.06f), this);
     MILabelAtlas::setCharMap("char_map_gold.png", 26, 34, '-');
     m_floorLabel = MILabelAtlas::create("", CCRect(f, 0.93f, e, 0.06f), this, 2, 1, 0);
     if (m_floorLabel != nullptr) addChild(m_floorLabel, kHudZ);
@@ -217,7 +226,7 @@ void LevelCombatMainLayer::buildHud()
     const float g = imageWidthRatio("tag_star_light.png", 0.06f, this);
     for (int i = 0; i < 3; ++i) {
         const CCRect rect(f + static_cast<float>(i - 1) * g, 0.85f, g, 0.06f);
-        if (MISprite* grey = MISprite::create("tag_star_gray.png", rect, this, kHudZ)) {
+        if (MISprite* grey = hudPicture("tag_star_gray.png", rect, this)) {
             m_greyStars->addObject(grey);
             m_starScale = grey->getScale();
         }
@@ -242,12 +251,12 @@ void LevelCombatMainLayer::buildHud()
                                                        menu_selector(LevelCombatMainLayer::onRuleClicked)))
         rule->setZOrder(kHudZ);
     const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
-    MISprite::create("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this, kHudZ);
+    hudPicture("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this);
     m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
     if (m_strength != nullptr) m_strength->setZOrder(kHudZ);
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     const float o = imageWidthRatio("tag_mana.png", 0.07f, this);
-    m_manaIcon = MISprite::create("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this, kHudZ);
+    m_manaIcon = hudPicture("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this);
     m_mana = MILabelAtlas::createWithNumber(0, CCRect(f, 0.225f, e, 0.035f), this, 3, 2, 1, 0);
     if (m_mana != nullptr) addChild(m_mana, kHudZ);
     if (ButtonLabelTTF* back = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("back"),

@@ -603,6 +603,39 @@ TEST_F(LevelCombatMainLayerTest, HudPopsEndAtTheScalesOfTheLayout)
     for (size_t i = 0; i < popped.size(); ++i) EXPECT_FLOAT_EQ(popped[i]->getScale(), scales[i]) << i;
 }
 
+// What reaches past the floor (dust from an edge cell) goes under the frame, which lies above the
+// floor with the rest of the HUD; the white ground is not drawn under the background.
+TEST_F(LevelCombatMainLayerTest, TheFrameAndTheHudLieAboveTheFloor)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* floor = scene->getFloor();
+    ASSERT_NE(floor, nullptr);
+    const float middle = floor->getContentSize().height / 2;
+    CCLayerColor* spill = CCLayerColor::create(ccColor4B{255, 0, 0, 255}, 16, 16);
+    spill->setPosition(CCPoint(-8, middle));
+    floor->addChild(spill, 100);
+    tick();
+    const CCPoint outside = floor->convertToWorldSpace(CCPoint(-4, middle + 8));
+    const CCPoint inside = floor->convertToWorldSpace(CCPoint(4, middle + 8));
+    ASSERT_GE(outside.x, 0);
+    const GLPixel under = gl->readPixel(static_cast<int>(outside.x), static_cast<int>(outside.y));
+    const GLPixel over = gl->readPixel(static_cast<int>(inside.x), static_cast<int>(inside.y));
+    EXPECT_FALSE(under.r > 200 && under.g < 60 && under.b < 60) << int(under.r) << "," << int(under.g);
+    EXPECT_TRUE(over.r > 200 && over.g < 60 && over.b < 60) << int(over.r) << "," << int(over.g);
+    CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (dynamic_cast<CCLayerColor*>(node) != nullptr) {
+            EXPECT_FALSE(node->isVisible());
+        }
+        if (auto* picture = dynamic_cast<MISprite*>(node)) {
+            EXPECT_EQ(picture->getZOrder(), 9) << i;
+        }
+    }
+}
+
 TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)
 {
     installFight(1, 10);
