@@ -29,18 +29,60 @@ inline CCGLWindow& window()
     return *shared;
 }
 
-// One unit per pixel, origin at the bottom left.
-inline void setOrthographicProjection()
+// One unit per pixel of the window (or of a target of the size given), origin at the bottom left.
+inline void setOrthographicProjection(int width = kWindowSize, int height = kWindowSize)
 {
-    glViewport(0, 0, kWindowSize, kWindowSize);
+    glViewport(0, 0, width, height);
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLLoadIdentity();
     kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, kWindowSize, 0, kWindowSize, -1024, 1024);
+    kmMat4OrthographicProjection(&ortho, 0, static_cast<float>(width), 0, static_cast<float>(height), -1024, 1024);
     kmGLMultMatrix(&ortho);
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLLoadIdentity();
 }
+
+// A framebuffer of its own size drawn into instead of the window while it lives: a screen measured
+// at the size the game opens its window.
+class SizedTarget
+{
+public:
+    SizedTarget(int width, int height) : m_width(width), m_height(height)
+    {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previous);
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
+        m_complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    ~SizedTarget()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_previous));
+        glDeleteFramebuffers(1, &m_framebuffer);
+        glDeleteTextures(1, &m_texture);
+        glViewport(0, 0, kWindowSize, kWindowSize);
+    }
+    SizedTarget(const SizedTarget&) = delete;
+    SizedTarget& operator=(const SizedTarget&) = delete;
+
+    bool complete() const { return m_complete; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+private:
+    int m_width;
+    int m_height;
+    GLint m_previous = 0;
+    GLuint m_texture = 0;
+    GLuint m_framebuffer = 0;
+    bool m_complete = false;
+};
 
 // Attributes 0 position, 1 colour (normalised bytes), 2 texture coordinates; the texture times
 // the colour. The matrix uniform's location goes to mvpLocation.

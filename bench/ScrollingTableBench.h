@@ -28,7 +28,8 @@ const ccColor4B kCellColour = {40, 160, 220, 255};
 class BenchView : public CCEGLViewProtocol
 {
 public:
-    BenchView() { setFrameSize(benchgl::kWindowSize, benchgl::kWindowSize); }
+    BenchView() : BenchView(benchgl::kWindowSize, benchgl::kWindowSize) {}
+    BenchView(int width, int height) { setFrameSize(static_cast<float>(width), static_cast<float>(height)); }
     void end() override {}
     bool isOpenGLReady() override { return true; }
     void swapBuffers() override {}

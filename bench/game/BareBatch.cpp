@@ -10,7 +10,9 @@
 #include "../BenchGL.h"
 #include "SolidArt.h"
 
-BareBatch::BareBatch(unsigned int count, float width, float height)
+BareBatch::BareBatch(unsigned int count, float width, float height, int areaWidth, int areaHeight)
+    : m_areaWidth(areaWidth > 0 ? areaWidth : benchgl::kWindowSize),
+      m_areaHeight(areaHeight > 0 ? areaHeight : benchgl::kWindowSize)
 {
     const unsigned char grey[4] = {150, 150, 150, 255};
     CCTexture2D* texture = SolidArt::texture("bench_bare_batch.png", 16, 16, grey);
@@ -35,12 +37,13 @@ BareBatch::~BareBatch()
 
 void BareBatch::frame()
 {
-    benchgl::setOrthographicProjection();
+    benchgl::setOrthographicProjection(m_areaWidth, m_areaHeight);
     ++m_frame;
-    const unsigned int size = benchgl::kWindowSize;
+    const auto wide = static_cast<unsigned int>(m_areaWidth);
+    const auto high = static_cast<unsigned int>(m_areaHeight);
     for (unsigned int i = 0; i < m_sprites.size(); ++i)
-        m_sprites[i]->setPosition(CCPoint(static_cast<float>((i * 37 + m_frame * 3) % size),
-                                          static_cast<float>((i * 91 + m_frame * 2) % size)));
+        m_sprites[i]->setPosition(CCPoint(static_cast<float>((i * 37 + m_frame * 3) % wide),
+                                          static_cast<float>((i * 91 + m_frame * 2) % high)));
     kmGLPushMatrix();
     m_batch->visit();
     kmGLPopMatrix();

@@ -11,7 +11,8 @@ class CCSpriteBatchNode;
 class BareBatch
 {
 public:
-    BareBatch(unsigned int count, float width, float height);
+    // The sprites move across an area of the given size (the benchmark window's by default).
+    BareBatch(unsigned int count, float width, float height, int areaWidth = 0, int areaHeight = 0);
     ~BareBatch();
     BareBatch(const BareBatch&) = delete;
     BareBatch& operator=(const BareBatch&) = delete;
@@ -26,4 +27,6 @@ private:
     CCSpriteBatchNode* m_batch = nullptr;
     std::vector<CCSprite*> m_sprites;
     unsigned int m_frame = 0;
+    int m_areaWidth;
+    int m_areaHeight;
 };

@@ -3,7 +3,9 @@
 // effect of the fight playing at once, each started anew as it ends (one of each at a time), beside
 // bare sprite batches drawing as many sprites as the fight showed in the same frame of the cycle,
 // in the same run: the fight should keep at least 0.9 of the batches' frame rate (checked in
-// optimised builds).
+// optimised builds). Both draw at the size the game opens its window, where a player sees the
+// frame rate; the benchmarks' small window would letterbox the fight to 256 x 171 and weigh each
+// draw call far more than a player's screen does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +63,9 @@ using GameBench::Writer;
 using scrollbench::timeFrame;
 
 constexpr float kFrameSeconds = 1.0f / 60;
+// The game's window.
+constexpr int kTargetWidth = 960;
+constexpr int kTargetHeight = 640;
 // The frames the longest effect (the ice's 2.24 s) stays in sight: every effect starts anew at the
 // cycle's first frame, so every cycle draws the same frames.
 constexpr int kCycleFrames = static_cast<int>(LevelCombatTimes::kIce / kFrameSeconds);
@@ -276,7 +281,7 @@ public:
 
     void frame()
     {
-        benchgl::setOrthographicProjection();
+        benchgl::setOrthographicProjection(kTargetWidth, kTargetHeight);
         CCDirector::sharedDirector()->getScheduler()->update(kFrameSeconds);
         kmGLPushMatrix();
         m_scene->visit();
@@ -530,7 +535,8 @@ void runFight(benchmark::State& state)
     const CCSize floorSize = fight.floor()->getContentSize();
     std::vector<std::unique_ptr<BareBatch>> batches;
     for (const unsigned int count : sprites)
-        batches.push_back(std::make_unique<BareBatch>(count, floorSize.width / kColumns, floorSize.height / kRows));
+        batches.push_back(std::make_unique<BareBatch>(count, floorSize.width / kColumns, floorSize.height / kRows,
+                                                      kTargetWidth, kTargetHeight));
     for (auto& batch : batches) timeFrame(*batch);
 
     double fightSeconds = 0;
@@ -591,8 +597,13 @@ void runFight(benchmark::State& state)
 void BM_LevelCombatFrame(benchmark::State& state)
 {
     benchgl::window().makeCurrent();
-    static scrollbench::BenchView* view = new scrollbench::BenchView();
+    static scrollbench::BenchView* view = new scrollbench::BenchView(kTargetWidth, kTargetHeight);
     CCDirector::sharedDirector()->setOpenGLView(view);
+    benchgl::SizedTarget target(kTargetWidth, kTargetHeight);
+    if (!target.complete()) {
+        state.SkipWithError("no framebuffer of the game's window size");
+        return;
+    }
     glClearColor(0, 0, 0, 1);
     GameBench::loadTables();
     CampaignEnemyCache::sharedCampaignEnemyCache()->load();
