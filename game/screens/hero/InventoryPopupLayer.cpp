@@ -35,6 +35,10 @@
 
 namespace {
 
+// The tabs take text keys: the category's key, not its translated name, which is no key.
+constexpr const char* kCategoryKeys[Item::kCategoryCount] = {"war",     "resource", "build", "accelerate",
+                                                             "special", "gem",      "chest"};
+
 int32_t ownedCount(int32_t itemId)
 {
     Player* player = Player::sharedPlayer();
@@ -93,7 +97,7 @@ bool InventoryPopupLayer::show(int argument)
     CCNode* last = nullptr;
     for (int i = 0; i < count; ++i) {
         const CCRect rect(right - t / 2, 0.15125f + 0.1125f * static_cast<float>(i), t, 0.1125f);
-        CCNode* tab = ScreenTabs::add(m_tabs, Item::getCategoryName(categories[i]), rect, getTouchPriority(), this, this,
+        CCNode* tab = ScreenTabs::add(m_tabs, kCategoryKeys[categories[i]], rect, getTouchPriority(), this, this,
                                       menu_selector(InventoryPopupLayer::onTabClicked));
         if (tab == nullptr) continue;
         tab->setUserObject(CCInteger::create(categories[i]));

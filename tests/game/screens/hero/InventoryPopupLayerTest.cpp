@@ -90,7 +90,15 @@ TEST_F(InventoryPopupLayerTest, TabsFollowTheModeAndTheLastOneStartsSelected)
     EXPECT_EQ(listedIds(inventory), (std::vector<int32_t>{1201}));
     EXPECT_EQ(inventory->getDetail(), nullptr);
     int tabs = 0;
-    for (ButtonLabelTTF* tab : nodesOf<ButtonLabelTTF>(inventory)) tabs += tab->getUserObject() != nullptr ? 1 : 0;
+    for (ButtonLabelTTF* tab : nodesOf<ButtonLabelTTF>(inventory)) {
+        auto* category = dynamic_cast<CCInteger*>(tab->getUserObject());
+        if (category == nullptr) continue;
+        ++tabs;
+        // Each tab reads its category's name: a name passed where a key belongs left them blank.
+        ASSERT_NE(tab->getLabel(), nullptr);
+        EXPECT_STRNE(Item::getCategoryName(category->getValue()), "");
+        EXPECT_STREQ(tab->getLabel()->getString(), Item::getCategoryName(category->getValue()));
+    }
     EXPECT_EQ(tabs, 7);
     for (int32_t category = 0; category < Item::kCategoryCount; ++category) {
         showCategory(inventory, category);
