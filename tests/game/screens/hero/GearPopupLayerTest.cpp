@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "core/CCFileUtils.h"
 #include "core/CCInteger.h"
+#include "core/textures/CCImage.h"
 #include "data/campaign/CampaignSkill.h"
 #include "data/gear/Gear.h"
 #include "data/gear/GearCache.h"
@@ -386,6 +390,33 @@ TEST_F(GearPopupLayerTest, GemSocketsOfferEmbedOrRemoveAndTheRuneChanges)
     before = server.frames().size();
     tapButton(detail, "change_rune");
     EXPECT_EQ(frameAfter(before).payload, Wire().i32(40354).i32(1).bytes());
+}
+
+TEST_F(GearPopupLayerTest, LevelDigitsFillTheirCharacterMapCellsSoANumberReadsAsOne)
+{
+    // A cell's level label advances one whole 17-pixel cell per digit: digits narrower than their
+    // cell showed a gear's level 12 as "1 2". Read the digits' art the label cuts.
+    const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename("char_map_white_frame.png");
+    CCImage map;
+    ASSERT_TRUE(map.initWithImageFile(path.c_str(), CCImage::kFmtPng)) << path;
+    ASSERT_TRUE(map.hasAlpha());
+    const int cellWidth = 17;
+    const int first = 3;  // the map runs "-./0123456789"
+    ASSERT_EQ(map.getWidth(), 13 * cellWidth);
+    int leftmost = cellWidth;
+    int rightmost = -1;
+    for (int digit = 0; digit < 10; ++digit) {
+        for (int x = 0; x < cellWidth; ++x) {
+            for (int y = 0; y < map.getHeight(); ++y) {
+                const int column = (first + digit) * cellWidth + x;
+                if (map.getData()[(y * map.getWidth() + column) * 4 + 3] == 0) continue;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    // The blank between two neighbouring digits: what one cell leaves right plus the next left.
+    EXPECT_LE(leftmost + (cellWidth - 1 - rightmost), 3) << leftmost << ".." << rightmost;
 }
 
 }  // namespace
