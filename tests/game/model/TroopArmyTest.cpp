@@ -95,8 +95,8 @@ TEST_F(TroopArmyTest, ArmiesShowTheirPlaceAmountsAndIcon)
         float x, y;
     } cases[] = {
         {Wire().i32(30).i32(50).i32(1).add(camp(12, 34)), "bg_army_status_camp.png",
-         "Stationed at(X:34,Y:12)", "Own:30 Total:50", 34, 12},
-        {Wire().i32(0).i32(50).i32(2).add(city(7, 8)), "bg_army_status_garrison.png", "Stationed atKeeper",
+         "Stationed at (X:34,Y:12)", "Own:30 Total:50", 34, 12},
+        {Wire().i32(0).i32(50).i32(2).add(city(7, 8)), "bg_army_status_garrison.png", "Stationed at Keeper",
          "Total:50", 8, 7},
         {Wire().i32(30).i32(50).i32(4), "bg_army_status_garrison_wonder.png", "Conquering the Wonder",
          "Own:30 Total:50", 0, 0},

@@ -319,7 +319,7 @@ TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColour
     const char* const buttons[] = {"help", "free", "speed", "speed"};
     // Each with its time left as of the last second's tick.
     const char* const titles[] = {"Stronghold Lv3 00:06:00", "Lv2 00:00:01", "25 Swordsman 00:01:01",
-                                  "Marching to(14,23) 00:00:01"};
+                                  "Marching to (14,23) 00:00:01"};
     ASSERT_EQ(layer->getTable()->getData()->count(), 4u);
     for (unsigned int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);

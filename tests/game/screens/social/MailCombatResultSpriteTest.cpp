@@ -4,7 +4,9 @@
 #include "framework/ui/MIScrollView.h"
 #include "framework/ui/RewardSprite.h"
 #include "game/screens/social/MailScreenTestSupport.h"
+#include "model/mail/CombatResult.h"
 #include "model/mail/MailCombatResult.h"
+#include "model/rewards/Reward.h"
 #include "screens/social/MailCombatResultSprite.h"
 #include "screens/social/MailDetailPopupLayer.h"
 
@@ -145,6 +147,46 @@ TEST_F(MailCombatResultSpriteTest, TheReportShowsBothSidesWithTheBonusesInForce)
     EXPECT_EQ(nodesOf<RewardSprite>(sprite).size(), 4u);
     // Taller than its view: it grew and starts at the view's top.
     EXPECT_GT(sprite->getContentSize().height, sprite->getParent()->getParent()->getContentSize().height);
+}
+
+TEST_F(MailCombatResultSpriteTest, TheFirstViewShowsTheSentenceAndTheSpoilsWhole)
+{
+    // A sentence of two lines, as a battle with a longer name and place gives.
+    MailCombatResult* mail = report("1,1250", 123, 456, Side{"Ada"}, Side{"Bea"}, false, 3);
+    mail->setResultFlag(1);
+    MailDetailPopupLayer* popup = MailDetailPopupLayer::create(mail, 1);
+    popup->show(0);
+    settle();
+    const std::vector<MIScrollView*> views = nodesOf<MIScrollView>(popup);
+    const std::vector<MailCombatResultSprite*> sprites = nodesOf<MailCombatResultSprite>(popup);
+    ASSERT_EQ(views.size(), 1u);
+    ASSERT_EQ(sprites.size(), 1u);
+    const CCRect well = views[0]->getWorldBoundingBox();
+    const auto inWell = [&](CCNode* node) {
+        const CCSize size = node->getContentSize();
+        const CCRect box =
+            CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+        return box.getMinY() >= well.getMinY() - 0.5f && box.getMaxY() <= well.getMaxY() + 0.5f &&
+               box.getMinX() >= well.getMinX() - 0.5f && box.getMaxX() <= well.getMaxX() + 0.5f;
+    };
+    std::vector<std::string> wanted = {
+        MailCombatResultSprite::sentenceOf(mail, 1),
+        safeFormat("%s(%s):", getString("get"), getString("alliance_loyalty_will_increase_alliance_exp"))};
+    CCArray* spoils = mail->getCombatResult()->getFirstSideRewards();
+    for (unsigned int i = 0; i < spoils->count(); ++i)
+        wanted.emplace_back(static_cast<Reward*>(spoils->objectAtIndex(i))->getAmountText()->getCString());
+    for (const std::string& text : wanted) {
+        bool found = false;
+        for (CCLabelTTF* label : nodesOf<CCLabelTTF>(sprites[0])) {
+            if (text != label->getString()) continue;
+            found = true;
+            EXPECT_TRUE(inWell(label)) << text;
+        }
+        EXPECT_TRUE(found) << text;
+    }
+    const std::vector<RewardSprite*> pictures = nodesOf<RewardSprite>(sprites[0]);
+    EXPECT_EQ(pictures.size(), spoils->count());
+    for (RewardSprite* picture : pictures) EXPECT_TRUE(inWell(picture));
 }
 
 TEST_F(MailCombatResultSpriteTest, AnAttackThatLostEverythingShowsOnlyItsSentence)
