@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MISlider.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
@@ -99,6 +100,28 @@ TEST_F(MyCityDefenceCenterPopupLayerTest, ACancelledTrapOrderLeavesTheBarOnceThe
     answer(cancel);
     EXPECT_EQ(centre->getTrapOrder(), nullptr);
     EXPECT_TRUE(centre->getIdleLabel()->isVisible());
+}
+
+// The title plate has pointed ends: a text that reaches into them runs off the plate.
+TEST_F(MyCityDefenceCenterPopupLayerTest, ALongTitleKeepsToThePlatesFlatMiddleAtEveryLevel)
+{
+    MyCityDefenceCenterPopupLayer* centre = openDefenceCentre();
+    ASSERT_NE(centre, nullptr);
+    MILabelTTF* title = centre->getTitleLabel();
+    ASSERT_NE(title, nullptr);
+    auto lineWidth = [&] {
+        CCLabelTTF* line = CCLabelTTF::create(title->getString(), title->getFontName(), title->getFontSize());
+        return line != nullptr ? line->getContentSize().width : 0.0f;
+    };
+    EXPECT_EQ(std::string(title->getString()), text("building_defence_centre") + " Lv1");
+    EXPECT_GT(lineWidth(), 0.0f);
+    EXPECT_LE(lineWidth(), 0.8f * title->getDimensions().width);
+
+    // The next level's title is fitted too.
+    Player::sharedPlayer()->getBuildingData(2)->setLevel(2);
+    centre->updateByData();
+    EXPECT_EQ(std::string(title->getString()), text("building_defence_centre") + " Lv2");
+    EXPECT_LE(lineWidth(), 0.8f * title->getDimensions().width);
 }
 
 }  // namespace

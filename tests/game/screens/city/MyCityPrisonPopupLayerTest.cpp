@@ -45,6 +45,8 @@ protected:
         prisoner->setPlayerId(id);
         prisoner->setName(CCString::create(name));
         Hero* held = Hero::create();
+        // The server sends each hero with its portrait, one of the data's.
+        held->setId(static_cast<int32_t>(id % 13));
         held->setLevel(6);
         held->setCaptured(true);
         held->setCaptureTime(currentTimeMillis() - capturedAgo);
