@@ -34,7 +34,10 @@
 #include "model/campaign/LevelSlotDrop.h"
 #include "model/rewards/Reward.h"
 #include "scene/CCLayerColor.h"
+#include "core/textures/CCTexture2D.h"
+#include "scene/CCSprite.h"
 #include "scene/CCSpriteFrame.h"
+#include "scene/menus/CCMenuItemSprite.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/actions/CCAnimate.h"
 #include "scene/actions/CCCallFunc.h"
@@ -151,6 +154,7 @@ LevelFloorSprite* LevelFloorSprite::create(LevelCombatData* fight, int32_t style
     const ccColor4B ground = style == 3 ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 0, 255};
     CCLayerColor* back = CCLayerColor::create(ground, floor->getContentSize().width, floor->getContentSize().height);
     floor->addChild(back, -1);
+    floor->m_ground = back;
     floor->enterFloor(true);
     return floor;
 }
@@ -215,6 +219,20 @@ void LevelFloorSprite::enterFloor(bool immediate)
                                        CCRemoveSelf::create(true), nullptr));
 }
 
+bool LevelFloorSprite::tilesHideTheGround()
+{
+    for (auto& row : m_cells) {
+        for (auto& cell : row) {
+            auto* item = dynamic_cast<CCMenuItemSprite*>(cell.get());
+            auto* tile = item != nullptr ? dynamic_cast<CCSprite*>(item->getNormalImage()) : nullptr;
+            if (tile == nullptr || tile->getTexture() == nullptr || !tile->getTexture()->isOpaque() ||
+                tile->getDisplayedOpacity() != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 void LevelFloorSprite::buildFloor()
 {
     m_scene->refreshFloorLabel();
@@ -243,6 +261,8 @@ void LevelFloorSprite::buildFloor()
             m_cells[r][c] = item;
         }
     }
+    // Opaque tiles edge to edge hide the ground: it is drawn only where a tile could let it show.
+    if (m_ground != nullptr) m_ground->setVisible(!tilesHideTheGround());
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
             if (m_contents[r][c] != nullptr) m_contents[r][c]->removeFromParentAndCleanup(true);

@@ -9,6 +9,7 @@
 #include "screens/common/Retained.h"
 
 class CCFiniteTimeAction;
+class CCLayerColor;
 class CCMenuItem;
 class LevelCombatData;
 class LevelCombatMainLayer;
@@ -123,5 +124,9 @@ private:
     LevelCombatMainLayer* m_scene;
     LevelCombatRules m_rules;
     Retained<CCMenuItem> m_cells[kRows][kColumns];
+    // Whether every cell's tile is an opaque picture: together they cover the whole floor.
+    bool tilesHideTheGround();
+    // The floor's ground colour under the tiles (a child).
+    CCLayerColor* m_ground = nullptr;
     Retained<CCNode> m_contents[kRows][kColumns];
 };

@@ -198,8 +198,8 @@ TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesSho
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile(path("level_combat_5.plist").c_str());
     CCTexture2D* sheet = nullptr;
-    // Tiles of both styles, an enemy with its frame and marks, drops, projectiles, a portrait.
-    for (const char* name : {"tile_0_lower_0.png", "tile_1_upper_2.png", "frame_wood.png", "frame_icon.png",
+    // An enemy with its frame and marks, drops, projectiles, a portrait.
+    for (const char* name : {"frame_wood.png", "frame_icon.png",
                              "tag_aim.png", "tag_cooldown.png", "tag_armor.png", "tag_monster_mage.png",
                              "tag_red_cross.png", "tag_crown.png", "portal_normal.png", "portal_exit_core.png",
                              "tag_mana.png", "scroll_5.png", "weapon_0.png", "take_curse_damage.png",
@@ -217,11 +217,34 @@ TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesSho
         EXPECT_LE(frame->getRect().origin.y + frame->getRect().size.height, static_cast<float>(sheet->getPixelsHigh()));
     }
     // Neighbours on the sheet do not overlap.
-    const CCRect a = frames->spriteFrameByName("tile_0_lower_0.png")->getRect();
-    const CCRect b = frames->spriteFrameByName("tile_0_lower_1.png")->getRect();
+    const CCRect a = frames->spriteFrameByName("frame_wood.png")->getRect();
+    const CCRect b = frames->spriteFrameByName("frame_icon.png")->getRect();
     const bool overlap = a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
                          b.getMinY() < a.getMaxY();
     EXPECT_FALSE(overlap);
+}
+
+// The floor's tiles cover it edge to edge: alone on a sheet they leave no clear texel, so the
+// sheet is opaque and the fight draws them without blending.
+TEST_F(PlaceholderArtTest, TheFloorsTilesFillAnOpaqueSheetOfTheirOwn)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile(path("level_combat_9.plist").c_str());
+    CCTexture2D* sheet = nullptr;
+    for (const char* name : {"tile_0_lower_0.png", "tile_0_upper_2.png", "tile_1_lower_1.png", "tile_1_upper_0.png"}) {
+        SCOPED_TRACE(name);
+        CCSpriteFrame* frame = frames->spriteFrameByName(name);
+        ASSERT_NE(frame, nullptr);
+        if (sheet == nullptr) sheet = frame->getTexture();
+        EXPECT_EQ(frame->getTexture(), sheet);
+        CCTexture2D* own = CCTextureCache::sharedTextureCache()->addImage(path(name).c_str());
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(own->isOpaque());
+        EXPECT_EQ(frame->getRect().size.width, static_cast<float>(own->getPixelsWide()));
+        EXPECT_EQ(frame->getRect().size.height, static_cast<float>(own->getPixelsHigh()));
+    }
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isOpaque());
 }
 
 TEST_F(PlaceholderArtTest, TheMapSheetHoldsTheCellsAndTheirMarks)

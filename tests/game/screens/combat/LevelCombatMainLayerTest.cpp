@@ -634,6 +634,14 @@ TEST_F(LevelCombatMainLayerTest, TheFrameAndTheHudLieAboveTheFloor)
             EXPECT_EQ(picture->getZOrder(), 9) << i;
         }
     }
+    // The theme's tiles are opaque edge to edge: the floor's ground under them is not drawn.
+    CCArray* cells = floor->getChildren();
+    for (unsigned int i = 0; i < cells->count(); ++i) {
+        auto* ground = dynamic_cast<CCLayerColor*>(cells->objectAtIndex(i));
+        if (ground != nullptr && ground != spill) {
+            EXPECT_FALSE(ground->isVisible());
+        }
+    }
 }
 
 TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)
