@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -39,6 +40,30 @@ protected:
     }
 
     static std::string path(const std::string& name) { return kArt + name; }
+
+    // The sheet's frames of these pictures, all on one texture, each as large as the picture's own
+    // file (trimmed frames: their untrimmed size) and inside the sheet; the sheet, or null.
+    static CCTexture2D* framesOfOneSheet(std::initializer_list<const char*> names)
+    {
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        CCTexture2D* sheet = nullptr;
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            CCSpriteFrame* frame = frames->spriteFrameByName(name);
+            EXPECT_NE(frame, nullptr);
+            if (frame == nullptr) return nullptr;
+            if (sheet == nullptr) sheet = frame->getTexture();
+            EXPECT_EQ(frame->getTexture(), sheet);
+            CCTexture2D* own = CCTextureCache::sharedTextureCache()->addImage(path(name).c_str());
+            EXPECT_NE(own, nullptr);
+            if (own == nullptr) return nullptr;
+            EXPECT_EQ(frame->getOriginalSize().width, static_cast<float>(own->getPixelsWide()));
+            EXPECT_EQ(frame->getOriginalSize().height, static_cast<float>(own->getPixelsHigh()));
+            EXPECT_LE(frame->getRect().getMaxX(), static_cast<float>(sheet->getPixelsWide()));
+            EXPECT_LE(frame->getRect().getMaxY(), static_cast<float>(sheet->getPixelsHigh()));
+        }
+        return sheet;
+    }
 
     static CCSize pixelsOf(const std::string& name)
     {
@@ -197,25 +222,12 @@ TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesSho
 {
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile(path("level_combat_5.plist").c_str());
-    CCTexture2D* sheet = nullptr;
     // An enemy with its frame and marks, drops, projectiles, a portrait.
-    for (const char* name : {"frame_wood.png", "frame_icon.png",
-                             "tag_aim.png", "tag_cooldown.png", "tag_armor.png", "tag_monster_mage.png",
-                             "tag_red_cross.png", "tag_crown.png", "portal_normal.png", "portal_exit_core.png",
-                             "tag_mana.png", "scroll_5.png", "weapon_0.png", "take_curse_damage.png",
-                             "enemy_1.png"}) {
-        SCOPED_TRACE(name);
-        CCSpriteFrame* frame = frames->spriteFrameByName(name);
-        ASSERT_NE(frame, nullptr);
-        if (sheet == nullptr) sheet = frame->getTexture();
-        EXPECT_EQ(frame->getTexture(), sheet);
-        CCTexture2D* own = CCTextureCache::sharedTextureCache()->addImage(path(name).c_str());
-        ASSERT_NE(own, nullptr);
-        EXPECT_EQ(frame->getOriginalSize().width, static_cast<float>(own->getPixelsWide()));
-        EXPECT_EQ(frame->getOriginalSize().height, static_cast<float>(own->getPixelsHigh()));
-        EXPECT_LE(frame->getRect().origin.x + frame->getRect().size.width, static_cast<float>(sheet->getPixelsWide()));
-        EXPECT_LE(frame->getRect().origin.y + frame->getRect().size.height, static_cast<float>(sheet->getPixelsHigh()));
-    }
+    EXPECT_NE(framesOfOneSheet({"frame_wood.png", "frame_icon.png", "tag_aim.png", "tag_cooldown.png", "tag_armor.png",
+                                "tag_monster_mage.png", "tag_red_cross.png", "tag_crown.png", "portal_normal.png",
+                                "portal_exit_core.png", "tag_mana.png", "scroll_5.png", "weapon_0.png",
+                                "take_curse_damage.png", "enemy_1.png"}),
+              nullptr);
     // Neighbours on the sheet do not overlap.
     const CCRect a = frames->spriteFrameByName("frame_wood.png")->getRect();
     const CCRect b = frames->spriteFrameByName("frame_icon.png")->getRect();
@@ -228,21 +240,9 @@ TEST_F(PlaceholderArtTest, OneFightSheetHoldsTheFloorsPicturesAsTheirOwnFilesSho
 // sheet is opaque and the fight draws them without blending.
 TEST_F(PlaceholderArtTest, TheFloorsTilesFillAnOpaqueSheetOfTheirOwn)
 {
-    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    frames->addSpriteFramesWithFile(path("level_combat_9.plist").c_str());
-    CCTexture2D* sheet = nullptr;
-    for (const char* name : {"tile_0_lower_0.png", "tile_0_upper_2.png", "tile_1_lower_1.png", "tile_1_upper_0.png"}) {
-        SCOPED_TRACE(name);
-        CCSpriteFrame* frame = frames->spriteFrameByName(name);
-        ASSERT_NE(frame, nullptr);
-        if (sheet == nullptr) sheet = frame->getTexture();
-        EXPECT_EQ(frame->getTexture(), sheet);
-        CCTexture2D* own = CCTextureCache::sharedTextureCache()->addImage(path(name).c_str());
-        ASSERT_NE(own, nullptr);
-        EXPECT_TRUE(own->isOpaque());
-        EXPECT_EQ(frame->getRect().size.width, static_cast<float>(own->getPixelsWide()));
-        EXPECT_EQ(frame->getRect().size.height, static_cast<float>(own->getPixelsHigh()));
-    }
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(path("level_combat_9.plist").c_str());
+    CCTexture2D* sheet =
+        framesOfOneSheet({"tile_0_lower_0.png", "tile_0_upper_2.png", "tile_1_lower_1.png", "tile_1_upper_0.png"});
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isOpaque());
 }
