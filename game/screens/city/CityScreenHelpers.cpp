@@ -49,10 +49,8 @@ void setTitle(BrennmarPopupLayer* popup, const std::string& text, float fullPoin
 {
     MILabelTTF* title = popup != nullptr ? popup->getTitleLabel() : nullptr;
     if (title == nullptr || (text == title->getString() && title->getFontSize() <= fullPoints)) return;
-    title->setFontSize(fullPoints);
-    title->setString(text.c_str());
     // The plate's pointed ends take a sixth of its width: no letters there.
-    ScreenText::fitOneLine(title, 0.8f);
+    ScreenText::setFittedText(title, text, fullPoints, 0.8f);
 }
 
 }  // namespace CityScreen

@@ -89,11 +89,12 @@ void setFittedText(MILabelTTF* label, const std::string& text)
     fitOneLine(label);
 }
 
-void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints)
+void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints, float share)
 {
     if (label == nullptr) return;
     if (label->getFontSize() != fullPoints) label->setFontSize(fullPoints);
-    setFittedText(label, text);
+    setText(label, text);
+    fitOneLine(label, share);
 }
 
 }  // namespace ScreenText
