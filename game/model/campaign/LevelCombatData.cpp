@@ -253,10 +253,14 @@ void LevelCombatData::addStrength(int64_t delta)
     const int64_t before = m_strength;
     const int64_t strength = add64Capped(m_strength, delta);
     m_strength = strength > m_maxStrength ? m_maxStrength : strength;
-    // A gain comes off the counterpart, so gains leave their sum as the server sent it.
-    int64_t gained = 0;
-    if (__builtin_sub_overflow(m_strength, before, &gained)) gained = INT64_MAX;
-    if (gained > 0) m_strengthCounterpart = add64Capped(m_strengthCounterpart, -gained);
+    // Whatever the strength gains or loses, the counterpart loses or gains, so their sum stays
+    // as the server sent it.
+    int64_t changed = 0;
+    if (__builtin_sub_overflow(m_strength, before, &changed)) changed = m_strength > before ? INT64_MAX : INT64_MIN;
+    int64_t counterpart = 0;
+    if (__builtin_sub_overflow(m_strengthCounterpart, changed, &counterpart))
+        counterpart = changed < 0 ? INT64_MAX : INT64_MIN;
+    m_strengthCounterpart = counterpart;
 }
 
 void LevelCombatData::onEnemyKilled(CampaignEnemyData* enemy)

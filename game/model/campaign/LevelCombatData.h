@@ -70,10 +70,11 @@ public:
 
     int64_t getMaxStrength() const { return m_maxStrength; }
     int64_t getStrength() const { return m_strength; }
-    // The second int64 of the fight record, lowered by every strength gain; sent back with the
-    // result.
+    // The second int64 of the fight record, moved against every change of the strength; sent
+    // back with the result.
     int64_t getStrengthCounterpart() const { return m_strengthCounterpart; }
-    // Never above the maximum; no lower bound. What it gains comes off the counterpart.
+    // Never above the maximum; no lower bound. What it gains comes off the counterpart, what it
+    // loses goes onto it.
     void addStrength(int64_t delta);
     int32_t getMana() const { return m_mana; }
     void addMana(int32_t delta) { m_mana += delta; }

@@ -76,6 +76,8 @@ using namespace LevelCombatTimes;
 
 // Effects at a cell play over everything the floor shows there, enemies included.
 constexpr int kCellEffectZ = 3;
+// The floor's own action that ends the running turn once its animations have played.
+constexpr int kTurnActionTag = 1;
 
 // The fire ball flies on its frames, then bursts at its target; sizes are shares of the floor's
 // height.
@@ -237,7 +239,9 @@ void LevelFloorSprite::buildFloor()
 {
     m_scene->refreshFloorLabel();
     m_rules.applyFloorSkills();
-    // A rebuild never leaves a turn half run: its block comes down with the old cells.
+    // A rebuild never leaves a turn half run: the rest of it belongs to the old floor and never
+    // plays on this one, and its block comes down with the old cells.
+    while (CCAction* turn = getActionByTag(kTurnActionTag)) stopAction(turn);
     m_rules.resetTurn();
     if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer(); main == m_scene) main->removeBlockLayer();
     for (int32_t r = 0; r < kRows; ++r) {
@@ -290,12 +294,15 @@ void LevelFloorSprite::onCellTouched(CCObject* sender)
     m_rules.touchCell(row, column);
     // The turn runs on the floor itself, which outlives the cells a rebuild replaces.
     CCFiniteTimeAction* wait = CCDelayTime::create(m_fight->getAnimationTime());
+    CCAction* turn = nullptr;
     if (m_rules.isTurnPassed()) {
-        runAction(CCSequence::create(wait, CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::endTurn)),
-                                     CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::resetTurn)), nullptr));
+        turn = CCSequence::create(wait, CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::endTurn)),
+                                  CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::resetTurn)), nullptr);
     } else {
-        runAction(sequence(wait, CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::resetTurn))));
+        turn = sequence(wait, CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::resetTurn)));
     }
+    turn->setTag(kTurnActionTag);
+    runAction(turn);
 }
 
 void LevelFloorSprite::onCellLongTouched(CCObject* sender)

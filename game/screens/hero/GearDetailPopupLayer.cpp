@@ -216,9 +216,9 @@ bool GearDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
     }
     if (auto* broken = replyOf<ProtocolGearBreak>(protocol)) {
         if (success) {
-            // The piece is gone: what it returned shows over the list, which this popup leaves for.
-            ScreenSeams::showRewardPopup(broken->getRewards());
-            onCloseButton();
+            // The piece is gone, but the detail stays under what it returned until that is
+            // confirmed (answered under the reward's tag below).
+            ScreenSeams::showRewardPopup(broken->getRewards(), "return", ScreenTag::kGearBreakReward);
         } else if (error == ErrorCode::kAlreadyDone) {
             ScreenActions::toast("gear_not_exsit");
             onCloseButton();

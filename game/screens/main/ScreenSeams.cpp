@@ -176,9 +176,9 @@ std::vector<std::string> ScreenSeams::registeredNames()
     return names;
 }
 
-void ScreenSeams::showRewardPopup(CCArray* rewards)
+void ScreenSeams::showRewardPopup(CCArray* rewards, const char* titleKey, int resultTag)
 {
-    if (built(seams().rewardPopup, ScreenNames::kRewardPopupLayer)) seams().rewardPopup(rewards);
+    if (built(seams().rewardPopup, ScreenNames::kRewardPopupLayer)) seams().rewardPopup(rewards, titleKey, resultTag);
 }
 
 void ScreenSeams::showBroadcast(const char* text)

@@ -38,8 +38,11 @@ public:
     static void setNode(const std::string& name, Node factory);
     static CCNode* createNode(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
 
-    // The reward popup ("get_reward", result tag -1) of the rewards, on the current main layer.
-    using RewardPopup = std::function<void(CCArray* rewards)>;
+    // The reward popup of the rewards on the current main layer, titled with the text of the key.
+    // Its confirmation comes back to the current main layer as a message-box answer under the
+    // result tag, unless that is kNoResultTag.
+    static constexpr int kNoResultTag = -1;
+    using RewardPopup = std::function<void(CCArray* rewards, const char* titleKey, int resultTag)>;
     // The broadcast banner of the running scene.
     using Broadcast = std::function<void(const char* text)>;
     // The hero's level-up popup: levels and skill points before and now.
@@ -65,7 +68,7 @@ public:
     // The names of every seam with a factory (the named ones by the screen they show), sorted.
     static std::vector<std::string> registeredNames();
 
-    static void showRewardPopup(CCArray* rewards);
+    static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward", int resultTag = kNoResultTag);
     static void showBroadcast(const char* text);
     static void showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points);
     static void showFeatureUnlockPopup(FeatureUnlockLevel* entry);

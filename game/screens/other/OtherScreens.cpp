@@ -32,8 +32,9 @@ void showOnScreen(MIPopupLayer* popup)
 
 void registerOtherScreens()
 {
-    ScreenSeams::setRewardPopup([](CCArray* rewards) {
-        showOnScreen(RewardPopupLayer::create(getString("get_reward"), RewardPopupLayer::kNoResultTag, rewards));
+    static_assert(ScreenSeams::kNoResultTag == RewardPopupLayer::kNoResultTag);
+    ScreenSeams::setRewardPopup([](CCArray* rewards, const char* titleKey, int resultTag) {
+        showOnScreen(RewardPopupLayer::create(getString(titleKey), resultTag, rewards));
     });
     ScreenSeams::setFeatureUnlockPopup(
         [](FeatureUnlockLevel* entry) { showOnScreen(FeatureUnlockPopupLayer::create(entry)); });

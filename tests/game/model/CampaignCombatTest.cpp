@@ -407,7 +407,7 @@ TEST_F(CampaignCombatTest, AFightLaysOutItsFloorsAndSpreadsItsLootTheSameWayFrom
     EXPECT_EQ(replay->getStrength(), -850);
 }
 
-TEST_F(CampaignCombatTest, EveryStrengthGainComesOffTheCounterpart)
+TEST_F(CampaignCombatTest, EveryStrengthChangeMovesTheCounterpartTheOtherWay)
 {
     // Strength 1000 of 1000 and the counterpart 77 as sent; one floor of one enemy.
     LevelCombatData* fight = installFight(fightRecord(Wire().i32(0), Wire().i32(0), Wire().i32(1).add(floorRecord(0, 1))));
@@ -418,12 +418,12 @@ TEST_F(CampaignCombatTest, EveryStrengthGainComesOffTheCounterpart)
         int64_t counterpart;
     };
     const Step steps[] = {
-        {-300, 700, 77},   // a loss leaves it
-        {200, 900, -123},  // a gain comes off it
-        {500, 1000, -223}, // only what was gained below the maximum
-        {50, 1000, -223},  // nothing gained at the maximum
-        {-1500, -500, -223},
-        {INT64_MAX, 1000, -1723},
+        {-300, 700, 377},  // a loss goes onto it
+        {200, 900, 177},   // a gain comes off it
+        {500, 1000, 77},   // only what was gained below the maximum
+        {50, 1000, 77},    // nothing gained at the maximum
+        {-1500, -500, 1577},
+        {INT64_MAX, 1000, 77},
     };
     for (const Step& step : steps) {
         fight->addStrength(step.delta);

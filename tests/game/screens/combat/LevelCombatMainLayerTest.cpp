@@ -33,6 +33,7 @@
 #include "support/ScreenSnapshot.h"
 #include "support/SpriteSheetFixture.h"
 #include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
+#include "data/campaign/CurseData.h"
 #include "data/campaign/FlagData.h"
 #include "data/items/ScrollData.h"
 #include "screens/combat/LevelFloorSlotCostSprite.h"
@@ -61,9 +62,9 @@ namespace {
 // A fight of level 101 with floors of one enemy each of the given health, the troops' strength
 // as given, and, with a share above 0, campaign skill 9: that share (per mille) of the maximum
 // strength back on every floor entered. With the exit's charge, campaign skill 4 at a sure chance
-// gives every floor's exit away.
+// gives every floor's exit away. The enemies are warriors unless another type is given.
 Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0,
-                 bool exitCharge = false)
+                 bool exitCharge = false, int32_t enemyType = 1)
 {
     Wire w;
     for (int32_t i = 1; i <= 6; ++i) w.i32(i);
@@ -74,7 +75,7 @@ Wire fightRecord(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, i
     w.i32(0).i32(floors);
     for (int32_t f = 0; f < floors; ++f) {
         w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
-        w.i32(1).i32(0).i64(enemyHealth).i32(0).i32(1).i64(25);
+        w.i32(1).i32(0).i64(enemyHealth).i32(0).i32(enemyType).i64(25);
     }
     return w;
 }
@@ -207,12 +208,12 @@ protected:
     }
 
     LevelCombatData* installFight(int32_t floors, int64_t enemyHealth, int64_t strength = 1000, int32_t healShare = 0,
-                                  bool exitCharge = false)
+                                  bool exitCharge = false, int32_t enemyType = 1)
     {
         LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
         LevelCombatData::setSharedLevelCombatData(fight);
         fight->release();
-        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare, exitCharge).buffer();
+        MISocketBuffer* buffer = fightRecord(floors, enemyHealth, strength, healShare, exitCharge, enemyType).buffer();
         EXPECT_TRUE(fight->readFromBuffer(buffer));
         buffer->release();
         return fight;
@@ -244,6 +245,18 @@ protected:
         scene->getFloor()->clearCell(slot->getRow(), slot->getColumn());
         scene->getFloor()->revealEnemy(slot->getRow(), slot->getColumn());
         return slot;
+    }
+    // Opens an empty cell beside the slot in place, so that the enemy on it can be struck.
+    static void openBeside(LevelCombatMainLayer* scene, LevelSlot* slot)
+    {
+        for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}}) {
+            LevelSlot* side = floorOf(scene)->getSlot(slot->getRow() + dr, slot->getColumn() + dc);
+            if (side == nullptr || side->getEnemy() != nullptr || side->getDrop() != nullptr) continue;
+            side->setRevealed(true);
+            scene->getFloor()->clearCell(side->getRow(), side->getColumn());
+            return;
+        }
+        ADD_FAILURE() << "no empty cell beside the slot";
     }
     void tapSlot(LevelCombatMainLayer* scene, LevelSlot* slot)
     {
@@ -453,14 +466,15 @@ TEST_F(LevelCombatMainLayerTest, ALevelIsPlayedDownItsStairsToItsExitAndTheResul
         const char* name;
         int64_t strength;
         int64_t enemy;
-        // Strength after each floor's blow and at the report; what healing took off the counterpart.
+        // Strength after each floor's blow and at the report; the counterpart, which keeps their sum
+        // at what the server sent (the strength and a counterpart of 0).
         int64_t after[3];
         int64_t counterpart;
     };
     const Case cases[] = {
-        {"an army of 1000", 1000, 10, {990, 990, 990}, -20},
+        {"an army of 1000", 1000, 10, {990, 990, 990}, 10},
         {"an army past 32 bits", 10000000000LL, 3000000000LL, {7000000000LL, 5000000000LL, 3000000000LL},
-         -2000000000LL},
+         7000000000LL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -692,6 +706,96 @@ TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequ
     ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_EQ(codesAfter(before), std::vector<int32_t>{ProtocolQueryCampaignData::kCode});
+}
+
+// A blow that leaves the troops no strength ends the fight in defeat whatever the enemy's type:
+// only the blow's flight depends on the type. The player, left without strength, never strikes.
+TEST_F(LevelCombatMainLayerTest, ABlowThatTakesAllStrengthShowsTheDefeatWhateverTheEnemysType)
+{
+    struct Case {
+        const char* name;
+        int32_t type;
+        bool flies;
+    };
+    const Case cases[] = {{"a warrior", 1, true}, {"a type the effects have no picture for", 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installFight(1, 1500, 1000, 0, false, c.type);
+        LevelCombatMainLayer* scene = enterFight();
+        ASSERT_NE(scene, nullptr);
+        LevelSlot* slot = uncoverEnemy(scene);
+        ASSERT_NE(slot, nullptr);
+        openBeside(scene, slot);
+        tapSlot(scene, slot);
+        EXPECT_EQ(scene->getFight()->getStrength(), -500);
+        EXPECT_EQ(scene->getFight()->getAnimationTime() > 0, c.flies);
+        waitForTurn(scene);
+        settle();
+        EXPECT_EQ(strengthShown(scene), "-500");
+        EXPECT_EQ(childrenOf<LevelCombatResultFailedPopupLayer>(scene).size(), 1u);
+        ASSERT_NE(slot->getEnemy(), nullptr);
+        EXPECT_EQ(slot->getEnemy()->getHealth(), 1500);
+        // The next case starts from a plain screen again.
+        screen = enterPlainScreen();
+    }
+}
+
+// A floor rebuilt while a turn still plays ends that turn: what was left of it (blocks wearing
+// off, the curses' toll, the turn's reset) never reaches the rebuilt floor, whose own turns end
+// as before.
+TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    settle();
+    FloorCombatData* floor = floorOf(scene);
+    // A curse that takes a tenth of the strength at every turn's end and blocks for two turns.
+    auto* source = new CampaignEnemySkillData();
+    MISocketBuffer* record = Wire().i32(20).i32(100).i32(2).buffer();
+    ASSERT_TRUE(source->readFromBuffer(record));
+    record->release();
+    const auto openable = [floor](LevelSlot* s) {
+        return !s->isRevealed() && s->getEnemy() == nullptr && s->getDrop() == nullptr &&
+               !floor->isTouchBlocked(s->getRow(), s->getColumn());
+    };
+    // Under the first tile the player opens lies the curse; another slot is blocked.
+    LevelSlot* cursed = find(floor, openable);
+    ASSERT_NE(cursed, nullptr);
+    auto* curse = new CurseData(source, 4);
+    LevelSlotDrop* drop = LevelSlotDrop::create(9, curse);
+    curse->release();
+    cursed->setDrop(drop);
+    drop->release();
+    LevelSlot* blocked = find(floor, [cursed](LevelSlot* s) {
+        return !s->isRevealed() && s->getEnemy() == nullptr && s->getDrop() == nullptr && s != cursed;
+    });
+    ASSERT_NE(blocked, nullptr);
+    floor->blockSlot(blocked->getRow(), blocked->getColumn(), source);
+    source->release();
+    ASSERT_EQ(blocked->getBlockCount(), 2);
+
+    tapSlot(scene, cursed);
+    ASSERT_TRUE(cursed->isRevealed());
+    ASSERT_TRUE(scene->getFloor()->getRules().isTurnPassed());
+    ASSERT_GT(scene->getFight()->getAnimationTime(), 0);
+    scene->getFloor()->enterFloor(true);
+    EXPECT_EQ(scene->getBlockLayer(), nullptr);
+    for (int i = 0; i < 300; ++i) tick();
+    EXPECT_EQ(scene->getFight()->getStrength(), 1000);
+    EXPECT_EQ(blocked->getBlockCount(), 2);
+    EXPECT_FALSE(scene->getFloor()->getRules().isTurnPassed());
+
+    // The next turn on the rebuilt floor ends with the curse's toll, once.
+    LevelSlot* next = find(floor, [&](LevelSlot* s) { return openable(s) && s != blocked; });
+    ASSERT_NE(next, nullptr);
+    tapSlot(scene, next);
+    ASSERT_NE(scene->getBlockLayer(), nullptr);
+    waitForTurn(scene);
+    settle();
+    EXPECT_EQ(scene->getFight()->getStrength(), 900);
+    EXPECT_EQ(blocked->getBlockCount(), 1);
+    EXPECT_EQ(scene->getBlockLayer(), nullptr);
 }
 
 TEST_F(LevelCombatMainLayerTest, EnteringTheNextFloorMidTurnNeverLeavesTheScreenBlocked)

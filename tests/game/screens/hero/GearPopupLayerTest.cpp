@@ -32,6 +32,8 @@
 #include "screens/hero/GemSprite.h"
 #include "screens/hero/InventoryPopupLayer.h"
 #include "screens/hero/StarSprite.h"
+#include "screens/other/OtherScreens.h"
+#include "screens/other/RewardPopupLayer.h"
 
 namespace {
 
@@ -330,11 +332,22 @@ TEST_F(GearPopupLayerTest, BreakingAsksFirstAndTheRewardsConfirmationClosesTheDe
     answerBox(BrennmarMainLayer::kOkButton, ScreenTag::kGearBreakPrompt);
     LoopbackServer::Frame broken = frameAfter(before);
     EXPECT_EQ(broken.payload, Wire().i32(40352).i32(1).bytes());
+    // The real reward popup in place of the logged stand-in.
+    registerOtherScreens();
     // A craft notice and its reward: five weapon crafts back.
     answer(broken, Wire().i32(1).i32(2).i32(5).i32(1).i32(1).i32(5).i32(1).i32(3).i32(1).i32(5));
     settle();
-    EXPECT_TRUE(logged("reward popup 1"));
     EXPECT_EQ(gear(1), nullptr);
+    // What the piece returned shows over the detail, which waits for its confirmation.
+    RewardPopupLayer* returned = shown<RewardPopupLayer>();
+    ASSERT_NE(returned, nullptr);
+    EXPECT_TRUE(showsText(returned, text("return")));
+    EXPECT_EQ(returned->getShownCount(), 1);
+    EXPECT_EQ(shown<GearDetailPopupLayer>(), detail);
+    EXPECT_GT(returned->getZOrder(), detail->getZOrder());
+    tapButton(returned, "ok");
+    settle();
+    EXPECT_EQ(shown<RewardPopupLayer>(), nullptr);
     EXPECT_EQ(shown<GearDetailPopupLayer>(), nullptr) << "the piece is gone";
 
     // The reward's confirmation under the detail's tag closes it too.

@@ -118,7 +118,7 @@ protected:
 
     void watchSharedSeams()
     {
-        ScreenSeams::setRewardPopup([this](CCArray* rewards) {
+        ScreenSeams::setRewardPopup([this](CCArray* rewards, const char*, int) {
             log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
         });
         ScreenSeams::setBroadcast(

@@ -29,7 +29,7 @@ protected:
     {
         MailScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        ScreenSeams::setRewardPopup([this](CCArray* rewards) {
+        ScreenSeams::setRewardPopup([this](CCArray* rewards, const char*, int) {
             log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
         });
         ScreenSeams::setPopup(ScreenNames::kAlliancePopupLayer, [this](int32_t, CCObject*) -> MIPopupLayer* {
