@@ -200,9 +200,14 @@ void BrennmarMainLayer::showNotEnoughPrompt(int32_t id)
 
 // Replies
 
+bool BrennmarMainLayer::isUnknownError(MIProtocol* protocol)
+{
+    return protocol->getResult() == 1 && protocol->getErrorCode() == ErrorCode::kUnknown;
+}
+
 bool BrennmarMainLayer::handleNetworkResult(MIProtocol* protocol)
 {
-    if (protocol->getResult() == 1 && protocol->getErrorCode() == ErrorCode::kUnknown) {
+    if (isUnknownError(protocol)) {
         showBox(getString("error_unknown"), 0, nullptr, kNoAnswerTag);
         return true;
     }
@@ -334,6 +339,8 @@ bool BrennmarMainLayer::handleSocketEvent(int type, CCObject* object)
     }
     if (type == MISocketEvent::kDisconnected && !m_reloginSuppressed) {
         scheduleReconnect();
+        // The children still learn that what they waited for went with the connection.
+        MIMainLayer::handleSocketEvent(type, object);
         return false;
     }
     return MIMainLayer::handleSocketEvent(type, object);

@@ -74,6 +74,9 @@ public:
     static void onPlatformLogout();
     // The channel platform logged in: the game login follows when it was asked for.
     static void onPlatformLoggedIn(MIMainLayer* layer);
+    // A failure the server could not name: every main layer answers it with the unknown-error box
+    // and offers it to no child.
+    static bool isUnknownError(MIProtocol* protocol);
 
     // The world-map window this screen shows; null on screens without a map.
     virtual WorldMap* getWorldMap() { return nullptr; }

@@ -329,13 +329,19 @@ void WorldMapBackgroundLayer::addMarchOf(MIProtocol* protocol)
     copy->release();
 }
 
+void WorldMapBackgroundLayer::endQueryOf(MIProtocol* reply)
+{
+    if (dynamic_cast<ProtocolMapQuery*>(reply) != nullptr || dynamic_cast<ProtocolMapTeleport*>(reply) != nullptr)
+        m_queryInFlight = false;
+}
+
 bool WorldMapBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MINode::handleNetworkResult(protocol)) return true;
     const int32_t code = protocol->getCode();
     const bool success = protocol->getResult() == 0;
+    endQueryOf(protocol);
     if (auto* query = dynamic_cast<ProtocolMapQuery*>(protocol)) {
-        m_queryInFlight = false;
         if (success && query->getWorldMap() == m_worldMap) {
             redraw();
             scrollViewDidScroll(m_scrollView);
@@ -343,7 +349,6 @@ bool WorldMapBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     if (auto* teleport = dynamic_cast<ProtocolMapTeleport*>(protocol)) {
-        m_queryInFlight = false;
         if (success && teleport->getWorldMap() == m_worldMap) {
             redraw();
             scrollViewDidScroll(m_scrollView);

@@ -45,6 +45,9 @@ public:
     void suspend();
     void resume();
     void requestMapUpdate(bool force);
+    // A map query's or teleport's reply that the main layer kept for itself still ends the wait
+    // for it.
+    void endQueryOf(MIProtocol* reply);
     void tickMarches(float delta);
     void refreshMarchesInView();
 

@@ -64,6 +64,13 @@ bool WorldMapMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
     return true;
 }
 
+bool WorldMapMainLayer::handleNetworkResult(MIProtocol* protocol)
+{
+    // The unknown-error box keeps the reply from the children, yet the map's query has ended.
+    if (isUnknownError(protocol) && m_background != nullptr) m_background->endQueryOf(protocol);
+    return BrennmarMainLayer::handleNetworkResult(protocol);
+}
+
 void WorldMapMainLayer::onPopupShown()
 {
     if (m_foreground != nullptr) m_foreground->setVisible(false);

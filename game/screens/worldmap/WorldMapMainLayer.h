@@ -31,6 +31,7 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
+    bool handleNetworkResult(MIProtocol* protocol) override;
     void onPopupShown() override;
     void onAllPopupsClosed() override;
     WorldMap* getWorldMap() override { return m_worldMap; }

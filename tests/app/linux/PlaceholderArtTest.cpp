@@ -135,10 +135,9 @@ TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
     frames->addSpriteFramesWithFile(path("building_ani_res.plist").c_str());
     for (const char* name : {"construction_0.png", "construction_2.png", "big_smoke_0.png",
                              "big_smoke_18.png", "academy_smoke_0.png", "academy_smoke_5.png",
-                             // The troops' walks from the data's patterns.
-                             "swordsman_walk_0.png", "spike_trap_walk_3.png",
-                             // The data's one picture of a march of scouts, which the map shows as a frame.
-                             "scout_march.png"}) {
+                             // The troops' walks and the scouts' march from the data's patterns.
+                             "swordsman_walk_0.png", "spike_trap_walk_3.png", "scout_march_0.png",
+                             "scout_march_3.png"}) {
         CCSpriteFrame* frame = frames->spriteFrameByName(name);
         ASSERT_NE(frame, nullptr) << name;
         EXPECT_GT(frame->getRect().size.width, 0) << name;
@@ -146,8 +145,7 @@ TEST_F(PlaceholderArtTest, SpriteSheetHoldsTheNamedFramesAndParticlesLoad)
     EXPECT_EQ(frames->spriteFrameByName("big_smoke_19.png"), nullptr);
     EXPECT_EQ(frames->spriteFrameByName("construction_3.png"), nullptr);
     EXPECT_EQ(frames->spriteFrameByName("swordsman_walk_4.png"), nullptr);
-    // Its own file too.
-    EXPECT_NE(CCTextureCache::sharedTextureCache()->addImage(path("scout_march.png").c_str()), nullptr);
+    EXPECT_EQ(frames->spriteFrameByName("scout_march_4.png"), nullptr);
 
     CCParticleSystemQuad* spark = CCParticleSystemQuad::create(path("spark.plist").c_str());
     ASSERT_NE(spark, nullptr);

@@ -90,7 +90,7 @@ TEST_F(TroopCacheTest, TheSampleTroops)
     EXPECT_EQ(cache()->getMoveNumerator(), 3600000);
     EXPECT_EQ(cache()->getScoutSpeed(), 40);
     EXPECT_EQ(cache()->getScoutCostLevelDeltaFactor(), 50);
-    EXPECT_STREQ(cache()->getScoutAnimation()->getCString(), "scout_march.png");
+    EXPECT_STREQ(cache()->getScoutAnimation()->getCString(), "scout_march_%d.png");
 
     ASSERT_EQ(cache()->getTroops()->count(), 6u);
     // Every type is there, and each but siege has a troop from the start.

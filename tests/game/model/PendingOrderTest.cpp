@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -375,6 +376,14 @@ TEST_F(PendingOrderTest, MarchNamesAndTimesFollowThePhase)
         EXPECT_EQ(text(order->getRemainingTimeText()), c.time);
         order->release();
     }
+    // The sample's texts read as words: the blank before the target is the text's own.
+    const std::pair<int64_t, const char*> legs[] = {{400, "Rallying (14,23)"}, {1500, "Marching to (14,23)"}};
+    for (const auto& [elapsed, name] : legs) {
+        PendingOrder* order = read(march(2, elapsed, 2, 23, 14), &PendingOrder::createFromBuffer);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(text(order->getName()), name);
+        order->release();
+    }
 }
 
 TEST_F(PendingOrderTest, MarchLegClocksPositionAndHeading)
@@ -419,7 +428,7 @@ TEST_F(PendingOrderTest, MarchLegClocksPositionAndHeading)
     auto* m = dynamic_cast<PendingOrderTroopMarch*>(order);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->getTroop(), nullptr);
-    EXPECT_EQ(text(m->getTroopIconName()), "scout_march.png");
+    EXPECT_EQ(text(m->getTroopIconName()), "scout_march_%d.png");
     advanceMillis(1000);
     EXPECT_EQ(m->getPhase(), 3);
     EXPECT_FLOAT_EQ(m->getCurrentPosition().x, 14);

@@ -15,6 +15,7 @@
 #include "framework/net/MIConnectingLayer.h"
 #include "framework/net/MISocketEvent.h"
 #include "game/screens/main/MainLayerLoopbackTest.h"
+#include "game/screens/main/SavedAccountSupport.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
 #include "model/Player.h"
@@ -321,25 +322,11 @@ protected:
     {
         MainLayerLoopbackTest::SetUp();
         if (HasFatalFailure()) return;
-        folders.resources.write("server_list.xml",
-                                "<server_list><server_info id=\"7\" name=\"Loop\" ip=\"127.0.0.1\" port=\"" +
-                                    std::to_string(server.port()) + "\" recommend_type=\"hot\"/></server_list>");
-        ASSERT_EQ(ServerInfoCache::sharedServerInfoCache()->load(), 1);
-        AccountCache::sharedAccountCache()->load();
-        ASSERT_NE(AccountCache::sharedAccountCache()->getAccounts(), nullptr);
-        Account* account = Account::create();
-        account->setId(1);
-        account->setServerId(7);
-        account->setUsername(CCString::create("alice"));
-        account->setPassword(CCString::create("secret"));
-        AccountCache::sharedAccountCache()->getAccounts()->addObject(account);
-        AccountCache::sharedAccountCache()->setCurrentAccount(account);
+        saveAccountOn(folders, server.port());
     }
     void TearDown() override
     {
-        AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
-        AccountCache::sharedAccountCache()->unload();
-        ServerInfoCache::purgeSharedServerInfoCache();
+        forgetSavedAccount();
         MainLayerLoopbackTest::TearDown();
     }
 
@@ -367,6 +354,9 @@ TEST_F(MainLayerReconnectTest, ADroppedConnectionLogsInAgainWithTheSavedAccount)
     expected->release();
     EXPECT_EQ(frame.payload, bytes);
     EXPECT_NE(screen->getConnectingLayer(), nullptr);
+    // The children learn of the loss as well.
+    EXPECT_NE(std::find(log.begin(), log.end(), "child event " + std::to_string(MISocketEvent::kDisconnected)),
+              log.end());
 }
 
 TEST_F(MainLayerReconnectTest, FailedAttemptsWaitLongerEachTimeWithTheOverlayKept)

@@ -2,6 +2,8 @@
 
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketEvent.h"
+#include "game/protocol/PlayerRecordWire.h"
+#include "game/screens/main/SavedAccountSupport.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/map/WorldMapItemResource.h"
 #include "model/orders/PendingOrderTroopMarch.h"
@@ -182,6 +184,59 @@ TEST_F(WorldMapBackgroundLayerTest, InFlightEndsWithALostConnectionOrATimedOutRe
         background()->handleSocketEvent(type, nullptr);
         EXPECT_FALSE(background()->isQueryInFlight()) << type;
     }
+}
+
+// The map on the running client: its main layer logs in again after a lost connection and
+// answers an unknown error with its own box.
+class WorldMapRequeryTest : public WorldMapScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldMapScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        saveAccountOn(folders, server.port());
+    }
+    void TearDown() override
+    {
+        forgetSavedAccount();
+        WorldMapScreenTest::TearDown();
+    }
+};
+
+TEST_F(WorldMapRequeryTest, AQueryLostWithTheConnectionLetsTheMapAskAgainAfterTheRelogin)
+{
+    enterMap(someCells());
+    const size_t before = server.frames().size();
+    background()->moveTo(30, 30);
+    waitForFrames(before + 1);
+    // The server drops the connection instead of answering.
+    server.closeConnection();
+    LoopbackServer::Frame login;
+    ASSERT_TRUE(eventually([&] {
+        pumpOnce();
+        for (const LoopbackServer::Frame& frame : server.frames()) {
+            if (frame.code == 40002) login = frame;
+        }
+        return login.code == 40002;
+    }));
+    answer(login, playerRecord(42, "1#alice", "secret").i32(0));
+    ASSERT_EQ(server.connectionCount(), 2);
+    background()->moveTo(80, 80);
+    waitForFrames(before + 3);
+    EXPECT_EQ(queriesAfter(before), (std::vector<std::pair<int32_t, int32_t>>{{30, 30}, {80, 80}}));
+}
+
+TEST_F(WorldMapRequeryTest, AnUnknownErrorAnsweringAQueryLetsTheMapAskAgain)
+{
+    enterMap(someCells());
+    const size_t before = server.frames().size();
+    background()->moveTo(30, 30);
+    fail(frameAfter(before), 20004);
+    EXPECT_TRUE(boxShows(BrennmarMainLayer::kNoAnswerTag, text("error_unknown")));
+    background()->moveTo(80, 80);
+    waitForFrames(before + 2);
+    EXPECT_EQ(queriesAfter(before), (std::vector<std::pair<int32_t, int32_t>>{{30, 30}, {80, 80}}));
 }
 
 TEST_F(WorldMapBackgroundLayerTest, AWaitingMarchAsksAtMostOnceASecond)

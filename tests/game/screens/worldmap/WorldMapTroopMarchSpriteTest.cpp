@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
+#include "data/troops/TroopCache.h"
+#include "framework/MISafeFormat.h"
 #include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MISprite.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/orders/PendingOrderTroopMarch.h"
 #include "screens/worldmap/WorldMapTroopMarchSprite.h"
@@ -154,6 +159,40 @@ TEST_F(WorldMapTroopMarchSpriteTest, ALegOfNoLengthHasATrailWithoutDots)
     auto* trail = static_cast<WorldMapTroopTrailSprite*>(container()->getTrailSprites()->objectAtIndex(0));
     EXPECT_EQ(trail->getDotCount(), 0);
     for (int i = 0; i < 30; ++i) tick();
+}
+
+// The sample data and the generated art as the player gets them: a march without troops is
+// drawn by the scouts' pattern, and walks.
+TEST_F(WorldMapTroopMarchSpriteTest, AScoutingMarchWalksThroughFourFramesOfTheSamplesScouts)
+{
+    March scouting = marchOfAttack(8000, 2, 54, 60);
+    scouting.kind = 4;
+    enterMap(cells({}, {march(scouting)}));
+    WorldMapTroopMarchSprite* sprite = onlyMarchSprite();
+    ASSERT_NE(sprite, nullptr);
+    MISprite* troop = nullptr;
+    CCArray* children = sprite->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        if (auto* child = dynamic_cast<MISprite*>(children->objectAtIndex(i))) troop = child;
+    }
+    ASSERT_NE(troop, nullptr);
+    CCString* pattern = TroopCache::sharedTroopCache()->getScoutAnimation();
+    ASSERT_NE(pattern, nullptr);
+    std::set<CCSpriteFrame*> frames, shown;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = safeFormat(pattern->getCString(), i);
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
+        EXPECT_NE(frame, nullptr) << name;
+        if (frame != nullptr) frames.insert(frame);
+    }
+    EXPECT_EQ(frames.size(), 4u) << pattern->getCString();
+    for (int i = 0; i < 60; ++i) {
+        for (CCSpriteFrame* frame : frames) {
+            if (troop->isFrameDisplayed(frame)) shown.insert(frame);
+        }
+        tick();
+    }
+    EXPECT_EQ(shown, frames);
 }
 
 TEST(WorldMapTrailClipTest, ALegIsCutToTheWindowsEdges)
