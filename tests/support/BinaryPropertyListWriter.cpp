@@ -31,6 +31,23 @@ std::string counted(unsigned kind, uint64_t count)
     return head;
 }
 
+// A marker and the number's own bits, big-endian.
+template <typename Number>
+std::string withBits(const char* marker, Number value)
+{
+    uint64_t bits = 0;
+    if constexpr (sizeof(Number) == 4) {
+        uint32_t narrow;
+        std::memcpy(&narrow, &value, sizeof(narrow));
+        bits = narrow;
+    } else {
+        std::memcpy(&bits, &value, sizeof(bits));
+    }
+    std::string head = marker;
+    putBigEndian(head, bits, static_cast<int>(sizeof(Number)));
+    return head;
+}
+
 }  // namespace
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::add(std::string head, std::vector<Ref> refs, unsigned kind)
@@ -55,20 +72,12 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::integer(int64_t value, i
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::real(double value)
 {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    std::string head = "\x23";
-    putBigEndian(head, bits, 8);
-    return add(head);
+    return add(withBits("\x23", value));
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::real32(float value)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    std::string head = "\x22";
-    putBigEndian(head, bits, 4);
-    return add(head);
+    return add(withBits("\x22", value));
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::boolean(bool value)
@@ -95,11 +104,7 @@ BinaryPropertyListWriter::Ref BinaryPropertyListWriter::data(const std::string& 
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::date(double secondsSince2001)
 {
-    uint64_t bits;
-    std::memcpy(&bits, &secondsSince2001, sizeof(bits));
-    std::string head = "\x33";
-    putBigEndian(head, bits, 8);
-    return add(head);
+    return add(withBits("\x33", secondsSince2001));
 }
 
 BinaryPropertyListWriter::Ref BinaryPropertyListWriter::array(const std::vector<Ref>& items)

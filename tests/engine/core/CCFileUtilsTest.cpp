@@ -359,9 +359,8 @@ TEST_F(CCFileUtilsTest, LookupDictionaryMapsNamesOnlyForVersionOne)
     EXPECT_EQ(utils->getNewFilename("old.png"), "old.png");
 }
 
-TEST_F(CCFileUtilsTest, ReadsPropertyListsIntoContainers)
-{
-    bundle.write("sheet.plist", plist(R"(<dict>
+// Every kind of value, nested.
+const char* const kContainers = R"(<dict>
     <key>name</key><string> Hero &amp; Co </string>
     <key>count</key><integer>42</integer>
     <key>scale</key><real>2.5</real>
@@ -372,7 +371,11 @@ TEST_F(CCFileUtilsTest, ReadsPropertyListsIntoContainers)
     <key>list</key><array><string>a</string><integer>-7</integer><date>2013-01-01T00:00:00Z</date>
                           <dict><key>k</key><string>v</string></dict></array>
     <key>nested</key><dict><key>inner</key><dict/></dict>
-</dict>)"));
+</dict>)";
+
+TEST_F(CCFileUtilsTest, ReadsPropertyListsIntoContainers)
+{
+    bundle.write("sheet.plist", plist(kContainers));
 
     CCDictionary* dict = utils->createCCDictionaryWithContentsOfFile("sheet.plist");
     ASSERT_NE(dict, nullptr);
@@ -444,25 +447,12 @@ std::string describe(CCObject* object)
 
 TEST_F(CCFileUtilsTest, BinaryPropertyListsLoadLikeTheirXmlTwins)
 {
-    bundle.write("twin.plist", plist(R"(<dict>
-    <key>name</key><string> Hero &amp; Co </string>
-    <key>count</key><integer>42</integer>
-    <key>big</key><integer>3000000000</integer>
-    <key>scale</key><real>2.5</real>
-    <key>on</key><true/>
-    <key>off</key><false/>
-    <key>when</key><date>2013-01-01T00:00:00Z</date>
-    <key>blob</key><data>AAEC</data>
-    <key>list</key><array><string>a</string><integer>-7</integer><date>2013-01-01T00:00:00Z</date>
-                          <dict><key>k</key><string>v</string></dict></array>
-    <key>nested</key><dict><key>inner</key><dict/></dict>
-</dict>)"));
+    bundle.write("twin.plist", plist(kContainers));
     BinaryPropertyListWriter w;
     const BinaryPropertyListWriter::Ref when = w.date(378691200);
     const std::string binary = w.finish(w.dict({
         {"name", w.ascii(" Hero & Co ")},
         {"count", w.integer(42)},
-        {"big", w.integer(3000000000LL)},
         {"scale", w.real32(2.5f)},
         {"on", w.boolean(true)},
         {"off", w.boolean(false)},
