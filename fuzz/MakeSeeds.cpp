@@ -12,6 +12,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "support/AudioFixtures.h"
+#include "support/BinaryPropertyListWriter.h"
 #include "support/ImageFixtures.h"
 #include "MessageCases.h"
 #include "support/LoopbackServer.h"
@@ -126,6 +127,46 @@ const char* const kFont = "info face=T size=20 padding=1,2,3,4 spacing=0,0\n"
                           "char id=66 x=8 y=0 width=8 height=20 xoffset=0 yoffset=6 xadvance=10 page=0\n"
                           "kernings count=1\n"
                           "kerning first=65 second=66 amount=-2\n";
+
+// Binary property lists: the twin of kPlist, one with every other kind of value and wide
+// references, and a sprite sheet whose frames share their key strings.
+void binaryPlistSeeds()
+{
+    using Dict = std::vector<std::pair<BinaryPropertyListWriter::Ref, BinaryPropertyListWriter::Ref>>;
+    BinaryPropertyListWriter values;
+    const auto valuesTop = values.dict(
+        {{"a", values.utf16(u"text & more\r")},
+         {"b", values.boolean(true)},
+         {"n", values.integer(-42)},
+         {"r", values.real(2.5)},
+         {"list", values.array({values.ascii("x"), values.dict(Dict{}), values.boolean(false)})}});
+    seed("fuzz_plist", "values.bplist", values.finish(valuesTop));
+
+    BinaryPropertyListWriter kinds;
+    std::vector<BinaryPropertyListWriter::Ref> items = {
+        kinds.integer(200, 1), kinds.integer(40000, 2), kinds.integer(3000000000LL, 4), kinds.integer(5, 16),
+        kinds.real32(0.1f), kinds.date(378691200.5), kinds.data(std::string("\0\1\2\3", 4)),
+        kinds.utf16(u"\u4e2d\u6587 \U0001F600"), kinds.ascii("a string longer than fifteen bytes")};
+    // Past 255 objects the references take two bytes; the first few are shared again.
+    for (int i = 0; i < 250; ++i) items.push_back(kinds.integer(i));
+    for (size_t i = 0; i < 9; ++i) items.push_back(items[i]);
+    seed("fuzz_plist", "kinds.bplist", kinds.finish(kinds.array(items)));
+
+    BinaryPropertyListWriter sheet;
+    const auto frameKey = sheet.ascii("frame"), offsetKey = sheet.ascii("offset");
+    const auto rotatedKey = sheet.ascii("rotated"), sourceSizeKey = sheet.ascii("sourceSize");
+    const auto frame = [&](const char* rect, bool rotated) {
+        return sheet.dict(Dict{{frameKey, sheet.ascii(rect)},
+                               {offsetKey, sheet.ascii("{1,-1}")},
+                               {rotatedKey, sheet.boolean(rotated)},
+                               {sourceSizeKey, sheet.ascii("{4,4}")}});
+    };
+    const auto sheetTop =
+        sheet.dict({{"frames", sheet.dict({{"a.png", frame("{{0,0},{2,3}}", true)},
+                                           {"b.png", frame("{{2,0},{2,2}}", false)}})},
+                    {"metadata", sheet.dict({{"format", sheet.integer(2)}})}});
+    seed("fuzz_sprite_frames", "format2.bplist", sheet.finish(sheetTop));
+}
 
 std::string text(const LoopbackServer::Bytes& bytes)
 {
@@ -277,6 +318,7 @@ int main(int argc, char** argv)
     seed("fuzz_sprite_frames", "format3.plist", kSheetFormat3);
     seed("fuzz_user_defaults", "store.plist", kPlist);
     seed("fuzz_user_defaults", "legacy.xml", kLegacyDefaults);
+    binaryPlistSeeds();
     seed("fuzz_zip", "archive.zip", zipBytes("a.txt", text));
     seed("fuzz_bmfont", "font.fnt", kFont);
     // fuzz_data_files: the first byte picks the file (the registry's order, then a help topic).

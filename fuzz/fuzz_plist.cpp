@@ -4,7 +4,8 @@
 
 #include "platform/linux/PropertyList.h"
 
-// XML property lists: what parses, written out and read again, must write out the same.
+// Property lists, XML or binary: what parses, written out as XML and read again, must write out
+// the same.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PropertyList value;

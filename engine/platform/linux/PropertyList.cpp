@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/linux/BinaryPropertyListReader.h"
+
 namespace {
 
 using tinyxml2::XMLElement;
@@ -215,6 +217,7 @@ void PropertyList::set(const std::string& key, PropertyList value)
 bool PropertyList::parse(const char* data, size_t length, PropertyList& out)
 {
     if (!data) return false;
+    if (BinaryPropertyListReader::hasMagic(data, length)) return BinaryPropertyListReader::parse(data, length, out);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(data, length) != tinyxml2::XML_SUCCESS) return false;
     const XMLElement* root = document.RootElement();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// One value of an XML property list, with its children for dictionaries and arrays. Binary
-// property lists are not supported.
+// One value of a property list, with its children for dictionaries and arrays. Lists are read
+// from XML or from the binary form and always written as XML.
 class PropertyList
 {
 public:
@@ -36,7 +36,8 @@ public:
     const PropertyList* find(const std::string& key) const;
     void set(const std::string& key, PropertyList value);
 
-    // Parses an XML property list. False when the text is not one (the result is then undefined).
+    // Parses a property list, binary when the bytes begin with the binary magic and XML otherwise.
+    // False when they are not one (the result is then undefined).
     static bool parse(const char* data, size_t length, PropertyList& out);
     std::string toXml() const;
     // Writes the XML to a temporary file beside the path and renames it over the path, so the file

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "support/BinaryPropertyListWriter.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -358,9 +359,8 @@ TEST_F(CCFileUtilsTest, LookupDictionaryMapsNamesOnlyForVersionOne)
     EXPECT_EQ(utils->getNewFilename("old.png"), "old.png");
 }
 
-TEST_F(CCFileUtilsTest, ReadsPropertyListsIntoContainers)
-{
-    bundle.write("sheet.plist", plist(R"(<dict>
+// Every kind of value, nested.
+const char* const kContainers = R"(<dict>
     <key>name</key><string> Hero &amp; Co </string>
     <key>count</key><integer>42</integer>
     <key>scale</key><real>2.5</real>
@@ -371,7 +371,11 @@ TEST_F(CCFileUtilsTest, ReadsPropertyListsIntoContainers)
     <key>list</key><array><string>a</string><integer>-7</integer><date>2013-01-01T00:00:00Z</date>
                           <dict><key>k</key><string>v</string></dict></array>
     <key>nested</key><dict><key>inner</key><dict/></dict>
-</dict>)"));
+</dict>)";
+
+TEST_F(CCFileUtilsTest, ReadsPropertyListsIntoContainers)
+{
+    bundle.write("sheet.plist", plist(kContainers));
 
     CCDictionary* dict = utils->createCCDictionaryWithContentsOfFile("sheet.plist");
     ASSERT_NE(dict, nullptr);
@@ -423,6 +427,75 @@ TEST_F(CCFileUtilsTest, PropertyListsOfTheWrongShapeGiveNullOrAnEmptyArray)
         EXPECT_EQ(empty->count(), 0u) << name;
         empty->release();
     }
+}
+
+// Strings quoted, arrays in brackets, dictionaries in braces with their keys in order.
+std::string describe(CCObject* object)
+{
+    if (auto* string = dynamic_cast<CCString*>(object)) return "\"" + string->m_sString + "\"";
+    std::string text;
+    if (auto* array = dynamic_cast<CCArray*>(object)) {
+        for (unsigned int i = 0; i < array->count(); ++i) text += describe(array->objectAtIndex(i)) + ",";
+        return "[" + text + "]";
+    }
+    if (auto* dict = dynamic_cast<CCDictionary*>(object)) {
+        for (const std::string& key : keysOf(dict)) text += key + "=" + describe(dict->objectForKey(key)) + ",";
+        return "{" + text + "}";
+    }
+    return "<other>";
+}
+
+TEST_F(CCFileUtilsTest, BinaryPropertyListsLoadLikeTheirXmlTwins)
+{
+    bundle.write("twin.plist", plist(kContainers));
+    BinaryPropertyListWriter w;
+    const BinaryPropertyListWriter::Ref when = w.date(378691200);
+    const std::string binary = w.finish(w.dict({
+        {"name", w.ascii(" Hero & Co ")},
+        {"count", w.integer(42)},
+        {"scale", w.real32(2.5f)},
+        {"on", w.boolean(true)},
+        {"off", w.boolean(false)},
+        {"when", when},
+        {"blob", w.data(std::string("\0\1\2", 3))},
+        {"list", w.array({w.utf16(u"a"), w.integer(-7), when, w.dict({{"k", w.ascii("v")}})})},
+        {"nested", w.dict({{"inner", w.dict(std::vector<std::pair<uint64_t, uint64_t>>{})}})},
+    }));
+    // The name says nothing: the magic makes it binary.
+    bundle.write("twin-binary.xml", binary);
+
+    CCDictionary* fromXml = utils->createCCDictionaryWithContentsOfFile("twin.plist");
+    CCDictionary* fromBinary = utils->createCCDictionaryWithContentsOfFile("twin-binary.xml");
+    ASSERT_NE(fromXml, nullptr);
+    ASSERT_NE(fromBinary, nullptr);
+    EXPECT_EQ(describe(fromBinary), describe(fromXml));
+    EXPECT_EQ(fromBinary->retainCount(), 1u);
+    fromXml->release();
+    fromBinary->release();
+
+    // Arrays too; a dictionary at the top is no array, and an array no dictionary.
+    bundle.write("list.plist", plist("<array><string>a</string><true/><data>AA==</data><real>0.1</real></array>"));
+    BinaryPropertyListWriter list;
+    bundle.write("list-binary.plist",
+                 list.finish(list.array({list.ascii("a"), list.boolean(true), list.data(std::string(1, '\0')),
+                                         list.real32(0.1f)})));
+    CCArray* arrayFromXml = utils->createCCArrayWithContentsOfFile("list.plist");
+    CCArray* arrayFromBinary = utils->createCCArrayWithContentsOfFile("list-binary.plist");
+    EXPECT_EQ(describe(arrayFromBinary), describe(arrayFromXml));
+    EXPECT_EQ(describe(arrayFromBinary), "[\"a\",\"1\",\"0.1\",]");
+    arrayFromXml->release();
+    arrayFromBinary->release();
+    EXPECT_EQ(utils->createCCDictionaryWithContentsOfFile("list-binary.plist"), nullptr);
+    CCArray* notAnArray = utils->createCCArrayWithContentsOfFile("twin-binary.xml");
+    EXPECT_EQ(notAnArray->count(), 0u);
+    notAnArray->release();
+
+    // A damaged binary file is no list at all.
+    bundle.write("cut.plist", binary.substr(0, binary.size() - 1));
+    EXPECT_EQ(utils->createCCDictionaryWithContentsOfFile("cut.plist"), nullptr);
+    CCArray* empty = utils->createCCArrayWithContentsOfFile("cut.plist");
+    EXPECT_EQ(empty->count(), 0u);
+    empty->release();
 }
 
 TEST_F(CCFileUtilsTest, WritesPropertyListsThatReadBack)

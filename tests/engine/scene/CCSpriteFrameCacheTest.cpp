@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine.h"
 #include "engine/scene/SpriteTestSupport.h"
+#include "support/BinaryPropertyListWriter.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -137,6 +140,99 @@ TEST_F(CCSpriteFrameCacheTest, EachSheetFormatGivesTheFrameItsLayoutDescribes)
         EXPECT_FLOAT_EQ(frame->getOriginalSize().height, c.originalSize.height);
         EXPECT_EQ(frame->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey(
                                            (folder.path() + c.name + ".png").c_str()));
+    }
+}
+
+// What a loaded frame says about itself, in pixels.
+std::string frameText(CCSpriteFrame* frame)
+{
+    if (!frame) return "<none>";
+    const CCRect& rect = frame->getRectInPixels();
+    const CCPoint& offset = frame->getOffsetInPixels();
+    const CCSize& original = frame->getOriginalSizeInPixels();
+    char text[160];
+    std::snprintf(text, sizeof(text), "%g,%g %gx%g rotated=%d offset=%g,%g original=%gx%g", rect.origin.x,
+                  rect.origin.y, rect.size.width, rect.size.height, frame->isRotated() ? 1 : 0, offset.x,
+                  offset.y, original.width, original.height);
+    return text;
+}
+
+TEST_F(CCSpriteFrameCacheTest, BinarySheetGivesTheSameFramesAsItsXmlTwin)
+{
+    using Ref = BinaryPropertyListWriter::Ref;
+    struct SheetCase
+    {
+        const char* name;
+        std::string xml;
+        // The sheet written as the platform's tools write it: each key string once, shared by every frame.
+        std::function<Ref(BinaryPropertyListWriter&)> binary;
+    };
+    const std::vector<SheetCase> cases = {
+        {"numbers",
+         dict("frames", dict("a.png", real("x", "2") + real("y", "4") + integer("width", 10) +
+                                          integer("height", 12) + real("offsetX", "1.5") + real("offsetY", "-2") +
+                                          integer("originalWidth", -40) + integer("originalHeight", 300)) +
+                            dict("b.png", real("x", "0.25") + real("y", "0") + integer("width", 3) +
+                                              integer("height", 3) + real("offsetX", "0") + real("offsetY", "0") +
+                                              integer("originalWidth", 3) + integer("originalHeight", 3))) +
+             metadata(0, "atlas.png"),
+         [](BinaryPropertyListWriter& w) {
+             const Ref x = w.ascii("x"), y = w.ascii("y"), width = w.ascii("width"), height = w.ascii("height");
+             const Ref offsetX = w.ascii("offsetX"), offsetY = w.ascii("offsetY");
+             const Ref originalWidth = w.ascii("originalWidth"), originalHeight = w.ascii("originalHeight");
+             const Ref zero = w.real32(0);
+             const Ref a = w.dict({{x, w.real32(2)}, {y, w.real(4)}, {width, w.integer(10)}, {height, w.integer(12, 2)},
+                                   {offsetX, w.real32(1.5f)}, {offsetY, w.real(-2)}, {originalWidth, w.integer(-40)},
+                                   {originalHeight, w.integer(300)}});
+             const Ref three = w.integer(3);
+             const Ref b = w.dict({{x, w.real32(0.25f)}, {y, zero}, {width, three}, {height, three},
+                                   {offsetX, zero}, {offsetY, zero}, {originalWidth, three},
+                                   {originalHeight, three}});
+             return w.dict({{"frames", w.dict({{"a.png", a}, {"b.png", b}})},
+                            {"metadata", w.dict({{"format", w.integer(0)},
+                                                 {"textureFileName", w.utf16(u"atlas.png")}})}});
+         }},
+        {"strings",
+         dict("frames", dict("a.png", str("frame", "{{2,4},{10,12}}") + boolean("rotated", true) +
+                                          str("offset", "{1,-2}") + str("sourceSize", "{40,30}")) +
+                            dict("b.png", str("frame", "{{20,4},{6,6}}") + boolean("rotated", false) +
+                                              str("offset", "{0,0}") + str("sourceSize", "{6,6}"))) +
+             metadata(2, "atlas.png"),
+         [](BinaryPropertyListWriter& w) {
+             const Ref frame = w.ascii("frame"), rotated = w.ascii("rotated"), offset = w.ascii("offset");
+             const Ref sourceSize = w.ascii("sourceSize");
+             const Ref a = w.dict({{frame, w.ascii("{{2,4},{10,12}}")}, {rotated, w.boolean(true)},
+                                   {offset, w.ascii("{1,-2}")}, {sourceSize, w.ascii("{40,30}")}});
+             const Ref b = w.dict({{frame, w.ascii("{{20,4},{6,6}}")}, {rotated, w.boolean(false)},
+                                   {offset, w.ascii("{0,0}")}, {sourceSize, w.ascii("{6,6}")}});
+             return w.dict({{"frames", w.dict({{"a.png", a}, {"b.png", b}})},
+                            {"metadata", w.dict({{"format", w.integer(2)}, {"textureFileName", w.ascii("atlas.png")}})}});
+         }},
+    };
+
+    const std::string atlas = writeSheetImage("atlas.png");
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> expected;
+        for (const bool binary : {false, true}) {
+            CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+            BinaryPropertyListWriter writer;
+            const std::string sheet =
+                folder.write(std::string(c.name) + (binary ? "-binary.plist" : ".plist"),
+                             binary ? writer.finish(c.binary(writer)) : plist(c.xml));
+            cache()->addSpriteFramesWithFile(sheet.c_str());
+            const std::vector<std::string> frames = {frameText(cache()->spriteFrameByName("a.png")),
+                                                     frameText(cache()->spriteFrameByName("b.png"))};
+            if (!binary) {
+                expected = frames;
+                continue;
+            }
+            EXPECT_EQ(frames, expected);
+            ASSERT_NE(cache()->spriteFrameByName("a.png"), nullptr);
+            EXPECT_EQ(cache()->spriteFrameByName("a.png")->getTexture(),
+                      CCTextureCache::sharedTextureCache()->textureForKey(atlas.c_str()));
+        }
+        EXPECT_NE(expected[0], "<none>");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine.h"
 #include "platform/linux/LinuxUserDefaults.h"
+#include "support/BinaryPropertyListWriter.h"
 #include "support/TemporaryFolder.h"
 #include "support/UserDefaultsReset.h"
 
@@ -46,6 +47,25 @@ TEST_F(LinuxUserDefaultsTest, SynchronizedValuesAreThereWhenOpenedAgain)
     ASSERT_TRUE(reopened.stringForKey("text", text));
     EXPECT_EQ(text, "caf\xc3\xa9 & <tea>\r\n");
     EXPECT_FALSE(reopened.stringForKey("late", text));
+}
+
+TEST_F(LinuxUserDefaultsTest, BinaryStoreOpensAndIsSavedAsXml)
+{
+    BinaryPropertyListWriter writer;
+    folder.write("config/brennmar/preferences.plist",
+                 writer.finish(writer.dict({{"name", writer.utf16(u"caf\u00e9")}, {"count", writer.integer(40000)}})));
+    LinuxUserDefaults store(path);
+    std::string value;
+    ASSERT_TRUE(store.stringForKey("name", value));
+    EXPECT_EQ(value, "caf\xc3\xa9");
+    ASSERT_TRUE(store.stringForKey("count", value));
+    EXPECT_EQ(value, "40000");
+
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(TemporaryFolder::read(path).value_or("").rfind("<?xml", 0), 0u);
+    LinuxUserDefaults reopened(path);
+    ASSERT_TRUE(reopened.stringForKey("name", value));
+    EXPECT_EQ(value, "caf\xc3\xa9");
 }
 
 TEST_F(LinuxUserDefaultsTest, NumbersReadAsStringsAndOtherValuesDoNot)
