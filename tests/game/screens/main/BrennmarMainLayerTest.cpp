@@ -322,7 +322,7 @@ protected:
     {
         MainLayerLoopbackTest::SetUp();
         if (HasFatalFailure()) return;
-        saveAccountOn(folders, server.port());
+        saveAccountOn(server.port(), [this](const std::string& name, const std::string& text) { folders.resources.write(name, text); });
     }
     void TearDown() override
     {

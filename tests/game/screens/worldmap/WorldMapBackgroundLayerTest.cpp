@@ -195,7 +195,7 @@ protected:
     {
         WorldMapScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        saveAccountOn(folders, server.port());
+        saveAccountOn(server.port(), [this](const std::string& name, const std::string& text) { data->bundle.download(name, text); });
     }
     void TearDown() override
     {
