@@ -255,7 +255,7 @@ std::string PropertyList::toXml() const
         const std::string close = "</" + tag + ">";
         for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
             const size_t start = at + open.size();
-            const size_t end = xml.find_first_not_of(" \t\n", start);
+            const size_t end = xml.find_first_not_of(" \t\n\v\f", start);
             at = start;
             if (end == std::string::npos || end == start || xml.compare(end, close.size(), close) != 0) continue;
             std::string references;

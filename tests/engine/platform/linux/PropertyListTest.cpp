@@ -122,7 +122,7 @@ TEST(PropertyListTest, CarriageReturnsReadBackByteForByte)
 TEST(PropertyListTest, WhitespaceAloneReadsBack)
 {
     PropertyList root(PropertyList::Kind::Dictionary);
-    const char* const texts[] = {" ", "\n", "\t \n ", "  x  "};
+    const char* const texts[] = {" ", "\n", "\t \n ", "\n\f", "\v", "  x  "};
     for (const char* text : texts) root.set(text, PropertyList::makeString(text));
     PropertyList list(PropertyList::Kind::Array);
     list.items.push_back(PropertyList::makeString("\n"));
