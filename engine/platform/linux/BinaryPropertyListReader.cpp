@@ -285,8 +285,9 @@ bool BinaryPropertyListReader::readString(unsigned marker, size_t at, std::strin
     if (marker >> 4 == kAscii) {
         if (units > m_objectsEnd - at || !charge(units)) return false;
         text.assign(reinterpret_cast<const char*>(m_data + at), units);
+        // No NUL either: the engine's strings and keys end at one, and XML cannot hold it.
         for (const char c : text) {
-            if (static_cast<unsigned char>(c) >= 0x80) return false;
+            if (c == '\0' || static_cast<unsigned char>(c) >= 0x80) return false;
         }
         return true;
     }
@@ -307,7 +308,7 @@ bool BinaryPropertyListReader::readString(unsigned marker, size_t at, std::strin
         }
         appendUtf8(text, code);
     }
-    return true;
+    return text.find('\0') == std::string::npos;
 }
 
 bool BinaryPropertyListReader::readContainer(unsigned marker, size_t at, int depth, PropertyList& out)

@@ -247,6 +247,22 @@ std::string PropertyList::toXml() const
         else
             xml += *c;
     }
+
+    // A reader drops a text of whitespace alone, so such a string or key goes out as character
+    // references. Text escapes "<", so these tags are never part of a value.
+    for (const std::string tag : {"string", "key"}) {
+        const std::string open = "<" + tag + ">";
+        const std::string close = "</" + tag + ">";
+        for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+            const size_t start = at + open.size();
+            const size_t end = xml.find_first_not_of(" \t\n\v\f", start);
+            at = start;
+            if (end == std::string::npos || end == start || xml.compare(end, close.size(), close) != 0) continue;
+            std::string references;
+            for (size_t i = start; i < end; ++i) references += "&#" + std::to_string(static_cast<int>(xml[i])) + ";";
+            xml.replace(start, end - start, references);
+        }
+    }
     return xml;
 }
 

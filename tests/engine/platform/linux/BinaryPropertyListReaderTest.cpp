@@ -236,6 +236,11 @@ TEST(BinaryPropertyListReaderTest, RefusesMalformedFilesWithoutReadingPastThem)
         {"uid", one(std::string("\x80\x01", 2))},
         {"set", one(std::string("\xC0", 1))},
         {"byte past ASCII", one("\x52\x41\xC3")},
+        {"NUL in a string", one(std::string("\x53" "a\0b", 4))},
+        {"NUL in a UTF-16 key",
+         build([](Writer& w) {
+             return w.dict(std::vector<std::pair<Ref, Ref>>{{w.utf16(std::u16string(u"a\0b", 3)), w.integer(1)}});
+         })},
         {"lone high surrogate", build([](Writer& w) { return w.utf16(u"a\xD800"); })},
         {"lone low surrogate", build([](Writer& w) { return w.utf16(u"\xDC00z"); })},
         {"high surrogate before a letter", build([](Writer& w) { return w.utf16(u"\xD800z"); })},

@@ -119,6 +119,26 @@ TEST(PropertyListTest, CarriageReturnsReadBackByteForByte)
     EXPECT_EQ(back.find("k")->text, "a\nb\nc");
 }
 
+TEST(PropertyListTest, WhitespaceAloneReadsBack)
+{
+    PropertyList root(PropertyList::Kind::Dictionary);
+    const char* const texts[] = {" ", "\n", "\t \n ", "\n\f", "\v", "  x  "};
+    for (const char* text : texts) root.set(text, PropertyList::makeString(text));
+    PropertyList list(PropertyList::Kind::Array);
+    list.items.push_back(PropertyList::makeString("\n"));
+    root.set("list", list);
+
+    PropertyList back;
+    ASSERT_TRUE(parse(root.toXml(), back));
+    EXPECT_EQ(back.keys, root.keys);
+    for (const char* text : texts) {
+        ASSERT_NE(back.find(text), nullptr) << text;
+        EXPECT_EQ(back.find(text)->text, text);
+    }
+    EXPECT_EQ(back.find("list")->items.at(0).text, "\n");
+    EXPECT_EQ(back.toXml(), root.toXml());
+}
+
 TEST(PropertyListTest, SetReplacesInPlace)
 {
     PropertyList dict(PropertyList::Kind::Dictionary);
