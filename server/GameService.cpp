@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "AllianceStore.h"
 #include "BundleXml.h"
@@ -296,6 +298,35 @@ std::string GameService::serverList(const WireBytes& bundleList, int gamePort)
     TiXmlPrinter printer;
     document.Accept(&printer);
     return printer.CStr();
+}
+
+std::string GameService::config(const WireBytes& bundleConfig, int updatePort)
+{
+    TiXmlDocument document;
+    TiXmlElement* root = parseBundleXml(bundleConfig, document);
+    if (root == nullptr || std::string(root->Value()) != "config") {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config update_server_ip=\"127.0.0.1\" "
+               "update_server_port=\"" + std::to_string(updatePort) + "\"/>\n";
+    }
+    root->SetAttribute("update_server_ip", "127.0.0.1");
+    root->SetAttribute("update_server_port", updatePort);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+ResourceList GameService::servedFiles(const std::string& resourceFolder, int updatePort, int gamePort)
+{
+    std::string folder = resourceFolder;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    const auto read = [&folder](const char* name) {
+        std::ifstream in(folder + name, std::ios::binary);
+        return WireBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::string list = serverList(read("server_list.xml"), gamePort);
+    const std::string configFile = config(read("config.xml"), updatePort);
+    return ResourceList::scan(folder, {{"server_list.xml", WireBytes(list.begin(), list.end()), ""},
+                                       {"config.xml", WireBytes(configFile.begin(), configFile.end()), ""}});
 }
 
 std::vector<int> GameService::localPorts(const WireBytes& list)

@@ -58,6 +58,12 @@ public:
     // The bundle's server list with every server (merged ones too) at this server's game port;
     // one server of id 1 when the bundle has no readable list.
     static std::string serverList(const WireBytes& bundleList, int gamePort);
+    // The bundle's config.xml naming this server's update port on 127.0.0.1, the file's other
+    // attributes kept; a plain one when the bundle has no readable config.
+    static std::string config(const WireBytes& bundleConfig, int updatePort);
+    // The files of the resource folder as this server hands them out: its config.xml and server
+    // list name the ports it listens on.
+    static ResourceList servedFiles(const std::string& resourceFolder, int updatePort, int gamePort);
     // The ports of the servers on 127.0.0.1 in a server list, each once, in file order.
     static std::vector<int> localPorts(const WireBytes& list);
 

@@ -7,6 +7,7 @@
 
 #include "GearRules.h"
 #include "ServerOrders.h"
+#include "ServerMailRecords.h"
 #include "ServerPrison.h"
 #include "ShopLedger.h"
 #include "wire/WireFields.h"
@@ -29,7 +30,9 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(player.campaign.energy).int64(std::max<int64_t>(0, now - player.campaign.energyStamp));  // energy, time since counted
     w.int32(player.gold).int32(0).int32(100).int32(0).int64(0);  // charged, troop size, upgrades, heal end
     GearRules::writePlayerGear(w, player.gear);               // essences, gears, gear crafts
-    w.int32(0).int32(0).int32(0).int32(0).int32(0).int32(0);  // badges
+    const ServerMailRecords::UnreadCounts unread = ServerMailRecords::unreadCounts(player.mailBox);
+    w.int32(unread.mails + unread.reports);                   // the mail badge
+    w.int32(0).int32(0).int32(0).int32(0).int32(0);           // alliance, help, gem merchant, army, lair badges
     w.int32(1);  // a hero
     ServerPrison::writeHero(w, player, captured, now);
     w.int32(kNone);                                                    // blocked players

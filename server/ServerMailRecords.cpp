@@ -10,6 +10,7 @@ constexpr int32_t kLetter = 0;
 constexpr int32_t kReward = 1;
 constexpr int32_t kBattleReport = 12;
 constexpr int32_t kScoutingReport = 13;
+constexpr int32_t kMailBox = 0;
 constexpr int32_t kReportsBox = 1;
 
 // One side of a battle: flag, player, side value, twenty counters, experience.
@@ -69,6 +70,17 @@ int64_t findPlayer(GameService& service, int64_t id)
         if (service.player(i).id == id) return static_cast<int64_t>(i);
     }
     return -1;
+}
+
+UnreadCounts unreadCounts(const ServerMailBox& box)
+{
+    UnreadCounts counts;
+    for (const ServerMailBox::Mail& mail : box.mails) {
+        if (mail.read) continue;
+        if (mail.box == kMailBox) ++counts.mails;
+        if (mail.box == kReportsBox) ++counts.reports;
+    }
+    return counts;
 }
 
 int64_t nextMailId(ServerMailBox& box)

@@ -16,6 +16,13 @@ namespace ServerMailRecords {
 WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column);
 // The index of the player of the id, or -1.
 int64_t findPlayer(GameService& service, int64_t id);
+// Unread mails in the mail box, then unread reports; their sum is the mail button's badge.
+struct UnreadCounts
+{
+    int32_t mails = 0;
+    int32_t reports = 0;
+};
+UnreadCounts unreadCounts(const ServerMailBox& box);
 // The next mail's id in the box.
 int64_t nextMailId(ServerMailBox& box);
 // A new player's first mails: a welcome letter, a reward from the game, a battle report and a

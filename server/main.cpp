@@ -1,6 +1,7 @@
 // brennmar_server: a game and update server of our own on loopback ports, for running the client
 // without the real servers. Players are kept in a database in its data folder.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,22 @@ bool parsePort(const char* text, int* port)
     if (end == text || *end != '\0' || value < 1 || value > 65535) return false;
     *port = static_cast<int>(value);
     return true;
+}
+
+// Which port could not be had and how to choose another.
+void reportPortProblem(int port, bool updatePort, int error)
+{
+    const char* option = updatePort ? "--update-port" : "--game-port";
+    const char* variable = updatePort ? "BRENNMAR_UPDATE_PORT" : "BRENNMAR_GAME_PORT";
+    if (error == EADDRINUSE) {
+        std::fprintf(stderr,
+                     "brennmar_server: port %d on 127.0.0.1 is taken by another program: choose a free one "
+                     "with %s PORT (scripts/run: %s=PORT scripts/run)\n",
+                     port, option, variable);
+    } else {
+        std::fprintf(stderr, "brennmar_server: cannot listen on 127.0.0.1:%d (%s): %s\n", port, option,
+                     std::strerror(error));
+    }
 }
 
 // $XDG_DATA_HOME/brennmar-server/, or ~/.local/share/brennmar-server/ without it.
@@ -103,9 +120,7 @@ int main(int argc, char** argv)
     }
 
     const WireBytes bundleList = readFile(resources + "server_list.xml");
-    const std::string list = GameService::serverList(bundleList, gamePort);
-    const ResourceList files =
-        ResourceList::scan(resources, {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}});
+    const ResourceList files = GameService::servedFiles(resources, updatePort, gamePort);
     const WireBytes buildings = readFile(resources + "buildings.xml");
     std::random_device device;
     GameService service(files, GameService::cityOf(buildings), [&device] { return device(); }, nullptr,
@@ -127,12 +142,19 @@ int main(int argc, char** argv)
     std::vector<int> listening;
     for (size_t i = 0; i < ports.size(); ++i) {
         const int fd = LoopbackSocket::listen(ports[i], 16, 0, nullptr);
+        const int error = errno;
         if (fd >= 0) {
             listening.push_back(fd);
             continue;
         }
-        std::fprintf(stderr, "brennmar_server: cannot listen on 127.0.0.1:%d\n", ports[i]);
-        if (i < required) return 1;
+        if (i >= required) {
+            std::fprintf(stderr, "brennmar_server: 127.0.0.1:%d of the bundle's own server list is not free: skipped\n",
+                         ports[i]);
+            continue;
+        }
+        reportPortProblem(ports[i], ports[i] == updatePort, error);
+        for (int open : listening) ::close(open);
+        return 1;
     }
     ServerLoop loop(service, listening);
     s_loop = &loop;

@@ -38,14 +38,8 @@ bool isReward(const Mail& mail)
 
 WireFields unreadCounts(const ServerMailBox& box)
 {
-    int32_t mails = 0;
-    int32_t reports = 0;
-    for (const Mail& mail : box.mails) {
-        if (mail.read) continue;
-        if (mail.box == kMailBox) ++mails;
-        if (mail.box == kReportsBox) ++reports;
-    }
-    return WireFields().int32(mails).int32(reports);
+    const ServerMailRecords::UnreadCounts counts = ServerMailRecords::unreadCounts(box);
+    return WireFields().int32(counts.mails).int32(counts.reports);
 }
 
 Mail* findMail(ServerMailBox& box, int32_t inBox, int64_t id)

@@ -264,6 +264,32 @@ TEST_F(GameServiceTest, ResourceListNamesEveryServedFileWithItsLengthAndDigest)
     EXPECT_EQ(split(service.answer(Wire().i32(30002).i32(2).i32(-1).bytes(), session)).error, 20004);
 }
 
+TEST(GameServiceFilesTest, TheServedConfigAndServerListNameThePortsTheServerListensOn)
+{
+    const auto updatePortOf = [](const WireBytes& config) {
+        TiXmlDocument document;
+        document.Parse(std::string(config.begin(), config.end()).c_str(), nullptr, TIXML_ENCODING_UTF8);
+        const TiXmlElement* root = document.RootElement();
+        int port = 0;
+        if (root == nullptr || std::string(root->Value()) != "config" ||
+            std::string(root->Attribute("update_server_ip") ? root->Attribute("update_server_ip") : "") != "127.0.0.1" ||
+            root->QueryIntAttribute("update_server_port", &port) != TIXML_SUCCESS)
+            return -1;
+        return port;
+    };
+    // The bundle's config names 9000; served from ports 9100 and 9101 it names those.
+    ASSERT_EQ(updatePortOf(sampleBytes("config.xml")), 9000);
+    const ResourceList served = GameService::servedFiles(SourceTree::sampleResources(), 9100, 9101);
+    EXPECT_EQ(updatePortOf(served.content("config.xml")), 9100);
+    EXPECT_EQ(GameService::localPorts(served.content("server_list.xml")), std::vector<int>{9101});
+
+    // A folder without either file still hands out both.
+    TemporaryFolder empty;
+    const ResourceList bare = GameService::servedFiles(empty.path(), 9200, 9201);
+    EXPECT_EQ(updatePortOf(bare.content("config.xml")), 9200);
+    EXPECT_EQ(GameService::localPorts(bare.content("server_list.xml")), std::vector<int>{9201});
+}
+
 TEST_F(GameServiceTest, ListQueryAnswersByTheClientsDigestAndVersion)
 {
     const ResourceList& resources = service.resources();

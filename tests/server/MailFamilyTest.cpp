@@ -119,6 +119,25 @@ TEST_F(MailFamilyTest, ANewPlayerFindsHisFirstMailsAndClaimsTheRewardOnce)
     EXPECT_TRUE(reward->isClaimed());
 }
 
+TEST_F(MailFamilyTest, TheLoginRecordCarriesTheUnreadBadgeAcrossARestart)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("m0"));
+    ASSERT_NE(player, nullptr);
+    // Two letters and two reports, none read yet.
+    EXPECT_EQ(player->getUnreadMailCount(), 4);
+    std::vector<Mail*> letters = list(0);
+    ASSERT_FALSE(letters.empty());
+    ASSERT_TRUE(openDetail(letters[0], 0));
+
+    stop();
+    start();
+    player = logIn(channelLogin("m0"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getUnreadMailCount(), 3);
+}
+
 TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
 {
     ASSERT_FALSE(data.failed);

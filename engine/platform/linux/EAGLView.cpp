@@ -338,8 +338,11 @@ void EAGLView::touchesCancelled(const EAGLTouch* touches, int count)
 void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
 {
     if (isKeyboardShown_) {
-        if (phase == kBegan) handleTouchesAfterKeyboardShow();
-        return;
+        if (phase != kBegan) return;
+        // The touch ends the edit that kept the keyboard up, keeping its text, and then goes on to
+        // the engine like any other: a tap on another field starts editing that one at once.
+        handleTouchesAfterKeyboardShow();
+        if (isKeyboardShown_) return;
     }
 
     int64_t ids[kMaxTouchesPerEvent] = {};

@@ -57,10 +57,18 @@ bool MIEditBoxMultiLine::initWithLineHeight(float lineHeight, const char* backgr
 
 void MIEditBoxMultiLine::setText(const char* text)
 {
+    showText(text, false);
+}
+
+void MIEditBoxMultiLine::showText(const char* text, bool lastLineInView)
+{
     m_label->setString(text != nullptr ? text : "");
     const CCSize view = m_scrollView->getViewSize();
     const CCSize label = m_label->getContentSize();
-    m_scrollView->setContentOffset(CCPoint((view.width - label.width) / 2, view.height - label.height), false);
+    float top = view.height - label.height;
+    // A text taller than the view shows its end while it is typed.
+    if (lastLineInView && top < 0) top = 0;
+    m_scrollView->setContentOffset(CCPoint((view.width - label.width) / 2, top), false);
     m_scrollView->updateInset();
 }
 
@@ -106,14 +114,18 @@ void MIEditBoxMultiLine::ccTouchMoved(CCTouch* touch, CCEvent*)
 void MIEditBoxMultiLine::ccTouchEnded(CCTouch*, CCEvent*)
 {
     if (m_moved || m_editBox == nullptr) return;
+    // The one-line field takes the typing but stays hidden: the label shows the text as it types.
     m_editBox->setText(getText());
-    m_editBox->setVisible(true);
     m_editBox->touchDownAction(this, CCControlEventTouchUpInside);
+}
+
+void MIEditBoxMultiLine::editBoxTextChanged(CCEditBox*, const std::string& text)
+{
+    showText(text.c_str(), true);
 }
 
 void MIEditBoxMultiLine::editBoxEditingDidEnd(CCEditBox* editBox)
 {
-    if (m_editBox != nullptr) m_editBox->setVisible(false);
     setText(editBox->getText());
 }
 

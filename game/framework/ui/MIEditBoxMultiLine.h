@@ -12,8 +12,9 @@ class MILabelTTF;
 class MIScrollView;
 
 // A multi-line text area: the text wraps in a vertically scrolling label; a touch that does not
-// drag opens a hidden one-line field with the text, and the edited text comes back when editing
-// ends. Its own touches are not swallowed, so the scroll view sees them too.
+// drag edits the text through a one-line field that stays hidden, while the label shows what is
+// typed where and as it will stay. Its own touches are not swallowed, so the scroll view sees
+// them too.
 class MIEditBoxMultiLine : public MINode, public CCEditBoxDelegate, public CCTouchDelegate
 {
 public:
@@ -33,6 +34,7 @@ public:
     virtual bool initWithLineHeight(float lineHeight, const char* background, const CCRect& capInsets);
     void editBoxEditingDidBegin(CCEditBox*) override {}
     void editBoxEditingDidEnd(CCEditBox* editBox) override;
+    void editBoxTextChanged(CCEditBox* editBox, const std::string& text) override;
     void editBoxReturn(CCEditBox*) override {}
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;
     void ccTouchMoved(CCTouch* touch, CCEvent* event) override;
@@ -55,6 +57,9 @@ public:
     MIScrollView* getScrollView() { return m_scrollView; }
 
 private:
+    // The label shows the text from its first line, or with its last line in view.
+    void showText(const char* text, bool lastLineInView);
+
     int m_touchPriority = 1;
     bool m_moved = false;
     MILabelTTF* m_label = nullptr;

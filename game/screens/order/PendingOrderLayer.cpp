@@ -127,7 +127,8 @@ bool PendingOrderLayer::handleForHelpReply(MIProtocol* protocol)
     }
     switch (protocol->getErrorCode()) {
         case ErrorCode::kNotInAlliance:
-            toastAndRefresh("no_longer_in_alliance");
+            ScreenActions::toastNoAlliance(static_cast<ProtocolPendingOrderForHelp*>(protocol)->hadAlliance());
+            ScreenActions::refreshAll();
             break;
         case ErrorCode::kAlreadyDone:
             toastAndRefresh("pending_order_not_exist");

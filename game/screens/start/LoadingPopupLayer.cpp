@@ -1,5 +1,6 @@
 #include "screens/start/LoadingPopupLayer.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -46,14 +47,20 @@
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/CheckFileData.h"
+#include "screens/start/StartLayer.h"
 
 namespace {
 
 constexpr int kOkButton = 1001;
 constexpr float kBarHeight = 0.055f;
 constexpr float kTextHeight = 0.099f;
+// A bar's text box stands this far above the bar's centre.
+constexpr float kTextRise = 0.107f;
 constexpr float kFontFraction = 0.03465f;
 constexpr int kTextZOrder = 1;
+// Between the logo and the download bar; the bar's percentage box still ends inside the screen.
+constexpr float kLogoGap = 0.02f;
+constexpr float kHighestBarY = 1.0f - kTextRise - kTextHeight / 2;
 
 const char* const kSounds[] = {"common_button_click.mp3", "common_close.mp3", "common_tab.mp3",
                                "order_complete.mp3", "start_build_building.mp3", "start_research.mp3",
@@ -149,7 +156,12 @@ LoadingPopupLayer::~LoadingPopupLayer()
 bool LoadingPopupLayer::show(int argument)
 {
     if (!StartPopupLayer::show(argument)) return false;
-    addBar(0.5f, false);
+    // The download bar stands above the logo, its percentage inside the screen.
+    const CCRect logo = StartLayer::logoRect(this);
+    const float downloadY =
+        logo.size.height > 0 ? std::min(logo.origin.y + logo.size.height / 2 + kBarHeight / 2 + kLogoGap, kHighestBarY)
+                             : 0.5f;
+    addBar(downloadY, false);
     addBar(0.2f, true);
     showDownloadBar(false);
     m_state = kQuerying;
@@ -170,7 +182,7 @@ void LoadingPopupLayer::addBar(float centreY, bool lower)
     MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_0.png", bar, this, 1);
     if (background != nullptr) background->setPercentage(100);
     MIProgressTimerEx* progress = MIProgressTimerEx::create("bar_blue_0.png", bar, this, 1);
-    const float textY = centreY + 0.107f;
+    const float textY = centreY + kTextRise;
     MISprite* textBackground = MISprite::create("bg_text_15.png", CCRect(0.5f, textY, text, kTextHeight), this, 1);
     MILabelTTF* label = MILabelTTF::create(lower ? "" : "0%", kFontFraction, CCRect(0.5f, textY, 1.0f, kTextHeight),
                                            this, 1, 1, 1);

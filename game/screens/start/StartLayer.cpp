@@ -27,6 +27,14 @@ float textureHeight(const char* image)
     return texture != nullptr ? static_cast<float>(texture->getPixelsHigh()) : 0;
 }
 
+// The title picture covers the layer with its aspect kept: its size as fractions of the layer.
+CCSize pictureSize(CCNode* layer)
+{
+    const float height = imageHeightRatio("bg_0.png", 1.0f, layer);
+    if (height < 1.0f) return CCSize(imageWidthRatio("bg_0.png", 1.0f, layer), 1.0f);
+    return CCSize(1.0f, height);
+}
+
 }  // namespace
 
 bool StartLayer::isFirstStart()
@@ -72,6 +80,15 @@ StartLayer* StartLayer::create()
     return layer;
 }
 
+CCRect StartLayer::logoRect(CCNode* layer)
+{
+    const float pictureTexture = textureHeight("bg_0.png");
+    if (pictureTexture <= 0) return CCRect();
+    // Drawn at the scale of the title picture.
+    const float height = pictureSize(layer).height * textureHeight("logo.png") / pictureTexture;
+    return CCRect(0.5f, 0.5f, imageWidthRatio("logo.png", height, layer), height);
+}
+
 bool StartLayer::init()
 {
     BrennmarMainLayer::init();
@@ -82,21 +99,10 @@ bool StartLayer::init()
         mi->playBackgroundMusic("main_title.mp3", true);
     }
 
-    // The title picture covers the layer with its aspect kept.
-    float pictureWidth = 1.0f;
-    float pictureHeight = imageHeightRatio("bg_0.png", 1.0f, this);
-    if (pictureHeight < 1.0f) {
-        pictureHeight = 1.0f;
-        pictureWidth = imageWidthRatio("bg_0.png", 1.0f, this);
-    }
-    MISprite::create("bg_0.png", CCRect(0.5f, 0.5f, pictureWidth, pictureHeight), this, 1);
-
-    const float pictureTexture = textureHeight("bg_0.png");
-    if (pictureTexture > 0) {
-        const float logoHeight = pictureHeight * textureHeight("logo.png") / pictureTexture;
-        MISprite::create("logo.png",
-                         CCRect(0.5f, 0.5f, imageWidthRatio("logo.png", logoHeight, this), logoHeight), this, 1);
-    }
+    const CCSize picture = pictureSize(this);
+    MISprite::create("bg_0.png", CCRect(0.5f, 0.5f, picture.width, picture.height), this, 1);
+    const CCRect logo = logoRect(this);
+    if (logo.size.height > 0) MISprite::create("logo.png", logo, this, 1);
     // Right-aligned, kept off the screen's edge.
     const CCRect versionRect(0.5f - kVersionMargin / 2, 0.0225f, 1.0f - kVersionMargin, 0);
     if (MILabelTTF* version = MILabelTTF::create(kVersion, 0.045f, versionRect, this, 1, 2, 1)) {

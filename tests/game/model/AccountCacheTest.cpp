@@ -43,9 +43,15 @@ protected:
 
 TEST_F(AccountCacheTest, AccountsSurviveASaveAndALoad)
 {
-    EXPECT_EQ(cache()->load(), 0);  // no file yet
+    {
+        // A new user's: no file yet, nothing failed.
+        CapturedLog log;
+        EXPECT_EQ(cache()->load(), 1);
+        EXPECT_EQ(log.take(), "");
+    }
     ASSERT_NE(cache()->getAccounts(), nullptr);
     EXPECT_EQ(cache()->getAccounts()->count(), 0u);
+    EXPECT_EQ(cache()->getCurrentAccount(), nullptr);
 
     Account* first = addAccount(4, 12, "alice", "pa<ss>&\"word");
     first->setFacebookId(CCString::create("fb-77"));

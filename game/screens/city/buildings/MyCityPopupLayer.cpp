@@ -252,7 +252,7 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return false;
     }
-    if (replyOf<ProtocolPendingOrderForHelp>(protocol) != nullptr) {
+    if (auto* forHelp = replyOf<ProtocolPendingOrderForHelp>(protocol)) {
         if (success) {
             toast("help_is_sent");
             updateByData();
@@ -260,7 +260,7 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         switch (protocol->getErrorCode()) {
             case ErrorCode::kNotInAlliance:
-                toast("no_longer_in_alliance");
+                ScreenActions::toastNoAlliance(forHelp->hadAlliance());
                 refreshAll();
                 break;
             case ErrorCode::kAlreadyDone:

@@ -139,6 +139,39 @@ TEST_F(EditBoxTest, ATapEditsAndTypedTextBackspaceAndReturnReachTheFieldAndTheDe
     EXPECT_FALSE(eagl->isKeyboardShown());
 }
 
+TEST_F(EditBoxTest, ATapOnAnotherBoxMovesTheEditThereAndKeepsBothTexts)
+{
+    CCEditBox* first = addBox(CCSize(100, 30), 80, 90);
+    CCEditBox* second = addBox(CCSize(100, 30), 80, 30);
+    delegate.names = {{first, "first"}, {second, "second"}};
+    frame();
+
+    tap(80, 90);
+    type("a");
+    type("b");
+    // One tap: the first edit ends with its text, the second begins, and typing goes there.
+    tap(80, 30);
+    ASSERT_TRUE(second->getEditBoxImpl()->isEditing());
+    EXPECT_FALSE(first->getEditBoxImpl()->isEditing());
+    type("c");
+    type("d");
+    EXPECT_STREQ(first->getText(), "ab");
+    EXPECT_STREQ(second->getText(), "cd");
+    EXPECT_TRUE(eagl->isKeyboardShown());
+    EXPECT_TRUE(idleLabel(first)->isVisible());
+    EXPECT_STREQ(idleLabel(first)->getString(), "ab");
+    EXPECT_EQ(delegate.log, (Log{"first begin", "first changed a", "first changed ab", "first end", "first return",
+                                 "second begin", "second changed c", "second changed cd"}));
+
+    // A tap on no box still only ends the edit.
+    delegate.log.clear();
+    tap(10, 110);
+    frame();
+    EXPECT_EQ(delegate.log, (Log{"second end", "second return"}));
+    EXPECT_FALSE(eagl->isKeyboardShown());
+    EXPECT_STREQ(second->getText(), "cd");
+}
+
 TEST_F(EditBoxTest, TheMaximumLengthCountsUtf16UnitsAndRefusesAWholeEvent)
 {
     CCEditBox* box = addBox(CCSize(140, 30), 80, 60);

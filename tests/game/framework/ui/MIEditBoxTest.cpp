@@ -78,7 +78,6 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     press(240, 160);
     moveTo(245, 164);
     release(245, 164);
-    EXPECT_TRUE(box->isVisible());
     EXPECT_STREQ(box->getText(), "Our alliance");
     EXPECT_TRUE(fieldOf(box)->isEditing());
 
@@ -89,7 +88,6 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     fieldOf(box)->insertText("s");
     fieldOf(box)->insertText("??");
     fieldOf(box)->resignFirstResponder();
-    EXPECT_FALSE(box->isVisible());
     EXPECT_STREQ(area->getText(), "Our allians");
     MIScrollView* view = area->getScrollView();
     MILabelTTF* label = area->getLabel();
@@ -99,7 +97,7 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     press(240, 160);
     moveTo(246, 166);
     release(246, 166);
-    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(fieldOf(box)->isEditing());
 
     // A long text keeps every line and scrolls.
     std::string longText;
@@ -107,6 +105,45 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     area->setText(longText.c_str());
     EXPECT_EQ(area->getText(), longText);
     EXPECT_GT(label->getContentSize().height, view->getViewSize().height);
+}
+
+TEST_F(MIEditBoxTest, TheTextAreaShowsTypedTextWhereAndAsItWillStay)
+{
+    MIEditBoxMultiLine* area =
+        MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png", CCRect(1, 1, 1, 1));
+    ASSERT_NE(area, nullptr);
+    MIEditBox* box = area->getEditBox();
+    MILabelTTF* label = area->getLabel();
+    MIScrollView* view = area->getScrollView();
+    const float fontSize = label->getFontSize();
+    const float viewTop = view->convertToWorldSpace(CCPoint(0, view->getViewSize().height)).y;
+    const auto labelTop = [&] { return label->convertToWorldSpace(CCPoint(0, label->getContentSize().height)).y; };
+    tick();
+    tap(240, 160);
+    ASSERT_TRUE(fieldOf(box)->isEditing());
+
+    // While typing: the label's text, font and first line, and no second field drawn at the bottom.
+    fieldOf(box)->insertText("Dear ally");
+    EXPECT_STREQ(label->getString(), "Dear ally");
+    EXPECT_FLOAT_EQ(label->getFontSize(), fontSize);
+    EXPECT_NEAR(labelTop(), viewTop, 0.5f);
+    EXPECT_FALSE(box->isVisible());
+
+    // Committed, it stays as it was.
+    fieldOf(box)->resignFirstResponder();
+    EXPECT_STREQ(area->getText(), "Dear ally");
+    EXPECT_FLOAT_EQ(label->getFontSize(), fontSize);
+    EXPECT_NEAR(labelTop(), viewTop, 0.5f);
+
+    // A text taller than the area keeps its last line in view while it is typed.
+    tap(240, 160);
+    std::string lines;
+    for (int i = 0; i < 12; ++i) lines += "\nline";
+    fieldOf(box)->insertText(lines.c_str());
+    const float labelBottom = label->convertToWorldSpace(CCPoint(0, 0)).y;
+    EXPECT_NEAR(labelBottom, view->convertToWorldSpace(CCPoint(0, 0)).y, 0.5f);
+    fieldOf(box)->resignFirstResponder();
+    EXPECT_NEAR(labelTop(), viewTop, 0.5f);
 }
 
 }  // namespace

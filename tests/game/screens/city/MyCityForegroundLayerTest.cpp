@@ -21,6 +21,7 @@
 #include "protocol/push/ProtocolNotifyOrderChange.h"
 #include "protocol/quests/ProtocolEventQuery.h"
 #include "screens/GameScreens.h"
+#include "screens/chat/BrennmarChatSprite.h"
 #include "screens/city/hud/MyCityForegroundLayer.h"
 #include "screens/city/hud/MyCityMainLayer.h"
 #include "support/ScreenSnapshot.h"
@@ -384,6 +385,34 @@ TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
     EXPECT_EQ(hud->getParent(), city);
     tick();
     writeScreenSnapshot("city-with-hud");
+}
+
+TEST_F(MyCityForegroundLayerTest, TheChatStripOverTheCityAsksForTheChatWhereverItIsTapped)
+{
+    setBuildingLevel(0, 3);
+    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+    for (int i = 0; i < 90; ++i) tick();
+    auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    ASSERT_NE(city, nullptr);
+    CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer", 0, city);
+    ASSERT_NE(hud, nullptr);
+    tick();
+    auto* strip = dynamic_cast<BrennmarChatSprite*>(hud->getChildByTag(BrennmarChatSprite::kTag));
+    ASSERT_NE(strip, nullptr);
+    const float height = strip->getContentSize().height;
+    // The chat button at the strip's left end, the middle of the strip, and its right end.
+    for (const float x : {0.04f, 0.5f, 0.95f}) {
+        SCOPED_TRACE(x);
+        const size_t before = server.frames().size();
+        const CCPoint at = strip->convertToWorldSpace(CCPoint(x * strip->getContentSize().width, height / 2));
+        tap(at.x, kHeight - at.y);
+        tick();
+        const LoopbackServer::Frame frame = frameAfter(before);
+        EXPECT_EQ(frame.code, 40103);
+        if (frame.code != 40103) continue;
+        fail(frame, 20099);
+        removeMessageBoxes(city);
+    }
 }
 
 }  // namespace

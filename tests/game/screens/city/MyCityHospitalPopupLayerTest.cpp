@@ -85,9 +85,15 @@ TEST_F(MyCityHospitalPopupLayerTest, WhileCoolingDownOnlyTheTimeShowsAndTouchesO
 TEST_F(MyCityHospitalPopupLayerTest, AnEmptyHospitalSaysSoAndShowsNothing)
 {
     addTroop(1, 10, 0);
+    setResource(800001, 5000);
+    setResource(800002, 7000);
+    setResource(800003, 9000);
     MyCityHospitalPopupLayer* hospital = openHospital();
     EXPECT_EQ(hospital->getTable()->getData()->count(), 0u);
     EXPECT_EQ(toastText(), text("no_wounded"));
+    // Healing nobody costs nothing, whatever the stock.
+    for (CostSprite* cost : {hospital->getFoodCost(), hospital->getSilverCost(), hospital->getOreCost()})
+        EXPECT_EQ(std::string(cost->getLabel()->getString()), "0");
 }
 
 }  // namespace

@@ -51,6 +51,17 @@ protected:
     }
     static EventData* note() { return entryOf(kNote); }
 
+    // The event ids of the table's rows, in order.
+    static std::vector<int32_t> rowIds(EventListPopupLayer* list)
+    {
+        std::vector<int32_t> ids;
+        CCArray* rows = list->getTable()->getData();
+        for (unsigned int i = 0; rows != nullptr && i < rows->count(); ++i) {
+            auto* entry = static_cast<EventData*>(rows->objectAtIndex(i));
+            ids.push_back(entry->getEvent() != nullptr ? entry->getEvent()->getId() : -1);
+        }
+        return ids;
+    }
     static CCNode* part(EventListPopupLayer* list, unsigned int row, int tag)
     {
         CCTableViewCell* cell = list->getTable()->cellAtIndex(row);
@@ -119,14 +130,14 @@ TEST_F(EventListPopupLayerTest, ANoteNotYetClaimableToastsAndTakesTheListItIsSen
     settle();
     EXPECT_EQ(toastText(), text("event_reward_not_available"));
     EXPECT_EQ(topPopup<EventListPopupLayer>(), list);
-    ASSERT_NE(list->getTable()->getData(), nullptr);
-    EXPECT_EQ(list->getTable()->getData()->count(), 1u);
+    // The card the server sent, and the note of the event table.
+    EXPECT_EQ(rowIds(list), (std::vector<int32_t>{5, 1}));
     EXPECT_EQ(topPopup<RewardPopupLayer>(), nullptr);
 }
 
-TEST_F(EventListPopupLayerTest, AClaimShowsItsRewardsOverTheRefreshedList)
+TEST_F(EventListPopupLayerTest, AClaimShowsItsRewardsOverTheRefreshedListThatKeepsTheNotes)
 {
-    EventListPopupLayer* list = openList(listOf({record(1, true, 3, 30)}));
+    EventListPopupLayer* list = openList(listOf({record(1, true, 3, 30), note()}));
     ASSERT_NE(list, nullptr);
     const size_t before = server.frames().size();
     press(part(list, 0, EventTableView::kTags.claim));
@@ -136,7 +147,13 @@ TEST_F(EventListPopupLayerTest, AClaimShowsItsRewardsOverTheRefreshedList)
     RewardPopupLayer* reward = topPopup<RewardPopupLayer>();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->getShownCount(), 1);
-    EXPECT_TRUE(shows(list, 0, EventTableView::kTags.counter));
+    // The claimed card runs on below the welcome note, which is still there to read.
+    EXPECT_EQ(rowIds(list), (std::vector<int32_t>{5, 1}));
+    EXPECT_TRUE(shows(list, 0, EventTableView::kTags.goTo));
+    EXPECT_TRUE(shows(list, 1, EventTableView::kTags.counter));
+    auto* name = dynamic_cast<MILabelTTF*>(part(list, 0, EventTableView::kTags.name));
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name->getString(), text("event_note_welcome").c_str());
 }
 
 TEST_F(EventListPopupLayerTest, GoToReadsANoteOrBuysAGoldCardAndAFolderInTheNameOpensNothing)

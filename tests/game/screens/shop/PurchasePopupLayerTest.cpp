@@ -251,6 +251,18 @@ TEST_F(PurchasePopupLayerTest, TabsAndTheirTitlesStayInsideTheWindowAndDescripti
     EXPECT_GE(checked, 4);
 }
 
+TEST_F(PurchasePopupLayerTest, TheRealMoneyRowsFillTheirBriefsWithTheItemsValues)
+{
+    testing::internal::CaptureStdout();
+    PurchasePopupLayer* money = openAnswered(group(Shop::kGroupRealMoneyToGold), false);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(logged.find("refused format text"), std::string::npos) << logged;
+    // Never bought: the pouch's gold with the first-purchase note; the card's days and daily gold.
+    EXPECT_EQ(labelText(row(money, 0), PurchaseItemTableView::kDescriptionTag), "Gives 100 gold " + text("for_once"));
+    EXPECT_EQ(labelText(row(money, 3), PurchaseItemTableView::kDescriptionTag), "For 30 days, 100 gold every day.");
+}
+
 TEST_F(PurchasePopupLayerTest, TheActionButtonPaysUsesOrBuysByGroupAndHolding)
 {
     // The real-money group pays through the channel and credits nothing here.

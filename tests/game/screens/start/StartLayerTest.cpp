@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/math/CCAffineTransform.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/BrennmarMI.h"
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
@@ -94,6 +96,40 @@ TEST_F(StartLayerTest, TheFirstStartOpensTheLoadingPopupAndLaterOnesTheWelcome)
     EXPECT_EQ(welcomes, 1);
     tick();
     writeScreenSnapshot("start_later");
+}
+
+TEST_F(StartLayerTest, TheLoadingBarsAndTheirTextsKeepClearOfTheLogoAndInsideTheScreen)
+{
+    StartLayer::setFirstStart(true);
+    StartLayer* first = StartLayer::create();
+    enter(first);
+    CCSprite* logo = spriteOf(first, "logo.png");
+    ASSERT_NE(logo, nullptr);
+    auto* popup = onlyChildOf<LoadingPopupLayer>(first);
+    ASSERT_NE(popup, nullptr);
+    const auto worldBox = [](CCNode* node) {
+        return CCRectApplyAffineTransform(CCRect(0, 0, node->getContentSize().width, node->getContentSize().height),
+                                          node->nodeToWorldTransform());
+    };
+    const CCRect logoBox = worldBox(logo);
+    const CCSize screen = first->getContentSize();
+    int checked = 0;
+    // The bars' end caps and the boxes of their texts, the download bar's too, shown or not.
+    for (const char* image : {"bar_bg_border_0.png", "bg_text_15.png"}) {
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
+        ASSERT_NE(texture, nullptr) << image;
+        for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
+            auto* sprite = dynamic_cast<CCSprite*>(popup->getChildren()->objectAtIndex(i));
+            if (sprite == nullptr || sprite->getTexture() != texture) continue;
+            const CCRect box = worldBox(sprite);
+            SCOPED_TRACE(testing::Message() << image << " at y " << box.getMidY());
+            EXPECT_FALSE(box.intersectsRect(logoBox));
+            EXPECT_GE(box.getMinY(), 0.0f);
+            EXPECT_LE(box.getMaxY(), screen.height + 0.5f);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 6);
 }
 
 TEST_F(StartLayerTest, ChineseKeepsTheFullFontSize)
