@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <sys/mman.h>
@@ -186,6 +187,8 @@ int runCasesForked(int jobs, int timeoutSeconds)
     const Clock::time_point begin = Clock::now();
     std::vector<RunningSuite> running;
     std::vector<std::string> failed;
+    // Each suite's time, for the slowest ones at the end: where the run's time goes.
+    std::vector<std::pair<double, std::string>> times;
     size_t skipped = 0;
     size_t next = 0;
     while (next < suites.size() || !running.empty()) {
@@ -231,6 +234,7 @@ int runCasesForked(int jobs, int timeoutSeconds)
                                    [ended](const RunningSuite& c) { return c.pid == ended; });
             if (it == running.end()) continue;
             const double seconds = std::chrono::duration<double>(Clock::now() - it->start).count();
+            times.emplace_back(seconds, it->name);
             const std::string log = readAll(it->output);
             close(it->output);
             // A case without its line failed, or was not reached after one that ended the child.
@@ -277,6 +281,11 @@ int runCasesForked(int jobs, int timeoutSeconds)
     std::printf("%zu cases in %zu suites, each suite in a process of its own: %zu passed (%zu skipped), "
                 "%zu failed, %.1f s\n",
                 caseCount, suites.size(), caseCount - failed.size(), skipped, failed.size(), total);
+    std::sort(times.begin(), times.end(), std::greater<>());
+    times.resize(std::min<size_t>(times.size(), 10));
+    std::printf("slowest suites:");
+    for (const auto& [seconds, name] : times) std::printf(" %s %.1f s,", name.c_str(), seconds);
+    std::printf("\n");
     for (const std::string& name : failed) std::printf("  FAILED %s\n", name.c_str());
     std::fflush(stdout);
     return failed.empty() && caseCount > 0 ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MISprite.h"
 #include "scene/CCLayerColor.h"
+#include "scene/actions/CCAction.h"
 #include "scene/actions/CCCallFunc.h"
 #include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCSequence.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr float kSlideSeconds = 0.3f;
+// The show animation, stopped when the popup closes before it has ended.
+constexpr int kShowActionTag = 0x5109;
 
 // Popups only ever sit on the game's main layers; any other main layer gets no hooks.
 BrennmarPopupHost* currentGameMainLayer()
@@ -101,7 +104,7 @@ void BrennmarPopupLayer::playShowAnimation(bool returning)
             animation, CCCallFunc::create(this, callfunc_selector(BrennmarPopupLayer::onShowFinished)),
             nullptr);
     }
-    runAction(animation);
+    runAction(animation)->setTag(kShowActionTag);
 }
 
 void BrennmarPopupLayer::onShowFinished()
@@ -129,6 +132,10 @@ int BrennmarPopupLayer::countOpenPopups(BrennmarPopupHost* mainLayer)
 
 void BrennmarPopupLayer::close(int mode)
 {
+    // Closed while it still appears: the end of its show animation would tell the main layer a
+    // popup is shown after it has heard that all have closed, and hide the screen for good.
+    if (CCAction* show = getActionByTag(kShowActionTag)) stopAction(show);
+    if (mode == 1) stopTakingTouches();
     BrennmarPopupHost* mainLayer = currentGameMainLayer();
     bool last = false;
     if (mainLayer != nullptr && countOpenPopups(mainLayer) == 0) {

@@ -15,13 +15,14 @@ MIMessageLayer::~MIMessageLayer()
 
 bool MIMessageLayer::show(const char* text, int mode, int extra, CCObject* userData, int tag)
 {
+    // Before the popup's show, which names it in the log.
+    setTag(tag);
     if (!MIPopupLayer::show(0)) return false;
     m_mode = mode;
     // The caller often hands over an object nothing else keeps until the answer comes back.
     if (userData != nullptr) userData->retain();
     if (m_userData != nullptr) m_userData->release();
     m_userData = userData;
-    setTag(tag);
 
     m_menu = CCMenu::create();
     m_menu->setPosition(CCPoint(0, 0));

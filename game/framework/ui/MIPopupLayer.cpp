@@ -1,7 +1,11 @@
 #include "framework/ui/MIPopupLayer.h"
 
+#include <vector>
+
+#include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/CCLog.h"
+#include "core/CCTouchDelegate.h"
 #include "core/CCTouchDispatcher.h"
 #include "framework/net/MIMainLayer.h"
 #include "scene/CCLayerColor.h"
@@ -53,11 +57,13 @@ bool MIPopupLayer::show(int argument)
     setTouchEnabled(true);
     MILayer::show(argument);
     setContentSize(mainLayer->getContentSize());
+    CCLog("popup shown: %d", getTag());
     return true;
 }
 
 void MIPopupLayer::onExit()
 {
+    CCLog("popup closed: %d", getTag());
     CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
     // A main layer's init resets the counter before the old screen's popups leave; going below
     // 0 would put the next popups under the new screen.
@@ -73,6 +79,20 @@ void MIPopupLayer::onExit()
     // A parent that left the stage before this one (its whole main layer is leaving) stays away.
     if (m_parentPopup != nullptr && m_parentPopup->isRunning()) m_parentPopup->playShowAnimation(true);
     MILayer::onExit();
+}
+
+void MIPopupLayer::stopTakingTouches()
+{
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    std::vector<CCNode*> nodes{this};
+    while (!nodes.empty()) {
+        CCNode* node = nodes.back();
+        nodes.pop_back();
+        if (auto* delegate = dynamic_cast<CCTouchDelegate*>(node)) dispatcher->removeDelegate(delegate);
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            nodes.push_back(static_cast<CCNode*>(children->objectAtIndex(i)));
+    }
 }
 
 void MIPopupLayer::registerWithTouchDispatcher()

@@ -27,6 +27,9 @@ class AppRoad
 public:
     static constexpr const char* kStartEntered = "Engine: main layer entered: 200000";
     static constexpr const char* kCityEntered = "Engine: main layer entered: 400000";
+    // A popup (or message box) of the tag has been put on the screen, or has left it.
+    static std::string popupShown(int tag) { return "Engine: popup shown: " + std::to_string(tag) + "\n"; }
+    static std::string popupClosed(int tag) { return "Engine: popup closed: " + std::to_string(tag) + "\n"; }
     // Between two presses of "start" while no login has reached the server.
     static constexpr std::chrono::milliseconds kPressInterval{20};
 
@@ -154,9 +157,12 @@ public:
     std::string serverDatabase() const { return root + "server-data/players.sqlite"; }
 
     // Presses places of the 960 x 640 window in turn, again until the client logs the line: a
-    // press that lands while a screen still slides in finds nothing. False on time-out.
+    // press that lands while a screen still slides in finds nothing. Each press is given the time
+    // to show its line: a press that toggles something, or whose button is gone once it has been
+    // answered, must not be repeated because a loaded machine answered it late. False on time-out.
     bool pressUntilLogged(Process& client, const std::vector<std::pair<int, int>>& places, const std::string& line,
-                          std::chrono::seconds timeout)
+                          std::chrono::seconds timeout,
+                          std::chrono::milliseconds perPress = std::chrono::milliseconds(500))
     {
         const std::string id = windowOf(client);
         if (id.empty()) return false;
@@ -165,7 +171,7 @@ public:
             if (Clock::now() >= deadline) return false;
             for (const auto& [x, y] : places) {
                 clickAt(id, x, y);
-                if (client.waitForOutput(line, std::chrono::milliseconds(500))) break;
+                if (client.waitForOutput(line, perPress)) break;
             }
         }
         return true;

@@ -33,7 +33,8 @@ TEST_F(BrennmarCampaignRoadTest, ThePlayerTapsTheCampaignButtonAndTheServerOpens
 
     std::unique_ptr<Process> client = enterTheCity();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(road.pressUntilLogged(*client, {kCloseCheckIn, kCampaignButton}, kCampaignEntered, seconds(120)))
+    ASSERT_NO_FATAL_FAILURE(dismissGreeting(*client, kCheckIn, kCloseCheckIn));
+    ASSERT_TRUE(road.pressUntilLogged(*client, {kCampaignButton}, kCampaignEntered, seconds(120)))
         << client->out << road.server->out;
     EXPECT_GE(road.serverRequests(40451), 1u) << road.server->out;
     EXPECT_EQ(client->out.find("error box"), std::string::npos) << client->out;

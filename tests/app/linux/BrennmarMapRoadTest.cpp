@@ -33,7 +33,8 @@ TEST_F(BrennmarMapRoadTest, ThePlayerTapsTheMapButtonAndTheServerFillsTheMapArou
 
     std::unique_ptr<Process> client = enterTheCity();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(road.pressUntilLogged(*client, {kCancelRating, kMapButton}, kMapEntered, seconds(120)))
+    ASSERT_NO_FATAL_FAILURE(dismissGreeting(*client, kRatingPrompt, kCancelRating));
+    ASSERT_TRUE(road.pressUntilLogged(*client, {kMapButton}, kMapEntered, seconds(120)))
         << client->out << road.server->out;
     EXPECT_EQ(road.serverRequests(40601), 1u) << road.server->out;
     EXPECT_EQ(client->out.find("error box"), std::string::npos) << client->out;

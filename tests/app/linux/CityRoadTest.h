@@ -21,8 +21,10 @@ protected:
     // On the 960 x 640 window: "cancel" of the prompt to rate the game that a stronghold at level 5
     // brings up.
     static constexpr std::pair<int, int> kCancelRating{588, 417};
+    static constexpr int kRatingPrompt = 400101;
     // The close button of the daily check-in that a player's second login brings up.
     static constexpr std::pair<int, int> kCloseCheckIn{845, 43};
+    static constexpr int kCheckIn = 2100000;
 
     void SetUp() override
     {
@@ -50,6 +52,16 @@ protected:
             << client->out << road.server->out;
         EXPECT_TRUE(client->waitForOutput(AppRoad::kCityEntered, seconds(120))) << client->out << client->err;
         return client;
+    }
+
+    // Once the popup greeting the player on entry is up, presses its button until it has gone: a
+    // press while it still comes in may miss, and one more after it has gone would land on the city.
+    void dismissGreeting(Process& client, int tag, std::pair<int, int> button)
+    {
+        using std::chrono::seconds;
+        ASSERT_TRUE(client.waitForOutput(AppRoad::popupShown(tag), seconds(120))) << client.out;
+        ASSERT_TRUE(road.pressUntilLogged(client, {button}, AppRoad::popupClosed(tag), seconds(120), seconds(10)))
+            << client.out;
     }
 
     // A new player registers and leaves; the server, stopped, gets the stronghold at the level.

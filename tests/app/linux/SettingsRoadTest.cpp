@@ -6,7 +6,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/linux/CityRoadTest.h"
 #include "support/SourceTree.h"
@@ -23,6 +22,7 @@ constexpr float kWindowHeight = 640;
 // The settings button, the first of the HUD's function bar along the bottom left (0.16 high).
 constexpr int kSettingsX = 20;
 constexpr int kSettingsY = 589;
+constexpr int kSettingsPopup = 1500000;
 
 // An image's width over its height, from its PNG header; 0 when it cannot be read.
 float aspectOf(const std::string& file)
@@ -69,18 +69,17 @@ TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(client->out.find("background music paused"), std::string::npos) << client->out;
 
-    // The settings button leads the HUD's function bar at the bottom left; the popup pops up in
-    // a moment, then its music switch takes the tap.
+    // The settings button leads the HUD's function bar at the bottom left; the popup pops up,
+    // then its music switch takes the tap once it has come to its place.
     const auto [switchX, switchY] = musicSwitch();
     ASSERT_GT(switchX, 0);
-    bool paused = false;
-    for (int attempt = 0; attempt < 5 && !paused; ++attempt) {
-        ASSERT_TRUE(road.click(*client, kSettingsX, kSettingsY));
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        ASSERT_TRUE(road.click(*client, switchX, switchY));
-        paused = client->waitForOutput("background music paused", seconds(10));
-    }
-    ASSERT_TRUE(paused) << client->out;
+    ASSERT_TRUE(road.pressUntilLogged(*client, {{kSettingsX, kSettingsY}}, AppRoad::popupShown(kSettingsPopup),
+                                      seconds(120)))
+        << client->out;
+    // A switch: pressed again only when a press has had ample time to be answered.
+    ASSERT_TRUE(road.pressUntilLogged(*client, {{switchX, switchY}}, "background music paused", seconds(120),
+                                      seconds(10)))
+        << client->out;
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
 
     // The second run starts muted, before anything is touched.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,7 +48,10 @@
 #include "screens/city/hud/BuildingSprite.h"
 #include "screens/city/hud/MyCityBackgroundContainer.h"
 #include "screens/city/hud/MyCityBackgroundLayer.h"
+#include "screens/city/hud/MyCityForegroundLayer.h"
 #include "screens/city/hud/MyCityMainLayer.h"
+#include "screens/common/ScreenTags.h"
+#include "screens/main/BrennmarFunButtonGroupTableView.h"
 #include "screens/city/orders/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
 #include "support/RecordingPlatformServices.h"
@@ -642,6 +646,107 @@ TEST_F(MyCityMainLayerTest, OneFirstTimePromptPerEntryElseTheDailyReward)
         // Every entry starts the city music.
         ASSERT_NE(MI::sharedMI()->getBackgroundMusicName(), nullptr);
         EXPECT_STREQ(MI::sharedMI()->getBackgroundMusicName()->getCString(), "city.mp3");
+    }
+}
+
+// What greets the player on entry is closed by a tap, and a button of the HUD tapped on the next
+// frame: the tap reaches the HUD while the greeting still slides or shrinks away, and a greeting
+// closed before it had fully come in leaves the HUD shown.
+TEST_F(MyCityMainLayerTest, AButtonTappedJustAfterTheGreetingClosesIsAnswered)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t stronghold;
+        // Tapped while the check-in still slides in; otherwise once it has stood for a while.
+        bool whileSlidingIn;
+        int32_t expectedRequest;
+    };
+    const Case cases[] = {
+        {"check-in closed once in, then the campaign", 3, false, 40451},
+        {"check-in closed as it slides in, then the campaign", 3, true, 40451},
+        {"rating prompt cancelled, then the map", 5, false, 40601},
+    };
+    const LoginTypeRestorer restorer;
+    Profile::sharedProfile()->setLoginType(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLevel(0, c.stronghold);
+        Player::sharedPlayer()->setDailyCheckCount(1);
+        useAccount("");
+        MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+        const int greetingTag = c.stronghold < 5 ? ScreenTag::kDailyRewardPopup : MyCityMainLayer::kRatePromptTag;
+        auto greeting = [greetingTag] {
+            MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
+            return layer != nullptr ? dynamic_cast<MIPopupLayer*>(layer->getChildByTag(greetingTag)) : nullptr;
+        };
+        int frames = 0;
+        for (; frames < 120 && greeting() == nullptr; ++frames) tick();
+        MIPopupLayer* popup = greeting();
+        ASSERT_NE(popup, nullptr);
+        CCMenuItem* closer = nullptr;
+        if (auto* checkIn = dynamic_cast<BrennmarPopupLayer*>(popup)) {
+            // Its close button, at the panel's top right.
+            for (CCMenuItem* item : nodesOf<CCMenuItem>(checkIn)) {
+                if (item->getParent()->getZOrder() == 100 && item->getPositionX() > checkIn->getContentSize().width / 2)
+                    closer = item;
+            }
+            if (c.whileSlidingIn) {
+                // Halfway up, its close button already on screen.
+                while (frames < 240 && checkIn->getPositionY() < -kHeight / 2.0f) {
+                    tick();
+                    ++frames;
+                }
+                ASSERT_LT(checkIn->getPositionY(), 0.0f) << "in before the tap";
+            }
+        } else {
+            auto* box = dynamic_cast<MIMessageLayer*>(popup);
+            ASSERT_NE(box, nullptr);
+            for (CCMenuItem* item : nodesOf<CCMenuItem>(box)) {
+                if (item->getTag() == MIMessageLayer::kCancelTag) closer = item;
+            }
+        }
+        ASSERT_NE(closer, nullptr);
+        if (!c.whileSlidingIn) {
+            for (int i = 0; i < 60; ++i) tick();
+        }
+        MyCityMainLayer* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+        ASSERT_NE(city, nullptr);
+        CCNode* hud = city->getForegroundLayer();
+        ASSERT_NE(hud, nullptr);
+
+        tapOn(closer);
+        tick();
+        CCNode* button = nullptr;
+        if (c.expectedRequest == 40451) {
+            std::vector<BrennmarFunButtonGroupTableView*> rows = nodesOf<BrennmarFunButtonGroupTableView>(hud);
+            ASSERT_EQ(rows.size(), 1u);
+            CCArray* functions = rows[0]->getData();
+            for (unsigned i = 0; i < functions->count(); ++i) {
+                if (std::string(static_cast<CCString*>(functions->objectAtIndex(i))->getCString()) == "campaign")
+                    button = rows[0]->cellAtIndex(i);
+            }
+        } else {
+            auto* foreground = dynamic_cast<MyCityForegroundLayer*>(hud);
+            ASSERT_NE(foreground, nullptr);
+            button = foreground->getMapButton();
+        }
+        ASSERT_NE(button, nullptr);
+        const size_t before = server.frames().size();
+        tapOn(button);
+        ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        const LoopbackServer::Frame request = server.frames()[before];
+        EXPECT_EQ(request.code, c.expectedRequest);
+        // Whatever the greeting still had to do, the HUD is there when it is gone.
+        for (int i = 0; i < 60; ++i) tick();
+        EXPECT_EQ(greeting(), nullptr);
+        EXPECT_TRUE(hud->isVisible());
+        // Turned down, so that nothing waits for an answer when the next city enters.
+        server.errorReply(request.serial, 20099);
+        EXPECT_TRUE(eventually([&] {
+            pumpOnce();
+            return city->getConnectingLayer() == nullptr;
+        }));
     }
 }
 
