@@ -71,11 +71,6 @@ int64_t findPlayer(GameService& service, int64_t id)
     return -1;
 }
 
-int64_t nextMailId(ServerMailBox& box)
-{
-    return ++box.lastMailId;
-}
-
 void addWelcomeMails(ServerMailBox& box, int64_t now)
 {
     ServerMailBox::Mail welcome;
@@ -97,9 +92,8 @@ void addWelcomeMails(ServerMailBox& box, int64_t now)
     scouting.box = kReportsBox;
     scouting.body = scoutingBody();
     for (ServerMailBox::Mail* mail : {&welcome, &gift, &battle, &scouting}) {
-        mail->id = nextMailId(box);
         mail->sentAt = now;
-        box.mails.push_back(*mail);
+        box.add(std::move(*mail));
     }
 }
 

@@ -16,8 +16,6 @@ namespace ServerMailRecords {
 WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column);
 // The index of the player of the id, or -1.
 int64_t findPlayer(GameService& service, int64_t id);
-// The next mail's id in the box.
-int64_t nextMailId(ServerMailBox& box);
 // A new player's first mails: a welcome letter, a reward from the game, a battle report and a
 // scouting report.
 void addWelcomeMails(ServerMailBox& box, int64_t now);

@@ -17,7 +17,6 @@
 #include "GameService.h"
 #include "ResourceList.h"
 #include "ServerLoop.h"
-#include "wire/LoopbackSocket.h"
 
 namespace {
 
@@ -126,7 +125,7 @@ int main(int argc, char** argv)
     }
     std::vector<int> listening;
     for (size_t i = 0; i < ports.size(); ++i) {
-        const int fd = LoopbackSocket::listen(ports[i], 16, 0, nullptr);
+        const int fd = ServerLoop::listen(ports[i], nullptr);
         if (fd >= 0) {
             listening.push_back(fd);
             continue;
