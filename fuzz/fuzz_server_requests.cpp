@@ -8,17 +8,18 @@
 #include "wire/WireFrames.h"
 
 // Request payloads as the local server reads them, for every code its families answer, from a
-// session that has logged in and one that has not. Each input runs against a fresh in-memory
-// service, so no input leans on another.
+// session that has logged in and one that has not. The in-memory service is made once and reset
+// before each input, so no input leans on another.
 //
 // Input: a sequence of requests, each one byte choosing the code (modulo the codes answered, or
 // a code no family knows), one byte of field length, then that many field bytes.
 namespace {
 
-const ResourceList& bundle()
+GameService& sharedService()
 {
-    static const ResourceList resources = ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {});
-    return resources;
+    static GameService service(ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {}), {{0, 1}, {8, 1}}, [] { return 7u; },
+                               [] { return int64_t{1000}; });
+    return service;
 }
 
 void appendInt32(WireBytes& out, int32_t value)
@@ -30,8 +31,9 @@ void appendInt32(WireBytes& out, int32_t value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    GameService service(bundle(), {{0, 1}, {8, 1}}, [] { return 7u; }, [] { return int64_t{1000}; });
-    const std::vector<int32_t> codes = service.requestCodes();
+    GameService& service = sharedService();
+    service.reset();
+    static const std::vector<int32_t> codes = service.requestCodes();
     ServerSession guest;
     ServerSession player;
     WireBytes registration;

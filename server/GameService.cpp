@@ -38,6 +38,20 @@ std::vector<int32_t> gemItemsOf(const WireBytes& itemsFile)
     return items;
 }
 
+std::vector<int32_t> chatChannelsOf(const WireBytes& channelsFile)
+{
+    std::vector<int32_t> channels;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(channelsFile, document);
+    if (root == nullptr) return channels;
+    for (const TiXmlElement* e = root->FirstChildElement("chat_channel"); e != nullptr;
+         e = e->NextSiblingElement("chat_channel")) {
+        int id = 0;
+        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) channels.push_back(id);
+    }
+    return channels;
+}
+
 // The game constant of the free speed-up; 0 (nothing is free) when the bundle has none.
 int64_t freeSpeedUpOf(const WireBytes& gameDataFile)
 {
@@ -47,6 +61,28 @@ int64_t freeSpeedUpOf(const WireBytes& gameDataFile)
     if (root == nullptr || root->QueryIntAttribute("pending_order_free_speed_up_duration", &value) != TIXML_SUCCESS)
         return 0;
     return std::max(0, value);
+}
+
+ServerWorldMap worldMapOf(const ResourceList& resources)
+{
+    return ServerWorldMap(resources.content("gamedata.xml"), resources.content("map_lair.xml"), kWorldSeed);
+}
+
+// Deletes every row of every table, the tables kept.
+void emptyTables(sqlite3* db)
+{
+    std::vector<std::string> tables;
+    sqlite3_stmt* names = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                           &names, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(names) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    }
+    sqlite3_finalize(names);
+    for (const std::string& table : tables) {
+        const std::string sql = "DELETE FROM \"" + table + "\"";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
 }
 
 }  // namespace
@@ -59,6 +95,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_researchRules(BuildingRules::parseResearches(m_resources.content("researches.xml"))),
       m_troopRules(TroopRules::parse(m_resources.content("troops.xml"))),
       m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
+      m_chatChannels(chatChannelsOf(m_resources.content("chat_channels.xml"))),
       m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
       m_heroRules(HeroRules::parse(m_resources)),
       m_shopRules(ShopRules::parse(m_resources.content("shop.xml"), m_resources.content("gamedata.xml"),
@@ -66,7 +103,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_random(std::move(random)),
       m_clock(std::move(clock)),
       m_store(databasePath),
-      m_worldMap(m_resources.content("gamedata.xml"), m_resources.content("map_lair.xml"), kWorldSeed),
+      m_worldMap(worldMapOf(m_resources)),
       m_alliances(m_resources.content("gamedata.xml"))
 {
     if (!m_clock) {
@@ -112,10 +149,26 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     }
 }
 
+void GameService::reset()
+{
+    if (m_store.ok()) emptyTables(m_store.database());
+    m_players.clear();
+    m_byUsername.clear();
+    m_byChannel.clear();
+    m_chatLines.clear();
+    m_chatPushes.clear();
+    m_worldMap = worldMapOf(m_resources);
+    m_alliances = ServerAlliances(m_resources.content("gamedata.xml"));
+    m_wonder = ServerWonder(m_resources);
+    if (m_alliances.addSamples(m_clock())) saveAlliances();
+}
+
 void GameService::save(size_t index)
 {
-    if (!m_store.save(m_players[index]))
-        std::fprintf(stderr, "brennmar_server: player %lld not saved\n", static_cast<long long>(m_players[index].id));
+    if (m_store.save(m_players[index])) return;
+    std::fprintf(stderr, "brennmar_server: player %lld not saved\n", static_cast<long long>(m_players[index].id));
+    // What the failed save meant to write is no longer told apart: the next one writes every mail.
+    m_players[index].mailBox.unsaved.whole = true;
 }
 
 void GameService::saveAlliances()
@@ -187,6 +240,20 @@ const std::vector<WireBytes>& GameService::chatLines(int32_t channel) const
     static const std::vector<WireBytes> kNone;
     const auto lines = m_chatLines.find(channel);
     return lines == m_chatLines.end() ? kNone : lines->second;
+}
+
+bool GameService::isChatChannel(int32_t channel) const
+{
+    return std::find(m_chatChannels.begin(), m_chatChannels.end(), channel) != m_chatChannels.end();
+}
+
+void GameService::dropChannelIfEmpty(int32_t channel)
+{
+    // Alliance channels are negative.
+    const bool inUse = channel < 0 ? m_alliances.find(-int64_t{channel}) != nullptr
+                                   : std::any_of(m_players.begin(), m_players.end(),
+                                                 [channel](const ServerPlayer& p) { return p.chatChannel == channel; });
+    if (!inUse) m_chatLines.erase(channel);
 }
 
 int64_t GameService::findUsername(const std::string& username) const

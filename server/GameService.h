@@ -37,13 +37,17 @@ public:
     using Clock = std::function<int64_t()>;
     using City = std::vector<std::pair<int32_t, int32_t>>;
 
-    // The bundle's "buildings.xml", "researches.xml", "troops.xml", "items.xml" and "gamedata.xml" among the
-    // resources give the level-up and training rules, the gem merchant's offers and the free
-    // speed-up time. Without a clock the
-    // system's is used. The players are those saved in the database at `databasePath`;
+    // The bundle's "buildings.xml", "researches.xml", "troops.xml", "items.xml",
+    // "chat_channels.xml" and "gamedata.xml" among the resources give the level-up and training
+    // rules, the gem merchant's offers, the chat's language channels and the free speed-up time.
+    // Without a clock the system's is used. The players are those saved in the database at `databasePath`;
     // ":memory:" keeps them for the service's life only.
     GameService(ResourceList resources, City city, Random random, Clock clock = nullptr,
                 const std::string& databasePath = ":memory:");
+
+    // Back to a service without players over an empty database, its rules kept: the fuzz target
+    // runs many short sessions on one service.
+    void reset();
 
     // False when the database could not be opened; storeError() says why.
     bool storeOk() const { return m_store.ok(); }
@@ -112,6 +116,11 @@ public:
     void sayInChannel(int32_t channel, const WireBytes& line);
     // The channel's latest lines, oldest first.
     const std::vector<WireBytes>& chatLines(int32_t channel) const;
+    // Whether the bundle's "chat_channels.xml" lists the language channel.
+    bool isChatChannel(int32_t channel) const;
+    // Frees the lines of a channel that nobody is in any more: a language channel no player has
+    // chosen, or the channel of an alliance that ended.
+    void dropChannelIfEmpty(int32_t channel);
     // The chat pushes queued since the last call, with the channel each is for.
     std::vector<std::pair<int32_t, WireBytes>> takeChatPushes() { return std::exchange(m_chatPushes, {}); }
     // Completes the player's ended orders without pushes: its record about to be sent tells them.
@@ -126,6 +135,7 @@ private:
     BuildingRules m_researchRules;
     TroopRules m_troopRules;
     std::vector<int32_t> m_gemItems;
+    std::vector<int32_t> m_chatChannels;
     int64_t m_freeSpeedUpMillis = 0;
     HeroRules m_heroRules;
     ShopRules m_shopRules;

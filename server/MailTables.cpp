@@ -73,13 +73,26 @@ const char* const kSchema =
 bool save(sqlite3* db, const ServerPlayer& p)
 {
     const ServerMailBox& box = p.mailBox;
-    for (const char* sql :
-         {"DELETE FROM mails WHERE player = ?1", "DELETE FROM contacts WHERE player = ?1"}) {
-        Statement clear(db, sql);
-        if (clear.statement == nullptr) return false;
-        sqlite3_bind_int64(clear.statement, 1, p.id);
-        if (!clear.done()) return false;
+    ServerMailBox::Unsaved& unsaved = box.unsaved;
+    // Only what changed since the last save is written: a box of hundreds of mails costs a row
+    // per delivery, not the whole box again.
+    Statement remove(db, unsaved.whole ? "DELETE FROM mails WHERE player = ?1"
+                                       : "DELETE FROM mails WHERE player = ?1 AND id = ?2");
+    if (remove.statement == nullptr) return false;
+    if (unsaved.whole) {
+        sqlite3_bind_int64(remove.statement, 1, p.id);
+        if (!remove.done()) return false;
+    } else {
+        for (int64_t id : unsaved.removed) {
+            sqlite3_bind_int64(remove.statement, 1, p.id);
+            sqlite3_bind_int64(remove.statement, 2, id);
+            if (!remove.done()) return false;
+        }
     }
+    Statement clearContacts(db, "DELETE FROM contacts WHERE player = ?1");
+    if (clearContacts.statement == nullptr) return false;
+    sqlite3_bind_int64(clearContacts.statement, 1, p.id);
+    if (!clearContacts.done()) return false;
     Statement counter(db, "INSERT OR REPLACE INTO mail_counters (player, last_mail) VALUES (?1, ?2)");
     if (counter.statement == nullptr) return false;
     sqlite3_bind_int64(counter.statement, 1, p.id);
@@ -88,11 +101,12 @@ bool save(sqlite3* db, const ServerPlayer& p)
 
     Statement mail(
         db,
-        "INSERT INTO mails (player, id, type, box, sender, sender_name, title, content, sent_at, read, "
+        "INSERT OR REPLACE INTO mails (player, id, type, box, sender, sender_name, title, content, sent_at, read, "
         "result,"
         " claimed, rewards, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     if (mail.statement == nullptr) return false;
     for (const ServerMailBox::Mail& m : box.mails) {
+        if (!unsaved.whole && unsaved.changed.count(m.id) == 0) continue;
         sqlite3_stmt* s = mail.statement;
         sqlite3_bind_int64(s, 1, p.id);
         sqlite3_bind_int64(s, 2, m.id);
@@ -121,13 +135,18 @@ bool save(sqlite3* db, const ServerPlayer& p)
             if (!contact.done()) return false;
         }
     }
+    unsaved = ServerMailBox::Unsaved{false, {}, {}};
     return true;
 }
 
 void load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerMailBox*> byId;
-    for (ServerPlayer& player : players) byId[player.id] = &player.mailBox;
+    for (ServerPlayer& player : players) {
+        byId[player.id] = &player.mailBox;
+        // What is read is what was saved.
+        player.mailBox.unsaved.whole = false;
+    }
     const auto boxOf = [&](sqlite3_stmt* s) -> ServerMailBox* {
         const auto found = byId.find(sqlite3_column_int64(s, 0));
         return found != byId.end() ? found->second : nullptr;

@@ -11,7 +11,8 @@ namespace MailTables {
 
 extern const char* const kSchema;
 
-// Replaces what was saved of the player's mails and contacts; inside the caller's transaction.
+// Writes the player's mails that changed since the last save, and his contacts; inside the
+// caller's transaction.
 bool save(sqlite3* db, const ServerPlayer& player);
 // Fills the loaded players' mails and contacts.
 void load(sqlite3* db, std::vector<ServerPlayer>& players);

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "wire/WireFrames.h"
 
-// A player's mails and contacts as the local server keeps them.
+// A player's mails and contacts as the local server keeps them. Mails are added, changed and
+// removed through the box, which notes what the store has yet to write: a save writes those
+// mails alone, not the whole box again.
 struct ServerMailBox
 {
     struct Mail
@@ -29,8 +33,31 @@ struct ServerMailBox
         WireBytes body;
     };
 
-    std::vector<Mail> mails;
+    // What the next save has to write of the mails.
+    struct Unsaved
+    {
+        // Every mail, replacing whatever was saved: a box never saved, or one whose save failed.
+        bool whole = true;
+        std::set<int64_t> changed;  // added or changed
+        std::set<int64_t> removed;
+    };
+
+    static constexpr int32_t kSavedBox = 2;
+    // Mails a box of letters or of reports keeps; the saved box has a cap of its own.
+    static constexpr size_t kMailsKept = 200;
+
+    // Adds the mail under the box's next id. A full box first lets its oldest read mail go, or its
+    // oldest one when all are unread: new mail always arrives.
+    Mail& add(Mail mail);
+    // Notes a mail changed in place for the next save.
+    void changed(const Mail& mail) { unsaved.changed.insert(mail.id); }
+    // Removes the mails that `remove` picks.
+    void removeIf(const std::function<bool(const Mail&)>& remove);
+
+    std::vector<Mail> mails;  // ascending ids
     int64_t lastMailId = 0;
     std::vector<int64_t> friends;
     std::vector<int64_t> blocked;
+    // Kept by the store's writes; not part of the box's contents.
+    mutable Unsaved unsaved;
 };

@@ -83,11 +83,6 @@ UnreadCounts unreadCounts(const ServerMailBox& box)
     return counts;
 }
 
-int64_t nextMailId(ServerMailBox& box)
-{
-    return ++box.lastMailId;
-}
-
 void addWelcomeMails(ServerMailBox& box, int64_t now)
 {
     ServerMailBox::Mail welcome;
@@ -109,9 +104,8 @@ void addWelcomeMails(ServerMailBox& box, int64_t now)
     scouting.box = kReportsBox;
     scouting.body = scoutingBody();
     for (ServerMailBox::Mail* mail : {&welcome, &gift, &battle, &scouting}) {
-        mail->id = nextMailId(box);
         mail->sentAt = now;
-        box.mails.push_back(*mail);
+        box.add(std::move(*mail));
     }
 }
 

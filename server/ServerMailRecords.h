@@ -23,8 +23,6 @@ struct UnreadCounts
     int32_t reports = 0;
 };
 UnreadCounts unreadCounts(const ServerMailBox& box);
-// The next mail's id in the box.
-int64_t nextMailId(ServerMailBox& box);
 // A new player's first mails: a welcome letter, a reward from the game, a battle report and a
 // scouting report.
 void addWelcomeMails(ServerMailBox& box, int64_t now);

@@ -18,7 +18,6 @@
 #include "GameService.h"
 #include "ResourceList.h"
 #include "ServerLoop.h"
-#include "wire/LoopbackSocket.h"
 
 namespace {
 
@@ -141,7 +140,7 @@ int main(int argc, char** argv)
     }
     std::vector<int> listening;
     for (size_t i = 0; i < ports.size(); ++i) {
-        const int fd = LoopbackSocket::listen(ports[i], 16, 0, nullptr);
+        const int fd = ServerLoop::listen(ports[i], nullptr);
         const int error = errno;
         if (fd >= 0) {
             listening.push_back(fd);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "GameService.h"
 #include "PayloadReader.h"
@@ -515,9 +516,10 @@ WireBytes changeTitle(RequestContext& c)
 // Takes the player out of its alliance and its alliance id with it.
 void leave(GameService& service, ServerPlayer& player)
 {
-    service.alliances().remove(player.allianceId, player.id);
-    player.allianceId = -1;
+    const int64_t left = std::exchange(player.allianceId, -1);
+    service.alliances().remove(left, player.id);
     service.saveAlliances();
+    if (left > 0 && left <= INT32_MAX) service.dropChannelIfEmpty(-static_cast<int32_t>(left));
 }
 
 WireBytes quit(RequestContext& c)
@@ -635,14 +637,13 @@ WireBytes invite(RequestContext& c)
     if (c.service.alliances().find(target->allianceId) != nullptr) return fail(MessageError::kAlreadyDone);
     if (c.service.alliances().full(*alliance)) return fail(MessageError::kMaxLevel);
     ServerMailBox::Mail mail;
-    mail.id = ServerMailRecords::nextMailId(target->mailBox);
     mail.type = kInvitationMail;
     mail.senderId = c.player().id;
     mail.senderName = c.player().name;
     mail.title = std::to_string(alliance->id);  // the client joins the alliance of this id
     mail.content = alliance->name;
     mail.sentAt = c.now;
-    target->mailBox.mails.push_back(std::move(mail));
+    target->mailBox.add(std::move(mail));
     c.service.savePlayer(static_cast<size_t>(c.service.findPlayerId(targetId)));
     return replyPayload({});
 }

@@ -1,4 +1,6 @@
 // The kingdom chat: lines sent to a language channel reach every session in it.
+#include <utility>
+
 #include "GameService.h"
 #include "PayloadReader.h"
 #include "RequestTable.h"
@@ -54,6 +56,8 @@ WireBytes sendChat(RequestContext& c)
     const ServerPlayer& player = c.player();
     const int32_t alliance = allianceChannel(c);
     if (kind == kAlliance && alliance == 0) return errorPayload(MessageError::kMissing, {});
+    // Nobody hears the kingdom chat of a player who has not chosen a channel.
+    if (kind == kKingdom && !c.service.isChatChannel(player.chatChannel)) return errorPayload(MessageError::kMissing, {});
     if ((kind != kKingdom && kind != kAlliance) || text.empty() || text.size() > kLongestChatLine)
         return errorPayload(MessageError::kUnknown, {});
     c.service.sayInChannel(kind == kAlliance ? alliance : player.chatChannel, chatLine(player, allianceNameOf(c), text));
@@ -64,8 +68,9 @@ WireBytes selectChannel(RequestContext& c)
 {
     const int32_t channel = c.in.int32();
     if (!c.in.ok()) return {};
-    if (channel <= 0) return errorPayload(MessageError::kUnknown, {});
-    c.player().chatChannel = channel;
+    if (!c.service.isChatChannel(channel)) return errorPayload(MessageError::kUnknown, {});
+    const int32_t left = std::exchange(c.player().chatChannel, channel);
+    if (left != channel) c.service.dropChannelIfEmpty(left);
     return replyPayload(WireFields().int32(channel).raw(recentLines(c.service, channel)));
 }
 
@@ -78,7 +83,7 @@ WireBytes queryChat(RequestContext& c)
     if (kind != kKingdom && kind != kAlliance) return errorPayload(MessageError::kUnknown, {});
     const int32_t channel = c.player().chatChannel;
     return replyPayload(WireFields()
-                            .int32(channel <= 0 ? 1 : 0)
+                            .int32(c.service.isChatChannel(channel) ? 0 : 1)
                             .int32(channel)
                             .raw(recentLines(c.service, kind == kAlliance ? alliance : channel)));
 }

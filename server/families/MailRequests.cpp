@@ -93,6 +93,7 @@ WireBytes mailDetail(RequestContext& c)
     Mail* mail = findMail(mails, box, id);
     if (mail == nullptr) return errorPayload(MessageError::kMissing, {});
     mail->read = true;
+    mails.changed(*mail);
     WireFields w = unreadCounts(mails);
     w.int64(mail->id).raw(sender(c, *mail)).string(mail->title).string(mail->content);
     w.int64(std::max<int64_t>(0, c.now - mail->sentAt)).int32(-1);
@@ -112,14 +113,13 @@ void deliver(RequestContext& c, size_t to, Mail mail)
     const ServerPlayer& from = c.player();
     const std::vector<int64_t>& blocked = recipient.mailBox.blocked;
     if (std::find(blocked.begin(), blocked.end(), from.id) != blocked.end()) return;
-    mail.id = ServerMailRecords::nextMailId(recipient.mailBox);
     mail.box = isReport(mail) ? kReportsBox : kMailBox;
     mail.senderId = from.id;
     mail.senderName = from.name;
     mail.sentAt = c.now;
     mail.read = false;
     mail.claimed = false;
-    recipient.mailBox.mails.push_back(std::move(mail));
+    recipient.mailBox.add(std::move(mail));
     c.service.savePlayer(to);
 }
 
@@ -168,9 +168,8 @@ WireBytes removeMail(RequestContext& c)
     const int64_t id = c.in.int64();
     if (!c.in.ok()) return {};
     ServerMailBox& mails = c.player().mailBox;
-    const Mail* mail = findMail(mails, box, id);
-    if (mail == nullptr) return errorPayload(MessageError::kMissing, {});
-    mails.mails.erase(mails.mails.begin() + (mail - mails.mails.data()));
+    if (findMail(mails, box, id) == nullptr) return errorPayload(MessageError::kMissing, {});
+    mails.removeIf([&](const Mail& m) { return m.id == id; });
     return replyPayload(unreadCounts(mails));
 }
 
@@ -186,6 +185,7 @@ WireBytes saveMail(RequestContext& c)
                                      [](const Mail& m) { return m.box == kSavedBox; });
     if (static_cast<size_t>(saved) >= kSavedMax) return errorPayload(MessageError::kMaxLevel, {});
     mail->box = kSavedBox;
+    mails.changed(*mail);
     return replyPayload({});
 }
 
@@ -196,12 +196,12 @@ WireBytes batchMail(RequestContext& c)
     if (!c.in.ok()) return {};
     ServerMailBox& mails = c.player().mailBox;
     if (operation == kRemoveAll) {
-        mails.mails.erase(std::remove_if(mails.mails.begin(), mails.mails.end(),
-                                         [box](const Mail& m) { return m.box == box; }),
-                          mails.mails.end());
+        mails.removeIf([box](const Mail& m) { return m.box == box; });
     } else if (operation == kReadAll) {
         for (Mail& mail : mails.mails) {
-            if (mail.box == box) mail.read = true;
+            if (mail.box != box || mail.read) continue;
+            mail.read = true;
+            mails.changed(mail);
         }
     } else {
         return errorPayload(MessageError::kUnknown, {});
@@ -221,6 +221,7 @@ WireBytes claimReward(RequestContext& c)
     if (mail == nullptr || !isReward(*mail)) return errorPayload(MessageError::kMissing, {});
     if (mail->claimed) return errorPayload(kAlreadyClaimed, {});
     mail->claimed = true;
+    player.mailBox.changed(*mail);
     WireFields notices;
     int32_t count = 0;
     WireFields each;

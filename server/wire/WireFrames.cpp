@@ -40,24 +40,56 @@ WireBytes pushPayload(int32_t code, const WireBytes& fields)
     return WireFields().int32(1).int32(code).raw(fields).bytes();
 }
 
+namespace {
+
+// The bytes of the whole frame at `at` of the inbox; 0 while it is partial.
+size_t wholeFrameSize(const WireBytes& inbox, size_t at)
+{
+    if (inbox.size() - at < 8) return 0;
+    const int64_t payload = int64_t{readBigEndian32(inbox.data() + at)} - 4;
+    const size_t size = payload < 1 ? 0 : static_cast<size_t>(payload);
+    return inbox.size() - at - 8 < size ? 0 : 8 + size;
+}
+
+// The whole frame at `at` into *frame, with the bytes it takes; 0 while it is partial.
+size_t frameAt(const WireBytes& inbox, size_t at, int connection, WireFrame* frame)
+{
+    const size_t size = wholeFrameSize(inbox, at);
+    if (size == 0) return 0;
+    const uint8_t* head = inbox.data() + at;
+    frame->connection = connection;
+    frame->length = readBigEndian32(head);
+    frame->serial = readBigEndian32(head + 4);
+    frame->payload.assign(head + 8, head + size);
+    frame->code = size >= 12 ? readBigEndian32(head + 8) : -1;
+    return size;
+}
+
+}  // namespace
+
 std::vector<WireFrame> takeFrames(WireBytes& inbox, int connection)
 {
     size_t used = 0;
     std::vector<WireFrame> parsed;
-    while (inbox.size() - used >= 8) {
-        const uint8_t* head = inbox.data() + used;
-        WireFrame frame;
-        frame.connection = connection;
-        frame.length = readBigEndian32(head);
-        frame.serial = readBigEndian32(head + 4);
-        const int64_t payload = int64_t{frame.length} - 4;
-        const size_t size = payload < 1 ? 0 : static_cast<size_t>(payload);
-        if (inbox.size() - used - 8 < size) break;
-        frame.payload.assign(head + 8, head + 8 + size);
-        if (size >= 4) frame.code = readBigEndian32(frame.payload.data());
-        used += 8 + size;
+    WireFrame frame;
+    while (const size_t taken = frameAt(inbox, used, connection, &frame)) {
+        used += taken;
         parsed.push_back(std::move(frame));
     }
     inbox.erase(inbox.begin(), inbox.begin() + static_cast<std::ptrdiff_t>(used));
     return parsed;
+}
+
+std::optional<WireFrame> takeFrame(WireBytes& inbox, int connection)
+{
+    WireFrame frame;
+    const size_t taken = frameAt(inbox, 0, connection, &frame);
+    if (taken == 0) return std::nullopt;
+    inbox.erase(inbox.begin(), inbox.begin() + static_cast<std::ptrdiff_t>(taken));
+    return frame;
+}
+
+bool holdsWholeFrame(const WireBytes& inbox)
+{
+    return wholeFrameSize(inbox, 0) != 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The game's framing: [int32 length = payload + 4][int32 serial][payload], big-endian. A reply's
@@ -28,3 +29,7 @@ WireBytes pushPayload(int32_t code, const WireBytes& fields);
 // Takes every whole frame from the front of the inbox, leaving a partial one. A length below 4
 // is a frame without payload.
 std::vector<WireFrame> takeFrames(WireBytes& inbox, int connection);
+// Takes the first frame of the inbox; nothing while it is partial.
+std::optional<WireFrame> takeFrame(WireBytes& inbox, int connection);
+// Whether the inbox starts with a whole frame.
+bool holdsWholeFrame(const WireBytes& inbox);

@@ -18,6 +18,14 @@ Wire sendChatRequest(int32_t kind, const std::string& text)
     return Wire().i32(40101).i32(kind).str(text);
 }
 
+// The error code of a reply, 0 for success; -1 without one.
+int32_t errorOf(const std::optional<WireBytes>& reply)
+{
+    if (!reply || reply->size() < 8) return -1;
+    if (readBigEndian32(reply->data() + 4) == 0) return 0;
+    return reply->size() >= 12 ? readBigEndian32(reply->data() + 8) : -1;
+}
+
 TEST_F(ChatSessionsTest, AChatLineReachesEverySessionOfItsChannelAndNoOther)
 {
     ASSERT_FALSE(data.failed);
@@ -38,7 +46,7 @@ TEST_F(ChatSessionsTest, AChatLineReachesEverySessionOfItsChannelAndNoOther)
     query->release();
 
     const std::vector<std::pair<ServerSocketClient*, int32_t>> members = {
-        {client.get(), 3}, {&second, 3}, {&elsewhere, 4}};
+        {client.get(), 3}, {&second, 3}, {&elsewhere, 2}};
     for (const auto& [via, channel] : members) {
         auto* select = new ProtocolSelectChatChannel(channel);
         ASSERT_TRUE(exchange(select, Wire().i32(40102).i32(channel), via));
@@ -85,12 +93,53 @@ TEST_F(ChatSessionsTest, AChatLineReachesEverySessionOfItsChannelAndNoOther)
                           Case{"alliance query", Wire().i32(40103).i32(1), 20009},
                           Case{"empty line", sendChatRequest(0, ""), 20004},
                           Case{"unknown kind", sendChatRequest(7, "hi"), 20004},
-                          Case{"no channel", Wire().i32(40102).i32(0), 20004}}) {
+                          Case{"no channel", Wire().i32(40102).i32(0), 20004},
+                          Case{"a negative channel", Wire().i32(40102).i32(-1), 20004},
+                          Case{"a channel the data does not list", Wire().i32(40102).i32(4), 20004}}) {
         const std::optional<WireBytes> reply = client->exchange(c.request.bytes());
         ASSERT_TRUE(reply.has_value()) << c.name;
         ASSERT_GE(reply->size(), 12u) << c.name;
         EXPECT_EQ(readBigEndian32(reply->data() + 8), c.error) << c.name;
     }
+}
+
+// The recent lines in the reply to choosing a language channel; -1 when it was refused.
+int32_t linesOnChoosing(ServerSocketClient& via, int32_t channel)
+{
+    const std::optional<WireBytes> reply = via.exchange(Wire().i32(40102).i32(channel).bytes());
+    if (!reply || reply->size() < 16 || readBigEndian32(reply->data() + 4) != 0) return -1;
+    return readBigEndian32(reply->data() + 12);
+}
+
+TEST_F(ChatSessionsTest, AChannelsLinesAreKeptWhileSomeoneIsInItAndFreedWhenTheLastLeaves)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient second(port());
+    ASSERT_NE(logIn(channelRegister("a")), nullptr);
+    ASSERT_NE(logIn(channelRegister("b"), &second), nullptr);
+    // Nobody hears a kingdom line before a channel is chosen.
+    EXPECT_EQ(errorOf(client->exchange(sendChatRequest(0, "anyone?").bytes())), 20009);
+
+    EXPECT_EQ(linesOnChoosing(*client, 1), 0);
+    EXPECT_EQ(linesOnChoosing(second, 1), 0);
+    ASSERT_EQ(errorOf(client->exchange(sendChatRequest(0, "kept").bytes())), 0);
+    EXPECT_EQ(linesOnChoosing(*client, 2), 0);
+    // The line outlives its sender's leaving while another stays.
+    EXPECT_EQ(linesOnChoosing(*client, 1), 1);
+    EXPECT_EQ(linesOnChoosing(*client, 2), 0);
+    EXPECT_EQ(linesOnChoosing(second, 3), 0);
+    EXPECT_EQ(linesOnChoosing(second, 1), 0);
+
+    // An alliance's lines end with the alliance.
+    service().player(0).gold = 10000;
+    ASSERT_EQ(errorOf(client->exchange(Wire().i32(40301).str("Short Lived").i32(1).bytes())), 0);
+    const int32_t alliance = static_cast<int32_t>(service().player(0).allianceId);
+    ASSERT_GT(alliance, 0);
+    ASSERT_EQ(errorOf(client->exchange(sendChatRequest(1, "ours").bytes())), 0);
+    EXPECT_EQ(service().chatLines(-alliance).size(), 1u);
+    ASSERT_EQ(errorOf(client->exchange(Wire().i32(40312).bytes())), 0);
+    EXPECT_TRUE(service().chatLines(-alliance).empty());
 }
 
 TEST_F(ChatSessionsTest, TwoPlayersAtOnceEachChangeOnlyTheirOwnCity)

@@ -8,6 +8,7 @@
 
 #include "BuildingRules.h"
 #include "ServerTestSupport.h"
+#include "support/TemporaryFolder.h"
 #include "data/city/Building.h"
 #include "data/city/BuildingData.h"
 #include "data/city/Wonder.h"
@@ -219,6 +220,43 @@ TEST_F(GameServiceTest, OwnAccountsLogInWithTheirNameAndPassword)
     }
     // The keep-alive is answered with a frame without payload.
     EXPECT_TRUE(service.answer(Wire().i32(0).bytes(), session).empty());
+}
+
+TEST_F(GameServiceTest, AResetServiceKeepsNothingOfItsSessionsInMemoryOrInItsDatabase)
+{
+    TemporaryFolder folder;
+    const std::string database = folder.file("players.sqlite");
+    const GameService::Clock clock = [] { return int64_t{7000000}; };
+    GameService service = sampleService(9001, clock, database);
+    const auto session = [&service]() {
+        ServerSession s;
+        EXPECT_EQ(split(service.answer(registerRequest(20, "r").bytes(), s)).result, 0);
+        return s;
+    };
+    ServerSession first = session();
+    const int64_t firstId = service.player(0).id;
+    service.player(0).gold = 10000;
+    for (const Wire& request : {Wire().i32(40501).i32(0), Wire().i32(40301).str("Gone").i32(1), Wire().i32(40102).i32(1),
+                                Wire().i32(40101).i32(0).str("hello"), Wire().i32(40101).i32(1).str("ours")})
+        ASSERT_EQ(split(service.answer(request.bytes(), first)).result, 0);
+    ASSERT_NE(service.alliances().named("Gone"), nullptr);
+    const int64_t alliance = service.alliances().named("Gone")->id;
+
+    service.reset();
+    EXPECT_EQ(service.playerCount(), 0u);
+    EXPECT_EQ(service.msUntilNextDue(), -1);
+    EXPECT_EQ(service.alliances().named("Gone"), nullptr);
+    EXPECT_TRUE(service.chatLines(1).empty());
+    EXPECT_TRUE(service.chatLines(-static_cast<int32_t>(alliance)).empty());
+    {
+        GameService reopened = sampleService(9001, clock, database);
+        EXPECT_EQ(reopened.playerCount(), 0u);
+        EXPECT_EQ(reopened.alliances().named("Gone"), nullptr);
+    }
+    // The next session runs as on a new service.
+    session();
+    EXPECT_EQ(service.player(0).id, firstId);
+    EXPECT_EQ(service.player(0).mailBox.mails.size(), 4u);
 }
 
 TEST_F(GameServiceTest, ResourceListNamesEveryServedFileWithItsLengthAndDigest)

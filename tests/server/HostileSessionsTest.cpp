@@ -17,17 +17,6 @@ int32_t errorOf(const std::optional<WireBytes>& reply)
     return readBigEndian32(reply->data() + 8);
 }
 
-// Reads until the server closes the connection; false when it is still open after the wait.
-bool closedByServer(ServerSocketClient& client)
-{
-    for (;;) {
-        pollfd p{client.fd(), POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) return false;
-        uint8_t chunk[65536];
-        if (::recv(client.fd(), chunk, sizeof chunk, 0) <= 0) return true;
-    }
-}
-
 class HostileSessionsTest : public testing::Test
 {
 protected:
@@ -76,7 +65,7 @@ TEST_F(HostileSessionsTest, BadInputGetsTheFailureReplyOrTheConnectionClosedAndO
     const Wire oversized = Wire().i32(ServerLoop::kMaxFrameLength + 5).i32(1).i32(40505);
     ASSERT_EQ(::send(huge.fd(), oversized.bytes().data(), oversized.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(oversized.size()));
-    EXPECT_TRUE(closedByServer(huge));
+    EXPECT_TRUE(huge.closedByServer());
 
     // One that asks for large files and never reads: dropped once its unsent replies pile up.
     ServerSocketClient deaf(server.port());
@@ -89,7 +78,7 @@ TEST_F(HostileSessionsTest, BadInputGetsTheFailureReplyOrTheConnectionClosedAndO
     for (int i = 0; i < 1000; ++i) flood.i32(16).i32(i + 1).i32(30002).i32(2).i32(largest);
     ASSERT_EQ(::send(deaf.fd(), flood.bytes().data(), flood.size(), MSG_NOSIGNAL), static_cast<ssize_t>(flood.size()));
     EXPECT_TRUE(othersServed());
-    EXPECT_TRUE(closedByServer(deaf));
+    EXPECT_TRUE(deaf.closedByServer());
     EXPECT_TRUE(othersServed());
 }
 

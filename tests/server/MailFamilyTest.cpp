@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "SocketServerTest.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -76,6 +78,58 @@ protected:
     }
 
     std::vector<CCObject*> kept;
+};
+
+// Counts the rows the server writes to the mails table, by triggers in the database itself, and
+// reads the table back.
+class MailRows
+{
+public:
+    explicit MailRows(const std::string& database)
+    {
+        sqlite3_open(database.c_str(), &m_db);
+        sqlite3_exec(m_db,
+                     "CREATE TABLE mail_writes (n INTEGER NOT NULL); INSERT INTO mail_writes VALUES (0);"
+                     "CREATE TRIGGER mail_inserted AFTER INSERT ON mails BEGIN UPDATE mail_writes SET n = n + 1; END;"
+                     "CREATE TRIGGER mail_updated AFTER UPDATE ON mails BEGIN UPDATE mail_writes SET n = n + 1; END;"
+                     "CREATE TRIGGER mail_deleted AFTER DELETE ON mails BEGIN UPDATE mail_writes SET n = n + 1; END;",
+                     nullptr, nullptr, nullptr);
+    }
+    ~MailRows() { sqlite3_close(m_db); }
+    MailRows(const MailRows&) = delete;
+    MailRows& operator=(const MailRows&) = delete;
+
+    // Rows inserted, changed or deleted since the last call.
+    int64_t written()
+    {
+        const int64_t total = number("SELECT n FROM mail_writes");
+        return total - std::exchange(m_seen, total);
+    }
+    // The ids of the player's mails in the box, ascending.
+    std::vector<int64_t> ids(int64_t player, int32_t box)
+    {
+        sqlite3_stmt* s = nullptr;
+        std::vector<int64_t> found;
+        sqlite3_prepare_v2(m_db, "SELECT id FROM mails WHERE player = ?1 AND box = ?2 ORDER BY id", -1, &s, nullptr);
+        sqlite3_bind_int64(s, 1, player);
+        sqlite3_bind_int(s, 2, box);
+        while (sqlite3_step(s) == SQLITE_ROW) found.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+        return found;
+    }
+
+private:
+    int64_t number(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr);
+        const int64_t value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        sqlite3_finalize(s);
+        return value;
+    }
+
+    sqlite3* m_db = nullptr;
+    int64_t m_seen = 0;
 };
 
 bool operator==(const Listed& a, const Listed& b)
@@ -230,6 +284,57 @@ TEST_F(MailFamilyTest, SavingRemovingAndBatchesChangeTheBoxesAndAreKept)
     EXPECT_EQ(
         result(new ProtocolRemoveMail(saved[0], 2), Wire().i32(40204).i32(2).i64(saved[0]->getMailId())), 0);
     EXPECT_TRUE(list(2).empty());
+}
+
+TEST_F(MailFamilyTest, EachDeliveryWritesItsOwnRowAndAFullBoxLetsItsOldestReadMailGo)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("stranger")), nullptr);
+    ServerSocketClient recipient(port());
+    Player* reader = logIn(channelRegister("reader"), &recipient);
+    ASSERT_NE(reader, nullptr);
+    const int64_t readerId = reader->getPlayerId();
+    // The welcome letter is read, the reward after it is not.
+    std::vector<Mail*> first = list(0, &recipient);
+    ASSERT_EQ(first.size(), 2u);
+    Mail* welcome = first[0]->getMailType() == 0 ? first[0] : first[1];
+    ASSERT_TRUE(openDetail(welcome, 0, &recipient));
+
+    MailRows rows(database);
+    const std::vector<int64_t> before = rows.ids(readerId, 0);
+    ASSERT_EQ(before.size(), 2u);
+    constexpr int kSent = 200;
+    ASSERT_EQ(static_cast<size_t>(kSent), ServerMailBox::kMailsKept);
+    for (int i = 1; i <= kSent; ++i) {
+        const std::string title = std::to_string(i);
+        auto* mail = new ProtocolSendMail(nullptr, CCString::create(title), CCString::create("Buy my ore"));
+        ASSERT_EQ(result(mail, Wire().i32(40203).i64(readerId).str(title).str("Buy my ore")), 0) << i;
+    }
+    // A row per letter, and one for each of the two letting go: the read welcome first, then,
+    // all being unread, the oldest, the reward.
+    EXPECT_EQ(rows.written(), kSent + 2);
+    const std::vector<int64_t> kept = rows.ids(readerId, 0);
+    ASSERT_EQ(kept.size(), ServerMailBox::kMailsKept);
+    EXPECT_GT(kept.front(), before.back());
+
+    // The reader's own changes write what they change, whatever the size of his box.
+    std::vector<Mail*> newest = list(0, &recipient);
+    ASSERT_FALSE(newest.empty());
+    EXPECT_EQ(newest.front()->getTitleString(), std::to_string(kSent));
+    ASSERT_TRUE(openDetail(newest.front(), 0, &recipient));
+    EXPECT_EQ(rows.written(), 1);
+    ASSERT_TRUE(recipient.exchange(levelUpRequest(0).bytes()).has_value());
+    EXPECT_EQ(rows.written(), 0);
+
+    // What was written piecemeal reads back whole.
+    stop();
+    start();
+    ASSERT_NE(logIn(channelLogin("reader")), nullptr);
+    const std::vector<Mail*> again = list(0);
+    ASSERT_EQ(again.size(), newest.size());
+    EXPECT_EQ(described(again), described(newest));
+    EXPECT_EQ(rows.ids(readerId, 0), kept);
 }
 
 }  // namespace

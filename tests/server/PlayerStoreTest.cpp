@@ -141,7 +141,7 @@ TEST_F(PlayerStoreTest, AKilledServerKeepsEveryAnsweredChangeAndNoPartialOne)
 {
     ASSERT_FALSE(data.failed);
     int port = 0;
-    const int listenFd = LoopbackSocket::listen(0, 4, 0, &port);
+    const int listenFd = ServerLoop::listen(0, &port);
     ASSERT_GE(listenFd, 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,14 +19,16 @@
 class ServerSocketClient
 {
 public:
-    explicit ServerSocketClient(int port)
+    // Without waiting, the connection is only begun: handshakeDone() tells when it is made.
+    explicit ServerSocketClient(int port, bool wait = true)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (wait ? 0 : SOCK_NONBLOCK), 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+            (wait || errno != EINPROGRESS)) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -38,6 +42,18 @@ public:
 
     bool connected() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
+    // Whether a connection begun without waiting was made within the time; it blocks from then
+    // on, as one made waiting does.
+    bool handshakeDone(int timeoutMs)
+    {
+        pollfd p{m_fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (m_fd < 0 || ::poll(&p, 1, timeoutMs) <= 0 ||
+            ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+            return false;
+        return ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    }
 
     bool send(const WireBytes& payload)
     {
@@ -69,6 +85,12 @@ public:
     std::optional<WireBytes> exchange(const WireBytes& payload)
     {
         if (!send(payload)) return std::nullopt;
+        return reply();
+    }
+
+    // The next reply; pushes met on the way are kept in pushes().
+    std::optional<WireBytes> reply()
+    {
         for (;;) {
             std::optional<WireBytes> frame = next();
             if (!frame || frame->size() < 4 || readBigEndian32(frame->data()) == 0) return frame;
@@ -77,6 +99,17 @@ public:
     }
 
     std::vector<WireBytes>& pushes() { return m_pushes; }
+
+    // Reads until the server closes the connection; false when it is still open after the wait.
+    bool closedByServer(int timeoutMs = 5000)
+    {
+        for (;;) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, timeoutMs) <= 0) return false;
+            uint8_t chunk[65536];
+            if (::recv(m_fd, chunk, sizeof chunk, 0) <= 0) return true;
+        }
+    }
 
 private:
     int m_fd = -1;

@@ -47,11 +47,11 @@ inline GameService sampleService(int gamePort = 9001, GameService::Clock clock =
 class LocalServerThread
 {
 public:
-    explicit LocalServerThread(GameService& service)
+    explicit LocalServerThread(GameService& service, ServerLoop::Limits limits = ServerLoop::Limits{})
     {
-        m_listenFd = LoopbackSocket::listen(0, 4, 0, &m_port);
+        m_listenFd = ServerLoop::listen(0, &m_port);
         if (m_listenFd < 0) return;
-        m_loop = std::make_unique<ServerLoop>(service, std::vector<int>{m_listenFd});
+        m_loop = std::make_unique<ServerLoop>(service, std::vector<int>{m_listenFd}, std::move(limits));
         m_thread = std::thread([this] { m_loop->run(); });
     }
     ~LocalServerThread()
