@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DataFolderLock.h"
 #include "GameService.h"
 #include "ResourceList.h"
 #include "ServerLoop.h"
@@ -102,6 +103,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Held until the process ends.
+    const DataFolderLock lock(data);
+    if (!lock.held()) {
+        std::fprintf(stderr, "brennmar_server: %s\n", lock.error().c_str());
+        return 1;
+    }
+
     const WireBytes bundleList = readFile(resources + "server_list.xml");
     const std::string list = GameService::serverList(bundleList, gamePort);
     const ResourceList files =
@@ -111,8 +119,7 @@ int main(int argc, char** argv)
     GameService service(files, GameService::cityOf(buildings), [&device] { return device(); }, nullptr,
                         data + "players.sqlite");
     if (!service.storeOk()) {
-        std::fprintf(stderr, "brennmar_server: cannot open %splayers.sqlite: %s\n", data.c_str(),
-                     service.storeError().c_str());
+        std::fprintf(stderr, "brennmar_server: %s\n", service.storeError().c_str());
         return 1;
     }
 
