@@ -1,5 +1,7 @@
 #include "AllianceStore.h"
 
+#include "StoreText.h"
+
 #include <map>
 #include <string>
 #include <type_traits>
@@ -61,7 +63,7 @@ bool run(sqlite3_stmt* s, const Values&... values)
     [[maybe_unused]] auto bind = [&](const auto& value) {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, std::string>) {
-            sqlite3_bind_text(s, column++, value.c_str(), -1, SQLITE_TRANSIENT);
+            StoreText::bind(s, column++, value);
         } else {
             sqlite3_bind_int64(s, column++, static_cast<sqlite3_int64>(value));
         }
@@ -75,8 +77,7 @@ bool run(sqlite3_stmt* s, const Values&... values)
 
 std::string text(sqlite3_stmt* s, int column)
 {
-    const unsigned char* value = sqlite3_column_text(s, column);
-    return value != nullptr ? reinterpret_cast<const char*>(value) : "";
+    return StoreText::column(s, column);
 }
 
 int32_t int32At(sqlite3_stmt* s, int column)
@@ -132,12 +133,7 @@ bool writeAll(sqlite3* db, const ServerAlliances& alliances)
 
 bool AllianceStore::save(sqlite3* db, const ServerAlliances& alliances)
 {
-    if (db == nullptr || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (!writeAll(db, alliances)) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return db != nullptr && writeAll(db, alliances);
 }
 
 void AllianceStore::load(sqlite3* db, ServerAlliances& alliances)

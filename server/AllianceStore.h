@@ -7,14 +7,15 @@
 #include "ServerAlliances.h"
 #include "ServerPlayer.h"
 
-// The alliances in the store's database: saved whole in one transaction after each change, so a
-// server killed mid-request comes back with the last finished change.
+// The alliances in the store's database: saved whole in the store's transaction after each
+// change, so a server killed mid-request comes back with the last finished change.
 class AllianceStore
 {
 public:
     static const char* const kSchema;
 
-    // False when the database is missing or the save could not be written.
+    // Inside the caller's transaction; false when the database is missing or the save could not be
+    // written.
     static bool save(sqlite3* db, const ServerAlliances& alliances);
     // Replaces the alliances with those saved.
     static void load(sqlite3* db, ServerAlliances& alliances);

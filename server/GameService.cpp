@@ -8,6 +8,7 @@
 
 #include "AllianceStore.h"
 #include "BundleXml.h"
+#include "PasswordHash.h"
 #include "PayloadReader.h"
 #include "ServerMarches.h"
 #include "ServerMailRecords.h"
@@ -140,6 +141,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addRallyRequests(m_table);
     addAllianceRequests(m_table);
     m_players = m_store.load();
+    if (!m_store.ok()) return;
     AllianceStore::load(m_store.database(), m_alliances);
     if (m_alliances.addSamples(m_clock())) saveAlliances();
     for (size_t index : m_alliances.keepInStep(m_players)) save(index);
@@ -157,23 +159,57 @@ void GameService::reset()
     m_byChannel.clear();
     m_chatLines.clear();
     m_chatPushes.clear();
+    m_touched.clear();
     m_worldMap = worldMapOf(m_resources);
     m_alliances = ServerAlliances(m_resources.content("gamedata.xml"));
     m_wonder = ServerWonder(m_resources);
     if (m_alliances.addSamples(m_clock())) saveAlliances();
 }
 
-void GameService::save(size_t index)
+bool GameService::save(size_t index)
 {
-    if (m_store.save(m_players[index])) return;
+    m_touched.push_back(index);
+    if (m_store.save(m_players[index])) return true;
     std::fprintf(stderr, "brennmar_server: player %lld not saved\n", static_cast<long long>(m_players[index].id));
     // What the failed save meant to write is no longer told apart: the next one writes every mail.
     m_players[index].mailBox.unsaved.whole = true;
+    return false;
 }
 
 void GameService::saveAlliances()
 {
-    if (!AllianceStore::save(m_store.database(), m_alliances)) std::fprintf(stderr, "brennmar_server: alliances not saved\n");
+    m_alliancesTouched = true;
+    if (!m_store.write([this](sqlite3* db) { return AllianceStore::save(db, m_alliances); }))
+        std::fprintf(stderr, "brennmar_server: alliances not saved\n");
+}
+
+void GameService::undoUnsaved(size_t playersBefore)
+{
+    // What the file holds is what the players are: their changes that were not saved are undone
+    // by reading them back.
+    std::vector<ServerPlayer> saved = m_store.load();
+    std::sort(m_touched.begin(), m_touched.end());
+    m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
+    for (size_t index : m_touched) {
+        if (index >= playersBefore) continue;
+        ServerPlayer& player = m_players[index];
+        const auto found = std::find_if(saved.begin(), saved.end(), [&](const ServerPlayer& p) { return p.id == player.id; });
+        if (found == saved.end()) continue;
+        m_byUsername.erase(player.username);
+        if (!player.channel.empty()) m_byChannel.erase(player.channel);
+        player = std::move(*found);
+        m_byUsername[player.username] = index;
+        if (!player.channel.empty()) m_byChannel[player.channel] = index;
+    }
+    // Players made by the unit were never saved.
+    for (size_t index = playersBefore; index < m_players.size(); ++index) {
+        m_byUsername.erase(m_players[index].username);
+        if (!m_players[index].channel.empty()) m_byChannel.erase(m_players[index].channel);
+    }
+    m_players.resize(std::min(m_players.size(), playersBefore));
+    if (m_alliancesTouched) AllianceStore::load(m_store.database(), m_alliances);
+    m_touched.clear();
+    m_alliancesTouched = false;
 }
 
 std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
@@ -185,7 +221,13 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         if (done.empty()) continue;
-        save(i);
+        // Nothing is told of what could not be saved; it comes due again.
+        m_touched.clear();
+        m_alliancesTouched = false;
+        if (!save(i)) {
+            undoUnsaved(m_players.size());
+            continue;
+        }
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
     }
     return pushes;
@@ -209,6 +251,22 @@ int64_t GameService::msUntilNextDue() const
 }
 
 WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
+{
+    // All a request saves is one unit: when any of it cannot be saved, none of it is, the
+    // players are what the file holds, and the request is answered as failed.
+    const std::optional<size_t> sessionPlayer = session.player;
+    const size_t playersBefore = m_players.size();
+    m_touched.clear();
+    m_alliancesTouched = false;
+    m_store.beginUnit();
+    WireBytes reply = answerInUnit(request, session);
+    if (m_store.endUnit()) return reply;
+    undoUnsaved(playersBefore);
+    session.player = sessionPlayer;
+    return errorPayload(MessageError::kUnknown, {});
+}
+
+WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& session)
 {
     PayloadReader in(request);
     const int32_t code = in.int32();
@@ -276,15 +334,14 @@ int64_t GameService::findPlayerId(int64_t id) const
     return -1;
 }
 
-size_t GameService::addPlayer(const std::string& channel)
+size_t GameService::addPlayer(const std::string& channel, std::string* password)
 {
     const size_t index = m_players.size();
     ServerPlayer player;
-    player.id = m_players.empty() ? kFirstPlayerId : m_players.back().id + 1;
+    // Past every id ever saved, not only those loaded: an id is never given twice.
+    const int64_t last = std::max(m_store.lastPlayerId(), m_players.empty() ? int64_t{0} : m_players.back().id);
+    player.id = std::max(kFirstPlayerId, last + 1);
     player.username = "guest" + std::to_string(player.id);
-    char password[17];
-    std::snprintf(password, sizeof password, "%08x%08x", m_random(), m_random());
-    player.password = password;
     player.name = "Lord " + std::to_string(index + 1);
     player.channel = channel;
     // Cities spread over the map, one per player.
@@ -296,8 +353,18 @@ size_t GameService::addPlayer(const std::string& channel)
     m_byUsername[player.username] = index;
     if (!channel.empty()) m_byChannel[channel] = index;
     m_players.push_back(std::move(player));
+    const std::string given = givePassword(index);
+    if (password != nullptr) *password = given;
     save(index);
     return index;
+}
+
+std::string GameService::givePassword(size_t index)
+{
+    char password[17];
+    std::snprintf(password, sizeof password, "%08x%08x", m_random(), m_random());
+    m_players[index].password = PasswordHash::of(password);
+    return password;
 }
 
 bool GameService::renamePlayer(size_t index, const std::string& username)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,8 +108,11 @@ public:
     int64_t findChannel(const std::string& channel) const;
     // The index of the player of an id; -1 for none.
     int64_t findPlayerId(int64_t id) const;
-    // A new player with the starting city, saved; its index.
-    size_t addPlayer(const std::string& channel);
+    // A new player with the starting city, saved; its index. Its password, as the player is to
+    // be told it, in `password`.
+    size_t addPlayer(const std::string& channel, std::string* password = nullptr);
+    // Gives the player a new random password, kept hashed (not saved yet); the password itself.
+    std::string givePassword(size_t index);
     // Gives the player another user name; false when another player has it.
     bool renamePlayer(size_t index, const std::string& username);
     // Keeps a chat line of a language channel (or of an alliance, as its negated id) and queues
@@ -127,7 +131,12 @@ public:
     void completeDueOrders(size_t index, int64_t now);
 
 private:
-    void save(size_t index);
+    // False, and the failure logged, when it could not be saved.
+    bool save(size_t index);
+    WireBytes answerInUnit(const WireBytes& request, ServerSession& session);
+    // Puts the players saved since m_touched was cleared (and the alliances) back as the file
+    // holds them, and drops the players made since there were `playersBefore`.
+    void undoUnsaved(size_t playersBefore);
 
     ResourceList m_resources;
     City m_city;
@@ -146,6 +155,8 @@ private:
     ServerAlliances m_alliances;
     RequestTable m_table;
     std::vector<ServerPlayer> m_players;
+    std::vector<size_t> m_touched;
+    bool m_alliancesTouched = false;
     std::map<std::string, size_t> m_byUsername;
     std::map<std::string, size_t> m_byChannel;
     std::map<int32_t, std::vector<WireBytes>> m_chatLines;

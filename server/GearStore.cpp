@@ -1,5 +1,7 @@
 #include "GearStore.h"
 
+#include "StoreText.h"
+
 #include <map>
 #include <sstream>
 #include <string>
@@ -83,7 +85,7 @@ bool GearStore::save(sqlite3* db, const ServerPlayer& player)
         sqlite3_bind_int(piece.handle, 4, p.quality);
         sqlite3_bind_int(piece.handle, 5, p.rune);
         sqlite3_bind_int(piece.handle, 6, p.equipped ? 1 : 0);
-        sqlite3_bind_text(piece.handle, 7, gems.c_str(), -1, SQLITE_TRANSIENT);
+        StoreText::bind(piece.handle, 7, gems);
         ok = run(piece.handle);
     }
     for (auto c = gear.crafts.begin(); ok && c != gear.crafts.end(); ++c) {

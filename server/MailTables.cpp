@@ -1,5 +1,7 @@
 #include "MailTables.h"
 
+#include "StoreText.h"
+
 #include <map>
 #include <string>
 
@@ -23,11 +25,7 @@ struct Statement
         sqlite3_clear_bindings(statement);
         return rc == SQLITE_DONE;
     }
-    std::string text(int column) const
-    {
-        const unsigned char* value = sqlite3_column_text(statement, column);
-        return value == nullptr ? std::string() : reinterpret_cast<const char*>(value);
-    }
+    std::string text(int column) const { return StoreText::column(statement, column); }
 
     sqlite3_stmt* statement = nullptr;
 };
@@ -113,14 +111,14 @@ bool save(sqlite3* db, const ServerPlayer& p)
         sqlite3_bind_int(s, 3, m.type);
         sqlite3_bind_int(s, 4, m.box);
         sqlite3_bind_int64(s, 5, m.senderId);
-        sqlite3_bind_text(s, 6, m.senderName.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 7, m.title.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 8, m.content.c_str(), -1, SQLITE_TRANSIENT);
+        StoreText::bind(s, 6, m.senderName);
+        StoreText::bind(s, 7, m.title);
+        StoreText::bind(s, 8, m.content);
         sqlite3_bind_int64(s, 9, m.sentAt);
         sqlite3_bind_int(s, 10, m.read ? 1 : 0);
         sqlite3_bind_int(s, 11, m.result);
         sqlite3_bind_int(s, 12, m.claimed ? 1 : 0);
-        sqlite3_bind_text(s, 13, rewardsText(m.rewards).c_str(), -1, SQLITE_TRANSIENT);
+        StoreText::bind(s, 13, rewardsText(m.rewards));
         sqlite3_bind_blob(s, 14, m.body.data(), static_cast<int>(m.body.size()), SQLITE_TRANSIENT);
         if (!mail.done()) return false;
     }

@@ -1,5 +1,7 @@
 #include "MapStore.h"
 
+#include "StoreText.h"
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -34,12 +36,6 @@ private:
 int32_t int32At(sqlite3_stmt* statement, int column)
 {
     return static_cast<int32_t>(sqlite3_column_int64(statement, column));
-}
-
-std::string textAt(sqlite3_stmt* statement, int column)
-{
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text == nullptr ? std::string() : reinterpret_cast<const char*>(text);
 }
 
 // Troops as "id:count" pairs, comma-separated.
@@ -104,7 +100,7 @@ bool MapStore::save(sqlite3* db, const ServerPlayer& player)
         sqlite3_stmt* s = bookmark.get();
         sqlite3_bind_int64(s, 1, player.id);
         sqlite3_bind_int(s, 2, position++);
-        sqlite3_bind_text(s, 3, b.alias.c_str(), -1, SQLITE_TRANSIENT);
+        StoreText::bind(s, 3, b.alias);
         sqlite3_bind_int(s, 4, b.row);
         sqlite3_bind_int(s, 5, b.column);
         if (!bookmark.done()) return false;
@@ -117,7 +113,7 @@ bool MapStore::save(sqlite3* db, const ServerPlayer& player)
         int column = 1;
         for (int64_t number : numbers) sqlite3_bind_int64(s, column++, number);
         const std::string troops = troopsText(m);
-        sqlite3_bind_text(s, column, troops.c_str(), -1, SQLITE_TRANSIENT);
+        StoreText::bind(s, column, troops);
         if (!march.done()) return false;
     }
     return true;
@@ -133,7 +129,7 @@ void MapStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
         sqlite3_stmt* s = bookmarks.get();
         const auto owner = byId.find(sqlite3_column_int64(s, 0));
         if (owner == byId.end()) continue;
-        owner->second->map.bookmarks.push_back({textAt(s, 1), int32At(s, 2), int32At(s, 3)});
+        owner->second->map.bookmarks.push_back({StoreText::column(s, 1), int32At(s, 2), int32At(s, 3)});
     }
 
     Statement marches(db,
@@ -161,7 +157,7 @@ void MapStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
         m.load = sqlite3_column_int64(s, 14);
         m.loadProperty = int32At(s, 15);
         m.stayEnded = sqlite3_column_int64(s, 16) != 0;
-        m.troops = troopsOf(textAt(s, 17));
+        m.troops = troopsOf(StoreText::column(s, 17));
         owner->second->map.marches.push_back(std::move(m));
     }
 }

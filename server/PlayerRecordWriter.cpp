@@ -18,12 +18,13 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 
 }  // namespace
 
-WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches,
-                                    bool captured, const WireBytes& questAndEvents)
+WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::string& password,
+                                    const std::vector<int32_t>& researches, bool captured,
+                                    const WireBytes& questAndEvents)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
-    w.string(player.name).string(player.password).string("");
+    w.string(player.name).string(password).string("");
     w.int32(player.cityRow).int32(player.cityColumn);
     w.int64(player.food).int64(player.silver).int64(player.ore).int64(player.militia);
     w.int32(player.farmers).int32(player.merchants).int32(player.miners).int32(player.officers);

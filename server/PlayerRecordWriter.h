@@ -14,9 +14,10 @@ public:
     // `now` is the server clock in ms, against which the orders' remaining times are told;
     // `researches` are the bundle's research ids, each told with the player's level.
     // `captured` tells whether the player's hero is held at `now`; `questAndEvents` is the quest
-    // and event status (QuestStatus.h).
-    static WireBytes write(int64_t now, const ServerPlayer& player, const std::vector<int32_t>& researches,
-                           bool captured, const WireBytes& questAndEvents);
+    // and event status (QuestStatus.h). `password` is the player's as the client is to keep it:
+    // only its hash is kept here.
+    static WireBytes write(int64_t now, const ServerPlayer& player, const std::string& password,
+                           const std::vector<int32_t>& researches, bool captured, const WireBytes& questAndEvents);
     // An order's full record, as the order list and a level-up reply carry it.
     static void writeOrder(class WireFields& out, const ServerPlayer::Order& order, int64_t now, bool helpAsked = false);
 };

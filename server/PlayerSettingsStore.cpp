@@ -1,5 +1,7 @@
 #include "PlayerSettingsStore.h"
 
+#include "StoreText.h"
+
 #include <map>
 #include <string>
 
@@ -33,8 +35,7 @@ private:
 
 std::string settingsText(sqlite3_stmt* statement, int column)
 {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    return StoreText::column(statement, column);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ bool save(sqlite3* db, const ServerPlayer& p)
     sqlite3_bind_int64(settings.get(), 3, s.lastCheckInDay);
     sqlite3_bind_int64(settings.get(), 4, s.lastSpecialDay);
     sqlite3_bind_int(settings.get(), 5, s.emailBinds);
-    sqlite3_bind_text(settings.get(), 6, s.pushSwitches.c_str(), -1, SQLITE_TRANSIENT);
+    StoreText::bind(settings.get(), 6, s.pushSwitches);
     if (!settings.done()) return false;
 
     SettingsStatement clear(db, "DELETE FROM gift_codes WHERE player = ?1");

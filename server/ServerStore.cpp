@@ -1,5 +1,10 @@
 #include "ServerStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -13,6 +18,7 @@
 #include "MapStore.h"
 #include "PlayerSettingsStore.h"
 #include "MailTables.h"
+#include "StoreText.h"
 
 namespace {
 
@@ -33,34 +39,9 @@ constexpr const char* kSchema =
     " player INTEGER NOT NULL, id INTEGER NOT NULL, count INTEGER NOT NULL, wounded INTEGER NOT NULL,"
     " PRIMARY KEY (player, id));"
     "CREATE TABLE IF NOT EXISTS researches ("
-    " player INTEGER NOT NULL, id INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (player, id));";
-
-class Transaction
-{
-public:
-    explicit Transaction(sqlite3* db) : m_db(db)
-    {
-        m_open = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction()
-    {
-        if (m_open) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool open() const { return m_open; }
-    bool commit()
-    {
-        if (!m_open) return false;
-        m_open = false;
-        return sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-private:
-    sqlite3* m_db;
-    bool m_open = false;
-};
+    " player INTEGER NOT NULL, id INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (player, id));"
+    // The highest player id ever given, so that no id is given twice.
+    "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
 // Runs a bound statement to its end and makes it ready for the next binding.
 bool stepDone(sqlite3_stmt* statement)
@@ -71,12 +52,6 @@ bool stepDone(sqlite3_stmt* statement)
     return rc == SQLITE_DONE;
 }
 
-std::string textColumn(sqlite3_stmt* statement, int column)
-{
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text == nullptr ? std::string() : reinterpret_cast<const char*>(text);
-}
-
 int32_t int32Column(sqlite3_stmt* statement, int column)
 {
     return static_cast<int32_t>(sqlite3_column_int64(statement, column));
@@ -84,8 +59,18 @@ int32_t int32Column(sqlite3_stmt* statement, int column)
 
 }  // namespace
 
-ServerStore::ServerStore(const std::string& path)
+ServerStore::ServerStore(const std::string& path) : m_path(path)
 {
+    // Passwords are in it: the file and the journal files SQLite makes beside it with its mode
+    // are the owner's alone, an older file's too.
+    if (path != ":memory:" && !path.empty()) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
+        for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+    }
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         fail();
@@ -110,9 +95,16 @@ ServerStore::ServerStore(const std::string& path)
         if (!exec(schema)) return;
     }
     m_savePlayer = prepare(
-        "INSERT OR REPLACE INTO players (id, username, password, name, channel, city_row, city_column,"
+        "INSERT INTO players (id, username, password, name, channel, city_row, city_column,"
         " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)"
+        // An update in place: a clash of name or channel fails the save instead of deleting the other player.
+        " ON CONFLICT (id) DO UPDATE SET username = ?2, password = ?3, name = ?4, channel = ?5, city_row = ?6,"
+        " city_column = ?7, food = ?8, silver = ?9, ore = ?10, militia = ?11, gold = ?12, farmers = ?13,"
+        " merchants = ?14, miners = ?15, officers = ?16, alliance = ?17, last_order = ?18, chat_channel = ?19");
+    m_raiseLastPlayer = prepare(
+        "INSERT INTO counters (name, value) VALUES ('last_player', ?1)"
+        " ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)");
     m_clearBuildings = prepare("DELETE FROM buildings WHERE player = ?1");
     m_saveBuilding = prepare("INSERT INTO buildings (player, position, building, level) VALUES (?1, ?2, ?3, ?4)");
     m_clearOrders = prepare("DELETE FROM orders WHERE player = ?1");
@@ -126,7 +118,7 @@ ServerStore::ServerStore(const std::string& path)
 
 ServerStore::~ServerStore()
 {
-    for (sqlite3_stmt* statement : {m_savePlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
+    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
                                        m_clearResearches, m_saveResearch})
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
@@ -134,11 +126,11 @@ ServerStore::~ServerStore()
 
 bool ServerStore::fail()
 {
-    m_error = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
-    for (sqlite3_stmt* statement : {m_savePlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
+    m_error = m_path + ": " + (m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
+    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
                                        m_clearResearches, m_saveResearch})
         sqlite3_finalize(statement);
-    m_savePlayer = m_clearBuildings = m_saveBuilding = m_clearOrders = m_saveOrder = m_clearTroops = m_saveTroop =
+    m_savePlayer = m_raiseLastPlayer = m_clearBuildings = m_saveBuilding = m_clearOrders = m_saveOrder = m_clearTroops = m_saveTroop =
         m_clearResearches = m_saveResearch = nullptr;
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -158,79 +150,100 @@ sqlite3_stmt* ServerStore::prepare(const char* sql)
     return statement;
 }
 
+// Steps a query through all its rows; false when it could not be prepared or a row could not
+// be read, which is never taken for the end of the table.
+template <typename Row>
+bool ServerStore::eachRow(const char* sql, Row row)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        row(statement);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
 std::vector<ServerPlayer> ServerStore::load()
 {
     std::vector<ServerPlayer> players;
     if (m_db == nullptr) return players;
+    // A damaged page would otherwise end a table early, or lose the rows of any family's table
+    // without a word: the whole file is checked before anything is taken from it.
+    bool whole = false;
+    const bool checked = eachRow("PRAGMA quick_check", [&whole](sqlite3_stmt* row) {
+        whole = whole || StoreText::column(row, 0) == "ok";
+    });
     std::map<int64_t, size_t> byId;
-    sqlite3_stmt* statement = prepare(
-        "SELECT id, username, password, name, channel, city_row, city_column, food, silver, ore, militia,"
-        " gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel FROM players ORDER BY id");
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        ServerPlayer p;
-        p.id = sqlite3_column_int64(statement, 0);
-        p.username = textColumn(statement, 1);
-        p.password = textColumn(statement, 2);
-        p.name = textColumn(statement, 3);
-        p.channel = textColumn(statement, 4);
-        p.cityRow = int32Column(statement, 5);
-        p.cityColumn = int32Column(statement, 6);
-        p.food = sqlite3_column_int64(statement, 7);
-        p.silver = sqlite3_column_int64(statement, 8);
-        p.ore = sqlite3_column_int64(statement, 9);
-        p.militia = sqlite3_column_int64(statement, 10);
-        p.gold = int32Column(statement, 11);
-        p.farmers = int32Column(statement, 12);
-        p.merchants = int32Column(statement, 13);
-        p.miners = int32Column(statement, 14);
-        p.officers = int32Column(statement, 15);
-        p.allianceId = sqlite3_column_int64(statement, 16);
-        p.lastOrderId = int32Column(statement, 17);
-        p.chatChannel = int32Column(statement, 18);
-        byId[p.id] = players.size();
-        players.push_back(std::move(p));
+    const bool read = checked && whole &&
+        eachRow("SELECT id, username, password, name, channel, city_row, city_column, food, silver, ore, militia,"
+                " gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel FROM players ORDER BY id",
+                [&](sqlite3_stmt* statement) {
+                    ServerPlayer p;
+                    p.id = sqlite3_column_int64(statement, 0);
+                    p.username = StoreText::column(statement, 1);
+                    p.password = StoreText::column(statement, 2);
+                    p.name = StoreText::column(statement, 3);
+                    p.channel = StoreText::column(statement, 4);
+                    p.cityRow = int32Column(statement, 5);
+                    p.cityColumn = int32Column(statement, 6);
+                    p.food = sqlite3_column_int64(statement, 7);
+                    p.silver = sqlite3_column_int64(statement, 8);
+                    p.ore = sqlite3_column_int64(statement, 9);
+                    p.militia = sqlite3_column_int64(statement, 10);
+                    p.gold = int32Column(statement, 11);
+                    p.farmers = int32Column(statement, 12);
+                    p.merchants = int32Column(statement, 13);
+                    p.miners = int32Column(statement, 14);
+                    p.officers = int32Column(statement, 15);
+                    p.allianceId = sqlite3_column_int64(statement, 16);
+                    p.lastOrderId = int32Column(statement, 17);
+                    p.chatChannel = int32Column(statement, 18);
+                    m_lastPlayerId = std::max(m_lastPlayerId, p.id);
+                    byId[p.id] = players.size();
+                    players.push_back(std::move(p));
+                }) &&
+        eachRow("SELECT value FROM counters WHERE name = 'last_player'", [this](sqlite3_stmt* statement) {
+            m_lastPlayerId = std::max<int64_t>(m_lastPlayerId, sqlite3_column_int64(statement, 0));
+        }) &&
+        eachRow("SELECT player, building, level FROM buildings ORDER BY player, position", [&](sqlite3_stmt* statement) {
+            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
+            if (owner == byId.end()) return;
+            players[owner->second].buildings.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
+        }) &&
+        eachRow("SELECT player, id, type, target, level, end_ms, duration FROM orders ORDER BY player, id",
+                [&](sqlite3_stmt* statement) {
+                    const auto owner = byId.find(sqlite3_column_int64(statement, 0));
+                    if (owner == byId.end()) return;
+                    ServerPlayer::Order order;
+                    order.id = int32Column(statement, 1);
+                    order.type = int32Column(statement, 2);
+                    order.building = int32Column(statement, 3);
+                    order.level = int32Column(statement, 4);
+                    order.end = sqlite3_column_int64(statement, 5);
+                    order.duration = sqlite3_column_int64(statement, 6);
+                    players[owner->second].orders.push_back(order);
+                }) &&
+        eachRow("SELECT player, id, count, wounded FROM troops ORDER BY player, id", [&](sqlite3_stmt* statement) {
+            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
+            if (owner == byId.end()) return;
+            players[owner->second].troops.push_back(
+                {int32Column(statement, 1), int32Column(statement, 2), int32Column(statement, 3)});
+        }) &&
+        eachRow("SELECT player, id, level FROM researches ORDER BY player, id", [&](sqlite3_stmt* statement) {
+            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
+            if (owner == byId.end()) return;
+            players[owner->second].researches.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
+        });
+    if (!read) {
+        const std::string why = !checked || whole ? sqlite3_errmsg(m_db) : "it is damaged";
+        fail();
+        m_error = m_path + " cannot be read whole (" + why +
+                  "); nothing was started on it. Check it with sqlite3 and \"PRAGMA integrity_check\", and put back a "
+                  "backup of the file (with its -wal file) before starting again";
+        return {};
     }
-    sqlite3_finalize(statement);
-
-    statement = prepare("SELECT player, building, level FROM buildings ORDER BY player, position");
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-        if (owner == byId.end()) continue;
-        players[owner->second].buildings.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
-    }
-    sqlite3_finalize(statement);
-
-    statement = prepare("SELECT player, id, type, target, level, end_ms, duration FROM orders ORDER BY player, id");
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-        if (owner == byId.end()) continue;
-        ServerPlayer::Order order;
-        order.id = int32Column(statement, 1);
-        order.type = int32Column(statement, 2);
-        order.building = int32Column(statement, 3);
-        order.level = int32Column(statement, 4);
-        order.end = sqlite3_column_int64(statement, 5);
-        order.duration = sqlite3_column_int64(statement, 6);
-        players[owner->second].orders.push_back(order);
-    }
-    sqlite3_finalize(statement);
-
-    statement = prepare("SELECT player, id, count, wounded FROM troops ORDER BY player, id");
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-        if (owner == byId.end()) continue;
-        players[owner->second].troops.push_back(
-            {int32Column(statement, 1), int32Column(statement, 2), int32Column(statement, 3)});
-    }
-    sqlite3_finalize(statement);
-
-    statement = prepare("SELECT player, id, level FROM researches ORDER BY player, id");
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-        if (owner == byId.end()) continue;
-        players[owner->second].researches.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
-    }
-    sqlite3_finalize(statement);
     MapStore::load(m_db, players);
     PlayerSettingsStore::load(m_db, players);
     MailTables::load(m_db, players);
@@ -244,26 +257,60 @@ std::vector<ServerPlayer> ServerStore::load()
     return players;
 }
 
-bool ServerStore::save(const ServerPlayer& p)
+void ServerStore::beginUnit()
 {
-    if (m_db == nullptr) return false;
-    Transaction transaction(m_db);
-    if (!transaction.open()) return false;
+    if (m_depth++ == 0) m_unitFailed = false;
+}
+
+bool ServerStore::endUnit()
+{
+    if (m_depth == 0 || --m_depth > 0) return !m_unitFailed;
+    if (!m_open) return !m_unitFailed;
+    m_open = false;
+    if (!m_unitFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_unitFailed = true;
+    return false;
+}
+
+bool ServerStore::write(const std::function<bool(sqlite3*)>& writes)
+{
+    beginUnit();
+    // A unit that failed once writes nothing more: all of it is rolled back at its end.
+    if (m_db != nullptr && !m_unitFailed && !m_open)
+        m_open = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (m_db == nullptr || !m_open || !writes(m_db)) m_unitFailed = true;
+    return endUnit();
+}
+
+bool ServerStore::save(const ServerPlayer& player)
+{
+    const bool saved = write([this, &player](sqlite3*) { return writePlayer(player); });
+    if (saved) m_lastPlayerId = std::max(m_lastPlayerId, player.id);
+    return saved;
+}
+
+bool ServerStore::writePlayer(const ServerPlayer& p)
+{
     sqlite3_stmt* s = m_savePlayer;
     sqlite3_bind_int64(s, 1, p.id);
-    sqlite3_bind_text(s, 2, p.username.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 3, p.password.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 4, p.name.c_str(), -1, SQLITE_TRANSIENT);
+    StoreText::bind(s, 2, p.username);
+    StoreText::bind(s, 3, p.password);
+    StoreText::bind(s, 4, p.name);
     if (p.channel.empty()) {
         sqlite3_bind_null(s, 5);
     } else {
-        sqlite3_bind_text(s, 5, p.channel.c_str(), -1, SQLITE_TRANSIENT);
+        StoreText::bind(s, 5, p.channel);
     }
     const int64_t numbers[] = {p.cityRow, p.cityColumn, p.food,   p.silver, p.ore,      p.militia,    p.gold,
                                p.farmers, p.merchants,  p.miners, p.officers, p.allianceId, p.lastOrderId, p.chatChannel};
     int column = 6;
     for (int64_t number : numbers) sqlite3_bind_int64(s, column++, number);
     if (!stepDone(s)) return false;
+    if (p.id > m_lastPlayerId) {
+        sqlite3_bind_int64(m_raiseLastPlayer, 1, p.id);
+        if (!stepDone(m_raiseLastPlayer)) return false;
+    }
 
     sqlite3_bind_int64(m_clearBuildings, 1, p.id);
     if (!stepDone(m_clearBuildings)) return false;
@@ -316,6 +363,5 @@ bool ServerStore::save(const ServerPlayer& p)
     if (!QuestStore::save(m_db, p)) return false;
     if (!GearStore::save(m_db, p)) return false;
     if (!ShopStore::save(m_db, p)) return false;
-    if (!AllianceStore::saveHelp(m_db, p)) return false;
-    return transaction.commit();
+    return AllianceStore::saveHelp(m_db, p);
 }

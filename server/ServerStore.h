@@ -2,13 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ServerPlayer.h"
 
-// The local server's players on disk, one SQLite database. Each save is one transaction, so a
-// server killed mid-request comes back with every finished save and none half-written.
+// The local server's players on disk, one SQLite database. Each save, or each unit of saves, is
+// one transaction, so a server killed mid-request comes back with every finished one and none
+// half-written.
 class ServerStore
 {
 public:
@@ -24,19 +27,38 @@ public:
     // For the stores of state shared by all players; null when not open.
     sqlite3* database() const { return m_db; }
 
-    // Every saved player, in id order.
+    // Every saved player, in id order. Empty, and the store no longer ok(), when the file cannot
+    // be read whole: error() then says so and what to do.
     std::vector<ServerPlayer> load();
+    // The highest id of a player ever saved (loaded or saved since); 0 before any.
+    int64_t lastPlayerId() const { return m_lastPlayerId; }
     // Writes the player whole, replacing what was saved of it. False when it could not be.
     bool save(const ServerPlayer& player);
+    // Runs the writes in the store's transaction; false when they or the transaction fail.
+    bool write(const std::function<bool(sqlite3*)>& writes);
+
+    // The writes between these are one transaction, committed by the outermost end (units nest).
+    // A write that fails fails the whole unit: endUnit() then rolls all of it back and is false.
+    void beginUnit();
+    bool endUnit();
 
 private:
     bool exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
     bool fail();
+    bool writePlayer(const ServerPlayer& player);
+    template <typename Row>
+    bool eachRow(const char* sql, Row row);
 
+    std::string m_path;
     sqlite3* m_db = nullptr;
     std::string m_error;
+    int64_t m_lastPlayerId = 0;
+    int m_depth = 0;
+    bool m_open = false;
+    bool m_unitFailed = false;
     sqlite3_stmt* m_savePlayer = nullptr;
+    sqlite3_stmt* m_raiseLastPlayer = nullptr;
     sqlite3_stmt* m_clearBuildings = nullptr;
     sqlite3_stmt* m_saveBuilding = nullptr;
     sqlite3_stmt* m_clearOrders = nullptr;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DataFolderLock.h"
 #include "GameService.h"
 #include "ResourceList.h"
 #include "ServerLoop.h"
@@ -118,6 +119,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Held until the process ends.
+    const DataFolderLock lock(data);
+    if (!lock.held()) {
+        std::fprintf(stderr, "brennmar_server: %s\n", lock.error().c_str());
+        return 1;
+    }
+
     const WireBytes bundleList = readFile(resources + "server_list.xml");
     const ResourceList files = GameService::servedFiles(resources, updatePort, gamePort);
     const WireBytes buildings = readFile(resources + "buildings.xml");
@@ -125,8 +133,7 @@ int main(int argc, char** argv)
     GameService service(files, GameService::cityOf(buildings), [&device] { return device(); }, nullptr,
                         data + "players.sqlite");
     if (!service.storeOk()) {
-        std::fprintf(stderr, "brennmar_server: cannot open %splayers.sqlite: %s\n", data.c_str(),
-                     service.storeError().c_str());
+        std::fprintf(stderr, "brennmar_server: %s\n", service.storeError().c_str());
         return 1;
     }
 

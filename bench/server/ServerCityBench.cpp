@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -148,9 +149,16 @@ void BM_CityRequestsOf200Sessions(benchmark::State& state)
         everyReply = everyReply && replyMs.size() == static_cast<size_t>(kSessions) * kRequests;
     }
     std::sort(replyMs.begin(), replyMs.end());
+    // The goal on two cores of a shared machine (taskset -c 0,1), each answered change durable.
+    constexpr double kMostMedianMs = 2.0;
+    constexpr double kMostP99Ms = 20.0;
     if (!replyMs.empty()) {
-        state.counters["median_ms"] = replyMs[replyMs.size() / 2];
-        state.counters["p99_ms"] = replyMs[replyMs.size() * 99 / 100];
+        const double median = replyMs[replyMs.size() / 2];
+        const double p99 = replyMs[replyMs.size() * 99 / 100];
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+        std::printf("server_bench: median %.2f ms, p99 %.2f ms\n", median, p99);
+        if (median > kMostMedianMs || p99 > kMostP99Ms) state.SkipWithError("slower than the goal");
     }
     state.counters["replies"] = static_cast<double>(replyMs.size());
     // A closed session or a lost reply would time less work than the figures claim.

@@ -1,5 +1,6 @@
 // The update server's resource list and files, register and login.
 #include "GameService.h"
+#include "PasswordHash.h"
 #include "PayloadReader.h"
 #include "PlayerRecordWriter.h"
 #include "QuestStatus.h"
@@ -66,14 +67,21 @@ WireBytes queryResFile(RequestContext& c)
     return replyPayload(WireFields().string(content));
 }
 
-WireBytes playerRecord(RequestContext& c, size_t index)
+// `password` is the one the client sent or was given; empty for a login without one. Only a hash
+// of the old one is kept: a player that never chose its own is given a new one here, the client
+// keeping what the record says; one the player chose is not told.
+WireBytes playerRecord(RequestContext& c, size_t index, std::string password)
 {
+    if (password.empty() && c.service.player(index).settings.emailBinds == 0) {
+        password = c.service.givePassword(index);
+        c.service.savePlayer(index);
+    }
     c.session.player = index;
     c.service.completeDueOrders(index, c.now);
     const ServerPlayer& player = c.service.player(index);
     WireFields status;
     writeQuestAndEventStatus(status, c.service.resources(), player, c.now);
-    return PlayerRecordWriter::write(c.now, player, c.service.researchRules().ids(),
+    return PlayerRecordWriter::write(c.now, player, password, c.service.researchRules().ids(),
                                      ServerPrison::held(c.service, player, c.now), status);
 }
 
@@ -88,11 +96,14 @@ WireBytes registerPlayer(RequestContext& c)
     if (sendsPlatformUserId(type)) platformUserId = c.in.string();
     if (type == 3) c.in.string();  // token
     if (!c.in.ok()) return {};
+    // An id is kept whole; one with a NUL in it is no id a platform gives.
+    if (platformUserId.find('\0') != std::string::npos) return errorPayload(MessageError::kUnknown, {});
 
     const std::string channel = sendsPlatformUserId(type) ? channelKey(type, platformUserId) : std::string();
     const int64_t known = channel.empty() ? -1 : c.service.findChannel(channel);
-    const size_t index = known >= 0 ? static_cast<size_t>(known) : c.service.addPlayer(channel);
-    return replyPayload(playerRecord(c, index));
+    std::string password;
+    const size_t index = known >= 0 ? static_cast<size_t>(known) : c.service.addPlayer(channel, &password);
+    return replyPayload(playerRecord(c, index, password));
 }
 
 WireBytes login(RequestContext& c)
@@ -106,17 +117,24 @@ WireBytes login(RequestContext& c)
     c.in.int32();  // server id
     int64_t index = -1;
     std::string platformUserId;
+    std::string password;
     if (facebook) {
         c.in.string();  // no facebook accounts here
     } else if (relogin || type < 2) {
         const std::string username = c.in.string();
-        const std::string password = c.in.string();
+        password = c.in.string();
         if (relogin) c.in.int32();  // rated flag
         if (!c.in.ok()) return {};
         index = c.service.findUsername(username);
         if (index < 0) return errorPayload(MessageError::kMissing, {});
-        if (c.service.player(static_cast<size_t>(index)).password != password)
+        ServerPlayer& player = c.service.player(static_cast<size_t>(index));
+        if (password.empty() || !PasswordHash::matches(password, player.password))
             return errorPayload(MessageError::kPassword, {});
+        // A plain password of an older file is kept hashed from its first login on.
+        if (!PasswordHash::isHash(player.password)) {
+            player.password = PasswordHash::of(password);
+            c.service.savePlayer(static_cast<size_t>(index));
+        }
     } else if (type == 2) {
         c.in.string();  // token only: no id to find the account by
     } else if (sendsPlatformUserId(type)) {
@@ -131,7 +149,7 @@ WireBytes login(RequestContext& c)
         return errorPayload(MessageError::kMissing, {});
     }
     WireFields reply;
-    reply.raw(playerRecord(c, static_cast<size_t>(index)));
+    reply.raw(playerRecord(c, static_cast<size_t>(index), password));
     if (!relogin && type == 2) reply.string(platformUserId);
     if (relogin) reply.int32(0);  // no rewards while away
     return replyPayload(reply);

@@ -4,6 +4,7 @@
 
 #include "BundleXml.h"
 #include "GameService.h"
+#include "PasswordHash.h"
 #include "PayloadReader.h"
 #include "RequestTable.h"
 #include "protocol/MessageIds.h"
@@ -86,10 +87,11 @@ WireBytes bindEmail(RequestContext& c)
     if (!c.in.ok()) return {};
     if (!looksLikeEmail(email) || email.size() > kMaxTextBytes || !printable(email))
         return errorPayload(MessageError::kMaxLevel, {});
-    if (password.empty() || password.size() > kMaxTextBytes) return errorPayload(MessageError::kUnknown, {});
+    std::string hash = password.size() > kMaxTextBytes ? std::string() : PasswordHash::of(password);
+    if (password.empty() || hash.empty()) return errorPayload(MessageError::kUnknown, {});
     if (!c.service.renamePlayer(*c.session.player, email)) return errorPayload(MessageError::kQueueFull, {});
     ServerPlayer& player = c.player();
-    player.password = password;
+    player.password = std::move(hash);
     ++player.settings.emailBinds;
     return replyPayload(WireFields().int32(0));
 }
@@ -99,7 +101,7 @@ WireBytes unbindEmail(RequestContext& c)
     const std::string password = c.in.string();
     if (!c.in.ok()) return {};
     ServerPlayer& player = c.player();
-    if (password != player.password) return errorPayload(MessageError::kPassword, {});
+    if (!PasswordHash::matches(password, player.password)) return errorPayload(MessageError::kPassword, {});
     if (!looksLikeEmail(player.username)) return errorPayload(MessageError::kQueueFull, {});
     const std::string username = "guest" + std::to_string(player.id);
     if (!c.service.renamePlayer(*c.session.player, username)) return errorPayload(MessageError::kQueueFull, {});

@@ -62,7 +62,7 @@ protected:
         hosted = std::make_unique<HostedService>(database, [this] { return serverNow.load(); });
         service = &hosted->service;
         ASSERT_TRUE(service->storeOk()) << service->storeError();
-        playerIndex = service->addPlayer("");
+        playerIndex = service->addPlayer("", &password);
         ServerPlayer& seeded = service->player(playerIndex);
         for (auto& [building, level] : seeded.buildings) {
             if (building == 0) level = 5;
@@ -71,7 +71,6 @@ protected:
         service->savePlayer(playerIndex);
         playerId = seeded.id;
         username = seeded.username;
-        password = seeded.password;
         thread = std::make_unique<LocalServerThread>(*service);
         ASSERT_TRUE(thread->listening());
 
