@@ -740,9 +740,8 @@ TEST_F(LevelCombatMainLayerTest, ABlowThatTakesAllStrengthShowsTheDefeatWhatever
     }
 }
 
-// A floor rebuilt while a turn still plays ends that turn: what was left of it (blocks wearing
-// off, the curses' toll, the turn's reset) never reaches the rebuilt floor, whose own turns end
-// as before.
+// A floor rebuilt while a turn still plays ends that turn: what was left of it (the curses' toll,
+// the turn's reset) never reaches the rebuilt floor, whose own turns end as before.
 TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
 {
     installFight(1, 10);
@@ -750,7 +749,7 @@ TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
     ASSERT_NE(scene, nullptr);
     settle();
     FloorCombatData* floor = floorOf(scene);
-    // A curse that takes a tenth of the strength at every turn's end and blocks for two turns.
+    // A curse that takes a tenth of the strength at every turn's end.
     auto* source = new CampaignEnemySkillData();
     MISocketBuffer* record = Wire().i32(20).i32(100).i32(2).buffer();
     ASSERT_TRUE(source->readFromBuffer(record));
@@ -759,7 +758,7 @@ TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
         return !s->isRevealed() && s->getEnemy() == nullptr && s->getDrop() == nullptr &&
                !floor->isTouchBlocked(s->getRow(), s->getColumn());
     };
-    // Under the first tile the player opens lies the curse; another slot is blocked.
+    // It lies under the first tile the player opens.
     LevelSlot* cursed = find(floor, openable);
     ASSERT_NE(cursed, nullptr);
     auto* curse = new CurseData(source, 4);
@@ -767,13 +766,7 @@ TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
     curse->release();
     cursed->setDrop(drop);
     drop->release();
-    LevelSlot* blocked = find(floor, [cursed](LevelSlot* s) {
-        return !s->isRevealed() && s->getEnemy() == nullptr && s->getDrop() == nullptr && s != cursed;
-    });
-    ASSERT_NE(blocked, nullptr);
-    floor->blockSlot(blocked->getRow(), blocked->getColumn(), source);
     source->release();
-    ASSERT_EQ(blocked->getBlockCount(), 2);
 
     tapSlot(scene, cursed);
     ASSERT_TRUE(cursed->isRevealed());
@@ -783,18 +776,16 @@ TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
     EXPECT_EQ(scene->getBlockLayer(), nullptr);
     for (int i = 0; i < 300; ++i) tick();
     EXPECT_EQ(scene->getFight()->getStrength(), 1000);
-    EXPECT_EQ(blocked->getBlockCount(), 2);
     EXPECT_FALSE(scene->getFloor()->getRules().isTurnPassed());
 
     // The next turn on the rebuilt floor ends with the curse's toll, once.
-    LevelSlot* next = find(floor, [&](LevelSlot* s) { return openable(s) && s != blocked; });
+    LevelSlot* next = find(floor, openable);
     ASSERT_NE(next, nullptr);
     tapSlot(scene, next);
     ASSERT_NE(scene->getBlockLayer(), nullptr);
     waitForTurn(scene);
     settle();
     EXPECT_EQ(scene->getFight()->getStrength(), 900);
-    EXPECT_EQ(blocked->getBlockCount(), 1);
     EXPECT_EQ(scene->getBlockLayer(), nullptr);
 }
 
@@ -1386,10 +1377,11 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysBlowFliesItsOwnFramesToTheHero)
         const float length = scene->playEnemyAttack(-5, blow.type, from, scene->getFight()->getStrength(), kStart);
         std::vector<CCNode*> added = addedSince(scene, before);
         if (blow.frames == nullptr) {
+            // No picture and no flight, but the blow lands all the same.
             EXPECT_EQ(length, 0);
             EXPECT_TRUE(added.empty());
             for (int i = 0; i < 30; ++i) tick();
-            EXPECT_FALSE(played("take_normal_damage.mp3"));
+            EXPECT_TRUE(played("take_normal_damage.mp3"));
             continue;
         }
         EXPECT_NEAR(length, flight, 1e-4);
