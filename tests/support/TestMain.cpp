@@ -15,6 +15,10 @@ int main(int argc, char** argv)
     // No display and no sound card needed, unless the caller chose otherwise (e.g. xvfb-run with x11).
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // The software GL driver rasterises on the test's own thread: its worker threads bought nothing
+    // for the tests' small frames on a machine of two cores, and every thread alive when the leak
+    // checker stops the process is one more it may trip over.
+    setenv("LP_NUM_THREADS", "0", 0);
     // Tests point HOME and the XDG folders at temporary ones, where the software GL driver would
     // compile every shader again in every test process. Its cache goes beside the test binary
     // instead, shared by all of them; what is drawn is the same.
