@@ -27,10 +27,12 @@ struct ServerMailBox
         std::vector<std::pair<int32_t, int64_t>> rewards;
         // The type's own part of the detail (a battle or scouting report).
         WireBytes body;
+        bool operator==(const Mail&) const = default;
     };
 
     std::vector<Mail> mails;
     int64_t lastMailId = 0;
     std::vector<int64_t> friends;
     std::vector<int64_t> blocked;
+    bool operator==(const ServerMailBox&) const = default;
 };
