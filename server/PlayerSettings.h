@@ -23,4 +23,5 @@ struct PlayerSettings
     int32_t dailyCheck(int64_t nowMillis) const { return lastCheckInDay == dayOf(nowMillis) ? 0 : 1; }
     // Today's day of the sequence, counting from 1.
     int32_t totalCheck(int64_t nowMillis) const { return checkIns + dailyCheck(nowMillis); }
+    bool operator==(const PlayerSettings&) const = default;
 };

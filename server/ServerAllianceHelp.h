@@ -10,6 +10,7 @@ struct ServerAllianceHelp
     {
         int32_t order = 0;  // an order id of the player's
         std::vector<int64_t> helpers;
+        bool operator==(const Asked&) const = default;
     };
 
     std::vector<Asked> asked;
@@ -22,4 +23,5 @@ struct ServerAllianceHelp
         return nullptr;
     }
     bool isAsked(int32_t order) const { return const_cast<ServerAllianceHelp*>(this)->find(order) != nullptr; }
+    bool operator==(const ServerAllianceHelp&) const = default;
 };

@@ -13,6 +13,7 @@ struct ServerCampaignPlayer
         int32_t stars = 0;   // the best fight's
         int32_t clears = 0;  // fights reported on `day`
         int64_t day = 0;     // server clock / one day
+        bool operator==(const LevelProgress&) const = default;
     };
 
     // What the server put on the floors, so that a report can claim no more than that.
@@ -21,6 +22,7 @@ struct ServerCampaignPlayer
         int32_t type = 0;  // 1 resource, 2 item, 3 gear craft
         int32_t id = 0;
         int64_t amount = 0;
+        bool operator==(const Loot&) const = default;
     };
 
     // A fight the client is fighting on the floor, until its report.
@@ -32,6 +34,7 @@ struct ServerCampaignPlayer
         int64_t strength = 0;
         int64_t enemyValue = 0;  // of all the enemies
         std::vector<Loot> loot;
+        bool operator==(const Fight&) const = default;
     };
 
     std::map<int32_t, LevelProgress> levels;
@@ -43,4 +46,5 @@ struct ServerCampaignPlayer
     int64_t energyStamp = 0;
     // Kept in memory only: a fight open when the server stops gets the settled answer.
     std::optional<Fight> fight;
+    bool operator==(const ServerCampaignPlayer&) const = default;
 };

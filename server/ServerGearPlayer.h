@@ -16,6 +16,7 @@ struct ServerGearPlayer
         int32_t rune = -1;    // a campaign skill id, -1 for none
         bool equipped = false;
         std::vector<int32_t> gems;  // a gem item id per socket, 0 for an empty one
+        bool operator==(const Piece&) const = default;
     };
 
     std::vector<Piece> pieces;
@@ -33,4 +34,5 @@ struct ServerGearPlayer
         }
         return nullptr;
     }
+    bool operator==(const ServerGearPlayer&) const = default;
 };

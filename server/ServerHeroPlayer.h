@@ -14,6 +14,7 @@ struct ServerHeroPlayer
     {
         int64_t playerId = 0;
         int64_t capturedAt = 0;  // server clock, ms
+        bool operator==(const Prisoner&) const = default;
     };
 
     struct Boost
@@ -21,6 +22,7 @@ struct ServerHeroPlayer
         int32_t type = 0;   // effect type number
         int32_t value = 0;  // per mille, or the effect's own unit
         int64_t end = 0;    // server clock, ms
+        bool operator==(const Boost&) const = default;
     };
 
     int32_t portrait = 1;  // the hero's id on the wire
@@ -36,4 +38,5 @@ struct ServerHeroPlayer
     // Pushes about the hero for the player's open sessions, sent after the reply at hand; never
     // saved.
     std::vector<WireBytes> pushes;
+    bool operator==(const ServerHeroPlayer&) const = default;
 };

@@ -16,6 +16,8 @@ public:
     // Held items with a count above zero, by id.
     const std::map<int32_t, int64_t>& all() const { return m_counts; }
 
+    bool operator==(const ServerItems&) const = default;
+
 private:
     std::map<int32_t, int64_t> m_counts;
 };

@@ -31,6 +31,7 @@ struct ServerMailBox
         std::vector<std::pair<int32_t, int64_t>> rewards;
         // The type's own part of the detail (a battle or scouting report).
         WireBytes body;
+        bool operator==(const Mail&) const = default;
     };
 
     // What the next save has to write of the mails.
@@ -40,6 +41,8 @@ struct ServerMailBox
         bool whole = true;
         std::set<int64_t> changed;  // added or changed
         std::set<int64_t> removed;
+        // Bookkeeping, not contents: two boxes of the same mails are equal whatever is unsaved.
+        bool operator==(const Unsaved&) const { return true; }
     };
 
     static constexpr int32_t kSavedBox = 2;
@@ -60,4 +63,5 @@ struct ServerMailBox
     std::vector<int64_t> blocked;
     // Kept by the store's writes; not part of the box's contents.
     mutable Unsaved unsaved;
+    bool operator==(const ServerMailBox&) const = default;
 };

@@ -13,6 +13,7 @@ struct ServerMapPlayer
         std::string alias;
         int32_t row = 0;
         int32_t column = 0;
+        bool operator==(const Bookmark&) const = default;
     };
 
     // An army's march order. Its stay and return are known once it arrives (stage 2).
@@ -47,6 +48,7 @@ struct ServerMapPlayer
             for (const auto& entry : troops) sum += entry.second;
             return sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
         }
+        bool operator==(const March&) const = default;
     };
 
     // March kinds.
@@ -66,4 +68,5 @@ struct ServerMapPlayer
 
     std::vector<Bookmark> bookmarks;
     std::vector<March> marches;
+    bool operator==(const ServerMapPlayer&) const = default;
 };

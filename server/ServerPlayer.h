@@ -28,6 +28,7 @@ struct ServerPlayer
         int32_t level = 0;  // the level it reaches
         int64_t end = 0;    // server clock, ms
         int64_t duration = 0;
+        bool operator==(const Order&) const = default;
     };
 
     struct Troop
@@ -35,6 +36,7 @@ struct ServerPlayer
         int32_t id = 0;
         int32_t count = 0;
         int32_t wounded = 0;
+        bool operator==(const Troop&) const = default;
     };
 
     int64_t id = 0;
@@ -73,4 +75,5 @@ struct ServerPlayer
     ServerGearPlayer gear;
     ServerShopPlayer shop;
     ServerAllianceHelp allianceHelp;
+    bool operator==(const ServerPlayer&) const = default;
 };

@@ -11,6 +11,7 @@ struct ServerQuestPlayer
     {
         int32_t days = 0;      // days paid out
         int64_t lastDay = -1;  // server day of the last payment
+        bool operator==(const Card&) const = default;
     };
 
     // Group type to the index of its current quest; a group not listed is at its first.
@@ -18,4 +19,5 @@ struct ServerQuestPlayer
     std::map<int32_t, Card> cards;
     // The hero's portrait; 0 until first changed, which is free.
     int32_t portraitId = 0;
+    bool operator==(const ServerQuestPlayer&) const = default;
 };

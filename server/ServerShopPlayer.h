@@ -16,12 +16,14 @@ struct ServerShopPlayer
         int32_t currency = 0;    // property id
         int64_t price = 0;
         int32_t item = 0;
+        bool operator==(const GemOffer&) const = default;
     };
 
     struct Card
     {
         int32_t suit = 0;    // 0-3
         int32_t number = 0;  // 1 ace ... 13 king
+        bool operator==(const Card&) const = default;
     };
 
     // A blackjack round, dealt from its own shuffled deck.
@@ -34,6 +36,7 @@ struct ServerShopPlayer
         std::vector<Card> dealer;
         std::vector<Card> hand;
         std::vector<Card> deck;  // what is left to deal, top last
+        bool operator==(const Round&) const = default;
     };
 
     // What was bought on `day` (server clock / one day), by shop item.
@@ -52,4 +55,5 @@ struct ServerShopPlayer
     int64_t lastRound = 0;
 
     int64_t workerResetEnd = 0;  // until when a reset costs gold
+    bool operator==(const ServerShopPlayer&) const = default;
 };

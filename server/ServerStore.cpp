@@ -254,6 +254,8 @@ std::vector<ServerPlayer> ServerStore::load()
     GearStore::load(m_db, players);
     ShopStore::load(m_db, players);
     AllianceStore::loadHelp(m_db, players);
+    m_written.clear();
+    for (const ServerPlayer& player : players) m_written.emplace(player.id, player);
     return players;
 }
 
@@ -267,7 +269,12 @@ bool ServerStore::endUnit()
     if (m_depth == 0 || --m_depth > 0) return !m_unitFailed;
     if (!m_open) return !m_unitFailed;
     m_open = false;
-    if (!m_unitFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    std::map<int64_t, ServerPlayer> written = std::move(m_unitWritten);
+    m_unitWritten.clear();
+    if (!m_unitFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        for (auto& [id, player] : written) m_written[id] = std::move(player);
+        return true;
+    }
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_unitFailed = true;
     return false;
@@ -285,7 +292,25 @@ bool ServerStore::write(const std::function<bool(sqlite3*)>& writes)
 
 bool ServerStore::save(const ServerPlayer& player)
 {
-    const bool saved = write([this, &player](sqlite3*) { return writePlayer(player); });
+    // A player as it was last written needs no writing: most requests that may change one
+    // change nothing.
+    const auto pending = m_unitWritten.find(player.id);
+    const ServerPlayer* last = nullptr;
+    if (pending != m_unitWritten.end()) {
+        last = &pending->second;
+    } else if (const auto kept = m_written.find(player.id); kept != m_written.end()) {
+        last = &kept->second;
+    }
+    if (last != nullptr && *last == player) {
+        beginUnit();
+        return endUnit();
+    }
+    const bool saved = write([this, &player](sqlite3*) {
+        if (!writePlayer(player)) return false;
+        // Known as written once its transaction commits.
+        m_unitWritten.insert_or_assign(player.id, player);
+        return true;
+    });
     if (saved) m_lastPlayerId = std::max(m_lastPlayerId, player.id);
     return saved;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ private:
     sqlite3* m_db = nullptr;
     std::string m_error;
     int64_t m_lastPlayerId = 0;
+    // Each player as the file holds it, and as the open transaction has written it.
+    std::map<int64_t, ServerPlayer> m_written;
+    std::map<int64_t, ServerPlayer> m_unitWritten;
     int m_depth = 0;
     bool m_open = false;
     bool m_unitFailed = false;
