@@ -1,7 +1,13 @@
 #include "core/CCLog.h"
+#include "core/CCLogObserver.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+
+namespace {
+std::atomic<CCLogObserver> s_observer{nullptr};
+}
 
 void CCLog(const char* format, ...)
 {
@@ -13,4 +19,10 @@ void CCLog(const char* format, ...)
     // One write per line keeps lines from different threads whole.
     std::printf("Engine: %s\n", buffer);
     std::fflush(stdout);
+    if (CCLogObserver observer = s_observer.load()) observer(buffer);
+}
+
+void CCLogSetObserver(CCLogObserver observer)
+{
+    s_observer.store(observer);
 }

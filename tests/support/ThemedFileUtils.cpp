@@ -6,8 +6,6 @@
 #include <cctype>
 #include <utility>
 
-#include "core/textures/CCTextureCache.h"
-
 namespace {
 
 // The folder of the fallback in force, empty when there is none.
@@ -46,8 +44,7 @@ bool isThemedFile(const std::string& path)
 
 }  // namespace
 
-ThemedFileUtils::ThemedFileUtils(std::string folder)
-    : m_folder(std::move(folder)), m_mainThread(std::this_thread::get_id())
+ThemedFileUtils::ThemedFileUtils(std::string folder) : m_folder(std::move(folder))
 {
     if (!m_folder.empty() && m_folder.back() != '/') m_folder += '/';
 }
@@ -62,12 +59,8 @@ std::string ThemedFileUtils::fullPathForFilename(const char* pszFileName)
     // A name stays inside the folder.
     if (!isThemedPicture(extension) || name.find("..") != std::string::npos) return found;
     const std::string themed = m_folder + name;
-    if (!isThemedFile(themed)) return found;
-    // Not cached by name: a picture the test writes later must still win. Textures belong to the
-    // main thread.
-    if (isThemedImage(extension) && std::this_thread::get_id() == m_mainThread)
-        CCTextureCache::sharedTextureCache()->addImage(themed.c_str());
-    return themed;
+    // Not cached by name: a picture the test writes later must still win.
+    return isThemedFile(themed) ? themed : found;
 }
 
 ThemedFileUtils::Fallback::Fallback(const std::string& folder)

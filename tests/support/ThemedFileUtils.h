@@ -1,14 +1,13 @@
 #pragma once
 
 #include <string>
-#include <thread>
 
 #include "platform/linux/CCFileUtilsLinux.h"
 
 // File utilities that look in a folder of generated art after every search path, for the pictures
-// (images, sprite sheets, bitmap fonts) nothing else provides. An image found only there goes into
-// the texture cache as soon as it is asked for, as the game's start-up would have loaded it. Sounds
-// and data files are never taken from there.
+// (images, sprite sheets, bitmap fonts) nothing else provides, as the application's resource root
+// would. Finding a file loads nothing: a screen sees only the pictures that were loaded, as in the
+// application. Sounds and data files are never taken from there.
 class ThemedFileUtils : public CCFileUtilsLinux
 {
 public:
@@ -36,5 +35,4 @@ private:
     static void replaceShared(CCFileUtils* replacement);
 
     std::string m_folder;
-    std::thread::id m_mainThread;
 };

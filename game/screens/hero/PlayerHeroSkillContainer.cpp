@@ -27,7 +27,7 @@ bool PlayerHeroSkillContainer::init()
 {
     HeroSkillGraphCache* cache = HeroSkillGraphCache::sharedHeroSkillGraphCache();
     CCArray* graphs = cache != nullptr ? cache->getGraphs() : nullptr;
-    const float s = imageWidthRatio("bg_hero_skill_0.png", 0.28f, this);
+    const float s = imageWidthRatio(kIconShape, 0.28f, this);
     const float k = imageWidthRatio("tag_white_circle.png", 0.15f, this);
     float right = 0;
     for (unsigned int i = 0; graphs != nullptr && i < graphs->count(); ++i) {

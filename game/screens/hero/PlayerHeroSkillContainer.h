@@ -8,6 +8,9 @@
 class PlayerHeroSkillContainer : public MINode
 {
 public:
+    // Only measured, for the skill icons' shape; the popup that shows the tree loads it.
+    static constexpr const char* kIconShape = "bg_hero_skill_0.png";
+
     // Sized by the rectangle of the parent but not added to it (the scroll view takes it).
     // Autoreleased.
     static PlayerHeroSkillContainer* create(const CCRect& visibleArea, const CCRect& relativeRect, int touchPriority,

@@ -20,12 +20,15 @@
 #include "screens/common/ScreenTabs.h"
 #include "screens/common/ScreenText.h"
 #include "screens/hero/PlayerBasicPage.h"
+#include "screens/hero/PlayerHeroSkillContainer.h"
 #include "screens/hero/PlayerHeroSkillPage.h"
 #include "screens/main/BrennmarMainLayer.h"
 
 PlayerPopupLayer::PlayerPopupLayer()
 {
     setTag(kTag);
+    // Without it the skill icons would have no width: no picture and nothing to tap.
+    addImageResource(PlayerHeroSkillContainer::kIconShape, false);
     HeroSkillCache* cache = HeroSkillCache::sharedHeroSkillCache();
     CCArray* skills = cache != nullptr ? cache->getHeroSkills() : nullptr;
     for (unsigned int i = 0; skills != nullptr && i < skills->count(); ++i) {

@@ -19,6 +19,7 @@
 HelpGroupListPopupLayer::HelpGroupListPopupLayer()
 {
     setTag(kTag);
+    addImageResource(HelpGroupListTableView::kIcon, false);
 }
 
 HelpGroupListPopupLayer* HelpGroupListPopupLayer::create()

@@ -17,8 +17,8 @@ HelpGroupListTableView* HelpGroupListTableView::create(const CCRect& relativeRec
 
 void HelpGroupListTableView::createCellItems(CCTableViewCell* cell, CCArray* /*itemNodes*/)
 {
-    const float a = imageWidthRatio("tag_help_small.png", 0.8f, cell);
-    MISprite::create("tag_help_small.png", CCRect(a / 2 + 0.05f, 0.5f, a, 0.8f), cell, 1);
+    const float a = imageWidthRatio(kIcon, 0.8f, cell);
+    MISprite::create(kIcon, CCRect(a / 2 + 0.05f, 0.5f, a, 0.8f), cell, 1);
     // From the icon to the row's right end, inside the table's clip.
     const float left = a + 0.1f;
     const float width = 0.95f - left;

@@ -10,6 +10,8 @@ class HelpGroupListTableView : public ListTableView
 {
 public:
     static constexpr int kLabelTag = 6501000;
+    // The rows' icon; the popups that show the table load it.
+    static constexpr const char* kIcon = "tag_help_small.png";
 
     // Vertical, one item per row, single selection, added to the parent. Autoreleased.
     static HelpGroupListTableView* create(const CCRect& relativeRect, int visibleRowCount, int touchPriority,

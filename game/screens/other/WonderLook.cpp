@@ -1,6 +1,10 @@
 #include "screens/other/WonderLook.h"
 
+#include "core/CCArray.h"
+#include "core/CCString.h"
 #include "data/StringResCache.h"
+#include "data/city/WonderParam.h"
+#include "data/city/WonderTitle.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MILabelTTF.h"
@@ -59,6 +63,15 @@ void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTa
 MILabelTTF* rowLabel(CCNode* cell, int tag)
 {
     return cell != nullptr ? dynamic_cast<MILabelTTF*>(cell->getChildByTag(tag)) : nullptr;
+}
+
+void addTitlePictures(BrennmarPopupLayer* popup)
+{
+    CCArray* titles = WonderParam::sharedWonderParam()->getTitles();
+    for (unsigned int i = 0; titles != nullptr && i < titles->count(); ++i) {
+        auto* title = dynamic_cast<WonderTitle*>(titles->objectAtIndex(i));
+        if (title != nullptr && title->getImage() != nullptr) popup->addImageResource(title->getImage()->getCString(), false);
+    }
 }
 
 }  // namespace WonderLook

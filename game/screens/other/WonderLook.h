@@ -25,5 +25,8 @@ void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTa
 CCRect rowPictureRect(CCNode* cell);
 // The label of the tag in the row, or null.
 MILabelTTF* rowLabel(CCNode* cell, int tag);
+// Registers the picture of every title of the wonder data with the popup that draws them: they
+// are no item's, so the start-up does not load them.
+void addTitlePictures(BrennmarPopupLayer* popup);
 
 }  // namespace WonderLook

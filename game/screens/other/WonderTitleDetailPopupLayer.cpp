@@ -20,12 +20,14 @@
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
+#include "screens/other/WonderLook.h"
 #include "screens/other/WonderTitleTableView.h"
 
 WonderTitleDetailPopupLayer::WonderTitleDetailPopupLayer(WonderTitleData* title, Player* targetPlayer)
     : m_title(title), m_targetPlayer(targetPlayer)
 {
     setAnimationStyle(kScalePop);
+    WonderLook::addTitlePictures(this);
 }
 
 WonderTitleDetailPopupLayer::~WonderTitleDetailPopupLayer() = default;

@@ -11,6 +11,7 @@ WonderTitlePopupLayer::WonderTitlePopupLayer(CCArray* titles, Player* targetPlay
     setTag(kTag);
     for (const char* image : {"bg_title_king.png", "bg_title_beneficial.png", "bg_title_harmful.png"})
         addImageResource(image, false);
+    WonderLook::addTitlePictures(this);
 }
 
 WonderTitlePopupLayer::~WonderTitlePopupLayer() = default;

@@ -144,6 +144,7 @@ LoadingPopupLayer::LoadingPopupLayer() : m_checkList(new CCArray()), m_downloadL
     m_workList->init();
     setAnimationStyle(-1);
     setDimmed(false);
+    for (const char* image : kPictures) addImageResource(image, false);
 }
 
 LoadingPopupLayer::~LoadingPopupLayer()
@@ -560,19 +561,22 @@ bool LoadingPopupLayer::loadWorkEntry()
     return true;
 }
 
-void LoadingPopupLayer::addPreloadResource(int type, const char* file)
-{
-    if (file == nullptr || file[0] == '\0' || MIResource::findByName(file, m_workList) != nullptr) return;
-    auto* resource = new MIResource(type, file, true);
-    m_workList->addObject(resource);
-    resource->release();
-}
-
 void LoadingPopupLayer::buildPreloadList()
 {
-    for (const char* sound : kSounds) addPreloadResource(MIResource::kEffect, sound);
-    for (const char* image : kFirstImages) addPreloadResource(MIResource::kImage, image);
-    const auto image = [this](CCString* name) { addPreloadResource(MIResource::kImage, textOf(name)); };
+    appendResidentFiles(m_workList);
+}
+
+void LoadingPopupLayer::appendResidentFiles(CCArray* list)
+{
+    const auto add = [list](int type, const char* file) {
+        if (file == nullptr || file[0] == '\0' || MIResource::findByName(file, list) != nullptr) return;
+        auto* resource = new MIResource(type, file, true);
+        list->addObject(resource);
+        resource->release();
+    };
+    for (const char* sound : kSounds) add(MIResource::kEffect, sound);
+    for (const char* image : kFirstImages) add(MIResource::kImage, image);
+    const auto image = [&add](CCString* name) { add(MIResource::kImage, textOf(name)); };
     forEachRecord<Item>(ItemCache::sharedItemCache()->getItems(), [&](Item* item) {
         image(item->getBgImage());
         image(item->getTagImage());
@@ -581,11 +585,9 @@ void LoadingPopupLayer::buildPreloadList()
     forEachRecord<GearCraft>(GearCraftCache::sharedGearCraftCache()->getGearCrafts(),
                              [&](GearCraft* craft) { image(craft->getImage()); });
     const int portraits = GameData::sharedGameData()->getPortraitIdMax();
-    for (int i = 0; i <= portraits; ++i) {
-        addPreloadResource(MIResource::kImage, safeFormat("mface_%d.png", i).c_str());
-    }
+    for (int i = 0; i <= portraits; ++i) add(MIResource::kImage, safeFormat("mface_%d.png", i).c_str());
     forEachRecord<CampaignSkillRecord>(CampaignSkillCache::sharedCampaignSkillCache()->getCampaignSkills(),
                                        [&](CampaignSkillRecord* skill) { image(skill->getImage()); });
     forEachRecord<Troop>(TroopCache::sharedTroopCache()->getTroops(), [&](Troop* troop) { image(troop->getImage()); });
-    for (const char* name : kLastImages) addPreloadResource(MIResource::kImage, name);
+    for (const char* name : kLastImages) add(MIResource::kImage, name);
 }

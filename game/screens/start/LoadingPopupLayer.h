@@ -39,6 +39,9 @@ public:
     // Frames a preload that fails is tried before it is skipped.
     static constexpr int kMaxLoadTries = 3;
     static constexpr const char* kListFile = "res_list.xml";
+    // The bars and the status box; the first start screen loads them before the popup opens.
+    static constexpr const char* kPictures[] = {"bar_bg_0.png", "bar_bg_border_0.png", "bar_blue_0.png",
+                                                "bg_text_15.png"};
 
     static LoadingPopupLayer* create();
 
@@ -58,8 +61,10 @@ public:
     void downloadNextFile();
     void startLoadingCaches();
     void buildPreloadList();
-    // Appends a persistent resource unless one of that file is listed already.
-    void addPreloadResource(int type, const char* file);
+    // Appends to the list the files the start-up keeps loaded for the whole run, as persistent
+    // resources: the sounds, then the images (some named by the loaded data caches), each file
+    // once.
+    static void appendResidentFiles(CCArray* list);
     void onReplyTimeout(float delta);
 
     // Seconds of a frame the check and the loads may use; 0 does one unit a frame.

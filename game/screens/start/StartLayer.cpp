@@ -58,11 +58,8 @@ StartLayer::StartLayer()
     addImageResource("logo.png", false);
     addMusicResource("main_title.mp3", false);
     if (!s_firstStart) return;
-    for (const char* image : {"bar_bg_0.png", "bar_bg_border_0.png", "bar_blue_0.png", "bg_text_15.png"})
-        addImageResource(image, false);
-    for (const char* image : {"bg_popup_13.png", "line_gray.png", "bg_button_7.png", "border_screen_h.png",
-                              "border_screen_v.png"})
-        addImageResource(image, true);
+    for (const char* image : LoadingPopupLayer::kPictures) addImageResource(image, false);
+    for (const char* image : kResidentImages) addImageResource(image, true);
     // The loading popup shows its texts before the data caches load.
     queueResourceLoads(0);
     MIResource::runPendingLoads();

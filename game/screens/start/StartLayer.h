@@ -15,6 +15,9 @@ public:
     static constexpr float kForeignFontScale = 0.75f;
     // The version's gap to the right edge, a fraction of the screen's width.
     static constexpr float kVersionMargin = 0.02f;
+    // The start-up popups' pictures that the first start loads to stay for the whole run.
+    static constexpr const char* kResidentImages[] = {"bg_popup_13.png", "line_gray.png", "bg_button_7.png",
+                                                      "border_screen_h.png", "border_screen_v.png"};
 
     // On the first start of a run the start-up images and the string table load at once and the
     // layer comes initialised in a scene of its own (its parent); later ones are bare, for

@@ -11,6 +11,8 @@
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
+#include "game/screens/ResidentPictures.h"
+#include "support/MissingPictureWatch.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenSnapshot.h"
 #include "support/SourceTree.h"
@@ -55,6 +57,36 @@ protected:
     static constexpr int kHeight = 640;
     int stageWidth() const override { return kWidth; }
     int stageHeight() const override { return kHeight; }
+
+    ~ScreenChecked() override { dropResidentListCaches(); }
+
+    // The pictures are those of the application: the theme's files, loaded only by the start-up's
+    // resident list (again once a fixture has loaded the data) and by the screens themselves.
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (this->HasFatalFailure()) return;
+        if (residentPicturesAhead()) loadResidentPictures();
+    }
+
+    // False for a test of the start-up that loads them itself.
+    virtual bool residentPicturesAhead() const { return true; }
+
+    // A picture a screen draws without anyone having loaded it is missing in the application too.
+    void TearDown() override
+    {
+        reportMissingPictures();
+        Base::TearDown();
+    }
+
+    void reportMissingPictures()
+    {
+        for (const std::string& line : takeMissingPictures()) ADD_FAILURE() << "not loaded by any screen: " << line;
+    }
+
+    // For a test of a picture that is missing on purpose: the missing-picture lines so far, which
+    // then fail nothing.
+    std::vector<std::string> takeMissingPictures() { return m_missingPictures.take(); }
 
     void afterFrame(double seconds) override
     {
@@ -112,6 +144,7 @@ private:
 
     // Every picture the test does not provide itself is the generated theme's, as a player sees it.
     ThemedFileUtils::Fallback m_theme{SourceTree::placeholderArt()};
+    MissingPictureWatch m_missingPictures;
 
     CCNode* m_shown = nullptr;
     double m_shownFor = 0;

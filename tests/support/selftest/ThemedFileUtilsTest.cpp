@@ -43,7 +43,7 @@ protected:
     ScopedEnvironment root{"BRENNMAR_RESOURCES", resources.path()};
 };
 
-TEST_F(ThemedFileUtilsTest, PicturesNobodyElseHasComeFromTheThemeAndImagesAreLoadedWhenAskedFor)
+TEST_F(ThemedFileUtilsTest, PicturesNobodyElseHasComeFromTheThemeButNothingIsLoadedByFindingIt)
 {
     ThemedFileUtils::Fallback fallback(theme.path());
     CCFileUtils::sharedFileUtils()->setSearchPaths({"cn/"});
@@ -65,10 +65,12 @@ TEST_F(ThemedFileUtilsTest, PicturesNobodyElseHasComeFromTheThemeAndImagesAreLoa
     };
     for (const Case& c : cases) EXPECT_EQ(fullPath(c.name), c.expected) << c.name;
 
-    // A screen only looks an image up in the texture cache, as after the game's start-up.
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("tag_gold.png");
+    // A screen that only looks an image up finds it loaded only once something loaded it.
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("tag_gold.png"), nullptr);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage("tag_gold.png");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsWide(), 2u);
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("tag_gold.png"), texture);
 
     // A picture the test writes afterwards wins over the theme's.
     resources.write("tag_gold.png", fixtures::pngBytes(4, 4, fixtures::solid(4, 4, {255, 0, 0, 255}), true));

@@ -1,5 +1,7 @@
 #include "screens/city/war/MyCityStrongholdPopupLayer.h"
 
+#include "core/CCArray.h"
+#include "core/CCInteger.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
 #include "screens/city/war/StrongholdTableView.h"
@@ -9,6 +11,10 @@ MyCityStrongholdPopupLayer::MyCityStrongholdPopupLayer()
     setBuildingId(0);
     setTag(kTag);
     addImageResource("bg_popup_24.png", false);
+    // The rows' pictures are no item's, so the start-up does not load them.
+    CCArray* rows = StrongholdTableView::createRows();
+    for (unsigned int i = 0; i < rows->count(); ++i)
+        addImageResource(StrongholdTableView::iconOf(static_cast<CCInteger*>(rows->objectAtIndex(i))->getValue()), false);
 }
 
 MyCityStrongholdPopupLayer::~MyCityStrongholdPopupLayer()

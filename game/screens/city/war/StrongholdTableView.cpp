@@ -37,7 +37,6 @@ std::string amount(int64_t value)
 
 struct RowTexts
 {
-    const char* icon = "";
     std::string income;
     std::string holding;
 };
@@ -58,29 +57,24 @@ RowTexts textsOf(int32_t id, Player& player)
     RowTexts row;
     switch (id) {
         case kFood:
-            row.icon = "bg_item_3300.png";
             row.income = safeFormat("%s:%s/h %s:-%s/h", getString("total_income"),
                                     amount(player.getFoodProductionPerHour(1)).c_str(), getString("upkeep"),
                                     amount(player.getFoodUpkeep(1)).c_str());
             row.holding = holdingText(player.getFood(), player.getFoodCapacity());
             break;
         case kSilver:
-            row.icon = "bg_item_3500.png";
             row.income = incomeText(player.getSilverProductionPerHour(1));
             row.holding = holdingText(player.getSilver(), player.getSilverCapacity());
             break;
         case kOre:
-            row.icon = "bg_item_3400.png";
             row.income = incomeText(player.getOreProductionPerHour(1));
             row.holding = holdingText(player.getOre(), player.getOreCapacity());
             break;
         case kMilitia:
-            row.icon = "bg_item_2900.png";
             row.income = incomeText(player.getMilitiaProductionPerHour(1));
             row.holding = holdingText(player.getMilitia(), player.getMilitiaCapacity());
             break;
         case kTroops:
-            row.icon = "bg_item_3100.png";
             row.income = safeFormat("%s:%s %s:%s", getString("total_troop"), amount(player.getTotalTroopCount()).c_str(),
                                     getString("troop_size"), amount(player.getTroopSize()).c_str());
             row.holding = safeFormat("%s:%s", getString("troop_load"), amount(player.getTroopLoad()).c_str());
@@ -97,6 +91,24 @@ StrongholdTableView* StrongholdTableView::create(const CCRect& relativeRect, flo
                                                  CCNode* parent)
 {
     return place(new StrongholdTableView(), relativeRect, visibleCellCount, touchPriority, parent);
+}
+
+const char* StrongholdTableView::iconOf(int32_t propertyId)
+{
+    switch (propertyId) {
+        case kFood:
+            return "bg_item_3300.png";
+        case kSilver:
+            return "bg_item_3500.png";
+        case kOre:
+            return "bg_item_3400.png";
+        case kMilitia:
+            return "bg_item_2900.png";
+        case kTroops:
+            return "bg_item_3100.png";
+        default:
+            return "";
+    }
 }
 
 CCArray* StrongholdTableView::createRows()
@@ -149,7 +161,7 @@ void StrongholdTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     const RowTexts row = textsOf(id->getValue(), *player);
     cell->removeChildByTag(kIconTag, true);
     const float a = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
-    if (MISprite* icon = MISprite::create(row.icon, CCRect(a / 2 + 0.025f, 0.5f, a, 0.9f), cell, 1)) icon->setTag(kIconTag);
+    if (MISprite* icon = MISprite::create(iconOf(id->getValue()), CCRect(a / 2 + 0.025f, 0.5f, a, 0.9f), cell, 1)) icon->setTag(kIconTag);
     if (auto* income = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kIncomeLabelTag))) {
         ScreenText::setFittedText(income, row.income, m_incomePoints);
         income->enableShadow();

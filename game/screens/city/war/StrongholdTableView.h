@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "screens/common/ListTableView.h"
 
 class CCArray;
@@ -19,6 +21,8 @@ public:
                                        CCNode* parent);
     // The rows in their order: the property ids of troops, food, silver, ore and militia.
     static CCArray* createRows();
+    // The picture of a row's property; "" for any other id.
+    static const char* iconOf(int32_t propertyId);
 
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;
     void fillCell(CCTableViewCell* cell, CCObject* item) override;

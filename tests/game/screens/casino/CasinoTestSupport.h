@@ -90,6 +90,7 @@ protected:
         MI::setSharedMI(facade);
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
+        loadResidentPictures();
         installGameHooks();
         registerWatchedGameScreens();
         Player* player = Player::create();

@@ -40,6 +40,7 @@ protected:
         if (HasFatalFailure()) return;
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
+        loadResidentPictures();
         installGameHooks();
         Player* player = Player::create();
         Player::setSharedPlayer(player);

@@ -42,6 +42,7 @@ protected:
         MI::setSharedMI(facade);
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
+        loadResidentPictures();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
         player->release();

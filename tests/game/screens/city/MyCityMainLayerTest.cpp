@@ -98,6 +98,7 @@ protected:
         if (HasFatalFailure()) return;
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
+        loadResidentPictures();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
         player->release();
@@ -884,6 +885,8 @@ TEST_F(MyCityMainLayerTest, AMissingPictureNeverKeepsTheCityFromAppearing)
     ASSERT_NE(spriteOf(city, 3), nullptr);
     EXPECT_EQ(containerOf(city)->getSoldiers()->count(), 5u);
     EXPECT_TRUE(showsAt(spriteOf(city, 0)->getImageSprite()));
+    const std::vector<std::string> missing = takeMissingPictures();
+    EXPECT_EQ(missing, std::vector<std::string>{"MISprite: image market.png is not loaded"});
 }
 
 TEST_F(MyCityMainLayerTest, ABuildingPuffsWhenItsLevelChangesAndBuildsWhileItsOrderRuns)

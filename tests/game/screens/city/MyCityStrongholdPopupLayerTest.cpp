@@ -109,6 +109,15 @@ TEST_F(MyCityStrongholdPopupLayerTest, TheTableHasFiveRowsTroopsFirstWithTheirFi
     ASSERT_NE(troops, nullptr);
     ASSERT_NE(food, nullptr);
     ASSERT_NE(silver, nullptr);
+    // Each row shows its own picture, which no item names: the popup loads them itself.
+    for (const auto& [row, icon] : {std::pair{troops, "bg_item_3100.png"}, std::pair{food, "bg_item_3300.png"},
+                                    std::pair{silver, "bg_item_3500.png"}}) {
+        auto* sprite = dynamic_cast<CCSprite*>(row->getChildByTag(StrongholdTableView::kIconTag));
+        ASSERT_NE(sprite, nullptr) << icon;
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(icon);
+        EXPECT_NE(texture, nullptr) << icon;
+        EXPECT_EQ(sprite->getTexture(), texture) << icon;
+    }
     EXPECT_EQ(labelOf(troops, StrongholdTableView::kIncomeLabelTag),
               text("total_troop") + ":" + amount(player->getTotalTroopCount()) + " " + text("troop_size") + ":" +
                   amount(player->getTroopSize()));

@@ -8,9 +8,11 @@
 #include "data/city/ResearchCache.h"
 #include "data/city/ResearchGraph.h"
 #include "data/city/ResearchGraphCache.h"
+#include "framework/MIResource.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
+#include "screens/city/research/MyCityAcademyPopupLayer.h"
 #include "screens/city/research/ResearchContainer.h"
 #include "screens/city/research/ResearchDetailPopupLayer.h"
 #include "screens/city/research/ResearchSprite.h"
@@ -24,6 +26,11 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
+        // The tree's pictures, loaded as the academy that shows it loads them.
+        academy = MyCityAcademyPopupLayer::create();
+        academy->retain();
+        academy->queueResourceLoads(0);
+        MIResource::runPendingLoads();
         host = new MINode();
         host->setContentSize(CCSize(400, 200));
         screen->addChild(host);
@@ -60,6 +67,13 @@ protected:
 
     size_t childCount() { return container->getChildren() != nullptr ? container->getChildren()->count() : 0; }
 
+    void TearDown() override
+    {
+        CityBuildingTest::TearDown();
+        if (academy != nullptr) academy->release();
+    }
+
+    MyCityAcademyPopupLayer* academy = nullptr;
     MINode* host = nullptr;
     ResearchContainer* container = nullptr;
 };

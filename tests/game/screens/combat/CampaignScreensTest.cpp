@@ -493,7 +493,10 @@ TEST_F(CampaignScreensTest, ACampaignPictureOfNoKnownHeightLeavesItsTitleStripEm
     EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(unknown), 0);
     unknown->release();
     EXPECT_FLOAT_EQ(CampaignSprite::titleHeight(nullptr), 0);
-    EXPECT_GT(CampaignSprite::titleHeight(CampaignCache::sharedCampaignCache()->getCampaign(1)), 0);
+    // A known one, once loaded as the campaign screen loads it.
+    Campaign* known = CampaignCache::sharedCampaignCache()->getCampaign(1);
+    ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(known->getImage()->getCString()), nullptr);
+    EXPECT_GT(CampaignSprite::titleHeight(known), 0);
 }
 
 }  // namespace

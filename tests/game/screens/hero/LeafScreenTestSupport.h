@@ -50,6 +50,7 @@ protected:
         MI::setSharedMI(new EffectLoggingMI(effects));
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
+        loadResidentPictures();
         Player* player = Player::create();
         Hero* hero = Hero::create();
         hero->setId(3);

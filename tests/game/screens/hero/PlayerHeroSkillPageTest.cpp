@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "data/GameData.h"
+#include "data/heroes/HeroSkill.h"
 #include "data/heroes/HeroSkillData.h"
 #include "data/heroes/HeroSkillGraphCache.h"
 #include "framework/MISafeFormat.h"
@@ -10,6 +14,8 @@
 #include "game/screens/hero/HeroScreenTestSupport.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"
+#include "screens/hero/HeroSkillDetailPopupLayer.h"
+#include "screens/hero/HeroSkillSprite.h"
 #include "screens/hero/PlayerHeroSkillContainer.h"
 #include "screens/hero/PlayerHeroSkillPage.h"
 #include "screens/hero/PlayerPopupLayer.h"
@@ -80,6 +86,31 @@ TEST_F(PlayerHeroSkillPageTest, ResetPriceOutsideTheTableShowsNoPrompt)
     }
     hero()->setLevel(5);
     EXPECT_EQ(PlayerHeroSkillPage::resetPrice(), 400);
+}
+
+// The icons take their shape from a picture the popup loads itself: without it they had no width,
+// showed no picture and answered no tap.
+TEST_F(PlayerHeroSkillPageTest, EverySkillOfTheTreeShowsItsPictureAndATapOpensItsDetail)
+{
+    PlayerHeroSkillPage* page = openSkills({{1, 2}});
+    ASSERT_NE(page, nullptr);
+    const std::vector<HeroSkillSprite*> icons = nodesOf<HeroSkillSprite>(page->getContainer());
+    ASSERT_EQ(icons.size(), 3u);
+    for (HeroSkillSprite* icon : icons) {
+        SCOPED_TRACE(icon->getSkill()->getId());
+        EXPECT_GT(icon->getContentSize().width, 0);
+        const std::vector<CCSprite*> pictures = nodesOf<CCSprite>(icon);
+        EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(), [&](CCSprite* sprite) {
+            return sprite->getTexture() != nullptr &&
+                   sprite->getTexture() ==
+                       CCTextureCache::sharedTextureCache()->textureForKey(icon->getSkill()->getImage()->getCString());
+        }));
+    }
+    tapOn(icons.front());
+    settle();
+    HeroSkillDetailPopupLayer* detail = shown<HeroSkillDetailPopupLayer>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getSkill(), icons.front()->getSkill());
 }
 
 TEST_F(PlayerHeroSkillPageTest, TreeWidensToItsRightmostSkillAndScrolls)

@@ -93,6 +93,8 @@ protected:
         ASSERT_EQ(BanWordCache::sharedBanWordCache()->load(), 1);
         ASSERT_EQ(GameData::sharedGameData()->load(), 1);
         ASSERT_EQ(Shop::sharedShop()->load(), 1);
+        // The portraits the game data counts, as the start-up loads them.
+        loadResidentPictures();
         Player* player = Player::create();
         player->setPlayerId(kPlayerId);
         Player::setSharedPlayer(player);

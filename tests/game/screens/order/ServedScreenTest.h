@@ -69,6 +69,7 @@ protected:
         if (HasFatalFailure()) return;
         data = std::make_unique<SampleGameData>();
         ASSERT_FALSE(data->failed);
+        loadResidentPictures();
         player = Player::create();
         Player::setSharedPlayer(player);
         player->release();

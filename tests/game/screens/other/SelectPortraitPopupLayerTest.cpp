@@ -180,6 +180,8 @@ TEST_F(SelectPortraitPopupLayerTest, AHighestIdOfZeroOffersOneImage)
     auto* name = dynamic_cast<CCString*>(odd->getTable()->getData()->objectAtIndex(1));
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name->getCString(), "mface_%s%n.png");
+    // No such picture exists; asking for it is all that happens.
+    for (const std::string& line : takeMissingPictures()) EXPECT_NE(line.find("mface_%s%n.png"), std::string::npos) << line;
 }
 
 }  // namespace

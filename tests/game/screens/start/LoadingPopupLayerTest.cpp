@@ -22,6 +22,7 @@
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "screens/start/LoadingPopupLayer.h"
+#include "screens/start/StartLayer.h"
 #include "support/LoopbackServer.h"
 #include "support/ScreenSnapshot.h"
 
@@ -115,10 +116,18 @@ private:
 class LoadingPopupLayerTest : public MainScreenTest
 {
 protected:
+    // The popup under test is what loads them, after the first start screen's own.
+    bool residentPicturesAhead() const override { return false; }
+
     void SetUp() override
     {
         MainScreenTest::SetUp();
         if (HasFatalFailure()) return;
+        for (const char* image : StartLayer::kResidentImages) {
+            auto* resource = new MIResource(MIResource::kImage, image, true);
+            resource->load();
+            resource->release();
+        }
         // Every data file of the sample bundle, so that the caches load.
         for (const auto& entry : std::filesystem::directory_iterator(SourceTree::sampleResources())) {
             const std::string name = entry.path().filename().string();

@@ -139,6 +139,9 @@ TEST_F(StartLayerTest, ChineseKeepsTheFullFontSize)
         StartLayer::setFirstStart(false);
         StartLayer* layer = StartLayer::create();
         MIMainLayer::createSceneWithLayer(layer);
+        // Its pictures load before it is built, as when the facade puts it in place.
+        layer->queueResourceLoads(0);
+        MIResource::runPendingLoads();
         layer->init();
         EXPECT_EQ(g_globalFontScale, 1.0f);
         layer->getParent()->removeChild(layer, true);
@@ -170,6 +173,8 @@ TEST_F(StartLayerTest, TheVersionKeepsOffTheRightEdge)
     StartLayer::setFirstStart(false);
     StartLayer* layer = StartLayer::create();
     MIMainLayer::createSceneWithLayer(layer);
+    layer->queueResourceLoads(0);
+    MIResource::runPendingLoads();
     layer->init();
     enter(layer);
     CCLabelTTF* version = nullptr;
