@@ -30,6 +30,7 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILoadingLayer.h"
+#include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/data/SampleGameData.h"
