@@ -74,6 +74,20 @@ protected:
         return hud;
     }
 
+    // The city of stronghold level 3 on screen with the HUD it asks for by name, handing itself as
+    // the parent; null when either is missing.
+    CCNode* enterCityWithHud(MyCityMainLayer** city)
+    {
+        setBuildingLevel(0, 3);
+        MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+        for (int i = 0; i < 90; ++i) tick();
+        *city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+        if (*city == nullptr) return nullptr;
+        CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer", 0, *city);
+        tick();
+        return hud;
+    }
+
     // Opens the list with the button, and lets it slide.
     void slide()
     {
@@ -373,30 +387,19 @@ TEST_F(MyCityForegroundLayerTest, BadgesFollowTheirCounts)
 
 TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
 {
-    setBuildingLevel(0, 3);
-    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
-    for (int i = 0; i < 90; ++i) tick();
-    auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
-    ASSERT_NE(city, nullptr);
-    // The city asks for its HUD by name, handing itself as the parent.
-    CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer", 0, city);
+    MyCityMainLayer* city = nullptr;
+    CCNode* hud = enterCityWithHud(&city);
     ASSERT_NE(dynamic_cast<MyCityForegroundLayer*>(hud), nullptr);
     EXPECT_TRUE(hud->getContentSize().equals(city->getContentSize()));
     EXPECT_EQ(hud->getParent(), city);
-    tick();
     writeScreenSnapshot("city-with-hud");
 }
 
 TEST_F(MyCityForegroundLayerTest, TheChatStripOverTheCityAsksForTheChatWhereverItIsTapped)
 {
-    setBuildingLevel(0, 3);
-    MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
-    for (int i = 0; i < 90; ++i) tick();
-    auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
-    ASSERT_NE(city, nullptr);
-    CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer", 0, city);
+    MyCityMainLayer* city = nullptr;
+    CCNode* hud = enterCityWithHud(&city);
     ASSERT_NE(hud, nullptr);
-    tick();
     auto* strip = dynamic_cast<BrennmarChatSprite*>(hud->getChildByTag(BrennmarChatSprite::kTag));
     ASSERT_NE(strip, nullptr);
     const float height = strip->getContentSize().height;

@@ -224,7 +224,8 @@ TEST_F(PendingOrderHelpPopupLayerTest, ATabIsSelectedOnlyWhenItsOwnQueryIsAnswer
     EXPECT_EQ(shownOrderIds(popup), (std::vector<int32_t>{92, 93}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "child reply 40510"), 1);
 
-    // Out of the alliance: a toast, and the tab stays as it was.
+    // Out of the alliance he had: a toast, and the tab stays as it was.
+    Player::sharedPlayer()->setAllianceId(5);
     before = frameCount();
     tapOn(normalTab(popup, 0));
     frame = nextFrame(before);

@@ -122,7 +122,7 @@ TEST_F(StartLayerTest, TheLoadingBarsAndTheirTextsKeepClearOfTheLogoAndInsideThe
             auto* sprite = dynamic_cast<CCSprite*>(popup->getChildren()->objectAtIndex(i));
             if (sprite == nullptr || sprite->getTexture() != texture) continue;
             const CCRect box = worldBox(sprite);
-            SCOPED_TRACE(testing::Message() << image << " at y " << box.getMidY());
+            SCOPED_TRACE(testing::Message() << image << " at y " << box.getMinY());
             EXPECT_FALSE(box.intersectsRect(logoBox));
             EXPECT_GE(box.getMinY(), 0.0f);
             EXPECT_LE(box.getMaxY(), screen.height + 0.5f);
