@@ -69,23 +69,6 @@ ServerWorldMap worldMapOf(const ResourceList& resources)
     return ServerWorldMap(resources.content("gamedata.xml"), resources.content("map_lair.xml"), kWorldSeed);
 }
 
-// Deletes every row of every table, the tables kept.
-void emptyTables(sqlite3* db)
-{
-    std::vector<std::string> tables;
-    sqlite3_stmt* names = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
-                           &names, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(names) == SQLITE_ROW)
-            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
-    }
-    sqlite3_finalize(names);
-    for (const std::string& table : tables) {
-        const std::string sql = "DELETE FROM \"" + table + "\"";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    }
-}
-
 }  // namespace
 
 GameService::GameService(ResourceList resources, City city, Random random, Clock clock,
@@ -153,7 +136,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
 
 void GameService::reset()
 {
-    if (m_store.ok()) emptyTables(m_store.database());
+    m_store.clear();
     m_players.clear();
     m_byUsername.clear();
     m_byChannel.clear();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "AllianceStore.h"
 #include "CampaignStore.h"
@@ -389,4 +391,22 @@ bool ServerStore::writePlayer(const ServerPlayer& p)
     if (!GearStore::save(m_db, p)) return false;
     if (!ShopStore::save(m_db, p)) return false;
     return AllianceStore::saveHelp(m_db, p);
+}
+
+void ServerStore::clear()
+{
+    m_lastPlayerId = 0;
+    if (m_db == nullptr) return;
+    std::vector<std::string> tables;
+    sqlite3_stmt* names = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                           &names, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(names) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    }
+    sqlite3_finalize(names);
+    for (const std::string& table : tables) {
+        const std::string sql = "DELETE FROM \"" + table + "\"";
+        sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
 }

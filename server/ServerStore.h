@@ -33,6 +33,8 @@ public:
     std::vector<ServerPlayer> load();
     // The highest id of a player ever saved (loaded or saved since); 0 before any.
     int64_t lastPlayerId() const { return m_lastPlayerId; }
+    // Empties every table, as a store never written: ids start again from the first.
+    void clear();
     // Writes the player whole, replacing what was saved of it. False when it could not be.
     bool save(const ServerPlayer& player);
     // Runs the writes in the store's transaction; false when they or the transaction fail.
