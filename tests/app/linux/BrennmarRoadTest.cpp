@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ protected:
         EXPECT_EQ(AppRoad::fingerprint(road.resources), bundle);
     }
 
+    static std::string withoutPassword(const std::string& accounts)
+    {
+        return std::regex_replace(accounts, std::regex(" password=\"[^\"]*\""), "");
+    }
+
     AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, SourceTree::sampleResources()};
 };
 
@@ -84,7 +90,11 @@ TEST_F(BrennmarRoadTest, ANewPlayerPressesStartAndReachesTheCityThenComesBackWit
     ASSERT_NO_FATAL_FAILURE(runToTheCity());
     EXPECT_EQ(road.serverRequests(30002), downloads) << road.server->out;
     EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;
-    EXPECT_EQ(TemporaryFolder::read(data + "accounts.xml").value_or(""), accounts);
+    // The same account; a player who never chose a password is given a new one at each channel
+    // login, since the server keeps only its hash.
+    const std::string again = TemporaryFolder::read(data + "accounts.xml").value_or("");
+    EXPECT_EQ(withoutPassword(again), withoutPassword(accounts));
+    EXPECT_EQ(again.find("password=\"\""), std::string::npos) << again;
     expectNothingWrittenOutside(bundle);
 }
 
