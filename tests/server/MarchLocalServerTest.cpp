@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "support/Patience.h"
 #include "ServerSocketClient.h"
 #include "ServerTestSupport.h"
 #include "core/CCString.h"
@@ -98,7 +99,7 @@ protected:
             pumpOnce();
             MIMainLayer* current = MIMainLayer::getCurrentMainLayer();
             return current != nullptr && current->getConnectingLayer() == nullptr;
-        }, std::chrono::seconds(10)));
+        }, kPatience));
     }
 
     bool pumpUntil(const std::function<bool()>& done)
@@ -106,7 +107,7 @@ protected:
         return eventually([&] {
             pumpOnce();
             return done();
-        }, std::chrono::seconds(10));
+        }, kPatience);
     }
 
     void logIn()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "ServerSocketClient.h"
 #include "ServerTestSupport.h"
 #include "game/data/DataTestSupport.h"
@@ -50,7 +51,7 @@ public:
         }
         if (!waker.send(keepAlive())) return false;
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_held; });
+        return m_changed.wait_for(lock, kPatience, [this] { return m_held; });
     }
     void release()
     {

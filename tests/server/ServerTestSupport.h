@@ -43,11 +43,21 @@ inline GameService sampleService(int gamePort = 9001, GameService::Clock clock =
         std::move(clock), databasePath);
 }
 
+// The loop's limits for a test: the screen tests' client keeps its time on the manual clock and
+// sends no keep-alive while a starved machine draws its frames, which has taken over three
+// minutes; an idle hour, not the served three minutes, ends a connection here.
+inline ServerLoop::Limits patientLimits()
+{
+    ServerLoop::Limits limits;
+    limits.idleMs = 3600000;
+    return limits;
+}
+
 // The service's loop on a thread of its own, listening on a free loopback port until destroyed.
 class LocalServerThread
 {
 public:
-    explicit LocalServerThread(GameService& service, ServerLoop::Limits limits = ServerLoop::Limits{})
+    explicit LocalServerThread(GameService& service, ServerLoop::Limits limits = patientLimits())
     {
         m_listenFd = ServerLoop::listen(0, &m_port);
         if (m_listenFd < 0) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
 #include "framework/MI.h"
@@ -95,7 +96,7 @@ protected:
     {
         const size_t before = server.frames().size();
         MI::sharedMI()->sendProtocol(request, false);
-        EXPECT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        EXPECT_TRUE(server.waitForFrames(before + 1, kPatience));
         const std::vector<LoopbackServer::Frame> frames = server.frames();
         return frames.size() > before ? frames[before] : LoopbackServer::Frame{};
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "SocketTestSupport.h"
 #include "StageTestSupport.h"
 #include "framework/net/BrennmarConnectingLayer.h"
@@ -147,7 +148,7 @@ TEST_F(MIConnectingLayerTest, SendingWithTheOverlayShowsItForTheRequest)
     ASSERT_NE(overlay, nullptr);
     MI::sharedMI()->sendProtocol(new TestRequest(40100), true);
     EXPECT_EQ(mainLayer->getConnectingLayer(), overlay);
-    ASSERT_TRUE(server.waitForFrames(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     server.reply(server.frames()[0].serial);
     ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 2; }));
     pumpOnce();

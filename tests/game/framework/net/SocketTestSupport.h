@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Patience.h"
 #include "framework/net/MINotifyProtocolHeaderDecoder.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
@@ -67,7 +68,7 @@ private:
 // Whether the condition comes true within the time-out; for counts that a socket thread changes
 // just after the event that shows its work. Generous: a sanitizer build on a busy machine runs a
 // screen's whole exchange inside it, and a condition that holds returns at once.
-inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kPatience)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -93,7 +94,7 @@ public:
 
     // Drains until the predicate holds or the time-out passes; polls in short steps.
     bool waitFor(MISocket* socket, const std::function<bool(const EventLog&)>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5))
+                 std::chrono::milliseconds timeout = kPatience)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
@@ -104,7 +105,7 @@ public:
         }
     }
     bool waitForType(MISocket* socket, int32_t type, size_t count = 1,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(5))
+                     std::chrono::milliseconds timeout = kPatience)
     {
         return waitFor(socket, [&](const EventLog& log) { return log.count(type) >= count; }, timeout);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "data/GameData.h"
 #include "framework/MI.h"
@@ -211,7 +212,7 @@ protected:
     // The next request the server received, once it has come.
     LoopbackServer::Frame nextFrame()
     {
-        EXPECT_TRUE(server.waitForFrames(m_seenFrames + 1, std::chrono::seconds(5)));
+        EXPECT_TRUE(server.waitForFrames(m_seenFrames + 1, kPatience));
         const std::vector<LoopbackServer::Frame> frames = server.frames();
         return frames.size() > m_seenFrames ? frames[m_seenFrames++] : LoopbackServer::Frame{};
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "framework/MISafeFormat.h"
@@ -81,7 +82,7 @@ protected:
     static constexpr std::chrono::milliseconds kNothingSent{300};
 
     // Types the text and presses the send button; true when a line went to the server.
-    bool sendText(const std::string& text, std::chrono::milliseconds wait = std::chrono::seconds(10))
+    bool sendText(const std::string& text, std::chrono::milliseconds wait = kPatience)
     {
         panel->getEditBox()->setText(text.c_str());
         const size_t before = server.frames().size();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "data/city/BuildingData.h"
 #include "data/EffectData.h"
@@ -187,7 +188,7 @@ protected:
     // client drops adds only the first, so the second is waited for a while only.
     void pumpUntilAnswered(unsigned int queuedBefore)
     {
-        ASSERT_TRUE(server.waitForSteps(std::chrono::milliseconds(5000)));
+        ASSERT_TRUE(server.waitForSteps(kPatience));
         MISocket* socket = MISocket::sharedSocket();
         ASSERT_TRUE(eventually([&] { return socket->getEventCount() > queuedBefore; }));
         eventually([&] { return socket->getEventCount() > queuedBefore + 1; }, std::chrono::seconds(2));

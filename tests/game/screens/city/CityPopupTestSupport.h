@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Patience.h"
 #include "data/city/BuildingData.h"
 #include "data/city/ResearchData.h"
 #include "framework/MI.h"
@@ -104,7 +105,7 @@ protected:
     // The next request the screen sent after `before` frames.
     LoopbackServer::Frame frameAfter(size_t before)
     {
-        EXPECT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        EXPECT_TRUE(server.waitForFrames(before + 1, kPatience));
         const std::vector<LoopbackServer::Frame> frames = server.frames();
         return frames.size() > before ? frames[before] : LoopbackServer::Frame{};
     }
@@ -122,7 +123,7 @@ protected:
     }
     void waitForReply()
     {
-        EXPECT_TRUE(server.waitForSteps(std::chrono::seconds(5)));
+        EXPECT_TRUE(server.waitForSteps(kPatience));
         EXPECT_TRUE(eventually([&] {
             pumpOnce();
             MIMainLayer* current = MIMainLayer::getCurrentMainLayer();

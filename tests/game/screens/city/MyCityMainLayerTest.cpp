@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "data/city/Building.h"
 #include "data/city/BuildingCache.h"
 #include "data/city/BuildingData.h"
@@ -414,7 +415,7 @@ TEST_F(MyCityMainLayerTest, TappingABuildingSendsItsQueryOrOpensItsPopup)
 
     const size_t before = server.frames().size();
     tapOn(spriteOf(city, 0)->getImageSprite());
-    ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForFrames(before + 1, kPatience));
     EXPECT_EQ(server.frames()[before].code, ProtocolBuildingQueryStronghold::kCode);
 
     // Ids the table does not know open nothing.
@@ -736,7 +737,7 @@ TEST_F(MyCityMainLayerTest, AButtonTappedJustAfterTheGreetingClosesIsAnswered)
         ASSERT_NE(button, nullptr);
         const size_t before = server.frames().size();
         tapOn(button);
-        ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        ASSERT_TRUE(server.waitForFrames(before + 1, kPatience));
         const LoopbackServer::Frame request = server.frames()[before];
         EXPECT_EQ(request.code, c.expectedRequest);
         // Whatever the greeting still had to do, the HUD is there when it is gone.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/CampaignEnemyData.h"
@@ -703,7 +704,7 @@ TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequ
     const size_t before = server.frames().size();
     defeat->onCloseClicked(nullptr);
     defeat->onCloseClicked(nullptr);
-    ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForFrames(before + 1, kPatience));
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_EQ(codesAfter(before), std::vector<int32_t>{ProtocolQueryCampaignData::kCode});
 }

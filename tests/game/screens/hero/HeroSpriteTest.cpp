@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Patience.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "data/items/Shop.h"
 #include "framework/ui/MILabelAtlas.h"
@@ -107,7 +108,7 @@ TEST_F(HeroSpriteTest, FaceTapOpensThePlayerPopupOrAsksForTheCaptor)
     EXPECT_TRUE(sprite->getFace()->getCaptiveFrame()->isVisible());
     const size_t before = server.frames().size();
     tapOn(sprite->getFace());
-    ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForFrames(before + 1, kPatience));
     EXPECT_EQ(server.frames().back().payload, expectedRequest(ProtocolPrisonerSelfQuery::kCode));
     EXPECT_TRUE(log.empty());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "core/CCInteger.h"
 #include "data/GameData.h"
 #include "data/items/ItemCache.h"
@@ -344,7 +345,7 @@ TEST_F(MainLayerReconnectTest, ADroppedConnectionLogsInAgainWithTheSavedAccount)
 {
     server.closeConnection();
     ASSERT_TRUE(pumpUntilConnections(2));
-    ASSERT_TRUE(server.waitForFrames(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     const LoopbackServer::Frame frame = server.frames().back();
     EXPECT_EQ(frame.connection, 1);
     auto* expected = new ProtocolLogin(ServerInfoCache::sharedServerInfoCache()->findServer(7), false, true);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/Patience.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "data/chat/BanWordCache.h"
@@ -151,7 +152,7 @@ protected:
         });
         MISocket* socket = MISocket::sharedSocket();
         socket->connect(LoopbackServer::kHost, server.port(), false);
-        ASSERT_TRUE(server.waitForConnections(1, std::chrono::seconds(5)));
+        ASSERT_TRUE(server.waitForConnections(1, kPatience));
         ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
         pumpOnce();
     }
@@ -253,7 +254,7 @@ TEST_F(RenameRequestTest, WhatThePlayerTypesGoesOutAsTheRequestOfItsKind)
         ASSERT_NE(ok, nullptr);
         const size_t before = server.frames().size();
         tapOn(ok->getMenuItem());
-        ASSERT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        ASSERT_TRUE(server.waitForFrames(before + 1, kPatience));
         EXPECT_EQ(server.frames()[before].payload, c.request);
 
         popup->retain();

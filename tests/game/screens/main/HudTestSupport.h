@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Patience.h"
 #include "data/GameData.h"
 #include "data/chat/BanWordCache.h"
 #include "data/chat/ChatChannelCache.h"
@@ -110,7 +111,7 @@ protected:
         // The connected event is pumped away before anything else arrives.
         ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= 1; }));
         pumpOnce();
-        ASSERT_TRUE(server.waitForConnections(1, std::chrono::seconds(5)));
+        ASSERT_TRUE(server.waitForConnections(1, kPatience));
         log.clear();
     }
 
@@ -142,7 +143,7 @@ protected:
     {
         server.push(0, code, fields.bytes());
         ++m_pushed;
-        ASSERT_TRUE(server.waitForSteps(std::chrono::seconds(5)));
+        ASSERT_TRUE(server.waitForSteps(kPatience));
         ASSERT_TRUE(pumpWhenReady([&] { return screen->pushes >= m_pushed; }));
     }
 
@@ -185,7 +186,7 @@ protected:
     // Lets a request go out and its scripted reply come back.
     bool roundTrip(size_t framesBefore)
     {
-        if (!server.waitForFrames(framesBefore + 1, std::chrono::seconds(5))) return false;
+        if (!server.waitForFrames(framesBefore + 1, kPatience)) return false;
         // The responder runs after the frame is recorded: wait until it has seen it.
         const size_t frames = server.frames().size();
         if (!eventually([&] {
@@ -193,7 +194,7 @@ protected:
                 return m_seen >= frames;
             }))
             return false;
-        if (!server.waitForSteps(std::chrono::seconds(5))) return false;
+        if (!server.waitForSteps(kPatience)) return false;
         return deliverReplies();
     }
 

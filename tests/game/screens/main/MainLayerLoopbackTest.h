@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "support/Patience.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketEvent.h"
 #include "game/protocol/ProtocolTestSupport.h"
@@ -21,7 +22,7 @@ protected:
         if (HasFatalFailure()) return;
         screen = enterPlainScreen();
         MISocket::sharedSocket()->connect(LoopbackServer::kHost, server.port(), false);
-        ASSERT_TRUE(server.waitForConnections(1, std::chrono::seconds(5)));
+        ASSERT_TRUE(server.waitForConnections(1, kPatience));
         // The connected event reaches the screen before the test starts.
         const std::string connected = "child event " + std::to_string(MISocketEvent::kConnected);
         ASSERT_TRUE(eventually([&] {

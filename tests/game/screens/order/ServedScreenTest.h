@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/Patience.h"
 #include "framework/net/MISocket.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
@@ -102,7 +103,7 @@ protected:
     // The next frame the client sends after `before` frames; code -1 when none came.
     LoopbackServer::Frame nextFrame(size_t before)
     {
-        if (!server.waitForFrames(before + 1, std::chrono::seconds(5))) return LoopbackServer::Frame{};
+        if (!server.waitForFrames(before + 1, kPatience)) return LoopbackServer::Frame{};
         return server.frames()[before];
     }
     size_t frameCount() const { return server.frames().size(); }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Patience.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
@@ -131,7 +132,7 @@ protected:
     // The next request the screens sent after `before` frames.
     LoopbackServer::Frame frameAfter(size_t before)
     {
-        EXPECT_TRUE(server.waitForFrames(before + 1, std::chrono::seconds(5)));
+        EXPECT_TRUE(server.waitForFrames(before + 1, kPatience));
         const std::vector<LoopbackServer::Frame> frames = server.frames();
         return frames.size() > before ? frames[before] : LoopbackServer::Frame{};
     }
@@ -153,7 +154,7 @@ protected:
     }
     void waitForReply()
     {
-        EXPECT_TRUE(server.waitForSteps(std::chrono::seconds(5)));
+        EXPECT_TRUE(server.waitForSteps(kPatience));
         EXPECT_TRUE(eventually([&] {
             pumpOnce();
             MIMainLayer* current = MIMainLayer::getCurrentMainLayer();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Patience.h"
 #include "support/SourceTree.h"
 #include "data/DataLoaders.h"
 #include "data/items/ItemCache.h"
@@ -408,7 +409,7 @@ TEST_F(LoadingPopupLayerTest, ASilentUpdateServerTimesOutToTheRetryBox)
     update.serve({}, -1);
     replyTimeout = LoadingPopupLayer::kReplyTimeoutSeconds;
     open();
-    ASSERT_TRUE(server.waitForFrames(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     for (int second = 1; second < LoadingPopupLayer::kReplyTimeoutSeconds; ++second) tick(1.0);
     EXPECT_TRUE(boxTexts(LoadingPopupLayer::kQueryRetryTag).empty());
     tick(1.0);

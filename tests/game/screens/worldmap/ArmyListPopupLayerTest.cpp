@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "core/textures/CCTextureCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -78,7 +79,7 @@ protected:
         EXPECT_TRUE(eventually([&] {
             pumpOnce();
             return done();
-        }, std::chrono::seconds(5)));
+        }, kPatience));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "core/CCDictionary.h"
 #include "core/CCString.h"
@@ -258,7 +259,7 @@ protected:
         return queries;
     }
 
-    void waitForFrames(size_t count) { EXPECT_TRUE(server.waitForFrames(count, std::chrono::seconds(5))); }
+    void waitForFrames(size_t count) { EXPECT_TRUE(server.waitForFrames(count, kPatience)); }
 
     WorldMapMainLayer* map = nullptr;
 };

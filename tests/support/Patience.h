@@ -1,0 +1,9 @@
+#pragma once
+
+#include <chrono>
+
+// How long a test waits for what must come: a reply, a frame, a thread's event. Ample for a
+// loaded 2-core machine under the sanitizers, where one drawn frame of a big screen can take a
+// second; a passing test never waits it out. A test that expects nothing to come waits its own
+// short while instead.
+inline constexpr std::chrono::seconds kPatience{120};
