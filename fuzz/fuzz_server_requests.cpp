@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "GameService.h"
-#include "ResourceList.h"
+#include "service/GameService.h"
+#include "service/ResourceList.h"
 #include "wire/WireFrames.h"
 
 // Request payloads as the local server reads them, for every code its families answer, from a

@@ -15,10 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "DataFolderLock.h"
-#include "GameService.h"
-#include "ResourceList.h"
-#include "ServerLoop.h"
+#include "loop/DataFolderLock.h"
+#include "loop/ServerLoop.h"
+#include "service/GameService.h"
+#include "service/ResourceList.h"
 
 namespace {
 

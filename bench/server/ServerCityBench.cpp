@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "GameService.h"
-#include "ResourceList.h"
-#include "ServerLoop.h"
+#include "loop/ServerLoop.h"
+#include "service/GameService.h"
+#include "service/ResourceList.h"
 #include "wire/LoopbackSocket.h"
 #include "wire/WireFields.h"
 

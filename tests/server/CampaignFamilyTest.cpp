@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CampaignEnergy.h"
 #include "ShopServerTest.h"
+#include "campaign/CampaignEnergy.h"
 #include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
 #include "model/campaign/CampaignData.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BuildingRules.h"
+#include "city/BuildingRules.h"
 #include "ServerTestSupport.h"
 #include "support/TemporaryFolder.h"
 #include "data/city/Building.h"

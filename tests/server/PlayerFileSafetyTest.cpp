@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "DataFolderLock.h"
-#include "ServerStore.h"
-#include "StoreText.h"
+#include "loop/DataFolderLock.h"
+#include "service/ServerStore.h"
+#include "service/StoreText.h"
 #include "SocketServerTest.h"
 #include "protocol/city/ProtocolBuildingLevelUp.h"
 

@@ -4,11 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ServerStore.h"
 #include "SocketServerTest.h"
 #include "protocol/city/ProtocolBuildingLevelUp.h"
 #include "protocol/orders/ProtocolPendingOrderCancel.h"
 #include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
+#include "service/ServerStore.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ServerPrison.h"
 #include "StoredPlayerTest.h"
+#include "city/ServerPrison.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "framework/MIUtils.h"

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "QuestCatalogue.h"
-#include "QuestRewards.h"
-#include "ServerPlayer.h"
 #include "SocketServerTest.h"
 #include "core/CCArray.h"
 #include "data/quests/Event.h"
@@ -14,6 +11,9 @@
 #include "protocol/quests/ProtocolEventReward.h"
 #include "protocol/quests/ProtocolQuestComplete.h"
 #include "protocol/quests/ProtocolQuestQuery.h"
+#include "quests/QuestCatalogue.h"
+#include "quests/QuestRewards.h"
+#include "service/ServerPlayer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "ServerItems.h"
-#include "ServerStore.h"
+#include "items/ServerItems.h"
+#include "service/ServerStore.h"
 
 namespace {
 

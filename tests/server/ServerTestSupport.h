@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "support/SourceTree.h"
-#include "GameService.h"
-#include "ResourceList.h"
+#include "service/GameService.h"
+#include "service/ResourceList.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
-#include "ServerLoop.h"
+#include "loop/ServerLoop.h"
 #include "support/TemporaryFolder.h"
 #include "wire/LoopbackSocket.h"
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "ServerStore.h"
 #include "SocketServerTest.h"
+#include "service/ServerStore.h"
 
 // A player registered on a stored server, whose saved state a test may change while the server
 // is down (the shop's prices need more gold than a new player has).

@@ -1,0 +1,256 @@
+// Sending armies out on the map: harvests, attacks, scouts, camps, garrisons, lairs and rallies,
+// and the lair fights the server fights itself.
+#include <cstdint>
+#include <optional>
+
+#include "army/ServerMarches.h"
+#include "protocol/MessageIds.h"
+#include "service/GameService.h"
+#include "service/PayloadReader.h"
+#include "service/RequestTable.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+using March = ServerMapPlayer::March;
+
+constexpr int32_t kRallySlots = 5;
+constexpr int32_t kRallySlotItem = 3000;
+constexpr int32_t kFoodProperty = 800001;
+constexpr int64_t kLairFoodPerLevel = 500;
+constexpr int64_t kLairExpPerLevel = 50;
+
+ServerWorldMap::Cell marchTarget(RequestContext& c, int32_t row, int32_t column)
+{
+    return c.service.worldMap().cellAt(row, column, c.service.players(), c.now);
+}
+
+// Sends the troops when the city has them; the common march reply either way.
+WireBytes sendTroops(RequestContext& c, March march, const ServerMarches::Troops& troops)
+{
+    ServerPlayer& player = c.player();
+    WireBytes lacking = ServerMarches::checkTroops(player, c.service.troopRules(), troops);
+    if (!lacking.empty()) return lacking;
+    march.troops = troops;
+    const March& started = ServerMarches::start(player, march, c.service.worldMap(), c.now);
+    return ServerMarches::marchReply(player, started, c.service.worldMap(), c.service.players(), c.now);
+}
+
+March marchTo(int32_t kind, int32_t row, int32_t column, int64_t owner = -1)
+{
+    March march;
+    march.kind = kind;
+    march.targetRow = row;
+    march.targetColumn = column;
+    march.targetOwner = owner;
+    return march;
+}
+
+// The rally wait of a picked option; nothing for an index the list has no entry at.
+std::optional<int64_t> rallyWait(RequestContext& c, int32_t index)
+{
+    const std::vector<int64_t>& waits = c.service.worldMap().rallyDurations();
+    if (index == 0 && waits.empty()) return 0;
+    if (index < 0 || static_cast<size_t>(index) >= waits.size()) return std::nullopt;
+    return waits[static_cast<size_t>(index)];
+}
+
+// A city or camp of someone else's, of the owner the client named.
+bool othersPlace(RequestContext& c, const ServerWorldMap::Cell& cell, int32_t type, int64_t owner)
+{
+    return cell.type == type && cell.owner == owner && owner != c.player().id;
+}
+
+WireBytes harvest(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    if (marchTarget(c, row, column).type != ServerWorldMap::kSite) return errorPayload(MessageError::kUnknown, {});
+    return sendTroops(c, marchTo(ServerMapPlayer::kHarvest, row, column), *troops);
+}
+
+WireBytes attackCity(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    const int64_t owner = c.in.int64();
+    const int32_t rally = c.in.int32();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    const std::optional<int64_t> wait = rallyWait(c, rally);
+    if (!wait || !othersPlace(c, marchTarget(c, row, column), ServerWorldMap::kCity, owner))
+        return errorPayload(MessageError::kUnknown, {});
+    March march = marchTo(ServerMapPlayer::kAttackCity, row, column, owner);
+    march.rally = *wait;
+    return sendTroops(c, march, *troops);
+}
+
+WireBytes attackCamp(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    const int64_t owner = c.in.int64();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    if (!othersPlace(c, marchTarget(c, row, column), ServerWorldMap::kCamp, owner))
+        return errorPayload(MessageError::kUnknown, {});
+    return sendTroops(c, marchTo(ServerMapPlayer::kAttackCamp, row, column, owner), *troops);
+}
+
+WireBytes attackWonder(RequestContext& c)
+{
+    const int32_t rally = c.in.int32();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    const std::optional<int64_t> wait = rallyWait(c, rally);
+    if (!wait) return errorPayload(MessageError::kUnknown, {});
+    March march = marchTo(ServerMapPlayer::kAttackWonder, -1, -1);
+    march.rally = *wait;
+    return sendTroops(c, march, *troops);
+}
+
+WireBytes camp(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    if (!c.service.worldMap().inside(row, column) || marchTarget(c, row, column).type != ServerWorldMap::kVacant)
+        return errorPayload(MessageError::kUnknown, {});
+    return sendTroops(c, marchTo(ServerMapPlayer::kCamp, row, column), *troops);
+}
+
+WireBytes attackLair(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    if (marchTarget(c, row, column).type != ServerWorldMap::kLair) return errorPayload(MessageError::kUnknown, {});
+    return sendTroops(c, marchTo(ServerMapPlayer::kLair, row, column), *troops);
+}
+
+WireBytes garrison(RequestContext& c)
+{
+    const int64_t ally = c.in.int64();
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    if (ally == -1) return sendTroops(c, marchTo(ServerMapPlayer::kGarrisonWonder, -1, -1), *troops);
+    // Only a member of the player's own alliance takes in troops.
+    const int64_t index = c.service.findPlayerId(ally);
+    const ServerPlayer& self = c.player();
+    if (index < 0 || ally == self.id || !c.service.alliances().allies(self.id, ally) ||
+        !othersPlace(c, marchTarget(c, row, column), ServerWorldMap::kCity, ally))
+        return errorPayload(MessageError::kUnknown, {});
+    return sendTroops(c, marchTo(ServerMapPlayer::kGarrison, row, column, ally), *troops);
+}
+
+WireBytes joinRally(RequestContext& c)
+{
+    const ServerMarches::Location location = ServerMarches::readLocation(c.in);
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    const int64_t index = location.kind == 0 ? c.service.findPlayerId(location.owner) : -1;
+    // Only allies join a rally.
+    if (index < 0 || location.owner == c.player().id || !c.service.alliances().allies(c.player().id, location.owner))
+        return errorPayload(MessageError::kUnknown, {});
+    ServerPlayer& leader = c.service.player(static_cast<size_t>(index));
+    const March* rally = ServerMarches::find(leader, location, c.now);
+    if (rally == nullptr || c.now >= rally->start + rally->rally) return errorPayload(MessageError::kRallyOver, {});
+    // The troops gather at the leader's city before it sets off.
+    return sendTroops(c, marchTo(ServerMapPlayer::kJoinRally, rally->sourceRow, rally->sourceColumn, leader.id),
+                      *troops);
+}
+
+WireBytes scout(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    const int64_t owner = c.in.int64();
+    if (!c.in.ok()) return {};
+    const bool wonder = row == -1 && column == -1 && owner == -1;
+    if (!wonder) {
+        const ServerWorldMap::Cell cell = marchTarget(c, row, column);
+        if (!othersPlace(c, cell, ServerWorldMap::kCity, owner) && !othersPlace(c, cell, ServerWorldMap::kCamp, owner))
+            return errorPayload(MessageError::kUnknown, {});
+    }
+    // Scouting costs nothing here: the silver is told as it stands.
+    ServerPlayer& player = c.player();
+    const March& started = ServerMarches::start(player, marchTo(ServerMapPlayer::kScout, row, column, owner),
+                                                c.service.worldMap(), c.now);
+    WireFields w;
+    w.int32(800002).int64(player.silver);
+    ServerMarches::writeArmyBadge(w, player);
+    ServerMarches::writeRecord(w, player, started, c.service.worldMap(), c.service.players(), c.now);
+    return replyPayload(w);
+}
+
+WireBytes unlockRallySlot(RequestContext& c)
+{
+    const ServerMarches::Location location = ServerMarches::readLocation(c.in);
+    const int32_t slot = c.in.int32();
+    const int32_t forSelf = c.in.int32();
+    if (!c.in.ok()) return {};
+    const int64_t index = location.kind == 0 ? c.service.findPlayerId(location.owner) : -1;
+    const March* rally = index < 0 ? nullptr
+                                   : ServerMarches::find(c.service.player(static_cast<size_t>(index)), location, c.now);
+    if (rally == nullptr || c.now >= rally->start + rally->rally) return errorPayload(MessageError::kRallyOver, {});
+    if (slot < 0 || slot >= kRallySlots || (forSelf != 0 && forSelf != 1))
+        return errorPayload(MessageError::kUnknown, {});
+    // The slot item is never held here.
+    return errorPayload(MessageError::kNotEnough, WireFields().int32(kRallySlotItem).int32(0));
+}
+
+WireBytes lairAutoRun(RequestContext& c)
+{
+    const ServerMarches::Location location = ServerMarches::readLocation(c.in);
+    if (!c.in.ok()) return {};
+    ServerPlayer& player = c.player();
+    March* march = ServerMarches::find(player, location, c.now);
+    if (march == nullptr || march->kind != ServerMapPlayer::kLair || !ServerMarches::staying(*march, c.now))
+        return errorPayload(MessageError::kUnknown, {});
+    const ServerWorldMap::Cell lair = marchTarget(c, march->targetRow, march->targetColumn);
+    const int32_t level = lair.type == ServerWorldMap::kLair ? lair.level : 1;
+    // A seeded outcome: the more troops against the lair's level, the likelier the win.
+    const uint64_t draw = ServerWorldMap::draw(static_cast<uint64_t>(player.id) * 7919ULL + static_cast<uint64_t>(march->id));
+    const int64_t chance = std::clamp<int64_t>(50 + march->troopCount() / 10 - 10 * level, 5, 95);
+    const bool won = static_cast<int64_t>(draw % 100) < chance;
+    ServerMarches::callBack(*march, c.now);
+
+    WireFields w;
+    ServerMarches::writeArmyBadge(w, player);
+    w.int32(0).int32(0);  // no item is used
+    w.int64(won ? kLairExpPerLevel * level : 0).int32(0);
+    const int64_t food = kLairFoodPerLevel * level;
+    if (won) {
+        player.food += food;
+        w.int32(1).int32(0).int64(food).int32(kFoodProperty).int64(player.food);
+        w.int32(1).int32(1).int32(kFoodProperty).int64(food);
+    } else {
+        w.int32(0).int32(0);
+    }
+    w.int32(1).int64(0).int32(0);  // the hero stays at level 1
+    return replyPayload(w);
+}
+
+}  // namespace
+
+void addMarchRequests(RequestTable& table)
+{
+    using Access = RequestTable::Access;
+    table.add(MessageId::kMapHarvest, harvest, Access::Player, true);
+    table.add(MessageId::kMapAttackCity, attackCity, Access::Player, true);
+    table.add(MessageId::kMapScout, scout, Access::Player, true);
+    table.add(MessageId::kMapCamp, camp, Access::Player, true);
+    table.add(MessageId::kMapGarrison, garrison, Access::Player, true);
+    table.add(MessageId::kMapAttackLair, attackLair, Access::Player, true);
+    table.add(MessageId::kMapAttackWonder, attackWonder, Access::Player, true);
+    table.add(MessageId::kMapAttackCamp, attackCamp, Access::Player, true);
+    table.add(MessageId::kMapLairAutoRun, lairAutoRun, Access::Player, true);
+    table.add(MessageId::kAllianceUnlockRallySlot, unlockRallySlot, Access::Player, false);
+    table.add(MessageId::kAllianceArmyJoin, joinRally, Access::Player, true);
+}

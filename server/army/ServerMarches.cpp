@@ -1,0 +1,377 @@
+#include "army/ServerMarches.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "protocol/MessageIds.h"
+#include "service/PayloadReader.h"
+
+namespace {
+
+constexpr int32_t kMostTroopEntries = 64;
+constexpr int64_t kMsPerCell = 1000;
+constexpr int64_t kShortestMove = 3000;
+constexpr int64_t kCarriedPerTroop = 10;
+constexpr int64_t kShortestHarvest = 1000;
+constexpr int64_t kHourMs = 3600000;
+// Without a harvest rate for the site's level, this much an hour.
+constexpr int64_t kFallbackHarvestPerHour = 1000;
+// How long an army waits at a lair for its fight, and camps or garrisons until called back.
+constexpr int64_t kLairWait = 10 * 60000;
+constexpr int64_t kLongStay = 8 * kHourMs;
+constexpr int32_t kMostLossPercent = 20;
+constexpr int32_t kArmyBadgeProperty = 800507;
+
+constexpr int32_t kOrderTypeMarch = 3;
+
+using March = ServerMapPlayer::March;
+
+std::pair<int32_t, int32_t> targetOf(const March& march, const ServerWorldMap& map)
+{
+    if (march.targetRow == -1 && march.targetColumn == -1) return {map.wonderRow(), map.wonderColumn()};
+    return {march.targetRow, march.targetColumn};
+}
+
+int64_t moveTime(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn)
+{
+    const double rows = static_cast<double>(toRow) - fromRow;
+    const double columns = static_cast<double>(toColumn) - fromColumn;
+    const auto cells = static_cast<int64_t>(std::ceil(std::sqrt(rows * rows + columns * columns)));
+    return std::max(kShortestMove, cells * kMsPerCell);
+}
+
+ServerPlayer::Troop* heldTroop(ServerPlayer& player, int32_t id)
+{
+    for (ServerPlayer::Troop& troop : player.troops) {
+        if (troop.id == id) return &troop;
+    }
+    return nullptr;
+}
+
+int64_t* storedResource(ServerPlayer& player, int32_t property)
+{
+    switch (property) {
+        case 800001: return &player.food;
+        case 800002: return &player.silver;
+        case 800003: return &player.ore;
+        case 800004: return &player.militia;
+        default: return nullptr;
+    }
+}
+
+// The troop drawn for the march: its largest group's; none for a march without troops.
+int32_t drawnTroop(const March& march)
+{
+    int32_t id = 0;
+    int32_t most = 0;
+    for (const auto& [troop, count] : march.troops) {
+        if (count > most) {
+            most = count;
+            id = troop;
+        }
+    }
+    return id;
+}
+
+}  // namespace
+
+std::optional<ServerMarches::Troops> ServerMarches::readTroops(PayloadReader& in)
+{
+    const int32_t entries = in.int32();
+    if (!in.ok() || entries < 0 || entries > kMostTroopEntries) return std::nullopt;
+    Troops troops;
+    for (int32_t i = 0; i < entries; ++i) {
+        const int32_t id = in.int32();
+        const int32_t count = in.int32();
+        troops.emplace_back(id, count);
+    }
+    if (!in.ok()) return std::nullopt;
+    return troops;
+}
+
+WireBytes ServerMarches::checkTroops(const ServerPlayer& player, const TroopRules& rules, const Troops& troops)
+{
+    int64_t total = 0;
+    for (const auto& [id, count] : troops) {
+        const TroopRules::Troop* troop = rules.troop(id);
+        // The client writes every row it offered, untouched ones with a count of 0.
+        if (count < 0 || (count > 0 && (troop == nullptr || troop->type == "defence")))
+            return errorPayload(MessageError::kUnknown, {});
+        int64_t asked = 0;
+        for (const auto& [other, otherCount] : troops) {
+            if (other == id) asked += otherCount;
+        }
+        const ServerPlayer::Troop* held = nullptr;
+        for (const ServerPlayer::Troop& troop : player.troops) {
+            if (troop.id == id) held = &troop;
+        }
+        if (asked > (held != nullptr ? held->count : 0)) {
+            WireFields w;
+            w.int32(id);
+            if (held != nullptr) writeTroop(w, player, *held);
+            return errorPayload(MessageError::kMissing, w);
+        }
+        total += count;
+    }
+    if (total == 0) return errorPayload(MessageError::kUnknown, {});
+    return {};
+}
+
+ServerMarches::March& ServerMarches::start(ServerPlayer& player, March march, const ServerWorldMap& map, int64_t now)
+{
+    Troops sent;
+    for (const auto& [id, count] : march.troops) {
+        if (count == 0) continue;
+        if (ServerPlayer::Troop* held = heldTroop(player, id)) held->count -= count;
+        auto same = std::find_if(sent.begin(), sent.end(), [id = id](const auto& entry) { return entry.first == id; });
+        if (same != sent.end()) {
+            same->second += count;
+        } else {
+            sent.emplace_back(id, count);
+        }
+    }
+    march.troops = std::move(sent);
+    march.id = ++player.lastOrderId;
+    march.start = now;
+    march.sourceRow = player.cityRow;
+    march.sourceColumn = player.cityColumn;
+    const auto [row, column] = targetOf(march, map);
+    march.move = moveTime(march.sourceRow, march.sourceColumn, row, column);
+    march.stage = 1;
+    player.map.marches.push_back(march);
+    return player.map.marches.back();
+}
+
+WireBytes ServerMarches::marchReply(const ServerPlayer& player, const March& march, const ServerWorldMap& map,
+                                    const std::vector<ServerPlayer>& players, int64_t now)
+{
+    WireFields w;
+    writeTroops(w, player);
+    writeArmyBadge(w, player);
+    writeRecord(w, player, march, map, players, now);
+    return replyPayload(w);
+}
+
+ServerMarches::Location ServerMarches::readLocation(PayloadReader& in)
+{
+    Location location;
+    location.kind = in.int32();
+    if (location.kind == 0) {
+        location.owner = in.int64();
+        location.order = in.int32();
+    } else if (location.kind == 1 || location.kind == 2) {
+        location.row = in.int32();
+        location.column = in.int32();
+    }
+    return location;
+}
+
+ServerMarches::March* ServerMarches::find(ServerPlayer& player, const Location& location, int64_t now)
+{
+    for (March& march : player.map.marches) {
+        switch (location.kind) {
+            case 0:
+                if (location.owner == player.id && location.order == march.id) return &march;
+                break;
+            case 1:
+            case 2:
+                if (march.kind == (location.kind == 1 ? ServerMapPlayer::kCamp : ServerMapPlayer::kGarrison) &&
+                    staying(march, now) && march.targetRow == location.row && march.targetColumn == location.column)
+                    return &march;
+                break;
+            default:
+                break;
+        }
+    }
+    return nullptr;
+}
+
+void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorldMap& map,
+                           const std::vector<ServerPlayer>& players)
+{
+    const auto [row, column] = targetOf(march, map);
+    const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
+    march.stay = 0;
+    switch (march.kind) {
+        case ServerMapPlayer::kHarvest:
+            if (cell.type == ServerWorldMap::kSite) {
+                march.load = std::min(cell.amount, static_cast<int64_t>(march.troopCount()) * kCarriedPerTroop);
+                march.loadProperty = cell.property;
+                const int64_t perHour = map.harvestPerHour(cell.level);
+                const int64_t rate = perHour > 0 ? perHour : kFallbackHarvestPerHour;
+                march.stay = std::max(kShortestHarvest, march.load * kHourMs / rate);
+            }
+            break;
+        case ServerMapPlayer::kLair:
+            if (cell.type == ServerWorldMap::kLair) march.stay = kLairWait;
+            break;
+        case ServerMapPlayer::kAttackCity:
+        case ServerMapPlayer::kAttackCamp:
+        case ServerMapPlayer::kAttackWonder: {
+            // The fight is over at once; each group loses a seeded share.
+            const uint64_t draw = ServerWorldMap::draw(static_cast<uint64_t>(player.id) * 1000003ULL +
+                                                       static_cast<uint64_t>(march.id));
+            const auto percent = static_cast<int64_t>(draw % (kMostLossPercent + 1));
+            for (auto& entry : march.troops) entry.second -= static_cast<int32_t>(entry.second * percent / 100);
+            break;
+        }
+        case ServerMapPlayer::kCamp:
+            if (cell.type == ServerWorldMap::kVacant && map.inside(row, column)) march.stay = kLongStay;
+            break;
+        case ServerMapPlayer::kGarrison:
+        case ServerMapPlayer::kGarrisonWonder:
+            march.stay = kLongStay;
+            break;
+        default:
+            break;
+    }
+    march.back = march.move;
+    march.stage = 2;
+}
+
+bool ServerMarches::callBack(March& march, int64_t now)
+{
+    if (!staying(march, now)) return false;
+    const int64_t stayed = now - march.arrival();
+    // A harvest cut short carries what it gathered so far.
+    if (march.kind == ServerMapPlayer::kHarvest && march.stay > 0)
+        march.load = static_cast<int64_t>(static_cast<long double>(march.load) * stayed / march.stay);
+    march.stay = stayed;
+    return true;
+}
+
+WireBytes ServerMarches::finish(ServerPlayer& player, const March& march, const ServerWorldMap& map,
+                                const std::vector<ServerPlayer>& players)
+{
+    WireFields w;
+    w.int32(kOrderTypeMarch).int32(march.id).int32(march.kind);
+    map.writeSummary(w, player.id, players);
+    w.int32(static_cast<int32_t>(march.troops.size()));
+    for (const auto& [id, count] : march.troops) {
+        ServerPlayer::Troop* held = heldTroop(player, id);
+        if (held == nullptr) {
+            player.troops.push_back({id, 0, 0});
+            held = &player.troops.back();
+        }
+        held->count = count > INT32_MAX - held->count ? INT32_MAX : held->count + count;
+    }
+    // Told after every group is back, so that none counts as away.
+    for (const auto& entry : march.troops) writeTroop(w, player, *heldTroop(player, entry.first));
+    int64_t* stock = storedResource(player, march.loadProperty);
+    if (stock != nullptr && march.load > 0) {
+        *stock += march.load;
+        w.int32(1).int32(0).int64(march.load).int32(march.loadProperty).int64(*stock);
+    } else {
+        w.int32(0);
+    }
+    return pushPayload(MessageId::kNotifyOrderComplete, w);
+}
+
+std::vector<WireBytes> ServerMarches::advance(ServerPlayer& player, ServerWorldMap& map,
+                                              const std::vector<ServerPlayer>& players, int64_t now)
+{
+    std::vector<WireBytes> pushes;
+    std::vector<March>& marches = player.map.marches;
+    for (size_t i = 0; i < marches.size();) {
+        March& march = marches[i];
+        if (march.stage < 2 && now >= march.arrival()) {
+            arrive(player, march, map, players);
+            pushes.push_back(changePush(player, march, map, players, now));
+        }
+        if (march.stage >= 2 && !march.stayEnded && now >= march.stayEnd()) {
+            march.stayEnded = true;
+            if (march.kind == ServerMapPlayer::kHarvest) {
+                const auto [row, column] = targetOf(march, map);
+                map.takeFromSite(row, column, march.load);
+            }
+        }
+        if (march.stage >= 2 && now >= march.end()) {
+            const March done = march;
+            marches.erase(marches.begin() + static_cast<std::ptrdiff_t>(i));
+            pushes.push_back(finish(player, done, map, players));
+            continue;
+        }
+        ++i;
+    }
+    return pushes;
+}
+
+int64_t ServerMarches::nextDue(const ServerPlayer& player)
+{
+    int64_t next = -1;
+    for (const March& march : player.map.marches) {
+        int64_t due = march.end();
+        if (march.stage < 2) {
+            due = march.arrival();
+        } else if (!march.stayEnded) {
+            due = march.stayEnd();
+        }
+        if (next == -1 || due < next) next = due;
+    }
+    return next;
+}
+
+WireBytes ServerMarches::changePush(const ServerPlayer& player, const March& march, const ServerWorldMap& map,
+                                   const std::vector<ServerPlayer>& players, int64_t now)
+{
+    WireFields w;
+    writeRecord(w, player, march, map, players, now);
+    return pushPayload(MessageId::kNotifyOrderChange, w);
+}
+
+void ServerMarches::writeRecord(WireFields& out, const ServerPlayer& owner, const March& march,
+                                const ServerWorldMap& map, const std::vector<ServerPlayer>& players, int64_t now)
+{
+    WireFields summary;
+    map.writeSummary(summary, owner.id, players);
+    writeRecord(out, summary.bytes(), march, now);
+}
+
+void ServerMarches::writeRecord(WireFields& out, const WireFields::Bytes& ownerSummary, const March& march, int64_t now)
+{
+    const int64_t duration = march.duration();
+    const int64_t known = march.stage >= 2 ? 1 : 0;
+    out.int32(kOrderTypeMarch).int32(march.id).int64(std::max<int64_t>(0, march.start + duration - now)).int64(duration);
+    out.int32(0);  // no help asked
+    out.int32(march.kind).int32(march.sourceRow).int32(march.sourceColumn).int32(march.targetRow).int32(march.targetColumn);
+    out.int64(march.rally).int64(march.move).int64(march.stay * known).int64(march.back * known);
+    out.int32(march.stage).int64(march.load).int32(drawnTroop(march));
+    out.raw(ownerSummary);
+}
+
+void ServerMarches::writeInWindow(WireFields& out, const ServerWorldMap::Window& window, const ServerWorldMap& map,
+                                  const std::vector<ServerPlayer>& players, int64_t now)
+{
+    std::vector<std::pair<const ServerPlayer*, const March*>> shown;
+    for (const ServerPlayer& player : players) {
+        for (const March& march : player.map.marches) {
+            const auto [row, column] = targetOf(march, map);
+            if (window.holds(march.sourceRow, march.sourceColumn) || window.holds(row, column))
+                shown.emplace_back(&player, &march);
+        }
+    }
+    out.int32(static_cast<int32_t>(shown.size()));
+    for (const auto& [player, march] : shown) writeRecord(out, *player, *march, map, players, now);
+}
+
+void ServerMarches::writeTroop(WireFields& out, const ServerPlayer& player, const ServerPlayer::Troop& troop)
+{
+    int64_t away = 0;
+    for (const March& march : player.map.marches) {
+        for (const auto& [id, count] : march.troops) {
+            if (id == troop.id) away += count;
+        }
+    }
+    out.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(static_cast<int32_t>(std::min<int64_t>(away, INT32_MAX)));
+}
+
+void ServerMarches::writeTroops(WireFields& out, const ServerPlayer& player)
+{
+    out.int32(static_cast<int32_t>(player.troops.size()));
+    for (const ServerPlayer::Troop& troop : player.troops) writeTroop(out, player, troop);
+}
+
+void ServerMarches::writeArmyBadge(WireFields& out, const ServerPlayer& player)
+{
+    out.int32(kArmyBadgeProperty).int32(static_cast<int32_t>(player.map.marches.size()));
+}

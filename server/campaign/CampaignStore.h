@@ -1,0 +1,20 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "service/ServerPlayer.h"
+
+// The players' campaign progress in the store's database, saved and loaded with the rest of each
+// player inside the store's transactions.
+class CampaignStore
+{
+public:
+    static const char* const kSchema;
+
+    // Replaces what was saved of the player's progress. False when it could not be written.
+    static bool save(sqlite3* db, const ServerPlayer& player);
+    // Fills the progress of every loaded player.
+    static void load(sqlite3* db, std::vector<ServerPlayer>& players);
+};

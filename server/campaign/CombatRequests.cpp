@@ -1,0 +1,463 @@
+// Floor fights of campaign levels and lairs: the server deals out the fight, the client fights it
+// and reports how it went.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "army/ServerMarches.h"
+#include "campaign/CampaignEnergy.h"
+#include "campaign/CampaignRules.h"
+#include "items/ShopLedger.h"
+#include "protocol/MessageIds.h"
+#include "quests/QuestRewards.h"
+#include "service/GameService.h"
+#include "service/PayloadReader.h"
+#include "service/RequestTable.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+using Fight = ServerCampaignPlayer::Fight;
+using Loot = ServerCampaignPlayer::Loot;
+
+constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+constexpr int64_t kStrengthPerTroop = 10;
+constexpr int32_t kMaxFloors = 10;
+constexpr int32_t kResetItem = 3700;
+constexpr int32_t kAutoRunItem = 3800;
+constexpr int32_t kAutoRunStars = 3;
+constexpr int32_t kLairAttackTimes = 1;
+// Flag, crystal tip, crystal, morale, mana, scroll turns and the last one, as the fight's rules read them.
+constexpr int32_t kFightParams[7] = {200, 3, 300, 100, 10, 3, 300};
+
+CampaignRules campaignRules(RequestContext& c)
+{
+    return CampaignRules::parse(c.service.resources().content("campaigns.xml"),
+                                c.service.resources().content("campaign_enemies.xml"));
+}
+
+CampaignEnergy campaignEnergy(RequestContext& c)
+{
+    return CampaignEnergy::parse(c.service.resources().content("gamedata.xml"));
+}
+
+void writeLoot(WireFields& w, const Loot& loot)
+{
+    w.int32(loot.type).int32(loot.id);
+    if (loot.type == 1)
+        w.int64(loot.amount);
+    else
+        w.int32(static_cast<int32_t>(loot.amount));
+}
+
+int64_t strengthOf(const ServerMarches::Troops& troops)
+{
+    int64_t sum = 0;
+    for (const auto& entry : troops) sum += std::max<int64_t>(entry.second, 0);
+    return sum * kStrengthPerTroop;
+}
+
+void writeHeroBlock(WireFields& w)
+{
+    w.int32(1).int64(0).int32(0);  // the hero stays at level 1
+}
+
+// Floors grow by an enemy each, their enemies by the level's place in the campaigns.
+Fight dealFight(const CampaignRules& rules, const CampaignRules::Level& level, int32_t mode, int64_t strength,
+                WireFields& w)
+{
+    Fight fight;
+    fight.mode = mode;
+    fight.level = level.id;
+    fight.strength = strength;
+    fight.loot = level.loot;
+    const int32_t floors = std::clamp(level.floors, 1, kMaxFloors);
+    const int64_t tier = 1 + level.id % 100;
+    const std::vector<int32_t>& enemyIds = rules.enemies();
+
+    for (int32_t param : kFightParams) w.int32(param);
+    w.int64(strength).int64(0).int32(0);
+    w.int32(0);  // no campaign skills
+    w.int32(static_cast<int32_t>(fight.loot.size()));
+    for (const Loot& loot : fight.loot) writeLoot(w, loot);
+    w.int32(floors);
+    for (int32_t floor = 0; floor < floors; ++floor) {
+        w.int32(0).int32(0).int32(0).int32(0).int32(0);  // no drops besides the loot
+        w.int32(0);                                      // no scrolls
+        const int32_t enemies = 2 + floor;
+        w.int32(enemies);
+        for (int32_t i = 0; i < enemies; ++i) {
+            const int32_t id = enemyIds.empty() ? 1 : enemyIds[static_cast<size_t>(i) % enemyIds.size()];
+            const int64_t value = 10 * tier * (floor + 1);
+            w.int32(id).int32(0);                      // no enemy skills
+            w.int64(40 * tier * (floor + 1)).int32(0);  // health, no status
+            w.int32(i % 3).int64(value);                // type, value when killed
+            fight.enemyValue += value;
+        }
+    }
+    return fight;
+}
+
+struct Report
+{
+    int64_t strength = 0;
+    int32_t percent = 0;
+    int64_t killedValue = 0;
+    std::vector<Loot> loot;
+};
+
+std::optional<Report> readReport(PayloadReader& in)
+{
+    Report report;
+    report.strength = in.int64();
+    in.int64();  // the counterpart only keeps the client's sum
+    report.percent = in.int32();
+    report.killedValue = in.int64();
+    const int32_t count = in.int32();
+    for (int32_t i = 0; i < count && in.ok(); ++i) {
+        Loot loot;
+        loot.type = in.int32();
+        loot.id = in.int32();
+        loot.amount = in.int32();
+        report.loot.push_back(loot);
+    }
+    if (!in.ok() || count < 0) return std::nullopt;
+    return report;
+}
+
+void addResource(ServerPlayer& player, int32_t property, int64_t amount)
+{
+    switch (property) {
+        case 800000: player.gold = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, player.gold + amount)); break;
+        case 800001: player.food += amount; break;
+        case 800002: player.silver += amount; break;
+        case 800003: player.ore += amount; break;
+        default: break;
+    }
+}
+
+// Gives what the report claims, never more of a kind than the floors held; items and gear crafts
+// are not kept by this server. The experience gained: the killed enemies' value, at most all of it.
+int64_t settle(ServerPlayer& player, Fight fight, const Report& report)
+{
+    for (const Loot& claimed : report.loot) {
+        for (Loot& offered : fight.loot) {
+            if (offered.type != claimed.type || offered.id != claimed.id) continue;
+            const int64_t given = std::clamp<int64_t>(claimed.amount, 0, offered.amount);
+            offered.amount -= given;
+            if (offered.type == 1) addResource(player, offered.id, given);
+            break;
+        }
+    }
+    return std::clamp<int64_t>(report.killedValue, 0, fight.enemyValue);
+}
+
+// The answer to a report of a fight that is not open (settled before, or never dealt).
+WireBytes settledError()
+{
+    WireFields w;
+    w.int32(0).int32(0);  // items, gear crafts
+    writeHeroBlock(w);
+    return errorPayload(MessageError::kSettled, w);
+}
+
+ServerCampaignPlayer::LevelProgress& progressToday(ServerPlayer& player, int32_t level, int64_t now)
+{
+    ServerCampaignPlayer::LevelProgress& progress = player.campaign.levels[level];
+    const int64_t day = now / kDayMs;
+    if (progress.day != day) {
+        progress.day = day;
+        progress.clears = 0;
+    }
+    return progress;
+}
+
+int32_t starsOf(const CampaignRules::Campaign& campaign, const ServerCampaignPlayer& progress)
+{
+    int32_t stars = 0;
+    for (const CampaignRules::Level& level : campaign.levels) {
+        const auto done = progress.levels.find(level.id);
+        if (done != progress.levels.end()) stars += done->second.stars;
+    }
+    return stars;
+}
+
+// The clears of today, without starting a record for the level.
+int32_t clearsToday(const ServerCampaignPlayer& progress, int32_t level, int64_t now)
+{
+    const auto done = progress.levels.find(level);
+    return done != progress.levels.end() && done->second.day == now / kDayMs ? done->second.clears : 0;
+}
+
+WireBytes queryCampaigns(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    const ServerCampaignPlayer& progress = c.player().campaign;
+    WireFields w;
+    w.int32(static_cast<int32_t>(rules.campaigns().size()));
+    for (const CampaignRules::Campaign& campaign : rules.campaigns()) {
+        const int32_t stars = starsOf(campaign, progress);
+        const bool open = !campaign.levels.empty() && rules.unlocked(progress, campaign.levels.front().id);
+        w.int32(campaign.id).int32(stars).int32(open ? 1 : 0);
+    }
+    return replyPayload(w);
+}
+
+WireBytes levelAttack(RequestContext& c)
+{
+    const int32_t levelId = c.in.int32();
+    const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
+    if (!troops) return {};
+    ServerPlayer& player = c.player();
+    const CampaignRules rules = campaignRules(c);
+    const CampaignRules::Level* level = rules.level(levelId);
+    if (level == nullptr || !rules.unlocked(player.campaign, levelId)) return errorPayload(MessageError::kUnknown, {});
+    const CampaignEnergy energy = campaignEnergy(c);
+    WireFields energyNow;
+    energy.write(energyNow, player.campaign, c.now);
+    if (level->clearsMax > 0 && progressToday(player, levelId, c.now).clears >= level->clearsMax)
+        return errorPayload(MessageError::kNoClearsLeft, energyNow);
+    if (energy.now(player.campaign, c.now) < level->energy) return errorPayload(MessageError::kNotEnough, energyNow);
+    WireBytes lacking = ServerMarches::checkTroops(player, c.service.troopRules(), *troops);
+    if (!lacking.empty()) return lacking;
+    // Without troops the fight would be lost before its first step.
+    const int64_t strength = strengthOf(*troops);
+    if (strength <= 0) return errorPayload(MessageError::kUnknown, {});
+
+    energy.spend(player.campaign, level->energy, c.now);
+    WireFields w;
+    energy.write(w, player.campaign, c.now);
+    player.campaign.fight = dealFight(rules, *level, 0, strength, w);
+    return replyPayload(w);
+}
+
+struct Settled
+{
+    WireBytes answer;  // when no fight was settled
+    Fight fight;
+    Report report;
+    int64_t exp = 0;
+    bool done = false;
+};
+
+// Reads a report of the player's open fight of the mode and settles it.
+Settled settleOpen(RequestContext& c, int32_t mode)
+{
+    Settled settled;
+    std::optional<Report> report = readReport(c.in);
+    if (!report) return settled;
+    ServerPlayer& player = c.player();
+    if (!player.campaign.fight || player.campaign.fight->mode != mode) {
+        settled.answer = settledError();
+        return settled;
+    }
+    settled.fight = *std::exchange(player.campaign.fight, std::nullopt);
+    settled.report = std::move(*report);
+    settled.exp = settle(player, settled.fight, settled.report);
+    settled.done = true;
+    return settled;
+}
+
+WireBytes levelAttackResult(RequestContext& c)
+{
+    const Settled settled = settleOpen(c, 0);
+    if (!settled.done) return settled.answer;
+    const CampaignRules rules = campaignRules(c);
+    ServerCampaignPlayer::LevelProgress& progress = progressToday(c.player(), settled.fight.level, c.now);
+    progress.clears += 1;
+    progress.stars = std::max(progress.stars, rules.stars(std::clamp(settled.report.percent, 0, 100)));
+
+    WireFields w;
+    w.int64(settled.exp).int32(0);  // no notices
+    writeHeroBlock(w);
+    return replyPayload(w);
+}
+
+WireBytes lairFight(RequestContext& c)
+{
+    const ServerMarches::Location location = ServerMarches::readLocation(c.in);
+    if (!c.in.ok()) return {};
+    ServerPlayer& player = c.player();
+    const ServerMapPlayer::March* march = ServerMarches::find(player, location, c.now);
+    if (march == nullptr || march->kind != ServerMapPlayer::kLair || !ServerMarches::staying(*march, c.now))
+        return errorPayload(MessageError::kUnknown, {});
+    const ServerWorldMap::Cell lair =
+        c.service.worldMap().cellAt(march->targetRow, march->targetColumn, c.service.players(), c.now);
+    const CampaignRules rules = campaignRules(c);
+    const CampaignRules::Level* level = rules.lairLevel(lair.type == ServerWorldMap::kLair ? lair.level : 1);
+    if (level == nullptr) return errorPayload(MessageError::kUnknown, {});
+
+    WireFields w;
+    w.int32(level->id);
+    Fight fight = dealFight(rules, *level, 1, strengthOf(march->troops), w);
+    fight.march = march->id;
+    player.campaign.fight = fight;
+    w.int32(800022).int32(kLairAttackTimes);
+    return replyPayload(w);
+}
+
+WireBytes lairFightResult(RequestContext& c)
+{
+    const Settled settled = settleOpen(c, 1);
+    if (!settled.done) return settled.answer;
+    ServerPlayer& player = c.player();
+    // The army walks home once its fight is over.
+    for (ServerMapPlayer::March& march : player.map.marches)
+        if (march.id == settled.fight.march && march.kind == ServerMapPlayer::kLair) ServerMarches::callBack(march, c.now);
+
+    WireFields w;
+    ServerMarches::writeArmyBadge(w, player);
+    w.int64(settled.exp).int32(0).int32(0);  // no lair badge, no notices
+    writeHeroBlock(w);
+    return replyPayload(w);
+}
+
+// Reads the request's level id; its level when the bundle has it and the player has opened it.
+const CampaignRules::Level* requestedOpenLevel(RequestContext& c, const CampaignRules& rules, int32_t& levelId)
+{
+    levelId = c.in.int32();
+    const CampaignRules::Level* level = c.in.ok() ? rules.level(levelId) : nullptr;
+    return level != nullptr && rules.unlocked(c.player().campaign, levelId) ? level : nullptr;
+}
+
+// No answer to a request cut short; the unknown error when what it names was not found.
+std::optional<WireBytes> refusalOf(RequestContext& c, const void* found)
+{
+    if (!c.in.ok()) return WireBytes{};
+    if (found == nullptr) return errorPayload(MessageError::kUnknown, {});
+    return std::nullopt;
+}
+
+// Reads the request's campaign id; the campaign when the bundle has it.
+const CampaignRules::Campaign* requestedCampaign(RequestContext& c, const CampaignRules& rules, int32_t& campaignId)
+{
+    campaignId = c.in.int32();
+    return c.in.ok() ? rules.campaign(campaignId) : nullptr;
+}
+
+WireBytes queryLevels(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t campaignId = 0;
+    const CampaignRules::Campaign* campaign = requestedCampaign(c, rules, campaignId);
+    if (std::optional<WireBytes> refused = refusalOf(c, campaign)) return *refused;
+    const ServerCampaignPlayer& progress = c.player().campaign;
+    WireFields w;
+    campaignEnergy(c).write(w, progress, c.now);
+    const auto chest = progress.chests.find(campaignId);
+    w.int32(chest != progress.chests.end() ? chest->second : -1);
+    for (const CampaignRules::Level& level : campaign->levels) {
+        const auto done = progress.levels.find(level.id);
+        w.int32(clearsToday(progress, level.id, c.now)).int32(done != progress.levels.end() ? done->second.stars : 0);
+        w.int32(rules.unlocked(progress, level.id) ? 1 : 0);
+    }
+    return replyPayload(w);
+}
+
+// A reset item gives a level that has used up today's clears all of them again.
+WireBytes resetLevel(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t levelId = 0;
+    const CampaignRules::Level* level = requestedOpenLevel(c, rules, levelId);
+    if (std::optional<WireBytes> refused = refusalOf(c, level)) return *refused;
+    ServerPlayer& player = c.player();
+    if (clearsToday(player.campaign, levelId, c.now) < level->clearsMax) return errorPayload(MessageError::kPrerequisite, {});
+    if (!player.items.take(kResetItem, 1)) return errorPayload(MessageError::kNotEnough, {});
+    progressToday(player, levelId, c.now).clears = 0;
+    return replyPayload({});
+}
+
+// The server fights a level cleared with three stars: an auto-run item and the level's energy
+// buy one clear, its loot and the experience of all its enemies.
+WireBytes autoRun(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t levelId = 0;
+    const CampaignRules::Level* level = requestedOpenLevel(c, rules, levelId);
+    if (std::optional<WireBytes> refused = refusalOf(c, level)) return *refused;
+    ServerPlayer& player = c.player();
+    const auto done = player.campaign.levels.find(levelId);
+    if (done == player.campaign.levels.end() || done->second.stars < kAutoRunStars)
+        return errorPayload(MessageError::kPrerequisite, {});
+    const CampaignEnergy energy = campaignEnergy(c);
+    WireFields refused;
+    if (level->clearsMax > 0 && clearsToday(player.campaign, levelId, c.now) >= level->clearsMax) {
+        energy.write(refused, player.campaign, c.now);
+        ShopLedger::itemCount(refused, player, kAutoRunItem);
+        writeHeroBlock(refused);
+        return errorPayload(MessageError::kNoClearsLeft, refused);
+    }
+    if (player.items.count(kAutoRunItem) < 1) {
+        ShopLedger::itemCount(refused, player, kAutoRunItem);
+        writeHeroBlock(refused);
+        return errorPayload(MessageError::kNoItem, refused);
+    }
+    if (!energy.spend(player.campaign, level->energy, c.now)) {
+        energy.write(refused, player.campaign, c.now);
+        writeHeroBlock(refused);
+        return errorPayload(MessageError::kNotEnough, refused);
+    }
+    player.items.take(kAutoRunItem, 1);
+    ServerCampaignPlayer::LevelProgress& progress = progressToday(player, levelId, c.now);
+    progress.clears += 1;
+    WireFields unused;
+    const Fight fought = dealFight(rules, *level, 0, 0, unused);
+
+    WireFields w;
+    ShopLedger::itemCount(w, player, kAutoRunItem);
+    w.int32(progress.clears);
+    energy.write(w, player.campaign, c.now);
+    w.int64(fought.enemyValue).int32(0);  // no notices
+    w.int32(static_cast<int32_t>(level->loot.size()));
+    for (const Loot& loot : level->loot) {
+        if (loot.type == 1) addResource(player, loot.id, loot.amount);
+        if (loot.type == 2) player.items.add(loot.id, loot.amount);
+        writeLoot(w, loot);
+    }
+    writeHeroBlock(w);
+    return replyPayload(w);
+}
+
+// The next star chest of a campaign, once its stars reach the chest's count.
+WireBytes claimChest(RequestContext& c)
+{
+    const CampaignRules rules = campaignRules(c);
+    int32_t campaignId = 0;
+    const CampaignRules::Campaign* campaign = requestedCampaign(c, rules, campaignId);
+    if (std::optional<WireBytes> refused = refusalOf(c, campaign)) return *refused;
+    ServerPlayer& player = c.player();
+    const auto claimed = player.campaign.chests.find(campaignId);
+    const int32_t tier = claimed != player.campaign.chests.end() ? claimed->second : -1;
+    if (tier >= 2) return errorPayload(MessageError::kAlreadyDone, {});
+    const int32_t next = tier + 1;
+    if (starsOf(*campaign, player.campaign) < rules.chestStars(next)) return errorPayload(MessageError::kPrerequisite, {});
+    std::vector<QuestCatalogue::Reward> rewards;
+    if (static_cast<size_t>(next) < campaign->chests.size()) {
+        const Loot& chest = campaign->chests[static_cast<size_t>(next)];
+        if (chest.type == 1 || chest.type == 2) rewards.push_back({chest.type, chest.id, chest.amount});
+    }
+    WireFields w;
+    QuestRewards::pay(w, player, rewards);
+    player.campaign.chests[campaignId] = next;
+    w.int32(next);
+    return replyPayload(w);
+}
+
+}  // namespace
+
+void addCombatRequests(RequestTable& table)
+{
+    using Access = RequestTable::Access;
+    table.add(MessageId::kQueryCampaignData, queryCampaigns, Access::Player, false);
+    table.add(MessageId::kQueryLevelData, queryLevels, Access::Player, false);
+    table.add(MessageId::kLevelDataReset, resetLevel, Access::Player, true);
+    table.add(MessageId::kLevelAutoRun, autoRun, Access::Player, true);
+    table.add(MessageId::kClaimCampaignReward, claimChest, Access::Player, true);
+    table.add(MessageId::kLevelAttack, levelAttack, Access::Player, true);
+    table.add(MessageId::kLevelAttackResult, levelAttackResult, Access::Player, true);
+    table.add(MessageId::kMapAttackLairLevel, lairFight, Access::Player, true);
+    table.add(MessageId::kMapAttackLairResult, lairFightResult, Access::Player, true);
+}

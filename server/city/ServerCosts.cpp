@@ -1,0 +1,80 @@
+#include "city/ServerCosts.h"
+
+#include <map>
+
+#include <string>
+
+#include "protocol/MessageIds.h"
+
+namespace {
+
+// Property ids of the client's property updates.
+constexpr int32_t kCostFood = 800001;
+constexpr int32_t kCostSilver = 800002;
+constexpr int32_t kCostOre = 800003;
+constexpr int32_t kCostMilitia = 800004;
+
+// The player's stock of a cost's resource; null for one the player does not keep.
+template <typename Player>
+auto stockOf(Player& player, const std::string& status) -> decltype(&player.food)
+{
+    if (status == "food") return &player.food;
+    if (status == "silver") return &player.silver;
+    if (status == "ore") return &player.ore;
+    if (status == "militia") return &player.militia;
+    return nullptr;
+}
+
+int32_t propertyOf(const std::string& status)
+{
+    if (status == "food") return kCostFood;
+    if (status == "silver") return kCostSilver;
+    if (status == "ore") return kCostOre;
+    return kCostMilitia;
+}
+
+}  // namespace
+
+WireBytes ServerCosts::shortage(const ServerPlayer& player, const BuildingRules::Level& costs, int64_t times)
+{
+    if (!costs.items.empty())
+        return errorPayload(MessageError::kNotEnough, WireFields().int32(1).int32(costs.items[0]).int32(0));
+    for (const auto& [status, amount] : costs.resources) {
+        const int64_t* stock = stockOf(player, status);
+        if (stock == nullptr) return errorPayload(MessageError::kUnknown, {});
+        if (*stock / times < amount)
+            return errorPayload(MessageError::kNotEnough, WireFields().int32(0).int32(propertyOf(status)).int64(*stock));
+    }
+    return {};
+}
+
+WireFields ServerCosts::pay(ServerPlayer& player, const BuildingRules::Level& costs, int64_t times)
+{
+    WireFields notices;
+    notices.int32(static_cast<int32_t>(costs.resources.size()));
+    for (const auto& [status, amount] : costs.resources) {
+        int64_t* stock = stockOf(player, status);
+        *stock -= amount * times;
+        notices.int32(0).int64(-amount * times).int32(propertyOf(status)).int64(*stock);
+    }
+    return notices;
+}
+
+bool ServerCosts::prerequisitesMet(const ServerPlayer& player, const BuildingRules::Level& level)
+{
+    std::map<int32_t, bool> groups;
+    for (const BuildingRules::Prerequisite& prerequisite : level.prerequisites) {
+        const auto& held = prerequisite.type == "build_level"      ? player.buildings
+                           : prerequisite.type == "research_level" ? player.researches
+                                                                   : decltype(player.buildings){};
+        bool met = false;
+        for (const auto& [id, reached] : held) {
+            if (id == prerequisite.param && reached >= prerequisite.subParam) met = true;
+        }
+        groups[prerequisite.group] = groups[prerequisite.group] || met;
+    }
+    for (const auto& [group, met] : groups) {
+        if (!met) return false;
+    }
+    return true;
+}

@@ -1,0 +1,107 @@
+#include "city/ServerWonder.h"
+
+#include <algorithm>
+
+#include "service/BundleXml.h"
+#include "service/GameService.h"
+
+ServerWonder::ServerWonder(const ResourceList& resources)
+{
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(resources.content("wonder_params.xml"), document);
+    if (root == nullptr) return;
+    double duration = 0;
+    if (root->QueryDoubleAttribute("win_duration", &duration) == TIXML_SUCCESS && duration > 0)
+        m_winDuration = static_cast<int64_t>(duration);
+    for (const TiXmlElement* e = root->FirstChildElement("wonder_title"); e != nullptr;
+         e = e->NextSiblingElement("wonder_title")) {
+        int id = 0;
+        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) m_titleIds.push_back(id);
+    }
+}
+
+void ServerWonder::capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now)
+{
+    m_allianceId = allianceId;
+    m_allianceName = allianceName;
+    m_kingId = kingId;
+    m_controlEnd = now + m_winDuration;
+    m_taxed = false;
+    m_holders.clear();
+}
+
+int64_t ServerWonder::truceEnd(int64_t now) const
+{
+    if (!held() || now < m_controlEnd) return -1;
+    const int64_t end = m_controlEnd + m_winDuration;
+    return now < end ? end : -1;
+}
+
+bool ServerWonder::isHolder(const ServerPlayer& player) const
+{
+    return held() && player.allianceId == m_allianceId;
+}
+
+bool ServerWonder::hasTitle(int32_t title) const
+{
+    return std::find(m_titleIds.begin(), m_titleIds.end(), title) != m_titleIds.end();
+}
+
+int64_t ServerWonder::holderOf(int32_t title) const
+{
+    const auto found = m_holders.find(title);
+    return found != m_holders.end() ? found->second : -1;
+}
+
+int32_t ServerWonder::titleOf(int64_t player) const
+{
+    for (const auto& [title, holder] : m_holders) {
+        if (holder == player) return title;
+    }
+    return -1;
+}
+
+int32_t ServerWonder::enemyCount(GameService& service) const
+{
+    int32_t count = 0;
+    for (const ServerPlayer& player : service.players()) {
+        if (isHolder(player)) continue;
+        for (const ServerMapPlayer::March& march : player.map.marches)
+            if (march.kind == ServerMapPlayer::kAttackWonder && march.stage < 2) ++count;
+    }
+    return count;
+}
+
+void ServerWonder::writeState(WireFields& out, GameService& service, const ServerPlayer& asker, int64_t now) const
+{
+    out.int32(held() ? 1 : 0);
+    if (held()) {
+        out.string(m_allianceName);
+        WireFields king;
+        const int64_t index = service.findPlayerId(m_kingId);
+        const bool known = index >= 0 && service.worldMap().writeSummary(king, m_kingId, service.players());
+        out.int32(known ? 1 : 0);
+        if (known) {
+            const ServerPlayer& player = service.player(static_cast<size_t>(index));
+            out.raw(king.bytes()).int32(service.worldMap().cellAt(player.cityRow, player.cityColumn, service.players(), now).level);
+        }
+    }
+    const int64_t truce = truceEnd(now);
+    const bool mayTax = truce != -1 && !m_taxed && asker.id == m_kingId;
+    out.int32(enemyCount(service)).int32(mayTax ? 1 : 0);
+    out.int64(held() ? std::max<int64_t>(0, m_controlEnd - now) : 0);
+    out.int64(truce != -1 ? truce - now : -1);
+}
+
+void ServerWonder::writeTitles(WireFields& out, GameService& service) const
+{
+    out.int32(static_cast<int32_t>(m_titleIds.size()));
+    for (int32_t title : m_titleIds) {
+        WireFields holder;
+        const int64_t id = holderOf(title);
+        const bool known = id != -1 && service.worldMap().writeSummary(holder, id, service.players());
+        out.int32(known ? 1 : 0);
+        if (known) out.raw(holder.bytes());
+        out.int32(title);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "service/ResourceList.h"
+#include "wire/WireFields.h"
+
+class GameService;
+struct ServerPlayer;
+
+// The one wonder of the world: vacant until an alliance captures it, then held by that alliance
+// with its king. The holder must keep it for the bundle's win duration; then a truce of the same
+// length runs, during which the king may tax it once. The king grants the bundle's titles, one to
+// a player.
+class ServerWonder
+{
+public:
+    // The titles and the win duration come from the bundle's "wonder_params.xml".
+    explicit ServerWonder(const ResourceList& resources);
+
+    // The alliance takes the wonder with its king: the titles go back and a new hold starts.
+    void capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now);
+
+    bool held() const { return m_allianceId != -1; }
+    int64_t allianceId() const { return m_allianceId; }
+    int64_t kingId() const { return m_kingId; }
+    // Server clock, ms; the truce end is -1 while none runs.
+    int64_t controlEnd() const { return m_controlEnd; }
+    int64_t truceEnd(int64_t now) const;
+    bool inTruce(int64_t now) const { return truceEnd(now) != -1; }
+    bool taxed() const { return m_taxed; }
+    void markTaxed() { m_taxed = true; }
+    // Whether a member of the holding alliance.
+    bool isHolder(const ServerPlayer& player) const;
+
+    // The bundle's title ids in file order.
+    const std::vector<int32_t>& titleIds() const { return m_titleIds; }
+    bool hasTitle(int32_t title) const;
+    // The player holding the title; -1 for nobody.
+    int64_t holderOf(int32_t title) const;
+    // The title the player holds; -1 for none.
+    int32_t titleOf(int64_t player) const;
+    void grant(int32_t title, int64_t player) { m_holders[title] = player; }
+    void takeBack(int32_t title) { m_holders.erase(title); }
+
+    // The state as the wonder query answers it to the asker: the holding alliance and king, the
+    // enemies on their way, whether the asker may tax, and the time left of the hold and of the
+    // truce.
+    void writeState(WireFields& out, GameService& service, const ServerPlayer& asker, int64_t now) const;
+    // Every title with its holder, after their count.
+    void writeTitles(WireFields& out, GameService& service) const;
+    // The marches of other alliances on their way to attack it.
+    int32_t enemyCount(GameService& service) const;
+
+private:
+    std::vector<int32_t> m_titleIds;
+    int64_t m_winDuration = 0;
+    int64_t m_allianceId = -1;
+    std::string m_allianceName;
+    int64_t m_kingId = -1;
+    int64_t m_controlEnd = 0;
+    bool m_taxed = false;
+    std::map<int32_t, int64_t> m_holders;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "service/ServerPlayer.h"
+
+// The players' shop, gem merchant, casino and worker reset state in the store's database, one
+// record per player, saved and loaded inside the store's transactions.
+class ShopStore
+{
+public:
+    static const char* const kSchema;
+
+    // Replaces what was saved of the player's shop state. False when it could not be written.
+    static bool save(sqlite3* db, const ServerPlayer& player);
+    // Fills the shop state of every loaded player; a record that does not read back whole is
+    // left out, and the player starts that state afresh.
+    static void load(sqlite3* db, std::vector<ServerPlayer>& players);
+};

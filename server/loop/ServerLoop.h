@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "service/GameService.h"
+#include "wire/WireFrames.h"
+
+// Serves the game service on listening loopback sockets until asked to stop. Single-threaded:
+// connections are answered in turn, one request each per pass, so one that pipelines many
+// requests does not keep the others waiting; they are woken when an order ends to push its
+// completion. Writes never block: what a connection does not take waits in its outbox, and a
+// connection that lets too much pile up is closed, as is one that stays silent or stalls inside
+// a frame for too long.
+class ServerLoop
+{
+public:
+    // Frames longer than this end their connection: no request is nearly that large.
+    static constexpr int32_t kMaxFrameLength = 64 * 1024;
+    // Unsent bytes a connection may hold before it is dropped as one that never reads.
+    static constexpr size_t kMaxOutbox = 8u << 20;
+
+    // Milliseconds of a clock that only moves forward.
+    using Clock = std::function<int64_t()>;
+
+    struct Limits
+    {
+        // Connections beyond this many are closed as soon as they are accepted.
+        size_t maxConnections = 256;
+        // The client sends a keep-alive after 60 s without traffic: three missed ones end it.
+        int64_t idleMs = 180000;
+        // The client gives up sending a frame after 15 s; a frame begun this long ago is not
+        // coming.
+        int64_t partialFrameMs = 30000;
+        // The steady clock when empty.
+        Clock clock;
+    };
+
+    // A listener on 127.0.0.1 at the port (0 = an ephemeral one, written to *boundPort) with the
+    // system's backlog, so a crowd connecting at once waits to be accepted instead of being
+    // turned away; -1 when it cannot listen.
+    static int listen(int port, int* boundPort);
+
+    ServerLoop(GameService& service, std::vector<int> listenFds, Limits limits);
+    ServerLoop(GameService& service, std::vector<int> listenFds);
+    ~ServerLoop();
+    ServerLoop(const ServerLoop&) = delete;
+    ServerLoop& operator=(const ServerLoop&) = delete;
+
+    // Runs until stop() (from a signal handler or another thread).
+    void run();
+    void stop();
+
+private:
+    struct Connection
+    {
+        int fd = -1;
+        WireBytes inbox;
+        WireBytes outbox;
+        ServerSession session;
+        bool broken = false;
+        // When bytes last went either way.
+        int64_t lastTraffic = 0;
+        // When the first byte of the frame still partial in the inbox came.
+        std::optional<int64_t> partialSince;
+    };
+
+    void acceptPending(int listenFd);
+    // Reads what the connection sent, unless a whole request already waits in its inbox; false
+    // when it ended or broke the framing.
+    bool receive(Connection& connection);
+    // Answers the first request in the connection's inbox when it is whole.
+    void answerOne(Connection& connection);
+    // Starts or ends the wait for the rest of a partial frame.
+    void notePartialFrame(Connection& connection) const;
+    // Queues the bytes and sends what the socket takes now.
+    void send(Connection& connection, const WireBytes& bytes);
+    void flush(Connection& connection);
+    // Sends the pushes of ended orders and of chat lines to their players' connections.
+    void deliverPushes();
+    // Milliseconds until the next connection runs out of time, at most `cap`.
+    int64_t msUntilDeadline(int64_t cap) const;
+    bool expired(const Connection& connection) const;
+    void closeEnded();
+
+    GameService& m_service;
+    std::vector<int> m_listenFds;
+    Limits m_limits;
+    std::vector<Connection> m_connections;
+    int m_wakeFd = -1;
+    std::atomic<bool> m_stop{false};
+    // The limits' clock at the start of the pass.
+    int64_t m_now = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mail/ServerMailBox.h"
+#include "wire/WireFrames.h"
+
+class GameService;
+struct ServerPlayer;
+
+// What the mail and contact requests write and share.
+namespace ServerMailRecords {
+
+// A player's summary as mails and contacts carry it: no title, nothing charged, hero 1 at level 1.
+WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column);
+// The index of the player of the id, or -1.
+int64_t findPlayer(GameService& service, int64_t id);
+// Unread mails in the mail box, then unread reports; their sum is the mail button's badge.
+struct UnreadCounts
+{
+    int32_t mails = 0;
+    int32_t reports = 0;
+};
+UnreadCounts unreadCounts(const ServerMailBox& box);
+// A new player's first mails: a welcome letter, a reward from the game, a battle report and a
+// scouting report.
+void addWelcomeMails(ServerMailBox& box, int64_t now);
+
+}  // namespace ServerMailRecords

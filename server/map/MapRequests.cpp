@@ -1,0 +1,142 @@
+// The world map's window, bookmarks, owner summaries and teleports, and the lookups its popups
+// make (wonder titles, adding a contact).
+#include <cstdint>
+
+#include "army/ServerMarches.h"
+#include "protocol/MessageIds.h"
+#include "service/GameService.h"
+#include "service/PayloadReader.h"
+#include "service/RequestTable.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+constexpr size_t kMostBookmarks = 50;
+constexpr size_t kLongestAlias = 64;
+constexpr int kTeleportTries = 200;
+constexpr int32_t kRandomTeleportItem = 1000;
+constexpr int32_t kCityTeleportItem = 1050;
+
+void writeWindow(WireFields& out, RequestContext& c, int32_t row, int32_t column)
+{
+    const ServerWorldMap& map = c.service.worldMap();
+    const ServerWorldMap::Window window = map.windowAround(row, column);
+    map.writeCells(out, window, c.service.players(), c.now);
+    ServerMarches::writeInWindow(out, window, map, c.service.players(), c.now);
+}
+
+WireBytes query(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    if (!c.in.ok()) return {};
+    WireFields w;
+    writeWindow(w, c, row, column);
+    return replyPayload(w);
+}
+
+WireBytes saveBookmark(RequestContext& c)
+{
+    const std::string alias = c.in.string();
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    if (!c.in.ok()) return {};
+    std::vector<ServerMapPlayer::Bookmark>& bookmarks = c.player().map.bookmarks;
+    if (alias.size() > kLongestAlias || !c.service.worldMap().inside(row, column) || bookmarks.size() >= kMostBookmarks)
+        return errorPayload(MessageError::kUnknown, {});
+    bookmarks.push_back({alias, row, column});
+    return replyPayload({});
+}
+
+WireBytes listBookmarks(RequestContext& c)
+{
+    const std::vector<ServerMapPlayer::Bookmark>& bookmarks = c.player().map.bookmarks;
+    WireFields w;
+    w.int32(static_cast<int32_t>(bookmarks.size()));
+    for (const ServerMapPlayer::Bookmark& b : bookmarks) w.string(b.alias).int32(b.row).int32(b.column);
+    return replyPayload(w);
+}
+
+WireBytes deleteBookmark(RequestContext& c)
+{
+    const int32_t row = c.in.int32();
+    const int32_t column = c.in.int32();
+    if (!c.in.ok()) return {};
+    std::vector<ServerMapPlayer::Bookmark>& bookmarks = c.player().map.bookmarks;
+    for (auto it = bookmarks.begin(); it != bookmarks.end(); ++it) {
+        if (it->row == row && it->column == column) {
+            bookmarks.erase(it);
+            return replyPayload({});
+        }
+    }
+    return errorPayload(MessageError::kUnknown, {});
+}
+
+WireBytes ownerSummary(RequestContext& c)
+{
+    const int64_t owner = c.in.int64();
+    if (!c.in.ok()) return {};
+    WireFields w;
+    if (!c.service.worldMap().writeSummary(w, owner, c.service.players())) return errorPayload(MessageError::kUnknown, {});
+    // No alliance, no power counted here, no attack cooldown.
+    w.string("").int64(0).int64(0);
+    return replyPayload(w);
+}
+
+bool vacant(RequestContext& c, int32_t row, int32_t column)
+{
+    const ServerWorldMap& map = c.service.worldMap();
+    return map.inside(row, column) &&
+           map.cellAt(row, column, c.service.players(), c.now).type == ServerWorldMap::kVacant;
+}
+
+// Teleports cost nothing: the server keeps no items, so the one used is told as none left.
+WireBytes teleport(RequestContext& c)
+{
+    int32_t row = c.in.int32();
+    int32_t column = c.in.int32();
+    const int32_t withWindow = c.in.int32();
+    if (!c.in.ok()) return {};
+    const bool random = row == -1 && column == -1;
+    if (random) {
+        const int32_t size = c.service.worldMap().size();
+        bool found = false;
+        for (int i = 0; i < kTeleportTries && size > 0 && !found; ++i) {
+            row = static_cast<int32_t>(c.service.draw() % static_cast<uint32_t>(size));
+            column = static_cast<int32_t>(c.service.draw() % static_cast<uint32_t>(size));
+            found = vacant(c, row, column);
+        }
+        if (!found) return errorPayload(MessageError::kUnknown, {});
+    } else if (!vacant(c, row, column)) {
+        return errorPayload(MessageError::kUnknown, {});
+    }
+    ServerPlayer& player = c.player();
+    player.cityRow = row;
+    player.cityColumn = column;
+    WireFields w;
+    w.int32(random ? kRandomTeleportItem : kCityTeleportItem).int32(0).int32(row).int32(column);
+    // The map that asked shows the place it moved to.
+    if (withWindow == 1) writeWindow(w, c, row, column);
+    return replyPayload(w);
+}
+
+WireBytes wonderTitles(RequestContext& c)
+{
+    WireFields w;
+    c.service.wonder().writeTitles(w, c.service);
+    return replyPayload(w);
+}
+
+}  // namespace
+
+void addMapRequests(RequestTable& table)
+{
+    using Access = RequestTable::Access;
+    table.add(MessageId::kMapQuery, query, Access::Player, false);
+    table.add(MessageId::kMapBookmarkSave, saveBookmark, Access::Player, true);
+    table.add(MessageId::kMapBookmarkQuery, listBookmarks, Access::Player, false);
+    table.add(MessageId::kMapBookmarkDelete, deleteBookmark, Access::Player, true);
+    table.add(MessageId::kMapPlayerQuery, ownerSummary, Access::Player, false);
+    table.add(MessageId::kMapTeleport, teleport, Access::Player, true);
+    table.add(MessageId::kBuildingQueryWonderTitle, wonderTitles, Access::Player, false);
+}

@@ -1,0 +1,277 @@
+#include "map/ServerWorldMap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "service/BundleXml.h"
+
+namespace {
+
+// Items are seeded one chance per square of this many cells on a side.
+constexpr int32_t kChunk = 8;
+constexpr uint64_t kChancePercent = 30;
+constexpr int32_t kLevels = 5;
+// Windows larger than this are not served: the client refuses them too.
+constexpr int32_t kMaxSide = 4096;
+
+uint64_t mix(uint64_t value)
+{
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+int32_t intAttribute(const TiXmlElement* root, const char* name, int32_t fallback)
+{
+    int value = 0;
+    if (root == nullptr || root->QueryIntAttribute(name, &value) != TIXML_SUCCESS) return fallback;
+    return value;
+}
+
+// A comma list of whole numbers; entries that are not one are left out.
+std::vector<int64_t> numberList(const TiXmlElement* root, const char* name)
+{
+    std::vector<int64_t> values;
+    const char* text = root != nullptr ? root->Attribute(name) : nullptr;
+    while (text != nullptr && *text != '\0') {
+        char* end = nullptr;
+        const long long value = std::strtoll(text, &end, 10);
+        // Durations and rates beyond 32 bits are taken for faults, so that sums of them cannot overflow.
+        if (end != text && value >= 0 && value <= INT32_MAX) values.push_back(value);
+        const char* comma = std::strchr(text, ',');
+        text = comma != nullptr ? comma + 1 : nullptr;
+    }
+    return values;
+}
+
+const ServerPlayer* playerOfId(const std::vector<ServerPlayer>& players, int64_t id)
+{
+    for (const ServerPlayer& player : players) {
+        if (player.id == id) return &player;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ServerWorldMap::ServerWorldMap(const WireBytes& gameData, const WireBytes& lairs, uint64_t seed) : m_seed(seed)
+{
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(gameData, document);
+    m_size = std::clamp(intAttribute(root, "world_map_size", 0), 0, kMaxSide);
+    m_blockSize = std::clamp(intAttribute(root, "world_map_tile_size", 0), 0, kMaxSide);
+    if (m_blockSize > 0) {
+        m_rowBlocks = std::clamp(intAttribute(root, "world_map_query_tile_row_count", 0), 0, kMaxSide / m_blockSize);
+        m_columnBlocks =
+            std::clamp(intAttribute(root, "world_map_query_tile_column_count", 0), 0, kMaxSide / m_blockSize);
+    }
+    m_rallyDurations = numberList(root, "war_rally_duration");
+    m_harvestBase = numberList(root, "world_map_resource_harvest_base");
+
+    TiXmlDocument lairDocument;
+    const TiXmlElement* lairRoot = parseBundleXml(lairs, lairDocument);
+    for (const TiXmlElement* e = lairRoot != nullptr ? lairRoot->FirstChildElement("map_lair") : nullptr;
+         e != nullptr; e = e->NextSiblingElement("map_lair")) {
+        int id = 0;
+        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) m_lairIds.push_back(id);
+    }
+}
+
+uint64_t ServerWorldMap::draw(uint64_t key)
+{
+    return mix(key);
+}
+
+int64_t ServerWorldMap::harvestPerHour(int32_t level) const
+{
+    if (level < 1 || static_cast<size_t>(level) > m_harvestBase.size()) return 0;
+    return m_harvestBase[static_cast<size_t>(level - 1)];
+}
+
+ServerWorldMap::Cell ServerWorldMap::seededInChunk(int32_t chunkRow, int32_t chunkColumn) const
+{
+    Cell cell;
+    const int32_t chunks = (m_size + kChunk - 1) / kChunk;
+    const int64_t index = static_cast<int64_t>(chunkRow) * chunks + chunkColumn;
+    const uint64_t h = mix(m_seed ^ mix(static_cast<uint64_t>(index)));
+    if (h % 100 >= kChancePercent) return cell;
+    cell.row = chunkRow * kChunk + static_cast<int32_t>((h >> 8) % kChunk);
+    cell.column = chunkColumn * kChunk + static_cast<int32_t>((h >> 12) % kChunk);
+    if (!inside(cell.row, cell.column)) return cell;
+    cell.level = 1 + static_cast<int32_t>((h >> 24) % kLevels);
+    const uint64_t roll = (h >> 16) % 100;
+    if (roll < 78 && (roll < 50 || m_lairIds.empty())) {
+        cell.type = kSite;
+        cell.property = 800001 + static_cast<int32_t>((h >> 28) % 3);
+        const int64_t perHour = harvestPerHour(cell.level);
+        cell.amount = (perHour > 0 ? perHour : 1000) * 4;
+        const auto taken = m_taken.find({cell.row, cell.column});
+        if (taken != m_taken.end()) cell.amount -= taken->second;
+        if (cell.amount <= 0) cell = Cell{};
+    } else if (roll < 78) {
+        cell.type = kLair;
+        cell.lair = m_lairIds[(h >> 32) % m_lairIds.size()];
+    } else {
+        cell.type = roll < 96 ? kCamp : kCity;
+        cell.owner = kLordIds + index;
+        cell.campValue = 100 * cell.level;
+    }
+    return cell;
+}
+
+ServerWorldMap::Cell ServerWorldMap::seeded(int32_t row, int32_t column) const
+{
+    if (!inside(row, column)) return Cell{};
+    Cell cell = seededInChunk(row / kChunk, column / kChunk);
+    if (cell.type == kVacant || cell.row != row || cell.column != column) return Cell{};
+    return cell;
+}
+
+ServerWorldMap::Cell ServerWorldMap::cellAt(int32_t row, int32_t column, const std::vector<ServerPlayer>& players,
+                                            int64_t now) const
+{
+    Cell cell;
+    cell.row = row;
+    cell.column = column;
+    if (!inside(row, column)) return cell;
+    for (const ServerPlayer& player : players) {
+        if (player.cityRow == row && player.cityColumn == column) {
+            cell.type = kCity;
+            cell.level = 1;
+            cell.owner = player.id;
+            return cell;
+        }
+    }
+    for (const ServerPlayer& player : players) {
+        for (const ServerMapPlayer::March& march : player.map.marches) {
+            if (march.kind != ServerMapPlayer::kCamp || march.stage < 2 || march.targetRow != row ||
+                march.targetColumn != column || now < march.arrival() || now >= march.stayEnd())
+                continue;
+            cell.type = kCamp;
+            cell.level = 1;
+            cell.owner = player.id;
+            cell.campValue = march.troopCount();
+            return cell;
+        }
+    }
+    Cell item = seeded(row, column);
+    if (item.type == kVacant) return cell;
+    return item;
+}
+
+void ServerWorldMap::takeFromSite(int32_t row, int32_t column, int64_t amount)
+{
+    if (seeded(row, column).type == kSite && amount > 0) m_taken[{row, column}] += amount;
+}
+
+int32_t ServerWorldMap::alignedOrigin(int32_t cell, int32_t span) const
+{
+    // As the client places its window, so that both count the same blocks.
+    const int64_t origin = m_blockSize > 0 ? static_cast<int64_t>(cell) - cell % m_blockSize - m_blockSize : cell;
+    if (origin < 0) return 0;
+    const int64_t last = static_cast<int64_t>(m_size) - span;
+    return static_cast<int32_t>(origin <= last ? origin : last);
+}
+
+ServerWorldMap::Window ServerWorldMap::windowAround(int32_t row, int32_t column) const
+{
+    Window window;
+    window.rows = m_rowBlocks * m_blockSize;
+    window.columns = m_columnBlocks * m_blockSize;
+    window.row = alignedOrigin(row, window.rows);
+    window.column = alignedOrigin(column, window.columns);
+    return window;
+}
+
+void ServerWorldMap::writeCells(WireFields& out, const Window& window, const std::vector<ServerPlayer>& players,
+                                int64_t now) const
+{
+    // Only the world's part of the window holds anything.
+    const int32_t firstRow = std::max(window.row, 0);
+    const int32_t firstColumn = std::max(window.column, 0);
+    const int32_t endRow = std::min(window.row + window.rows, m_size);
+    const int32_t endColumn = std::min(window.column + window.columns, m_size);
+    std::map<std::pair<int32_t, int32_t>, Cell> cells;
+    for (int32_t chunkRow = firstRow / kChunk; chunkRow * kChunk < endRow; ++chunkRow) {
+        for (int32_t chunkColumn = firstColumn / kChunk; chunkColumn * kChunk < endColumn; ++chunkColumn) {
+            const Cell cell = seededInChunk(chunkRow, chunkColumn);
+            if (cell.type != kVacant && window.holds(cell.row, cell.column)) cells[{cell.row, cell.column}] = cell;
+        }
+    }
+    for (const ServerPlayer& player : players) {
+        if (window.holds(player.cityRow, player.cityColumn))
+            cells[{player.cityRow, player.cityColumn}] = cellAt(player.cityRow, player.cityColumn, players, now);
+        for (const ServerMapPlayer::March& march : player.map.marches) {
+            if (march.kind == ServerMapPlayer::kCamp && window.holds(march.targetRow, march.targetColumn))
+                cells[{march.targetRow, march.targetColumn}] = cellAt(march.targetRow, march.targetColumn, players, now);
+        }
+    }
+    std::vector<std::vector<const Cell*>> blocks(static_cast<size_t>(m_rowBlocks) * static_cast<size_t>(m_columnBlocks));
+    for (const auto& [place, cell] : cells) {
+        if (cell.type == kVacant) continue;
+        const int32_t blockRow = (cell.row - window.row) / m_blockSize;
+        const int32_t blockColumn = (cell.column - window.column) / m_blockSize;
+        blocks[static_cast<size_t>(blockRow) * static_cast<size_t>(m_columnBlocks) + static_cast<size_t>(blockColumn)]
+            .push_back(&cell);
+    }
+    for (const std::vector<const Cell*>& block : blocks) {
+        out.int32(static_cast<int32_t>(block.size()));
+        for (const Cell* cell : block) writeCell(out, *cell, players);
+    }
+}
+
+void ServerWorldMap::writeCell(WireFields& out, const Cell& cell, const std::vector<ServerPlayer>& players) const
+{
+    out.int32(cell.type).int32(cell.row).int32(cell.column).int32(cell.level);
+    switch (cell.type) {
+        case kCity:
+            writeSummary(out, cell.owner, players);
+            out.int64(0).int64(0);  // no protection, no scout immunity
+            break;
+        case kSite:
+            out.int32(cell.property).int64(cell.amount);
+            break;
+        case kLair:
+            out.int32(cell.lair).int32(0);  // cleared by nobody yet
+            break;
+        case kCamp:
+            writeSummary(out, cell.owner, players);
+            out.int32(cell.campValue);
+            break;
+        default:
+            break;
+    }
+}
+
+bool ServerWorldMap::cityOf(int64_t owner, const std::vector<ServerPlayer>& players, int32_t& row,
+                            int32_t& column) const
+{
+    if (const ServerPlayer* player = playerOfId(players, owner)) {
+        row = player->cityRow;
+        column = player->cityColumn;
+        return true;
+    }
+    const int32_t chunks = (m_size + kChunk - 1) / kChunk;
+    const int64_t index = owner - kLordIds;
+    if (chunks == 0 || index < 0 || index >= static_cast<int64_t>(chunks) * chunks) return false;
+    const Cell cell = seededInChunk(static_cast<int32_t>(index / chunks), static_cast<int32_t>(index % chunks));
+    if (cell.owner != owner) return false;
+    row = cell.row;
+    column = cell.column;
+    return true;
+}
+
+bool ServerWorldMap::writeSummary(WireFields& out, int64_t owner, const std::vector<ServerPlayer>& players) const
+{
+    int32_t row = 0;
+    int32_t column = 0;
+    if (!cityOf(owner, players, row, column)) return false;
+    const ServerPlayer* player = playerOfId(players, owner);
+    const std::string name = player != nullptr ? player->name : "Warden " + std::to_string(owner - kLordIds);
+    // No wonder title, no extra text, nothing charged; the hero at level 1, free.
+    out.int64(owner).int32(0).string(name).string("").int32(0).int32(row).int32(column);
+    out.int32(1).int32(1).int32(0);
+    return true;
+}

@@ -1,0 +1,215 @@
+// The quests and events: each quest group at one quest at a time, claimed once its target is
+// reached; gold cardStates pay their reward once a day for their days; notes are read, never paid.
+#include <algorithm>
+#include <climits>
+
+#include "orders/ServerOrders.h"
+#include "protocol/MessageIds.h"
+#include "quests/QuestCatalogue.h"
+#include "quests/QuestRewards.h"
+#include "quests/QuestStatus.h"
+#include "service/GameService.h"
+#include "service/PayloadReader.h"
+#include "service/RequestTable.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+constexpr int64_t kDayMillis = 86400000;
+constexpr int32_t kQuestBuildingLevel = 0;
+constexpr int32_t kQuestResearchLevel = 1;
+constexpr int32_t kQuestTrainTroop = 8;
+
+struct Standing
+{
+    int32_t group = 0;
+    const QuestCatalogue::Quest* quest = nullptr;
+    int64_t progress = 0;
+    bool done = false;
+};
+
+int64_t progressOf(const ServerPlayer& player, const QuestCatalogue::Quest& quest)
+{
+    switch (quest.type) {
+        case kQuestBuildingLevel:
+            for (const auto& [id, level] : player.buildings) {
+                if (id == quest.param) return level;
+            }
+            return 0;
+        case kQuestResearchLevel:
+            return ServerOrders::researchLevel(player, static_cast<int32_t>(quest.param));
+        case kQuestTrainTroop:
+            for (const ServerPlayer::Troop& troop : player.troops) {
+                if (troop.id == quest.param) return troop.count;
+            }
+            return 0;
+        default:
+            // Progress this server does not follow.
+            return 0;
+    }
+}
+
+// The current quest of every group not yet through, done ones first.
+std::vector<Standing> standings(const QuestCatalogue& catalogue, const ServerPlayer& player)
+{
+    std::vector<Standing> list;
+    for (const QuestCatalogue::Group& group : catalogue.groups()) {
+        const auto stage = player.quests.stages.find(group.type);
+        const size_t index = stage != player.quests.stages.end() ? static_cast<size_t>(std::max(stage->second, 0)) : 0;
+        if (index >= group.quests.size()) continue;
+        Standing standing;
+        standing.group = group.type;
+        standing.quest = &group.quests[index];
+        standing.progress = progressOf(player, *standing.quest);
+        const int64_t target = QuestCatalogue::targetIsSubParam(standing.quest->type) ? standing.quest->subParam
+                                                                                      : standing.quest->param;
+        standing.done = standing.progress >= target;
+        list.push_back(standing);
+    }
+    std::stable_partition(list.begin(), list.end(), [](const Standing& s) { return s.done; });
+    return list;
+}
+
+void writeQuest(WireFields& w, const Standing& s)
+{
+    w.int32(s.group).int32(s.quest->id).int32(s.done ? 1 : 0).int64(s.progress);
+}
+
+void writeQuestList(WireFields& w, const std::vector<Standing>& list)
+{
+    w.int32(static_cast<int32_t>(list.size()));
+    for (const Standing& s : list) writeQuest(w, s);
+}
+
+// The main quest (the first done one, else the first open one) and the count of done ones.
+void writeQuestStatus(WireFields& w, const std::vector<Standing>& list)
+{
+    if (list.empty()) {
+        w.int32(0);
+    } else {
+        writeQuest(w.int32(1), list.front());
+    }
+    w.int32(static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const Standing& s) { return s.done; })));
+}
+
+WireBytes questQuery(RequestContext& c)
+{
+    WireFields w;
+    writeQuestList(w, standings(QuestCatalogue::read(c.service.resources()), c.player()));
+    return replyPayload(w);
+}
+
+WireBytes questComplete(RequestContext& c)
+{
+    const int32_t groupType = c.in.int32();
+    const int32_t refreshList = c.in.int32();
+    if (!c.in.ok()) return {};
+    const QuestCatalogue catalogue = QuestCatalogue::read(c.service.resources());
+    ServerPlayer& player = c.player();
+    std::vector<Standing> list = standings(catalogue, player);
+    const auto claimed = std::find_if(list.begin(), list.end(), [groupType](const Standing& s) { return s.group == groupType; });
+    if (claimed == list.end()) return errorPayload(MessageError::kMissing, {});
+    WireFields w;
+    if (!claimed->done) {
+        writeQuestStatus(w, list);
+        if (refreshList != 0) writeQuestList(w, list);
+        return errorPayload(MessageError::kNotEnough, w);
+    }
+    QuestRewards::pay(w, player, claimed->quest->rewards);
+    ++player.quests.stages[groupType];
+    list = standings(catalogue, player);
+    writeQuestStatus(w, list);
+    if (refreshList != 0) writeQuestList(w, list);
+    return replyPayload(w);
+}
+
+struct CardState
+{
+    const QuestCatalogue::Event* event = nullptr;
+    bool claimable = false;
+    int32_t days = 0;
+    int32_t totalDays = 0;
+};
+
+std::vector<CardState> cardStates(const QuestCatalogue& catalogue, const ServerPlayer& player, int64_t now)
+{
+    std::vector<CardState> list;
+    const int64_t today = now / kDayMillis;
+    for (const QuestCatalogue::Event& event : catalogue.events()) {
+        // Notes are the client's own entries.
+        if (event.type != 0) continue;
+        CardState state;
+        state.event = &event;
+        state.totalDays = static_cast<int32_t>(std::clamp<int64_t>(event.duration / kDayMillis, 0, INT32_MAX));
+        const auto found = player.quests.cards.find(event.id);
+        const ServerQuestPlayer::Card card = found != player.quests.cards.end() ? found->second : ServerQuestPlayer::Card{};
+        state.days = card.days;
+        state.claimable = card.days < state.totalDays && card.lastDay != today;
+        list.push_back(state);
+    }
+    std::stable_partition(list.begin(), list.end(), [](const CardState& s) { return s.claimable; });
+    return list;
+}
+
+void writeEventList(WireFields& w, const std::vector<CardState>& list)
+{
+    w.int32(static_cast<int32_t>(list.size()));
+    for (const CardState& s : list) w.int32(s.event->id).int32(s.claimable ? 1 : 0).int64(s.days).int64(s.totalDays).int64(0);
+}
+
+// The count of events to claim and whether there is one.
+void writeEventStatus(WireFields& w, const std::vector<CardState>& list)
+{
+    const auto open = static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const CardState& s) { return s.claimable; }));
+    w.int32(open).int32(open > 0 ? 1 : 0);
+}
+
+WireBytes eventQuery(RequestContext& c)
+{
+    WireFields w;
+    writeEventList(w, cardStates(QuestCatalogue::read(c.service.resources()), c.player(), c.now));
+    return replyPayload(w);
+}
+
+WireBytes eventReward(RequestContext& c)
+{
+    const int32_t id = c.in.int32();
+    if (!c.in.ok()) return {};
+    const QuestCatalogue catalogue = QuestCatalogue::read(c.service.resources());
+    if (catalogue.event(id) == nullptr) return errorPayload(MessageError::kMissing, {});
+    ServerPlayer& player = c.player();
+    std::vector<CardState> list = cardStates(catalogue, player, c.now);
+    const auto claimed = std::find_if(list.begin(), list.end(), [id](const CardState& s) { return s.event->id == id; });
+    WireFields w;
+    if (claimed == list.end() || !claimed->claimable) {
+        writeEventStatus(w, list);
+        writeEventList(w, list);
+        return errorPayload(MessageError::kNotEnough, w);
+    }
+    QuestRewards::pay(w, player, claimed->event->rewards);
+    ServerQuestPlayer::Card& card = player.quests.cards[id];
+    ++card.days;
+    card.lastDay = c.now / kDayMillis;
+    list = cardStates(catalogue, player, c.now);
+    writeEventStatus(w, list);
+    writeEventList(w, list);
+    return replyPayload(w);
+}
+
+}  // namespace
+
+void writeQuestAndEventStatus(WireFields& out, const ResourceList& resources, const ServerPlayer& player, int64_t now)
+{
+    const QuestCatalogue catalogue = QuestCatalogue::read(resources);
+    writeQuestStatus(out, standings(catalogue, player));
+    writeEventStatus(out, cardStates(catalogue, player, now));
+}
+
+void addQuestRequests(RequestTable& table)
+{
+    using Access = RequestTable::Access;
+    table.add(MessageId::kQuestQuery, questQuery, Access::Player, false);
+    table.add(MessageId::kQuestComplete, questComplete, Access::Player, true);
+    table.add(MessageId::kEventQuery, eventQuery, Access::Player, false);
+    table.add(MessageId::kEventReward, eventReward, Access::Player, true);
+}

@@ -1,0 +1,455 @@
+#include "service/GameService.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "alliance/AllianceStore.h"
+#include "service/BundleXml.h"
+#include "account/PasswordHash.h"
+#include "service/PayloadReader.h"
+#include "army/ServerMarches.h"
+#include "mail/ServerMailRecords.h"
+#include "orders/ServerOrders.h"
+#include "protocol/MessageIds.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+constexpr int64_t kFirstPlayerId = 4200000001LL;
+constexpr size_t kChatLinesKept = 20;
+constexpr uint64_t kWorldSeed = 0x5EED0F3A9C21ULL;
+
+std::vector<int32_t> gemItemsOf(const WireBytes& itemsFile)
+{
+    std::vector<int32_t> items;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(itemsFile, document);
+    if (root == nullptr) return items;
+    for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr;
+         e = e->NextSiblingElement("item")) {
+        int id = 0;
+        const char* category = e->Attribute("category");
+        if (category != nullptr && std::string(category) == "gem" &&
+            e->QueryIntAttribute("id", &id) == TIXML_SUCCESS)
+            items.push_back(id);
+    }
+    return items;
+}
+
+std::vector<int32_t> chatChannelsOf(const WireBytes& channelsFile)
+{
+    std::vector<int32_t> channels;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(channelsFile, document);
+    if (root == nullptr) return channels;
+    for (const TiXmlElement* e = root->FirstChildElement("chat_channel"); e != nullptr;
+         e = e->NextSiblingElement("chat_channel")) {
+        int id = 0;
+        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) channels.push_back(id);
+    }
+    return channels;
+}
+
+// The game constant of the free speed-up; 0 (nothing is free) when the bundle has none.
+int64_t freeSpeedUpOf(const WireBytes& gameDataFile)
+{
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(gameDataFile, document);
+    int value = 0;
+    if (root == nullptr || root->QueryIntAttribute("pending_order_free_speed_up_duration", &value) != TIXML_SUCCESS)
+        return 0;
+    return std::max(0, value);
+}
+
+ServerWorldMap worldMapOf(const ResourceList& resources)
+{
+    return ServerWorldMap(resources.content("gamedata.xml"), resources.content("map_lair.xml"), kWorldSeed);
+}
+
+}  // namespace
+
+GameService::GameService(ResourceList resources, City city, Random random, Clock clock,
+                         const std::string& databasePath)
+    : m_resources(std::move(resources)),
+      m_city(std::move(city)),
+      m_rules(BuildingRules::parse(m_resources.content("buildings.xml"))),
+      m_researchRules(BuildingRules::parseResearches(m_resources.content("researches.xml"))),
+      m_troopRules(TroopRules::parse(m_resources.content("troops.xml"))),
+      m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
+      m_chatChannels(chatChannelsOf(m_resources.content("chat_channels.xml"))),
+      m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),
+      m_heroRules(HeroRules::parse(m_resources)),
+      m_shopRules(ShopRules::parse(m_resources.content("shop.xml"), m_resources.content("gamedata.xml"),
+                                   m_resources.content("buildings.xml"), m_resources.content("items.xml"))),
+      m_random(std::move(random)),
+      m_clock(std::move(clock)),
+      m_store(databasePath),
+      m_worldMap(worldMapOf(m_resources)),
+      m_alliances(m_resources.content("gamedata.xml"))
+{
+    if (!m_clock) {
+        m_clock = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    }
+    addAccountRequests(m_table);
+    addCityRequests(m_table);
+    addOrderRequests(m_table);
+    addChatRequests(m_table);
+    addTroopRequests(m_table);
+    addResearchRequests(m_table);
+    addLeafRequests(m_table);
+    addMapRequests(m_table);
+    addMarchRequests(m_table);
+    addArmyRequests(m_table);
+    addGearRequests(m_table);
+    addSettingsRequests(m_table);
+    addMailRequests(m_table);
+    addContactRequests(m_table);
+    addCombatRequests(m_table);
+    addHeroRequests(m_table);
+    addItemRequests(m_table);
+    addPrisonerRequests(m_table);
+    addQuestRequests(m_table);
+    addPlayerRequests(m_table);
+    addWonderRequests(m_table);
+    addShopRequests(m_table);
+    addCasinoRequests(m_table);
+    addWorkerRequests(m_table);
+    addRallyRequests(m_table);
+    addAllianceRequests(m_table);
+    m_players = m_store.load();
+    if (!m_store.ok()) return;
+    AllianceStore::load(m_store.database(), m_alliances);
+    if (m_alliances.addSamples(m_clock())) saveAlliances();
+    for (size_t index : m_alliances.keepInStep(m_players)) save(index);
+    for (size_t i = 0; i < m_players.size(); ++i) {
+        m_byUsername[m_players[i].username] = i;
+        if (!m_players[i].channel.empty()) m_byChannel[m_players[i].channel] = i;
+    }
+}
+
+void GameService::reset()
+{
+    m_store.clear();
+    m_players.clear();
+    m_byUsername.clear();
+    m_byChannel.clear();
+    m_chatLines.clear();
+    m_chatPushes.clear();
+    m_touched.clear();
+    m_worldMap = worldMapOf(m_resources);
+    m_alliances = ServerAlliances(m_resources.content("gamedata.xml"));
+    m_wonder = ServerWonder(m_resources);
+    if (m_alliances.addSamples(m_clock())) saveAlliances();
+}
+
+bool GameService::save(size_t index)
+{
+    m_touched.push_back(index);
+    if (m_store.save(m_players[index])) return true;
+    std::fprintf(stderr, "brennmar_server: player %lld not saved\n", static_cast<long long>(m_players[index].id));
+    // What the failed save meant to write is no longer told apart: the next one writes every mail.
+    m_players[index].mailBox.unsaved.whole = true;
+    return false;
+}
+
+void GameService::saveAlliances()
+{
+    m_alliancesTouched = true;
+    if (!m_store.write([this](sqlite3* db) { return AllianceStore::save(db, m_alliances); }))
+        std::fprintf(stderr, "brennmar_server: alliances not saved\n");
+}
+
+void GameService::undoUnsaved(size_t playersBefore)
+{
+    // What the file holds is what the players are: their changes that were not saved are undone
+    // by reading them back.
+    std::vector<ServerPlayer> saved = m_store.load();
+    std::sort(m_touched.begin(), m_touched.end());
+    m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
+    for (size_t index : m_touched) {
+        if (index >= playersBefore) continue;
+        ServerPlayer& player = m_players[index];
+        const auto found = std::find_if(saved.begin(), saved.end(), [&](const ServerPlayer& p) { return p.id == player.id; });
+        if (found == saved.end()) continue;
+        m_byUsername.erase(player.username);
+        if (!player.channel.empty()) m_byChannel.erase(player.channel);
+        player = std::move(*found);
+        m_byUsername[player.username] = index;
+        if (!player.channel.empty()) m_byChannel[player.channel] = index;
+    }
+    // Players made by the unit were never saved.
+    for (size_t index = playersBefore; index < m_players.size(); ++index) {
+        m_byUsername.erase(m_players[index].username);
+        if (!m_players[index].channel.empty()) m_byChannel.erase(m_players[index].channel);
+    }
+    m_players.resize(std::min(m_players.size(), playersBefore));
+    if (m_alliancesTouched) AllianceStore::load(m_store.database(), m_alliances);
+    m_touched.clear();
+    m_alliancesTouched = false;
+}
+
+std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
+{
+    std::vector<std::pair<size_t, WireBytes>> pushes;
+    const int64_t now = m_clock();
+    for (size_t i = 0; i < m_players.size(); ++i) {
+        std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
+        for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
+        for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
+        if (done.empty()) continue;
+        // Nothing is told of what could not be saved; it comes due again.
+        m_touched.clear();
+        m_alliancesTouched = false;
+        if (!save(i)) {
+            undoUnsaved(m_players.size());
+            continue;
+        }
+        for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
+    }
+    return pushes;
+}
+
+void GameService::completeDueOrders(size_t index, int64_t now)
+{
+    const bool ordersDone = !ServerOrders::complete(m_players[index], now).empty();
+    if (!ServerMarches::advance(m_players[index], m_worldMap, m_players, now).empty() || ordersDone) save(index);
+}
+
+int64_t GameService::msUntilNextDue() const
+{
+    int64_t next = -1;
+    for (const ServerPlayer& player : m_players) {
+        for (const int64_t end : {ServerOrders::nextEnd(player), ServerMarches::nextDue(player)}) {
+            if (end != -1 && (next == -1 || end < next)) next = end;
+        }
+    }
+    return next == -1 ? -1 : std::max<int64_t>(0, next - m_clock());
+}
+
+WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
+{
+    // All a request saves is one unit: when any of it cannot be saved, none of it is, the
+    // players are what the file holds, and the request is answered as failed.
+    const std::optional<size_t> sessionPlayer = session.player;
+    const size_t playersBefore = m_players.size();
+    m_touched.clear();
+    m_alliancesTouched = false;
+    m_store.beginUnit();
+    WireBytes reply = answerInUnit(request, session);
+    if (m_store.endUnit()) return reply;
+    undoUnsaved(playersBefore);
+    session.player = sessionPlayer;
+    return errorPayload(MessageError::kUnknown, {});
+}
+
+WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& session)
+{
+    PayloadReader in(request);
+    const int32_t code = in.int32();
+    if (!in.ok() || code == 0) return {};
+    const RequestTable::Entry* entry = m_table.find(code);
+    if (entry == nullptr || (entry->access == RequestTable::Access::Player && !session.player.has_value()))
+        return errorPayload(MessageError::kUnknown, {});
+    RequestContext context{*this, session, in, m_clock()};
+    WireBytes reply = entry->handler(context);
+    // A request cut short changed nothing: handlers read every field before they act.
+    if (!in.ok() || reply.empty()) return errorPayload(MessageError::kUnknown, {});
+    // A failure changed nothing to save.
+    if (entry->changesPlayer && session.player.has_value() && readBigEndian32(reply.data() + 4) == 0)
+        save(*session.player);
+    return reply;
+}
+
+void GameService::sayInChannel(int32_t channel, const WireBytes& line)
+{
+    std::vector<WireBytes>& lines = m_chatLines[channel];
+    lines.push_back(line);
+    if (lines.size() > kChatLinesKept) lines.erase(lines.begin());
+    // Alliance channels are negative.
+    m_chatPushes.emplace_back(channel, pushPayload(MessageId::kNotifyChat, WireFields().int32(channel < 0 ? 1 : 0).raw(line)));
+}
+
+const std::vector<WireBytes>& GameService::chatLines(int32_t channel) const
+{
+    static const std::vector<WireBytes> kNone;
+    const auto lines = m_chatLines.find(channel);
+    return lines == m_chatLines.end() ? kNone : lines->second;
+}
+
+bool GameService::isChatChannel(int32_t channel) const
+{
+    return std::find(m_chatChannels.begin(), m_chatChannels.end(), channel) != m_chatChannels.end();
+}
+
+void GameService::dropChannelIfEmpty(int32_t channel)
+{
+    // Alliance channels are negative.
+    const bool inUse = channel < 0 ? m_alliances.find(-int64_t{channel}) != nullptr
+                                   : std::any_of(m_players.begin(), m_players.end(),
+                                                 [channel](const ServerPlayer& p) { return p.chatChannel == channel; });
+    if (!inUse) m_chatLines.erase(channel);
+}
+
+int64_t GameService::findUsername(const std::string& username) const
+{
+    const auto known = m_byUsername.find(username);
+    return known == m_byUsername.end() ? -1 : static_cast<int64_t>(known->second);
+}
+
+int64_t GameService::findChannel(const std::string& channel) const
+{
+    const auto known = m_byChannel.find(channel);
+    return known == m_byChannel.end() ? -1 : static_cast<int64_t>(known->second);
+}
+
+int64_t GameService::findPlayerId(int64_t id) const
+{
+    for (size_t i = 0; i < m_players.size(); ++i) {
+        if (m_players[i].id == id) return static_cast<int64_t>(i);
+    }
+    return -1;
+}
+
+size_t GameService::addPlayer(const std::string& channel, std::string* password)
+{
+    const size_t index = m_players.size();
+    ServerPlayer player;
+    // Past every id ever saved, not only those loaded: an id is never given twice.
+    const int64_t last = std::max(m_store.lastPlayerId(), m_players.empty() ? int64_t{0} : m_players.back().id);
+    player.id = std::max(kFirstPlayerId, last + 1);
+    player.username = "guest" + std::to_string(player.id);
+    player.name = "Lord " + std::to_string(index + 1);
+    player.channel = channel;
+    // Cities spread over the map, one per player.
+    player.cityRow = static_cast<int32_t>(100 + (index * 7) % 300);
+    player.cityColumn = static_cast<int32_t>(100 + (index * 13) % 300);
+    player.buildings = m_city;
+    player.shop.chipStamp = m_clock();
+    ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
+    m_byUsername[player.username] = index;
+    if (!channel.empty()) m_byChannel[channel] = index;
+    m_players.push_back(std::move(player));
+    const std::string given = givePassword(index);
+    if (password != nullptr) *password = given;
+    save(index);
+    return index;
+}
+
+std::string GameService::givePassword(size_t index)
+{
+    char password[17];
+    std::snprintf(password, sizeof password, "%08x%08x", m_random(), m_random());
+    m_players[index].password = PasswordHash::of(password);
+    return password;
+}
+
+bool GameService::renamePlayer(size_t index, const std::string& username)
+{
+    const int64_t holder = findUsername(username);
+    if (holder >= 0) return static_cast<size_t>(holder) == index;
+    m_byUsername.erase(m_players[index].username);
+    m_players[index].username = username;
+    m_byUsername[username] = index;
+    return true;
+}
+
+GameService::City GameService::cityOf(const WireBytes& buildingsFile)
+{
+    City city;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(buildingsFile, document);
+    if (root == nullptr) return city;
+    for (const TiXmlElement* e = root->FirstChildElement("building"); e != nullptr;
+         e = e->NextSiblingElement("building")) {
+        int id = 0;
+        if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) city.emplace_back(id, 1);
+    }
+    return city;
+}
+
+namespace {
+
+void pointAt(TiXmlElement* parent, int gamePort)
+{
+    for (TiXmlElement* e = parent->FirstChildElement("server_info"); e != nullptr;
+         e = e->NextSiblingElement("server_info")) {
+        e->SetAttribute("ip", "127.0.0.1");
+        e->SetAttribute("port", gamePort);
+        pointAt(e, gamePort);
+    }
+}
+
+void collectPorts(const TiXmlElement* parent, std::vector<int>& ports)
+{
+    for (const TiXmlElement* e = parent->FirstChildElement("server_info"); e != nullptr;
+         e = e->NextSiblingElement("server_info")) {
+        int port = 0;
+        const char* ip = e->Attribute("ip");
+        if (ip != nullptr && std::string(ip) == "127.0.0.1" &&
+            e->QueryIntAttribute("port", &port) == TIXML_SUCCESS && port > 0 && port < 65536 &&
+            std::find(ports.begin(), ports.end(), port) == ports.end())
+            ports.push_back(port);
+        collectPorts(e, ports);
+    }
+}
+
+}  // namespace
+
+std::string GameService::serverList(const WireBytes& bundleList, int gamePort)
+{
+    TiXmlDocument document;
+    TiXmlElement* root = parseBundleXml(bundleList, document);
+    if (root == nullptr || root->FirstChildElement("server_info") == nullptr) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<server_list>\n"
+               "  <server_info id=\"1\" name=\"Brennmar local\" ip=\"127.0.0.1\" port=\"" +
+               std::to_string(gamePort) + "\" recommend_type=\"new\"/>\n</server_list>\n";
+    }
+    pointAt(root, gamePort);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+std::string GameService::config(const WireBytes& bundleConfig, int updatePort)
+{
+    TiXmlDocument document;
+    TiXmlElement* root = parseBundleXml(bundleConfig, document);
+    if (root == nullptr || std::string(root->Value()) != "config") {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config update_server_ip=\"127.0.0.1\" "
+               "update_server_port=\"" + std::to_string(updatePort) + "\"/>\n";
+    }
+    root->SetAttribute("update_server_ip", "127.0.0.1");
+    root->SetAttribute("update_server_port", updatePort);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+ResourceList GameService::servedFiles(const std::string& resourceFolder, int updatePort, int gamePort)
+{
+    std::string folder = resourceFolder;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    const auto read = [&folder](const char* name) {
+        std::ifstream in(folder + name, std::ios::binary);
+        return WireBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::string list = serverList(read("server_list.xml"), gamePort);
+    const std::string configFile = config(read("config.xml"), updatePort);
+    return ResourceList::scan(folder, {{"server_list.xml", WireBytes(list.begin(), list.end()), ""},
+                                       {"config.xml", WireBytes(configFile.begin(), configFile.end()), ""}});
+}
+
+std::vector<int> GameService::localPorts(const WireBytes& list)
+{
+    std::vector<int> ports;
+    TiXmlDocument document;
+    if (const TiXmlElement* root = parseBundleXml(list, document)) collectPorts(root, ports);
+    return ports;
+}

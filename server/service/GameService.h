@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "account/HeroRules.h"
+#include "alliance/ServerAlliances.h"
+#include "city/BuildingRules.h"
+#include "city/ServerWonder.h"
+#include "items/ShopRules.h"
+#include "loop/ServerSession.h"
+#include "map/ServerWorldMap.h"
+#include "service/RequestTable.h"
+#include "service/ResourceList.h"
+#include "service/ServerPlayer.h"
+#include "service/ServerStore.h"
+#include "troops/TroopRules.h"
+#include "wire/WireFrames.h"
+
+// The local game and update server's answers, one request payload at a time. Each message
+// family registers its requests in one table; a request of an unknown code, or one that needs
+// a player from a connection that has not logged in, gets the failure reply. Players are kept
+// in the store and saved after every request that changes them.
+class GameService
+{
+public:
+    static constexpr int32_t kVersionCode = 2;
+
+    // Random words for the passwords of new own accounts.
+    using Random = std::function<uint32_t()>;
+    // The server's time in ms; orders end by it.
+    using Clock = std::function<int64_t()>;
+    using City = std::vector<std::pair<int32_t, int32_t>>;
+
+    // The bundle's "buildings.xml", "researches.xml", "troops.xml", "items.xml",
+    // "chat_channels.xml" and "gamedata.xml" among the resources give the level-up and training
+    // rules, the gem merchant's offers, the chat's language channels and the free speed-up time.
+    // Without a clock the system's is used. The players are those saved in the database at `databasePath`;
+    // ":memory:" keeps them for the service's life only.
+    GameService(ResourceList resources, City city, Random random, Clock clock = nullptr,
+                const std::string& databasePath = ":memory:");
+
+    // Back to a service without players over an empty database, its rules kept: the fuzz target
+    // runs many short sessions on one service.
+    void reset();
+
+    // False when the database could not be opened; storeError() says why.
+    bool storeOk() const { return m_store.ok(); }
+    const std::string& storeError() const { return m_store.error(); }
+
+    // The payload of the answer to a request payload of a connection; empty for the keep-alive,
+    // whose answer is a frame without payload. Register and login set the session's player.
+    WireBytes answer(const WireBytes& request, ServerSession& session);
+
+    // Every building of a buildings file at level 1, in file order; empty when it cannot be read.
+    static City cityOf(const WireBytes& buildingsFile);
+    // The bundle's server list with every server (merged ones too) at this server's game port;
+    // one server of id 1 when the bundle has no readable list.
+    static std::string serverList(const WireBytes& bundleList, int gamePort);
+    // The bundle's config.xml naming this server's update port on 127.0.0.1, the file's other
+    // attributes kept; a plain one when the bundle has no readable config.
+    static std::string config(const WireBytes& bundleConfig, int updatePort);
+    // The files of the resource folder as this server hands them out: its config.xml and server
+    // list name the ports it listens on.
+    static ResourceList servedFiles(const std::string& resourceFolder, int updatePort, int gamePort);
+    // The ports of the servers on 127.0.0.1 in a server list, each once, in file order.
+    static std::vector<int> localPorts(const WireBytes& list);
+
+    // Completes the orders that have ended and returns each push that tells it, with the index
+    // of the player it is for.
+    std::vector<std::pair<size_t, WireBytes>> takeDuePushes();
+    // Milliseconds until the next order ends (0 when one is due); -1 without orders.
+    int64_t msUntilNextDue() const;
+
+    const ResourceList& resources() const { return m_resources; }
+    size_t playerCount() const { return m_players.size(); }
+
+    // Every request code the families answer, ascending.
+    std::vector<int32_t> requestCodes() const { return m_table.codes(); }
+
+    // For the request families.
+    ServerPlayer& player(size_t index) { return m_players[index]; }
+    const std::vector<ServerPlayer>& players() const { return m_players; }
+    ServerWorldMap& worldMap() { return m_worldMap; }
+    ServerWonder& wonder() { return m_wonder; }
+    ServerAlliances& alliances() { return m_alliances; }
+    // Saves every alliance, after a request changed one.
+    void saveAlliances();
+    // A draw of the service's random source.
+    uint32_t draw() { return m_random(); }
+    // Saves another player than the session's, changed by a request.
+    void savePlayer(size_t index) { save(index); }
+    const BuildingRules& rules() const { return m_rules; }
+    const TroopRules& troopRules() const { return m_troopRules; }
+    const BuildingRules& researchRules() const { return m_researchRules; }
+    const std::vector<int32_t>& gemItems() const { return m_gemItems; }
+    int64_t freeSpeedUpMillis() const { return m_freeSpeedUpMillis; }
+    const HeroRules& heroRules() const { return m_heroRules; }
+    const ShopRules& shopRules() const { return m_shopRules; }
+    // The index of the player of a username or of a "login type:platform user id"; -1 for none.
+    int64_t findUsername(const std::string& username) const;
+    int64_t findChannel(const std::string& channel) const;
+    // The index of the player of an id; -1 for none.
+    int64_t findPlayerId(int64_t id) const;
+    // A new player with the starting city, saved; its index. Its password, as the player is to
+    // be told it, in `password`.
+    size_t addPlayer(const std::string& channel, std::string* password = nullptr);
+    // Gives the player a new random password, kept hashed (not saved yet); the password itself.
+    std::string givePassword(size_t index);
+    // Gives the player another user name; false when another player has it.
+    bool renamePlayer(size_t index, const std::string& username);
+    // Keeps a chat line of a language channel (or of an alliance, as its negated id) and queues
+    // its push for the channel's sessions.
+    void sayInChannel(int32_t channel, const WireBytes& line);
+    // The channel's latest lines, oldest first.
+    const std::vector<WireBytes>& chatLines(int32_t channel) const;
+    // Whether the bundle's "chat_channels.xml" lists the language channel.
+    bool isChatChannel(int32_t channel) const;
+    // Frees the lines of a channel that nobody is in any more: a language channel no player has
+    // chosen, or the channel of an alliance that ended.
+    void dropChannelIfEmpty(int32_t channel);
+    // The chat pushes queued since the last call, with the channel each is for.
+    std::vector<std::pair<int32_t, WireBytes>> takeChatPushes() { return std::exchange(m_chatPushes, {}); }
+    // Completes the player's ended orders without pushes: its record about to be sent tells them.
+    void completeDueOrders(size_t index, int64_t now);
+
+private:
+    // False, and the failure logged, when it could not be saved.
+    bool save(size_t index);
+    WireBytes answerInUnit(const WireBytes& request, ServerSession& session);
+    // Puts the players saved since m_touched was cleared (and the alliances) back as the file
+    // holds them, and drops the players made since there were `playersBefore`.
+    void undoUnsaved(size_t playersBefore);
+
+    ResourceList m_resources;
+    City m_city;
+    BuildingRules m_rules;
+    BuildingRules m_researchRules;
+    TroopRules m_troopRules;
+    std::vector<int32_t> m_gemItems;
+    std::vector<int32_t> m_chatChannels;
+    int64_t m_freeSpeedUpMillis = 0;
+    HeroRules m_heroRules;
+    ShopRules m_shopRules;
+    Random m_random;
+    Clock m_clock;
+    ServerStore m_store;
+    ServerWorldMap m_worldMap;
+    ServerAlliances m_alliances;
+    RequestTable m_table;
+    std::vector<ServerPlayer> m_players;
+    std::vector<size_t> m_touched;
+    bool m_alliancesTouched = false;
+    std::map<std::string, size_t> m_byUsername;
+    std::map<std::string, size_t> m_byChannel;
+    std::map<int32_t, std::vector<WireBytes>> m_chatLines;
+    std::vector<std::pair<int32_t, WireBytes>> m_chatPushes;
+    ServerWonder m_wonder{m_resources};
+};

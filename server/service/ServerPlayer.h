@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "alliance/ServerAllianceHelp.h"
+#include "campaign/ServerCampaignPlayer.h"
+#include "account/ServerHeroPlayer.h"
+#include "gear/ServerGearPlayer.h"
+#include "map/ServerMapPlayer.h"
+#include "account/PlayerSettings.h"
+#include "items/ServerItems.h"
+#include "mail/ServerMailBox.h"
+#include "quests/ServerQuestPlayer.h"
+#include "items/ServerShopPlayer.h"
+
+// A player as the local server keeps it; its store saves it whole after each change.
+struct ServerPlayer
+{
+    // An order under way: a building's or a research's level-up.
+    struct Order
+    {
+        int32_t id = 0;
+        int32_t type = 0;  // 0: a building's level-up, 1: a research's
+        int32_t building = 0;  // the building or research id
+        int32_t level = 0;  // the level it reaches
+        int64_t end = 0;    // server clock, ms
+        int64_t duration = 0;
+        bool operator==(const Order&) const = default;
+    };
+
+    struct Troop
+    {
+        int32_t id = 0;
+        int32_t count = 0;
+        int32_t wounded = 0;
+        bool operator==(const Troop&) const = default;
+    };
+
+    int64_t id = 0;
+    std::string username;
+    std::string password;
+    std::string name;
+    std::string channel;  // "login type:platform user id" of accounts found by one; else empty
+    int32_t cityRow = 0;
+    int32_t cityColumn = 0;
+    // What a new player starts with.
+    int64_t food = 5000;
+    int64_t silver = 5000;
+    int64_t ore = 2000;
+    int64_t militia = 500;
+    int32_t gold = 100;
+    int32_t farmers = 0;
+    int32_t merchants = 0;
+    int32_t miners = 0;
+    int32_t officers = 0;
+    int64_t allianceId = -1;
+    int32_t chatChannel = 0;  // the language channel of the kingdom chat; 0 before one is chosen
+    // Building id and level, in the order of the bundle's buildings.
+    std::vector<std::pair<int32_t, int32_t>> buildings;
+    // Research id and level, of the researches above level 0.
+    std::vector<std::pair<int32_t, int32_t>> researches;
+    std::vector<Order> orders;
+    std::vector<Troop> troops;
+    int32_t lastOrderId = 0;
+    ServerMapPlayer map;
+    PlayerSettings settings;
+    ServerMailBox mailBox;
+    ServerCampaignPlayer campaign;
+    ServerItems items;
+    ServerHeroPlayer hero;
+    ServerQuestPlayer quests;
+    ServerGearPlayer gear;
+    ServerShopPlayer shop;
+    ServerAllianceHelp allianceHelp;
+    bool operator==(const ServerPlayer&) const = default;
+};

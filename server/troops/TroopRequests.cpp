@@ -1,0 +1,127 @@
+// Training, dismissing and healing troops. Troops train at once; traps are built over time, one
+// order at a time, up to the trap capacity of the city's buildings.
+#include <cstdint>
+
+#include "account/PlayerRecordWriter.h"
+#include "city/ServerCosts.h"
+#include "protocol/MessageIds.h"
+#include "service/GameService.h"
+#include "service/PayloadReader.h"
+#include "service/RequestTable.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+constexpr int32_t kMostTrainedAtOnce = 1000000;
+constexpr int32_t kMostHealEntries = 64;
+constexpr int32_t kTrainingOrder = 2;
+
+ServerPlayer::Troop& troopOf(ServerPlayer& player, int32_t id)
+{
+    for (ServerPlayer::Troop& troop : player.troops) {
+        if (troop.id == id) return troop;
+    }
+    player.troops.push_back({id, 0, 0});
+    return player.troops.back();
+}
+
+void writeTroop(WireFields& out, const ServerPlayer::Troop& troop)
+{
+    out.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(0);  // none away
+}
+
+WireBytes buildTraps(RequestContext& c, int32_t id, const TroopRules::Troop& trap, int32_t amount)
+{
+    ServerPlayer& player = c.player();
+    int64_t traps = 0;
+    for (const ServerPlayer::Troop& held : player.troops) {
+        const TroopRules::Troop* kind = c.service.troopRules().troop(held.id);
+        if (kind != nullptr && kind->type == "defence") traps += held.count;
+    }
+    for (const ServerPlayer::Order& order : player.orders) {
+        if (order.type == kTrainingOrder) return errorPayload(MessageError::kQueueFull, {});
+    }
+    if (traps + amount > c.service.shopRules().effect(player.buildings, "trap_capacity"))
+        return errorPayload(MessageError::kMaxLevel, {});
+    const WireBytes lacking = ServerCosts::shortage(player, trap.cost, amount);
+    if (!lacking.empty()) return lacking;
+    WireFields w = ServerCosts::pay(player, trap.cost, amount);
+    ServerPlayer::Order order;
+    order.id = ++player.lastOrderId;
+    order.type = kTrainingOrder;
+    order.building = id;
+    order.level = amount;
+    order.duration = trap.cost.duration * amount;
+    order.end = c.now + order.duration;
+    player.orders.push_back(order);
+    PlayerRecordWriter::writeOrder(w, order, c.now);
+    return replyPayload(w);
+}
+
+WireBytes train(RequestContext& c)
+{
+    const int32_t id = c.in.int32();
+    const int32_t amount = c.in.int32();
+    if (!c.in.ok()) return {};
+    const TroopRules::Troop* troop = c.service.troopRules().troop(id);
+    if (troop == nullptr || amount < 1 || amount > kMostTrainedAtOnce) return errorPayload(MessageError::kUnknown, {});
+    ServerPlayer& player = c.player();
+    if (troop->type == "defence") return buildTraps(c, id, *troop, amount);
+    for (const ServerPlayer::Troop& held : player.troops) {
+        if (held.id == id && held.count > INT32_MAX - amount) return errorPayload(MessageError::kUnknown, {});
+    }
+    const WireBytes lacking = ServerCosts::shortage(player, troop->cost, amount);
+    if (!lacking.empty()) return lacking;
+    WireFields w = ServerCosts::pay(player, troop->cost, amount);
+    ServerPlayer::Troop& held = troopOf(player, id);
+    held.count += amount;
+    writeTroop(w, held);
+    return replyPayload(w);
+}
+
+WireBytes dismiss(RequestContext& c)
+{
+    const int32_t id = c.in.int32();
+    if (!c.in.ok()) return {};
+    ServerPlayer& player = c.player();
+    for (ServerPlayer::Troop& troop : player.troops) {
+        if (troop.id == id) troop.count = troop.wounded = 0;
+    }
+    return replyPayload({});
+}
+
+WireBytes heal(RequestContext& c)
+{
+    const int32_t entries = c.in.int32();
+    if (!c.in.ok()) return {};
+    if (entries < 0 || entries > kMostHealEntries) return errorPayload(MessageError::kUnknown, {});
+    ServerPlayer& player = c.player();
+    bool held = true;
+    for (int32_t i = 0; i < entries; ++i) {
+        const int32_t id = c.in.int32();
+        const int32_t amount = c.in.int32();
+        int32_t wounded = 0;
+        for (const ServerPlayer::Troop& troop : player.troops) {
+            if (troop.id == id) wounded = troop.wounded;
+        }
+        if (amount < 1 || amount > wounded) held = false;
+    }
+    if (!c.in.ok()) return {};
+    WireFields troops;
+    troops.int32(static_cast<int32_t>(player.troops.size()));
+    for (const ServerPlayer::Troop& troop : player.troops) writeTroop(troops, troop);
+    // Nobody fights here, so nobody is wounded: asking to heal more than that is refused with
+    // the true counts, and nothing to heal ends at once.
+    if (!held) return errorPayload(MessageError::kVersion, WireFields().int64(0).raw(troops));
+    return replyPayload(WireFields().int32(0).int64(0).raw(troops));
+}
+
+}  // namespace
+
+void addTroopRequests(RequestTable& table)
+{
+    using Access = RequestTable::Access;
+    table.add(MessageId::kBuildingTrainTroop, train, Access::Player, true);
+    table.add(MessageId::kBuildingDeleteTroop, dismiss, Access::Player, true);
+    table.add(MessageId::kBuildingHealWounded, heal, Access::Player, false);
+}
