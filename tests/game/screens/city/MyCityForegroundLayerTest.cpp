@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/textures/CCImage.h"
 #include "data/GameData.h"
+#include "data/features/FeatureUnlockCache.h"
 #include "data/items/ShopGroup.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
@@ -14,6 +18,7 @@
 #include "framework/ui/MISprite.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "game/screens/city/CityPopupTestSupport.h"
+#include "model/Hero.h"
 #include "model/map/WorldMap.h"
 #include "protocol/city/ProtocolBuildingLevelUp.h"
 #include "protocol/map/ProtocolMapQuery.h"
@@ -22,8 +27,10 @@
 #include "protocol/quests/ProtocolEventQuery.h"
 #include "screens/GameScreens.h"
 #include "screens/chat/BrennmarChatSprite.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/city/hud/MyCityForegroundLayer.h"
 #include "screens/city/hud/MyCityMainLayer.h"
+#include "screens/hero/HeroSprite.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -74,14 +81,20 @@ protected:
         return hud;
     }
 
-    // The city of stronghold level 3 on screen with the HUD it asks for by name, handing itself as
-    // the parent; null when either is missing.
-    CCNode* enterCityWithHud(MyCityMainLayer** city)
+    // The city of stronghold level 3 on screen, or null.
+    MyCityMainLayer* enterCity()
     {
         setBuildingLevel(0, 3);
         MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
         for (int i = 0; i < 90; ++i) tick();
-        *city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+        return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    }
+
+    // The city of stronghold level 3 on screen with the HUD it asks for by name, handing itself as
+    // the parent; null when either is missing.
+    CCNode* enterCityWithHud(MyCityMainLayer** city)
+    {
+        *city = enterCity();
         if (*city == nullptr) return nullptr;
         CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer", 0, *city);
         tick();
@@ -417,5 +430,179 @@ TEST_F(MyCityForegroundLayerTest, TheChatStripOverTheCityAsksForTheChatWhereverI
         removeMessageBoxes(city);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The theme's words on its buttons and numbers on its portraits share one light colour.
+constexpr GLPixel kCaption{246, 236, 210, 255};
+constexpr int kCaptionTolerance = 48;
+
+// Where a picture's caption lands in the window (pixels, origin bottom left), and how much of it
+// the window shows.
+struct CaptionSeen
+{
+    CCRect box;
+    int pixels = 0;
+    int shown = 0;
+};
+
+// The city with its HUD, laid out for a window of the size.
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+class CityHudWindowTest : public MyCityForegroundLayerTest, public testing::WithParamInterface<WindowSize>
+{
+protected:
+    int stageWidth() const override { return GetParam().width; }
+    int stageHeight() const override { return GetParam().height; }
+
+    // The HUD the city made for itself.
+    MyCityForegroundLayer* enterCityHud()
+    {
+        MyCityMainLayer* city = enterCity();
+        return city != nullptr ? dynamic_cast<MyCityForegroundLayer*>(city->getForegroundLayer()) : nullptr;
+    }
+
+    // The first sprite below the node drawn with the image.
+    static CCSprite* spriteBelow(CCNode* node, const char* image)
+    {
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
+        for (CCSprite* sprite : nodesOf<CCSprite>(node)) {
+            if (texture != nullptr && sprite->getTexture() == texture) return sprite;
+        }
+        return nullptr;
+    }
+
+    // The node's box in window pixels.
+    static CCRect boxOf(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        const CCPoint a = node->convertToWorldSpace(CCPointZero);
+        const CCPoint b = node->convertToWorldSpace(CCPoint(size.width, size.height));
+        return CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    }
+
+    // The theme's picture drawn in the box: each of its caption's pixels is looked up where it lands
+    // in the window. Scaling blends a stroke's edges and drops or doubles a column here and there, so
+    // it shows when a window pixel it covers, or one next to them, is near the caption's colour; one
+    // off the window or under another piece does not.
+    CaptionSeen captionOf(const std::string& image, const CCRect& box)
+    {
+        CaptionSeen seen;
+        const std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(image.c_str());
+        CCImage picture;
+        if (!picture.initWithImageFile(path.c_str(), CCImage::kFmtPng) || !picture.hasAlpha()) {
+            ADD_FAILURE() << "cannot read " << path;
+            return seen;
+        }
+        const int width = picture.getWidth();
+        const int height = picture.getHeight();
+        const float sx = box.size.width / width;
+        const float sy = box.size.height / height;
+        const std::vector<GLPixel> window = gl->readRegion(0, 0, stageWidth(), stageHeight());
+        float left = box.getMaxX(), right = box.getMinX(), bottom = box.getMaxY(), top = box.getMinY();
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const unsigned char* art = picture.getData() + 4 * (row * width + column);
+                if (!(GLPixel{art[0], art[1], art[2], art[3]} == kCaption)) continue;
+                ++seen.pixels;
+                // The picture's rows run down, the window's up.
+                const float x = box.getMinX() + column * sx;
+                const float y = box.getMaxY() - (row + 1) * sy;
+                left = std::min(left, x);
+                right = std::max(right, x + sx);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y + sy);
+                bool shown = false;
+                const int x0 = static_cast<int>(std::floor(x)), x1 = static_cast<int>(std::ceil(x + sx));
+                const int y0 = static_cast<int>(std::floor(y)), y1 = static_cast<int>(std::ceil(y + sy));
+                if (x0 < 0 || y0 < 0 || x1 > stageWidth() || y1 > stageHeight()) continue;
+                for (int py = std::max(0, y0 - 1); py < std::min(stageHeight(), y1 + 1) && !shown; ++py) {
+                    for (int px = std::max(0, x0 - 1); px < std::min(stageWidth(), x1 + 1) && !shown; ++px) {
+                        shown = window[static_cast<size_t>(py * stageWidth() + px)].near(kCaption, kCaptionTolerance);
+                    }
+                }
+                if (shown) ++seen.shown;
+            }
+        }
+        seen.box = CCRect(left, bottom, right - left, top - bottom);
+        return seen;
+    }
+};
+
+TEST_P(CityHudWindowTest, TheHudsCaptionsStayWholeAndClearOfTheWindowsEdges)
+{
+    MyCityForegroundLayer* hud = enterCityHud();
+    ASSERT_NE(hud, nullptr);
+    const std::vector<HeroSprite*> badges = nodesOf<HeroSprite>(hud);
+    ASSERT_EQ(badges.size(), 1u);
+    HeroSprite* badge = badges.front();
+    ASSERT_NE(badge->getFace(), nullptr);
+    struct Piece
+    {
+        const char* name;
+        CCNode* node;
+        std::string image;
+    };
+    const Hero* hero = badge->getFace()->getHero();
+    const std::vector<Piece> pieces = {
+        {"map button", spriteBelow(hud, "button_map.png"), "button_map.png"},
+        {"chat button", spriteBelow(hud, "button_chat.png"), "button_chat.png"},
+        {"portrait", badge->getFace(), "mface_" + std::to_string(hero != nullptr ? hero->getId() : 0) + ".png"},
+    };
+    writeScreenSnapshot("city-hud-" + std::to_string(stageWidth()) + "x" + std::to_string(stageHeight()));
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        ASSERT_NE(piece.node, nullptr);
+        const CCRect picture = boxOf(piece.node);
+        const CaptionSeen seen = captionOf(piece.image, picture);
+        ASSERT_GT(seen.pixels, 0);
+        // Whole: the window does not cut it and nothing covers it.
+        EXPECT_GE(seen.shown, 0.9 * seen.pixels);
+        // Letters of the theme's five-row font read from six window pixels up.
+        EXPECT_GE(seen.box.size.height, 6);
+        // Away from the window's edges by a sixteenth of the picture's height.
+        const float margin = picture.size.height / 16;
+        EXPECT_GE(seen.box.getMinX(), margin);
+        EXPECT_GE(seen.box.getMinY(), margin);
+        EXPECT_LE(seen.box.getMaxX(), stageWidth() - margin);
+        EXPECT_LE(seen.box.getMaxY(), stageHeight() - margin);
+    }
+}
+
+TEST_P(CityHudWindowTest, ALockedFeatureSaysSoReadablyAndLongEnoughToRead)
+{
+    MyCityForegroundLayer* hud = enterCityHud();
+    ASSERT_NE(hud, nullptr);
+    // The world map waits for a higher stronghold.
+    setBuildingLevel(0, 1);
+    CCNode* button = hud->getMapButton();
+    const CCPoint centre =
+        button->convertToWorldSpace(CCPoint(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    tap(centre.x, static_cast<float>(stageHeight()) - centre.y);
+    tick();
+    auto* toast = dynamic_cast<ToastSprite*>(director->getRunningScene()->getChildByTag(ToastSprite::kTag));
+    ASSERT_NE(toast, nullptr);
+    const std::vector<MILabelTTF*> labels = nodesOf<MILabelTTF>(toast);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(std::string(labels.front()->getString()), FeatureUnlockCache::sharedFeatureUnlockCache()->getLockedText(3));
+
+    // Three seconds on the city's clock, its townsfolk walking behind.
+    for (int i = 0; i < 180; ++i) tick();
+    writeScreenSnapshot("locked-toast-3s-" + std::to_string(stageWidth()) + "x" + std::to_string(stageHeight()));
+    EXPECT_EQ(labels.front()->getOpacity(), 255);
+    EXPECT_EQ(checkScreen("toast", toast), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CityHudWindowTest,
+                         testing::Values(WindowSize{960, 640}, WindowSize{720, 480}),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
