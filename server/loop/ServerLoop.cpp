@@ -99,8 +99,7 @@ void ServerLoop::run()
             if ((revents & POLLOUT) != 0) flush(connection);
             if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive(connection)) connection.broken = true;
         }
-        for (Connection& connection : m_connections) answerOne(connection);
-        deliverPushes();
+        answerPass();
         closeEnded();
     }
 }
@@ -131,18 +130,64 @@ void ServerLoop::closeEnded()
     });
 }
 
-void ServerLoop::deliverPushes()
+void ServerLoop::answerPass()
 {
-    for (const auto& [player, payload] : m_service.takeDuePushes()) {
+    // Replies wait for their pass's commit, and a register's password hash is slow: a pass that
+    // has run this long is committed and answered, and the rest of the turn is a new one.
+    constexpr auto kLongestPass = std::chrono::milliseconds(20);
+    std::vector<HeldReply> held;
+    auto started = std::chrono::steady_clock::now();
+    m_service.beginPass();
+    for (size_t i = 0; i < m_connections.size(); ++i) {
+        answerOne(i, held);
+        if (std::chrono::steady_clock::now() - started < kLongestPass) continue;
+        commitAndSend(held, false);
+        held.clear();
+        started = std::chrono::steady_clock::now();
+        m_service.beginPass();
+    }
+    commitAndSend(held, true);
+}
+
+void ServerLoop::commitAndSend(std::vector<HeldReply>& held, bool withDuePushes)
+{
+    std::vector<std::pair<size_t, WireBytes>> due;
+    if (withDuePushes) due = m_service.takeDuePushes();
+    std::vector<std::pair<int32_t, WireBytes>> chat = m_service.takeChatPushes();
+    if (!m_service.endPass()) {
+        // Nothing of the pass was kept: its requests failed, and what they pushed never happened.
+        for (HeldReply& reply : held) {
+            m_connections[reply.connection].session.player = reply.playerBefore;
+            if (!reply.payload.empty()) reply.payload = GameService::failedReply();
+        }
+        due.clear();
+        chat.clear();
+    }
+    for (const HeldReply& reply : held) {
+        const WireBytes bytes = frameBytes(reply.serial, reply.payload);
+        // What was asked and how much came back, never the contents: the road tests count these.
+        std::printf("request %d: %zu bytes answered\n", reply.code, bytes.size());
+        Connection& connection = m_connections[reply.connection];
+        send(connection, bytes);
+        // Answered, then ended: the frame after it announces more than any request needs.
+        if (announcesTooMuch(connection.inbox)) connection.broken = true;
+    }
+    deliverPushes(due, chat);
+    std::fflush(stdout);
+}
+
+void ServerLoop::deliverPushes(const std::vector<std::pair<size_t, WireBytes>>& due,
+                               const std::vector<std::pair<int32_t, WireBytes>>& chat)
+{
+    for (const auto& [player, payload] : due) {
         const WireBytes bytes = frameBytes(0, payload);
         for (Connection& connection : m_connections) {
             if (connection.session.player != player) continue;
             std::printf("push %d: %zu bytes\n", readBigEndian32(payload.data() + 4), bytes.size());
-            std::fflush(stdout);
             send(connection, bytes);
         }
     }
-    for (const auto& [channel, payload] : m_service.takeChatPushes()) {
+    for (const auto& [channel, payload] : chat) {
         const WireBytes bytes = frameBytes(0, payload);
         for (Connection& connection : m_connections) {
             if (connection.session.player.has_value() &&
@@ -214,18 +259,16 @@ bool ServerLoop::receive(Connection& connection)
     return !announcesTooMuch(connection.inbox);
 }
 
-void ServerLoop::answerOne(Connection& connection)
+void ServerLoop::answerOne(size_t index, std::vector<HeldReply>& held)
 {
+    Connection& connection = m_connections[index];
     if (connection.broken) return;
     const std::optional<WireFrame> frame = takeFrame(connection.inbox, 0);
     if (!frame) return;
     notePartialFrame(connection);
-    const WireBytes bytes = frameBytes(frame->serial, m_service.answer(frame->payload, connection.session));
-    // What was asked and how much came back, never the contents: the road tests count these.
-    std::printf("request %d: %zu bytes answered\n", frame->code, bytes.size());
-    std::fflush(stdout);
-    send(connection, bytes);
-    if (announcesTooMuch(connection.inbox)) connection.broken = true;
+    const std::optional<size_t> playerBefore = connection.session.player;
+    WireBytes payload = m_service.answer(frame->payload, connection.session);
+    held.push_back({index, frame->code, frame->serial, std::move(payload), playerBefore});
 }
 
 void ServerLoop::notePartialFrame(Connection& connection) const

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "service/GameService.h"
@@ -13,7 +14,8 @@
 // Serves the game service on listening loopback sockets until asked to stop. Single-threaded:
 // connections are answered in turn, one request each per pass, so one that pipelines many
 // requests does not keep the others waiting; they are woken when an order ends to push its
-// completion. Writes never block: what a connection does not take waits in its outbox, and a
+// completion. What a pass changes is saved in one transaction, and its replies and pushes are
+// sent only once that is committed: nothing a client was told is lost if the server is killed. Writes never block: what a connection does not take waits in its outbox, and a
 // connection that lets too much pile up is closed, as is one that stays silent or stalls inside
 // a frame for too long.
 class ServerLoop
@@ -69,19 +71,35 @@ private:
         std::optional<int64_t> partialSince;
     };
 
+    // A reply held until its pass is saved, with the session's player before the request.
+    struct HeldReply
+    {
+        size_t connection = 0;
+        int32_t code = 0;
+        int32_t serial = 0;
+        WireBytes payload;
+        std::optional<size_t> playerBefore;
+    };
+
     void acceptPending(int listenFd);
+    // Answers the waiting requests, saves what they and the due orders changed, then sends the
+    // replies and pushes, or failures in place of the replies when the save failed.
+    void answerPass();
+    // Ends the pass of the held replies (and the due orders, when asked) and sends what it may.
+    void commitAndSend(std::vector<HeldReply>& held, bool withDuePushes);
     // Reads what the connection sent, unless a whole request already waits in its inbox; false
     // when it ended or broke the framing.
     bool receive(Connection& connection);
-    // Answers the first request in the connection's inbox when it is whole.
-    void answerOne(Connection& connection);
+    // Answers the first request in the connection's inbox when it is whole; the reply is held.
+    void answerOne(size_t index, std::vector<HeldReply>& held);
     // Starts or ends the wait for the rest of a partial frame.
     void notePartialFrame(Connection& connection) const;
     // Queues the bytes and sends what the socket takes now.
     void send(Connection& connection, const WireBytes& bytes);
     void flush(Connection& connection);
     // Sends the pushes of ended orders and of chat lines to their players' connections.
-    void deliverPushes();
+    void deliverPushes(const std::vector<std::pair<size_t, WireBytes>>& due,
+                       const std::vector<std::pair<int32_t, WireBytes>>& chat);
     // Milliseconds until the next connection runs out of time, at most `cap`.
     int64_t msUntilDeadline(int64_t cap) const;
     bool expired(const Connection& connection) const;

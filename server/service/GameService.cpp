@@ -134,15 +134,45 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     }
 }
 
+void GameService::keepAsStart()
+{
+    m_start = std::make_unique<Start>(Start{m_players, m_byUsername, m_byChannel, m_chatLines, m_worldMap, m_alliances,
+                                            m_wonder, m_store.commits()});
+}
+
 void GameService::reset()
 {
-    m_store.clear();
+    if (m_inPass) m_store.abandonPass();
+    m_inPass = false;
+    m_chatPushes.clear();
+    m_touched.clear();
+    const bool fileAtStart = m_start && m_start->commits == m_store.commits();
+    if (!fileAtStart) m_store.clear();
+    if (m_start) {
+        m_players = m_start->players;
+        m_byUsername = m_start->byUsername;
+        m_byChannel = m_start->byChannel;
+        m_chatLines = m_start->chatLines;
+        m_worldMap = m_start->worldMap;
+        m_alliances = m_start->alliances;
+        m_wonder = m_start->wonder;
+        if (fileAtStart) return;
+        // One transaction for the database to hold them again; every mail is written anew.
+        m_store.beginUnit();
+        saveAlliances();
+        for (size_t i = 0; i < m_players.size(); ++i) {
+            m_players[i].mailBox.unsaved.whole = true;
+            save(i);
+        }
+        m_store.endUnit();
+        m_touched.clear();
+        m_start->commits = m_store.commits();
+        return;
+    }
     m_players.clear();
     m_byUsername.clear();
     m_byChannel.clear();
     m_chatLines.clear();
-    m_chatPushes.clear();
-    m_touched.clear();
     m_worldMap = worldMapOf(m_resources);
     m_alliances = ServerAlliances(m_resources.content("gamedata.xml"));
     m_wonder = ServerWonder(m_resources);
@@ -195,6 +225,57 @@ void GameService::undoUnsaved(size_t playersBefore)
     m_alliancesTouched = false;
 }
 
+void GameService::beginPass()
+{
+    m_inPass = true;
+    m_passPlayersBefore = m_players.size();
+    m_passTouched.clear();
+    m_passAlliancesTouched = false;
+    m_chatBeforePass.reset();
+    m_store.beginPass();
+}
+
+bool GameService::endPass()
+{
+    m_inPass = false;
+    const bool kept = m_store.endPass();
+    if (!kept) {
+        std::fprintf(stderr, "brennmar_server: a pass of %zu players not saved\n", m_passTouched.size());
+        m_touched = std::move(m_passTouched);
+        m_alliancesTouched = m_passAlliancesTouched;
+        const std::vector<size_t> touched = m_touched;
+        undoUnsaved(m_passPlayersBefore);
+        // What the failed commit meant to write is no longer told apart: the next save writes
+        // every mail of these players.
+        for (size_t index : touched) {
+            if (index < m_players.size()) m_players[index].mailBox.unsaved.whole = true;
+        }
+        if (m_chatBeforePass) m_chatLines = std::move(*m_chatBeforePass);
+        m_chatPushes.clear();
+    }
+    m_passTouched.clear();
+    m_passAlliancesTouched = false;
+    m_chatBeforePass.reset();
+    return kept;
+}
+
+WireBytes GameService::failedReply()
+{
+    return errorPayload(MessageError::kUnknown, {});
+}
+
+void GameService::keepTouchedInPass()
+{
+    if (!m_inPass) return;
+    m_passTouched.insert(m_passTouched.end(), m_touched.begin(), m_touched.end());
+    m_passAlliancesTouched = m_passAlliancesTouched || m_alliancesTouched;
+}
+
+void GameService::keepChatForUndo()
+{
+    if (m_inPass && !m_chatBeforePass) m_chatBeforePass = m_chatLines;
+}
+
 std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
 {
     std::vector<std::pair<size_t, WireBytes>> pushes;
@@ -211,6 +292,7 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
             undoUnsaved(m_players.size());
             continue;
         }
+        keepTouchedInPass();
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
     }
     return pushes;
@@ -243,10 +325,13 @@ WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
     m_alliancesTouched = false;
     m_store.beginUnit();
     WireBytes reply = answerInUnit(request, session);
-    if (m_store.endUnit()) return reply;
+    if (m_store.endUnit()) {
+        keepTouchedInPass();
+        return reply;
+    }
     undoUnsaved(playersBefore);
     session.player = sessionPlayer;
-    return errorPayload(MessageError::kUnknown, {});
+    return failedReply();
 }
 
 WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& session)
@@ -269,6 +354,7 @@ WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& ses
 
 void GameService::sayInChannel(int32_t channel, const WireBytes& line)
 {
+    keepChatForUndo();
     std::vector<WireBytes>& lines = m_chatLines[channel];
     lines.push_back(line);
     if (lines.size() > kChatLinesKept) lines.erase(lines.begin());
@@ -294,7 +380,9 @@ void GameService::dropChannelIfEmpty(int32_t channel)
     const bool inUse = channel < 0 ? m_alliances.find(-int64_t{channel}) != nullptr
                                    : std::any_of(m_players.begin(), m_players.end(),
                                                  [channel](const ServerPlayer& p) { return p.chatChannel == channel; });
-    if (!inUse) m_chatLines.erase(channel);
+    if (inUse || m_chatLines.count(channel) == 0) return;
+    keepChatForUndo();
+    m_chatLines.erase(channel);
 }
 
 int64_t GameService::findUsername(const std::string& username) const

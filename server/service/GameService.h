@@ -46,13 +46,19 @@ public:
     GameService(ResourceList resources, City city, Random random, Clock clock = nullptr,
                 const std::string& databasePath = ":memory:");
 
-    // Back to a service without players over an empty database, its rules kept: the fuzz target
-    // runs many short sessions on one service.
+    // Back to a service without players over an empty database, its rules kept, or to the start
+    // kept by keepAsStart(): the fuzz target runs many short sessions on one service. An open
+    // pass is dropped; when nothing was committed since the start, that alone puts the database
+    // back.
     void reset();
+    // Keeps the players, the chat and the world as they are now as the state reset() brings back,
+    // without another register (and its password hash) for each session.
+    void keepAsStart();
 
     // False when the database could not be opened; storeError() says why.
     bool storeOk() const { return m_store.ok(); }
     const std::string& storeError() const { return m_store.error(); }
+    const ServerStore& store() const { return m_store; }
 
     // The payload of the answer to a request payload of a connection; empty for the keep-alive,
     // whose answer is a frame without payload. Register and login set the session's player.
@@ -71,6 +77,16 @@ public:
     static ResourceList servedFiles(const std::string& resourceFolder, int updatePort, int gamePort);
     // The ports of the servers on 127.0.0.1 in a server list, each once, in file order.
     static std::vector<int> localPorts(const WireBytes& list);
+
+    // The requests answered and the pushes taken between these are saved in one transaction, at
+    // endPass(): a caller sends none of their replies or pushes before it returns true. False
+    // when the pass could not be saved: the players and the chat are back as they were before
+    // it, and every reply of the pass is to be replaced with failedReply() and its pushes
+    // dropped.
+    void beginPass();
+    bool endPass();
+    // The answer to a request whose changes could not be kept.
+    static WireBytes failedReply();
 
     // Completes the orders that have ended and returns each push that tells it, with the index
     // of the player it is for.
@@ -137,6 +153,10 @@ private:
     // Puts the players saved since m_touched was cleared (and the alliances) back as the file
     // holds them, and drops the players made since there were `playersBefore`.
     void undoUnsaved(size_t playersBefore);
+    // Counts what the request or due order just saved as the open pass's.
+    void keepTouchedInPass();
+    // Keeps the chat as it was before the pass, before the pass first changes it.
+    void keepChatForUndo();
 
     ResourceList m_resources;
     City m_city;
@@ -157,6 +177,24 @@ private:
     std::vector<ServerPlayer> m_players;
     std::vector<size_t> m_touched;
     bool m_alliancesTouched = false;
+    // The open pass: the players before it, those it saved, and the chat before it changed it.
+    bool m_inPass = false;
+    size_t m_passPlayersBefore = 0;
+    std::vector<size_t> m_passTouched;
+    bool m_passAlliancesTouched = false;
+    std::optional<std::map<int32_t, std::vector<WireBytes>>> m_chatBeforePass;
+    struct Start
+    {
+        std::vector<ServerPlayer> players;
+        std::map<std::string, size_t> byUsername;
+        std::map<std::string, size_t> byChannel;
+        std::map<int32_t, std::vector<WireBytes>> chatLines;
+        ServerWorldMap worldMap;
+        ServerAlliances alliances;
+        ServerWonder wonder;
+        uint64_t commits = 0;
+    };
+    std::unique_ptr<Start> m_start;
     std::map<std::string, size_t> m_byUsername;
     std::map<std::string, size_t> m_byChannel;
     std::map<int32_t, std::vector<WireBytes>> m_chatLines;

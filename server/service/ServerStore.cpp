@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "alliance/AllianceStore.h"
@@ -52,6 +53,21 @@ bool stepDone(sqlite3_stmt* statement)
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE;
+}
+
+// Deletes the player's rows of one table.
+bool clearRows(sqlite3_stmt* clear, int64_t player)
+{
+    sqlite3_bind_int64(clear, 1, player);
+    return stepDone(clear);
+}
+
+// The columns of the players table.
+auto rowOf(const ServerPlayer& p)
+{
+    return std::tie(p.username, p.password, p.name, p.channel, p.cityRow, p.cityColumn, p.food, p.silver, p.ore,
+                    p.militia, p.gold, p.farmers, p.merchants, p.miners, p.officers, p.allianceId, p.lastOrderId,
+                    p.chatChannel);
 }
 
 int32_t int32Column(sqlite3_stmt* statement, int column)
@@ -256,8 +272,10 @@ std::vector<ServerPlayer> ServerStore::load()
     GearStore::load(m_db, players);
     ShopStore::load(m_db, players);
     AllianceStore::loadHelp(m_db, players);
-    m_written.clear();
-    for (const ServerPlayer& player : players) m_written.emplace(player.id, player);
+    // Read inside an open pass, the players are as its transaction holds them.
+    std::map<int64_t, ServerPlayer>& held = m_open ? m_passWritten : m_written;
+    held.clear();
+    for (const ServerPlayer& player : players) held.emplace(player.id, player);
     return players;
 }
 
@@ -269,12 +287,26 @@ void ServerStore::beginUnit()
 bool ServerStore::endUnit()
 {
     if (m_depth == 0 || --m_depth > 0) return !m_unitFailed;
-    if (!m_open) return !m_unitFailed;
-    m_open = false;
     std::map<int64_t, ServerPlayer> written = std::move(m_unitWritten);
     m_unitWritten.clear();
+    if (m_inPass) {
+        if (m_savepoint) {
+            m_savepoint = false;
+            if (m_unitFailed) sqlite3_exec(m_db, "ROLLBACK TO unit", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, "RELEASE unit", nullptr, nullptr, nullptr);
+        }
+        // Some failures roll the whole transaction back, the pass's earlier units with it.
+        if (m_open && sqlite3_get_autocommit(m_db) != 0) noteLostTransaction();
+        // A unit of a pass that is lost is lost too, though its own writes went well.
+        if (m_unitFailed || m_passFailed) return false;
+        for (auto& [id, player] : written) m_passWritten.insert_or_assign(id, std::move(player));
+        return true;
+    }
+    if (!m_open) return !m_unitFailed;
+    m_open = false;
     if (!m_unitFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        for (auto& [id, player] : written) m_written[id] = std::move(player);
+        for (auto& [id, player] : written) m_written.insert_or_assign(id, std::move(player));
+        ++m_commits;
         return true;
     }
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -282,13 +314,55 @@ bool ServerStore::endUnit()
     return false;
 }
 
+void ServerStore::beginPass()
+{
+    m_inPass = true;
+    m_passFailed = false;
+}
+
+bool ServerStore::endPass()
+{
+    m_inPass = false;
+    std::map<int64_t, ServerPlayer> written = std::move(m_passWritten);
+    m_passWritten.clear();
+    if (!m_open) return !m_passFailed;
+    m_open = false;
+    if (!m_passFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        for (auto& [id, player] : written) m_written.insert_or_assign(id, std::move(player));
+        ++m_commits;
+        return true;
+    }
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void ServerStore::abandonPass()
+{
+    m_passFailed = true;
+    endPass();
+}
+
+void ServerStore::noteLostTransaction()
+{
+    m_open = false;
+    m_savepoint = false;
+    m_passWritten.clear();
+    m_passFailed = true;
+}
+
+bool ServerStore::open()
+{
+    if (!m_open) m_open = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (m_open && m_inPass && !m_savepoint)
+        m_savepoint = sqlite3_exec(m_db, "SAVEPOINT unit", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_open && (m_savepoint || !m_inPass);
+}
+
 bool ServerStore::write(const std::function<bool(sqlite3*)>& writes)
 {
     beginUnit();
     // A unit that failed once writes nothing more: all of it is rolled back at its end.
-    if (m_db != nullptr && !m_unitFailed && !m_open)
-        m_open = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (m_db == nullptr || !m_open || !writes(m_db)) m_unitFailed = true;
+    if (m_db == nullptr || m_unitFailed || !open() || !writes(m_db)) m_unitFailed = true;
     return endUnit();
 }
 
@@ -296,19 +370,19 @@ bool ServerStore::save(const ServerPlayer& player)
 {
     // A player as it was last written needs no writing: most requests that may change one
     // change nothing.
-    const auto pending = m_unitWritten.find(player.id);
     const ServerPlayer* last = nullptr;
-    if (pending != m_unitWritten.end()) {
-        last = &pending->second;
-    } else if (const auto kept = m_written.find(player.id); kept != m_written.end()) {
-        last = &kept->second;
+    for (const std::map<int64_t, ServerPlayer>* written : {&m_unitWritten, &m_passWritten, &m_written}) {
+        const auto found = written->find(player.id);
+        if (found == written->end()) continue;
+        last = &found->second;
+        break;
     }
     if (last != nullptr && *last == player) {
         beginUnit();
         return endUnit();
     }
-    const bool saved = write([this, &player](sqlite3*) {
-        if (!writePlayer(player)) return false;
+    const bool saved = write([this, &player, last](sqlite3*) {
+        if (!writePlayer(player, last)) return false;
         // Known as written once its transaction commits.
         m_unitWritten.insert_or_assign(player.id, player);
         return true;
@@ -317,85 +391,96 @@ bool ServerStore::save(const ServerPlayer& player)
     return saved;
 }
 
-bool ServerStore::writePlayer(const ServerPlayer& p)
+bool ServerStore::writePlayer(const ServerPlayer& p, const ServerPlayer* last)
 {
-    sqlite3_stmt* s = m_savePlayer;
-    sqlite3_bind_int64(s, 1, p.id);
-    StoreText::bind(s, 2, p.username);
-    StoreText::bind(s, 3, p.password);
-    StoreText::bind(s, 4, p.name);
-    if (p.channel.empty()) {
-        sqlite3_bind_null(s, 5);
-    } else {
-        StoreText::bind(s, 5, p.channel);
+    // Each table of the player is written only when its part differs from what the file holds:
+    // a request changes one or two of them, and rewriting the rest was most of a save's cost.
+    const auto changed = [&p, last](auto member) { return last == nullptr || (*last).*member != p.*member; };
+    if (last == nullptr || rowOf(*last) != rowOf(p)) {
+        sqlite3_stmt* s = m_savePlayer;
+        sqlite3_bind_int64(s, 1, p.id);
+        StoreText::bind(s, 2, p.username);
+        StoreText::bind(s, 3, p.password);
+        StoreText::bind(s, 4, p.name);
+        if (p.channel.empty()) {
+            sqlite3_bind_null(s, 5);
+        } else {
+            StoreText::bind(s, 5, p.channel);
+        }
+        const int64_t numbers[] = {p.cityRow, p.cityColumn, p.food,      p.silver,     p.ore,
+                                   p.militia, p.gold,       p.farmers,   p.merchants,  p.miners,
+                                   p.officers, p.allianceId, p.lastOrderId, p.chatChannel};
+        int column = 6;
+        for (int64_t number : numbers) sqlite3_bind_int64(s, column++, number);
+        if (!stepDone(s)) return false;
     }
-    const int64_t numbers[] = {p.cityRow, p.cityColumn, p.food,   p.silver, p.ore,      p.militia,    p.gold,
-                               p.farmers, p.merchants,  p.miners, p.officers, p.allianceId, p.lastOrderId, p.chatChannel};
-    int column = 6;
-    for (int64_t number : numbers) sqlite3_bind_int64(s, column++, number);
-    if (!stepDone(s)) return false;
     if (p.id > m_lastPlayerId) {
         sqlite3_bind_int64(m_raiseLastPlayer, 1, p.id);
         if (!stepDone(m_raiseLastPlayer)) return false;
     }
-
-    sqlite3_bind_int64(m_clearBuildings, 1, p.id);
-    if (!stepDone(m_clearBuildings)) return false;
-    int position = 0;
-    for (const auto& [building, level] : p.buildings) {
-        sqlite3_bind_int64(m_saveBuilding, 1, p.id);
-        sqlite3_bind_int(m_saveBuilding, 2, position++);
-        sqlite3_bind_int(m_saveBuilding, 3, building);
-        sqlite3_bind_int(m_saveBuilding, 4, level);
-        if (!stepDone(m_saveBuilding)) return false;
+    if (changed(&ServerPlayer::buildings)) {
+        if (!clearRows(m_clearBuildings, p.id)) return false;
+        int position = 0;
+        for (const auto& [building, level] : p.buildings) {
+            sqlite3_bind_int64(m_saveBuilding, 1, p.id);
+            sqlite3_bind_int(m_saveBuilding, 2, position++);
+            sqlite3_bind_int(m_saveBuilding, 3, building);
+            sqlite3_bind_int(m_saveBuilding, 4, level);
+            if (!stepDone(m_saveBuilding)) return false;
+        }
     }
-
-    sqlite3_bind_int64(m_clearOrders, 1, p.id);
-    if (!stepDone(m_clearOrders)) return false;
-    for (const ServerPlayer::Order& order : p.orders) {
-        sqlite3_bind_int64(m_saveOrder, 1, p.id);
-        sqlite3_bind_int(m_saveOrder, 2, order.id);
-        sqlite3_bind_int(m_saveOrder, 3, order.type);
-        sqlite3_bind_int(m_saveOrder, 4, order.building);
-        sqlite3_bind_int(m_saveOrder, 5, order.level);
-        sqlite3_bind_int64(m_saveOrder, 6, order.end);
-        sqlite3_bind_int64(m_saveOrder, 7, order.duration);
-        if (!stepDone(m_saveOrder)) return false;
+    if (changed(&ServerPlayer::orders)) {
+        if (!clearRows(m_clearOrders, p.id)) return false;
+        for (const ServerPlayer::Order& order : p.orders) {
+            sqlite3_bind_int64(m_saveOrder, 1, p.id);
+            sqlite3_bind_int(m_saveOrder, 2, order.id);
+            sqlite3_bind_int(m_saveOrder, 3, order.type);
+            sqlite3_bind_int(m_saveOrder, 4, order.building);
+            sqlite3_bind_int(m_saveOrder, 5, order.level);
+            sqlite3_bind_int64(m_saveOrder, 6, order.end);
+            sqlite3_bind_int64(m_saveOrder, 7, order.duration);
+            if (!stepDone(m_saveOrder)) return false;
+        }
     }
-
-    sqlite3_bind_int64(m_clearTroops, 1, p.id);
-    if (!stepDone(m_clearTroops)) return false;
-    for (const ServerPlayer::Troop& troop : p.troops) {
-        sqlite3_bind_int64(m_saveTroop, 1, p.id);
-        sqlite3_bind_int(m_saveTroop, 2, troop.id);
-        sqlite3_bind_int(m_saveTroop, 3, troop.count);
-        sqlite3_bind_int(m_saveTroop, 4, troop.wounded);
-        if (!stepDone(m_saveTroop)) return false;
+    if (changed(&ServerPlayer::troops)) {
+        if (!clearRows(m_clearTroops, p.id)) return false;
+        for (const ServerPlayer::Troop& troop : p.troops) {
+            sqlite3_bind_int64(m_saveTroop, 1, p.id);
+            sqlite3_bind_int(m_saveTroop, 2, troop.id);
+            sqlite3_bind_int(m_saveTroop, 3, troop.count);
+            sqlite3_bind_int(m_saveTroop, 4, troop.wounded);
+            if (!stepDone(m_saveTroop)) return false;
+        }
     }
-
-    sqlite3_bind_int64(m_clearResearches, 1, p.id);
-    if (!stepDone(m_clearResearches)) return false;
-    for (const auto& [research, level] : p.researches) {
-        sqlite3_bind_int64(m_saveResearch, 1, p.id);
-        sqlite3_bind_int(m_saveResearch, 2, research);
-        sqlite3_bind_int(m_saveResearch, 3, level);
-        if (!stepDone(m_saveResearch)) return false;
+    if (changed(&ServerPlayer::researches)) {
+        if (!clearRows(m_clearResearches, p.id)) return false;
+        for (const auto& [research, level] : p.researches) {
+            sqlite3_bind_int64(m_saveResearch, 1, p.id);
+            sqlite3_bind_int(m_saveResearch, 2, research);
+            sqlite3_bind_int(m_saveResearch, 3, level);
+            if (!stepDone(m_saveResearch)) return false;
+        }
     }
-    if (!MapStore::save(m_db, p)) return false;
-    if (!PlayerSettingsStore::save(m_db, p)) return false;
-    if (!MailTables::save(m_db, p)) return false;
-    if (!CampaignStore::save(m_db, p)) return false;
-    if (!ItemStore::save(m_db, p)) return false;
-    if (!HeroStore::save(m_db, p)) return false;
-    if (!QuestStore::save(m_db, p)) return false;
-    if (!GearStore::save(m_db, p)) return false;
-    if (!ShopStore::save(m_db, p)) return false;
-    return AllianceStore::saveHelp(m_db, p);
+    // The mail tables keep their own account of which mails changed.
+    return (!changed(&ServerPlayer::map) || MapStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::settings) || PlayerSettingsStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::mailBox) || MailTables::save(m_db, p)) &&
+           (!changed(&ServerPlayer::campaign) || CampaignStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::items) || ItemStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::hero) || HeroStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::quests) || QuestStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::gear) || GearStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::shop) || ShopStore::save(m_db, p)) &&
+           (!changed(&ServerPlayer::allianceHelp) || AllianceStore::saveHelp(m_db, p));
 }
 
 void ServerStore::clear()
 {
     m_lastPlayerId = 0;
+    // Ids start again from the first: a new player must not pass for one written before.
+    m_written.clear();
+    m_passWritten.clear();
+    m_unitWritten.clear();
     if (m_db == nullptr) return;
     std::vector<std::string> tables;
     sqlite3_stmt* names = nullptr;

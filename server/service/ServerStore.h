@@ -10,9 +10,10 @@
 
 #include "service/ServerPlayer.h"
 
-// The local server's players on disk, one SQLite database. Each save, or each unit of saves, is
-// one transaction, so a server killed mid-request comes back with every finished one and none
-// half-written.
+// The local server's players on disk, one SQLite database. Each save, each unit of saves, or
+// each pass of units is one transaction, so a server killed mid-request comes back with every
+// finished one and none half-written. A save writes only the tables of the player that changed
+// since the file last held it.
 class ServerStore
 {
 public:
@@ -45,11 +46,26 @@ public:
     void beginUnit();
     bool endUnit();
 
+    // The units between these are one transaction, committed by endPass(): a pass of the server's
+    // loop costs one commit, however many requests it answers. A unit that fails inside a pass
+    // is rolled back alone. False when the commit fails: then everything the pass wrote is
+    // rolled back, and load() reads the file as it was before the pass.
+    void beginPass();
+    bool endPass();
+    // Ends the open pass without keeping any of it.
+    void abandonPass();
+    // How many transactions were committed so far.
+    uint64_t commits() const { return m_commits; }
+
 private:
     bool exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
     bool fail();
-    bool writePlayer(const ServerPlayer& player);
+    bool writePlayer(const ServerPlayer& player, const ServerPlayer* last);
+    // Opens the transaction, and in a pass the savepoint of the unit; false when it cannot.
+    bool open();
+    // Ends the transaction's life in this store after SQLite rolled it back on its own.
+    void noteLostTransaction();
     template <typename Row>
     bool eachRow(const char* sql, Row row);
 
@@ -57,12 +73,18 @@ private:
     sqlite3* m_db = nullptr;
     std::string m_error;
     int64_t m_lastPlayerId = 0;
-    // Each player as the file holds it, and as the open transaction has written it.
+    // Each player as the file holds it, as the open pass's finished units have written it, and as
+    // the open unit has.
     std::map<int64_t, ServerPlayer> m_written;
+    std::map<int64_t, ServerPlayer> m_passWritten;
     std::map<int64_t, ServerPlayer> m_unitWritten;
     int m_depth = 0;
     bool m_open = false;
     bool m_unitFailed = false;
+    bool m_inPass = false;
+    bool m_passFailed = false;
+    bool m_savepoint = false;
+    uint64_t m_commits = 0;
     sqlite3_stmt* m_savePlayer = nullptr;
     sqlite3_stmt* m_raiseLastPlayer = nullptr;
     sqlite3_stmt* m_clearBuildings = nullptr;

@@ -259,6 +259,39 @@ TEST_F(GameServiceTest, AResetServiceKeepsNothingOfItsSessionsInMemoryOrInItsDat
     EXPECT_EQ(service.player(0).mailBox.mails.size(), 4u);
 }
 
+// The fuzz target's sessions start from a kept player instead of registering (and hashing a
+// password) each time: the start comes back whole, in memory and in the database, whether the
+// session's changes were committed or are in a pass still open.
+TEST_F(GameServiceTest, AResetServiceComesBackToTheStartItKept)
+{
+    for (const bool inPass : {false, true}) {
+        SCOPED_TRACE(inPass ? "changes of an open pass" : "committed changes");
+        TemporaryFolder folder;
+        const std::string database = folder.file("players.sqlite");
+        GameService service = sampleService(9001, [] { return int64_t{7000000}; }, database);
+        ServerSession session;
+        ASSERT_EQ(split(service.answer(registerRequest(20, "r").bytes(), session)).result, 0);
+        service.keepAsStart();
+        const ServerPlayer start = service.player(0);
+        if (inPass) service.beginPass();
+        service.player(0).gold = 10000;
+        for (const Wire& request : {Wire().i32(40501).i32(0), Wire().i32(40301).str("Gone").i32(1),
+                                    Wire().i32(40102).i32(1), Wire().i32(40101).i32(0).str("hello"),
+                                    registerRequest(20, "other")})
+            ASSERT_EQ(split(service.answer(request.bytes(), session)).result, 0);
+
+        service.reset();
+        ASSERT_EQ(service.playerCount(), 1u);
+        EXPECT_TRUE(service.player(0) == start);
+        EXPECT_EQ(service.alliances().named("Gone"), nullptr);
+        EXPECT_TRUE(service.chatLines(1).empty());
+        const std::vector<ServerPlayer> saved = ServerStore(database).load();
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_TRUE(saved[0] == start);
+        EXPECT_EQ(saved[0].mailBox.mails.size(), 4u);
+    }
+}
+
 TEST_F(GameServiceTest, ResourceListNamesEveryServedFileWithItsLengthAndDigest)
 {
     const ResourceList& resources = service.resources();

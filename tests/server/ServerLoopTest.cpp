@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +13,7 @@
 
 #include "support/Patience.h"
 #include "ServerSocketClient.h"
+#include "ServerStore.h"
 #include "ServerTestSupport.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
@@ -194,6 +198,107 @@ TEST_F(ServerLoopTest, ConnectionsBeyondTheCapAreClosedAndTheirPlaceTakenOnceOne
     ASSERT_TRUE(admitted.front()->exchange(keepAlive()).has_value());
     const std::unique_ptr<ServerSocketClient> late = connect();
     EXPECT_TRUE(late->exchange(keepAlive()).has_value());
+}
+
+// A service over a players' file whose loop the gate holds at will, and whose commits are watched:
+// how many there are, whether a client could read anything when one came, and a failed one.
+class ServerLoopPassTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sqlite3_commit_hook(service.store().database(), &ServerLoopPassTest::onCommit, this);
+        server = std::make_unique<LocalServerThread>(service);
+        ASSERT_TRUE(server->listening());
+    }
+    void TearDown() override { gate.release(); }
+
+    std::unique_ptr<ServerSocketClient> loggedIn(const std::string& user)
+    {
+        auto client = std::make_unique<ServerSocketClient>(server->port());
+        EXPECT_TRUE(succeeded(client->exchange(registration(user))));
+        return client;
+    }
+
+    // The commit turns into a rollback when the hook answers non-zero.
+    static int onCommit(void* self)
+    {
+        auto* test = static_cast<ServerLoopPassTest*>(self);
+        ++test->commits;
+        for (int fd : test->watched) {
+            uint8_t byte = 0;
+            if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) test->readableAtCommit = true;
+        }
+        return test->failNextCommit.exchange(false) ? 1 : 0;
+    }
+
+    CapturedLog quiet;
+    TemporaryFolder folder;
+    std::string database = folder.file("players.sqlite");
+    LoopGate gate;
+    GameService service = sampleService(9001, [this] { return gate.now(); }, database);
+    std::unique_ptr<LocalServerThread> server;
+    std::atomic<int> commits{0};
+    std::atomic<bool> readableAtCommit{false};
+    std::atomic<bool> failNextCommit{false};
+    // Set while the loop is held.
+    std::vector<int> watched;
+};
+
+// The error code of a failed reply; 0 for a success, -1 without a whole reply.
+int32_t failureOf(const std::optional<WireBytes>& reply)
+{
+    if (!reply || reply->size() < 8) return -1;
+    if (readBigEndian32(reply->data() + 4) == 0) return 0;
+    return reply->size() < 12 ? -1 : readBigEndian32(reply->data() + 8);
+}
+
+TEST_F(ServerLoopPassTest, RequestsAnsweredInOnePassAreCommittedOnceBeforeAnyOfTheirRepliesLeaves)
+{
+    const std::unique_ptr<ServerSocketClient> first = loggedIn("first");
+    const std::unique_ptr<ServerSocketClient> second = loggedIn("second");
+    const std::unique_ptr<ServerSocketClient> waker = loggedIn("waker");
+    ASSERT_TRUE(gate.hold(*waker));
+    commits = 0;
+    watched = {first->fd(), second->fd()};
+    // Both level-ups change their player.
+    ASSERT_TRUE(first->send(Wire().i32(40501).i32(0).bytes()));
+    ASSERT_TRUE(second->send(Wire().i32(40501).i32(0).bytes()));
+    gate.release();
+    EXPECT_EQ(failureOf(first->reply()), 0);
+    EXPECT_EQ(failureOf(second->reply()), 0);
+    EXPECT_EQ(commits.load(), 1);
+    EXPECT_FALSE(readableAtCommit.load());
+}
+
+// A pass whose commit fails keeps nothing of itself, in memory or in the file, and tells every
+// client of it so; the players are saved as before at the next pass.
+TEST_F(ServerLoopPassTest, AFailedCommitFailsEveryRequestOfItsPassAndLeavesThePlayersAsTheFileHoldsThem)
+{
+    const std::unique_ptr<ServerSocketClient> builder = loggedIn("builder");
+    const std::unique_ptr<ServerSocketClient> newcomer = std::make_unique<ServerSocketClient>(server->port());
+    const std::unique_ptr<ServerSocketClient> waker = loggedIn("waker");
+    ASSERT_TRUE(gate.hold(*waker));
+    failNextCommit = true;
+    ASSERT_TRUE(builder->send(Wire().i32(40501).i32(0).bytes()));
+    ASSERT_TRUE(newcomer->send(registration("newcomer")));
+    gate.release();
+    EXPECT_EQ(failureOf(builder->reply()), 20004);
+    EXPECT_EQ(failureOf(newcomer->reply()), 20004);
+    // The newcomer's connection has no player: it asks as a guest.
+    EXPECT_EQ(failureOf(newcomer->exchange(Wire().i32(40501).i32(0).bytes())), 20004);
+
+    // Memory is the file, and the level-up asked again is kept.
+    EXPECT_EQ(failureOf(builder->exchange(Wire().i32(40501).i32(0).bytes())), 0);
+    server.reset();
+    const std::vector<ServerPlayer> saved = ServerStore(database).load();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(service.players().size(), 2u);
+    for (size_t i = 0; i < saved.size() && i < service.players().size(); ++i) {
+        SCOPED_TRACE(saved[i].username);
+        EXPECT_TRUE(saved[i] == service.players()[i]);
+    }
+    EXPECT_EQ(saved[0].orders.size(), 1u);
 }
 
 }  // namespace
