@@ -13,7 +13,7 @@
 
 #include "support/Patience.h"
 #include "ServerSocketClient.h"
-#include "ServerStore.h"
+#include "service/ServerStore.h"
 #include "ServerTestSupport.h"
 #include "game/data/DataTestSupport.h"
 #include "game/model/ModelTestSupport.h"
