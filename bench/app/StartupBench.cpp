@@ -81,8 +81,10 @@ std::vector<PhaseTime> phasesOf(const std::string& out, Clock::time_point start)
     return phases;
 }
 
-// The steps of the road averaged over the timed starts, in the order of their ends. A step that
-// ends with an "animation end: " phase is the time of an animation the screens play.
+// The steps of the road averaged over the timed starts, in the order of their ends. An animation
+// the screens play runs from its "animation begin: " phase to its "animation end: " one; other
+// steps (a press, a reply) may land while it runs, so the animations' share is the time covered
+// by any of them.
 class Breakdown
 {
 public:
@@ -105,11 +107,23 @@ public:
         std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.mean() < b.mean(); });
         std::printf("\n%-52s %9s %9s\n", "step of the road to the city (mean of the starts)", "ends at", "takes");
         double previous = 0;
+        std::vector<std::pair<double, double>> running;
+        for (const Row& end : rows) {
+            if (end.name.rfind(kAnimationEnd, 0) != 0) continue;
+            const std::string begin = kAnimationBegin + end.name.substr(std::char_traits<char>::length(kAnimationEnd));
+            for (const Row& row : rows) {
+                if (row.name == begin && row.mean() <= end.mean()) running.emplace_back(row.mean(), end.mean());
+            }
+        }
+        std::sort(running.begin(), running.end());
         double animations = 0;
+        double covered = 0;
+        for (const auto& [from, to] : running) {
+            animations += std::max(0.0, to - std::max(from, covered));
+            covered = std::max(covered, to);
+        }
         for (const Row& row : rows) {
             const double step = row.mean() - previous;
-            const bool animation = row.name.rfind(kAnimationEnd, 0) == 0;
-            if (animation) animations += step;
             std::printf("%-52s %6.0f ms %6.0f ms%s\n", row.name.c_str(), row.mean() * 1e3, step * 1e3,
                         row.count == m_runs ? "" : "  (not in every start)");
             previous = row.mean();
@@ -120,6 +134,7 @@ public:
     }
 
 private:
+    static constexpr const char* kAnimationBegin = "animation begin: ";
     static constexpr const char* kAnimationEnd = "animation end: ";
     struct Row
     {

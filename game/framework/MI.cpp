@@ -164,14 +164,14 @@ void MI::replaceMainLayer(MILayer* layer, CCScene* scene)
         loading->startLoading(layer, scene);
         CCScene* loadingScene = CCScene::create();
         loadingScene->addChild(loading);
-        StartupPhase::mark("fade to the loading screen begins");
+        StartupPhase::mark("animation begin: fade to the loading screen");
         director->replaceScene(CCTransitionFade::create(kReplaceFadeSeconds, loadingScene));
         return;
     }
     MIResource::runPendingLoads();
     layer->init();
     layer->autorelease();
-    StartupPhase::mark("fade to the next screen begins");
+    StartupPhase::mark("animation begin: fade to the next screen");
     director->replaceScene(
         CCTransitionFade::create(kReplaceFadeSeconds, scene != nullptr ? scene : layerScene));
 }

@@ -87,7 +87,7 @@ void MILoadingLayer::finishLoading()
     if (target->getParent() == nullptr) MIMainLayer::createSceneWithLayer(target);
     target->init();
     target->autorelease();
-    StartupPhase::mark("fade to the next screen begins");
+    StartupPhase::mark("animation begin: fade to the next screen");
     auto* scene = dynamic_cast<CCScene*>(target->getParent());
     if (scene == nullptr) {
         CCLog("the loaded layer is not in a scene");

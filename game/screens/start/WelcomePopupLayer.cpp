@@ -185,7 +185,7 @@ void WelcomePopupLayer::playShowAnimation(bool returning)
     slide(m_userNameButton, 0.5f);
     CCNode* serverNodes[] = {m_serverItem, m_serverBox, m_serverNameLabel, m_recommendLabel, m_changeLabel};
     for (CCNode* node : serverNodes) slide(node, 0.5f);
-    StartupPhase::mark("welcome buttons slide in");
+    StartupPhase::mark("animation begin: welcome buttons slide");
     runAction(CCSequence::create(CCDelayTime::create(kSlideSeconds),
                                  CCCallFunc::create(this, callfunc_selector(WelcomePopupLayer::onButtonsSlidIn)),
                                  nullptr));

@@ -105,7 +105,7 @@ bool MyCityMainLayer::init()
 
 void MyCityMainLayer::onEnterTransitionDidFinish()
 {
-    StartupPhase::mark("animation end: fade to the city");
+    StartupPhase::mark("animation end: fade to the next screen");
     BrennmarMainLayer::onEnterTransitionDidFinish();
     if (m_background == nullptr) {
         m_background = MyCityBackgroundLayer::create(this);
