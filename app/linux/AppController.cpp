@@ -10,6 +10,7 @@
 #include "framework/MI.h"
 #include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
+#include "framework/StartupPhase.h"
 #include "framework/QXPlatform.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCApplication.h"
@@ -52,6 +53,7 @@ bool AppController::applicationDidFinishLaunching()
     }
     m_view->retain();
     m_launched = true;
+    StartupPhase::mark("window open");
 
     CCEventPump* pump = CCEventPump::sharedEventPump();
     CCRunLoop* loop = CCRunLoop::sharedRunLoop();

@@ -1,10 +1,12 @@
 #include "AppController.h"
 #include "framework/AppDelegate.h"
+#include "framework/StartupPhase.h"
 #include "platform/linux/CCQuitSignal.h"
 #include "screens/main/GameHooks.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
+    StartupPhase::mark("process started");
     // A quit asked for while the game starts ends it cleanly once its loop runs.
     CCQuitSignal::catchSignals();
     // The game sets itself up before the window exists, as it would from a static object, but

@@ -3,11 +3,14 @@
 // first frame on the same virtual display in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/linux/AppRoad.h"
@@ -51,6 +54,98 @@ double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// The client's phase lines ("startup phase: NAME at SECONDS", seconds of the monotonic clock, as
+// the bench's own clock) as seconds after the process was started; the first line of a name only.
+struct PhaseTime
+{
+    std::string name;
+    double seconds;
+};
+
+std::vector<PhaseTime> phasesOf(const std::string& out, Clock::time_point start)
+{
+    constexpr const char* kPhase = "startup phase: ";
+    const double origin = std::chrono::duration<double>(start.time_since_epoch()).count();
+    std::vector<PhaseTime> phases;
+    for (size_t at = out.find(kPhase); at != std::string::npos; at = out.find(kPhase, at + 1)) {
+        const size_t nameStart = at + std::char_traits<char>::length(kPhase);
+        const size_t lineEnd = out.find('\n', nameStart);
+        const size_t timeAt = out.rfind(" at ", lineEnd);
+        if (lineEnd == std::string::npos || timeAt == std::string::npos || timeAt < nameStart) continue;
+        std::string name = out.substr(nameStart, timeAt - nameStart);
+        bool seen = false;
+        for (const PhaseTime& phase : phases) seen = seen || phase.name == name;
+        if (!seen) phases.push_back({std::move(name), std::strtod(out.c_str() + timeAt + 4, nullptr) - origin});
+    }
+    return phases;
+}
+
+// The steps of the road averaged over the timed starts, in the order of their ends. An animation
+// the screens play runs from its "animation begin: " phase to its "animation end: " one; other
+// steps (a press, a reply) may land while it runs, so the animations' share is the time covered
+// by any of them.
+class Breakdown
+{
+public:
+    void add(const std::vector<PhaseTime>& phases)
+    {
+        ++m_runs;
+        for (const PhaseTime& phase : phases) {
+            Row* row = nullptr;
+            for (Row& existing : m_rows) row = existing.name == phase.name ? &existing : row;
+            if (row == nullptr) row = &m_rows.emplace_back(Row{phase.name, 0, 0});
+            row->total += phase.seconds;
+            ++row->count;
+        }
+    }
+
+    // Prints the table; the mean seconds of the animations and of all other steps up to the last phase.
+    std::pair<double, double> print() const
+    {
+        std::vector<Row> rows = m_rows;
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.mean() < b.mean(); });
+        std::printf("\n%-52s %9s %9s\n", "step of the road to the city (mean of the starts)", "ends at", "takes");
+        double previous = 0;
+        std::vector<std::pair<double, double>> running;
+        for (const Row& end : rows) {
+            if (end.name.rfind(kAnimationEnd, 0) != 0) continue;
+            const std::string begin = kAnimationBegin + end.name.substr(std::char_traits<char>::length(kAnimationEnd));
+            for (const Row& row : rows) {
+                if (row.name == begin && row.mean() <= end.mean()) running.emplace_back(row.mean(), end.mean());
+            }
+        }
+        std::sort(running.begin(), running.end());
+        double animations = 0;
+        double covered = 0;
+        for (const auto& [from, to] : running) {
+            animations += std::max(0.0, to - std::max(from, covered));
+            covered = std::max(covered, to);
+        }
+        for (const Row& row : rows) {
+            const double step = row.mean() - previous;
+            std::printf("%-52s %6.0f ms %6.0f ms%s\n", row.name.c_str(), row.mean() * 1e3, step * 1e3,
+                        row.count == m_runs ? "" : "  (not in every start)");
+            previous = row.mean();
+        }
+        std::printf("%-52s %9s %6.0f ms\n%-52s %9s %6.0f ms\n\n", "the screens' animations", "", animations * 1e3,
+                    "the rest (process, engine, game, local server)", "", (previous - animations) * 1e3);
+        return {animations, previous - animations};
+    }
+
+private:
+    static constexpr const char* kAnimationBegin = "animation begin: ";
+    static constexpr const char* kAnimationEnd = "animation end: ";
+    struct Row
+    {
+        std::string name;
+        double total;
+        int count;
+        double mean() const { return count > 0 ? total / count : 0; }
+    };
+    std::vector<Row> m_rows;
+    int m_runs = 0;
+};
 
 void end(Process& process)
 {
@@ -148,6 +243,7 @@ void BM_CityFromStart(benchmark::State& state)
     warmUp();
     int cities = 0;
     double total = 0;
+    Breakdown breakdown;
     for (auto _ : state) {
         forgetThePlayer();
         const auto start = Clock::now();
@@ -159,8 +255,12 @@ void BM_CityFromStart(benchmark::State& state)
         state.SetIterationTime(elapsed);
         total += elapsed;
         end(*client);
+        breakdown.add(phasesOf(client->out, start));
         if (entered) ++cities;
     }
+    const auto [animations, rest] = breakdown.print();
+    state.counters["s_animations"] = animations;
+    state.counters["s_rest"] = rest;
     if (cities != static_cast<int>(state.iterations())) {
         state.SkipWithError("the city never entered");
         return;

@@ -10,6 +10,7 @@
 #include "core/CCString.h"
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
+#include "framework/StartupPhase.h"
 #include "framework/net/MIConnectingLayer.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MINotifyProtocolHeaderDecoder.h"
@@ -163,12 +164,14 @@ void MI::replaceMainLayer(MILayer* layer, CCScene* scene)
         loading->startLoading(layer, scene);
         CCScene* loadingScene = CCScene::create();
         loadingScene->addChild(loading);
+        StartupPhase::mark("animation begin: fade to the loading screen");
         director->replaceScene(CCTransitionFade::create(kReplaceFadeSeconds, loadingScene));
         return;
     }
     MIResource::runPendingLoads();
     layer->init();
     layer->autorelease();
+    StartupPhase::mark("animation begin: fade to the next screen");
     director->replaceScene(
         CCTransitionFade::create(kReplaceFadeSeconds, scene != nullptr ? scene : layerScene));
 }

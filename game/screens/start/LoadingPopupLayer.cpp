@@ -35,6 +35,7 @@
 #include "framework/PlatformBridge.h"
 #include "framework/PlatformParam.h"
 #include "framework/PlatformParamCache.h"
+#include "framework/StartupPhase.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketEvent.h"
@@ -167,6 +168,7 @@ bool LoadingPopupLayer::show(int argument)
     showDownloadBar(false);
     m_state = kQuerying;
     setProgress(0, "query_file_list");
+    StartupPhase::mark("update list asked");
     sendListQuery();
     return true;
 }
@@ -322,6 +324,7 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
 
 void LoadingPopupLayer::readList()
 {
+    StartupPhase::mark("update list answered");
     m_budget.start();
     m_checkList->removeAllObjects();
     m_downloadList->removeAllObjects();
@@ -376,6 +379,7 @@ void LoadingPopupLayer::checkFiles()
     } while (m_position < m_count && m_budget.hasTimeLeft());
     if (m_position < m_count) return;
     unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
+    StartupPhase::mark("files checked");
     if (m_downloadList->count() == 0) {
         startLoadingCaches();
         return;
@@ -402,6 +406,7 @@ void LoadingPopupLayer::downloadNextFile()
 {
     setProgress(15 + (20 * m_position) / m_count, "download_file_list");
     if (m_position >= m_count) {
+        StartupPhase::mark("files downloaded");
         startLoadingCaches();
         return;
     }
@@ -526,6 +531,7 @@ void LoadingPopupLayer::loadWork()
             continue;
         }
         if (m_state == kLoadingCaches) {
+            StartupPhase::mark("data caches loaded");
             m_workList->removeAllObjects();
             buildPreloadList();
             m_state = kPreloading;
@@ -535,6 +541,7 @@ void LoadingPopupLayer::loadWork()
             continue;
         }
         m_state = kIdle;
+        StartupPhase::mark("resident art and sounds loaded");
         unschedule(schedule_selector(LoadingPopupLayer::loadStep));
         // The welcome popup opens once this one has gone.
         showChildPopup(ScreenSeams::createWelcomePopup(), 1);

@@ -10,6 +10,7 @@
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
 #include "framework/Profile.h"
+#include "framework/StartupPhase.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MISprite.h"
@@ -113,6 +114,7 @@ void StartLayer::onEnterTransitionDidFinish()
     MIMenu::defaultClickSound = "common_item_click.mp3";
     MITableView::setClickSound("common_item_click.mp3");
     BrennmarMainLayer::onEnterTransitionDidFinish();
+    if (s_firstStart) StartupPhase::mark("start screen entered");
     MIPopupLayer* popup = s_firstStart ? LoadingPopupLayer::create() : ScreenSeams::createWelcomePopup();
     if (popup != nullptr) showPopup(popup);
     s_firstStart = false;

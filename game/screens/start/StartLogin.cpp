@@ -6,6 +6,7 @@
 #include "data/ServerInfoCache.h"
 #include "data/StringResCache.h"
 #include "framework/MI.h"
+#include "framework/StartupPhase.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
 #include "model/GamePlatformBridge.h"
@@ -24,6 +25,7 @@ void connectAndSend(ServerInfo* server, MIProtocol* request)
     MISocket::sharedSocket()->connect(server->getIp() != nullptr ? server->getIp()->getCString() : "",
                                       server->getPort(), true);
     MI::sharedMI()->sendProtocol(request, true);
+    StartupPhase::mark("login sent");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/PlatformParam.h"
 #include "framework/PlatformParamCache.h"
 #include "framework/Profile.h"
+#include "framework/StartupPhase.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
@@ -27,7 +28,10 @@
 #include "model/account/AccountCache.h"
 #include "protocol/account/ProtocolLogin.h"
 #include "protocol/account/ProtocolRegister.h"
+#include "scene/actions/CCCallFunc.h"
+#include "scene/actions/CCDelayTime.h"
 #include "scene/actions/CCMoveBy.h"
+#include "scene/actions/CCSequence.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
@@ -181,6 +185,10 @@ void WelcomePopupLayer::playShowAnimation(bool returning)
     slide(m_userNameButton, 0.5f);
     CCNode* serverNodes[] = {m_serverItem, m_serverBox, m_serverNameLabel, m_recommendLabel, m_changeLabel};
     for (CCNode* node : serverNodes) slide(node, 0.5f);
+    StartupPhase::mark("animation begin: welcome buttons slide");
+    runAction(CCSequence::create(CCDelayTime::create(kSlideSeconds),
+                                 CCCallFunc::create(this, callfunc_selector(WelcomePopupLayer::onButtonsSlidIn)),
+                                 nullptr));
 
     PlatformParam* param = PlatformParamCache::sharedCache()->getCurrentParam();
     if (param != nullptr && !isEmpty(param->getNewFeature()) &&
@@ -189,6 +197,11 @@ void WelcomePopupLayer::playShowAnimation(bool returning)
         if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->showPopup(AppNewFeaturePopupLayer::create());
     }
     if (!Profile::sharedProfile()->isOwnAccountLogin()) startPlatformLogin(false);
+}
+
+void WelcomePopupLayer::onButtonsSlidIn()
+{
+    StartupPhase::mark("animation end: welcome buttons slide");
 }
 
 void WelcomePopupLayer::refreshServerName()
@@ -204,6 +217,7 @@ void WelcomePopupLayer::refreshServerName()
 
 void WelcomePopupLayer::onStartButton(CCObject* /*sender*/)
 {
+    StartupPhase::mark("start pressed");
     PlatformParam* param = PlatformParamCache::sharedCache()->getCurrentParam();
     if (param != nullptr && Profile::getVersionCode() < param->getVersionCode()) {
         showBox("error_versioncode_low", kVersionTooOldTag);
@@ -257,6 +271,7 @@ void WelcomePopupLayer::onLoginSucceeded()
 
 void WelcomePopupLayer::enterCity()
 {
+    StartupPhase::mark("login answered");
     onLoginSucceeded();
     ScreenSeams::replaceMainLayer(ScreenNames::kMyCityMainLayer);
 }

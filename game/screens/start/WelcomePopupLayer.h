@@ -57,6 +57,7 @@ public:
 private:
     ButtonLabelTTF* addButton(const char* key, float x, float y, SEL_MenuHandler action);
     void slide(CCNode* node, float toX);
+    void onButtonsSlidIn();
     void enterCity();
     void onLoginFailed(MIProtocol* protocol);
 

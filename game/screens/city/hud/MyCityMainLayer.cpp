@@ -13,6 +13,7 @@
 #include "framework/PlatformBridge.h"
 #include "framework/PlatformParam.h"
 #include "framework/PlatformParamCache.h"
+#include "framework/StartupPhase.h"
 #include "framework/ui/ToastSprite.h"
 #include "model/Player.h"
 #include "model/account/Account.h"
@@ -104,6 +105,7 @@ bool MyCityMainLayer::init()
 
 void MyCityMainLayer::onEnterTransitionDidFinish()
 {
+    StartupPhase::mark("animation end: fade to the next screen");
     BrennmarMainLayer::onEnterTransitionDidFinish();
     if (m_background == nullptr) {
         m_background = MyCityBackgroundLayer::create(this);
@@ -122,6 +124,7 @@ void MyCityMainLayer::onEnterTransitionDidFinish()
     }
     if (!runEnterAction() && getChildByTag(kFeatureTipTag) == nullptr) offerPromptOrDailyReward();
     if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic("city.mp3", true);
+    StartupPhase::mark("city built");
 }
 
 bool MyCityMainLayer::runEnterAction()
