@@ -87,6 +87,7 @@ private:
     uint64_t m_commits = 0;
     sqlite3_stmt* m_savePlayer = nullptr;
     sqlite3_stmt* m_raiseLastPlayer = nullptr;
+    sqlite3_stmt* m_markSeeded = nullptr;
     sqlite3_stmt* m_clearBuildings = nullptr;
     sqlite3_stmt* m_saveBuilding = nullptr;
     sqlite3_stmt* m_clearOrders = nullptr;
