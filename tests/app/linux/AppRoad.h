@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +176,29 @@ public:
             }
         }
         return true;
+    }
+
+    // Presses a place of the window again until the server has one more request of the code: a
+    // press that lands while a screen still slides in finds nothing. Once the request is there the
+    // press is not repeated: a loaded machine answers and changes the screen late, and each further
+    // press would ask again, and each answer start the screen change over. False on time-out.
+    bool pressUntilRequested(Process& client, std::pair<int, int> place, int code, std::chrono::seconds timeout,
+                             std::chrono::milliseconds perPress = std::chrono::milliseconds(500))
+    {
+        const std::string id = windowOf(client);
+        if (id.empty()) return false;
+        const size_t before = serverRequests(code);
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            clickAt(id, place.first, place.second);
+            const auto pressEnd = std::min(deadline, Clock::now() + perPress);
+            do {
+                if (serverRequests(code) > before) return true;
+                server->poll(kPressInterval);
+                client.poll(std::chrono::milliseconds(1));
+            } while (Clock::now() < pressEnd);
+        }
+        return serverRequests(code) > before;
     }
 
     // A click at a point of the client's 960 x 640 window, in pixels from its top left.
