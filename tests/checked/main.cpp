@@ -62,7 +62,7 @@ private:
     FrameCount* m_frames = new FrameCount();
     bool m_counting = false;
     unsigned long m_counted = 0;
-    ScreenWatch m_watch;
+    ScreenWatch m_watch{true};
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
     int m_snapshots = 0;
 };

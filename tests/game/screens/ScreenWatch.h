@@ -10,15 +10,23 @@
 class ScreenWatch
 {
 public:
+    // With untilStill, the time counts only from when the screen has stopped moving and scaling: a
+    // client on a real clock may take far longer than the opening animation to finish it.
+    explicit ScreenWatch(bool untilStill = false) : m_untilStill(untilStill) {}
+
     // After a drawn frame that took the seconds: the screen due for a look, or null.
     CCNode* afterFrame(double seconds)
     {
         CCNode* shown = shownScreen();
-        if (shown != m_shown) {
+        const Place place = shown != nullptr ? Place{shown->getPositionX(), shown->getPositionY(), shown->getScale()}
+                                             : Place{};
+        const bool moved = m_untilStill && place != m_place;
+        m_place = place;
+        if (shown != m_shown || moved) {
+            m_due = m_due && shown == m_shown;
             m_shown = shown;
             m_shownFor = 0;
             m_frames = 0;
-            m_due = false;
             return nullptr;
         }
         m_shownFor += seconds;
@@ -44,6 +52,14 @@ public:
     }
 
 private:
+    struct Place
+    {
+        float x = 0;
+        float y = 0;
+        float scale = 1;
+        bool operator==(const Place&) const = default;
+    };
+
     static constexpr int kFrames = 3;
     static constexpr double kSeconds = 0.5;
 
@@ -51,4 +67,6 @@ private:
     double m_shownFor = 0;
     int m_frames = 0;
     bool m_due = false;
+    bool m_untilStill;
+    Place m_place;
 };
