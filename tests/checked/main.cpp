@@ -1,6 +1,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "BrennmarMain.h"
@@ -16,7 +17,8 @@ namespace {
 
 // Looks over each screen the client shows once it has come to rest, as the screen tests do:
 // every fault found is logged as "screen check: <fault>", then "screen checked: <tag> <class>"
-// tells that the look is over; with BRENNMAR_SNAPSHOTS set a picture of the screen goes there.
+// tells that the look is over (logged at each showing, though a screen of a class already looked
+// over is not looked over again); with BRENNMAR_SNAPSHOTS set a picture of the screen goes there.
 class CheckedScreens
 {
 public:
@@ -41,7 +43,11 @@ public:
         CCNode* shown = m_watch.afterFrame(seconds);
         if (shown == nullptr) return;
         const std::string screen = className(shown);
-        for (const std::string& fault : checkScreen(screen, shown)) CCLog("screen check: %s", fault.c_str());
+        // A screen met again is looked over once: each look draws it several times, which a
+        // sanitized client on a software renderer pays dearly for.
+        if (m_checked.insert(screen).second) {
+            for (const std::string& fault : checkScreen(screen, shown)) CCLog("screen check: %s", fault.c_str());
+        }
         char number[16];
         std::snprintf(number, sizeof number, "%03d", ++m_snapshots);
         std::string name = std::string(number) + "-" + std::to_string(shown->getTag()) + "-" + screen;
@@ -63,6 +69,7 @@ private:
     bool m_counting = false;
     unsigned long m_counted = 0;
     ScreenWatch m_watch{true};
+    std::set<std::string> m_checked;
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
     int m_snapshots = 0;
 };

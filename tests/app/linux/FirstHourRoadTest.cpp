@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <memory>
@@ -8,7 +7,7 @@
 #include <vector>
 
 #include "app/linux/AppRoad.h"
-#include "support/SourceTree.h"
+#include "app/linux/CityRoadTest.h"
 
 namespace {
 
@@ -97,17 +96,10 @@ const std::vector<Step> kRightEnd = {
 
 // A brand-new player's first hour, played on the client with taps only against our local server,
 // every screen looked over by the screen check as it comes to rest.
-class FirstHourRoadTest : public ::testing::Test
+class FirstHourRoadTest : public app_process::CityRoadTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!road.toolsPresent()) {
-            GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the road test needs a "
-                            "virtual display and synthetic input";
-        }
-        ASSERT_EQ(road.setUp(), "");
-    }
+    FirstHourRoadTest() : CityRoadTest(BRENNMAR_CHECKED_EXECUTABLE) {}
 
     // Logged once the check has looked at the screen, at rest.
     static std::string checked(int tag, const char* screen)
@@ -122,8 +114,8 @@ protected:
         for (const Step& step : steps) {
             SCOPED_TRACE(step.what);
             const size_t from = client.out.size();
-            ASSERT_TRUE(road.pressUntilLogged(client, {step.tap}, checked(step.tag, step.screen), seconds(120),
-                                              seconds(15), from))
+            ASSERT_TRUE(road.pressUntilLogged(client, {step.tap}, checked(step.tag, step.screen),
+                                              seconds(120), seconds(15), from))
                 << client.out.substr(from);
         }
     }
@@ -132,36 +124,22 @@ protected:
     static std::vector<std::string> linesWith(const std::string& log, const std::string& text)
     {
         std::vector<std::string> lines;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        for (size_t at = log.find(text); at != std::string::npos;) {
             const size_t start = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
-            lines.push_back(log.substr(start, log.find('\n', at) - start));
+            const size_t end = log.find('\n', at);
+            lines.push_back(log.substr(start, end - start));
+            at = end == std::string::npos ? end : log.find(text, end);
         }
         return lines;
     }
-
-    // SIGTERM: the client ends at once, cleanly and with nothing for the sanitizers to say.
-    static void endWell(Process& client)
-    {
-        client.signal(SIGTERM);
-        const int status = client.wait(seconds(180));
-        ASSERT_NE(status, -1) << "still running after SIGTERM";
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << client.err;
-        EXPECT_EQ(client.err.find("runtime error"), std::string::npos) << client.err;
-        EXPECT_EQ(client.err.find("Sanitizer"), std::string::npos) << client.err;
-    }
-
-    AppRoad road{BRENNMAR_CHECKED_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, SourceTree::sampleResources()};
 };
 
 TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScreenCheck)
 {
-    std::unique_ptr<Process> client = road.startClient();
-    ASSERT_TRUE(client->started());
-    ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
-    ASSERT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), seconds(120)))
-        << client->out << road.server->out;
-    ASSERT_TRUE(client->waitForOutput(checked(kCity, kCityScreen), seconds(120))) << client->out << client->err;
+    std::unique_ptr<Process> client = enterTheCity();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(client->waitForOutput(checked(kCity, kCityScreen), seconds(120)))
+        << client->out << client->err;
     // A brand-new account, registered by the start.
     EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;
 
@@ -180,7 +158,8 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     std::vector<std::string> findings;
     for (const std::string& line : linesWith(client->out, "screen check: ")) {
         bool known = false;
-        for (const char* fault : kKnownFindings) known = known || line.find(std::string("screen check: ") + fault) != std::string::npos;
+        for (const char* fault : kKnownFindings)
+            known = known || line.find(std::string("screen check: ") + fault) != std::string::npos;
         if (!known) findings.push_back(line);
     }
     EXPECT_EQ(findings, std::vector<std::string>{});
