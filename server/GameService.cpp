@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <tuple>
 
 #include "AllianceStore.h"
 #include "BundleXml.h"
@@ -68,6 +70,36 @@ ServerWorldMap worldMapOf(const ResourceList& resources)
 {
     return ServerWorldMap(resources.content("gamedata.xml"), resources.content("map_lair.xml"), kWorldSeed);
 }
+
+// Cities spread over the map, one per player, by the order players came.
+std::pair<int32_t, int32_t> cityPlaceOf(size_t index)
+{
+    return {static_cast<int32_t>(100 + (index * 7) % 300), static_cast<int32_t>(100 + (index * 13) % 300)};
+}
+// The placement repeats after this many players.
+constexpr size_t kCityPlaceCycle = 300;
+
+// The server's own players, met by the first new players.
+struct Neighbour
+{
+    const char* name;
+    int32_t strongholdLevel;
+    std::vector<ServerPlayer::Troop> troops;
+    const char* alliance;  // a sample alliance's name; empty for none
+};
+
+const Neighbour kNeighbours[] = {
+    {"Bertolf", 3, {{1, 60, 0}, {4, 40, 0}}, "Iron Vale"},
+    {"Ysolde", 2, {{3, 50, 0}, {1, 30, 0}}, "Iron Vale"},
+    {"Garrick", 2, {{1, 40, 0}, {6, 20, 0}}, "Silver Crows"},
+    {"Wenna", 1, {{4, 30, 0}}, ""},
+    {"Tamsin", 1, {{1, 20, 0}}, ""},
+};
+
+// Rows and columns from the first new player's city, all inside the map window around it.
+constexpr std::pair<int32_t, int32_t> kNeighbourPlaces[] = {
+    {-2, -3}, {3, -2}, {-3, 2}, {2, 3}, {0, -4}, {4, 0}, {-4, 1}, {1, 4}, {-1, -2}, {2, -4}, {-4, -4}, {4, 4},
+};
 
 }  // namespace
 
@@ -327,9 +359,7 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     player.username = "guest" + std::to_string(player.id);
     player.name = "Lord " + std::to_string(index + 1);
     player.channel = channel;
-    // Cities spread over the map, one per player.
-    player.cityRow = static_cast<int32_t>(100 + (index * 7) % 300);
-    player.cityColumn = static_cast<int32_t>(100 + (index * 13) % 300);
+    std::tie(player.cityRow, player.cityColumn) = cityPlaceOf(index);
     player.buildings = m_city;
     player.shop.chipStamp = m_clock();
     ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
@@ -340,6 +370,69 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     if (password != nullptr) *password = given;
     save(index);
     return index;
+}
+
+bool GameService::seedNeighbours()
+{
+    if (!m_store.ok() || !m_players.empty() || m_store.lastPlayerId() != 0) return false;
+    const size_t firstNewPlayer = std::size(kNeighbours);
+    const auto [centreRow, centreColumn] = cityPlaceOf(firstNewPlayer);
+    // Never where a later player's city will be, nor over a site or lair.
+    std::set<std::pair<int32_t, int32_t>> taken;
+    for (size_t index = firstNewPlayer; index < firstNewPlayer + kCityPlaceCycle; ++index) taken.insert(cityPlaceOf(index));
+    const int64_t now = m_clock();
+    m_touched.clear();
+    m_alliancesTouched = false;
+    m_store.beginUnit();
+    size_t place = 0;
+    const auto nextPlace = [&](int32_t& row, int32_t& column) {
+        while (place < std::size(kNeighbourPlaces)) {
+            row = centreRow + kNeighbourPlaces[place].first;
+            column = centreColumn + kNeighbourPlaces[place++].second;
+            if (taken.count({row, column}) == 0 &&
+                m_worldMap.cellAt(row, column, m_players, now).type == ServerWorldMap::kVacant)
+                return true;
+        }
+        return false;
+    };
+    for (const Neighbour& neighbour : kNeighbours) {
+        int32_t row = 0;
+        int32_t column = 0;
+        if (!nextPlace(row, column)) break;
+        const size_t index = addPlayer("");
+        ServerPlayer& player = m_players[index];
+        player.seeded = true;
+        // No password: a login needs one, so nobody plays a neighbour.
+        player.password.clear();
+        player.name = neighbour.name;
+        player.cityRow = row;
+        player.cityColumn = column;
+        taken.insert({row, column});
+        player.mailBox = {};
+        for (auto& [building, level] : player.buildings) {
+            if (building == 0) level = neighbour.strongholdLevel;
+        }
+        player.troops = neighbour.troops;
+        const ServerAlliances::Alliance* named = *neighbour.alliance != '\0' ? m_alliances.named(neighbour.alliance) : nullptr;
+        if (named != nullptr) {
+            ServerAlliances::Alliance* alliance = m_alliances.find(named->id);
+            if (!m_alliances.full(*alliance)) {
+                ServerAlliances::Member member;
+                member.id = player.id;
+                member.name = player.name;
+                member.row = row;
+                member.column = column;
+                alliance->members.push_back(member);
+                player.allianceId = alliance->id;
+                saveAlliances();
+            }
+        }
+        save(index);
+    }
+    if (m_store.endUnit()) return true;
+    std::fprintf(stderr, "brennmar_server: the neighbours of new players could not be saved\n");
+    undoUnsaved(0);
+    return false;
 }
 
 std::string GameService::givePassword(size_t index)

@@ -111,6 +111,10 @@ public:
     // A new player with the starting city, saved; its index. Its password, as the player is to
     // be told it, in `password`.
     size_t addPlayer(const std::string& channel, std::string* password = nullptr);
+    // On a database that never held a player: the server's own players, in cities around where
+    // the first new players start, some in the sample alliances. They have no password, so nobody
+    // logs in as them; they answer letters. Kept across restarts like any player; true when added.
+    bool seedNeighbours();
     // Gives the player a new random password, kept hashed (not saved yet); the password itself.
     std::string givePassword(size_t index);
     // Gives the player another user name; false when another player has it.

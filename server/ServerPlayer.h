@@ -44,6 +44,8 @@ struct ServerPlayer
     std::string password;
     std::string name;
     std::string channel;  // "login type:platform user id" of accounts found by one; else empty
+    // One of the server's own neighbours for new players: nobody logs in as it, and it answers letters.
+    bool seeded = false;
     int32_t cityRow = 0;
     int32_t cityColumn = 0;
     // What a new player starts with.

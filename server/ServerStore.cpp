@@ -43,7 +43,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS researches ("
     " player INTEGER NOT NULL, id INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (player, id));"
     // The highest player id ever given, so that no id is given twice.
-    "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    // The server's own players; a player is one from its first save on.
+    "CREATE TABLE IF NOT EXISTS seeded_players (player INTEGER PRIMARY KEY);";
 
 // Runs a bound statement to its end and makes it ready for the next binding.
 bool stepDone(sqlite3_stmt* statement)
@@ -107,6 +109,7 @@ ServerStore::ServerStore(const std::string& path) : m_path(path)
     m_raiseLastPlayer = prepare(
         "INSERT INTO counters (name, value) VALUES ('last_player', ?1)"
         " ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)");
+    m_markSeeded = prepare("INSERT OR IGNORE INTO seeded_players (player) VALUES (?1)");
     m_clearBuildings = prepare("DELETE FROM buildings WHERE player = ?1");
     m_saveBuilding = prepare("INSERT INTO buildings (player, position, building, level) VALUES (?1, ?2, ?3, ?4)");
     m_clearOrders = prepare("DELETE FROM orders WHERE player = ?1");
@@ -120,7 +123,7 @@ ServerStore::ServerStore(const std::string& path) : m_path(path)
 
 ServerStore::~ServerStore()
 {
-    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
+    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_markSeeded, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
                                        m_clearResearches, m_saveResearch})
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
@@ -129,10 +132,10 @@ ServerStore::~ServerStore()
 bool ServerStore::fail()
 {
     m_error = m_path + ": " + (m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
-    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
+    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_markSeeded, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
                                        m_clearResearches, m_saveResearch})
         sqlite3_finalize(statement);
-    m_savePlayer = m_raiseLastPlayer = m_clearBuildings = m_saveBuilding = m_clearOrders = m_saveOrder = m_clearTroops = m_saveTroop =
+    m_savePlayer = m_raiseLastPlayer = m_markSeeded = m_clearBuildings = m_saveBuilding = m_clearOrders = m_saveOrder = m_clearTroops = m_saveTroop =
         m_clearResearches = m_saveResearch = nullptr;
     sqlite3_close(m_db);
     m_db = nullptr;
@@ -237,6 +240,10 @@ std::vector<ServerPlayer> ServerStore::load()
             const auto owner = byId.find(sqlite3_column_int64(statement, 0));
             if (owner == byId.end()) return;
             players[owner->second].researches.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
+        }) &&
+        eachRow("SELECT player FROM seeded_players", [&](sqlite3_stmt* statement) {
+            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
+            if (owner != byId.end()) players[owner->second].seeded = true;
         });
     if (!read) {
         const std::string why = !checked || whole ? sqlite3_errmsg(m_db) : "it is damaged";
@@ -337,6 +344,10 @@ bool ServerStore::writePlayer(const ServerPlayer& p)
     if (p.id > m_lastPlayerId) {
         sqlite3_bind_int64(m_raiseLastPlayer, 1, p.id);
         if (!stepDone(m_raiseLastPlayer)) return false;
+    }
+    if (p.seeded) {
+        sqlite3_bind_int64(m_markSeeded, 1, p.id);
+        if (!stepDone(m_markSeeded)) return false;
     }
 
     sqlite3_bind_int64(m_clearBuildings, 1, p.id);

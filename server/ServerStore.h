@@ -65,6 +65,7 @@ private:
     bool m_unitFailed = false;
     sqlite3_stmt* m_savePlayer = nullptr;
     sqlite3_stmt* m_raiseLastPlayer = nullptr;
+    sqlite3_stmt* m_markSeeded = nullptr;
     sqlite3_stmt* m_clearBuildings = nullptr;
     sqlite3_stmt* m_saveBuilding = nullptr;
     sqlite3_stmt* m_clearOrders = nullptr;

@@ -136,6 +136,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "brennmar_server: %s\n", service.storeError().c_str());
         return 1;
     }
+    // A new player's first look at the map, his alliances and his mail finds someone there.
+    service.seedNeighbours();
 
     // The bundle's own list keeps working before the update replaces it: its local ports are
     // served too, when free.

@@ -21,6 +21,7 @@ constexpr int32_t kLetter = 0;
 constexpr size_t kPageSize = 20;
 constexpr size_t kSavedMax = 100;
 constexpr size_t kLongestTitle = 30 * 4;  // bytes of 30 characters
+constexpr long kTitleCharactersMax = 30;
 constexpr size_t kLongestContent = 500 * 4;
 constexpr int32_t kAlreadyClaimed = 20019;
 constexpr int32_t kRemoveAll = 0;
@@ -123,6 +124,24 @@ void deliver(RequestContext& c, size_t to, Mail mail)
     c.service.savePlayer(to);
 }
 
+// The server's own players write back at once, so a letter to one of them has its answer.
+void answerLetter(RequestContext& c, const ServerPlayer& from, const std::string& title)
+{
+    Mail answer;
+    answer.type = kLetter;
+    answer.box = kMailBox;
+    answer.senderId = from.id;
+    answer.senderName = from.name;
+    const std::string reply = "Re: " + title;
+    // Characters, not bytes: UTF-8 continuation bytes are not counted.
+    const auto characters = std::count_if(reply.begin(), reply.end(), [](char b) { return (b & 0xC0) != 0x80; });
+    answer.title = characters <= kTitleCharactersMax ? reply : title;
+    answer.content = "Well met, neighbour! Thank you for your letter. Grow strong; my gates are open to friends.";
+    answer.sentAt = c.now;
+    c.player().mailBox.add(std::move(answer));
+    c.service.savePlayer(*c.session.player);
+}
+
 WireBytes sendMail(RequestContext& c)
 {
     const int64_t to = c.in.int64();
@@ -140,6 +159,8 @@ WireBytes sendMail(RequestContext& c)
     letter.title = title;
     letter.content = content;
     deliver(c, static_cast<size_t>(index), std::move(letter));
+    const ServerPlayer& recipient = c.service.player(static_cast<size_t>(index));
+    if (recipient.seeded && recipient.id != c.player().id) answerLetter(c, recipient, title);
     return replyPayload({});
 }
 

@@ -39,14 +39,18 @@ inline Wire levelUpRequest(int32_t building)
     return Wire().i32(40501).i32(building);
 }
 
-// The service over a database file, served on a thread of its own until destroyed.
+// The service over a database file, served on a thread of its own until destroyed; with
+// `neighbours`, seeded as the server's executable seeds it before serving.
 struct StoredServer
 {
-    StoredServer(const std::string& database, GameService::Clock clock)
-        : service(sampleService(9001, std::move(clock), database)), thread(service)
+    StoredServer(const std::string& database, GameService::Clock clock, bool neighbours = false)
+        : service(sampleService(9001, std::move(clock), database)),
+          seeded(neighbours && service.seedNeighbours()),
+          thread(service)
     {
     }
     GameService service;
+    bool seeded;
     LocalServerThread thread;
 };
 
@@ -55,10 +59,10 @@ struct StoredServer
 class SocketServerTest : public ModelTest
 {
 protected:
-    void start()
+    void start(bool neighbours = false)
     {
         m_server.reset();
-        m_server = std::make_unique<StoredServer>(database, [this] { return serverNow.load(); });
+        m_server = std::make_unique<StoredServer>(database, [this] { return serverNow.load(); }, neighbours);
         ASSERT_TRUE(m_server->service.storeOk()) << m_server->service.storeError();
         ASSERT_TRUE(m_server->thread.listening());
         client = std::make_unique<ServerSocketClient>(m_server->thread.port());
@@ -114,6 +118,8 @@ protected:
     }
 
     int port() const { return m_server->thread.port(); }
+    // Whether the last start seeded the server's neighbours.
+    bool seeded() const { return m_server->seeded; }
     // The running service, for state a test scripts between requests.
     GameService& service() { return m_server->service; }
 

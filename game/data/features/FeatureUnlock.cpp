@@ -48,3 +48,15 @@ int32_t FeatureUnlock::featureFromName(const char* name)
     CCLog("wrong feature:%s", name != nullptr ? name : "");
     return -1;
 }
+
+int32_t FeatureUnlock::featureOfBuilding(int32_t buildingId)
+{
+    switch (buildingId) {
+        case 6:
+            return 1;
+        case 12:
+            return 7;
+        default:
+            return -1;
+    }
+}

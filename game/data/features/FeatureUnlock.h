@@ -29,6 +29,9 @@ public:
     // "book_of_leadership" 13, "rally" 14, "embed_rune" 15; -1, logged as "wrong feature:<name>",
     // for anything else.
     static int32_t featureFromName(const char* name);
+    // The feature a building's popup needs open: casino (1) for the casino (6), wonder (7) for
+    // the wonder (12); -1 for every other building.
+    static int32_t featureOfBuilding(int32_t buildingId);
 
 private:
     CCString* m_image = nullptr;

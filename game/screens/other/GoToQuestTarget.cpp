@@ -1,10 +1,12 @@
 #include "screens/other/GoToQuestTarget.h"
 
+#include <climits>
 #include <iterator>
 
 #include "core/CCArray.h"
 #include "core/CCInteger.h"
 #include "core/CCLog.h"
+#include "data/features/FeatureUnlock.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "data/quests/Quest.h"
 #include "data/quests/QuestData.h"
@@ -98,6 +100,17 @@ bool questFeatureOpen(QuestFeature feature)
     return false;
 }
 
+const QuestWay* wayOf(const Quest* quest)
+{
+    const int32_t type = quest != nullptr ? quest->getType() : -1;
+    return type >= 0 && type < static_cast<int32_t>(std::size(kWays)) ? &kWays[type] : nullptr;
+}
+
+int64_t buildingOf(const QuestWay& way, const Quest& quest)
+{
+    return way.building >= 0 ? way.building : quest.getParam();
+}
+
 void closeList(MIPopupLayer* popup)
 {
     if (auto* list = dynamic_cast<BrennmarPopupLayer*>(popup)) list->onCloseButton();
@@ -125,21 +138,31 @@ void openQuestGear(MIPopupLayer* popup)
 
 }  // namespace
 
+int32_t questTargetFeature(const Quest* quest)
+{
+    const QuestWay* way = wayOf(quest);
+    if (way == nullptr) return -1;
+    if (way->target != QuestTargetKind::Building) return static_cast<int32_t>(way->feature);
+    const int64_t building = buildingOf(*way, *quest);
+    if (building < INT32_MIN || building > INT32_MAX) return -1;
+    return FeatureUnlock::featureOfBuilding(static_cast<int32_t>(building));
+}
+
 void goToQuestTarget(QuestData* data, MIPopupLayer* popup)
 {
     Quest* quest = data != nullptr ? data->getQuest() : nullptr;
     if (quest == nullptr) return;
-    const int32_t type = quest->getType();
-    if (type < 0 || type >= static_cast<int32_t>(std::size(kWays))) {
-        CCLog("goToQuestTarget: quest %d has no target (type %d)", quest->getId(), type);
+    const QuestWay* way = wayOf(quest);
+    if (way == nullptr) {
+        CCLog("goToQuestTarget: quest %d has no target (type %d)", quest->getId(), quest->getType());
         return;
     }
-    const QuestWay& way = kWays[type];
-    if (!questFeatureOpen(way.feature)) return;
+    // The building popup checks its own feature once the building stands.
+    if (!questFeatureOpen(way->feature)) return;
     Player* player = Player::sharedPlayer();
-    switch (way.target) {
+    switch (way->target) {
         case QuestTargetKind::Building: {
-            const int64_t building = way.building >= 0 ? way.building : quest->getParam();
+            const int64_t building = buildingOf(*way, *quest);
             ScreenSeams::createPopup(ScreenNames::kOpenBuildingPopup, static_cast<int32_t>(building), popup);
             break;
         }

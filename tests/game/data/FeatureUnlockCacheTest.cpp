@@ -90,24 +90,23 @@ TEST_F(FeatureUnlockCacheTest, TheSampleLevelsAndTipGroups)
     EXPECT_EQ(cache()->getRateStrongholdLevel(), 5);
     EXPECT_EQ(cache()->getBindAccountStrongholdLevel(), 4);
     const std::vector<std::string> expected{
-        "0@3: 0 9",
-        "0@5: 6 1 3",
-        "0@10: 7 14",
+        "0@2: 0 9",
+        "0@3: 6 1 3",
         "group 1/1/3/0/0: 0.5,0.6 0.5,0.4->0.45,0.5",
         "group 2/2/3/0/0: 0.5,0.5",
-        "group 3/3/1/0/3: 0.5,0.5->0.8,0.2",
+        "group 3/3/1/0/2: 0.5,0.5->0.8,0.2",
         "group 4/4/4/1001/0: 0.3,0.7",
         "group 5/5/2/1/101: 0.5,0.3",
         "group 6/6/5/2001/0: 0.5,0.5",
     };
     EXPECT_EQ(contents(), expected);
     FeatureUnlock* alliance =
-        static_cast<FeatureUnlock*>(cache()->getFeatureUnlockLevel(0, 5)->getUnlocks()->objectAtIndex(0));
+        static_cast<FeatureUnlock*>(cache()->getFeatureUnlockLevel(0, 3)->getUnlocks()->objectAtIndex(0));
     EXPECT_STREQ(alliance->getName()->getCString(), "Alliance");
     EXPECT_STREQ(alliance->getImage()->getCString(), "feature_alliance.png");
     EXPECT_EQ(cache()->getFeatureUnlockLevel(0, 4), nullptr);
     EXPECT_EQ(cache()->getFeatureUnlockLevel(1, 5), nullptr);
-    EXPECT_EQ(cache()->findUnlockLevelOf(7), cache()->getFeatureUnlockLevel(0, 10));
+    EXPECT_EQ(cache()->findUnlockLevelOf(3), cache()->getFeatureUnlockLevel(0, 3));
     EXPECT_EQ(cache()->findUnlockLevelOf(12), nullptr);
     EXPECT_EQ(cache()->findUnlockLevelOf(-1), nullptr);
     EXPECT_STREQ(static_cast<FeatureTip*>(cache()->getFeatureTipGroup(2)->getTips()->objectAtIndex(0))

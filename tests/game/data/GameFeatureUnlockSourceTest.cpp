@@ -82,19 +82,19 @@ TEST_F(GameFeatureUnlockSourceTest, FeaturesFollowThePlayersStronghold)
     // Before login every listed feature is locked.
     EXPECT_FALSE(features()->isFeatureUnlocked(0));
     EXPECT_TRUE(features()->isFeatureUnlocked(12));
-    EXPECT_STREQ(features()->getLockedText(7), "Requires Stronghold at level 10 to continue");
+    EXPECT_STREQ(features()->getLockedText(6), "Requires Stronghold at level 3 to continue");
 
-    playerWithStronghold(5);
+    playerWithStronghold(3);
     EXPECT_TRUE(features()->isFeatureUnlocked(0));
     EXPECT_TRUE(features()->isFeatureUnlocked(6));
-    EXPECT_FALSE(features()->isFeatureUnlocked(7));
-    playerWithStronghold(4);
+    playerWithStronghold(2);
+    EXPECT_TRUE(features()->isFeatureUnlocked(0));
     EXPECT_FALSE(features()->isFeatureUnlocked(6));
 }
 
 TEST_F(GameFeatureUnlockSourceTest, TipsAreChosenPerAccount)
 {
-    playerWithStronghold(3);
+    playerWithStronghold(2);
     Account* first = signIn();
     EXPECT_EQ(triggered(1, -1), 1);
     EXPECT_EQ(triggered(3, 0), 3);

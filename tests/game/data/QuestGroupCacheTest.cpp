@@ -101,15 +101,15 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
     ASSERT_EQ(cache()->load(), 1);
     EXPECT_EQ(
         snapshot(),
-        "0 quest_group_campaign.png: 1/2/101/1/0/1 2/2/202/1/0/2\n"
-        "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/2 103/14/1/5/0/1\n"
+        "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/3 103/14/1/5/0/1\n"
+        "0 quest_group_campaign.png: 3/0/0/2/0/1 1/2/101/1/0/1 2/2/102/1/0/2\n"
         "2 quest_group_research.png: 201/1/101/1/0/1 202/1/101/3/0/1\n"
-        "3 quest_group_lair.png: 301/3/3/0/0/1\n"
-        "4 quest_group_blackjack.png: 401/4/5/0/0/1\n"
-        "5 quest_group_gear.png: 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 505/19/2/0/0/1 "
-        "506/20/1/0/0/1\n"
+        "3 quest_group_lair.png: 300/0/0/3/0/2 301/3/3/0/0/1\n"
+        "4 quest_group_blackjack.png: 400/0/0/3/0/1 401/4/5/0/0/1\n"
+        "5 quest_group_gear.png: 500/0/0/2/0/1 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 "
+        "505/19/2/0/0/1 506/20/1/0/0/1\n"
         "6 quest_group_book.png: 601/6/3/0/0/1 602/15/5/0/0/1\n"
-        "7 quest_group_misc.png: 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/6/50/0/1 704/10/1/0/0/1 "
+        "7 quest_group_misc.png: 700/0/0/3/0/1 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/6/50/0/1 704/10/1/0/0/1 "
         "705/11/3/0/0/1 706/16/1/0/0/1 707/18/3/0/0/1 708/21/1/0/0/1\n");
 
     for (int type = 0; type < QuestGroup::kTypeCount; ++type) {
@@ -167,7 +167,7 @@ TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
         {2, 201, 1, "Research Warrior Drill to level 1"},
         {2, 202, 3, "Research Warrior Drill to level 3"},
         {0, 1, 1, "Clear the campaign level Forest Edge"},
-        {0, 2, 1, "Clear the campaign level Snow Cave"},
+        {0, 2, 1, "Clear the campaign level Wolf Den"},
         {3, 301, 3, "Attack lairs 3 times"},
         {4, 401, 5, "Play blackjack 5 times"},
         {5, 501, 1, "Forge a piece of gear"},
@@ -288,8 +288,8 @@ TEST_F(QuestGroupCacheTest, AFailingQuestFailsItsGroupAndEndsTheLoad)
         const char* log;
     };
     const Case cases[] = {
-        {"<quest id=\"102\"", "Quest failed to init\nQuestGroup failed to init\nQuestGroup failed to init"},
-        {"<quest_group type=\"building\"", "QuestGroup failed to init\nQuestGroup failed to init"},
+        {"<quest id=\"2\"", "Quest failed to init\nQuestGroup failed to init\nQuestGroup failed to init"},
+        {"<quest_group type=\"campaign\"", "QuestGroup failed to init\nQuestGroup failed to init"},
     };
     for (const Case& c : cases) {
         for (const std::string& name : attributeNames(sample, c.marker)) {
@@ -298,8 +298,8 @@ TEST_F(QuestGroupCacheTest, AFailingQuestFailsItsGroupAndEndsTheLoad)
             EXPECT_EQ(loadVariant(editAttribute(sample, c.marker, name)), 0);
             EXPECT_NE(logLines(log.take()).find(c.log), std::string::npos);
             ASSERT_EQ(cache()->getQuestGroups()->count(), 1u);
-            EXPECT_NE(cache()->findQuest(0, 2), nullptr);
-            EXPECT_EQ(cache()->getQuestGroup(1), nullptr);
+            EXPECT_NE(cache()->findQuest(1, 102), nullptr);
+            EXPECT_EQ(cache()->getQuestGroup(0), nullptr);
         }
     }
     // A file that is not XML keeps what the cache had.

@@ -1,6 +1,7 @@
 #include "screens/city/orders/OpenBuildingPopup.h"
 
 #include "data/city/BuildingData.h"
+#include "data/features/FeatureUnlock.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "framework/MI.h"
 #include "framework/net/MIMainLayer.h"
@@ -92,11 +93,11 @@ void openBuildingPopup(int32_t buildingId, MIPopupLayer* parent)
             MI::sharedMI()->sendProtocol(new ProtocolPrisonerQuery(), true);
             break;
         case 6:
-            if (unlockedOrToast(1))
+            if (unlockedOrToast(FeatureUnlock::featureOfBuilding(buildingId)))
                 ScreenSeams::showPopup(popupOfBuilding(buildingId), buildingId, nullptr, parent);
             break;
         case 12:
-            if (!unlockedOrToast(7)) break;
+            if (!unlockedOrToast(FeatureUnlock::featureOfBuilding(buildingId))) break;
             MI::sharedMI()->sendProtocol(new ProtocolBuildingQueryWonder(0), true);
             closeParent(parent);
             break;

@@ -46,10 +46,10 @@ protected:
 
 TEST_F(FeatureUnlockPopupLayerTest, OrderCompletingAtAnUnlockingLevelShowsOnePicturePerFeature)
 {
-    completeStronghold(2);
+    completeStronghold(1);
     EXPECT_EQ(popupOf<FeatureUnlockPopupLayer>(), nullptr);
 
-    completeStronghold(3);
+    completeStronghold(2);
     auto* popup = popupOf<FeatureUnlockPopupLayer>();
     ASSERT_NE(popup, nullptr);
     snapshot("feature-unlock-popup");
@@ -77,7 +77,7 @@ TEST_F(FeatureUnlockPopupLayerTest, TapsInTheFirstTwoSecondsAreIgnored)
 
 TEST_F(FeatureUnlockPopupLayerTest, ThreeFeaturesMakeOneCentredRowAtTheFirstPicturesWidth)
 {
-    completeStronghold(5);
+    completeStronghold(3);
     auto* popup = popupOf<FeatureUnlockPopupLayer>();
     ASSERT_NE(popup, nullptr);
     std::vector<CCSprite*> shines = spritesWith(popup, "shine_orange.png");
