@@ -101,9 +101,12 @@ void AppController::frame()
     m_queue.drain();
 }
 
-void AppController::run()
+void AppController::run(const std::function<void()>& afterEachFrame)
 {
-    while (!m_quitting && m_launched) frame();
+    while (!m_quitting && m_launched) {
+        frame();
+        if (afterEachFrame) afterEachFrame();
+    }
 }
 
 void AppController::teardown()

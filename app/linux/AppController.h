@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/DesktopPlatformServices.h"
@@ -36,8 +37,8 @@ public:
     // One refresh of the run loop (events, then the frame when due), then the work handed to
     // the main thread.
     void frame();
-    // Frames until the application is told to quit.
-    void run();
+    // Frames until the application is told to quit; afterEachFrame, when given, after each one.
+    void run(const std::function<void()>& afterEachFrame = nullptr);
     // Ends the director and takes the view down. Also done on destruction.
     void teardown();
     bool isQuitting() const { return m_quitting; }

@@ -107,6 +107,11 @@ public:
     // Reads standard output (or error) until the text appears or the time is up. Both streams are
     // read meanwhile, so that a child writing much to the other one never blocks on it.
     bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout) { return waitFor(out, text, timeout); }
+    // The same for text written to standard output at or after the offset.
+    bool waitForOutputAfter(size_t from, const std::string& text, std::chrono::milliseconds timeout)
+    {
+        return waitFor(out, text, timeout, from);
+    }
     bool waitForError(const std::string& text, std::chrono::milliseconds timeout) { return waitFor(err, text, timeout); }
 
     // Reads all that the streams hold, waiting at most the time given for the first bytes.
@@ -151,13 +156,14 @@ private:
     bool m_outOpen = true;
     bool m_errOpen = true;
 
-    bool waitFor(const std::string& stream, const std::string& text, std::chrono::milliseconds timeout)
+    bool waitFor(const std::string& stream, const std::string& text, std::chrono::milliseconds timeout,
+                 size_t from = 0)
     {
         const auto deadline = Clock::now() + timeout;
-        while (stream.find(text) == std::string::npos && Clock::now() < deadline) {
+        while (stream.find(text, from) == std::string::npos && Clock::now() < deadline) {
             if (!readStreams(deadline)) break;
         }
-        return stream.find(text) != std::string::npos;
+        return stream.find(text, from) != std::string::npos;
     }
 
     // Reads what either stream has, waiting at most until the deadline; false once both ended.

@@ -103,14 +103,18 @@ public:
     // A session bus that is not there: without any, the first window's screen-saver inhibition
     // has the bus library fork a launcher from the client, and under AddressSanitizer that child
     // can hang for good on an allocator lock another thread held at the fork, and the client with it.
+    // The pictures of the screens that the checked client writes go where the test's own go.
     std::vector<std::string> clientEnvironment() const
     {
-        return environmentWithout(
+        const char* snapshots = std::getenv("BRENNMAR_SNAPSHOTS");
+        std::vector<std::string> environment = environmentWithout(
             {"HOME", "XDG_", "BRENNMAR_", "SDL_VIDEODRIVER", "ALSOFT_DRIVERS", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_"},
             {"HOME=" + home, "XDG_DATA_HOME=" + xdg + "data", "XDG_CONFIG_HOME=" + xdg + "config",
              "XDG_CACHE_HOME=" + xdg + "cache", "XDG_STATE_HOME=" + xdg + "state", "BRENNMAR_RESOURCES=" + resources,
              "BRENNMAR_CHANNEL_ACCOUNT=road", "DISPLAY=" + displayName, "ALSOFT_DRIVERS=null",
              "DBUS_SESSION_BUS_ADDRESS=unix:path=" + root + "no-session-bus"});
+        if (snapshots != nullptr && *snapshots != '\0') environment.push_back(std::string("BRENNMAR_SNAPSHOTS=") + snapshots);
+        return environment;
     }
 
     std::unique_ptr<Process> startClient() const
@@ -161,18 +165,19 @@ public:
     // press that lands while a screen still slides in finds nothing. Each press is given the time
     // to show its line: a press that toggles something, or whose button is gone once it has been
     // answered, must not be repeated because a loaded machine answered it late. False on time-out.
+    // Only a line logged at or after the offset from counts.
     bool pressUntilLogged(Process& client, const std::vector<std::pair<int, int>>& places, const std::string& line,
                           std::chrono::seconds timeout,
-                          std::chrono::milliseconds perPress = std::chrono::milliseconds(500))
+                          std::chrono::milliseconds perPress = std::chrono::milliseconds(500), size_t from = 0)
     {
         const std::string id = windowOf(client);
         if (id.empty()) return false;
         const auto deadline = Clock::now() + timeout;
-        while (client.out.find(line) == std::string::npos) {
+        while (client.out.find(line, from) == std::string::npos) {
             if (Clock::now() >= deadline) return false;
             for (const auto& [x, y] : places) {
                 clickAt(id, x, y);
-                if (client.waitForOutput(line, perPress)) break;
+                if (client.waitForOutputAfter(from, line, perPress)) break;
             }
         }
         return true;
@@ -207,6 +212,27 @@ public:
         const std::string id = windowOf(client);
         if (id.empty()) return false;
         clickAt(id, x, y);
+        return true;
+    }
+
+    // A finger drawn across the client's window from one point to another, in a few moves.
+    bool drag(Process& client, std::pair<int, int> from, std::pair<int, int> to)
+    {
+        const std::string id = windowOf(client);
+        if (id.empty()) return false;
+        std::vector<std::string> arguments{"mousemove", "--window", id, std::to_string(from.first),
+                                           std::to_string(from.second), "mousedown", "1"};
+        constexpr int kMoves = 4;
+        for (int i = 1; i <= kMoves; ++i) {
+            const int x = from.first + (to.first - from.first) * i / kMoves;
+            const int y = from.second + (to.second - from.second) * i / kMoves;
+            for (const std::string& argument : {std::string("mousemove"), std::string("--window"), id,
+                                                std::to_string(x), std::to_string(y)})
+                arguments.push_back(argument);
+        }
+        arguments.push_back("mouseup");
+        arguments.push_back("1");
+        xdo(arguments);
         return true;
     }
 

@@ -18,6 +18,12 @@ namespace app_process {
 class CityRoadTest : public ::testing::Test
 {
 protected:
+    // The client run is the shipped one unless a test names another built beside it.
+    explicit CityRoadTest(const std::string& client = BRENNMAR_EXECUTABLE)
+        : road(client, BRENNMAR_SERVER_EXECUTABLE, SourceTree::sampleResources())
+    {
+    }
+
     // On the 960 x 640 window: "cancel" of the prompt to rate the game that a stronghold at level 5
     // brings up.
     static constexpr std::pair<int, int> kCancelRating{588, 417};
@@ -98,7 +104,7 @@ protected:
         EXPECT_EQ(client.err.find("Sanitizer"), std::string::npos) << client.err;
     }
 
-    AppRoad road{BRENNMAR_EXECUTABLE, BRENNMAR_SERVER_EXECUTABLE, SourceTree::sampleResources()};
+    AppRoad road;
     std::string sqlite;
 };
 

@@ -12,6 +12,7 @@
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "game/screens/ResidentPictures.h"
+#include "game/screens/ScreenWatch.h"
 #include "support/MissingPictureWatch.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenSnapshot.h"
@@ -91,18 +92,8 @@ protected:
     void afterFrame(double seconds) override
     {
         Base::afterFrame(seconds);
-        CCNode* shown = shownScreen();
-        if (shown != m_shown) {
-            m_shown = shown;
-            m_shownFor = 0;
-            m_frames = 0;
-            m_checked = false;
-            return;
-        }
-        m_shownFor += seconds;
-        ++m_frames;
-        if (m_checked || shown == nullptr || m_frames < kFrames || m_shownFor < kSeconds) return;
-        m_checked = true;
+        CCNode* shown = m_watch.afterFrame(seconds);
+        if (shown == nullptr) return;
         const std::string screen = className(shown);
         if (screenCheckWanted()) {
             for (const std::string& fault : checkScreen(screen, shown)) ADD_FAILURE() << fault;
@@ -123,33 +114,12 @@ protected:
         writeScreenSnapshot(name);
     }
 
-    // The topmost open popup of the current main layer, or the layer itself.
-    static CCNode* shownScreen()
-    {
-        MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
-        if (layer == nullptr || !layer->isRunning()) return nullptr;
-        CCNode* top = layer;
-        CCArray* children = layer->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            auto* popup = dynamic_cast<MIPopupLayer*>(children->objectAtIndex(i));
-            if (popup != nullptr && popup->isVisible() && (top == layer || popup->getZOrder() >= top->getZOrder()))
-                top = popup;
-        }
-        return top;
-    }
-
 private:
-    static constexpr int kFrames = 3;
-    static constexpr double kSeconds = 0.5;
-
     // Every picture the test does not provide itself is the generated theme's, as a player sees it.
     ThemedFileUtils::Fallback m_theme{SourceTree::placeholderArt()};
     MissingPictureWatch m_missingPictures;
 
-    CCNode* m_shown = nullptr;
-    double m_shownFor = 0;
-    int m_frames = 0;
-    bool m_checked = false;
+    ScreenWatch m_watch;
     int m_snapshots = 0;
 };
 

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/linux/AppRoad.h"
+#include "app/linux/CityRoadTest.h"
+
+namespace {
+
+using app_process::AppRoad;
+using app_process::Process;
+using std::chrono::seconds;
+using Place = std::pair<int, int>;
+
+constexpr int kCity = 400000;
+constexpr const char* kCityScreen = "MyCityMainLayer";
+
+// Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
+// any other finding fails the road.
+const std::vector<const char*> kKnownFindings = {
+    // The events button's pulsing glow is drawn over its count.
+    "MyCityMainLayer: MILabelTTF tag -1 \"1\": covered by MISprite tag -1",
+    // The boosts button, at the left edge, grows past it while it zooms back from a press.
+    "MyCityMainLayer: MISprite tag -1: outside the window at (-",
+};
+
+// A tap on the 960 x 640 window and the screen it leads to: the popup (or main layer) of the tag,
+// of the class. A tag of -1 is a box that names no screen of its own.
+struct Step
+{
+    const char* what;
+    Place tap;
+    int tag;
+    const char* screen;
+};
+
+// The city's HUD: the function bar along the bottom, the column on the left, the merchant on the right.
+const std::vector<Step> kHud = {
+    {"settings", {50, 582}, 1500000, "SettingsPopupLayer"},
+    {"settings closed", {820, 44}, kCity, kCityScreen},
+    {"inventory", {578, 582}, 2200000, "InventoryPopupLayer"},
+    {"inventory closed", {820, 44}, kCity, kCityScreen},
+    {"forge", {789, 582}, 2900000, "GearForgePopupLayer"},
+    {"forge closed", {820, 44}, kCity, kCityScreen},
+    {"events", {44, 410}, 6700000, "EventListPopupLayer"},
+    {"events closed", {820, 44}, kCity, kCityScreen},
+    {"boosts", {44, 216}, 3400000, "BuffPopupLayer"},
+    {"boosts closed", {820, 44}, kCity, kCityScreen},
+    {"gem merchant", {915, 312}, 4800000, "GemMerchantPopupLayer"},
+    {"gem merchant closed", {868, 75}, kCity, kCityScreen},
+};
+
+// The first quest, done by the start, has its reward claimed.
+const std::vector<Step> kFirstQuest = {
+    {"quests", {157, 582}, 6300000, "QuestListPopupLayer"},
+    {"the first quest's reward", {695, 178}, -1, "RewardPopupLayer"},
+    {"the reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
+    {"quests closed", {797, 44}, kCity, kCityScreen},
+};
+
+// The welcome mail's gift is claimed.
+const std::vector<Step> kMail = {
+    {"mail", {368, 582}, 1400000, "MailListPopupLayer"},
+    {"the first mail", {480, 170}, 1300000, "MailDetailPopupLayer"},
+    {"its gift claimed", {728, 160}, -1, "RewardPopupLayer"},
+    {"the gift taken", {480, 457}, 1300000, "MailDetailPopupLayer"},
+    {"the mail closed", {845, 44}, 1400000, "MailListPopupLayer"},
+    {"mail closed", {797, 44}, kCity, kCityScreen},
+};
+
+// The buildings in sight when the city opens, each tapped on its house.
+const std::vector<Step> kBuildings = {
+    {"stronghold", {480, 190}, 4200000, "MyCityStrongholdPopupLayer"},
+    {"stronghold closed", {845, 103}, kCity, kCityScreen},
+    {"prison", {170, 190}, 4600000, "MyCityPrisonPopupLayer"},
+    {"prison closed", {845, 103}, kCity, kCityScreen},
+    {"academy", {750, 190}, 3700000, "MyCityAcademyPopupLayer"},
+    {"academy closed", {845, 103}, kCity, kCityScreen},
+    {"market", {190, 410}, 3200000, "MyCityResourcePopupLayer"},
+    {"market closed", {845, 103}, kCity, kCityScreen},
+    {"hospital", {690, 410}, 4500000, "MyCityHospitalPopupLayer"},
+    {"hospital closed", {893, 72}, kCity, kCityScreen},
+};
+
+// The buildings at the city's right end, once it has been dragged there.
+const std::vector<Step> kRightEnd = {
+    {"barracks", {537, 190}, 4300000, "MyCityBarrackPopupLayer"},
+    {"barracks closed", {825, 103}, kCity, kCityScreen},
+    {"defence centre", {500, 410}, 4400000, "MyCityDefenceCenterPopupLayer"},
+    {"defence centre closed", {845, 103}, kCity, kCityScreen},
+};
+
+// A brand-new player's first hour, played on the client with taps only against our local server,
+// every screen looked over by the screen check as it comes to rest.
+class FirstHourRoadTest : public app_process::CityRoadTest
+{
+protected:
+    FirstHourRoadTest() : CityRoadTest(BRENNMAR_CHECKED_EXECUTABLE) {}
+
+    // Logged once the check has looked at the screen, at rest.
+    static std::string checked(int tag, const char* screen)
+    {
+        return "Engine: screen checked: " + std::to_string(tag) + " " + screen + "\n";
+    }
+
+    // Taps each step's place until its screen has been looked over: a tap that lands while a
+    // screen still comes in finds nothing, and one is repeated only after ample time.
+    void walk(Process& client, const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const size_t from = client.out.size();
+            ASSERT_TRUE(road.pressUntilLogged(client, {step.tap}, checked(step.tag, step.screen),
+                                              seconds(120), seconds(15), from))
+                << client.out.substr(from);
+        }
+    }
+
+    // Each line of the client's log that holds the text.
+    static std::vector<std::string> linesWith(const std::string& log, const std::string& text)
+    {
+        std::vector<std::string> lines;
+        for (size_t at = log.find(text); at != std::string::npos;) {
+            const size_t start = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+            const size_t end = log.find('\n', at);
+            lines.push_back(log.substr(start, end - start));
+            at = end == std::string::npos ? end : log.find(text, end);
+        }
+        return lines;
+    }
+};
+
+TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScreenCheck)
+{
+    std::unique_ptr<Process> client = enterTheCity();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(client->waitForOutput(checked(kCity, kCityScreen), seconds(120)))
+        << client->out << client->err;
+    // A brand-new account, registered by the start.
+    EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;
+
+    for (const auto* steps : {&kHud, &kFirstQuest, &kMail, &kBuildings})
+        ASSERT_NO_FATAL_FAILURE(walk(*client, *steps));
+    // The city dragged to its right end.
+    ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
+    ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
+    ASSERT_NO_FATAL_FAILURE(walk(*client, kRightEnd));
+    EXPECT_EQ(road.serverRequests(40802), 1u) << "the quest's reward";
+    EXPECT_EQ(road.serverRequests(40208), 1u) << "the mail's gift";
+
+    ASSERT_NO_FATAL_FAILURE(endWell(*client));
+    EXPECT_EQ(linesWith(client->out, "is not loaded"), std::vector<std::string>{});
+    EXPECT_EQ(linesWith(client->out, "not built yet"), std::vector<std::string>{});
+    std::vector<std::string> findings;
+    for (const std::string& line : linesWith(client->out, "screen check: ")) {
+        bool known = false;
+        for (const char* fault : kKnownFindings)
+            known = known || line.find(std::string("screen check: ") + fault) != std::string::npos;
+        if (!known) findings.push_back(line);
+    }
+    EXPECT_EQ(findings, std::vector<std::string>{});
+}
+
+}  // namespace
