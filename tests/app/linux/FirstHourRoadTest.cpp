@@ -22,8 +22,6 @@ constexpr const char* kCityScreen = "MyCityMainLayer";
 // Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
 // any other finding fails the road.
 const std::vector<const char*> kKnownFindings = {
-    // The events button's pulsing glow is drawn over its count.
-    "MyCityMainLayer: MILabelTTF tag -1 \"1\": covered by MISprite tag -1",
     // The boosts button, at the left edge, grows past it while it zooms back from a press.
     "MyCityMainLayer: MISprite tag -1: outside the window at (-",
 };

@@ -122,6 +122,8 @@ bool MyCityForegroundLayer::init()
         MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1);
     m_eventsGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.0f, 0.6f), CCScaleBy::create(1.0f, 1 / 0.6f), nullptr)));
+    // The glow pulses over the button, not over its count.
+    if (m_eventsCounter != nullptr) reorderChild(m_eventsCounter, 1);
 
     m_gemMerchantButton = addButton("tag_gem_merchant.png", CCRect(1 - wHelp / 2, 0.5f, wGem, 0.14f),
                                     menu_selector(MyCityForegroundLayer::onGemMerchantClicked));

@@ -398,6 +398,22 @@ TEST_F(MyCityForegroundLayerTest, BadgesFollowTheirCounts)
     EXPECT_FALSE(hud->getEventsGlow()->isVisible());
 }
 
+TEST_F(MyCityForegroundLayerTest, TheEventsCountStaysOverItsPulsingGlow)
+{
+    Player* player = Player::sharedPlayer();
+    player->setEventValue(1);
+    player->setEventFlag(true);
+    MyCityForegroundLayer* hud = makeHud();
+    hud->updateByData();
+    ASSERT_TRUE(hud->getEventsGlow()->isVisible());
+    // Through a whole pulse of the glow.
+    for (int frame = 0; frame < 120; frame += 30) {
+        for (const std::string& finding : checkScreen("hud", hud))
+            EXPECT_EQ(finding.find("covered by"), std::string::npos) << finding;
+        for (int i = 0; i < 30; ++i) tick();
+    }
+}
+
 TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
 {
     MyCityMainLayer* city = nullptr;
