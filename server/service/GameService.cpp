@@ -464,7 +464,10 @@ bool GameService::seedNeighbours()
 {
     if (!m_store.ok() || !m_players.empty() || m_store.lastPlayerId() != 0) return false;
     const size_t firstNewPlayer = std::size(kNeighbours);
-    const auto [centreRow, centreColumn] = cityPlaceOf(firstNewPlayer);
+    // Named apart: a lambda below may not capture a structured binding in every compiler we build with.
+    const std::pair<int32_t, int32_t> centre = cityPlaceOf(firstNewPlayer);
+    const int32_t centreRow = centre.first;
+    const int32_t centreColumn = centre.second;
     // Never where a later player's city will be, nor over a site or lair.
     std::set<std::pair<int32_t, int32_t>> taken;
     for (size_t index = firstNewPlayer; index < firstNewPlayer + kCityPlaceCycle; ++index) taken.insert(cityPlaceOf(index));
