@@ -1,5 +1,7 @@
 #include "account/HeroStore.h"
 
+#include "service/StoreStatement.h"
+
 #include <map>
 
 const char* const HeroStore::kSchema =
@@ -17,14 +19,14 @@ const char* const HeroStore::kSchema =
 
 namespace {
 
-// The statements of one save, finalized together.
+// The statements of one save, made ready for their next use together.
 class HeroStatements
 {
 public:
     explicit HeroStatements(sqlite3* db) : m_db(db) {}
     ~HeroStatements()
     {
-        for (sqlite3_stmt* statement : m_statements) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : m_statements) StoreStatement::release(statement);
     }
     HeroStatements(const HeroStatements&) = delete;
     HeroStatements& operator=(const HeroStatements&) = delete;
@@ -32,12 +34,8 @@ public:
     // Null when it cannot be prepared.
     sqlite3_stmt* prepare(const char* sql)
     {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return nullptr;
-        }
-        m_statements.push_back(statement);
+        sqlite3_stmt* statement = StoreStatement::take(m_db, sql);
+        if (statement != nullptr) m_statements.push_back(statement);
         return statement;
     }
 

@@ -1,37 +1,12 @@
 #include "account/PlayerSettingsStore.h"
 
+#include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
 #include <map>
 #include <string>
 
 namespace {
-
-// A prepared statement finalized at the end of its scope.
-class SettingsStatement
-{
-public:
-    SettingsStatement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) m_statement = nullptr;
-    }
-    ~SettingsStatement() { sqlite3_finalize(m_statement); }
-    SettingsStatement(const SettingsStatement&) = delete;
-    SettingsStatement& operator=(const SettingsStatement&) = delete;
-
-    sqlite3_stmt* get() const { return m_statement; }
-    bool done()
-    {
-        if (m_statement == nullptr) return false;
-        const int rc = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-        return rc == SQLITE_DONE;
-    }
-
-private:
-    sqlite3_stmt* m_statement = nullptr;
-};
 
 std::string settingsText(sqlite3_stmt* statement, int column)
 {
@@ -52,7 +27,7 @@ const char* const kSchema =
 bool save(sqlite3* db, const ServerPlayer& p)
 {
     const PlayerSettings& s = p.settings;
-    SettingsStatement settings(db,
+    StoreStatement settings(db,
                        "INSERT OR REPLACE INTO player_settings (player, check_ins, last_check_in_day, last_special_day,"
                        " email_binds, push_switches) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     if (settings.get() == nullptr) return false;
@@ -64,11 +39,11 @@ bool save(sqlite3* db, const ServerPlayer& p)
     StoreText::bind(settings.get(), 6, s.pushSwitches);
     if (!settings.done()) return false;
 
-    SettingsStatement clear(db, "DELETE FROM gift_codes WHERE player = ?1");
+    StoreStatement clear(db, "DELETE FROM gift_codes WHERE player = ?1");
     if (clear.get() == nullptr) return false;
     sqlite3_bind_int64(clear.get(), 1, p.id);
     if (!clear.done()) return false;
-    SettingsStatement code(db, "INSERT INTO gift_codes (player, position, code) VALUES (?1, ?2, ?3)");
+    StoreStatement code(db, "INSERT INTO gift_codes (player, position, code) VALUES (?1, ?2, ?3)");
     if (code.get() == nullptr) return false;
     int position = 0;
     for (const std::string& redeemed : s.giftCodes) {
@@ -85,7 +60,7 @@ void load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    SettingsStatement settings(db,
+    StoreStatement settings(db,
                        "SELECT player, check_ins, last_check_in_day, last_special_day, email_binds, push_switches"
                        " FROM player_settings");
     while (settings.get() != nullptr && sqlite3_step(settings.get()) == SQLITE_ROW) {
@@ -98,7 +73,7 @@ void load(sqlite3* db, std::vector<ServerPlayer>& players)
         s.emailBinds = sqlite3_column_int(settings.get(), 4);
         s.pushSwitches = settingsText(settings.get(), 5);
     }
-    SettingsStatement codes(db, "SELECT player, code FROM gift_codes ORDER BY player, position");
+    StoreStatement codes(db, "SELECT player, code FROM gift_codes ORDER BY player, position");
     while (codes.get() != nullptr && sqlite3_step(codes.get()) == SQLITE_ROW) {
         const auto owner = byId.find(sqlite3_column_int64(codes.get(), 0));
         if (owner == byId.end()) continue;

@@ -1,5 +1,6 @@
 #include "alliance/AllianceStore.h"
 
+#include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
 #include <map>
@@ -26,26 +27,22 @@ const char* const AllianceStore::kHelpSchema =
 
 namespace {
 
-// Prepared statements of one save or load, finalized together.
+// Prepared statements of one save or load, made ready for their next use together.
 class Statements
 {
 public:
     explicit Statements(sqlite3* db) : m_db(db) {}
     ~Statements()
     {
-        for (sqlite3_stmt* s : m_all) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : m_all) StoreStatement::release(s);
     }
     Statements(const Statements&) = delete;
     Statements& operator=(const Statements&) = delete;
 
     sqlite3_stmt* operator()(const char* sql)
     {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(s);
-            return nullptr;
-        }
-        m_all.push_back(s);
+        sqlite3_stmt* s = StoreStatement::take(m_db, sql);
+        if (s != nullptr) m_all.push_back(s);
         return s;
     }
 

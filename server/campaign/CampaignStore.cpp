@@ -1,5 +1,7 @@
 #include "campaign/CampaignStore.h"
 
+#include "service/StoreStatement.h"
+
 #include <functional>
 #include <map>
 
@@ -16,14 +18,10 @@ namespace {
 
 bool campaignStoreRun(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
 {
-    sqlite3_stmt* statement = nullptr;
-    bool ok = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
-    if (ok) {
-        bind(statement);
-        ok = sqlite3_step(statement) == SQLITE_DONE;
-    }
-    sqlite3_finalize(statement);
-    return ok;
+    StoreStatement statement(db, sql);
+    if (statement.get() == nullptr) return false;
+    bind(statement);
+    return statement.done();
 }
 
 bool saveCampaignChestsAndEnergy(sqlite3* db, const ServerPlayer& player)
@@ -63,13 +61,10 @@ void campaignStoreEachRow(sqlite3* db, const char* sql, std::map<int64_t, Server
 
 bool CampaignStore::save(sqlite3* db, const ServerPlayer& player)
 {
-    sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "DELETE FROM campaign_levels WHERE player = ?1", -1, &clear, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db,
-                                 "INSERT INTO campaign_levels (player, level, stars, clears, clear_day)"
-                                 " VALUES (?1, ?2, ?3, ?4, ?5)",
-                                 -1, &insert, nullptr) == SQLITE_OK;
+    StoreStatement clear(db, "DELETE FROM campaign_levels WHERE player = ?1");
+    StoreStatement insert(db, "INSERT INTO campaign_levels (player, level, stars, clears, clear_day)"
+                              " VALUES (?1, ?2, ?3, ?4, ?5)");
+    bool ok = clear.get() != nullptr && insert.get() != nullptr;
     if (ok) {
         sqlite3_bind_int64(clear, 1, player.id);
         ok = sqlite3_step(clear) == SQLITE_DONE;
@@ -83,8 +78,6 @@ bool CampaignStore::save(sqlite3* db, const ServerPlayer& player)
         ok = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     }
-    sqlite3_finalize(clear);
-    sqlite3_finalize(insert);
     return ok && saveCampaignChestsAndEnergy(db, player);
 }
 

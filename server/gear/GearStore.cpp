@@ -1,5 +1,6 @@
 #include "gear/GearStore.h"
 
+#include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
 #include <map>
@@ -17,15 +18,6 @@ const char* const GearStore::kSchema =
     " player INTEGER NOT NULL, craft INTEGER NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (player, craft));";
 
 namespace {
-
-struct GearStatement
-{
-    sqlite3_stmt* handle = nullptr;
-    GearStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
-    ~GearStatement() { sqlite3_finalize(handle); }
-    GearStatement(const GearStatement&) = delete;
-    GearStatement& operator=(const GearStatement&) = delete;
-};
 
 std::string gemsText(const std::vector<int32_t>& gems)
 {
@@ -59,40 +51,40 @@ bool run(sqlite3_stmt* statement)
 bool GearStore::save(sqlite3* db, const ServerPlayer& player)
 {
     const ServerGearPlayer& gear = player.gear;
-    GearStatement clearPieces(db, "DELETE FROM gear_pieces WHERE player = ?1");
-    GearStatement clearCrafts(db, "DELETE FROM gear_crafts WHERE player = ?1");
-    GearStatement purse(db, "INSERT OR REPLACE INTO gear_purses (player, gear_essence, rune_essence, last_piece)"
+    StoreStatement clearPieces(db, "DELETE FROM gear_pieces WHERE player = ?1");
+    StoreStatement clearCrafts(db, "DELETE FROM gear_crafts WHERE player = ?1");
+    StoreStatement purse(db, "INSERT OR REPLACE INTO gear_purses (player, gear_essence, rune_essence, last_piece)"
                         " VALUES (?1, ?2, ?3, ?4)");
-    GearStatement piece(db, "INSERT INTO gear_pieces (player, id, gear, quality, rune, equipped, gems)"
+    StoreStatement piece(db, "INSERT INTO gear_pieces (player, id, gear, quality, rune, equipped, gems)"
                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    GearStatement craft(db, "INSERT INTO gear_crafts (player, craft, count) VALUES (?1, ?2, ?3)");
-    bool ok = clearPieces.handle != nullptr && clearCrafts.handle != nullptr && purse.handle != nullptr &&
-              piece.handle != nullptr && craft.handle != nullptr;
+    StoreStatement craft(db, "INSERT INTO gear_crafts (player, craft, count) VALUES (?1, ?2, ?3)");
+    bool ok = clearPieces.get() != nullptr && clearCrafts.get() != nullptr && purse.get() != nullptr &&
+              piece.get() != nullptr && craft.get() != nullptr;
     if (!ok) return false;
-    sqlite3_bind_int64(clearPieces.handle, 1, player.id);
-    sqlite3_bind_int64(clearCrafts.handle, 1, player.id);
-    sqlite3_bind_int64(purse.handle, 1, player.id);
-    sqlite3_bind_int(purse.handle, 2, gear.gearEssence);
-    sqlite3_bind_int(purse.handle, 3, gear.runeEssence);
-    sqlite3_bind_int(purse.handle, 4, gear.lastPieceId);
-    ok = run(clearPieces.handle) && run(clearCrafts.handle) && run(purse.handle);
+    sqlite3_bind_int64(clearPieces.get(), 1, player.id);
+    sqlite3_bind_int64(clearCrafts.get(), 1, player.id);
+    sqlite3_bind_int64(purse.get(), 1, player.id);
+    sqlite3_bind_int(purse.get(), 2, gear.gearEssence);
+    sqlite3_bind_int(purse.get(), 3, gear.runeEssence);
+    sqlite3_bind_int(purse.get(), 4, gear.lastPieceId);
+    ok = run(clearPieces.get()) && run(clearCrafts.get()) && run(purse.get());
     for (size_t i = 0; ok && i < gear.pieces.size(); ++i) {
         const ServerGearPlayer::Piece& p = gear.pieces[i];
         const std::string gems = gemsText(p.gems);
-        sqlite3_bind_int64(piece.handle, 1, player.id);
-        sqlite3_bind_int(piece.handle, 2, p.id);
-        sqlite3_bind_int(piece.handle, 3, p.gear);
-        sqlite3_bind_int(piece.handle, 4, p.quality);
-        sqlite3_bind_int(piece.handle, 5, p.rune);
-        sqlite3_bind_int(piece.handle, 6, p.equipped ? 1 : 0);
-        StoreText::bind(piece.handle, 7, gems);
-        ok = run(piece.handle);
+        sqlite3_bind_int64(piece.get(), 1, player.id);
+        sqlite3_bind_int(piece.get(), 2, p.id);
+        sqlite3_bind_int(piece.get(), 3, p.gear);
+        sqlite3_bind_int(piece.get(), 4, p.quality);
+        sqlite3_bind_int(piece.get(), 5, p.rune);
+        sqlite3_bind_int(piece.get(), 6, p.equipped ? 1 : 0);
+        StoreText::bind(piece.get(), 7, gems);
+        ok = run(piece.get());
     }
     for (auto c = gear.crafts.begin(); ok && c != gear.crafts.end(); ++c) {
-        sqlite3_bind_int64(craft.handle, 1, player.id);
-        sqlite3_bind_int(craft.handle, 2, c->first);
-        sqlite3_bind_int(craft.handle, 3, c->second);
-        ok = run(craft.handle);
+        sqlite3_bind_int64(craft.get(), 1, player.id);
+        sqlite3_bind_int(craft.get(), 2, c->first);
+        sqlite3_bind_int(craft.get(), 3, c->second);
+        ok = run(craft.get());
     }
     return ok;
 }
@@ -101,35 +93,35 @@ void GearStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    GearStatement purses(db, "SELECT player, gear_essence, rune_essence, last_piece FROM gear_purses");
-    while (purses.handle != nullptr && sqlite3_step(purses.handle) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(purses.handle, 0));
+    StoreStatement purses(db, "SELECT player, gear_essence, rune_essence, last_piece FROM gear_purses");
+    while (purses.get() != nullptr && sqlite3_step(purses.get()) == SQLITE_ROW) {
+        const auto owner = byId.find(sqlite3_column_int64(purses.get(), 0));
         if (owner == byId.end()) continue;
         // A player saved with its gear gets what was saved, not a new player's stock.
         ServerGearPlayer& gear = owner->second->gear;
         gear = ServerGearPlayer();
         gear.crafts.clear();
-        gear.gearEssence = sqlite3_column_int(purses.handle, 1);
-        gear.runeEssence = sqlite3_column_int(purses.handle, 2);
-        gear.lastPieceId = sqlite3_column_int(purses.handle, 3);
+        gear.gearEssence = sqlite3_column_int(purses.get(), 1);
+        gear.runeEssence = sqlite3_column_int(purses.get(), 2);
+        gear.lastPieceId = sqlite3_column_int(purses.get(), 3);
     }
-    GearStatement pieces(db, "SELECT player, id, gear, quality, rune, equipped, gems FROM gear_pieces ORDER BY player, id");
-    while (pieces.handle != nullptr && sqlite3_step(pieces.handle) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(pieces.handle, 0));
+    StoreStatement pieces(db, "SELECT player, id, gear, quality, rune, equipped, gems FROM gear_pieces ORDER BY player, id");
+    while (pieces.get() != nullptr && sqlite3_step(pieces.get()) == SQLITE_ROW) {
+        const auto owner = byId.find(sqlite3_column_int64(pieces.get(), 0));
         if (owner == byId.end()) continue;
         ServerGearPlayer::Piece piece;
-        piece.id = sqlite3_column_int(pieces.handle, 1);
-        piece.gear = sqlite3_column_int(pieces.handle, 2);
-        piece.quality = sqlite3_column_int(pieces.handle, 3);
-        piece.rune = sqlite3_column_int(pieces.handle, 4);
-        piece.equipped = sqlite3_column_int(pieces.handle, 5) != 0;
-        piece.gems = gemsOf(sqlite3_column_text(pieces.handle, 6));
+        piece.id = sqlite3_column_int(pieces.get(), 1);
+        piece.gear = sqlite3_column_int(pieces.get(), 2);
+        piece.quality = sqlite3_column_int(pieces.get(), 3);
+        piece.rune = sqlite3_column_int(pieces.get(), 4);
+        piece.equipped = sqlite3_column_int(pieces.get(), 5) != 0;
+        piece.gems = gemsOf(sqlite3_column_text(pieces.get(), 6));
         owner->second->gear.pieces.push_back(piece);
     }
-    GearStatement crafts(db, "SELECT player, craft, count FROM gear_crafts");
-    while (crafts.handle != nullptr && sqlite3_step(crafts.handle) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(crafts.handle, 0));
+    StoreStatement crafts(db, "SELECT player, craft, count FROM gear_crafts");
+    while (crafts.get() != nullptr && sqlite3_step(crafts.get()) == SQLITE_ROW) {
+        const auto owner = byId.find(sqlite3_column_int64(crafts.get(), 0));
         if (owner == byId.end()) continue;
-        owner->second->gear.crafts[sqlite3_column_int(crafts.handle, 1)] = sqlite3_column_int(crafts.handle, 2);
+        owner->second->gear.crafts[sqlite3_column_int(crafts.get(), 1)] = sqlite3_column_int(crafts.get(), 2);
     }
 }

@@ -1,5 +1,7 @@
 #include "items/ItemStore.h"
 
+#include "service/StoreStatement.h"
+
 #include <map>
 
 const char* const ItemStore::kSchema =
@@ -8,11 +10,9 @@ const char* const ItemStore::kSchema =
 
 bool ItemStore::save(sqlite3* db, const ServerPlayer& player)
 {
-    sqlite3_stmt* clear = nullptr;
-    sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "DELETE FROM items WHERE player = ?1", -1, &clear, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "INSERT INTO items (player, item, count) VALUES (?1, ?2, ?3)", -1, &insert,
-                                 nullptr) == SQLITE_OK;
+    StoreStatement clear(db, "DELETE FROM items WHERE player = ?1");
+    StoreStatement insert(db, "INSERT INTO items (player, item, count) VALUES (?1, ?2, ?3)");
+    bool ok = clear.get() != nullptr && insert.get() != nullptr;
     if (ok) {
         sqlite3_bind_int64(clear, 1, player.id);
         ok = sqlite3_step(clear) == SQLITE_DONE;
@@ -24,8 +24,6 @@ bool ItemStore::save(sqlite3* db, const ServerPlayer& player)
         ok = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
     }
-    sqlite3_finalize(clear);
-    sqlite3_finalize(insert);
     return ok;
 }
 

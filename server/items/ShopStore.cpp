@@ -1,5 +1,7 @@
 #include "items/ShopStore.h"
 
+#include "service/StoreStatement.h"
+
 #include <map>
 
 #include "service/PayloadReader.h"
@@ -103,16 +105,11 @@ const char* const ShopStore::kSchema =
 bool ShopStore::save(sqlite3* db, const ServerPlayer& player)
 {
     const WireBytes state = encode(player.shop);
-    sqlite3_stmt* insert = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO shop_states (player, state) VALUES (?1, ?2)", -1, &insert,
-                                 nullptr) == SQLITE_OK;
-    if (ok) {
-        sqlite3_bind_int64(insert, 1, player.id);
-        sqlite3_bind_blob(insert, 2, state.data(), static_cast<int>(state.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-    }
-    sqlite3_finalize(insert);
-    return ok;
+    StoreStatement insert(db, "INSERT OR REPLACE INTO shop_states (player, state) VALUES (?1, ?2)");
+    if (insert.get() == nullptr) return false;
+    sqlite3_bind_int64(insert, 1, player.id);
+    sqlite3_bind_blob(insert, 2, state.data(), static_cast<int>(state.size()), SQLITE_TRANSIENT);
+    return insert.done();
 }
 
 void ShopStore::load(sqlite3* db, std::vector<ServerPlayer>& players)

@@ -1,7 +1,7 @@
 #include "loop/ServerLoop.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
+#include <memory>
+#include <utility>
 
 #include "wire/LoopbackSocket.h"
 
@@ -33,6 +36,7 @@ ServerLoop::ServerLoop(GameService& service, std::vector<int> listenFds, Limits 
     : m_service(service),
       m_listenFds(std::move(listenFds)),
       m_limits(std::move(limits)),
+      m_epollFd(::epoll_create1(EPOLL_CLOEXEC)),
       m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (!m_limits.clock) {
@@ -42,8 +46,19 @@ ServerLoop::ServerLoop(GameService& service, std::vector<int> listenFds, Limits 
                 .count();
         };
     }
-    // Every pending connection is accepted on a wake-up; the last accept must not block.
-    for (int fd : m_listenFds) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    for (int fd : m_listenFds) {
+        // Every pending connection is accepted on a wake-up; the last accept must not block.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event);
+    }
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.fd = m_wakeFd;
+    ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, m_wakeFd, &wake);
+    m_nextDeadline = std::numeric_limits<int64_t>::max();
 }
 
 ServerLoop::ServerLoop(GameService& service, std::vector<int> listenFds)
@@ -53,7 +68,8 @@ ServerLoop::ServerLoop(GameService& service, std::vector<int> listenFds)
 
 ServerLoop::~ServerLoop()
 {
-    for (Connection& connection : m_connections) ::close(connection.fd);
+    for (const std::unique_ptr<Connection>& connection : m_connections) ::close(connection->fd);
+    if (m_epollFd >= 0) ::close(m_epollFd);
     if (m_wakeFd >= 0) ::close(m_wakeFd);
 }
 
@@ -67,37 +83,35 @@ void ServerLoop::stop()
 void ServerLoop::run()
 {
     constexpr int64_t kLongestWait = 60000;
-    std::vector<pollfd> fds;
+    constexpr int kEventsPerWait = 256;
+    epoll_event events[kEventsPerWait];
     while (!m_stop) {
-        fds.clear();
-        fds.push_back({m_wakeFd, POLLIN, 0});
-        for (int fd : m_listenFds) fds.push_back({fd, POLLIN, 0});
-        bool waiting = false;
-        for (const Connection& connection : m_connections) {
-            const short events = connection.outbox.empty() ? POLLIN : static_cast<short>(POLLIN | POLLOUT);
-            fds.push_back({connection.fd, events, 0});
-            waiting = waiting || holdsWholeFrame(connection.inbox);
-        }
         // A request already read is answered without waiting.
-        int64_t timeout = waiting ? 0 : msUntilDeadline(kLongestWait);
+        int64_t timeout = m_ready.empty() ? msUntilDeadline(kLongestWait) : 0;
         const int64_t due = m_service.msUntilNextDue();
         if (due >= 0) timeout = std::min(timeout, due);
-        if (::poll(fds.data(), fds.size(), static_cast<int>(timeout)) < 0) {
+        const int count = ::epoll_wait(m_epollFd, events, kEventsPerWait, static_cast<int>(timeout));
+        if (count < 0) {
             if (errno == EINTR) continue;
-            std::perror("brennmar_server: poll");
+            std::perror("brennmar_server: epoll_wait");
             return;
         }
         m_now = m_limits.clock();
-        size_t next = 1;
-        for (int fd : m_listenFds) {
-            if (fds[next++].revents != 0) acceptPending(fd);
-        }
-        // Connections accepted just now were not polled; they follow the polled ones.
-        for (size_t i = 0; next + i < fds.size(); ++i) {
-            const short revents = fds[next + i].revents;
-            Connection& connection = m_connections[i];
-            if ((revents & POLLOUT) != 0) flush(connection);
-            if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive(connection)) connection.broken = true;
+        for (int i = 0; i < count; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == m_wakeFd) {
+                uint64_t wakes = 0;
+                [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &wakes, sizeof wakes);
+                continue;
+            }
+            if (std::find(m_listenFds.begin(), m_listenFds.end(), fd) != m_listenFds.end()) {
+                acceptPending(fd);
+                continue;
+            }
+            Connection* connection = static_cast<size_t>(fd) < m_byFd.size() ? m_byFd[static_cast<size_t>(fd)] : nullptr;
+            if (connection == nullptr || connection->broken) continue;
+            if ((events[i].events & EPOLLOUT) != 0) flush(*connection);
+            if ((events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 && !receive(*connection)) breakOff(*connection);
         }
         answerPass();
         closeEnded();
@@ -106,13 +120,9 @@ void ServerLoop::run()
 
 int64_t ServerLoop::msUntilDeadline(int64_t cap) const
 {
+    if (m_anyBroken) return 0;
     const int64_t now = m_limits.clock();
-    int64_t wait = cap;
-    for (const Connection& connection : m_connections) {
-        wait = std::min(wait, connection.lastTraffic + m_limits.idleMs - now);
-        if (connection.partialSince) wait = std::min(wait, *connection.partialSince + m_limits.partialFrameMs - now);
-    }
-    return std::max<int64_t>(wait, 0);
+    return std::clamp<int64_t>(m_nextDeadline - std::min(now, m_nextDeadline), 0, cap);
 }
 
 bool ServerLoop::expired(const Connection& connection) const
@@ -121,12 +131,32 @@ bool ServerLoop::expired(const Connection& connection) const
            (connection.partialSince && m_now - *connection.partialSince >= m_limits.partialFrameMs);
 }
 
+void ServerLoop::breakOff(Connection& connection)
+{
+    connection.broken = true;
+    m_anyBroken = true;
+}
+
 void ServerLoop::closeEnded()
 {
-    std::erase_if(m_connections, [this](const Connection& connection) {
-        if (!connection.broken && !expired(connection)) return false;
-        ::close(connection.fd);
-        return true;
+    if (!m_anyBroken && m_now < m_nextDeadline) return;
+    m_anyBroken = false;
+    for (const std::unique_ptr<Connection>& connection : m_connections) {
+        if (expired(*connection)) connection->broken = true;
+    }
+    std::erase_if(m_ready, [](const Connection* connection) { return connection->broken; });
+    m_nextDeadline = std::numeric_limits<int64_t>::max();
+    std::erase_if(m_connections, [this](const std::unique_ptr<Connection>& connection) {
+        if (connection->broken) {
+            m_byFd[static_cast<size_t>(connection->fd)] = nullptr;
+            // Closing it takes it out of the wait as well.
+            ::close(connection->fd);
+            return true;
+        }
+        m_nextDeadline = std::min(m_nextDeadline, connection->lastTraffic + m_limits.idleMs);
+        if (connection->partialSince)
+            m_nextDeadline = std::min(m_nextDeadline, *connection->partialSince + m_limits.partialFrameMs);
+        return false;
     });
 }
 
@@ -136,10 +166,13 @@ void ServerLoop::answerPass()
     // has run this long is committed and answered, and the rest of the turn is a new one.
     constexpr auto kLongestPass = std::chrono::milliseconds(20);
     std::vector<HeldReply> held;
+    held.reserve(m_ready.size());
+    // One request each: a connection holding more is answered again in the next pass.
+    const std::vector<Connection*> turn = std::exchange(m_ready, {});
     auto started = std::chrono::steady_clock::now();
     m_service.beginPass();
-    for (size_t i = 0; i < m_connections.size(); ++i) {
-        answerOne(i, held);
+    for (Connection* connection : turn) {
+        answerOne(*connection, held);
         if (std::chrono::steady_clock::now() - started < kLongestPass) continue;
         commitAndSend(held, false);
         held.clear();
@@ -157,7 +190,7 @@ void ServerLoop::commitAndSend(std::vector<HeldReply>& held, bool withDuePushes)
     if (!m_service.endPass()) {
         // Nothing of the pass was kept: its requests failed, and what they pushed never happened.
         for (HeldReply& reply : held) {
-            m_connections[reply.connection].session.player = reply.playerBefore;
+            reply.connection->session.player = reply.playerBefore;
             if (!reply.payload.empty()) reply.payload = GameService::failedReply();
         }
         due.clear();
@@ -167,12 +200,13 @@ void ServerLoop::commitAndSend(std::vector<HeldReply>& held, bool withDuePushes)
         const WireBytes bytes = frameBytes(reply.serial, reply.payload);
         // What was asked and how much came back, never the contents: the road tests count these.
         std::printf("request %d: %zu bytes answered\n", reply.code, bytes.size());
-        Connection& connection = m_connections[reply.connection];
+        Connection& connection = *reply.connection;
         send(connection, bytes);
         // Answered, then ended: the frame after it announces more than any request needs.
-        if (announcesTooMuch(connection.inbox)) connection.broken = true;
+        if (announcesTooMuch(connection.inbox)) breakOff(connection);
     }
     deliverPushes(due, chat);
+    flushQueued();
     std::fflush(stdout);
 }
 
@@ -181,19 +215,20 @@ void ServerLoop::deliverPushes(const std::vector<std::pair<size_t, WireBytes>>& 
 {
     for (const auto& [player, payload] : due) {
         const WireBytes bytes = frameBytes(0, payload);
-        for (Connection& connection : m_connections) {
-            if (connection.session.player != player) continue;
+        for (const std::unique_ptr<Connection>& connection : m_connections) {
+            if (connection->session.player != player) continue;
             std::printf("push %d: %zu bytes\n", readBigEndian32(payload.data() + 4), bytes.size());
-            send(connection, bytes);
+            send(*connection, bytes);
         }
     }
     for (const auto& [channel, payload] : chat) {
         const WireBytes bytes = frameBytes(0, payload);
-        for (Connection& connection : m_connections) {
-            if (connection.session.player.has_value() &&
-                (m_service.player(*connection.session.player).chatChannel == channel ||
-                 (channel < 0 && m_service.player(*connection.session.player).allianceId == -static_cast<int64_t>(channel))))
-                send(connection, bytes);
+        for (const std::unique_ptr<Connection>& connection : m_connections) {
+            const std::optional<size_t> player = connection->session.player;
+            if (player.has_value() &&
+                (m_service.player(*player).chatChannel == channel ||
+                 (channel < 0 && m_service.player(*player).allianceId == -static_cast<int64_t>(channel))))
+                send(*connection, bytes);
         }
     }
 }
@@ -206,13 +241,19 @@ void ServerLoop::acceptPending(int listenFd)
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;
         }
-        if (m_connections.size() >= m_limits.maxConnections) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        if (m_connections.size() >= m_limits.maxConnections || ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
             ::close(fd);
             continue;
         }
-        Connection connection;
-        connection.fd = fd;
-        connection.lastTraffic = m_now;
+        auto connection = std::make_unique<Connection>();
+        connection->fd = fd;
+        connection->lastTraffic = m_now;
+        m_nextDeadline = std::min(m_nextDeadline, m_now + m_limits.idleMs);
+        if (m_byFd.size() <= static_cast<size_t>(fd)) m_byFd.resize(static_cast<size_t>(fd) + 1, nullptr);
+        m_byFd[static_cast<size_t>(fd)] = connection.get();
         m_connections.push_back(std::move(connection));
     }
 }
@@ -221,8 +262,20 @@ void ServerLoop::send(Connection& connection, const WireBytes& bytes)
 {
     if (connection.broken) return;
     connection.outbox.insert(connection.outbox.end(), bytes.begin(), bytes.end());
-    flush(connection);
-    if (connection.outbox.size() > kMaxOutbox) connection.broken = true;
+    if (connection.queued) return;
+    connection.queued = true;
+    m_queued.push_back(&connection);
+}
+
+void ServerLoop::flushQueued()
+{
+    for (Connection* connection : m_queued) {
+        connection->queued = false;
+        if (connection->broken) continue;
+        flush(*connection);
+        if (connection->outbox.size() > kMaxOutbox) breakOff(*connection);
+    }
+    m_queued.clear();
 }
 
 void ServerLoop::flush(Connection& connection)
@@ -237,11 +290,25 @@ void ServerLoop::flush(Connection& connection)
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        connection.broken = true;
-        break;
+        breakOff(connection);
+        return;
     }
     if (sent > 0) connection.lastTraffic = m_now;
     connection.outbox.erase(connection.outbox.begin(), connection.outbox.begin() + static_cast<std::ptrdiff_t>(sent));
+    watchWrites(connection, !connection.outbox.empty());
+}
+
+void ServerLoop::watchWrites(Connection& connection, bool writing)
+{
+    if (connection.writing == writing) return;
+    epoll_event event{};
+    event.events = writing ? EPOLLIN | EPOLLOUT : EPOLLIN;
+    event.data.fd = connection.fd;
+    if (::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, connection.fd, &event) != 0) {
+        breakOff(connection);
+        return;
+    }
+    connection.writing = writing;
 }
 
 bool ServerLoop::receive(Connection& connection)
@@ -259,23 +326,29 @@ bool ServerLoop::receive(Connection& connection)
     return !announcesTooMuch(connection.inbox);
 }
 
-void ServerLoop::answerOne(size_t index, std::vector<HeldReply>& held)
+void ServerLoop::answerOne(Connection& connection, std::vector<HeldReply>& held)
 {
-    Connection& connection = m_connections[index];
+    connection.ready = false;
     if (connection.broken) return;
     const std::optional<WireFrame> frame = takeFrame(connection.inbox, 0);
     if (!frame) return;
     notePartialFrame(connection);
     const std::optional<size_t> playerBefore = connection.session.player;
     WireBytes payload = m_service.answer(frame->payload, connection.session);
-    held.push_back({index, frame->code, frame->serial, std::move(payload), playerBefore});
+    held.push_back({&connection, frame->code, frame->serial, std::move(payload), playerBefore});
 }
 
-void ServerLoop::notePartialFrame(Connection& connection) const
+void ServerLoop::notePartialFrame(Connection& connection)
 {
-    if (connection.inbox.empty() || holdsWholeFrame(connection.inbox)) {
+    const bool whole = holdsWholeFrame(connection.inbox);
+    if (whole && !connection.ready) {
+        connection.ready = true;
+        m_ready.push_back(&connection);
+    }
+    if (connection.inbox.empty() || whole) {
         connection.partialSince.reset();
     } else if (!connection.partialSince) {
         connection.partialSince = m_now;
+        m_nextDeadline = std::min(m_nextDeadline, m_now + m_limits.partialFrameMs);
     }
 }

@@ -1,5 +1,6 @@
 #include "map/MapStore.h"
 
+#include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
 #include <cstdlib>
@@ -7,31 +8,6 @@
 #include <string>
 
 namespace {
-
-// Prepared for one use and finalized whatever happens.
-class Statement
-{
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) m_statement = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    sqlite3_stmt* get() const { return m_statement; }
-    bool done()
-    {
-        const int rc = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-        return rc == SQLITE_DONE;
-    }
-
-private:
-    sqlite3_stmt* m_statement = nullptr;
-};
 
 int32_t int32At(sqlite3_stmt* statement, int column)
 {
@@ -82,10 +58,10 @@ const char* const MapStore::kSchema =
 
 bool MapStore::save(sqlite3* db, const ServerPlayer& player)
 {
-    Statement clearBookmarks(db, "DELETE FROM bookmarks WHERE player = ?1");
-    Statement clearMarches(db, "DELETE FROM marches WHERE player = ?1");
-    Statement bookmark(db, "INSERT INTO bookmarks (player, position, alias, cell_row, cell_column) VALUES (?1, ?2, ?3, ?4, ?5)");
-    Statement march(db,
+    StoreStatement clearBookmarks(db, "DELETE FROM bookmarks WHERE player = ?1");
+    StoreStatement clearMarches(db, "DELETE FROM marches WHERE player = ?1");
+    StoreStatement bookmark(db, "INSERT INTO bookmarks (player, position, alias, cell_row, cell_column) VALUES (?1, ?2, ?3, ?4, ?5)");
+    StoreStatement march(db,
                     "INSERT INTO marches (player, id, kind, source_row, source_column, target_row, target_column,"
                     " target_owner, start_ms, rally, move, stay, back, stage, load, load_property, stay_ended, troops)"
                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
@@ -124,7 +100,7 @@ void MapStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
 
-    Statement bookmarks(db, "SELECT player, alias, cell_row, cell_column FROM bookmarks ORDER BY player, position");
+    StoreStatement bookmarks(db, "SELECT player, alias, cell_row, cell_column FROM bookmarks ORDER BY player, position");
     while (bookmarks.get() != nullptr && sqlite3_step(bookmarks.get()) == SQLITE_ROW) {
         sqlite3_stmt* s = bookmarks.get();
         const auto owner = byId.find(sqlite3_column_int64(s, 0));
@@ -132,7 +108,7 @@ void MapStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
         owner->second->map.bookmarks.push_back({StoreText::column(s, 1), int32At(s, 2), int32At(s, 3)});
     }
 
-    Statement marches(db,
+    StoreStatement marches(db,
                       "SELECT player, id, kind, source_row, source_column, target_row, target_column, target_owner,"
                       " start_ms, rally, move, stay, back, stage, load, load_property, stay_ended, troops"
                       " FROM marches ORDER BY player, id");

@@ -264,6 +264,7 @@ void GameService::beginPass()
     m_passTouched.clear();
     m_passAlliancesTouched = false;
     m_chatBeforePass.reset();
+    keepShared(m_passShared);
     m_store.beginPass();
 }
 
@@ -277,6 +278,7 @@ bool GameService::endPass()
         m_alliancesTouched = m_passAlliancesTouched;
         const std::vector<size_t> touched = m_touched;
         undoUnsaved(m_passPlayersBefore);
+        putBackShared(m_passShared);
         // What the failed commit meant to write is no longer told apart: the next save writes
         // every mail of these players.
         for (size_t index : touched) {
@@ -303,6 +305,18 @@ void GameService::keepTouchedInPass()
     m_passAlliancesTouched = m_passAlliancesTouched || m_alliancesTouched;
 }
 
+void GameService::keepShared(Shared& into) const
+{
+    into.worldMap = m_worldMap;
+    into.wonder = m_wonder;
+}
+
+void GameService::putBackShared(const Shared& from)
+{
+    m_worldMap = from.worldMap;
+    m_wonder = from.wonder;
+}
+
 void GameService::keepChatForUndo()
 {
     if (m_inPass && !m_chatBeforePass) m_chatBeforePass = m_chatLines;
@@ -313,6 +327,9 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
     std::vector<std::pair<size_t, WireBytes>> pushes;
     const int64_t now = m_clock();
     for (size_t i = 0; i < m_players.size(); ++i) {
+        // Only marches take from the world's sites here.
+        const bool marching = !m_players[i].map.marches.empty();
+        if (marching) keepShared(m_unitShared);
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
         for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
@@ -322,6 +339,7 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         m_alliancesTouched = false;
         if (!save(i)) {
             undoUnsaved(m_players.size());
+            if (marching) putBackShared(m_unitShared);
             continue;
         }
         keepTouchedInPass();
@@ -355,6 +373,7 @@ WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
     const size_t playersBefore = m_players.size();
     m_touched.clear();
     m_alliancesTouched = false;
+    keepShared(m_unitShared);
     m_store.beginUnit();
     WireBytes reply = answerInUnit(request, session);
     if (m_store.endUnit()) {
@@ -362,6 +381,7 @@ WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
         return reply;
     }
     undoUnsaved(playersBefore);
+    putBackShared(m_unitShared);
     session.player = sessionPlayer;
     return failedReply();
 }

@@ -204,4 +204,16 @@ private:
     std::map<int32_t, std::vector<WireBytes>> m_chatLines;
     std::vector<std::pair<int32_t, WireBytes>> m_chatPushes;
     ServerWonder m_wonder{m_resources};
+    // The world's sites and the wonder, which no save keeps, as they were before the open request
+    // (or due order) and before the open pass: put back with the players when those are not kept.
+    struct Shared
+    {
+        ServerWorldMap worldMap;
+        ServerWonder wonder;
+    };
+    // Assigned over the last copy, so that taking one costs no allocation once warm.
+    void keepShared(Shared& into) const;
+    void putBackShared(const Shared& from);
+    Shared m_unitShared{m_worldMap, m_wonder};
+    Shared m_passShared{m_worldMap, m_wonder};
 };

@@ -21,6 +21,7 @@
 #include "map/MapStore.h"
 #include "account/PlayerSettingsStore.h"
 #include "mail/MailTables.h"
+#include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
 namespace {
@@ -139,18 +140,15 @@ ServerStore::ServerStore(const std::string& path) : m_path(path)
 
 ServerStore::~ServerStore()
 {
-    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_markSeeded, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
-                                       m_clearResearches, m_saveResearch})
-        sqlite3_finalize(statement);
+    // The families' kept statements with the store's own.
+    StoreStatement::finalizeAll(m_db);
     sqlite3_close(m_db);
 }
 
 bool ServerStore::fail()
 {
     m_error = m_path + ": " + (m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory");
-    for (sqlite3_stmt* statement : {m_savePlayer, m_raiseLastPlayer, m_markSeeded, m_clearBuildings, m_saveBuilding, m_clearOrders, m_saveOrder, m_clearTroops, m_saveTroop,
-                                       m_clearResearches, m_saveResearch})
-        sqlite3_finalize(statement);
+    StoreStatement::finalizeAll(m_db);
     m_savePlayer = m_raiseLastPlayer = m_markSeeded = m_clearBuildings = m_saveBuilding = m_clearOrders = m_saveOrder = m_clearTroops = m_saveTroop =
         m_clearResearches = m_saveResearch = nullptr;
     sqlite3_close(m_db);
@@ -299,8 +297,8 @@ bool ServerStore::endUnit()
     if (m_inPass) {
         if (m_savepoint) {
             m_savepoint = false;
-            if (m_unitFailed) sqlite3_exec(m_db, "ROLLBACK TO unit", nullptr, nullptr, nullptr);
-            sqlite3_exec(m_db, "RELEASE unit", nullptr, nullptr, nullptr);
+            if (m_unitFailed) StoreStatement::run(m_db, "ROLLBACK TO unit");
+            StoreStatement::run(m_db, "RELEASE unit");
         }
         // Some failures roll the whole transaction back, the pass's earlier units with it.
         if (m_open && sqlite3_get_autocommit(m_db) != 0) noteLostTransaction();
@@ -311,12 +309,12 @@ bool ServerStore::endUnit()
     }
     if (!m_open) return !m_unitFailed;
     m_open = false;
-    if (!m_unitFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (!m_unitFailed && StoreStatement::run(m_db, "COMMIT")) {
         for (auto& [id, player] : written) m_written.insert_or_assign(id, std::move(player));
         ++m_commits;
         return true;
     }
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    StoreStatement::run(m_db, "ROLLBACK");
     m_unitFailed = true;
     return false;
 }
@@ -334,12 +332,12 @@ bool ServerStore::endPass()
     m_passWritten.clear();
     if (!m_open) return !m_passFailed;
     m_open = false;
-    if (!m_passFailed && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (!m_passFailed && StoreStatement::run(m_db, "COMMIT")) {
         for (auto& [id, player] : written) m_written.insert_or_assign(id, std::move(player));
         ++m_commits;
         return true;
     }
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    StoreStatement::run(m_db, "ROLLBACK");
     return false;
 }
 
@@ -359,9 +357,9 @@ void ServerStore::noteLostTransaction()
 
 bool ServerStore::open()
 {
-    if (!m_open) m_open = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!m_open) m_open = StoreStatement::run(m_db, "BEGIN IMMEDIATE");
     if (m_open && m_inPass && !m_savepoint)
-        m_savepoint = sqlite3_exec(m_db, "SAVEPOINT unit", nullptr, nullptr, nullptr) == SQLITE_OK;
+        m_savepoint = StoreStatement::run(m_db, "SAVEPOINT unit");
     return m_open && (m_savepoint || !m_inPass);
 }
 

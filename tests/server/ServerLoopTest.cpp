@@ -42,8 +42,9 @@ public:
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return !m_closed; });
         m_held = false;
-        return 7000000;
+        return kNow;
     }
+    static constexpr int64_t kNow = 7000000;
     // Holds the loop at its next reading of the clock, in the pass that the waker's keep-alive
     // starts at the latest; false when it was not held in time. Nothing sent from then on is read
     // before release().
@@ -299,6 +300,34 @@ TEST_F(ServerLoopPassTest, AFailedCommitFailsEveryRequestOfItsPassAndLeavesThePl
         EXPECT_TRUE(saved[i] == service.players()[i]);
     }
     EXPECT_EQ(saved[0].orders.size(), 1u);
+}
+
+// The wonder is kept by no save: a pass that is not kept takes back what it did to the wonder, as
+// it does the players' changes.
+TEST_F(ServerLoopPassTest, AFailedCommitTakesBackWhatItsPassDidToTheWonder)
+{
+    const std::unique_ptr<ServerSocketClient> king = loggedIn("king");
+    const std::unique_ptr<ServerSocketClient> waker = loggedIn("waker");
+    // Held, the loop leaves the service to the test: the king's alliance took the wonder one hold
+    // ago, so its truce runs now.
+    ASSERT_TRUE(gate.hold(*waker));
+    ServerWonder& wonder = service.wonder();
+    const int64_t kingId = service.players()[0].id;
+    wonder.capture(5, "Wolves", kingId, 0);
+    const int64_t hold = wonder.controlEnd();
+    ASSERT_GT(hold, 0);
+    wonder.capture(5, "Wolves", kingId, gate.kNow - hold);
+    gate.release();
+    ASSERT_TRUE(waker->exchange(keepAlive()).has_value());
+
+    ASSERT_TRUE(gate.hold(*waker));
+    failNextCommit = true;
+    ASSERT_TRUE(king->send(Wire().i32(40519).bytes()));
+    gate.release();
+    EXPECT_EQ(failureOf(king->reply()), 20004);
+    // Not taxed yet: the tax asked again is kept, and only once.
+    EXPECT_EQ(failureOf(king->exchange(Wire().i32(40519).bytes())), 0);
+    EXPECT_EQ(failureOf(king->exchange(Wire().i32(40519).bytes())), 20019);
 }
 
 }  // namespace
