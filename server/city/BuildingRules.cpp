@@ -26,7 +26,7 @@ bool BuildingRules::readLevel(const TiXmlElement* element, Level& level)
             if (std::string(type) == "item") {
                 int item = 0;
                 if (e->QueryIntAttribute("item_id", &item) != TIXML_SUCCESS) return false;
-                level.items.push_back(item);
+                level.items[item] += amount;
             } else {
                 const char* status = e->Attribute("status");
                 if (status == nullptr) return false;

@@ -23,7 +23,7 @@ public:
     {
         int64_t duration = 0;                      // ms
         std::map<std::string, int64_t> resources;  // by status: "food", "silver", "ore", "militia"
-        std::vector<int32_t> items;                // ids of the items it uses up
+        std::map<int32_t, int64_t> items;          // the items it uses up: count by id
         std::vector<Prerequisite> prerequisites;
     };
 

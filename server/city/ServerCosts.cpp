@@ -1,5 +1,7 @@
 #include "city/ServerCosts.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
 #include <string>
@@ -13,6 +15,8 @@ constexpr int32_t kCostFood = 800001;
 constexpr int32_t kCostSilver = 800002;
 constexpr int32_t kCostOre = 800003;
 constexpr int32_t kCostMilitia = 800004;
+// A notice of an item's count, after those of resources.
+constexpr int32_t kItemNotice = 1;
 
 // The player's stock of a cost's resource; null for one the player does not keep.
 template <typename Player>
@@ -37,8 +41,12 @@ int32_t propertyOf(const std::string& status)
 
 WireBytes ServerCosts::shortage(const ServerPlayer& player, const BuildingRules::Level& costs, int64_t times)
 {
-    if (!costs.items.empty())
-        return errorPayload(MessageError::kNotEnough, WireFields().int32(1).int32(costs.items[0]).int32(0));
+    for (const auto& [item, amount] : costs.items) {
+        const int64_t held = player.items.count(item);
+        if (held / times < amount)
+            return errorPayload(MessageError::kNotEnough,
+                                WireFields().int32(1).int32(item).int32(static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX))));
+    }
     for (const auto& [status, amount] : costs.resources) {
         const int64_t* stock = stockOf(player, status);
         if (stock == nullptr) return errorPayload(MessageError::kUnknown, {});
@@ -51,11 +59,17 @@ WireBytes ServerCosts::shortage(const ServerPlayer& player, const BuildingRules:
 WireFields ServerCosts::pay(ServerPlayer& player, const BuildingRules::Level& costs, int64_t times)
 {
     WireFields notices;
-    notices.int32(static_cast<int32_t>(costs.resources.size()));
+    notices.int32(static_cast<int32_t>(costs.resources.size() + costs.items.size()));
     for (const auto& [status, amount] : costs.resources) {
         int64_t* stock = stockOf(player, status);
         *stock -= amount * times;
         notices.int32(0).int64(-amount * times).int32(propertyOf(status)).int64(*stock);
+    }
+    for (const auto& [item, amount] : costs.items) {
+        player.items.take(item, amount * times);
+        const int64_t left = player.items.count(item);
+        notices.int32(kItemNotice).int32(static_cast<int32_t>(-amount * times)).int32(item)
+            .int32(static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX)));
     }
     return notices;
 }

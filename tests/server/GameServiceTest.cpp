@@ -522,6 +522,22 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     const ProtocolBuildingLevelUp* poor = levelUp(1);
     EXPECT_EQ(poor->getErrorCode(), 20013);
     EXPECT_EQ(again->getFood(), 5000 - 2000 - 2000);
+
+    // The building quests of levels 1 and 2 give food, ore and the item; the third level then
+    // starts, and its notices take the item with the resources.
+    for (int claim = 0; claim < 2; ++claim)
+        EXPECT_EQ(split(service.answer(Wire().i32(40802).i32(1).i32(0).bytes(), session)).result, 0) << claim;
+    ProtocolBuildingLevelUp* third = levelUp(0);
+    ASSERT_EQ(third->getResult(), 0) << third->getErrorCode();
+    ASSERT_NE(third->getOrder(), nullptr);
+    EXPECT_EQ(static_cast<PendingOrderBuilding*>(third->getOrder())->getNumber(), 3);
+    Player* now = Player::sharedPlayer();
+    EXPECT_EQ(now->getFood(), 5000 - 2000 - 2000 + 1000 + 2000 - 3000);
+    EXPECT_EQ(now->getOre(), 2000 - 800 - 800 + 2000 - 1500);
+    EXPECT_EQ(now->getItemCount(500), 0);
+    // Used up: a login finds none left.
+    Player* last = readPlayer(service.answer(loginRequest(20, false, Wire().str("42")).bytes(), session));
+    EXPECT_EQ(last->getItemCount(500), 0);
 }
 
 TEST_F(GameServiceTest, LevelRulesLeaveOutWhatTheBuildingsFileCannotMean)

@@ -1,10 +1,11 @@
 #include "screens/shop/ShopScreens.h"
 
 #include "core/CCArray.h"
-#include "core/CCDirector.h"
 #include "data/items/Shop.h"
 #include "data/items/ShopGroup.h"
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "framework/ui/MINode.h"
+#include "scene/CCLayer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/shop/GemMerchantPopupLayer.h"
@@ -14,17 +15,19 @@
 
 namespace {
 
-CCNode* createItemList(int32_t useNow, CCObject* object)
+CCNode* createItemList(int32_t groupType, CCObject* object)
 {
-    // Laid out at the size the speed-up popup gives it (its frame in a window-sized popup), then
-    // handed over free for the caller to place and add.
-    auto* window = new CCNode();
-    window->setContentSize(CCDirector::sharedDirector()->getWinSize());
+    // Laid out in the host popup, as the speed-up popup frames it, at the host's touch priority: the
+    // rows' buttons take it when they are made, and below the popup's they would never be touched.
+    // Handed over free for the caller to add.
+    auto* host = dynamic_cast<CCLayer*>(object);
+    Shop* shop = Shop::sharedShop();
+    ShopGroup* group = shop != nullptr ? shop->getShopGroup(groupType) : nullptr;
+    if (host == nullptr || group == nullptr) return nullptr;
     const float s = 0.9f * BrennmarPopupLayer::getAspectScale();
-    PurchaseItemListLayer* list = PurchaseItemListLayer::create(dynamic_cast<ShopGroup*>(object), useNow != 0,
-                                                                CCRect(0.5f, 0.5f, s, 0.9f), 0, window);
+    PurchaseItemListLayer* list =
+        PurchaseItemListLayer::create(group, true, CCRect(0.5f, 0.5f, s, 0.9f), host->getTouchPriority(), host);
     if (list != nullptr) list->removeFromParentAndCleanup(false);
-    window->release();
     return list;
 }
 

@@ -92,6 +92,52 @@ const std::vector<Step> kRightEnd = {
     {"defence centre closed", {845, 103}, kCity, kCityScreen},
 };
 
+// The stronghold raised to level 2: the upgrade begun, five minutes bought and used from the
+// speed-up popup, the rest finished free, and what the new level opens shown.
+constexpr const char* kStronghold = "MyCityStrongholdPopupLayer";
+const std::vector<Step> kStrongholdUpgrade = {
+    {"stronghold", {480, 190}, 4200000, kStronghold},
+    {"its next level", {225, 164}, 6900000, "BuildingLevelUpPopupLayer"},
+    {"the upgrade begun", {753, 551}, 4200000, kStronghold},
+    {"the speed-up", {225, 164}, 3300000, "SpeedUpPopupLayer"},
+};
+// On the speed-up popup: "Buy and use" of its first row, five minutes.
+constexpr Place kBuyAndUse{784, 195};
+const std::vector<Step> kStrongholdFinished = {
+    {"the speed-up closed", {893, 43}, 4200000, kStronghold},
+    {"the free finish", {225, 164}, -1, "FeatureUnlockPopupLayer"},
+    {"the unlocks seen", {480, 600}, 4200000, kStronghold},
+    {"stronghold closed", {845, 103}, kCity, kCityScreen},
+};
+
+// The rewards of the stronghold's level 2 in three quest groups, each at the top of the list once
+// the one before has been taken.
+const std::vector<Step> kLevelTwoQuests = {
+    {"quests", {157, 582}, 6300000, "QuestListPopupLayer"},
+    {"the building quest's reward", {695, 178}, -1, "RewardPopupLayer"},
+    {"the building reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
+    {"the next reward", {695, 178}, -1, "RewardPopupLayer"},
+    {"the next reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
+    {"the last reward", {695, 178}, -1, "RewardPopupLayer"},
+    {"the last reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
+    {"quests closed", {797, 44}, kCity, kCityScreen},
+};
+
+// What level 2 opens: the campaign as far as a march's preparation, the gear, the hero and his skills.
+const std::vector<Step> kLevelTwoScreens = {
+    {"campaign", {263, 589}, 2600000, "CampaignMainLayer"},
+    {"its first chapter", {480, 400}, 2700000, "CampaignDetailPopupLayer"},
+    {"an attack prepared", {759, 552}, 2800000, "AttackPreparePopupLayer"},
+    {"the preparation closed", {845, 43}, 2700000, "CampaignDetailPopupLayer"},
+    {"the chapter closed", {865, 62}, 2600000, "CampaignMainLayer"},
+    {"campaign left", {922, 37}, kCity, kCityScreen},
+    {"gear", {684, 582}, 2300000, "GearPopupLayer"},
+    {"gear closed", {797, 44}, kCity, kCityScreen},
+    {"hero", {60, 55}, 2500000, "PlayerPopupLayer"},
+    {"his skills", {875, 470}, 2500000, "PlayerPopupLayer"},
+    {"hero closed", {797, 44}, kCity, kCityScreen},
+};
+
 // A brand-new player's first hour, played on the client with taps only against our local server,
 // every screen looked over by the screen check as it comes to rest.
 class FirstHourRoadTest : public app_process::CityRoadTest
@@ -141,13 +187,22 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     // A brand-new account, registered by the start.
     EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;
 
-    for (const auto* steps : {&kHud, &kFirstQuest, &kMail, &kBuildings})
+    for (const auto* steps : {&kHud, &kFirstQuest, &kMail, &kBuildings, &kStrongholdUpgrade})
         ASSERT_NO_FATAL_FAILURE(walk(*client, *steps));
+    {
+        SCOPED_TRACE("buy and use");
+        const size_t from = client->out.size();
+        ASSERT_TRUE(road.pressUntilRequested(*client, kBuyAndUse, 40504, seconds(120), seconds(15)))
+            << client->out.substr(from) << road.server->out;
+    }
+    for (const auto* steps : {&kStrongholdFinished, &kLevelTwoQuests, &kLevelTwoScreens})
+        ASSERT_NO_FATAL_FAILURE(walk(*client, *steps));
+    EXPECT_EQ(road.serverRequests(40504), 2u) << "the item bought and used, then the free finish";
+    EXPECT_EQ(road.serverRequests(40802), 4u) << "the quests' rewards";
     // The city dragged to its right end.
     ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
     ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
     ASSERT_NO_FATAL_FAILURE(walk(*client, kRightEnd));
-    EXPECT_EQ(road.serverRequests(40802), 1u) << "the quest's reward";
     EXPECT_EQ(road.serverRequests(40208), 1u) << "the mail's gift";
 
     ASSERT_NO_FATAL_FAILURE(endWell(*client));

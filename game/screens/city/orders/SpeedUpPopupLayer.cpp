@@ -1,14 +1,11 @@
 #include "screens/city/orders/SpeedUpPopupLayer.h"
 
 #include "data/StringResCache.h"
-#include "data/items/Shop.h"
-#include "data/items/ShopGroup.h"
 #include "data/items/ShopItem.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MILabelTTF.h"
-#include "framework/ui/MINode.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/ToastSprite.h"
@@ -70,11 +67,9 @@ bool SpeedUpPopupLayer::show(int argument)
     } else if (m_order != nullptr) {
         m_shopGroupType = kTimeGroup;
     }
-    Shop* shop = Shop::sharedShop();
-    ShopGroup* group = shop != nullptr && m_shopGroupType != -1 ? shop->getShopGroup(m_shopGroupType) : nullptr;
-    if (group != nullptr) {
-        if (CCNode* list = ScreenSeams::createNode(ScreenNames::kPurchaseItemListLayer, 1, group)) {
-            if (auto* widget = dynamic_cast<MINode*>(list)) widget->setTouchPriority(getTouchPriority());
+    if (m_shopGroupType != -1) {
+        // The group's items for use at once, made at this popup's touch priority.
+        if (CCNode* list = ScreenSeams::createNode(ScreenNames::kPurchaseItemListLayer, m_shopGroupType, this)) {
             coverRelativeRect(list, CCRect(0.5f, 0.5f, s, 0.9f), this);
             addChild(list);
             list->retain();

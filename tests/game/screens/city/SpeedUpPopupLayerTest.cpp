@@ -155,6 +155,29 @@ TEST_F(SpeedUpPopupLayerTest, UsingAnItemSendsItsIdAndSuccessStaysOpenWithTheNew
     EXPECT_TRUE(logged("refresh"));
 }
 
+// "Buy and use" of a row, tapped as a player does, on the popup opened by the building's own
+// accelerate button: the row's item goes to the server for the held order.
+TEST_F(SpeedUpPopupLayerTest, TappingBuyAndUseOnTheBuildingsSpeedUpSendsTheItem)
+{
+    setBuildingLevel(0, 1);
+    Player::sharedPlayer()->setGold(100);
+    PendingOrder* order = addOrder(0, 71, 470000, 480000, 0, 2);
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(ScreenSeams::showPopup(ScreenNames::kSpeedUpPopupLayer, 0, order, nullptr));
+    settle();
+    auto* popup = dynamic_cast<SpeedUpPopupLayer*>(screen->getChildByTag(SpeedUpPopupLayer::kTag));
+    ASSERT_NE(popup, nullptr);
+    ShopItem* item = timeItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(showsText(popup, text("purchase_and_use")));
+
+    const size_t before = server.frames().size();
+    ASSERT_NO_FATAL_FAILURE(tapButton(popup, "purchase_and_use"));
+    const LoopbackServer::Frame frame = frameAfter(before);
+    EXPECT_EQ(frame.payload, expectedRequest(ProtocolPendingOrderSpeedUp::kCode, Wire().i32(71).i32(item->getId())));
+    EXPECT_EQ(codesAfter(before).size(), 1u);
+}
+
 TEST_F(SpeedUpPopupLayerTest, EachRefusalHasItsAnswer)
 {
     setBuildingLevel(0, 1);
