@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Entry
+struct PrefetchEntry
 {
     CCImage::EImageFormat format;
     bool started = false;
@@ -22,7 +22,7 @@ struct CCImagePrefetcher::State
 {
     mutable std::mutex mutex;
     std::condition_variable decoded;
-    std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, PrefetchEntry> entries;
 };
 
 CCImagePrefetcher::CCImagePrefetcher() : m_state(std::make_shared<State>()) {}
@@ -37,7 +37,7 @@ void CCImagePrefetcher::prefetch(const std::string& fullPath, CCImage::EImageFor
 {
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
-        if (!m_state->entries.emplace(fullPath, Entry{format}).second) return;
+        if (!m_state->entries.emplace(fullPath, PrefetchEntry{format}).second) return;
     }
     if (!m_queue) m_queue = std::make_unique<CCOperationQueue>();
     m_queue->addOperation([state = m_state, fullPath] {
@@ -97,7 +97,7 @@ void CCImagePrefetcher::waitUntilDecoded()
 
 void CCImagePrefetcher::clear()
 {
-    std::unordered_map<std::string, Entry> dropped;
+    std::unordered_map<std::string, PrefetchEntry> dropped;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         dropped.swap(m_state->entries);
