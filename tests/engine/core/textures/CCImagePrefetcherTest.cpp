@@ -9,10 +9,10 @@
 
 namespace {
 
-const std::vector<fixtures::Rgba> kRedBlue = {{255, 0, 0, 255}, {0, 0, 255, 255}};
-const std::vector<fixtures::Rgba> kGreen = {{0, 255, 0, 255}, {0, 255, 0, 255}};
+const std::vector<fixtures::Rgba> kRedThenBlue = {{255, 0, 0, 255}, {0, 0, 255, 255}};
+const std::vector<fixtures::Rgba> kAllGreen = {{0, 255, 0, 255}, {0, 255, 0, 255}};
 
-std::vector<unsigned char> pixelsOf(CCImage* image)
+std::vector<unsigned char> decodedBytes(CCImage* image)
 {
     const unsigned char* data = image->getData();
     return std::vector<unsigned char>(data, data + 4u * image->getWidth() * image->getHeight());
@@ -21,7 +21,7 @@ std::vector<unsigned char> pixelsOf(CCImage* image)
 TEST(ImagePrefetcherTest, HandsOutWhatItDecodedAheadOnce)
 {
     TemporaryFolder folder;
-    const std::string early = folder.write("early.png", fixtures::pngBytes(2, 1, kRedBlue, false));
+    const std::string early = folder.write("early.png", fixtures::pngBytes(2, 1, kRedThenBlue, false));
     const std::string garbage = folder.write("garbage.png", "not an image");
     const std::string missing = folder.path() + "/missing.png";
     CCImagePrefetcher prefetcher;
@@ -30,11 +30,11 @@ TEST(ImagePrefetcherTest, HandsOutWhatItDecodedAheadOnce)
     prefetcher.waitUntilDecoded();
 
     // What was read before the file changed is what the taker gets.
-    folder.write("early.png", fixtures::pngBytes(2, 1, kGreen, false));
+    folder.write("early.png", fixtures::pngBytes(2, 1, kAllGreen, false));
     CCImage* image = prefetcher.take(early);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->getWidth(), 2);
-    EXPECT_EQ(pixelsOf(image), std::vector<unsigned char>({255, 0, 0, 255, 0, 0, 255, 255}));
+    EXPECT_EQ(decodedBytes(image), std::vector<unsigned char>({255, 0, 0, 255, 0, 0, 255, 255}));
     EXPECT_EQ(image->retainCount(), 1u) << "the taker holds the only reference";
     image->release();
 
@@ -52,7 +52,7 @@ TEST(ImagePrefetcherTest, DropsWhatNobodyTook)
     TemporaryFolder folder;
     std::vector<std::string> paths;
     for (int i = 0; i < 40; ++i) {
-        paths.push_back(folder.write("image" + std::to_string(i) + ".png", fixtures::pngBytes(2, 1, kRedBlue, false)));
+        paths.push_back(folder.write("image" + std::to_string(i) + ".png", fixtures::pngBytes(2, 1, kRedThenBlue, false)));
     }
     {
         CCImagePrefetcher prefetcher;
