@@ -45,6 +45,8 @@ bool AppController::applicationDidFinishLaunching()
     // The sound device opens on a worker while the window and its GL context are made; the start
     // screen's music then finds the audio manager made, or waits only for the rest of it.
     CDAudioManager::initAsynchronously(kCDAudioModeMusicUnlessOtherAudio);
+    // Its pictures decode on a worker meanwhile too.
+    if (StartLayer::isFirstStart()) StartLayer::prefetchFirstPictures();
     m_view = EAGLView::viewWithFrame(CCRect(0, 0, kWindowWidth, kWindowHeight), kEAGLColorFormatRGBA8,
                                      GL_DEPTH_COMPONENT16, false, nullptr, false, 0);
     if (m_view == nullptr) {

@@ -1,5 +1,6 @@
 #include "core/CCConfiguration.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "core/CCBool.h"
@@ -13,6 +14,9 @@
 namespace {
 
 CCConfiguration* s_sharedConfiguration = nullptr;
+// Apart from the object: image decoders on worker threads read it while the main thread may make
+// or purge the configuration.
+std::atomic<int> s_gatheredMaxTextureSize{0};
 
 const char* glText(GLenum name)
 {
@@ -35,6 +39,7 @@ void CCConfiguration::purgeConfiguration()
 {
     if (s_sharedConfiguration) s_sharedConfiguration->release();
     s_sharedConfiguration = nullptr;
+    s_gatheredMaxTextureSize.store(0);
 }
 
 CCConfiguration::~CCConfiguration()
@@ -44,7 +49,7 @@ CCConfiguration::~CCConfiguration()
 
 int CCConfiguration::gatheredMaxTextureSize()
 {
-    return s_sharedConfiguration ? s_sharedConfiguration->m_nMaxTextureSize : 0;
+    return s_gatheredMaxTextureSize.load();
 }
 
 bool CCConfiguration::init()
@@ -65,6 +70,7 @@ void CCConfiguration::gatherGPUInfo()
     m_pGlExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_nMaxTextureSize);
+    if (this == s_sharedConfiguration) s_gatheredMaxTextureSize.store(m_nMaxTextureSize);
     m_pValueDict->setObject(CCInteger::create(m_nMaxTextureSize), "gl.max_texture_size");
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &m_nMaxTextureUnits);
     m_pValueDict->setObject(CCInteger::create(m_nMaxTextureUnits), "gl.max_texture_units");

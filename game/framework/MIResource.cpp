@@ -1,6 +1,8 @@
 #include "framework/MIResource.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -124,6 +126,19 @@ void MIResource::unload()
         }
     }
     m_loaded = false;
+}
+
+void MIResource::prefetchImages(CCArray* list)
+{
+    if (list == nullptr) return;
+    std::vector<std::string> images;
+    for (unsigned int i = 0; i < list->count(); ++i) {
+        auto* resource = dynamic_cast<MIResource*>(list->objectAtIndex(i));
+        if (resource == nullptr || resource->m_type != kImage || findByName(nameOf(resource), s_loaded) != nullptr)
+            continue;
+        images.emplace_back(nameOf(resource));
+    }
+    CCTextureCache::sharedTextureCache()->prefetchImages(images);
 }
 
 CCArray* MIResource::residentList()

@@ -8,6 +8,7 @@
 #include "core/CCDictionary.h"
 #include "core/CCFileUtils.h"
 #include "core/textures/CCImage.h"
+#include "core/textures/CCImagePrefetcher.h"
 #include "core/textures/CCTexture2D.h"
 
 namespace {
@@ -19,12 +20,36 @@ bool contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool isCompressedTexture(const std::string& lower)
+{
+    return contains(lower, ".pvr") || contains(lower, ".pkm");
+}
+
+CCImage::EImageFormat imageFormatOf(const std::string& lower)
+{
+    if (contains(lower, ".png")) return CCImage::kFmtPng;
+    if (contains(lower, ".jpg") || contains(lower, ".jpeg")) return CCImage::kFmtJpg;
+    if (contains(lower, ".tif") || contains(lower, ".tiff")) return CCImage::kFmtTiff;
+    if (contains(lower, ".webp")) return CCImage::kFmtWebp;
+    return CCImage::kFmtUnKnown;
+}
+
 }  // namespace
 
-CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()) {}
+CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()), m_prefetcher(std::make_unique<CCImagePrefetcher>())
+{
+}
 
 CCTextureCache::~CCTextureCache()
 {
+    m_prefetcher.reset();
     m_pTextures->release();
 }
 
@@ -47,38 +72,41 @@ CCTexture2D* CCTextureCache::addImage(const char* path)
     if (fullPath.empty()) return nullptr;
     if (auto* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(fullPath))) return cached;
 
-    std::string lower = fullPath;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = lowerCase(fullPath);
     if (contains(lower, ".pvr")) return addPVRImage(fullPath.c_str());
     if (contains(lower, ".pkm")) return addETCImage(fullPath.c_str());
 
-    CCImage::EImageFormat format = CCImage::kFmtUnKnown;
-    if (contains(lower, ".png")) {
-        format = CCImage::kFmtPng;
-    } else if (contains(lower, ".jpg") || contains(lower, ".jpeg")) {
-        format = CCImage::kFmtJpg;
-    } else if (contains(lower, ".tif") || contains(lower, ".tiff")) {
-        format = CCImage::kFmtTiff;
-    } else if (contains(lower, ".webp")) {
-        format = CCImage::kFmtWebp;
-    }
-
-    auto* image = new CCImage();
-    CCTexture2D* texture = nullptr;
-    if (image->initWithImageFile(fullPath.c_str(), format)) {
-        texture = new CCTexture2D();
-        if (texture->initWithImage(image)) {
-            m_pTextures->setObject(texture, fullPath);
-            texture->release();
-        } else {
-            // Too large for GL: nothing to cache and nothing to hand out.
-            texture->release();
-            texture = nullptr;
+    CCImage* image = m_prefetcher->take(fullPath);
+    if (image == nullptr) {
+        image = new CCImage();
+        if (!image->initWithImageFile(fullPath.c_str(), imageFormatOf(lower))) {
+            image->release();
+            return nullptr;
         }
+    }
+    auto* texture = new CCTexture2D();
+    if (texture->initWithImage(image)) {
+        m_pTextures->setObject(texture, fullPath);
+        texture->release();
+    } else {
+        // Too large for GL: nothing to cache and nothing to hand out.
+        texture->release();
+        texture = nullptr;
     }
     image->release();
     return texture;
+}
+
+void CCTextureCache::prefetchImages(const std::vector<std::string>& paths)
+{
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    for (const std::string& path : paths) {
+        const std::string fullPath = files->fullPathForFilename(path.c_str());
+        if (fullPath.empty() || m_pTextures->objectForKey(fullPath) != nullptr) continue;
+        const std::string lower = lowerCase(fullPath);
+        if (isCompressedTexture(lower)) continue;
+        m_prefetcher->prefetch(fullPath, imageFormatOf(lower));
+    }
 }
 
 CCTexture2D* CCTextureCache::addCompressedImage(const char* path, bool (CCTexture2D::*init)(const char*))

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/CCObject.h"
 
 class CCDictionary;
+class CCImagePrefetcher;
 class CCImage;
 class CCTexture2D;
 
 // Decodes and uploads every image file once: maps the file's full path to the texture made from
-// it. Loads on the calling (main) thread.
+// it. Loads on the calling (main) thread; images asked for ahead are decoded on a worker.
 class CCTextureCache : public CCObject
 {
 public:
@@ -23,6 +28,9 @@ public:
     // lower-cased full path. Null when the file cannot be read, decoded or uploaded (an image
     // larger than the maximum texture size included); nothing is cached then.
     CCTexture2D* addImage(const char* path);
+    // Decodes the image files on a worker thread, so that addImage of one of them later only
+    // uploads it. Files already cached, missing ones and compressed textures are left to addImage.
+    void prefetchImages(const std::vector<std::string>& paths);
     // Cached under path as given. Null when the file does not load.
     CCTexture2D* addPVRImage(const char* path);
     CCTexture2D* addETCImage(const char* path);
@@ -40,4 +48,5 @@ private:
     CCTexture2D* addCompressedImage(const char* path, bool (CCTexture2D::*init)(const char*));
 
     CCDictionary* m_pTextures;
+    std::unique_ptr<CCImagePrefetcher> m_prefetcher;
 };

@@ -539,11 +539,16 @@ void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignm
     }
 
     for (size_t i = 0; i < count; ++i) {
+        unsigned char* out = pixels + i * 4;
+        // Most of a label's box is empty: no text and no shadow give a clear texel.
+        if (alpha[i] == 0.0f && (shadow.empty() || shadow[i] == 0.0f)) {
+            std::memset(out, 0, 4);
+            continue;
+        }
         const float f = fill.coverage[i] / 255.0f;
         const float s = stroke ? stroke->coverage[i] / 255.0f : 0.0f;
         const float a = alpha[i];
         const float outA = shadow.empty() ? a : a + shadow[i] * kShadowAlpha * (1.0f - a);
-        unsigned char* out = pixels + i * 4;
         for (int c = 0; c < 3; ++c)
             out[c] = toByte(paint.strokeColor[c] * s + paint.fill[c] * f * (1.0f - s));
         out[3] = toByte(outA);

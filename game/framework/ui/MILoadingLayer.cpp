@@ -26,6 +26,8 @@ bool MILoadingLayer::startLoading(MILayer* target, CCScene* scene)
     m_targetScene = scene;
     CCArray* pending = MIResource::pendingLoadList();
     m_total = pending != nullptr ? static_cast<int>(pending->count()) : 0;
+    // Decoded while the screen fades to this one; the loads after it then only upload.
+    MIResource::prefetchImages(pending);
     m_loadedCount = 0;
     onLoadingStarted(m_total);
     return true;

@@ -571,6 +571,7 @@ bool LoadingPopupLayer::loadWorkEntry()
 void LoadingPopupLayer::buildPreloadList()
 {
     appendResidentFiles(m_workList);
+    MIResource::prefetchImages(m_workList);
 }
 
 void LoadingPopupLayer::appendResidentFiles(CCArray* list)

@@ -1,6 +1,8 @@
 #include "screens/start/StartLayer.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/CCLog.h"
 #include "core/textures/CCTexture2D.h"
@@ -36,7 +38,22 @@ CCSize pictureSize(CCNode* layer)
     return CCSize(1.0f, height);
 }
 
+// The pictures of the first start screen, with whether each stays loaded for good.
+template <typename Visit>
+void forEachFirstPicture(Visit&& visit)
+{
+    for (const char* image : LoadingPopupLayer::kPictures) visit(image, false);
+    for (const char* image : StartLayer::kResidentImages) visit(image, true);
+}
+
 }  // namespace
+
+void StartLayer::prefetchFirstPictures()
+{
+    std::vector<std::string> names = {"bg_0.png", "logo.png"};
+    forEachFirstPicture([&names](const char* image, bool) { names.emplace_back(image); });
+    CCTextureCache::sharedTextureCache()->prefetchImages(names);
+}
 
 bool StartLayer::isFirstStart()
 {
@@ -59,8 +76,7 @@ StartLayer::StartLayer()
     addImageResource("logo.png", false);
     addMusicResource("main_title.mp3", false);
     if (!s_firstStart) return;
-    for (const char* image : LoadingPopupLayer::kPictures) addImageResource(image, false);
-    for (const char* image : kResidentImages) addImageResource(image, true);
+    forEachFirstPicture([this](const char* image, bool resident) { addImageResource(image, resident); });
     // The loading popup shows its texts before the data caches load.
     queueResourceLoads(0);
     MIResource::runPendingLoads();

@@ -23,6 +23,9 @@ public:
     // layer comes initialised in a scene of its own (its parent); later ones are bare, for
     // MI::replaceMainLayer. Autoreleased.
     static StartLayer* create();
+    // Has the pictures of the first start screen decoded on a worker meanwhile (while the window
+    // opens), so that the screen's first frame only uploads them.
+    static void prefetchFirstPictures();
 
     StartLayer();
 

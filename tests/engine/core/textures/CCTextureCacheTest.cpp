@@ -82,13 +82,39 @@ TEST_F(TextureCacheTest, ChoosesTheLoaderFromTheLowerCasedName)
         // Sent to the PVR loader, which does not read PNG.
         {"image.pvr.png", png(), false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        folder.write(c.name, c.bytes);
-        CCTexture2D* texture = cache()->addImage(c.name);
-        EXPECT_EQ(texture != nullptr, c.loads);
-        EXPECT_EQ(cache()->textureForKey(c.name), texture);
+    // Loaded as asked, and asked for ahead: what the worker decoded uploads the same.
+    std::vector<std::vector<GLPixel>> asked;
+    for (const std::string folderName : {"asked/", "ahead/"}) {
+        std::vector<std::string> names;
+        for (const Case& c : cases) names.push_back(folderName + c.name);
+        for (size_t i = 0; i < names.size(); ++i) folder.write(names[i], cases[i].bytes);
+        if (folderName == "ahead/") cache()->prefetchImages(names);
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            CCTexture2D* texture = cache()->addImage(names[i].c_str());
+            EXPECT_EQ(texture != nullptr, cases[i].loads);
+            EXPECT_EQ(cache()->textureForKey(names[i].c_str()), texture);
+            std::vector<GLPixel> pixels = texture != nullptr ? drawTexture(texture) : std::vector<GLPixel>{};
+            if (folderName == "asked/") {
+                asked.push_back(std::move(pixels));
+            } else {
+                EXPECT_EQ(pixels, asked[i]);
+            }
+        }
     }
+}
+
+// A cache ended while its worker still decodes what was asked for ahead frees it all.
+TEST_F(TextureCacheTest, EndsWithImagesStillBeingDecoded)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("queued" + std::to_string(i) + ".png");
+        folder.write(names.back(), png());
+    }
+    cache()->prefetchImages(names);
+    ASSERT_NE(cache()->addImage(names[0].c_str()), nullptr);
+    CCTextureCache::purgeSharedTextureCache();
 }
 
 TEST_F(TextureCacheTest, FailedLoadsLeaveNothingCached)
