@@ -27,6 +27,13 @@ protected:
         WidgetStageTest::SetUp();
         loadImage("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
     }
+
+    // x 120..360, y 80..240 (view points alike); a line is a fifth of it.
+    MIEditBoxMultiLine* textArea()
+    {
+        return MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png",
+                                          CCRect(1, 1, 1, 1));
+    }
 };
 
 TEST_F(MIEditBoxTest, AOneLineFieldFillsItsRectangleSwallowsItsTouchesAndKeepsItsLimit)
@@ -62,9 +69,7 @@ TEST_F(MIEditBoxTest, AOneLineFieldFillsItsRectangleSwallowsItsTouchesAndKeepsIt
 
 TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
 {
-    // x 120..360, y 80..240 (view points alike); a line is a fifth of it.
-    MIEditBoxMultiLine* area =
-        MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png", CCRect(1, 1, 1, 1));
+    MIEditBoxMultiLine* area = textArea();
     ASSERT_NE(area, nullptr);
     MIEditBox* box = area->getEditBox();
     ASSERT_NE(box, nullptr);
@@ -110,8 +115,7 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
 
 TEST_F(MIEditBoxTest, TheTextAreaShowsTypedTextWhereAndAsItWillStay)
 {
-    MIEditBoxMultiLine* area =
-        MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png", CCRect(1, 1, 1, 1));
+    MIEditBoxMultiLine* area = textArea();
     ASSERT_NE(area, nullptr);
     MIEditBox* box = area->getEditBox();
     MILabelTTF* label = area->getLabel();
@@ -149,8 +153,7 @@ TEST_F(MIEditBoxTest, TheTextAreaShowsTypedTextWhereAndAsItWillStay)
 
 TEST_F(MIEditBoxTest, TheTextAreaShowsACaretAtTheEndOfItsTextWhileEditing)
 {
-    MIEditBoxMultiLine* area =
-        MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png", CCRect(1, 1, 1, 1));
+    MIEditBoxMultiLine* area = textArea();
     ASSERT_NE(area, nullptr);
     MIEditBox* box = area->getEditBox();
     MILabelTTF* label = area->getLabel();
