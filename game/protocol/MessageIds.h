@@ -163,12 +163,14 @@ inline constexpr int32_t kNobleTitleQuery = 40751;
 
 // Pushes.
 inline constexpr int32_t kNotifyChat = 51000;
+inline constexpr int32_t kNotifyNoticeGroup = 51001;
 inline constexpr int32_t kNotifyOrderComplete = 51002;
 inline constexpr int32_t kNotifyOrderChange = 51005;
 inline constexpr int32_t kNotifyHeroCaptured = 51013;
 inline constexpr int32_t kNotifyHeroReleased = 51014;
 inline constexpr int32_t kNotifyHeroExecuted = 51015;
 inline constexpr int32_t kNotifyHeroExp = 51018;
+inline constexpr int32_t kNotifyQuestStatus = 51019;
 
 }  // namespace MessageId
 

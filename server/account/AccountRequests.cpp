@@ -80,7 +80,7 @@ WireBytes playerRecord(RequestContext& c, size_t index, std::string password)
     c.service.completeDueOrders(index, c.now);
     const ServerPlayer& player = c.service.player(index);
     WireFields status;
-    writeQuestAndEventStatus(status, c.service.resources(), player, c.now);
+    writeQuestAndEventStatus(status, c.service.quests(), player, c.now);
     return PlayerRecordWriter::write(c.now, player, password, c.service.researchRules().ids(),
                                      ServerPrison::held(c.service, player, c.now), status);
 }

@@ -6,6 +6,7 @@
 #include "account/GoldPropertyUpdate.h"
 #include "city/ServerPrison.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
@@ -76,6 +77,7 @@ WireBytes changeNickname(RequestContext& c)
     if (own) ++player.hero.renames;
     c.service.player(static_cast<size_t>(renamed)).name = nickname;
     if (!own) c.service.savePlayer(static_cast<size_t>(renamed));
+    QuestProgress::count(player, QuestProgress::kChangeNickname, 1);
     return replyPayload(WireFields().int32(player.hero.renames).raw(goldPropertyUpdate(player.gold)));
 }
 
@@ -97,6 +99,7 @@ WireBytes skillLevelUp(RequestContext& c)
     if (hero.skillPoints < 1) return errorPayload(MessageError::kNotEnough, {});
     --hero.skillPoints;
     hero.skills[id] = level + 1;
+    QuestProgress::count(c.player(), QuestProgress::kUseHeroSkillPoint, 1);
     return replyPayload(WireFields().int32(hero.skillPoints).int32(level + 1));
 }
 

@@ -643,7 +643,7 @@ WireBytes invite(RequestContext& c)
     mail.title = std::to_string(alliance->id);  // the client joins the alliance of this id
     mail.content = alliance->name;
     mail.sentAt = c.now;
-    target->mailBox.add(std::move(mail));
+    ServerMailRecords::receive(*target, std::move(mail));
     c.service.savePlayer(static_cast<size_t>(c.service.findPlayerId(targetId)));
     return replyPayload({});
 }

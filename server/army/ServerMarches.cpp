@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "service/PayloadReader.h"
 
 namespace {
@@ -192,6 +193,8 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
     const auto [row, column] = targetOf(march, map);
     const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
     march.stay = 0;
+    if (march.kind == ServerMapPlayer::kLair) QuestProgress::count(player, QuestProgress::kAttackLair, 1);
+    if (march.kind == ServerMapPlayer::kAttackCity) QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:
             if (cell.type == ServerWorldMap::kSite) {
@@ -260,6 +263,7 @@ WireBytes ServerMarches::finish(ServerPlayer& player, const March& march, const 
     int64_t* stock = storedResource(player, march.loadProperty);
     if (stock != nullptr && march.load > 0) {
         *stock += march.load;
+        if (march.kind == ServerMapPlayer::kHarvest) QuestProgress::count(player, QuestProgress::kHarvest, march.load);
         w.int32(1).int32(0).int64(march.load).int32(march.loadProperty).int64(*stock);
     } else {
         w.int32(0);

@@ -4,6 +4,7 @@
 
 #include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
@@ -144,6 +145,7 @@ WireBytes start(RequestContext& c)
     if (!resumed) {
         WireBytes refused = stake(c, table, 0);
         if (!refused.empty()) return refused;
+        QuestProgress::count(player, QuestProgress::kPlayBlackjack, 1);
     }
     WireFields w;
     ShopLedger::itemCount(w, player, ShopLedger::kChips);

@@ -7,6 +7,7 @@
 #include "campaign/CampaignRules.h"
 #include "gear/GearRules.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
@@ -105,6 +106,7 @@ WireBytes forge(RequestContext& c)
     silverUpdate(w, player);
     rules.writePiece(w, piece);
     essenceUpdate(w, kGearEssence, gear.gearEssence);
+    QuestProgress::count(player, QuestProgress::kForgeGear, 1);
     return replyPayload(w);
 }
 
@@ -138,6 +140,7 @@ WireBytes breakPiece(RequestContext& c)
     } else {
         w.int32(0).int32(0);
     }
+    QuestProgress::count(player, QuestProgress::kBreakGear, 1);
     return replyPayload(w);
 }
 
@@ -168,6 +171,7 @@ WireBytes changeRune(RequestContext& c)
     if (!others.empty()) piece->rune = others[c.service.draw() % others.size()];
     essenceUpdate(w, kRuneEssence, gear.runeEssence);
     rules.writePiece(w, *piece);
+    QuestProgress::count(player, QuestProgress::kEmbedRune, 1);
     return replyPayload(w);
 }
 
@@ -266,6 +270,7 @@ WireBytes embedGem(RequestContext& c)
         error = MessageError::kNotEnough;
     } else {
         *socket = gem;
+        QuestProgress::count(player, QuestProgress::kEmbedGem, 1);
     }
     WireFields w;
     itemCount(w, player, gem);
@@ -307,7 +312,10 @@ WireBytes mergeGem(RequestContext& c)
     if (next == nullptr || rules.gemMergeCost() <= 0) return errorPayload(MessageError::kUnknown, {});
     ServerPlayer& player = c.player();
     const bool merged = player.items.take(id, rules.gemMergeCost());
-    if (merged) player.items.add(next->id, 1);
+    if (merged) {
+        player.items.add(next->id, 1);
+        QuestProgress::count(player, QuestProgress::kMergeItem, 1);
+    }
     WireFields w;
     itemCount(w, player, id);
     itemCount(w, player, next->id);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
@@ -174,6 +175,8 @@ WireBytes useItem(RequestContext& c)
     if (!use.done) return errorPayload(MessageError::kUnknown, {});
     after.items.take(id, count);
     player = std::move(after);
+    QuestProgress::count(player, QuestProgress::kUseItem, count);
+    if (id == QuestProgress::kBookOfLeadership) QuestProgress::count(player, QuestProgress::kUseBookOfLeadership, count);
     WireFields w;
     w.int32(id).int32(clampedCount(player.items.count(id)));
     w.int32(use.notices).raw(use.noticeFields);

@@ -5,6 +5,7 @@
 
 #include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
@@ -194,6 +195,7 @@ WireBytes gemPurchase(RequestContext& c)
         dealGemOffers(c, shop);
         writeGemOffers(w, shop);
     }
+    QuestProgress::count(player, QuestProgress::kBuyGem, 1);
     return replyPayload(w);
 }
 

@@ -120,7 +120,7 @@ void deliver(RequestContext& c, size_t to, Mail mail)
     mail.sentAt = c.now;
     mail.read = false;
     mail.claimed = false;
-    recipient.mailBox.add(std::move(mail));
+    ServerMailRecords::receive(recipient, std::move(mail));
     c.service.savePlayer(to);
 }
 
@@ -138,7 +138,7 @@ void answerLetter(RequestContext& c, const ServerPlayer& from, const std::string
     answer.title = characters <= kTitleCharactersMax ? reply : title;
     answer.content = "Well met, neighbour! Thank you for your letter. Grow strong; my gates are open to friends.";
     answer.sentAt = c.now;
-    c.player().mailBox.add(std::move(answer));
+    ServerMailRecords::receive(c.player(), std::move(answer));
     c.service.savePlayer(*c.session.player);
 }
 

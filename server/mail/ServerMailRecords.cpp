@@ -1,5 +1,6 @@
 #include "mail/ServerMailRecords.h"
 
+#include "protocol/MessageIds.h"
 #include "service/GameService.h"
 #include "service/ServerPlayer.h"
 #include "wire/WireFields.h"
@@ -81,6 +82,17 @@ UnreadCounts unreadCounts(const ServerMailBox& box)
         if (mail.box == kReportsBox) ++counts.reports;
     }
     return counts;
+}
+
+void receive(ServerPlayer& recipient, ServerMailBox::Mail mail)
+{
+    recipient.mailBox.add(std::move(mail));
+    const UnreadCounts unread = unreadCounts(recipient.mailBox);
+    // One notice of the badge's property: one more, and the new count.
+    constexpr int32_t kUnreadMailProperty = 800501;
+    WireFields notices;
+    notices.int32(1).int32(0).int64(1).int32(kUnreadMailProperty).int32(unread.mails + unread.reports);
+    recipient.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, notices.bytes()));
 }
 
 void addWelcomeMails(ServerMailBox& box, int64_t now)

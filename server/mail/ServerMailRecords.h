@@ -23,6 +23,9 @@ struct UnreadCounts
     int32_t reports = 0;
 };
 UnreadCounts unreadCounts(const ServerMailBox& box);
+// Puts a mail that arrived into the player's box and queues the push of the new mail badge for
+// the player's open sessions.
+void receive(ServerPlayer& recipient, ServerMailBox::Mail mail);
 // A new player's first mails: a welcome letter, a reward from the game, a battle report and a
 // scouting report.
 void addWelcomeMails(ServerMailBox& box, int64_t now);

@@ -99,6 +99,7 @@ QuestCatalogue QuestCatalogue::read(const ResourceList& resources)
             if (everyBuild && event.type >= 0 && catalogue.event(event.id) == nullptr) catalogue.m_events.push_back(event);
         }
     }
+    catalogue.m_gear = GearRules::parse(resources.content("gears.xml"), {}, {}, {}, {});
     return catalogue;
 }
 
@@ -116,6 +117,12 @@ const QuestCatalogue::Event* QuestCatalogue::event(int32_t id) const
         if (event.id == id) return &event;
     }
     return nullptr;
+}
+
+int32_t QuestCatalogue::gearType(int32_t kind) const
+{
+    const GearRules::Kind* found = m_gear.kind(kind);
+    return found != nullptr ? found->type : -1;
 }
 
 bool QuestCatalogue::targetIsSubParam(int32_t questType)

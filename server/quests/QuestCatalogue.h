@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gear/GearRules.h"
 #include "service/ResourceList.h"
 
 // The quests and events of the bundle as the server pays them out.
@@ -36,13 +37,15 @@ public:
         std::vector<Reward> rewards;
     };
 
-    // From "quest.xml" and "events.xml"; what cannot be read is left out.
+    // From "quest.xml", "events.xml" and the gear kinds of "gears.xml"; what cannot be read is left out.
     static QuestCatalogue read(const ResourceList& resources);
 
     const std::vector<Group>& groups() const { return m_groups; }
     const std::vector<Event>& events() const { return m_events; }
     const Group* group(int32_t type) const;
     const Event* event(int32_t id) const;
+    // The type of a gear kind (0 weapon ... 5 ring); -1 for an unknown kind.
+    int32_t gearType(int32_t kind) const;
 
     // The quest types whose amount to reach is the sub-param; the others reach the param.
     static bool targetIsSubParam(int32_t questType);
@@ -50,4 +53,5 @@ public:
 private:
     std::vector<Group> m_groups;
     std::vector<Event> m_events;
+    GearRules m_gear;
 };

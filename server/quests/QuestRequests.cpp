@@ -6,6 +6,7 @@
 #include "orders/ServerOrders.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestCatalogue.h"
+#include "quests/QuestProgress.h"
 #include "quests/QuestRewards.h"
 #include "quests/QuestStatus.h"
 #include "service/GameService.h"
@@ -16,10 +17,6 @@
 namespace {
 
 constexpr int64_t kDayMillis = 86400000;
-constexpr int32_t kQuestBuildingLevel = 0;
-constexpr int32_t kQuestResearchLevel = 1;
-constexpr int32_t kQuestTrainTroop = 8;
-
 struct Standing
 {
     int32_t group = 0;
@@ -27,27 +24,6 @@ struct Standing
     int64_t progress = 0;
     bool done = false;
 };
-
-int64_t progressOf(const ServerPlayer& player, const QuestCatalogue::Quest& quest)
-{
-    switch (quest.type) {
-        case kQuestBuildingLevel:
-            for (const auto& [id, level] : player.buildings) {
-                if (id == quest.param) return level;
-            }
-            return 0;
-        case kQuestResearchLevel:
-            return ServerOrders::researchLevel(player, static_cast<int32_t>(quest.param));
-        case kQuestTrainTroop:
-            for (const ServerPlayer::Troop& troop : player.troops) {
-                if (troop.id == quest.param) return troop.count;
-            }
-            return 0;
-        default:
-            // Progress this server does not follow.
-            return 0;
-    }
-}
 
 // The current quest of every group not yet through, done ones first.
 std::vector<Standing> standings(const QuestCatalogue& catalogue, const ServerPlayer& player)
@@ -60,7 +36,7 @@ std::vector<Standing> standings(const QuestCatalogue& catalogue, const ServerPla
         Standing standing;
         standing.group = group.type;
         standing.quest = &group.quests[index];
-        standing.progress = progressOf(player, *standing.quest);
+        standing.progress = QuestProgress::of(player, catalogue, group.type, *standing.quest);
         const int64_t target = QuestCatalogue::targetIsSubParam(standing.quest->type) ? standing.quest->subParam
                                                                                       : standing.quest->param;
         standing.done = standing.progress >= target;
@@ -82,7 +58,7 @@ void writeQuestList(WireFields& w, const std::vector<Standing>& list)
 }
 
 // The main quest (the first done one, else the first open one) and the count of done ones.
-void writeQuestStatus(WireFields& w, const std::vector<Standing>& list)
+void writeStatusOf(WireFields& w, const std::vector<Standing>& list)
 {
     if (list.empty()) {
         w.int32(0);
@@ -95,7 +71,7 @@ void writeQuestStatus(WireFields& w, const std::vector<Standing>& list)
 WireBytes questQuery(RequestContext& c)
 {
     WireFields w;
-    writeQuestList(w, standings(QuestCatalogue::read(c.service.resources()), c.player()));
+    writeQuestList(w, standings(c.service.quests(), c.player()));
     return replyPayload(w);
 }
 
@@ -104,21 +80,24 @@ WireBytes questComplete(RequestContext& c)
     const int32_t groupType = c.in.int32();
     const int32_t refreshList = c.in.int32();
     if (!c.in.ok()) return {};
-    const QuestCatalogue catalogue = QuestCatalogue::read(c.service.resources());
+    const QuestCatalogue& catalogue = c.service.quests();
     ServerPlayer& player = c.player();
     std::vector<Standing> list = standings(catalogue, player);
     const auto claimed = std::find_if(list.begin(), list.end(), [groupType](const Standing& s) { return s.group == groupType; });
     if (claimed == list.end()) return errorPayload(MessageError::kMissing, {});
     WireFields w;
     if (!claimed->done) {
-        writeQuestStatus(w, list);
+        writeStatusOf(w, list);
         if (refreshList != 0) writeQuestList(w, list);
         return errorPayload(MessageError::kNotEnough, w);
     }
     QuestRewards::pay(w, player, claimed->quest->rewards);
-    ++player.quests.stages[groupType];
+    const int32_t next = ++player.quests.stages[groupType];
+    const QuestCatalogue::Group* group = catalogue.group(groupType);
+    QuestProgress::begin(player, groupType,
+                         group != nullptr && static_cast<size_t>(next) < group->quests.size() ? &group->quests[next] : nullptr);
     list = standings(catalogue, player);
-    writeQuestStatus(w, list);
+    writeStatusOf(w, list);
     if (refreshList != 0) writeQuestList(w, list);
     return replyPayload(w);
 }
@@ -167,7 +146,7 @@ void writeEventStatus(WireFields& w, const std::vector<CardState>& list)
 WireBytes eventQuery(RequestContext& c)
 {
     WireFields w;
-    writeEventList(w, cardStates(QuestCatalogue::read(c.service.resources()), c.player(), c.now));
+    writeEventList(w, cardStates(c.service.quests(), c.player(), c.now));
     return replyPayload(w);
 }
 
@@ -175,7 +154,7 @@ WireBytes eventReward(RequestContext& c)
 {
     const int32_t id = c.in.int32();
     if (!c.in.ok()) return {};
-    const QuestCatalogue catalogue = QuestCatalogue::read(c.service.resources());
+    const QuestCatalogue& catalogue = c.service.quests();
     if (catalogue.event(id) == nullptr) return errorPayload(MessageError::kMissing, {});
     ServerPlayer& player = c.player();
     std::vector<CardState> list = cardStates(catalogue, player, c.now);
@@ -198,10 +177,14 @@ WireBytes eventReward(RequestContext& c)
 
 }  // namespace
 
-void writeQuestAndEventStatus(WireFields& out, const ResourceList& resources, const ServerPlayer& player, int64_t now)
+void writeQuestStatus(WireFields& out, const QuestCatalogue& catalogue, const ServerPlayer& player)
 {
-    const QuestCatalogue catalogue = QuestCatalogue::read(resources);
-    writeQuestStatus(out, standings(catalogue, player));
+    writeStatusOf(out, standings(catalogue, player));
+}
+
+void writeQuestAndEventStatus(WireFields& out, const QuestCatalogue& catalogue, const ServerPlayer& player, int64_t now)
+{
+    writeQuestStatus(out, catalogue, player);
     writeEventStatus(out, cardStates(catalogue, player, now));
 }
 

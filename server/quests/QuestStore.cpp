@@ -8,7 +8,11 @@ const char* const QuestStore::kSchema =
     "CREATE TABLE IF NOT EXISTS event_cards ("
     " player INTEGER NOT NULL, event INTEGER NOT NULL, days INTEGER NOT NULL, last_day INTEGER NOT NULL,"
     " PRIMARY KEY (player, event));"
-    "CREATE TABLE IF NOT EXISTS portraits (player INTEGER PRIMARY KEY, portrait INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS portraits (player INTEGER PRIMARY KEY, portrait INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS quest_tallies ("
+    " player INTEGER NOT NULL, quest_type INTEGER NOT NULL, amount INTEGER NOT NULL, PRIMARY KEY (player, quest_type));"
+    "CREATE TABLE IF NOT EXISTS quest_starts ("
+    " player INTEGER NOT NULL, quest_group INTEGER NOT NULL, tally INTEGER NOT NULL, PRIMARY KEY (player, quest_group));";
 
 namespace {
 
@@ -26,6 +30,10 @@ struct Statements
     sqlite3_stmt* stage = nullptr;
     sqlite3_stmt* card = nullptr;
     sqlite3_stmt* portrait = nullptr;
+    sqlite3_stmt* clearTallies = nullptr;
+    sqlite3_stmt* clearStarts = nullptr;
+    sqlite3_stmt* tally = nullptr;
+    sqlite3_stmt* start = nullptr;
 
     bool prepare(sqlite3* db)
     {
@@ -36,11 +44,17 @@ struct Statements
                sqlite3_prepare_v2(db, "INSERT INTO event_cards (player, event, days, last_day) VALUES (?1, ?2, ?3, ?4)",
                                   -1, &card, nullptr) == SQLITE_OK &&
                sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO portraits (player, portrait) VALUES (?1, ?2)", -1,
-                                  &portrait, nullptr) == SQLITE_OK;
+                                  &portrait, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, "DELETE FROM quest_tallies WHERE player = ?1", -1, &clearTallies, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, "DELETE FROM quest_starts WHERE player = ?1", -1, &clearStarts, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, "INSERT INTO quest_tallies (player, quest_type, amount) VALUES (?1, ?2, ?3)", -1,
+                                  &tally, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, "INSERT INTO quest_starts (player, quest_group, tally) VALUES (?1, ?2, ?3)", -1,
+                                  &start, nullptr) == SQLITE_OK;
     }
     ~Statements()
     {
-        for (sqlite3_stmt* statement : {clearStages, clearCards, stage, card, portrait}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {clearStages, clearCards, stage, card, portrait, clearTallies, clearStarts, tally, start}) sqlite3_finalize(statement);
     }
 };
 
@@ -66,7 +80,10 @@ bool QuestStore::save(sqlite3* db, const ServerPlayer& player)
     if (!s.prepare(db)) return false;
     sqlite3_bind_int64(s.clearStages, 1, player.id);
     sqlite3_bind_int64(s.clearCards, 1, player.id);
-    bool ok = runStatement(s.clearStages) && runStatement(s.clearCards);
+    sqlite3_bind_int64(s.clearTallies, 1, player.id);
+    sqlite3_bind_int64(s.clearStarts, 1, player.id);
+    bool ok = runStatement(s.clearStages) && runStatement(s.clearCards) && runStatement(s.clearTallies) &&
+              runStatement(s.clearStarts);
     for (auto stage = player.quests.stages.begin(); ok && stage != player.quests.stages.end(); ++stage) {
         sqlite3_bind_int64(s.stage, 1, player.id);
         sqlite3_bind_int(s.stage, 2, stage->first);
@@ -79,6 +96,15 @@ bool QuestStore::save(sqlite3* db, const ServerPlayer& player)
         sqlite3_bind_int(s.card, 3, card->second.days);
         sqlite3_bind_int64(s.card, 4, card->second.lastDay);
         ok = runStatement(s.card);
+    }
+    for (const auto* counts : {&player.quests.tallies, &player.quests.tallyAtStart}) {
+        sqlite3_stmt* insert = counts == &player.quests.tallies ? s.tally : s.start;
+        for (auto count = counts->begin(); ok && count != counts->end(); ++count) {
+            sqlite3_bind_int64(insert, 1, player.id);
+            sqlite3_bind_int(insert, 2, count->first);
+            sqlite3_bind_int64(insert, 3, count->second);
+            ok = runStatement(insert);
+        }
     }
     if (ok) {
         sqlite3_bind_int64(s.portrait, 1, player.id);
@@ -97,6 +123,12 @@ void QuestStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
     });
     eachRow(db, "SELECT player, event, days, last_day FROM event_cards", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
         p.quests.cards[sqlite3_column_int(row, 1)] = {sqlite3_column_int(row, 2), sqlite3_column_int64(row, 3)};
+    });
+    eachRow(db, "SELECT player, quest_type, amount FROM quest_tallies", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
+        p.quests.tallies[sqlite3_column_int(row, 1)] = sqlite3_column_int64(row, 2);
+    });
+    eachRow(db, "SELECT player, quest_group, tally FROM quest_starts", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
+        p.quests.tallyAtStart[sqlite3_column_int(row, 1)] = sqlite3_column_int64(row, 2);
     });
     eachRow(db, "SELECT player, portrait FROM portraits", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
         p.quests.portraitId = sqlite3_column_int(row, 1);

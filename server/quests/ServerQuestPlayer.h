@@ -16,6 +16,10 @@ struct ServerQuestPlayer
 
     // Group type to the index of its current quest; a group not listed is at its first.
     std::map<int32_t, int32_t> stages;
+    // What the player has done, by quest type, for the quests that count deeds rather than state;
+    // and per group the tally of its current quest's type when that quest began.
+    std::map<int32_t, int64_t> tallies;
+    std::map<int32_t, int64_t> tallyAtStart;
     std::map<int32_t, Card> cards;
     // The hero's portrait; 0 until first changed, which is free.
     int32_t portraitId = 0;

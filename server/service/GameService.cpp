@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "mail/ServerMailRecords.h"
 #include "orders/ServerOrders.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestStatus.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -71,13 +73,11 @@ ServerWorldMap worldMapOf(const ResourceList& resources)
     return ServerWorldMap(resources.content("gamedata.xml"), resources.content("map_lair.xml"), kWorldSeed);
 }
 
-// Cities spread over the map, one per player, by the order players came.
-std::pair<int32_t, int32_t> cityPlaceOf(size_t index)
-{
-    return {static_cast<int32_t>(100 + (index * 7) % 300), static_cast<int32_t>(100 + (index * 13) % 300)};
-}
-// The placement repeats after this many players.
-constexpr size_t kCityPlaceCycle = 300;
+// New cities gather around this place, nearest first, so that each has cities near; the
+// server's own neighbours live around it.
+constexpr std::pair<int32_t, int32_t> kCityQuarter = {135, 165};
+// Cities stand on every other cell: no two touch.
+constexpr int32_t kCitySpacing = 2;
 
 // The server's own players, met by the first new players.
 struct Neighbour
@@ -330,9 +330,16 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         // Only marches take from the world's sites here.
         const bool marching = !m_players[i].map.marches.empty();
         if (marching) keepShared(m_unitShared);
+        // Only a player with something due can move on in its quests here.
+        const int64_t ordersEnd = ServerOrders::nextEnd(m_players[i]);
+        const int64_t marchDue = ServerMarches::nextDue(m_players[i]);
+        const bool due = (ordersEnd != -1 && ordersEnd <= now) || (marchDue != -1 && marchDue <= now);
+        const WireBytes questsBefore = due ? questStatus(i) : WireBytes{};
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
         for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
+        if (due) tellQuestChange(i, questsBefore);
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
+        for (WireBytes& push : std::exchange(m_players[i].pushes, {})) done.push_back(std::move(push));
         if (done.empty()) continue;
         // Nothing is told of what could not be saved; it comes due again.
         m_touched.clear();
@@ -346,6 +353,19 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
     }
     return pushes;
+}
+
+WireBytes GameService::questStatus(size_t index) const
+{
+    WireFields status;
+    writeQuestStatus(status, m_quests, m_players[index]);
+    return status.bytes();
+}
+
+void GameService::tellQuestChange(size_t index, const WireBytes& before)
+{
+    WireBytes now = questStatus(index);
+    if (now != before) m_players[index].pushes.push_back(pushPayload(MessageId::kNotifyQuestStatus, now));
 }
 
 void GameService::completeDueOrders(size_t index, int64_t now)
@@ -394,13 +414,17 @@ WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& ses
     const RequestTable::Entry* entry = m_table.find(code);
     if (entry == nullptr || (entry->access == RequestTable::Access::Player && !session.player.has_value()))
         return errorPayload(MessageError::kUnknown, {});
+    const std::optional<size_t> asking = session.player;
+    const WireBytes questsBefore = entry->changesPlayer && asking ? questStatus(*asking) : WireBytes{};
     RequestContext context{*this, session, in, m_clock()};
     WireBytes reply = entry->handler(context);
     // A request cut short changed nothing: handlers read every field before they act.
     if (!in.ok() || reply.empty()) return errorPayload(MessageError::kUnknown, {});
     // A failure changed nothing to save.
-    if (entry->changesPlayer && session.player.has_value() && readBigEndian32(reply.data() + 4) == 0)
+    if (entry->changesPlayer && session.player.has_value() && readBigEndian32(reply.data() + 4) == 0) {
+        if (session.player == asking) tellQuestChange(*asking, questsBefore);
         save(*session.player);
+    }
     return reply;
 }
 
@@ -467,7 +491,7 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     player.username = "guest" + std::to_string(player.id);
     player.name = "Lord " + std::to_string(index + 1);
     player.channel = channel;
-    std::tie(player.cityRow, player.cityColumn) = cityPlaceOf(index);
+    std::tie(player.cityRow, player.cityColumn) = freeCityPlace();
     player.buildings = m_city;
     player.shop.chipStamp = m_clock();
     ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
@@ -480,17 +504,33 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     return index;
 }
 
+std::pair<int32_t, int32_t> GameService::freeCityPlace() const
+{
+    const int64_t now = m_clock();
+    const int32_t rings = m_worldMap.size() / kCitySpacing + 1;
+    for (int32_t ring = 0; ring <= rings; ++ring) {
+        for (int32_t i = -ring; i <= ring; ++i) {
+            for (int32_t j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const int32_t row = kCityQuarter.first + i * kCitySpacing;
+                const int32_t column = kCityQuarter.second + j * kCitySpacing;
+                if (m_worldMap.inside(row, column) &&
+                    m_worldMap.cellAt(row, column, m_players, now).type == ServerWorldMap::kVacant)
+                    return {row, column};
+            }
+        }
+    }
+    // A world without room: the middle of the quarter, shared.
+    return kCityQuarter;
+}
+
 bool GameService::seedNeighbours()
 {
     if (!m_store.ok() || !m_players.empty() || m_store.lastPlayerId() != 0) return false;
-    const size_t firstNewPlayer = std::size(kNeighbours);
-    // Named apart: a lambda below may not capture a structured binding in every compiler we build with.
-    const std::pair<int32_t, int32_t> centre = cityPlaceOf(firstNewPlayer);
-    const int32_t centreRow = centre.first;
-    const int32_t centreColumn = centre.second;
-    // Never where a later player's city will be, nor over a site or lair.
-    std::set<std::pair<int32_t, int32_t>> taken;
-    for (size_t index = firstNewPlayer; index < firstNewPlayer + kCityPlaceCycle; ++index) taken.insert(cityPlaceOf(index));
+    const int32_t centreRow = kCityQuarter.first;
+    const int32_t centreColumn = kCityQuarter.second;
+    // The middle is the first new player's; neither there nor over a site or lair.
+    std::set<std::pair<int32_t, int32_t>> taken = {kCityQuarter};
     const int64_t now = m_clock();
     m_touched.clear();
     m_alliancesTouched = false;

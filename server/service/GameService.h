@@ -16,6 +16,7 @@
 #include "items/ShopRules.h"
 #include "loop/ServerSession.h"
 #include "map/ServerWorldMap.h"
+#include "quests/QuestCatalogue.h"
 #include "service/RequestTable.h"
 #include "service/ResourceList.h"
 #include "service/ServerPlayer.h"
@@ -95,6 +96,7 @@ public:
     int64_t msUntilNextDue() const;
 
     const ResourceList& resources() const { return m_resources; }
+    const QuestCatalogue& quests() const { return m_quests; }
     size_t playerCount() const { return m_players.size(); }
 
     // Every request code the families answer, ascending.
@@ -128,7 +130,7 @@ public:
     // be told it, in `password`.
     size_t addPlayer(const std::string& channel, std::string* password = nullptr);
     // On a database that never held a player: the server's own players, in cities around where
-    // the first new players start, some in the sample alliances. They have no password, so nobody
+    // new players start, some in the sample alliances. They have no password, so nobody
     // logs in as them; they answer letters. Kept across restarts like any player; true when added.
     bool seedNeighbours();
     // Gives the player a new random password, kept hashed (not saved yet); the password itself.
@@ -161,6 +163,12 @@ private:
     void keepTouchedInPass();
     // Keeps the chat as it was before the pass, before the pass first changes it.
     void keepChatForUndo();
+    // The free place nearest the quarter new cities gather in.
+    std::pair<int32_t, int32_t> freeCityPlace() const;
+    // The player's main quest and count of quests to claim, as push 51019 carries them.
+    WireBytes questStatus(size_t index) const;
+    // Push 51019 for the player when its quest status is no longer `before`.
+    void tellQuestChange(size_t index, const WireBytes& before);
 
     ResourceList m_resources;
     City m_city;
@@ -216,4 +224,5 @@ private:
     void putBackShared(const Shared& from);
     Shared m_unitShared{m_worldMap, m_wonder};
     Shared m_passShared{m_worldMap, m_wonder};
+    QuestCatalogue m_quests{QuestCatalogue::read(m_resources)};
 };

@@ -77,5 +77,7 @@ struct ServerPlayer
     ServerGearPlayer gear;
     ServerShopPlayer shop;
     ServerAllianceHelp allianceHelp;
+    // Pushes for the player's open sessions, sent after the reply at hand; never saved.
+    std::vector<WireBytes> pushes;
     bool operator==(const ServerPlayer&) const = default;
 };

@@ -491,14 +491,18 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     EXPECT_TRUE(service.takeDuePushes().empty());
     EXPECT_EQ(service.msUntilNextDue(), 1);
     serverNow += 1;
+    // The second level reaches the next building quest: that is told after it.
     const std::vector<std::pair<size_t, WireBytes>> pushes = service.takeDuePushes();
-    ASSERT_EQ(pushes.size(), 1u);
-    EXPECT_EQ(pushes[0].first, 0u);
-    MIProtocol* complete = decodeServerPush(pushes[0].second);
-    ASSERT_NE(complete, nullptr);
-    EXPECT_EQ(complete->getCode(), 51002);
-    EXPECT_EQ(complete->getReceiveBuffer()->getRemaining(), 0);
-    complete->release();
+    ASSERT_EQ(pushes.size(), 2u);
+    const int32_t codes[] = {51002, 51019};
+    for (size_t i = 0; i < pushes.size(); ++i) {
+        EXPECT_EQ(pushes[i].first, 0u);
+        MIProtocol* push = decodeServerPush(pushes[i].second);
+        ASSERT_NE(push, nullptr);
+        EXPECT_EQ(push->getCode(), codes[i]);
+        EXPECT_EQ(push->getReceiveBuffer()->getRemaining(), 0);
+        push->release();
+    }
     EXPECT_EQ(player->getBuildingLevel(0), 2);
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);
     EXPECT_EQ(service.msUntilNextDue(), -1);

@@ -286,6 +286,50 @@ TEST_F(MailFamilyTest, SavingRemovingAndBatchesChangeTheBoxesAndAreKept)
     EXPECT_TRUE(list(2).empty());
 }
 
+TEST_F(MailFamilyTest, ANewMailRaisesItsRecipientsBadgeAtOnceWhileHeIsOnline)
+{
+    ASSERT_FALSE(data.failed);
+    start(true);
+    ASSERT_TRUE(seeded());
+    Player* writer = logIn(channelRegister("writer"));
+    ASSERT_NE(writer, nullptr);
+    writer->retain();  // past the reader's login
+    const int64_t writerId = writer->getPlayerId();
+    ServerSocketClient recipient(port());
+    Player* reader = logIn(channelRegister("reader"), &recipient);
+    ASSERT_NE(reader, nullptr);
+    // A push of notices, read whole by the client into the current player.
+    const auto expectBadgePush = [](const std::optional<WireBytes>& told) {
+        ASSERT_TRUE(told.has_value());
+        MIProtocol* push = decodeServerPush(*told);
+        ASSERT_NE(push, nullptr);
+        EXPECT_EQ(push->getCode(), 51001);
+        EXPECT_EQ(push->getReceiveBuffer()->getRemaining(), 0);
+        push->release();
+    };
+    const int32_t unread = reader->getUnreadMailCount();
+    auto* mail = new ProtocolSendMail(nullptr, CCString::create("Ore"), CCString::create("Buy my ore"));
+    ASSERT_EQ(result(mail, Wire().i32(40203).i64(reader->getPlayerId()).str("Ore").str("Buy my ore")), 0);
+    // The reader's client hears of it unasked and takes the new badge.
+    expectBadgePush(recipient.next());
+    EXPECT_EQ(reader->getUnreadMailCount(), unread + 1);
+
+    // A neighbour of the server's own answers a letter: the writer hears of the answer.
+    int64_t neighbour = -1;
+    for (const ServerPlayer& p : service().players()) {
+        if (p.seeded) neighbour = p.id;
+    }
+    ASSERT_NE(neighbour, -1);
+    Player::setSharedPlayer(writer);
+    const int32_t writerUnread = writer->getUnreadMailCount();
+    auto* letter = new ProtocolSendMail(nullptr, CCString::create("Hail"), CCString::create("Well met"));
+    ASSERT_EQ(result(letter, Wire().i32(40203).i64(neighbour).str("Hail").str("Well met")), 0);
+    expectBadgePush(client->pushes().empty() ? client->next() : client->pushes().front());
+    EXPECT_EQ(writer->getUnreadMailCount(), writerUnread + 1);
+    EXPECT_NE(writerId, neighbour);
+    writer->release();
+}
+
 TEST_F(MailFamilyTest, EachDeliveryWritesItsOwnRowAndAFullBoxLetsItsOldestReadMailGo)
 {
     ASSERT_FALSE(data.failed);

@@ -12,7 +12,9 @@
 #include "protocol/quests/ProtocolQuestComplete.h"
 #include "protocol/quests/ProtocolQuestQuery.h"
 #include "quests/QuestCatalogue.h"
+#include "quests/QuestProgress.h"
 #include "quests/QuestRewards.h"
+#include "service/GameService.h"
 #include "service/ServerPlayer.h"
 
 namespace {
@@ -118,6 +120,66 @@ TEST_F(QuestFamilyTest, AReachedQuestPaysOnceAndItsGroupMovesOnAcrossARestart)
     const std::vector<int32_t> after = queryQuests();
     EXPECT_EQ(std::count(after.begin(), after.end(), 102), 1);
     EXPECT_EQ(std::count(after.begin(), after.end(), 101), 0);
+}
+
+TEST_F(QuestFamilyTest, EachDeedCountsTowardItsQuestOnTheRequestThatDoesIt)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("deeds"));
+    ASSERT_NE(player, nullptr);
+    const int64_t id = player->getPlayerId();
+    ServerPlayer& held = service().player(static_cast<size_t>(service().findPlayerId(id)));
+    held.gold = 1000;  // an alliance's founding
+    held.items.add(100, 5);  // casino chips
+    held.silver = 100000;    // an armour's forging
+    struct Case
+    {
+        const char* name;
+        int32_t group;
+        int32_t stage;  // of the quest below in its group
+        int32_t quest;
+        Wire request;
+        int64_t progress;
+        bool done;
+    };
+    const Case cases[] = {
+        {"a blackjack round", 4, 1, 401, Wire().i32(40051).i32(0), 1, false},
+        {"a forged piece", 5, 1, 501, Wire().i32(40351).i32(2).i32(0), 1, true},
+        {"a founded alliance", 7, 4, 704, Wire().i32(40301).str("Dawn Watch").i32(0), 1, true},
+        {"a new nickname", 7, 8, 708, Wire().i32(40009).i64(id).str("Brann"), 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        held.quests.stages[c.group] = c.stage;
+        // What the account did before the quest began does not count.
+        QuestProgress::begin(held, c.group, &service().quests().group(c.group)->quests[static_cast<size_t>(c.stage)]);
+        const std::optional<WireBytes> reply = client->exchange(c.request.bytes());
+        ASSERT_TRUE(reply.has_value());
+        ASSERT_EQ(readBigEndian32(reply->data() + 4), 0);
+        auto* query = new ProtocolQuestQuery();
+        ASSERT_TRUE(exchange(query, Wire().i32(40801)));
+        const QuestData* quest = nullptr;
+        for (unsigned int i = 0; i < query->getQuests()->count(); ++i) {
+            auto* data = static_cast<QuestData*>(query->getQuests()->objectAtIndex(i));
+            if (data->getQuest() != nullptr && data->getQuest()->getId() == c.quest) quest = data;
+        }
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ(quest->getProgress(), c.progress);
+        EXPECT_EQ(quest->isCompleted(), c.done);
+        query->release();
+        if (c.done) {
+            EXPECT_EQ(claimQuest(c.group), 0);
+        }
+    }
+    // Each quest reached was told as it happened, and the client reads the push whole.
+    const auto told = std::count_if(client->pushes().begin(), client->pushes().end(), [](const WireBytes& push) {
+        MIProtocol* status = decodeServerPush(push);
+        const bool whole = status != nullptr && status->getCode() == 51019 && status->getReceiveBuffer()->getRemaining() == 0;
+        if (status != nullptr) status->release();
+        return whole;
+    });
+    EXPECT_GE(told, 3);
 }
 
 TEST_F(QuestFamilyTest, AGoldCardPaysOnceADayAndANoteNever)

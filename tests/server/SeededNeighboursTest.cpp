@@ -147,6 +147,26 @@ TEST_F(SeededNeighboursTest, ANewPlayerSeesNeighboursAroundHisCityInTheSampleAll
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->getOwner()->getPlayerId(), player->getPlayerId());
 
+    // Those who come later find neighbours in their window too, each city on a place of its own.
+    std::set<std::pair<int32_t, int32_t>> places = {{row, column}};
+    for (int later = 0; later < 8; ++later) {
+        SCOPED_TRACE(later);
+        ServerSocketClient other(port());
+        Player* newcomer = logIn(channelRegister("later" + std::to_string(later)), &other);
+        ASSERT_NE(newcomer, nullptr);
+        EXPECT_TRUE(places.insert({newcomer->getCityY(), newcomer->getCityX()}).second);
+        WorldMap* around = window(newcomer->getCityY(), newcomer->getCityX());
+        ASSERT_NE(around, nullptr);
+        size_t near = 0;
+        for (int32_t r = around->getOriginRow(); r < around->getOriginRow() + around->getRowCount(); ++r) {
+            for (int32_t c = around->getOriginColumn(); c < around->getOriginColumn() + around->getColumnCount(); ++c) {
+                auto* city = dynamic_cast<WorldMapItemCity*>(around->getItem(r, c));
+                if (city != nullptr && city->getOwner() != nullptr && seeded.count(city->getOwner()->getPlayerId()) != 0) ++near;
+            }
+        }
+        EXPECT_GE(near, 1u);
+    }
+
     // Some neighbours are members of the sample alliances, and their players know it.
     size_t members = 0;
     for (const ServerAlliances::Alliance& alliance : service().alliances().all()) {

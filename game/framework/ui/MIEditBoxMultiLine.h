@@ -7,6 +7,7 @@
 #include "framework/ui/MINode.h"
 #include "scene/extensions/CCEditBoxDelegate.h"
 
+class CCLayerColor;
 class MIEditBox;
 class MILabelTTF;
 class MIScrollView;
@@ -32,7 +33,7 @@ public:
     void setTouchPriority(int priority) override { m_touchPriority = priority; }
     void onExit() override;
     virtual bool initWithLineHeight(float lineHeight, const char* background, const CCRect& capInsets);
-    void editBoxEditingDidBegin(CCEditBox*) override {}
+    void editBoxEditingDidBegin(CCEditBox* editBox) override;
     void editBoxEditingDidEnd(CCEditBox* editBox) override;
     void editBoxTextChanged(CCEditBox* editBox, const std::string& text) override;
     void editBoxReturn(CCEditBox*) override {}
@@ -55,16 +56,21 @@ public:
     MIEditBox* getEditBox() { return m_editBox; }
     MILabelTTF* getLabel() { return m_label; }
     MIScrollView* getScrollView() { return m_scrollView; }
+    // The bar after the text, shown while the text is edited.
+    CCLayerColor* getCaret() { return m_caret; }
 
 private:
     // The label shows the text from its first line, or with its last line in view.
     void showText(const char* text, bool lastLineInView);
+    // The caret at the end of the label's last line.
+    void placeCaret();
 
     int m_touchPriority = 1;
     bool m_moved = false;
     MILabelTTF* m_label = nullptr;
     MIEditBox* m_editBox = nullptr;
     MIScrollView* m_scrollView = nullptr;
+    CCLayerColor* m_caret = nullptr;  // a child of the label, so that it scrolls with the text
     CCPoint m_touchStart;
     bool m_registered = false;
 };

@@ -7,6 +7,15 @@
 #include "scene/CCSpriteFrame.h"
 #include "scene/CCSpriteFrameCache.h"
 
+namespace {
+
+bool isNoPicture(const char* name)
+{
+    return name == nullptr || *name == '\0';
+}
+
+}  // namespace
+
 MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add)
 {
     // A loaded sheet that holds the picture wins over its own file: sprites of one sheet go to GL
@@ -17,7 +26,8 @@ MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CC
     CCTexture2D* texture =
         imageFile != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(imageFile) : nullptr;
     if (texture == nullptr) {
-        CCLog("MISprite: image %s is not loaded", imageFile != nullptr ? imageFile : "(null)");
+        // A screen that asks for no picture gets its empty sprite quietly.
+        if (!isNoPicture(imageFile)) CCLog("MISprite: image %s is not loaded", imageFile != nullptr ? imageFile : "(null)");
         return createEmpty(relativeRect, parent, add);
     }
     return createWithTexture(texture, relativeRect, parent, add);
@@ -42,7 +52,7 @@ MISprite* MISprite::createWithSpriteFrameName(const char* frameName, const CCRec
         frameName != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName)
                              : nullptr;
     if (frame == nullptr) {
-        CCLog("MISprite: sprite frame %s is not loaded", frameName != nullptr ? frameName : "(null)");
+        if (!isNoPicture(frameName)) CCLog("MISprite: sprite frame %s is not loaded", frameName != nullptr ? frameName : "(null)");
         return createEmpty(relativeRect, parent, add);
     }
     return createWithSpriteFrame(frame, relativeRect, parent, add);

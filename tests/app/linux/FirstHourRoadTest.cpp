@@ -21,10 +21,7 @@ constexpr const char* kCityScreen = "MyCityMainLayer";
 
 // Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
 // any other finding fails the road.
-const std::vector<const char*> kKnownFindings = {
-    // The boosts button, at the left edge, grows past it while it zooms back from a press.
-    "MyCityMainLayer: MISprite tag -1: outside the window at (-",
-};
+const std::vector<const char*> kKnownFindings = {};
 
 // A tap on the 960 x 640 window and the screen it leads to: the popup (or main layer) of the tag,
 // of the class. A tag of -1 is a box that names no screen of its own.

@@ -138,9 +138,9 @@ TEST_F(CampaignCacheTest, TheSampleCampaignsLevelsAndConstants)
         "  102|Wolf Den|6|4|10|2|3:1,2,x2\n"
         "  103|Witch Hut|8|5|5|3|4:3,x1|1:800002,x800\n"
         "2|Frozen Pass|0.700000|0.650000|campaign_frozen_pass.png|1|resource 800002x2000\n"
-        "  201|Icy Gate|10|4|8|5|2:3002,x2\n"
-        "  202|Snow Cave|10|5|8|6|3:3,x1|1:800000,x20\n"
-        "  203|Frost Throne|12|6|3|8|4:3,x1|2:3001,x1\n");
+        "  201|Icy Gate|10|4|8|3|2:3002,x2\n"
+        "  202|Snow Cave|10|5|8|3|3:3,x1|1:800000,x20\n"
+        "  203|Frost Throne|12|6|3|3|4:3,x1|2:3001,x1\n");
 
     Campaign* second = cache()->getCampaign(2);
     ASSERT_NE(second, nullptr);

@@ -161,7 +161,7 @@ TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
         const char* description;
     };
     const Case cases[] = {
-        {1, 101, 1, "Build a Stronghold"},
+        {1, 101, 1, "Own a Stronghold"},
         {1, 102, 2, "Upgrade the Stronghold to level 2"},
         {1, 103, 5, "Assign 5 workers as Miner"},
         {2, 201, 1, "Research Warrior Drill to level 1"},

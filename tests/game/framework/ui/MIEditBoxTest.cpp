@@ -10,6 +10,7 @@
 #include "game/framework/ui/WidgetStageTest.h"
 #include "platform/linux/CCEditBoxImplLinux.h"
 #include "platform/linux/LinuxTextField.h"
+#include "scene/CCLayerColor.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ protected:
     {
         WidgetStageTest::SetUp();
         loadImage("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
+    }
+
+    // x 120..360, y 80..240 (view points alike); a line is a fifth of it.
+    MIEditBoxMultiLine* textArea()
+    {
+        return MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png",
+                                          CCRect(1, 1, 1, 1));
     }
 };
 
@@ -61,9 +69,7 @@ TEST_F(MIEditBoxTest, AOneLineFieldFillsItsRectangleSwallowsItsTouchesAndKeepsIt
 
 TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
 {
-    // x 120..360, y 80..240 (view points alike); a line is a fifth of it.
-    MIEditBoxMultiLine* area =
-        MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png", CCRect(1, 1, 1, 1));
+    MIEditBoxMultiLine* area = textArea();
     ASSERT_NE(area, nullptr);
     MIEditBox* box = area->getEditBox();
     ASSERT_NE(box, nullptr);
@@ -109,8 +115,7 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
 
 TEST_F(MIEditBoxTest, TheTextAreaShowsTypedTextWhereAndAsItWillStay)
 {
-    MIEditBoxMultiLine* area =
-        MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png", CCRect(1, 1, 1, 1));
+    MIEditBoxMultiLine* area = textArea();
     ASSERT_NE(area, nullptr);
     MIEditBox* box = area->getEditBox();
     MILabelTTF* label = area->getLabel();
@@ -144,6 +149,52 @@ TEST_F(MIEditBoxTest, TheTextAreaShowsTypedTextWhereAndAsItWillStay)
     EXPECT_NEAR(labelBottom, view->convertToWorldSpace(CCPoint(0, 0)).y, 0.5f);
     fieldOf(box)->resignFirstResponder();
     EXPECT_NEAR(labelTop(), viewTop, 0.5f);
+}
+
+TEST_F(MIEditBoxTest, TheTextAreaShowsACaretAtTheEndOfItsTextWhileEditing)
+{
+    MIEditBoxMultiLine* area = textArea();
+    ASSERT_NE(area, nullptr);
+    MIEditBox* box = area->getEditBox();
+    MILabelTTF* label = area->getLabel();
+    CCLayerColor* caret = area->getCaret();
+    ASSERT_NE(caret, nullptr);
+    const auto runs = [&](const char* text) {
+        return CCLabelTTF::create(text, label->getFontName(), label->getFontSize())->getContentSize().width;
+    };
+    tick();
+    EXPECT_FALSE(caret->isVisible());
+    tap(240, 160);
+    ASSERT_TRUE(fieldOf(box)->isEditing());
+    EXPECT_TRUE(caret->isVisible());
+
+    struct Case
+    {
+        const char* typed;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"Dear ally", "Dear ally"},
+        // Wrapped by words: the caret follows the last word on the lowest line.
+        {" we march at dawn with every sword and every bow we have", nullptr},
+        {"\nYours", "Yours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fieldOf(box)->insertText(c.typed);
+        EXPECT_FLOAT_EQ(caret->getPositionY(), 0.0f);
+        EXPECT_GT(caret->getContentSize().height, 0.0f);
+        if (c.lastLine != nullptr) {
+            EXPECT_NEAR(caret->getPositionX(), runs(c.lastLine), 0.5f);
+        } else {
+            EXPECT_GT(label->getContentSize().height, 2 * caret->getContentSize().height);
+            EXPECT_GT(caret->getPositionX(), 0.0f);
+            EXPECT_LT(caret->getPositionX(), label->getDimensions().width);
+            EXPECT_LT(caret->getPositionX(), runs(label->getString()));
+        }
+    }
+    fieldOf(box)->resignFirstResponder();
+    EXPECT_FALSE(caret->isVisible());
 }
 
 }  // namespace

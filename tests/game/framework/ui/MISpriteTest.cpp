@@ -57,6 +57,17 @@ TEST_F(MISpriteTest, AnImageNotInTheCacheGivesAnEmptySpriteOfTheRectanglesSize)
 
     // It draws nothing, and drawing it is safe.
     tick();
+
+    // Asking for no picture at all is no fault to log.
+    testing::internal::CaptureStdout();
+    MISprite* none = MISprite::create("", CCRect(0.5f, 0.5f, 0.1f, 0.1f), mainLayer, 1);
+    MISprite* noFrame = MISprite::createWithSpriteFrameName("", CCRect(0.5f, 0.5f, 0.1f, 0.1f), mainLayer, 1);
+    MISprite* nothing = MISprite::create(nullptr, CCRect(0.5f, 0.5f, 0.1f, 0.1f), mainLayer, 1);
+    const std::string quiet = testing::internal::GetCapturedStdout();
+    EXPECT_NE(none, nullptr);
+    EXPECT_NE(noFrame, nullptr);
+    EXPECT_NE(nothing, nullptr);
+    EXPECT_EQ(quiet.find("is not loaded"), std::string::npos) << quiet;
 }
 
 TEST_F(MISpriteTest, APanelTakesTheRectanglesSizeAroundItsCentre)

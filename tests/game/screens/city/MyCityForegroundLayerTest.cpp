@@ -398,7 +398,7 @@ TEST_F(MyCityForegroundLayerTest, BadgesFollowTheirCounts)
     EXPECT_FALSE(hud->getEventsGlow()->isVisible());
 }
 
-TEST_F(MyCityForegroundLayerTest, TheEventsCountStaysOverItsPulsingGlow)
+TEST_F(MyCityForegroundLayerTest, TheEventsCountStaysOverItsPulsingGlowAndTheGlowInsideTheWindow)
 {
     Player* player = Player::sharedPlayer();
     player->setEventValue(1);
@@ -408,8 +408,7 @@ TEST_F(MyCityForegroundLayerTest, TheEventsCountStaysOverItsPulsingGlow)
     ASSERT_TRUE(hud->getEventsGlow()->isVisible());
     // Through a whole pulse of the glow.
     for (int frame = 0; frame < 120; frame += 30) {
-        for (const std::string& finding : checkScreen("hud", hud))
-            EXPECT_EQ(finding.find("covered by"), std::string::npos) << finding;
+        EXPECT_EQ(checkScreen("hud", hud), std::vector<std::string>{}) << "frame " << frame;
         for (int i = 0; i < 30; ++i) tick();
     }
 }

@@ -38,6 +38,7 @@
 #include "game/protocol/ProtocolTestSupport.h"
 #include "game/screens/ScreenTest.h"
 #include "game/screens/city/PlayerBuildings.h"
+#include "screens/common/HudLayer.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
 #include "model/orders/PendingOrder.h"
@@ -422,6 +423,27 @@ TEST_F(MyCityMainLayerTest, TappingABuildingSendsItsQueryOrOpensItsPopup)
     opened.clear();
     openBuildingPopup(13, nullptr);
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MyCityMainLayerTest, TheOrdersButtonSlidesTheOrderListIntoView)
+{
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    auto* hud = dynamic_cast<HudLayer*>(city->getForegroundLayer());
+    ASSERT_NE(hud, nullptr);
+    tapOn(hud->getPendingOrdersButton());
+    // Over the next seconds the list is seen whole at the window's left edge.
+    float shownFor = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        tick();
+        CCNode* list = hud->getPendingOrderList();
+        if (list == nullptr || !list->isVisible()) continue;
+        const CCRect box = list->boundingBox();
+        if (hud->convertToWorldSpace(CCPoint(box.getMinX(), 0)).x >= -0.5f) shownFor += 1.0f / 60;
+    }
+    EXPECT_GE(shownFor, 0.5f);
+    // Empty, it then closes by itself.
+    EXPECT_EQ(hud->getPendingOrderList(), nullptr);
 }
 
 TEST_F(MyCityMainLayerTest, TheQueriesRepliesOpenTheirScreens)

@@ -303,6 +303,35 @@ TEST_F(QuestListPopupLayerTest, TheBannerFollowsTheMainQuest)
     EXPECT_EQ(server.frames().size(), after);
 }
 
+TEST_F(QuestListPopupLayerTest, ALongDescriptionShrinksToStayInsideTheBanner)
+{
+    auto* banner = dynamic_cast<MainQuestSprite*>(ScreenSeams::createNode(ScreenNames::kMainQuestSprite, 0));
+    ASSERT_NE(banner, nullptr);
+    coverRelativeRect(banner, CCRect(0.5f, 0.88f, 0.6f, 0.072f), screen);
+    screen->addChild(banner, 5);
+    MILabelTTF* label = banner->getLabel();
+    const float font = label->getFontSize();
+    // One line at the label's font, and how wide it runs.
+    const auto runs = [](MILabelTTF* l) {
+        return CCLabelTTF::create(l->getString(), l->getFontName(), l->getFontSize())->getContentSize().width;
+    };
+    const struct
+    {
+        int32_t group;
+        int32_t quest;
+        bool shrinks;
+    } cases[] = {{7, 701, true}, {1, 101, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quest);
+        player()->setMainQuest(record(c.group, c.quest, false, 0));
+        banner->updateByData();
+        EXPECT_EQ(label->getFontSize() < font, c.shrinks);
+        EXPECT_LE(runs(label), label->getDimensions().width);
+        // The arrow follows the text, inside the banner before it swings.
+        EXPECT_LE(banner->getArrow()->boundingBox().getMaxX(), banner->getContentSize().width + 1.0f);
+    }
+}
+
 TEST_F(QuestListPopupLayerTest, TheShineOfADoneQuestTurnsInsideTheWindow)
 {
     player()->setMainQuest(record(1, 101, true, 1));

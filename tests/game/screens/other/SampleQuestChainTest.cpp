@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
 #include "data/city/Building.h"
@@ -105,6 +106,20 @@ TEST_F(SampleQuestChainTest, EachQuestIsGivenWithItsTargetOpenAndWithinReach)
                 if (quest->getParam() == kStronghold)
                     reached = std::max<int32_t>(reached, static_cast<int32_t>(quest->getSubParam()));
             }
+        }
+    }
+}
+
+TEST_F(SampleQuestChainTest, EveryCampaignLevelOpensAtAStrongholdLevelThereIs)
+{
+    CCArray* campaigns = CampaignCache::sharedCampaignCache()->getCampaigns();
+    ASSERT_GT(campaigns->count(), 0u);
+    const int32_t highest = levelCount(kStronghold);
+    for (unsigned int c = 0; c < campaigns->count(); ++c) {
+        CCArray* levels = at<Campaign>(campaigns, c)->getLevels();
+        for (unsigned int l = 0; levels != nullptr && l < levels->count(); ++l) {
+            Level* level = at<Level>(levels, l);
+            EXPECT_LE(level->getStrongholdLevel(), highest) << "level " << level->getId();
         }
     }
 }
