@@ -86,10 +86,14 @@ void ServerLoop::run()
     constexpr int kEventsPerWait = 256;
     epoll_event events[kEventsPerWait];
     while (!m_stop) {
-        // A request already read is answered without waiting.
-        int64_t timeout = m_ready.empty() ? msUntilDeadline(kLongestWait) : 0;
-        const int64_t due = m_service.msUntilNextDue();
-        if (due >= 0) timeout = std::min(timeout, due);
+        // A request already read is answered without waiting; only a wait needs the next due
+        // order, which takes a look at every player.
+        int64_t timeout = 0;
+        if (m_ready.empty()) {
+            timeout = msUntilDeadline(kLongestWait);
+            const int64_t due = m_service.msUntilNextDue();
+            if (due >= 0) timeout = std::min(timeout, due);
+        }
         const int count = ::epoll_wait(m_epollFd, events, kEventsPerWait, static_cast<int>(timeout));
         if (count < 0) {
             if (errno == EINTR) continue;
