@@ -4,6 +4,7 @@
 #include "core/CCLog.h"
 #include "core/CCPoolManager.h"
 #include "core/CCString.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/AppDelegate.h"
 #include "framework/BrennmarMI.h"
 #include "framework/ChannelSettings.h"
@@ -51,6 +52,8 @@ bool AppController::applicationDidFinishLaunching()
                                      GL_DEPTH_COMPONENT16, false, nullptr, false, 0);
     if (m_view == nullptr) {
         CCLog("cannot open a window with an OpenGL ES 2.0 context");
+        // No screen will take the pictures decoded meanwhile; the worker ends with the cache.
+        CCTextureCache::purgeSharedTextureCache();
         return false;
     }
     m_view->retain();
