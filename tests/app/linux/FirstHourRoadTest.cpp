@@ -21,7 +21,10 @@ constexpr const char* kCityScreen = "MyCityMainLayer";
 
 // Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
 // any other finding fails the road.
-const std::vector<const char*> kKnownFindings = {};
+const std::vector<const char*> kKnownFindings = {
+    // The map's coordinates overflow their box at the top right.
+    "WorldMapMainLayer: MILabelTTF tag -1 \"Coord(",
+};
 
 // A tap on the 960 x 640 window and the screen it leads to: the popup (or main layer) of the tag,
 // of the class. A tag of -1 is a box that names no screen of its own.
@@ -89,7 +92,7 @@ const std::vector<Step> kRightEnd = {
     {"defence centre closed", {845, 103}, kCity, kCityScreen},
 };
 
-// The stronghold raised to level 2: the upgrade begun, five minutes bought and used from the
+// The stronghold raised by a level: the upgrade begun, five minutes bought and used from the
 // speed-up popup, the rest finished free, and what the new level opens shown.
 constexpr const char* kStronghold = "MyCityStrongholdPopupLayer";
 const std::vector<Step> kStrongholdUpgrade = {
@@ -119,6 +122,22 @@ const std::vector<Step> kLevelTwoQuests = {
     {"the last reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
     {"quests closed", {797, 44}, kCity, kCityScreen},
 };
+
+// At the city's left end: the storage house raised to level 2, which the stronghold's level 3
+// needs; its upgrade is short enough to be finished free at once.
+const std::vector<Step> kStorageHouse = {
+    {"storage house", {160, 185}, 3600000, "MyCityStorageHousePopupLayer"},
+    {"its next level", {225, 187}, 6900000, "BuildingLevelUpPopupLayer"},
+    {"its upgrade begun", {753, 551}, 3600000, "MyCityStorageHousePopupLayer"},
+};
+constexpr Place kStorageHouseFree{225, 187};
+const std::vector<Step> kStorageHouseClosed = {
+    {"storage house closed", {845, 103}, kCity, kCityScreen},
+};
+
+// What level 3 opens: the world map, and from it the city again, by the button at the bottom right;
+// and the daily check-in.
+constexpr Place kMapButton{896, 576};
 
 // What level 2 opens: the campaign as far as a march's preparation, the gear, the hero and his skills.
 const std::vector<Step> kLevelTwoScreens = {
@@ -150,6 +169,39 @@ protected:
 
     // Taps each step's place until its screen has been looked over: a tap that lands while a
     // screen still comes in finds nothing, and one is repeated only after ample time.
+    // Presses the place until the server has the request once more: a button whose press is not
+    // to be repeated once answered.
+    void pressOnce(Process& client, const char* what, Place place, int code)
+    {
+        SCOPED_TRACE(what);
+        const size_t from = client.out.size();
+        ASSERT_TRUE(road.pressUntilRequested(client, place, code, seconds(120), seconds(15)))
+            << client.out.substr(from) << road.server->out;
+    }
+
+    // The stronghold raised by a level, five minutes of it bought and used, the rest free.
+    void raiseStronghold(Process& client)
+    {
+        ASSERT_NO_FATAL_FAILURE(walk(client, kStrongholdUpgrade));
+        ASSERT_NO_FATAL_FAILURE(pressOnce(client, "buy and use", kBuyAndUse, 40504));
+        ASSERT_NO_FATAL_FAILURE(walk(client, kStrongholdFinished));
+    }
+
+    // Presses a button that switches the main layer until the layer of the tag is entered, then
+    // waits until the check has looked at what comes to rest on it: the map comes to rest slowly,
+    // and a press repeated meanwhile would land on its own button back to the city.
+    void switchTo(Process& client, int layer, const Step& atRest)
+    {
+        SCOPED_TRACE(atRest.what);
+        const size_t from = client.out.size();
+        ASSERT_TRUE(road.pressUntilLogged(client, {atRest.tap},
+                                          "Engine: main layer entered: " + std::to_string(layer) + "\n",
+                                          seconds(120), seconds(15), from))
+            << client.out.substr(from);
+        ASSERT_TRUE(client.waitForOutputAfter(from, checked(atRest.tag, atRest.screen), seconds(120)))
+            << client.out.substr(from);
+    }
+
     void walk(Process& client, const std::vector<Step>& steps)
     {
         for (const Step& step : steps) {
@@ -184,17 +236,26 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     // A brand-new account, registered by the start.
     EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;
 
-    for (const auto* steps : {&kHud, &kFirstQuest, &kMail, &kBuildings, &kStrongholdUpgrade})
+    for (const auto* steps : {&kHud, &kFirstQuest, &kMail, &kBuildings})
         ASSERT_NO_FATAL_FAILURE(walk(*client, *steps));
-    {
-        SCOPED_TRACE("buy and use");
-        const size_t from = client->out.size();
-        ASSERT_TRUE(road.pressUntilRequested(*client, kBuyAndUse, 40504, seconds(120), seconds(15)))
-            << client->out.substr(from) << road.server->out;
-    }
-    for (const auto* steps : {&kStrongholdFinished, &kLevelTwoQuests, &kLevelTwoScreens})
-        ASSERT_NO_FATAL_FAILURE(walk(*client, *steps));
-    EXPECT_EQ(road.serverRequests(40504), 2u) << "the item bought and used, then the free finish";
+    ASSERT_NO_FATAL_FAILURE(raiseStronghold(*client));
+    ASSERT_NO_FATAL_FAILURE(walk(*client, kLevelTwoQuests));
+    // The city dragged to its left end.
+    ASSERT_TRUE(road.drag(*client, {200, 330}, {800, 330}));
+    ASSERT_TRUE(road.drag(*client, {200, 330}, {800, 330}));
+    ASSERT_NO_FATAL_FAILURE(walk(*client, kStorageHouse));
+    ASSERT_NO_FATAL_FAILURE(pressOnce(*client, "the storage house finished free", kStorageHouseFree, 40504));
+    ASSERT_NO_FATAL_FAILURE(walk(*client, kStorageHouseClosed));
+    // Back from the campaign, the city shows the stronghold in the middle again.
+    ASSERT_NO_FATAL_FAILURE(walk(*client, kLevelTwoScreens));
+    ASSERT_NO_FATAL_FAILURE(raiseStronghold(*client));
+    ASSERT_NO_FATAL_FAILURE(switchTo(*client, 6400000, {"world map", kMapButton, 6400000, "WorldMapMainLayer"}));
+    // Level 3 also opens the daily check-in, which greets the player back in the city.
+    ASSERT_NO_FATAL_FAILURE(
+        switchTo(*client, kCity, {"back to the city", kMapButton, kCheckIn, "DailyRewardPopupLayer"}));
+    ASSERT_NO_FATAL_FAILURE(walk(*client, {{"the check-in closed", kCloseCheckIn, kCity, kCityScreen}}));
+    EXPECT_EQ(road.serverRequests(40501), 3u) << "two stronghold levels and the storage house's";
+    EXPECT_EQ(road.serverRequests(40504), 5u) << "two items bought and used, three free finishes";
     EXPECT_EQ(road.serverRequests(40802), 4u) << "the quests' rewards";
     // The city dragged to its right end.
     ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
