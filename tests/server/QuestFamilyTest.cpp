@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "SocketServerTest.h"
 #include "core/CCArray.h"
 #include "data/quests/Event.h"
@@ -41,6 +44,20 @@ protected:
         std::vector<int32_t> ids = questIds(query->getQuests());
         query->release();
         return ids;
+    }
+    // The progress of a quest in the list and whether it is done; nothing when it is not listed.
+    std::optional<std::pair<int64_t, bool>> questState(int32_t id)
+    {
+        auto* query = new ProtocolQuestQuery();
+        EXPECT_TRUE(exchange(query, Wire().i32(40801)));
+        std::optional<std::pair<int64_t, bool>> state;
+        for (unsigned int i = 0; i < query->getQuests()->count(); ++i) {
+            auto* data = static_cast<QuestData*>(query->getQuests()->objectAtIndex(i));
+            if (data->getQuest() != nullptr && data->getQuest()->getId() == id)
+                state = std::make_pair(data->getProgress(), data->isCompleted());
+        }
+        query->release();
+        return state;
     }
     // A claim of the group's quest from the list; the error code, 0 on success, and the new list.
     int32_t claimQuest(int32_t group, std::vector<int32_t>* list = nullptr, size_t* rewards = nullptr)
@@ -157,17 +174,7 @@ TEST_F(QuestFamilyTest, EachDeedCountsTowardItsQuestOnTheRequestThatDoesIt)
         const std::optional<WireBytes> reply = client->exchange(c.request.bytes());
         ASSERT_TRUE(reply.has_value());
         ASSERT_EQ(readBigEndian32(reply->data() + 4), 0);
-        auto* query = new ProtocolQuestQuery();
-        ASSERT_TRUE(exchange(query, Wire().i32(40801)));
-        const QuestData* quest = nullptr;
-        for (unsigned int i = 0; i < query->getQuests()->count(); ++i) {
-            auto* data = static_cast<QuestData*>(query->getQuests()->objectAtIndex(i));
-            if (data->getQuest() != nullptr && data->getQuest()->getId() == c.quest) quest = data;
-        }
-        ASSERT_NE(quest, nullptr);
-        EXPECT_EQ(quest->getProgress(), c.progress);
-        EXPECT_EQ(quest->isCompleted(), c.done);
-        query->release();
+        EXPECT_EQ(questState(c.quest), std::make_optional(std::make_pair(c.progress, c.done)));
         if (c.done) {
             EXPECT_EQ(claimQuest(c.group), 0);
         }
@@ -180,6 +187,12 @@ TEST_F(QuestFamilyTest, EachDeedCountsTowardItsQuestOnTheRequestThatDoesIt)
         return whole;
     });
     EXPECT_GE(told, 3);
+
+    // What was counted is kept across a restart.
+    stop();
+    start();
+    ASSERT_NE(logIn(channelLogin("deeds")), nullptr);
+    EXPECT_EQ(questState(401), std::make_optional(std::make_pair(int64_t{1}, false)));
 }
 
 TEST_F(QuestFamilyTest, AGoldCardPaysOnceADayAndANoteNever)
