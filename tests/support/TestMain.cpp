@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/RunCasesForked.h"
+#include "support/SoundDeviceWatch.h"
 
 // Sanitizer options and suppressions: cmake/SanitizerDefaults.cpp, compiled into every executable.
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
     argv[kept] = nullptr;
     argc = kept;
     testing::InitGoogleTest(&argc, argv);
+    // After the result printer, so that a test it fails is printed as failed.
+    testing::UnitTest::GetInstance()->listeners().Append(new SoundDeviceWatch);
     if (forkJobs > 0) return runCasesForked(forkJobs, caseTimeout > 0 ? caseTimeout : 300);
     const int result = RUN_ALL_TESTS();
     lookForLeaksNow();

@@ -19,6 +19,8 @@ namespace {
 using ReopenDeviceFunction = ALCboolean(ALC_APIENTRY*)(ALCdevice*, const ALCchar*, const ALCint*);
 
 std::atomic<bool> g_useLoopback{false};
+// Output devices of the sound library opened and not yet closed.
+std::atomic<int> g_openOutputs{0};
 
 std::mutex& loopbackMutex()
 {
@@ -41,12 +43,14 @@ bool isLoopback(ALCdevice* device)
 
 void* openDefaultOutput()
 {
-    return alcOpenDevice(nullptr);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device != nullptr) ++g_openOutputs;
+    return device;
 }
 
 void closeDefaultOutput(void* device)
 {
-    alcCloseDevice(static_cast<ALCdevice*>(device));
+    if (device != nullptr && alcCloseDevice(static_cast<ALCdevice*>(device))) --g_openOutputs;
 }
 
 // What is known of the default output, asked once per process.
@@ -173,12 +177,20 @@ void LinuxAudioDevice::closeDevice(void* device)
 {
     if (!device) return;
     auto* alDevice = static_cast<ALCdevice*>(device);
+    bool loopback = false;
     {
         std::lock_guard<std::mutex> lock(loopbackMutex());
         auto& devices = loopbackDevices();
-        devices.erase(std::remove(devices.begin(), devices.end(), alDevice), devices.end());
+        const auto kept = std::remove(devices.begin(), devices.end(), alDevice);
+        loopback = kept != devices.end();
+        devices.erase(kept, devices.end());
     }
-    alcCloseDevice(alDevice);
+    if (alcCloseDevice(alDevice) && !loopback) --g_openOutputs;
+}
+
+int LinuxAudioDevice::openOutputCount()
+{
+    return g_openOutputs;
 }
 
 void* LinuxAudioDevice::createContext(void* device, int mixerRate)

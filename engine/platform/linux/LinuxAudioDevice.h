@@ -30,6 +30,9 @@ public:
     static void resetProbeForTesting();
     // Closes a device opened here; its contexts must be gone.
     static void closeDevice(void* device);
+    // Output devices opened here (the probe's unclaimed one too) and not yet closed: each keeps
+    // the sound library's mixing thread running. Loopback devices are not counted.
+    static int openOutputCount();
     // A context on the device mixing at the given rate (0: the device's own); null on failure.
     static void* createContext(void* device, int mixerRate);
 

@@ -19,6 +19,7 @@
 #include "platform/linux/CCClock.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "support/GLTestContext.h"
+#include "support/SoundDeviceWatch.h"
 
 using StageLog = std::vector<std::string>;
 
@@ -115,6 +116,9 @@ protected:
         if (MI::sharedMI() != nullptr) MI::purgeSharedMI();
         FrameworkHooks::reset();
         EXPECT_EQ(MISocket::liveThreadCount(), 0);
+        // Screens wake the sound engine (music, preloaded effects), whose output device and
+        // mixing thread would outlive the test.
+        SoundDeviceWatch::endSoundEngine();
         CCClock::setShared(nullptr);
         gl.reset();
     }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/audio/SimpleAudioEngine.h"
 #include "core/CCArray.h"
 #include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
@@ -40,10 +39,6 @@ protected:
         Profile::sharedProfile()->setLanguage(m_language);
         Profile::sharedProfile()->setMusicMute(m_musicMute);
         Profile::sharedProfile()->setSoundMute(m_soundMute);
-        // The music switch wakes the sound engine, which holds an output device and its mixing
-        // thread until ended: still open when the process ends, it was the one device the sound
-        // library found unclosed, and a thread the leak checker had to stop.
-        SimpleAudioEngine::end();
         CityBuildingTest::TearDown();
     }
 
