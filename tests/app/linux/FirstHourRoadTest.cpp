@@ -21,10 +21,7 @@ constexpr const char* kCityScreen = "MyCityMainLayer";
 
 // Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
 // any other finding fails the road.
-const std::vector<const char*> kKnownFindings = {
-    // The map's coordinates overflow their box at the top right.
-    "WorldMapMainLayer: MILabelTTF tag -1 \"Coord(",
-};
+const std::vector<const char*> kKnownFindings = {};
 
 // A tap on the 960 x 640 window and the screen it leads to: the popup (or main layer) of the tag,
 // of the class. A tag of -1 is a box that names no screen of its own.
