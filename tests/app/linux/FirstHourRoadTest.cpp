@@ -7,31 +7,21 @@
 #include <vector>
 
 #include "app/linux/AppRoad.h"
-#include "app/linux/CityRoadTest.h"
+#include "app/linux/FirstHourRoad.h"
 
 namespace {
 
 using app_process::AppRoad;
 using app_process::Process;
 using std::chrono::seconds;
-using Place = std::pair<int, int>;
-
-constexpr int kCity = 400000;
-constexpr const char* kCityScreen = "MyCityMainLayer";
+using app_process::kCity;
+using app_process::kCityScreen;
+using app_process::Place;
+using app_process::Step;
 
 // Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
 // any other finding fails the road.
 const std::vector<const char*> kKnownFindings = {};
-
-// A tap on the 960 x 640 window and the screen it leads to: the popup (or main layer) of the tag,
-// of the class. A tag of -1 is a box that names no screen of its own.
-struct Step
-{
-    const char* what;
-    Place tap;
-    int tag;
-    const char* screen;
-};
 
 // The city's HUD: the function bar along the bottom, the column on the left, the merchant on the right.
 const std::vector<Step> kHud = {
@@ -151,76 +141,15 @@ const std::vector<Step> kLevelTwoScreens = {
     {"hero closed", {797, 44}, kCity, kCityScreen},
 };
 
-// A brand-new player's first hour, played on the client with taps only against our local server,
-// every screen looked over by the screen check as it comes to rest.
-class FirstHourRoadTest : public app_process::CityRoadTest
+class FirstHourRoadTest : public app_process::FirstHourRoad
 {
 protected:
-    FirstHourRoadTest() : CityRoadTest(BRENNMAR_CHECKED_EXECUTABLE) {}
-
-    // Logged once the check has looked at the screen, at rest.
-    static std::string checked(int tag, const char* screen)
-    {
-        return "Engine: screen checked: " + std::to_string(tag) + " " + screen + "\n";
-    }
-
-    // Taps each step's place until its screen has been looked over: a tap that lands while a
-    // screen still comes in finds nothing, and one is repeated only after ample time.
-    // Presses the place until the server has the request once more: a button whose press is not
-    // to be repeated once answered.
-    void pressOnce(Process& client, const char* what, Place place, int code)
-    {
-        SCOPED_TRACE(what);
-        const size_t from = client.out.size();
-        ASSERT_TRUE(road.pressUntilRequested(client, place, code, seconds(120), seconds(15)))
-            << client.out.substr(from) << road.server->out;
-    }
-
     // The stronghold raised by a level, five minutes of it bought and used, the rest free.
     void raiseStronghold(Process& client)
     {
         ASSERT_NO_FATAL_FAILURE(walk(client, kStrongholdUpgrade));
         ASSERT_NO_FATAL_FAILURE(pressOnce(client, "buy and use", kBuyAndUse, 40504));
         ASSERT_NO_FATAL_FAILURE(walk(client, kStrongholdFinished));
-    }
-
-    // Presses a button that switches the main layer until the layer of the tag is entered, then
-    // waits until the check has looked at what comes to rest on it: the map comes to rest slowly,
-    // and a press repeated meanwhile would land on its own button back to the city.
-    void switchTo(Process& client, int layer, const Step& atRest)
-    {
-        SCOPED_TRACE(atRest.what);
-        const size_t from = client.out.size();
-        ASSERT_TRUE(road.pressUntilLogged(client, {atRest.tap},
-                                          "Engine: main layer entered: " + std::to_string(layer) + "\n",
-                                          seconds(120), seconds(15), from))
-            << client.out.substr(from);
-        ASSERT_TRUE(client.waitForOutputAfter(from, checked(atRest.tag, atRest.screen), seconds(120)))
-            << client.out.substr(from);
-    }
-
-    void walk(Process& client, const std::vector<Step>& steps)
-    {
-        for (const Step& step : steps) {
-            SCOPED_TRACE(step.what);
-            const size_t from = client.out.size();
-            ASSERT_TRUE(road.pressUntilLogged(client, {step.tap}, checked(step.tag, step.screen),
-                                              seconds(120), seconds(15), from))
-                << client.out.substr(from);
-        }
-    }
-
-    // Each line of the client's log that holds the text.
-    static std::vector<std::string> linesWith(const std::string& log, const std::string& text)
-    {
-        std::vector<std::string> lines;
-        for (size_t at = log.find(text); at != std::string::npos;) {
-            const size_t start = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
-            const size_t end = log.find('\n', at);
-            lines.push_back(log.substr(start, end - start));
-            at = end == std::string::npos ? end : log.find(text, end);
-        }
-        return lines;
     }
 };
 
@@ -258,6 +187,8 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
     ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
     ASSERT_NO_FATAL_FAILURE(walk(*client, kRightEnd));
+    ASSERT_NO_FATAL_FAILURE(playCampaignAndHero(*client));
+    ASSERT_NO_FATAL_FAILURE(playWorldAndAlliance(*client));
     EXPECT_EQ(road.serverRequests(40208), 1u) << "the mail's gift";
 
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
