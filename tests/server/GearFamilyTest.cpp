@@ -26,7 +26,7 @@
 
 namespace {
 
-// Sample crafts: 1 weapon (5 000 000 000 silver), 2 armor (40 000), 3 helmet (60 000), ten a
+// Sample crafts: 1 weapon (1 000 silver), 2 armor (2 000), 3 helmet (4 000), ten a
 // forging; essence costs 0,10,20,40,80 and weights 50,30,12,6,2 for the five qualities, at most
 // 100 essence. A new player holds 20 of each craft, 100 gear essence and 1000 rune essence. Armor
 // needs the stronghold at level 3; tier 1 runes cost 100 to change.
@@ -84,7 +84,7 @@ protected:
 TEST_F(GearFamilyTest, ForgingPaysAndDrawsTheQualityFromTheWeightsAndIsKeptAcrossARestart)
 {
     ASSERT_FALSE(data.failed);
-    Player* player = enterWith("forge", 1000000);
+    Player* player = enterWith("forge", 6000);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(crafts(player, 2), 20);
     EXPECT_EQ(player->getGearEssence(), 100);
@@ -102,14 +102,14 @@ TEST_F(GearFamilyTest, ForgingPaysAndDrawsTheQualityFromTheWeightsAndIsKeptAcros
         int64_t silver;
     } cases[] = {
         // Without essence the cheapest quality, whose cost is 0, is already passed.
-        {"plain", 2, 0, 0, 0, 2, 10, 100, 1000000 - 40000},
+        {"plain", 2, 0, 0, 0, 2, 10, 100, 6000 - 2000},
         // 70 essence carries the piece past all qualities but the best.
-        {"special", 2, 70, 0, 0, 5, 0, 30, 1000000 - 80000},
-        {"no materials left", 2, 0, 20013, 800600, 0, 0, 30, 1000000 - 80000},
-        {"more essence than held", 3, 50, 20013, 800012, 0, 0, 30, 1000000 - 80000},
-        {"more essence than the craft takes", 3, 101, 20004, 0, 0, 0, 30, 1000000 - 80000},
-        {"silver short", 1, 0, 20013, 800002, 0, 0, 30, 1000000 - 80000},
-        {"an unknown craft", 99, 0, 20004, 0, 0, 0, 30, 1000000 - 80000},
+        {"special", 2, 70, 0, 0, 5, 0, 30, 6000 - 4000},
+        {"no materials left", 2, 0, 20013, 800600, 0, 0, 30, 6000 - 4000},
+        {"more essence than held", 1, 50, 20013, 800012, 0, 0, 30, 6000 - 4000},
+        {"more essence than the craft takes", 3, 101, 20004, 0, 0, 0, 30, 6000 - 4000},
+        {"silver short", 3, 0, 20013, 800002, 0, 0, 30, 6000 - 4000},
+        {"an unknown craft", 99, 0, 20004, 0, 0, 0, 30, 6000 - 4000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -250,7 +250,7 @@ TEST_F(GearCacheTest, TheSampleCrafts)
     EXPECT_STREQ(shards->getImage()->getCString(), "gear_craft_1.png");
     EXPECT_EQ(shards->getTier(), 1);
     EXPECT_EQ(shards->getForgeGearCraftCost(), 10);
-    EXPECT_EQ(shards->getForgeSilverCost(), 5000000000LL);
+    EXPECT_EQ(shards->getForgeSilverCost(), 1000);
     EXPECT_EQ(shards->getQualityLevelUpGearEssenceCosts(), (std::vector<int32_t>{0, 10, 20, 40, 80}));
     EXPECT_EQ(shards->getQualityWeights(), (std::vector<int32_t>{50, 30, 12, 6, 2}));
     EXPECT_EQ(shards->getGearEssenceMax(), 100);
@@ -293,6 +293,17 @@ TEST_F(GearCacheTest, CraftsWithBadListsFailTheLoad)
     bundle.download("gear_crafts.xml", "not xml");
     EXPECT_EQ(crafts()->load(), 0);
     EXPECT_EQ(crafts()->getGearCrafts()->count(), 1u);
+}
+
+TEST_F(GearCacheTest, ASilverCostBeyondThirtyTwoBitsIsKeptWhole)
+{
+    bundle.download("gear_crafts.xml",
+                    "<c><gear_craft id=\"1\" type=\"weapon\" name_res_id=\"x\" image=\"i\" description_res_id=\"x\" "
+                    "tier=\"1\" forge_gear_craft_cost=\"10\" forge_silver_cost=\"5000000000\" "
+                    "quality_level_up_gear_essence_costs=\"0\" quality_weights=\"1\" gear_essence_max=\"1\"/></c>");
+    ASSERT_EQ(crafts()->load(), 1);
+    ASSERT_NE(crafts()->getGearCraft(1), nullptr);
+    EXPECT_EQ(crafts()->getGearCraft(1)->getForgeSilverCost(), 5000000000LL);
 }
 
 TEST_F(GearCacheTest, GemsInTheSockets)
