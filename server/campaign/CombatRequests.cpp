@@ -59,9 +59,10 @@ int64_t strengthOf(const ServerMarches::Troops& troops)
     return sum * kStrengthPerTroop;
 }
 
-void writeHeroBlock(WireFields& w)
+// The hero as the player has him: the client takes these as his level, experience and skill points.
+void writeHeroBlock(WireFields& w, const ServerPlayer& player)
 {
-    w.int32(1).int64(0).int32(0);  // the hero stays at level 1
+    w.int32(player.hero.level).int64(player.hero.exp).int32(player.hero.skillPoints);
 }
 
 // Floors grow by an enemy each, their enemies by the level's place in the campaigns.
@@ -138,8 +139,18 @@ void addResource(ServerPlayer& player, int32_t property, int64_t amount)
     }
 }
 
-// Gives what the report claims, never more of a kind than the floors held; items and gear crafts
-// are not kept by this server. The experience gained: the killed enemies' value, at most all of it.
+void giveLoot(ServerPlayer& player, const Loot& loot, int64_t amount)
+{
+    if (amount <= 0) return;
+    if (loot.type == 1) addResource(player, loot.id, amount);
+    if (loot.type == 2) player.items.add(loot.id, amount);
+    if (loot.type == 3)
+        player.gear.crafts[loot.id] = static_cast<int32_t>(
+            std::min<int64_t>(INT32_MAX, player.gear.crafts[loot.id] + amount));
+}
+
+// Gives what the report claims, never more of a kind than the floors held. The experience gained:
+// the killed enemies' value, at most all of it.
 int64_t settle(ServerPlayer& player, Fight fight, const Report& report)
 {
     for (const Loot& claimed : report.loot) {
@@ -147,7 +158,7 @@ int64_t settle(ServerPlayer& player, Fight fight, const Report& report)
             if (offered.type != claimed.type || offered.id != claimed.id) continue;
             const int64_t given = std::clamp<int64_t>(claimed.amount, 0, offered.amount);
             offered.amount -= given;
-            if (offered.type == 1) addResource(player, offered.id, given);
+            giveLoot(player, offered, given);
             break;
         }
     }
@@ -155,11 +166,11 @@ int64_t settle(ServerPlayer& player, Fight fight, const Report& report)
 }
 
 // The answer to a report of a fight that is not open (settled before, or never dealt).
-WireBytes settledError()
+WireBytes settledError(const ServerPlayer& player)
 {
     WireFields w;
     w.int32(0).int32(0);  // items, gear crafts
-    writeHeroBlock(w);
+    writeHeroBlock(w, player);
     return errorPayload(MessageError::kSettled, w);
 }
 
@@ -250,7 +261,7 @@ Settled settleOpen(RequestContext& c, int32_t mode)
     if (!report) return settled;
     ServerPlayer& player = c.player();
     if (!player.campaign.fight || player.campaign.fight->mode != mode) {
-        settled.answer = settledError();
+        settled.answer = settledError(player);
         return settled;
     }
     settled.fight = *std::exchange(player.campaign.fight, std::nullopt);
@@ -271,7 +282,7 @@ WireBytes levelAttackResult(RequestContext& c)
 
     WireFields w;
     w.int64(settled.exp).int32(0);  // no notices
-    writeHeroBlock(w);
+    writeHeroBlock(w, c.player());
     return replyPayload(w);
 }
 
@@ -310,7 +321,7 @@ WireBytes lairFightResult(RequestContext& c)
     WireFields w;
     ServerMarches::writeArmyBadge(w, player);
     w.int64(settled.exp).int32(0).int32(0);  // no lair badge, no notices
-    writeHeroBlock(w);
+    writeHeroBlock(w, c.player());
     return replyPayload(w);
 }
 
@@ -387,17 +398,17 @@ WireBytes autoRun(RequestContext& c)
     if (level->clearsMax > 0 && clearsToday(player.campaign, levelId, c.now) >= level->clearsMax) {
         energy.write(refused, player.campaign, c.now);
         ShopLedger::itemCount(refused, player, kAutoRunItem);
-        writeHeroBlock(refused);
+        writeHeroBlock(refused, player);
         return errorPayload(MessageError::kNoClearsLeft, refused);
     }
     if (player.items.count(kAutoRunItem) < 1) {
         ShopLedger::itemCount(refused, player, kAutoRunItem);
-        writeHeroBlock(refused);
+        writeHeroBlock(refused, player);
         return errorPayload(MessageError::kNoItem, refused);
     }
     if (!energy.spend(player.campaign, level->energy, c.now)) {
         energy.write(refused, player.campaign, c.now);
-        writeHeroBlock(refused);
+        writeHeroBlock(refused, player);
         return errorPayload(MessageError::kNotEnough, refused);
     }
     player.items.take(kAutoRunItem, 1);
@@ -413,11 +424,10 @@ WireBytes autoRun(RequestContext& c)
     w.int64(fought.enemyValue).int32(0);  // no notices
     w.int32(static_cast<int32_t>(level->loot.size()));
     for (const Loot& loot : level->loot) {
-        if (loot.type == 1) addResource(player, loot.id, loot.amount);
-        if (loot.type == 2) player.items.add(loot.id, loot.amount);
+        giveLoot(player, loot, loot.amount);
         writeLoot(w, loot);
     }
-    writeHeroBlock(w);
+    writeHeroBlock(w, c.player());
     return replyPayload(w);
 }
 

@@ -9,11 +9,13 @@
 #include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
+#include "data/gear/GearCraftData.h"
 #include "model/army/TroopArmy.h"
 #include "model/campaign/CampaignData.h"
 #include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/campaign/LevelData.h"
+#include "model/Hero.h"
 #include "model/orders/PendingOrderTroopMarch.h"
 #include "protocol/campaign/ProtocolLevelAttack.h"
 #include "protocol/campaign/ProtocolLevelAttackResult.h"
@@ -127,21 +129,30 @@ TEST_F(CombatFamilyTest, ALevelFightIsDealtReportedOnceAndCountsTowardsTheCampai
                                                 {{1, 800001, 400}, {1, 800003, 999999}, {2, 3001, 5}, {3, 77, 1}}));
     EXPECT_EQ(won, 0);
     EXPECT_EQ(exp, 2 * 20 + 3 * 40 + 4 * 60);
+    // The reply's hero block keeps the new hero's unspent skill point.
+    EXPECT_EQ(Player::sharedPlayer()->getHero()->getSkillPoints(), 1);
     EXPECT_EQ(reportLevel(report(40456, 150, 100, 10)).first, 20019);
+    EXPECT_EQ(Player::sharedPlayer()->getHero()->getSkillPoints(), 1);
 
     Player* again = logIn(channelLogin("c"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getFood(), food + 400);
     EXPECT_EQ(again->getOre(), ore + 500);
+    EXPECT_EQ(again->getItemCount(3001), 5);
     const auto after = campaigns();
     EXPECT_EQ(after.at(1).first, 3);
 
-    // The next level opens; progress stays across a restart.
+    // The next level opens; its gear crafts are kept; progress stays across a restart.
     ASSERT_EQ(attackLevel(102, 5), 0);
-    EXPECT_EQ(reportLevel(report(40456, 10, 50, 0)).first, 0);
+    ASSERT_NE(again->getGearCraft(1), nullptr);
+    const int32_t shards = again->getGearCraft(1)->getCount();
+    EXPECT_EQ(reportLevel(report(40456, 10, 50, 0, {{3, 1, 2}})).first, 0);
     stop();
     start();
-    ASSERT_NE(logIn(channelLogin("c")), nullptr);
+    Player* restarted = logIn(channelLogin("c"));
+    ASSERT_NE(restarted, nullptr);
+    ASSERT_NE(restarted->getGearCraft(1), nullptr);
+    EXPECT_EQ(restarted->getGearCraft(1)->getCount(), shards + 2);
     EXPECT_EQ(campaigns().at(1).first, 3 + 1);
 }
 
