@@ -78,6 +78,9 @@ ServerWorldMap worldMapOf(const ResourceList& resources)
 constexpr std::pair<int32_t, int32_t> kCityQuarter = {135, 165};
 // Cities stand on every other cell: no two touch.
 constexpr int32_t kCitySpacing = 2;
+// Every new city starts with a few archers, so that a first march can go out before the
+// barracks have trained anyone.
+const std::vector<ServerPlayer::Troop> kStartingGarrison = {{4, 20, 0}};
 
 // The server's own players, met by the first new players.
 struct Neighbour
@@ -493,6 +496,7 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     player.channel = channel;
     std::tie(player.cityRow, player.cityColumn) = freeCityPlace();
     player.buildings = m_city;
+    player.troops = kStartingGarrison;
     player.shop.chipStamp = m_clock();
     ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
     m_byUsername[player.username] = index;
