@@ -99,9 +99,10 @@ const Neighbour kNeighbours[] = {
     {"Tamsin", 1, {{1, 20, 0}}, ""},
 };
 
-// Rows and columns from the first new player's city, all inside the map window around it.
+// Rows and columns from the first new player's city, all in the view the map first opens on, clear
+// of the frame and the buttons around its edges, so that each city and its lord's name are seen.
 constexpr std::pair<int32_t, int32_t> kNeighbourPlaces[] = {
-    {-2, -3}, {3, -2}, {-3, 2}, {2, 3}, {0, -4}, {4, 0}, {-4, 1}, {1, 4}, {-1, -2}, {2, -4}, {-4, -4}, {4, 4},
+    {-2, -3}, {1, -2}, {-2, 2}, {2, 3}, {0, -3}, {-1, 3}, {2, 1}, {-2, 0}, {1, 2}, {-1, -2}, {0, 3}, {2, -1},
 };
 
 }  // namespace
