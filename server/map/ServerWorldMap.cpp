@@ -8,9 +8,10 @@
 
 namespace {
 
-// Items are seeded one chance per square of this many cells on a side.
-constexpr int32_t kChunk = 8;
-constexpr uint64_t kChancePercent = 30;
+// Items are seeded one chance per square of this many cells on a side: dense enough that the
+// view of a new player, some eight cells a side, holds a site or two to harvest.
+constexpr int32_t kChunk = 4;
+constexpr uint64_t kChancePercent = 40;
 constexpr int32_t kLevels = 5;
 // Windows larger than this are not served: the client refuses them too.
 constexpr int32_t kMaxSide = 4096;

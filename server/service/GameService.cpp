@@ -78,6 +78,9 @@ ServerWorldMap worldMapOf(const ResourceList& resources)
 constexpr std::pair<int32_t, int32_t> kCityQuarter = {135, 165};
 // Cities stand on every other cell: no two touch.
 constexpr int32_t kCitySpacing = 2;
+// Every new city starts with a few archers, so that a first march can go out before the
+// barracks have trained anyone.
+const std::vector<ServerPlayer::Troop> kStartingGarrison = {{4, 20, 0}};
 
 // The server's own players, met by the first new players.
 struct Neighbour
@@ -96,9 +99,10 @@ const Neighbour kNeighbours[] = {
     {"Tamsin", 1, {{1, 20, 0}}, ""},
 };
 
-// Rows and columns from the first new player's city, all inside the map window around it.
+// Rows and columns from the first new player's city, all in the view the map first opens on, clear
+// of the frame and the buttons around its edges, so that each city and its lord's name are seen.
 constexpr std::pair<int32_t, int32_t> kNeighbourPlaces[] = {
-    {-2, -3}, {3, -2}, {-3, 2}, {2, 3}, {0, -4}, {4, 0}, {-4, 1}, {1, 4}, {-1, -2}, {2, -4}, {-4, -4}, {4, 4},
+    {-2, -3}, {1, -2}, {-2, 2}, {2, 3}, {0, -3}, {-1, 3}, {2, 1}, {-2, 0}, {1, 2}, {-1, -2}, {0, 3}, {2, -1},
 };
 
 }  // namespace
@@ -493,6 +497,7 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     player.channel = channel;
     std::tie(player.cityRow, player.cityColumn) = freeCityPlace();
     player.buildings = m_city;
+    player.troops = kStartingGarrison;
     player.shop.chipStamp = m_clock();
     ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
     m_byUsername[player.username] = index;

@@ -173,7 +173,11 @@ TEST_F(AllianceFamilyTest, FoundingChecksTheNameThePortraitAndTheGold)
     ASSERT_FALSE(data.failed);
     start();
     const int64_t a = registerPlayers({"a"})[0];
-    EXPECT_EQ(outcome(Wire().i32(40301).str("Dawn Watch").i32(1), as(0)), 20013);  // 100 gold of 500
+    stop();
+    setGold(a, 40);
+    start();
+    reconnect({"a"});
+    EXPECT_EQ(outcome(Wire().i32(40301).str("Dawn Watch").i32(1), as(0)), 20013);  // 40 gold of 50
     stop();
     setGold(a, 2000);
     start();
@@ -211,7 +215,7 @@ TEST_F(AllianceFamilyTest, FoundingChecksTheNameThePortraitAndTheGold)
     EXPECT_EQ(made->getMemberCount(), 1);
     ASSERT_NE(made->getLeader(), nullptr);
     EXPECT_EQ(made->getLeader()->getPlayerId(), a);
-    EXPECT_EQ(Player::sharedPlayer()->getGold(), 1500);
+    EXPECT_EQ(Player::sharedPlayer()->getGold(), 1950);
     EXPECT_EQ(Player::sharedPlayer()->getAllianceId(), kFirstNew);
     create->release();
     EXPECT_EQ(outcome(Wire().i32(40301).str("Other").i32(1), as(0)), 20019);
@@ -340,7 +344,7 @@ TEST_F(AllianceFamilyTest, OfficersChangeTheSettingsWithinTheirLimitsAndTheyAreK
     start();
     const std::vector<int64_t> id = registerPlayers({"a", "b"});
     stop();
-    setGold(id[0], 1300);
+    setGold(id[0], 850);
     start();
     reconnect({"a", "b"});
     ASSERT_EQ(outcome(Wire().i32(40301).str("Dawn Watch").i32(0), as(0)), 0);  // 800 left

@@ -186,13 +186,13 @@ TEST_F(CasinoFamilyTest, TheCasinoProducesChipsUpToItsCapacityForTheGift)
         int32_t error;
         int32_t chips;  // held after it
     };
-    // Ten chips an hour, a hundred at most.
+    // Sixty chips an hour, a hundred at most.
     const std::vector<Case> cases = {
         {"nothing yet", 0, 20013, 0},
-        {"an hour", 3600000, 0, 10},
-        {"at once again", 0, 20013, 10},
-        {"half an hour", 1800000, 0, 15},
-        {"two days", 48LL * 3600000, 0, 115},
+        {"a minute", 60000, 0, 1},
+        {"at once again", 0, 20013, 1},
+        {"half an hour", 1800000, 0, 31},
+        {"two days", 48LL * 3600000, 0, 131},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +211,7 @@ TEST_F(CasinoFamilyTest, TheCasinoProducesChipsUpToItsCapacityForTheGift)
     serverNow += 1800000;
     player = changeStored([](ServerPlayer&) {});
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->calculateCasinoChips(), 5);
+    EXPECT_EQ(player->calculateCasinoChips(), 30);
 }
 
 }  // namespace

@@ -55,6 +55,34 @@ Wire oneRow(int32_t troop, int32_t count)
     return Wire().i32(1).i32(troop).i32(count);
 }
 
+// A city just made has a few archers and no more: enough for a first march before the barracks
+// have trained anyone, and a march of more than that is refused.
+TEST_F(MarchFamilyTest, ANewCitysGarrisonGoesOutOnAHarvestUntrained)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("g"));
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->getTroopData(4), nullptr);
+    EXPECT_EQ(player->getTroopData(4)->getCount(), 20);
+    EXPECT_EQ(player->getTroopData(1) != nullptr ? player->getTroopData(1)->getCount() : 0, 0);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    auto* site = nearest<WorldMapItemResource>(map, 1, player->getCityY(), player->getCityX());
+    ASSERT_NE(site, nullptr);
+
+    auto* tooMany = new ProtocolMapHarvest(site, troops(4, 21));
+    EXPECT_TRUE(exchange(tooMany, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(4, 21))));
+    EXPECT_NE(tooMany->getResult(), 0);
+    tooMany->release();
+    auto* harvest = new ProtocolMapHarvest(site, troops(4, 20));
+    EXPECT_TRUE(exchange(harvest, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(4, 20))));
+    EXPECT_EQ(harvest->getResult(), 0);
+    harvest->release();
+    EXPECT_EQ(player->getTroopData(4)->getCount(), 0);
+    EXPECT_EQ(player->getTroopData(4)->getOtherCount(), 20);
+}
+
 TEST_F(MarchFamilyTest, AHarvestWalksOutGathersAndBringsItsTroopsAndLoadHome)
 {
     ASSERT_FALSE(data.failed);

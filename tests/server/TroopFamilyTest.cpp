@@ -67,10 +67,12 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
     // Nobody is wounded: healing some is refused with the true counts, an empty list is fine.
     const std::optional<WireBytes> refused = client->exchange(Wire().i32(40514).i32(1).i32(1).i32(3).bytes());
     ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(*refused, Wire().i32(0).i32(1).i32(20014).i64(0).i32(1).i32(1).i32(15).i32(0).i32(0).bytes());
+    // The city's starting archers are listed after the swordsmen.
+    const Wire held = Wire().i32(2).i32(1).i32(15).i32(0).i32(0).i32(4).i32(20).i32(0).i32(0);
+    EXPECT_EQ(*refused, Wire().i32(0).i32(1).i32(20014).i64(0).add(held).bytes());
     const std::optional<WireBytes> nothing = client->exchange(Wire().i32(40514).i32(0).bytes());
     ASSERT_TRUE(nothing.has_value());
-    EXPECT_EQ(*nothing, Wire().i32(0).i32(0).i32(0).i64(0).i32(1).i32(1).i32(15).i32(0).i32(0).bytes());
+    EXPECT_EQ(*nothing, Wire().i32(0).i32(0).i32(0).i64(0).add(held).bytes());
 
     auto* dismiss = new ProtocolBuildingDeleteTroop(1);
     EXPECT_TRUE(exchange(dismiss, Wire().i32(40513).i32(1)));

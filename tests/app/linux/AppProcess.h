@@ -125,7 +125,11 @@ public:
         }
     }
 
-    void signal(int number) { kill(m_pid, number); }
+    // Never without a child: kill(-1, ...) would reach every process the user owns.
+    void signal(int number)
+    {
+        if (m_pid > 0) kill(m_pid, number);
+    }
 
     // Collects both streams to their end and the exit status; -1 on time-out.
     int wait(std::chrono::seconds timeout)

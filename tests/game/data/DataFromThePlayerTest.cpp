@@ -53,7 +53,7 @@ TEST_F(DataFromThePlayerTest, FoundingAnAllianceIsFreeWithTheEffect)
         int goldCharged;
         int cost;
     };
-    const Case cases[] = {{false, 0, 500}, {true, 0, 500}, {true, 99, 500}, {true, 100, 0}, {true, 5000, 0}};
+    const Case cases[] = {{false, 0, 50}, {true, 0, 50}, {true, 99, 50}, {true, 100, 0}, {true, 5000, 0}};
     for (const Case& c : cases) {
         Player::setSharedPlayer(nullptr);
         if (c.player) installPlayer(c.goldCharged);
@@ -62,7 +62,7 @@ TEST_F(DataFromThePlayerTest, FoundingAnAllianceIsFreeWithTheEffect)
     }
     // Any other effect leaves the price.
     grantAtFirstLevel("troop_attack", 100);
-    EXPECT_EQ(GameData::sharedGameData()->getAllianceCreateCost(), 500);
+    EXPECT_EQ(GameData::sharedGameData()->getAllianceCreateCost(), 50);
 }
 
 TEST_F(DataFromThePlayerTest, TroopSizeItemsShowTheUpgradesLeft)

@@ -119,7 +119,7 @@ TEST_F(GameDataTest, TheSampleConstants)
     EXPECT_EQ(d->getEnergyRestoreDuration(), 360000);
     EXPECT_EQ(d->getWorldMapSize(), 800);
     EXPECT_EQ(d->getLairAttackTimesCostCount(), 4);
-    EXPECT_EQ(d->getAllianceCreateCost(), 500);
+    EXPECT_EQ(d->getAllianceCreateCost(), 50);
 
     CCArray* email = d->getBindEmailRewards();
     CCArray* facebook = d->getBindFacebookRewards();

@@ -141,14 +141,14 @@ TEST_F(PlayerAccrualTest, WorkerRowsAndIdleWorkers)
 
 TEST_F(PlayerAccrualTest, CasinoChipsAndPower)
 {
-    // 10 chips an hour up to 100.
+    // 60 chips an hour up to 100.
     Player* player = installPlayer();
     player->setCasinoChips(40);
     player->setCasinoChipTime(now());
-    advanceMillis(3 * 3600000);
+    advanceMillis(1800000);
     EXPECT_EQ(player->calculateCasinoChips(), 70);
     player->restartCasinoChipClock();
-    EXPECT_EQ(player->getCasinoChipTime(), now() + 3 * 3600000);
+    EXPECT_EQ(player->getCasinoChipTime(), now() + 1800000);
     advanceMillis(100 * 3600000LL);
     EXPECT_EQ(player->calculateCasinoChips(), 100);
 

@@ -61,8 +61,8 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, ProducedChipsLightTheGiftAndTurnTh
     EXPECT_FALSE(glow->isVisible());
     EXPECT_STREQ(choice->getProducedLabel()->getString(), "0");
 
-    // Ten chips an hour: the first one after six minutes.
-    advance(360);
+    // Sixty chips an hour: the first one after a minute.
+    advance(60);
     runFor(1.1);
     EXPECT_TRUE(glow->isVisible());
     EXPECT_STREQ(choice->getProducedLabel()->getString(), "1");

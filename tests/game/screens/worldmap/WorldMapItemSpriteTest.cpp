@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screens/worldmap/WorldMapTestSupport.h"
+#include "screens/worldmap/WorldMapForegroundLayer.h"
 
 using namespace MapRecords;
 
@@ -116,6 +117,41 @@ TEST_F(WorldMapItemSpriteTest, ACityShowsItsOwnerLevelAndShieldWhileProtected)
     WorldMapItemSprite* site = spriteAt(56, 55);
     EXPECT_EQ(site->getNamePlate(), nullptr);
     EXPECT_FALSE(site->getShield()->isVisible());
+}
+
+// With the map's size and window as the game ships them, a site is drawn as a picture the
+// player can see and tap, not as a dot: its image covers a good part of its cell on screen.
+TEST_F(WorldMapItemSpriteTest, TheShippedMapDrawsACellAsAPictureNotADot)
+{
+    ASSERT_NO_FATAL_FAILURE(setConstants({}));
+    GameData* data = GameData::sharedGameData();
+    const int blocks = data->getWorldMapQueryTileRowCount() * data->getWorldMapQueryTileColumnCount();
+    ASSERT_GT(blocks, 0);
+    // The site in the first block, every other block empty, no marches.
+    Wire reply = Wire().i32(1).add(site(57, 58, 900));
+    for (int block = 1; block < blocks; ++block) reply.i32(0);
+    reply.i32(0);
+    enterMap(reply);
+    map->getForegroundLayer()->setVisible(false);
+    WorldMapItemSprite* sprite = spriteAt(57, 58);
+    ASSERT_NE(sprite, nullptr);
+    CCSprite* picture = sprite->getCellImage();
+    const CCPoint low = picture->convertToWorldSpace(CCPoint(0, 0));
+    const CCPoint high = picture->convertToWorldSpace(
+        CCPoint(picture->getContentSize().width, picture->getContentSize().height));
+    EXPECT_GE(high.x - low.x, kWidth / 12.0f) << "a cell " << high.x - low.x << " points wide";
+    EXPECT_GE(high.y - low.y, kHeight / 12.0f) << "a cell " << high.y - low.y << " points high";
+    // Read back from the screen, the picture is there across its cell, not only at a point.
+    const auto drawn = [&](float fx, float fy) {
+        return gl->readPixel(static_cast<int>(low.x + (high.x - low.x) * fx),
+                             static_cast<int>(low.y + (high.y - low.y) * fy));
+    };
+    tick();
+    const std::vector<GLPixel> shown = {drawn(0.3f, 0.4f), drawn(0.7f, 0.6f), drawn(0.5f, 0.5f)};
+    picture->setVisible(false);
+    tick();
+    const std::vector<GLPixel> bare = {drawn(0.3f, 0.4f), drawn(0.7f, 0.6f), drawn(0.5f, 0.5f)};
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i], bare[i]) << "point " << i;
 }
 
 }  // namespace
