@@ -5,6 +5,7 @@
 
 #include "army/ServerMarches.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
@@ -161,9 +162,14 @@ WireBytes joinRally(RequestContext& c)
     ServerPlayer& leader = c.service.player(static_cast<size_t>(index));
     const March* rally = ServerMarches::find(leader, location, c.now);
     if (rally == nullptr || c.now >= rally->start + rally->rally) return errorPayload(MessageError::kRallyOver, {});
+    const bool againstLord = rally->kind == ServerMapPlayer::kAttackCity;
     // The troops gather at the leader's city before it sets off.
-    return sendTroops(c, marchTo(ServerMapPlayer::kJoinRally, rally->sourceRow, rally->sourceColumn, leader.id),
-                      *troops);
+    WireBytes reply = sendTroops(c, marchTo(ServerMapPlayer::kJoinRally, rally->sourceRow, rally->sourceColumn, leader.id),
+                                 *troops);
+    // A member who joins a rally on a city attacks its lord with it.
+    if (againstLord && readBigEndian32(reply.data() + 4) == 0)
+        QuestProgress::count(c.player(), QuestProgress::kAttackPlayer, 1);
+    return reply;
 }
 
 WireBytes scout(RequestContext& c)
@@ -220,6 +226,7 @@ WireBytes lairAutoRun(RequestContext& c)
     const int64_t chance = std::clamp<int64_t>(50 + march->troopCount() / 10 - 10 * level, 5, 95);
     const bool won = static_cast<int64_t>(draw % 100) < chance;
     ServerMarches::callBack(*march, c.now);
+    QuestProgress::count(player, QuestProgress::kAttackLair, 1);
 
     WireFields w;
     ServerMarches::writeArmyBadge(w, player);

@@ -193,7 +193,6 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
     const auto [row, column] = targetOf(march, map);
     const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
     march.stay = 0;
-    if (march.kind == ServerMapPlayer::kLair) QuestProgress::count(player, QuestProgress::kAttackLair, 1);
     if (march.kind == ServerMapPlayer::kAttackCity) QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:

@@ -11,6 +11,7 @@
 #include "campaign/CampaignRules.h"
 #include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestProgress.h"
 #include "quests/QuestRewards.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
@@ -317,6 +318,8 @@ WireBytes lairFightResult(RequestContext& c)
     // The army walks home once its fight is over.
     for (ServerMapPlayer::March& march : player.map.marches)
         if (march.id == settled.fight.march && march.kind == ServerMapPlayer::kLair) ServerMarches::callBack(march, c.now);
+    // A lair is attacked by its fight, not by the march that waits at it.
+    QuestProgress::count(player, QuestProgress::kAttackLair, 1);
 
     WireFields w;
     ServerMarches::writeArmyBadge(w, player);

@@ -47,7 +47,8 @@ WireBytes levelUp(RequestContext& c)
     if (!ServerCosts::prerequisitesMet(player, *next)) return errorPayload(MessageError::kUnknown, {});
     const WireBytes lacking = ServerCosts::shortage(player, *next, 1);
     if (!lacking.empty()) return lacking;
-    return ServerOrders::start(player, 0, building, current + 1, *next, c.now);
+    const int64_t reduction = c.service.shopRules().effect(player.buildings, "build_time");
+    return ServerOrders::start(player, 0, building, current + 1, *next, reduction, c.now);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ WireBytes researchLevelUp(RequestContext& c)
     if (!ServerCosts::prerequisitesMet(player, *next)) return errorPayload(MessageError::kPrerequisite, {});
     const WireBytes lacking = ServerCosts::shortage(player, *next, 1);
     if (!lacking.empty()) return lacking;
-    return ServerOrders::start(player, kResearchOrder, research, current + 1, *next, c.now);
+    const int64_t reduction = c.service.shopRules().effect(player.buildings, "research_duration_reduction");
+    return ServerOrders::start(player, kResearchOrder, research, current + 1, *next, reduction, c.now);
 }
 
 }  // namespace

@@ -101,16 +101,19 @@ void ServerOrders::setResearchLevel(ServerPlayer& player, int32_t research, int3
 }
 
 WireBytes ServerOrders::start(ServerPlayer& player, int32_t type, int32_t subject, int32_t level,
-                              const BuildingRules::Level& costs, int64_t now)
+                              const BuildingRules::Level& costs, int64_t reduction, int64_t now)
 {
     const WireFields notices = ServerCosts::pay(player, costs, 1);
+    // A bonus never lengthens an order, nor takes it below nothing.
+    const int64_t kept = 1000 - std::clamp<int64_t>(reduction, 0, 1000);
+    const int64_t duration = costs.duration * kept / 1000;
     ServerPlayer::Order order;
     order.id = ++player.lastOrderId;
     order.type = type;
     order.building = subject;
     order.level = level;
-    order.end = now + costs.duration;
-    order.duration = costs.duration;
+    order.end = now + duration;
+    order.duration = duration;
     player.orders.push_back(order);
     WireFields w;
     PlayerRecordWriter::writeOrder(w, order, now);

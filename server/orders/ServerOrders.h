@@ -19,10 +19,11 @@ public:
     static int64_t nextEnd(const ServerPlayer& player);
     // The player's order of an id; null when it has none.
     static ServerPlayer::Order* find(ServerPlayer& player, int32_t id);
-    // Pays for a building's (type 0) or a research's (type 1) next level and starts its order;
+    // Pays for a building's (type 0) or a research's (type 1) next level and starts its order,
+    // its time shortened by `reduction` per mille as the client's popup shows it;
     // the reply payload with the order and the notices of what was paid.
     static WireBytes start(ServerPlayer& player, int32_t type, int32_t subject, int32_t level,
-                           const BuildingRules::Level& costs, int64_t now);
+                           const BuildingRules::Level& costs, int64_t reduction, int64_t now);
     // The player's level of a research; 0 before its first.
     static int32_t researchLevel(const ServerPlayer& player, int32_t research);
     static void setResearchLevel(ServerPlayer& player, int32_t research, int32_t level);

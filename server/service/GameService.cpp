@@ -181,6 +181,7 @@ void GameService::reset()
     if (m_inPass) m_store.abandonPass();
     m_inPass = false;
     m_chatPushes.clear();
+    m_questsTold.clear();
     m_touched.clear();
     const bool fileAtStart = m_start && m_start->commits == m_store.commits();
     if (!fileAtStart) m_store.clear();
@@ -338,10 +339,9 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         const int64_t ordersEnd = ServerOrders::nextEnd(m_players[i]);
         const int64_t marchDue = ServerMarches::nextDue(m_players[i]);
         const bool due = (ordersEnd != -1 && ordersEnd <= now) || (marchDue != -1 && marchDue <= now);
-        const WireBytes questsBefore = due ? questStatus(i) : WireBytes{};
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
         for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
-        if (due) tellQuestChange(i, questsBefore);
+        if (due) tellQuestChange(i);
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         for (WireBytes& push : std::exchange(m_players[i].pushes, {})) done.push_back(std::move(push));
         if (done.empty()) continue;
@@ -366,10 +366,14 @@ WireBytes GameService::questStatus(size_t index) const
     return status.bytes();
 }
 
-void GameService::tellQuestChange(size_t index, const WireBytes& before)
+void GameService::tellQuestChange(size_t index)
 {
+    const auto told = m_questsTold.find(m_players[index].id);
+    if (told == m_questsTold.end()) return;
     WireBytes now = questStatus(index);
-    if (now != before) m_players[index].pushes.push_back(pushPayload(MessageId::kNotifyQuestStatus, now));
+    if (now == told->second) return;
+    m_players[index].pushes.push_back(pushPayload(MessageId::kNotifyQuestStatus, now));
+    told->second = std::move(now);
 }
 
 void GameService::completeDueOrders(size_t index, int64_t now)
@@ -419,15 +423,19 @@ WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& ses
     if (entry == nullptr || (entry->access == RequestTable::Access::Player && !session.player.has_value()))
         return errorPayload(MessageError::kUnknown, {});
     const std::optional<size_t> asking = session.player;
-    const WireBytes questsBefore = entry->changesPlayer && asking ? questStatus(*asking) : WireBytes{};
     RequestContext context{*this, session, in, m_clock()};
     WireBytes reply = entry->handler(context);
     // A request cut short changed nothing: handlers read every field before they act.
     if (!in.ok() || reply.empty()) return errorPayload(MessageError::kUnknown, {});
     // A failure changed nothing to save.
-    if (entry->changesPlayer && session.player.has_value() && readBigEndian32(reply.data() + 4) == 0) {
-        if (session.player == asking) tellQuestChange(*asking, questsBefore);
+    if (entry->changesPlayer && session.player.has_value() && readBigEndian32(reply.data() + 4) == 0)
         save(*session.player);
+    // A login's record carries the status; after that, what others or the clock changed is
+    // told at the player's next request as well as what he did himself.
+    if (session.player.has_value() && session.player != asking) {
+        m_questsTold[m_players[*session.player].id] = questStatus(*session.player);
+    } else if (asking.has_value()) {
+        tellQuestChange(*asking);
     }
     return reply;
 }

@@ -167,8 +167,10 @@ private:
     std::pair<int32_t, int32_t> freeCityPlace() const;
     // The player's main quest and count of quests to claim, as push 51019 carries them.
     WireBytes questStatus(size_t index) const;
-    // Push 51019 for the player when its quest status is no longer `before`.
-    void tellQuestChange(size_t index, const WireBytes& before);
+    // Push 51019 for the player when its quest status is no longer the one he was last told,
+    // whatever changed it: his own request, another player's, or the server's clock. A player
+    // not told since this service started is told by his next login's record.
+    void tellQuestChange(size_t index);
 
     ResourceList m_resources;
     City m_city;
@@ -187,6 +189,8 @@ private:
     ServerAlliances m_alliances;
     RequestTable m_table;
     std::vector<ServerPlayer> m_players;
+    // By player id, the quest status each player was last told.
+    std::map<int64_t, WireBytes> m_questsTold;
     std::vector<size_t> m_touched;
     bool m_alliancesTouched = false;
     // The open pass: the players before it, those it saved, and the chat before it changed it.

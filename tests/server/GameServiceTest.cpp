@@ -470,14 +470,15 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     const Reply unknown = split(service.answer(Wire().i32(40501).i32(99).bytes(), session));
     EXPECT_EQ(unknown.error, 20004);
 
-    // The stronghold's second level: its order runs for the level's time, and the notices
-    // take its costs off the player's resources.
+    // The stronghold's second level: its order runs for the level's time less the first
+    // level's 2% build-time bonus, and the notices take its costs off the player's resources.
     ProtocolBuildingLevelUp* started = levelUp(0);
     ASSERT_EQ(started->getResult(), 0);
     PendingOrder* order = started->getOrder();
     ASSERT_NE(order, nullptr);
-    EXPECT_EQ(order->getDuration(), 480000);
-    EXPECT_EQ(order->getRemainingTime(), 480000);
+    EXPECT_EQ(order->getDuration(), player->getBuildDuration(480000));
+    EXPECT_EQ(order->getDuration(), 470400);
+    EXPECT_EQ(order->getRemainingTime(), 470400);
     EXPECT_EQ(static_cast<PendingOrderBuilding*>(order)->getNumber(), 2);
     EXPECT_EQ(player->getPendingOrders()->count(), 1u);
     EXPECT_EQ(player->getFood(), 5000 - 2000);
@@ -487,7 +488,7 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     EXPECT_EQ(levelUp(8)->getErrorCode(), 20008);
 
     // Nothing is due before the order's end; then its completion is pushed to its player.
-    serverNow += 479999;
+    serverNow += 470399;
     EXPECT_TRUE(service.takeDuePushes().empty());
     EXPECT_EQ(service.msUntilNextDue(), 1);
     serverNow += 1;
@@ -507,16 +508,16 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);
     EXPECT_EQ(service.msUntilNextDue(), -1);
 
-    // The storehouse's second level is met now.
+    // The storehouse's second level is met now, 5% quicker with the stronghold's second level.
     ASSERT_EQ(levelUp(8)->getResult(), 0);
     // A login while it runs carries the order with the time left.
     serverNow += 40000;
     Player* again = readPlayer(service.answer(loginRequest(20, false, Wire().str("42")).bytes(), session));
     ASSERT_EQ(again->getPendingOrders()->count(), 1u);
     EXPECT_EQ(static_cast<PendingOrder*>(again->getPendingOrders()->objectAtIndex(0))->getRemainingTime(),
-              240000 - 40000);
+              228000 - 40000);
     EXPECT_EQ(again->getBuildingLevel(0), 2);
-    serverNow += 200000;
+    serverNow += 188000;
     EXPECT_EQ(service.takeDuePushes().size(), 1u);
 
     // The stronghold's third level uses up an item the player lacks.

@@ -37,7 +37,7 @@ TEST_F(PlayerStoreTest, ARestartedServerLogsTheSameAccountIntoItsCityWithOrdersE
     EXPECT_EQ(back->getFood(), 5000 - 2000);
     ASSERT_EQ(back->getPendingOrders()->count(), 1u);
     EXPECT_EQ(static_cast<PendingOrder*>(back->getPendingOrders()->objectAtIndex(0))->getRemainingTime(),
-              480000 - 100000);
+              470400 - 100000);
     // The saved name and the password a login without one is given log into the same player too.
     Player* byName = logIn(Wire().i32(40002).i32(2).i32(2).str("").i32(0).i32(0).i32(0).i32(1).str(username).str(
         back->getPassword()->getCString()));

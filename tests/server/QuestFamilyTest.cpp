@@ -3,13 +3,16 @@
 #include <optional>
 #include <utility>
 
-#include "SocketServerTest.h"
+#include "MapServerTest.h"
 #include "core/CCArray.h"
 #include "data/quests/Event.h"
 #include "data/quests/EventData.h"
 #include "data/quests/Quest.h"
 #include "data/quests/QuestData.h"
+#include "model/map/WorldMapItemCity.h"
+#include "model/orders/PendingOrderTroopMarch.h"
 #include "protocol/account/ProtocolPlayerChangePortrait.h"
+#include "protocol/map/ProtocolMapCamp.h"
 #include "protocol/quests/ProtocolEventQuery.h"
 #include "protocol/quests/ProtocolEventReward.h"
 #include "protocol/quests/ProtocolQuestComplete.h"
@@ -24,7 +27,7 @@ namespace {
 
 constexpr int64_t kQuestDay = 86400000;
 
-class QuestFamilyTest : public SocketServerTest
+class QuestFamilyTest : public MapServerTest
 {
 protected:
     // The quest ids of a list, in order.
@@ -46,10 +49,10 @@ protected:
         return ids;
     }
     // The progress of a quest in the list and whether it is done; nothing when it is not listed.
-    std::optional<std::pair<int64_t, bool>> questState(int32_t id)
+    std::optional<std::pair<int64_t, bool>> questState(int32_t id, ServerSocketClient* via = nullptr)
     {
         auto* query = new ProtocolQuestQuery();
-        EXPECT_TRUE(exchange(query, Wire().i32(40801)));
+        EXPECT_TRUE(exchange(query, Wire().i32(40801), via));
         std::optional<std::pair<int64_t, bool>> state;
         for (unsigned int i = 0; i < query->getQuests()->count(); ++i) {
             auto* data = static_cast<QuestData*>(query->getQuests()->objectAtIndex(i));
@@ -88,6 +91,37 @@ protected:
         const int32_t error = claim->getResult() == 0 ? 0 : claim->getErrorCode();
         claim->release();
         return error;
+    }
+    // Puts the player's group at the quest of the stage, counting deeds from now.
+    void beginQuest(int64_t playerId, int32_t group, int32_t stage)
+    {
+        ServerPlayer& held = service().player(static_cast<size_t>(service().findPlayerId(playerId)));
+        held.quests.stages[group] = stage;
+        QuestProgress::begin(held, group, &service().quests().group(group)->quests[static_cast<size_t>(stage)]);
+    }
+    // How many quest status pushes the connection has had, waiting a little for late ones.
+    static int64_t questPushes(ServerSocketClient& via)
+    {
+        std::vector<WireBytes> pushes = std::exchange(via.pushes(), {});
+        while (std::optional<WireBytes> more = via.next(300)) pushes.push_back(*more);
+        via.pushes().clear();
+        return std::count_if(pushes.begin(), pushes.end(), [](const WireBytes& push) {
+            MIProtocol* status = decodeServerPush(push);
+            const bool whole = status != nullptr && status->getCode() == 51019 && status->getReceiveBuffer()->getRemaining() == 0;
+            if (status != nullptr) status->release();
+            return whole;
+        });
+    }
+    // A march request's new march: its order id and its way there; -1 when refused.
+    std::pair<int32_t, int64_t> march(const Wire& request, ServerSocketClient* via = nullptr)
+    {
+        auto* sent = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(sent, request, via));
+        auto* order = dynamic_cast<PendingOrderTroopMarch*>(sent->getMarch());
+        const std::pair<int32_t, int64_t> made{order != nullptr ? order->getOrderId() : -1,
+                                               order != nullptr ? order->getMoveDuration() : 0};
+        sent->release();
+        return made;
     }
     int32_t changePortrait(int32_t id)
     {
@@ -193,6 +227,109 @@ TEST_F(QuestFamilyTest, EachDeedCountsTowardItsQuestOnTheRequestThatDoesIt)
     start();
     ASSERT_NE(logIn(channelLogin("deeds")), nullptr);
     EXPECT_EQ(questState(401), std::make_optional(std::make_pair(int64_t{1}, false)));
+}
+
+TEST_F(QuestFamilyTest, ALairCountsWhenItIsFoughtOnTheFloorOrByTheServerNotWhenTheArmyArrives)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("lairs"));
+    ASSERT_NE(player, nullptr);
+    const int64_t id = player->getPlayerId();
+    trainSwordsmen(60);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* lair = nearest(map, 2, player->getCityY(), player->getCityX());
+    ASSERT_NE(lair, nullptr);
+    beginQuest(id, 3, 1);
+    const Wire toLair = Wire().i32(40611).i32(lair->getRow()).i32(lair->getColumn()).i32(1).i32(1).i32(30);
+    const auto [byServer, move] = march(toLair);
+    const auto [onFloor, floorMove] = march(toLair);
+    ASSERT_TRUE(byServer >= 0 && onFloor >= 0);
+
+    // Standing at the lair is no attack yet.
+    runClock(std::max(move, floorMove));
+    EXPECT_EQ(questState(301), std::make_optional(std::make_pair(int64_t{0}, false)));
+    const auto succeeded = [this](const Wire& request) {
+        const std::optional<WireBytes> reply = client->exchange(request.bytes());
+        return reply.has_value() && reply->size() >= 8 && readBigEndian32(reply->data() + 4) == 0;
+    };
+    // The fight the server fights for the army counts.
+    ASSERT_TRUE(succeeded(Wire().i32(40617).i32(0).i64(id).i32(byServer)));
+    EXPECT_EQ(questState(301), std::make_optional(std::make_pair(int64_t{1}, false)));
+    // So does the one fought on the floor, once its report is in.
+    ASSERT_TRUE(succeeded(Wire().i32(40612).i32(0).i64(id).i32(onFloor)));
+    EXPECT_EQ(questState(301), std::make_optional(std::make_pair(int64_t{1}, false)));
+    ASSERT_TRUE(succeeded(Wire().i32(40613).i64(250).i64(0).i32(100).i64(5).i32(0)));
+    EXPECT_EQ(questState(301), std::make_optional(std::make_pair(int64_t{2}, false)));
+}
+
+TEST_F(QuestFamilyTest, AMemberWhoJoinsARallyOnACityAttacksItsLord)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* leader = logIn(channelRegister("leader"));
+    ASSERT_NE(leader, nullptr);
+    const int64_t leaderId = leader->getPlayerId();
+    trainSwordsmen(10);
+    WorldMap* map = window(leader->getCityY(), leader->getCityX());
+    ASSERT_NE(map, nullptr);
+    auto* city = nearest<WorldMapItemCity>(map, 0, leader->getCityY(), leader->getCityX(),
+                                           [&](WorldMapItemCity* c) { return c->getOwner()->getPlayerId() != leaderId; });
+    ASSERT_NE(city, nullptr);
+    // A rally on the lord's city, gathering for five minutes.
+    const int64_t lord = city->getOwner()->getPlayerId();
+    const int32_t rally =
+        march(Wire().i32(40607).i32(city->getRow()).i32(city->getColumn()).i64(lord).i32(1).i32(1).i32(1).i32(5)).first;
+    ASSERT_GE(rally, 0);
+
+    ServerSocketClient member(port());
+    Player* joiner = logIn(channelRegister("member"), &member);
+    ASSERT_NE(joiner, nullptr);
+    const int64_t memberId = joiner->getPlayerId();
+    ASSERT_TRUE(member.exchange(Wire().i32(40512).i32(1).i32(5).bytes()).has_value());
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    ASSERT_TRUE(joinOpenAlliance(member));
+    beginQuest(memberId, 7, 5);
+    ASSERT_GE(march(Wire().i32(40322).i32(0).i64(leaderId).i32(rally).i32(1).i32(1).i32(2), &member).first, 0);
+    EXPECT_EQ(questState(705, &member), std::make_optional(std::make_pair(int64_t{1}, false)));
+
+}
+
+TEST_F(QuestFamilyTest, WhatAnotherPlayerDoesToAPlayersQuestsIsToldAtHisNextRequest)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* founder = logIn(channelRegister("founder"));
+    ASSERT_NE(founder, nullptr);
+    service().player(static_cast<size_t>(service().findPlayerId(founder->getPlayerId()))).gold = 1000;
+    const std::optional<WireBytes> made = client->exchange(Wire().i32(40301).str("Dawn Watch").i32(0).bytes());
+    ASSERT_TRUE(made.has_value() && made->size() >= 16 && readBigEndian32(made->data() + 4) == 0);
+    const int64_t alliance = (int64_t{readBigEndian32(made->data() + 8)} << 32) | uint32_t(readBigEndian32(made->data() + 12));
+    const auto succeeded = [](ServerSocketClient& via, const Wire& request) {
+        const std::optional<WireBytes> reply = via.exchange(request.bytes());
+        return reply.has_value() && reply->size() >= 8 && readBigEndian32(reply->data() + 4) == 0;
+    };
+    ASSERT_TRUE(succeeded(*client, Wire().i32(40310).i32(1).i64(0)));
+
+    ServerSocketClient applicant(port());
+    Player* joiner = logIn(channelRegister("applicant"), &applicant);
+    ASSERT_NE(joiner, nullptr);
+    const int64_t joinerId = joiner->getPlayerId();
+    beginQuest(joinerId, 7, 4);
+    ASSERT_TRUE(succeeded(applicant, Wire().i32(40303).i64(alliance)));
+    EXPECT_EQ(questState(704, &applicant), std::make_optional(std::make_pair(int64_t{0}, false)));
+    questPushes(applicant);
+
+    // The founder takes him in: his alliance quest is reached by another's request, and his next
+    // request, whatever it asks, brings the news.
+    ASSERT_TRUE(succeeded(*client, Wire().i32(40305).i64(joinerId).i32(1)));
+    ASSERT_TRUE(applicant.exchange(Wire().i32(40603).bytes()).has_value());
+    EXPECT_EQ(questPushes(applicant), 1);
+    EXPECT_EQ(questState(704, &applicant), std::make_optional(std::make_pair(int64_t{1}, true)));
+    // Told once.
+    ASSERT_TRUE(applicant.exchange(Wire().i32(40603).bytes()).has_value());
+    EXPECT_EQ(questPushes(applicant), 0);
 }
 
 TEST_F(QuestFamilyTest, AGoldCardPaysOnceADayAndANoteNever)

@@ -65,7 +65,9 @@ TEST_F(ResearchFamilyTest, ResearchRunsOnTheClockOneAtATimeAndIsKept)
         EXPECT_EQ(order != nullptr, c.error == 0);
         if (order != nullptr) {
             EXPECT_EQ(order->getType(), 1);
-            EXPECT_EQ(order->getDuration(), 120000);
+            // Two minutes less the level-1 academy's 3%, as the academy's popup shows it.
+            EXPECT_EQ(order->getDuration(), player->getResearchDuration(120000));
+            EXPECT_EQ(order->getDuration(), 116400);
             order->release();
         }
         EXPECT_EQ(player->getFood(), c.food);
@@ -74,7 +76,7 @@ TEST_F(ResearchFamilyTest, ResearchRunsOnTheClockOneAtATimeAndIsKept)
     EXPECT_EQ(player->getOre(), 2000 - 250);
 
     // Its end pushed to the open session raises the research.
-    expectCompletionAfter(120000);
+    expectCompletionAfter(116400);
     if (HasFatalFailure()) return;
     EXPECT_EQ(researchLevel(player, 101), 1);
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);

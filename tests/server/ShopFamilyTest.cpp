@@ -256,7 +256,7 @@ TEST_F(ShopFamilyTest, ASpeedUpItemIsUsedFromTheBagOrBoughtWithGoldAndShortensTh
     ASSERT_NE(begin("speed"), nullptr);
     Player* player = changeStored([](ServerPlayer& p) { p.gold = 15; });
     ASSERT_NE(player, nullptr);
-    // The stronghold's second level takes eight minutes.
+    // The stronghold's second level takes eight minutes less its first level's 2%.
     auto* levelUp = new ProtocolBuildingLevelUp(player->getBuildingData(0));
     ASSERT_TRUE(exchange(levelUp, Wire().i32(40501).i32(0)));
     ASSERT_NE(levelUp->getOrder(), nullptr);
@@ -275,9 +275,9 @@ TEST_F(ShopFamilyTest, ASpeedUpItemIsUsedFromTheBagOrBoughtWithGoldAndShortensTh
         int64_t left;  // of the order, after it
     };
     const std::vector<Case> cases = {
-        {"an hour's item, a hundred gold", 10, 12, 20013, 15, 480000},
-        {"chips speed nothing up", 4, 5, 20004, 15, 480000},
-        {"five minutes bought for ten gold", 10, 11, 0, 5, 180000},
+        {"an hour's item, a hundred gold", 10, 12, 20013, 15, 470400},
+        {"chips speed nothing up", 4, 5, 20004, 15, 470400},
+        {"five minutes bought for ten gold", 10, 11, 0, 5, 170400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

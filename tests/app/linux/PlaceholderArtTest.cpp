@@ -345,6 +345,24 @@ TEST_F(PlaceholderArtTest, TableRowsArePlatesNotTabs)
     EXPECT_GT(centre[1], 200);
 }
 
+TEST_F(PlaceholderArtTest, AnItemNamedAfterAResourceIsNotDrawnAsTheResource)
+{
+    const auto pixels = [](const std::string& name) {
+        CCImage image;
+        EXPECT_TRUE(image.initWithImageFile(path(name).c_str(), CCImage::kFmtPng)) << name;
+        const size_t size = static_cast<size_t>(image.getWidth()) * image.getHeight() * 4;
+        return image.getData() != nullptr ? std::string(reinterpret_cast<const char*>(image.getData()), size) : std::string();
+    };
+    // A requirement of the item next to the resource's price must tell the two apart.
+    for (const auto& [item, resource] : {std::pair{"tag_gold_hammer.png", "tag_gold.png"},
+                                         std::pair{"tag_silver_medal.png", "tag_silver.png"}}) {
+        SCOPED_TRACE(item);
+        EXPECT_NE(pixels(item), pixels(resource));
+    }
+    // An amount of the resource keeps its sign.
+    EXPECT_EQ(pixels("tag_gold_100.png"), pixels("tag_gold.png"));
+}
+
 TEST_F(PlaceholderArtTest, TitlesSetAsArtAreLetteredRibbonsClearAboveAndBelow)
 {
     // Hung over a popup at a sixth of the window's height, a full-height plate was a large block

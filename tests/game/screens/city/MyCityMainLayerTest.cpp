@@ -30,6 +30,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MILabelAtlas.h"
+#include "framework/ui/MIScrollView.h"
 #include "framework/ui/MILoadingLayer.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIMessageLayer.h"
@@ -386,6 +387,40 @@ TEST_F(MyCityMainLayerTest, EveryPictureOfTheSampleBuildingsEffectsIsOneTheCityL
         }
     }
     EXPECT_EQ(pictures, 4);
+}
+
+TEST_F(MyCityMainLayerTest, AtEitherEndOfTheCityEveryBuildingsLevelStandsClearOfTheSideButtons)
+{
+    // A new player's city: every building at level 1.
+    for (int32_t id = 0; id <= 12; ++id) setLevel(id, 1);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    auto* hud = dynamic_cast<HudLayer*>(city->getForegroundLayer());
+    auto* view = dynamic_cast<CCScrollView*>(containerOf(city)->getParent());
+    ASSERT_TRUE(hud != nullptr && view != nullptr);
+    const auto worldBox = [](CCNode* node) {
+        const CCRect box = node->boundingBox();
+        const CCPoint low = node->getParent()->convertToWorldSpace(box.origin);
+        const CCPoint high = node->getParent()->convertToWorldSpace(box.origin + CCPoint(box.size.width, box.size.height));
+        return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    for (const CCPoint& end : {view->maxContainerOffset(), view->minContainerOffset()}) {
+        view->setContentOffset(end, false);
+        tick();
+        CCArray* children = containerOf(city)->getChildren();
+        for (unsigned i = 0; i < children->count(); ++i) {
+            auto* building = dynamic_cast<BuildingSprite*>(children->objectAtIndex(i));
+            BuildNameSprite* name = building != nullptr ? building->getNameSprite() : nullptr;
+            if (name == nullptr || !name->isVisible() || name->getLevelLabel() == nullptr) continue;
+            const CCRect level = worldBox(name->getLevelLabel());
+            for (CCNode* button : {static_cast<CCNode*>(hud->getBoostsButton()), static_cast<CCNode*>(hud->getPendingOrdersButton()),
+                                   static_cast<CCNode*>(hud->getAllyHelpButton())}) {
+                if (button == nullptr || !button->isVisible()) continue;
+                EXPECT_FALSE(level.intersectsRect(worldBox(button)))
+                    << "building " << building->getBuilding()->getId() << " at the city's " << (end.x < 0 ? "right" : "left") << " end";
+            }
+        }
+    }
 }
 
 TEST_F(MyCityMainLayerTest, OtherAreasReachTheCityByItsName)

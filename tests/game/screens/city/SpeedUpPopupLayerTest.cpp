@@ -119,6 +119,39 @@ TEST_F(SpeedUpPopupLayerTest, TheShopGroupFollowsTheOrderTypeAndTheMarchPhase)
     }
 }
 
+TEST_F(SpeedUpPopupLayerTest, TheProgressFillSitsInsideItsBar)
+{
+    setBuildingLevel(0, 1);
+    SpeedUpPopupLayer* popup = open(addOrder(1, 72, 30000, 120000, 101, 1));
+    ASSERT_NE(popup, nullptr);
+    MIProgressTimerEx* fill = popup->getProgress();
+    ASSERT_FLOAT_EQ(fill->getPercentage(), 75);
+    const CCSize size = fill->getContentSize();
+    // The rows of one column of the bar, from a third of its height below it to a third above.
+    const auto column = [&](float share) {
+        const CCPoint bottom = fill->convertToWorldSpace(CCPoint(size.width * share, -size.height / 3));
+        const CCPoint top = fill->convertToWorldSpace(CCPoint(size.width * share, size.height * 4 / 3));
+        const int y0 = static_cast<int>(bottom.y);
+        return std::pair{y0, gl->readRegion(static_cast<int>(bottom.x), y0, 1, static_cast<int>(top.y) - y0)};
+    };
+    // Where the fill runs (left of the centred time) and where only the empty bar shows.
+    const auto [fillY, filled] = column(0.2f);
+    const auto [trackY, track] = column(0.85f);
+    std::vector<int> fillRows;
+    std::vector<int> trackRows;
+    for (size_t i = 0; i < filled.size(); ++i) {
+        if (filled[i].b > filled[i].g + 40) fillRows.push_back(fillY + static_cast<int>(i));
+    }
+    for (size_t i = 0; i < track.size(); ++i) {
+        // The empty bar is near black, darker than the popup around it.
+        if (track[i].r < 32 && track[i].g < 32 && track[i].b < 40) trackRows.push_back(trackY + static_cast<int>(i));
+    }
+    ASSERT_FALSE(fillRows.empty());
+    ASSERT_FALSE(trackRows.empty());
+    EXPECT_GT(fillRows.front(), trackRows.front());
+    EXPECT_LT(fillRows.back(), trackRows.back());
+}
+
 TEST_F(SpeedUpPopupLayerTest, UsingAnItemSendsItsIdAndSuccessStaysOpenWithTheNewTime)
 {
     setBuildingLevel(0, 1);
