@@ -42,7 +42,7 @@ StringResCache::~StringResCache()
 
 int StringResCache::load()
 {
-    auto document = DataDocumentSource::readDocument("stringsRes.xml");
+    auto document = DataDocumentSource::readDocument(kFile);
     const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
     unload();

@@ -11,6 +11,8 @@ class CCDictionary;
 class StringResCache : public CCObject, public MICanLoad
 {
 public:
+    static constexpr const char* kFile = "stringsRes.xml";
+
     static StringResCache* sharedStringResCache();
     // Releases the shared instance (tests and teardown).
     static void purgeSharedStringResCache();

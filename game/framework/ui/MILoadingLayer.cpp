@@ -40,13 +40,19 @@ bool MILoadingLayer::onLoadingStarted(int /*total*/)
 
 void MILoadingLayer::onLoadingProgress(int /*loaded*/, int /*total*/) {}
 
+void MILoadingLayer::onEnter()
+{
+    MILayer::onEnter();
+    // The frame's update rather than a timer, whose first tick would only start it. The fade to
+    // this screen runs for its full time anyway: its frames load what they can meanwhile.
+    scheduleUpdate();
+}
+
 void MILoadingLayer::onEnterTransitionDidFinish()
 {
     MILayer::onEnterTransitionDidFinish();
     StartupPhase::mark("animation end: fade to the loading screen");
-    // The frame's update rather than a timer, whose first tick would only start it: the player
-    // waits on every frame here.
-    scheduleUpdate();
+    m_entered = true;
 }
 
 void MILoadingLayer::update(float delta)
@@ -74,7 +80,8 @@ void MILoadingLayer::loadNextResource(float /*delta*/)
         onLoadingProgress(m_loadedCount, m_total);
         if (!m_budget.hasTimeLeft()) break;
     }
-    if (pending == nullptr || pending->count() == 0) {
+    // The fade to the target waits for the one to this screen to end.
+    if ((pending == nullptr || pending->count() == 0) && m_entered) {
         unscheduleUpdate();
         finishLoading();
     }

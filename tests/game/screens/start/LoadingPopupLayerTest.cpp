@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,12 +13,15 @@
 
 #include "support/Patience.h"
 #include "support/SourceTree.h"
+#include "data/DataDocumentSource.h"
 #include "data/DataLoaders.h"
+#include "data/StringResCache.h"
 #include "data/items/ItemCache.h"
 #include "framework/Config.h"
 #include "framework/MD5.h"
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
+#include "framework/MIXml.h"
 #include "framework/net/MISocket.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
@@ -473,6 +477,51 @@ TEST_F(LoadingPopupLayerTest, AFailedDownloadOrABrokenListLeavesTheKeptCopies)
         if (c.list != nullptr) {
             EXPECT_EQ(downloaded("res_list.xml"), keptList);
         }
+        close();
+    }
+}
+
+TEST_F(LoadingPopupLayerTest, TheStringTableIsReadAgainOnlyWhenTheDownloadReplacedIt)
+{
+    // Counts the caches' reads by file name.
+    struct CountingDocuments : DataDocumentSource
+    {
+        Document read(const char* fileName) override
+        {
+            ++reads[fileName];
+            return MIXml::readDocument(fileName);
+        }
+        std::map<std::string, int> reads;
+    };
+    std::string table = SampleBundle::sampleFile(StringResCache::kFile);
+    const std::string key = "name=\"query_file_list\">";
+    const size_t text = table.find(key) + key.size();
+    table.replace(text, table.find('<', text) - text, "Fresh list");
+    const struct
+    {
+        const char* name;
+        ListedFile file;
+        int reads;
+        const char* status;
+    } cases[] = {
+        {"another file downloaded", {"notes.txt", "new notes", "new notes"}, 0, "Checking for updates"},
+        {"the table downloaded", {StringResCache::kFile, table, table}, 1, "Fresh list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As the start screen leaves it.
+        ASSERT_TRUE(StringResCache::sharedStringResCache()->load());
+        CountingDocuments counting;
+        DataDocumentSource* previous = DataDocumentSource::install(&counting);
+        const size_t downloads = framesWith(30002).size();
+        update.serve({c.file});
+        open();
+        const bool loaded = runUntil([&] { return popup->getState() == LoadingPopupLayer::kPreloading; });
+        DataDocumentSource::install(previous);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(framesWith(30002).size(), downloads + 1);
+        EXPECT_EQ(counting.reads[StringResCache::kFile], c.reads);
+        EXPECT_STREQ(getString("query_file_list"), c.status);
         close();
     }
 }
