@@ -278,6 +278,9 @@ TEST_F(ServerLoopPassTest, AFailedCommitFailsEveryRequestOfItsPassAndLeavesThePl
 {
     const std::unique_ptr<ServerSocketClient> builder = loggedIn("builder");
     const std::unique_ptr<ServerSocketClient> newcomer = std::make_unique<ServerSocketClient>(server->port());
+    // Accepted before the hold: a connection the held pass has not accepted yet has its first
+    // request read a pass later, which commits.
+    ASSERT_TRUE(newcomer->exchange(keepAlive()).has_value());
     const std::unique_ptr<ServerSocketClient> waker = loggedIn("waker");
     ASSERT_TRUE(gate.hold(*waker));
     failNextCommit = true;
