@@ -102,9 +102,14 @@ function(brennmar_unity target)
     get_filename_component(source ${source} ABSOLUTE)
     list(APPEND _alone ${source})
   endforeach()
+  # The server's headers matter to the server's own targets only.
+  set(_server_root)
+  if(target MATCHES "^(brennmar_)?server_")
+    set(_server_root ";${PROJECT_SOURCE_DIR}/server")
+  endif()
   set(_groups ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity_groups.cmake)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${_groups}
-      ${BRENNMAR_UNITY_BATCH_SIZE} "${PROJECT_SOURCE_DIR}/engine;${PROJECT_SOURCE_DIR}/game;${PROJECT_SOURCE_DIR}/tests" "${_alone}" ${_cpp}
+      ${BRENNMAR_UNITY_BATCH_SIZE} "${PROJECT_SOURCE_DIR}/engine;${PROJECT_SOURCE_DIR}/game;${PROJECT_SOURCE_DIR}/tests${_server_root}" "${_alone}" ${_cpp}
     RESULT_VARIABLE _result)
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "Sorting the sources of ${target} into batches failed")

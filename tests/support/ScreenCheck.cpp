@@ -275,6 +275,19 @@ public:
 
     bool empty() const { return w <= 0 || h <= 0; }
 
+    // The smallest frame holding both.
+    Frame joined(const Frame& other) const
+    {
+        if (empty()) return other;
+        if (other.empty()) return *this;
+        Frame both = *this;
+        both.x = std::min(x, other.x);
+        both.y = std::min(y, other.y);
+        both.w = std::max(x + w, other.x + other.w) - both.x;
+        both.h = std::max(y + h, other.y + other.h) - both.y;
+        return both;
+    }
+
     // Whether the two share a pixel.
     bool meets(const Frame& other) const
     {
@@ -352,6 +365,13 @@ bool isGlyph(const unsigned char* white, const unsigned char* black)
     return difference >= 3 * 160;
 }
 
+// One of the buffers the check reads pixels into, kept for the life of the process.
+std::vector<unsigned char>& pixelBuffer(size_t which)
+{
+    static std::vector<unsigned char>* const buffers = new std::vector<unsigned char>[4];
+    return buffers[which];
+}
+
 // A label judged by its pixels.
 struct Subject
 {
@@ -363,7 +383,7 @@ struct Subject
     // Images drawn after it over its box (by index), and the items hiding them takes away.
     std::vector<size_t> above;
     std::vector<bool> hiddenWithAbove;
-    // Pixels where its own colour shows, as offsets into the window's pixels.
+    // Pixels where its own colour shows, as offsets into the pixels of its round's box.
     std::vector<size_t> glyphs;
     size_t uncovered = 0;
     double contrast = 0;
@@ -378,7 +398,7 @@ public:
     LabelCheck(const std::string& screen, std::vector<std::string>& faults, const std::vector<Drawn>& drawn,
                const CCRect& window)
         : m_screen(screen), m_faults(faults), m_drawn(drawn), m_windowRect(window), m_view(Viewport::current()),
-          m_window(window, m_view), m_subjectAt(drawn.size(), kNone)
+          m_subjectAt(drawn.size(), kNone)
     {
         for (size_t i = 0; i < drawn.size(); ++i) collect(i);
     }
@@ -500,10 +520,18 @@ private:
         return true;
     }
 
-    // The whole window drawn with the round's labels in the colour (hidden without one) and the
-    // nodes hidden.
-    void drawWindow(const std::vector<Subject*>& round, const ccColor3B* colour, const std::vector<CCNode*>& hidden,
-                    std::vector<unsigned char>& pixels)
+    // Where the round's labels are: all its draws fill and read only these pixels.
+    Frame boxOf(const std::vector<Subject*>& round) const
+    {
+        Frame box = round.front()->frame;
+        for (const Subject* subject : round) box = box.joined(subject->frame);
+        return box;
+    }
+
+    // The round's box drawn with its labels in the colour (hidden without one) and the nodes
+    // hidden.
+    void drawRound(const std::vector<Subject*>& round, const Frame& box, const ccColor3B* colour,
+                   const std::vector<CCNode*>& hidden, std::vector<unsigned char>& pixels)
     {
         std::vector<ccColor3B> colours;
         colours.reserve(round.size());
@@ -516,7 +544,7 @@ private:
             }
         }
         for (CCNode* node : hidden) node->setVisible(false);
-        m_window.draw(pixels);
+        box.draw(pixels);
         for (CCNode* node : hidden) node->setVisible(true);
         for (size_t i = 0; i < round.size(); ++i) {
             round[i]->label->setColor(colours[i]);
@@ -524,21 +552,22 @@ private:
         }
     }
 
-    void drawWhiteAndBlack(const std::vector<Subject*>& round, const std::vector<CCNode*>& hidden)
+    void drawWhiteAndBlack(const std::vector<Subject*>& round, const Frame& box, const std::vector<CCNode*>& hidden)
     {
         const ccColor3B white{255, 255, 255};
         const ccColor3B black{0, 0, 0};
-        drawWindow(round, &white, hidden, m_white);
-        drawWindow(round, &black, hidden, m_black);
+        drawRound(round, box, &white, hidden, m_white);
+        drawRound(round, box, &black, hidden, m_black);
     }
 
     void measureShown(const std::vector<Subject*>& round)
     {
-        drawWhiteAndBlack(round, {});
-        drawWindow(round, nullptr, {}, m_under);
+        const Frame box = boxOf(round);
+        drawWhiteAndBlack(round, box, {});
+        drawRound(round, box, nullptr, {}, m_under);
         for (Subject* subject : round) {
             subject->glyphs.clear();
-            subject->frame.eachPixelIn(m_window, [&](size_t i) {
+            subject->frame.eachPixelIn(box, [&](size_t i) {
                 if (isGlyph(&m_white[i], &m_black[i])) subject->glyphs.push_back(i);
             });
             if (subject->glyphs.empty()) continue;
@@ -560,10 +589,11 @@ private:
         }
         std::sort(hidden.begin(), hidden.end());
         hidden.erase(std::unique(hidden.begin(), hidden.end()), hidden.end());
-        drawWhiteAndBlack(round, hidden);
+        const Frame box = boxOf(round);
+        drawWhiteAndBlack(round, box, hidden);
         for (Subject* subject : round) {
             subject->uncovered = 0;
-            subject->frame.eachPixelIn(m_window, [&](size_t i) {
+            subject->frame.eachPixelIn(box, [&](size_t i) {
                 if (isGlyph(&m_white[i], &m_black[i])) ++subject->uncovered;
             });
         }
@@ -599,11 +629,13 @@ private:
     const std::vector<Drawn>& m_drawn;
     CCRect m_windowRect;
     Viewport m_view;
-    Frame m_window;
     std::vector<Subject> m_subjects;
     std::vector<size_t> m_subjectAt;
-    // Reused from draw to draw.
-    std::vector<unsigned char> m_white, m_black, m_under;
+    // Kept from check to check: a window's pixels are megabytes, which the sanitizers' allocator
+    // maps afresh and fills for each new buffer.
+    std::vector<unsigned char>& m_white = pixelBuffer(0);
+    std::vector<unsigned char>& m_black = pixelBuffer(1);
+    std::vector<unsigned char>& m_under = pixelBuffer(2);
 };
 
 }  // namespace screen_check
@@ -645,7 +677,6 @@ std::vector<std::string> checkScreen(const std::string& screen, CCNode* root)
         labels.report(i);
     }
     // The framebuffer holds an ordinary frame again, for tests that read it next.
-    std::vector<unsigned char> pixels;
-    screen_check::Frame(window, screen_check::Viewport::current()).draw(pixels);
+    screen_check::Frame(window, screen_check::Viewport::current()).draw(screen_check::pixelBuffer(3));
     return faults;
 }

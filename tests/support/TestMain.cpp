@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "support/DecodedImageCache.h"
 #include "support/RunCasesForked.h"
 #include "support/SoundDeviceWatch.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     argv[kept] = nullptr;
     argc = kept;
     testing::InitGoogleTest(&argc, argv);
+    // Every screen test loads the same art again: each picture is decoded once per process (and
+    // still loaded, uploaded and registered by every test as the application does).
+    CCDecodedImageStore::install(&DecodedImageCache::forTests());
     // After the result printer, so that a test it fails is printed as failed.
     testing::UnitTest::GetInstance()->listeners().Append(new SoundDeviceWatch);
     if (forkJobs > 0) return runCasesForked(forkJobs, caseTimeout > 0 ? caseTimeout : 300);

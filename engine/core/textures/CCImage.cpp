@@ -1,6 +1,7 @@
 #include "core/textures/CCImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/CCFileUtils.h"
+#include "core/textures/CCDecodedImageStore.h"
 #include "platform/linux/CCFreeTypeFont.h"
 #include "platform/linux/CCImageDecoder.h"
 
@@ -25,7 +27,19 @@ std::string fontNameOf(const char* path)
     return name;
 }
 
+std::atomic<CCDecodedImageStore*> s_decodedImageStore{nullptr};
+
 }  // namespace
+
+void CCDecodedImageStore::install(CCDecodedImageStore* store)
+{
+    s_decodedImageStore.store(store);
+}
+
+CCDecodedImageStore* CCDecodedImageStore::installed()
+{
+    return s_decodedImageStore.load();
+}
 
 CCImage::~CCImage()
 {
@@ -59,11 +73,25 @@ bool CCImage::initWithImageFile(const char* path, EImageFormat format)
     if (!path) return false;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(path);
+    CCDecodedImageStore* store = CCDecodedImageStore::installed();
+    CCDecodedImageStore::Image kept;
+    if (store && store->find(fullPath, format, &kept)) {
+        adopt(kept.data, kept.width, kept.height, kept.premultiplied);
+        return true;
+    }
     unsigned long size = 0;
     unsigned char* bytes = files->getFileData(fullPath.c_str(), "rb", &size);
     bool ok = false;
     if (bytes && size > 0) ok = initWithImageData(bytes, static_cast<long>(size), format, 0, 0, 8);
     delete[] bytes;
+    if (ok && store) {
+        CCDecodedImageStore::Image decoded;
+        decoded.data = m_pData;
+        decoded.width = m_nWidth;
+        decoded.height = m_nHeight;
+        decoded.premultiplied = m_bPreMulti;
+        store->keep(fullPath, format, decoded);
+    }
     return ok;
 }
 
