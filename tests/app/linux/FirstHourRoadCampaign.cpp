@@ -249,9 +249,10 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_NO_FATAL_FAILURE(walk(client, {kBarracksClosed.back()}));
 
     ASSERT_NO_FATAL_FAILURE(walk(client, kCampaign));
-    // A handful of swordsmen lose on the first floor.
+    // A few of the first row's troops lose on the first floor: the first row is the twenty archers
+    // every new city starts with, so the slider is drawn a little way, not a few pixels.
     ASSERT_NO_FATAL_FAILURE(walk(client, {kPrepare}));
-    ASSERT_TRUE(road.drag(client, {317, 260}, {322, 260}));
+    ASSERT_TRUE(road.drag(client, {317, 260}, {367, 260}));
     from = client.out.size();
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "a few sent", kLaunch, 40455));
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(kCombat, "LevelCombatMainLayer"), seconds(120)))
