@@ -14,7 +14,8 @@ endif()
 # The level the ASan and TSan builds optimise at. -O1's inlining under the sanitizers costs half
 # as much compile time again (twice as much for test code, full of the test framework's
 # templates), and the test runs measured no quicker for it: each case's time goes to the kernel
-# and the sanitizer runtime. The fuzz targets keep -O1, where it means more runs per second.
+# and the sanitizer runtime. The fuzz targets keep -O1, where it means more runs per second (CI's
+# few seconds a target build them at -O0, a third quicker to compile).
 # Targets marked BRENNMAR_TEST_CODE (the test executables; their fixtures library keeps -Og)
 # compile at -O0: two thirds of a sanitizer build's compile time is test code, a fifth quicker at
 # -O0, and a test's time goes to the code under test.
@@ -23,7 +24,12 @@ set(_sanitizer_optimize $<IF:$<BOOL:$<TARGET_PROPERTY:BRENNMAR_TEST_CODE>>,-O0,-
 if(BRENNMAR_SANITIZE)
   # Link flags must reach every executable that links the engine, so these travel with it.
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(brennmar_options INTERFACE ${_san} ${_sanitizer_optimize} -g)
+  # The code under test (the libraries, the fixtures) is checked for undefined behaviour; the test
+  # sources themselves for memory errors only: UBSan's checks in the test framework's macros and
+  # templates more than doubled their compile (57 s a batch against 23), over half the build.
+  set(_san_compile $<IF:$<BOOL:$<TARGET_PROPERTY:BRENNMAR_TEST_CODE>>,-fsanitize=address,-fsanitize=address$<COMMA>undefined>
+      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(brennmar_options INTERFACE ${_san_compile} ${_sanitizer_optimize} -g)
   target_link_options(brennmar_options INTERFACE ${_san})
 endif()
 
@@ -40,7 +46,7 @@ endif()
 if(BRENNMAR_FUZZ)
   # Coverage for libFuzzer in every library the targets link, with the same sanitizers as CI.
   set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(brennmar_options INTERFACE ${_fuzz} -O1 -g)
+  target_compile_options(brennmar_options INTERFACE ${_fuzz} ${BRENNMAR_FUZZ_OPTIMIZE} -g)
   target_link_options(brennmar_options INTERFACE -fsanitize=address,undefined)
 endif()
 

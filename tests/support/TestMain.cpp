@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "support/DecodedImageCache.h"
-#include "support/RunCasesForked.h"
+#include "support/RunCasesLastToFirst.h"
 #include "support/SoundDeviceWatch.h"
 
 // Sanitizer options and suppressions: cmake/SanitizerDefaults.cpp, compiled into every executable.
@@ -30,16 +30,13 @@ int main(int argc, char** argv)
         const std::string binary(self, static_cast<size_t>(length));
         setenv("MESA_SHADER_CACHE_DIR", (binary.substr(0, binary.rfind('/') + 1) + "driver-cache").c_str(), 0);
     }
-    // --fork_each_suite=JOBS [--case_timeout=SECONDS]: every selected suite in a child process of
-    // its own, JOBS at once (see RunCasesForked.h).
-    int forkJobs = 0;
-    int caseTimeout = 300;
+    // --last_to_first: the selected cases in this process from the last to the first (see
+    // RunCasesLastToFirst.h), as CI runs each binary.
+    bool lastToFirst = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--fork_each_suite=", 18) == 0) {
-            forkJobs = std::atoi(argv[i] + 18);
-        } else if (std::strncmp(argv[i], "--case_timeout=", 15) == 0) {
-            caseTimeout = std::atoi(argv[i] + 15);
+        if (std::strcmp(argv[i], "--last_to_first") == 0) {
+            lastToFirst = true;
         } else {
             argv[kept++] = argv[i];
         }
@@ -52,8 +49,7 @@ int main(int argc, char** argv)
     CCDecodedImageStore::install(&DecodedImageCache::forTests());
     // After the result printer, so that a test it fails is printed as failed.
     testing::UnitTest::GetInstance()->listeners().Append(new SoundDeviceWatch);
-    if (forkJobs > 0) return runCasesForked(forkJobs, caseTimeout > 0 ? caseTimeout : 300);
-    const int result = RUN_ALL_TESTS();
+    const int result = lastToFirst ? runCasesLastToFirst() : RUN_ALL_TESTS();
     lookForLeaksNow();
     return result;
 }
