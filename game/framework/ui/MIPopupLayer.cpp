@@ -15,6 +15,7 @@ namespace {
 constexpr int kZOrderStep = 10;
 constexpr GLubyte kDimOpacity = 192;
 int s_zOrderCounter = 0;
+unsigned long s_shown = 0;
 
 }  // namespace
 
@@ -33,6 +34,11 @@ int MIPopupLayer::getZOrderCounter()
 void MIPopupLayer::resetZOrderCounter()
 {
     s_zOrderCounter = 0;
+}
+
+unsigned long MIPopupLayer::shownCount()
+{
+    return s_shown;
 }
 
 bool MIPopupLayer::show(int argument)
@@ -57,6 +63,7 @@ bool MIPopupLayer::show(int argument)
     setTouchEnabled(true);
     MILayer::show(argument);
     setContentSize(mainLayer->getContentSize());
+    ++s_shown;
     CCLog("popup shown: %d", getTag());
     return true;
 }

@@ -42,6 +42,9 @@ public:
     // The z-order of the newest popup on stage; shared by every main layer.
     static int getZOrderCounter();
     static void resetZOrderCounter();
+    // How many popups have been shown so far: tells a watcher that one came and went between two
+    // of its looks.
+    static unsigned long shownCount();
 
 protected:
     // On its way out for good: neither this popup nor anything on it takes another touch, so that

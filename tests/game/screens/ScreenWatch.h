@@ -22,7 +22,13 @@ public:
                                              : Place{};
         const bool moved = m_untilStill && place != m_place;
         m_place = place;
-        if (shown != m_shown || moved) {
+        // On a real clock a popup (a request's connecting layer, a toast) may come and go between
+        // two frames: the screen under it is shown anew all the same.
+        const unsigned long popups = MIPopupLayer::shownCount();
+        const bool covered = m_untilStill && popups != m_popups;
+        m_popups = popups;
+        if (covered) m_due = false;
+        if (shown != m_shown || moved || covered) {
             m_due = m_due && shown == m_shown;
             m_shown = shown;
             m_shownFor = 0;
@@ -69,4 +75,5 @@ private:
     bool m_due = false;
     bool m_untilStill;
     Place m_place;
+    unsigned long m_popups = MIPopupLayer::shownCount();
 };
