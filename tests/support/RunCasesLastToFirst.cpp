@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -64,9 +66,42 @@ bool caseMatchesFilter(const std::string& fullName, const std::string& filter)
            !matchesAny(fullName, negative);
 }
 
+namespace {
+
+size_t threadCount()
+{
+    std::error_code error;
+    size_t count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        ++count;
+    }
+    return count;
+}
+
+// Until the process's threads have stayed the same for a moment, at most a few seconds: the last
+// case's threads (a sound device's mixer, a client's workers) may still be ending after it.
+void waitForThreadsToSettle()
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    size_t last = threadCount();
+    int steady = 0;
+    while (steady < 4 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const size_t now = threadCount();
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+    }
+}
+
+}  // namespace
+
 void lookForLeaksNow()
 {
 #ifdef __SANITIZE_ADDRESS__
+    // A thread that ends while the checker's tracer stops the process makes the tracer itself
+    // fault (signal 11), and the run fail with nothing found.
+    waitForThreadsToSettle();
     __lsan_do_leak_check();
 #endif
 }
