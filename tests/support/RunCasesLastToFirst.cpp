@@ -66,6 +66,7 @@ bool caseMatchesFilter(const std::string& fullName, const std::string& filter)
            !matchesAny(fullName, negative);
 }
 
+#ifdef __SANITIZE_ADDRESS__
 namespace {
 
 size_t threadCount()
@@ -95,6 +96,7 @@ void waitForThreadsToSettle()
 }
 
 }  // namespace
+#endif
 
 void lookForLeaksNow()
 {
