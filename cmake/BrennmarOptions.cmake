@@ -14,8 +14,7 @@ endif()
 # The level the ASan and TSan builds optimise at. -O1's inlining under the sanitizers costs half
 # as much compile time again (twice as much for test code, full of the test framework's
 # templates), and the test runs measured no quicker for it: each case's time goes to the kernel
-# and the sanitizer runtime. The fuzz targets keep -O1, where it means more runs per second (CI's
-# few seconds a target build them at -O0, a third quicker to compile).
+# and the sanitizer runtime. The libFuzzer targets keep -O1, where it means more runs per second.
 # Targets marked BRENNMAR_TEST_CODE (the test executables; their fixtures library keeps -Og)
 # compile at -O0: two thirds of a sanitizer build's compile time is test code, a fifth quicker at
 # -O0, and a test's time goes to the code under test.

@@ -33,6 +33,10 @@ public:
         // scheduler, which runs once a frame.
         if (!m_counting) {
             CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(m_frames, 0, false);
+            // Half the shipped frame rate: a sanitized client drawing on a software renderer spends
+            // its time in frames, and a road through every screen waits on what the client does,
+            // not on how often it draws.
+            CCDirector::sharedDirector()->setAnimationInterval(1.0 / 30);
             m_counting = true;
         }
         if (m_frames->count == m_counted) return;
@@ -76,7 +80,8 @@ private:
 
 }  // namespace
 
-// The client as shipped, with every screen it shows looked over by the screen check.
+// The client as shipped, drawing 30 frames a second instead of 60, with every screen it shows
+// looked over by the screen check.
 int main(int /*argc*/, char** /*argv*/)
 {
     CheckedScreens checked;

@@ -19,15 +19,6 @@ Function next(const char* name)
 
 extern "C" {
 
-GL_APICALL void GL_APIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
-{
-    using Function = void (*)(GLenum, GLsizei, GLenum, const void*);
-    static const Function driver = next<Function>("glDrawElements");
-    ++s_drawElements;
-    s_lastDrawElementsCount = count;
-    if (driver) driver(mode, count, type, indices);
-}
-
 GL_APICALL void GL_APIENTRY glBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
 {
     using Function = void (*)(GLenum, GLintptr, GLsizeiptr, const void*);
@@ -48,6 +39,12 @@ unsigned int GLCallCounter::drawElements() const
 unsigned int GLCallCounter::bufferSubData() const
 {
     return s_bufferSubData - m_bufferSubData;
+}
+
+void GLCallCounter::countDrawElements(GLsizei count)
+{
+    ++s_drawElements;
+    s_lastDrawElementsCount = count;
 }
 
 GLsizei GLCallCounter::lastDrawElementsCount()

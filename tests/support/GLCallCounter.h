@@ -4,7 +4,8 @@
 
 // Counts the calls of glDrawElements and glBufferSubData made since the counter was created.
 // The test executable defines both functions, so the engine's calls reach them first; each
-// forwards to the driver's function. Linking this file in is what puts them in place.
+// forwards to the driver's function (glDrawElements is defined beside the test context, which may
+// leave a draw out: see GLTestContext::beginUnseenFrame).
 class GLCallCounter
 {
 public:
@@ -16,6 +17,8 @@ public:
     unsigned int bufferSubData() const;
     // The index count of the last glDrawElements, whenever it was made.
     static GLsizei lastDrawElementsCount();
+    // Called by the executable's glDrawElements.
+    static void countDrawElements(GLsizei count);
 
 private:
     unsigned int m_drawElements;

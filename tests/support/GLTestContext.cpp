@@ -1,5 +1,7 @@
 #include "support/GLTestContext.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -9,13 +11,55 @@
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
 #include "scene/CCScene.h"
+#include "support/GLCallCounter.h"
 
 namespace {
 
 // The context whose window misses the last frame's picture.
 GLTestContext* s_unseen = nullptr;
+// The one-pixel framebuffer of the unseen frame being drawn, 0 between frames.
+GLuint s_unseenFramebuffer = 0;
+
+// Whether a draw would land in the unseen frame's framebuffer. A render texture drawn during the
+// frame binds its own, whose pixels are read later: its draws go on.
+bool drawsUnseen()
+{
+    if (s_unseenFramebuffer == 0) return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<GLuint>(bound) == s_unseenFramebuffer;
+}
+
+// The definition that the process would have used without this file.
+template <typename Function>
+Function driverFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
 
 }  // namespace
+
+// The test executable defines the draw calls, so the engine's calls reach these first. A draw into
+// an unseen frame's framebuffer is left out: nothing reads that pixel, and the software renderer
+// would still transform every vertex of the scene (a third of a screen suite's time).
+extern "C" {
+
+GL_APICALL void GL_APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    using Function = void (*)(GLenum, GLint, GLsizei);
+    static const Function driver = driverFunction<Function>("glDrawArrays");
+    if (driver && !drawsUnseen()) driver(mode, first, count);
+}
+
+GL_APICALL void GL_APIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    using Function = void (*)(GLenum, GLsizei, GLenum, const void*);
+    static const Function driver = driverFunction<Function>("glDrawElements");
+    GLCallCounter::countDrawElements(count);
+    if (driver && !drawsUnseen()) driver(mode, count, type, indices);
+}
+
+}  // extern "C"
 
 bool GLPixel::near(const GLPixel& other, int tolerance) const
 {
@@ -39,6 +83,7 @@ GLTestContext::GLTestContext(int width, int height)
 GLTestContext::~GLTestContext()
 {
     if (s_unseen == this) s_unseen = nullptr;
+    if (unseenFramebuffer_ != 0 && s_unseenFramebuffer == unseenFramebuffer_) s_unseenFramebuffer = 0;
 }
 
 void GLTestContext::beginUnseenFrame()
@@ -53,6 +98,7 @@ void GLTestContext::beginUnseenFrame()
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, unseenColour_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, unseenFramebuffer_);
+    s_unseenFramebuffer = unseenFramebuffer_;
 }
 
 void GLTestContext::endUnseenFrame()
@@ -60,6 +106,7 @@ void GLTestContext::endUnseenFrame()
     // The frame's last sprites wait in the queue for the next draw: they belong to this one.
     CCQuadQueue::flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s_unseenFramebuffer = 0;
     s_unseen = this;
 }
 

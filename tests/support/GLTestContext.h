@@ -54,8 +54,9 @@ public:
     std::vector<GLPixel> readRegion(int x, int y, int w, int h) const;
 
     // A screen test steps hundreds of frames and reads the pixels of a few: between these two
-    // calls the director's frame draws into a one-pixel framebuffer, where the software rasteriser
-    // fills next to nothing, and the first read after it draws the running scene into the window.
+    // calls the director's frame draws into a one-pixel framebuffer, whose draws the test
+    // executable's glDrawArrays and glDrawElements leave out (render textures' own draws go on),
+    // and the first read after it draws the running scene into the window.
     void beginUnseenFrame();
     void endUnseenFrame();
     // Draws the last frame into the window when it was drawn unseen; whatever reads the window's

@@ -34,9 +34,8 @@ std::vector<T*> nodesOf(CCNode* node)
 }
 
 
-// BRENNMAR_SCREEN_CHECK=off leaves the check out: the test script's run of each binary as one
-// process looks for state one test leaves to the next, while its run of each suite forked checks
-// every screen already; the check draws each screen many times and would double its cost.
+// BRENNMAR_SCREEN_CHECK=off leaves the check out, for quicker runs by hand (CI keeps it): the
+// check draws each screen several times, over a third of a screen suite's time.
 inline bool screenCheckWanted()
 {
     static const bool wanted = [] {
