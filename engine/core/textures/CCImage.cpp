@@ -186,7 +186,8 @@ bool CCImage::initWithString(const char* text, int width, int height, ETextAlign
     }
     const int pixelsWide = static_cast<int>(bitmapWidth);
     const int pixelsHigh = static_cast<int>(bitmapHeight);
-    auto* pixels = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(pixelsWide) * pixelsHigh, 4));
+    // Not cleared: drawInRect writes every texel.
+    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(pixelsWide) * pixelsHigh * 4));
     if (!pixels) return false;
 
     CCTextPaint paint;

@@ -1,6 +1,7 @@
 #include "core/textures/CCImagePrefetcher.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,6 +12,9 @@ namespace {
 struct PrefetchEntry
 {
     CCImage::EImageFormat format;
+    // Which queuing of the path this is: a decoding queued before a drop must not fill in an
+    // entry queued after it, from a file that may have changed in between.
+    uint64_t ticket;
     bool started = false;
     bool done = false;
     CCImage* image = nullptr;  // owned; null until done, and when the file did not decode
@@ -23,6 +27,7 @@ struct CCImagePrefetcher::State
     mutable std::mutex mutex;
     std::condition_variable decoded;
     std::unordered_map<std::string, PrefetchEntry> entries;
+    uint64_t nextTicket = 0;
 };
 
 CCImagePrefetcher::CCImagePrefetcher() : m_state(std::make_shared<State>()) {}
@@ -35,18 +40,20 @@ CCImagePrefetcher::~CCImagePrefetcher()
 
 void CCImagePrefetcher::prefetch(const std::string& fullPath, CCImage::EImageFormat format)
 {
+    uint64_t ticket;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
-        if (!m_state->entries.emplace(fullPath, PrefetchEntry{format}).second) return;
+        ticket = m_state->nextTicket++;
+        if (!m_state->entries.emplace(fullPath, PrefetchEntry{format, ticket}).second) return;
     }
     if (!m_queue) m_queue = std::make_unique<CCOperationQueue>();
-    m_queue->addOperation([state = m_state, fullPath] {
+    m_queue->addOperation([state = m_state, fullPath, ticket] {
         CCImage::EImageFormat fileFormat;
         {
             std::lock_guard<std::mutex> lock(state->mutex);
             const auto queued = state->entries.find(fullPath);
-            // Taken or dropped before its turn: the taker decoded it itself.
-            if (queued == state->entries.end()) return;
+            // Taken or dropped before its turn (the taker decoded it itself), or queued anew since.
+            if (queued == state->entries.end() || queued->second.ticket != ticket) return;
             queued->second.started = true;
             fileFormat = queued->second.format;
         }
@@ -59,7 +66,7 @@ void CCImagePrefetcher::prefetch(const std::string& fullPath, CCImage::EImageFor
         {
             std::lock_guard<std::mutex> lock(state->mutex);
             const auto entry = state->entries.find(fullPath);
-            if (entry != state->entries.end()) {
+            if (entry != state->entries.end() && entry->second.ticket == ticket) {
                 entry->second.done = true;
                 entry->second.image = image;
                 image = nullptr;
@@ -88,6 +95,20 @@ CCImage* CCImagePrefetcher::take(const std::string& fullPath)
     CCImage* image = entry->second.image;
     m_state->entries.erase(entry);
     return image;
+}
+
+void CCImagePrefetcher::drop(const std::string& fullPath)
+{
+    CCImage* image = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        const auto entry = m_state->entries.find(fullPath);
+        if (entry == m_state->entries.end()) return;
+        image = entry->second.image;
+        m_state->entries.erase(entry);
+    }
+    if (image != nullptr) image->release();
+    m_state->decoded.notify_all();
 }
 
 void CCImagePrefetcher::waitUntilDecoded()

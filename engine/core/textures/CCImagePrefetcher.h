@@ -25,6 +25,9 @@ public:
     // not decode, or was still waiting its turn: its decoding is then the caller's, and the
     // queue skips it. Each path queued is handed out once.
     CCImage* take(const std::string& fullPath);
+    // Forgets the path: its image, decoded or being decoded, is never handed out. For a file that
+    // changed since it was queued; queuing it again reads it anew.
+    void drop(const std::string& fullPath);
     // Returns once every decoding queued so far has ended.
     void waitUntilDecoded();
     // Drops every image not taken yet, and the queued decodings with them.

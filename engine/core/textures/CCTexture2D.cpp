@@ -103,20 +103,33 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     const long rowBytes = static_cast<long>(pixelsWide) * bitsPerPixelForFormat(pixelFormat) / 8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentForRow(rowBytes));
 
-    // A texture initialised again gives up its old GL storage.
-    if (m_uName) ccGLDeleteTexture(m_uName);
-    m_uName = 0;
-    glGenTextures(1, &m_uName);
+    const bool uploadable =
+        pixelFormat >= kCCTexture2DPixelFormat_RGBA8888 && pixelFormat <= kCCTexture2DPixelFormat_RGB5A1;
+    // A texture initialised again at the same size and format (a label whose text changed) keeps
+    // its GL storage: the driver neither allocates nor clears new texels, only overwrites them.
+    const bool keepStorage = m_uName != 0 && uploadable && data != nullptr && !m_bHasMipmaps &&
+                             m_uPixelsWide == pixelsWide && m_uPixelsHigh == pixelsHigh &&
+                             m_ePixelFormat == pixelFormat;
+    if (!keepStorage) {
+        if (m_uName) ccGLDeleteTexture(m_uName);
+        m_uName = 0;
+        glGenTextures(1, &m_uName);
+    }
     ccGLBindTexture2D(m_uName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    if (pixelFormat >= kCCTexture2DPixelFormat_RGBA8888 && pixelFormat <= kCCTexture2DPixelFormat_RGB5A1) {
+    if (uploadable) {
         const GLUpload& upload = kUploads[pixelFormat];
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), static_cast<GLsizei>(pixelsWide),
-                     static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
+        if (keepStorage) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(pixelsWide),
+                            static_cast<GLsizei>(pixelsHigh), upload.format, upload.type, data);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), static_cast<GLsizei>(pixelsWide),
+                         static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
+        }
     }
 
     m_tContentSize = contentSize;

@@ -109,6 +109,21 @@ void CCTextureCache::prefetchImages(const std::vector<std::string>& paths)
     }
 }
 
+void CCTextureCache::dropPrefetched(const std::string& fullPath)
+{
+    if (s_sharedTextureCache && !fullPath.empty()) s_sharedTextureCache->m_prefetcher->drop(fullPath);
+}
+
+void CCTextureCache::waitUntilPrefetched()
+{
+    m_prefetcher->waitUntilDecoded();
+}
+
+size_t CCTextureCache::prefetchedImages() const
+{
+    return m_prefetcher->count();
+}
+
 CCTexture2D* CCTextureCache::addCompressedImage(const char* path, bool (CCTexture2D::*init)(const char*))
 {
     if (!path) return nullptr;

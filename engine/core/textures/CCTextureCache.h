@@ -31,6 +31,13 @@ public:
     // Decodes the image files on a worker thread, so that addImage of one of them later only
     // uploads it. Files already cached, missing ones and compressed textures are left to addImage.
     void prefetchImages(const std::vector<std::string>& paths);
+    // Whatever the shared cache, if there is one, decoded ahead from the file at fullPath is not
+    // handed out: the file changed.
+    static void dropPrefetched(const std::string& fullPath);
+    // Returns once every image asked for ahead so far is decoded (or failed to).
+    void waitUntilPrefetched();
+    // Images asked for ahead and not yet taken by addImage or dropped.
+    size_t prefetchedImages() const;
     // Cached under path as given. Null when the file does not load.
     CCTexture2D* addPVRImage(const char* path);
     CCTexture2D* addETCImage(const char* path);

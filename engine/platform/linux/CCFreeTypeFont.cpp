@@ -510,8 +510,45 @@ void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignm
     }
     if (stroker) FT_Stroker_Done(stroker);
 
-    // Text coverage: the stroke is drawn over the fill.
     const size_t count = static_cast<size_t>(bitmapWidth) * bitmapHeight;
+    // The colour of a texel from its fill and stroke coverage, the stroke drawn over the fill,
+    // and its alpha before any shadow.
+    const auto colour = [&paint](unsigned char* out, float f, float s) {
+        for (int c = 0; c < 3; ++c)
+            out[c] = toByte(paint.strokeColor[c] * s + paint.fill[c] * f * (1.0f - s));
+    };
+
+    if (!paint.shadow) {
+        // Without a shadow a texel depends on its own coverage only: one pass, straight into the
+        // bitmap, and with no stroke a table of the 256 fill coverages.
+        if (!stroke) {
+            unsigned char table[256][4];
+            for (int v = 0; v < 256; ++v) {
+                const float f = static_cast<float>(v) / 255.0f;
+                colour(table[v], f, 0.0f);
+                table[v][3] = toByte(f);
+            }
+            std::memset(table[0], 0, 4);
+            for (size_t i = 0; i < count; ++i) std::memcpy(pixels + i * 4, table[fill.coverage[i]], 4);
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            unsigned char* out = pixels + i * 4;
+            const unsigned char fv = fill.coverage[i];
+            const unsigned char sv = stroke->coverage[i];
+            if ((fv | sv) == 0) {
+                std::memset(out, 0, 4);
+                continue;
+            }
+            const float f = fv / 255.0f;
+            const float s = sv / 255.0f;
+            colour(out, f, s);
+            out[3] = toByte(s + f * (1.0f - s));
+        }
+        return;
+    }
+
+    // Text coverage: the stroke is drawn over the fill.
     std::vector<float> alpha(count);
     for (size_t i = 0; i < count; ++i) {
         const float f = fill.coverage[i] / 255.0f;
@@ -519,39 +556,33 @@ void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignm
         alpha[i] = s + f * (1.0f - s);
     }
 
-    std::vector<float> shadow;
-    if (paint.shadow) {
-        // Offsets in whole pixels, as the padding around the text was computed.
-        const int dx = static_cast<int>(paint.shadowOffset.width);
-        const int dy = -static_cast<int>(paint.shadowOffset.height);
-        shadow.assign(count, 0.0f);
-        for (int y = 0; y < bitmapHeight; ++y) {
-            const int sy = y - dy;
-            if (sy < 0 || sy >= bitmapHeight) continue;
-            for (int x = 0; x < bitmapWidth; ++x) {
-                const int sx = x - dx;
-                if (sx < 0 || sx >= bitmapWidth) continue;
-                shadow[static_cast<size_t>(y) * bitmapWidth + x] =
-                    alpha[static_cast<size_t>(sy) * bitmapWidth + sx];
-            }
+    // Offsets in whole pixels, as the padding around the text was computed.
+    const int dx = static_cast<int>(paint.shadowOffset.width);
+    const int dy = -static_cast<int>(paint.shadowOffset.height);
+    std::vector<float> shadow(count, 0.0f);
+    for (int y = 0; y < bitmapHeight; ++y) {
+        const int sy = y - dy;
+        if (sy < 0 || sy >= bitmapHeight) continue;
+        for (int x = 0; x < bitmapWidth; ++x) {
+            const int sx = x - dx;
+            if (sx < 0 || sx >= bitmapWidth) continue;
+            shadow[static_cast<size_t>(y) * bitmapWidth + x] = alpha[static_cast<size_t>(sy) * bitmapWidth + sx];
         }
-        if (paint.shadowBlur > 0.0f) gaussianBlur(shadow, bitmapWidth, bitmapHeight, paint.shadowBlur);
     }
+    if (paint.shadowBlur > 0.0f) gaussianBlur(shadow, bitmapWidth, bitmapHeight, paint.shadowBlur);
 
     for (size_t i = 0; i < count; ++i) {
         unsigned char* out = pixels + i * 4;
         // Most of a label's box is empty: no text and no shadow give a clear texel.
-        if (alpha[i] == 0.0f && (shadow.empty() || shadow[i] == 0.0f)) {
+        if (alpha[i] == 0.0f && shadow[i] == 0.0f) {
             std::memset(out, 0, 4);
             continue;
         }
         const float f = fill.coverage[i] / 255.0f;
         const float s = stroke ? stroke->coverage[i] / 255.0f : 0.0f;
         const float a = alpha[i];
-        const float outA = shadow.empty() ? a : a + shadow[i] * kShadowAlpha * (1.0f - a);
-        for (int c = 0; c < 3; ++c)
-            out[c] = toByte(paint.strokeColor[c] * s + paint.fill[c] * f * (1.0f - s));
-        out[3] = toByte(outA);
+        colour(out, f, s);
+        out[3] = toByte(a + shadow[i] * kShadowAlpha * (1.0f - a));
     }
 }
 

@@ -46,10 +46,11 @@ public:
     // Trailing spaces of a wrapped line do not count; an empty text is one empty line high.
     CCSize sizeWithFont(const std::string& line, const CCSize& constraint);
 
-    // Draws text, whose lines are separated by "\n", into the top-down rectangle rect of a zeroed
-    // RGBA8 premultiplied bitmap. Each line wraps by words at the rectangle's width and is aligned
-    // within it (0 left, 1 centre, 2 right); lines that do not fit the rectangle's height whole
-    // are left out. Everything is clipped to the bitmap.
+    // Draws text, whose lines are separated by "\n", into the top-down rectangle rect of an RGBA8
+    // premultiplied bitmap, every texel of which it writes: what it held before does not show.
+    // Each line wraps by words at the rectangle's width and is aligned within it (0 left,
+    // 1 centre, 2 right); lines that do not fit the rectangle's height whole are left out.
+    // Everything is clipped to the bitmap.
     void drawInRect(const char* text, const CCRect& rect, int alignment, const CCTextPaint& paint,
                     unsigned char* pixels, int bitmapWidth, int bitmapHeight);
 

@@ -81,9 +81,18 @@ void CCLabelTTF::setFontName(const char* fontName)
 
 bool CCLabelTTF::updateTexture()
 {
+    const ccFontDefinition definition = _prepareTextDefinition(true);
+    // A texture of this label's alone is drawn into again: one of the same size keeps its GL
+    // storage (a status line whose text changes every frame).
+    CCTexture2D* own = getTexture();
+    if (own != nullptr && own->retainCount() == 1 && own->initWithString(m_string.c_str(), definition)) {
+        const CCSize size = own->getContentSize();
+        setTextureRect(CCRect(0.0f, 0.0f, size.width, size.height));
+        return true;
+    }
     auto* texture = new CCTexture2D();
     // A text that cannot be rendered leaves the texture empty: the label then shows nothing.
-    texture->initWithString(m_string.c_str(), _prepareTextDefinition(true));
+    texture->initWithString(m_string.c_str(), definition);
     setTexture(texture);
     const CCSize size = texture->getContentSize();
     setTextureRect(CCRect(0.0f, 0.0f, size.width, size.height));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/CCFileUtils.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/MI.h"
 #include "framework/net/MISocketBuffer.h"
 #include "platform/linux/LinuxFolders.h"
@@ -42,6 +43,9 @@ bool DownloadedFile::save(const std::string& path, const std::vector<uint8_t>& c
     MI* mi = MI::sharedMI();
     if (!isSafePath(path) || mi == nullptr) return false;
     const std::string target = mi->getWritablePath() + path;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    // Where the file was found before: a picture may have been decoded ahead from there.
+    const std::string before = files->fullPathForFilename(path.c_str());
     const size_t slash = target.find_last_of('/');
     if (slash != std::string::npos && !LinuxFolders::makeFolders(target.substr(0, slash))) return false;
     const std::string partial = target + ".part";
@@ -54,6 +58,8 @@ bool DownloadedFile::save(const std::string& path, const std::vector<uint8_t>& c
         std::remove(partial.c_str());
         return false;
     }
-    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    files->purgeCachedEntries();
+    CCTextureCache::dropPrefetched(before);
+    CCTextureCache::dropPrefetched(files->fullPathForFilename(path.c_str()));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "screens/start/LoadingPopupLayer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -136,6 +137,13 @@ LoadingPopupLayer* LoadingPopupLayer::create()
     auto* layer = new LoadingPopupLayer();
     layer->autorelease();
     return layer;
+}
+
+std::vector<std::string> LoadingPopupLayer::fixedResidentImages()
+{
+    std::vector<std::string> names(std::begin(kFirstImages), std::end(kFirstImages));
+    names.insert(names.end(), std::begin(kLastImages), std::end(kLastImages));
+    return names;
 }
 
 LoadingPopupLayer::LoadingPopupLayer() : m_checkList(new CCArray()), m_downloadList(new CCArray()), m_workList(new CCArray())

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/ui/MIFrameBudget.h"
 #include "screens/common/ScreenTags.h"
@@ -44,6 +45,9 @@ public:
                                                 "bg_text_15.png"};
 
     static LoadingPopupLayer* create();
+    // The resident pictures every start loads, whatever the data caches name: queued for the
+    // image worker at launch, they are decoded by the time the popup uploads them.
+    static std::vector<std::string> fixedResidentImages();
 
     LoadingPopupLayer();
     ~LoadingPopupLayer() override;

@@ -52,6 +52,9 @@ void StartLayer::prefetchFirstPictures()
 {
     std::vector<std::string> names = {"bg_0.png", "logo.png"};
     forEachFirstPicture([&names](const char* image, bool) { names.emplace_back(image); });
+    // Then the loading popup's resident art: the worker would idle until the popup asks for it.
+    const std::vector<std::string> resident = LoadingPopupLayer::fixedResidentImages();
+    names.insert(names.end(), resident.begin(), resident.end());
     CCTextureCache::sharedTextureCache()->prefetchImages(names);
 }
 

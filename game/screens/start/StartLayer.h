@@ -24,7 +24,8 @@ public:
     // MI::replaceMainLayer. Autoreleased.
     static StartLayer* create();
     // Has the pictures of the first start screen decoded on a worker meanwhile (while the window
-    // opens), so that the screen's first frame only uploads them.
+    // opens), so that the screen's first frame only uploads them; then the loading popup's fixed
+    // resident art.
     static void prefetchFirstPictures();
 
     StartLayer();

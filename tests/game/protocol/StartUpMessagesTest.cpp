@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CCString.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/MD5.h"
 #include "framework/MIUtils.h"
 #include "framework/Profile.h"
@@ -13,6 +14,7 @@
 #include "protocol/update/DownloadedFile.h"
 #include "protocol/update/ProtocolQueryResFile.h"
 #include "protocol/update/ProtocolQueryResListFile.h"
+#include "support/ImageFixtures.h"
 
 namespace {
 
@@ -156,6 +158,38 @@ TEST_F(StartUpMessagesTest, DownloadedFileLandsBelowTheWritableFolderBeforeTheBu
     EXPECT_EQ(request->getResult(), 0);
     request->release();
     EXPECT_EQ(TemporaryFolder::read(writable() + "cn/more/empty.hlp"), std::optional<std::string>(""));
+}
+
+// The start-up decodes resident pictures ahead, before the download: one decoded from a file the
+// download then replaces is dropped, so the next load reads the new file; the others stay.
+TEST_F(StartUpMessagesTest, ADownloadDropsWhatWasDecodedAheadFromTheFileItReplaces)
+{
+    const std::vector<fixtures::Rgba> red = {{255, 0, 0, 255}};
+    const std::vector<fixtures::Rgba> green = {{0, 255, 0, 255}};
+    bundle.home.write("data/brennmar/art/replaced.png", fixtures::pngBytes(1, 1, red, false));
+    bundle.home.write("data/brennmar/art/kept.png", fixtures::pngBytes(1, 1, red, false));
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    cache->prefetchImages({"art/replaced.png", "art/kept.png"});
+    cache->waitUntilPrefetched();
+    ASSERT_EQ(cache->prefetchedImages(), 2u);
+
+    ProtocolQueryResFile* request = fileRequest(6, "art/replaced.png");
+    deliverReply(request, content(fixtures::pngBytes(1, 1, green, false)));
+    EXPECT_EQ(request->getResult(), 0);
+    request->release();
+    EXPECT_EQ(cache->prefetchedImages(), 1u) << "the replaced file's picture only";
+
+    // A file the download adds where it was not before drops what was decoded from the bundle's.
+    const std::string bundled = SampleBundle::sampleFile("buildings.xml");
+    ASSERT_FALSE(bundled.empty());
+    cache->prefetchImages({"buildings.xml"});
+    cache->waitUntilPrefetched();
+    ASSERT_EQ(cache->prefetchedImages(), 2u);
+    request = fileRequest(3, "buildings.xml");
+    deliverReply(request, content("<buildings/>"));
+    request->release();
+    EXPECT_EQ(cache->prefetchedImages(), 1u);
+    CCTextureCache::purgeSharedTextureCache();
 }
 
 TEST_F(StartUpMessagesTest, PathsThatCouldLeaveTheWritableFolderAreRefused)

@@ -45,6 +45,47 @@ TEST(ImagePrefetcherTest, HandsOutWhatItDecodedAheadOnce)
     EXPECT_EQ(prefetcher.count(), 0u);
 }
 
+// A file that changed after it was decoded ahead is dropped: the stale picture is never handed
+// out, and queuing the path again reads the file anew, however the drop falls against the worker.
+TEST(ImagePrefetcherTest, ADroppedPathIsReadAnewWhenQueuedAgain)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.write("changing.png", fixtures::pngBytes(2, 1, kRedThenBlue, false));
+    const std::vector<unsigned char> redThenBlue = {255, 0, 0, 255, 0, 0, 255, 255};
+    const std::vector<unsigned char> green = {0, 255, 0, 255, 0, 255, 0, 255};
+    CCImagePrefetcher prefetcher;
+
+    prefetcher.prefetch(path, CCImage::kFmtPng);
+    prefetcher.waitUntilDecoded();
+    folder.write("changing.png", fixtures::pngBytes(2, 1, kAllGreen, false));
+    prefetcher.drop(path);
+    EXPECT_EQ(prefetcher.count(), 0u);
+    EXPECT_EQ(prefetcher.take(path), nullptr) << "dropped";
+    prefetcher.prefetch(path, CCImage::kFmtPng);
+    prefetcher.waitUntilDecoded();
+    CCImage* image = prefetcher.take(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(decodedBytes(image), green);
+    image->release();
+
+    // Dropped and queued again while the first decoding is queued or running: only a decoding of
+    // the second queuing fills the entry, and nothing decoded is leaked.
+    for (int round = 0; round < 30; ++round) {
+        const bool even = round % 2 == 0;
+        folder.write("changing.png", fixtures::pngBytes(2, 1, even ? kRedThenBlue : kAllGreen, false));
+        prefetcher.prefetch(path, CCImage::kFmtPng);
+        folder.write("changing.png", fixtures::pngBytes(2, 1, even ? kAllGreen : kRedThenBlue, false));
+        prefetcher.drop(path);
+        prefetcher.prefetch(path, CCImage::kFmtPng);
+        prefetcher.waitUntilDecoded();
+        CCImage* again = prefetcher.take(path);
+        ASSERT_NE(again, nullptr) << "round " << round;
+        EXPECT_EQ(decodedBytes(again), even ? green : redThenBlue) << "round " << round;
+        again->release();
+        EXPECT_EQ(prefetcher.count(), 0u);
+    }
+}
+
 // Queued images left untaken, by a clear or the end of the prefetcher, are freed, and its worker
 // ends with it (the sanitizers and the one-process run see any leak or stray thread).
 TEST(ImagePrefetcherTest, DropsWhatNobodyTook)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -338,6 +339,42 @@ TEST_F(CCImageText, FontNamesAreMatchedByTheirLastPathComponent)
     ASSERT_TRUE(mono.ok);
     EXPECT_EQ(mono.rgba, render("Hello", byFamily).rgba);
     EXPECT_NE(mono.rgba, reference.rgba);
+}
+
+// The bitmap a label is drawn into is not cleared first: every texel must be written, whatever
+// the paint, or what the memory held before shows through.
+TEST_F(CCImageText, DrawingWritesEveryTexelOfTheBitmap)
+{
+    struct Case
+    {
+        const char* name;
+        CCTextPaint paint;
+    };
+    std::vector<Case> cases(4);
+    cases[0].name = "fill";
+    cases[1].name = "stroke";
+    cases[1].paint.stroke = true;
+    cases[1].paint.strokeSize = 2.0f;
+    cases[2].name = "shadow";
+    cases[2].paint.shadow = true;
+    cases[2].paint.shadowOffset = CCSize(2, -2);
+    cases[3].name = "blurred shadow and stroke";
+    cases[3].paint = cases[1].paint;
+    cases[3].paint.shadow = true;
+    cases[3].paint.shadowOffset = CCSize(-3, 3);
+    cases[3].paint.shadowBlur = 2.0f;
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 30;
+    const CCRect rect(4, 4, 50, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> zeroed(kWidth * kHeight * 4, 0);
+        std::vector<unsigned char> dirty(kWidth * kHeight * 4, 0xAB);
+        font->drawInRect("Wg", rect, 1, c.paint, zeroed.data(), kWidth, kHeight);
+        font->drawInRect("Wg", rect, 1, c.paint, dirty.data(), kWidth, kHeight);
+        EXPECT_EQ(dirty, zeroed);
+        EXPECT_NE(std::count(zeroed.begin(), zeroed.end(), 0), static_cast<long>(zeroed.size())) << "ink drawn";
+    }
 }
 
 TEST_F(CCImageText, ChineseTextUsesTheFallbackFont)

@@ -162,6 +162,33 @@ TEST_F(TextureTest, RecordsTheImageAreaAndTheDefaultProgram)
     EXPECT_EQ(texture.getContentSize().height, 2);
 }
 
+// Initialised again at its size and format a texture keeps its GL name and shows the new texels
+// with its filters reset; at another size or format it gets new storage. Either way nothing of
+// the old picture is left.
+TEST_F(TextureTest, InitialisedAgainShowsOnlyTheNewTexels)
+{
+    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255};
+    const std::vector<uint8_t> blueThenGreen = {0, 0, 255, 255, 0, 255, 0, 255};
+    CCTexture2D texture;
+    ASSERT_TRUE(texture.initWithData(red.data(), kCCTexture2DPixelFormat_RGBA8888, 2, 1, CCSize(2, 1)));
+    const GLuint name = texture.getName();
+    texture.setAliasTexParameters();
+
+    ASSERT_TRUE(texture.initWithData(blueThenGreen.data(), kCCTexture2DPixelFormat_RGBA8888, 2, 1, CCSize(2, 1)));
+    EXPECT_EQ(texture.getName(), name) << "same size and format: the storage is kept";
+    EXPECT_EQ(textureParameter(name, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(drawTexture(&texture), std::vector<GLPixel>({{0, 0, 255, 255}, {0, 255, 0, 255}}));
+
+    const std::vector<uint8_t> wider = {9, 9, 9, 255, 0, 0, 255, 255, 255, 0, 0, 255};
+    ASSERT_TRUE(texture.initWithData(wider.data(), kCCTexture2DPixelFormat_RGBA8888, 3, 1, CCSize(3, 1)));
+    EXPECT_EQ(texture.getPixelsWide(), 3u);
+    EXPECT_EQ(drawTexture(&texture), std::vector<GLPixel>({{9, 9, 9, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}}));
+
+    const std::vector<uint8_t> rgb = {255, 255, 0, 0, 255, 255, 255, 0, 255};
+    ASSERT_TRUE(texture.initWithData(rgb.data(), kCCTexture2DPixelFormat_RGB888, 3, 1, CCSize(3, 1)));
+    EXPECT_EQ(drawTexture(&texture), std::vector<GLPixel>({{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}}));
+}
+
 TEST_F(TextureTest, ConvertsImagesToTheDefaultAlphaFormat)
 {
     const std::vector<fixtures::Rgba> source = {{0x80, 0x40, 0x20, 0xFF},

@@ -178,6 +178,54 @@ TEST_F(CCLabelTTFTest, RendersAgainOnlyWhenTheTextOrFontReallyChanges)
     for (CCTexture2D* texture : seen) texture->release();
 }
 
+// A label whose text changes draws into the texture it holds alone (a status line in a fixed
+// box changes every frame): what shows is exactly what a new label of that text shows, whether
+// the size stayed or not; a texture someone else holds is left as it is.
+TEST_F(CCLabelTTFTest, ATextChangedShowsAsANewLabelOfThatText)
+{
+    struct Case
+    {
+        const char* name;
+        CCSize box;
+        const char* texts[3];
+    };
+    const Case cases[] = {
+        {"in a fixed box", CCSize(160, 40), {"Loading (5%)", "Checking (12%)", "W"}},
+        {"sized by its text", CCSizeZero, {"Loading (5%)", "Checking (12%)", "W"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCLabelTTF* label = CCLabelTTF::create(c.texts[0], kFont, 20, c.box, 1, 1);
+        label->retain();
+        label->setAnchorPoint(CCPointZero);
+        label->setPosition(CCPointZero);
+        drawFrame(label);
+        CCTexture2D* first = label->getTexture();
+        for (const char* text : {c.texts[1], c.texts[2]}) {
+            SCOPED_TRACE(text);
+            label->setString(text);
+            if (c.box.width > 0) {
+                EXPECT_EQ(label->getTexture(), first) << "drawn into the same texture";
+            }
+            drawFrame(label);
+            const std::vector<GLPixel> shown = readRegion(0, 0, gl().width(), gl().height());
+            CCLabelTTF* fresh = CCLabelTTF::create(text, kFont, 20, c.box, 1, 1);
+            fresh->setAnchorPoint(CCPointZero);
+            fresh->setPosition(CCPointZero);
+            drawFrame(fresh);
+            EXPECT_EQ(shown, readRegion(0, 0, gl().width(), gl().height()));
+            EXPECT_TRUE(label->getContentSize().equals(fresh->getContentSize()));
+        }
+
+        CCTexture2D* held = label->getTexture();
+        held->retain();
+        label->setString(c.texts[0]);
+        EXPECT_NE(label->getTexture(), held) << "a texture held elsewhere is not drawn into";
+        held->release();
+        label->release();
+    }
+}
+
 TEST_F(CCLabelTTFTest, SizesAreScaledToPixelsForTheRenderer)
 {
     auto* label = new CCLabelTTF();
