@@ -26,7 +26,8 @@ if(BRENNMAR_SANITIZE)
   # The code under test (the libraries, the fixtures) is checked for undefined behaviour; the test
   # sources themselves for memory errors only: UBSan's checks in the test framework's macros and
   # templates more than doubled their compile (57 s a batch against 23), over half the build.
-  set(_san_compile $<IF:$<BOOL:$<TARGET_PROPERTY:BRENNMAR_TEST_CODE>>,-fsanitize=address,-fsanitize=address$<COMMA>undefined>
+  # Their memory checks are calls instead of inline code: the same checks, an eighth less compile.
+  set(_san_compile $<IF:$<BOOL:$<TARGET_PROPERTY:BRENNMAR_TEST_CODE>>,-fsanitize=address$<SEMICOLON>--param=asan-instrumentation-with-call-threshold=0,-fsanitize=address$<COMMA>undefined>
       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_compile_options(brennmar_options INTERFACE ${_san_compile} ${_sanitizer_optimize} -g)
   target_link_options(brennmar_options INTERFACE ${_san})
