@@ -15,8 +15,8 @@
 
 namespace {
 
-// The context whose window misses the last frame's picture.
-GLTestContext* s_unseen = nullptr;
+// Whether the window misses the last frame's picture (one context lives at a time).
+bool s_unseen = false;
 // The one-pixel framebuffer of the unseen frame being drawn, 0 between frames.
 GLuint s_unseenFramebuffer = 0;
 
@@ -82,7 +82,7 @@ GLTestContext::GLTestContext(int width, int height)
 
 GLTestContext::~GLTestContext()
 {
-    if (s_unseen == this) s_unseen = nullptr;
+    s_unseen = false;
     if (unseenFramebuffer_ != 0 && s_unseenFramebuffer == unseenFramebuffer_) s_unseenFramebuffer = 0;
 }
 
@@ -107,13 +107,18 @@ void GLTestContext::endUnseenFrame()
     CCQuadQueue::flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s_unseenFramebuffer = 0;
-    s_unseen = this;
+    s_unseen = true;
+}
+
+void GLTestContext::redrawBeforeNextRead()
+{
+    s_unseen = true;
 }
 
 void GLTestContext::showLastFrame()
 {
-    if (s_unseen == nullptr) return;
-    s_unseen = nullptr;
+    if (!s_unseen) return;
+    s_unseen = false;
     drawRunningScene();
 }
 

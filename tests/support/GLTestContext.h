@@ -62,6 +62,9 @@ public:
     // Draws the last frame into the window when it was drawn unseen; whatever reads the window's
     // pixels calls this first.
     static void showLastFrame();
+    // The window no longer holds the last frame's picture (something drew parts of it otherwise):
+    // whatever reads its pixels next draws the running scene first.
+    static void redrawBeforeNextRead();
     // The director's running scene into the bound framebuffer, as its frame draws it, without
     // moving time on.
     static void drawRunningScene();

@@ -368,7 +368,7 @@ bool isGlyph(const unsigned char* white, const unsigned char* black)
 // One of the buffers the check reads pixels into, kept for the life of the process.
 std::vector<unsigned char>& pixelBuffer(size_t which)
 {
-    static std::vector<unsigned char>* const buffers = new std::vector<unsigned char>[4];
+    static std::vector<unsigned char>* const buffers = new std::vector<unsigned char>[3];
     return buffers[which];
 }
 
@@ -470,18 +470,36 @@ private:
         m_subjects.push_back(std::move(subject));
     }
 
-    // The subjects in rounds, each in the first round it fits.
+    // A draw of the scene costs about what filling this many pixels of its box does (software GL
+    // under the sanitizers): a box grown by more costs more than a round of its own.
+    static constexpr long kPixelsPerDraw = 64 * 1024;
+
+    static long area(const Frame& frame) { return frame.empty() ? 0 : long(frame.w) * long(frame.h); }
+
+    // The subjects in rounds, each joining the round it fits whose box it grows least; every round
+    // fills its whole box, so rounds of labels far apart would fill the window between them.
     template <typename Fits>
     static std::vector<std::vector<Subject*>> rounds(const std::vector<Subject*>& subjects, Fits fits)
     {
         std::vector<std::vector<Subject*>> found;
+        std::vector<Frame> boxes;
         for (Subject* subject : subjects) {
-            auto round = std::find_if(found.begin(), found.end(),
-                                      [&](const std::vector<Subject*>& r) { return fits(r, subject); });
-            if (round == found.end()) {
+            size_t best = found.size();
+            long leastGrowth = kPixelsPerDraw;
+            for (size_t r = 0; r < found.size(); ++r) {
+                if (!fits(found[r], subject)) continue;
+                const long growth = area(boxes[r].joined(subject->frame)) - area(boxes[r]) - area(subject->frame);
+                if (growth <= leastGrowth) {
+                    best = r;
+                    leastGrowth = growth;
+                }
+            }
+            if (best == found.size()) {
                 found.push_back({subject});
+                boxes.push_back(subject->frame);
             } else {
-                round->push_back(subject);
+                found[best].push_back(subject);
+                boxes[best] = boxes[best].joined(subject->frame);
             }
         }
         return found;
@@ -676,7 +694,8 @@ std::vector<std::string> checkScreen(const std::string& screen, CCNode* root)
         if (label != nullptr && !screen_check::isLabelCopy(label)) screen_check::checkTextFits(label, faults, screen);
         labels.report(i);
     }
-    // The framebuffer holds an ordinary frame again, for tests that read it next.
-    screen_check::Frame(window, screen_check::Viewport::current()).draw(screen_check::pixelBuffer(3));
+    // The window holds the labels drawn white and black: whatever reads it next sees an ordinary
+    // frame again.
+    GLTestContext::redrawBeforeNextRead();
     return faults;
 }

@@ -439,17 +439,11 @@ TEST_F(AlliancePopupLayerTest, TheGiftBarIsFullWhenTheLevelNeedsNothingOrIsTheLa
     }
 }
 
-}  // namespace
-
-namespace {
-
 // An army record of the war list at a city, as the server sends it.
 Wire warArmy(int32_t own, int32_t total)
 {
     return Wire().i32(own).i32(total).i32(2).i32(0).i32(10).i32(12).i32(4).add(summary(8, "Host")).i64(0).i64(0);
 }
-
-}  // namespace
 
 TEST_F(AlliancePopupLayerTest, GiftRowsShowTheirTimeStateAndClaimsRemoveTheRowOrMarkIt)
 {
@@ -661,3 +655,5 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
     answerTab(popup, "application", badges(0, 0, 0).i32(0));
     EXPECT_TRUE(popup->getExpBar()->isVisible());
 }
+
+}  // namespace

@@ -93,8 +93,6 @@ protected:
 
 using MapItemCityPopupLayerTest = MapItemOwnerPopupTest;
 
-}  // namespace
-
 TEST_F(MapItemCityPopupLayerTest, NamesTheOwnerWithAllianceAndPowerAndMarksACaptiveHero)
 {
     struct Case
@@ -338,3 +336,5 @@ TEST_F(MapItemCityPopupLayerTest, CampOpensBookmarkAndAttackOnTopAndClosesOnTheA
     EXPECT_EQ(opened, (std::vector<std::string>{"MapItemSavePopupLayer 0 59,59", "AttackPreparePopupLayer 4 59,59"}));
     EXPECT_EQ(shownPopup<MapItemCampPopupLayer>(), popup);
 }
+
+}  // namespace
