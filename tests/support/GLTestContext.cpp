@@ -2,14 +2,17 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/CCDirector.h"
 #include "core/math/kmGLMatrix.h"
 #include "core/shaders/CCQuadQueue.h"
 #include "core/shaders/CCShaderCache.h"
 #include "core/shaders/ccGLStateCache.h"
+#include "platform/linux/CCGLExtensions.h"
 #include "scene/CCScene.h"
 #include "support/GLCallCounter.h"
 
@@ -35,6 +38,82 @@ template <typename Function>
 Function driverFunction(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// A window kept open for the next context of its size.
+struct GLTestContext::Kept
+{
+    CCGLWindow window;
+    int width = 0;
+    int height = 0;
+    bool inUse = false;
+    GLuint unseenFramebuffer = 0;
+    GLuint unseenColour = 0;
+};
+
+namespace {
+
+std::vector<std::unique_ptr<GLTestContext::Kept>>& keptWindows()
+{
+    static auto* const kept = new std::vector<std::unique_ptr<GLTestContext::Kept>>;
+    return *kept;
+}
+
+// GL ES 2.0's initial state, as a new context has it, and the window cleared.
+void resetToInitialState(int width, int height)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (CCGLExtensions::hasVertexArrayObject()) glBindVertexArrayOES(0);
+    glUseProgram(0);
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    for (GLint unit = units - 1; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    }
+    GLint attributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    for (GLint i = 0; i < attributes; ++i) {
+        glDisableVertexAttribArray(static_cast<GLuint>(i));
+        glVertexAttrib4f(static_cast<GLuint>(i), 0, 0, 0, 1);
+    }
+    for (GLenum capability : {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_POLYGON_OFFSET_FILL,
+                              GL_SAMPLE_ALPHA_TO_COVERAGE, GL_SAMPLE_COVERAGE, GL_SCISSOR_TEST, GL_STENCIL_TEST}) {
+        glDisable(capability);
+    }
+    glEnable(GL_DITHER);
+    glBlendColor(0, 0, 0, 0);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glDepthFunc(GL_LESS);
+    glDepthRangef(0, 1);
+    glStencilFunc(GL_ALWAYS, 0, ~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glLineWidth(1);
+    glPolygonOffset(0, 0);
+    glSampleCoverage(1, GL_FALSE);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glHint(GL_GENERATE_MIPMAP_HINT, GL_DONT_CARE);
+    glViewport(0, 0, width, height);
+    glScissor(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glClearDepthf(1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }
 
 }  // namespace
@@ -77,28 +156,67 @@ GLTestContext::GLTestContext(int width, int height)
 {
     // Tests never need a screen; an explicit choice (xvfb-run with x11) still wins.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (window_.create("test", width, height, false)) window_.getDrawableSize(&width_, &height_);
+    for (const std::unique_ptr<Kept>& kept : keptWindows()) {
+        if (kept->inUse || kept->width != width || kept->height != height) continue;
+        if (!kept->window.makeCurrent()) continue;
+        CCGLExtensions::load();
+        kept_ = kept.get();
+        kept_->window.getDrawableSize(&width_, &height_);
+        resetToInitialState(width_, height_);
+        kept_->inUse = true;
+        return;
+    }
+    auto kept = std::make_unique<Kept>();
+    kept->width = width;
+    kept->height = height;
+    if (!kept->window.create("test", width, height, false)) return;
+    kept_ = kept.get();
+    kept_->inUse = true;
+    kept_->window.getDrawableSize(&width_, &height_);
+    keptWindows().push_back(std::move(kept));
 }
 
 GLTestContext::~GLTestContext()
 {
     s_unseen = false;
-    if (unseenFramebuffer_ != 0 && s_unseenFramebuffer == unseenFramebuffer_) s_unseenFramebuffer = 0;
+    if (kept_ == nullptr) return;
+    if (s_unseenFramebuffer == kept_->unseenFramebuffer) s_unseenFramebuffer = 0;
+    kept_->inUse = false;
+    // As when the window closed: no context is current and its entry points are forgotten.
+    CCGLExtensions::unload();
+    CCGLWindow::releaseCurrent();
+}
+
+bool GLTestContext::isReady() const
+{
+    return kept_ != nullptr && kept_->window.isOpen();
+}
+
+CCGLWindow& GLTestContext::window()
+{
+    return kept_->window;
+}
+
+void GLTestContext::closeKeptWindows()
+{
+    std::vector<std::unique_ptr<Kept>>& kept = keptWindows();
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const std::unique_ptr<Kept>& k) { return !k->inUse; }),
+               kept.end());
 }
 
 void GLTestContext::beginUnseenFrame()
 {
-    if (unseenFramebuffer_ == 0) {
-        glGenRenderbuffers(1, &unseenColour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, unseenColour_);
+    if (kept_->unseenFramebuffer == 0) {
+        glGenRenderbuffers(1, &kept_->unseenColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, kept_->unseenColour);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 1, 1);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glGenFramebuffers(1, &unseenFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, unseenFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, unseenColour_);
+        glGenFramebuffers(1, &kept_->unseenFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, kept_->unseenFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, kept_->unseenColour);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, unseenFramebuffer_);
-    s_unseenFramebuffer = unseenFramebuffer_;
+    glBindFramebuffer(GL_FRAMEBUFFER, kept_->unseenFramebuffer);
+    s_unseenFramebuffer = kept_->unseenFramebuffer;
 }
 
 void GLTestContext::endUnseenFrame()

@@ -34,6 +34,9 @@ GLPixel readFramebufferPixel(GLuint framebuffer, int x, int y);
 // A real OpenGL ES 2.0 context with no display: a hidden window on SDL's offscreen video
 // driver (chosen unless SDL_VIDEODRIVER says otherwise), drawing into framebuffer 0.
 // Coordinates are GL's: (0, 0) is the bottom-left pixel.
+// The window and its context are kept for the next context of the same size in the process, put
+// back to GL's initial state and cleared: making a context costs a small test most of its time
+// (the software driver's buffers mapped and unmapped again under the sanitizers).
 class GLTestContext
 {
 public:
@@ -42,8 +45,8 @@ public:
     GLTestContext(const GLTestContext&) = delete;
     GLTestContext& operator=(const GLTestContext&) = delete;
 
-    bool isReady() const { return window_.isOpen(); }
-    CCGLWindow& window() { return window_; }
+    bool isReady() const;
+    CCGLWindow& window();
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -69,12 +72,15 @@ public:
     // moving time on.
     static void drawRunningScene();
 
+    // Closes the windows kept for later contexts, for a test that needs SDL's video stopped.
+    static void closeKeptWindows();
+
+    struct Kept;
+
 private:
-    CCGLWindow window_;
+    Kept* kept_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    GLuint unseenFramebuffer_ = 0;
-    GLuint unseenColour_ = 0;
 };
 
 // A test fixture with a fresh context per test; the test fails in SetUp when none can be made.

@@ -162,6 +162,11 @@ bool CCGLWindow::makeCurrent()
     return SDL_GL_MakeCurrent(asWindow(window_), static_cast<SDL_GLContext>(context_)) == 0;
 }
 
+void CCGLWindow::releaseCurrent()
+{
+    if (SDL_GL_GetCurrentContext() != nullptr) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+}
+
 void CCGLWindow::swapBuffers()
 {
     if (window_ == nullptr) return;

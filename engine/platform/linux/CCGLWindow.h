@@ -26,6 +26,8 @@ public:
     int getDrawableHeight() const;
 
     bool makeCurrent();
+    // Leaves no context current on this thread: GL calls do nothing until one is made current.
+    static void releaseCurrent();
     // Presents the default framebuffer. Does nothing while closed.
     void swapBuffers();
     // Number of presents since the window opened; the frame pacer reads it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -62,10 +63,11 @@ TEST_F(CCGLWindowTest, ClearedColourReadsBack)
 
 TEST_F(CCGLWindowTest, SwapCountsPresents)
 {
-    EXPECT_EQ(gl().window().getPresentCount(), 0u);
+    // The window may have served an earlier test: its count goes on from there.
+    const uint64_t before = gl().window().getPresentCount();
     gl().window().swapBuffers();
     gl().window().swapBuffers();
-    EXPECT_EQ(gl().window().getPresentCount(), 2u);
+    EXPECT_EQ(gl().window().getPresentCount(), before + 2);
     // The offscreen driver has no refresh to wait for.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && std::string(driver) == "offscreen") {
@@ -133,7 +135,14 @@ TEST(CCGLExtensionsTest, CallsWithoutAContextAreHarmless)
     EXPECT_EQ(pointer, nullptr);
 }
 
-TEST(CCGLWindowLifeTest, ClosedWindowAnswersZeroAndCanReopen)
+// Windows of their own, with SDL's video stopped between them.
+class CCGLWindowLifeTest : public testing::Test
+{
+protected:
+    void SetUp() override { GLTestContext::closeKeptWindows(); }
+};
+
+TEST_F(CCGLWindowLifeTest, ClosedWindowAnswersZeroAndCanReopen)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     CCGLWindow window;
@@ -155,7 +164,7 @@ TEST(CCGLWindowLifeTest, ClosedWindowAnswersZeroAndCanReopen)
     EXPECT_TRUE(CCGLExtensions::hasVertexArrayObject());
 }
 
-TEST(CCGLWindowLifeTest, FailureIsLoggedAndLeavesTheWindowClosed)
+TEST_F(CCGLWindowLifeTest, FailureIsLoggedAndLeavesTheWindowClosed)
 {
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = previous != nullptr ? previous : "";

@@ -653,6 +653,8 @@ TEST_F(EAGLViewTest, TouchWhileTheKeyboardIsShownClosesTheTextFieldsKeyboardInst
 
 TEST(EAGLViewSetupTest, NoViewWithoutAGLContext)
 {
+    // SDL's video, kept started by the windows of earlier tests, would ignore the driver chosen.
+    GLTestContext::closeKeptWindows();
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const std::string previous = chosen != nullptr ? chosen : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
