@@ -84,9 +84,10 @@ endif()
 # once per batch instead of once per source. Off by default, where one edited file should
 # rebuild alone.
 # Batches are made so that no two sources of one batch declare the same file-local name (in an
-# unnamed namespace or static at file scope); a source with a macro of its own, a using-directive
-# or a file-local name that is also a header's name is compiled alone, and so are the sources
-# given after the target (relative to the calling folder).
+# unnamed namespace or static at file scope); sources with using-directives share a batch only
+# with sources naming the same namespaces, none of whose names they declare for themselves; a
+# source with a macro of its own or a file-local name that is also a header's name is compiled
+# alone, and so are the sources given after the target (relative to the calling folder).
 function(brennmar_unity target)
   if(NOT BRENNMAR_UNITY_BUILD)
     return()
