@@ -279,9 +279,10 @@ TEST_F(DirectorTest, ASceneHandingOverOnceEnteredIsReplacedWithinTheSameFrame)
     // Held by the test until the director took it.
     last->release();
     EXPECT_EQ(director->getRunningScene(), last);
-    EXPECT_EQ(log, (EventLog{"first.exitStart", "first.exit", "first.cleanup", "first.destroyed", "handing.enter",
-                             "handing.enterDone", "handing.handOver", "handing.exitStart", "handing.exit",
-                             "handing.cleanup", "handing.destroyed", "last.enter", "last.enterDone", "last.draw"}));
+    EXPECT_EQ(
+        log, (EventLog{"first.exitStart", "first.exit", "first.cleanup", "first.destroyed", "handing.enter",
+                       "handing.enterDone", "handing.handOver", "handing.exitStart", "handing.exit",
+                       "handing.cleanup", "handing.destroyed", "last.enter", "last.enterDone", "last.draw"}));
 
     // Replaced from its entry itself, a scene still runs and draws for a frame.
     auto* direct = new HandingOverScene(log, "direct");

@@ -694,7 +694,8 @@ void countQueuedEvent()
 {
     const int calls = ++s_listenerCalls;
     MISocket* socket = s_listenedSocket.load();
-    if (socket != nullptr && socket->getEventCount() < static_cast<unsigned int>(calls)) s_calledBeforeQueued = true;
+    if (socket != nullptr && socket->getEventCount() < static_cast<unsigned int>(calls))
+        s_calledBeforeQueued = true;
 }
 
 TEST_F(MISocketTest, TheListenerHearsOfEveryEventOnItsThreadOnceItIsQueued)
