@@ -11,8 +11,10 @@
 #include "framework/MI.h"
 #include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
-#include "framework/StartupPhase.h"
 #include "framework/QXPlatform.h"
+#include "framework/StartupPhase.h"
+#include "framework/net/MIMainLayer.h"
+#include "framework/net/MISocket.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEventPump.h"
@@ -64,6 +66,10 @@ bool AppController::applicationDidFinishLaunching()
     CCRunLoop* loop = CCRunLoop::sharedRunLoop();
     loop->setWindow(m_view->context());
     loop->setEventPump(pump);
+    // A reply that comes while the loop waits for the next refresh is handled at once: the next
+    // request of the road goes out a frame sooner.
+    loop->setWakeHandler([] { MIMainLayer::pumpCurrentBetweenFrames(); });
+    MISocket::setEventListener([] { CCRunLoop::sharedRunLoop()->wake(); });
     CCAppLifecycle::sharedLifecycle()->attach(pump);
     CCAppLifecycle::sharedLifecycle()->addListener(this);
     // Before the game starts, so that its first screen can reach the channel platform.
@@ -138,6 +144,8 @@ void AppController::teardown()
     CCPoolManager::sharedPoolManager()->pop();
 
     CCRunLoop* loop = CCRunLoop::sharedRunLoop();
+    MISocket::setEventListener(nullptr);
+    loop->setWakeHandler(nullptr);
     loop->setWindow(nullptr);
     loop->setEventPump(nullptr);
     m_view->release();

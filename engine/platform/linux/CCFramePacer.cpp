@@ -30,7 +30,12 @@ void CCFramePacer::waitForNextTick(bool presented)
             // The clock was set back: waiting for the old schedule could take hours.
             restartAt(now);
         } else if (now < due) {
-            source->sleepUntil(CCClockTime::fromMicroseconds(due));
+            const CCClockTime deadline = CCClockTime::fromMicroseconds(due);
+            if (sleeper_) {
+                sleeper_(*source, deadline);
+            } else {
+                source->sleepUntil(deadline);
+            }
             ++sinceOrigin_;
         } else if (now - due < kPeriod) {
             ++sinceOrigin_;  // a little late: keep the schedule

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/linux/CCClock.h"
 
@@ -14,6 +16,10 @@ public:
 
     // The clock is not owned; null means the shared clock, looked up at each wait.
     explicit CCFramePacer(CCClock* clock = nullptr) : clock_(clock) {}
+
+    // Sleeps until the deadline on the clock, as CCClock::sleepUntil does; empty: the clock sleeps.
+    using Sleeper = std::function<void(CCClock& clock, const CCClockTime& deadline)>;
+    void setSleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
 
     void setVsync(bool vsync) { vsync_ = vsync; }
     bool hasVsync() const { return vsync_; }
@@ -30,6 +36,7 @@ private:
     void restartAt(int64_t micros);
 
     CCClock* clock_;
+    Sleeper sleeper_;
     bool vsync_ = false;
     bool started_ = false;
     int64_t origin_ = 0;       // microseconds of the schedule's first tick

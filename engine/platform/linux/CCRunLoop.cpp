@@ -1,12 +1,17 @@
 #include "platform/linux/CCRunLoop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "platform/linux/CCDisplayTimer.h"
 #include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCGLWindow.h"
 
-CCRunLoop::CCRunLoop() = default;
+CCRunLoop::CCRunLoop()
+{
+    pacer_.setSleeper([this](CCClock& clock, const CCClockTime& deadline) { sleepUntil(clock, deadline); });
+}
 
 CCRunLoop::~CCRunLoop()
 {
@@ -38,6 +43,36 @@ void CCRunLoop::removeTimer(CCDisplayTimer* timer)
         std::remove_if(timers_.begin(), timers_.end(),
                        [timer](const std::shared_ptr<CCDisplayTimer>& t) { return t.get() == timer; }),
         timers_.end());
+}
+
+void CCRunLoop::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        woken_ = true;
+    }
+    wakeCondition_.notify_one();
+}
+
+void CCRunLoop::sleepUntil(CCClock& clock, const CCClockTime& deadline)
+{
+    // Only the system clock's time passes while the thread waits; any other clock is moved to
+    // the deadline by its own sleep once the wakes seen so far are handled.
+    const bool realTime = dynamic_cast<CCSystemClock*>(&clock) != nullptr;
+    for (;;) {
+        bool woken = false;
+        {
+            std::unique_lock<std::mutex> lock(wakeMutex_);
+            const int64_t left = deadline.totalMicroseconds() - clock.now().totalMicroseconds();
+            if (realTime && !woken_ && left > 0)
+                wakeCondition_.wait_for(lock, std::chrono::microseconds(left), [this] { return woken_; });
+            woken = std::exchange(woken_, false);
+        }
+        if (!woken) break;
+        if (wakeHandler_) wakeHandler_();
+        if (clock.now().totalMicroseconds() >= deadline.totalMicroseconds()) return;
+    }
+    clock.sleepUntil(deadline);
 }
 
 void CCRunLoop::step()

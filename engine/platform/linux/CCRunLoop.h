@@ -1,7 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/linux/CCFramePacer.h"
@@ -12,7 +15,7 @@ class CCGLWindow;
 
 // The main thread's loop: once per screen refresh it waits for the refresh (frame pacer),
 // delivers pending window and input events, and fires the display timers that are due.
-// Main thread only.
+// Main thread only, but for wake.
 class CCRunLoop
 {
 public:
@@ -41,10 +44,18 @@ public:
 
     size_t getTimerCount() const { return timers_.size(); }
 
+    // Something arrived that the main thread should see before the next refresh (a reply from a
+    // server). Any thread. The wait for the refresh runs the wake handler at once, or the next
+    // wait does when none is under way, then goes on waiting for its refresh.
+    void wake();
+    // Runs on the main thread within the wait after a wake; empty: none.
+    void setWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
+
 private:
     friend class CCDisplayTimer;
     void addTimer(std::shared_ptr<CCDisplayTimer> timer);
     void removeTimer(CCDisplayTimer* timer);
+    void sleepUntil(CCClock& clock, const CCClockTime& deadline);
 
     std::vector<std::shared_ptr<CCDisplayTimer>> timers_;
     CCFramePacer pacer_;
@@ -53,4 +64,8 @@ private:
     uint64_t presentsSeen_ = 0;
     bool running_ = false;
     bool stopRequested_ = false;
+    std::function<void()> wakeHandler_;
+    std::mutex wakeMutex_;
+    std::condition_variable wakeCondition_;
+    bool woken_ = false;  // guarded by wakeMutex_
 };

@@ -55,6 +55,7 @@ constexpr int32_t kFrameHeaderSize = 8;
 constexpr size_t kMaxIovecsPerCall = 64;
 constexpr int32_t kKeepAliveCode = 0;
 
+std::atomic<MISocket::EventListener> g_eventListener{nullptr};
 std::mutex g_threadsMutex;
 std::condition_variable g_threadsEnded;
 int g_liveThreads = 0;
@@ -259,6 +260,12 @@ void MISocket::postEvent(int32_t type, CCObject* object, int32_t value)
         m_eventQueue->addObject(event);
     }
     event->release();
+    if (EventListener listener = g_eventListener.load()) listener();
+}
+
+void MISocket::setEventListener(EventListener listener)
+{
+    g_eventListener.store(listener);
 }
 
 MISocketEvent* MISocket::popEvent()

@@ -75,6 +75,11 @@ public:
     // Ends the connection; the threads report the disconnection (entering the background).
     void shutdownSocket();
 
+    // Called on the posting thread after each event is queued, so that the main thread can look
+    // at the queue before its next frame. Null: none.
+    using EventListener = void (*)();
+    static void setEventListener(EventListener listener);
+
     // The oldest event, with one reference for the caller, or null.
     MISocketEvent* popEvent();
     unsigned int getEventCount();

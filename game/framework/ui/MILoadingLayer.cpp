@@ -53,6 +53,18 @@ void MILoadingLayer::onEnterTransitionDidFinish()
     MILayer::onEnterTransitionDidFinish();
     StartupPhase::mark("animation end: fade to the loading screen");
     m_entered = true;
+    // All loaded while the screen faded here: the fade to the target starts in this frame, once
+    // this screen has taken over, rather than at the next frame's update.
+    CCArray* pending = MIResource::pendingLoadList();
+    if (pending != nullptr && pending->count() > 0) return;
+    retain();
+    CCDirector::sharedDirector()->runAfterSceneSwitch([this] {
+        if (isRunning() && m_targetLayer != nullptr) {
+            unscheduleUpdate();
+            finishLoading();
+        }
+        release();
+    });
 }
 
 void MILoadingLayer::update(float delta)

@@ -239,6 +239,71 @@ TEST_F(DirectorTest, ReplacementsTakeEffectAtTheNextFrame)
     EXPECT_EQ(director->getRunningScene(), last);
 }
 
+// A scene that hands over to the next one once it has been entered, as a loading screen with
+// nothing left to load does; or, asked to, from its entry itself.
+class HandingOverScene : public RecScene
+{
+public:
+    using RecScene::RecScene;
+    void onEnterTransitionDidFinish() override
+    {
+        RecScene::onEnterTransitionDidFinish();
+        CCDirector* director = CCDirector::sharedDirector();
+        if (!afterTheSwitch) {
+            director->replaceScene(next);
+            return;
+        }
+        director->runAfterSceneSwitch([this, director] {
+            record("handOver");
+            EXPECT_EQ(director->getRunningScene(), this);
+            director->replaceScene(next);
+        });
+    }
+    CCScene* next = nullptr;
+    bool afterTheSwitch = true;
+};
+
+TEST_F(DirectorTest, ASceneHandingOverOnceEnteredIsReplacedWithinTheSameFrame)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    startScene(log, "first");
+    tick();
+    auto* handing = new HandingOverScene(log, "handing");
+    handing->init();
+    RecScene* last = makeRecording<CCScene>(log, "last");
+    handing->next = last;
+    director->replaceScene(handing);
+    handing->release();
+    log.clear();
+    tick();
+    // Held by the test until the director took it.
+    last->release();
+    EXPECT_EQ(director->getRunningScene(), last);
+    EXPECT_EQ(
+        log, (EventLog{"first.exitStart", "first.exit", "first.cleanup", "first.destroyed", "handing.enter",
+                       "handing.enterDone", "handing.handOver", "handing.exitStart", "handing.exit",
+                       "handing.cleanup", "handing.destroyed", "last.enter", "last.enterDone", "last.draw"}));
+
+    // Replaced from its entry itself, a scene still runs and draws for a frame.
+    auto* direct = new HandingOverScene(log, "direct");
+    direct->init();
+    direct->afterTheSwitch = false;
+    RecScene* after = makeRecording<CCScene>(log, "after");
+    direct->next = after;
+    director->replaceScene(direct);
+    direct->release();
+    tick();
+    after->release();
+    EXPECT_EQ(director->getRunningScene(), direct);
+    tick();
+    EXPECT_EQ(director->getRunningScene(), after);
+
+    // Outside a switch the callback runs at once.
+    bool ran = false;
+    director->runAfterSceneSwitch([&ran] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(DirectorTest, ReplacingWhenNothingRunsStartsTheScene)
 {
     CCDirector* director = CCDirector::sharedDirector();

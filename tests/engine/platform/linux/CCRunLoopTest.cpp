@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/CCClock.h"
@@ -131,6 +134,59 @@ TEST_F(CCRunLoopTest, RunEndsWhenAnActionStopsTheLoop)
     EXPECT_EQ(fires, 5);
     EXPECT_FALSE(loop_.isRunning());
     EXPECT_EQ(elapsed(), 4 * 1000000 / 60);
+}
+
+TEST_F(CCRunLoopTest, AWakeIsHandledWithinTheWaitAndTheRefreshKeepsItsTime)
+{
+    std::vector<int64_t> handled;
+    int fires = 0;
+    auto timer = CCDisplayTimer::create([&] { ++fires; });
+    timer->addToRunLoop(&loop_);
+    loop_.setWakeHandler([&] { handled.push_back(elapsed()); });
+    loop_.step();
+    // A wake while no wait is under way: the next wait handles it first, then waits on.
+    loop_.wake();
+    loop_.step();
+    EXPECT_EQ(handled, (std::vector<int64_t>{0}));
+    EXPECT_EQ(elapsed(), 16666);
+    EXPECT_EQ(fires, 2);
+    // Two wakes before a wait are one; no wake, no call.
+    loop_.wake();
+    loop_.wake();
+    loop_.step();
+    loop_.step();
+    EXPECT_EQ(handled, (std::vector<int64_t>{0, 16666}));
+    EXPECT_EQ(elapsed(), 50000);
+    timer->invalidate();
+    loop_.setWakeHandler(nullptr);
+}
+
+// The system clock: another thread wakes the loop while it waits for a refresh.
+TEST(CCRunLoopWakeTest, AWakeFromAnotherThreadRunsTheHandlerOnTheLoopsThreadAndTheStepsKeepTheirPace)
+{
+    CCRunLoop loop;
+    std::atomic<bool> handled{false};
+    std::thread::id handlerThread;
+    loop.setWakeHandler([&] {
+        handlerThread = std::this_thread::get_id();
+        handled = true;
+    });
+    loop.step();
+    const int64_t start = CCClock::shared()->now().totalMicroseconds();
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        loop.wake();
+    });
+    int steps = 0;
+    while (!handled && steps < 600) {
+        loop.step();
+        ++steps;
+    }
+    waker.join();
+    ASSERT_TRUE(handled.load());
+    EXPECT_EQ(handlerThread, std::this_thread::get_id());
+    // The handler never cut a wait short: the steps after the first took their refreshes.
+    EXPECT_GE(CCClock::shared()->now().totalMicroseconds() - start, int64_t{steps - 1} * 1000000 / 60);
 }
 
 TEST(CCRunLoopSharedTest, SharedLoopIsOneObject)

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -682,6 +683,47 @@ TEST_F(MISocketTest, OverlayTimeOutRearmsTheDisconnectReport)
     socket->postEvent(MISocketEvent::kDisconnected, nullptr);
     m_events.drain(socket);
     EXPECT_EQ(m_events.count(MISocketEvent::kDisconnected), 2u);
+}
+
+// Counts the listener's calls and notes one that came before its event could be popped.
+std::atomic<int> s_listenerCalls{0};
+std::atomic<MISocket*> s_listenedSocket{nullptr};
+std::atomic<bool> s_calledBeforeQueued{false};
+
+void countQueuedEvent()
+{
+    const int calls = ++s_listenerCalls;
+    MISocket* socket = s_listenedSocket.load();
+    if (socket != nullptr && socket->getEventCount() < static_cast<unsigned int>(calls))
+        s_calledBeforeQueued = true;
+}
+
+TEST_F(MISocketTest, TheListenerHearsOfEveryEventOnItsThreadOnceItIsQueued)
+{
+    // Nothing pops the queue here: at its k-th call the listener must find k events queued.
+    s_listenerCalls = 0;
+    s_calledBeforeQueued = false;
+    MISocket::setEventListener(countQueuedEvent);
+    LoopbackServer server;
+    MISocket* socket = makeSocket();
+    s_listenedSocket = socket;
+    socket->connect(LoopbackServer::kHost, server.port(), false);
+    EXPECT_TRUE(eventually([&] { return s_listenerCalls.load() >= 1 && socket->isConnected(); }));
+    TestRequest* request = sendRequest(40001);
+    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    server.reply(0, Fields().int32(1));
+    // The payload's bytes, then the reply, each from the receive thread.
+    EXPECT_TRUE(eventually([&] { return s_listenerCalls.load() >= 3; }));
+    EXPECT_EQ(socket->getEventCount(), static_cast<unsigned int>(s_listenerCalls.load()));
+    EXPECT_FALSE(s_calledBeforeQueued.load());
+    // Of two disconnections only the first is reported, and told.
+    socket->postEvent(MISocketEvent::kDisconnected, nullptr);
+    socket->postEvent(MISocketEvent::kDisconnected, nullptr);
+    EXPECT_EQ(socket->getEventCount(), static_cast<unsigned int>(s_listenerCalls.load()));
+    MISocket::setEventListener(nullptr);
+    s_listenedSocket = nullptr;
+    m_events.drain(socket);
+    request->release();
 }
 
 // The shared socket: each connection gets a fresh socket whose threads stay on it.

@@ -127,15 +127,18 @@ TEST_F(MILoadingLayerTest, LoadsOneResourcePerFrameThenFadesToTheTarget)
     }
     ASSERT_NE(fade(), nullptr);
 
-    // The target is built with all of them only once that fade has run its full time; then the
-    // fade to the target begins.
-    for (int i = 0; i < 120 && fade() != nullptr; ++i) tick();
-    ASSERT_EQ(fade(), nullptr);
+    // The target is built with all of them only once that fade has run its full time; the fade
+    // to the target begins in the frame that fade ends, the loading screen then fully shown.
+    const CCScene* loadingScene = fade()->getInScene();
+    int frames = 4;
+    for (; frames < 120 && fade() != nullptr && fade()->getInScene() == loadingScene; ++frames) {
+        EXPECT_EQ(log.size(), 5u);
+        tick();
+    }
     EXPECT_GE(m_clock.now().totalMicroseconds() - start, 500000);
-    EXPECT_EQ(log.size(), 5u);
-    tick();
+    // 30 frames of 1/60 s after the one that showed the fade's start.
+    EXPECT_EQ(frames, 30);
     EXPECT_EQ(log.back(), "target init with 4");
-    tick();
     ASSERT_NE(fade(), nullptr);
     EXPECT_EQ(fade()->getInScene(), target->getParent());
     EXPECT_EQ(log, (StageLog{"started 4", "progress 1/4", "progress 2/4", "progress 3/4", "progress 4/4",

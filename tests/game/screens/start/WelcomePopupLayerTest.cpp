@@ -211,6 +211,26 @@ TEST_F(WelcomePopupLayerTest, StartLogsTheCurrentAccountInAndShowsWhyALoginFails
     EXPECT_EQ(popupOnScreen<WelcomePopupLayer>(), welcome);
 }
 
+TEST_F(WelcomePopupLayerTest, TheButtonsSlideInForHalfASecondAndNotAFrameMore)
+{
+    auto* welcome = dynamic_cast<WelcomePopupLayer*>(ScreenSeams::createWelcomePopup());
+    ASSERT_NE(welcome, nullptr);
+    // Shown between frames, as the loading popup's timer or a reply shows it after the frame's
+    // actions ran: the next frame moves the buttons by its whole 1/60 s.
+    screen->showPopup(welcome);
+    ASSERT_NE(welcome->getStartButton(), nullptr);
+    float previous = midX(welcome->getStartButton());
+    for (int i = 0; i < 29; ++i) {
+        tick();
+        const float x = midX(welcome->getStartButton());
+        EXPECT_GT(x, previous) << "frame " << i + 1;
+        previous = x;
+    }
+    EXPECT_LT(previous, kWidth / 2.0f - 1.0f);
+    tick();
+    EXPECT_NEAR(midX(welcome->getStartButton()), kWidth / 2.0f, 0.5f);
+}
+
 TEST_F(WelcomePopupLayerTest, WithoutAnyAccountStartRegistersOnTheRecommendedServer)
 {
     WelcomePopupLayer* welcome = showWelcome();
