@@ -4,8 +4,6 @@
 #include "core/CCAutoreleasePool.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
-#include "data/quests/Event.h"
-#include "data/quests/EventCache.h"
 #include "data/quests/EventData.h"
 #include "data/quests/QuestData.h"
 #include "framework/net/MISocketBuffer.h"
@@ -47,24 +45,6 @@ bool partitioned(MISocketBuffer* buffer, CCArray* into, int32_t minRecordBytes, 
     return true;
 }
 
-// Note events carry no server state; each gets an entry of its own in every event list.
-constexpr int32_t kNoteEventType = 1;
-
-CCArray* noteEvents()
-{
-    CCArray* notes = CCArray::create();
-    CCArray* events = EventCache::sharedEventCache()->getEvents();
-    for (unsigned int i = 0; i < events->count(); ++i) {
-        auto* event = static_cast<Event*>(events->objectAtIndex(i));
-        if (event->getType() != kNoteEventType) continue;
-        auto* entry = new EventData();
-        entry->setEvent(event);
-        notes->addObject(entry);
-        entry->release();
-    }
-    return notes;
-}
-
 }  // namespace
 
 namespace ProtocolRead {
@@ -76,15 +56,6 @@ Player* player(int32_t code)
     Player* stand = Player::create();
     stand->autorelease();
     return stand;
-}
-
-bool dropAlliance()
-{
-    Player* current = Player::sharedPlayer();
-    if (current == nullptr) return false;
-    const bool had = current->getAllianceId() != -1;
-    current->setAllianceId(-1);
-    return had;
 }
 
 bool rewards(MISocketBuffer* buffer, CCArray* into)
@@ -122,9 +93,9 @@ bool quests(MISocketBuffer* buffer, CCArray* into)
                                   [](QuestData* quest) { return quest->isCompleted(); });
 }
 
-bool events(MISocketBuffer* buffer, CCArray* into)
+bool events(MISocketBuffer* buffer, CCArray* into, CCArray* middle)
 {
-    return partitioned<EventData>(buffer, into, kEventBytes, noteEvents(),
+    return partitioned<EventData>(buffer, into, kEventBytes, middle,
                                   [](EventData* event) { return event->isClaimable(); });
 }
 

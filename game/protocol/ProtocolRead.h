@@ -26,9 +26,6 @@ constexpr int32_t kAlreadyDone = ProtocolFields::kErrorAlreadyDone;
 // The current player. Before any login there is none: a fresh autoreleased player stands in so
 // the message's fields are still consumed, and the message code is logged.
 Player* player(int32_t code);
-// The server says the player is in no alliance: the current player's alliance id becomes -1.
-// True when the player had one until now.
-bool dropAlliance();
 // int32 n, then n rewards, appended to the list only when all were read whole; false, with the
 // reply marked cut short, otherwise.
 bool rewards(MISocketBuffer* buffer, CCArray* into);
@@ -41,9 +38,9 @@ bool rewardsAndNotices(MISocketBuffer* buffer, CCArray* into);
 bool optionalNotices(MISocketBuffer* buffer, NoticeGroup* into);
 // int32 n quest records; the completed quests first, then the others, each in arrival order.
 bool quests(MISocketBuffer* buffer, CCArray* into);
-// int32 n event records; the claimable events first, then an entry for every note event of the
-// event table, then the other records, each in arrival order.
-bool events(MISocketBuffer* buffer, CCArray* into);
+// int32 n event records; the claimable events first, then the others, each in arrival order.
+// Without an array for the middle part nothing goes between them.
+bool events(MISocketBuffer* buffer, CCArray* into, CCArray* middle = nullptr);
 // A blackjack game record into a new game (owned by the caller); null when cut short.
 Blackjack* game(MISocketBuffer* buffer);
 // int32 flag (stored in has), then a game record when it is 1; false when cut short. The game,

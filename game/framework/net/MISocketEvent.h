@@ -11,6 +11,8 @@ public:
     enum Type : int32_t {
         kProtocolArrived = 0,
         kDisconnected = 1,
+        // Posted by no socket of ours; a listener takes it as a lost connection.
+        kConnectionLost = 2,
         kConnected = 3,
         kRequestTimedOut = 4,
         kBytesReceived = 6,

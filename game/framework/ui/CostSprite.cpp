@@ -79,12 +79,6 @@ void CostSprite::setRequired(int64_t required)
     updateByData();
 }
 
-void CostSprite::setShowsZeroWhenFree(bool zero)
-{
-    m_zeroWhenFree = zero;
-    updateByData();
-}
-
 void CostSprite::setTextColor(const ccColor3B& color)
 {
     m_normalColor = color;
@@ -106,7 +100,7 @@ void CostSprite::updateByData()
     std::string text;
     if (m_required <= 0) {
         m_label->setColor(m_normalColor);
-        text = amountText(m_zeroWhenFree ? 0 : have);
+        text = amountText(have);
     } else {
         m_label->setColor(have < m_required ? m_shortColor : m_normalColor);
         if (m_propertyId >= kFirstBaseResource && m_propertyId <= kLastBaseResource) {

@@ -45,9 +45,6 @@ public:
 
     bool init() override;
     void setRequired(int64_t required);
-    // For a price that can come to nothing: while nothing is required the line reads 0 instead
-    // of the owned amount.
-    void setShowsZeroWhenFree(bool zero);
     void setTextColor(const ccColor3B& color);
     void updateByData() override;
     void updateBySecond() override;
@@ -62,7 +59,6 @@ private:
     int64_t m_required = 0;
     int32_t m_alignment = 0;
     int32_t m_plusMode = 0;
-    bool m_zeroWhenFree = false;
     ccColor3B m_normalColor = kNormalColor;
     ccColor3B m_shortColor = kShortColor;
     MISprite* m_icon = nullptr;

@@ -7,15 +7,13 @@
 #include "framework/ui/MINode.h"
 #include "scene/extensions/CCEditBoxDelegate.h"
 
-class CCLayerColor;
 class MIEditBox;
 class MILabelTTF;
 class MIScrollView;
 
 // A multi-line text area: the text wraps in a vertically scrolling label; a touch that does not
-// drag edits the text through a one-line field that stays hidden, while the label shows what is
-// typed where and as it will stay. Its own touches are not swallowed, so the scroll view sees
-// them too.
+// drag opens a hidden one-line field with the text, and the edited text comes back when editing
+// ends. Its own touches are not swallowed, so the scroll view sees them too.
 class MIEditBoxMultiLine : public MINode, public CCEditBoxDelegate, public CCTouchDelegate
 {
 public:
@@ -33,9 +31,8 @@ public:
     void setTouchPriority(int priority) override { m_touchPriority = priority; }
     void onExit() override;
     virtual bool initWithLineHeight(float lineHeight, const char* background, const CCRect& capInsets);
-    void editBoxEditingDidBegin(CCEditBox* editBox) override;
+    void editBoxEditingDidBegin(CCEditBox*) override {}
     void editBoxEditingDidEnd(CCEditBox* editBox) override;
-    void editBoxTextChanged(CCEditBox* editBox, const std::string& text) override;
     void editBoxReturn(CCEditBox*) override {}
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;
     void ccTouchMoved(CCTouch* touch, CCEvent* event) override;
@@ -56,21 +53,13 @@ public:
     MIEditBox* getEditBox() { return m_editBox; }
     MILabelTTF* getLabel() { return m_label; }
     MIScrollView* getScrollView() { return m_scrollView; }
-    // The bar after the text, shown while the text is edited.
-    CCLayerColor* getCaret() { return m_caret; }
 
 private:
-    // The label shows the text from its first line, or with its last line in view.
-    void showText(const char* text, bool lastLineInView);
-    // The caret at the end of the label's last line.
-    void placeCaret();
-
     int m_touchPriority = 1;
     bool m_moved = false;
     MILabelTTF* m_label = nullptr;
     MIEditBox* m_editBox = nullptr;
     MIScrollView* m_scrollView = nullptr;
-    CCLayerColor* m_caret = nullptr;  // a child of the label, so that it scrolls with the text
     CCPoint m_touchStart;
     bool m_registered = false;
 };

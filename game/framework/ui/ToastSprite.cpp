@@ -1,7 +1,5 @@
 #include "framework/ui/ToastSprite.h"
 
-#include <algorithm>
-
 #include "core/CCLog.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIMainLayer.h"
@@ -13,30 +11,16 @@
 
 namespace {
 
-// A message stays fully shown long enough to notice it and read it: a second to look, then its
-// text at about eight widths of its font's size a second (some fifteen Latin letters or eight
-// Chinese characters), never less than four seconds nor more than ten. A single second went by
-// before most sentences were read.
-constexpr float kLookSeconds = 1.0f;
-constexpr float kFontSizesReadPerSecond = 8.0f;
-constexpr float kMinimumShownSeconds = 4.0f;
-constexpr float kMaximumShownSeconds = 10.0f;
+constexpr float kShownSeconds = 1.0f;
 constexpr float kFadeSeconds = 1.0f;
 constexpr float kFontFraction = 0.045f;
 constexpr float kTextHeight = 0.1f;
 constexpr float kStripHeight = 0.12f;
 constexpr float kStripMargin = 0.03f;
 
-float shownSeconds(MILabelTTF* label)
+CCFiniteTimeAction* showThenFade()
 {
-    const float size = label->getFontSize();
-    const float read = size > 0 ? label->getContentSize().width / size / kFontSizesReadPerSecond : 0;
-    return std::clamp(kLookSeconds + read, kMinimumShownSeconds, kMaximumShownSeconds);
-}
-
-CCFiniteTimeAction* showThenFade(float seconds)
-{
-    return CCSequence::create(CCDelayTime::create(seconds), CCFadeOut::create(kFadeSeconds), nullptr);
+    return CCSequence::create(CCDelayTime::create(kShownSeconds), CCFadeOut::create(kFadeSeconds), nullptr);
 }
 
 }  // namespace
@@ -98,12 +82,11 @@ void ToastSprite::init(const char* text)
     const float width = textWidthRatio(text, kFontFraction, kTextHeight, this) + kStripMargin;
     m_background = MIScale9Sprite::create("bg_table_item_6.png", CCRect(0.5f, 0.5f, width, kStripHeight),
                                           CCRect(17, 16, 73, 27), this, 1);
-    m_label = MILabelTTF::create(text, kFontFraction, CCRect(0.5f, 0.5f, 0, kTextHeight), this, 1, 1, 1);
-    m_label->retain();
-    const float seconds = shownSeconds(m_label);
     if (m_background != nullptr) {
         m_background->retain();
-        m_background->runAction(showThenFade(seconds));
+        m_background->runAction(showThenFade());
     }
-    m_label->runAction(showThenFade(seconds));
+    m_label = MILabelTTF::create(text, kFontFraction, CCRect(0.5f, 0.5f, 0, kTextHeight), this, 1, 1, 1);
+    m_label->retain();
+    m_label->runAction(showThenFade());
 }

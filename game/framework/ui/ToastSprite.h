@@ -5,9 +5,8 @@
 class MILabelTTF;
 class MIScale9Sprite;
 
-// The game-wide transient message: a strip in the middle of the screen showing a text long enough
-// to read it (four seconds, more for a long text, at most ten), then fading out over a second. A
-// new message replaces the one shown at once.
+// The game-wide transient message: a strip in the middle of the screen showing a text for one
+// second, then fading out over the next. A new message replaces the one shown at once.
 class ToastSprite : public MINode
 {
 public:

@@ -77,9 +77,6 @@ int AccountCache::load()
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> bytes(readFileData(kFileName, "rb", &size));
     if (bytes == nullptr) {
-        // A new user has saved no account yet: an empty list is all there is to load.
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        if (!files->isFileExist(files->fullPathForFilename(kFileName))) return 1;
         CCLog("%s failed to init", "Account");
         return 0;
     }

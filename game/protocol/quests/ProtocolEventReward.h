@@ -23,7 +23,7 @@ public:
     void onFailure() override;
 
     virtual int32_t getEventId() const { return m_eventId; }
-    // EventData, ordered as the query's list: claimable events, note events, the rest.
+    // EventData: the claimable events first.
     virtual CCArray* getEvents() const { return m_events; }
     virtual CCArray* getRewards() const { return m_rewards; }
 

@@ -574,8 +574,10 @@ bool LoadingPopupLayer::loadWorkEntry()
     const bool kept =
         m_state == kLoadingCaches && object == strings && strings->getDictionary() != nullptr && !m_stringsReplaced;
     const bool loaded = kept || (loader != nullptr && loader->load() != 0);
+    // A cache that fails has logged why itself (a new user's saved accounts, for one); the
+    // start-up goes on either way.
     if (m_state == kLoadingCaches) {
-        if (!loaded) CCLog("data loader %d did not load; the start-up goes on", m_position);
+        // nothing to retry
     } else if (!loaded && ++m_loadTries < kMaxLoadTries) {
         return false;
     } else if (!loaded) {

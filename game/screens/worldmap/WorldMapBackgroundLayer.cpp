@@ -419,7 +419,10 @@ bool WorldMapBackgroundLayer::handleNotify(MIProtocol* push)
 bool WorldMapBackgroundLayer::handleSocketEvent(int type, CCObject* object)
 {
     const bool taken = MINode::handleSocketEvent(type, object);
-    // A lost connection or a request that timed out under its overlay ends the wait.
-    if (type == MISocketEvent::kDisconnected || type == MISocketEvent::kRequestTimedOut) m_queryInFlight = false;
+    // A lost connection ends the wait; so does a request that timed out under its overlay, whose
+    // reply will never come: the map could not ask again otherwise.
+    if (type == MISocketEvent::kDisconnected || type == MISocketEvent::kConnectionLost ||
+        type == MISocketEvent::kRequestTimedOut)
+        m_queryInFlight = false;
     return taken;
 }

@@ -3,9 +3,7 @@
 #include "core/CCArray.h"
 #include "data/Cost.h"
 #include "data/troops/Troop.h"
-#include "framework/ui/CostSprite.h"
 #include "protocol/troops/HospitalParam.h"
-#include "screens/city/CityScreenHelpers.h"
 
 HospitalHealCost HospitalHealCost::of(CCArray* entries, int32_t ratio, const HospitalParam* edited, int32_t editedAmount)
 {
@@ -31,13 +29,4 @@ HospitalHealCost HospitalHealCost::of(CCArray* entries, int32_t ratio, const Hos
     sum.ore = sum.ore * ratio / 1000;
     sum.silver = sum.silver * ratio / 1000;
     return sum;
-}
-
-CostSprite* HospitalHealCost::createLine(int32_t propertyId, const CCRect& relativeRect, int touchPriority, CCNode* parent)
-{
-    CostSprite* line = CostSprite::create(propertyId, 0, 1, 1, relativeRect, touchPriority, parent);
-    if (line == nullptr) return nullptr;
-    line->setTextColor(CityScreen::kWhite);
-    line->setShowsZeroWhenFree(true);
-    return line;
 }

@@ -2,11 +2,7 @@
 
 #include <cstdint>
 
-#include "core/math/CCGeometry.h"
-
 class CCArray;
-class CCNode;
-class CostSprite;
 class HospitalParam;
 
 // What healing the chosen wounded costs in food, ore and silver: the troops' unit prices times
@@ -22,7 +18,4 @@ struct HospitalHealCost
     // its stored amount. Amounts of 0 or below and other costs count nothing.
     static HospitalHealCost of(CCArray* entries, int32_t ratio, const HospitalParam* edited = nullptr,
                                int32_t editedAmount = 0);
-    // One resource's line of the cost, in white, added to the parent. It reads 0 while nothing is
-    // chosen: the owned amount is no price. Null without a parent.
-    static CostSprite* createLine(int32_t propertyId, const CCRect& relativeRect, int touchPriority, CCNode* parent);
 };

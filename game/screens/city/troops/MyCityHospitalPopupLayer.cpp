@@ -63,7 +63,10 @@ bool MyCityHospitalPopupLayer::show(int argument)
     reloadWoundedList();
     label(getString("heal_cost"), kFont, CCRect(x0 + 0.2125f * p, 0.305292f, 0.425f * p, 0.071928f), this, 1, kFull);
     const auto cost = [&](int32_t property, float x, float y) {
-        return HospitalHealCost::createLine(property, CCRect(x, y, 0.425f * p, 0.071928f), getTouchPriority(), this);
+        CostSprite* widget =
+            CostSprite::create(property, 0, 1, 1, CCRect(x, y, 0.425f * p, 0.071928f), getTouchPriority(), this);
+        if (widget != nullptr) widget->setTextColor(kWhite);
+        return widget;
     };
     m_food = cost(800001, x0 + 0.6375f * p, 0.305292f);
     m_ore = cost(800003, x0 + 0.2125f * p, 0.233364f);

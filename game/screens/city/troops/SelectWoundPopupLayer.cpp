@@ -80,7 +80,9 @@ bool SelectWoundPopupLayer::show(int argument)
     m_amountLabel = label("", kFont, CCRect(left + q / 2, 0.62825f, q, 0.07425f), this, 0, kWhite);
     label(getString("heal_cost"), kFont, CCRect(x0 + q / 4, 0.4514f, q, 0.07425f), this, 1, kWhite);
     const auto cost = [&](int32_t property, float x, float y) {
-        return HospitalHealCost::createLine(property, CCRect(x, y, q / 2, 0.0702f), getTouchPriority(), this);
+        CostSprite* widget = CostSprite::create(property, 0, 1, 1, CCRect(x, y, q / 2, 0.0702f), getTouchPriority(), this);
+        if (widget != nullptr) widget->setTextColor(kWhite);
+        return widget;
     };
     m_food = cost(800001, x0 + 3 * q / 4, 0.4514f);
     m_ore = cost(800003, x0 + q / 4, 0.3812f);

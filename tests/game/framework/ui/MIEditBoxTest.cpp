@@ -10,7 +10,6 @@
 #include "game/framework/ui/WidgetStageTest.h"
 #include "platform/linux/CCEditBoxImplLinux.h"
 #include "platform/linux/LinuxTextField.h"
-#include "scene/CCLayerColor.h"
 
 namespace {
 
@@ -26,13 +25,6 @@ protected:
     {
         WidgetStageTest::SetUp();
         loadImage("bg_empty.png", 8, 8, fixtures::Rgba{0, 0, 0, 0});
-    }
-
-    // x 120..360, y 80..240 (view points alike); a line is a fifth of it.
-    MIEditBoxMultiLine* textArea()
-    {
-        return MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png",
-                                          CCRect(1, 1, 1, 1));
     }
 };
 
@@ -69,7 +61,9 @@ TEST_F(MIEditBoxTest, AOneLineFieldFillsItsRectangleSwallowsItsTouchesAndKeepsIt
 
 TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
 {
-    MIEditBoxMultiLine* area = textArea();
+    // x 120..360, y 80..240 (view points alike); a line is a fifth of it.
+    MIEditBoxMultiLine* area =
+        MIEditBoxMultiLine::create(CCRect(0.5f, 0.5f, 0.5f, 0.5f), 0.2f, -20, mainLayer, "bg_empty.png", CCRect(1, 1, 1, 1));
     ASSERT_NE(area, nullptr);
     MIEditBox* box = area->getEditBox();
     ASSERT_NE(box, nullptr);
@@ -84,6 +78,7 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     press(240, 160);
     moveTo(245, 164);
     release(245, 164);
+    EXPECT_TRUE(box->isVisible());
     EXPECT_STREQ(box->getText(), "Our alliance");
     EXPECT_TRUE(fieldOf(box)->isEditing());
 
@@ -94,6 +89,7 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     fieldOf(box)->insertText("s");
     fieldOf(box)->insertText("??");
     fieldOf(box)->resignFirstResponder();
+    EXPECT_FALSE(box->isVisible());
     EXPECT_STREQ(area->getText(), "Our allians");
     MIScrollView* view = area->getScrollView();
     MILabelTTF* label = area->getLabel();
@@ -103,7 +99,7 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     press(240, 160);
     moveTo(246, 166);
     release(246, 166);
-    EXPECT_FALSE(fieldOf(box)->isEditing());
+    EXPECT_FALSE(box->isVisible());
 
     // A long text keeps every line and scrolls.
     std::string longText;
@@ -111,90 +107,6 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     area->setText(longText.c_str());
     EXPECT_EQ(area->getText(), longText);
     EXPECT_GT(label->getContentSize().height, view->getViewSize().height);
-}
-
-TEST_F(MIEditBoxTest, TheTextAreaShowsTypedTextWhereAndAsItWillStay)
-{
-    MIEditBoxMultiLine* area = textArea();
-    ASSERT_NE(area, nullptr);
-    MIEditBox* box = area->getEditBox();
-    MILabelTTF* label = area->getLabel();
-    MIScrollView* view = area->getScrollView();
-    const float fontSize = label->getFontSize();
-    const float viewTop = view->convertToWorldSpace(CCPoint(0, view->getViewSize().height)).y;
-    const auto labelTop = [&] { return label->convertToWorldSpace(CCPoint(0, label->getContentSize().height)).y; };
-    tick();
-    tap(240, 160);
-    ASSERT_TRUE(fieldOf(box)->isEditing());
-
-    // While typing: the label's text, font and first line, and no second field drawn at the bottom.
-    fieldOf(box)->insertText("Dear ally");
-    EXPECT_STREQ(label->getString(), "Dear ally");
-    EXPECT_FLOAT_EQ(label->getFontSize(), fontSize);
-    EXPECT_NEAR(labelTop(), viewTop, 0.5f);
-    EXPECT_FALSE(box->isVisible());
-
-    // Committed, it stays as it was.
-    fieldOf(box)->resignFirstResponder();
-    EXPECT_STREQ(area->getText(), "Dear ally");
-    EXPECT_FLOAT_EQ(label->getFontSize(), fontSize);
-    EXPECT_NEAR(labelTop(), viewTop, 0.5f);
-
-    // A text taller than the area keeps its last line in view while it is typed.
-    tap(240, 160);
-    std::string lines;
-    for (int i = 0; i < 12; ++i) lines += "\nline";
-    fieldOf(box)->insertText(lines.c_str());
-    const float labelBottom = label->convertToWorldSpace(CCPoint(0, 0)).y;
-    EXPECT_NEAR(labelBottom, view->convertToWorldSpace(CCPoint(0, 0)).y, 0.5f);
-    fieldOf(box)->resignFirstResponder();
-    EXPECT_NEAR(labelTop(), viewTop, 0.5f);
-}
-
-TEST_F(MIEditBoxTest, TheTextAreaShowsACaretAtTheEndOfItsTextWhileEditing)
-{
-    MIEditBoxMultiLine* area = textArea();
-    ASSERT_NE(area, nullptr);
-    MIEditBox* box = area->getEditBox();
-    MILabelTTF* label = area->getLabel();
-    CCLayerColor* caret = area->getCaret();
-    ASSERT_NE(caret, nullptr);
-    const auto runs = [&](const char* text) {
-        return CCLabelTTF::create(text, label->getFontName(), label->getFontSize())->getContentSize().width;
-    };
-    tick();
-    EXPECT_FALSE(caret->isVisible());
-    tap(240, 160);
-    ASSERT_TRUE(fieldOf(box)->isEditing());
-    EXPECT_TRUE(caret->isVisible());
-
-    struct Case
-    {
-        const char* typed;
-        const char* lastLine;
-    };
-    const Case cases[] = {
-        {"Dear ally", "Dear ally"},
-        // Wrapped by words: the caret follows the last word on the lowest line.
-        {" we march at dawn with every sword and every bow we have", nullptr},
-        {"\nYours", "Yours"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        fieldOf(box)->insertText(c.typed);
-        EXPECT_FLOAT_EQ(caret->getPositionY(), 0.0f);
-        EXPECT_GT(caret->getContentSize().height, 0.0f);
-        if (c.lastLine != nullptr) {
-            EXPECT_NEAR(caret->getPositionX(), runs(c.lastLine), 0.5f);
-        } else {
-            EXPECT_GT(label->getContentSize().height, 2 * caret->getContentSize().height);
-            EXPECT_GT(caret->getPositionX(), 0.0f);
-            EXPECT_LT(caret->getPositionX(), label->getDimensions().width);
-            EXPECT_LT(caret->getPositionX(), runs(label->getString()));
-        }
-    }
-    fieldOf(box)->resignFirstResponder();
-    EXPECT_FALSE(caret->isVisible());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
@@ -36,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(ToastSpriteTest, ASecondToastReplacesTheFirstAtOnceAndShowsForItsOwnTime)
+TEST_F(ToastSpriteTest, ASecondToastWithinTwoSecondsReplacesTheFirstAndShowsForItsOwnTwoSeconds)
 {
     ToastSprite::showToast("first");
     auto* toast = dynamic_cast<ToastSprite*>(scene()->getChildByTag(ToastSprite::kTag));
@@ -62,8 +61,8 @@ TEST_F(ToastSpriteTest, ASecondToastReplacesTheFirstAtOnceAndShowsForItsOwnTime)
     EXPECT_FLOAT_EQ(strip->getPositionX(), 240);
     EXPECT_FLOAT_EQ(strip->getPositionY(), 160);
 
-    // Fully shown for four seconds from the second message, gone a second later.
-    runFor(3.9);
+    // Fully shown for a second from the second message, gone a second later.
+    runFor(0.9);
     EXPECT_EQ(label->getOpacity(), 255);
     EXPECT_EQ(strip->getOpacity(), 255);
     const int stripEdge = static_cast<int>(240 - strip->getContentSize().width / 2) + 2;
@@ -78,29 +77,18 @@ TEST_F(ToastSpriteTest, ASecondToastReplacesTheFirstAtOnceAndShowsForItsOwnTime)
     EXPECT_EQ(toastCount(), 1);
 }
 
-TEST_F(ToastSpriteTest, ALongerTextStaysLongerUpToTenSeconds)
+TEST_F(ToastSpriteTest, EveryTextHasTheSameSecondShownAndSecondFading)
 {
-    // Some fifty-eight font sizes wide: a second to look and seven to read it.
     const std::string sentence = "The stronghold must reach level five before the world map opens to you, "
                                  "so upgrade it first and then come back here";
-    struct Case
-    {
-        std::string text;
-        double shownUntil;
-        double goneBy;
-    };
-    for (const Case& c : std::vector<Case>{
-             {"ok", 3.9, 5.1},
-             {sentence, 8.0, 9.4},
-             {sentence + " " + sentence + " " + sentence + " " + sentence, 9.9, 11.1},
-         }) {
-        SCOPED_TRACE(c.text);
-        ToastSprite::showToast(c.text.c_str());
+    for (const std::string& text : {std::string("ok"), sentence, sentence + " " + sentence}) {
+        SCOPED_TRACE(text);
+        ToastSprite::showToast(text.c_str());
         MILabelTTF* label = onlyChildOf<MILabelTTF>(scene()->getChildByTag(ToastSprite::kTag));
         ASSERT_NE(label, nullptr);
-        runFor(c.shownUntil);
+        runFor(0.9);
         EXPECT_EQ(label->getOpacity(), 255);
-        runFor(c.goneBy - c.shownUntil);
+        runFor(1.2);
         EXPECT_EQ(label->getOpacity(), 0);
     }
 }

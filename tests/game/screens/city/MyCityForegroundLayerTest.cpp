@@ -590,7 +590,7 @@ TEST_P(CityHudWindowTest, TheHudsCaptionsStayWholeAndClearOfTheWindowsEdges)
     }
 }
 
-TEST_P(CityHudWindowTest, ALockedFeatureSaysSoReadablyAndLongEnoughToRead)
+TEST_P(CityHudWindowTest, ALockedFeatureSaysSoReadablyForASecondThenFadesOverTheNext)
 {
     MyCityForegroundLayer* hud = enterCityHud();
     ASSERT_NE(hud, nullptr);
@@ -607,11 +607,14 @@ TEST_P(CityHudWindowTest, ALockedFeatureSaysSoReadablyAndLongEnoughToRead)
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(std::string(labels.front()->getString()), FeatureUnlockCache::sharedFeatureUnlockCache()->getLockedText(3));
 
-    // Three seconds on the city's clock, its townsfolk walking behind.
-    for (int i = 0; i < 180; ++i) tick();
-    writeScreenSnapshot("locked-toast-3s-" + std::to_string(stageWidth()) + "x" + std::to_string(stageHeight()));
+    // Most of a second on the city's clock, its townsfolk walking behind: fully shown, readable.
+    for (int i = 0; i < 54; ++i) tick();
+    writeScreenSnapshot("locked-toast-" + std::to_string(stageWidth()) + "x" + std::to_string(stageHeight()));
     EXPECT_EQ(labels.front()->getOpacity(), 255);
     EXPECT_EQ(checkScreen("toast", toast), std::vector<std::string>{});
+    // Like any other message, however long its text: gone two seconds after it came.
+    for (int i = 0; i < 72; ++i) tick();
+    EXPECT_EQ(labels.front()->getOpacity(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CityHudWindowTest,

@@ -91,9 +91,17 @@ TEST_F(MyCityHospitalPopupLayerTest, AnEmptyHospitalSaysSoAndShowsNothing)
     MyCityHospitalPopupLayer* hospital = openHospital();
     EXPECT_EQ(hospital->getTable()->getData()->count(), 0u);
     EXPECT_EQ(toastText(), text("no_wounded"));
-    // Healing nobody costs nothing, whatever the stock.
-    for (CostSprite* cost : {hospital->getFoodCost(), hospital->getSilverCost(), hospital->getOreCost()})
-        EXPECT_EQ(std::string(cost->getLabel()->getString()), "0");
+    // With nothing to heal nothing is required: each cost line shows what the city holds.
+    const struct
+    {
+        CostSprite* line;
+        int64_t held;
+    } lines[] = {{hospital->getFoodCost(), 5000}, {hospital->getSilverCost(), 7000}, {hospital->getOreCost(), 9000}};
+    for (const auto& l : lines) {
+        ASSERT_NE(l.line, nullptr);
+        EXPECT_STREQ(l.line->getLabel()->getString(), formatAmount(l.held)->getCString());
+        EXPECT_STRNE(l.line->getLabel()->getString(), "0");
+    }
 }
 
 }  // namespace

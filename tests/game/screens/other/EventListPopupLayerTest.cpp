@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <vector>
+
 #include "data/quests/Event.h"
 #include "data/quests/EventCache.h"
 #include "data/quests/EventData.h"
@@ -130,12 +132,12 @@ TEST_F(EventListPopupLayerTest, ANoteNotYetClaimableToastsAndTakesTheListItIsSen
     settle();
     EXPECT_EQ(toastText(), text("event_reward_not_available"));
     EXPECT_EQ(topPopup<EventListPopupLayer>(), list);
-    // The card the server sent, and the note of the event table.
-    EXPECT_EQ(rowIds(list), (std::vector<int32_t>{5, 1}));
+    // The server's list as it came: the note the table showed before is not added back.
+    EXPECT_EQ(rowIds(list), (std::vector<int32_t>{1}));
     EXPECT_EQ(topPopup<RewardPopupLayer>(), nullptr);
 }
 
-TEST_F(EventListPopupLayerTest, AClaimShowsItsRewardsOverTheRefreshedListThatKeepsTheNotes)
+TEST_F(EventListPopupLayerTest, AClaimShowsItsRewardsOverTheListTheReplySent)
 {
     EventListPopupLayer* list = openList(listOf({record(1, true, 3, 30), note()}));
     ASSERT_NE(list, nullptr);
@@ -147,13 +149,9 @@ TEST_F(EventListPopupLayerTest, AClaimShowsItsRewardsOverTheRefreshedListThatKee
     RewardPopupLayer* reward = topPopup<RewardPopupLayer>();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->getShownCount(), 1);
-    // The claimed card runs on below the welcome note, which is still there to read.
-    EXPECT_EQ(rowIds(list), (std::vector<int32_t>{5, 1}));
-    EXPECT_TRUE(shows(list, 0, EventTableView::kTags.goTo));
-    EXPECT_TRUE(shows(list, 1, EventTableView::kTags.counter));
-    auto* name = dynamic_cast<MILabelTTF*>(part(list, 0, EventTableView::kTags.name));
-    ASSERT_NE(name, nullptr);
-    EXPECT_STREQ(name->getString(), text("event_note_welcome").c_str());
+    // Only the card the reply lists, now running.
+    EXPECT_EQ(rowIds(list), (std::vector<int32_t>{1}));
+    EXPECT_TRUE(shows(list, 0, EventTableView::kTags.counter));
 }
 
 TEST_F(EventListPopupLayerTest, GoToReadsANoteOrBuysAGoldCardAndAFolderInTheNameOpensNothing)

@@ -329,14 +329,15 @@ TEST_F(LoadingPopupLayerTest, TheFirstStartDownloadsChangedAndNewFilesThenLoadsE
                                     status("download_file_list", 25), status("download_file_list", 35)})
         EXPECT_TRUE(contains(statuses, text)) << text;
 
-    // The 32 caches load in the registry's order, one a frame; a new user's too, who has no
-    // saved accounts yet.
+    // The 32 caches load in the registry's order, one a frame. A new user has no saved accounts
+    // yet: that cache says so, and the start-up goes on.
     ASSERT_EQ(popup->getWorkList()->count(), 32u);
     for (unsigned int i = 0; i < 32; ++i)
         EXPECT_EQ(popup->getWorkList()->objectAtIndex(i), getDataLoaders()->objectAtIndex(i));
     CapturedLog cacheLog;
     ASSERT_TRUE(runFramesUntil([&] { return popup->getState() == LoadingPopupLayer::kPreloading; }));
     const std::string cacheLines = cacheLog.take();
+    EXPECT_NE(cacheLines.find("Account failed to init"), std::string::npos) << cacheLines;
     EXPECT_EQ(cacheLines.find("did not load"), std::string::npos) << cacheLines;
     EXPECT_GT(ItemCache::sharedItemCache()->getItems()->count(), 0u);
     providePreloadImages();

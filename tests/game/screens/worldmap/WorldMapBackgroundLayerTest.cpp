@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/MIUtils.h"
+#include "framework/net/MISocket.h"
 #include "framework/net/MISocketEvent.h"
 #include "game/protocol/PlayerRecordWire.h"
 #include "game/screens/main/SavedAccountSupport.h"
@@ -177,13 +178,23 @@ TEST_F(WorldMapBackgroundLayerTest, AQueryWaitsWhileAnotherRequestIsOutstanding)
 
 TEST_F(WorldMapBackgroundLayerTest, InFlightEndsWithALostConnectionOrATimedOutRequest)
 {
-    for (int type : {static_cast<int>(MISocketEvent::kDisconnected), static_cast<int>(MISocketEvent::kRequestTimedOut)}) {
+    for (int type : {1, 2, 4}) {
         enterMap(someCells());
         background()->moveTo(30, 30);
         ASSERT_TRUE(background()->isQueryInFlight());
         background()->handleSocketEvent(type, nullptr);
         EXPECT_FALSE(background()->isQueryInFlight()) << type;
     }
+}
+
+TEST_F(WorldMapBackgroundLayerTest, TheSecondKindOfLostConnectionReachesTheMapThroughThePump)
+{
+    enterMap(someCells());
+    background()->moveTo(30, 30);
+    ASSERT_TRUE(background()->isQueryInFlight());
+    MISocket::sharedSocket()->postEvent(MISocketEvent::kConnectionLost, nullptr);
+    pumpOnce();
+    EXPECT_FALSE(background()->isQueryInFlight());
 }
 
 // The map on the running client: its main layer logs in again after a lost connection and
