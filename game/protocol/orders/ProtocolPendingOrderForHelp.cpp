@@ -1,8 +1,8 @@
 #include "protocol/orders/ProtocolPendingOrderForHelp.h"
 
 #include "framework/net/MISocketBuffer.h"
+#include "model/Player.h"
 #include "model/orders/PendingOrder.h"
-#include "protocol/ProtocolRead.h"
 
 ProtocolPendingOrderForHelp::ProtocolPendingOrderForHelp(PendingOrder* order) : m_order(order)
 {
@@ -29,7 +29,8 @@ void ProtocolPendingOrderForHelp::onSuccess()
 void ProtocolPendingOrderForHelp::onFailure()
 {
     if (getErrorCode() == 20025) {
-        m_hadAlliance = ProtocolRead::dropAlliance();
+        // Not in an alliance (any more).
+        if (Player* player = Player::sharedPlayer()) player->setAllianceId(-1);
     } else if (getErrorCode() == 20008 && m_order != nullptr) {
         m_order->setHelpAsked(true);
     }

@@ -19,10 +19,7 @@ public:
     void onFailure() override;
 
     virtual PendingOrder* getOrder() const { return m_order; }
-    // Refused for want of an alliance (20025): whether the player thought he had one.
-    virtual bool hadAlliance() const { return m_hadAlliance; }
 
 private:
-    bool m_hadAlliance = false;
     PendingOrder* m_order;
 };

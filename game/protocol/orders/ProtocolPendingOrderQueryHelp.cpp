@@ -2,6 +2,7 @@
 
 #include "core/CCArray.h"
 #include "framework/net/MISocketBuffer.h"
+#include "model/Player.h"
 #include "model/orders/PendingOrder.h"
 #include "protocol/ProtocolRead.h"
 
@@ -30,5 +31,6 @@ void ProtocolPendingOrderQueryHelp::onSuccess()
 
 void ProtocolPendingOrderQueryHelp::onFailure()
 {
-    if (getErrorCode() == 20025) m_hadAlliance = ProtocolRead::dropAlliance();
+    if (getErrorCode() != 20025) return;
+    if (Player* player = Player::sharedPlayer()) player->setAllianceId(-1);
 }

@@ -28,11 +28,8 @@ public:
     virtual bool isFromHelpPopup() const { return m_fromHelpPopup != 0; }
     // Help requests (PendingOrders).
     virtual CCArray* getOrders() const { return m_orders; }
-    // Refused for want of an alliance (20025): whether the player thought he had one.
-    virtual bool hadAlliance() const { return m_hadAlliance; }
 
 private:
-    bool m_hadAlliance = false;
     CCNode* m_tabNode = nullptr;
     int32_t m_kind;
     int32_t m_fromHelpPopup;

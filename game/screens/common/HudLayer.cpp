@@ -177,7 +177,7 @@ std::optional<bool> HudLayer::handleSideReply(MIProtocol* protocol)
         if (protocol->getResult() == 0) {
             ScreenSeams::showPopup(ScreenNames::kPendingOrderHelpPopupLayer, 0, help->getOrders());
         } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
-            ScreenActions::toastNoAlliance(help->hadAlliance());
+            ScreenActions::toast("no_longer_in_alliance");
             ScreenActions::refreshAll();
         } else {
             helpQueryRefused();

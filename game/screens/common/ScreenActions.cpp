@@ -13,11 +13,6 @@ void toast(const char* key)
     ToastSprite::showToast(getString(key));
 }
 
-void toastNoAlliance(bool hadAlliance)
-{
-    toast(hadAlliance ? "no_longer_in_alliance" : "please_join_alliance_first");
-}
-
 void send(MIProtocol* request)
 {
     if (request == nullptr) return;

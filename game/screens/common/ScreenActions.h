@@ -15,9 +15,6 @@ void confirm(const char* key, int tag, CCObject* data = nullptr);
 // A one-button box saying that a request failed: a query whose reply opens a screen must not
 // leave the tap looking ignored when it fails.
 void requestFailed();
-// The toast for a help request refused because the player is in no alliance: one who had an
-// alliance has left it, one who had none is asked to join one.
-void toastNoAlliance(bool hadAlliance);
 // The current main layer's refresh, which reaches every open popup.
 void refreshAll();
 

@@ -172,7 +172,7 @@ void PendingOrderHelpPopupLayer::handleQueryReply(MIProtocol* protocol)
         if (ownsTab(query->getTabNode())) m_tabs->select(query->getTabNode());
         if (m_table != nullptr) m_table->setData(query->getOrders(), 1);
     } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
-        ScreenActions::toastNoAlliance(query->hadAlliance());
+        ToastSprite::showToast(getString("no_longer_in_alliance"));
         refreshAll();
     }
 }

@@ -129,8 +129,7 @@ bool PendingOrderLayer::handleForHelpReply(MIProtocol* protocol)
     }
     switch (protocol->getErrorCode()) {
         case ErrorCode::kNotInAlliance:
-            ScreenActions::toastNoAlliance(static_cast<ProtocolPendingOrderForHelp*>(protocol)->hadAlliance());
-            ScreenActions::refreshAll();
+            toastAndRefresh("no_longer_in_alliance");
             break;
         case ErrorCode::kAlreadyDone:
             toastAndRefresh("pending_order_not_exist");

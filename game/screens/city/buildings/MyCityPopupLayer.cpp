@@ -252,7 +252,7 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         return false;
     }
-    if (auto* forHelp = replyOf<ProtocolPendingOrderForHelp>(protocol)) {
+    if (replyOf<ProtocolPendingOrderForHelp>(protocol) != nullptr) {
         if (success) {
             toast("help_is_sent");
             updateByData();
@@ -260,7 +260,7 @@ bool MyCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         switch (protocol->getErrorCode()) {
             case ErrorCode::kNotInAlliance:
-                ScreenActions::toastNoAlliance(forHelp->hadAlliance());
+                toast("no_longer_in_alliance");
                 refreshAll();
                 break;
             case ErrorCode::kAlreadyDone:

@@ -168,22 +168,17 @@ TEST_F(WorldMapForegroundLayerTest, ButtonsGoHomeToTheCityAndOpenWhatTheyName)
     tapButtonAndSettle(hud()->getCityButton());
     EXPECT_EQ(opened, (std::vector<std::string>{"BuffPopupLayer 0", "MyCityMainLayer"}));
 
-    // The alliance-help query, refused for want of an alliance: a player who never had one is
-    // asked to join one, one who had one is told he left it.
-    struct Case
-    {
-        int64_t allianceId;
-        const char* toast;
-    };
-    for (const Case& c : {Case{-1, "please_join_alliance_first"}, Case{4, "no_longer_in_alliance"}}) {
-        SCOPED_TRACE(c.allianceId);
-        Player::sharedPlayer()->setAllianceId(c.allianceId);
+    // The alliance-help query refused for want of an alliance says the player is in none any
+    // more, whether or not the client thought he had one; either way he now has none.
+    for (int64_t allianceId : {int64_t{4}, int64_t{-1}}) {
+        SCOPED_TRACE(allianceId);
+        Player::sharedPlayer()->setAllianceId(allianceId);
         before = server.frames().size();
         tapButtonAndSettle(hud()->getAllyHelpButton());
         const LoopbackServer::Frame request = frameAfter(before);
         EXPECT_EQ(request.code, 40510);
         fail(request, 20025);
-        EXPECT_EQ(toastText(), text(c.toast));
+        EXPECT_EQ(toastText(), text("no_longer_in_alliance"));
         EXPECT_EQ(Player::sharedPlayer()->getAllianceId(), -1);
     }
 }
