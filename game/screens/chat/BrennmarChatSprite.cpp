@@ -98,7 +98,7 @@ void BrennmarChatSprite::layout()
     m_counter = nullptr;
     const CCSize size = getContentSize();
     if (size.width > 0 && size.height > 0) {
-        loadHudImages({"button_chat.png", "bg_red_circle.png", "bg_empty.png"});
+        loadHudImages({"button_chat.png", "bg_red_circle.png"});
         const float b = imageWidthRatio("button_chat.png", 1.1f, this);
         const float c = imageWidthRatio("bg_red_circle.png", 0.792f, this);
         // The strip starts a little under the button.
@@ -107,11 +107,7 @@ void BrennmarChatSprite::layout()
         MIMenuItemImage* button =
             MIMenuItemImage::create("button_chat.png", "button_chat.png", CCRect(b / 2, 0.5f, b, 1.1f), this,
                                     this, menu_selector(BrennmarChatSprite::onChatClicked));
-        // The strip, where the lines are read, opens the chat as the button does.
-        MIMenuItemImage* stripArea =
-            MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(b + (1 - b) / 2, 0.5f, 1 - b, 1.0f), this,
-                                    this, menu_selector(BrennmarChatSprite::onChatClicked));
-        addMenuWithItems(this, 0, button, stripArea, nullptr);
+        addMenuWithItems(this, 0, button, nullptr);
         m_counter =
             CircleNumSprite::create(Chat::getUnreadCount(), CCRect(0.3f * c, 0.7624f, c, 0.792f), this);
         m_counter->retain();

@@ -423,7 +423,7 @@ TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
     writeScreenSnapshot("city-with-hud");
 }
 
-TEST_F(MyCityForegroundLayerTest, TheChatStripOverTheCityAsksForTheChatWhereverItIsTapped)
+TEST_F(MyCityForegroundLayerTest, OnlyTheChatButtonAsksForTheChatNotTheStripBesideIt)
 {
     MyCityMainLayer* city = nullptr;
     CCNode* hud = enterCityWithHud(&city);
@@ -431,19 +431,22 @@ TEST_F(MyCityForegroundLayerTest, TheChatStripOverTheCityAsksForTheChatWhereverI
     auto* strip = dynamic_cast<BrennmarChatSprite*>(hud->getChildByTag(BrennmarChatSprite::kTag));
     ASSERT_NE(strip, nullptr);
     const float height = strip->getContentSize().height;
-    // The chat button at the strip's left end, the middle of the strip, and its right end.
-    for (const float x : {0.04f, 0.5f, 0.95f}) {
-        SCOPED_TRACE(x);
-        const size_t before = server.frames().size();
+    const auto tapAt = [&](float x) {
         const CCPoint at = strip->convertToWorldSpace(CCPoint(x * strip->getContentSize().width, height / 2));
         tap(at.x, kHeight - at.y);
         tick();
-        const LoopbackServer::Frame frame = frameAfter(before);
-        EXPECT_EQ(frame.code, 40103);
-        if (frame.code != 40103) continue;
-        fail(frame, 20099);
-        removeMessageBoxes(city);
-    }
+    };
+    const size_t before = server.frames().size();
+    // The middle of the strip and its right end, then the button at its left end: the one request
+    // that reaches the server is the button's (a strip's would have come before it).
+    tapAt(0.5f);
+    tapAt(0.95f);
+    tapAt(0.04f);
+    const LoopbackServer::Frame frame = frameAfter(before);
+    EXPECT_EQ(frame.code, 40103);
+    EXPECT_EQ(server.frames().size(), before + 1);
+    fail(frame, 20099);
+    removeMessageBoxes(city);
 }
 
 }  // namespace
