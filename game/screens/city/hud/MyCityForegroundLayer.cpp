@@ -114,18 +114,14 @@ bool MyCityForegroundLayer::init()
     m_mapButton = addBottomRow("button_map.png", menu_selector(MyCityForegroundLayer::onMapClicked));
     addSideButtons(menu_selector(MyCityForegroundLayer::onArmyClicked));
 
-    // The glow, wider than the button, stays inside the window at its fullest: the button moves in
-    // from the edge by what the glow needs.
-    const float eventsX = std::max(wEvent, wGlow) / 2;
-    m_eventsButton = addButton("tag_event.png", CCRect(eventsX, 0.35f, wEvent, 0.14f),
+    m_eventsButton = addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
                                menu_selector(MyCityForegroundLayer::onEventsClicked));
     m_eventsCounter = CircleNumSprite::create(player != nullptr ? player->getEventValue() : 0,
-                                              CCRect(eventsX + wEvent / 4, 0.385f, wDot, 0.0684f), this);
-    m_eventsGlow = MISprite::create("bg_yellow_circle_glow.png", CCRect(eventsX, 0.35f, wGlow, 0.16f), this, 1);
+                                              CCRect(0.75f * wEvent, 0.385f, wDot, 0.0684f), this);
+    m_eventsGlow =
+        MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1);
     m_eventsGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.0f, 0.6f), CCScaleBy::create(1.0f, 1 / 0.6f), nullptr)));
-    // The glow pulses over the button, not over its count.
-    if (m_eventsCounter != nullptr) reorderChild(m_eventsCounter, 1);
 
     m_gemMerchantButton = addButton("tag_gem_merchant.png", CCRect(1 - wHelp / 2, 0.5f, wGem, 0.14f),
                                     menu_selector(MyCityForegroundLayer::onGemMerchantClicked));

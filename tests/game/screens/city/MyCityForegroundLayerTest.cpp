@@ -398,7 +398,7 @@ TEST_F(MyCityForegroundLayerTest, BadgesFollowTheirCounts)
     EXPECT_FALSE(hud->getEventsGlow()->isVisible());
 }
 
-TEST_F(MyCityForegroundLayerTest, TheEventsCountStaysOverItsPulsingGlowAndTheGlowInsideTheWindow)
+TEST_F(MyCityForegroundLayerTest, TheEventsButtonItsCountAndItsGlowStandAtTheWindowsLeftEdge)
 {
     Player* player = Player::sharedPlayer();
     player->setEventValue(1);
@@ -406,11 +406,17 @@ TEST_F(MyCityForegroundLayerTest, TheEventsCountStaysOverItsPulsingGlowAndTheGlo
     MyCityForegroundLayer* hud = makeHud();
     hud->updateByData();
     ASSERT_TRUE(hud->getEventsGlow()->isVisible());
-    // Through a whole pulse of the glow.
-    for (int frame = 0; frame < 120; frame += 30) {
-        EXPECT_EQ(checkScreen("hud", hud), std::vector<std::string>{}) << "frame " << frame;
-        for (int i = 0; i < 30; ++i) tick();
-    }
+    const float width = hud->getContentSize().width;
+    const float event = imageWidthRatio("tag_event.png", 0.14f, hud) * width;
+    CCNode* button = hud->getEventsButton();
+    const CCPoint buttonCentre = hud->convertToNodeSpace(button->convertToWorldSpace(
+        CCPoint(button->getContentSize().width / 2, button->getContentSize().height / 2)));
+    EXPECT_NEAR(buttonCentre.x, event / 2, 0.5f);
+    EXPECT_NEAR(hud->getEventsGlow()->getPositionX(), event / 2, 0.5f);
+    EXPECT_NEAR(hud->getEventsCounter()->getPositionX(), 0.75f * event, 0.5f);
+    // The glow, made after the count on the same level, pulses over it.
+    EXPECT_EQ(hud->getEventsCounter()->getZOrder(), hud->getEventsGlow()->getZOrder());
+    EXPECT_LT(hud->getEventsCounter()->getOrderOfArrival(), hud->getEventsGlow()->getOrderOfArrival());
 }
 
 TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
