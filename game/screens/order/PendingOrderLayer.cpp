@@ -1,7 +1,5 @@
 #include "screens/order/PendingOrderLayer.h"
 
-#include <utility>
-
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
@@ -180,9 +178,7 @@ void PendingOrderLayer::updateBySecond()
     if (m_table == nullptr) return;
     m_table->refreshVisibleCells();
     CCArray* orders = m_table->getData();
-    // Opened empty, it is seen for a second before it closes.
-    const bool shownASecond = std::exchange(m_secondTicked, true);
-    if ((orders == nullptr || orders->count() == 0) && !m_emptyNoticeSent && shownASecond) {
+    if ((orders == nullptr || orders->count() == 0) && !m_emptyNoticeSent) {
         m_emptyNoticeSent = true;
         if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
             screen->handleMessageResult(kCloseButton, kCloseMessageTag, nullptr);

@@ -37,8 +37,5 @@ private:
     void handleSpeedUpReply(MIProtocol* protocol);
 
     bool m_emptyNoticeSent = false;
-    // Whether a whole second has passed since the list opened: the first tick may come before
-    // it has slid into view.
-    bool m_secondTicked = false;
     PendingOrderTableView* m_table = nullptr;
 };

@@ -185,6 +185,16 @@ TEST_F(PendingOrderLayerTest, TheSecondTickReevaluatesTitlesAndButtonsWithoutARe
     EXPECT_NE(title->getString(), before);
 }
 
+TEST_F(PendingOrderLayerTest, AListOpenedEmptyAsksToCloseAtItsFirstTick)
+{
+    ASSERT_EQ(player->getPendingOrders()->count(), 0u);
+    PendingOrderLayer* layer = showList();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->isEmptyNoticeSent());
+    layer->updateBySecond();
+    EXPECT_TRUE(layer->isEmptyNoticeSent());
+}
+
 TEST_F(PendingOrderLayerTest, AnEmptyListAsksItsHostToCloseItOnce)
 {
     addOrder(plain(2, 1, 1000, 1, 25));
