@@ -80,7 +80,6 @@ void MainQuestSprite::build()
     const float w = 0.7f - q - k;
     m_label = MILabelTTF::create("", kBannerFont, CCRect(q + 0.15f + w / 2, 0.5f, w, 1.0f), this, 1, 0, 1);
     m_label->setColor(ScreenText::kWhite);
-    m_labelFontSize = m_label->getFontSize();
     const float arrow = imageWidthRatio("tag_arrow_gold_right.png", 1.0f, this);
     m_arrow = MISprite::create("tag_arrow_gold_right.png", CCRect(0.5f, 0.5f, arrow, 1.0f), this, 1);
     const float shine = imageWidthRatio("shine_gold_small.png", 2.0f, this);
@@ -129,13 +128,8 @@ void MainQuestSprite::updateByData()
     setVisible(quest != nullptr);
     if (quest == nullptr) return;
     const char* text = quest->getDescription();
-    // A description too long for the banner takes a smaller font, on one line inside the label.
-    m_label->setFontSize(m_labelFontSize);
     ScreenText::setText(m_label, text);
-    ScreenText::fitOneLine(m_label);
-    const float shrink = m_labelFontSize > 0 ? m_label->getFontSize() / m_labelFontSize : 1.0f;
-    const float x =
-        m_iconRight + getContentSize().width * (textWidthRatio(text, kBannerFont, 1.0f, this) * shrink + 0.005f);
+    const float x = m_iconRight + getContentSize().width * (textWidthRatio(text, kBannerFont, 1.0f, this) + 0.005f);
     if (main->isCompleted()) {
         m_arrow->stopAllActions();
         m_arrow->setVisible(false);

@@ -41,8 +41,6 @@ private:
     Retained<MISprite> m_chest;
     Retained<MISprite> m_shine;
     float m_iconRight = 0;
-    // The label's font before a long description shrinks it to fit.
-    float m_labelFontSize = 0;
     // The shine's scale as laid out, before it is fitted into the window.
     float m_shineScaleX = 1;
     float m_shineScaleY = 1;

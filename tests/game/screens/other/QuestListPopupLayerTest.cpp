@@ -303,7 +303,7 @@ TEST_F(QuestListPopupLayerTest, TheBannerFollowsTheMainQuest)
     EXPECT_EQ(server.frames().size(), after);
 }
 
-TEST_F(QuestListPopupLayerTest, ALongDescriptionShrinksToStayInsideTheBanner)
+TEST_F(QuestListPopupLayerTest, ALongDescriptionKeepsTheBannersFontAndTheArrowFollowsItsText)
 {
     auto* banner = dynamic_cast<MainQuestSprite*>(ScreenSeams::createNode(ScreenNames::kMainQuestSprite, 0));
     ASSERT_NE(banner, nullptr);
@@ -311,25 +311,25 @@ TEST_F(QuestListPopupLayerTest, ALongDescriptionShrinksToStayInsideTheBanner)
     screen->addChild(banner, 5);
     MILabelTTF* label = banner->getLabel();
     const float font = label->getFontSize();
-    // One line at the label's font, and how wide it runs.
-    const auto runs = [](MILabelTTF* l) {
-        return CCLabelTTF::create(l->getString(), l->getFontName(), l->getFontSize())->getContentSize().width;
-    };
+    // A long description and a short one: the same font; the arrow starts where the text ends,
+    // measured at that font.
+    float arrowLeft[2] = {};
+    float textWidth[2] = {};
     const struct
     {
         int32_t group;
         int32_t quest;
-        bool shrinks;
-    } cases[] = {{7, 701, true}, {1, 101, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.quest);
-        player()->setMainQuest(record(c.group, c.quest, false, 0));
+    } cases[] = {{7, 701}, {1, 101}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].quest);
+        player()->setMainQuest(record(cases[i].group, cases[i].quest, false, 0));
         banner->updateByData();
-        EXPECT_EQ(label->getFontSize() < font, c.shrinks);
-        EXPECT_LE(runs(label), label->getDimensions().width);
-        // The arrow follows the text, inside the banner before it swings.
-        EXPECT_LE(banner->getArrow()->boundingBox().getMaxX(), banner->getContentSize().width + 1.0f);
+        EXPECT_FLOAT_EQ(label->getFontSize(), font);
+        arrowLeft[i] = banner->getArrow()->boundingBox().getMinX();
+        textWidth[i] = textWidthRatio(label->getString(), 0.5f, 1.0f, banner) * banner->getContentSize().width;
     }
+    EXPECT_GT(textWidth[0], textWidth[1]);
+    EXPECT_NEAR(arrowLeft[0] - arrowLeft[1], textWidth[0] - textWidth[1], 1.0f);
 }
 
 TEST_F(QuestListPopupLayerTest, TheShineOfADoneQuestTurnsInsideTheWindow)
