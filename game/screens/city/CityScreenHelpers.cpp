@@ -9,7 +9,6 @@
 #include "data/troops/TroopCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
-#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MILayer.h"
 #include "framework/ui/MINode.h"
@@ -44,13 +43,5 @@ void addTroopImages(MILayer* layer)
     }
 }
 
-
-void setTitle(BrennmarPopupLayer* popup, const std::string& text, float fullPoints)
-{
-    MILabelTTF* title = popup != nullptr ? popup->getTitleLabel() : nullptr;
-    if (title == nullptr || (text == title->getString() && title->getFontSize() <= fullPoints)) return;
-    // The plate's pointed ends take a sixth of its width: no letters there.
-    ScreenText::setFittedText(title, text, fullPoints, 0.8f);
-}
 
 }  // namespace CityScreen

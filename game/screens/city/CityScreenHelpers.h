@@ -9,7 +9,6 @@
 #include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
-class BrennmarPopupLayer;
 class CCNode;
 class MILabelTTF;
 class MILayer;
@@ -47,8 +46,5 @@ MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float le
 void placeFullSize(CCNode* layer, CCNode* parent);
 // Declares the image of every troop kind as a resource of the layer.
 void addTroopImages(MILayer* layer);
-// The popup's title from its full font size: a long one (a building's name with its level) takes a
-// smaller font, so that it stays on the flat middle of the title plate, clear of its pointed ends.
-void setTitle(BrennmarPopupLayer* popup, const std::string& text, float fullPoints);
 
 }  // namespace CityScreen

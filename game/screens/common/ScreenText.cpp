@@ -89,12 +89,11 @@ void setFittedText(MILabelTTF* label, const std::string& text)
     fitOneLine(label);
 }
 
-void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints, float share)
+void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints)
 {
     if (label == nullptr) return;
     if (label->getFontSize() != fullPoints) label->setFontSize(fullPoints);
-    setText(label, text);
-    fitOneLine(label, share);
+    setFittedText(label, text);
 }
 
 }  // namespace ScreenText

@@ -45,7 +45,7 @@ void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text);
 // setText, then fitOneLine.
 void setFittedText(MILabelTTF* label, const std::string& text);
 // The same from the label's full font size (points), for a label that shows one text after
-// another, as a reused row's does; the text fits the share of the label's width.
-void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints, float share = 1.0f);
+// another, as a reused row's does.
+void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints);
 
 }  // namespace ScreenText

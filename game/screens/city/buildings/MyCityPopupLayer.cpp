@@ -22,7 +22,6 @@
 #include "protocol/orders/ProtocolPendingOrderForHelp.h"
 #include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/push/ProtocolNotifyOrderComplete.h"
-#include "screens/city/CityScreenHelpers.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
@@ -149,11 +148,9 @@ void MyCityPopupLayer::updateByData()
     Building* building = cache != nullptr ? cache->getBuilding(m_buildingId) : nullptr;
     if (building != nullptr && player != nullptr) {
         CCString* name = building->getName();
-        if (m_titlePoints <= 0 && getTitleLabel() != nullptr) m_titlePoints = getTitleLabel()->getFontSize();
-        CityScreen::setTitle(this,
-                             safeFormat("%s Lv%d", name != nullptr ? name->getCString() : "",
-                                        player->getBuildingLevel(m_buildingId)),
-                             m_titlePoints);
+        setTitle(safeFormat("%s Lv%d", name != nullptr ? name->getCString() : "",
+                            player->getBuildingLevel(m_buildingId))
+                     .c_str());
     }
     const bool busy = m_heldOrder != nullptr;
     setShown(m_upgradeButton, !busy);

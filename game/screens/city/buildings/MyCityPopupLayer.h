@@ -86,6 +86,4 @@ private:
     Retained<MIProgressTimerEx> m_progressBackground;
     Retained<MIProgressTimerEx> m_progress;
     Retained<MILabelTTF> m_timeLabel;
-    // The title's font before any fitting; 0 until the first refresh.
-    float m_titlePoints = 0;
 };

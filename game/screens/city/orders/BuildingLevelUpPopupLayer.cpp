@@ -127,8 +127,6 @@ bool BuildingLevelUpPopupLayer::show(int argument)
     const float left = 0.5f - 0.4f * p;
 
     addTitle(safeFormat("%s Lv%d", subject.name, subject.level + 1).c_str(), 0.715f);
-    // Clear of the plate's pointed ends, as the building popups' titles are.
-    ScreenText::fitOneLine(getTitleLabel(), 0.8f);
     addCloseAndHelpButtons(p, 0.715f);
     MISprite::create("bg_popup_10.png", CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     auto label = [&](const char* text, float font, const CCRect& rect, int hAlign) {

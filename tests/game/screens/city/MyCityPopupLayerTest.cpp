@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "data/StringResCache.h"
+#include "data/city/BuildingCache.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "game/protocol/ProtocolTestSupport.h"
@@ -295,6 +298,28 @@ TEST_F(MyCityPopupLayerTest, UpgradeOpensTheLevelUpBelowTheTopLevelAndSaysSoAtIt
     tick();
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(toastText(), text("building_level_reach_max"));
+}
+
+TEST_F(MyCityPopupLayerTest, ALongBuildingNameKeepsTheTitlesFont)
+{
+    const std::string name = "Stronghold of the Northern Marches and the Eastern Vale";
+    std::string strings = SampleBundle::sampleFile("stringsRes.xml");
+    const std::string from = "<string name=\"building_stronghold\">Stronghold</string>";
+    ASSERT_NE(strings.find(from), std::string::npos);
+    strings.replace(strings.find(from), from.size(), "<string name=\"building_stronghold\">" + name + "</string>");
+    data->bundle.download("stringsRes.xml", strings);
+    StringResCache::sharedStringResCache()->unload();
+    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
+    BuildingCache::sharedBuildingCache()->unload();
+    ASSERT_EQ(BuildingCache::sharedBuildingCache()->load(), 1);
+    setBuildingLevel(0, 1);
+    BarPopup* popup = open(0);
+    MILabelTTF* title = popup->getTitleLabel();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::string(title->getString()), name + " Lv1");
+    // The title's own font, as any title gets it.
+    MILabelTTF* plain = MILabelTTF::create("x", 0.048f, CCRect(0.5f, 0.5f, 1, 1), popup, 0, 1, 1);
+    EXPECT_FLOAT_EQ(title->getFontSize(), plain->getFontSize());
 }
 
 TEST_F(MyCityPopupLayerTest, AnOrderForABuildingTheDataLacksIsNeverHeld)
