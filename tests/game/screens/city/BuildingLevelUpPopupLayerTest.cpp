@@ -274,19 +274,12 @@ TEST_F(BuildingLevelUpPopupLayerTest, TextsFromTheStringTableAreNeverUsedAsForma
 
 TEST_F(BuildingLevelUpPopupLayerTest, ALongBuildingNameKeepsTheTitlesFont)
 {
-    std::string strings = SampleBundle::sampleFile("stringsRes.xml");
-    strings = replaced(strings, "<string name=\"building_stronghold\">Stronghold</string>",
-                       "<string name=\"building_stronghold\">Stronghold of the Northern Marches and the Eastern "
-                       "Vale</string>");
-    data->bundle.download("stringsRes.xml", strings);
-    StringResCache::sharedStringResCache()->unload();
-    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
-    BuildingCache::sharedBuildingCache()->unload();
-    ASSERT_EQ(BuildingCache::sharedBuildingCache()->load(), 1);
+    const std::string name = renameStrongholdToFillTheTitlePlate(" Lv2");
+    ASSERT_NE(name, "");
     setBuildingLevel(0, 1);
     BuildingLevelUpPopupLayer* popup = open(BuildingLevelUpPopupLayer::kBuilding, 0);
     MILabelTTF* title = popup->getTitleLabel();
-    EXPECT_EQ(std::string(title->getString()), "Stronghold of the Northern Marches and the Eastern Vale Lv2");
+    EXPECT_EQ(std::string(title->getString()), name + " Lv2");
     // The title's own font, as any title gets it.
     MILabelTTF* plain = MILabelTTF::create("x", 0.048f, CCRect(0.5f, 0.5f, 1, 1), popup, 0, 1, 1);
     EXPECT_FLOAT_EQ(title->getFontSize(), plain->getFontSize());

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "support/Patience.h"
+#include "data/StringResCache.h"
+#include "data/city/BuildingCache.h"
 #include "data/city/BuildingData.h"
 #include "data/city/ResearchData.h"
 #include "framework/MI.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocket.h"
+#include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
 #include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
@@ -54,6 +58,32 @@ protected:
         screen = enterPlainScreen();
     }
 
+
+    // Renames the stronghold in the string table, so that its title "<name><suffix>" at the title
+    // font runs over 82 % of a popup's title plate but fits the plate: wider than the plate's
+    // flat middle. Returns the name, or "" when the plate cannot be measured.
+    std::string renameStrongholdToFillTheTitlePlate(const char* suffix)
+    {
+        const float plate = imageWidthRatio("title_text_bg_3.png", 0.08f, screen) * screen->getContentSize().width;
+        MILabelTTF* title = MILabelTTF::create("x", 0.048f, CCRect(0.5f, 0.5f, 1, 1), screen, 0, 1, 1);
+        if (plate <= 0 || title == nullptr) return "";
+        const auto width = [&](const std::string& text) {
+            return CCLabelTTF::create(text.c_str(), title->getFontName(), title->getFontSize())->getContentSize().width;
+        };
+        std::string name = "Stronghold";
+        for (int i = 0; width(name + suffix) < 0.82f * plate && i < 400; ++i) name += i % 6 == 5 ? " " : "o";
+        if (width(name + suffix) > 0.97f * plate) return "";
+        std::string strings = SampleBundle::sampleFile("stringsRes.xml");
+        const std::string from = "<string name=\"building_stronghold\">Stronghold</string>";
+        if (strings.find(from) == std::string::npos) return "";
+        strings.replace(strings.find(from), from.size(), "<string name=\"building_stronghold\">" + name + "</string>");
+        data->bundle.download("stringsRes.xml", strings);
+        StringResCache::sharedStringResCache()->unload();
+        BuildingCache::sharedBuildingCache()->unload();
+        if (StringResCache::sharedStringResCache()->load() != 1 || BuildingCache::sharedBuildingCache()->load() != 1)
+            return "";
+        return name;
+    }
 
     void placeholder(const std::string& name, int width, int height, fixtures::Rgba colour)
     {

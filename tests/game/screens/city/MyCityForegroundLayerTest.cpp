@@ -416,7 +416,8 @@ TEST_F(MyCityForegroundLayerTest, TheEventsButtonItsCountAndItsGlowStandAtTheWin
     EXPECT_NEAR(hud->getEventsCounter()->getPositionX(), 0.75f * event, 0.5f);
     // The glow, made after the count on the same level, pulses over it.
     EXPECT_EQ(hud->getEventsCounter()->getZOrder(), hud->getEventsGlow()->getZOrder());
-    EXPECT_LT(hud->getEventsCounter()->getOrderOfArrival(), hud->getEventsGlow()->getOrderOfArrival());
+    CCArray* children = hud->getChildren();
+    EXPECT_LT(children->indexOfObject(hud->getEventsCounter()), children->indexOfObject(hud->getEventsGlow()));
 }
 
 TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)

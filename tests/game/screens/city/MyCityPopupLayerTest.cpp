@@ -2,11 +2,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <vector>
 
-#include "data/StringResCache.h"
-#include "data/city/BuildingCache.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "game/protocol/ProtocolTestSupport.h"
@@ -302,16 +299,8 @@ TEST_F(MyCityPopupLayerTest, UpgradeOpensTheLevelUpBelowTheTopLevelAndSaysSoAtIt
 
 TEST_F(MyCityPopupLayerTest, ALongBuildingNameKeepsTheTitlesFont)
 {
-    const std::string name = "Stronghold of the Northern Marches and the Eastern Vale";
-    std::string strings = SampleBundle::sampleFile("stringsRes.xml");
-    const std::string from = "<string name=\"building_stronghold\">Stronghold</string>";
-    ASSERT_NE(strings.find(from), std::string::npos);
-    strings.replace(strings.find(from), from.size(), "<string name=\"building_stronghold\">" + name + "</string>");
-    data->bundle.download("stringsRes.xml", strings);
-    StringResCache::sharedStringResCache()->unload();
-    ASSERT_EQ(StringResCache::sharedStringResCache()->load(), 1);
-    BuildingCache::sharedBuildingCache()->unload();
-    ASSERT_EQ(BuildingCache::sharedBuildingCache()->load(), 1);
+    const std::string name = renameStrongholdToFillTheTitlePlate(" Lv1");
+    ASSERT_NE(name, "");
     setBuildingLevel(0, 1);
     BarPopup* popup = open(0);
     MILabelTTF* title = popup->getTitleLabel();
