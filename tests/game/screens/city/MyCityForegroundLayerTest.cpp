@@ -11,6 +11,7 @@
 #include "data/features/FeatureUnlockCache.h"
 #include "data/items/ShopGroup.h"
 #include "framework/MIUtils.h"
+#include "framework/net/MIConnectingLayer.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
@@ -443,15 +444,24 @@ TEST_F(MyCityForegroundLayerTest, OnlyTheChatButtonAsksForTheChatNotTheStripBesi
         tap(at.x, kHeight - at.y);
         tick();
     };
+    // A request for the chat puts up the connecting overlay as it is sent.
+    const auto asked = [&] {
+        CCArray* children = city->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+            if (dynamic_cast<MIConnectingLayer*>(children->objectAtIndex(i)) != nullptr) return true;
+        return false;
+    };
     const size_t before = server.frames().size();
-    // The middle of the strip and its right end, then the button at its left end: the one request
-    // that reaches the server is the button's (a strip's would have come before it).
-    tapAt(0.5f);
-    tapAt(0.95f);
+    for (const float x : {0.5f, 0.95f}) {
+        SCOPED_TRACE(x);
+        tapAt(x);
+        EXPECT_FALSE(asked());
+    }
+    // The button at the strip's left end.
     tapAt(0.04f);
+    EXPECT_TRUE(asked());
     const LoopbackServer::Frame frame = frameAfter(before);
     EXPECT_EQ(frame.code, 40103);
-    EXPECT_EQ(server.frames().size(), before + 1);
     fail(frame, 20099);
     removeMessageBoxes(city);
 }
