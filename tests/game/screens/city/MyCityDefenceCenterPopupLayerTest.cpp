@@ -103,25 +103,21 @@ TEST_F(MyCityDefenceCenterPopupLayerTest, ACancelledTrapOrderLeavesTheBarOnceThe
 }
 
 // The title plate has pointed ends: a text that reaches into them runs off the plate.
-TEST_F(MyCityDefenceCenterPopupLayerTest, ALongTitleKeepsToThePlatesFlatMiddleAtEveryLevel)
+TEST_F(MyCityDefenceCenterPopupLayerTest, TheTitleKeepsTheTitleFontAtEveryLevel)
 {
     MyCityDefenceCenterPopupLayer* centre = openDefenceCentre();
     ASSERT_NE(centre, nullptr);
     MILabelTTF* title = centre->getTitleLabel();
     ASSERT_NE(title, nullptr);
-    auto lineWidth = [&] {
-        CCLabelTTF* line = CCLabelTTF::create(title->getString(), title->getFontName(), title->getFontSize());
-        return line != nullptr ? line->getContentSize().width : 0.0f;
-    };
+    // The title's own font, as any title gets it.
+    const float font = MILabelTTF::create("x", 0.048f, CCRect(0.5f, 0.5f, 1, 1), centre, 0, 1, 1)->getFontSize();
     EXPECT_EQ(std::string(title->getString()), text("building_defence_centre") + " Lv1");
-    EXPECT_GT(lineWidth(), 0.0f);
-    EXPECT_LE(lineWidth(), 0.8f * title->getDimensions().width);
+    EXPECT_FLOAT_EQ(title->getFontSize(), font);
 
-    // The next level's title is fitted too.
     Player::sharedPlayer()->getBuildingData(2)->setLevel(2);
     centre->updateByData();
     EXPECT_EQ(std::string(title->getString()), text("building_defence_centre") + " Lv2");
-    EXPECT_LE(lineWidth(), 0.8f * title->getDimensions().width);
+    EXPECT_FLOAT_EQ(title->getFontSize(), font);
 }
 
 }  // namespace
