@@ -438,7 +438,7 @@ public:
     int height = 0;
 
 private:
-    CCImage m_image;
+    mutable CCImage m_image;
 };
 
 TEST_F(PlaceholderArtTest, TheArrowBetweenAnOldAndANewValuePointsOnToTheNew)
@@ -450,8 +450,8 @@ TEST_F(PlaceholderArtTest, TheArrowBetweenAnOldAndANewValuePointsOnToTheNew)
     for (int x = 1; x < arrow.width; ++x) {
         if (arrow.columnInk(x) > arrow.columnInk(widest)) widest = x;
     }
-    // The head, its widest column, lies toward the right; its tip is the last inked column.
-    EXPECT_GT(widest, arrow.width / 2);
+    // The head outweighs the shaft on the right; its tip is the last inked column.
+    EXPECT_GT(arrow.inkBetween(arrow.width / 2, arrow.width), arrow.inkBetween(0, arrow.width / 2));
     int last = arrow.width - 1;
     while (last > 0 && arrow.columnInk(last) == 0) --last;
     EXPECT_LT(arrow.columnInk(last), arrow.columnInk(widest) / 4);

@@ -92,7 +92,8 @@ std::set<std::string> helpFilesTheCodeNames()
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         const std::string text = readFile(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator();
+             ++it)
             names.insert((*it)[1]);
     }
     return names;
@@ -152,14 +153,16 @@ TEST_F(SampleBundleTextsTest, TheGoldCardPaysInItsEventWhatTheShopSaysItPays)
         const int64_t days = number(item, "duration");
         const int64_t daily = number(item, "sub_param");
         SCOPED_TRACE("card of " + std::to_string(days) + " days");
-        for (const auto& [folder, table] : {std::make_pair("", strings("")), std::make_pair("cn/", strings("cn/"))}) {
+        for (const auto& [folder, table] :
+             {std::make_pair("", strings("")), std::make_pair("cn/", strings("cn/"))}) {
             const auto description = table.find(attribute(item, "description_res_id"));
             ASSERT_NE(description, table.end()) << folder;
             EXPECT_NE(figures(description->second).find(std::to_string(daily)), std::string::npos)
                 << folder << description->second;
         }
         for (const TiXmlElement* event : BundleFile("events.xml").children("event")) {
-            if (attribute(event, "type") != "gold_card" || number(event, "duration") != days * kDayMillis) continue;
+            if (attribute(event, "type") != "gold_card" || number(event, "duration") != days * kDayMillis)
+                continue;
             for (const TiXmlElement* reward = event->FirstChildElement("reward"); reward != nullptr;
                  reward = reward->NextSiblingElement("reward")) {
                 if (attribute(reward, "status") != "gold") continue;
@@ -192,7 +195,8 @@ TEST_F(SampleBundleTextsTest, EachGoldOfferSaysTheGoldItGives)
             amounts.insert(gold);
             const auto description = english.find(attribute(item, "description_res_id"));
             ASSERT_NE(description, english.end());
-            EXPECT_NE(figures(description->second).find(std::to_string(gold)), std::string::npos) << description->second;
+            EXPECT_NE(figures(description->second).find(std::to_string(gold)), std::string::npos)
+                << description->second;
         }
     }
     EXPECT_GT(amounts.size(), 1u) << "offers of different sizes";
@@ -207,7 +211,8 @@ TEST_F(SampleBundleTextsTest, ANoteWithAGiftSendsThePlayerToTheMailForIt)
         if (attribute(event, "type") != "note" || event->FirstChildElement("reward") == nullptr) continue;
         for (const auto& [language, word] : mail) {
             const std::string folder = language == kChinese ? "cn/" : "";
-            const std::string text = readFile(SourceTree::sampleResources() + folder + attribute(event, "file_name"));
+            const std::string text =
+                readFile(SourceTree::sampleResources() + folder + attribute(event, "file_name"));
             EXPECT_NE(text.find(word), std::string::npos) << folder << attribute(event, "file_name");
             seen = true;
         }
@@ -217,9 +222,12 @@ TEST_F(SampleBundleTextsTest, ANoteWithAGiftSendsThePlayerToTheMailForIt)
 
 TEST_F(SampleBundleTextsTest, ChatChannelNamesAreInTheBundlesLanguage)
 {
-    const auto chinese = [](const std::string& text) { return text.find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9") != std::string::npos; };
+    const auto chinese = [](const std::string& text) {
+        return text.find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9") != std::string::npos;
+    };
     const std::vector<const TiXmlElement*> english = BundleFile("chat_channels.xml").children("chat_channel");
-    const std::vector<const TiXmlElement*> translated = BundleFile("cn/chat_channels.xml").children("chat_channel");
+    const std::vector<const TiXmlElement*> translated =
+        BundleFile("cn/chat_channels.xml").children("chat_channel");
     ASSERT_FALSE(english.empty());
     ASSERT_EQ(translated.size(), english.size());
     for (size_t i = 0; i < english.size(); ++i) {
