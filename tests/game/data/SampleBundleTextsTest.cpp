@@ -34,6 +34,7 @@ std::string readFile(const std::filesystem::path& path)
 class BundleFile
 {
 public:
+    // Elements handed out live as long as this object.
     explicit BundleFile(const std::string& name)
     {
         const std::string text = readFile(SourceTree::sampleResources() + name);
@@ -121,10 +122,12 @@ TEST_F(SampleBundleTextsTest, EveryHelpFileTheCodeOrTheDataNamesIsShippedAndRead
     std::set<std::string> files = helpFilesTheCodeNames();
     // The screens' help buttons name a few dozen; a search that finds none has missed them.
     EXPECT_GT(files.size(), 30u);
-    for (const TiXmlElement* event : BundleFile("events.xml").children("event")) {
+    const BundleFile eventsFile("events.xml");
+    for (const TiXmlElement* event : eventsFile.children("event")) {
         if (!attribute(event, "file_name").empty()) files.insert(attribute(event, "file_name"));
     }
-    for (const TiXmlElement* group : BundleFile("help_groups.xml").children("help_group")) {
+    const BundleFile helpGroupsFile("help_groups.xml");
+    for (const TiXmlElement* group : helpGroupsFile.children("help_group")) {
         for (const TiXmlElement* item = group->FirstChildElement("help_item"); item != nullptr;
              item = item->NextSiblingElement("help_item"))
             files.insert(attribute(item, "file"));
@@ -148,7 +151,8 @@ TEST_F(SampleBundleTextsTest, NoTextKeyIsDefinedTwice)
 TEST_F(SampleBundleTextsTest, TheGoldCardPaysInItsEventWhatTheShopSaysItPays)
 {
     bool compared = false;
-    for (const TiXmlElement* item : BundleFile("items.xml").children("item")) {
+    const BundleFile itemsFile("items.xml");
+    for (const TiXmlElement* item : itemsFile.children("item")) {
         if (attribute(item, "type") != "gold_card") continue;
         const int64_t days = number(item, "duration");
         const int64_t daily = number(item, "sub_param");
@@ -160,7 +164,8 @@ TEST_F(SampleBundleTextsTest, TheGoldCardPaysInItsEventWhatTheShopSaysItPays)
             EXPECT_NE(figures(description->second).find(std::to_string(daily)), std::string::npos)
                 << folder << description->second;
         }
-        for (const TiXmlElement* event : BundleFile("events.xml").children("event")) {
+        const BundleFile eventsFile("events.xml");
+        for (const TiXmlElement* event : eventsFile.children("event")) {
             if (attribute(event, "type") != "gold_card" || number(event, "duration") != days * kDayMillis)
                 continue;
             for (const TiXmlElement* reward = event->FirstChildElement("reward"); reward != nullptr;
@@ -177,11 +182,12 @@ TEST_F(SampleBundleTextsTest, TheGoldCardPaysInItsEventWhatTheShopSaysItPays)
 TEST_F(SampleBundleTextsTest, EachGoldOfferSaysTheGoldItGives)
 {
     std::map<std::string, const TiXmlElement*> items;
-    BundleFile itemFile("items.xml");
+    const BundleFile itemFile("items.xml");
     for (const TiXmlElement* item : itemFile.children("item")) items[attribute(item, "id")] = item;
     const std::multimap<std::string, std::string> english = strings("");
     std::set<int64_t> amounts;
-    for (const TiXmlElement* group : BundleFile("shop.xml").children("shop_group")) {
+    const BundleFile shopFile("shop.xml");
+    for (const TiXmlElement* group : shopFile.children("shop_group")) {
         if (attribute(group, "type") != "real_money_2_gold") continue;
         for (const TiXmlElement* offer = group->FirstChildElement("shop_item"); offer != nullptr;
              offer = offer->NextSiblingElement("shop_item")) {
@@ -207,7 +213,8 @@ TEST_F(SampleBundleTextsTest, ANoteWithAGiftSendsThePlayerToTheMailForIt)
     // A note pays nothing itself: the server mails its gift.
     const std::map<int, std::string> mail = {{kEnglish, "mail"}, {kChinese, "邮件"}};
     bool seen = false;
-    for (const TiXmlElement* event : BundleFile("events.xml").children("event")) {
+    const BundleFile eventsFile("events.xml");
+    for (const TiXmlElement* event : eventsFile.children("event")) {
         if (attribute(event, "type") != "note" || event->FirstChildElement("reward") == nullptr) continue;
         for (const auto& [language, word] : mail) {
             const std::string folder = language == kChinese ? "cn/" : "";
@@ -225,9 +232,10 @@ TEST_F(SampleBundleTextsTest, ChatChannelNamesAreInTheBundlesLanguage)
     const auto chinese = [](const std::string& text) {
         return text.find_first_of("\xe4\xe5\xe6\xe7\xe8\xe9") != std::string::npos;
     };
-    const std::vector<const TiXmlElement*> english = BundleFile("chat_channels.xml").children("chat_channel");
-    const std::vector<const TiXmlElement*> translated =
-        BundleFile("cn/chat_channels.xml").children("chat_channel");
+    const BundleFile englishFile("chat_channels.xml");
+    const BundleFile chineseFile("cn/chat_channels.xml");
+    const std::vector<const TiXmlElement*> english = englishFile.children("chat_channel");
+    const std::vector<const TiXmlElement*> translated = chineseFile.children("chat_channel");
     ASSERT_FALSE(english.empty());
     ASSERT_EQ(translated.size(), english.size());
     for (size_t i = 0; i < english.size(); ++i) {
