@@ -518,7 +518,8 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
               228000 - 40000);
     EXPECT_EQ(again->getBuildingLevel(0), 2);
     serverNow += 188000;
-    EXPECT_EQ(service.takeDuePushes().size(), 1u);
+    // Its end reaches the campaign quests' first goal too, told after it.
+    EXPECT_EQ(service.takeDuePushes().size(), 2u);
 
     // The stronghold's third level uses up an item the player lacks.
     EXPECT_EQ(levelUp(0)->getErrorCode(), 20013);

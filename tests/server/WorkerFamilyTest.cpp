@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
+#include <string>
 
 #include "SocketServerTest.h"
 #include "protocol/city/ProtocolBuildingAssignWorker.h"
@@ -11,12 +13,13 @@ namespace {
 
 constexpr int64_t kHour = 3600000;
 
-// The sample bundle grants no workers; this one's stronghold gives twelve, three of them for
-// the barrack, beside the five a level-1 mine, market and farm each take.
+// The sample bundle's worker limits replaced by smaller ones: the stronghold gives twelve, three
+// of them for the barrack, beside the five a level-1 mine, market and farm each take.
 WireBytes buildingsWithWorkers()
 {
     const WireBytes sample = sampleBytes("buildings.xml");
-    std::string text(sample.begin(), sample.end());
+    std::string text = std::regex_replace(std::string(sample.begin(), sample.end()),
+                                          std::regex("<effect type=\"(barrack_)?worker_max\"[^>]*/>"), "");
     const std::string anchor = "<effect type=\"troop_march_count\" param=\"1\" sub_param=\"0\"/>";
     const size_t at = text.find(anchor);
     if (at == std::string::npos) return {};

@@ -11,7 +11,8 @@ namespace {
 
 using std::chrono::seconds;
 
-// The rewards of the stronghold's level 3, the silver the forge asks for among them.
+// The rewards of the storage house's level 2 and the stronghold's level 3, the silver the forge asks
+// for among them.
 const std::vector<Step> kLevelThreeQuests = {
     {"quests", {157, 582}, 6300000, "QuestListPopupLayer"},
     {"a level 3 reward", {695, 178}, -1, "RewardPopupLayer"},

@@ -97,16 +97,11 @@ const std::vector<Step> kStrongholdFinished = {
     {"stronghold closed", {845, 103}, kCity, kCityScreen},
 };
 
-// The rewards of the stronghold's level 2 in three quest groups, each at the top of the list once
-// the one before has been taken.
+// The reward of the stronghold's level 2, the one quest it finishes.
 const std::vector<Step> kLevelTwoQuests = {
     {"quests", {157, 582}, 6300000, "QuestListPopupLayer"},
     {"the building quest's reward", {695, 178}, -1, "RewardPopupLayer"},
     {"the building reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
-    {"the next reward", {695, 178}, -1, "RewardPopupLayer"},
-    {"the next reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
-    {"the last reward", {695, 178}, -1, "RewardPopupLayer"},
-    {"the last reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
     {"quests closed", {797, 44}, kCity, kCityScreen},
 };
 
@@ -182,7 +177,7 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     ASSERT_NO_FATAL_FAILURE(walk(*client, {{"the check-in closed", kCloseCheckIn, kCity, kCityScreen}}));
     EXPECT_EQ(road.serverRequests(40501), 3u) << "two stronghold levels and the storage house's";
     EXPECT_EQ(road.serverRequests(40504), 5u) << "two items bought and used, three free finishes";
-    EXPECT_EQ(road.serverRequests(40802), 4u) << "the quests' rewards";
+    EXPECT_EQ(road.serverRequests(40802), 2u) << "the quests' rewards";
     // The city dragged to its right end.
     ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));
     ASSERT_TRUE(road.drag(*client, {800, 330}, {200, 330}));

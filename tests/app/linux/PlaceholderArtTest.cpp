@@ -4,8 +4,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 #include "platform/linux/LinuxMp3Reader.h"
@@ -404,6 +406,143 @@ TEST_F(PlaceholderArtTest, TheFightsFrameIsOpenOverItsFloorAndCoversTheRest)
         for (const float y : {0.04f, 0.5f, 0.96f}) EXPECT_EQ(alpha(x, y), 0) << x << ", " << y;
     }
     for (const float x : {0.01f, 0.88f, 0.99f}) EXPECT_EQ(alpha(x, 0.5f), 255) << x;
+}
+
+// A picture's pixels as RGBA rows, for looking at what is drawn where.
+class Pixels
+{
+public:
+    explicit Pixels(const std::string& file)
+    {
+        EXPECT_TRUE(m_image.initWithImageFile(file.c_str(), CCImage::kFmtPng)) << file;
+        width = m_image.getData() != nullptr ? m_image.getWidth() : 0;
+        height = m_image.getData() != nullptr ? m_image.getHeight() : 0;
+    }
+    const unsigned char* at(int x, int y) const { return m_image.getData() + (y * width + x) * 4; }
+    bool ink(int x, int y) const { return at(x, y)[3] > 0; }
+    // Opaque pixels of a column, or of the columns from x0 up to x1.
+    int columnInk(int x) const
+    {
+        int count = 0;
+        for (int y = 0; y < height; ++y) count += ink(x, y) ? 1 : 0;
+        return count;
+    }
+    int inkBetween(int x0, int x1) const
+    {
+        int count = 0;
+        for (int x = x0; x < x1; ++x) count += columnInk(x);
+        return count;
+    }
+
+    int width = 0;
+    int height = 0;
+
+private:
+    mutable CCImage m_image;
+};
+
+TEST_F(PlaceholderArtTest, TheArrowBetweenAnOldAndANewValuePointsOnToTheNew)
+{
+    // The level-up popups set it after the old value, before the new one.
+    const Pixels arrow(path("tag_arrow_left.png"));
+    ASSERT_GT(arrow.width, 0);
+    int widest = 0;
+    for (int x = 1; x < arrow.width; ++x) {
+        if (arrow.columnInk(x) > arrow.columnInk(widest)) widest = x;
+    }
+    // The head outweighs the shaft on the right; its tip is the last inked column.
+    EXPECT_GT(arrow.inkBetween(arrow.width / 2, arrow.width), arrow.inkBetween(0, arrow.width / 2));
+    int last = arrow.width - 1;
+    while (last > 0 && arrow.columnInk(last) == 0) --last;
+    EXPECT_LT(arrow.columnInk(last), arrow.columnInk(widest) / 4);
+}
+
+TEST_F(PlaceholderArtTest, SaleTagsLeaveTheOfferTheyMarkInSight)
+{
+    // Laid over the offer's picture at the picture's own size: its middle stays clear.
+    for (const char* name : {"tag_sale_off_10.png", "tag_sale_off_50.png", "tag_sale_off_90.png"}) {
+        SCOPED_TRACE(name);
+        const Pixels tag(path(name));
+        ASSERT_GT(tag.width, 0);
+        int covered = 0;
+        for (int y = tag.height * 3 / 10; y < tag.height * 7 / 10; ++y) {
+            for (int x = tag.width * 3 / 10; x < tag.width * 7 / 10; ++x) covered += tag.ink(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 0);
+        EXPECT_GT(tag.inkBetween(0, tag.width), 0);
+    }
+}
+
+TEST_F(PlaceholderArtTest, TheOrnamentBesideAPictureIsALineLeadingToItNotABracket)
+{
+    // Set left of a gem or a table, and mirrored on its right.
+    const Pixels ornament(path("bg_tex_0.png"));
+    ASSERT_GT(ornament.width, 0);
+    EXPECT_GE(ornament.width, 2 * ornament.height);
+    for (int x = 0; x < ornament.width; ++x) {
+        EXPECT_FALSE(ornament.ink(x, 0)) << x;
+        EXPECT_FALSE(ornament.ink(x, ornament.height - 1)) << x;
+        // No upright stroke: a column holds at most a short mark.
+        EXPECT_LT(ornament.columnInk(x), ornament.height * 2 / 3) << x;
+    }
+    // It swells toward the picture.
+    EXPECT_GT(ornament.inkBetween(ornament.width / 2, ornament.width), ornament.inkBetween(0, ornament.width / 2));
+}
+
+TEST_F(PlaceholderArtTest, TheCasinosTablesAreTablesOfTheirOwn)
+{
+    const Pixels normal(path("bg_casino_normal.png"));
+    const Pixels advanced(path("bg_casino_advanced.png"));
+    ASSERT_GT(normal.width, 0);
+    ASSERT_EQ(advanced.width, normal.width);
+    ASSERT_EQ(advanced.height, normal.height);
+    for (const Pixels* table : {&normal, &advanced}) {
+        // Felt in the middle, cards on it: a picture, not a plain plate.
+        std::set<uint32_t> colours;
+        int white = 0;
+        for (int y = 0; y < table->height; ++y) {
+            for (int x = 0; x < table->width; ++x) {
+                const unsigned char* p = table->at(x, y);
+                colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+                white += p[0] > 230 && p[1] > 230 && p[2] > 230 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(colours.size(), 6u);
+        EXPECT_GT(white, table->width * table->height / 50);
+    }
+    // Told apart at a glance: the felt differs.
+    const int fx = normal.width / 5, fy = normal.height / 5;
+    EXPECT_NE(std::vector<unsigned char>(normal.at(fx, fy), normal.at(fx, fy) + 3),
+              std::vector<unsigned char>(advanced.at(fx, fy), advanced.at(fx, fy) + 3));
+}
+
+TEST_F(PlaceholderArtTest, CardsAreTwoThirdsAsWideAsHigh)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile(path("poker.plist").c_str());
+    for (const char* name : {"poker_back.png", "poker_front.png"}) {
+        CCSpriteFrame* frame = frames->spriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_NEAR(frame->getOriginalSize().width / frame->getOriginalSize().height, 2.0f / 3.0f, 0.02f) << name;
+    }
+}
+
+TEST_F(PlaceholderArtTest, TheAllianceMailButtonsWordIsLargeEnoughToRead)
+{
+    // The button is drawn at a twelfth of the window's height: letters under a fifth of its
+    // picture come out a few pixels tall.
+    const Pixels button(path("button_alliance_mail.png"));
+    ASSERT_GT(button.width, 0);
+    int rows = 0;
+    for (int y = 0; y < button.height; ++y) {
+        bool lettered = false;
+        for (int x = 0; x < button.width && !lettered; ++x) {
+            const unsigned char* p = button.at(x, y);
+            lettered = p[0] == 246 && p[1] == 236 && p[2] == 210;  // the captions' colour
+        }
+        rows += lettered ? 1 : 0;
+    }
+    EXPECT_GE(rows, button.height / 5);
 }
 
 TEST_F(PlaceholderArtTest, SoundsAreShortAndSilent)

@@ -41,13 +41,13 @@ TEST_F(ChatChannelCacheTest, TheSampleChannelsAndTheTabKeptAcrossLoads)
     EXPECT_EQ(cache()->getChatChannel(1), nullptr);
     cache()->setCurrentTab(1);
     ASSERT_EQ(cache()->load(), 1);
-    EXPECT_EQ(channels(), (std::vector<std::string>{"1:World", "2:Trade", "3:世界频道"}));
-    EXPECT_STREQ(cache()->getChatChannel(3)->getText()->getCString(), "世界频道");
+    EXPECT_EQ(channels(), (std::vector<std::string>{"1:World", "2:Trade", "3:Newcomers"}));
+    EXPECT_STREQ(cache()->getChatChannel(3)->getText()->getCString(), "Newcomers");
     EXPECT_EQ(cache()->getChatChannel(4), nullptr);
     EXPECT_EQ(cache()->getCurrentTab(), 1);
 
     ASSERT_EQ(cache()->load(), 1);
-    EXPECT_EQ(channels(), (std::vector<std::string>{"1:World", "2:Trade", "3:世界频道"}));
+    EXPECT_EQ(channels(), (std::vector<std::string>{"1:World", "2:Trade", "3:Newcomers"}));
     EXPECT_EQ(cache()->getCurrentTab(), 1);
     cache()->unload();
     EXPECT_EQ(cache()->getChatChannel(1), nullptr);

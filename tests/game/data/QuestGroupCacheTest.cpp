@@ -102,14 +102,14 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
     EXPECT_EQ(
         snapshot(),
         "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/3 103/14/1/5/0/1\n"
-        "0 quest_group_campaign.png: 3/0/0/2/0/1 1/2/101/1/0/1 2/2/102/1/0/2\n"
+        "0 quest_group_campaign.png: 3/0/8/2/0/2 1/2/101/1/0/1 2/2/102/1/0/2\n"
         "2 quest_group_research.png: 201/1/101/1/0/1 202/1/101/3/0/1\n"
         "3 quest_group_lair.png: 300/0/0/3/0/2 301/3/3/0/0/1\n"
-        "4 quest_group_blackjack.png: 400/0/0/3/0/1 401/4/5/0/0/1\n"
-        "5 quest_group_gear.png: 500/0/0/2/0/1 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 "
+        "4 quest_group_blackjack.png: 400/0/1/3/0/1 401/4/5/0/0/1\n"
+        "5 quest_group_gear.png: 500/0/3/2/0/1 501/5/1/0/0/1 502/12/0/1/0/1 503/13/2/0/0/1 504/17/1/0/0/1 "
         "505/19/2/0/0/1 506/20/1/0/0/1\n"
         "6 quest_group_book.png: 601/6/3/0/0/1 602/15/5/0/0/1\n"
-        "7 quest_group_misc.png: 700/0/0/3/0/1 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/6/50/0/1 704/10/1/0/0/1 "
+        "7 quest_group_misc.png: 700/0/4/3/0/1 701/7/5000/0/86400000/1 702/8/3/200/0/1 703/9/6/50/0/1 704/10/1/0/0/1 "
         "705/11/3/0/0/1 706/16/1/0/0/1 707/18/3/0/0/1 708/21/1/0/0/1\n");
 
     for (int type = 0; type < QuestGroup::kTypeCount; ++type) {

@@ -96,6 +96,7 @@ TEST_F(BuildingLevelUpPopupLayerTest, ThePageShowsTheNextLevelsCostsRequirements
     BuildingLevelUpPopupLayer* popup = open(BuildingLevelUpPopupLayer::kBuilding, 0);
     const int32_t marches = Effect::typeFromName("troop_march_count");
     const int32_t wounded = Effect::typeFromName("wounded_max");
+    const int32_t workers = Effect::typeFromName("worker_max");
 
     EXPECT_EQ(popup->getTag(), 6900000);
     EXPECT_EQ(popup->getTitleLabel()->getString(), text("building_stronghold") + " Lv2");
@@ -111,12 +112,14 @@ TEST_F(BuildingLevelUpPopupLayerTest, ThePageShowsTheNextLevelsCostsRequirements
     // The unmet requirement is red.
     ASSERT_EQ(popup->getPrerequisiteLabels().size(), 1u);
     EXPECT_TRUE(isRed(popup->getPrerequisiteLabels()[0]));
-    // Only what changes or is new and not nothing: the march count and the new wounded limit;
-    // a new effect's left side is its type's text without a value.
+    // Only what changes or is new and not nothing: the march count, the new wounded limit and the
+    // sample's workers; a new effect's left side is its type's text without a value.
     EXPECT_EQ(textsOf(popup->getEffectLabels()),
               (std::vector<std::string>{text("troop_march_count") + ":" + Effect::formatValue(marches, 1),
                                         Effect::formatValue(marches, 2), text("wounded_max") + ":0",
-                                        Effect::formatValue(wounded, 300)}));
+                                        Effect::formatValue(wounded, 300),
+                                        text("worker_max") + ":" + Effect::formatValue(workers, 20),
+                                        Effect::formatValue(workers, 40)}));
     // 480 s less the first level's 2 % build time.
     EXPECT_EQ(std::string(popup->getTimeLabel()->getString()),
               text("build_time") + ":" +

@@ -260,7 +260,7 @@ TEST_F(PurchasePopupLayerTest, TheRealMoneyRowsFillTheirBriefsWithTheItemsValues
     EXPECT_EQ(logged.find("refused format text"), std::string::npos) << logged;
     // Never bought: the pouch's gold with the first-purchase note; the card's days and daily gold.
     EXPECT_EQ(labelText(row(money, 0), PurchaseItemTableView::kDescriptionTag), "Gives 100 gold " + text("for_once"));
-    EXPECT_EQ(labelText(row(money, 3), PurchaseItemTableView::kDescriptionTag), "For 30 days, 100 gold every day.");
+    EXPECT_EQ(labelText(row(money, 3), PurchaseItemTableView::kDescriptionTag), "For 30 days, 300 gold every day.");
 }
 
 TEST_F(PurchasePopupLayerTest, TheActionButtonPaysUsesOrBuysByGroupAndHolding)
