@@ -82,7 +82,8 @@ WireBytes playerRecord(RequestContext& c, size_t index, std::string password)
     WireFields status;
     writeQuestAndEventStatus(status, c.service.quests(), player, c.now);
     return PlayerRecordWriter::write(c.now, player, password, c.service.researchRules().ids(),
-                                     ServerPrison::held(c.service, player, c.now), status);
+                                     ServerPrison::held(c.service, player, c.now), status, c.service.worldMap(),
+                                     c.service.players());
 }
 
 WireBytes registerPlayer(RequestContext& c)
