@@ -115,8 +115,12 @@ TEST_F(SettingsFamilyTest, EachCheckInPaysItsDaysRewardAndTheListStartsOverAfter
         ASSERT_NE(claim->getNoticeGroup(), nullptr);
         EXPECT_EQ(claim->getNoticeGroup()->getNotices()->count(), 1u);
         EXPECT_EQ(player->getGold(), gold + expected.gold);
-        if (expected.item != 0) EXPECT_EQ(player->getItemCount(expected.item), items + expected.items);
-        if (expected.craft != 0) EXPECT_EQ(craftCount(expected.craft), crafts + expected.crafts);
+        if (expected.item != 0) {
+            EXPECT_EQ(player->getItemCount(expected.item), items + expected.items);
+        }
+        if (expected.craft != 0) {
+            EXPECT_EQ(craftCount(expected.craft), crafts + expected.crafts);
+        }
         if (expected.food != 0) {
             auto* food = dynamic_cast<NoticeResource*>(claim->getNoticeGroup()->getNotice(0));
             ASSERT_NE(food, nullptr);

@@ -267,6 +267,8 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     EXPECT_EQ(road.serverRequests(40456), 0u) << "a lost fight reports nothing";
 
     // All of them clear the level's three floors.
+    const int64_t heroBefore = storedHeroProgress();
+    ASSERT_GE(heroBefore, 0) << "the hero cannot be read from the server's database";
     ASSERT_NO_FATAL_FAILURE(walk(client, {kPrepare}));
     ASSERT_TRUE(road.click(client, kMarchMax.first, kMarchMax.second));
     from = client.out.size();
@@ -282,15 +284,21 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "LevelCombatResultWinPopupLayer"), seconds(120)))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, {kVictoryLeft, kChapterClosed}));
+    // The victory's experience is the hero's.
+    EXPECT_GT(storedChange([&] { return storedHeroProgress(); }, heroBefore), heroBefore);
 
     // Back in the city the daily check-in greets the player, and its reward is claimed.
     ASSERT_NO_FATAL_FAILURE(
         switchTo(client, kCity, {"campaign left", {922, 37}, kCheckIn, "DailyRewardPopupLayer"}));
     from = client.out.size();
+    const int64_t goldBefore = storedGold();
+    ASSERT_GE(goldBefore, 0) << "the gold cannot be read from the server's database";
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "checked in", kTodaysReward, 40004));
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "RewardPopupLayer"), seconds(120)))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, kCheckInClaimed));
+    // The first day of the sample check-in pays 50 gold.
+    EXPECT_EQ(storedChange([&] { return storedGold(); }, goldBefore), goldBefore + 50);
 }
 
 }  // namespace app_process
