@@ -124,7 +124,8 @@ bool HeroRules::addExperience(ServerHeroPlayer& hero, int64_t amount) const
 {
     if (amount <= 0) return false;
     hero.exp = amount > INT64_MAX - hero.exp ? INT64_MAX : hero.exp + amount;
-    for (int64_t needed = expToNext(hero.level); needed > 0 && hero.exp >= needed; needed = expToNext(hero.level)) {
+    for (int64_t needed = expToNext(hero.level); needed > 0 && hero.exp >= needed;
+         needed = expToNext(hero.level)) {
         hero.exp -= needed;
         ++hero.level;
         hero.skillPoints += pointsAt(hero.level);

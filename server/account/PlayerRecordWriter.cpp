@@ -6,11 +6,11 @@
 #include <string>
 
 #include "army/ServerMarches.h"
-#include "gear/GearRules.h"
-#include "orders/ServerOrders.h"
-#include "mail/ServerMailRecords.h"
 #include "city/ServerPrison.h"
+#include "gear/GearRules.h"
 #include "items/ShopLedger.h"
+#include "mail/ServerMailRecords.h"
+#include "orders/ServerOrders.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::string& password,
                                     const std::vector<int32_t>& researches, bool captured,
                                     const WireBytes& questAndEvents, const ServerWorldMap& map,
-                                    const std::vector<ServerPlayer>& players)
+                                    const std::vector<ServerPlayer>& players, int32_t checkInDays)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
@@ -43,7 +43,8 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int64(player.allianceId);
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
-    w.int32(player.settings.dailyCheck(now)).int32(player.settings.totalCheck(now));  // check-ins
+    w.int32(player.settings.dailyCheck(now))
+        .int32(player.settings.totalCheck(now, checkInDays));  // check-ins
     const int32_t lairTimesBought = player.shop.day == now / ShopLedger::kDayMillis ? player.shop.lairTimesBought : 0;
     w.int32(player.hero.renames).int32(player.quests.portraitId).int32(1 + lairTimesBought);  // renames, portrait, lair attacks
     w.int32(0);                                        // no wonder title
@@ -71,7 +72,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     // Every research of the bundle, so that the academy can offer its first level.
     w.int32(static_cast<int32_t>(researches.size()));
     for (int32_t research : researches) w.int32(research).int32(ServerOrders::researchLevel(player, research));
-    ServerMarches::writeTroops(w, player);  // with the count of each out marching
+    ServerMarches::writeTroops(w, player);                  // with the count of each out marching
     w.raw(questAndEvents);                                  // main quest, quest badge, event value and flag
     w.int32(kNone);                                         // campaigns
     return w.bytes();

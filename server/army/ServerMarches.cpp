@@ -189,10 +189,11 @@ ServerMarches::March* ServerMarches::find(ServerPlayer& player, const Location& 
     return nullptr;
 }
 
-std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player, March& march, const ShopRules& city)
+std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player, March& march,
+                                                            const ShopRules& city)
 {
-    const uint64_t draw = ServerWorldMap::draw(static_cast<uint64_t>(player.id) * 1000003ULL +
-                                               static_cast<uint64_t>(march.id));
+    const uint64_t draw =
+        ServerWorldMap::draw(static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id));
     const auto percent = static_cast<int64_t>(draw % (kMostLossPercent + 1));
     int64_t room = city.effect(player.buildings, "wounded_max");
     for (const ServerPlayer::Troop& troop : player.troops) room -= troop.wounded;
@@ -202,7 +203,8 @@ std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player
         group.troop = id;
         group.sent = count;
         const auto lost = static_cast<int32_t>(count * percent / 100);
-        group.wounded = static_cast<int32_t>(std::clamp<int64_t>(lost * kWoundedPercent / 100, 0, std::max<int64_t>(room, 0)));
+        group.wounded = static_cast<int32_t>(
+            std::clamp<int64_t>(lost * kWoundedPercent / 100, 0, std::max<int64_t>(room, 0)));
         group.dead = lost - group.wounded;
         room -= group.wounded;
         count -= lost;

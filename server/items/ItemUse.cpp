@@ -42,9 +42,9 @@ struct BoostEffect
     int32_t type;
 };
 constexpr BoostEffect kBoostEffects[] = {
-    {"troop_attack", 21},    {"troop_defence", 25},   {"anti_scout", 26},     {"troop_size_ratio", 28},
+    {"troop_attack", 21},      {"troop_defence", 25},   {"anti_scout", 26},     {"troop_size_ratio", 28},
     {"silver_production", 29}, {"food_production", 30}, {"ore_production", 31}, {"gather_speed", 32},
-    {"food_upkeep", 33},     {"anti_attack", 34},
+    {"food_upkeep", 33},       {"anti_attack", 34},
 };
 
 using Use = ItemUse::Result;
@@ -78,8 +78,8 @@ void addExperience(const HeroRules& rules, ServerHeroPlayer& hero, int64_t amoun
     rules.addExperience(hero, amount);
     ++use.rewards;
     use.rewardFields.int32(kRewardResource).int32(kItemExp).int64(amount);
-    hero.pushes.push_back(pushPayload(MessageId::kNotifyHeroExp,
-                                      WireFields().int32(hero.level).int64(hero.exp).int32(hero.skillPoints)));
+    hero.pushes.push_back(pushPayload(
+        MessageId::kNotifyHeroExp, WireFields().int32(hero.level).int64(hero.exp).int32(hero.skillPoints)));
 }
 
 // Starts the item's boost, or lengthens the one of its effect still running.
@@ -87,35 +87,41 @@ bool startBoost(const HeroRules::Item& item, int64_t times, int64_t now, ServerH
 {
     const auto effect = std::find_if(std::begin(kBoostEffects), std::end(kBoostEffects),
                                      [&item](const BoostEffect& e) { return item.param == e.name; });
-    if (effect == std::end(kBoostEffects) || item.duration <= 0 || item.subParam > INT32_MAX || item.subParam < 0 ||
-        item.duration > INT64_MAX / 4 / times)
+    if (effect == std::end(kBoostEffects) || item.duration <= 0 || item.subParam > INT32_MAX ||
+        item.subParam < 0 || item.duration > INT64_MAX / 4 / times)
         return false;
     // Ended boosts are forgotten.
     hero.boosts.erase(std::remove_if(hero.boosts.begin(), hero.boosts.end(),
                                      [now](const ServerHeroPlayer::Boost& b) { return b.end <= now; }),
                       hero.boosts.end());
-    auto running = std::find_if(hero.boosts.begin(), hero.boosts.end(),
-                                [effect](const ServerHeroPlayer::Boost& b) { return b.type == effect->type; });
+    auto running =
+        std::find_if(hero.boosts.begin(), hero.boosts.end(),
+                     [effect](const ServerHeroPlayer::Boost& b) { return b.type == effect->type; });
     if (running == hero.boosts.end()) running = hero.boosts.insert(hero.boosts.end(), {effect->type, 0, now});
     // A boost of another strength gives way to the new one.
     if (running->end < now || running->value != item.subParam) running->end = now;
     if (running->end > INT64_MAX - item.duration * times) return false;
     running->value = static_cast<int32_t>(item.subParam);
     running->end += item.duration * times;
-    use.noticeFields.int32(kNoticeBoost).int32(running->type).int32(running->value).int32(0).int64(running->end - now);
+    use.noticeFields.int32(kNoticeBoost)
+        .int32(running->type)
+        .int32(running->value)
+        .int32(0)
+        .int64(running->end - now);
     ++use.notices;
     return true;
 }
 
 }  // namespace
 
-ItemUse::Result ItemUse::apply(const HeroRules& rules, const HeroRules::Item& item, int64_t times, int64_t now,
-                               ServerPlayer& player)
+ItemUse::Result ItemUse::apply(const HeroRules& rules, const HeroRules::Item& item, int64_t times,
+                               int64_t now, ServerPlayer& player)
 {
     Use use;
     const int64_t param = std::strtoll(item.param.c_str(), nullptr, 10);
     if (item.type == "gold") {
-        use.done = param > 0 && param <= INT32_MAX / times && addResource(player, kItemGold, param * times, use);
+        use.done =
+            param > 0 && param <= INT32_MAX / times && addResource(player, kItemGold, param * times, use);
     } else if (item.type == "reward") {
         for (const RewardSet& set : kRewardSets) {
             if (set.set == param) use.done = addResource(player, set.property, set.amount * times, use);

@@ -61,10 +61,12 @@ std::optional<QuestCatalogue::Reward> bundleReward(const TiXmlElement* element)
         reward.type = 4;
         reward.id = static_cast<int32_t>(int64Attribute(element, "gear_id"));
         reward.amount = 1;
-        reward.quality = static_cast<int32_t>(std::clamp<int64_t>(int64Attribute(element, "quality"), 1, INT32_MAX));
-        reward.rune = element->Attribute("rune_id") != nullptr
-                          ? static_cast<int32_t>(std::clamp<int64_t>(int64Attribute(element, "rune_id"), -1, INT32_MAX))
-                          : -1;
+        reward.quality =
+            static_cast<int32_t>(std::clamp<int64_t>(int64Attribute(element, "quality"), 1, INT32_MAX));
+        reward.rune =
+            element->Attribute("rune_id") != nullptr
+                ? static_cast<int32_t>(std::clamp<int64_t>(int64Attribute(element, "rune_id"), -1, INT32_MAX))
+                : -1;
     }
     if (reward.type == 0 || reward.id == 0 || reward.amount <= 0) return std::nullopt;
     return reward;
@@ -125,8 +127,10 @@ QuestCatalogue QuestCatalogue::read(const ResourceList& resources)
     if (TiXmlElement* root = parseBundleXml(resources.content("daily_rewards.xml"), daily)) {
         // A day is an entry of a kind the client knows; one that cannot be paid is paid as nothing.
         static constexpr const char* kKinds[] = {"resource", "item", "gear_craft", "gear"};
-        for (const TiXmlElement* r = root->FirstChildElement("reward"); r != nullptr; r = r->NextSiblingElement("reward")) {
-            if (nameIndex(kKinds, r->Attribute("type")) >= 0) catalogue.m_daily.push_back(bundleReward(r).value_or(Reward{}));
+        for (const TiXmlElement* r = root->FirstChildElement("reward"); r != nullptr;
+             r = r->NextSiblingElement("reward")) {
+            if (nameIndex(kKinds, r->Attribute("type")) >= 0)
+                catalogue.m_daily.push_back(bundleReward(r).value_or(Reward{}));
         }
     }
     catalogue.m_gear = GearRules::parse(resources.content("gears.xml"), {}, {}, {}, {});

@@ -12,9 +12,9 @@ class QuestCatalogue
 public:
     struct Reward
     {
-        int32_t type = 0;  // 1 a resource, 2 an item, 3 a gear craft, 4 a piece of gear
-        int32_t id = 0;    // the resource's property, the item, the gear craft or the gear kind
-        int64_t amount = 0;  // 1 for a piece of gear
+        int32_t type = 0;     // 1 a resource, 2 an item, 3 a gear craft, 4 a piece of gear
+        int32_t id = 0;       // the resource's property, the item, the gear craft or the gear kind
+        int64_t amount = 0;   // 1 for a piece of gear
         int32_t quality = 1;  // of a piece of gear
         int32_t rune = -1;    // of a piece of gear: a campaign skill id, -1 for none
     };

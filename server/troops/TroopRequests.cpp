@@ -28,7 +28,6 @@ ServerPlayer::Troop& troopOf(ServerPlayer& player, int32_t id)
     return player.troops.back();
 }
 
-
 WireBytes buildTraps(RequestContext& c, int32_t id, const TroopRules::Troop& trap, int32_t amount)
 {
     ServerPlayer& player = c.player();
@@ -114,7 +113,8 @@ WireBytes heal(RequestContext& c)
         }
         asked[id] += amount;
         for (const auto& [status, each] : kind->cost.resources) {
-            if (status == "food" || status == "silver" || status == "ore") cost.resources[status] += each * amount;
+            if (status == "food" || status == "silver" || status == "ore")
+                cost.resources[status] += each * amount;
         }
     }
     if (!c.in.ok()) return {};
@@ -130,7 +130,8 @@ WireBytes heal(RequestContext& c)
         const auto healed = asked.find(troop.id);
         if (healed == asked.end()) continue;
         troop.wounded -= static_cast<int32_t>(healed->second);
-        troop.count = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{troop.count} + healed->second));
+        troop.count =
+            static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{troop.count} + healed->second));
     }
     w.int64(0);  // healed at once: no cooldown
     ServerMarches::writeTroops(w, player);

@@ -402,7 +402,8 @@ TEST_F(MarchFamilyTest, AMarchOutAtLoginIsAmongTheOrdersWithItsTroopsCountedAway
     auto* site = nearest<WorldMapItemResource>(map, 1, player->getCityY(), player->getCityX());
     ASSERT_NE(site, nullptr);
     auto* harvest = new ProtocolMapHarvest(site, troops(1, 20));
-    EXPECT_TRUE(exchange(harvest, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(1, 20))));
+    EXPECT_TRUE(
+        exchange(harvest, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(1, 20))));
     ASSERT_EQ(harvest->getResult(), 0);
     ASSERT_NE(harvest->getMarch(), nullptr);
     const int32_t order = harvest->getMarch()->getOrderId();

@@ -100,8 +100,8 @@ TEST_F(SettingsFamilyTest, EachCheckInPaysItsDaysRewardAndTheListStartsOverAfter
         int32_t food;  // food told by the notice
     };
     const Day days[] = {
-        {50, 0, 0, 0, 0, 0},   {0, 1100, 2, 0, 0, 0}, {0, 0, 0, 0, 0, 10000}, {0, 1300, 1, 0, 0, 0},
-        {0, 0, 0, 1, 5, 0},    {0, 2000, 1, 0, 0, 0}, {200, 0, 0, 0, 0, 0},   {50, 0, 0, 0, 0, 0},
+        {50, 0, 0, 0, 0, 0}, {0, 1100, 2, 0, 0, 0}, {0, 0, 0, 0, 0, 10000}, {0, 1300, 1, 0, 0, 0},
+        {0, 0, 0, 1, 5, 0},  {0, 2000, 1, 0, 0, 0}, {200, 0, 0, 0, 0, 0},   {50, 0, 0, 0, 0, 0},
     };
     for (size_t day = 0; day < std::size(days); ++day) {
         SCOPED_TRACE(day + 1);
@@ -131,12 +131,14 @@ TEST_F(SettingsFamilyTest, EachCheckInPaysItsDaysRewardAndTheListStartsOverAfter
         serverNow += kDay;
     }
 
-    // What was paid is kept.
+    // What was paid is kept; the ninth day is the second of the next round.
     const int32_t gold = player->getGold();
     start();
     player = logIn(channelLogin("w"));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getGold(), gold);
+    EXPECT_EQ(player->getDailyCheckCount(), 1);
+    EXPECT_EQ(player->getTotalCheckCount(), 2);
     EXPECT_EQ(craftCount(1), 20 + 5);
 }
 
