@@ -128,6 +128,9 @@ public:
     void playCampaignAndHero(Process& client);
     // The world map, the alliance, the casino, mail and contacts.
     void playWorldAndAlliance(Process& client);
+    // A camp sent on the map is still out after the server restarts, and the client, logged in
+    // again by itself, goes on.
+    void keepAMarchAcrossARestart(Process& client);
 };
 
 

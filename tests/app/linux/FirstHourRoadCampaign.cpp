@@ -65,8 +65,7 @@ const std::vector<Step> kEventsSeen = {
 };
 
 // Militia trained into swordsmen: the barracks opens on its militia. The food and silver they ask
-// for are bought with gold from the swordsman's page: the food crate bought and used at once, the
-// silver crate kept for the inventory.
+// for are bought with gold from the swordsman's page, each crate bought and used at once.
 constexpr Place kBarracks{537, 190};
 constexpr Place kTroopsTab{877, 456};
 constexpr Place kSwordsman{283, 280};
@@ -82,18 +81,6 @@ const std::vector<Step> kBarracksClosed = {
 // The prompt that training more than the farms feed brings up, and its "OK".
 constexpr int kUpkeepPrompt = 4300102;
 constexpr Place kUpkeepOk{393, 416};
-
-// The silver crate used from the inventory's resource page.
-const std::vector<Step> kInventory = {
-    {"inventory", {578, 582}, 2200000, "InventoryPopupLayer"},
-};
-constexpr Place kResourceTab{877, 182};
-constexpr Place kFirstItem{427, 165};
-constexpr Place kUseItem{171, 559};
-const std::vector<Step> kItemUsed = {
-    {"the crate's silver taken", {480, 457}, 2200000, "InventoryPopupLayer"},
-    {"inventory closed", {800, 43}, kCity, kCityScreen},
-};
 
 // The campaign's first level, fought twice from its chapter.
 const std::vector<Step> kCampaign = {
@@ -220,24 +207,14 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
 
     ASSERT_NO_FATAL_FAILURE(openSwordsman(road, client));
     ASSERT_NO_FATAL_FAILURE(walk(client, {kFoodCrates}));
-    // Bought, the crate's button turns to "use".
-    ASSERT_NO_FATAL_FAILURE(pressAndRest("a food crate bought", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
-    ASSERT_NO_FATAL_FAILURE(pressAndRest("and used", kBuyAndUseCrate, 40007, 500000, "PurchasePopupLayer"));
+    // "Buy and use": the crate's resources arrive with the purchase, no crate is kept.
+    ASSERT_NO_FATAL_FAILURE(
+        pressAndRest("a food crate bought and used", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
     ASSERT_NO_FATAL_FAILURE(walk(client, {kShopClosed, kSilverCrates}));
-    ASSERT_NO_FATAL_FAILURE(pressAndRest("a silver crate bought", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
+    ASSERT_NO_FATAL_FAILURE(
+        pressAndRest("a silver crate bought and used", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
     ASSERT_NO_FATAL_FAILURE(walk(client, {kShopClosed}));
     ASSERT_NO_FATAL_FAILURE(walk(client, kBarracksClosed));
-
-    ASSERT_NO_FATAL_FAILURE(walk(client, kInventory));
-    ASSERT_TRUE(road.click(client, kResourceTab.first, kResourceTab.second));
-    client.poll(std::chrono::seconds(1));
-    ASSERT_TRUE(road.click(client, kFirstItem.first, kFirstItem.second));
-    client.poll(std::chrono::seconds(1));
-    from = client.out.size();
-    ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the silver crate used", kUseItem, 40007));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "RewardPopupLayer"), seconds(120)))
-        << client.out.substr(from);
-    ASSERT_NO_FATAL_FAILURE(walk(client, kItemUsed));
 
     // The slider drawn to its end: all the militia the food and silver allow.
     ASSERT_NO_FATAL_FAILURE(openSwordsman(road, client));

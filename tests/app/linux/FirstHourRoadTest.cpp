@@ -189,6 +189,7 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     ASSERT_NO_FATAL_FAILURE(walk(*client, kRightEnd));
     ASSERT_NO_FATAL_FAILURE(playCampaignAndHero(*client));
     ASSERT_NO_FATAL_FAILURE(playWorldAndAlliance(*client));
+    ASSERT_NO_FATAL_FAILURE(keepAMarchAcrossARestart(*client));
     EXPECT_EQ(road.serverRequests(40208), 1u) << "the mail's gift";
 
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
