@@ -94,6 +94,9 @@ constexpr Place kMarchMax{602, 565};
 const Step kDefeatLeft{"the defeat left", {922, 37}, 2700000, "CampaignDetailPopupLayer"};
 const Step kVictoryLeft{"the victory left", {480, 463}, 2700000, "CampaignDetailPopupLayer"};
 const Step kChapterClosed{"the chapter closed", {865, 62}, 2600000, "CampaignMainLayer"};
+// The hero's level-up over the victory, closed by a tap away from the victory's buttons.
+constexpr int kHeroLevelUp = 6200000;
+constexpr Place kHeroLevelUpClose{480, 80};
 
 // The fight's floor: six columns of five cells. The fourth row is tapped low in its cells, below
 // the buttons of the message box that a stair brings up, whose "OK" is pressed on purpose.
@@ -258,6 +261,13 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     };
     ASSERT_TRUE(playFloors(road, client, from, reportedOrLost, seconds(300))) << client.out.substr(from);
     ASSERT_EQ(road.serverRequests(40456), 1u) << "the fight was lost";
+    // The victory's experience raises the hero: his level-up shows over the victory, and a tap
+    // anywhere closes it.
+    ASSERT_TRUE(client.waitForOutputAfter(from, AppRoad::popupShown(kHeroLevelUp), seconds(120)))
+        << client.out.substr(from);
+    ASSERT_TRUE(road.pressUntilLogged(client, {kHeroLevelUpClose}, AppRoad::popupClosed(kHeroLevelUp), seconds(120),
+                                      seconds(10), from))
+        << client.out.substr(from);
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "LevelCombatResultWinPopupLayer"), seconds(120)))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, {kVictoryLeft, kChapterClosed}));
