@@ -82,7 +82,9 @@ WireBytes playerRecord(RequestContext& c, size_t index, std::string password)
     WireFields status;
     writeQuestAndEventStatus(status, c.service.quests(), player, c.now);
     return PlayerRecordWriter::write(c.now, player, password, c.service.researchRules().ids(),
-                                     ServerPrison::held(c.service, player, c.now), status);
+                                     ServerPrison::held(c.service, player, c.now), status,
+                                     c.service.worldMap(), c.service.players(),
+                                     static_cast<int32_t>(c.service.quests().dailyRewards().size()));
 }
 
 WireBytes registerPlayer(RequestContext& c)

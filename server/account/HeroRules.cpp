@@ -1,6 +1,7 @@
 #include "account/HeroRules.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "service/BundleXml.h"
@@ -117,4 +118,17 @@ int32_t HeroRules::pointsAt(int32_t level) const
 int64_t HeroRules::resetCost(int32_t level) const
 {
     return entryAt(m_resetCosts, level, -1);
+}
+
+bool HeroRules::addExperience(ServerHeroPlayer& hero, int64_t amount) const
+{
+    if (amount <= 0) return false;
+    hero.exp = amount > INT64_MAX - hero.exp ? INT64_MAX : hero.exp + amount;
+    for (int64_t needed = expToNext(hero.level); needed > 0 && hero.exp >= needed;
+         needed = expToNext(hero.level)) {
+        hero.exp -= needed;
+        ++hero.level;
+        hero.skillPoints += pointsAt(hero.level);
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "account/ServerHeroPlayer.h"
 #include "service/ResourceList.h"
 
 // What the hero, item and prison requests need of the bundle: "hero_skill.xml", the hero and
@@ -43,6 +44,9 @@ public:
     int64_t expToNext(int32_t level) const;
     // Skill points gained on reaching a level; 0 past the list.
     int32_t pointsAt(int32_t level) const;
+    // Adds experience to the hero, raising his level while it reaches the next one and giving
+    // each new level's skill points; at the top level it only adds up. False when nothing changed.
+    bool addExperience(ServerHeroPlayer& hero, int64_t amount) const;
     // The gold price of a skill reset at a hero level; -1 when the data has none for it.
     int64_t resetCost(int32_t level) const;
 

@@ -5,11 +5,12 @@
 #include <climits>
 #include <string>
 
-#include "gear/GearRules.h"
-#include "orders/ServerOrders.h"
-#include "mail/ServerMailRecords.h"
+#include "army/ServerMarches.h"
 #include "city/ServerPrison.h"
+#include "gear/GearRules.h"
 #include "items/ShopLedger.h"
+#include "mail/ServerMailRecords.h"
+#include "orders/ServerOrders.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -20,7 +21,8 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 
 WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::string& password,
                                     const std::vector<int32_t>& researches, bool captured,
-                                    const WireBytes& questAndEvents)
+                                    const WireBytes& questAndEvents, const ServerWorldMap& map,
+                                    const std::vector<ServerPlayer>& players, int32_t checkInDays)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
@@ -33,14 +35,16 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     GearRules::writePlayerGear(w, player.gear);               // essences, gears, gear crafts
     const ServerMailRecords::UnreadCounts unread = ServerMailRecords::unreadCounts(player.mailBox);
     w.int32(unread.mails + unread.reports);                   // the mail badge
-    w.int32(0).int32(0).int32(0).int32(0).int32(0);           // alliance, help, gem merchant, army, lair badges
+    w.int32(0).int32(0).int32(0);                             // alliance, help, gem merchant badges
+    w.int32(static_cast<int32_t>(player.map.marches.size())).int32(0);  // army and lair badges
     w.int32(1);  // a hero
     ServerPrison::writeHero(w, player, captured, now);
     w.int32(kNone);                                                    // blocked players
     w.int64(player.allianceId);
     w.int32(kNone).int32(kNone);                                       // latest chats of both channels
     w.int64(0);                                                        // no shutdown coming
-    w.int32(player.settings.dailyCheck(now)).int32(player.settings.totalCheck(now));  // check-ins
+    w.int32(player.settings.dailyCheck(now))
+        .int32(player.settings.totalCheck(now, checkInDays));  // check-ins
     const int32_t lairTimesBought = player.shop.day == now / ShopLedger::kDayMillis ? player.shop.lairTimesBought : 0;
     w.int32(player.hero.renames).int32(player.quests.portraitId).int32(1 + lairTimesBought);  // renames, portrait, lair attacks
     w.int32(0);                                        // no wonder title
@@ -53,9 +57,12 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
         w.int32(item).int32(static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
     w.int32(static_cast<int32_t>(player.buildings.size()));
     for (const auto& [id, level] : player.buildings) w.int32(id).int32(level);
-    w.int32(static_cast<int32_t>(player.orders.size()));
+    // Marches are orders too: without them a march out at login would vanish from the client.
+    w.int32(static_cast<int32_t>(player.orders.size() + player.map.marches.size()));
     for (const ServerPlayer::Order& order : player.orders)
         writeOrder(w, order, now, player.allianceHelp.isAsked(order.id));
+    for (const ServerMarches::March& march : player.map.marches)
+        ServerMarches::writeRecord(w, player, march, map, players, now);
     int32_t boosts = 0;
     for (const ServerHeroPlayer::Boost& boost : player.hero.boosts) boosts += boost.end > now ? 1 : 0;
     w.int32(boosts);
@@ -65,8 +72,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     // Every research of the bundle, so that the academy can offer its first level.
     w.int32(static_cast<int32_t>(researches.size()));
     for (int32_t research : researches) w.int32(research).int32(ServerOrders::researchLevel(player, research));
-    w.int32(static_cast<int32_t>(player.troops.size()));
-    for (const ServerPlayer::Troop& troop : player.troops) w.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(0);
+    ServerMarches::writeTroops(w, player);                  // with the count of each out marching
     w.raw(questAndEvents);                                  // main quest, quest badge, event value and flag
     w.int32(kNone);                                         // campaigns
     return w.bytes();

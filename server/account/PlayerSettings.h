@@ -21,7 +21,12 @@ struct PlayerSettings
     static int64_t dayOf(int64_t nowMillis) { return nowMillis / kDayMillis; }
     // 1 while today's check-in is open, else 0.
     int32_t dailyCheck(int64_t nowMillis) const { return lastCheckInDay == dayOf(nowMillis) ? 0 : 1; }
-    // Today's day of the sequence, counting from 1.
-    int32_t totalCheck(int64_t nowMillis) const { return checkIns + dailyCheck(nowMillis); }
+    // Today's day of the sequence, counting from 1; with `days` rewards in the sequence, it starts
+    // over after the last.
+    int32_t totalCheck(int64_t nowMillis, int32_t days = 0) const
+    {
+        const int32_t day = checkIns + dailyCheck(nowMillis);
+        return days > 0 && day > 0 ? (day - 1) % days + 1 : day;
+    }
     bool operator==(const PlayerSettings&) const = default;
 };

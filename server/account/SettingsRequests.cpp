@@ -4,6 +4,7 @@
 
 #include "account/PasswordHash.h"
 #include "protocol/MessageIds.h"
+#include "quests/QuestRewards.h"
 #include "service/BundleXml.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
@@ -56,13 +57,22 @@ int32_t specialOfferPrice(const GameService& service)
     return std::max(price, 0);
 }
 
+// Pays today's entry of the check-in list (the list starting over after its last day) and
+// tells its notices.
 WireBytes claimDailyReward(RequestContext& c)
 {
-    PlayerSettings& s = c.player().settings;
+    ServerPlayer& player = c.player();
+    PlayerSettings& s = player.settings;
     if (s.dailyCheck(c.now) == 0) return errorPayload(MessageError::kAlreadyDone, {});
+    const QuestCatalogue& catalogue = c.service.quests();
+    const std::vector<QuestCatalogue::Reward>& days = catalogue.dailyRewards();
+    std::vector<QuestCatalogue::Reward> today;
+    if (!days.empty()) today.push_back(days[static_cast<size_t>(s.checkIns) % days.size()]);
     ++s.checkIns;
     s.lastCheckInDay = PlayerSettings::dayOf(c.now);
-    return replyPayload(WireFields().int32(0));
+    WireFields w;
+    QuestRewards::payWithNotices(w, player, today, catalogue.gear());
+    return replyPayload(w);
 }
 
 WireBytes claimSpecialOnlineReward(RequestContext& c)

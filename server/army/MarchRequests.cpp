@@ -231,7 +231,9 @@ WireBytes lairAutoRun(RequestContext& c)
     WireFields w;
     ServerMarches::writeArmyBadge(w, player);
     w.int32(0).int32(0);  // no item is used
-    w.int64(won ? kLairExpPerLevel * level : 0).int32(0);
+    const int64_t exp = won ? kLairExpPerLevel * level : 0;
+    c.service.heroRules().addExperience(player.hero, exp);
+    w.int64(exp).int32(0);
     const int64_t food = kLairFoodPerLevel * level;
     if (won) {
         player.food += food;
@@ -240,7 +242,7 @@ WireBytes lairAutoRun(RequestContext& c)
     } else {
         w.int32(0).int32(0);
     }
-    w.int32(1).int64(0).int32(0);  // the hero stays at level 1
+    w.int32(player.hero.level).int64(player.hero.exp).int32(player.hero.skillPoints);
     return replyPayload(w);
 }
 

@@ -21,6 +21,8 @@ constexpr int64_t kFallbackHarvestPerHour = 1000;
 constexpr int64_t kLairWait = 10 * 60000;
 constexpr int64_t kLongStay = 8 * kHourMs;
 constexpr int32_t kMostLossPercent = 20;
+// Of an attack's losses, the share that comes home wounded when the hospital has room.
+constexpr int64_t kWoundedPercent = 50;
 constexpr int32_t kArmyBadgeProperty = 800507;
 
 constexpr int32_t kOrderTypeMarch = 3;
@@ -187,8 +189,40 @@ ServerMarches::March* ServerMarches::find(ServerPlayer& player, const Location& 
     return nullptr;
 }
 
+std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player, March& march,
+                                                            const ShopRules& city)
+{
+    const uint64_t draw =
+        ServerWorldMap::draw(static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id));
+    const auto percent = static_cast<int64_t>(draw % (kMostLossPercent + 1));
+    int64_t room = city.effect(player.buildings, "wounded_max");
+    for (const ServerPlayer::Troop& troop : player.troops) room -= troop.wounded;
+    std::vector<Casualties> casualties;
+    for (auto& [id, count] : march.troops) {
+        Casualties group;
+        group.troop = id;
+        group.sent = count;
+        const auto lost = static_cast<int32_t>(count * percent / 100);
+        group.wounded = static_cast<int32_t>(
+            std::clamp<int64_t>(lost * kWoundedPercent / 100, 0, std::max<int64_t>(room, 0)));
+        group.dead = lost - group.wounded;
+        room -= group.wounded;
+        count -= lost;
+        if (group.wounded > 0) {
+            ServerPlayer::Troop* held = heldTroop(player, id);
+            if (held == nullptr) {
+                player.troops.push_back({id, 0, 0});
+                held = &player.troops.back();
+            }
+            held->wounded += group.wounded;
+        }
+        casualties.push_back(group);
+    }
+    return casualties;
+}
+
 void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorldMap& map,
-                           const std::vector<ServerPlayer>& players)
+                           const std::vector<ServerPlayer>& players, const ShopRules& city)
 {
     const auto [row, column] = targetOf(march, map);
     const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
@@ -209,14 +243,10 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
             break;
         case ServerMapPlayer::kAttackCity:
         case ServerMapPlayer::kAttackCamp:
-        case ServerMapPlayer::kAttackWonder: {
-            // The fight is over at once; each group loses a seeded share.
-            const uint64_t draw = ServerWorldMap::draw(static_cast<uint64_t>(player.id) * 1000003ULL +
-                                                       static_cast<uint64_t>(march.id));
-            const auto percent = static_cast<int64_t>(draw % (kMostLossPercent + 1));
-            for (auto& entry : march.troops) entry.second -= static_cast<int32_t>(entry.second * percent / 100);
+        case ServerMapPlayer::kAttackWonder:
+            // The fight is over at once.
+            fight(player, march, city);
             break;
-        }
         case ServerMapPlayer::kCamp:
             if (cell.type == ServerWorldMap::kVacant && map.inside(row, column)) march.stay = kLongStay;
             break;
@@ -271,14 +301,15 @@ WireBytes ServerMarches::finish(ServerPlayer& player, const March& march, const 
 }
 
 std::vector<WireBytes> ServerMarches::advance(ServerPlayer& player, ServerWorldMap& map,
-                                              const std::vector<ServerPlayer>& players, int64_t now)
+                                              const std::vector<ServerPlayer>& players, int64_t now,
+                                              const ShopRules& city)
 {
     std::vector<WireBytes> pushes;
     std::vector<March>& marches = player.map.marches;
     for (size_t i = 0; i < marches.size();) {
         March& march = marches[i];
         if (march.stage < 2 && now >= march.arrival()) {
-            arrive(player, march, map, players);
+            arrive(player, march, map, players, city);
             pushes.push_back(changePush(player, march, map, players, now));
         }
         if (march.stage >= 2 && !march.stayEnded && now >= march.stayEnd()) {

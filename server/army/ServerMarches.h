@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "items/ShopRules.h"
 #include "map/ServerWorldMap.h"
 #include "service/ServerPlayer.h"
 #include "troops/TroopRules.h"
@@ -47,10 +48,24 @@ public:
     // The player's army at the location; null when it has none there.
     static March* find(ServerPlayer& player, const Location& location, int64_t now);
 
+    // What an attack cost one group of the march: of the troops sent, the dead and those
+    // wounded, who are in the city's hospital from then on.
+    struct Casualties
+    {
+        int32_t troop = 0;
+        int32_t sent = 0;
+        int32_t dead = 0;
+        int32_t wounded = 0;
+    };
+    // The fight of an attack that has arrived: each group loses a seeded share; of the losses
+    // a share is wounded, while the hospital (the city's "wounded_max") has room for them.
+    static std::vector<Casualties> fight(ServerPlayer& player, March& march, const ShopRules& city);
+
     // Arrivals and ends up to `now`: each arrival's push of the changed order and each end's
-    // push of the completed one, in order.
+    // push of the completed one, in order. `city` tells the hospital's room.
     static std::vector<WireBytes> advance(ServerPlayer& player, ServerWorldMap& map,
-                                          const std::vector<ServerPlayer>& players, int64_t now);
+                                          const std::vector<ServerPlayer>& players, int64_t now,
+                                          const ShopRules& city);
     // The next arrival, end of a harvest or end of a march; -1 without marches.
     static int64_t nextDue(const ServerPlayer& player);
 
@@ -82,7 +97,7 @@ public:
 
 private:
     static void arrive(ServerPlayer& player, March& march, const ServerWorldMap& map,
-                       const std::vector<ServerPlayer>& players);
+                       const std::vector<ServerPlayer>& players, const ShopRules& city);
     static WireBytes finish(ServerPlayer& player, const March& march, const ServerWorldMap& map,
                             const std::vector<ServerPlayer>& players);
 };

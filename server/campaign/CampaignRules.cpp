@@ -77,6 +77,9 @@ void readChests(const TiXmlElement* campaignElement, CampaignRules::Campaign& ca
         } else if (type != nullptr && std::strcmp(type, "item") == 0) {
             chest.type = 2;
             chest.id = intAttribute(reward, "item_id", 0);
+        } else if (type != nullptr && std::strcmp(type, "gear_craft") == 0) {
+            chest.type = 3;
+            chest.id = intAttribute(reward, "gear_craft_id", 0);
         }
         if (chest.id <= 0 || chest.amount <= 0) chest.type = 0;
         campaign.chests.push_back(chest);

@@ -268,6 +268,7 @@ Settled settleOpen(RequestContext& c, int32_t mode)
     settled.fight = *std::exchange(player.campaign.fight, std::nullopt);
     settled.report = std::move(*report);
     settled.exp = settle(player, settled.fight, settled.report);
+    c.service.heroRules().addExperience(player.hero, settled.exp);
     settled.done = true;
     return settled;
 }
@@ -419,6 +420,7 @@ WireBytes autoRun(RequestContext& c)
     progress.clears += 1;
     WireFields unused;
     const Fight fought = dealFight(rules, *level, 0, 0, unused);
+    c.service.heroRules().addExperience(player.hero, fought.enemyValue);
 
     WireFields w;
     ShopLedger::itemCount(w, player, kAutoRunItem);
@@ -450,10 +452,10 @@ WireBytes claimChest(RequestContext& c)
     std::vector<QuestCatalogue::Reward> rewards;
     if (static_cast<size_t>(next) < campaign->chests.size()) {
         const Loot& chest = campaign->chests[static_cast<size_t>(next)];
-        if (chest.type == 1 || chest.type == 2) rewards.push_back({chest.type, chest.id, chest.amount});
+        if (chest.type >= 1 && chest.type <= 3) rewards.push_back({chest.type, chest.id, chest.amount});
     }
     WireFields w;
-    QuestRewards::pay(w, player, rewards);
+    QuestRewards::pay(w, player, rewards, c.service.quests().gear());
     player.campaign.chests[campaignId] = next;
     w.int32(next);
     return replyPayload(w);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "items/ItemUse.h"
 #include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
@@ -44,12 +45,25 @@ WireBytes purchase(RequestContext& c)
         return errorPayload(MessageError::kNotEnough, lacking.int32(0));
     }
     player.gold -= static_cast<int32_t>(offer->price);
-    player.items.add(offer->item, offer->amount);
-    ++bought;
-    // A use-now purchase only fills the bag: the client uses the item with its own request.
+    const int32_t boughtToday = ++bought;
     WireFields w;
     ShopLedger::gold(w, player);
-    w.int32(shopItem).int32(bought).int32(1);
+    w.int32(shopItem).int32(boughtToday);
+    // Bought to be used: used at once, on a copy so that a use this server cannot make leaves
+    // the items in the bag instead.
+    const HeroRules::Item* item = useNow == 1 ? c.service.heroRules().item(offer->item) : nullptr;
+    if (item != nullptr && offer->amount > 0) {
+        ServerPlayer after = player;
+        ItemUse::Result use = ItemUse::apply(c.service.heroRules(), *item, offer->amount, c.now, after);
+        if (use.done) {
+            player = std::move(after);
+            QuestProgress::count(player, QuestProgress::kUseItem, offer->amount);
+            w.int32(use.notices).raw(use.noticeFields);
+            return replyPayload(w);
+        }
+    }
+    player.items.add(offer->item, offer->amount);
+    w.int32(1);
     ShopLedger::itemNotice(w, player, offer->item, offer->amount);
     return replyPayload(w);
 }

@@ -1,7 +1,10 @@
 #include "quests/QuestCatalogue.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "service/BundleXml.h"
@@ -38,22 +41,43 @@ int32_t resourceOf(const char* status)
     return index < 0 ? 0 : 800000 + index;
 }
 
+// One "reward" element; nothing for a kind this server cannot pay or an amount of none.
+std::optional<QuestCatalogue::Reward> bundleReward(const TiXmlElement* element)
+{
+    const char* text = element->Attribute("type");
+    const std::string type = text != nullptr ? text : "";
+    QuestCatalogue::Reward reward;
+    reward.amount = int64Attribute(element, "amount");
+    if (type == "resource") {
+        reward.type = 1;
+        reward.id = resourceOf(element->Attribute("status"));
+    } else if (type == "item") {
+        reward.type = 2;
+        reward.id = static_cast<int32_t>(int64Attribute(element, "item_id"));
+    } else if (type == "gear_craft") {
+        reward.type = 3;
+        reward.id = static_cast<int32_t>(int64Attribute(element, "gear_craft_id"));
+    } else if (type == "gear") {
+        reward.type = 4;
+        reward.id = static_cast<int32_t>(int64Attribute(element, "gear_id"));
+        reward.amount = 1;
+        reward.quality =
+            static_cast<int32_t>(std::clamp<int64_t>(int64Attribute(element, "quality"), 1, INT32_MAX));
+        reward.rune =
+            element->Attribute("rune_id") != nullptr
+                ? static_cast<int32_t>(std::clamp<int64_t>(int64Attribute(element, "rune_id"), -1, INT32_MAX))
+                : -1;
+    }
+    if (reward.type == 0 || reward.id == 0 || reward.amount <= 0) return std::nullopt;
+    return reward;
+}
+
 std::vector<QuestCatalogue::Reward> bundleRewards(const TiXmlElement* element)
 {
     std::vector<QuestCatalogue::Reward> rewards;
     for (const TiXmlElement* child = element->FirstChildElement("reward"); child != nullptr;
          child = child->NextSiblingElement("reward")) {
-        const char* type = child->Attribute("type");
-        QuestCatalogue::Reward reward;
-        reward.amount = int64Attribute(child, "amount");
-        if (type != nullptr && std::strcmp(type, "resource") == 0) {
-            reward.type = 1;
-            reward.id = resourceOf(child->Attribute("status"));
-        } else if (type != nullptr && std::strcmp(type, "item") == 0) {
-            reward.type = 2;
-            reward.id = static_cast<int32_t>(int64Attribute(child, "item_id"));
-        }
-        if (reward.type != 0 && reward.id != 0 && reward.amount > 0) rewards.push_back(reward);
+        if (std::optional<QuestCatalogue::Reward> reward = bundleReward(child)) rewards.push_back(*reward);
     }
     return rewards;
 }
@@ -97,6 +121,16 @@ QuestCatalogue QuestCatalogue::read(const ResourceList& resources)
             const bool everyBuild = login != nullptr && platform != nullptr && std::strcmp(login, "all") == 0 &&
                                     std::strcmp(platform, "all") == 0;
             if (everyBuild && event.type >= 0 && catalogue.event(event.id) == nullptr) catalogue.m_events.push_back(event);
+        }
+    }
+    TiXmlDocument daily;
+    if (TiXmlElement* root = parseBundleXml(resources.content("daily_rewards.xml"), daily)) {
+        // A day is an entry of a kind the client knows; one that cannot be paid is paid as nothing.
+        static constexpr const char* kKinds[] = {"resource", "item", "gear_craft", "gear"};
+        for (const TiXmlElement* r = root->FirstChildElement("reward"); r != nullptr;
+             r = r->NextSiblingElement("reward")) {
+            if (nameIndex(kKinds, r->Attribute("type")) >= 0)
+                catalogue.m_daily.push_back(bundleReward(r).value_or(Reward{}));
         }
     }
     catalogue.m_gear = GearRules::parse(resources.content("gears.xml"), {}, {}, {}, {});

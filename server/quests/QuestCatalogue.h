@@ -12,9 +12,11 @@ class QuestCatalogue
 public:
     struct Reward
     {
-        int32_t type = 0;  // 1 a resource, 2 an item; others are not paid by this server
-        int32_t id = 0;    // the resource's property or the item
-        int64_t amount = 0;
+        int32_t type = 0;     // 1 a resource, 2 an item, 3 a gear craft, 4 a piece of gear
+        int32_t id = 0;       // the resource's property, the item, the gear craft or the gear kind
+        int64_t amount = 0;   // 1 for a piece of gear
+        int32_t quality = 1;  // of a piece of gear
+        int32_t rune = -1;    // of a piece of gear: a campaign skill id, -1 for none
     };
     struct Quest
     {
@@ -37,13 +39,18 @@ public:
         std::vector<Reward> rewards;
     };
 
-    // From "quest.xml", "events.xml" and the gear kinds of "gears.xml"; what cannot be read is left out.
+    // From "quest.xml", "events.xml", "daily_rewards.xml" and the gear kinds of "gears.xml"; what
+    // cannot be read is left out.
     static QuestCatalogue read(const ResourceList& resources);
 
     const std::vector<Group>& groups() const { return m_groups; }
     const std::vector<Event>& events() const { return m_events; }
     const Group* group(int32_t type) const;
     const Event* event(int32_t id) const;
+    // The check-in rewards, the first day's first.
+    const std::vector<Reward>& dailyRewards() const { return m_daily; }
+    // The gear kinds and sockets that pieces given as rewards are made with.
+    const GearRules& gear() const { return m_gear; }
     // The type of a gear kind (0 weapon ... 5 ring); -1 for an unknown kind.
     int32_t gearType(int32_t kind) const;
 
@@ -53,5 +60,6 @@ public:
 private:
     std::vector<Group> m_groups;
     std::vector<Event> m_events;
+    std::vector<Reward> m_daily;
     GearRules m_gear;
 };

@@ -91,7 +91,7 @@ WireBytes questComplete(RequestContext& c)
         if (refreshList != 0) writeQuestList(w, list);
         return errorPayload(MessageError::kNotEnough, w);
     }
-    QuestRewards::pay(w, player, claimed->quest->rewards);
+    QuestRewards::pay(w, player, claimed->quest->rewards, catalogue.gear());
     const int32_t next = ++player.quests.stages[groupType];
     const QuestCatalogue::Group* group = catalogue.group(groupType);
     QuestProgress::begin(player, groupType,
@@ -165,7 +165,7 @@ WireBytes eventReward(RequestContext& c)
         writeEventList(w, list);
         return errorPayload(MessageError::kNotEnough, w);
     }
-    QuestRewards::pay(w, player, claimed->event->rewards);
+    QuestRewards::pay(w, player, claimed->event->rewards, catalogue.gear());
     ServerQuestPlayer::Card& card = player.quests.cards[id];
     ++card.days;
     card.lastDay = c.now / kDayMillis;

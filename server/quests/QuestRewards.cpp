@@ -10,6 +10,10 @@ constexpr int32_t kResourceReward = 1;
 constexpr int32_t kItemReward = 2;
 constexpr int32_t kResourceNotice = 0;
 constexpr int32_t kItemNotice = 1;
+constexpr int32_t kGearCraftReward = 3;
+constexpr int32_t kGearReward = 4;
+constexpr int32_t kGearCraftNotice = 2;
+constexpr int32_t kGearNotice = 4;
 
 int32_t clampInt(int64_t value)
 {
@@ -36,12 +40,20 @@ int64_t* wideStock(ServerPlayer& player, int32_t property)
     }
 }
 
-void pay(WireFields& out, ServerPlayer& player, const std::vector<QuestCatalogue::Reward>& rewards)
+namespace {
+
+struct Paid
 {
     WireFields listed;
     WireFields notices;
-    int32_t listedCount = 0;
-    int32_t noticeCount = 0;
+    int32_t count = 0;
+};
+
+Paid payAll(ServerPlayer& player, const std::vector<QuestCatalogue::Reward>& rewards, const GearRules& gear)
+{
+    Paid paid;
+    WireFields& listed = paid.listed;
+    WireFields& notices = paid.notices;
     for (const QuestCatalogue::Reward& reward : rewards) {
         if (reward.type == kResourceReward) {
             if (reward.id == kRewardGold) {
@@ -59,13 +71,45 @@ void pay(WireFields& out, ServerPlayer& player, const std::vector<QuestCatalogue
             const int32_t amount = clampInt(reward.amount);
             notices.int32(kItemNotice).int32(amount).int32(reward.id).int32(clampInt(player.items.count(reward.id)));
             listed.int32(kItemReward).int32(reward.id).int32(amount);
+        } else if (reward.type == kGearCraftReward) {
+            int32_t& held = player.gear.crafts[reward.id];
+            held = clampInt(static_cast<int64_t>(held) + reward.amount);
+            const int32_t amount = clampInt(reward.amount);
+            notices.int32(kGearCraftNotice).int32(amount).int32(reward.id).int32(reward.id).int32(held);
+            listed.int32(kGearCraftReward).int32(reward.id).int32(amount);
+        } else if (reward.type == kGearReward) {
+            ServerGearPlayer::Piece piece;
+            piece.id = ++player.gear.lastPieceId;
+            piece.gear = reward.id;
+            piece.quality = reward.quality;
+            piece.rune = reward.rune;
+            piece.gems.assign(static_cast<size_t>(gear.gemMax()), 0);
+            player.gear.pieces.push_back(piece);
+            notices.int32(kGearNotice);
+            gear.writePiece(notices, piece);
+            listed.int32(kGearReward).int32(reward.id).int32(reward.quality).int32(reward.rune);
         } else {
             continue;
         }
-        ++listedCount;
-        ++noticeCount;
+        ++paid.count;
     }
-    out.int32(listedCount).raw(listed).int32(noticeCount).raw(notices);
+    return paid;
+}
+
+}  // namespace
+
+void pay(WireFields& out, ServerPlayer& player, const std::vector<QuestCatalogue::Reward>& rewards,
+         const GearRules& gear)
+{
+    const Paid paid = payAll(player, rewards, gear);
+    out.int32(paid.count).raw(paid.listed).int32(paid.count).raw(paid.notices);
+}
+
+void payWithNotices(WireFields& out, ServerPlayer& player, const std::vector<QuestCatalogue::Reward>& rewards,
+                    const GearRules& gear)
+{
+    const Paid paid = payAll(player, rewards, gear);
+    out.int32(paid.count).raw(paid.notices);
 }
 
 }  // namespace QuestRewards

@@ -340,7 +340,8 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         const int64_t marchDue = ServerMarches::nextDue(m_players[i]);
         const bool due = (ordersEnd != -1 && ordersEnd <= now) || (marchDue != -1 && marchDue <= now);
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
-        for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now)) done.push_back(std::move(push));
+        for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now, m_shopRules))
+            done.push_back(std::move(push));
         if (due) tellQuestChange(i);
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         for (WireBytes& push : std::exchange(m_players[i].pushes, {})) done.push_back(std::move(push));
@@ -379,7 +380,9 @@ void GameService::tellQuestChange(size_t index)
 void GameService::completeDueOrders(size_t index, int64_t now)
 {
     const bool ordersDone = !ServerOrders::complete(m_players[index], now).empty();
-    if (!ServerMarches::advance(m_players[index], m_worldMap, m_players, now).empty() || ordersDone) save(index);
+    if (!ServerMarches::advance(m_players[index], m_worldMap, m_players, now, m_shopRules).empty() ||
+        ordersDone)
+        save(index);
 }
 
 int64_t GameService::msUntilNextDue() const

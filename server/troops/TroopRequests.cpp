@@ -1,8 +1,11 @@
 // Training, dismissing and healing troops. Troops train at once; traps are built over time, one
 // order at a time, up to the trap capacity of the city's buildings.
+#include <algorithm>
 #include <cstdint>
+#include <map>
 
 #include "account/PlayerRecordWriter.h"
+#include "army/ServerMarches.h"
 #include "city/ServerCosts.h"
 #include "protocol/MessageIds.h"
 #include "service/GameService.h"
@@ -23,11 +26,6 @@ ServerPlayer::Troop& troopOf(ServerPlayer& player, int32_t id)
     }
     player.troops.push_back({id, 0, 0});
     return player.troops.back();
-}
-
-void writeTroop(WireFields& out, const ServerPlayer::Troop& troop)
-{
-    out.int32(troop.id).int32(troop.count).int32(troop.wounded).int32(0);  // none away
 }
 
 WireBytes buildTraps(RequestContext& c, int32_t id, const TroopRules::Troop& trap, int32_t amount)
@@ -75,7 +73,7 @@ WireBytes train(RequestContext& c)
     WireFields w = ServerCosts::pay(player, troop->cost, amount);
     ServerPlayer::Troop& held = troopOf(player, id);
     held.count += amount;
-    writeTroop(w, held);
+    ServerMarches::writeTroop(w, player, held);
     return replyPayload(w);
 }
 
@@ -90,30 +88,54 @@ WireBytes dismiss(RequestContext& c)
     return replyPayload({});
 }
 
+// Heals the wounded asked for at once, for the heal ratio of their kinds' food, silver and ore.
 WireBytes heal(RequestContext& c)
 {
     const int32_t entries = c.in.int32();
     if (!c.in.ok()) return {};
     if (entries < 0 || entries > kMostHealEntries) return errorPayload(MessageError::kUnknown, {});
     ServerPlayer& player = c.player();
+    const TroopRules& rules = c.service.troopRules();
     bool held = true;
+    std::map<int32_t, int64_t> asked;
+    BuildingRules::Level cost;
     for (int32_t i = 0; i < entries; ++i) {
         const int32_t id = c.in.int32();
         const int32_t amount = c.in.int32();
-        int32_t wounded = 0;
+        int64_t wounded = 0;
         for (const ServerPlayer::Troop& troop : player.troops) {
             if (troop.id == id) wounded = troop.wounded;
         }
-        if (amount < 1 || amount > wounded) held = false;
+        const TroopRules::Troop* kind = rules.troop(id);
+        if (amount < 1 || kind == nullptr || asked[id] + amount > wounded) {
+            held = false;
+            continue;
+        }
+        asked[id] += amount;
+        for (const auto& [status, each] : kind->cost.resources) {
+            if (status == "food" || status == "silver" || status == "ore")
+                cost.resources[status] += each * amount;
+        }
     }
     if (!c.in.ok()) return {};
     WireFields troops;
-    troops.int32(static_cast<int32_t>(player.troops.size()));
-    for (const ServerPlayer::Troop& troop : player.troops) writeTroop(troops, troop);
-    // Nobody fights here, so nobody is wounded: asking to heal more than that is refused with
-    // the true counts, and nothing to heal ends at once.
+    ServerMarches::writeTroops(troops, player);
+    // Asking to heal more than are wounded is refused with the true counts.
     if (!held) return errorPayload(MessageError::kVersion, WireFields().int64(0).raw(troops));
-    return replyPayload(WireFields().int32(0).int64(0).raw(troops));
+    for (auto& [status, sum] : cost.resources) sum = sum * rules.healCostRatio() / 1000;
+    const WireBytes lacking = ServerCosts::shortage(player, cost, 1);
+    if (!lacking.empty()) return lacking;
+    WireFields w = ServerCosts::pay(player, cost, 1);
+    for (ServerPlayer::Troop& troop : player.troops) {
+        const auto healed = asked.find(troop.id);
+        if (healed == asked.end()) continue;
+        troop.wounded -= static_cast<int32_t>(healed->second);
+        troop.count =
+            static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{troop.count} + healed->second));
+    }
+    w.int64(0);  // healed at once: no cooldown
+    ServerMarches::writeTroops(w, player);
+    return replyPayload(w);
 }
 
 }  // namespace
@@ -123,5 +145,5 @@ void addTroopRequests(RequestTable& table)
     using Access = RequestTable::Access;
     table.add(MessageId::kBuildingTrainTroop, train, Access::Player, true);
     table.add(MessageId::kBuildingDeleteTroop, dismiss, Access::Player, true);
-    table.add(MessageId::kBuildingHealWounded, heal, Access::Player, false);
+    table.add(MessageId::kBuildingHealWounded, heal, Access::Player, true);
 }

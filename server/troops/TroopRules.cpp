@@ -1,5 +1,7 @@
 #include "troops/TroopRules.h"
 
+#include <algorithm>
+
 #include "service/BundleXml.h"
 
 TroopRules TroopRules::parse(const WireBytes& troopsFile)
@@ -8,6 +10,9 @@ TroopRules TroopRules::parse(const WireBytes& troopsFile)
     TiXmlDocument document;
     const TiXmlElement* root = parseBundleXml(troopsFile, document);
     if (root == nullptr) return rules;
+    int ratio = 0;
+    if (root->QueryIntAttribute("heal_cost_ratio", &ratio) == TIXML_SUCCESS)
+        rules.m_healCostRatio = std::max(ratio, 0);
     for (const TiXmlElement* e = root->FirstChildElement("troop"); e != nullptr; e = e->NextSiblingElement("troop")) {
         int id = 0;
         const char* type = e->Attribute("type");

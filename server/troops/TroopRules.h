@@ -22,7 +22,10 @@ public:
 
     // Null for a troop the file does not have.
     const Troop* troop(int32_t id) const;
+    // Per mille of a troop's food, silver and ore cost that healing one of its wounded costs.
+    int64_t healCostRatio() const { return m_healCostRatio; }
 
 private:
     std::map<int32_t, Troop> m_troops;
+    int64_t m_healCostRatio = 0;
 };

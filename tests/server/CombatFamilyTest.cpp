@@ -129,10 +129,11 @@ TEST_F(CombatFamilyTest, ALevelFightIsDealtReportedOnceAndCountsTowardsTheCampai
                                                 {{1, 800001, 400}, {1, 800003, 999999}, {2, 3001, 5}, {3, 77, 1}}));
     EXPECT_EQ(won, 0);
     EXPECT_EQ(exp, 2 * 20 + 3 * 40 + 4 * 60);
-    // The reply's hero block keeps the new hero's unspent skill point.
-    EXPECT_EQ(Player::sharedPlayer()->getHero()->getSkillPoints(), 1);
+    // The reply's hero block tells the hero as the experience left him: two levels up (100 and
+    // 300 of the sample table) with their points.
+    EXPECT_EQ(Player::sharedPlayer()->getHero()->getSkillPoints(), 1 + 2 + 3);
     EXPECT_EQ(reportLevel(report(40456, 150, 100, 10)).first, 20019);
-    EXPECT_EQ(Player::sharedPlayer()->getHero()->getSkillPoints(), 1);
+    EXPECT_EQ(Player::sharedPlayer()->getHero()->getSkillPoints(), 1 + 2 + 3);
 
     Player* again = logIn(channelLogin("c"));
     ASSERT_NE(again, nullptr);
@@ -154,6 +155,55 @@ TEST_F(CombatFamilyTest, ALevelFightIsDealtReportedOnceAndCountsTowardsTheCampai
     ASSERT_NE(restarted->getGearCraft(1), nullptr);
     EXPECT_EQ(restarted->getGearCraft(1)->getCount(), shards + 2);
     EXPECT_EQ(campaigns().at(1).first, 3 + 1);
+}
+
+// A fight's experience is the hero's: he rises by the sample table (100 to level 2, 300 more to
+// level 3), gains each new level's skill points, and keeps it all across a restart.
+TEST_F(CombatFamilyTest, AFightsExperienceRaisesTheHeroByTheTableAndIsKept)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("x")), nullptr);
+    trainSwordsmen(20);
+    struct Fight
+    {
+        int64_t killed;
+        bool levelUp;
+        int32_t level;
+        int64_t exp;
+        int32_t points;
+    };
+    // Level 101's enemies are worth 400 in all.
+    const Fight fights[] = {
+        {80, false, 1, 80, 1},
+        {280, true, 2, 260, 1 + 2},
+        {39, false, 2, 299, 1 + 2},
+        {400, true, 3, 399, 1 + 2 + 3},
+    };
+    for (const Fight& expected : fights) {
+        SCOPED_TRACE(expected.killed);
+        ASSERT_EQ(attackLevel(101, 10), 0);
+        const int32_t before = Player::sharedPlayer()->getHero()->getLevel();
+        auto* result = new ProtocolLevelAttackResult();
+        EXPECT_TRUE(exchange(result, report(40456, 100, 100, expected.killed)));
+        EXPECT_EQ(result->getErrorCode(), 0);
+        EXPECT_EQ(result->getExpGained(), expected.killed);
+        EXPECT_EQ(result->isHeroLevelUp(), expected.levelUp);
+        EXPECT_EQ(result->getOldHeroLevel(), before);
+        result->release();
+        const Hero* hero = Player::sharedPlayer()->getHero();
+        EXPECT_EQ(hero->getLevel(), expected.level);
+        EXPECT_EQ(hero->getExp(), expected.exp);
+        EXPECT_EQ(hero->getSkillPoints(), expected.points);
+    }
+
+    stop();
+    start();
+    Player* restarted = logIn(channelLogin("x"));
+    ASSERT_NE(restarted, nullptr);
+    EXPECT_EQ(restarted->getHero()->getLevel(), 3);
+    EXPECT_EQ(restarted->getHero()->getExp(), 399);
+    EXPECT_EQ(restarted->getHero()->getSkillPoints(), 1 + 2 + 3);
 }
 
 TEST_F(CombatFamilyTest, ALevelTakesItsMostClearsADayAndAgainTheNextDay)
@@ -223,6 +273,7 @@ TEST_F(CombatFamilyTest, AnArmyAtALairFightsItOnTheFloorAndWalksHome)
     EXPECT_EQ(result->getErrorCode(), 0);
     EXPECT_EQ(result->getExpGained(), 5);
     result->release();
+    EXPECT_EQ(player->getHero()->getExp(), 5);
     auto* twice = new ProtocolMapAttackLairResult();
     EXPECT_TRUE(exchange(twice, report(40613, 250, 100, 5)));
     EXPECT_EQ(twice->getErrorCode(), 20019);

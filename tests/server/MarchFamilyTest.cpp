@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MapServerTest.h"
@@ -22,6 +23,8 @@
 #include "protocol/map/ProtocolMapScout.h"
 #include "protocol/push/ProtocolNotifyOrderChange.h"
 #include "protocol/push/ProtocolNotifyOrderComplete.h"
+#include "protocol/troops/HospitalParam.h"
+#include "protocol/troops/ProtocolBuildingHealWounded.h"
 
 namespace {
 
@@ -383,6 +386,111 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     EXPECT_EQ(completed, 2);
     EXPECT_EQ(leader->getTroopData(1)->getCount(), 40 - 1);
     EXPECT_EQ(leader->getTroopData(1)->getOtherCount(), 1);
+}
+
+// The login record after a restart brings the march among the orders, as the march replies told
+// it, and counts its troops away, so that the march list and the power keep them.
+TEST_F(MarchFamilyTest, AMarchOutAtLoginIsAmongTheOrdersWithItsTroopsCountedAway)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("o"));
+    ASSERT_NE(player, nullptr);
+    trainSwordsmen(50);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    auto* site = nearest<WorldMapItemResource>(map, 1, player->getCityY(), player->getCityX());
+    ASSERT_NE(site, nullptr);
+    auto* harvest = new ProtocolMapHarvest(site, troops(1, 20));
+    EXPECT_TRUE(
+        exchange(harvest, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(1, 20))));
+    ASSERT_EQ(harvest->getResult(), 0);
+    ASSERT_NE(harvest->getMarch(), nullptr);
+    const int32_t order = harvest->getMarch()->getOrderId();
+    const int64_t move = static_cast<PendingOrderTroopMarch*>(harvest->getMarch())->getMoveDuration();
+    harvest->release();
+
+    // Walking, then gathering at the site.
+    for (const int32_t stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        stop();
+        if (stage == 2) serverNow += move;
+        start();
+        player = logIn(channelLogin("o"));
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->getTroopData(1)->getCount(), 30);
+        EXPECT_EQ(player->getTroopData(1)->getOtherCount(), 20);
+        EXPECT_EQ(player->getArmyBadgeCount(), 1);
+        auto* march = dynamic_cast<PendingOrderTroopMarch*>(player->getPendingOrder(order));
+        ASSERT_NE(march, nullptr);
+        EXPECT_EQ(march->getMarchKind(), 0);
+        EXPECT_EQ(march->getStage(), stage);
+        EXPECT_EQ(march->getTargetY(), site->getRow());
+        EXPECT_EQ(march->getTargetX(), site->getColumn());
+        ASSERT_NE(march->getOwner(), nullptr);
+        EXPECT_EQ(march->getOwner()->getPlayerId(), player->getPlayerId());
+    }
+}
+
+// Of an attack's losses half come home wounded while the hospital (200 at level 1) has room; the
+// rest die. The wounded are told with the troops when the army is home, kept, and healed for a
+// share of their training cost.
+TEST_F(MarchFamilyTest, AnAttacksWoundedFillTheHospitalUpToItsRoomAndAreHealed)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("h"));
+    ASSERT_NE(player, nullptr);
+    // More swordsmen than a new city could train, put in its store.
+    constexpr int32_t kSent = 5000;
+    auto stored = [&]() -> ServerPlayer& {
+        return service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    };
+    stored().troops = {{1, kSent, 0}};
+    player = logIn(channelLogin("h"));
+    ASSERT_NE(player, nullptr);
+    auto* attack = new ProtocolMapCamp(nullptr, nullptr);
+    EXPECT_TRUE(exchange(attack, Wire().i32(40614).i32(0).add(oneRow(1, kSent))));
+    ASSERT_EQ(attack->getResult(), 0);
+    auto* march = dynamic_cast<PendingOrderTroopMarch*>(attack->getMarch());
+    ASSERT_NE(march, nullptr);
+    const int64_t move = march->getMoveDuration();
+    attack->release();
+
+    std::vector<WireBytes> pushes = runClock(move);
+    pushes = runClock(move);
+    ASSERT_EQ(pushes.size(), 1u);
+    MIProtocol* home = decodedPush(pushes[0], 51002);
+    ASSERT_NE(home, nullptr);
+    home->release();
+    TroopData* swordsmen = player->getTroopData(1);
+    ASSERT_NE(swordsmen, nullptr);
+    const int32_t lost = kSent - swordsmen->getCount();
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(swordsmen->getWoundedCount(), std::min(200, lost / 2));
+    EXPECT_EQ(swordsmen->getOtherCount(), 0);
+    const int32_t wounded = swordsmen->getWoundedCount();
+    ASSERT_GT(wounded, 0);
+
+    stop();
+    start();
+    player = logIn(channelLogin("h"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), wounded);
+    // Healed at once, for 40 % of 22 food and 15 silver each.
+    const int64_t silver = stored().silver;
+    CCArray* entries = held(new CCArray());
+    auto* entry = new HospitalParam(TroopCache::sharedTroopCache()->getTroop(1));
+    entry->setAmount(wounded);
+    entries->addObject(entry);
+    entry->release();
+    auto* heal = new ProtocolBuildingHealWounded(entries);
+    EXPECT_TRUE(exchange(heal, Wire().i32(40514).i32(1).i32(1).i32(wounded)));
+    EXPECT_EQ(heal->getResult(), 0);
+    heal->release();
+    EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), 0);
+    EXPECT_EQ(player->getTroopData(1)->getCount(), kSent - lost + wounded);
+    EXPECT_EQ(stored().silver, silver - int64_t{15} * wounded * 400 / 1000);
 }
 
 TEST_F(MarchFamilyTest, MarchesOutlastARestartAndThoseThatEndedMeanwhileAreHomeAtLogin)

@@ -5,6 +5,8 @@
 
 #include "MapServerTest.h"
 #include "core/CCArray.h"
+#include "data/gear/Gear.h"
+#include "data/gear/GearData.h"
 #include "data/quests/Event.h"
 #include "data/quests/EventData.h"
 #include "data/quests/Quest.h"
@@ -19,6 +21,7 @@
 #include "protocol/quests/ProtocolQuestQuery.h"
 #include "quests/QuestCatalogue.h"
 #include "quests/QuestProgress.h"
+#include "gear/GearRules.h"
 #include "quests/QuestRewards.h"
 #include "service/GameService.h"
 #include "service/ServerPlayer.h"
@@ -393,27 +396,71 @@ TEST_F(QuestFamilyTest, ThePortraitIsFreeOnceThenCostsGoldAndIsKept)
     EXPECT_EQ(again->getPortraitId(), 6);
 }
 
-TEST(QuestRewardsTest, ResourcesGoToThePlayerAndItemsIntoTheBag)
+TEST(QuestRewardsTest, EveryKindOfRewardIsPaidAndToldByItsRecordAndNotice)
 {
     ServerPlayer player;
     player.gold = 10;
     player.items.add(1100, 2);
+    player.gear.crafts = {{7, 4}};
+    const GearRules gear = GearRules::parse(sampleBytes("gears.xml"), {}, {}, {}, {});
+    ASSERT_EQ(gear.gemMax(), 3);
     WireFields out;
-    QuestRewards::pay(out, player,
-                      {{1, 800000, 5}, {1, 800003, 50}, {2, 1100, 3}, {3, 7, 1}});
+    QuestCatalogue::Reward piece{4, 3, 1};
+    piece.quality = 2;
+    piece.rune = 1;
+    QuestRewards::pay(out, player, {{1, 800000, 5}, {1, 800003, 50}, {2, 1100, 3}, {3, 7, 2}, piece, {9, 1, 1}}, gear);
     EXPECT_EQ(player.gold, 15);
     EXPECT_EQ(player.ore, 2000 + 50);
     EXPECT_EQ(player.items.count(1100), 5);
+    EXPECT_EQ(player.gear.crafts[7], 6);
+    ASSERT_EQ(player.gear.pieces.size(), 1u);
+    EXPECT_EQ(player.gear.pieces[0].gear, 3);
+    EXPECT_EQ(player.gear.pieces[0].quality, 2);
+    EXPECT_EQ(player.gear.pieces[0].rune, 1);
+    EXPECT_EQ(player.gear.pieces[0].gems, std::vector<int32_t>(3, 0));
     const Wire expected = Wire()
-                              .i32(3)
+                              .i32(5)
                               .i32(1).i32(800000).i64(5)
                               .i32(1).i32(800003).i64(50)
                               .i32(2).i32(1100).i32(3)
-                              .i32(3)
+                              .i32(3).i32(7).i32(2)
+                              .i32(4).i32(3).i32(2).i32(1)
+                              .i32(5)
                               .i32(0).i64(5).i32(800000).i32(15)
                               .i32(0).i64(50).i32(800003).i64(2050)
-                              .i32(1).i32(3).i32(1100).i32(5);
+                              .i32(1).i32(3).i32(1100).i32(5)
+                              .i32(2).i32(2).i32(7).i32(7).i32(6)
+                              .i32(4).i32(player.gear.pieces[0].id).i32(0).i32(0).i32(0).i32(3).i32(2).i32(1).i32(0);
     EXPECT_EQ(out.bytes(), expected.bytes());
+}
+
+// A quest's piece of gear reaches the player's gear, as the client reads its notice and after a
+// restart.
+TEST_F(QuestFamilyTest, AQuestsGearRewardIsThePlayersFromThenOn)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("g"));
+    ASSERT_NE(player, nullptr);
+    const unsigned gears = player->getGears()->count();
+    // The campaign group's third quest asks for level 102 cleared and pays a piece of gear.
+    ServerPlayer& held = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    held.campaign.levels[101].stars = 3;
+    held.campaign.levels[102].stars = 1;
+    beginQuest(player->getPlayerId(), 0, 2);
+    size_t rewards = 0;
+    EXPECT_EQ(claimQuest(0, nullptr, &rewards), 0);
+    EXPECT_EQ(rewards, 2u);
+    ASSERT_EQ(player->getGears()->count(), gears + 1);
+    auto* piece = static_cast<GearData*>(player->getGears()->lastObject());
+    ASSERT_NE(piece->getGear(), nullptr);
+    EXPECT_EQ(piece->getGear()->getId(), 3);
+
+    stop();
+    start();
+    player = logIn(channelLogin("g"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getGears()->count(), gears + 1);
 }
 
 }  // namespace

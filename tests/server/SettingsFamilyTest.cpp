@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "SocketServerTest.h"
 #include "core/CCString.h"
+#include "data/gear/GearCraftData.h"
+#include "model/push/NoticeGroup.h"
+#include "model/push/NoticeResource.h"
 #include "protocol/account/ProtocolBindEmail.h"
 #include "protocol/account/ProtocolClaimDailyReward.h"
 #include "protocol/account/ProtocolClaimSpecialOnlineReward.h"
@@ -72,6 +76,70 @@ TEST_F(SettingsFamilyTest, OneCheckInPerServerDayCountedAcrossRestarts)
     EXPECT_EQ(player->getDailyCheckCount(), 1);
     EXPECT_EQ(player->getTotalCheckCount(), 2);
     EXPECT_EQ(claimDaily(), 0);
+}
+
+// Each day's check-in pays that day's entry of the sample list, told by notices the client
+// applies; after the seventh day the list starts over.
+TEST_F(SettingsFamilyTest, EachCheckInPaysItsDaysRewardAndTheListStartsOverAfterTheLast)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("w"));
+    ASSERT_NE(player, nullptr);
+    auto craftCount = [&player](int32_t craft) {
+        GearCraftData* held = player->getGearCraft(craft);
+        return held != nullptr ? held->getCount() : 0;
+    };
+    struct Day
+    {
+        int32_t gold;  // gold gained
+        int32_t item;  // an item gained, one of
+        int32_t items;
+        int32_t craft;  // a gear craft gained, one of
+        int32_t crafts;
+        int32_t food;  // food told by the notice
+    };
+    const Day days[] = {
+        {50, 0, 0, 0, 0, 0}, {0, 1100, 2, 0, 0, 0}, {0, 0, 0, 0, 0, 10000}, {0, 1300, 1, 0, 0, 0},
+        {0, 0, 0, 1, 5, 0},  {0, 2000, 1, 0, 0, 0}, {200, 0, 0, 0, 0, 0},   {50, 0, 0, 0, 0, 0},
+    };
+    for (size_t day = 0; day < std::size(days); ++day) {
+        SCOPED_TRACE(day + 1);
+        const Day& expected = days[day];
+        const int32_t gold = player->getGold();
+        const int32_t items = expected.item != 0 ? player->getItemCount(expected.item) : 0;
+        const int32_t crafts = expected.craft != 0 ? craftCount(expected.craft) : 0;
+        auto* claim = new ProtocolClaimDailyReward(nullptr);
+        claim->retain();
+        EXPECT_EQ(send(claim, Wire().i32(40004)), 0);
+        ASSERT_NE(claim->getNoticeGroup(), nullptr);
+        EXPECT_EQ(claim->getNoticeGroup()->getNotices()->count(), 1u);
+        EXPECT_EQ(player->getGold(), gold + expected.gold);
+        if (expected.item != 0) {
+            EXPECT_EQ(player->getItemCount(expected.item), items + expected.items);
+        }
+        if (expected.craft != 0) {
+            EXPECT_EQ(craftCount(expected.craft), crafts + expected.crafts);
+        }
+        if (expected.food != 0) {
+            auto* food = dynamic_cast<NoticeResource*>(claim->getNoticeGroup()->getNotice(0));
+            ASSERT_NE(food, nullptr);
+            EXPECT_EQ(food->getPropertyId(), 800001);
+            EXPECT_EQ(food->getDelta(), expected.food);
+        }
+        claim->release();
+        serverNow += kDay;
+    }
+
+    // What was paid is kept; the ninth day is the second of the next round.
+    const int32_t gold = player->getGold();
+    start();
+    player = logIn(channelLogin("w"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getGold(), gold);
+    EXPECT_EQ(player->getDailyCheckCount(), 1);
+    EXPECT_EQ(player->getTotalCheckCount(), 2);
+    EXPECT_EQ(craftCount(1), 20 + 5);
 }
 
 TEST_F(SettingsFamilyTest, SpecialOfferIsPaidInGoldOnceADay)

@@ -3,19 +3,23 @@
 #include <set>
 
 #include "ShopServerTest.h"
+#include "data/EffectData.h"
 #include "data/items/GemShopItemData.h"
 #include "data/items/Item.h"
 #include "data/items/Shop.h"
 #include "data/items/ShopGroup.h"
 #include "data/items/ShopItem.h"
+#include "model/Hero.h"
+#include "model/push/NoticeGroup.h"
+#include "model/push/NoticeResource.h"
+#include "protocol/account/ProtocolLairAttackTimesBuys.h"
+#include "protocol/city/ProtocolBuildingLevelUp.h"
 #include "protocol/gear/ProtocolGemShopPurchase.h"
 #include "protocol/gear/ProtocolGemShopQuery.h"
 #include "protocol/gear/ProtocolGemShopRefresh.h"
-#include "protocol/city/ProtocolBuildingLevelUp.h"
-#include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
-#include "protocol/account/ProtocolLairAttackTimesBuys.h"
 #include "protocol/items/ProtocolPurchase.h"
 #include "protocol/items/ProtocolQueryPurchase.h"
+#include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
 
 namespace {
 
@@ -125,6 +129,64 @@ TEST_F(ShopFamilyTest, GoldBuysItemsWithinTheDaysLimitsAndTheCountsAreKept)
     EXPECT_EQ(player->getPurchaseCount(6), 0);
     EXPECT_EQ(buy(6), 0);
     EXPECT_EQ(player->getItemCount(200), 6);
+}
+
+// Bought to be used now, an item whose use the server knows is used at once: the purchase's
+// notices tell what it did and the bag stays as it was. Bought plainly, it goes into the bag.
+TEST_F(ShopFamilyTest, AnItemBoughtToUseNowIsUsedAtOnceAndOnlyThen)
+{
+    ASSERT_FALSE(data.failed);
+    Player* player = begin("use");
+    ASSERT_NE(player, nullptr);
+    player = changeStored([](ServerPlayer& p) { p.gold = 1000; });
+    ASSERT_NE(player, nullptr);
+
+    auto buyAndUse = [&](int32_t shopItem) {
+        auto* request = new ProtocolPurchase(true);
+        request->setShopItemId(shopItem);
+        request->retain();
+        EXPECT_EQ(answer(request, Wire().i32(40003).i32(shopItem).i32(1)), 0);
+        return request;
+    };
+    // A food boost: the boost runs, no boost item is held.
+    ProtocolPurchase* boost = buyAndUse(20);
+    ASSERT_NE(boost->getNoticeGroup(), nullptr);
+    EXPECT_EQ(boost->getNoticeGroup()->getNotices()->count(), 1u);
+    boost->release();
+    boost->release();
+    EXPECT_EQ(player->getGold(), 880);
+    EXPECT_EQ(player->getItemCount(1202), 0);
+    ASSERT_NE(player->getBoost(30), nullptr);
+    EXPECT_EQ(player->getBoost(30)->getParam(), 250);
+
+    // A militia crate: its militia are told by a notice.
+    ProtocolPurchase* crate = buyAndUse(26);
+    ASSERT_NE(crate->getNoticeGroup(), nullptr);
+    auto* militia = dynamic_cast<NoticeResource*>(crate->getNoticeGroup()->getNotice(0));
+    ASSERT_NE(militia, nullptr);
+    EXPECT_EQ(militia->getPropertyId(), 800004);
+    EXPECT_EQ(militia->getDelta(), 1000);
+    crate->release();
+    crate->release();
+    EXPECT_EQ(player->getItemCount(1313), 0);
+
+    // An experience book raises the hero (1000: past 100 and 300, short of 700 more).
+    ProtocolPurchase* book = buyAndUse(16);
+    book->release();
+    book->release();
+    EXPECT_EQ(player->getItemCount(1400), 0);
+    EXPECT_EQ(buy(16), 0);
+    EXPECT_EQ(player->getItemCount(1400), 1);
+    EXPECT_EQ(player->getGold(), 1000 - 120 - 100 - 80 - 80);
+
+    stop();
+    start();
+    player = logIn(channelLogin("use"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getHero()->getLevel(), 3);
+    EXPECT_EQ(player->getHero()->getExp(), 600);
+    EXPECT_EQ(player->getItemCount(1400), 1);
+    EXPECT_NE(player->getBoost(30), nullptr);
 }
 
 TEST_F(ShopFamilyTest, LairAttackTimesCostMoreWithEachPurchaseOfTheDay)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,11 +93,44 @@ public:
         return lines;
     }
 
+    // A number the local server keeps for the player of the road (the one it did not seed), read
+    // from its database as it runs: `what` of `table`, whose player column is `owner`. -1 when it
+    // cannot be read.
+    int64_t storedNumber(const std::string& what, const std::string& table, const std::string& owner)
+    {
+        const std::string tool = findProgram("sqlite3");
+        if (tool.empty()) return -1;
+        Process query(tool,
+                      {"-cmd", ".timeout 10000", road.serverDatabase(),
+                       "SELECT " + what + " FROM " + table + " WHERE " + owner +
+                           " NOT IN (SELECT player FROM seeded_players);"},
+                      environmentWithout({}, {}));
+        if (query.wait(std::chrono::seconds(60)) != 0 || query.out.empty()) return -1;
+        return std::strtoll(query.out.c_str(), nullptr, 10);
+    }
+    int64_t storedGold() { return storedNumber("gold", "players", "id"); }
+    // The hero's level and experience as one number that grows with either.
+    int64_t storedHeroProgress() { return storedNumber("level * 1000000000 + exp", "heroes", "player"); }
+    // Waits until the stored number differs from `before`; the last one read.
+    int64_t storedChange(const std::function<int64_t()>& read, int64_t before)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int64_t now = read();
+        while (now == before && std::chrono::steady_clock::now() < deadline) {
+            road.server->poll(std::chrono::milliseconds(200));
+            now = read();
+        }
+        return now;
+    }
+
     // The road's later stretches, each in a file of its own; each starts and ends on the city.
     // The campaign's fights, the hero's and the gear's pages played, the daily reward.
     void playCampaignAndHero(Process& client);
     // The world map, the alliance, the casino, mail and contacts.
     void playWorldAndAlliance(Process& client);
+    // A camp sent on the map is still out after the server restarts, and the client, logged in
+    // again by itself, goes on.
+    void keepAMarchAcrossARestart(Process& client);
 };
 
 

@@ -66,8 +66,7 @@ const std::vector<Step> kEventsSeen = {
 };
 
 // Militia trained into swordsmen: the barracks opens on its militia. The food and silver they ask
-// for are bought with gold from the swordsman's page: the food crate bought and used at once, the
-// silver crate kept for the inventory.
+// for are bought with gold from the swordsman's page, each crate bought and used at once.
 constexpr Place kBarracks{537, 190};
 constexpr Place kTroopsTab{877, 456};
 constexpr Place kSwordsman{283, 280};
@@ -84,18 +83,6 @@ const std::vector<Step> kBarracksClosed = {
 constexpr int kUpkeepPrompt = 4300102;
 constexpr Place kUpkeepOk{393, 416};
 
-// The silver crate used from the inventory's resource page.
-const std::vector<Step> kInventory = {
-    {"inventory", {578, 582}, 2200000, "InventoryPopupLayer"},
-};
-constexpr Place kResourceTab{877, 182};
-constexpr Place kFirstItem{427, 165};
-constexpr Place kUseItem{171, 559};
-const std::vector<Step> kItemUsed = {
-    {"the crate's silver taken", {480, 457}, 2200000, "InventoryPopupLayer"},
-    {"inventory closed", {800, 43}, kCity, kCityScreen},
-};
-
 // The campaign's first level, fought twice from its chapter.
 const std::vector<Step> kCampaign = {
     {"campaign", {263, 589}, 2600000, "CampaignMainLayer"},
@@ -108,6 +95,9 @@ constexpr Place kMarchMax{602, 565};
 const Step kDefeatLeft{"the defeat left", {922, 37}, 2700000, "CampaignDetailPopupLayer"};
 const Step kVictoryLeft{"the victory left", {480, 463}, 2700000, "CampaignDetailPopupLayer"};
 const Step kChapterClosed{"the chapter closed", {865, 62}, 2600000, "CampaignMainLayer"};
+// The hero's level-up over the victory, closed by a tap away from the victory's buttons.
+constexpr int kHeroLevelUp = 6200000;
+constexpr Place kHeroLevelUpClose{480, 80};
 
 // The fight's floor: six columns of five cells. The fourth row is tapped low in its cells, below
 // the buttons of the message box that a stair brings up, whose "OK" is pressed on purpose.
@@ -221,24 +211,14 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
 
     ASSERT_NO_FATAL_FAILURE(openSwordsman(road, client));
     ASSERT_NO_FATAL_FAILURE(walk(client, {kFoodCrates}));
-    // Bought, the crate's button turns to "use".
-    ASSERT_NO_FATAL_FAILURE(pressAndRest("a food crate bought", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
-    ASSERT_NO_FATAL_FAILURE(pressAndRest("and used", kBuyAndUseCrate, 40007, 500000, "PurchasePopupLayer"));
+    // "Buy and use": the crate's resources arrive with the purchase, no crate is kept.
+    ASSERT_NO_FATAL_FAILURE(
+        pressAndRest("a food crate bought and used", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
     ASSERT_NO_FATAL_FAILURE(walk(client, {kShopClosed, kSilverCrates}));
-    ASSERT_NO_FATAL_FAILURE(pressAndRest("a silver crate bought", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
+    ASSERT_NO_FATAL_FAILURE(
+        pressAndRest("a silver crate bought and used", kBuyAndUseCrate, 40003, 500000, "PurchasePopupLayer"));
     ASSERT_NO_FATAL_FAILURE(walk(client, {kShopClosed}));
     ASSERT_NO_FATAL_FAILURE(walk(client, kBarracksClosed));
-
-    ASSERT_NO_FATAL_FAILURE(walk(client, kInventory));
-    ASSERT_TRUE(road.click(client, kResourceTab.first, kResourceTab.second));
-    client.poll(std::chrono::seconds(1));
-    ASSERT_TRUE(road.click(client, kFirstItem.first, kFirstItem.second));
-    client.poll(std::chrono::seconds(1));
-    from = client.out.size();
-    ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the silver crate used", kUseItem, 40007));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "RewardPopupLayer"), seconds(120)))
-        << client.out.substr(from);
-    ASSERT_NO_FATAL_FAILURE(walk(client, kItemUsed));
 
     // The slider drawn to its end: all the militia the food and silver allow.
     ASSERT_NO_FATAL_FAILURE(openSwordsman(road, client));
@@ -268,6 +248,8 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     EXPECT_EQ(road.serverRequests(40456), 0u) << "a lost fight reports nothing";
 
     // All of them clear the level's three floors.
+    const int64_t heroBefore = storedHeroProgress();
+    ASSERT_GE(heroBefore, 0) << "the hero cannot be read from the server's database";
     ASSERT_NO_FATAL_FAILURE(walk(client, {kPrepare}));
     ASSERT_TRUE(road.click(client, kMarchMax.first, kMarchMax.second));
     from = client.out.size();
@@ -280,18 +262,31 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     };
     ASSERT_TRUE(playFloors(road, client, from, reportedOrLost, seconds(300))) << client.out.substr(from);
     ASSERT_EQ(road.serverRequests(40456), 1u) << "the fight was lost";
+    // The victory's experience raises the hero: his level-up shows over the victory, and a tap
+    // anywhere closes it.
+    ASSERT_TRUE(client.waitForOutputAfter(from, AppRoad::popupShown(kHeroLevelUp), seconds(120)))
+        << client.out.substr(from);
+    ASSERT_TRUE(road.pressUntilLogged(client, {kHeroLevelUpClose}, AppRoad::popupClosed(kHeroLevelUp), seconds(120),
+                                      seconds(10), from))
+        << client.out.substr(from);
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "LevelCombatResultWinPopupLayer"), seconds(120)))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, {kVictoryLeft, kChapterClosed}));
+    // The victory's experience is the hero's.
+    EXPECT_GT(storedChange([&] { return storedHeroProgress(); }, heroBefore), heroBefore);
 
     // Back in the city the daily check-in greets the player, and its reward is claimed.
     ASSERT_NO_FATAL_FAILURE(
         switchTo(client, kCity, {"campaign left", {922, 37}, kCheckIn, "DailyRewardPopupLayer"}));
     from = client.out.size();
+    const int64_t goldBefore = storedGold();
+    ASSERT_GE(goldBefore, 0) << "the gold cannot be read from the server's database";
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "checked in", kTodaysReward, 40004));
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "RewardPopupLayer"), seconds(120)))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, kCheckInClaimed));
+    // The first day of the sample check-in pays 50 gold.
+    EXPECT_EQ(storedChange([&] { return storedGold(); }, goldBefore), goldBefore + 50);
 }
 
 }  // namespace app_process

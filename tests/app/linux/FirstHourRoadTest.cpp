@@ -185,6 +185,8 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     ASSERT_NO_FATAL_FAILURE(playCampaignAndHero(*client));
     ASSERT_NO_FATAL_FAILURE(playWorldAndAlliance(*client));
     EXPECT_EQ(road.serverRequests(40208), 1u) << "the mail's gift";
+    // Last, as it starts the server anew and with it the count of its requests.
+    ASSERT_NO_FATAL_FAILURE(keepAMarchAcrossARestart(*client));
 
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
     EXPECT_EQ(linesWith(client->out, "is not loaded"), std::vector<std::string>{});

@@ -97,6 +97,17 @@ const std::vector<Step> kCasinoClosed = {
     {"casino closed", {757, 128}, kCity, kCityScreen},
 };
 
+// Vacant land near the first player's city (row 135, column 165), its popup's "occupy" and the
+// march preparation's buttons.
+constexpr const char* kLandColumn = "166";
+constexpr const char* kLandRow = "137";
+const std::vector<Step> kVacantLand = {
+    {"the vacant land", {480, 320}, 5900000, "MapItemEmptyLandPopupLayer"},
+    {"a camp prepared", {364, 420}, 2800000, "AttackPreparePopupLayer"},
+};
+constexpr Place kCampMax{602, 565};
+constexpr Place kCampLaunch{753, 565};
+
 // Keys pressed on the display as a keyboard would: the client's field in focus takes them.
 bool pressKeys(AppRoad& road, const std::vector<std::string>& arguments)
 {
@@ -187,6 +198,48 @@ void FirstHourRoad::playWorldAndAlliance(Process& client)
     ASSERT_NO_FATAL_FAILURE(walk(client, kCasino));
     ASSERT_NO_FATAL_FAILURE(pressedBackTo("the chips claimed", kCasinoGift, 40056, -1, "RewardPopupLayer"));
     ASSERT_NO_FATAL_FAILURE(walk(client, kCasinoClosed));
+}
+
+void FirstHourRoad::keepAMarchAcrossARestart(Process& client)
+{
+    ASSERT_NO_FATAL_FAILURE(switchTo(client, kMap, {"world map", kMapButton, kMap, kMapScreen}));
+    ASSERT_NO_FATAL_FAILURE(walk(client, kSearch));
+    ASSERT_TRUE(typeInto(road, client, kSearchX, kLandColumn));
+    ASSERT_TRUE(typeInto(road, client, kSearchY, kLandRow));
+    size_t from = client.out.size();
+    ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the land searched", kSearchOk, 40601));
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kMap, kMapScreen), seconds(120))) << client.out.substr(from);
+    ASSERT_NO_FATAL_FAILURE(walk(client, kVacantLand));
+    ASSERT_TRUE(road.click(client, kCampMax.first, kCampMax.second));
+    from = client.out.size();
+    ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the camp sent", kCampLaunch, 40609));
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kMap, kMapScreen), seconds(120))) << client.out.substr(from);
+
+    // The server stopped and started again: the camp is kept, and the client logs in again by itself.
+    const std::string restarted = road.restartServer([&] {
+        return storedNumber("COUNT(*)", "marches", "player") == 1 ? std::string() : "no march stored";
+    });
+    ASSERT_EQ(restarted, "");
+    const auto deadline = Clock::now() + seconds(120);
+    while (occurrences(road.server->out, "request 40002:") == 0 && Clock::now() < deadline) {
+        road.server->poll(std::chrono::milliseconds(200));
+        client.poll(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(occurrences(road.server->out, "request 40002:"), 0u) << road.server->out;
+    EXPECT_EQ(storedNumber("COUNT(*)", "marches", "player"), 1);
+
+    // Back in the city, where the check-in may greet the player again.
+    from = client.out.size();
+    ASSERT_TRUE(road.pressUntilLogged(client, {kMapButton}, AppRoad::kCityEntered, seconds(120), seconds(15), from))
+        << client.out.substr(from);
+    const auto seen = [&](const std::string& line) { return client.out.find(line, from) != std::string::npos; };
+    const auto rest = Clock::now() + seconds(120);
+    while (!seen(checked(kCity, kCityScreen)) && !seen(AppRoad::popupShown(kCheckIn)) && Clock::now() < rest)
+        client.poll(std::chrono::milliseconds(100));
+    if (seen(AppRoad::popupShown(kCheckIn))) {
+        ASSERT_NO_FATAL_FAILURE(walk(client, {{"the check-in closed", kCloseCheckIn, kCity, kCityScreen}}));
+    }
+    ASSERT_TRUE(seen(checked(kCity, kCityScreen))) << client.out.substr(from);
 }
 
 }  // namespace app_process
