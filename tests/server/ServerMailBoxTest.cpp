@@ -6,24 +6,24 @@
 
 namespace {
 
-using Mail = ServerMailBox::Mail;
+using BoxMail = ServerMailBox::Mail;
 
-Mail letterMail(bool read)
+BoxMail letterMail(bool read)
 {
-    Mail mail;
+    BoxMail mail;
     mail.read = read;
     return mail;
 }
 
-Mail rewardMail()
+BoxMail rewardMail()
 {
-    Mail mail;
+    BoxMail mail;
     mail.type = 1;
     mail.rewards = {{800001, 1000}};
     return mail;
 }
 
-size_t countMails(const ServerMailBox& box, bool (*pick)(const Mail&))
+size_t countMails(const ServerMailBox& box, bool (*pick)(const BoxMail&))
 {
     return static_cast<size_t>(std::count_if(box.mails.begin(), box.mails.end(), pick));
 }
@@ -51,7 +51,7 @@ TEST(ServerMailBoxTest, TheGamesMailsAlwaysArriveAndNeverTakeTheRoomOfUnclaimedR
     EXPECT_EQ(box.mails.size(), ServerMailBox::kMailsHeld);
     EXPECT_EQ(countMails(box, ServerMailBox::hasUnclaimedRewards), rewards + 1);
     EXPECT_TRUE(std::none_of(box.mails.begin(), box.mails.end(),
-                             [&](const Mail& m) { return m.id == oldestLetter; }));
+                             [&](const BoxMail& m) { return m.id == oldestLetter; }));
     EXPECT_EQ(box.unsaved.removed.count(oldestLetter), 1u);
 
     // A box of nothing but unclaimed rewards grows rather than lose one.
@@ -64,16 +64,16 @@ TEST(ServerMailBoxTest, TheGamesMailsAlwaysArriveAndNeverTakeTheRoomOfUnclaimedR
 TEST(ServerMailBoxTest, AFullBoxLetsItsOldestReadMailWithNothingToClaimGo)
 {
     ServerMailBox box;
-    Mail claimed = rewardMail();
+    BoxMail claimed = rewardMail();
     claimed.read = true;
     claimed.claimed = true;
-    Mail unclaimed = rewardMail();
+    BoxMail unclaimed = rewardMail();
     unclaimed.read = true;
     box.add(unclaimed);
     box.add(claimed);
     box.add(letterMail(true));
     while (box.mails.size() < ServerMailBox::kMailsKept) box.add(letterMail(false));
-    Mail report = letterMail(false);
+    BoxMail report = letterMail(false);
     report.box = 1;
     EXPECT_TRUE(box.hasRoomFor(report));
 
@@ -83,8 +83,8 @@ TEST(ServerMailBoxTest, AFullBoxLetsItsOldestReadMailWithNothingToClaimGo)
         ASSERT_TRUE(box.hasRoomFor(letterMail(false)));
         box.add(letterMail(false));
         EXPECT_EQ(box.mails.size(), ServerMailBox::kMailsKept);
-        EXPECT_TRUE(
-            std::none_of(box.mails.begin(), box.mails.end(), [&](const Mail& m) { return m.id == leaving; }));
+        EXPECT_TRUE(std::none_of(box.mails.begin(), box.mails.end(),
+                                 [&](const BoxMail& m) { return m.id == leaving; }));
     }
     EXPECT_EQ(box.mails.front().id, 1);
     EXPECT_FALSE(box.hasRoomFor(letterMail(false)));
