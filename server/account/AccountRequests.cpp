@@ -43,6 +43,28 @@ std::string channelKey(int32_t type, const std::string& platformUserId)
     return std::to_string(type) + ":" + platformUserId;
 }
 
+// No platform here can tell whether an id is genuine, so a platform account is bound to a secret
+// kept at its registration: type 3's token, else the push registration id, which the client
+// makes once for its installation and sends with every register and login of every type.
+const std::string& platformSecret(int32_t type, const std::string& token, const std::string& pushId)
+{
+    return type == 3 ? token : pushId;
+}
+
+// Whether the secret is the one kept for the account. An account made before secrets were kept
+// takes the first one that reaches it.
+bool provesAccount(RequestContext& c, size_t index, const std::string& secret)
+{
+    std::string& kept = c.service.player(index).settings.channelKey;
+    if (kept.empty()) {
+        kept = PasswordHash::of(secret);
+        if (kept.empty()) return false;
+        c.service.savePlayer(index);
+        return true;
+    }
+    return PasswordHash::isHash(kept) && PasswordHash::matches(secret, kept);
+}
+
 WireBytes queryResList(RequestContext& c)
 {
     const int32_t version = c.in.int32();
@@ -89,30 +111,50 @@ WireBytes playerRecord(RequestContext& c, size_t index, std::string password)
 
 WireBytes registerPlayer(RequestContext& c)
 {
-    c.in.int32();   // language
-    c.in.int32();   // version
-    c.in.string();  // push registration id
+    c.in.int32();  // language
+    c.in.int32();  // version
+    const std::string pushId = c.in.string();
     const int32_t type = c.in.int32();
     c.in.string();  // facebook id
     std::string platformUserId;
+    std::string token;
     if (sendsPlatformUserId(type)) platformUserId = c.in.string();
-    if (type == 3) c.in.string();  // token
+    if (type == 3) token = c.in.string();
     if (!c.in.ok()) return {};
     // An id is kept whole; one with a NUL in it is no id a platform gives.
     if (platformUserId.find('\0') != std::string::npos) return errorPayload(MessageError::kUnknown, {});
 
-    const std::string channel = sendsPlatformUserId(type) ? channelKey(type, platformUserId) : std::string();
-    const int64_t known = channel.empty() ? -1 : c.service.findChannel(channel);
+    // Without a secret the new player is bound to no id: its user name and password, which the
+    // record carries, are the only way back in.
+    const std::string& secret = platformSecret(type, token, pushId);
+    const bool bound = sendsPlatformUserId(type) && !secret.empty();
+    const std::string channel = bound ? channelKey(type, platformUserId) : std::string();
+    const int64_t known = bound ? c.service.findChannel(channel) : -1;
+    if (known >= 0) {
+        // The id's account again, for its own installation only.
+        if (!provesAccount(c, static_cast<size_t>(known), secret))
+            return errorPayload(MessageError::kPassword, {});
+        return replyPayload(playerRecord(c, static_cast<size_t>(known), {}));
+    }
+    std::string kept;
+    if (bound) {
+        kept = PasswordHash::of(secret);
+        if (kept.empty()) return errorPayload(MessageError::kUnknown, {});
+    }
     std::string password;
-    const size_t index = known >= 0 ? static_cast<size_t>(known) : c.service.addPlayer(channel, &password);
+    const size_t index = c.service.addPlayer(channel, &password);
+    if (bound) {
+        c.service.player(index).settings.channelKey = kept;
+        c.service.savePlayer(index);
+    }
     return replyPayload(playerRecord(c, index, password));
 }
 
 WireBytes login(RequestContext& c)
 {
-    c.in.int32();   // language
-    c.in.int32();   // version
-    c.in.string();  // push registration id
+    c.in.int32();  // language
+    c.in.int32();  // version
+    const std::string pushId = c.in.string();
     const int32_t type = c.in.int32();
     const bool facebook = c.in.int32() != 0;
     const bool relogin = c.in.int32() != 0;
@@ -138,21 +180,31 @@ WireBytes login(RequestContext& c)
             c.service.savePlayer(static_cast<size_t>(index));
         }
     } else if (type == 2) {
-        c.in.string();  // token only: no id to find the account by
+        // A token alone: no id to find an account by, nor anything kept to check it against.
+        c.in.string();
+        if (!c.in.ok()) return {};
+        return errorPayload(MessageError::kPassword, {});
     } else if (sendsPlatformUserId(type)) {
         platformUserId = c.in.string();
-        if (type == 3 || type == 9 || type == 10 || type == 11) c.in.string();  // token
+        std::string token;
+        if (type == 3 || type == 9 || type == 10 || type == 11) token = c.in.string();
+        if (!c.in.ok()) return {};
+        const std::string& secret = platformSecret(type, token, pushId);
+        if (secret.empty()) return errorPayload(MessageError::kPassword, {});
         index = c.service.findChannel(channelKey(type, platformUserId));
+        // The client stores the id that comes with a missing account of type 8.
+        if (index < 0 && type == 8)
+            return errorPayload(MessageError::kMissing, WireFields().string(platformUserId));
+        if (index >= 0 && !provesAccount(c, static_cast<size_t>(index), secret))
+            return errorPayload(MessageError::kPassword, {});
+    } else {
+        // Any other type sends no credentials at all.
+        return errorPayload(MessageError::kPassword, {});
     }
     if (!c.in.ok()) return {};
-    if (index < 0) {
-        // The client stores the id that comes with a missing account of these types.
-        if (type == 2 || type == 8) return errorPayload(MessageError::kMissing, WireFields().string(platformUserId));
-        return errorPayload(MessageError::kMissing, {});
-    }
+    if (index < 0) return errorPayload(MessageError::kMissing, {});
     WireFields reply;
     reply.raw(playerRecord(c, static_cast<size_t>(index), password));
-    if (!relogin && type == 2) reply.string(platformUserId);
     if (relogin) reply.int32(0);  // no rewards while away
     return replyPayload(reply);
 }

@@ -17,6 +17,9 @@ struct PlayerSettings
     int32_t emailBinds = 0;
     std::string pushSwitches = kDefaultSwitches;
     std::vector<std::string> giftCodes;  // redeemed, oldest first
+    // Salted hash of the secret the account's platform login must send; empty for an account of
+    // no platform, or one made before the secret was kept.
+    std::string channelKey;
 
     static int64_t dayOf(int64_t nowMillis) { return nowMillis / kDayMillis; }
     // 1 while today's check-in is open, else 0.

@@ -22,7 +22,10 @@ const char* const kSchema =
     " player INTEGER PRIMARY KEY, check_ins INTEGER NOT NULL, last_check_in_day INTEGER NOT NULL,"
     " last_special_day INTEGER NOT NULL, email_binds INTEGER NOT NULL, push_switches TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS gift_codes ("
-    " player INTEGER NOT NULL, position INTEGER NOT NULL, code BLOB NOT NULL, PRIMARY KEY (player, position));";
+    " player INTEGER NOT NULL, position INTEGER NOT NULL, code BLOB NOT NULL, PRIMARY KEY (player, position));"
+    // A table of its own, so that a file made before it gains it as it opens, with no row: its
+    // platform accounts take the secret of their next login.
+    "CREATE TABLE IF NOT EXISTS channel_keys (player INTEGER PRIMARY KEY, hash TEXT NOT NULL);";
 
 bool save(sqlite3* db, const ServerPlayer& p)
 {
@@ -53,7 +56,17 @@ bool save(sqlite3* db, const ServerPlayer& p)
         sqlite3_bind_blob(code.get(), 3, redeemed.data(), static_cast<int>(redeemed.size()), SQLITE_TRANSIENT);
         if (!code.done()) return false;
     }
-    return true;
+    if (s.channelKey.empty()) {
+        StoreStatement none(db, "DELETE FROM channel_keys WHERE player = ?1");
+        if (none.get() == nullptr) return false;
+        sqlite3_bind_int64(none.get(), 1, p.id);
+        return none.done();
+    }
+    StoreStatement key(db, "INSERT OR REPLACE INTO channel_keys (player, hash) VALUES (?1, ?2)");
+    if (key.get() == nullptr) return false;
+    sqlite3_bind_int64(key.get(), 1, p.id);
+    StoreText::bind(key.get(), 2, s.channelKey);
+    return key.done();
 }
 
 void load(sqlite3* db, std::vector<ServerPlayer>& players)
@@ -80,6 +93,11 @@ void load(sqlite3* db, std::vector<ServerPlayer>& players)
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(codes.get(), 1));
         const int size = sqlite3_column_bytes(codes.get(), 1);
         owner->second->settings.giftCodes.emplace_back(bytes != nullptr ? bytes : "", static_cast<size_t>(size));
+    }
+    StoreStatement keys(db, "SELECT player, hash FROM channel_keys");
+    while (keys.get() != nullptr && sqlite3_step(keys.get()) == SQLITE_ROW) {
+        const auto owner = byId.find(sqlite3_column_int64(keys.get(), 0));
+        if (owner != byId.end()) owner->second->settings.channelKey = settingsText(keys.get(), 1);
     }
 }
 

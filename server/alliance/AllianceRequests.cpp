@@ -643,6 +643,8 @@ WireBytes invite(RequestContext& c)
     mail.title = std::to_string(alliance->id);  // the client joins the alliance of this id
     mail.content = alliance->name;
     mail.sentAt = c.now;
+    // A box full of mails its owner keeps takes no invitation.
+    if (!target->mailBox.hasRoomFor(mail)) return fail(MessageError::kUnknown);
     ServerMailRecords::receive(*target, std::move(mail));
     c.service.savePlayer(static_cast<size_t>(c.service.findPlayerId(targetId)));
     return replyPayload({});

@@ -24,6 +24,9 @@ constexpr size_t kLongestTitle = 30 * 4;  // bytes of 30 characters
 constexpr long kTitleCharactersMax = 30;
 constexpr size_t kLongestContent = 500 * 4;
 constexpr int32_t kAlreadyClaimed = 20019;
+// A letter to a box full of mails it keeps. The composer shows nothing for a failed send, while
+// every screen answers this code with its message: the writer learns that it did not go.
+constexpr int32_t kRecipientBoxFull = MessageError::kUnknown;
 constexpr int32_t kRemoveAll = 0;
 constexpr int32_t kReadAll = 1;
 
@@ -107,21 +110,24 @@ WireBytes mailDetail(RequestContext& c)
     return replyPayload(w);
 }
 
-// The mail joins the other player's box unless he blocked the sender.
-void deliver(RequestContext& c, size_t to, Mail mail)
+// The mail joins the other player's box unless he blocked the sender. False when his box is full
+// of mails it keeps (unread, or with rewards to claim): the mail is refused, nothing of his goes.
+bool deliver(RequestContext& c, size_t to, Mail mail)
 {
     ServerPlayer& recipient = c.service.player(to);
     const ServerPlayer& from = c.player();
     const std::vector<int64_t>& blocked = recipient.mailBox.blocked;
-    if (std::find(blocked.begin(), blocked.end(), from.id) != blocked.end()) return;
+    if (std::find(blocked.begin(), blocked.end(), from.id) != blocked.end()) return true;
     mail.box = isReport(mail) ? kReportsBox : kMailBox;
     mail.senderId = from.id;
     mail.senderName = from.name;
     mail.sentAt = c.now;
     mail.read = false;
     mail.claimed = false;
+    if (!recipient.mailBox.hasRoomFor(mail)) return false;
     ServerMailRecords::receive(recipient, std::move(mail));
     c.service.savePlayer(to);
+    return true;
 }
 
 // The server's own players write back at once, so a letter to one of them has its answer.
@@ -138,6 +144,8 @@ void answerLetter(RequestContext& c, const ServerPlayer& from, const std::string
     answer.title = characters <= kTitleCharactersMax ? reply : title;
     answer.content = "Well met, neighbour! Thank you for your letter. Grow strong; my gates are open to friends.";
     answer.sentAt = c.now;
+    // A courtesy: a box full of mails the writer keeps does without it.
+    if (!c.player().mailBox.hasRoomFor(answer)) return;
     ServerMailRecords::receive(c.player(), std::move(answer));
     c.service.savePlayer(*c.session.player);
 }
@@ -158,7 +166,8 @@ WireBytes sendMail(RequestContext& c)
     letter.type = kLetter;
     letter.title = title;
     letter.content = content;
-    deliver(c, static_cast<size_t>(index), std::move(letter));
+    if (!deliver(c, static_cast<size_t>(index), std::move(letter)))
+        return errorPayload(kRecipientBoxFull, {});
     const ServerPlayer& recipient = c.service.player(static_cast<size_t>(index));
     if (recipient.seeded && recipient.id != c.player().id) answerLetter(c, recipient, title);
     return replyPayload({});
@@ -179,7 +188,7 @@ WireBytes forwardMail(RequestContext& c)
     if (!note.empty()) copy.title = note;
     // A forwarded reward pays nothing again.
     if (isReward(copy)) copy.rewards.clear();
-    deliver(c, static_cast<size_t>(index), std::move(copy));
+    if (!deliver(c, static_cast<size_t>(index), std::move(copy))) return errorPayload(kRecipientBoxFull, {});
     return replyPayload({});
 }
 

@@ -10,17 +10,43 @@ void noteRemoved(ServerMailBox::Unsaved& unsaved, int64_t id)
     unsaved.changed.erase(id);
 }
 
+// The box's oldest mail that may go to make room, or the end: one read (or, with `unreadMayGo`,
+// any) with nothing left to claim.
+std::vector<ServerMailBox::Mail>::iterator oldestLeaving(std::vector<ServerMailBox::Mail>& mails, int32_t box,
+                                                         bool unreadMayGo)
+{
+    return std::find_if(mails.begin(), mails.end(), [box, unreadMayGo](const ServerMailBox::Mail& m) {
+        return m.box == box && (m.read || unreadMayGo) && !ServerMailBox::hasUnclaimedRewards(m);
+    });
+}
+
+size_t mailsIn(const std::vector<ServerMailBox::Mail>& mails, int32_t box)
+{
+    return static_cast<size_t>(std::count_if(mails.begin(), mails.end(),
+                                             [box](const ServerMailBox::Mail& m) { return m.box == box; }));
+}
+
 }  // namespace
+
+bool ServerMailBox::hasRoomFor(const Mail& mail) const
+{
+    if (mail.box == kSavedBox || mailsIn(mails, mail.box) < kMailsKept) return true;
+    return std::any_of(mails.begin(), mails.end(), [&mail](const Mail& m) {
+        return m.box == mail.box && m.read && !hasUnclaimedRewards(m);
+    });
+}
 
 ServerMailBox::Mail& ServerMailBox::add(Mail mail)
 {
     const int32_t box = mail.box;
-    const auto inBox = [box](const Mail& m) { return m.box == box; };
-    if (box != kSavedBox && static_cast<size_t>(std::count_if(mails.begin(), mails.end(), inBox)) >= kMailsKept) {
-        auto leaving = std::find_if(mails.begin(), mails.end(), [box](const Mail& m) { return m.box == box && m.read; });
-        if (leaving == mails.end()) leaving = std::find_if(mails.begin(), mails.end(), inBox);
-        noteRemoved(unsaved, leaving->id);
-        mails.erase(leaving);
+    const size_t held = box == kSavedBox ? 0 : mailsIn(mails, box);
+    if (held >= kMailsKept) {
+        auto leaving = oldestLeaving(mails, box, false);
+        if (leaving == mails.end() && held >= kMailsHeld) leaving = oldestLeaving(mails, box, true);
+        if (leaving != mails.end()) {
+            noteRemoved(unsaved, leaving->id);
+            mails.erase(leaving);
+        }
     }
     mail.id = ++lastMailId;
     unsaved.changed.insert(mail.id);

@@ -46,11 +46,21 @@ struct ServerMailBox
     };
 
     static constexpr int32_t kSavedBox = 2;
-    // Mails a box of letters or of reports keeps; the saved box has a cap of its own.
+    // Mails a box of letters or of reports keeps; the saved box has a cap of its own. A full box
+    // makes room by letting its oldest read mail go that has nothing left to claim.
     static constexpr size_t kMailsKept = 200;
+    // How far the game's own mails may fill a box past its cap when nothing in it may go.
+    static constexpr size_t kMailsHeld = 2 * kMailsKept;
 
-    // Adds the mail under the box's next id. A full box first lets its oldest read mail go, or its
-    // oldest one when all are unread: new mail always arrives.
+    // Whether the mail pays rewards that are not claimed yet.
+    static bool hasUnclaimedRewards(const Mail& mail) { return !mail.claimed && !mail.rewards.empty(); }
+    // Whether a mail a player writes finds room in the box of its kind: not when the box is full
+    // and every mail in it is unread or has rewards to claim. Such a mail is refused, not added.
+    bool hasRoomFor(const Mail& mail) const;
+    // Adds the mail under the box's next id; the game's mails (reports, rewards) always arrive.
+    // Where a full box has nothing it may let go, it keeps the new mail past its cap; past
+    // kMailsHeld it lets its oldest mail with nothing to claim go, even unread (a report of what
+    // happened long ago). Rewards not yet claimed never go.
     Mail& add(Mail mail);
     // Notes a mail changed in place for the next save.
     void changed(const Mail& mail) { unsaved.changed.insert(mail.id); }

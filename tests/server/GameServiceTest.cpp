@@ -63,10 +63,13 @@ MISocketBuffer* bufferOf(const WireBytes& bytes)
     return buffer;
 }
 
+// The push registration id of the tests' installation, which its platform accounts are bound to.
+constexpr const char* kInstallation = "5f0c2b9e4a7d4e21b3c8a6f1d09e7b42";
+
 Wire registerRequest(int32_t type, const std::string& platformUserId)
 {
     Wire w;
-    w.i32(40001).i32(2).i32(2).str("").i32(type).str("");
+    w.i32(40001).i32(2).i32(2).str(kInstallation).i32(type).str("");
     if (type >= 2) w.str(platformUserId);
     return w;
 }
@@ -77,7 +80,7 @@ Wire loginRequest(int32_t type, bool relogin, const Wire& credentials)
         .i32(40002)
         .i32(2)
         .i32(2)
-        .str("")
+        .str(kInstallation)
         .i32(type)
         .i32(0)
         .i32(relogin ? 1 : 0)
@@ -163,11 +166,13 @@ TEST_F(GameServiceTest, ChannelRegisterGivesANewPlayerWithTheBundlesCityAndLogin
         EXPECT_EQ(building->getLevel(), 1);
     }
 
-    // The type-20 login sends the platform user id only, and finds the same player.
+    // The type-20 login sends the platform user id only, beside the installation's push
+    // registration id, and finds the same player.
     EXPECT_EQ(readPlayer(service.answer(loginRequest(20, false, Wire().str("123456789")).bytes(), session))
                   ->getPlayerId(),
               id);
-    // Registering the same channel account again gives it back rather than a second player.
+    // Registering the same channel account again from its installation gives it back rather than
+    // a second player.
     EXPECT_EQ(readPlayer(service.answer(registerRequest(20, "123456789").bytes(), session))->getPlayerId(),
               id);
     EXPECT_EQ(service.playerCount(), 1u);

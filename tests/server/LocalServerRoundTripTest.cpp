@@ -99,6 +99,8 @@ TEST_F(LocalServerRoundTripTest, AChannelPlayerIsMissingThenRegistersAndLogsInAg
     Profile* profile = Profile::sharedProfile();
     profile->setLoginType(20);
     profile->setPlatformUserId(CCString::create("123456789"));
+    // As the push client hands it over at launch: the installation's secret for the server.
+    profile->setPushRegistrationId(CCString::create("0f1e2d3c4b5a69788796a5b4c3d2e1f0"));
     auto* serverInfo =
         static_cast<ServerInfo*>(ServerInfoCache::sharedServerInfoCache()->getServers()->objectAtIndex(0));
 

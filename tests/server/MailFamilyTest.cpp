@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "SocketServerTest.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
@@ -70,6 +72,15 @@ protected:
         const int32_t error = request->getResult() == 0 ? 0 : request->getErrorCode();
         request->release();
         return error;
+    }
+    // The reply's outcome, 0 for success, else the error code; -1 without a reply.
+    int32_t outcome(const Wire& request, ServerSocketClient* via = nullptr)
+    {
+        const std::optional<WireBytes> reply =
+            (via != nullptr ? via : client.get())->exchange(request.bytes());
+        if (!reply || reply->size() < 8) return -1;
+        if (readBigEndian32(reply->data() + 4) == 0) return 0;
+        return reply->size() >= 12 ? static_cast<int32_t>(readBigEndian32(reply->data() + 8)) : -1;
     }
     bool openDetail(Mail* mail, int32_t box, ServerSocketClient* via = nullptr)
     {
@@ -330,55 +341,75 @@ TEST_F(MailFamilyTest, ANewMailRaisesItsRecipientsBadgeAtOnceWhileHeIsOnline)
     writer->release();
 }
 
-TEST_F(MailFamilyTest, EachDeliveryWritesItsOwnRowAndAFullBoxLetsItsOldestReadMailGo)
+// A stranger's letters take the room of what the owner has read and has nothing left to claim in,
+// and of nothing else: once nothing may go, the stranger is refused and told so.
+TEST_F(MailFamilyTest, AFullBoxKeepsUnreadAndUnclaimedMailAndRefusesTheStrangersNextLetter)
 {
     ASSERT_FALSE(data.failed);
     start();
-    ASSERT_NE(logIn(channelRegister("stranger")), nullptr);
+    ASSERT_NE(logIn(channelRegister("friend")), nullptr);
+    ServerSocketClient stranger(port());
+    ASSERT_NE(logIn(channelRegister("stranger"), &stranger), nullptr);
     ServerSocketClient recipient(port());
     Player* reader = logIn(channelRegister("reader"), &recipient);
     ASSERT_NE(reader, nullptr);
     const int64_t readerId = reader->getPlayerId();
-    // The welcome letter is read, the reward after it is not.
-    std::vector<Mail*> first = list(0, &recipient);
-    ASSERT_EQ(first.size(), 2u);
-    Mail* welcome = first[0]->getMailType() == 0 ? first[0] : first[1];
-    ASSERT_TRUE(openDetail(welcome, 0, &recipient));
+    const int64_t food = reader->getFood();
+    const auto send = [&](ServerSocketClient* from, const std::string& title) {
+        return outcome(Wire().i32(40203).i64(readerId).str(title).str("Buy my ore"), from);
+    };
+    ASSERT_EQ(send(client.get(), "From a friend"), 0);
 
+    // His own three: the welcome letter and the friend's, unread, and the reward, unclaimed.
     MailRows rows(database);
-    const std::vector<int64_t> before = rows.ids(readerId, 0);
-    ASSERT_EQ(before.size(), 2u);
-    constexpr int kSent = 200;
-    ASSERT_EQ(static_cast<size_t>(kSent), ServerMailBox::kMailsKept);
-    for (int i = 1; i <= kSent; ++i) {
-        const std::string title = std::to_string(i);
-        auto* mail = new ProtocolSendMail(nullptr, CCString::create(title), CCString::create("Buy my ore"));
-        ASSERT_EQ(result(mail, Wire().i32(40203).i64(readerId).str(title).str("Buy my ore")), 0) << i;
-    }
-    // A row per letter, and one for each of the two letting go: the read welcome first, then,
-    // all being unread, the oldest, the reward.
-    EXPECT_EQ(rows.written(), kSent + 2);
-    const std::vector<int64_t> kept = rows.ids(readerId, 0);
-    ASSERT_EQ(kept.size(), ServerMailBox::kMailsKept);
-    EXPECT_GT(kept.front(), before.back());
+    const std::vector<int64_t> own = rows.ids(readerId, 0);
+    ASSERT_EQ(own.size(), 3u);
+    const int64_t reward = own[1];
+    const size_t room = ServerMailBox::kMailsKept - own.size();
+    for (size_t i = 1; i <= room; ++i) ASSERT_EQ(send(&stranger, std::to_string(i)), 0) << i;
+    EXPECT_EQ(rows.written(), static_cast<int64_t>(room));
 
-    // The reader's own changes write what they change, whatever the size of his box.
-    std::vector<Mail*> newest = list(0, &recipient);
-    ASSERT_FALSE(newest.empty());
-    EXPECT_EQ(newest.front()->getTitleString(), std::to_string(kSent));
-    ASSERT_TRUE(openDetail(newest.front(), 0, &recipient));
+    // Full of mail he keeps: a letter, a forward and an invitation of the stranger's are refused
+    // and nothing is written. Reading the reward without claiming it makes no room either.
+    const auto refusedAll = [&] {
+        EXPECT_EQ(send(&stranger, "Over"), 20004);
+        EXPECT_EQ(outcome(Wire().i32(40206).i32(0).i64(1).i64(readerId).str("Look"), &stranger), 20004);
+        EXPECT_EQ(outcome(Wire().i32(40318).i64(readerId), &stranger), 20004);
+    };
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(1), &stranger), 0);  // an alliance to invite him to
+    rows.written();
+    refusedAll();
+    EXPECT_EQ(rows.written(), 0);
+    ASSERT_EQ(outcome(Wire().i32(40202).i32(0).i64(reward), &recipient), 0);
     EXPECT_EQ(rows.written(), 1);
-    ASSERT_TRUE(recipient.exchange(levelUpRequest(0).bytes()).has_value());
+    refusedAll();
     EXPECT_EQ(rows.written(), 0);
 
-    // What was written piecemeal reads back whole.
+    // The stranger's first letter read, his next takes its room: its row and the other's removal.
+    const int64_t firstLetter = rows.ids(readerId, 0)[3];
+    ASSERT_EQ(outcome(Wire().i32(40202).i32(0).i64(firstLetter), &recipient), 0);
+    rows.written();
+    EXPECT_EQ(send(&stranger, "Again"), 0);
+    EXPECT_EQ(rows.written(), 2);
+    refusedAll();
+    std::vector<int64_t> kept = rows.ids(readerId, 0);
+    ASSERT_EQ(kept.size(), ServerMailBox::kMailsKept);
+    EXPECT_EQ(std::vector<int64_t>(kept.begin(), kept.begin() + 3), own);
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), firstLetter), 0);
+
+    // What was written piecemeal reads back whole: his letters unread, his reward still paid.
     stop();
     start();
-    ASSERT_NE(logIn(channelLogin("reader")), nullptr);
-    const std::vector<Mail*> again = list(0);
-    ASSERT_EQ(again.size(), newest.size());
-    EXPECT_EQ(described(again), described(newest));
+    Player* again = logIn(channelLogin("reader"));
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(rows.ids(readerId, 0), kept);
+    int32_t unread = -1;
+    list(0, nullptr, &unread);
+    EXPECT_EQ(unread, static_cast<int32_t>(ServerMailBox::kMailsKept) - 1);  // all but the reward
+    for (const int64_t letter : {own[0], own[2]})
+        EXPECT_EQ(outcome(Wire().i32(40202).i32(0).i64(letter)), 0) << letter;
+    EXPECT_EQ(result(new ProtocolClaimMailReward(nullptr), Wire().i32(40208).i64(reward)), 0);
+    EXPECT_EQ(Player::sharedPlayer()->getFood(), food + 1000);
 }
 
 }  // namespace

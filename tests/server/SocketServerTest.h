@@ -15,14 +15,37 @@
 #include "model/Player.h"
 #include "model/orders/PendingOrder.h"
 
+// The push registration id of the installation that signs in with the platform account: the
+// secret its account is bound to on the server.
+inline std::string installationOf(const std::string& platformUserId)
+{
+    return "push-" + platformUserId;
+}
+
 inline Wire channelRegister(const std::string& platformUserId)
 {
-    return Wire().i32(40001).i32(2).i32(2).str("").i32(20).str("").str(platformUserId);
+    return Wire()
+        .i32(40001)
+        .i32(2)
+        .i32(2)
+        .str(installationOf(platformUserId))
+        .i32(20)
+        .str("")
+        .str(platformUserId);
 }
 
 inline Wire channelLogin(const std::string& platformUserId)
 {
-    return Wire().i32(40002).i32(2).i32(2).str("").i32(20).i32(0).i32(0).i32(1).str(platformUserId);
+    return Wire()
+        .i32(40002)
+        .i32(2)
+        .i32(2)
+        .str(installationOf(platformUserId))
+        .i32(20)
+        .i32(0)
+        .i32(0)
+        .i32(1)
+        .str(platformUserId);
 }
 
 // A receive buffer of the payload's bytes from `from` on, as the socket hands them over.

@@ -4,6 +4,7 @@
 
 #include "ServerTestSupport.h"
 #include "core/CCDirector.h"
+#include "core/CCString.h"
 #include "core/textures/CCTextureCache.h"
 #include "data/ServerInfoCache.h"
 #include "data/city/Building.h"
@@ -60,6 +61,8 @@ protected:
             ASSERT_NE(CCTextureCache::sharedTextureCache()->addImage(image), nullptr) << image;
         }
         Profile::sharedProfile()->setLoginType(20);
+        // Handed over by the push client at launch, before any start screen.
+        Profile::sharedProfile()->setPushRegistrationId(CCString::create("9a8b7c6d5e4f30211203f4e5d6c7b8a9"));
         services = std::make_unique<DesktopPlatformServices>(CCFileUtils::sharedFileUtils()->getWritablePath(), queue);
         platformSetServices(services.get());
         installGameHooks();
