@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mail/ServerReports.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
 #include "service/PayloadReader.h"
@@ -193,6 +194,7 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
     const auto [row, column] = targetOf(march, map);
     const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
     march.stay = 0;
+    const Troops sent = march.troops;
     if (march.kind == ServerMapPlayer::kAttackCity) QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:
@@ -229,6 +231,8 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
     }
     march.back = march.move;
     march.stage = 2;
+    // Wounded are not kept apart yet: every loss counts as dead in the report.
+    ServerReports::marchArrived(player, {&march, sent, {}}, map, players);
 }
 
 bool ServerMarches::callBack(March& march, int64_t now)
