@@ -23,8 +23,10 @@ int64_t powerAttribute(const TiXmlElement* element, const char* name)
 // Saturates instead of wrapping: a power past the top stays at the top.
 int64_t addCapped(int64_t sum, int64_t part)
 {
-    if (part > 0 && sum > std::numeric_limits<int64_t>::max() - part) return std::numeric_limits<int64_t>::max();
-    if (part < 0 && sum < std::numeric_limits<int64_t>::min() - part) return std::numeric_limits<int64_t>::min();
+    if (part > 0 && sum > std::numeric_limits<int64_t>::max() - part)
+        return std::numeric_limits<int64_t>::max();
+    if (part < 0 && sum < std::numeric_limits<int64_t>::min() - part)
+        return std::numeric_limits<int64_t>::min();
     return sum + part;
 }
 
@@ -69,14 +71,17 @@ PlayerPower PlayerPower::read(const ResourceList& resources)
     }
     TiXmlDocument troops;
     if (const TiXmlElement* root = parseBundleXml(resources.content("troops.xml"), troops)) {
-        for (const TiXmlElement* e = root->FirstChildElement("troop"); e != nullptr; e = e->NextSiblingElement("troop")) {
+        for (const TiXmlElement* e = root->FirstChildElement("troop"); e != nullptr;
+             e = e->NextSiblingElement("troop")) {
             int id = 0;
-            if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) power.m_troopScores[id] = powerAttribute(e, "score");
+            if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS)
+                power.m_troopScores[id] = powerAttribute(e, "score");
         }
     }
     TiXmlDocument gears;
     if (const TiXmlElement* root = parseBundleXml(resources.content("gears.xml"), gears)) {
-        for (const TiXmlElement* e = root->FirstChildElement("gear"); e != nullptr; e = e->NextSiblingElement("gear")) {
+        for (const TiXmlElement* e = root->FirstChildElement("gear"); e != nullptr;
+             e = e->NextSiblingElement("gear")) {
             int id = 0;
             if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS)
                 power.m_gearLevels[id] = static_cast<int32_t>(powerAttribute(e, "level"));
@@ -89,7 +94,8 @@ int64_t PlayerPower::of(const ServerPlayer& player) const
 {
     // Units at home, wounded and out on the player's marches, by troop.
     std::map<int32_t, int64_t> units;
-    for (const ServerPlayer::Troop& troop : player.troops) units[troop.id] += int64_t{troop.count} + troop.wounded;
+    for (const ServerPlayer::Troop& troop : player.troops)
+        units[troop.id] += int64_t{troop.count} + troop.wounded;
     for (const ServerMapPlayer::March& march : player.map.marches) {
         for (const auto& [id, count] : march.troops) units[id] += count;
     }
@@ -99,15 +105,19 @@ int64_t PlayerPower::of(const ServerPlayer& player) const
         if (found != m_troopScores.end()) score = addCapped(score, mulCapped(count, found->second));
     }
     int64_t power = score > 0 ? static_cast<int64_t>(std::sqrt(static_cast<double>(score))) : 0;
-    for (const auto& [building, level] : player.buildings) power = addCapped(power, mulCapped(level, m_buildingFactor));
+    for (const auto& [building, level] : player.buildings)
+        power = addCapped(power, mulCapped(level, m_buildingFactor));
     const int32_t heroLevel = player.hero.level;
     if (heroLevel >= 1 && static_cast<size_t>(heroLevel) <= m_skillPointTotals.size())
-        power = addCapped(power, mulCapped(m_skillPointTotals[static_cast<size_t>(heroLevel) - 1], m_skillPointFactor));
-    for (const auto& [research, level] : player.researches) power = addCapped(power, mulCapped(level, m_researchFactor));
+        power = addCapped(
+            power, mulCapped(m_skillPointTotals[static_cast<size_t>(heroLevel) - 1], m_skillPointFactor));
+    for (const auto& [research, level] : player.researches)
+        power = addCapped(power, mulCapped(level, m_researchFactor));
     for (const ServerGearPlayer::Piece& piece : player.gear.pieces) {
         const auto level = m_gearLevels.find(piece.gear);
         if (!piece.equipped || level == m_gearLevels.end() || m_gearFactorC == 0) continue;
-        const int32_t weight = wrapped(int64_t{m_gearFactorA} + wrapped(int64_t{piece.quality} * m_gearFactorB));
+        const int32_t weight =
+            wrapped(int64_t{m_gearFactorA} + wrapped(int64_t{piece.quality} * m_gearFactorB));
         const int32_t product = wrapped(int64_t{level->second} * weight);
         const int32_t part = m_gearFactorC == -1 && product == INT32_MIN ? product : product / m_gearFactorC;
         power = addCapped(power, part);

@@ -73,7 +73,8 @@ std::vector<std::pair<int32_t, int64_t>> welcomeGift(const QuestCatalogue& catal
         if (event.type != kNote) continue;
         for (const QuestCatalogue::Reward& reward : event.rewards) {
             if (reward.type != kResource || reward.amount <= 0) continue;
-            auto same = std::find_if(gift.begin(), gift.end(), [&](const auto& entry) { return entry.first == reward.id; });
+            auto same = std::find_if(gift.begin(), gift.end(),
+                                     [&](const auto& entry) { return entry.first == reward.id; });
             if (same != gift.end()) {
                 same->second += reward.amount;
             } else {
@@ -90,7 +91,8 @@ void addWelcomeMails(ServerMailBox& box, int64_t now, const std::vector<std::pai
     // The welcome gift is claimed from the letter itself; without one it is a plain letter.
     welcome.type = gift.empty() ? kLetter : kReward;
     welcome.title = "Welcome, my lord";
-    welcome.content = "Your city awaits your orders. Build, train and make friends among the lords around you.";
+    welcome.content =
+        "Your city awaits your orders. Build, train and make friends among the lords around you.";
     if (!gift.empty()) welcome.content += " Take this gift to feed your first army.";
     welcome.rewards = gift;
     welcome.sentAt = now;

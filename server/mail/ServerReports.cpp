@@ -42,7 +42,8 @@ int32_t totalOf(const ServerReports::Troops& troops)
 }
 
 // The summary of whoever holds the place; the wonder and places nobody holds get a stand-in.
-WireFields::Bytes summaryOf(int64_t owner, const ServerWorldMap& map, const std::vector<ServerPlayer>& players)
+WireFields::Bytes summaryOf(int64_t owner, const ServerWorldMap& map,
+                            const std::vector<ServerPlayer>& players)
 {
     WireFields w;
     if (owner >= 0 && map.writeSummary(w, owner, players)) return w.bytes();
@@ -66,7 +67,8 @@ bool targetStands(const March& march, const ServerWorldMap& map, const std::vect
     if (march.targetRow == -1 && march.targetColumn == -1) return true;
     const ServerWorldMap::Cell cell =
         map.cellAt(march.targetRow, march.targetColumn, players, march.arrival());
-    return (cell.type == ServerWorldMap::kCity || cell.type == ServerWorldMap::kCamp) && cell.owner == march.targetOwner;
+    return (cell.type == ServerWorldMap::kCity || cell.type == ServerWorldMap::kCamp) &&
+           cell.owner == march.targetOwner;
 }
 
 void writeUnit(WireFields& w, const ServerPlayer& owner, int32_t troop, int32_t count)
@@ -75,7 +77,8 @@ void writeUnit(WireFields& w, const ServerPlayer& owner, int32_t troop, int32_t 
 }
 
 // Row, column, target, the resources he keeps and every troop group at the place.
-WireBytes scoutingBody(const March& march, const ServerWorldMap& map, const std::vector<ServerPlayer>& players)
+WireBytes scoutingBody(const March& march, const ServerWorldMap& map,
+                       const std::vector<ServerPlayer>& players)
 {
     const int32_t row = march.targetRow;
     const int32_t column = march.targetColumn;
@@ -85,8 +88,9 @@ WireBytes scoutingBody(const March& march, const ServerWorldMap& map, const std:
     const bool city = target != nullptr && target->cityRow == row && target->cityColumn == column;
     if (city) {
         w.int32(3);
-        for (const auto& [property, amount] : {std::pair{kFood, target->food}, std::pair{kSilver, target->silver},
-                                               std::pair{kOre, target->ore}})
+        for (const auto& [property, amount] :
+             {std::pair{kFood, target->food}, std::pair{kSilver, target->silver},
+              std::pair{kOre, target->ore}})
             w.int32(kResourceReward).int32(property).int64(amount);
     } else {
         w.int32(0);
@@ -103,8 +107,8 @@ WireBytes scoutingBody(const March& march, const ServerWorldMap& map, const std:
         for (const ServerPlayer& ally : players) {
             for (const March& garrison : ally.map.marches) {
                 if (garrison.kind != ServerMapPlayer::kGarrison || garrison.targetRow != row ||
-                    garrison.targetColumn != column || garrison.stage < 2 || march.arrival() < garrison.arrival() ||
-                    march.arrival() >= garrison.stayEnd())
+                    garrison.targetColumn != column || garrison.stage < 2 ||
+                    march.arrival() < garrison.arrival() || march.arrival() >= garrison.stayEnd())
                     continue;
                 for (const auto& [troop, troops] : garrison.troops) {
                     writeUnit(units, ally, troop, troops);
@@ -112,7 +116,8 @@ WireBytes scoutingBody(const March& march, const ServerWorldMap& map, const std:
                 }
             }
         }
-    } else if (const March* camp = target != nullptr ? campAt(*target, row, column, march.arrival()) : nullptr) {
+    } else if (const March* camp =
+                   target != nullptr ? campAt(*target, row, column, march.arrival()) : nullptr) {
         for (const auto& [troop, troops] : camp->troops) {
             writeUnit(units, *target, troop, troops);
             ++count;
@@ -131,8 +136,8 @@ void writeSide(WireFields& w, const WireFields::Bytes& summary, int32_t total, i
 }
 
 // The place, no spoils, the attacker's side, then the defender's, and no hero taken.
-WireBytes battleBody(const ServerPlayer& owner, const ServerReports::Arrival& arrival, const ServerWorldMap& map,
-                     const std::vector<ServerPlayer>& players)
+WireBytes battleBody(const ServerPlayer& owner, const ServerReports::Arrival& arrival,
+                     const ServerWorldMap& map, const std::vector<ServerPlayer>& players)
 {
     const March& march = *arrival.march;
     const int32_t sent = totalOf(arrival.sent);

@@ -15,10 +15,10 @@
 #include "model/mail/ReconResult.h"
 #include "model/map/WorldMapItemCity.h"
 #include "model/rewards/Reward.h"
-#include "protocol/map/ProtocolMapCamp.h"
-#include "protocol/map/ProtocolMapScout.h"
 #include "protocol/mail/ProtocolQueryMailDetail.h"
 #include "protocol/mail/ProtocolQueryMailList.h"
+#include "protocol/map/ProtocolMapCamp.h"
+#include "protocol/map/ProtocolMapScout.h"
 
 namespace {
 
@@ -75,10 +75,11 @@ TEST_F(ReportFamilyTest, AScoutAndAnAttackMailWhatTheyFoundAndWhatTheAttackLost)
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
     // A neighbour of the server's own, with sixty mages and forty warriors at home.
-    auto* city = nearest<WorldMapItemCity>(map, 0, player->getCityY(), player->getCityX(), [](WorldMapItemCity* c) {
-        return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
-               std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
-    });
+    auto* city =
+        nearest<WorldMapItemCity>(map, 0, player->getCityY(), player->getCityX(), [](WorldMapItemCity* c) {
+            return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
+                   std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
+        });
     ASSERT_NE(city, nullptr);
     const int32_t row = city->getRow();
     const int32_t column = city->getColumn();
