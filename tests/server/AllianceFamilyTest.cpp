@@ -189,7 +189,9 @@ TEST_F(AllianceFamilyTest, MembersShowThePowerTheirOwnClientsReckonFromTheirLogi
     CCArray* members = query->getAlliance()->getMembers();
     for (unsigned int i = 0; i < members->count(); ++i) {
         auto* member = static_cast<Player*>(members->objectAtIndex(i));
-        if (member->getPlayerId() == id) EXPECT_EQ(member->getPower(), reckoned);
+        if (member->getPlayerId() == id) {
+            EXPECT_EQ(member->getPower(), reckoned);
+        }
         powers[member->getName()->getCString()] = member->getPower();
     }
     query->release();

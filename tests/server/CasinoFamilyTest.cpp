@@ -208,7 +208,9 @@ TEST_F(CasinoFamilyTest, AHitOnAHandOverTwentyOneIsABustAndDealsNothing)
         EXPECT_EQ(hit(id, held), c.error);
         EXPECT_EQ(game()->getPlayerCards()->count(), static_cast<unsigned>(held + (c.error == 0 ? 1 : 0)));
         // The bust deals no card: the next hit is refused the same way.
-        if (c.error != 0) EXPECT_EQ(hit(id, held), c.error);
+        if (c.error != 0) {
+            EXPECT_EQ(hit(id, held), c.error);
+        }
     }
 }
 
