@@ -212,7 +212,9 @@ void writeMembers(WireFields& w, RequestContext& c, const Alliance& a)
         writeSummary(w, c.service, m);
         const int64_t seen = c.service.alliances().lastSeen(m.id);
         const int64_t ago = m.id == c.player().id ? -1 : seen < 0 ? kLongAgo : std::max<int64_t>(0, c.now - seen);
-        w.int64(m.totalLoyalty).int64(ago).int64(0);  // no power counted here
+        const ServerPlayer* player = playerOf(c.service, m.id);
+        // A server-made member has no city of his own to count.
+        w.int64(m.totalLoyalty).int64(ago).int64(player != nullptr ? c.service.power().of(*player) : 0);
     }
     const Member* leader = a.leader();
     w.int64(leader != nullptr ? leader->id : -1);
@@ -330,7 +332,7 @@ WireBytes join(RequestContext& c)
         return replyPayload(WireFields().int32(0));
     }
     if (alliances.full(*alliance)) return fail(MessageError::kVersion);
-    if (alliance->requirement > 0) return fail(MessageError::kNotEnough);  // nobody has power here
+    if (c.service.power().of(player) < alliance->requirement) return fail(MessageError::kNotEnough);
     enter(c.service, player, *alliance);
     c.service.saveAlliances();
     WireFields w;
@@ -589,7 +591,7 @@ WireBytes queryApplications(RequestContext& c)
         const ServerPlayer* applicant = playerOf(c.service, id);
         if (applicant == nullptr) continue;
         listed.raw(ServerMailRecords::summary(applicant->id, applicant->name, applicant->cityRow, applicant->cityColumn));
-        listed.string("").int64(0);  // in no alliance, no power counted
+        listed.string("").int64(c.service.power().of(*applicant));  // in no alliance yet
         ++count;
     }
     w.int32(count).raw(listed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mail/ServerReports.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
 #include "service/PayloadReader.h"
@@ -227,6 +228,8 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
     const auto [row, column] = targetOf(march, map);
     const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
     march.stay = 0;
+    const Troops sent = march.troops;
+    Troops wounded;
     if (march.kind == ServerMapPlayer::kAttackCity) QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:
@@ -245,7 +248,9 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
         case ServerMapPlayer::kAttackCamp:
         case ServerMapPlayer::kAttackWonder:
             // The fight is over at once.
-            fight(player, march, city);
+            for (const Casualties& group : fight(player, march, city)) {
+                if (group.wounded > 0) wounded.emplace_back(group.troop, group.wounded);
+            }
             break;
         case ServerMapPlayer::kCamp:
             if (cell.type == ServerWorldMap::kVacant && map.inside(row, column)) march.stay = kLongStay;
@@ -259,6 +264,7 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
     }
     march.back = march.move;
     march.stage = 2;
+    ServerReports::marchArrived(player, {&march, sent, wounded}, map, players);
 }
 
 bool ServerMarches::callBack(March& march, int64_t now)

@@ -22,6 +22,8 @@ constexpr int32_t kLost = 3;
 constexpr size_t kMostCards = 5;
 constexpr int32_t kDealerStands = 17;
 constexpr int32_t kItemReward = 2;
+// The answer to a hit on a hand already over 21.
+constexpr int32_t kBust = 20011;
 
 int32_t handValue(const std::vector<Card>& cards)
 {
@@ -169,7 +171,8 @@ WireBytes hit(RequestContext& c)
         return replyPayload(w);
     }
     if (static_cast<size_t>(index) != round.hand.size()) return errorPayload(MessageError::kUnknown, {});
-    if (round.hand.size() >= kMostCards || handValue(round.hand) >= 21 || round.deck.empty())
+    if (handValue(round.hand) > 21) return errorPayload(kBust, {});
+    if (round.hand.size() >= kMostCards || handValue(round.hand) == 21 || round.deck.empty())
         return errorPayload(MessageError::kVersion, {});
     round.hand.push_back(deal(round));
     WireFields w;

@@ -1,6 +1,9 @@
 #include "mail/ServerMailRecords.h"
 
+#include <algorithm>
+
 #include "protocol/MessageIds.h"
+#include "quests/QuestCatalogue.h"
 #include "service/GameService.h"
 #include "service/ServerPlayer.h"
 #include "wire/WireFields.h"
@@ -9,42 +12,8 @@ namespace {
 
 constexpr int32_t kLetter = 0;
 constexpr int32_t kReward = 1;
-constexpr int32_t kBattleReport = 12;
-constexpr int32_t kScoutingReport = 13;
 constexpr int32_t kMailBox = 0;
 constexpr int32_t kReportsBox = 1;
-
-// One side of a battle: flag, player, side value, twenty counters, experience.
-WireFields battleSide(int64_t id, const std::string& name, int32_t total, int32_t wounded, int32_t dead,
-                      int32_t attackBonus)
-{
-    WireFields w;
-    w.int32(1).raw(ServerMailRecords::summary(id, name, 120, 130)).int64(0);
-    w.int32(total).int32(wounded).int32(dead).int32(0).int32(0);
-    w.int32(attackBonus);
-    for (int i = 0; i < 14; ++i) w.int32(0);
-    return w.int64(50);
-}
-
-WireBytes battleBody()
-{
-    WireFields w;
-    w.int64(1).int32(130).int32(120);
-    w.int32(1).int32(1).int32(800001).int64(800);  // the attacker's plunder: food
-    w.int32(0);
-    w.raw(battleSide(-2, "Bandit camp", 200, 20, 60, 50));
-    w.raw(battleSide(-3, "Raiders", 150, 40, 110, -25));
-    return w.int32(0).bytes();
-}
-
-WireBytes scoutingBody()
-{
-    WireFields w;
-    w.int32(140).int32(150).raw(ServerMailRecords::summary(-3, "Raiders", 140, 150));
-    w.int32(2).int32(1).int32(800001).int64(3000).int32(1).int32(800002).int64(1200);
-    w.int32(0);
-    return w.bytes();
-}
 
 }  // namespace
 
@@ -95,30 +64,39 @@ void receive(ServerPlayer& recipient, ServerMailBox::Mail mail)
     recipient.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, notices.bytes()));
 }
 
-void addWelcomeMails(ServerMailBox& box, int64_t now)
+std::vector<std::pair<int32_t, int64_t>> welcomeGift(const QuestCatalogue& catalogue)
+{
+    constexpr int32_t kNote = 1;
+    constexpr int32_t kResource = 1;
+    std::vector<std::pair<int32_t, int64_t>> gift;
+    for (const QuestCatalogue::Event& event : catalogue.events()) {
+        if (event.type != kNote) continue;
+        for (const QuestCatalogue::Reward& reward : event.rewards) {
+            if (reward.type != kResource || reward.amount <= 0) continue;
+            auto same = std::find_if(gift.begin(), gift.end(),
+                                     [&](const auto& entry) { return entry.first == reward.id; });
+            if (same != gift.end()) {
+                same->second += reward.amount;
+            } else {
+                gift.emplace_back(reward.id, reward.amount);
+            }
+        }
+    }
+    return gift;
+}
+
+void addWelcomeMails(ServerMailBox& box, int64_t now, const std::vector<std::pair<int32_t, int64_t>>& gift)
 {
     ServerMailBox::Mail welcome;
-    welcome.type = kLetter;
+    // The welcome gift is claimed from the letter itself; without one it is a plain letter.
+    welcome.type = gift.empty() ? kLetter : kReward;
     welcome.title = "Welcome, my lord";
     welcome.content =
         "Your city awaits your orders. Build, train and make friends among the lords around you.";
-    ServerMailBox::Mail gift;
-    gift.type = kReward;
-    gift.rewards = {{800001, 1000}, {800002, 500}};
-    ServerMailBox::Mail battle;
-    battle.type = kBattleReport;
-    battle.box = kReportsBox;
-    battle.content = "1,0";
-    battle.result = 1;
-    battle.body = battleBody();
-    ServerMailBox::Mail scouting;
-    scouting.type = kScoutingReport;
-    scouting.box = kReportsBox;
-    scouting.body = scoutingBody();
-    for (ServerMailBox::Mail* mail : {&welcome, &gift, &battle, &scouting}) {
-        mail->sentAt = now;
-        box.add(std::move(*mail));
-    }
+    if (!gift.empty()) welcome.content += " Take this gift to feed your first army.";
+    welcome.rewards = gift;
+    welcome.sentAt = now;
+    box.add(std::move(welcome));
 }
 
 }  // namespace ServerMailRecords

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mail/ServerMailBox.h"
 #include "wire/WireFrames.h"
 
 class GameService;
+class QuestCatalogue;
 struct ServerPlayer;
 
 // What the mail and contact requests write and share.
@@ -26,8 +29,11 @@ UnreadCounts unreadCounts(const ServerMailBox& box);
 // Puts a mail that arrived into the player's box and queues the push of the new mail badge for
 // the player's open sessions.
 void receive(ServerPlayer& recipient, ServerMailBox::Mail mail);
-// A new player's first mails: a welcome letter, a reward from the game, a battle report and a
-// scouting report.
-void addWelcomeMails(ServerMailBox& box, int64_t now);
+// The resources the bundle's notes promise a new player (property and amount): no note pays
+// them, the welcome letter does.
+std::vector<std::pair<int32_t, int64_t>> welcomeGift(const QuestCatalogue& catalogue);
+// A new player's first mail: the welcome letter, which pays the welcome gift (property and
+// amount of each resource) when he claims it.
+void addWelcomeMails(ServerMailBox& box, int64_t now, const std::vector<std::pair<int32_t, int64_t>>& gift);
 
 }  // namespace ServerMailRecords

@@ -47,6 +47,16 @@ std::vector<int64_t> numberList(const TiXmlElement* root, const char* name)
     return values;
 }
 
+// A city shows its stronghold's level; a city without one still stands at level 1.
+int32_t strongholdLevel(const ServerPlayer& player)
+{
+    constexpr int32_t kStronghold = 0;
+    for (const auto& [building, level] : player.buildings) {
+        if (building == kStronghold) return std::max(level, 1);
+    }
+    return 1;
+}
+
 const ServerPlayer* playerOfId(const std::vector<ServerPlayer>& players, int64_t id)
 {
     for (const ServerPlayer& player : players) {
@@ -140,7 +150,7 @@ ServerWorldMap::Cell ServerWorldMap::cellAt(int32_t row, int32_t column, const s
     for (const ServerPlayer& player : players) {
         if (player.cityRow == row && player.cityColumn == column) {
             cell.type = kCity;
-            cell.level = 1;
+            cell.level = strongholdLevel(player);
             cell.owner = player.id;
             return cell;
         }

@@ -510,7 +510,7 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     player.buildings = m_city;
     player.troops = kStartingGarrison;
     player.shop.chipStamp = m_clock();
-    ServerMailRecords::addWelcomeMails(player.mailBox, m_clock());
+    ServerMailRecords::addWelcomeMails(player.mailBox, m_clock(), ServerMailRecords::welcomeGift(m_quests));
     m_byUsername[player.username] = index;
     if (!channel.empty()) m_byChannel[channel] = index;
     m_players.push_back(std::move(player));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "account/HeroRules.h"
+#include "alliance/PlayerPower.h"
 #include "alliance/ServerAlliances.h"
 #include "city/BuildingRules.h"
 #include "city/ServerWonder.h"
@@ -97,6 +98,7 @@ public:
 
     const ResourceList& resources() const { return m_resources; }
     const QuestCatalogue& quests() const { return m_quests; }
+    const PlayerPower& power() const { return m_power; }
     size_t playerCount() const { return m_players.size(); }
 
     // Every request code the families answer, ascending.
@@ -229,4 +231,5 @@ private:
     Shared m_unitShared{m_worldMap, m_wonder};
     Shared m_passShared{m_worldMap, m_wonder};
     QuestCatalogue m_quests{QuestCatalogue::read(m_resources)};
+    PlayerPower m_power{PlayerPower::read(m_resources)};
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,41 @@ TEST_F(AllianceFamilyTest, SamplesAreFoundJoinedOrAppliedToAndMembershipOutlives
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->getPlayerId(), a);
     EXPECT_EQ(again->getAllianceId(), kIronVale);
+}
+
+TEST_F(AllianceFamilyTest, MembersShowThePowerTheirOwnClientsReckonFromTheirLoginRecords)
+{
+    ASSERT_FALSE(data.failed);
+    start(true);
+    ASSERT_TRUE(seeded());
+    others.push_back(std::make_unique<ServerSocketClient>(port()));
+    Player* player = logIn(channelRegister("strong"), as(0));
+    ASSERT_NE(player, nullptr);
+    const int64_t id = player->getPlayerId();
+    const int64_t reckoned = player->calculatePower();
+    EXPECT_GT(reckoned, 0);
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(0)), 0);
+
+    auto* query = new ProtocolAllianceQueryMember(nullptr, 1);
+    ASSERT_TRUE(exchange(query, Wire().i32(40304), as(0)));
+    ASSERT_NE(query->getAlliance(), nullptr);
+    std::map<std::string, int64_t> powers;
+    CCArray* members = query->getAlliance()->getMembers();
+    for (unsigned int i = 0; i < members->count(); ++i) {
+        auto* member = static_cast<Player*>(members->objectAtIndex(i));
+        if (member->getPlayerId() == id) {
+            EXPECT_EQ(member->getPower(), reckoned);
+        }
+        powers[member->getName()->getCString()] = member->getPower();
+    }
+    query->release();
+    // The server's neighbours in the sample alliance: a higher stronghold and more troops than a
+    // new city's.
+    for (const char* neighbour : {"Bertolf", "Ysolde"}) {
+        SCOPED_TRACE(neighbour);
+        ASSERT_EQ(powers.count(neighbour), 1u);
+        EXPECT_GT(powers[neighbour], reckoned);
+    }
 }
 
 TEST_F(AllianceFamilyTest, FoundingChecksTheNameThePortraitAndTheGold)
@@ -393,7 +429,7 @@ TEST_F(AllianceFamilyTest, OfficersChangeTheSettingsWithinTheirLimitsAndTheyAreK
     EXPECT_EQ(kept->getRecruitmentType(), 0);
     EXPECT_EQ(kept->getRecruitmentFactor(), 250);
     query->release();
-    // Nobody here has the power an open alliance with a requirement asks for.
+    // A new player's power falls short of what the open alliance asks for.
     registerPlayers({"c"});
     EXPECT_EQ(outcome(Wire().i32(40303).i64(kFirstNew), as(2)), 20013);
 }

@@ -174,6 +174,46 @@ TEST_F(CasinoFamilyTest, ACheatSwapsTheLastCardForCheatingCardsAndLeavesNoBust)
     EXPECT_GE(hand(), 12);  // the best of the deck beside the first card
 }
 
+TEST_F(CasinoFamilyTest, AHitOnAHandOverTwentyOneIsABustAndDealsNothing)
+{
+    ASSERT_FALSE(data.failed);
+    ASSERT_NE(begin("bust"), nullptr);
+    using Card = ServerShopPlayer::Card;
+    struct Case
+    {
+        const char* name;
+        std::vector<Card> hand;
+        int32_t error;
+    };
+    // An ace counts one where eleven would bust the hand.
+    const std::vector<Case> cases = {
+        {"king, queen and five", {{0, 13}, {1, 12}, {2, 5}}, 20011},
+        {"two kings and a two", {{0, 13}, {1, 13}, {3, 2}}, 20011},
+        {"ace, king and five", {{0, 1}, {1, 13}, {2, 5}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player* player = changeStored([&c](ServerPlayer& p) {
+            ServerShopPlayer::Round round;
+            round.id = ++p.shop.lastRound;
+            round.dealer = {{3, 9}, {3, 7}};
+            round.hand = c.hand;
+            round.deck = {{0, 4}, {1, 4}, {2, 4}};
+            p.shop.round = round;
+        });
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(startTable(0), 0);
+        const int64_t id = game()->getBet();
+        const auto held = static_cast<int32_t>(c.hand.size());
+        EXPECT_EQ(hit(id, held), c.error);
+        EXPECT_EQ(game()->getPlayerCards()->count(), static_cast<unsigned>(held + (c.error == 0 ? 1 : 0)));
+        // The bust deals no card: the next hit is refused the same way.
+        if (c.error != 0) {
+            EXPECT_EQ(hit(id, held), c.error);
+        }
+    }
+}
+
 TEST_F(CasinoFamilyTest, TheCasinoProducesChipsUpToItsCapacityForTheGift)
 {
     ASSERT_FALSE(data.failed);

@@ -261,7 +261,7 @@ TEST_F(GameServiceTest, AResetServiceKeepsNothingOfItsSessionsInMemoryOrInItsDat
     // The next session runs as on a new service.
     session();
     EXPECT_EQ(service.player(0).id, firstId);
-    EXPECT_EQ(service.player(0).mailBox.mails.size(), 4u);
+    EXPECT_EQ(service.player(0).mailBox.mails.size(), 1u);  // the welcome letter
 }
 
 // The fuzz target's sessions start from a kept player instead of registering (and hashing a
@@ -293,7 +293,7 @@ TEST_F(GameServiceTest, AResetServiceComesBackToTheStartItKept)
         const std::vector<ServerPlayer> saved = ServerStore(database).load();
         ASSERT_EQ(saved.size(), 1u);
         EXPECT_TRUE(saved[0] == start);
-        EXPECT_EQ(saved[0].mailBox.mails.size(), 4u);
+        EXPECT_EQ(saved[0].mailBox.mails.size(), 1u);
     }
 }
 

@@ -360,11 +360,11 @@ TEST_F(MailFamilyTest, AFullBoxKeepsUnreadAndUnclaimedMailAndRefusesTheStrangers
     };
     ASSERT_EQ(send(client.get(), "From a friend"), 0);
 
-    // His own three: the welcome letter and the friend's, unread, and the reward, unclaimed.
+    // His own two, unread: the welcome letter with its gift unclaimed, and the friend's.
     MailRows rows(database);
     const std::vector<int64_t> own = rows.ids(readerId, 0);
-    ASSERT_EQ(own.size(), 3u);
-    const int64_t reward = own[1];
+    ASSERT_EQ(own.size(), 2u);
+    const int64_t reward = own[0];
     const size_t room = ServerMailBox::kMailsKept - own.size();
     for (size_t i = 1; i <= room; ++i) ASSERT_EQ(send(&stranger, std::to_string(i)), 0) << i;
     EXPECT_EQ(rows.written(), static_cast<int64_t>(room));
@@ -386,7 +386,7 @@ TEST_F(MailFamilyTest, AFullBoxKeepsUnreadAndUnclaimedMailAndRefusesTheStrangers
     EXPECT_EQ(rows.written(), 0);
 
     // The stranger's first letter read, his next takes its room: its row and the other's removal.
-    const int64_t firstLetter = rows.ids(readerId, 0)[3];
+    const int64_t firstLetter = rows.ids(readerId, 0)[2];
     ASSERT_EQ(outcome(Wire().i32(40202).i32(0).i64(firstLetter), &recipient), 0);
     rows.written();
     EXPECT_EQ(send(&stranger, "Again"), 0);
@@ -394,7 +394,7 @@ TEST_F(MailFamilyTest, AFullBoxKeepsUnreadAndUnclaimedMailAndRefusesTheStrangers
     refusedAll();
     std::vector<int64_t> kept = rows.ids(readerId, 0);
     ASSERT_EQ(kept.size(), ServerMailBox::kMailsKept);
-    EXPECT_EQ(std::vector<int64_t>(kept.begin(), kept.begin() + 3), own);
+    EXPECT_EQ(std::vector<int64_t>(kept.begin(), kept.begin() + 2), own);
     EXPECT_EQ(std::count(kept.begin(), kept.end(), firstLetter), 0);
 
     // What was written piecemeal reads back whole: his letters unread, his reward still paid.
@@ -406,10 +406,9 @@ TEST_F(MailFamilyTest, AFullBoxKeepsUnreadAndUnclaimedMailAndRefusesTheStrangers
     int32_t unread = -1;
     list(0, nullptr, &unread);
     EXPECT_EQ(unread, static_cast<int32_t>(ServerMailBox::kMailsKept) - 1);  // all but the reward
-    for (const int64_t letter : {own[0], own[2]})
-        EXPECT_EQ(outcome(Wire().i32(40202).i32(0).i64(letter)), 0) << letter;
+    EXPECT_EQ(outcome(Wire().i32(40202).i32(0).i64(own[1])), 0);
     EXPECT_EQ(result(new ProtocolClaimMailReward(nullptr), Wire().i32(40208).i64(reward)), 0);
-    EXPECT_EQ(Player::sharedPlayer()->getFood(), food + 1000);
+    EXPECT_EQ(Player::sharedPlayer()->getFood(), food + 5000);  // the sample note's gift
 }
 
 }  // namespace

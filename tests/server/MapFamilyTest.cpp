@@ -77,6 +77,47 @@ TEST_F(MapFamilyTest, TheWindowShowsTheCityAndTheSameSeededWorldInsideItsEdges)
     EXPECT_EQ(itemsOf(again), items);
 }
 
+TEST_F(MapFamilyTest, APlayersCityStandsAtItsStrongholdsLevelAndHisSummaryCountsHisPower)
+{
+    ASSERT_FALSE(data.failed);
+    start(true);
+    Player* player = logIn(channelRegister("levels"));
+    ASSERT_NE(player, nullptr);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    std::map<std::string, int32_t> levels;
+    WorldMapItemCity* bertolf = nullptr;
+    for (int32_t r = map->getOriginRow(); r < map->getOriginRow() + map->getRowCount(); ++r) {
+        for (int32_t c = map->getOriginColumn(); c < map->getOriginColumn() + map->getColumnCount(); ++c) {
+            auto* city = dynamic_cast<WorldMapItemCity*>(map->getItem(r, c));
+            if (city == nullptr || city->getOwner() == nullptr || city->getOwner()->getName() == nullptr) continue;
+            const std::string name = city->getOwner()->getName()->getCString();
+            levels[name] = city->getLevel();
+            if (name == "Bertolf") bertolf = city;
+        }
+    }
+    // The server's neighbours keep strongholds of levels 3, 2 and 1; a new city's is at 1.
+    const std::map<std::string, int32_t> expected = {
+        {"Bertolf", 3}, {"Ysolde", 2}, {"Garrick", 2}, {"Wenna", 1}, {player->getName()->getCString(), 1}};
+    for (const auto& [name, level] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(levels.count(name), 1u);
+        EXPECT_EQ(levels[name], level);
+    }
+
+    // His popup's summary names his alliance and counts his power.
+    ASSERT_NE(bertolf, nullptr);
+    Player* owner = held(Player::create());
+    owner->setPlayerId(bertolf->getOwner()->getPlayerId());
+    auto* query = new ProtocolMapPlayerQuery(bertolf, owner);
+    EXPECT_TRUE(exchange(query, Wire().i32(40606).i64(owner->getPlayerId())));
+    EXPECT_EQ(query->getResult(), 0);
+    query->release();
+    ASSERT_NE(owner->getAllianceName(), nullptr);
+    EXPECT_STREQ(owner->getAllianceName()->getCString(), "Iron Vale");
+    EXPECT_GT(owner->getPower(), player->calculatePower());
+}
+
 TEST_F(MapFamilyTest, BookmarksAreKeptPerPlayerAcrossARestart)
 {
     ASSERT_FALSE(data.failed);

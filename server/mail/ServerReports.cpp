@@ -1,0 +1,215 @@
+#include "mail/ServerReports.h"
+
+#include <algorithm>
+#include <string>
+
+#include "mail/ServerMailRecords.h"
+#include "wire/WireFields.h"
+
+namespace {
+
+using March = ServerMapPlayer::March;
+
+constexpr int32_t kBattleReport = 12;
+constexpr int32_t kScoutingReport = 13;
+constexpr int32_t kScoutingFailed = 14;
+constexpr int32_t kReportsBox = 1;
+constexpr int32_t kResourceReward = 1;
+constexpr int32_t kFood = 800001;
+constexpr int32_t kSilver = 800002;
+constexpr int32_t kOre = 800003;
+// A side's counters after its first five: thirteen bonuses, one unlabelled value and loyalty.
+constexpr int kUncountedSideValues = 15;
+
+const ServerPlayer* reportPlayerOf(const std::vector<ServerPlayer>& players, int64_t id)
+{
+    for (const ServerPlayer& player : players) {
+        if (player.id == id) return &player;
+    }
+    return nullptr;
+}
+
+int32_t clampedSum(int64_t sum)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+}
+
+int32_t totalOf(const ServerReports::Troops& troops)
+{
+    int64_t sum = 0;
+    for (const auto& [id, count] : troops) sum += count;
+    return clampedSum(sum);
+}
+
+// The summary of whoever holds the place; the wonder and places nobody holds get a stand-in.
+WireFields::Bytes summaryOf(int64_t owner, const ServerWorldMap& map,
+                            const std::vector<ServerPlayer>& players)
+{
+    WireFields w;
+    if (owner >= 0 && map.writeSummary(w, owner, players)) return w.bytes();
+    return ServerMailRecords::summary(-1, "Wonder guards", -1, -1);
+}
+
+// The camp the owner keeps at the place at the time; null when there is none.
+const March* campAt(const ServerPlayer& owner, int32_t row, int32_t column, int64_t at)
+{
+    for (const March& march : owner.map.marches) {
+        if (march.kind == ServerMapPlayer::kCamp && march.targetRow == row && march.targetColumn == column &&
+            march.stage >= 2 && at >= march.arrival() && at < march.stayEnd())
+            return &march;
+    }
+    return nullptr;
+}
+
+// Whether the place still is the target's: his city or camp, or the wonder.
+bool targetStands(const March& march, const ServerWorldMap& map, const std::vector<ServerPlayer>& players)
+{
+    if (march.targetRow == -1 && march.targetColumn == -1) return true;
+    const ServerWorldMap::Cell cell =
+        map.cellAt(march.targetRow, march.targetColumn, players, march.arrival());
+    return (cell.type == ServerWorldMap::kCity || cell.type == ServerWorldMap::kCamp) &&
+           cell.owner == march.targetOwner;
+}
+
+void writeUnit(WireFields& w, const ServerPlayer& owner, int32_t troop, int32_t count)
+{
+    w.int64(owner.id).string(owner.name).int32(troop).int32(count);
+}
+
+// Row, column, target, the resources he keeps and every troop group at the place.
+WireBytes scoutingBody(const March& march, const ServerWorldMap& map,
+                       const std::vector<ServerPlayer>& players)
+{
+    const int32_t row = march.targetRow;
+    const int32_t column = march.targetColumn;
+    WireFields w;
+    w.int32(row).int32(column).raw(summaryOf(march.targetOwner, map, players));
+    const ServerPlayer* target = reportPlayerOf(players, march.targetOwner);
+    const bool city = target != nullptr && target->cityRow == row && target->cityColumn == column;
+    if (city) {
+        w.int32(3);
+        for (const auto& [property, amount] :
+             {std::pair{kFood, target->food}, std::pair{kSilver, target->silver},
+              std::pair{kOre, target->ore}})
+            w.int32(kResourceReward).int32(property).int64(amount);
+    } else {
+        w.int32(0);
+    }
+    WireFields units;
+    int32_t count = 0;
+    if (city) {
+        for (const ServerPlayer::Troop& troop : target->troops) {
+            if (troop.count <= 0) continue;
+            writeUnit(units, *target, troop.id, troop.count);
+            ++count;
+        }
+        // Allies garrisoned in the city.
+        for (const ServerPlayer& ally : players) {
+            for (const March& garrison : ally.map.marches) {
+                if (garrison.kind != ServerMapPlayer::kGarrison || garrison.targetRow != row ||
+                    garrison.targetColumn != column || garrison.stage < 2 ||
+                    march.arrival() < garrison.arrival() || march.arrival() >= garrison.stayEnd())
+                    continue;
+                for (const auto& [troop, troops] : garrison.troops) {
+                    writeUnit(units, ally, troop, troops);
+                    ++count;
+                }
+            }
+        }
+    } else if (const March* camp =
+                   target != nullptr ? campAt(*target, row, column, march.arrival()) : nullptr) {
+        for (const auto& [troop, troops] : camp->troops) {
+            writeUnit(units, *target, troop, troops);
+            ++count;
+        }
+    }
+    w.int32(count).raw(units);
+    return w.bytes();
+}
+
+void writeSide(WireFields& w, const WireFields::Bytes& summary, int32_t total, int32_t wounded, int32_t dead)
+{
+    w.int32(1).raw(summary).int64(0);
+    w.int32(total).int32(wounded).int32(dead).int32(0).int32(0);  // no traps counted
+    for (int i = 0; i < kUncountedSideValues; ++i) w.int32(0);
+    w.int64(0);  // no experience
+}
+
+// The place, no spoils, the attacker's side, then the defender's, and no hero taken.
+WireBytes battleBody(const ServerPlayer& owner, const ServerReports::Arrival& arrival,
+                     const ServerWorldMap& map, const std::vector<ServerPlayer>& players)
+{
+    const March& march = *arrival.march;
+    const int32_t sent = totalOf(arrival.sent);
+    const int32_t wounded = totalOf(arrival.wounded);
+    const int32_t back = totalOf(march.troops);
+    const int32_t dead = std::max(0, sent - back - wounded);
+    WireFields w;
+    w.int64(march.id).int32(march.targetRow).int32(march.targetColumn);
+    w.int32(0).int32(0);
+    WireFields attacker;
+    map.writeSummary(attacker, owner.id, players);
+    writeSide(w, attacker.bytes(), sent, wounded, dead);
+    // The defenders fought and lost nobody.
+    int64_t defenders = 0;
+    if (const ServerPlayer* target = reportPlayerOf(players, march.targetOwner)) {
+        if (march.kind == ServerMapPlayer::kAttackCamp) {
+            if (const March* camp = campAt(*target, march.targetRow, march.targetColumn, march.arrival()))
+                defenders = camp->troopCount();
+        } else {
+            for (const ServerPlayer::Troop& troop : target->troops) defenders += std::max(troop.count, 0);
+        }
+    }
+    writeSide(w, summaryOf(march.targetOwner, map, players), clampedSum(defenders), 0, 0);
+    w.int32(0);
+    return w.bytes();
+}
+
+ServerMailBox::Mail report(int32_t type, const March& march)
+{
+    ServerMailBox::Mail mail;
+    mail.type = type;
+    mail.box = kReportsBox;
+    mail.sentAt = march.arrival();
+    return mail;
+}
+
+}  // namespace
+
+namespace ServerReports {
+
+void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorldMap& map,
+                  const std::vector<ServerPlayer>& players)
+{
+    if (arrival.march == nullptr) return;
+    const March& march = *arrival.march;
+    switch (march.kind) {
+        case ServerMapPlayer::kScout: {
+            if (!targetStands(march, map, players)) {
+                ServerMailBox::Mail failed = report(kScoutingFailed, march);
+                failed.content = std::to_string(march.targetRow) + "," + std::to_string(march.targetColumn);
+                ServerMailRecords::receive(owner, std::move(failed));
+                return;
+            }
+            ServerMailBox::Mail scouted = report(kScoutingReport, march);
+            scouted.body = scoutingBody(march, map, players);
+            ServerMailRecords::receive(owner, std::move(scouted));
+            return;
+        }
+        case ServerMapPlayer::kAttackCity:
+        case ServerMapPlayer::kAttackCamp:
+        case ServerMapPlayer::kAttackWonder: {
+            ServerMailBox::Mail battle = report(kBattleReport, march);
+            // The reader attacked and took no prisoners.
+            battle.content = "1,0";
+            battle.result = totalOf(march.troops) > 0 ? 1 : 0;
+            battle.body = battleBody(owner, arrival, map, players);
+            ServerMailRecords::receive(owner, std::move(battle));
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace ServerReports
