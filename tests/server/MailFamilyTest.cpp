@@ -12,6 +12,7 @@
 #include "model/mail/MailCombatResult.h"
 #include "model/mail/MailReconResult.h"
 #include "model/mail/MailReward.h"
+#include "model/rewards/Reward.h"
 #include "protocol/mail/ProtocolAddContact.h"
 #include "protocol/mail/ProtocolClaimMailReward.h"
 #include "protocol/mail/ProtocolDeleteContact.h"
@@ -148,7 +149,7 @@ bool operator==(const Listed& a, const Listed& b)
     return a.type == b.type && a.title == b.title && a.sender == b.sender;
 }
 
-TEST_F(MailFamilyTest, ANewPlayerFindsHisFirstMailsAndClaimsTheRewardOnce)
+TEST_F(MailFamilyTest, ANewPlayersWelcomeLetterPaysTheGiftTheNotePromisesOnce)
 {
     ASSERT_FALSE(data.failed);
     start();
@@ -156,32 +157,39 @@ TEST_F(MailFamilyTest, ANewPlayerFindsHisFirstMailsAndClaimsTheRewardOnce)
     ASSERT_NE(player, nullptr);
     int32_t unread = -1;
     const std::vector<Mail*> letters = list(0, nullptr, &unread);
-    EXPECT_EQ(unread, 2);
-    ASSERT_EQ(letters.size(), 2u);
-    const std::vector<Mail*> reports = list(1);
-    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(unread, 1);
+    ASSERT_EQ(letters.size(), 1u);
+    // No report before he has sent anyone out.
+    EXPECT_TRUE(list(1).empty());
     EXPECT_TRUE(list(2).empty());
 
-    // Every first mail's detail reads whole with its type's body.
-    for (Mail* mail : letters) EXPECT_TRUE(openDetail(mail, 0)) << mail->getMailType();
-    for (Mail* mail : reports) EXPECT_TRUE(openDetail(mail, 1)) << mail->getMailType();
-    auto* battle = dynamic_cast<MailCombatResult*>(reports[0]->getMailType() == 12 ? reports[0] : reports[1]);
-    ASSERT_NE(battle, nullptr);
-    ASSERT_NE(battle->getCombatResult(), nullptr);
-    EXPECT_NE(battle->getCombatResult()->getFirstSide(), nullptr);
+    auto* welcome = dynamic_cast<MailReward*>(letters[0]);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->getSender(), nullptr);
+    ASSERT_TRUE(openDetail(welcome, 0));
     list(0, nullptr, &unread);
     EXPECT_EQ(unread, 0);
+    EXPECT_FALSE(welcome->isClaimed());
+    // The sample welcome note's food.
+    ASSERT_EQ(welcome->getRewards()->count(), 1u);
+    auto* gift = static_cast<Reward*>(welcome->getRewards()->objectAtIndex(0));
+    EXPECT_EQ(gift->getType(), 1);
+    EXPECT_EQ(gift->getAmount(), 5000);
 
-    auto* reward = dynamic_cast<MailReward*>(letters[0]->getMailType() == 1 ? letters[0] : letters[1]);
-    ASSERT_NE(reward, nullptr);
-    EXPECT_FALSE(reward->isClaimed());
-    EXPECT_EQ(reward->getRewards()->count(), 2u);
     const int64_t food = player->getFood();
-    EXPECT_EQ(result(new ProtocolClaimMailReward(reward), Wire().i32(40208).i64(reward->getMailId())), 0);
-    EXPECT_EQ(player->getFood(), food + 1000);
-    EXPECT_EQ(result(new ProtocolClaimMailReward(reward), Wire().i32(40208).i64(reward->getMailId())), 20019);
-    EXPECT_TRUE(openDetail(reward, 0));
-    EXPECT_TRUE(reward->isClaimed());
+    EXPECT_EQ(result(new ProtocolClaimMailReward(welcome), Wire().i32(40208).i64(welcome->getMailId())), 0);
+    EXPECT_EQ(player->getFood(), food + 5000);
+    EXPECT_EQ(result(new ProtocolClaimMailReward(welcome), Wire().i32(40208).i64(welcome->getMailId())), 20019);
+    EXPECT_EQ(player->getFood(), food + 5000);
+    EXPECT_TRUE(openDetail(welcome, 0));
+    EXPECT_TRUE(welcome->isClaimed());
+
+    // Paid into the stored city: a login after a restart finds the food there.
+    stop();
+    start();
+    player = logIn(channelLogin("m1"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getFood(), food + 5000);
 }
 
 TEST_F(MailFamilyTest, TheLoginRecordCarriesTheUnreadBadgeAcrossARestart)
@@ -190,17 +198,22 @@ TEST_F(MailFamilyTest, TheLoginRecordCarriesTheUnreadBadgeAcrossARestart)
     start();
     Player* player = logIn(channelRegister("m0"));
     ASSERT_NE(player, nullptr);
-    // Two letters and two reports, none read yet.
-    EXPECT_EQ(player->getUnreadMailCount(), 4);
+    // The welcome letter, not read yet.
+    EXPECT_EQ(player->getUnreadMailCount(), 1);
+    const int64_t id = player->getPlayerId();
+    ServerSocketClient other(port());
+    ASSERT_NE(logIn(channelRegister("m9"), &other), nullptr);
+    auto* letter = new ProtocolSendMail(nullptr, CCString::create("Hi"), CCString::create("Hello"));
+    ASSERT_EQ(result(letter, Wire().i32(40203).i64(id).str("Hi").str("Hello"), &other), 0);
     std::vector<Mail*> letters = list(0);
-    ASSERT_FALSE(letters.empty());
+    ASSERT_EQ(letters.size(), 2u);
     ASSERT_TRUE(openDetail(letters[0], 0));
 
     stop();
     start();
     player = logIn(channelLogin("m0"));
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->getUnreadMailCount(), 3);
+    EXPECT_EQ(player->getUnreadMailCount(), 1);
 }
 
 TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
@@ -226,7 +239,7 @@ TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
     EXPECT_EQ(send(cidId, "Empty", ""), 20004);
 
     std::vector<Mail*> inbox = list(0, &other);
-    ASSERT_EQ(inbox.size(), 3u);
+    ASSERT_EQ(inbox.size(), 2u);
     EXPECT_EQ(described(inbox).front(), (Listed{0, "Terms", beaName}));
     ASSERT_TRUE(openDetail(inbox.front(), 0, &other));
     EXPECT_EQ(inbox.front()->getContentString(), "100% %s of the toll");
@@ -239,12 +252,12 @@ TEST_F(MailFamilyTest, LettersReachTheOtherPlayerUnlessHeBlockedTheSender)
     EXPECT_EQ(static_cast<Player*>(blocked->getContacts()->objectAtIndex(0))->getPlayerId(), beaId);
     blocked->release();
     EXPECT_EQ(send(cidId, "Again", "Please"), 0);
-    EXPECT_EQ(list(0, &other).size(), 3u);
+    EXPECT_EQ(list(0, &other).size(), 2u);
 
     // Made a friend, she is off the blocked list and her letters come through again.
     EXPECT_EQ(result(new ProtocolAddContact(nullptr, 1), Wire().i32(40151).i64(beaId).i32(1), &other), 0);
     EXPECT_EQ(send(cidId, "Third", "Try"), 0);
-    EXPECT_EQ(list(0, &other).size(), 4u);
+    EXPECT_EQ(list(0, &other).size(), 3u);
     const std::pair<int32_t, size_t> lists[] = {{0, 0}, {1, 1}};
     for (const auto& [kind, count] : lists) {
         auto* query = new ProtocolQueryContact(static_cast<uint8_t>(kind), 1);
@@ -262,7 +275,14 @@ TEST_F(MailFamilyTest, SavingRemovingAndBatchesChangeTheBoxesAndAreKept)
 {
     ASSERT_FALSE(data.failed);
     start();
-    ASSERT_NE(logIn(channelRegister("m3")), nullptr);
+    Player* player = logIn(channelRegister("m3"));
+    ASSERT_NE(player, nullptr);
+    const int64_t id = player->getPlayerId();
+    // A second letter beside the welcome one, from another player.
+    ServerSocketClient other(port());
+    ASSERT_NE(logIn(channelRegister("m4"), &other), nullptr);
+    auto* letter = new ProtocolSendMail(nullptr, CCString::create("Hi"), CCString::create("Hello"));
+    ASSERT_EQ(result(letter, Wire().i32(40203).i64(id).str("Hi").str("Hello"), &other), 0);
     std::vector<Mail*> letters = list(0);
     ASSERT_EQ(letters.size(), 2u);
     EXPECT_EQ(
