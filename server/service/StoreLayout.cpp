@@ -161,6 +161,7 @@ std::string bringForward(sqlite3* db)
     }
     const std::string differs = differences(layoutOf(db));
     if (!differs.empty()) return differs;
+    if (version == current) return {};
     const std::string setVersion = "PRAGMA user_version = " + std::to_string(current);
     return run(db, setVersion.c_str()) ? std::string() : sqlite3_errmsg(db);
 }
@@ -177,7 +178,9 @@ int version()
 std::string settle(sqlite3* db)
 {
     if (expected().empty()) return "the server's own layout could not be made";
-    if (!run(db, "BEGIN IMMEDIATE")) return sqlite3_errmsg(db);
+    // Deferred: a file already laid out is only read, and another connection's write (a test's, a
+    // tool's) does not keep it from opening.
+    if (!run(db, "BEGIN")) return sqlite3_errmsg(db);
     const std::string problem = bringForward(db);
     if (!problem.empty() || !run(db, "COMMIT")) {
         const std::string why = problem.empty() ? sqlite3_errmsg(db) : problem;
