@@ -269,6 +269,29 @@ void messageSeeds()
         fightShaped += std::string{static_cast<char>(choice), static_cast<char>(report.size())} + report;
     }
     seed("fuzz_server_requests", "fight-shaped", fightShaped);
+
+    // The players' file: an even first byte, then edits of [what][table][column][row][length][bytes].
+    seed("fuzz_server_store", "as-written", std::string(1, '\0'));
+    std::string cells(1, '\0');
+    for (int table = 0; table < 48; ++table) {
+        // A text, a number past 32 bits, a real and a NULL in turn.
+        const int type = table % 4 == 0 ? 2 : table % 4 == 1 ? 0 : table % 4 == 2 ? 1 : 4;
+        const std::string value = type == 2 ? "abc:1;" : std::string{1, 0, 0, 0, 0};
+        cells += std::string{static_cast<char>(type * 4), static_cast<char>(table), static_cast<char>(table / 4), 0,
+                             static_cast<char>(value.size())} + value;
+    }
+    seed("fuzz_server_store", "cells", cells);
+    seed("fuzz_server_store", "layout",
+         std::string(1, '\0') + std::string{1, 0, 0, 0, 1, 99} + std::string{2, 5, 0, 0, 0} + std::string{3, 7, 2, 0, 0});
+    // The frames: an odd first byte, then chunks of [length][bytes] as they arrive.
+    std::string stream = text(Server::frame(1, Server::replyPayload(someFields()))) +
+                         text(Server::frame(2, Server::pushPayload(51000, {}))) + text(emptyFrame);
+    std::string chunks(1, '\1');
+    for (size_t at = 0; at < stream.size(); at += 5) {
+        const std::string piece = stream.substr(at, 5);
+        chunks += static_cast<char>(piece.size()) + piece;
+    }
+    seed("fuzz_server_store", "frames", chunks);
 }
 
 const char* const kLegacyDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>

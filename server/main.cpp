@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,9 +89,7 @@ bool makeFolders(const std::string& folder)
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int serve(int argc, char** argv)
 {
     std::string resources = BRENNMAR_SERVER_RESOURCES;
     std::string data = defaultDataFolder();
@@ -138,6 +137,8 @@ int main(int argc, char** argv)
     }
     // A new player's first look at the map, his alliances and his mail finds someone there.
     service.seedNeighbours();
+    // The start-up's writes leave no log behind: on a small disk that space is play's.
+    service.store().truncateLog();
 
     // The bundle's own list keeps working before the update replaces it: its local ports are
     // served too, when free.
@@ -179,4 +180,17 @@ int main(int argc, char** argv)
     s_loop = nullptr;
     for (int fd : listening) ::close(fd);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever cannot be read or had at start-up ends the server with a message, never an abort.
+    try {
+        return serve(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "brennmar_server: stopped: %s\n", error.what());
+    }
+    return 1;
 }

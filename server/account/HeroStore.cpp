@@ -1,5 +1,6 @@
 #include "account/HeroStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 
 #include <map>
@@ -59,23 +60,6 @@ bool clearRows(HeroStatements& statements, const char* sql, int64_t player)
     return runBound(clear);
 }
 
-int32_t narrow(sqlite3_stmt* statement, int column)
-{
-    return static_cast<int32_t>(sqlite3_column_int64(statement, column));
-}
-
-// Each row of a query whose first column is the owning player, handed to `take` with its player.
-template <typename Take>
-void eachOwnedRow(sqlite3* db, const char* sql, std::map<int64_t, ServerPlayer*>& byId, Take take)
-{
-    HeroStatements statements(db);
-    sqlite3_stmt* select = statements.prepare(sql);
-    while (select != nullptr && sqlite3_step(select) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(select, 0));
-        if (owner != byId.end()) take(owner->second->hero, select);
-    }
-}
-
 }  // namespace
 
 bool HeroStore::save(sqlite3* db, const ServerPlayer& player)
@@ -124,30 +108,55 @@ bool HeroStore::save(sqlite3* db, const ServerPlayer& player)
     return true;
 }
 
-void HeroStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string HeroStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    eachOwnedRow(db,
-                 "SELECT player, portrait, level, exp, skill_points, renames, captor, captured_at FROM heroes", byId,
-                 [](ServerHeroPlayer& hero, sqlite3_stmt* s) {
-                     hero.portrait = narrow(s, 1);
-                     hero.level = narrow(s, 2);
-                     hero.exp = sqlite3_column_int64(s, 3);
-                     hero.skillPoints = narrow(s, 4);
-                     hero.renames = narrow(s, 5);
-                     hero.captorId = sqlite3_column_int64(s, 6);
-                     hero.capturedAt = sqlite3_column_int64(s, 7);
-                 });
-    eachOwnedRow(db, "SELECT player, skill, level FROM hero_skills", byId, [](ServerHeroPlayer& hero, sqlite3_stmt* s) {
-        hero.skills[narrow(s, 1)] = narrow(s, 2);
+    const auto owned = [&](StoreRow& row) -> ServerPlayer* {
+        const auto owner = byId.find(row.int64(0));
+        return owner != byId.end() && row.ok() ? owner->second : nullptr;
+    };
+    std::string problem = StoreRow::each(
+        db, "heroes", "SELECT player, portrait, level, exp, skill_points, renames, captor, captured_at, rowid FROM heroes",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            const int32_t portrait = row.int32(1);
+            const int32_t level = row.int32(2);
+            const int64_t exp = row.int64(3);
+            const int32_t skillPoints = row.int32(4);
+            const int32_t renames = row.int32(5);
+            const int64_t captor = row.int64(6);
+            const int64_t capturedAt = row.int64(7);
+            if (p == nullptr || !row.ok()) return;
+            ServerHeroPlayer& hero = p->hero;
+            hero.portrait = portrait;
+            hero.level = level;
+            hero.exp = exp;
+            hero.skillPoints = skillPoints;
+            hero.renames = renames;
+            hero.captorId = captor;
+            hero.capturedAt = capturedAt;
+        });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(db, "hero_skills", "SELECT player, skill, level, rowid FROM hero_skills", [&](StoreRow& row) {
+        ServerPlayer* p = owned(row);
+        const int32_t skill = row.int32(1);
+        const int32_t level = row.int32(2);
+        if (p != nullptr && row.ok()) p->hero.skills[skill] = level;
     });
-    eachOwnedRow(db, "SELECT player, prisoner, captured_at FROM prisoners ORDER BY player, captured_at, prisoner", byId,
-                 [](ServerHeroPlayer& hero, sqlite3_stmt* s) {
-                     hero.prisoners.push_back({sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2)});
-                 });
-    eachOwnedRow(db, "SELECT player, type, value, end_ms FROM item_boosts ORDER BY player, type", byId,
-                 [](ServerHeroPlayer& hero, sqlite3_stmt* s) {
-                     hero.boosts.push_back({narrow(s, 1), narrow(s, 2), sqlite3_column_int64(s, 3)});
-                 });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(
+        db, "prisoners", "SELECT player, prisoner, captured_at, rowid FROM prisoners ORDER BY player, captured_at, prisoner",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            const ServerHeroPlayer::Prisoner held{row.int64(1), row.int64(2)};
+            if (p != nullptr && row.ok()) p->hero.prisoners.push_back(held);
+        });
+    if (!problem.empty()) return problem;
+    return StoreRow::each(db, "item_boosts", "SELECT player, type, value, end_ms, rowid FROM item_boosts ORDER BY player, type",
+                          [&](StoreRow& row) {
+                              ServerPlayer* p = owned(row);
+                              const ServerHeroPlayer::Boost boost{row.int32(1), row.int32(2), row.int64(3)};
+                              if (p != nullptr && row.ok()) p->hero.boosts.push_back(boost);
+                          });
 }

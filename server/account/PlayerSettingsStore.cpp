@@ -1,19 +1,11 @@
 #include "account/PlayerSettingsStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
 #include <map>
 #include <string>
-
-namespace {
-
-std::string settingsText(sqlite3_stmt* statement, int column)
-{
-    return StoreText::column(statement, column);
-}
-
-}  // namespace
 
 namespace PlayerSettingsStore {
 
@@ -69,36 +61,48 @@ bool save(sqlite3* db, const ServerPlayer& p)
     return key.done();
 }
 
-void load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    StoreStatement settings(db,
-                       "SELECT player, check_ins, last_check_in_day, last_special_day, email_binds, push_switches"
-                       " FROM player_settings");
-    while (settings.get() != nullptr && sqlite3_step(settings.get()) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(settings.get(), 0));
-        if (owner == byId.end()) continue;
-        PlayerSettings& s = owner->second->settings;
-        s.checkIns = sqlite3_column_int(settings.get(), 1);
-        s.lastCheckInDay = sqlite3_column_int64(settings.get(), 2);
-        s.lastSpecialDay = sqlite3_column_int64(settings.get(), 3);
-        s.emailBinds = sqlite3_column_int(settings.get(), 4);
-        s.pushSwitches = settingsText(settings.get(), 5);
-    }
-    StoreStatement codes(db, "SELECT player, code FROM gift_codes ORDER BY player, position");
-    while (codes.get() != nullptr && sqlite3_step(codes.get()) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(codes.get(), 0));
-        if (owner == byId.end()) continue;
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(codes.get(), 1));
-        const int size = sqlite3_column_bytes(codes.get(), 1);
-        owner->second->settings.giftCodes.emplace_back(bytes != nullptr ? bytes : "", static_cast<size_t>(size));
-    }
-    StoreStatement keys(db, "SELECT player, hash FROM channel_keys");
-    while (keys.get() != nullptr && sqlite3_step(keys.get()) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(keys.get(), 0));
-        if (owner != byId.end()) owner->second->settings.channelKey = settingsText(keys.get(), 1);
-    }
+    const auto owned = [&](StoreRow& row) -> ServerPlayer* {
+        const auto owner = byId.find(row.int64(0));
+        return owner != byId.end() && row.ok() ? owner->second : nullptr;
+    };
+    const std::string problem = StoreRow::each(
+        db, "player_settings",
+        "SELECT player, check_ins, last_check_in_day, last_special_day, email_binds, push_switches, rowid"
+        " FROM player_settings",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            PlayerSettings s;
+            s.checkIns = row.int32(1);
+            s.lastCheckInDay = row.int64(2);
+            s.lastSpecialDay = row.int64(3);
+            s.emailBinds = row.int32(4);
+            s.pushSwitches = row.text(5);
+            if (p == nullptr || !row.ok()) return;
+            PlayerSettings& held = p->settings;
+            held.checkIns = s.checkIns;
+            held.lastCheckInDay = s.lastCheckInDay;
+            held.lastSpecialDay = s.lastSpecialDay;
+            held.emailBinds = s.emailBinds;
+            held.pushSwitches = std::move(s.pushSwitches);
+        });
+    if (!problem.empty()) return problem;
+    const std::string codes =
+        StoreRow::each(db, "gift_codes", "SELECT player, code, rowid FROM gift_codes ORDER BY player, position",
+                       [&](StoreRow& row) {
+                           ServerPlayer* p = owned(row);
+                           std::string code = row.blob(1);
+                           if (p != nullptr && row.ok()) p->settings.giftCodes.push_back(std::move(code));
+                       });
+    if (!codes.empty()) return codes;
+    return StoreRow::each(db, "channel_keys", "SELECT player, hash, rowid FROM channel_keys", [&](StoreRow& row) {
+        ServerPlayer* p = owned(row);
+        std::string hash = row.text(1);
+        if (p != nullptr && row.ok()) p->settings.channelKey = std::move(hash);
+    });
 }
 
 }  // namespace PlayerSettingsStore

@@ -1,5 +1,6 @@
 #include "alliance/AllianceStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
@@ -72,16 +73,6 @@ bool run(sqlite3_stmt* s, const Values&... values)
     return done;
 }
 
-std::string text(sqlite3_stmt* s, int column)
-{
-    return StoreText::column(s, column);
-}
-
-int32_t int32At(sqlite3_stmt* s, int column)
-{
-    return static_cast<int32_t>(sqlite3_column_int64(s, column));
-}
-
 bool writeAll(sqlite3* db, const ServerAlliances& alliances)
 {
     Statements prepare(db);
@@ -133,93 +124,111 @@ bool AllianceStore::save(sqlite3* db, const ServerAlliances& alliances)
     return db != nullptr && writeAll(db, alliances);
 }
 
-void AllianceStore::load(sqlite3* db, ServerAlliances& alliances)
+std::string AllianceStore::load(sqlite3* db, ServerAlliances& alliances)
 {
-    if (db == nullptr || sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    Statements prepare(db);
+    if (db == nullptr) return "no file";
     alliances.all().clear();
-    sqlite3_stmt* s = prepare("SELECT last_alliance, last_gift FROM alliance_counters");
-    if (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        alliances.lastAllianceId = sqlite3_column_int64(s, 0);
-        alliances.lastGiftId = int32At(s, 1);
-    }
+    std::string problem = StoreRow::each(
+        db, "alliance_counters", "SELECT last_alliance, last_gift, rowid FROM alliance_counters", [&](StoreRow& row) {
+            const int64_t lastAlliance = row.int64(0);
+            const int32_t lastGift = row.int32(1);
+            if (!row.ok()) return;
+            alliances.lastAllianceId = lastAlliance;
+            alliances.lastGiftId = lastGift;
+        });
+    if (!problem.empty()) return problem;
     std::map<int64_t, size_t> byId;
-    s = prepare("SELECT id, name, description, portrait, experience, recruit_type, requirement, gift_level,"
-                " gift_experience FROM alliances ORDER BY id");
-    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        ServerAlliances::Alliance a;
-        a.id = sqlite3_column_int64(s, 0);
-        a.name = text(s, 1);
-        a.description = text(s, 2);
-        a.portrait = int32At(s, 3);
-        a.experience = sqlite3_column_int64(s, 4);
-        a.recruitType = int32At(s, 5);
-        a.requirement = sqlite3_column_int64(s, 6);
-        a.giftLevel = int32At(s, 7);
-        a.giftExperience = sqlite3_column_int64(s, 8);
-        byId[a.id] = alliances.all().size();
-        alliances.all().push_back(std::move(a));
-    }
-    auto owner = [&](sqlite3_stmt* row) -> ServerAlliances::Alliance* {
-        const auto found = byId.find(sqlite3_column_int64(row, 0));
-        return found == byId.end() ? nullptr : &alliances.all()[found->second];
+    problem = StoreRow::each(
+        db, "alliances",
+        "SELECT id, name, description, portrait, experience, recruit_type, requirement, gift_level,"
+        " gift_experience, rowid FROM alliances ORDER BY id",
+        [&](StoreRow& row) {
+            ServerAlliances::Alliance a;
+            a.id = row.int64(0);
+            a.name = row.text(1);
+            a.description = row.text(2);
+            a.portrait = row.int32(3);
+            a.experience = row.int64(4);
+            a.recruitType = row.int32(5);
+            a.requirement = row.int64(6);
+            a.giftLevel = row.int32(7);
+            a.giftExperience = row.int64(8);
+            if (!row.ok()) return;
+            byId[a.id] = alliances.all().size();
+            alliances.all().push_back(std::move(a));
+        });
+    if (!problem.empty()) return problem;
+    const auto owner = [&](StoreRow& row) -> ServerAlliances::Alliance* {
+        const auto found = byId.find(row.int64(0));
+        return found == byId.end() || !row.ok() ? nullptr : &alliances.all()[found->second];
     };
-    s = prepare("SELECT alliance, id, name, row, col, title, loyalty, total_loyalty FROM alliance_members"
-                " ORDER BY alliance, position");
-    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        ServerAlliances::Alliance* a = owner(s);
-        if (a == nullptr) continue;
-        ServerAlliances::Member m;
-        m.id = sqlite3_column_int64(s, 1);
-        m.name = text(s, 2);
-        m.row = int32At(s, 3);
-        m.column = int32At(s, 4);
-        m.title = int32At(s, 5);
-        m.loyalty = sqlite3_column_int64(s, 6);
-        m.totalLoyalty = sqlite3_column_int64(s, 7);
-        a->members.push_back(std::move(m));
-    }
-    s = prepare("SELECT alliance, player FROM alliance_applicants ORDER BY alliance, position");
-    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        if (ServerAlliances::Alliance* a = owner(s)) a->applicants.push_back(sqlite3_column_int64(s, 1));
-    }
+    problem = StoreRow::each(
+        db, "alliance_members",
+        "SELECT alliance, id, name, row, col, title, loyalty, total_loyalty, rowid FROM alliance_members"
+        " ORDER BY alliance, position",
+        [&](StoreRow& row) {
+            ServerAlliances::Alliance* a = owner(row);
+            ServerAlliances::Member m;
+            m.id = row.int64(1);
+            m.name = row.text(2);
+            m.row = row.int32(3);
+            m.column = row.int32(4);
+            m.title = row.int32(5);
+            m.loyalty = row.int64(6);
+            m.totalLoyalty = row.int64(7);
+            if (a != nullptr && row.ok()) a->members.push_back(std::move(m));
+        });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(db, "alliance_applicants",
+                             "SELECT alliance, player, rowid FROM alliance_applicants ORDER BY alliance, position",
+                             [&](StoreRow& row) {
+                                 ServerAlliances::Alliance* a = owner(row);
+                                 const int64_t player = row.int64(1);
+                                 if (a != nullptr && row.ok()) a->applicants.push_back(player);
+                             });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(
+        db, "alliance_gifts",
+        "SELECT alliance, id, buyer, quality, level, expires, rowid FROM alliance_gifts ORDER BY alliance, id",
+        [&](StoreRow& row) {
+            ServerAlliances::Alliance* a = owner(row);
+            ServerAlliances::Gift g;
+            g.id = row.int32(1);
+            g.buyer = row.text(2);
+            g.quality = row.int32(3);
+            g.level = row.int32(4);
+            g.expires = row.int64(5);
+            if (a != nullptr && row.ok()) a->gifts.push_back(std::move(g));
+        });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(
+        db, "alliance_wars",
+        "SELECT alliance, order_id, leader, target, start_ms, rally, move, troop, troops, rowid FROM alliance_wars"
+        " ORDER BY alliance, position",
+        [&](StoreRow& row) {
+            ServerAlliances::Alliance* a = owner(row);
+            ServerAlliances::War w;
+            w.order = row.int32(1);
+            w.leader = row.int64(2);
+            w.target = row.int64(3);
+            w.start = row.int64(4);
+            w.rally = row.int64(5);
+            w.move = row.int64(6);
+            w.troop = row.int32(7);
+            w.troops = row.int32(8);
+            if (a != nullptr && row.ok()) a->wars.push_back(w);
+        });
+    if (!problem.empty()) return problem;
     std::map<int32_t, ServerAlliances::Gift*> gifts;
-    s = prepare("SELECT alliance, id, buyer, quality, level, expires FROM alliance_gifts ORDER BY alliance, id");
-    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        ServerAlliances::Alliance* a = owner(s);
-        if (a == nullptr) continue;
-        ServerAlliances::Gift g;
-        g.id = int32At(s, 1);
-        g.buyer = text(s, 2);
-        g.quality = int32At(s, 3);
-        g.level = int32At(s, 4);
-        g.expires = sqlite3_column_int64(s, 5);
-        a->gifts.push_back(std::move(g));
-    }
-    s = prepare("SELECT alliance, order_id, leader, target, start_ms, rally, move, troop, troops FROM alliance_wars"
-                " ORDER BY alliance, position");
-    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        ServerAlliances::Alliance* a = owner(s);
-        if (a == nullptr) continue;
-        ServerAlliances::War w;
-        w.order = int32At(s, 1);
-        w.leader = sqlite3_column_int64(s, 2);
-        w.target = sqlite3_column_int64(s, 3);
-        w.start = sqlite3_column_int64(s, 4);
-        w.rally = sqlite3_column_int64(s, 5);
-        w.move = sqlite3_column_int64(s, 6);
-        w.troop = int32At(s, 7);
-        w.troops = int32At(s, 8);
-        a->wars.push_back(w);
-    }
     for (ServerAlliances::Alliance& a : alliances.all()) {
         for (ServerAlliances::Gift& g : a.gifts) gifts[g.id] = &g;
     }
-    s = prepare("SELECT gift, player FROM alliance_gift_claims");
-    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        const auto gift = gifts.find(int32At(s, 0));
-        if (gift != gifts.end()) gift->second->claimedBy.push_back(sqlite3_column_int64(s, 1));
-    }
+    return StoreRow::each(db, "alliance_gift_claims", "SELECT gift, player, rowid FROM alliance_gift_claims",
+                          [&](StoreRow& row) {
+                              const auto gift = gifts.find(row.int32(0));
+                              const int64_t player = row.int64(1);
+                              if (gift != gifts.end() && row.ok()) gift->second->claimedBy.push_back(player);
+                          });
 }
 
 bool AllianceStore::saveHelp(sqlite3* db, const ServerPlayer& player)
@@ -238,21 +247,24 @@ bool AllianceStore::saveHelp(sqlite3* db, const ServerPlayer& player)
     return true;
 }
 
-void AllianceStore::loadHelp(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string AllianceStore::loadHelp(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    Statements prepare(db);
-    sqlite3_stmt* s = prepare("SELECT player, order_id, position, helper FROM alliance_help ORDER BY player, order_id, position");
-    while (s != nullptr && sqlite3_step(s) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(s, 0));
-        if (owner == byId.end()) continue;
-        ServerAllianceHelp& help = owner->second->allianceHelp;
-        const int32_t order = int32At(s, 1);
-        if (sqlite3_column_int64(s, 2) == 0) {
-            if (help.find(order) == nullptr) help.asked.push_back({order, {}});
-        } else if (ServerAllianceHelp::Asked* asked = help.find(order)) {
-            asked->helpers.push_back(sqlite3_column_int64(s, 3));
-        }
-    }
+    return StoreRow::each(
+        db, "alliance_help",
+        "SELECT player, order_id, position, helper, rowid FROM alliance_help ORDER BY player, order_id, position",
+        [&](StoreRow& row) {
+            const auto owner = byId.find(row.int64(0));
+            const int32_t order = row.int32(1);
+            const int64_t position = row.int64(2);
+            const int64_t helper = row.int64(3);
+            if (owner == byId.end() || !row.ok()) return;
+            ServerAllianceHelp& help = owner->second->allianceHelp;
+            if (position == 0) {
+                if (help.find(order) == nullptr) help.asked.push_back({order, {}});
+            } else if (ServerAllianceHelp::Asked* asked = help.find(order)) {
+                asked->helpers.push_back(helper);
+            }
+        });
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <vector>
 
 #include "alliance/ServerAlliances.h"
@@ -18,11 +19,13 @@ public:
     // written.
     static bool save(sqlite3* db, const ServerAlliances& alliances);
     // Replaces the alliances with those saved.
-    static void load(sqlite3* db, ServerAlliances& alliances);
+    // What could not be read (the first bad row named); empty when every row was read whole.
+    static std::string load(sqlite3* db, ServerAlliances& alliances);
 
     // Each player's help asked for its orders, saved and loaded with the rest of the player
     // inside the player store's transactions.
     static const char* const kHelpSchema;
     static bool saveHelp(sqlite3* db, const ServerPlayer& player);
-    static void loadHelp(sqlite3* db, std::vector<ServerPlayer>& players);
+    // What could not be read (the first bad row named); empty when every row was read whole.
+    static std::string loadHelp(sqlite3* db, std::vector<ServerPlayer>& players);
 };

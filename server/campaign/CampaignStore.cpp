@@ -1,5 +1,6 @@
 #include "campaign/CampaignStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 
 #include <functional>
@@ -43,20 +44,6 @@ bool saveCampaignChestsAndEnergy(sqlite3* db, const ServerPlayer& player)
                      });
 }
 
-// Each row of the query handed to the read with its player.
-void campaignStoreEachRow(sqlite3* db, const char* sql, std::map<int64_t, ServerPlayer*>& byId,
-             const std::function<void(ServerPlayer&, sqlite3_stmt*)>& read)
-{
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            const auto owner = byId.find(sqlite3_column_int64(select, 0));
-            if (owner != byId.end()) read(*owner->second, select);
-        }
-    }
-    sqlite3_finalize(select);
-}
-
 }  // namespace
 
 bool CampaignStore::save(sqlite3* db, const ServerPlayer& player)
@@ -81,32 +68,41 @@ bool CampaignStore::save(sqlite3* db, const ServerPlayer& player)
     return ok && saveCampaignChestsAndEnergy(db, player);
 }
 
-void CampaignStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string CampaignStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT player, level, stars, clears, clear_day FROM campaign_levels", -1, &select,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(select);
-        return;
-    }
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(select, 0));
-        if (owner == byId.end()) continue;
-        ServerCampaignPlayer::LevelProgress& level =
-            owner->second->campaign.levels[static_cast<int32_t>(sqlite3_column_int64(select, 1))];
-        level.stars = static_cast<int32_t>(sqlite3_column_int64(select, 2));
-        level.clears = static_cast<int32_t>(sqlite3_column_int64(select, 3));
-        level.day = sqlite3_column_int64(select, 4);
-    }
-    sqlite3_finalize(select);
-    campaignStoreEachRow(db, "SELECT player, campaign, tier FROM campaign_chests", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
-        p.campaign.chests[static_cast<int32_t>(sqlite3_column_int64(row, 1))] =
-            static_cast<int32_t>(sqlite3_column_int64(row, 2));
-    });
-    campaignStoreEachRow(db, "SELECT player, points, counted_at FROM campaign_energy", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
-        p.campaign.energy = static_cast<int32_t>(sqlite3_column_int64(row, 1));
-        p.campaign.energyStamp = sqlite3_column_int64(row, 2);
-    });
+    const auto owned = [&](StoreRow& row) -> ServerPlayer* {
+        const auto owner = byId.find(row.int64(0));
+        return owner != byId.end() && row.ok() ? owner->second : nullptr;
+    };
+    std::string problem = StoreRow::each(
+        db, "campaign_levels", "SELECT player, level, stars, clears, clear_day, rowid FROM campaign_levels",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            const int32_t level = row.int32(1);
+            ServerCampaignPlayer::LevelProgress progress;
+            progress.stars = row.int32(2);
+            progress.clears = row.int32(3);
+            progress.day = row.int64(4);
+            if (p != nullptr && row.ok()) p->campaign.levels[level] = progress;
+        });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(db, "campaign_chests", "SELECT player, campaign, tier, rowid FROM campaign_chests",
+                             [&](StoreRow& row) {
+                                 ServerPlayer* p = owned(row);
+                                 const int32_t campaign = row.int32(1);
+                                 const int32_t tier = row.int32(2);
+                                 if (p != nullptr && row.ok()) p->campaign.chests[campaign] = tier;
+                             });
+    if (!problem.empty()) return problem;
+    return StoreRow::each(db, "campaign_energy", "SELECT player, points, counted_at, rowid FROM campaign_energy",
+                          [&](StoreRow& row) {
+                              ServerPlayer* p = owned(row);
+                              const int32_t points = row.int32(1);
+                              const int64_t stamp = row.int64(2);
+                              if (p == nullptr || !row.ok()) return;
+                              p->campaign.energy = points;
+                              p->campaign.energyStamp = stamp;
+                          });
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <vector>
 
 #include "service/ServerPlayer.h"
@@ -16,5 +17,6 @@ public:
     // Replaces what was saved of the player's progress. False when it could not be written.
     static bool save(sqlite3* db, const ServerPlayer& player);
     // Fills the progress of every loaded player.
-    static void load(sqlite3* db, std::vector<ServerPlayer>& players);
+    // What could not be read (the first bad row named); empty when every row was read whole.
+    static std::string load(sqlite3* db, std::vector<ServerPlayer>& players);
 };

@@ -1,11 +1,12 @@
 #include "gear/GearStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 const char* const GearStore::kSchema =
     "CREATE TABLE IF NOT EXISTS gear_purses ("
@@ -29,14 +30,20 @@ std::string gemsText(const std::vector<int32_t>& gems)
     return text;
 }
 
-std::vector<int32_t> gemsOf(const unsigned char* text)
+// The gems of a text as gemsText() writes it; false when it is not one.
+bool gemsOf(const std::string& text, std::vector<int32_t>& gems)
 {
-    std::vector<int32_t> gems;
-    if (text == nullptr) return gems;
-    std::stringstream in(reinterpret_cast<const char*>(text));
-    std::string item;
-    while (std::getline(in, item, ',')) gems.push_back(static_cast<int32_t>(std::strtol(item.c_str(), nullptr, 10)));
-    return gems;
+    const std::string_view all(text);
+    size_t from = 0;
+    while (from < all.size()) {
+        size_t end = all.find(',', from);
+        if (end == std::string_view::npos) end = all.size();
+        int32_t gem = 0;
+        if (!StoreText::number(all.substr(from, end - from), gem) || end + 1 == all.size()) return false;
+        gems.push_back(gem);
+        from = end + 1;
+    }
+    return true;
 }
 
 bool run(sqlite3_stmt* statement)
@@ -89,39 +96,45 @@ bool GearStore::save(sqlite3* db, const ServerPlayer& player)
     return ok;
 }
 
-void GearStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string GearStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    StoreStatement purses(db, "SELECT player, gear_essence, rune_essence, last_piece FROM gear_purses");
-    while (purses.get() != nullptr && sqlite3_step(purses.get()) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(purses.get(), 0));
-        if (owner == byId.end()) continue;
-        // A player saved with its gear gets what was saved, not a new player's stock.
-        ServerGearPlayer& gear = owner->second->gear;
-        gear = ServerGearPlayer();
-        gear.crafts.clear();
-        gear.gearEssence = sqlite3_column_int(purses.get(), 1);
-        gear.runeEssence = sqlite3_column_int(purses.get(), 2);
-        gear.lastPieceId = sqlite3_column_int(purses.get(), 3);
-    }
-    StoreStatement pieces(db, "SELECT player, id, gear, quality, rune, equipped, gems FROM gear_pieces ORDER BY player, id");
-    while (pieces.get() != nullptr && sqlite3_step(pieces.get()) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(pieces.get(), 0));
-        if (owner == byId.end()) continue;
-        ServerGearPlayer::Piece piece;
-        piece.id = sqlite3_column_int(pieces.get(), 1);
-        piece.gear = sqlite3_column_int(pieces.get(), 2);
-        piece.quality = sqlite3_column_int(pieces.get(), 3);
-        piece.rune = sqlite3_column_int(pieces.get(), 4);
-        piece.equipped = sqlite3_column_int(pieces.get(), 5) != 0;
-        piece.gems = gemsOf(sqlite3_column_text(pieces.get(), 6));
-        owner->second->gear.pieces.push_back(piece);
-    }
-    StoreStatement crafts(db, "SELECT player, craft, count FROM gear_crafts");
-    while (crafts.get() != nullptr && sqlite3_step(crafts.get()) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(crafts.get(), 0));
-        if (owner == byId.end()) continue;
-        owner->second->gear.crafts[sqlite3_column_int(crafts.get(), 1)] = sqlite3_column_int(crafts.get(), 2);
-    }
+    const auto owned = [&](StoreRow& row) -> ServerPlayer* {
+        const auto owner = byId.find(row.int64(0));
+        return owner != byId.end() && row.ok() ? owner->second : nullptr;
+    };
+    std::string problem = StoreRow::each(
+        db, "gear_purses", "SELECT player, gear_essence, rune_essence, last_piece, rowid FROM gear_purses",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            // A player saved with its gear gets what was saved, not a new player's stock.
+            ServerGearPlayer gear;
+            gear.crafts.clear();
+            gear.gearEssence = row.int32(1);
+            gear.runeEssence = row.int32(2);
+            gear.lastPieceId = row.int32(3);
+            if (p != nullptr && row.ok()) p->gear = std::move(gear);
+        });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(
+        db, "gear_pieces", "SELECT player, id, gear, quality, rune, equipped, gems, rowid FROM gear_pieces ORDER BY player, id",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            ServerGearPlayer::Piece piece;
+            piece.id = row.int32(1);
+            piece.gear = row.int32(2);
+            piece.quality = row.int32(3);
+            piece.rune = row.int32(4);
+            piece.equipped = row.flag(5);
+            row.check(gemsOf(row.text(6), piece.gems), 6, "not a list of gem ids");
+            if (p != nullptr && row.ok()) p->gear.pieces.push_back(std::move(piece));
+        });
+    if (!problem.empty()) return problem;
+    return StoreRow::each(db, "gear_crafts", "SELECT player, craft, count, rowid FROM gear_crafts", [&](StoreRow& row) {
+        ServerPlayer* p = owned(row);
+        const int32_t craft = row.int32(1);
+        const int32_t count = row.int32(2);
+        if (p != nullptr && row.ok()) p->gear.crafts[craft] = count;
+    });
 }

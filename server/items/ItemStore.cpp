@@ -1,5 +1,6 @@
 #include "items/ItemStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 
 #include <map>
@@ -27,19 +28,14 @@ bool ItemStore::save(sqlite3* db, const ServerPlayer& player)
     return ok;
 }
 
-void ItemStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string ItemStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT player, item, count FROM items", -1, &select, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(select);
-        return;
-    }
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(select, 0));
-        if (owner == byId.end()) continue;
-        owner->second->items.add(static_cast<int32_t>(sqlite3_column_int64(select, 1)), sqlite3_column_int64(select, 2));
-    }
-    sqlite3_finalize(select);
+    return StoreRow::each(db, "items", "SELECT player, item, count, rowid FROM items", [&](StoreRow& row) {
+        const auto owner = byId.find(row.int64(0));
+        const int32_t item = row.int32(1);
+        const int64_t count = row.int64(2);
+        if (owner != byId.end() && row.ok()) owner->second->items.add(item, count);
+    });
 }

@@ -1,5 +1,6 @@
 #include "items/ShopStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 
 #include <map>
@@ -112,22 +113,15 @@ bool ShopStore::save(sqlite3* db, const ServerPlayer& player)
     return insert.done();
 }
 
-void ShopStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string ShopStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT player, state FROM shop_states", -1, &select, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(select);
-        return;
-    }
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        const auto owner = byId.find(sqlite3_column_int64(select, 0));
-        if (owner == byId.end()) continue;
-        const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(select, 1));
-        const WireBytes bytes(data, data + sqlite3_column_bytes(select, 1));
+    return StoreRow::each(db, "shop_states", "SELECT player, state, rowid FROM shop_states", [&](StoreRow& row) {
+        const auto owner = byId.find(row.int64(0));
+        const std::string blob = row.blob(1);
         ServerShopPlayer state;
-        if (decode(bytes, state)) owner->second->shop = std::move(state);
-    }
-    sqlite3_finalize(select);
+        row.check(decode(WireBytes(blob.begin(), blob.end()), state), 1, "not a shop state this server writes");
+        if (owner != byId.end() && row.ok()) owner->second->shop = std::move(state);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <vector>
 
 #include "service/ServerPlayer.h"
@@ -15,7 +16,7 @@ public:
 
     // Replaces what was saved of the player's shop state. False when it could not be written.
     static bool save(sqlite3* db, const ServerPlayer& player);
-    // Fills the shop state of every loaded player; a record that does not read back whole is
-    // left out, and the player starts that state afresh.
-    static void load(sqlite3* db, std::vector<ServerPlayer>& players);
+    // Fills the shop state of every loaded player. What could not be read (the first record that
+    // does not read back whole named); empty when every row was read whole.
+    static std::string load(sqlite3* db, std::vector<ServerPlayer>& players);
 };

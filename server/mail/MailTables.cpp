@@ -1,9 +1,11 @@
 #include "mail/MailTables.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreText.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,19 +40,24 @@ std::string rewardsText(const std::vector<std::pair<int32_t, int64_t>>& rewards)
     return text;
 }
 
-std::vector<std::pair<int32_t, int64_t>> rewardsOf(const std::string& text)
+// The pairs of a rewards text as rewardsText() writes it; false when it is not one.
+bool rewardsOf(const std::string& text, std::vector<std::pair<int32_t, int64_t>>& rewards)
 {
-    std::vector<std::pair<int32_t, int64_t>> rewards;
+    const std::string_view all(text);
     size_t from = 0;
-    while (from < text.size()) {
-        const size_t colon = text.find(':', from);
-        const size_t end = text.find(';', from);
-        if (colon == std::string::npos || end == std::string::npos || colon > end) break;
-        rewards.emplace_back(std::stoi(text.substr(from, colon - from)),
-                             std::stoll(text.substr(colon + 1, end - colon - 1)));
+    while (from < all.size()) {
+        const size_t colon = all.find(':', from);
+        const size_t end = all.find(';', from);
+        if (colon == std::string_view::npos || end == std::string_view::npos || colon > end) return false;
+        int32_t property = 0;
+        int64_t amount = 0;
+        if (!StoreText::number(all.substr(from, colon - from), property) ||
+            !StoreText::number(all.substr(colon + 1, end - colon - 1), amount))
+            return false;
+        rewards.emplace_back(property, amount);
         from = end + 1;
     }
-    return rewards;
+    return true;
 }
 
 }  // namespace
@@ -137,7 +144,7 @@ bool save(sqlite3* db, const ServerPlayer& p)
     return true;
 }
 
-void load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerMailBox*> byId;
     for (ServerPlayer& player : players) {
@@ -145,48 +152,50 @@ void load(sqlite3* db, std::vector<ServerPlayer>& players)
         // What is read is what was saved.
         player.mailBox.unsaved.whole = false;
     }
-    const auto boxOf = [&](sqlite3_stmt* s) -> ServerMailBox* {
-        const auto found = byId.find(sqlite3_column_int64(s, 0));
-        return found != byId.end() ? found->second : nullptr;
+    const auto boxOf = [&](StoreRow& row) -> ServerMailBox* {
+        const auto found = byId.find(row.int64(0));
+        return found != byId.end() && row.ok() ? found->second : nullptr;
     };
 
-    Statement counters(db, "SELECT player, last_mail FROM mail_counters");
-    while (counters.statement != nullptr && sqlite3_step(counters.statement) == SQLITE_ROW) {
-        if (ServerMailBox* box = boxOf(counters.statement))
-            box->lastMailId = sqlite3_column_int64(counters.statement, 1);
-    }
-    Statement mails(
-        db,
+    std::string problem =
+        StoreRow::each(db, "mail_counters", "SELECT player, last_mail, rowid FROM mail_counters", [&](StoreRow& row) {
+            ServerMailBox* box = boxOf(row);
+            const int64_t last = row.int64(1);
+            if (box != nullptr && row.ok()) box->lastMailId = last;
+        });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(
+        db, "mails",
         "SELECT player, id, type, box, sender, sender_name, title, content, sent_at, read, result, claimed,"
-        " rewards, body FROM mails ORDER BY player, id");
-    while (mails.statement != nullptr && sqlite3_step(mails.statement) == SQLITE_ROW) {
-        sqlite3_stmt* s = mails.statement;
-        ServerMailBox* box = boxOf(s);
-        if (box == nullptr) continue;
-        ServerMailBox::Mail m;
-        m.id = sqlite3_column_int64(s, 1);
-        m.type = sqlite3_column_int(s, 2);
-        m.box = sqlite3_column_int(s, 3);
-        m.senderId = sqlite3_column_int64(s, 4);
-        m.senderName = mails.text(5);
-        m.title = mails.text(6);
-        m.content = mails.text(7);
-        m.sentAt = sqlite3_column_int64(s, 8);
-        m.read = sqlite3_column_int(s, 9) != 0;
-        m.result = sqlite3_column_int(s, 10);
-        m.claimed = sqlite3_column_int(s, 11) != 0;
-        m.rewards = rewardsOf(mails.text(12));
-        const auto* body = static_cast<const uint8_t*>(sqlite3_column_blob(s, 13));
-        if (body != nullptr) m.body.assign(body, body + sqlite3_column_bytes(s, 13));
-        box->mails.push_back(std::move(m));
-    }
-    Statement contacts(db, "SELECT player, kind, contact FROM contacts ORDER BY player, kind, contact");
-    while (contacts.statement != nullptr && sqlite3_step(contacts.statement) == SQLITE_ROW) {
-        ServerMailBox* box = boxOf(contacts.statement);
-        if (box == nullptr) continue;
-        (sqlite3_column_int(contacts.statement, 1) == 1 ? box->friends : box->blocked)
-            .push_back(sqlite3_column_int64(contacts.statement, 2));
-    }
+        " rewards, body, rowid FROM mails ORDER BY player, id",
+        [&](StoreRow& row) {
+            ServerMailBox* box = boxOf(row);
+            ServerMailBox::Mail m;
+            m.id = row.int64(1);
+            m.type = row.int32(2);
+            m.box = row.int32(3);
+            m.senderId = row.int64(4);
+            m.senderName = row.text(5);
+            m.title = row.text(6);
+            m.content = row.text(7);
+            m.sentAt = row.int64(8);
+            m.read = row.flag(9);
+            m.result = row.int32(10);
+            m.claimed = row.flag(11);
+            row.check(rewardsOf(row.text(12), m.rewards), 12, "not a list of property:amount pairs");
+            const std::string body = row.blob(13);
+            m.body.assign(body.begin(), body.end());
+            if (box != nullptr && row.ok()) box->mails.push_back(std::move(m));
+        });
+    if (!problem.empty()) return problem;
+    return StoreRow::each(db, "contacts", "SELECT player, kind, contact, rowid FROM contacts ORDER BY player, kind, contact",
+                          [&](StoreRow& row) {
+                              ServerMailBox* box = boxOf(row);
+                              const int32_t kind = row.int32(1);
+                              const int64_t contact = row.int64(2);
+                              row.check(kind == 0 || kind == 1, 1, "neither 0 (blocked) nor 1 (friend)");
+                              if (box != nullptr && row.ok()) (kind == 1 ? box->friends : box->blocked).push_back(contact);
+                          });
 }
 
 }  // namespace MailTables

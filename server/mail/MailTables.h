@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <vector>
 
 #include "service/ServerPlayer.h"
@@ -14,7 +15,8 @@ extern const char* const kSchema;
 // Writes the player's mails that changed since the last save, and his contacts; inside the
 // caller's transaction.
 bool save(sqlite3* db, const ServerPlayer& player);
-// Fills the loaded players' mails and contacts.
-void load(sqlite3* db, std::vector<ServerPlayer>& players);
+// Fills the loaded players' mails and contacts. What could not be read (the first bad row named);
+// empty when every row was read whole.
+std::string load(sqlite3* db, std::vector<ServerPlayer>& players);
 
 }  // namespace MailTables

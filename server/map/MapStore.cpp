@@ -1,18 +1,14 @@
 #include "map/MapStore.h"
 
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
-#include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
-
-int32_t int32At(sqlite3_stmt* statement, int column)
-{
-    return static_cast<int32_t>(sqlite3_column_int64(statement, column));
-}
 
 // Troops as "id:count" pairs, comma-separated.
 std::string troopsText(const ServerMapPlayer::March& march)
@@ -25,21 +21,27 @@ std::string troopsText(const ServerMapPlayer::March& march)
     return text;
 }
 
-std::vector<std::pair<int32_t, int32_t>> troopsOf(const std::string& text)
+// The pairs of a troops text as troopsText() writes it; false when it is not one.
+bool troopsOf(const std::string& text, std::vector<std::pair<int32_t, int32_t>>& troops)
 {
-    std::vector<std::pair<int32_t, int32_t>> troops;
-    const char* at = text.c_str();
-    while (*at != '\0') {
-        char* end = nullptr;
-        const long id = std::strtol(at, &end, 10);
-        if (end == at || *end != ':') break;
-        at = end + 1;
-        const long count = std::strtol(at, &end, 10);
-        if (end == at) break;
-        troops.emplace_back(static_cast<int32_t>(id), static_cast<int32_t>(count));
-        at = *end == ',' ? end + 1 : end;
+    const std::string_view all(text);
+    size_t from = 0;
+    while (from < all.size()) {
+        size_t end = all.find(',', from);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view pair = all.substr(from, end - from);
+        const size_t colon = pair.find(':');
+        int32_t id = 0;
+        int32_t count = 0;
+        if (colon == std::string_view::npos || !StoreText::number(pair.substr(0, colon), id) ||
+            !StoreText::number(pair.substr(colon + 1), count))
+            return false;
+        troops.emplace_back(id, count);
+        // A comma at the very end is not written.
+        if (end + 1 == all.size()) return false;
+        from = end + 1;
     }
-    return troops;
+    return true;
 }
 
 }  // namespace
@@ -95,45 +97,47 @@ bool MapStore::save(sqlite3* db, const ServerPlayer& player)
     return true;
 }
 
-void MapStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string MapStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-
-    StoreStatement bookmarks(db, "SELECT player, alias, cell_row, cell_column FROM bookmarks ORDER BY player, position");
-    while (bookmarks.get() != nullptr && sqlite3_step(bookmarks.get()) == SQLITE_ROW) {
-        sqlite3_stmt* s = bookmarks.get();
-        const auto owner = byId.find(sqlite3_column_int64(s, 0));
-        if (owner == byId.end()) continue;
-        owner->second->map.bookmarks.push_back({StoreText::column(s, 1), int32At(s, 2), int32At(s, 3)});
-    }
-
-    StoreStatement marches(db,
-                      "SELECT player, id, kind, source_row, source_column, target_row, target_column, target_owner,"
-                      " start_ms, rally, move, stay, back, stage, load, load_property, stay_ended, troops"
-                      " FROM marches ORDER BY player, id");
-    while (marches.get() != nullptr && sqlite3_step(marches.get()) == SQLITE_ROW) {
-        sqlite3_stmt* s = marches.get();
-        const auto owner = byId.find(sqlite3_column_int64(s, 0));
-        if (owner == byId.end()) continue;
-        ServerMapPlayer::March m;
-        m.id = int32At(s, 1);
-        m.kind = int32At(s, 2);
-        m.sourceRow = int32At(s, 3);
-        m.sourceColumn = int32At(s, 4);
-        m.targetRow = int32At(s, 5);
-        m.targetColumn = int32At(s, 6);
-        m.targetOwner = sqlite3_column_int64(s, 7);
-        m.start = sqlite3_column_int64(s, 8);
-        m.rally = sqlite3_column_int64(s, 9);
-        m.move = sqlite3_column_int64(s, 10);
-        m.stay = sqlite3_column_int64(s, 11);
-        m.back = sqlite3_column_int64(s, 12);
-        m.stage = int32At(s, 13);
-        m.load = sqlite3_column_int64(s, 14);
-        m.loadProperty = int32At(s, 15);
-        m.stayEnded = sqlite3_column_int64(s, 16) != 0;
-        m.troops = troopsOf(StoreText::column(s, 17));
-        owner->second->map.marches.push_back(std::move(m));
-    }
+    const auto owned = [&](StoreRow& row) -> ServerPlayer* {
+        const auto owner = byId.find(row.int64(0));
+        return owner != byId.end() && row.ok() ? owner->second : nullptr;
+    };
+    const std::string problem = StoreRow::each(
+        db, "bookmarks", "SELECT player, alias, cell_row, cell_column, rowid FROM bookmarks ORDER BY player, position",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            ServerMapPlayer::Bookmark bookmark{row.text(1), row.int32(2), row.int32(3)};
+            if (p != nullptr && row.ok()) p->map.bookmarks.push_back(std::move(bookmark));
+        });
+    if (!problem.empty()) return problem;
+    return StoreRow::each(
+        db, "marches",
+        "SELECT player, id, kind, source_row, source_column, target_row, target_column, target_owner,"
+        " start_ms, rally, move, stay, back, stage, load, load_property, stay_ended, troops, rowid"
+        " FROM marches ORDER BY player, id",
+        [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            ServerMapPlayer::March m;
+            m.id = row.int32(1);
+            m.kind = row.int32(2);
+            m.sourceRow = row.int32(3);
+            m.sourceColumn = row.int32(4);
+            m.targetRow = row.int32(5);
+            m.targetColumn = row.int32(6);
+            m.targetOwner = row.int64(7);
+            m.start = row.int64(8);
+            m.rally = row.int64(9);
+            m.move = row.int64(10);
+            m.stay = row.int64(11);
+            m.back = row.int64(12);
+            m.stage = row.int32(13);
+            m.load = row.int64(14);
+            m.loadProperty = row.int32(15);
+            m.stayEnded = row.flag(16);
+            row.check(troopsOf(row.text(17), m.troops), 17, "not a list of id:count pairs");
+            if (p != nullptr && row.ok()) p->map.marches.push_back(std::move(m));
+        });
 }

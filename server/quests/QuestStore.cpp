@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "service/StoreRow.h"
+
 const char* const QuestStore::kSchema =
     "CREATE TABLE IF NOT EXISTS quest_stages ("
     " player INTEGER NOT NULL, quest_group INTEGER NOT NULL, stage INTEGER NOT NULL, PRIMARY KEY (player, quest_group));"
@@ -58,20 +60,6 @@ struct Statements
     }
 };
 
-// Each row of the query for the player it names.
-template <typename Fill>
-void eachRow(sqlite3* db, const char* sql, std::map<int64_t, ServerPlayer*>& byId, Fill fill)
-{
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            const auto owner = byId.find(sqlite3_column_int64(select, 0));
-            if (owner != byId.end()) fill(*owner->second, select);
-        }
-    }
-    sqlite3_finalize(select);
-}
-
 }  // namespace
 
 bool QuestStore::save(sqlite3* db, const ServerPlayer& player)
@@ -114,23 +102,53 @@ bool QuestStore::save(sqlite3* db, const ServerPlayer& player)
     return ok;
 }
 
-void QuestStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
+std::string QuestStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
 {
     std::map<int64_t, ServerPlayer*> byId;
     for (ServerPlayer& player : players) byId[player.id] = &player;
-    eachRow(db, "SELECT player, quest_group, stage FROM quest_stages", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
-        p.quests.stages[sqlite3_column_int(row, 1)] = sqlite3_column_int(row, 2);
-    });
-    eachRow(db, "SELECT player, event, days, last_day FROM event_cards", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
-        p.quests.cards[sqlite3_column_int(row, 1)] = {sqlite3_column_int(row, 2), sqlite3_column_int64(row, 3)};
-    });
-    eachRow(db, "SELECT player, quest_type, amount FROM quest_tallies", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
-        p.quests.tallies[sqlite3_column_int(row, 1)] = sqlite3_column_int64(row, 2);
-    });
-    eachRow(db, "SELECT player, quest_group, tally FROM quest_starts", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
-        p.quests.tallyAtStart[sqlite3_column_int(row, 1)] = sqlite3_column_int64(row, 2);
-    });
-    eachRow(db, "SELECT player, portrait FROM portraits", byId, [](ServerPlayer& p, sqlite3_stmt* row) {
-        p.quests.portraitId = sqlite3_column_int(row, 1);
-    });
+    const auto owned = [&](StoreRow& row) -> ServerPlayer* {
+        const auto owner = byId.find(row.int64(0));
+        return owner != byId.end() && row.ok() ? owner->second : nullptr;
+    };
+    // Each table's rows as a key and a value of the player's quests.
+    const auto pairs = [&](const char* table, const char* sql, auto put) {
+        return StoreRow::each(db, table, sql, [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            const int32_t key = row.int32(1);
+            put(p != nullptr && row.ok() ? &p->quests : nullptr, key, row);
+        });
+    };
+    std::string problem = pairs("quest_stages", "SELECT player, quest_group, stage, rowid FROM quest_stages",
+                                [](ServerQuestPlayer* q, int32_t key, StoreRow& row) {
+                                    const int32_t stage = row.int32(2);
+                                    if (q != nullptr && row.ok()) q->stages[key] = stage;
+                                });
+    if (problem.empty()) {
+        problem = pairs("event_cards", "SELECT player, event, days, last_day, rowid FROM event_cards",
+                        [](ServerQuestPlayer* q, int32_t key, StoreRow& row) {
+                            const ServerQuestPlayer::Card card{row.int32(2), row.int64(3)};
+                            if (q != nullptr && row.ok()) q->cards[key] = card;
+                        });
+    }
+    if (problem.empty()) {
+        problem = pairs("quest_tallies", "SELECT player, quest_type, amount, rowid FROM quest_tallies",
+                        [](ServerQuestPlayer* q, int32_t key, StoreRow& row) {
+                            const int64_t amount = row.int64(2);
+                            if (q != nullptr && row.ok()) q->tallies[key] = amount;
+                        });
+    }
+    if (problem.empty()) {
+        problem = pairs("quest_starts", "SELECT player, quest_group, tally, rowid FROM quest_starts",
+                        [](ServerQuestPlayer* q, int32_t key, StoreRow& row) {
+                            const int64_t tally = row.int64(2);
+                            if (q != nullptr && row.ok()) q->tallyAtStart[key] = tally;
+                        });
+    }
+    if (problem.empty()) {
+        problem = pairs("portraits", "SELECT player, portrait, rowid FROM portraits",
+                        [](ServerQuestPlayer* q, int32_t portrait, StoreRow&) {
+                            if (q != nullptr) q->portraitId = portrait;
+                        });
+    }
+    return problem;
 }

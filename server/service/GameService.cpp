@@ -161,7 +161,12 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addAllianceRequests(m_table);
     m_players = m_store.load();
     if (!m_store.ok()) return;
-    AllianceStore::load(m_store.database(), m_alliances);
+    const std::string unread = AllianceStore::load(m_store.database(), m_alliances);
+    if (!unread.empty()) {
+        m_players.clear();
+        m_store.refuseUnread(unread);
+        return;
+    }
     if (m_alliances.addSamples(m_clock())) saveAlliances();
     for (size_t index : m_alliances.keepInStep(m_players)) save(index);
     for (size_t i = 0; i < m_players.size(); ++i) {

@@ -11,22 +11,22 @@
 #include <tuple>
 #include <vector>
 
+#include "account/HeroStore.h"
+#include "account/PlayerSettingsStore.h"
 #include "alliance/AllianceStore.h"
 #include "campaign/CampaignStore.h"
-#include "account/HeroStore.h"
-#include "items/ItemStore.h"
-#include "quests/QuestStore.h"
 #include "gear/GearStore.h"
+#include "items/ItemStore.h"
 #include "items/ShopStore.h"
-#include "map/MapStore.h"
-#include "account/PlayerSettingsStore.h"
 #include "mail/MailTables.h"
+#include "map/MapStore.h"
+#include "quests/QuestStore.h"
+#include "service/StoreLayout.h"
+#include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 #include "service/StoreText.h"
 
-namespace {
-
-constexpr const char* kSchema =
+const char* const ServerStore::kSchema =
     "CREATE TABLE IF NOT EXISTS players ("
     " id INTEGER PRIMARY KEY, username TEXT NOT NULL UNIQUE, password TEXT NOT NULL, name TEXT NOT NULL,"
     " channel TEXT UNIQUE, city_row INTEGER, city_column INTEGER, food INTEGER, silver INTEGER,"
@@ -48,6 +48,14 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     // The server's own players; a player is one from its first save on.
     "CREATE TABLE IF NOT EXISTS seeded_players (player INTEGER PRIMARY KEY);";
+
+namespace {
+
+// The write-ahead log is checkpointed into the file once it holds this many pages, and cut back
+// to this size after: on a small disk, space freed stays space to play in, not log grown once
+// and kept. A pass writes a few pages, so a checkpoint is one pass in many.
+constexpr int kCheckpointPages = 64;
+constexpr int kLogBytes = 256 * 1024;
 
 // Runs a bound statement to its end and makes it ready for the next binding.
 bool stepDone(sqlite3_stmt* statement)
@@ -73,11 +81,6 @@ auto rowOf(const ServerPlayer& p)
                     p.chatChannel);
 }
 
-int32_t int32Column(sqlite3_stmt* statement, int column)
-{
-    return static_cast<int32_t>(sqlite3_column_int64(statement, column));
-}
-
 }  // namespace
 
 ServerStore::ServerStore(const std::string& path) : m_path(path)
@@ -99,22 +102,21 @@ ServerStore::ServerStore(const std::string& path) : m_path(path)
     }
     // A killed process loses no committed transaction in WAL mode at NORMAL; only a power cut
     // could take the last ones.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) return;
-    // Each family's tables, one line each.
-    for (const char* schema : {
-             MapStore::kSchema,
-             PlayerSettingsStore::kSchema,
-             MailTables::kSchema,
-             CampaignStore::kSchema,
-             ItemStore::kSchema,
-             HeroStore::kSchema,
-             QuestStore::kSchema,
-             GearStore::kSchema,
-             ShopStore::kSchema,
-             AllianceStore::kHelpSchema,
-         }) {
-        if (!exec(schema)) return;
+    const std::string logLimits = "PRAGMA journal_size_limit=" + std::to_string(kLogBytes) +
+                                  "; PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages);
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(logLimits.c_str()))
+        return;
+    // A file laid out otherwise than the server reads it would be read as empty tables, or have
+    // fresh ones made beside the renamed old: it is refused before anything is read or written.
+    const std::string layout = StoreLayout::settle(m_db);
+    if (!layout.empty()) {
+        refuse(m_path + " is not laid out as this server keeps its players (" + layout +
+               "); nothing was started on it. Start the server that wrote it, or put back a backup of the file "
+               "(with its -wal file) before starting again");
+        return;
     }
+    // What an earlier run left in the log is in the file from here on.
+    truncateLog();
     m_savePlayer = prepare(
         "INSERT INTO players (id, username, password, name, channel, city_row, city_column,"
         " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel)"
@@ -169,19 +171,23 @@ sqlite3_stmt* ServerStore::prepare(const char* sql)
     return statement;
 }
 
-// Steps a query through all its rows; false when it could not be prepared or a row could not
-// be read, which is never taken for the end of the table.
-template <typename Row>
-bool ServerStore::eachRow(const char* sql, Row row)
+void ServerStore::refuse(const std::string& message)
 {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        row(statement);
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE;
+    fail();
+    m_error = message;
+}
+
+void ServerStore::refuseUnread(const std::string& problem)
+{
+    refuse(m_path + " cannot be read whole (" + problem +
+           "); nothing was started on it. Correct or delete that row with sqlite3, or put back a backup of the "
+           "file (with its -wal file) before starting again");
+}
+
+bool ServerStore::truncateLog() const
+{
+    return m_db != nullptr &&
+           sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 std::vector<ServerPlayer> ServerStore::load()
@@ -191,92 +197,122 @@ std::vector<ServerPlayer> ServerStore::load()
     // A damaged page would otherwise end a table early, or lose the rows of any family's table
     // without a word: the whole file is checked before anything is taken from it.
     bool whole = false;
-    const bool checked = eachRow("PRAGMA quick_check", [&whole](sqlite3_stmt* row) {
-        whole = whole || StoreText::column(row, 0) == "ok";
-    });
-    std::map<int64_t, size_t> byId;
-    const bool read = checked && whole &&
-        eachRow("SELECT id, username, password, name, channel, city_row, city_column, food, silver, ore, militia,"
-                " gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel FROM players ORDER BY id",
-                [&](sqlite3_stmt* statement) {
-                    ServerPlayer p;
-                    p.id = sqlite3_column_int64(statement, 0);
-                    p.username = StoreText::column(statement, 1);
-                    p.password = StoreText::column(statement, 2);
-                    p.name = StoreText::column(statement, 3);
-                    p.channel = StoreText::column(statement, 4);
-                    p.cityRow = int32Column(statement, 5);
-                    p.cityColumn = int32Column(statement, 6);
-                    p.food = sqlite3_column_int64(statement, 7);
-                    p.silver = sqlite3_column_int64(statement, 8);
-                    p.ore = sqlite3_column_int64(statement, 9);
-                    p.militia = sqlite3_column_int64(statement, 10);
-                    p.gold = int32Column(statement, 11);
-                    p.farmers = int32Column(statement, 12);
-                    p.merchants = int32Column(statement, 13);
-                    p.miners = int32Column(statement, 14);
-                    p.officers = int32Column(statement, 15);
-                    p.allianceId = sqlite3_column_int64(statement, 16);
-                    p.lastOrderId = int32Column(statement, 17);
-                    p.chatChannel = int32Column(statement, 18);
-                    m_lastPlayerId = std::max(m_lastPlayerId, p.id);
-                    byId[p.id] = players.size();
-                    players.push_back(std::move(p));
-                }) &&
-        eachRow("SELECT value FROM counters WHERE name = 'last_player'", [this](sqlite3_stmt* statement) {
-            m_lastPlayerId = std::max<int64_t>(m_lastPlayerId, sqlite3_column_int64(statement, 0));
-        }) &&
-        eachRow("SELECT player, building, level FROM buildings ORDER BY player, position", [&](sqlite3_stmt* statement) {
-            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-            if (owner == byId.end()) return;
-            players[owner->second].buildings.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
-        }) &&
-        eachRow("SELECT player, id, type, target, level, end_ms, duration FROM orders ORDER BY player, id",
-                [&](sqlite3_stmt* statement) {
-                    const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-                    if (owner == byId.end()) return;
-                    ServerPlayer::Order order;
-                    order.id = int32Column(statement, 1);
-                    order.type = int32Column(statement, 2);
-                    order.building = int32Column(statement, 3);
-                    order.level = int32Column(statement, 4);
-                    order.end = sqlite3_column_int64(statement, 5);
-                    order.duration = sqlite3_column_int64(statement, 6);
-                    players[owner->second].orders.push_back(order);
-                }) &&
-        eachRow("SELECT player, id, count, wounded FROM troops ORDER BY player, id", [&](sqlite3_stmt* statement) {
-            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-            if (owner == byId.end()) return;
-            players[owner->second].troops.push_back(
-                {int32Column(statement, 1), int32Column(statement, 2), int32Column(statement, 3)});
-        }) &&
-        eachRow("SELECT player, id, level FROM researches ORDER BY player, id", [&](sqlite3_stmt* statement) {
-            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-            if (owner == byId.end()) return;
-            players[owner->second].researches.emplace_back(int32Column(statement, 1), int32Column(statement, 2));
-        }) &&
-        eachRow("SELECT player FROM seeded_players", [&](sqlite3_stmt* statement) {
-            const auto owner = byId.find(sqlite3_column_int64(statement, 0));
-            if (owner != byId.end()) players[owner->second].seeded = true;
-        });
-    if (!read) {
-        const std::string why = !checked || whole ? sqlite3_errmsg(m_db) : "it is damaged";
-        fail();
-        m_error = m_path + " cannot be read whole (" + why +
-                  "); nothing was started on it. Check it with sqlite3 and \"PRAGMA integrity_check\", and put back a "
-                  "backup of the file (with its -wal file) before starting again";
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW) {
+        whole = whole || StoreText::column(check, 0) == "ok";
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_DONE || !whole) {
+        const std::string why = rc != SQLITE_DONE ? sqlite3_errmsg(m_db) : "it is damaged";
+        refuse(m_path + " cannot be read whole (" + why +
+               "); nothing was started on it. Check it with sqlite3 and \"PRAGMA integrity_check\", and put back a "
+               "backup of the file (with its -wal file) before starting again");
         return {};
     }
-    MapStore::load(m_db, players);
-    PlayerSettingsStore::load(m_db, players);
-    MailTables::load(m_db, players);
-    CampaignStore::load(m_db, players);
-    ItemStore::load(m_db, players);
-    HeroStore::load(m_db, players);
-    QuestStore::load(m_db, players);
-    GearStore::load(m_db, players);
-    ShopStore::load(m_db, players);
-    AllianceStore::loadHelp(m_db, players);
+    std::map<int64_t, size_t> byId;
+    // Each row of a table of the player's parts, with the player it belongs to; a row of no
+    // loaded player is passed over.
+    const auto owned = [&](StoreRow& row) -> ServerPlayer* {
+        const auto owner = byId.find(row.int64(0));
+        return owner != byId.end() && row.ok() ? &players[owner->second] : nullptr;
+    };
+    std::string problem = StoreRow::each(
+        m_db, "players",
+        "SELECT id, username, password, name, channel, city_row, city_column, food, silver, ore, militia,"
+        " gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel, rowid FROM players ORDER BY id",
+        [&](StoreRow& row) {
+            ServerPlayer p;
+            p.id = row.int64(0);
+            p.username = row.text(1);
+            p.password = row.text(2);
+            p.name = row.text(3);
+            p.channel = row.text(4);
+            p.cityRow = row.int32(5);
+            p.cityColumn = row.int32(6);
+            p.food = row.int64(7);
+            p.silver = row.int64(8);
+            p.ore = row.int64(9);
+            p.militia = row.int64(10);
+            p.gold = row.int32(11);
+            p.farmers = row.int32(12);
+            p.merchants = row.int32(13);
+            p.miners = row.int32(14);
+            p.officers = row.int32(15);
+            p.allianceId = row.int64(16);
+            p.lastOrderId = row.int32(17);
+            p.chatChannel = row.int32(18);
+            if (!row.ok()) return;
+            m_lastPlayerId = std::max(m_lastPlayerId, p.id);
+            byId[p.id] = players.size();
+            players.push_back(std::move(p));
+        });
+    const auto also = [&problem](std::string next) {
+        if (problem.empty()) problem = std::move(next);
+    };
+    if (problem.empty()) {
+        also(StoreRow::each(m_db, "counters", "SELECT value, rowid FROM counters WHERE name = 'last_player'",
+                            [this](StoreRow& row) { m_lastPlayerId = std::max(m_lastPlayerId, row.int64(0)); }));
+    }
+    if (problem.empty()) {
+        also(StoreRow::each(m_db, "buildings",
+                            "SELECT player, building, level, rowid FROM buildings ORDER BY player, position",
+                            [&](StoreRow& row) {
+                                ServerPlayer* p = owned(row);
+                                const int32_t building = row.int32(1);
+                                const int32_t level = row.int32(2);
+                                if (p != nullptr && row.ok()) p->buildings.emplace_back(building, level);
+                            }));
+    }
+    if (problem.empty()) {
+        also(StoreRow::each(m_db, "orders",
+                            "SELECT player, id, type, target, level, end_ms, duration, rowid FROM orders"
+                            " ORDER BY player, id",
+                            [&](StoreRow& row) {
+                                ServerPlayer* p = owned(row);
+                                ServerPlayer::Order order;
+                                order.id = row.int32(1);
+                                order.type = row.int32(2);
+                                order.building = row.int32(3);
+                                order.level = row.int32(4);
+                                order.end = row.int64(5);
+                                order.duration = row.int64(6);
+                                if (p != nullptr && row.ok()) p->orders.push_back(order);
+                            }));
+    }
+    if (problem.empty()) {
+        also(StoreRow::each(m_db, "troops", "SELECT player, id, count, wounded, rowid FROM troops ORDER BY player, id",
+                            [&](StoreRow& row) {
+                                ServerPlayer* p = owned(row);
+                                const ServerPlayer::Troop troop{row.int32(1), row.int32(2), row.int32(3)};
+                                if (p != nullptr && row.ok()) p->troops.push_back(troop);
+                            }));
+    }
+    if (problem.empty()) {
+        also(StoreRow::each(m_db, "researches", "SELECT player, id, level, rowid FROM researches ORDER BY player, id",
+                            [&](StoreRow& row) {
+                                ServerPlayer* p = owned(row);
+                                const int32_t research = row.int32(1);
+                                const int32_t level = row.int32(2);
+                                if (p != nullptr && row.ok()) p->researches.emplace_back(research, level);
+                            }));
+    }
+    if (problem.empty()) {
+        also(StoreRow::each(m_db, "seeded_players", "SELECT player, rowid FROM seeded_players", [&](StoreRow& row) {
+            if (ServerPlayer* p = owned(row)) p->seeded = true;
+        }));
+    }
+    // Each family's tables in turn; the first that cannot be read whole ends the load.
+    for (auto family : {MapStore::load, PlayerSettingsStore::load, MailTables::load, CampaignStore::load,
+                        ItemStore::load, HeroStore::load, QuestStore::load, GearStore::load, ShopStore::load,
+                        AllianceStore::loadHelp}) {
+        if (problem.empty()) problem = family(m_db, players);
+    }
+    if (!problem.empty()) {
+        refuseUnread(problem);
+        return {};
+    }
     // Read inside an open pass, the players are as its transaction holds them.
     std::map<int64_t, ServerPlayer>& held = m_open ? m_passWritten : m_written;
     held.clear();

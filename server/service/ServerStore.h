@@ -17,8 +17,12 @@
 class ServerStore
 {
 public:
+    // Every table of the store's own, in the file's layout with the families' (see StoreLayout).
+    static const char* const kSchema;
+
     // ":memory:" keeps nothing past the store's life. ok() is false when the file cannot be
-    // opened or set up.
+    // opened, or is not laid out as this server keeps its players (a newer server's, or one
+    // whose tables or columns differ): error() then names what differs.
     explicit ServerStore(const std::string& path);
     ~ServerStore();
     ServerStore(const ServerStore&) = delete;
@@ -29,9 +33,15 @@ public:
     // For the stores of state shared by all players; null when not open.
     sqlite3* database() const { return m_db; }
 
-    // Every saved player, in id order. Empty, and the store no longer ok(), when the file cannot
-    // be read whole: error() then says so and what to do.
+    // Every saved player, in id order. Empty, and the store no longer ok(), when the file cannot be
+    // read whole (damaged, or a value in it that is not one the server writes): error() then says
+    // so, names the table, row and column, and what to do.
     std::vector<ServerPlayer> load();
+    // Closes the file for what was read from it elsewhere (the alliances) that is not whole.
+    void refuseUnread(const std::string& problem);
+    // Checkpoints the write-ahead log into the file and cuts it to nothing, as after a start-up's
+    // writes; false when it could not be (a reader holds it). Nothing it holds is lost either way.
+    bool truncateLog() const;
     // The highest id of a player ever saved (loaded or saved since); 0 before any.
     int64_t lastPlayerId() const { return m_lastPlayerId; }
     // Empties every table, as a store never written: ids start again from the first.
@@ -61,13 +71,13 @@ private:
     bool exec(const char* sql);
     sqlite3_stmt* prepare(const char* sql);
     bool fail();
+    // Closes the file, with the message for error().
+    void refuse(const std::string& message);
     bool writePlayer(const ServerPlayer& player, const ServerPlayer* last);
     // Opens the transaction, and in a pass the savepoint of the unit; false when it cannot.
     bool open();
     // Ends the transaction's life in this store after SQLite rolled it back on its own.
     void noteLostTransaction();
-    template <typename Row>
-    bool eachRow(const char* sql, Row row);
 
     std::string m_path;
     sqlite3* m_db = nullptr;

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/linux/AppProcess.h"
 #include "loop/DataFolderLock.h"
+#include "support/Patience.h"
 #include "service/ServerStore.h"
 #include "service/StoreText.h"
 #include "SocketServerTest.h"
@@ -74,7 +80,188 @@ mode_t modeOf(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
 }
 
+// A port nobody listens on now.
+int freePort()
+{
+    int port = 0;
+    const int fd = ServerLoop::listen(0, &port);
+    ::close(fd);
+    return port;
+}
+
+// The server's executable started on a data folder as a player starts it. A server that takes the
+// file says so and serves: it is then stopped as a player stops it, and exits with 0.
+struct Run
+{
+    bool served = false;
+    int status = -1;
+    std::string err;
+};
+
+Run runServer(const std::string& folder)
+{
+    app_process::Process server(BRENNMAR_SERVER_EXECUTABLE,
+                                {"--data", folder, "--update-port", std::to_string(freePort()), "--game-port",
+                                 std::to_string(freePort())},
+                                app_process::environmentWithout({}, {}));
+    Run run;
+    run.served = server.waitForOutput("game port", kPatience);
+    if (run.served) server.signal(SIGTERM);
+    run.status = server.wait(kPatience);
+    run.err = server.err;
+    return run;
+}
+
+// Refused with a message and the status 1: never started, never aborted.
+void expectRefused(const Run& run, const std::vector<std::string>& named)
+{
+    EXPECT_FALSE(run.served);
+    EXPECT_TRUE(run.status != -1 && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status << run.err;
+    for (const std::string& text : named) EXPECT_NE(run.err.find(text), std::string::npos) << text << " in " << run.err;
+}
+
 using PlayerFileSafetyTest = SocketServerTest;
+
+// A file laid out otherwise than the server's is refused whole, with what differs named, and left
+// as it was: no table made beside a renamed one, no version written over a newer one.
+TEST_F(PlayerFileSafetyTest, AFileNotLaidOutAsTheServersIsRefusedAtStartNamingWhatDiffers)
+{
+    struct Case
+    {
+        const char* change;
+        std::vector<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {"PRAGMA user_version = 99", {"version 99", "newer"}},
+        {"PRAGMA user_version = -1", {"version -1"}},
+        {"ALTER TABLE players RENAME TO players_old", {"table players is missing"}},
+        {"ALTER TABLE mails DROP COLUMN rewards", {"table mails has no column rewards"}},
+        {"ALTER TABLE mail_counters RENAME TO kept_counters", {"table mail_counters is missing"}},
+        {"ALTER TABLE heroes ADD COLUMN mood INTEGER", {"table heroes", "does not know: mood"}},
+        // A file from before versions with the players table gone is no file this server wrote.
+        {"ALTER TABLE players RENAME TO players_old; PRAGMA user_version = 0", {"table players is missing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        {
+            GameService service = sampleService(9001, nullptr, database);
+            ASSERT_TRUE(service.storeOk()) << service.storeError();
+            service.addPlayer("2:a");
+        }
+        std::string tables;
+        {
+            OtherConnection other(database);
+            ASSERT_TRUE(other.exec(c.change));
+            tables = other.text("SELECT group_concat(name) FROM sqlite_master");
+        }
+        const int64_t version = OtherConnection(database).number("PRAGMA user_version");
+        std::vector<std::string> named = c.named;
+        named.push_back(database);
+        expectRefused(runServer(folder.path()), named);
+        OtherConnection after(database);
+        EXPECT_EQ(after.text("SELECT group_concat(name) FROM sqlite_master"), tables);
+        EXPECT_EQ(after.number("PRAGMA user_version"), version);
+    }
+}
+
+// A value the server never writes (the wrong type, past the bits it is kept in, a list that does
+// not parse) refuses the file with its table, row and column named, and the server exits.
+TEST_F(PlayerFileSafetyTest, AValueTheServerNeverWritesRefusesTheFileNamingItsTableRowAndColumn)
+{
+    struct Case
+    {
+        const char* table;
+        const char* column;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {"mails", "rewards", "'abc:1;'"},
+        {"mails", "rewards", "'1:99999999999999999999;'"},
+        {"mails", "read", "2"},
+        {"players", "food", "'abc'"},
+        {"players", "gold", "5000000000"},
+        {"buildings", "level", "1.5"},
+        {"heroes", "level", "x'01'"},
+        {"shop_states", "state", "x'00'"},
+        {"alliance_members", "title", "'chief'"},
+        {"counters", "value", "'many'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        {
+            GameService service = sampleService(9001, nullptr, database);
+            ASSERT_TRUE(service.storeOk()) << service.storeError();
+            service.seedNeighbours();
+            service.addPlayer("2:a");
+        }
+        int64_t row = 0;
+        {
+            OtherConnection other(database);
+            row = other.number(std::string("SELECT max(rowid) FROM ") + c.table);
+            ASSERT_GT(row, 0);
+            ASSERT_TRUE(other.exec(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + c.value +
+                                   " WHERE rowid = " + std::to_string(row)));
+        }
+        expectRefused(runServer(folder.path()), {database, std::string("table ") + c.table + ", row " +
+                                                               std::to_string(row) + ", column " + c.column});
+    }
+}
+
+// A file from before the layout had a version, written by a server that knew fewer tables, is
+// brought forward: its players are there, the tables it lacked are made, and its version is set.
+TEST_F(PlayerFileSafetyTest, AFileFromBeforeVersionsIsBroughtForward)
+{
+    {
+        GameService service = sampleService(9001, nullptr, database);
+        service.addPlayer("2:a");
+    }
+    {
+        OtherConnection other(database);
+        ASSERT_TRUE(other.exec("DROP TABLE gear_crafts; DROP TABLE shop_states; PRAGMA user_version = 0"));
+    }
+    GameService service = sampleService(9001, nullptr, database);
+    ASSERT_TRUE(service.storeOk()) << service.storeError();
+    EXPECT_EQ(service.playerCount(), 1u);
+    service.addPlayer("2:b");
+    OtherConnection after(database);
+    EXPECT_GT(after.number("PRAGMA user_version"), 0);
+    EXPECT_EQ(after.number("SELECT count(*) FROM shop_states"), 1);
+}
+
+// The write-ahead log is small after the first start and stays small under a stream of writes: on
+// a small disk, space freed is space to play in.
+TEST_F(PlayerFileSafetyTest, TheLogIsSmallAfterTheFirstStartAndStaysSmallUnderWrites)
+{
+    const auto logSize = [this] {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(database + "-wal", missing);
+        return missing ? uintmax_t{0} : size;
+    };
+    {
+        app_process::Process server(BRENNMAR_SERVER_EXECUTABLE,
+                                    {"--data", folder.path(), "--update-port", std::to_string(freePort()),
+                                     "--game-port", std::to_string(freePort())},
+                                    app_process::environmentWithout({}, {}));
+        ASSERT_TRUE(server.waitForOutput("game port", kPatience)) << server.err;
+        EXPECT_LE(logSize(), 64u * 1024u);
+        server.signal(SIGTERM);
+        server.wait(kPatience);
+    }
+    GameService service = sampleService(9001, nullptr, database);
+    ASSERT_TRUE(service.storeOk()) << service.storeError();
+    uintmax_t largest = 0;
+    for (int pass = 0; pass < 40; ++pass) {
+        service.beginPass();
+        for (int i = 0; i < 10; ++i) service.addPlayer("2:w" + std::to_string(pass * 10 + i));
+        ASSERT_TRUE(service.endPass());
+        largest = std::max(largest, logSize());
+    }
+    EXPECT_LE(largest, 1024u * 1024u);
+}
 
 TEST_F(PlayerFileSafetyTest, ADamagedPlayersTableKeepsTheServerFromStartingAndSaysWhatToDo)
 {
