@@ -205,13 +205,13 @@ bool ServerLoop::giveWayToNewcomer()
     return true;
 }
 
-void ServerLoop::pauseAccepting()
+void ServerLoop::pauseAccepting(bool someoneWaits)
 {
     if (m_acceptResume) return;
     for (int fd : m_listenFds) ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
     m_acceptResume = std::chrono::steady_clock::now() + kAcceptPause;
     // The one waiting takes the place of a connection without a player, as it would at the cap.
-    giveWayToNewcomer();
+    if (someoneWaits) giveWayToNewcomer();
 }
 
 void ServerLoop::resumeAccepting()
@@ -340,13 +340,15 @@ void ServerLoop::deliverPushes(const std::vector<std::pair<size_t, WireBytes>>& 
 
 void ServerLoop::acceptPending(int listenFd)
 {
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             // Level-triggered, the listener would wake the loop at once, again and again, until a
-            // descriptor frees.
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) pauseAccepting();
+            // descriptor frees. Out of descriptors, accept fails before it looks at the queue:
+            // only the first of a wake-up, which the listener's readiness caused, shows that
+            // someone waits.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) pauseAccepting(first);
             return;
         }
         const auto open = static_cast<size_t>(std::count_if(

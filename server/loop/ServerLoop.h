@@ -141,8 +141,9 @@ private:
     // longest is closed at the end of the pass. False when there is none.
     bool giveWayToNewcomer();
     // After accepting failed for want of descriptors: the listeners are left out of the waits
-    // until a connection closes or a moment has passed, instead of waking the loop at once.
-    void pauseAccepting();
+    // until a connection closes or a moment has passed, instead of waking the loop at once. When
+    // someone waits, a connection without a player gives way to him.
+    void pauseAccepting(bool someoneWaits);
     void resumeAccepting();
     // Whether the connection's requests are left waiting for its outbox to drain.
     bool owesTooMuch(const Connection& connection) const;

@@ -117,9 +117,9 @@ TEST_F(ServerLoopTest, ACrowdConnectingWhileTheLoopIsBusyIsQueuedAndEveryOneServ
     constexpr int kCrowd = 200;
     std::vector<std::unique_ptr<ServerSocketClient>> crowd;
     for (int i = 0; i < kCrowd; ++i) crowd.push_back(std::make_unique<ServerSocketClient>(server->port(), false));
-    // The handshakes complete in the listener's queue, while the loop accepts nothing; a full
-    // queue drops them and leaves the clients to retry after a second or more.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // The handshakes complete in the listener's queue, while the loop accepts nothing; beyond a
+    // full queue none completes before the loop accepts again, however long they wait.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int connected = 0;
     for (auto& client : crowd) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -370,17 +370,16 @@ TEST_F(ServerLoopTest, ClientsThatNeverReadHaveTheirRequestsWaitWithinTheBoundAn
     }
     const size_t fileSize = files[static_cast<size_t>(largest)].content.size();
     ASSERT_GT(fileSize, limits.outboxPause / 2);
-    // Far more than the kernel's buffers hold, and than the bound.
+    // Far more than the kernel's buffers hold (a few megabytes each, as a socket that reads
+    // nothing keeps its receive buffer small), and than the bound.
     constexpr int kDeaf = 4;
-    constexpr int kRequests = 96;
+    constexpr int kRequests = 160;
     ASSERT_GT(kDeaf * kRequests * fileSize, 16 * limits.unsentTotal);
     std::vector<std::unique_ptr<ServerSocketClient>> deaf;
     Wire flood;
     for (int i = 0; i < kRequests; ++i) flood.i32(16).i32(i + 1).i32(30002).i32(2).i32(largest);
     for (int i = 0; i < kDeaf; ++i) {
         deaf.push_back(connect());
-        const int small = 4096;
-        ::setsockopt(deaf.back()->fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
         ASSERT_TRUE(LoopbackSocket::writeAll(deaf.back()->fd(), flood.bytes().data(), flood.size()));
     }
 
