@@ -102,8 +102,8 @@ void ServerLoop::run()
             const int64_t due = m_service.msUntilNextDue();
             if (due >= 0) timeout = std::min(timeout, due);
             if (m_acceptResume) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_acceptResume -
-                                                                               std::chrono::steady_clock::now());
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                    *m_acceptResume - std::chrono::steady_clock::now());
                 timeout = std::clamp<int64_t>(left.count(), 0, timeout);
             }
         }
@@ -147,10 +147,12 @@ int64_t ServerLoop::msUntilDeadline(int64_t cap) const
 int64_t ServerLoop::deadlineOf(const Connection& connection) const
 {
     // Without a player, only a request keeps it: keep-alives and bytes taken do not.
-    int64_t deadline = connection.session.player
-                           ? connection.lastTraffic + m_limits.idleMs
-                           : connection.lastRequest + (connection.asked ? m_limits.idleMs : m_limits.firstRequestMs);
-    if (connection.partialSince) deadline = std::min(deadline, *connection.partialSince + m_limits.partialFrameMs);
+    int64_t deadline =
+        connection.session.player
+            ? connection.lastTraffic + m_limits.idleMs
+            : connection.lastRequest + (connection.asked ? m_limits.idleMs : m_limits.firstRequestMs);
+    if (connection.partialSince)
+        deadline = std::min(deadline, *connection.partialSince + m_limits.partialFrameMs);
     return deadline;
 }
 
@@ -348,12 +350,13 @@ void ServerLoop::acceptPending(int listenFd)
             // descriptor frees. Out of descriptors, accept fails before it looks at the queue:
             // only the first of a wake-up, which the listener's readiness caused, shows that
             // someone waits.
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) pauseAccepting(first);
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting(first);
             return;
         }
-        const auto open = static_cast<size_t>(std::count_if(
-            m_connections.begin(), m_connections.end(),
-            [](const std::unique_ptr<Connection>& connection) { return !connection->broken; }));
+        const auto open = static_cast<size_t>(
+            std::count_if(m_connections.begin(), m_connections.end(),
+                          [](const std::unique_ptr<Connection>& connection) { return !connection->broken; }));
         epoll_event event{};
         event.events = EPOLLIN;
         event.data.fd = fd;
@@ -424,7 +427,8 @@ void ServerLoop::flush(Connection& connection)
 void ServerLoop::watch(Connection& connection)
 {
     if (connection.broken) return;
-    const uint32_t events = (connection.paused ? 0u : uint32_t{EPOLLIN}) | (connection.outbox.empty() ? 0u : uint32_t{EPOLLOUT});
+    const uint32_t events =
+        (connection.paused ? 0u : uint32_t{EPOLLIN}) | (connection.outbox.empty() ? 0u : uint32_t{EPOLLOUT});
     if (connection.watching == events) return;
     epoll_event event{};
     event.events = events;

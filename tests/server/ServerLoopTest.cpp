@@ -344,7 +344,8 @@ TEST_F(ServerLoopTest, OutOfDescriptorsTheLoopWaitsForOneInsteadOfSpinningAndANe
     // Nothing is to happen: a short while shows it.
     pollfd p{descriptors.spare, POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 1000), 0);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     // A few wake-ups a second at the most; a spinning loop wakes thousands of times.
     EXPECT_LE(clockReads.load() - readsBefore, 40 + waited.count() / 20);
 
@@ -366,7 +367,8 @@ TEST_F(ServerLoopTest, ClientsThatNeverReadHaveTheirRequestsWaitWithinTheBoundAn
     int32_t largest = 0;
     const std::vector<ResourceList::File>& files = service.resources().files();
     for (size_t i = 0; i < files.size(); ++i) {
-        if (files[i].content.size() > files[static_cast<size_t>(largest)].content.size()) largest = static_cast<int32_t>(i);
+        if (files[i].content.size() > files[static_cast<size_t>(largest)].content.size())
+            largest = static_cast<int32_t>(i);
     }
     const size_t fileSize = files[static_cast<size_t>(largest)].content.size();
     ASSERT_GT(fileSize, limits.outboxPause / 2);
@@ -437,7 +439,7 @@ protected:
     // One commit as the watched clients saw it.
     struct Commit
     {
-        std::vector<bool> ordered;  // the player has an order under way
+        std::vector<bool> ordered;   // the player has an order under way
         std::vector<bool> readable;  // the client had bytes to read
     };
 
@@ -450,7 +452,8 @@ protected:
         Commit commit;
         for (const Watched& watched : test->m_watched) {
             const std::vector<ServerPlayer>& players = test->service.players();
-            commit.ordered.push_back(watched.player < players.size() && !players[watched.player].orders.empty());
+            commit.ordered.push_back(watched.player < players.size() &&
+                                     !players[watched.player].orders.empty());
             uint8_t byte = 0;
             commit.readable.push_back(::recv(watched.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0);
         }
