@@ -106,8 +106,11 @@ void BM_CityRequestsOf200Sessions(benchmark::State& state)
     std::vector<Session> sessions(kSessions);
     for (int i = 0; i < kSessions; ++i) {
         sessions[static_cast<size_t>(i)].fd = connectTo(port);
+        // Appended rather than "b" + ...: GCC 12's release build warns of a memcpy overlap in the
+        // operator+ it inlines.
+        const std::string user = std::string("b").append(std::to_string(i));
         const WireBytes registration =
-            WireFields().int32(40001).int32(2).int32(2).string("").int32(20).string("").string("b" + std::to_string(i));
+            WireFields().int32(40001).int32(2).int32(2).string("").int32(20).string("").string(user);
         Session& session = sessions[static_cast<size_t>(i)];
         sendRequest(session, registration);
         while (readReply(session) == 0) {

@@ -66,6 +66,14 @@ ServerLoop::ServerLoop(GameService& service, std::vector<int> listenFds)
 {
 }
 
+namespace {
+
+// Accepting is tried again this long after the descriptors ran out, unless a connection closes
+// first.
+constexpr auto kAcceptPause = std::chrono::milliseconds(250);
+
+}  // namespace
+
 ServerLoop::~ServerLoop()
 {
     for (const std::unique_ptr<Connection>& connection : m_connections) ::close(connection->fd);
@@ -93,6 +101,11 @@ void ServerLoop::run()
             timeout = msUntilDeadline(kLongestWait);
             const int64_t due = m_service.msUntilNextDue();
             if (due >= 0) timeout = std::min(timeout, due);
+            if (m_acceptResume) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                    *m_acceptResume - std::chrono::steady_clock::now());
+                timeout = std::clamp<int64_t>(left.count(), 0, timeout);
+            }
         }
         const int count = ::epoll_wait(m_epollFd, events, kEventsPerWait, static_cast<int>(timeout));
         if (count < 0) {
@@ -118,7 +131,9 @@ void ServerLoop::run()
             if ((events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 && !receive(*connection)) breakOff(*connection);
         }
         answerPass();
-        closeEnded();
+        const size_t closed = closeEnded();
+        if (m_acceptResume && (closed > 0 || std::chrono::steady_clock::now() >= *m_acceptResume))
+            resumeAccepting();
     }
 }
 
@@ -129,39 +144,119 @@ int64_t ServerLoop::msUntilDeadline(int64_t cap) const
     return std::clamp<int64_t>(m_nextDeadline - std::min(now, m_nextDeadline), 0, cap);
 }
 
+int64_t ServerLoop::deadlineOf(const Connection& connection) const
+{
+    // Without a player, only a request keeps it: keep-alives and bytes taken do not.
+    int64_t deadline =
+        connection.session.player
+            ? connection.lastTraffic + m_limits.idleMs
+            : connection.lastRequest + (connection.asked ? m_limits.idleMs : m_limits.firstRequestMs);
+    if (connection.partialSince)
+        deadline = std::min(deadline, *connection.partialSince + m_limits.partialFrameMs);
+    return deadline;
+}
+
 bool ServerLoop::expired(const Connection& connection) const
 {
-    return m_now - connection.lastTraffic >= m_limits.idleMs ||
-           (connection.partialSince && m_now - *connection.partialSince >= m_limits.partialFrameMs);
+    return m_now >= deadlineOf(connection);
 }
 
 void ServerLoop::breakOff(Connection& connection)
 {
     connection.broken = true;
     m_anyBroken = true;
+    // Nothing more is sent to it: its outbox no longer counts.
+    m_unsent -= connection.outbox.size();
+    WireBytes().swap(connection.outbox);
 }
 
-void ServerLoop::closeEnded()
+size_t ServerLoop::closeEnded()
 {
-    if (!m_anyBroken && m_now < m_nextDeadline) return;
+    if (!m_anyBroken && m_now < m_nextDeadline) return 0;
     m_anyBroken = false;
     for (const std::unique_ptr<Connection>& connection : m_connections) {
         if (expired(*connection)) connection->broken = true;
     }
     std::erase_if(m_ready, [](const Connection* connection) { return connection->broken; });
     m_nextDeadline = std::numeric_limits<int64_t>::max();
-    std::erase_if(m_connections, [this](const std::unique_ptr<Connection>& connection) {
+    size_t closed = 0;
+    std::erase_if(m_connections, [this, &closed](const std::unique_ptr<Connection>& connection) {
         if (connection->broken) {
+            m_unsent -= connection->outbox.size();
             m_byFd[static_cast<size_t>(connection->fd)] = nullptr;
             // Closing it takes it out of the wait as well.
             ::close(connection->fd);
+            ++closed;
             return true;
         }
-        m_nextDeadline = std::min(m_nextDeadline, connection->lastTraffic + m_limits.idleMs);
-        if (connection->partialSince)
-            m_nextDeadline = std::min(m_nextDeadline, *connection->partialSince + m_limits.partialFrameMs);
+        m_nextDeadline = std::min(m_nextDeadline, deadlineOf(*connection));
         return false;
     });
+    return closed;
+}
+
+bool ServerLoop::giveWayToNewcomer()
+{
+    Connection* oldest = nullptr;
+    for (const std::unique_ptr<Connection>& connection : m_connections) {
+        if (connection->broken || connection->session.player) continue;
+        if (oldest == nullptr || connection->lastRequest < oldest->lastRequest) oldest = connection.get();
+    }
+    if (oldest == nullptr) return false;
+    breakOff(*oldest);
+    return true;
+}
+
+void ServerLoop::pauseAccepting(bool someoneWaits)
+{
+    if (m_acceptResume) return;
+    for (int fd : m_listenFds) ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    m_acceptResume = std::chrono::steady_clock::now() + kAcceptPause;
+    // The one waiting takes the place of a connection without a player, as it would at the cap.
+    if (someoneWaits) giveWayToNewcomer();
+}
+
+void ServerLoop::resumeAccepting()
+{
+    m_acceptResume.reset();
+    for (int fd : m_listenFds) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event);
+    }
+}
+
+bool ServerLoop::owesTooMuch(const Connection& connection) const
+{
+    return connection.outbox.size() > m_limits.outboxPause ||
+           (!connection.outbox.empty() && unsentBytes() > m_limits.unsentTotal / 2);
+}
+
+void ServerLoop::resumeIfDrained(Connection& connection)
+{
+    if (!connection.paused || connection.broken || owesTooMuch(connection)) return;
+    connection.paused = false;
+    if (holdsWholeFrame(connection.inbox) && !connection.ready) {
+        connection.ready = true;
+        m_ready.push_back(&connection);
+    }
+}
+
+void ServerLoop::boundUnsent()
+{
+    while (unsentBytes() > m_limits.unsentTotal) {
+        Connection* stalled = nullptr;
+        for (const std::unique_ptr<Connection>& connection : m_connections) {
+            if (connection->broken || connection->outbox.empty()) continue;
+            if (stalled == nullptr || connection->sendingSince < stalled->sendingSince ||
+                (connection->sendingSince == stalled->sendingSince &&
+                 connection->outbox.size() > stalled->outbox.size()))
+                stalled = connection.get();
+        }
+        if (stalled == nullptr) return;
+        breakOff(*stalled);
+    }
 }
 
 void ServerLoop::answerPass()
@@ -176,6 +271,13 @@ void ServerLoop::answerPass()
     auto started = std::chrono::steady_clock::now();
     m_service.beginPass();
     for (Connection* connection : turn) {
+        if (!connection->broken && owesTooMuch(*connection)) {
+            // Its requests wait, most of them in the kernel, until it takes what it was sent.
+            connection->ready = false;
+            connection->paused = true;
+            watch(*connection);
+            continue;
+        }
         answerOne(*connection, held);
         if (std::chrono::steady_clock::now() - started < kLongestPass) continue;
         commitAndSend(held, false);
@@ -211,6 +313,7 @@ void ServerLoop::commitAndSend(std::vector<HeldReply>& held, bool withDuePushes)
     }
     deliverPushes(due, chat);
     flushQueued();
+    boundUnsent();
     std::fflush(stdout);
 }
 
@@ -239,23 +342,35 @@ void ServerLoop::deliverPushes(const std::vector<std::pair<size_t, WireBytes>>& 
 
 void ServerLoop::acceptPending(int listenFd)
 {
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            // Level-triggered, the listener would wake the loop at once, again and again, until a
+            // descriptor frees. Out of descriptors, accept fails before it looks at the queue:
+            // only the first of a wake-up, which the listener's readiness caused, shows that
+            // someone waits.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting(first);
             return;
         }
+        const auto open = static_cast<size_t>(
+            std::count_if(m_connections.begin(), m_connections.end(),
+                          [](const std::unique_ptr<Connection>& connection) { return !connection->broken; }));
         epoll_event event{};
         event.events = EPOLLIN;
         event.data.fd = fd;
-        if (m_connections.size() >= m_limits.maxConnections || ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
+        if ((open >= m_limits.maxConnections && !giveWayToNewcomer()) ||
+            ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
             ::close(fd);
             continue;
         }
         auto connection = std::make_unique<Connection>();
         connection->fd = fd;
+        connection->watching = EPOLLIN;
         connection->lastTraffic = m_now;
-        m_nextDeadline = std::min(m_nextDeadline, m_now + m_limits.idleMs);
+        connection->lastRequest = m_now;
+        m_nextDeadline = std::min(m_nextDeadline, deadlineOf(*connection));
         if (m_byFd.size() <= static_cast<size_t>(fd)) m_byFd.resize(static_cast<size_t>(fd) + 1, nullptr);
         m_byFd[static_cast<size_t>(fd)] = connection.get();
         m_connections.push_back(std::move(connection));
@@ -265,7 +380,9 @@ void ServerLoop::acceptPending(int listenFd)
 void ServerLoop::send(Connection& connection, const WireBytes& bytes)
 {
     if (connection.broken) return;
+    if (connection.outbox.empty()) connection.sendingSince = m_now;
     connection.outbox.insert(connection.outbox.end(), bytes.begin(), bytes.end());
+    m_unsent += bytes.size();
     if (connection.queued) return;
     connection.queued = true;
     m_queued.push_back(&connection);
@@ -297,29 +414,37 @@ void ServerLoop::flush(Connection& connection)
         breakOff(connection);
         return;
     }
-    if (sent > 0) connection.lastTraffic = m_now;
+    if (sent > 0) {
+        connection.lastTraffic = m_now;
+        connection.sendingSince = m_now;
+    }
     connection.outbox.erase(connection.outbox.begin(), connection.outbox.begin() + static_cast<std::ptrdiff_t>(sent));
-    watchWrites(connection, !connection.outbox.empty());
+    m_unsent -= sent;
+    resumeIfDrained(connection);
+    watch(connection);
 }
 
-void ServerLoop::watchWrites(Connection& connection, bool writing)
+void ServerLoop::watch(Connection& connection)
 {
-    if (connection.writing == writing) return;
+    if (connection.broken) return;
+    const uint32_t events =
+        (connection.paused ? 0u : uint32_t{EPOLLIN}) | (connection.outbox.empty() ? 0u : uint32_t{EPOLLOUT});
+    if (connection.watching == events) return;
     epoll_event event{};
-    event.events = writing ? EPOLLIN | EPOLLOUT : EPOLLIN;
+    event.events = events;
     event.data.fd = connection.fd;
     if (::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, connection.fd, &event) != 0) {
         breakOff(connection);
         return;
     }
-    connection.writing = writing;
+    connection.watching = events;
 }
 
 bool ServerLoop::receive(Connection& connection)
 {
     // Nothing more is taken in until the waiting request is answered: the inbox stays small and
     // a connection that floods requests gets no more turns than the others.
-    if (holdsWholeFrame(connection.inbox)) return true;
+    if (connection.paused || holdsWholeFrame(connection.inbox)) return true;
     uint8_t chunk[64 * 1024];
     const ssize_t n = ::recv(connection.fd, chunk, sizeof chunk, 0);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
@@ -337,6 +462,10 @@ void ServerLoop::answerOne(Connection& connection, std::vector<HeldReply>& held)
     const std::optional<WireFrame> frame = takeFrame(connection.inbox, 0);
     if (!frame) return;
     notePartialFrame(connection);
+    if (frame->code > 0) {
+        connection.lastRequest = m_now;
+        connection.asked = true;
+    }
     const std::optional<size_t> playerBefore = connection.session.player;
     WireBytes payload = m_service.answer(frame->payload, connection.session);
     held.push_back({&connection, frame->code, frame->serial, std::move(payload), playerBefore});

@@ -67,18 +67,27 @@ TEST_F(HostileSessionsTest, BadInputGetsTheFailureReplyOrTheConnectionClosedAndO
               static_cast<ssize_t>(oversized.size()));
     EXPECT_TRUE(huge.closedByServer());
 
-    // One that asks for large files and never reads: dropped once its unsent replies pile up.
+    // One that asks for large files and reads nothing: the others are served meanwhile, and its
+    // requests wait until it takes its replies, which all come then.
     ServerSocketClient deaf(server.port());
     int32_t largest = 0;
     const std::vector<ResourceList::File>& files = service.resources().files();
     for (size_t i = 0; i < files.size(); ++i) {
         if (files[i].content.size() > files[static_cast<size_t>(largest)].content.size()) largest = static_cast<int32_t>(i);
     }
+    constexpr int kFlood = 300;
     Wire flood;
-    for (int i = 0; i < 1000; ++i) flood.i32(16).i32(i + 1).i32(30002).i32(2).i32(largest);
+    for (int i = 0; i < kFlood; ++i) flood.i32(16).i32(i + 1).i32(30002).i32(2).i32(largest);
     ASSERT_EQ(::send(deaf.fd(), flood.bytes().data(), flood.size(), MSG_NOSIGNAL), static_cast<ssize_t>(flood.size()));
     EXPECT_TRUE(othersServed());
-    EXPECT_TRUE(deaf.closedByServer());
+    EXPECT_LE(server.loop().unsentBytes(), ServerLoop::Limits().unsentTotal);
+    int answered = 0;
+    while (answered < kFlood) {
+        const std::optional<WireBytes> file = deaf.reply();
+        if (!file || file->size() < 12 || errorOf(file) != 0) break;
+        ++answered;
+    }
+    EXPECT_EQ(answered, kFlood);
     EXPECT_TRUE(othersServed());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "SocketServerTest.h"
@@ -92,9 +93,9 @@ protected:
         serverNow += ms;
         client->pushes().clear();
         EXPECT_TRUE(client->exchange(Wire().i32(40603).bytes()).has_value());
-        std::vector<WireBytes> pushes = client->pushes();
-        while (std::optional<WireBytes> more = client->next(300)) pushes.push_back(*more);
-        client->pushes().clear();
+        // A keep-alive's reply comes from a later pass than every push of the one that woke.
+        EXPECT_TRUE(client->exchange(Wire().i32(0).bytes()).has_value());
+        std::vector<WireBytes> pushes = std::exchange(client->pushes(), {});
         return pushes;
     }
 

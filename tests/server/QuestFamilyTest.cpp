@@ -102,12 +102,12 @@ protected:
         held.quests.stages[group] = stage;
         QuestProgress::begin(held, group, &service().quests().group(group)->quests[static_cast<size_t>(stage)]);
     }
-    // How many quest status pushes the connection has had, waiting a little for late ones.
+    // How many quest status pushes the connection has had. A keep-alive's reply comes from a
+    // later pass than every push before it.
     static int64_t questPushes(ServerSocketClient& via)
     {
+        EXPECT_TRUE(via.exchange(Wire().i32(0).bytes()).has_value());
         std::vector<WireBytes> pushes = std::exchange(via.pushes(), {});
-        while (std::optional<WireBytes> more = via.next(300)) pushes.push_back(*more);
-        via.pushes().clear();
         return std::count_if(pushes.begin(), pushes.end(), [](const WireBytes& push) {
             MIProtocol* status = decodeServerPush(push);
             const bool whole = status != nullptr && status->getCode() == 51019 && status->getReceiveBuffer()->getRemaining() == 0;

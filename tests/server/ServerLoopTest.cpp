@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -85,7 +91,10 @@ protected:
     // Serves the service with the limits, on the test's loop clock.
     void serve(ServerLoop::Limits limits = {})
     {
-        limits.clock = [this] { return loopNow.load(); };
+        limits.clock = [this] {
+            ++clockReads;
+            return loopNow.load();
+        };
         server = std::make_unique<LocalServerThread>(service, std::move(limits));
         ASSERT_TRUE(server->listening());
     }
@@ -94,6 +103,8 @@ protected:
     CapturedLog quiet;
     LoopGate gate;
     std::atomic<int64_t> loopNow{0};
+    // How often the loop looked at its clock: at least once each time it wakes.
+    std::atomic<int64_t> clockReads{0};
     GameService service = sampleService(9001, [this] { return gate.now(); });
     std::unique_ptr<LocalServerThread> server;
 };
@@ -106,9 +117,9 @@ TEST_F(ServerLoopTest, ACrowdConnectingWhileTheLoopIsBusyIsQueuedAndEveryOneServ
     constexpr int kCrowd = 200;
     std::vector<std::unique_ptr<ServerSocketClient>> crowd;
     for (int i = 0; i < kCrowd; ++i) crowd.push_back(std::make_unique<ServerSocketClient>(server->port(), false));
-    // The handshakes complete in the listener's queue, while the loop accepts nothing; a full
-    // queue drops them and leaves the clients to retry after a second or more.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // The handshakes complete in the listener's queue, while the loop accepts nothing; beyond a
+    // full queue none completes before the loop accepts again, however long they wait.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int connected = 0;
     for (auto& client : crowd) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -158,7 +169,9 @@ TEST_F(ServerLoopTest, SilentConnectionsAndStalledFramesAreClosedAndActiveOnesKe
     std::unique_ptr<ServerSocketClient> quiet = connect();
     std::unique_ptr<ServerSocketClient> silent = connect();
     std::unique_ptr<ServerSocketClient> stalled = connect();
-    for (auto* client : {busy.get(), quiet.get(), silent.get()}) ASSERT_TRUE(client->exchange(keepAlive()).has_value());
+    // Players: a connection without one has less time.
+    for (auto* client : {busy.get(), quiet.get(), silent.get(), stalled.get()})
+        ASSERT_TRUE(succeeded(client->exchange(registration("p" + std::to_string(client->fd())))));
     // Twelve bytes of a 104-byte frame, then nothing.
     const Wire begun = Wire().i32(100).i32(1).i32(40505);
     ASSERT_TRUE(LoopbackSocket::writeAll(stalled->fd(), begun.bytes().data(), begun.size()));
@@ -181,7 +194,7 @@ TEST_F(ServerLoopTest, SilentConnectionsAndStalledFramesAreClosedAndActiveOnesKe
     EXPECT_TRUE(quiet->exchange(keepAlive()).has_value());
 }
 
-TEST_F(ServerLoopTest, ConnectionsBeyondTheCapAreClosedAndTheirPlaceTakenOnceOneLeaves)
+TEST_F(ServerLoopTest, ConnectionsBeyondTheCapOfPlayersAreClosedAndTheirPlaceTakenOnceOneLeaves)
 {
     ServerLoop::Limits limits;
     limits.maxConnections = 3;
@@ -189,7 +202,7 @@ TEST_F(ServerLoopTest, ConnectionsBeyondTheCapAreClosedAndTheirPlaceTakenOnceOne
     std::vector<std::unique_ptr<ServerSocketClient>> admitted;
     for (int i = 0; i < 3; ++i) {
         admitted.push_back(connect());
-        ASSERT_TRUE(admitted.back()->exchange(keepAlive()).has_value()) << i;
+        ASSERT_TRUE(succeeded(admitted.back()->exchange(registration("a" + std::to_string(i))))) << i;
     }
     EXPECT_TRUE(connect()->closedByServer());
     for (auto& client : admitted) EXPECT_TRUE(client->exchange(keepAlive()).has_value());
@@ -201,8 +214,204 @@ TEST_F(ServerLoopTest, ConnectionsBeyondTheCapAreClosedAndTheirPlaceTakenOnceOne
     EXPECT_TRUE(late->exchange(keepAlive()).has_value());
 }
 
+TEST_F(ServerLoopTest, AConnectionWithoutAPlayerIsClosedUnlessItAsksSoonAndKeepAlivesDoNotKeepIt)
+{
+    serve();
+    const ServerLoop::Limits limits;
+    const std::unique_ptr<ServerSocketClient> player = connect();
+    ASSERT_TRUE(succeeded(player->exchange(registration("player"))));
+    const std::unique_ptr<ServerSocketClient> silent = connect();
+    const std::unique_ptr<ServerSocketClient> header = connect();
+    const std::unique_ptr<ServerSocketClient> keptAlive = connect();
+    const std::unique_ptr<ServerSocketClient> asker = connect();
+    const Wire length = Wire().i32(100);
+    ASSERT_TRUE(LoopbackSocket::writeAll(header->fd(), length.bytes().data(), length.size()));
+    ASSERT_TRUE(keptAlive->exchange(keepAlive()).has_value());
+    // The bundle's first file, as the client asks before it logs in.
+    const WireBytes fileRequest = Wire().i32(30002).i32(2).i32(0).bytes();
+    ASSERT_TRUE(succeeded(asker->exchange(fileRequest)));
+
+    // Each step moves the loop's clock and wakes it with the player's keep-alive.
+    loopNow = limits.firstRequestMs - 1;
+    ASSERT_TRUE(player->exchange(keepAlive()).has_value());
+    ASSERT_TRUE(keptAlive->exchange(keepAlive()).has_value());
+    loopNow = limits.firstRequestMs;
+    ASSERT_TRUE(player->exchange(keepAlive()).has_value());
+    EXPECT_TRUE(silent->closedByServer());
+    EXPECT_TRUE(header->closedByServer());
+    EXPECT_TRUE(keptAlive->closedByServer());
+    // A request is what keeps it, for as long as a player's traffic keeps his.
+    EXPECT_TRUE(asker->exchange(keepAlive()).has_value());
+
+    loopNow = limits.idleMs - 1;
+    ASSERT_TRUE(player->exchange(keepAlive()).has_value());
+    EXPECT_TRUE(asker->exchange(keepAlive()).has_value());
+    loopNow = limits.idleMs;
+    ASSERT_TRUE(player->exchange(keepAlive()).has_value());
+    EXPECT_TRUE(asker->closedByServer());
+    EXPECT_TRUE(player->exchange(keepAlive()).has_value());
+}
+
+TEST_F(ServerLoopTest, ANewcomerAtTheCapTakesThePlaceOfTheConnectionWithoutAPlayerThatAskedNothingForLongest)
+{
+    ServerLoop::Limits limits;
+    limits.maxConnections = 4;
+    serve(limits);
+    const std::unique_ptr<ServerSocketClient> player = connect();
+    ASSERT_TRUE(succeeded(player->exchange(registration("player"))));
+    // Accepted first, but the last to ask.
+    const std::unique_ptr<ServerSocketClient> asker = connect();
+    ASSERT_TRUE(player->exchange(keepAlive()).has_value());
+    loopNow = 10;
+    const std::unique_ptr<ServerSocketClient> idle = connect();
+    ASSERT_TRUE(player->exchange(keepAlive()).has_value());
+    loopNow = 20;
+    const std::unique_ptr<ServerSocketClient> keptAlive = connect();
+    ASSERT_TRUE(keptAlive->exchange(keepAlive()).has_value());
+    loopNow = 30;
+    ASSERT_TRUE(succeeded(asker->exchange(Wire().i32(30002).i32(2).i32(0).bytes())));
+
+    const std::unique_ptr<ServerSocketClient> newcomer = connect();
+    EXPECT_TRUE(succeeded(newcomer->exchange(registration("newcomer"))));
+    EXPECT_TRUE(idle->closedByServer());
+    // The next gives way to the one that only sent keep-alives; the players and the asker stay.
+    const std::unique_ptr<ServerSocketClient> next = connect();
+    EXPECT_TRUE(next->exchange(keepAlive()).has_value());
+    EXPECT_TRUE(keptAlive->closedByServer());
+    for (ServerSocketClient* kept : {player.get(), asker.get(), newcomer.get()})
+        EXPECT_TRUE(kept->exchange(keepAlive()).has_value());
+}
+
+// Holds the process to the descriptors it has open, plus one spare socket, until destroyed.
+class DescriptorsExhausted
+{
+public:
+    DescriptorsExhausted()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        spare = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = static_cast<rlim_t>(spare) + 16;
+        if (lowered.rlim_cur > m_saved.rlim_cur || ::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return;
+        for (int fd = ::dup(spare); fd >= 0; fd = ::dup(spare)) m_fillers.push_back(fd);
+        exhausted = errno == EMFILE;
+    }
+    ~DescriptorsExhausted() { release(); }
+    DescriptorsExhausted(const DescriptorsExhausted&) = delete;
+    DescriptorsExhausted& operator=(const DescriptorsExhausted&) = delete;
+    void release()
+    {
+        for (int fd : m_fillers) ::close(fd);
+        m_fillers.clear();
+        ::setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+
+    bool exhausted = false;
+    // A socket made before the descriptors ran out, not connected yet.
+    int spare = -1;
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_fillers;
+};
+
+TEST_F(ServerLoopTest, OutOfDescriptorsTheLoopWaitsForOneInsteadOfSpinningAndANewcomerTakesAnIdleOnesPlace)
+{
+    serve();
+    const std::unique_ptr<ServerSocketClient> player = connect();
+    ASSERT_TRUE(succeeded(player->exchange(registration("player"))));
+    const std::unique_ptr<ServerSocketClient> idle = connect();
+    ASSERT_TRUE(player->exchange(keepAlive()).has_value());
+    ASSERT_TRUE(gate.hold(*player));
+    ServerSocketClient newcomer(server->port(), false);
+    DescriptorsExhausted descriptors;
+    gate.release();
+    ASSERT_TRUE(descriptors.exhausted);
+
+    // The descriptor the idle one held is the newcomer's.
+    EXPECT_TRUE(idle->closedByServer());
+    ASSERT_TRUE(newcomer.handshakeDone(ServerSocketClient::kPatienceMs));
+    EXPECT_TRUE(succeeded(newcomer.exchange(registration("newcomer"))));
+
+    // With only players left, one more waits without the loop spinning on it.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(descriptors.spare, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int64_t readsBefore = clockReads.load();
+    const auto started = std::chrono::steady_clock::now();
+    // Nothing is to happen: a short while shows it.
+    pollfd p{descriptors.spare, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 1000), 0);
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    // A few wake-ups a second at the most; a spinning loop wakes thousands of times.
+    EXPECT_LE(clockReads.load() - readsBefore, 40 + waited.count() / 20);
+
+    descriptors.release();
+    const WireBytes frame = frameBytes(1, keepAlive());
+    ASSERT_TRUE(LoopbackSocket::writeAll(descriptors.spare, frame.data(), frame.size()));
+    p = {descriptors.spare, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, ServerSocketClient::kPatienceMs), 1);
+    uint8_t reply[8];
+    EXPECT_EQ(::recv(descriptors.spare, reply, sizeof reply, MSG_WAITALL), 8);
+    ::close(descriptors.spare);
+}
+
+TEST_F(ServerLoopTest, ClientsThatNeverReadHaveTheirRequestsWaitWithinTheBoundAndGetEveryReplyOnceTheyRead)
+{
+    ServerLoop::Limits limits;
+    limits.unsentTotal = 1u << 20;
+    serve(limits);
+    int32_t largest = 0;
+    const std::vector<ResourceList::File>& files = service.resources().files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].content.size() > files[static_cast<size_t>(largest)].content.size())
+            largest = static_cast<int32_t>(i);
+    }
+    const size_t fileSize = files[static_cast<size_t>(largest)].content.size();
+    ASSERT_GT(fileSize, limits.outboxPause / 2);
+    // Far more than the kernel's buffers hold (a few megabytes each, as a socket that reads
+    // nothing keeps its receive buffer small), and than the bound.
+    constexpr int kDeaf = 4;
+    constexpr int kRequests = 160;
+    ASSERT_GT(kDeaf * kRequests * fileSize, 16 * limits.unsentTotal);
+    std::vector<std::unique_ptr<ServerSocketClient>> deaf;
+    Wire flood;
+    for (int i = 0; i < kRequests; ++i) flood.i32(16).i32(i + 1).i32(30002).i32(2).i32(largest);
+    for (int i = 0; i < kDeaf; ++i) {
+        deaf.push_back(connect());
+        ASSERT_TRUE(LoopbackSocket::writeAll(deaf.back()->fd(), flood.bytes().data(), flood.size()));
+    }
+
+    // Each of the reader's exchanges is a pass of its own, in which every deaf connection that
+    // may be answered is: more of them than the deaf sent requests.
+    const std::unique_ptr<ServerSocketClient> reader = connect();
+    ASSERT_TRUE(succeeded(reader->exchange(registration("reader"))));
+    size_t most = 0;
+    for (int i = 0; i < kRequests + 8; ++i) {
+        ASSERT_TRUE(reader->exchange(keepAlive()).has_value()) << i;
+        most = std::max(most, server->loop().unsentBytes());
+    }
+    EXPECT_LE(most, limits.unsentTotal);
+    EXPECT_GT(most, 0u);
+
+    // Paused, not dropped: every reply comes once they read.
+    for (int i = 0; i < kDeaf; ++i) {
+        int answered = 0;
+        while (answered < kRequests) {
+            const std::optional<WireBytes> reply = deaf[static_cast<size_t>(i)]->reply();
+            if (!reply || reply->size() < 12 + fileSize) break;
+            ++answered;
+        }
+        EXPECT_EQ(answered, kRequests) << i;
+    }
+}
+
 // A service over a players' file whose loop the gate holds at will, and whose commits are watched:
-// how many there are, whether a client could read anything when one came, and a failed one.
+// what each held of the watched players' changes and whether their clients could read anything
+// then, and a failed one.
 class ServerLoopPassTest : public testing::Test
 {
 protected:
@@ -221,16 +430,55 @@ protected:
         return client;
     }
 
-    // The commit turns into a rollback when the hook answers non-zero.
+    // A client whose player's orders are watched at each commit.
+    struct Watched
+    {
+        int fd = -1;
+        size_t player = 0;
+    };
+    // One commit as the watched clients saw it.
+    struct Commit
+    {
+        std::vector<bool> ordered;   // the player has an order under way
+        std::vector<bool> readable;  // the client had bytes to read
+    };
+
+    // Runs on the loop's thread, in its pass. The commit turns into a rollback when the hook
+    // answers non-zero.
     static int onCommit(void* self)
     {
         auto* test = static_cast<ServerLoopPassTest*>(self);
-        ++test->commits;
-        for (int fd : test->watched) {
+        std::lock_guard lock(test->m_watchMutex);
+        Commit commit;
+        for (const Watched& watched : test->m_watched) {
+            const std::vector<ServerPlayer>& players = test->service.players();
+            commit.ordered.push_back(watched.player < players.size() &&
+                                     !players[watched.player].orders.empty());
             uint8_t byte = 0;
-            if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) test->readableAtCommit = true;
+            commit.readable.push_back(::recv(watched.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0);
         }
+        if (!test->m_watched.empty()) test->m_commits.push_back(std::move(commit));
         return test->failNextCommit.exchange(false) ? 1 : 0;
+    }
+    void watch(std::vector<Watched> watched)
+    {
+        std::lock_guard lock(m_watchMutex);
+        m_watched = std::move(watched);
+        m_commits.clear();
+    }
+    std::vector<Commit> commits()
+    {
+        std::lock_guard lock(m_watchMutex);
+        return m_commits;
+    }
+    // The index of the player registered with the user id, looked up while the loop is held.
+    size_t playerOf(const std::string& user)
+    {
+        const std::vector<ServerPlayer>& players = service.players();
+        for (size_t i = 0; i < players.size(); ++i) {
+            if (players[i].channel.ends_with(":" + user)) return i;
+        }
+        return players.size();
     }
 
     CapturedLog quiet;
@@ -239,11 +487,12 @@ protected:
     LoopGate gate;
     GameService service = sampleService(9001, [this] { return gate.now(); }, database);
     std::unique_ptr<LocalServerThread> server;
-    std::atomic<int> commits{0};
-    std::atomic<bool> readableAtCommit{false};
     std::atomic<bool> failNextCommit{false};
-    // Set while the loop is held.
-    std::vector<int> watched;
+
+private:
+    std::mutex m_watchMutex;
+    std::vector<Watched> m_watched;
+    std::vector<Commit> m_commits;
 };
 
 // The error code of a failed reply; 0 for a success, -1 without a whole reply.
@@ -260,16 +509,24 @@ TEST_F(ServerLoopPassTest, RequestsAnsweredInOnePassAreCommittedOnceBeforeAnyOfT
     const std::unique_ptr<ServerSocketClient> second = loggedIn("second");
     const std::unique_ptr<ServerSocketClient> waker = loggedIn("waker");
     ASSERT_TRUE(gate.hold(*waker));
-    commits = 0;
-    watched = {first->fd(), second->fd()};
-    // Both level-ups change their player.
+    watch({{first->fd(), playerOf("first")}, {second->fd(), playerOf("second")}});
+    // Both level-ups start an order; the clock stands still, so none ends.
     ASSERT_TRUE(first->send(Wire().i32(40501).i32(0).bytes()));
     ASSERT_TRUE(second->send(Wire().i32(40501).i32(0).bytes()));
     gate.release();
     EXPECT_EQ(failureOf(first->reply()), 0);
     EXPECT_EQ(failureOf(second->reply()), 0);
-    EXPECT_EQ(commits.load(), 1);
-    EXPECT_FALSE(readableAtCommit.load());
+
+    // However many passes the loop took, each reply was sent only after the commit that holds
+    // its level-up: up to that one, its client had nothing to read.
+    const std::vector<Commit> seen = commits();
+    for (size_t client = 0; client < 2; ++client) {
+        SCOPED_TRACE(client);
+        size_t at = 0;
+        while (at < seen.size() && !seen[at].ordered[client]) ++at;
+        ASSERT_LT(at, seen.size()) << "no commit held the level-up";
+        for (size_t i = 0; i <= at; ++i) EXPECT_FALSE(seen[i].readable[client]) << "at commit " << i;
+    }
 }
 
 // A pass whose commit fails keeps nothing of itself, in memory or in the file, and tells every

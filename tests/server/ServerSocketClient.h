@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "support/Patience.h"
 #include "wire/LoopbackSocket.h"
 #include "wire/WireFrames.h"
 
@@ -19,6 +21,9 @@
 class ServerSocketClient
 {
 public:
+    // How long a wait for what must come lasts.
+    static constexpr int kPatienceMs = static_cast<int>(std::chrono::milliseconds(kPatience).count());
+
     // Without waiting, the connection is only begun: handshakeDone() tells when it is made.
     explicit ServerSocketClient(int port, bool wait = true)
     {
@@ -62,7 +67,7 @@ public:
     }
 
     // The next frame's payload; nothing when the server closed or sent nothing in time.
-    std::optional<WireBytes> next(int timeoutMs = 5000)
+    std::optional<WireBytes> next(int timeoutMs = kPatienceMs)
     {
         for (;;) {
             std::vector<WireFrame> frames = takeFrames(m_inbox, 0);
@@ -101,7 +106,7 @@ public:
     std::vector<WireBytes>& pushes() { return m_pushes; }
 
     // Reads until the server closes the connection; false when it is still open after the wait.
-    bool closedByServer(int timeoutMs = 5000)
+    bool closedByServer(int timeoutMs = kPatienceMs)
     {
         for (;;) {
             pollfd p{m_fd, POLLIN, 0};

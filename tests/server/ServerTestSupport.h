@@ -45,11 +45,13 @@ inline GameService sampleService(int gamePort = 9001, GameService::Clock clock =
 
 // The loop's limits for a test: the screen tests' client keeps its time on the manual clock and
 // sends no keep-alive while a starved machine draws its frames, which has taken over three
-// minutes; an idle hour, not the served three minutes, ends a connection here.
+// minutes; an idle hour, not the served three minutes, ends a connection here, and one that has
+// not asked anything yet.
 inline ServerLoop::Limits patientLimits()
 {
     ServerLoop::Limits limits;
     limits.idleMs = 3600000;
+    limits.firstRequestMs = limits.idleMs;
     return limits;
 }
 
@@ -77,6 +79,7 @@ public:
 
     bool listening() const { return m_listenFd >= 0; }
     int port() const { return m_port; }
+    ServerLoop& loop() { return *m_loop; }
 
 private:
     int m_port = 0;
