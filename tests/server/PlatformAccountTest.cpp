@@ -134,7 +134,8 @@ TEST_F(PlatformAccountTest, AnAccountOfAnOlderFileTakesTheSecretOfItsNextLogin)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE channel_keys", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE channel_keys; PRAGMA user_version = 0", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
     }
     start();

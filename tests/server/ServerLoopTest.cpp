@@ -26,9 +26,10 @@
 
 namespace {
 
+// With a push id of its own: the server binds the platform account to it, so the player's id is known.
 WireBytes registration(const std::string& user)
 {
-    return Wire().i32(40001).i32(2).i32(2).str("").i32(20).str("").str(user).bytes();
+    return Wire().i32(40001).i32(2).i32(2).str("install-" + user).i32(20).str("").str(user).bytes();
 }
 
 WireBytes keepAlive()
