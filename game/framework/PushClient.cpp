@@ -1,5 +1,9 @@
 #include "framework/PushClient.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -58,17 +62,23 @@ std::string PushClient::readOrMakeRegistrationId()
         in.read(buffer, sizeof buffer);
         std::string stored(buffer, static_cast<size_t>(in.gcount()));
         if (!stored.empty() && stored.back() == '\n') stored.pop_back();
-        if (isRegistrationId(stored)) return stored;
+        if (isRegistrationId(stored)) {
+            // The server takes the id as the platform account's secret: the file is the owner's only,
+            // also when an older client left it readable to others.
+            ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+            return stored;
+        }
     }
     std::string id = makeRegistrationId();
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << id << '\n';
-        if (!out.flush()) {
-            CCLog("cannot keep the push registration id in %s", m_folder.c_str());
-            return id;
-        }
+    const std::string line = id + '\n';
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+        CCLog("cannot keep the push registration id in %s", m_folder.c_str());
+        return id;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
         CCLog("cannot keep the push registration id in %s", m_folder.c_str());

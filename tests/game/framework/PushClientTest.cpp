@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -45,4 +46,28 @@ TEST(PushClientTest, TheRegistrationIdIsMadeOnceAndAnnouncedOnTheMainThread)
     }
     queue.drain();
     center->removeObserver(&heard);
+}
+
+// The server takes the id as the secret of the player's platform account: nobody else may read it.
+TEST(PushClientTest, TheRegistrationIdFileIsTheOwnersOnly)
+{
+    TemporaryFolder folder;
+    MainThreadQueue queue;
+    const std::string path = folder.file(PushClient::kRegistrationIdFile);
+    const auto mode = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0);
+        return status.st_mode & 0777;
+    };
+    PushClient made(folder.path(), queue);
+    made.setup();
+    EXPECT_EQ(mode(), 0600u);
+
+    // One an older client kept readable to all is made the owner's when read.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    PushClient again(folder.path(), queue);
+    again.setup();
+    EXPECT_EQ(again.getRegistrationId(), made.getRegistrationId());
+    EXPECT_EQ(mode(), 0600u);
+    queue.drain();
 }
