@@ -5,6 +5,7 @@
 #include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/MIResource.h"
+#include "framework/StartupPhase.h"
 #include "framework/net/MIMainLayer.h"
 #include "scene/CCScene.h"
 #include "scene/transitions/CCTransitionFade.h"
@@ -25,6 +26,8 @@ bool MILoadingLayer::startLoading(MILayer* target, CCScene* scene)
     m_targetScene = scene;
     CCArray* pending = MIResource::pendingLoadList();
     m_total = pending != nullptr ? static_cast<int>(pending->count()) : 0;
+    // Decoded on a worker while the screen fades to this one; the loads after it then only upload.
+    MIResource::prefetchImages(pending);
     m_loadedCount = 0;
     onLoadingStarted(m_total);
     return true;
@@ -40,6 +43,7 @@ void MILoadingLayer::onLoadingProgress(int /*loaded*/, int /*total*/) {}
 void MILoadingLayer::onEnterTransitionDidFinish()
 {
     MILayer::onEnterTransitionDidFinish();
+    StartupPhase::mark("animation end: fade to the loading screen");
     // The frame's update rather than a timer, whose first tick would only start it: the player
     // waits on every frame here.
     scheduleUpdate();
@@ -80,10 +84,12 @@ void MILoadingLayer::finishLoading()
 {
     MILayer* target = m_targetLayer;
     if (target == nullptr) return;
+    StartupPhase::mark("next screen's art loaded");
     m_targetLayer = nullptr;
     if (target->getParent() == nullptr) MIMainLayer::createSceneWithLayer(target);
     target->init();
     target->autorelease();
+    StartupPhase::mark("animation begin: fade to the next screen");
     auto* scene = dynamic_cast<CCScene*>(target->getParent());
     if (scene == nullptr) {
         CCLog("the loaded layer is not in a scene");

@@ -502,13 +502,6 @@ void LoadingPopupLayer::startLoadingCaches()
 {
     disarmReplyTimeout();
     showDownloadBar(m_state == kDownloading);
-    m_stringsReplaced = false;
-    if (m_state == kDownloading) {
-        forEachRecord<CheckFileData>(m_downloadList, [this](CheckFileData* file) {
-            m_stringsReplaced =
-                m_stringsReplaced || textOf(file->getFilePathName()) == std::string(StringResCache::kFile);
-        });
-    }
     registerDataLoaders();
     m_state = kLoadingCaches;
     m_position = 0;
@@ -569,11 +562,7 @@ bool LoadingPopupLayer::loadWorkEntry()
 {
     CCObject* object = m_workList->objectAtIndex(static_cast<unsigned int>(m_position));
     auto* loader = dynamic_cast<MICanLoad*>(object);
-    // The start screen read the string table; it is read again only when the download replaced it.
-    StringResCache* strings = StringResCache::sharedStringResCache();
-    const bool kept =
-        m_state == kLoadingCaches && object == strings && strings->getDictionary() != nullptr && !m_stringsReplaced;
-    const bool loaded = kept || (loader != nullptr && loader->load() != 0);
+    const bool loaded = loader != nullptr && loader->load() != 0;
     if (m_state == kLoadingCaches) {
         if (!loaded) CCLog("data loader %d did not load; the start-up goes on", m_position);
     } else if (!loaded && ++m_loadTries < kMaxLoadTries) {
