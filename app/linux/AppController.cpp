@@ -13,7 +13,6 @@
 #include "framework/Profile.h"
 #include "framework/QXPlatform.h"
 #include "framework/StartupPhase.h"
-#include "framework/net/MIMainLayer.h"
 #include "framework/net/MISocket.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCApplication.h"
@@ -66,9 +65,8 @@ bool AppController::applicationDidFinishLaunching()
     CCRunLoop* loop = CCRunLoop::sharedRunLoop();
     loop->setWindow(m_view->context());
     loop->setEventPump(pump);
-    // A reply that comes while the loop waits for the next refresh is handled at once: the next
-    // request of the road goes out a frame sooner.
-    loop->setWakeHandler([] { MIMainLayer::pumpCurrentBetweenFrames(); });
+    // A reply that comes while the loop waits for the next refresh brings that frame forward: the
+    // screen's pump handles it there, and the next request of the road goes out sooner.
     MISocket::setEventListener([] { CCRunLoop::sharedRunLoop()->wake(); });
     CCAppLifecycle::sharedLifecycle()->attach(pump);
     CCAppLifecycle::sharedLifecycle()->addListener(this);
@@ -145,7 +143,6 @@ void AppController::teardown()
 
     CCRunLoop* loop = CCRunLoop::sharedRunLoop();
     MISocket::setEventListener(nullptr);
-    loop->setWakeHandler(nullptr);
     loop->setWindow(nullptr);
     loop->setEventPump(nullptr);
     m_view->release();

@@ -267,10 +267,19 @@ void BM_CityFromStart(benchmark::State& state)
     }
     const double perRun = total / static_cast<double>(state.iterations());
     state.counters["s_to_city"] = perRun;
-    if (s_bareSeconds > 0) state.counters["ratio_to_bare_engine"] = perRun / s_bareSeconds;
+    if (s_bareSeconds <= 0) {
+        state.SkipWithError("no bare engine start in this run");
+        return;
+    }
+    state.counters["ratio_to_bare_engine"] = perRun / s_bareSeconds;
+    // The screens' animations take what the screens say they take, and the bare engine's start is
+    // not the game's: the budget is for the rest.
+    const double gameShare = perRun - animations - s_bareSeconds;
+    state.counters["s_game_share"] = gameShare;
 #ifdef NDEBUG
-    constexpr double kCitySecondsBudget = 2.0;
-    if (perRun > kCitySecondsBudget) failBudget(state, "the city took", perRun, " s, more than 2 s");
+    constexpr double kGameShareBudget = 0.3;
+    if (gameShare > kGameShareBudget)
+        failBudget(state, "the game's own share of the road to the city took", gameShare, " s, more than 0.3 s");
 #endif
 }
 

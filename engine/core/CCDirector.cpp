@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <typeinfo>
-#include <utility>
 
 #include "core/CCActionManager.h"
 #include "core/CCArray.h"
@@ -285,33 +284,7 @@ void CCDirector::calculateDeltaTime()
     m_sLastUpdate = now;
 }
 
-void CCDirector::runAfterSceneSwitch(std::function<void()> callback)
-{
-    if (!callback) return;
-    if (!m_bSwitchingScenes) {
-        callback();
-        return;
-    }
-    m_afterSceneSwitch.push_back(std::move(callback));
-}
-
 void CCDirector::setNextScene()
-{
-    // A scene that hands over from its entry may be replaced again from there; the bound only
-    // guards against scenes that keep handing over to one another.
-    constexpr int kMaxSwitchesPerFrame = 4;
-    for (int switches = 0; m_pNextScene != nullptr && switches < kMaxSwitchesPerFrame; ++switches) {
-        m_bSwitchingScenes = true;
-        switchToNextScene();
-        m_bSwitchingScenes = false;
-        std::vector<std::function<void()>> after;
-        after.swap(m_afterSceneSwitch);
-        for (const auto& callback : after) callback();
-        if (after.empty()) break;
-    }
-}
-
-void CCDirector::switchToNextScene()
 {
     const bool runningIsTransition = isTransition(m_pRunningScene);
     const bool newIsTransition = isTransition(m_pNextScene);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <vector>
 
 #include "core/CCObject.h"
 #include "core/CCTime.h"
@@ -71,11 +69,6 @@ public:
     // The switch happens at the start of the next frame. With no scene started yet, runs it.
     void replaceScene(CCScene* scene);
     CCScene* getRunningScene() { return m_pRunningScene; }
-    // Runs the callback once the scene switch under way has ended (the new scene running and
-    // entered), before the frame draws: a scene that hands over as soon as it is entered replaces
-    // itself from there, and the next one takes over in the same frame. Outside a switch it runs
-    // at once.
-    void runAfterSceneSwitch(std::function<void()> callback);
     // Whether the scene being replaced gets its cleanup.
     bool isSendCleanupToScene() { return m_bSendCleanupToScene; }
 
@@ -125,9 +118,7 @@ protected:
     void discardPendingScene(const CCScene* replacement);
     void setDefaultValues();
     void calculateDeltaTime();
-    // Switches to the next scene, then to the one a callback run after the switch asked for.
     void setNextScene();
-    void switchToNextScene();
     void showStats();
     // The frame-rate, frame-time and draw-count labels; none without a GL context or when the
     // glyphs cannot be made.
@@ -165,8 +156,6 @@ protected:
     // Not retained: the scene stack holds it.
     CCScene* m_pNextScene = nullptr;
     bool m_bSendCleanupToScene = false;
-    bool m_bSwitchingScenes = false;
-    std::vector<std::function<void()>> m_afterSceneSwitch;
     CCArray* m_pobScenesStack = nullptr;
     cc_timeval m_sLastUpdate = {0, 0};
     ccDirectorProjection m_eProjection = kCCDirectorProjection3D;

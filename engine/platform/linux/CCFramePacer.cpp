@@ -31,12 +31,15 @@ void CCFramePacer::waitForNextTick(bool presented)
             restartAt(now);
         } else if (now < due) {
             const CCClockTime deadline = CCClockTime::fromMicroseconds(due);
-            if (sleeper_) {
-                sleeper_(*source, deadline);
+            // Never sooner than half a period after the last tick: a stream of early ticks would
+            // run frames back to back.
+            const CCClockTime earliest = CCClockTime::fromMicroseconds(lastTick_ + kPeriod / 2);
+            if (sleeper_ && sleeper_(*source, deadline, earliest)) {
+                restartAt(source->now().totalMicroseconds());
             } else {
-                source->sleepUntil(deadline);
+                if (!sleeper_) source->sleepUntil(deadline);
+                ++sinceOrigin_;
             }
-            ++sinceOrigin_;
         } else if (now - due < kPeriod) {
             ++sinceOrigin_;  // a little late: keep the schedule
         } else {

@@ -17,8 +17,10 @@ public:
     // The clock is not owned; null means the shared clock, looked up at each wait.
     explicit CCFramePacer(CCClock* clock = nullptr) : clock_(clock) {}
 
-    // Sleeps until the deadline on the clock, as CCClock::sleepUntil does; empty: the clock sleeps.
-    using Sleeper = std::function<void(CCClock& clock, const CCClockTime& deadline)>;
+    // Sleeps until the deadline on the clock, as CCClock::sleepUntil does, or returns early, not
+    // before earliest, answering true; the schedule then starts again from that tick. Empty: the
+    // clock sleeps.
+    using Sleeper = std::function<bool(CCClock& clock, const CCClockTime& deadline, const CCClockTime& earliest)>;
     void setSleeper(Sleeper sleeper) { sleeper_ = std::move(sleeper); }
 
     void setVsync(bool vsync) { vsync_ = vsync; }

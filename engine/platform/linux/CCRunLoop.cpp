@@ -10,7 +10,9 @@
 
 CCRunLoop::CCRunLoop()
 {
-    pacer_.setSleeper([this](CCClock& clock, const CCClockTime& deadline) { sleepUntil(clock, deadline); });
+    pacer_.setSleeper([this](CCClock& clock, const CCClockTime& deadline, const CCClockTime& earliest) {
+        return sleepUntil(clock, deadline, earliest);
+    });
 }
 
 CCRunLoop::~CCRunLoop()
@@ -54,25 +56,25 @@ void CCRunLoop::wake()
     wakeCondition_.notify_one();
 }
 
-void CCRunLoop::sleepUntil(CCClock& clock, const CCClockTime& deadline)
+bool CCRunLoop::sleepUntil(CCClock& clock, const CCClockTime& deadline, const CCClockTime& earliest)
 {
-    // Only the system clock's time passes while the thread waits; any other clock is moved to
-    // the deadline by its own sleep once the wakes seen so far are handled.
+    // Only the system clock's time passes while the thread waits; any other clock only sees the
+    // wakes made before the wait.
     const bool realTime = dynamic_cast<CCSystemClock*>(&clock) != nullptr;
-    for (;;) {
-        bool woken = false;
-        {
-            std::unique_lock<std::mutex> lock(wakeMutex_);
-            const int64_t left = deadline.totalMicroseconds() - clock.now().totalMicroseconds();
-            if (realTime && !woken_ && left > 0)
-                wakeCondition_.wait_for(lock, std::chrono::microseconds(left), [this] { return woken_; });
-            woken = std::exchange(woken_, false);
-        }
-        if (!woken) break;
-        if (wakeHandler_) wakeHandler_();
-        if (clock.now().totalMicroseconds() >= deadline.totalMicroseconds()) return;
+    bool woken = false;
+    {
+        std::unique_lock<std::mutex> lock(wakeMutex_);
+        const int64_t left = deadline.totalMicroseconds() - clock.now().totalMicroseconds();
+        if (realTime && !woken_ && left > 0)
+            wakeCondition_.wait_for(lock, std::chrono::microseconds(left), [this] { return woken_; });
+        woken = std::exchange(woken_, false);
+    }
+    if (woken && clock.now().totalMicroseconds() < deadline.totalMicroseconds()) {
+        if (clock.now().totalMicroseconds() < earliest.totalMicroseconds()) clock.sleepUntil(earliest);
+        return true;
     }
     clock.sleepUntil(deadline);
+    return false;
 }
 
 void CCRunLoop::step()

@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -44,18 +43,16 @@ public:
 
     size_t getTimerCount() const { return timers_.size(); }
 
-    // Something arrived that the main thread should see before the next refresh (a reply from a
-    // server). Any thread. The wait for the refresh runs the wake handler at once, or the next
-    // wait does when none is under way, then goes on waiting for its refresh.
+    // Something arrived that the next frame handles (a reply from a server): the refresh under
+    // way, or the next one when none is, comes early, half a refresh after the last at the
+    // soonest. Nothing else runs within the wait. Any thread.
     void wake();
-    // Runs on the main thread within the wait after a wake; empty: none.
-    void setWakeHandler(std::function<void()> handler) { wakeHandler_ = std::move(handler); }
 
 private:
     friend class CCDisplayTimer;
     void addTimer(std::shared_ptr<CCDisplayTimer> timer);
     void removeTimer(CCDisplayTimer* timer);
-    void sleepUntil(CCClock& clock, const CCClockTime& deadline);
+    bool sleepUntil(CCClock& clock, const CCClockTime& deadline, const CCClockTime& earliest);
 
     std::vector<std::shared_ptr<CCDisplayTimer>> timers_;
     CCFramePacer pacer_;
@@ -64,7 +61,6 @@ private:
     uint64_t presentsSeen_ = 0;
     bool running_ = false;
     bool stopRequested_ = false;
-    std::function<void()> wakeHandler_;
     std::mutex wakeMutex_;
     std::condition_variable wakeCondition_;
     bool woken_ = false;  // guarded by wakeMutex_

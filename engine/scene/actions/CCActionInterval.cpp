@@ -38,7 +38,7 @@ void CCActionInterval::step(float dt)
 {
     if (m_bFirstTick) {
         m_bFirstTick = false;
-        m_fElapsed = m_bCountsFirstDelta ? std::max(dt, 0.0f) : 0;
+        m_fElapsed = 0;
     } else {
         m_fElapsed += dt;
     }

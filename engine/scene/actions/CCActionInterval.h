@@ -19,18 +19,12 @@ public:
     bool isDone() override;
     // Subclasses that override this call it first.
     void startWithTarget(CCNode* target) override;
-    // The first step after a start updates with 0 and discards its delta, which ran before the
-    // action existed, unless the action counts its first delta.
+    // The first step after a start discards its delta and updates with 0.
     void step(float dt) override;
-    // For an action started after the frame's pass of the action manager (by a scene switch or a
-    // timer): that frame already showed its start, so the first step counts its whole delta and
-    // the action lasts its duration, not a frame more. Not copied.
-    void setCountsFirstDelta(bool counts) { m_bCountsFirstDelta = counts; }
     CCFiniteTimeAction* reverse() override;
 
 protected:
     // Seconds since the action was started.
     float m_fElapsed = 0;
     bool m_bFirstTick = false;
-    bool m_bCountsFirstDelta = false;
 };

@@ -41,15 +41,11 @@ void CCTransitionFade::onEnter()
     CCLayerColor* layer = CCLayerColor::create(m_tColor);
     m_pInScene->setVisible(false);
     addChild(layer, 2, kSceneFadeTag);
-    CCSequence* fade =
-        CCSequence::create(CCFadeIn::create(m_fDuration / 2),
-                           CCCallFunc::create(this, callfunc_selector(CCTransitionScene::hideOutShowIn)),
-                           CCFadeOut::create(m_fDuration / 2),
-                           CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)), nullptr);
-    // The director enters a transition after the frame's actions ran, and that frame shows the
-    // fade's start.
-    fade->setCountsFirstDelta(true);
-    layer->runAction(fade);
+    layer->runAction(CCSequence::create(CCFadeIn::create(m_fDuration / 2),
+                                        CCCallFunc::create(this, callfunc_selector(CCTransitionScene::hideOutShowIn)),
+                                        CCFadeOut::create(m_fDuration / 2),
+                                        CCCallFunc::create(this, callfunc_selector(CCTransitionScene::finish)),
+                                        nullptr));
 }
 
 void CCTransitionFade::onExit()

@@ -62,13 +62,13 @@ void CCTransitionScene::finish()
 {
     resetPlacement(m_pInScene, true);
     resetPlacement(m_pOutScene, false);
-    // Handed over in the frame the fade ends: the director switches scenes only after this
-    // frame's update, so nothing that runs now loses its scene. A timer would take a frame more.
-    setNewScene(0.0f);
+    // The scheduler only starts a new timer on its first tick, so the hand-over is a frame later.
+    schedule(schedule_selector(CCTransitionScene::setNewScene), 0.0f);
 }
 
 void CCTransitionScene::setNewScene(float /*dt*/)
 {
+    unschedule(schedule_selector(CCTransitionScene::setNewScene));
     m_bHandedOver = true;
     CCDirector* director = CCDirector::sharedDirector();
     m_bIsSendCleanupToScene = director->isSendCleanupToScene();

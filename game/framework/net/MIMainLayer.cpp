@@ -1,6 +1,5 @@
 #include "framework/net/MIMainLayer.h"
 
-#include "core/CCDirector.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIConnectingLayer.h"
@@ -49,8 +48,7 @@ void MIMainLayer::onEnterTransitionDidFinish()
     s_currentMainLayer = this;
     // A timer's first tick only starts it; the update of every frame begins a frame sooner, and a
     // screen that pumps every frame waits on its replies.
-    m_pumpsEveryFrame = m_pumpInterval <= 0;
-    if (m_pumpsEveryFrame) {
+    if (m_pumpInterval <= 0) {
         scheduleUpdate();
     } else {
         schedule(schedule_selector(MIMainLayer::pumpSocketEvents), m_pumpInterval);
@@ -62,22 +60,11 @@ void MIMainLayer::onExit()
     MILayer::onExit();
     unschedule(schedule_selector(MIMainLayer::pumpSocketEvents));
     unscheduleUpdate();
-    m_pumpsEveryFrame = false;
 }
 
 void MIMainLayer::update(float delta)
 {
     pumpSocketEvents(delta);
-}
-
-void MIMainLayer::pumpCurrentBetweenFrames()
-{
-    MIMainLayer* layer = s_currentMainLayer;
-    // A paused director runs no updates; a screen that pumps on a timer keeps its pace.
-    if (layer == nullptr || !layer->m_pumpsEveryFrame || !layer->isRunning() ||
-        CCDirector::sharedDirector()->isPaused())
-        return;
-    layer->pumpSocketEvents(0);
 }
 
 void MIMainLayer::showPopup(MIPopupLayer* popup)

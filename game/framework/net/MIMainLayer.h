@@ -47,10 +47,6 @@ public:
     void pumpSocketEvents(float delta);
     // With a pump interval of 0: the pump, every frame.
     void update(float delta) override;
-    // Between two frames, once the socket has queued something: the current main layer's pump,
-    // when it pumps every frame and runs, so that a reply is answered before the next frame
-    // rather than in it. Main thread.
-    static void pumpCurrentBetweenFrames();
 
     // For settings other than the usual; take effect on the next entry. An interval of 0 pumps
     // every frame from the frame after the entry.
@@ -63,7 +59,5 @@ private:
     MIBlockLayer* m_blockLayer = nullptr;
     MIConnectingLayer* m_connectingLayer = nullptr;
     float m_pumpInterval = kPumpInterval;
-    // Set from the interval on entry, with the pump's schedule.
-    bool m_pumpsEveryFrame = false;
     int64_t m_keepAliveMillis = kKeepAliveMillis;
 };

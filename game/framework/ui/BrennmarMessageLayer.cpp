@@ -66,7 +66,6 @@ void BrennmarMessageLayer::playShowAnimation(bool /*returning*/)
 
 void BrennmarMessageLayer::close(int /*mode*/)
 {
-    stopTakingTouches();
     runAction(CCSequence::create(createPopOutAction(),
                                  CCCallFunc::create(this, callfunc_selector(BrennmarMessageLayer::onCloseFinished)),
                                  nullptr));

@@ -135,7 +135,6 @@ void BrennmarPopupLayer::close(int mode)
     // Closed while it still appears: the end of its show animation would tell the main layer a
     // popup is shown after it has heard that all have closed, and hide the screen for good.
     if (CCAction* show = getActionByTag(kShowActionTag)) stopAction(show);
-    if (mode == 1) stopTakingTouches();
     BrennmarPopupHost* mainLayer = currentGameMainLayer();
     bool last = false;
     if (mainLayer != nullptr && countOpenPopups(mainLayer) == 0) {

@@ -26,7 +26,7 @@ bool MILoadingLayer::startLoading(MILayer* target, CCScene* scene)
     m_targetScene = scene;
     CCArray* pending = MIResource::pendingLoadList();
     m_total = pending != nullptr ? static_cast<int>(pending->count()) : 0;
-    // Decoded while the screen fades to this one; the loads after it then only upload.
+    // Decoded on a worker while the screen fades to this one; the loads after it then only upload.
     MIResource::prefetchImages(pending);
     m_loadedCount = 0;
     onLoadingStarted(m_total);
@@ -40,31 +40,13 @@ bool MILoadingLayer::onLoadingStarted(int /*total*/)
 
 void MILoadingLayer::onLoadingProgress(int /*loaded*/, int /*total*/) {}
 
-void MILoadingLayer::onEnter()
-{
-    MILayer::onEnter();
-    // The frame's update rather than a timer, whose first tick would only start it. The fade to
-    // this screen runs for its full time anyway: its frames load what they can meanwhile.
-    scheduleUpdate();
-}
-
 void MILoadingLayer::onEnterTransitionDidFinish()
 {
     MILayer::onEnterTransitionDidFinish();
     StartupPhase::mark("animation end: fade to the loading screen");
-    m_entered = true;
-    // All loaded while the screen faded here: the fade to the target starts in this frame, once
-    // this screen has taken over, rather than at the next frame's update.
-    CCArray* pending = MIResource::pendingLoadList();
-    if (pending != nullptr && pending->count() > 0) return;
-    retain();
-    CCDirector::sharedDirector()->runAfterSceneSwitch([this] {
-        if (isRunning() && m_targetLayer != nullptr) {
-            unscheduleUpdate();
-            finishLoading();
-        }
-        release();
-    });
+    // The frame's update rather than a timer, whose first tick would only start it: the player
+    // waits on every frame here.
+    scheduleUpdate();
 }
 
 void MILoadingLayer::update(float delta)
@@ -92,8 +74,7 @@ void MILoadingLayer::loadNextResource(float /*delta*/)
         onLoadingProgress(m_loadedCount, m_total);
         if (!m_budget.hasTimeLeft()) break;
     }
-    // The fade to the target waits for the one to this screen to end.
-    if ((pending == nullptr || pending->count() == 0) && m_entered) {
+    if (pending == nullptr || pending->count() == 0) {
         unscheduleUpdate();
         finishLoading();
     }

@@ -28,12 +28,10 @@ public:
     // Builds the target and fades to its scene.
     virtual void finishLoading();
 
-    // Starts the per-frame loading while the screen still fades to this one.
-    void onEnter() override;
-    // The target may be built from the next frame on.
+    // Starts the per-frame loading.
     void onEnterTransitionDidFinish() override;
     void loadNextResource(float delta);
-    // Every frame from the fade to this screen on: loadNextResource.
+    // Every frame from the one after the entry: loadNextResource.
     void update(float delta) override;
 
     // Seconds of a frame the loading may use; 0 (the default) loads one resource a frame.
@@ -47,8 +45,6 @@ public:
 private:
     int m_loadedCount = 0;
     int m_total = 0;
-    // The fade to this screen has ended: the fade to the target may start.
-    bool m_entered = false;
     MILayer* m_targetLayer = nullptr;
     CCScene* m_targetScene = nullptr;
     MIFrameBudget m_budget;

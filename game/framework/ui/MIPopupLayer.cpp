@@ -1,11 +1,7 @@
 #include "framework/ui/MIPopupLayer.h"
 
-#include <vector>
-
-#include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/CCLog.h"
-#include "core/CCTouchDelegate.h"
 #include "core/CCTouchDispatcher.h"
 #include "framework/net/MIMainLayer.h"
 #include "scene/CCLayerColor.h"
@@ -86,20 +82,6 @@ void MIPopupLayer::onExit()
     // A parent that left the stage before this one (its whole main layer is leaving) stays away.
     if (m_parentPopup != nullptr && m_parentPopup->isRunning()) m_parentPopup->playShowAnimation(true);
     MILayer::onExit();
-}
-
-void MIPopupLayer::stopTakingTouches()
-{
-    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    std::vector<CCNode*> nodes{this};
-    while (!nodes.empty()) {
-        CCNode* node = nodes.back();
-        nodes.pop_back();
-        if (auto* delegate = dynamic_cast<CCTouchDelegate*>(node)) dispatcher->removeDelegate(delegate);
-        CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-            nodes.push_back(static_cast<CCNode*>(children->objectAtIndex(i)));
-    }
 }
 
 void MIPopupLayer::registerWithTouchDispatcher()

@@ -46,11 +46,6 @@ public:
     // of its looks.
     static unsigned long shownCount();
 
-protected:
-    // On its way out for good: neither this popup nor anything on it takes another touch, so that
-    // a tap during its close animation reaches the screen below instead of being swallowed.
-    void stopTakingTouches();
-
 private:
     void setPendingPopup(MIPopupLayer* popup);
 

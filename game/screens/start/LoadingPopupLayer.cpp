@@ -502,13 +502,6 @@ void LoadingPopupLayer::startLoadingCaches()
 {
     disarmReplyTimeout();
     showDownloadBar(m_state == kDownloading);
-    m_stringsReplaced = false;
-    if (m_state == kDownloading) {
-        forEachRecord<CheckFileData>(m_downloadList, [this](CheckFileData* file) {
-            m_stringsReplaced =
-                m_stringsReplaced || textOf(file->getFilePathName()) == std::string(StringResCache::kFile);
-        });
-    }
     registerDataLoaders();
     m_state = kLoadingCaches;
     m_position = 0;
@@ -569,15 +562,10 @@ bool LoadingPopupLayer::loadWorkEntry()
 {
     CCObject* object = m_workList->objectAtIndex(static_cast<unsigned int>(m_position));
     auto* loader = dynamic_cast<MICanLoad*>(object);
-    // The start screen read the string table; it is read again only when the download replaced it.
-    StringResCache* strings = StringResCache::sharedStringResCache();
-    const bool kept =
-        m_state == kLoadingCaches && object == strings && strings->getDictionary() != nullptr && !m_stringsReplaced;
-    const bool loaded = kept || (loader != nullptr && loader->load() != 0);
-    // A cache that fails has logged why itself (a new user's saved accounts, for one); the
-    // start-up goes on either way.
+    const bool loaded = loader != nullptr && loader->load() != 0;
+    // A cache that fails has logged why itself (a new user's saved accounts, for one) and is not
+    // tried again: the start-up goes on either way.
     if (m_state == kLoadingCaches) {
-        // nothing to retry
     } else if (!loaded && ++m_loadTries < kMaxLoadTries) {
         return false;
     } else if (!loaded) {

@@ -117,8 +117,6 @@ private:
     int64_t m_downloadedBytes = 0;
     int64_t m_fileBytes = 0;
     int m_loadTries = 0;
-    // The download brought a new string table: the one the start screen read is read again.
-    bool m_stringsReplaced = false;
     bool m_askingRetry = false;
     MIFrameBudget m_budget{MIFrameBudget::kLoadingSeconds};
     float m_replyTimeoutSeconds = kReplyTimeoutSeconds;

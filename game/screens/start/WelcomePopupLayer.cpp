@@ -162,11 +162,7 @@ void WelcomePopupLayer::slide(CCNode* node, float toX)
     const float width = getContentSize().width;
     const CCRect box = node->boundingBox();
     const float centre = (box.getMinX() + box.getMaxX()) / 2;
-    CCMoveBy* move = CCMoveBy::create(kSlideSeconds, CCPoint(toX * width - centre, 0));
-    // The slide starts from a timer or a reply, after the frame's actions ran, and that frame
-    // shows the buttons where they start.
-    move->setCountsFirstDelta(true);
-    node->runAction(move);
+    node->runAction(CCMoveBy::create(kSlideSeconds, CCPoint(toX * width - centre, 0)));
 }
 
 void WelcomePopupLayer::playShowAnimation(bool returning)
@@ -190,11 +186,10 @@ void WelcomePopupLayer::playShowAnimation(bool returning)
     CCNode* serverNodes[] = {m_serverItem, m_serverBox, m_serverNameLabel, m_recommendLabel, m_changeLabel};
     for (CCNode* node : serverNodes) slide(node, 0.5f);
     StartupPhase::mark("animation begin: welcome buttons slide");
-    CCSequence* slidIn = CCSequence::create(
-        CCDelayTime::create(kSlideSeconds),
-        CCCallFunc::create(this, callfunc_selector(WelcomePopupLayer::onButtonsSlidIn)), nullptr);
-    slidIn->setCountsFirstDelta(true);
-    runAction(slidIn);
+    // Ends in the frame the slide does.
+    runAction(CCSequence::create(CCDelayTime::create(kSlideSeconds),
+                                 CCCallFunc::create(this, callfunc_selector(WelcomePopupLayer::onButtonsSlidIn)),
+                                 nullptr));
 
     PlatformParam* param = PlatformParamCache::sharedCache()->getCurrentParam();
     if (param != nullptr && !isEmpty(param->getNewFeature()) &&

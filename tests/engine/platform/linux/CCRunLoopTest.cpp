@@ -136,57 +136,58 @@ TEST_F(CCRunLoopTest, RunEndsWhenAnActionStopsTheLoop)
     EXPECT_EQ(elapsed(), 4 * 1000000 / 60);
 }
 
-TEST_F(CCRunLoopTest, AWakeIsHandledWithinTheWaitAndTheRefreshKeepsItsTime)
+TEST_F(CCRunLoopTest, AWakeBringsTheNextRefreshForwardButNoSoonerThanHalfARefresh)
 {
-    std::vector<int64_t> handled;
-    int fires = 0;
-    auto timer = CCDisplayTimer::create([&] { ++fires; });
+    std::vector<int64_t> fireTimes;
+    auto timer = CCDisplayTimer::create([&] { fireTimes.push_back(elapsed()); });
     timer->addToRunLoop(&loop_);
-    loop_.setWakeHandler([&] { handled.push_back(elapsed()); });
     loop_.step();
-    // A wake while no wait is under way: the next wait handles it first, then waits on.
-    loop_.wake();
-    loop_.step();
-    EXPECT_EQ(handled, (std::vector<int64_t>{0}));
-    EXPECT_EQ(elapsed(), 16666);
-    EXPECT_EQ(fires, 2);
-    // Two wakes before a wait are one; no wake, no call.
-    loop_.wake();
+    // A wake while no wait is under way: the next refresh comes half a refresh after the last,
+    // and the schedule goes on from there.
     loop_.wake();
     loop_.step();
     loop_.step();
-    EXPECT_EQ(handled, (std::vector<int64_t>{0, 16666}));
-    EXPECT_EQ(elapsed(), 50000);
+    // Woken later than half a refresh after the last: the refresh comes at once.
+    clock_.advance(16000);
+    loop_.wake();
+    loop_.step();
+    // Two wakes are one; no wake, no early refresh.
+    loop_.wake();
+    loop_.wake();
+    loop_.step();
+    loop_.step();
+    EXPECT_EQ(fireTimes, (std::vector<int64_t>{0, 8333, 24999, 40999, 49332, 65998}));
     timer->invalidate();
-    loop_.setWakeHandler(nullptr);
 }
 
-// The system clock: another thread wakes the loop while it waits for a refresh.
-TEST(CCRunLoopWakeTest, AWakeFromAnotherThreadRunsTheHandlerOnTheLoopsThreadAndTheStepsKeepTheirPace)
+// The system clock: another thread wakes the loop again and again while it waits; the loop's
+// timers still run on its own thread, and never more often than every half refresh.
+TEST(CCRunLoopWakeTest, WakesFromAnotherThreadNeverRunRefreshesBackToBack)
 {
     CCRunLoop loop;
-    std::atomic<bool> handled{false};
-    std::thread::id handlerThread;
-    loop.setWakeHandler([&] {
-        handlerThread = std::this_thread::get_id();
-        handled = true;
-    });
+    std::thread::id firedOn;
+    auto timer = CCDisplayTimer::create([&] { firedOn = std::this_thread::get_id(); });
+    timer->addToRunLoop(&loop);
     loop.step();
-    const int64_t start = CCClock::shared()->now().totalMicroseconds();
+    std::atomic<bool> stop{false};
     std::thread waker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        loop.wake();
+        while (!stop) {
+            loop.wake();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
+    // A quarter of a second holds 15 refreshes; woken at every one, at most twice as many.
+    const int64_t start = CCClock::shared()->now().totalMicroseconds();
     int steps = 0;
-    while (!handled && steps < 600) {
+    while (CCClock::shared()->now().totalMicroseconds() - start < 250000) {
         loop.step();
         ++steps;
     }
+    stop = true;
     waker.join();
-    ASSERT_TRUE(handled.load());
-    EXPECT_EQ(handlerThread, std::this_thread::get_id());
-    // The handler never cut a wait short: the steps after the first took their refreshes.
-    EXPECT_GE(CCClock::shared()->now().totalMicroseconds() - start, int64_t{steps - 1} * 1000000 / 60);
+    EXPECT_EQ(firedOn, std::this_thread::get_id());
+    EXPECT_LE(steps, 2 * 15 + 1);
+    timer->invalidate();
 }
 
 TEST(CCRunLoopSharedTest, SharedLoopIsOneObject)

@@ -163,13 +163,12 @@ TEST_F(TransitionFadeTest, FadesThroughTheColourSwapsAtHalfTimeAndSilencesTouche
     // No touch reached either scene while the transition ran.
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.find(".touch") != std::string::npos; }), 0);
 
-    // The frame that switched to the fade showed its start, so the first frame after it steps the
-    // fade by its whole 1/64 s; 16 frames (0.25 s) in, the colour covers the screen and the
-    // scenes have swapped.
+    // The first frame steps the fade by nothing; after 16 frames of 1/64 s (0.25 s) the colour
+    // covers the screen and the scenes have swapped.
     const auto swap = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return !f.aVisible; });
     ASSERT_NE(swap, frames.end());
     const long swapFrame = swap - frames.begin();
-    EXPECT_EQ(swapFrame, 15);
+    EXPECT_EQ(swapFrame, 16);
     EXPECT_EQ(swap->pixel, (GLPixel{0, 255, 0, 255}));
     EXPECT_TRUE(swap->bVisible);
     for (long i = 0; i < swapFrame; ++i) {
@@ -191,9 +190,11 @@ TEST_F(TransitionFadeTest, FadesThroughTheColourSwapsAtHalfTimeAndSilencesTouche
         EXPECT_GE(frames[i].pixel.b, frames[i - 1].pixel.b);
     }
     EXPECT_EQ(frames[fadeOutEnd].pixel, (GLPixel{0, 0, 255, 255}));
-    // The incoming scene runs from the frame that ended the fade: 0.5 s, not a frame more.
-    EXPECT_FALSE(frames[fadeOutEnd].transitionRunning);
-    EXPECT_EQ(static_cast<long>(frames.size()), fadeOutEnd + 1);
+    // The incoming scene runs from a later frame than the one that ended the fade: the hand-over
+    // is a timer, which its first tick only starts.
+    EXPECT_TRUE(frames[fadeOutEnd].transitionRunning);
+    EXPECT_EQ(static_cast<long>(frames.size()), fadeOutEnd + 2);
+    EXPECT_FALSE(frames.back().transitionRunning);
 
     EXPECT_EQ(lifecycle(), (EventLog{"A.exit", "B.enterDone", "A.cleanup"}));
     log.clear();

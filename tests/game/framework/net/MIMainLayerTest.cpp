@@ -100,50 +100,6 @@ TEST_F(MIMainLayerPumpTest, AScreenThatPumpsEveryFrameTakesEventsFromTheFrameAft
     EXPECT_TRUE(screenLog.empty());
 }
 
-TEST_F(MIMainLayerPumpTest, BetweenFramesOnlyARunningScreenThatPumpsEveryFrameTakesEvents)
-{
-    struct Case
-    {
-        const char* name;
-        float pumpInterval;
-        bool paused;
-        bool left;
-        bool takes;
-    };
-    const Case cases[] = {
-        {"every frame", 0, false, false, true},
-        {"on a timer", MIMainLayer::kPumpInterval, false, false, false},
-        {"paused", 0, true, false, false},
-        {"left the stage", 0, false, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StageLog screenLog;
-        auto* screen = TestMainLayer::create(screenLog);
-        screen->setPumpInterval(c.pumpInterval);
-        director->replaceScene(MIMainLayer::createSceneWithLayer(screen));
-        tick();
-        ASSERT_EQ(MIMainLayer::getCurrentMainLayer(), screen);
-        if (c.left) {
-            screen->retain();
-            director->replaceScene(CCScene::create());
-            tick();
-        }
-        if (c.paused) director->pause();
-        post(MISocketEvent::kBytesReceived, nullptr, 5);
-        MIMainLayer::pumpCurrentBetweenFrames();
-        EXPECT_EQ(screenLog, c.takes ? StageLog{"progress 5"} : StageLog{});
-        EXPECT_EQ(MISocket::sharedSocket()->getEventCount(), c.takes ? 0u : 1u);
-        if (c.paused) director->resume();
-        if (c.left) screen->release();
-        // What is left goes to the stage's own screen, which pumps on its timer.
-        director->replaceScene(MIMainLayer::createSceneWithLayer(TestMainLayer::create(log)));
-        tick();
-        while (MISocketEvent* event = MISocket::sharedSocket()->popEvent()) event->release();
-        log.clear();
-    }
-}
-
 TEST_F(MIMainLayerPumpTest, AHundredPushesInOneWriteAreHandledInOnePumpRun)
 {
     LoopbackServer server;

@@ -87,6 +87,32 @@ private:
     bool m_buttons = false;
 };
 
+// A layer of the screen below the popups that logs each touch it gets.
+class TouchLoggingLayer : public CCLayer
+{
+public:
+    explicit TouchLoggingLayer(StageLog& log) : m_log(log) {}
+    static TouchLoggingLayer* create(StageLog& log)
+    {
+        auto* layer = new TouchLoggingLayer(log);
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void registerWithTouchDispatcher() override
+    {
+        CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    }
+    bool ccTouchBegan(CCTouch* /*touch*/, CCEvent* /*event*/) override
+    {
+        m_log.push_back("screen touched");
+        return true;
+    }
+
+private:
+    StageLog& m_log;
+};
+
 // The stage with a game screen current instead of the plain test screen, and effects recorded.
 class BrennmarPopupLayerTest : public MenuStageTest
 {
@@ -190,6 +216,31 @@ TEST_F(BrennmarPopupLayerTest, TheCloseButtonOnTheOnlyPopupTellsTheScreenBeforeA
     EXPECT_EQ(log, (StageLog{"all closed", "layer tip", "popup deleted"}));
     EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
     EXPECT_EQ(screen->getChildren()->count(), 0u);
+}
+
+// A popup that closes for good still takes every touch until its end step removes it.
+TEST_F(BrennmarPopupLayerTest, AClosingPopupSwallowsTapsUntilItsCloseHasEnded)
+{
+    TouchLoggingLayer* below = TouchLoggingLayer::create(log);
+    screen->addChild(below);
+    below->setTouchEnabled(true);
+    for (int style : {BrennmarPopupLayer::kSlideFromLeft, BrennmarPopupLayer::kSlideFromBelow,
+                      BrennmarPopupLayer::kScalePop}) {
+        SCOPED_TRACE(style);
+        open("popup", style, true);
+        runFor(0.35);
+        log.clear();
+        tapClose();
+        tick();
+        // Half-way out, and on the screen's middle, away from the panel.
+        runFor(0.1);
+        tap(0.5f * kWidth, 0.9f * kHeight);
+        EXPECT_EQ(log, StageLog{"all closed"});
+        runFor(0.25);
+        ASSERT_EQ(log.back(), "popup deleted");
+        tap(0.5f * kWidth, 0.9f * kHeight);
+        EXPECT_EQ(log.back(), "screen touched");
+    }
 }
 
 TEST_F(BrennmarPopupLayerTest, ClosingOnePopupWhileAnotherStaysOpenCallsNeitherHook)

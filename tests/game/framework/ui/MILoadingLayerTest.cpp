@@ -115,30 +115,28 @@ TEST_F(MILoadingLayerTest, LoadsOneResourcePerFrameThenFadesToTheTarget)
     EXPECT_EQ(log, StageLog{"started 4"});
     EXPECT_FALSE(cached("a.png"));
 
-    // The fade to the loading scene takes half a second; its frames load one resource each meanwhile.
+    // The fade to the loading scene takes half a second; nothing loads before it has finished.
     tick();
     ASSERT_NE(fade(), nullptr);
     EXPECT_FLOAT_EQ(fade()->getDuration(), 0.5f);
+    // The loading scene takes over when the fade ends, and loads from the very next frame.
+    for (int i = 0; i < 120 && fade() != nullptr; ++i) tick();
+    ASSERT_EQ(fade(), nullptr);
     EXPECT_EQ(log, StageLog{"started 4"});
-    for (int loaded = 1; loaded <= 4; ++loaded) {
+    EXPECT_GE(m_clock.now().totalMicroseconds() - start, 500000);
+    tick();
+    EXPECT_EQ(log, (StageLog{"started 4", "progress 1/4"}));
+    for (int loaded = 2; loaded <= 3; ++loaded) {
         tick();
         ASSERT_EQ(log.size(), static_cast<size_t>(loaded + 1));
         EXPECT_EQ(log.back(), "progress " + std::to_string(loaded) + "/4");
     }
-    ASSERT_NE(fade(), nullptr);
 
-    // The target is built with all of them only once that fade has run its full time; the fade
-    // to the target begins in the frame that fade ends, the loading screen then fully shown.
-    const CCScene* loadingScene = fade()->getInScene();
-    int frames = 4;
-    for (; frames < 120 && fade() != nullptr && fade()->getInScene() == loadingScene; ++frames) {
-        EXPECT_EQ(log.size(), 5u);
-        tick();
-    }
-    EXPECT_GE(m_clock.now().totalMicroseconds() - start, 500000);
-    // 30 frames of 1/60 s after the one that showed the fade's start.
-    EXPECT_EQ(frames, 30);
-    EXPECT_EQ(log.back(), "target init with 4");
+    // The last one builds the target with all of them, and the fade to it begins.
+    tick();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[4], "progress 4/4");
+    tick();
     ASSERT_NE(fade(), nullptr);
     EXPECT_EQ(fade()->getInScene(), target->getParent());
     EXPECT_EQ(log, (StageLog{"started 4", "progress 1/4", "progress 2/4", "progress 3/4", "progress 4/4",

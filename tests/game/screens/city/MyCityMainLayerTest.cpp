@@ -702,9 +702,10 @@ TEST_F(MyCityMainLayerTest, OneFirstTimePromptPerEntryElseTheDailyReward)
 }
 
 // What greets the player on entry is closed by a tap, and a button of the HUD tapped on the next
-// frame: the tap reaches the HUD while the greeting still slides or shrinks away, and a greeting
-// closed before it had fully come in leaves the HUD shown.
-TEST_F(MyCityMainLayerTest, AButtonTappedJustAfterTheGreetingClosesIsAnswered)
+// frame: the greeting still takes every touch while it slides or shrinks away, so that tap is
+// swallowed; once it has gone the button answers, and a greeting closed before it had fully come
+// in leaves the HUD shown.
+TEST_F(MyCityMainLayerTest, AButtonTappedWhileTheGreetingClosesIsSwallowedAndAnsweredOnceItHasGone)
 {
     struct Case
     {
@@ -785,14 +786,19 @@ TEST_F(MyCityMainLayerTest, AButtonTappedJustAfterTheGreetingClosesIsAnswered)
         }
         ASSERT_NE(button, nullptr);
         const size_t before = server.frames().size();
+        ASSERT_NE(greeting(), nullptr) << "still closing";
+        tapOn(button);
+        // A request would have put up the connecting layer at once.
+        EXPECT_EQ(city->getConnectingLayer(), nullptr);
+        for (; frames < 480 && greeting() != nullptr; ++frames) tick();
+        ASSERT_EQ(greeting(), nullptr);
+        // Whatever the greeting still had to do, the HUD is there when it is gone.
+        EXPECT_TRUE(hud->isVisible());
         tapOn(button);
         ASSERT_TRUE(server.waitForFrames(before + 1, kPatience));
         const LoopbackServer::Frame request = server.frames()[before];
         EXPECT_EQ(request.code, c.expectedRequest);
-        // Whatever the greeting still had to do, the HUD is there when it is gone.
-        for (int i = 0; i < 60; ++i) tick();
-        EXPECT_EQ(greeting(), nullptr);
-        EXPECT_TRUE(hud->isVisible());
+        EXPECT_EQ(server.frames().size(), before + 1);
         // Turned down, so that nothing waits for an answer when the next city enters.
         server.errorReply(request.serial, 20099);
         EXPECT_TRUE(eventually([&] {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -482,17 +481,19 @@ TEST_F(LoadingPopupLayerTest, AFailedDownloadOrABrokenListLeavesTheKeptCopies)
     }
 }
 
-TEST_F(LoadingPopupLayerTest, TheStringTableIsReadAgainOnlyWhenTheDownloadReplacedIt)
+// The start screen has read the string table already; the cache step reads it again in its place
+// among the caches, whatever the download brought.
+TEST_F(LoadingPopupLayerTest, TheCacheStepReadsTheStringTableInItsPlace)
 {
-    // Counts the caches' reads by file name.
+    // Records the caches' reads by file name, in order.
     struct CountingDocuments : DataDocumentSource
     {
         Document read(const char* fileName) override
         {
-            ++reads[fileName];
+            reads.emplace_back(fileName);
             return MIXml::readDocument(fileName);
         }
-        std::map<std::string, int> reads;
+        std::vector<std::string> reads;
     };
     std::string table = SampleBundle::sampleFile(StringResCache::kFile);
     const std::string key = "name=\"query_file_list\">";
@@ -502,11 +503,10 @@ TEST_F(LoadingPopupLayerTest, TheStringTableIsReadAgainOnlyWhenTheDownloadReplac
     {
         const char* name;
         ListedFile file;
-        int reads;
         const char* status;
     } cases[] = {
-        {"another file downloaded", {"notes.txt", "new notes", "new notes"}, 0, "Checking for updates"},
-        {"the table downloaded", {StringResCache::kFile, table, table}, 1, "Fresh list"},
+        {"another file downloaded", {"notes.txt", "new notes", "new notes"}, "Checking for updates"},
+        {"the table downloaded", {StringResCache::kFile, table, table}, "Fresh list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -521,7 +521,13 @@ TEST_F(LoadingPopupLayerTest, TheStringTableIsReadAgainOnlyWhenTheDownloadReplac
         DataDocumentSource::install(previous);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(framesWith(30002).size(), downloads + 1);
-        EXPECT_EQ(counting.reads[StringResCache::kFile], c.reads);
+        EXPECT_EQ(std::count(counting.reads.begin(), counting.reads.end(), StringResCache::kFile), 1);
+        // Second of the caches, after the platform parameters (not read through the data source)
+        // and before the server list.
+        const auto strings = std::find(counting.reads.begin(), counting.reads.end(), StringResCache::kFile);
+        ASSERT_NE(strings, counting.reads.end());
+        ASSERT_NE(strings + 1, counting.reads.end());
+        EXPECT_EQ(*(strings + 1), "server_list.xml");
         EXPECT_STREQ(getString("query_file_list"), c.status);
         close();
     }

@@ -211,19 +211,23 @@ TEST_F(WelcomePopupLayerTest, StartLogsTheCurrentAccountInAndShowsWhyALoginFails
     EXPECT_EQ(popupOnScreen<WelcomePopupLayer>(), welcome);
 }
 
-TEST_F(WelcomePopupLayerTest, TheButtonsSlideInForHalfASecondAndNotAFrameMore)
+TEST_F(WelcomePopupLayerTest, TheButtonsSlideInOverHalfASecondFromTheFrameAfterTheirStart)
 {
     auto* welcome = dynamic_cast<WelcomePopupLayer*>(ScreenSeams::createWelcomePopup());
     ASSERT_NE(welcome, nullptr);
-    // Shown between frames, as the loading popup's timer or a reply shows it after the frame's
-    // actions ran: the next frame moves the buttons by its whole 1/60 s.
+    // Shown between frames, as the loading popup's timer or a reply shows it.
     screen->showPopup(welcome);
     ASSERT_NE(welcome->getStartButton(), nullptr);
-    float previous = midX(welcome->getStartButton());
+    const float start = midX(welcome->getStartButton());
+    // The first frame of a move discards its delta: the buttons stay where they start.
+    tick();
+    EXPECT_FLOAT_EQ(midX(welcome->getStartButton()), start);
+    // Then 30 frames of 1/60 s.
+    float previous = start;
     for (int i = 0; i < 29; ++i) {
         tick();
         const float x = midX(welcome->getStartButton());
-        EXPECT_GT(x, previous) << "frame " << i + 1;
+        EXPECT_GT(x, previous) << "frame " << i + 2;
         previous = x;
     }
     EXPECT_LT(previous, kWidth / 2.0f - 1.0f);
