@@ -565,10 +565,8 @@ bool LoadingPopupLayer::loadWorkEntry()
     const bool loaded = loader != nullptr && loader->load() != 0;
     // A cache that fails has logged why itself (a new user's saved accounts, for one) and is not
     // tried again: the start-up goes on either way.
-    if (m_state == kLoadingCaches) {
-    } else if (!loaded && ++m_loadTries < kMaxLoadTries) {
-        return false;
-    } else if (!loaded) {
+    if (m_state != kLoadingCaches && !loaded) {
+        if (++m_loadTries < kMaxLoadTries) return false;
         auto* resource = dynamic_cast<MIResource*>(object);
         CCLog("preload of %s skipped", resource != nullptr ? textOf(resource->getName()) : "?");
     }
