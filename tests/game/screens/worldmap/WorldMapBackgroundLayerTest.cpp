@@ -247,16 +247,30 @@ TEST_F(WorldMapBackgroundLayerTest, AWaitingMarchAsksAtMostOnceASecond)
     waiting.elapsed = 12000;
     enterMap(cells({}, {march(waiting)}));
     const size_t before = server.frames().size();
+    // The fixture's clock, which only the pumps move on.
     const int64_t start = currentTimeMillis();
+    size_t answered = 0;
     for (int second = 0; second < 4; ++second) {
-        const size_t sent = server.frames().size();
         for (int i = 0; i < 4; ++i) pumpOnce();
-        if (server.waitForFrames(sent + 1, std::chrono::milliseconds(500)))
-            answer(server.frames().back(), cells({}, {march(waiting)}));
+        // A query the client sent must reach the server, however slowly; none is waited for
+        // when the client sent none.
+        if (!background()->isQueryInFlight()) continue;
+        std::vector<LoopbackServer::Frame> asked;
+        ASSERT_TRUE(eventually([&] {
+            asked.clear();
+            const std::vector<LoopbackServer::Frame> frames = server.frames();
+            for (size_t i = before; i < frames.size(); ++i) {
+                if (frames[i].code == 40601) asked.push_back(frames[i]);
+            }
+            return asked.size() > answered;
+        }));
+        answer(asked[answered], cells({}, {march(waiting)}));
+        ++answered;
     }
     const int64_t seconds = (currentTimeMillis() - start) / 1000;
     const auto queries = static_cast<int64_t>(queriesAfter(before).size());
     EXPECT_GE(queries, 2);
+    EXPECT_EQ(queries, static_cast<int64_t>(answered));
     EXPECT_LE(queries, seconds + 1) << seconds << " s";
 }
 
