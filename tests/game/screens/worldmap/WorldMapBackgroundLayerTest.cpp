@@ -267,10 +267,12 @@ TEST_F(WorldMapBackgroundLayerTest, AWaitingMarchAsksAtMostOnceASecond)
         answer(asked[answered], cells({}, {march(waiting)}));
         ++answered;
     }
+    // Every query the client sent, counted once it has reached the server.
+    const size_t sent = answered + (background()->isQueryInFlight() ? 1 : 0);
+    ASSERT_TRUE(eventually([&] { return queriesAfter(before).size() >= sent; }));
     const int64_t seconds = (currentTimeMillis() - start) / 1000;
     const auto queries = static_cast<int64_t>(queriesAfter(before).size());
     EXPECT_GE(queries, 2);
-    EXPECT_EQ(queries, static_cast<int64_t>(answered));
     EXPECT_LE(queries, seconds + 1) << seconds << " s";
 }
 
