@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Patience.h"
+
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -80,11 +82,12 @@ size_t threadCount()
     return count;
 }
 
-// Until the process's threads have stayed the same for a moment, at most a few seconds: the last
-// case's threads (a sound device's mixer, a client's workers) may still be ending after it.
+// Until the process's threads have stayed the same for a moment, at most the suite's patience:
+// the last case's threads (a sound device's mixer, a client's workers) may still be ending after
+// it, and on a loaded machine that takes more than a few seconds.
 void waitForThreadsToSettle()
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + kPatience;
     size_t last = threadCount();
     int steady = 0;
     while (steady < 4 && Clock::now() < deadline) {

@@ -60,7 +60,7 @@ TEST_F(MIMainLayerPumpTest, RepliesPushesAndEventsReachTheHandlersInArrivalOrder
     LoopbackServer server;
     MISocket* socket = connect(server);
     MI::sharedMI()->sendProtocol(new LoggedRequest(40100, log), false);
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     const int32_t serial = server.frames()[0].serial;
     server.push(serial + 1, 51000, LoopbackServer::Fields().int32(1));
     server.errorReply(serial, 20010);
@@ -204,7 +204,7 @@ TEST_F(MIMainLayerPumpTest, KeepAliveGoesOutOncePerIdleMinuteAndItsAnswerIsNoTra
     tick(59.5);
     EXPECT_EQ(socket->getLastActiveTime(), connectedAt);
     tick(0.5);
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     const int64_t sentAt = currentTimeMillis();
     EXPECT_EQ(socket->getLastActiveTime(), sentAt);
     EXPECT_EQ(server.frames()[0].code, 0);
@@ -221,7 +221,7 @@ TEST_F(MIMainLayerPumpTest, KeepAliveGoesOutOncePerIdleMinuteAndItsAnswerIsNoTra
     tick(59.0);
     EXPECT_EQ(server.frames().size(), 1u);
     tick(1.0);
-    ASSERT_TRUE(server.waitForFrames(2, 5s));
+    ASSERT_TRUE(server.waitForFrames(2, kPatience));
     EXPECT_EQ(server.frames()[1].code, 0);
     pumpOnce();
     EXPECT_EQ(server.frames().size(), 2u);

@@ -87,7 +87,7 @@ TEST_F(MISocketFacadeTest, SendProtocolRoutesToTheSocketAndTakesTheReference)
     auto* request = new TestRequest(40008, LoopbackServer::Fields().int32(1));
     request->retain();
     MI::sharedMI()->sendProtocol(request, false);
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     EXPECT_EQ(server.frames()[0].code, 40008);
     server.reply(0);
     ASSERT_TRUE(events.waitForType(socket, MISocketEvent::kProtocolArrived));
@@ -104,7 +104,7 @@ TEST_F(MISocketFacadeTest, SendProtocolRoutesToTheSocketAndTakesTheReference)
     EXPECT_EQ(events.all()[0]->getObject(), local);
     events.clear();
     EXPECT_EQ(local->retainCount(), 1u);
-    EXPECT_TRUE(server.waitForFrames(1, 5s));
+    EXPECT_TRUE(server.waitForFrames(1, kPatience));
     EXPECT_EQ(server.frames().size(), 1u);
 
     local->release();
@@ -119,10 +119,10 @@ TEST_F(MISocketFacadeTest, EnteringTheBackgroundReportsTheDisconnection)
 
     app.applicationDidEnterBackground();
     ASSERT_TRUE(events.waitForType(socket, MISocketEvent::kDisconnected));
-    EXPECT_TRUE(MISocket::waitForThreads(10s));
+    EXPECT_TRUE(MISocket::waitForThreads(kPatience));
     events.drain(socket);
     EXPECT_EQ(events.count(MISocketEvent::kDisconnected), 1u);
-    EXPECT_TRUE(server.waitForPeerClosed(0, 5s));
+    EXPECT_TRUE(server.waitForPeerClosed(0, kPatience));
     events.clear();
     app.applicationWillEnterForeground();
 }

@@ -87,7 +87,7 @@ private:
 
 // A handshake or segment dropped by the full queue is retried on the kernel's own schedule,
 // doubling from a fraction of a second to many; a loaded machine can miss the first few.
-constexpr auto kBacklogWait = 60s;
+constexpr auto kBacklogWait = kPatience;
 
 LoopbackServer::Options fullBacklogOptions()
 {
@@ -137,7 +137,7 @@ protected:
             m_socket->close();
             m_socket->release();
         }
-        EXPECT_TRUE(MISocket::waitForThreads(10s)) << MISocket::liveThreadCount() << " socket threads left";
+        EXPECT_TRUE(MISocket::waitForThreads(kPatience)) << MISocket::liveThreadCount() << " socket threads left";
         m_events.clear();
         m_decoder->release();
     }
@@ -186,7 +186,7 @@ TEST_F(MISocketTest, FrameCarriesLengthSerialAndTheWholeSendBuffer)
     ASSERT_EQ(request->getSendBuffer()->getChunkCount(), 3u);
     EXPECT_EQ(request->getSendBuffer()->getLength(), 3030);
 
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     const LoopbackServer::Frame frame = server.frames()[0];
     EXPECT_EQ(frame.length, 3030 + 4);
     EXPECT_EQ(frame.serial, 0);
@@ -214,13 +214,13 @@ TEST_F(MISocketTest, SerialFollowsRepliesAndEmptyFrames)
     EXPECT_EQ(m_socket->getSerial(), 0);
 
     TestRequest* first = sendRequest(40001);
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     server.reply(5);
     ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kProtocolArrived));
     EXPECT_EQ(m_socket->getSerial(), 6);
 
     TestRequest* second = sendRequest(40002);
-    ASSERT_TRUE(server.waitForFrames(2, 5s));
+    ASSERT_TRUE(server.waitForFrames(2, kPatience));
     server.emptyFrame(9);
     ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kEmptyFrame));
     EXPECT_EQ(m_socket->getSerial(), 9);
@@ -234,7 +234,7 @@ TEST_F(MISocketTest, SerialFollowsRepliesAndEmptyFrames)
     EXPECT_EQ(m_socket->getSerial(), 9);
 
     TestRequest* third = sendRequest(40003);
-    ASSERT_TRUE(server.waitForFrames(3, 5s));
+    ASSERT_TRUE(server.waitForFrames(3, kPatience));
     const auto frames = server.frames();
     EXPECT_EQ(frames[0].serial, 0);
     EXPECT_EQ(frames[1].serial, 6);
@@ -251,7 +251,7 @@ TEST_F(MISocketTest, OneReplyAnswersTheOldestRequestAndDropsTheRest)
     connected(server);
     TestRequest* a = sendRequest(40001);
     TestRequest* b = sendRequest(40002);
-    ASSERT_TRUE(server.waitForFrames(2, 5s));
+    ASSERT_TRUE(server.waitForFrames(2, kPatience));
 
     server.reply(0, Fields().int32(1));
     server.push(0, kChatPush);  // something after the reply, to know the reply was handled
@@ -274,7 +274,7 @@ TEST_F(MISocketTest, EmptyFrameReleasesOnlyKeepAlives)
     connected(server);
     TestRequest* keepAlive = sendRequest(0);
     TestRequest* request = sendRequest(40005);
-    ASSERT_TRUE(server.waitForFrames(2, 5s));
+    ASSERT_TRUE(server.waitForFrames(2, kPatience));
 
     server.emptyFrame(0);
     server.reply(1, Fields().int32(42));
@@ -412,7 +412,7 @@ TEST_P(MISocketEndingTest, EndsWithOneDisconnectAndNoThreads)
     case Ending::kPeerClosesMidPayload: {
         connected(server, settings);
         request = sendRequest(40001);
-        ASSERT_TRUE(server.waitForFrames(1, 5s));
+        ASSERT_TRUE(server.waitForFrames(1, kPatience));
         const size_t cut = ending == Ending::kPeerClosesAfterTwoHeaderBytes ? 2
                            : ending == Ending::kPeerClosesAfterHeader     ? 8
                                                                           : 14;
@@ -431,7 +431,7 @@ TEST_P(MISocketEndingTest, EndsWithOneDisconnectAndNoThreads)
     case Ending::kPeerResetsMidWrite:
         connected(server, settings);
         server.stopReading();
-        ASSERT_TRUE(server.waitForSteps(5s));
+        ASSERT_TRUE(server.waitForSteps(kPatience));
         // Far more than both ends' buffers hold.
         request = sendRequest(40001, Bytes(8 * 1024 * 1024, 0x11));
         if (ending == Ending::kPeerResetsMidWrite) server.resetConnection();
@@ -448,9 +448,9 @@ TEST_P(MISocketEndingTest, EndsWithOneDisconnectAndNoThreads)
         break;
     }
 
-    ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kDisconnected, 1, 5s));
+    ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kDisconnected, 1));
     // Both threads end by themselves, and nothing more is posted once they have.
-    EXPECT_TRUE(MISocket::waitForThreads(10s)) << MISocket::liveThreadCount() << " socket threads left";
+    EXPECT_TRUE(MISocket::waitForThreads(kPatience)) << MISocket::liveThreadCount() << " socket threads left";
     m_events.drain(m_socket);
     EXPECT_EQ(m_events.count(MISocketEvent::kDisconnected), 1u);
     EXPECT_EQ(m_events.count(MISocketEvent::kProtocolArrived), 0u);
@@ -502,17 +502,17 @@ TEST_F(MISocketTest, CloseEndsTheThreadsWithoutReporting)
         } else {
             connected(server, settings);
             TestRequest* pending = sendRequest(40001);
-            ASSERT_TRUE(server.waitForFrames(1, 5s));
+            ASSERT_TRUE(server.waitForFrames(1, kPatience));
             pending->release();
         }
         m_socket->close();
         // Well before the connect time-out: close wakes every wait.
-        EXPECT_TRUE(MISocket::waitForThreads(10s));
+        EXPECT_TRUE(MISocket::waitForThreads(kPatience));
         m_events.drain(m_socket);
         EXPECT_EQ(m_events.count(MISocketEvent::kDisconnected), 0u);
         EXPECT_EQ(m_socket->getDescriptor(), -1);
         if (!whileConnecting) {
-            EXPECT_TRUE(server.waitForPeerClosed(0, 5s));
+            EXPECT_TRUE(server.waitForPeerClosed(0, kPatience));
         }
         m_socket->release();
         m_socket = nullptr;
@@ -530,7 +530,7 @@ TEST_F(MISocketTest, ShortAndNegativeLengthsAreEmptyFrames)
 
     // The stream is still in step: a request and its reply go through.
     TestRequest* request = sendRequest(40001);
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     EXPECT_EQ(server.frames()[0].serial, 2);
     server.reply(2, Fields().int32(5));
     ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kProtocolArrived));
@@ -544,7 +544,7 @@ TEST_F(MISocketTest, TrickledFrameArrivesWholeWithOneProgressEventPerRead)
     LoopbackServer server;
     connected(server);
     TestRequest* request = sendRequest(40001);
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     const Bytes fields = Fields().int32(123456).string("trickled");
     const Bytes payload = LoopbackServer::replyPayload(fields);
     server.trickle(LoopbackServer::frame(0, payload), 2ms);
@@ -624,7 +624,7 @@ TEST_F(MISocketTest, FrameOverTheLimitEndsTheConnectionUnread)
         Bytes header = Fields().int32(c.length).int32(0).int32(0);
         server.sendRaw(header);
         ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kDisconnected));
-        EXPECT_TRUE(MISocket::waitForThreads(10s));
+        EXPECT_TRUE(MISocket::waitForThreads(kPatience));
         m_events.drain(m_socket);
         EXPECT_EQ(m_events.count(MISocketEvent::kDisconnected), 1u);
         EXPECT_EQ(m_events.count(MISocketEvent::kBytesReceived), 0u);
@@ -710,7 +710,7 @@ TEST_F(MISocketTest, TheListenerHearsOfEveryEventOnItsThreadOnceItIsQueued)
     socket->connect(LoopbackServer::kHost, server.port(), false);
     EXPECT_TRUE(eventually([&] { return s_listenerCalls.load() >= 1 && socket->isConnected(); }));
     TestRequest* request = sendRequest(40001);
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
     server.reply(0, Fields().int32(1));
     // The payload's bytes, then the reply, each from the receive thread.
     EXPECT_TRUE(eventually([&] { return s_listenerCalls.load() >= 3; }));
@@ -755,7 +755,7 @@ TEST_F(MISocketSharedTest, OldThreadsNeverTouchTheNewConnection)
     auto* first = new TestRequest(40001);
     old->send(first, false);
     first->release();
-    ASSERT_TRUE(server.waitForFrames(1, 5s));
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
 
     MISocket::resetShared();
     MISocket* fresh = MISocket::sharedSocket();
@@ -765,12 +765,12 @@ TEST_F(MISocketSharedTest, OldThreadsNeverTouchTheNewConnection)
     ASSERT_TRUE(newEvents.waitForType(fresh, MISocketEvent::kConnected));
     auto* second = new TestRequest(40002);
     fresh->send(second, false);
-    ASSERT_TRUE(server.waitForFrames(2, 5s));
+    ASSERT_TRUE(server.waitForFrames(2, kPatience));
     server.reply(0, Fields().int32(8));
     ASSERT_TRUE(newEvents.waitForType(fresh, MISocketEvent::kProtocolArrived));
     EXPECT_EQ(newEvents.ofType(MISocketEvent::kProtocolArrived)[0]->getObject(), second);
 
-    EXPECT_TRUE(server.waitForPeerClosed(0, 5s));
+    EXPECT_TRUE(server.waitForPeerClosed(0, kPatience));
     const auto frames = server.frames();
     EXPECT_EQ(frames[0].connection, 0);
     EXPECT_EQ(frames[1].connection, 1);

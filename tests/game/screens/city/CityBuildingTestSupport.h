@@ -150,8 +150,7 @@ protected:
     // Waits for the next frame after `from` and returns it.
     LoopbackServer::Frame nextFrame(size_t from)
     {
-        // As long as the socket tests wait: a run of every suite at once can starve the send thread.
-        EXPECT_TRUE(server.waitForFrames(from + 1, std::chrono::seconds(30)));
+        EXPECT_TRUE(server.waitForFrames(from + 1, kPatience));
         const std::vector<LoopbackServer::Frame> frames = server.frames();
         return frames.size() > from ? frames[from] : LoopbackServer::Frame{};
     }
@@ -183,15 +182,15 @@ protected:
         pumpUntilAnswered(queued);
     }
     static unsigned int queuedEvents() { return MISocket::sharedSocket()->getEventCount(); }
-    // The socket's events queued before the server answered: the answer adds at least two, however
-    // late the receiving thread hands them over (the bytes received, then the message). A frame the
-    // client drops adds only the first, so the second is waited for a while only.
+    // The socket's events queued before the server answered: the answer adds two, however late
+    // the receiving thread hands them over (the bytes received, then the message). Every caller
+    // answers a waiting request or pushes a code the client reads, so the message must come.
     void pumpUntilAnswered(unsigned int queuedBefore)
     {
         ASSERT_TRUE(server.waitForSteps(kPatience));
         MISocket* socket = MISocket::sharedSocket();
-        ASSERT_TRUE(eventually([&] { return socket->getEventCount() > queuedBefore; }));
-        eventually([&] { return socket->getEventCount() > queuedBefore + 1; }, std::chrono::seconds(2));
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() > queuedBefore + 1; }))
+            << "the answer's message never reached the socket's queue";
         pumpOnce();
     }
 

@@ -154,7 +154,9 @@ protected:
     void waitForReply()
     {
         EXPECT_TRUE(server.waitForSteps(kPatience));
-        EXPECT_TRUE(eventually([&] {
+        EXPECT_TRUE(eventually([&, pumped = false]() mutable {
+            if (!pumped && !answerQueued()) return false;
+            pumped = true;
             pumpOnce();
             MIMainLayer* current = MIMainLayer::getCurrentMainLayer();
             return current != nullptr && current->getConnectingLayer() == nullptr;
@@ -164,11 +166,17 @@ protected:
     void pushNotice(int32_t code, const Wire& fields, const std::string& line)
     {
         server.push(0, code, fields.bytes());
-        EXPECT_TRUE(eventually([&] {
+        EXPECT_TRUE(eventually([&, pumped = false]() mutable {
+            if (!pumped && !answerQueued()) return false;
+            pumped = true;
             pumpOnce();
             return logged(line);
         }));
     }
+    // Whether the socket holds what an answer adds (its bytes, then the message). Pumping before
+    // would move the manual clock on while the machine is slow, up to the connecting overlay's
+    // time-out, which ends the wait with the answer still on its way.
+    static bool answerQueued() { return MISocket::sharedSocket()->getEventCount() >= 2; }
     // A child of the screen offered replies and pushes after every popup: it sees only what
     // the popups leave.
     void watchBehindPopups()

@@ -134,10 +134,13 @@ protected:
     void deliver(const std::string& line)
     {
         log.clear();
-        // Pumps only once something has arrived, so the manual clock (and with it toasts and the
-        // screen's own second) moves on by one pump, however slow the machine.
+        // Pumps only once the message has arrived (after its bytes-received event), so the manual
+        // clock (and with it toasts and the screen's own second) moves on by one pump, however
+        // slow the machine. A later pump would only take what came after the first.
+        bool pumped = false;
         EXPECT_TRUE(eventually([&] {
-            if (MISocket::sharedSocket()->getEventCount() == 0) return false;
+            if (MISocket::sharedSocket()->getEventCount() < (pumped ? 1u : 2u)) return false;
+            pumped = true;
             pumpOnce();
             for (const std::string& entry : log) {
                 if (entry == line) return true;

@@ -155,7 +155,12 @@ protected:
     void waitForReply()
     {
         EXPECT_TRUE(server.waitForSteps(kPatience));
-        EXPECT_TRUE(eventually([&] {
+        // The first pump once the answer is queued (its bytes, then the message): pumping before
+        // would move the manual clock on while the machine is slow, up to the connecting
+        // overlay's time-out, which ends the wait with the answer still on its way.
+        EXPECT_TRUE(eventually([&, pumped = false]() mutable {
+            if (!pumped && MISocket::sharedSocket()->getEventCount() < 2) return false;
+            pumped = true;
             pumpOnce();
             MIMainLayer* current = MIMainLayer::getCurrentMainLayer();
             return current != nullptr && current->getConnectingLayer() == nullptr;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/Patience.h"
@@ -55,7 +54,7 @@ class UpdateServer
 public:
     explicit UpdateServer(LoopbackServer& server)
     {
-        server.setResponder([this](LoopbackServer& loop, const LoopbackServer::Frame& frame) { answer(loop, frame); });
+        server.setResponder([this](LoopbackServer& loop, const LoopbackServer::Frame& frame) { receive(loop, frame); });
     }
 
     void serve(const std::vector<ListedFile>& listed, int newListError = 20005, int newFileError = 0)
@@ -82,13 +81,32 @@ public:
         return m_list;
     }
 
+    // Answers the file requests held since the last call; call between pumps.
+    void release(LoopbackServer& loop)
+    {
+        std::vector<LoopbackServer::Frame> held;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            held.swap(m_held);
+        }
+        for (const LoopbackServer::Frame& frame : held) answer(loop, frame);
+    }
+
 private:
+    void receive(LoopbackServer& loop, const LoopbackServer::Frame& frame)
+    {
+        // A file's reply waits until the test's pump has ended, so that the tests see each step's
+        // status; a reply taken in the same pump would skip one.
+        if (frame.code == 30002) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_held.push_back(frame);
+            return;
+        }
+        answer(loop, frame);
+    }
+
     void answer(LoopbackServer& loop, const LoopbackServer::Frame& frame)
     {
-        // A file's reply waits a moment (a few frames of the test's clock, far from the reply
-        // timeout), so that the client's pump has ended when it arrives and the tests see each
-        // step's status; a reply taken in the same pump would skip one.
-        if (frame.code == 30002) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::lock_guard<std::mutex> lock(m_mutex);
         if (frame.code == 30001) {
             if (m_listError < 0) return;
@@ -111,6 +129,7 @@ private:
     }
 
     std::mutex m_mutex;
+    std::vector<LoopbackServer::Frame> m_held;
     int m_listError = 20005;
     int m_fileError = 0;
     std::string m_list;
@@ -200,12 +219,14 @@ protected:
     // the popup's own.
     float replyTimeout = 3600;
 
-    // Frames (pumping the socket) until the condition holds, at most 30 s of real time.
+    // Frames (pumping the socket, then answering the held file requests) until the condition
+    // holds, at most the suite's patience.
     bool runUntil(const std::function<bool()>& condition)
     {
         return eventually([&] {
             pumpOnce();
             note();
+            update.release(server);
             return condition();
         });
     }
@@ -427,7 +448,7 @@ TEST_F(LoadingPopupLayerTest, ASilentUpdateServerTimesOutToTheRetryBox)
     const size_t before = server.frames().size();
     open();
     ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kDownloading; }));
-    ASSERT_TRUE(server.waitForFrames(before + 2, std::chrono::seconds(30)));
+    ASSERT_TRUE(server.waitForFrames(before + 2, kPatience));
     tick(replyTimeout - 2.0);
     EXPECT_TRUE(boxTexts(LoadingPopupLayer::kDownloadRetryTag).empty());
     tick(1.0);

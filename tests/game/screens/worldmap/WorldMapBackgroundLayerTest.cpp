@@ -258,17 +258,32 @@ TEST_F(WorldMapBackgroundLayerTest, AWaitingMarchAsksAtMostOnceASecond)
     waiting.elapsed = 12000;
     enterMap(cells({}, {march(waiting)}));
     const size_t before = server.frames().size();
-    const int64_t start = currentTimeMillis();
-    for (int second = 0; second < 4; ++second) {
-        const size_t sent = server.frames().size();
-        for (int i = 0; i < 4; ++i) pumpOnce();
-        if (server.waitForFrames(sent + 1, std::chrono::milliseconds(500)))
-            answer(server.frames().back(), cells({}, {march(waiting)}));
+    MISocket* socket = MISocket::sharedSocket();
+    // One pump at a time on the fixture's clock: a query is seen in the pump that sent it, and
+    // its answer is queued whole before the next pump, however slow the machine.
+    std::vector<int64_t> sentAt;
+    for (int pump = 0; pump < 20; ++pump) {
+        pumpOnce();
+        if (!background()->isQueryInFlight()) continue;
+        sentAt.push_back(currentTimeMillis());
+        std::vector<LoopbackServer::Frame> asked;
+        ASSERT_TRUE(eventually([&] {
+            asked.clear();
+            const std::vector<LoopbackServer::Frame> frames = server.frames();
+            for (size_t i = before; i < frames.size(); ++i) {
+                if (frames[i].code == 40601) asked.push_back(frames[i]);
+            }
+            return asked.size() >= sentAt.size();
+        }));
+        ASSERT_EQ(asked.size(), sentAt.size());
+        const unsigned int queued = socket->getEventCount();
+        server.reply(asked.back().serial, cells({}, {march(waiting)}).bytes());
+        // The bytes received, then the message.
+        ASSERT_TRUE(eventually([&] { return socket->getEventCount() >= queued + 2; }));
     }
-    const int64_t seconds = (currentTimeMillis() - start) / 1000;
-    const auto queries = static_cast<int64_t>(queriesAfter(before).size());
-    EXPECT_GE(queries, 2);
-    EXPECT_LE(queries, seconds + 1) << seconds << " s";
+    ASSERT_GE(sentAt.size(), 2u);
+    for (size_t i = 1; i < sentAt.size(); ++i)
+        EXPECT_GE(sentAt[i] - sentAt[i - 1], WorldMapBackgroundLayer::kQueryIntervalMillis) << i;
 }
 
 TEST_F(WorldMapBackgroundLayerTest, AHarvestTurningHomeEmptiesItsSiteByItsLoadOnce)

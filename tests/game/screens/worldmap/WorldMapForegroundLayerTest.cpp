@@ -59,9 +59,21 @@ protected:
     void answerQueries(size_t before)
     {
         for (int i = 0; i < 3; ++i) pumpOnce();
-        const std::vector<LoopbackServer::Frame> sent = server.frames();
-        for (size_t i = before; i < sent.size(); ++i) {
-            if (sent[i].code == 40601) answer(sent[i], cells({}));
+        // A query the client sent reaches the server in its own time: each one in flight is
+        // waited for, however slow the machine.
+        size_t answered = 0;
+        while (background()->isQueryInFlight()) {
+            std::vector<LoopbackServer::Frame> asked;
+            ASSERT_TRUE(eventually([&] {
+                asked.clear();
+                const std::vector<LoopbackServer::Frame> sent = server.frames();
+                for (size_t i = before; i < sent.size(); ++i) {
+                    if (sent[i].code == 40601) asked.push_back(sent[i]);
+                }
+                return asked.size() > answered;
+            }));
+            answer(asked[answered], cells({}));
+            ++answered;
         }
         settle();
     }
