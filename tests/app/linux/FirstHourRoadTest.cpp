@@ -152,7 +152,7 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
 {
     std::unique_ptr<Process> client = enterTheCity();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->waitForOutput(checked(kCity, kCityScreen), seconds(120)))
+    ASSERT_TRUE(client->waitForOutput(checked(kCity, kCityScreen), kPatience))
         << client->out << client->err;
     // A brand-new account, registered by the start.
     EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;

@@ -74,10 +74,10 @@ TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
     const auto [switchX, switchY] = musicSwitch();
     ASSERT_GT(switchX, 0);
     ASSERT_TRUE(road.pressUntilLogged(*client, {{kSettingsX, kSettingsY}}, AppRoad::popupShown(kSettingsPopup),
-                                      seconds(120)))
+                                      kPatience))
         << client->out;
     // A switch: pressed again only when a press has had ample time to be answered.
-    ASSERT_TRUE(road.pressUntilLogged(*client, {{switchX, switchY}}, "background music paused", seconds(120),
+    ASSERT_TRUE(road.pressUntilLogged(*client, {{switchX, switchY}}, "background music paused", kPatience,
                                       seconds(10)))
         << client->out;
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
@@ -85,7 +85,7 @@ TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
     // The second run starts muted, before anything is touched.
     client = road.startClient();
     ASSERT_TRUE(client->started());
-    ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
+    ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, kPatience)) << client->out << client->err;
     EXPECT_NE(client->out.find("background music paused"), std::string::npos) << client->out << defaults();
     EXPECT_EQ(client->out.find("background music on"), std::string::npos) << client->out;
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
