@@ -53,17 +53,19 @@ const std::vector<Step> kSkillLearned = {
     {"hero closed", {797, 44}, kCity, kCityScreen},
 };
 
-// The events: the welcome gift's note read, then the monthly card's reward claimed; the claim
-// takes the notes out of the list, so the note's row is read first.
+// The events: the monthly card's reward claimed, then the welcome gift's note read. The claim's
+// answer lists the events without the notes, so the note is read from the list opened again.
 const std::vector<Step> kEvents = {
     {"events", {44, 410}, 6700000, "EventListPopupLayer"},
-    {"the welcome gift's note", {678, 203}, -1, "HelpPopupLayer"},
-    {"the note closed", {821, 44}, 6700000, "EventListPopupLayer"},
 };
 constexpr Place kClaimCard{695, 178};
 const std::vector<Step> kEventsSeen = {
     {"the card's reward taken", {480, 457}, 6700000, "EventListPopupLayer"},
     {"events closed", {797, 44}, kCity, kCityScreen},
+    {"events again", {44, 410}, 6700000, "EventListPopupLayer"},
+    {"the welcome gift's note", {678, 203}, -1, "HelpPopupLayer"},
+    {"the note closed", {821, 44}, 6700000, "EventListPopupLayer"},
+    {"events closed again", {797, 44}, kCity, kCityScreen},
 };
 
 // Militia trained into swordsmen: the barracks opens on its militia. The food and silver they ask
