@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/linux/AppProcess.h"
+#include "support/Patience.h"
 
 namespace app_process {
 
@@ -94,7 +95,7 @@ public:
         display = std::make_unique<Process>(
             xvfb, std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
             environmentWithout({}, {}));
-        if (!display->started() || !display->waitForOutput("\n", std::chrono::seconds(60)))
+        if (!display->started() || !display->waitForOutput("\n", kPatience))
             return "the virtual display did not start: " + display->err;
         displayName = ":" + display->out.substr(0, display->out.find('\n'));
         return "";
@@ -153,7 +154,7 @@ public:
     std::string restartServer(const std::function<std::string()>& whileStopped)
     {
         server->signal(SIGTERM);
-        if (server->wait(std::chrono::seconds(60)) == -1) return "the local server did not stop";
+        if (server->wait(kPatience) == -1) return "the local server did not stop";
         const std::string changed = whileStopped();
         return changed.empty() ? startServer() : changed;
     }
@@ -279,7 +280,7 @@ private:
     std::string startServer()
     {
         server = std::make_unique<Process>(m_serverPath, m_serverArguments, environmentWithout({}, {}));
-        if (!server->started() || !server->waitForOutput("game port", std::chrono::seconds(60)))
+        if (!server->started() || !server->waitForOutput("game port", kPatience))
             return "the local server did not start: " + server->err;
         return "";
     }

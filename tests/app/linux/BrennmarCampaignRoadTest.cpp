@@ -34,9 +34,9 @@ TEST_F(BrennmarCampaignRoadTest, ThePlayerTapsTheCampaignButtonAndTheServerOpens
     std::unique_ptr<Process> client = enterTheCity();
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(dismissGreeting(*client, kCheckIn, kCloseCheckIn));
-    ASSERT_TRUE(road.pressUntilRequested(*client, kCampaignButton, 40451, seconds(120)))
+    ASSERT_TRUE(road.pressUntilRequested(*client, kCampaignButton, 40451, kPatience))
         << client->out << road.server->out;
-    ASSERT_TRUE(client->waitForOutput(kCampaignEntered, seconds(120))) << client->out << road.server->out;
+    ASSERT_TRUE(client->waitForOutput(kCampaignEntered, kPatience)) << client->out << road.server->out;
     EXPECT_EQ(road.serverRequests(40451), 1u) << road.server->out;
     EXPECT_EQ(client->out.find("error box"), std::string::npos) << client->out;
     ASSERT_NO_FATAL_FAILURE(endWell(*client));

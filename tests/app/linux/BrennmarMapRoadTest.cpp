@@ -34,9 +34,9 @@ TEST_F(BrennmarMapRoadTest, ThePlayerTapsTheMapButtonAndTheServerFillsTheMapArou
     std::unique_ptr<Process> client = enterTheCity();
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(dismissGreeting(*client, kRatingPrompt, kCancelRating));
-    ASSERT_TRUE(road.pressUntilRequested(*client, kMapButton, 40601, seconds(120)))
+    ASSERT_TRUE(road.pressUntilRequested(*client, kMapButton, 40601, kPatience))
         << client->out << road.server->out;
-    ASSERT_TRUE(client->waitForOutput(kMapEntered, seconds(120))) << client->out << road.server->out;
+    ASSERT_TRUE(client->waitForOutput(kMapEntered, kPatience)) << client->out << road.server->out;
     EXPECT_EQ(road.serverRequests(40601), 1u) << road.server->out;
     EXPECT_EQ(client->out.find("error box"), std::string::npos) << client->out;
     ASSERT_NO_FATAL_FAILURE(endWell(*client));

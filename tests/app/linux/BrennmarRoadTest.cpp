@@ -36,10 +36,10 @@ protected:
     {
         std::unique_ptr<Process> client = road.startClient();
         ASSERT_TRUE(client->started());
-        ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
-        ASSERT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), seconds(120)))
+        ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, kPatience)) << client->out << client->err;
+        ASSERT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), kPatience))
             << client->out << road.server->out;
-        ASSERT_TRUE(client->waitForOutput(AppRoad::kCityEntered, seconds(120))) << client->out << client->err;
+        ASSERT_TRUE(client->waitForOutput(AppRoad::kCityEntered, kPatience)) << client->out << client->err;
 
         client->signal(SIGTERM);
         // As long as the other road tests give a loaded machine (a sanitized client's exit).

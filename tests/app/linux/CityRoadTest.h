@@ -53,10 +53,10 @@ protected:
         using std::chrono::seconds;
         std::unique_ptr<Process> client = road.startClient();
         EXPECT_TRUE(client->started());
-        EXPECT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
-        EXPECT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), seconds(120)))
+        EXPECT_TRUE(client->waitForOutput(AppRoad::kStartEntered, kPatience)) << client->out << client->err;
+        EXPECT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), kPatience))
             << client->out << road.server->out;
-        EXPECT_TRUE(client->waitForOutput(AppRoad::kCityEntered, seconds(120))) << client->out << client->err;
+        EXPECT_TRUE(client->waitForOutput(AppRoad::kCityEntered, kPatience)) << client->out << client->err;
         return client;
     }
 
@@ -65,8 +65,8 @@ protected:
     void dismissGreeting(Process& client, int tag, std::pair<int, int> button)
     {
         using std::chrono::seconds;
-        ASSERT_TRUE(client.waitForOutput(AppRoad::popupShown(tag), seconds(120))) << client.out;
-        ASSERT_TRUE(road.pressUntilLogged(client, {button}, AppRoad::popupClosed(tag), seconds(120), seconds(10)))
+        ASSERT_TRUE(client.waitForOutput(AppRoad::popupShown(tag), kPatience)) << client.out;
+        ASSERT_TRUE(road.pressUntilLogged(client, {button}, AppRoad::popupClosed(tag), kPatience, seconds(10)))
             << client.out;
     }
 
@@ -82,7 +82,7 @@ protected:
                          {road.serverDatabase(),
                           "UPDATE buildings SET level = " + std::to_string(level) + " WHERE building = 0;"},
                          environmentWithout({}, {}));
-            const int status = edit.wait(seconds(60));
+            const int status = edit.wait(kPatience);
             return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::string()
                                                                                  : "sqlite3: " + edit.err;
         });

@@ -50,7 +50,7 @@ public:
     {
         SCOPED_TRACE(what);
         const size_t from = client.out.size();
-        ASSERT_TRUE(road.pressUntilRequested(client, place, code, std::chrono::seconds(120), std::chrono::seconds(15)))
+        ASSERT_TRUE(road.pressUntilRequested(client, place, code, kPatience, std::chrono::seconds(15)))
             << client.out.substr(from) << road.server->out;
     }
 
@@ -63,9 +63,9 @@ public:
         const size_t from = client.out.size();
         ASSERT_TRUE(road.pressUntilLogged(client, {atRest.tap},
                                           "Engine: main layer entered: " + std::to_string(layer) + "\n",
-                                          std::chrono::seconds(120), std::chrono::seconds(15), from))
+                                          kPatience, std::chrono::seconds(15), from))
             << client.out.substr(from);
-        ASSERT_TRUE(client.waitForOutputAfter(from, checked(atRest.tag, atRest.screen), std::chrono::seconds(120)))
+        ASSERT_TRUE(client.waitForOutputAfter(from, checked(atRest.tag, atRest.screen), kPatience))
             << client.out.substr(from);
     }
 
@@ -75,7 +75,7 @@ public:
             SCOPED_TRACE(step.what);
             const size_t from = client.out.size();
             ASSERT_TRUE(road.pressUntilLogged(client, {step.tap}, checked(step.tag, step.screen),
-                                              std::chrono::seconds(120), std::chrono::seconds(15), from))
+                                              kPatience, std::chrono::seconds(15), from))
                 << client.out.substr(from);
         }
     }
@@ -105,7 +105,7 @@ public:
                        "SELECT " + what + " FROM " + table + " WHERE " + owner +
                            " NOT IN (SELECT player FROM seeded_players);"},
                       environmentWithout({}, {}));
-        if (query.wait(std::chrono::seconds(60)) != 0 || query.out.empty()) return -1;
+        if (query.wait(kPatience) != 0 || query.out.empty()) return -1;
         return std::strtoll(query.out.c_str(), nullptr, 10);
     }
     int64_t storedGold() { return storedNumber("gold", "players", "id"); }
@@ -114,7 +114,7 @@ public:
     // Waits until the stored number differs from `before`; the last one read.
     int64_t storedChange(const std::function<int64_t()>& read, int64_t before)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         int64_t now = read();
         while (now == before && std::chrono::steady_clock::now() < deadline) {
             road.server->poll(std::chrono::milliseconds(200));

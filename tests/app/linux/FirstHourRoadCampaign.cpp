@@ -53,16 +53,19 @@ const std::vector<Step> kSkillLearned = {
     {"hero closed", {797, 44}, kCity, kCityScreen},
 };
 
-// The events: the monthly card's reward claimed, the welcome gift's note read.
+// The events: the monthly card's reward claimed, then the welcome gift's note read. The claim's
+// answer lists the events without the notes, so the note is read from the list opened again.
 const std::vector<Step> kEvents = {
     {"events", {44, 410}, 6700000, "EventListPopupLayer"},
 };
 constexpr Place kClaimCard{695, 178};
 const std::vector<Step> kEventsSeen = {
     {"the card's reward taken", {480, 457}, 6700000, "EventListPopupLayer"},
+    {"events closed", {797, 44}, kCity, kCityScreen},
+    {"events again", {44, 410}, 6700000, "EventListPopupLayer"},
     {"the welcome gift's note", {678, 203}, -1, "HelpPopupLayer"},
     {"the note closed", {821, 44}, 6700000, "EventListPopupLayer"},
-    {"events closed", {797, 44}, kCity, kCityScreen},
+    {"events closed again", {797, 44}, kCity, kCityScreen},
 };
 
 // Militia trained into swordsmen: the barracks opens on its militia. The food and silver they ask
@@ -136,7 +139,7 @@ bool playFloors(AppRoad& road, Process& client, size_t from, const std::function
             if (end == std::string::npos) continue;
             const int tag = std::stoi(client.out.substr(shown + shownLine.size(), end - shown - shownLine.size()));
             answered = end;
-            if (!road.pressUntilLogged(client, {kPromptOk}, AppRoad::popupClosed(tag), seconds(60),
+            if (!road.pressUntilLogged(client, {kPromptOk}, AppRoad::popupClosed(tag), kPatience,
                                        std::chrono::seconds(5), shown))
                 return false;
         }
@@ -149,10 +152,10 @@ void openSwordsman(AppRoad& road, Process& client)
 {
     const size_t from = client.out.size();
     ASSERT_TRUE(road.pressUntilLogged(client, {kBarracks}, FirstHourRoad::checked(4300000, "MyCityBarrackPopupLayer"),
-                                      seconds(120), seconds(15), from))
+                                      kPatience, seconds(15), from))
         << client.out.substr(from);
     ASSERT_TRUE(road.pressUntilLogged(client, {kTroopsTab, kSwordsman},
-                                      FirstHourRoad::checked(7500000, "TroopTrainPopupLayer"), seconds(120),
+                                      FirstHourRoad::checked(7500000, "TroopTrainPopupLayer"), kPatience,
                                       seconds(5), from))
         << client.out.substr(from);
 }
@@ -162,10 +165,10 @@ bool train(AppRoad& road, Process& client)
 {
     const size_t from = client.out.size();
     const size_t before = road.serverRequests(40512);
-    const auto deadline = std::chrono::steady_clock::now() + seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         if (client.out.find(AppRoad::popupShown(kUpkeepPrompt), from) != std::string::npos)
-            return road.pressUntilRequested(client, kUpkeepOk, 40512, seconds(120));
+            return road.pressUntilRequested(client, kUpkeepOk, 40512, kPatience);
         if (!road.click(client, kTrainButton.first, kTrainButton.second)) return false;
         for (int i = 0; i < 50 && road.serverRequests(40512) == before; ++i) {
             client.poll(std::chrono::milliseconds(100));
@@ -186,7 +189,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
         const size_t start = client.out.size();
         pressOnce(client, what, place, code);
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(client.waitForOutputAfter(start, checked(tag, screen), seconds(120))) << client.out.substr(start);
+        ASSERT_TRUE(client.waitForOutputAfter(start, checked(tag, screen), kPatience)) << client.out.substr(start);
     };
 
     ASSERT_NO_FATAL_FAILURE(walk(client, kLevelThreeQuests));
@@ -195,7 +198,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_TRUE(road.click(client, kWeaponShards.first, kWeaponShards.second));
     size_t from = client.out.size();
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "forged", kForgeButton, 40351));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(3000000, "GearForgeResultPopupLayer"), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(3000000, "GearForgeResultPopupLayer"), kPatience))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, kForged));
     ASSERT_NO_FATAL_FAILURE(pressAndRest("equipped", kEquip, 40355, 2400000, "GearDetailPopupLayer"));
@@ -225,7 +228,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_TRUE(road.drag(client, {285, 385}, {600, 385}));
     from = client.out.size();
     ASSERT_TRUE(train(road, client)) << client.out.substr(from) << road.server->out;
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(4300000, "MyCityBarrackPopupLayer"), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(4300000, "MyCityBarrackPopupLayer"), kPatience))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, {kBarracksClosed.back()}));
 
@@ -236,13 +239,13 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_TRUE(road.drag(client, {317, 260}, {367, 260}));
     from = client.out.size();
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "a few sent", kLaunch, 40455));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kCombat, "LevelCombatMainLayer"), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kCombat, "LevelCombatMainLayer"), kPatience))
         << client.out.substr(from);
     ASSERT_TRUE(playFloors(road, client, from,
                            [&] { return client.out.find(AppRoad::popupShown(8100000), from) != std::string::npos; },
                            seconds(300)))
         << client.out.substr(from);
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(8100000, "LevelCombatResultFailedPopupLayer"), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(8100000, "LevelCombatResultFailedPopupLayer"), kPatience))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, {kDefeatLeft}));
     EXPECT_EQ(road.serverRequests(40456), 0u) << "a lost fight reports nothing";
@@ -254,7 +257,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_TRUE(road.click(client, kMarchMax.first, kMarchMax.second));
     from = client.out.size();
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "all sent", kLaunch, 40455));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kCombat, "LevelCombatMainLayer"), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kCombat, "LevelCombatMainLayer"), kPatience))
         << client.out.substr(from);
     const auto reportedOrLost = [&] {
         return road.serverRequests(40456) == 1 ||
@@ -264,12 +267,12 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_EQ(road.serverRequests(40456), 1u) << "the fight was lost";
     // The victory's experience raises the hero: his level-up shows over the victory, and a tap
     // anywhere closes it.
-    ASSERT_TRUE(client.waitForOutputAfter(from, AppRoad::popupShown(kHeroLevelUp), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, AppRoad::popupShown(kHeroLevelUp), kPatience))
         << client.out.substr(from);
-    ASSERT_TRUE(road.pressUntilLogged(client, {kHeroLevelUpClose}, AppRoad::popupClosed(kHeroLevelUp), seconds(120),
+    ASSERT_TRUE(road.pressUntilLogged(client, {kHeroLevelUpClose}, AppRoad::popupClosed(kHeroLevelUp), kPatience,
                                       seconds(10), from))
         << client.out.substr(from);
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "LevelCombatResultWinPopupLayer"), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "LevelCombatResultWinPopupLayer"), kPatience))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, {kVictoryLeft, kChapterClosed}));
     // The victory's experience is the hero's.
@@ -282,7 +285,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     const int64_t goldBefore = storedGold();
     ASSERT_GE(goldBefore, 0) << "the gold cannot be read from the server's database";
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "checked in", kTodaysReward, 40004));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "RewardPopupLayer"), seconds(120)))
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(-1, "RewardPopupLayer"), kPatience))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, kCheckInClaimed));
     // The first day of the sample check-in pays 50 gold.

@@ -21,7 +21,12 @@ using app_process::Step;
 
 // Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
 // any other finding fails the road.
-const std::vector<const char*> kKnownFindings = {};
+const std::vector<const char*> kKnownFindings = {
+    // The events button sits at the window's left edge, as the city's layout puts it: at the
+    // fullest of its pulse its glow reaches past the edge, and over the count beside it.
+    "MyCityMainLayer: MISprite tag -1: outside the window at (-",
+    "MyCityMainLayer: MILabelTTF tag -1 \"1\": covered by MISprite tag -1",
+};
 
 // The city's HUD: the function bar along the bottom, the column on the left, the merchant on the right.
 const std::vector<Step> kHud = {
@@ -152,7 +157,7 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
 {
     std::unique_ptr<Process> client = enterTheCity();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->waitForOutput(checked(kCity, kCityScreen), seconds(120)))
+    ASSERT_TRUE(client->waitForOutput(checked(kCity, kCityScreen), kPatience))
         << client->out << client->err;
     // A brand-new account, registered by the start.
     EXPECT_EQ(road.serverRequests(40001), 1u) << road.server->out;

@@ -135,9 +135,9 @@ void FirstHourRoad::playWorldAndAlliance(Process& client)
     // From the map to the city, where the daily check-in greets the player while its reward waits.
     const auto backToCity = [&] {
         const size_t from = client.out.size();
-        ASSERT_TRUE(road.pressUntilLogged(client, {kMapButton}, AppRoad::kCityEntered, seconds(120), seconds(15), from))
+        ASSERT_TRUE(road.pressUntilLogged(client, {kMapButton}, AppRoad::kCityEntered, kPatience, seconds(15), from))
             << client.out.substr(from);
-        const auto deadline = Clock::now() + seconds(120);
+        const auto deadline = Clock::now() + kPatience;
         const auto seen = [&](const std::string& line) { return client.out.find(line, from) != std::string::npos; };
         while (!seen(checked(kCity, kCityScreen)) && !seen(AppRoad::popupShown(kCheckIn)) && Clock::now() < deadline)
             client.poll(std::chrono::milliseconds(100));
@@ -150,7 +150,7 @@ void FirstHourRoad::playWorldAndAlliance(Process& client)
     const auto pressedBackTo = [&](const char* what, Place place, int code, int tag, const char* screen) {
         const size_t from = client.out.size();
         ASSERT_NO_FATAL_FAILURE(pressOnce(client, what, place, code));
-        ASSERT_TRUE(client.waitForOutputAfter(from, checked(tag, screen), seconds(120))) << client.out.substr(from);
+        ASSERT_TRUE(client.waitForOutputAfter(from, checked(tag, screen), kPatience)) << client.out.substr(from);
     };
 
     // The map, searched for the neighbour's place.
@@ -169,7 +169,7 @@ void FirstHourRoad::playWorldAndAlliance(Process& client)
     ASSERT_NO_FATAL_FAILURE(pressedBackTo("the scout sent", kScoutOk, 40608, kMap, kMapScreen));
     ASSERT_NO_FATAL_FAILURE(walk(client, kBookmarks));
     // The scout's order ends once he is home again.
-    const auto home = Clock::now() + seconds(120);
+    const auto home = Clock::now() + kPatience;
     while (occurrences(road.server->out, "push 51002:") == pushesBefore && Clock::now() < home)
         road.server->poll(std::chrono::milliseconds(200));
     EXPECT_GT(occurrences(road.server->out, "push 51002:"), pushesBefore) << road.server->out;
@@ -208,19 +208,19 @@ void FirstHourRoad::keepAMarchAcrossARestart(Process& client)
     ASSERT_TRUE(typeInto(road, client, kSearchY, kLandRow));
     size_t from = client.out.size();
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the land searched", kSearchOk, 40601));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kMap, kMapScreen), seconds(120))) << client.out.substr(from);
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kMap, kMapScreen), kPatience)) << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, kVacantLand));
     ASSERT_TRUE(road.click(client, kCampMax.first, kCampMax.second));
     from = client.out.size();
     ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the camp sent", kCampLaunch, 40609));
-    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kMap, kMapScreen), seconds(120))) << client.out.substr(from);
+    ASSERT_TRUE(client.waitForOutputAfter(from, checked(kMap, kMapScreen), kPatience)) << client.out.substr(from);
 
     // The server stopped and started again: the camp is kept, and the client logs in again by itself.
     const std::string restarted = road.restartServer([&] {
         return storedNumber("COUNT(*)", "marches", "player") == 1 ? std::string() : "no march stored";
     });
     ASSERT_EQ(restarted, "");
-    const auto deadline = Clock::now() + seconds(120);
+    const auto deadline = Clock::now() + kPatience;
     while (occurrences(road.server->out, "request 40002:") == 0 && Clock::now() < deadline) {
         road.server->poll(std::chrono::milliseconds(200));
         client.poll(std::chrono::milliseconds(1));
@@ -230,10 +230,10 @@ void FirstHourRoad::keepAMarchAcrossARestart(Process& client)
 
     // Back in the city, where the check-in may greet the player again.
     from = client.out.size();
-    ASSERT_TRUE(road.pressUntilLogged(client, {kMapButton}, AppRoad::kCityEntered, seconds(120), seconds(15), from))
+    ASSERT_TRUE(road.pressUntilLogged(client, {kMapButton}, AppRoad::kCityEntered, kPatience, seconds(15), from))
         << client.out.substr(from);
     const auto seen = [&](const std::string& line) { return client.out.find(line, from) != std::string::npos; };
-    const auto rest = Clock::now() + seconds(120);
+    const auto rest = Clock::now() + kPatience;
     while (!seen(checked(kCity, kCityScreen)) && !seen(AppRoad::popupShown(kCheckIn)) && Clock::now() < rest)
         client.poll(std::chrono::milliseconds(100));
     if (seen(AppRoad::popupShown(kCheckIn))) {

@@ -37,9 +37,12 @@ float aspectOf(const std::string& file)
 }
 
 // The client run against the local server, opening the settings from the city.
+// The checked client, which tells when a screen has come to rest.
 class SettingsRoadTest : public app_process::CityRoadTest
 {
 protected:
+    SettingsRoadTest() : CityRoadTest(BRENNMAR_CHECKED_EXECUTABLE) {}
+
     // The music switch of the settings popup, where the popup lays it out on the window.
     std::pair<int, int> musicSwitch() const
     {
@@ -70,22 +73,27 @@ TEST_F(SettingsRoadTest, MusicSwitchedOffInTheSettingsStaysOffOnTheNextRun)
     EXPECT_EQ(client->out.find("background music paused"), std::string::npos) << client->out;
 
     // The settings button leads the HUD's function bar at the bottom left; the popup pops up,
-    // then its music switch takes the tap once it has come to its place.
+    // then its music switch takes the tap once it has come to rest: a tap while it still grows
+    // lands on whatever of it passes under the pointer.
     const auto [switchX, switchY] = musicSwitch();
     ASSERT_GT(switchX, 0);
+    const size_t from = client->out.size();
     ASSERT_TRUE(road.pressUntilLogged(*client, {{kSettingsX, kSettingsY}}, AppRoad::popupShown(kSettingsPopup),
-                                      seconds(120)))
+                                      kPatience))
         << client->out;
+    ASSERT_TRUE(client->waitForOutputAfter(
+        from, "Engine: screen checked: " + std::to_string(kSettingsPopup) + " SettingsPopupLayer\n", kPatience))
+        << client->out.substr(from);
     // A switch: pressed again only when a press has had ample time to be answered.
-    ASSERT_TRUE(road.pressUntilLogged(*client, {{switchX, switchY}}, "background music paused", seconds(120),
+    ASSERT_TRUE(road.pressUntilLogged(*client, {{switchX, switchY}}, "background music paused", kPatience,
                                       seconds(10)))
-        << client->out;
+        << client->out << road.server->out;
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
 
     // The second run starts muted, before anything is touched.
     client = road.startClient();
     ASSERT_TRUE(client->started());
-    ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, seconds(120))) << client->out << client->err;
+    ASSERT_TRUE(client->waitForOutput(AppRoad::kStartEntered, kPatience)) << client->out << client->err;
     EXPECT_NE(client->out.find("background music paused"), std::string::npos) << client->out << defaults();
     EXPECT_EQ(client->out.find("background music on"), std::string::npos) << client->out;
     ASSERT_NO_FATAL_FAILURE(endWell(*client));
