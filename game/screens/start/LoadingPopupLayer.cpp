@@ -1,6 +1,5 @@
 #include "screens/start/LoadingPopupLayer.h"
 
-#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -49,7 +48,6 @@
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/CheckFileData.h"
-#include "screens/start/StartLayer.h"
 
 namespace {
 
@@ -60,9 +58,6 @@ constexpr float kTextHeight = 0.099f;
 constexpr float kTextRise = 0.107f;
 constexpr float kFontFraction = 0.03465f;
 constexpr int kTextZOrder = 1;
-// Between the logo and the download bar; the bar's percentage box still ends inside the screen.
-constexpr float kLogoGap = 0.02f;
-constexpr float kHighestBarY = 1.0f - kTextRise - kTextHeight / 2;
 
 const char* const kSounds[] = {"common_button_click.mp3", "common_close.mp3", "common_tab.mp3",
                                "order_complete.mp3", "start_build_building.mp3", "start_research.mp3",
@@ -130,6 +125,38 @@ void forEachRecord(CCArray* records, Read read)
     }
 }
 
+// A persistent resource for the file, unless the list has one of that name already.
+void appendOnce(CCArray* list, int type, const char* file)
+{
+    if (file == nullptr || file[0] == '\0' || MIResource::findByName(file, list) != nullptr) return;
+    auto* resource = new MIResource(type, file, true);
+    list->addObject(resource);
+    resource->release();
+}
+
+// The files the start-up keeps loaded for the run, in loading order: the sounds, then the images,
+// some named by the loaded data caches.
+template <typename Visit>
+void forEachResidentFile(Visit add)
+{
+    for (const char* sound : kSounds) add(MIResource::kEffect, sound);
+    for (const char* image : kFirstImages) add(MIResource::kImage, image);
+    const auto image = [&add](CCString* name) { add(MIResource::kImage, textOf(name)); };
+    forEachRecord<Item>(ItemCache::sharedItemCache()->getItems(), [&](Item* item) {
+        image(item->getBgImage());
+        image(item->getTagImage());
+    });
+    forEachRecord<Gear>(GearCache::sharedGearCache()->getGears(), [&](Gear* gear) { image(gear->getImage()); });
+    forEachRecord<GearCraft>(GearCraftCache::sharedGearCraftCache()->getGearCrafts(),
+                             [&](GearCraft* craft) { image(craft->getImage()); });
+    const int portraits = GameData::sharedGameData()->getPortraitIdMax();
+    for (int i = 0; i <= portraits; ++i) add(MIResource::kImage, safeFormat("mface_%d.png", i).c_str());
+    forEachRecord<CampaignSkillRecord>(CampaignSkillCache::sharedCampaignSkillCache()->getCampaignSkills(),
+                                       [&](CampaignSkillRecord* skill) { image(skill->getImage()); });
+    forEachRecord<Troop>(TroopCache::sharedTroopCache()->getTroops(), [&](Troop* troop) { image(troop->getImage()); });
+    for (const char* name : kLastImages) add(MIResource::kImage, name);
+}
+
 }  // namespace
 
 LoadingPopupLayer* LoadingPopupLayer::create()
@@ -153,7 +180,6 @@ LoadingPopupLayer::LoadingPopupLayer() : m_checkList(new CCArray()), m_downloadL
     m_workList->init();
     setAnimationStyle(-1);
     setDimmed(false);
-    for (const char* image : kPictures) addImageResource(image, false);
 }
 
 LoadingPopupLayer::~LoadingPopupLayer()
@@ -166,12 +192,7 @@ LoadingPopupLayer::~LoadingPopupLayer()
 bool LoadingPopupLayer::show(int argument)
 {
     if (!StartPopupLayer::show(argument)) return false;
-    // The download bar stands above the logo, its percentage inside the screen.
-    const CCRect logo = StartLayer::logoRect(this);
-    const float downloadY =
-        logo.size.height > 0 ? std::min(logo.origin.y + logo.size.height / 2 + kBarHeight / 2 + kLogoGap, kHighestBarY)
-                             : 0.5f;
-    addBar(downloadY, false);
+    addBar(0.5f, false);
     addBar(0.2f, true);
     showDownloadBar(false);
     m_state = kQuerying;
@@ -577,32 +598,16 @@ bool LoadingPopupLayer::loadWorkEntry()
 
 void LoadingPopupLayer::buildPreloadList()
 {
-    appendResidentFiles(m_workList);
+    forEachResidentFile([this](int type, const char* file) { addPreloadResource(type, file); });
     MIResource::prefetchImages(m_workList);
+}
+
+void LoadingPopupLayer::addPreloadResource(int type, const char* file)
+{
+    appendOnce(m_workList, type, file);
 }
 
 void LoadingPopupLayer::appendResidentFiles(CCArray* list)
 {
-    const auto add = [list](int type, const char* file) {
-        if (file == nullptr || file[0] == '\0' || MIResource::findByName(file, list) != nullptr) return;
-        auto* resource = new MIResource(type, file, true);
-        list->addObject(resource);
-        resource->release();
-    };
-    for (const char* sound : kSounds) add(MIResource::kEffect, sound);
-    for (const char* image : kFirstImages) add(MIResource::kImage, image);
-    const auto image = [&add](CCString* name) { add(MIResource::kImage, textOf(name)); };
-    forEachRecord<Item>(ItemCache::sharedItemCache()->getItems(), [&](Item* item) {
-        image(item->getBgImage());
-        image(item->getTagImage());
-    });
-    forEachRecord<Gear>(GearCache::sharedGearCache()->getGears(), [&](Gear* gear) { image(gear->getImage()); });
-    forEachRecord<GearCraft>(GearCraftCache::sharedGearCraftCache()->getGearCrafts(),
-                             [&](GearCraft* craft) { image(craft->getImage()); });
-    const int portraits = GameData::sharedGameData()->getPortraitIdMax();
-    for (int i = 0; i <= portraits; ++i) add(MIResource::kImage, safeFormat("mface_%d.png", i).c_str());
-    forEachRecord<CampaignSkillRecord>(CampaignSkillCache::sharedCampaignSkillCache()->getCampaignSkills(),
-                                       [&](CampaignSkillRecord* skill) { image(skill->getImage()); });
-    forEachRecord<Troop>(TroopCache::sharedTroopCache()->getTroops(), [&](Troop* troop) { image(troop->getImage()); });
-    for (const char* name : kLastImages) add(MIResource::kImage, name);
+    forEachResidentFile([list](int type, const char* file) { appendOnce(list, type, file); });
 }

@@ -40,7 +40,7 @@ public:
     // Frames a preload that fails is tried before it is skipped.
     static constexpr int kMaxLoadTries = 3;
     static constexpr const char* kListFile = "res_list.xml";
-    // The bars and the status box; the first start screen loads them before the popup opens.
+    // The bars and the status box: the first start screen loads them, as the popup opens only there.
     static constexpr const char* kPictures[] = {"bar_bg_0.png", "bar_bg_border_0.png", "bar_blue_0.png",
                                                 "bg_text_15.png"};
 
@@ -64,10 +64,12 @@ public:
     void loadStep(float delta);
     void downloadNextFile();
     void startLoadingCaches();
+    // Fills the work list with the files the start-up keeps loaded for the whole run.
     void buildPreloadList();
-    // Appends to the list the files the start-up keeps loaded for the whole run, as persistent
-    // resources: the sounds, then the images (some named by the loaded data caches), each file
-    // once.
+    // Appends the file to the work list as a persistent resource, unless it is there already.
+    void addPreloadResource(int type, const char* file);
+    // The same files, in the same order, appended to any list: the sounds, then the images (some
+    // named by the loaded data caches), each file once.
     static void appendResidentFiles(CCArray* list);
     void onReplyTimeout(float delta);
 

@@ -38,6 +38,15 @@ CCSize pictureSize(CCNode* layer)
     return CCSize(1.0f, height);
 }
 
+// The logo, centred at the scale of the title picture; empty without the picture.
+CCRect logoRect(CCNode* layer)
+{
+    const float pictureTexture = textureHeight("bg_0.png");
+    if (pictureTexture <= 0) return CCRect();
+    const float height = pictureSize(layer).height * textureHeight("logo.png") / pictureTexture;
+    return CCRect(0.5f, 0.5f, imageWidthRatio("logo.png", height, layer), height);
+}
+
 // The pictures of the first start screen, with whether each stays loaded for good.
 template <typename Visit>
 void forEachFirstPicture(Visit&& visit)
@@ -95,15 +104,6 @@ StartLayer* StartLayer::create()
     }
     layer->autorelease();
     return layer;
-}
-
-CCRect StartLayer::logoRect(CCNode* layer)
-{
-    const float pictureTexture = textureHeight("bg_0.png");
-    if (pictureTexture <= 0) return CCRect();
-    // Drawn at the scale of the title picture.
-    const float height = pictureSize(layer).height * textureHeight("logo.png") / pictureTexture;
-    return CCRect(0.5f, 0.5f, imageWidthRatio("logo.png", height, layer), height);
 }
 
 bool StartLayer::init()

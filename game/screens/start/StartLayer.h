@@ -30,10 +30,6 @@ public:
 
     StartLayer();
 
-    // Where the logo lies on a node covering the screen, as a relative rectangle (centre, size);
-    // empty without the title picture.
-    static CCRect logoRect(CCNode* layer);
-
     bool init() override;
     void onEnterTransitionDidFinish() override;
 

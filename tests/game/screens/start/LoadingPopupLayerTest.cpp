@@ -151,6 +151,12 @@ protected:
             resource->load();
             resource->release();
         }
+        // The bars, which the first start screen loads for the popup.
+        for (const char* image : LoadingPopupLayer::kPictures) {
+            auto* resource = new MIResource(MIResource::kImage, image, false);
+            resource->load();
+            barPictures.push_back(resource);
+        }
         // Every data file of the sample bundle, so that the caches load.
         for (const auto& entry : std::filesystem::directory_iterator(SourceTree::sampleResources())) {
             const std::string name = entry.path().filename().string();
@@ -177,6 +183,11 @@ protected:
             dynamic_cast<MICanLoad*>(getDataLoaders()->objectAtIndex(i))->unload();
         purgeDataCaches();
         Config::purgeSharedConfig();
+        for (MIResource* resource : barPictures) {
+            resource->unload();
+            resource->release();
+        }
+        barPictures.clear();
         MainScreenTest::TearDown();
     }
 
@@ -295,6 +306,7 @@ protected:
     UpdateServer update{server};
     PlainMainLayer* screen = nullptr;
     LoadingPopupLayer* popup = nullptr;
+    std::vector<MIResource*> barPictures;
     std::vector<std::string> statuses;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/math/CCAffineTransform.h"
 #include "core/textures/CCTextureCache.h"
@@ -10,7 +11,9 @@
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
 #include "framework/Profile.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
+#include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/MITableView.h"
 #include "game/screens/main/MainScreenTestSupport.h"
@@ -98,38 +101,58 @@ TEST_F(StartLayerTest, TheFirstStartOpensTheLoadingPopupAndLaterOnesTheWelcome)
     writeScreenSnapshot("start_later");
 }
 
-TEST_F(StartLayerTest, TheLoadingBarsAndTheirTextsKeepClearOfTheLogoAndInsideTheScreen)
+TEST_F(StartLayerTest, TheLoadingBarsAndTheirTextsStandAtFixedHeightsWhateverTheLogo)
 {
     StartLayer::setFirstStart(true);
     StartLayer* first = StartLayer::create();
     enter(first);
-    CCSprite* logo = spriteOf(first, "logo.png");
-    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(spriteOf(first, "logo.png"), nullptr);
     auto* popup = onlyChildOf<LoadingPopupLayer>(first);
     ASSERT_NE(popup, nullptr);
-    const auto worldBox = [](CCNode* node) {
-        return CCRectApplyAffineTransform(CCRect(0, 0, node->getContentSize().width, node->getContentSize().height),
-                                          node->nodeToWorldTransform());
+    // A child's centre as a fraction of the popup's height.
+    const auto heightOf = [popup](CCNode* node) {
+        const CCRect box = CCRectApplyAffineTransform(
+            CCRect(0, 0, node->getContentSize().width, node->getContentSize().height), node->nodeToWorldTransform());
+        const CCPoint centre(box.getMinX() + box.size.width / 2, box.getMinY() + box.size.height / 2);
+        return popup->convertToNodeSpace(centre).y / popup->getContentSize().height;
     };
-    const CCRect logoBox = worldBox(logo);
-    const CCSize screen = first->getContentSize();
-    int checked = 0;
-    // The bars' end caps and the boxes of their texts, the download bar's too, shown or not.
-    for (const char* image : {"bar_bg_border_0.png", "bg_text_15.png"}) {
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
-        ASSERT_NE(texture, nullptr) << image;
+    // The download bar (shown or not) and the status bar, each with its text box above it.
+    const struct {
+        const char* image;
+        std::vector<float> heights;
+    } cases[] = {
+        {"bar_bg_border_0.png", {0.2f, 0.2f, 0.5f, 0.5f}},
+        {"bar_bg_0.png", {0.2f, 0.5f}},
+        {"bar_blue_0.png", {0.2f, 0.5f}},
+        {"bg_text_15.png", {0.307f, 0.607f}},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.image);
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(expected.image);
+        ASSERT_NE(texture, nullptr);
+        std::vector<float> heights;
         for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
-            auto* sprite = dynamic_cast<CCSprite*>(popup->getChildren()->objectAtIndex(i));
-            if (sprite == nullptr || sprite->getTexture() != texture) continue;
-            const CCRect box = worldBox(sprite);
-            SCOPED_TRACE(testing::Message() << image << " at y " << box.getMinY());
-            EXPECT_FALSE(box.intersectsRect(logoBox));
-            EXPECT_GE(box.getMinY(), 0.0f);
-            EXPECT_LE(box.getMaxY(), screen.height + 0.5f);
-            ++checked;
+            auto* node = dynamic_cast<CCNode*>(popup->getChildren()->objectAtIndex(i));
+            auto* sprite = dynamic_cast<CCSprite*>(node);
+            auto* bar = dynamic_cast<MIProgressTimerEx*>(node);
+            const bool drawn = bar != nullptr ? bar->getImage() == expected.image
+                                              : sprite != nullptr && sprite->getTexture() == texture;
+            if (drawn) heights.push_back(heightOf(node));
         }
+        std::sort(heights.begin(), heights.end());
+        ASSERT_EQ(heights.size(), expected.heights.size());
+        for (size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], expected.heights[i], 0.002f);
     }
-    EXPECT_EQ(checked, 6);
+    // The texts on their boxes.
+    std::vector<float> texts;
+    for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
+        if (auto* label = dynamic_cast<MILabelTTF*>(popup->getChildren()->objectAtIndex(i)))
+            texts.push_back(heightOf(label));
+    }
+    std::sort(texts.begin(), texts.end());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NEAR(texts[0], 0.307f, 0.002f);
+    EXPECT_NEAR(texts[1], 0.607f, 0.002f);
 }
 
 TEST_F(StartLayerTest, ChineseKeepsTheFullFontSize)
