@@ -140,11 +140,13 @@ protected:
         tap(centre.x, kHeight - centre.y);
     }
 
-    // Frames (pumping the socket) until the condition holds, at most 5 s of real time.
+    // Frames (pumping the socket) until the condition holds, within the suite's patience.
+    // Each pump moves the manual clock on: pumping only once the socket holds something keeps a
+    // slow machine from running the connecting overlay's time-out out while an answer is on its way.
     bool runUntil(const std::function<bool()>& condition)
     {
         return eventually([&] {
-            pumpOnce();
+            if (MISocket::sharedSocket()->getEventCount() > 0) pumpOnce();
             return condition();
         });
     }
