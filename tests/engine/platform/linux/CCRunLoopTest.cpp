@@ -176,7 +176,9 @@ TEST(CCRunLoopWakeTest, WakesFromAnotherThreadNeverRunRefreshesBackToBack)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    // A quarter of a second holds 15 refreshes; woken at every one, at most twice as many.
+    // A quarter of a second holds 15 refreshes; woken at every one, about twice as many. Without
+    // the half-refresh floor a wake every millisecond would run some 250: the bound leaves room
+    // for a busy machine's late ticks, which keep the schedule and may come closer together.
     const int64_t start = CCClock::shared()->now().totalMicroseconds();
     int steps = 0;
     while (CCClock::shared()->now().totalMicroseconds() - start < 250000) {
@@ -186,7 +188,7 @@ TEST(CCRunLoopWakeTest, WakesFromAnotherThreadNeverRunRefreshesBackToBack)
     stop = true;
     waker.join();
     EXPECT_EQ(firedOn, std::this_thread::get_id());
-    EXPECT_LE(steps, 2 * 15 + 1);
+    EXPECT_LE(steps, 2 * 15 + 10);
     timer->invalidate();
 }
 

@@ -243,8 +243,10 @@ protected:
     void waitForReply(int32_t code, size_t before)
     {
         const std::string line = "child reply " + std::to_string(code);
+        // Pumps only while the socket holds something: each pump moves the manual clock, and a
+        // slow machine would otherwise run the connecting overlay's time-out out first.
         ASSERT_TRUE(eventually([&] {
-            pumpOnce();
+            if (MISocket::sharedSocket()->getEventCount() > 0) pumpOnce();
             return logged(line) > before;
         })) << line;
     }

@@ -25,8 +25,10 @@ protected:
         ASSERT_TRUE(server.waitForConnections(1, kPatience));
         // The connected event reaches the screen before the test starts.
         const std::string connected = "child event " + std::to_string(MISocketEvent::kConnected);
+        // Pumped only once the socket holds it: each pump moves the manual clock towards the
+        // keep-alive, however long a busy machine takes to connect.
         ASSERT_TRUE(eventually([&] {
-            pumpOnce();
+            if (MISocket::sharedSocket()->getEventCount() > 0) pumpOnce();
             return std::find(log.begin(), log.end(), connected) != log.end();
         }));
         log.clear();

@@ -76,8 +76,10 @@ protected:
     void pushAndWait(int32_t code, const Wire& fields, const std::function<bool()>& done)
     {
         server.push(0, code, fields.bytes());
+        // Pumps only while the socket holds something, so that the marches' clock stands still
+        // however long the push takes to arrive.
         EXPECT_TRUE(eventually([&] {
-            pumpOnce();
+            if (MISocket::sharedSocket()->getEventCount() > 0) pumpOnce();
             return done();
         }, kPatience));
     }
