@@ -261,9 +261,7 @@ void ServerLoop::boundUnsent()
 
 void ServerLoop::answerPass()
 {
-    // Replies wait for their pass's commit, and a register's password hash is slow: a pass that
-    // has run this long is committed and answered, and the rest of the turn is a new one.
-    constexpr auto kLongestPass = std::chrono::milliseconds(20);
+    const auto longestPass = std::chrono::milliseconds(m_limits.longestPassMs);
     std::vector<HeldReply> held;
     held.reserve(m_ready.size());
     // One request each: a connection holding more is answered again in the next pass.
@@ -279,7 +277,7 @@ void ServerLoop::answerPass()
             continue;
         }
         answerOne(*connection, held);
-        if (std::chrono::steady_clock::now() - started < kLongestPass) continue;
+        if (std::chrono::steady_clock::now() - started < longestPass) continue;
         commitAndSend(held, false);
         held.clear();
         started = std::chrono::steady_clock::now();

@@ -56,6 +56,9 @@ public:
         // Unsent bytes of all connections together. Beyond half of it only connections owing
         // nothing are answered; beyond it the ones that took nothing for the longest are closed.
         size_t unsentTotal = 64u << 20;
+        // Replies wait for their pass's commit, and a register's password hash is slow: a pass
+        // that has run this long is committed and answered, and the rest of the turn is a new one.
+        int64_t longestPassMs = 20;
         // The steady clock when empty.
         Clock clock;
     };

@@ -149,6 +149,8 @@ TEST_F(ServerLoopTest, APipelinedFloodIsAnsweredInTurnWithTheOtherConnections)
     for (int i = 0; i < kLines; ++i)
         ASSERT_TRUE(flooder->send(Wire().i32(40101).i32(0).str("line " + std::to_string(i)).bytes()));
     ASSERT_TRUE(other->send(Wire().i32(40103).i32(0).bytes()));
+    ASSERT_TRUE(flooder->taken());
+    ASSERT_TRUE(other->taken());
     gate.release();
 
     // Answered after the flood's first line, not after its last twenty.
@@ -419,7 +421,11 @@ protected:
     void SetUp() override
     {
         sqlite3_commit_hook(service.store().database(), &ServerLoopPassTest::onCommit, this);
-        server = std::make_unique<LocalServerThread>(service);
+        // A pass is never cut short: on a busy machine one request can outlast the usual bound,
+        // and the failed commits below are of the requests of one pass.
+        ServerLoop::Limits limits = patientLimits();
+        limits.longestPassMs = std::chrono::milliseconds(kPatience).count();
+        server = std::make_unique<LocalServerThread>(service, limits);
         ASSERT_TRUE(server->listening());
     }
     void TearDown() override { gate.release(); }
@@ -544,6 +550,9 @@ TEST_F(ServerLoopPassTest, AFailedCommitFailsEveryRequestOfItsPassAndLeavesThePl
     failNextCommit = true;
     ASSERT_TRUE(builder->send(Wire().i32(40501).i32(0).bytes()));
     ASSERT_TRUE(newcomer->send(registration("newcomer")));
+    // Both in the server's sockets, so the pass after the hold reads both.
+    ASSERT_TRUE(builder->taken());
+    ASSERT_TRUE(newcomer->taken());
     gate.release();
     EXPECT_EQ(failureOf(builder->reply()), 20004);
     EXPECT_EQ(failureOf(newcomer->reply()), 20004);
