@@ -268,11 +268,7 @@ TEST_F(WorldMapBackgroundLayerTest, AWaitingMarchAsksAtMostOnceASecond)
         sentAt.push_back(currentTimeMillis());
         std::vector<LoopbackServer::Frame> asked;
         ASSERT_TRUE(eventually([&] {
-            asked.clear();
-            const std::vector<LoopbackServer::Frame> frames = server.frames();
-            for (size_t i = before; i < frames.size(); ++i) {
-                if (frames[i].code == 40601) asked.push_back(frames[i]);
-            }
+            asked = queryFramesAfter(before);
             return asked.size() >= sentAt.size();
         }));
         ASSERT_EQ(asked.size(), sentAt.size());

@@ -65,11 +65,7 @@ protected:
         while (background()->isQueryInFlight()) {
             std::vector<LoopbackServer::Frame> asked;
             ASSERT_TRUE(eventually([&] {
-                asked.clear();
-                const std::vector<LoopbackServer::Frame> sent = server.frames();
-                for (size_t i = before; i < sent.size(); ++i) {
-                    if (sent[i].code == 40601) asked.push_back(sent[i]);
-                }
+                asked = queryFramesAfter(before);
                 return asked.size() > answered;
             }));
             answer(asked[answered], cells({}));

@@ -246,15 +246,24 @@ protected:
         return nullptr;
     }
 
+    // The map query frames the server received after `before` frames.
+    std::vector<LoopbackServer::Frame> queryFramesAfter(size_t before) const
+    {
+        std::vector<LoopbackServer::Frame> queries;
+        const std::vector<LoopbackServer::Frame> sent = server.frames();
+        for (size_t i = before; i < sent.size(); ++i) {
+            if (sent[i].code == 40601) queries.push_back(sent[i]);
+        }
+        return queries;
+    }
+
     // The map queries the server received after `before` frames, as (row, column).
     std::vector<std::pair<int32_t, int32_t>> queriesAfter(size_t before) const
     {
         std::vector<std::pair<int32_t, int32_t>> queries;
-        const std::vector<LoopbackServer::Frame> sent = server.frames();
-        for (size_t i = before; i < sent.size(); ++i) {
-            if (sent[i].code != 40601 || sent[i].payload.size() < 12) continue;
-            queries.emplace_back(readBigEndian32(sent[i].payload.data() + 4),
-                                 readBigEndian32(sent[i].payload.data() + 8));
+        for (const LoopbackServer::Frame& frame : queryFramesAfter(before)) {
+            if (frame.payload.size() < 12) continue;
+            queries.emplace_back(readBigEndian32(frame.payload.data() + 4), readBigEndian32(frame.payload.data() + 8));
         }
         return queries;
     }
