@@ -115,6 +115,15 @@ void CCTouchDispatcher::removeDelegate(CCTouchDelegate* delegate)
     m_bToRemove = true;
 }
 
+void CCTouchDispatcher::reclaimTouch(CCTouchDelegate* delegate, CCTouch* touch)
+{
+    if (!delegate || !touch) return;
+    CCTouchHandler* handler = findHandler(m_pTargetedHandlers, delegate);
+    // Added during this pass: it joins the list once the pass is over.
+    if (!handler) handler = findHandler(m_pHandlersToAdd, delegate);
+    if (auto* targeted = dynamic_cast<CCTargetedTouchHandler*>(handler)) targeted->getClaimedTouches()->addObject(touch);
+}
+
 void CCTouchDispatcher::forceRemoveAllDelegates()
 {
     m_pStandardHandlers->removeAllObjects();

@@ -4,6 +4,7 @@
 #include "core/EGLTouchDelegate.h"
 
 class CCArray;
+class CCTouch;
 class CCTouchDelegate;
 class CCTouchHandler;
 struct ccCArray;
@@ -38,6 +39,9 @@ public:
     void addStandardDelegate(CCTouchDelegate* delegate, int priority);
     void removeDelegate(CCTouchDelegate* delegate);
     void removeAllDelegates();
+    // Hands a targeted delegate that was removed and added again a touch it had claimed before and
+    // that is still down, so that its later phases reach the delegate as before.
+    void reclaimTouch(CCTouchDelegate* delegate, CCTouch* touch);
 
     // One dispatch pass; phase is one of CCTOUCHBEGAN to CCTOUCHCANCELLED.
     void touches(CCSet* touches, CCEvent* event, unsigned int phase);

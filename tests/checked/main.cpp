@@ -10,6 +10,7 @@
 #include "core/CCObject.h"
 #include "core/CCScheduler.h"
 #include "game/screens/ScreenWatch.h"
+#include "platform/linux/EAGLView.h"
 #include "support/ScreenCheck.h"
 #include "support/ScreenSnapshot.h"
 
@@ -19,6 +20,7 @@ namespace {
 // every fault found is logged as "screen check: <fault>", then "screen checked: <tag> <class>"
 // tells that the look is over (logged at each showing, though a screen of a class already looked
 // over is not looked over again); with BRENNMAR_SNAPSHOTS set a picture of the screen goes there.
+// "text field editing" tells that a field has taken the keyboard: keys sent before it go nowhere.
 class CheckedScreens
 {
 public:
@@ -29,6 +31,10 @@ public:
 
     void afterEachFrame()
     {
+        EAGLView* view = EAGLView::sharedEGLView();
+        EAGLSubview* editing = view != nullptr ? view->firstResponderSubview() : nullptr;
+        if (editing != m_editing && editing != nullptr) CCLog("text field editing");
+        m_editing = editing;
         // A refresh of the run loop need not draw: only drawn frames count, told by the director's
         // scheduler, which runs once a frame.
         if (!m_counting) {
@@ -71,6 +77,7 @@ private:
 
     FrameCount* m_frames = new FrameCount();
     bool m_counting = false;
+    EAGLSubview* m_editing = nullptr;
     unsigned long m_counted = 0;
     ScreenWatch m_watch{true};
     std::set<std::string> m_checked;

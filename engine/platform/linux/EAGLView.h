@@ -170,11 +170,11 @@ public:
     void unmarkText();
     bool hasText() { return false; }
     const CCRect& caretRect() const { return caretRect_; }
+    // The native control that has the keyboard, if any: typed text goes there.
+    EAGLSubview* firstResponderSubview();
 
 private:
     void forwardTouches(const EAGLTouch* touches, int count, int phase);
-    // The native control that has the keyboard, if any: typed text goes there.
-    EAGLSubview* firstResponderSubview();
     void postKeyboardMove(bool rising);
 
     std::unique_ptr<CCGLWindow> layer_;

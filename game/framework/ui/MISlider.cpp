@@ -15,6 +15,7 @@ MISlider::~MISlider()
     if (m_thumb != nullptr) m_thumb->release();
     if (m_background != nullptr) m_background->release();
     if (m_fill != nullptr) m_fill->release();
+    holdTouch(nullptr);
 }
 
 MISlider* MISlider::create(const char* backgroundImage, const char* fillImage, const char* thumbImage,
@@ -127,9 +128,24 @@ bool MISlider::isShownOnScreen()
     return true;
 }
 
+void MISlider::holdTouch(CCTouch* touch)
+{
+    if (touch != nullptr) touch->retain();
+    if (m_heldTouch != nullptr) m_heldTouch->release();
+    m_heldTouch = touch;
+}
+
+void MISlider::onEnter()
+{
+    CCControl::onEnter();
+    if (m_heldTouch != nullptr && isTouchEnabled())
+        CCDirector::sharedDirector()->getTouchDispatcher()->reclaimTouch(this, m_heldTouch);
+}
+
 bool MISlider::ccTouchBegan(CCTouch* touch, CCEvent*)
 {
     if (!isTouchInside(touch) || !isEnabled() || !isShownOnScreen()) return false;
+    holdTouch(touch);
     setSelected(true);
     setValue(valueForX(touchX(touch)));
     return true;
@@ -142,9 +158,15 @@ void MISlider::ccTouchMoved(CCTouch* touch, CCEvent*)
 
 void MISlider::ccTouchEnded(CCTouch*, CCEvent*)
 {
+    holdTouch(nullptr);
     if (isSelected()) setValue(valueForX(m_thumb->getPositionX()));
     m_thumb->setColor(ccColor3B{255, 255, 255});
     setSelected(false);
+}
+
+void MISlider::ccTouchCancelled(CCTouch*, CCEvent*)
+{
+    holdTouch(nullptr);
 }
 
 void MISlider::registerWithTouchDispatcher()

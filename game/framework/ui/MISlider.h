@@ -39,9 +39,13 @@ public:
     void setTouchPriority(int priority) override { m_touchPriority = priority; }
 
     bool init() override;
+    // A table filling its rows again takes each row off the stage and puts it back: a finger on
+    // the slider meanwhile goes on drawing it.
+    void onEnter() override;
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;
     void ccTouchMoved(CCTouch* touch, CCEvent* event) override;
     void ccTouchEnded(CCTouch* touch, CCEvent* event) override;
+    void ccTouchCancelled(CCTouch* touch, CCEvent* event) override;
     void registerWithTouchDispatcher() override;
     void setEnabled(bool enabled) override;
     void needsLayout() override;
@@ -56,6 +60,7 @@ private:
     float touchX(CCTouch* touch);
     float valueForX(float x);
     bool isShownOnScreen();
+    void holdTouch(CCTouch* touch);
 
     float m_value = 0;
     float m_minimum = 0;
@@ -66,4 +71,6 @@ private:
     MISprite* m_thumb = nullptr;
     MIProgressTimerEx* m_background = nullptr;
     MIProgressTimerEx* m_fill = nullptr;
+    // The touch that draws the slider, until it ends.
+    CCTouch* m_heldTouch = nullptr;
 };

@@ -115,10 +115,13 @@ bool pressKeys(AppRoad& road, const std::vector<std::string>& arguments)
     return tool.started() && tool.wait(seconds(30)) == 0;
 }
 
-// Taps a text field, empties it and types the text into it.
+// Taps a text field, empties it and types the text into it. The keys wait until the field has
+// taken the keyboard: a loaded client may read the tap and the keys in one go, and keys read
+// before a field edits go nowhere.
 bool typeInto(AppRoad& road, Process& client, Place field, const std::string& text)
 {
-    return road.click(client, field.first, field.second) &&
+    return road.pressUntilLogged(client, {field}, "Engine: text field editing\n", kPatience, seconds(15),
+                                 client.out.size()) &&
            pressKeys(road, {"key", "--delay", "20", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
                             "BackSpace", "BackSpace"}) &&
            pressKeys(road, {"type", "--delay", "20", text});

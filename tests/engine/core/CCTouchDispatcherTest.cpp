@@ -357,6 +357,44 @@ TEST_F(CCTouchDispatcherTest, RemovedAndAddedAgainInOnePassKeepsTheFirstRegistra
     EXPECT_EQ(fullGesture(one), (Log{"M.began0", "M.moved0", "M.ended0"}));
 }
 
+TEST_F(CCTouchDispatcherTest, ADelegateRegisteredAgainTakesBackOnlyTheTouchItReclaims)
+{
+    Receiver& moving = make("M", true);
+    Receiver& adder = make("A");
+    dispatcher->addTargetedDelegate(&moving, 0, true);
+    dispatcher->touchesBegan(both, nullptr);
+    EXPECT_EQ(take(), (Log{"M.began0", "M.began1"}));
+
+    // Off and on again between two passes: the registration starts empty.
+    dispatcher->removeDelegate(&moving);
+    dispatcher->addTargetedDelegate(&moving, 0, true);
+    dispatcher->touchesMoved(both, nullptr);
+    EXPECT_EQ(take(), (Log{}));
+    dispatcher->reclaimTouch(&moving, touch[0]);
+    dispatcher->touchesMoved(both, nullptr);
+    EXPECT_EQ(take(), (Log{"M.moved0"}));
+
+    // Added during a pass, reclaimed in it: held from the next pass on.
+    dispatcher->removeDelegate(&moving);
+    dispatcher->addTargetedDelegate(&adder, 5, false);
+    adder.onBegan = [&] {
+        dispatcher->addTargetedDelegate(&moving, 0, true);
+        dispatcher->reclaimTouch(&moving, touch[0]);
+    };
+    Receiver& third = make("T");
+    dispatcher->addTargetedDelegate(&third, 10, false);
+    CCTouch* late = new CCTouch();
+    late->setTouchInfo(2, 0.0f, 0.0f);
+    CCSet* lateSet = new CCSet();
+    lateSet->addObject(late);
+    dispatcher->touchesBegan(lateSet, nullptr);
+    EXPECT_EQ(take(), (Log{"A.began2", "T.began2"}));
+    dispatcher->touchesEnded(both, nullptr);
+    EXPECT_EQ(take(), (Log{"M.ended0"}));
+    lateSet->release();
+    late->release();
+}
+
 TEST_F(CCTouchDispatcherTest, AdditionDuringAPassCountsFromTheNextPass)
 {
     Receiver& adder = make("A");

@@ -129,4 +129,30 @@ TEST_F(MISliderTest, TouchesPickValuesWithinTheAllowedRange)
     EXPECT_EQ(slider->getThumb()->getOpacity(), 255);
 }
 
+TEST_F(MISliderTest, AFingerOnTheSliderKeepsDrawingItAcrossALeaveAndAReturnToTheStage)
+{
+    slider->setMaximumValue(10);
+    press(120, 160);
+    // As a table filling its rows again does with each row.
+    slider->retain();
+    slider->removeFromParentAndCleanup(true);
+    mainLayer->addChild(slider);
+    slider->release();
+    moveTo(240, 160);
+    EXPECT_NEAR(slider->getValue(), 5, 0.01f);
+    release(240, 160);
+    EXPECT_FALSE(slider->isSelected());
+    // Taken off for good while held: the touch's end reaches nobody.
+    press(120, 160);
+    slider->retain();
+    slider->removeFromParentAndCleanup(true);
+    moveTo(360, 160);
+    release(360, 160);
+    EXPECT_NEAR(slider->getValue(), 0, 0.01f);
+    mainLayer->addChild(slider);
+    slider->release();
+    tap(360, 160);
+    EXPECT_NEAR(slider->getValue(), 10, 0.01f);
+}
+
 }  // namespace

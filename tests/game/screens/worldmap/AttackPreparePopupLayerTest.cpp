@@ -336,4 +336,33 @@ TEST_F(AttackPreparePopupLayerTest, TheSlidersThumbStaysClearOfTheTroopAndTheMax
     }
 }
 
+// The table fills its rows again a moment after it last scrolled, taking each row off the stage
+// and putting it back: a finger already on a row's slider keeps drawing it.
+TEST_F(AttackPreparePopupLayerTest, ASliderDrawnWhileTheTableFillsItsRowsAgainFollowsTheFinger)
+{
+    AttackPreparePopupLayer* popup = prepare(Kind::kHarvest, mapWindow()->getItem(56, 55), -1);
+    ASSERT_EQ(popup->getTroopParams()->count(), 2u);
+    CCTableViewCell* cell = popup->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    auto* slider = dynamic_cast<MISlider*>(cell->getChildByTag(AttackPrepareTableView::kSliderTag));
+    ASSERT_NE(slider, nullptr);
+    const CCRect bar = stageBox(slider);
+    const float y = kHeight - (bar.getMinY() + bar.getMaxY()) / 2;
+    const float mid = (bar.getMinX() + bar.getMaxX()) / 2;
+    const auto swordsmen = [&] { return static_cast<TroopParam*>(popup->getTroopParams()->objectAtIndex(0))->getAmount(); };
+
+    press(bar.getMinX(), y);
+    moveTo(bar.getMinX() + bar.size.width / 4, y);
+    const int32_t early = swordsmen();
+    EXPECT_GT(early, 0);
+    // With the finger still down, as the table does on its own after a scroll.
+    popup->getTable()->refreshVisibleCells();
+    tick();
+    EXPECT_EQ(swordsmen(), early);
+    moveTo(mid, y);
+    release(mid, y);
+    EXPECT_GT(swordsmen(), early);
+    EXPECT_FALSE(slider->isSelected());
+}
+
 }  // namespace
