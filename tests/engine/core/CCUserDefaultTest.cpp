@@ -89,7 +89,12 @@ TEST_F(CCUserDefaultTest, FlushedValuesSurviveARestart)
             d->setStringForKey("iap_receipts", "receipt");
             d->flush();
             d->setBoolForKey("written_after_flush", true);
-            std::exit(0);
+            // The program's end as far as the preferences go, without the exit handlers: the GL
+            // driver's wakes the threads earlier cases gave it, which a forked child lacks, and
+            // can wait for them for good.
+            CCUserDefault::purgeSharedUserDefault();
+            LinuxUserDefaults::purgeStandardUserDefaults();
+            std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
 
