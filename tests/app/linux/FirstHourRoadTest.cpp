@@ -8,6 +8,7 @@
 
 #include "app/linux/AppRoad.h"
 #include "app/linux/FirstHourRoad.h"
+#include "support/KnownScreenFindings.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ using app_process::kCity;
 using app_process::kCityScreen;
 using app_process::Place;
 using app_process::Step;
-
-// Faults the check finds that are not mended yet, each the start of a finding after "screen check: ";
-// any other finding fails the road.
-const std::vector<const char*> kKnownFindings = {
-    // The events button sits at the window's left edge, as the city's layout puts it: at the
-    // fullest of its pulse its glow reaches past the edge, and over the count beside it.
-    "MyCityMainLayer: MISprite tag -1: outside the window at (-",
-    "MyCityMainLayer: MILabelTTF tag -1 \"1\": covered by MISprite tag -1",
-};
 
 // The city's HUD: the function bar along the bottom, the column on the left, the merchant on the right.
 const std::vector<Step> kHud = {
@@ -198,10 +190,7 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     EXPECT_EQ(linesWith(client->out, "not built yet"), std::vector<std::string>{});
     std::vector<std::string> findings;
     for (const std::string& line : linesWith(client->out, "screen check: ")) {
-        bool known = false;
-        for (const char* fault : kKnownFindings)
-            known = known || line.find(std::string("screen check: ") + fault) != std::string::npos;
-        if (!known) findings.push_back(line);
+        if (!isKnownScreenFinding(line)) findings.push_back(line);
     }
     EXPECT_EQ(findings, std::vector<std::string>{});
 }
