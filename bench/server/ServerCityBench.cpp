@@ -176,4 +176,95 @@ void BM_CityRequestsOf200Sessions(benchmark::State& state)
 }
 BENCHMARK(BM_CityRequestsOf200Sessions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+
+// The reply times of one player's requests, one after the other, while `deaf` other connections
+// each ask again and again for the bundle's largest file and read nothing; also with no others, in
+// the same run, as the baseline.
+std::vector<double> replyTimesBeside(int deaf, bool* everyReply)
+{
+    constexpr int kRequests = 200;
+    constexpr int kDeafRequests = 40;
+    char folder[] = "/tmp/brennmar-bench-XXXXXX";
+    *everyReply = false;
+    if (::mkdtemp(folder) == nullptr) return {};
+    const std::string database = std::string(folder) + "/players.sqlite";
+    const ResourceList resources = ResourceList::scan(BRENNMAR_SAMPLE_RESOURCES, {});
+    GameService service(resources, GameService::cityOf(resources.content("buildings.xml")), [] { return 7u; },
+                        nullptr, database);
+    size_t largest = 0;
+    for (size_t i = 0; i < resources.files().size(); ++i) {
+        if (resources.files()[i].content.size() > resources.files()[largest].content.size()) largest = i;
+    }
+    int port = 0;
+    const int listenFd = LoopbackSocket::listen(0, 256, 0, &port);
+    ServerLoop loop(service, {listenFd});
+    std::thread server([&loop] { loop.run(); });
+
+    Session player;
+    player.fd = connectTo(port);
+    sendRequest(player, WireFields().int32(40001).int32(2).int32(2).string("").int32(20).string("").string("reader"));
+    while (readReply(player) == 0) {
+        pollfd p{player.fd, POLLIN, 0};
+        ::poll(&p, 1, 1000);
+    }
+
+    std::vector<Session> deafSessions(static_cast<size_t>(deaf));
+    for (Session& session : deafSessions) {
+        session.fd = connectTo(port);
+        for (int i = 0; i < kDeafRequests; ++i)
+            sendRequest(session, WireFields().int32(30002).int32(2).int32(static_cast<int32_t>(largest)));
+    }
+
+    std::vector<double> replyMs;
+    for (int i = 0; i < kRequests; ++i) {
+        sendRequest(player, cityRequest(i));
+        int32_t serial = 0;
+        while ((serial = readReply(player)) == 0) {
+            pollfd p{player.fd, POLLIN, 0};
+            ::poll(&p, 1, 1000);
+        }
+        if (serial != player.serial) break;
+        replyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - player.sent).count());
+    }
+    *everyReply = replyMs.size() == kRequests;
+
+    for (Session& session : deafSessions) ::close(session.fd);
+    ::close(player.fd);
+    loop.stop();
+    server.join();
+    ::close(listenFd);
+    std::filesystem::remove_all(folder);
+    std::sort(replyMs.begin(), replyMs.end());
+    return replyMs;
+}
+
+// 250 connections ask for a large file and read nothing: another player's requests still wait at
+// most a second (the goal), against the same requests with nobody else.
+void BM_RepliesBeside250ConnectionsThatNeverRead(benchmark::State& state)
+{
+    constexpr double kMostWaitMs = 1000.0;
+    bool everyReply = true;
+    std::vector<double> alone;
+    std::vector<double> beside;
+    for (auto _ : state) {
+        bool complete = false;
+        alone = replyTimesBeside(0, &complete);
+        everyReply = complete;
+        beside = replyTimesBeside(250, &complete);
+        everyReply = everyReply && complete;
+    }
+    if (!everyReply || alone.empty() || beside.empty()) {
+        state.SkipWithError("not every request was answered");
+        return;
+    }
+    state.counters["alone_median_ms"] = alone[alone.size() / 2];
+    state.counters["alone_max_ms"] = alone.back();
+    state.counters["median_ms"] = beside[beside.size() / 2];
+    state.counters["max_ms"] = beside.back();
+    std::printf("server_bench: beside 250 that never read: median %.2f ms, max %.2f ms (alone: %.2f, %.2f)\n",
+                beside[beside.size() / 2], beside.back(), alone[alone.size() / 2], alone.back());
+    if (beside.back() > kMostWaitMs) state.SkipWithError("a request waited longer than the goal");
+}
+BENCHMARK(BM_RepliesBeside250ConnectionsThatNeverRead)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 }  // namespace

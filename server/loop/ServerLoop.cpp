@@ -264,11 +264,16 @@ void ServerLoop::answerPass()
     const auto longestPass = std::chrono::milliseconds(m_limits.longestPassMs);
     std::vector<HeldReply> held;
     held.reserve(m_ready.size());
-    // One request each: a connection holding more is answered again in the next pass.
-    const std::vector<Connection*> turn = std::exchange(m_ready, {});
-    auto started = std::chrono::steady_clock::now();
+    // One request each, the connection answered longest ago first: one that asks now and then is
+    // not kept waiting behind those that pipeline requests or ask for large files again and again.
+    std::vector<Connection*> turn = std::exchange(m_ready, {});
+    std::stable_sort(turn.begin(), turn.end(), [](const Connection* a, const Connection* b) {
+        return a->lastAnswer < b->lastAnswer;
+    });
+    const auto started = std::chrono::steady_clock::now();
     m_service.beginPass();
-    for (Connection* connection : turn) {
+    for (size_t i = 0; i < turn.size(); ++i) {
+        Connection* connection = turn[i];
         if (!connection->broken && owesTooMuch(*connection)) {
             // Its requests wait, most of them in the kernel, until it takes what it was sent.
             connection->ready = false;
@@ -278,10 +283,10 @@ void ServerLoop::answerPass()
         }
         answerOne(*connection, held);
         if (std::chrono::steady_clock::now() - started < longestPass) continue;
-        commitAndSend(held, false);
-        held.clear();
-        started = std::chrono::steady_clock::now();
-        m_service.beginPass();
+        // The rest of the turn waits for the next pass, with the requests that came meanwhile: a
+        // long turn would keep a newcomer's request waiting for all of it.
+        m_ready.insert(m_ready.begin(), turn.begin() + static_cast<std::ptrdiff_t>(i) + 1, turn.end());
+        break;
     }
     commitAndSend(held, true);
 }
@@ -464,6 +469,7 @@ void ServerLoop::answerOne(Connection& connection, std::vector<HeldReply>& held)
         connection.lastRequest = m_now;
         connection.asked = true;
     }
+    connection.lastAnswer = ++m_answers;
     const std::optional<size_t> playerBefore = connection.session.player;
     WireBytes payload = m_service.answer(frame->payload, connection.session);
     held.push_back({&connection, frame->code, frame->serial, std::move(payload), playerBefore});

@@ -57,7 +57,9 @@ public:
         // nothing are answered; beyond it the ones that took nothing for the longest are closed.
         size_t unsentTotal = 64u << 20;
         // Replies wait for their pass's commit, and a register's password hash is slow: a pass
-        // that has run this long is committed and answered, and the rest of the turn is a new one.
+        // that has run this long is committed and answered, and the rest of the turn waits for the
+        // next, where a request that came meanwhile from a connection answered longer ago goes
+        // first.
         int64_t longestPassMs = 20;
         // The steady clock when empty.
         Clock clock;
@@ -99,6 +101,9 @@ private:
         bool paused = false;
         // When bytes last went either way.
         int64_t lastTraffic = 0;
+        // The number of the answer it was last given, 0 before its first: the turn answers the one
+        // answered longest ago first.
+        uint64_t lastAnswer = 0;
         // When it was accepted, then when it last sent a request other than a keep-alive.
         int64_t lastRequest = 0;
         bool asked = false;
@@ -172,8 +177,10 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     // The connections by their socket, for the events of a wait.
     std::vector<Connection*> m_byFd;
-    // The connections holding a whole request, in the order they got it.
+    // The connections holding a whole request, the rest of a turn cut short first.
     std::vector<Connection*> m_ready;
+    // Answers given so far.
+    uint64_t m_answers = 0;
     // Those with bytes queued in the open pass.
     std::vector<Connection*> m_queued;
     int m_epollFd = -1;

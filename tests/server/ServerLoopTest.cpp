@@ -13,7 +13,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <memory>
+#include <cstdio>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -410,6 +412,81 @@ TEST_F(ServerLoopTest, ClientsThatNeverReadHaveTheirRequestsWaitWithinTheBoundAn
         }
         EXPECT_EQ(answered, kRequests) << i;
     }
+}
+
+TEST_F(ServerLoopTest, ARequestThatComesDuringALongTurnWaitsForOnePassNotForTheTurn)
+{
+    ServerLoop::Limits limits;
+    // Each answer is a pass of its own, and nobody is paused for the replies it leaves unread.
+    limits.longestPassMs = 0;
+    limits.outboxPause = 4u << 20;
+    limits.unsentTotal = 256u << 20;
+    // Held where the loop wakes, before it reads what woke it.
+    LoopGate wakes;
+    limits.clock = [&wakes] { return wakes.now(); };
+    server = std::make_unique<LocalServerThread>(service, std::move(limits));
+    // The loop reads the gate until it ends.
+    struct EndFirst
+    {
+        LoopGate& gate;
+        std::unique_ptr<LocalServerThread>& server;
+        ~EndFirst()
+        {
+            gate.release();
+            server.reset();
+        }
+    } endFirst{wakes, server};
+    ASSERT_TRUE(server->listening());
+
+    const std::vector<ResourceList::File>& files = service.resources().files();
+    ASSERT_GE(files.size(), 2u);
+    size_t smallest = 0;
+    size_t largest = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].content.size() < files[smallest].content.size()) smallest = i;
+        if (files[i].content.size() > files[largest].content.size()) largest = i;
+    }
+    auto fileRequest = [](size_t index) { return Wire().i32(30002).i32(2).i32(static_cast<int32_t>(index)).bytes(); };
+    const std::unique_ptr<ServerSocketClient> asker = connect();
+    ASSERT_TRUE(succeeded(asker->exchange(registration("asker"))));
+
+    // Connections that ask for a file again and again and read only their first reply: each has
+    // been answered since the asker was.
+    constexpr int kFlooders = 24;
+    constexpr int kRequests = 800;
+    std::vector<std::unique_ptr<ServerSocketClient>> flooders;
+    for (int i = 0; i < kFlooders; ++i) {
+        flooders.push_back(connect());
+        for (int r = 0; r < kRequests; ++r) ASSERT_TRUE(flooders.back()->send(fileRequest(smallest)));
+    }
+    for (const std::unique_ptr<ServerSocketClient>& flooder : flooders) ASSERT_TRUE(succeeded(flooder->reply()));
+
+    ASSERT_TRUE(wakes.hold(*flooders.front()));
+    const std::string before = quiet.take();
+    CapturedLog log;
+    ASSERT_TRUE(asker->send(fileRequest(largest)));
+    ASSERT_TRUE(asker->taken());
+    wakes.release();
+    ASSERT_TRUE(succeeded(asker->reply()));
+    const std::string after = log.take();
+
+    // The pass the loop woke for, then the asker's: not the rest of the flooders' turn first. The
+    // two files' replies differ in size, as the log lines tell.
+    auto answeredSizes = [](const std::string& log) {
+        std::vector<size_t> sizes;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            unsigned long size = 0;
+            if (std::sscanf(line.c_str(), "request 30002: %lu bytes answered", &size) == 1) sizes.push_back(size);
+        }
+        return sizes;
+    };
+    const std::vector<size_t> flood = answeredSizes(before);
+    ASSERT_FALSE(flood.empty());
+    const std::vector<size_t> sizes = answeredSizes(after);
+    const auto asked = std::find_if(sizes.begin(), sizes.end(), [&](size_t size) { return size != flood.front(); });
+    ASSERT_NE(asked, sizes.end()) << after.substr(0, 2000);
+    EXPECT_LE(asked - sizes.begin(), 1) << after.substr(0, 2000);
 }
 
 // A service over a players' file whose loop the gate holds at will, and whose commits are watched:

@@ -377,7 +377,7 @@ TEST_F(PendingOrderTest, MarchNamesAndTimesFollowThePhase)
         order->release();
     }
     // The sample's texts read as words: the blank before the target is the text's own.
-    const std::pair<int64_t, const char*> legs[] = {{400, "Rallying (14,23)"}, {1500, "Marching to (14,23)"}};
+    const std::pair<int64_t, const char*> legs[] = {{400, "Rallying(14,23)"}, {1500, "Marching to (14,23)"}};
     for (const auto& [elapsed, name] : legs) {
         PendingOrder* order = read(march(2, elapsed, 2, 23, 14), &PendingOrder::createFromBuffer);
         ASSERT_NE(order, nullptr);

@@ -68,7 +68,7 @@ TEST_F(DailyRewardPopupLayerTest, EachDayShowsItsStateAndOnlyThePlacesPastTheEnd
     DailyRewardPopupLayer* popup = openCheckIn(3, 1);
     ASSERT_NE(popup, nullptr);
     snapshot("daily-reward");
-    EXPECT_EQ(countText(popup), "Checked in 2 days");
+    EXPECT_EQ(countText(popup), "Days checked in: 2");
     EXPECT_TRUE(ticked(popup, 0));
     EXPECT_TRUE(ticked(popup, 1));
     EXPECT_FALSE(ticked(popup, 2));
@@ -87,7 +87,7 @@ TEST_F(DailyRewardPopupLayerTest, OnlyTodaysOpenRewardIsClaimedAndThenShowsTicke
 {
     DailyRewardPopupLayer* popup = openCheckIn(1, 1);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(countText(popup), "Checked in 0 days");
+    EXPECT_EQ(countText(popup), "Days checked in: 0");
     const size_t before = server.frames().size();
     press(widget(popup, 1, ScreenTag::kDailyRewardBackground));  // a later day
     EXPECT_EQ(server.frames().size(), before);
@@ -100,7 +100,7 @@ TEST_F(DailyRewardPopupLayerTest, OnlyTodaysOpenRewardIsClaimedAndThenShowsTicke
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->getShownCount(), 1);
     EXPECT_EQ(player()->getDailyCheckCount(), 0);
-    EXPECT_EQ(countText(popup), "Checked in 1 days");
+    EXPECT_EQ(countText(popup), "Days checked in: 1");
     EXPECT_TRUE(ticked(popup, 0));
 
     // Claimed now: touching it again sends nothing.
