@@ -450,31 +450,38 @@ TEST_F(ServerLoopTest, ARequestThatComesDuringALongTurnWaitsForOnePassNotForTheT
     const std::unique_ptr<ServerSocketClient> asker = connect();
     ASSERT_TRUE(succeeded(asker->exchange(registration("asker"))));
 
-    // Connections that ask for a file again and again and read only their first reply: each has
-    // been answered since the asker was.
+    // Connections that ask for a file again and again and read only their first reply: all their
+    // requests are in before the loop reads any, so that each is ready again as soon as it is
+    // answered; each has been answered since the asker was.
     constexpr int kFlooders = 24;
     constexpr int kRequests = 800;
     std::vector<std::unique_ptr<ServerSocketClient>> flooders;
-    for (int i = 0; i < kFlooders; ++i) {
-        flooders.push_back(connect());
-        for (int r = 0; r < kRequests; ++r) ASSERT_TRUE(flooders.back()->send(fileRequest(smallest)));
+    for (int i = 0; i < kFlooders; ++i) flooders.push_back(connect());
+    const std::unique_ptr<ServerSocketClient> waker = connect();
+    ASSERT_TRUE(wakes.hold(*waker));
+    for (const std::unique_ptr<ServerSocketClient>& flooder : flooders) {
+        for (int r = 0; r < kRequests; ++r) ASSERT_TRUE(flooder->send(fileRequest(smallest)));
+        ASSERT_TRUE(flooder->taken());
     }
+    wakes.release();
     for (const std::unique_ptr<ServerSocketClient>& flooder : flooders) ASSERT_TRUE(succeeded(flooder->reply()));
 
-    ASSERT_TRUE(wakes.hold(*flooders.front()));
+    ASSERT_TRUE(wakes.hold(*waker));
     const std::string before = quiet.take();
     CapturedLog log;
     ASSERT_TRUE(asker->send(fileRequest(largest)));
     ASSERT_TRUE(asker->taken());
     wakes.release();
     ASSERT_TRUE(succeeded(asker->reply()));
+    // Ended before the log is read: the flood goes on being answered until then.
+    server.reset();
     const std::string after = log.take();
 
     // The pass the loop woke for, then the asker's: not the rest of the flooders' turn first. The
     // two files' replies differ in size, as the log lines tell.
-    auto answeredSizes = [](const std::string& log) {
+    auto answeredSizes = [](const std::string& text) {
         std::vector<size_t> sizes;
-        std::istringstream lines(log);
+        std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             unsigned long size = 0;
             if (std::sscanf(line.c_str(), "request 30002: %lu bytes answered", &size) == 1) sizes.push_back(size);
