@@ -184,6 +184,8 @@ TEST_F(StartScreensLocalServerTest, TappingTheCitysBuildingsOpensWhatTheServersA
             return nullptr;
         });
     }
+    // A new player's welcome tips would take the first taps.
+    ScreenSeams::setFeatureTip([](int32_t) {});
     // Pictures of the city's ground and of the two buildings tapped.
     for (const char* image : {"bg_1.png", "bg_2.png", "stronghold.png", "prison.png"})
         download(image,
