@@ -13,6 +13,7 @@
 #include "data/gear/GearCraftData.h"
 #include "data/gear/GearData.h"
 #include "data/items/Item.h"
+#include "model/Hero.h"
 #include "model/campaign/CampaignData.h"
 #include "model/campaign/LevelData.h"
 #include "protocol/campaign/ProtocolQueryObtain.h"
