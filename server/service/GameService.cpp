@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "alliance/AllianceStore.h"
+#include "city/WonderStore.h"
 #include "service/BundleXml.h"
 #include "account/PasswordHash.h"
 #include "service/PayloadReader.h"
@@ -161,7 +162,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addAllianceRequests(m_table);
     m_players = m_store.load();
     if (!m_store.ok()) return;
-    const std::string unread = AllianceStore::load(m_store.database(), m_alliances);
+    std::string unread = AllianceStore::load(m_store.database(), m_alliances);
+    if (unread.empty()) unread = WonderStore::load(m_store.database(), m_wonder);
     if (!unread.empty()) {
         m_players.clear();
         m_store.refuseUnread(unread);
@@ -202,6 +204,7 @@ void GameService::reset()
         // One transaction for the database to hold them again; every mail is written anew.
         m_store.beginUnit();
         saveAlliances();
+        saveWonder();
         for (size_t i = 0; i < m_players.size(); ++i) {
             m_players[i].mailBox.unsaved.whole = true;
             save(i);
@@ -236,6 +239,12 @@ void GameService::saveAlliances()
     m_alliancesTouched = true;
     if (!m_store.write([this](sqlite3* db) { return AllianceStore::save(db, m_alliances); }))
         std::fprintf(stderr, "brennmar_server: alliances not saved\n");
+}
+
+void GameService::saveWonder()
+{
+    if (!m_store.write([this](sqlite3* db) { return WonderStore::save(db, m_wonder); }))
+        std::fprintf(stderr, "brennmar_server: the wonder not saved\n");
 }
 
 void GameService::undoUnsaved(size_t playersBefore)
@@ -345,8 +354,8 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         const int64_t marchDue = ServerMarches::nextDue(m_players[i]);
         const bool due = (ordersEnd != -1 && ordersEnd <= now) || (marchDue != -1 && marchDue <= now);
         std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
-        for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now, m_shopRules))
-            done.push_back(std::move(push));
+        ServerMarches::Changes changed;
+        for (WireBytes& push : ServerMarches::advance(*this, i, now, changed)) done.push_back(std::move(push));
         if (due) tellQuestChange(i);
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         for (WireBytes& push : std::exchange(m_players[i].pushes, {})) done.push_back(std::move(push));
@@ -354,13 +363,29 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         // Nothing is told of what could not be saved; it comes due again.
         m_touched.clear();
         m_alliancesTouched = false;
-        if (!save(i)) {
+        bool kept = false;
+        if (changed.others.empty() && !changed.wonder) {
+            kept = save(i);
+        } else {
+            // An attack changed its defenders and the wonder with the attacker: all are kept, or none.
+            m_store.beginUnit();
+            save(i);
+            for (size_t other : changed.others) save(other);
+            if (changed.wonder) saveWonder();
+            kept = m_store.endUnit();
+        }
+        if (!kept) {
             undoUnsaved(m_players.size());
             if (marching) putBackShared(m_unitShared);
             continue;
         }
         keepTouchedInPass();
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
+        // Defenders this loop has passed are told now; those after the attacker when it gets to them.
+        for (size_t other : changed.others) {
+            if (other >= i) continue;
+            for (WireBytes& push : std::exchange(m_players[other].pushes, {})) pushes.emplace_back(other, std::move(push));
+        }
     }
     return pushes;
 }
@@ -385,9 +410,10 @@ void GameService::tellQuestChange(size_t index)
 void GameService::completeDueOrders(size_t index, int64_t now)
 {
     const bool ordersDone = !ServerOrders::complete(m_players[index], now).empty();
-    if (!ServerMarches::advance(m_players[index], m_worldMap, m_players, now, m_shopRules).empty() ||
-        ordersDone)
-        save(index);
+    ServerMarches::Changes changed;
+    if (!ServerMarches::advance(*this, index, now, changed).empty() || ordersDone) save(index);
+    for (size_t other : changed.others) save(other);
+    if (changed.wonder) saveWonder();
 }
 
 int64_t GameService::msUntilNextDue() const
