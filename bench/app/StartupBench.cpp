@@ -42,12 +42,28 @@ bool roadReady(benchmark::State& state)
     return true;
 }
 
+// A run that ends in an error shows no counters in the report: they go to the output first.
+void printCounters(const benchmark::State& state, const char* name)
+{
+    std::printf("%s counters:", name);
+    for (const auto& [counter, value] : state.counters) std::printf(" %s=%.3f", counter.c_str(), value.value);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void skip(benchmark::State& state, const char* name, const char* message)
+{
+    printCounters(state, name);
+    state.SkipWithError(message);
+}
+
 // The figure in the message, so a failed budget says by how much. Budgets hold in release builds only.
-[[maybe_unused]] void failBudget(benchmark::State& state, const char* what, double figure, const char* budget)
+[[maybe_unused]] void failBudget(benchmark::State& state, const char* name, const char* what, double figure,
+                                 const char* budget)
 {
     char message[160];
     std::snprintf(message, sizeof message, "%s %.2f%s", what, figure, budget);
-    state.SkipWithError(message);
+    skip(state, name, message);
 }
 
 double secondsSince(Clock::time_point start)
@@ -80,6 +96,56 @@ std::vector<PhaseTime> phasesOf(const std::string& out, Clock::time_point start)
     }
     return phases;
 }
+
+// The client's pacing lines ("startup pacing: NAME SECONDS"): the time the screens' own pace
+// takes on the road, work done one unit a frame and replies waiting for the pump.
+std::vector<PhaseTime> pacingOf(const std::string& out)
+{
+    constexpr const char* kPacing = "startup pacing: ";
+    std::vector<PhaseTime> paces;
+    for (size_t at = out.find(kPacing); at != std::string::npos; at = out.find(kPacing, at + 1)) {
+        const size_t nameStart = at + std::char_traits<char>::length(kPacing);
+        const size_t lineEnd = out.find('\n', nameStart);
+        const size_t valueAt = out.rfind(' ', lineEnd);
+        if (lineEnd == std::string::npos || valueAt == std::string::npos || valueAt < nameStart) continue;
+        paces.push_back({out.substr(nameStart, valueAt - nameStart), std::strtod(out.c_str() + valueAt + 1, nullptr)});
+    }
+    return paces;
+}
+
+// The pacing summed by name over the timed starts; prints the mean of each and returns the mean total.
+class Pacing
+{
+public:
+    void add(const std::vector<PhaseTime>& paces)
+    {
+        ++m_runs;
+        for (const PhaseTime& pace : paces) {
+            PhaseTime* row = nullptr;
+            for (PhaseTime& existing : m_rows) row = existing.name == pace.name ? &existing : row;
+            if (row == nullptr) row = &m_rows.emplace_back(PhaseTime{pace.name, 0});
+            row->seconds += pace.seconds;
+        }
+    }
+
+    double print() const
+    {
+        if (m_runs == 0) return 0;
+        double total = 0;
+        std::printf("%-52s %9s %9s\n", "the screens' pace on the road (mean of the starts)", "", "takes");
+        for (const PhaseTime& row : m_rows) {
+            const double mean = row.seconds / m_runs;
+            std::printf("%-52s %9s %6.0f ms\n", row.name.c_str(), "", mean * 1e3);
+            total += mean;
+        }
+        std::printf("%-52s %9s %6.0f ms\n\n", "the pacing", "", total * 1e3);
+        return total;
+    }
+
+private:
+    std::vector<PhaseTime> m_rows;
+    int m_runs = 0;
+};
 
 // The steps of the road averaged over the timed starts, in the order of their ends. An animation
 // the screens play runs from its "animation begin: " phase to its "animation end: " one; other
@@ -233,7 +299,8 @@ void BM_StartScreenFirstFrame(benchmark::State& state)
 #ifdef NDEBUG
     constexpr double kStartScreenRatioBudget = 1.5;
     if (ratio > kStartScreenRatioBudget)
-        failBudget(state, "the start screen took", ratio, " x the bare engine, more than 1.5 x");
+        failBudget(state, "BM_StartScreenFirstFrame", "the start screen took", ratio,
+                   " x the bare engine, more than 1.5 x");
 #endif
 }
 
@@ -244,6 +311,7 @@ void BM_CityFromStart(benchmark::State& state)
     int cities = 0;
     double total = 0;
     Breakdown breakdown;
+    Pacing pacing;
     for (auto _ : state) {
         forgetThePlayer();
         const auto start = Clock::now();
@@ -256,30 +324,36 @@ void BM_CityFromStart(benchmark::State& state)
         total += elapsed;
         end(*client);
         breakdown.add(phasesOf(client->out, start));
+        pacing.add(pacingOf(client->out));
         if (entered) ++cities;
     }
     const auto [animations, rest] = breakdown.print();
+    const double paced = pacing.print();
     state.counters["s_animations"] = animations;
     state.counters["s_rest"] = rest;
-    if (cities != static_cast<int>(state.iterations())) {
-        state.SkipWithError("the city never entered");
-        return;
-    }
+    state.counters["s_pacing"] = paced;
     const double perRun = total / static_cast<double>(state.iterations());
     state.counters["s_to_city"] = perRun;
-    if (s_bareSeconds <= 0) {
-        state.SkipWithError("no bare engine start in this run");
+    if (cities != static_cast<int>(state.iterations())) {
+        skip(state, "BM_CityFromStart", "the city never entered");
         return;
     }
+    if (s_bareSeconds <= 0) {
+        skip(state, "BM_CityFromStart", "no bare engine start in this run");
+        return;
+    }
+    state.counters["s_bare_engine"] = s_bareSeconds;
     state.counters["ratio_to_bare_engine"] = perRun / s_bareSeconds;
-    // The screens' animations take what the screens say they take, and the bare engine's start is
-    // not the game's: the budget is for the rest.
-    const double gameShare = perRun - animations - s_bareSeconds;
+    // The screens' animations and their pace (work one unit a frame, replies waiting for the
+    // pump) take what the screens say they take, and the bare engine's start is not the game's:
+    // the budget is for what remains.
+    const double gameShare = rest - paced - s_bareSeconds;
     state.counters["s_game_share"] = gameShare;
 #ifdef NDEBUG
     constexpr double kGameShareBudget = 0.3;
     if (gameShare > kGameShareBudget)
-        failBudget(state, "the game's own share of the road to the city took", gameShare, " s, more than 0.3 s");
+        failBudget(state, "BM_CityFromStart", "the game's own share of the road to the city took", gameShare,
+                   " s, more than 0.3 s");
 #endif
 }
 

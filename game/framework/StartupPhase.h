@@ -7,7 +7,16 @@ namespace StartupPhase {
 
 // The log line's start; the seconds of the monotonic clock follow the name.
 inline constexpr const char* kPrefix = "startup phase: ";
+// The start of a line with time the screens spend by their own pace on the road (work done one
+// unit a frame, replies waiting for the next pump); the seconds follow the name.
+inline constexpr const char* kPacingPrefix = "startup pacing: ";
+// The mark that ends the road: pacing after it is not logged.
+inline constexpr const char* kRoadEnd = "city built";
 
 void mark(const char* name);
+// Work done one unit a frame: a frame period of the director's for each unit.
+void paceFrames(const char* name, int units);
+// A reply that waited for the pump, in seconds.
+void paceSeconds(const char* name, double seconds);
 
 }  // namespace StartupPhase

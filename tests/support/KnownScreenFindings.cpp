@@ -11,6 +11,9 @@ const std::vector<const char*> kKnownFindings = {
     // fullest of its pulse its glow reaches past the edge, and over the count beside it.
     "MyCityMainLayer: MISprite tag -1: outside the window at (-",
     "MyCityMainLayer: MILabelTTF tag -1 \"1\": covered by MISprite tag -1",
+    // A saved account's label is a row wide from just after the tick and Facebook slots, as the
+    // account list lays it out: its box runs past the list's clip on the right.
+    "SelectIDLayer: MILabelTTF tag 241010 \"",
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "framework/net/MIMainLayer.h"
 
+#include <chrono>
+
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
+#include "framework/StartupPhase.h"
 #include "framework/net/MIConnectingLayer.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MIProtocolKeepAlive.h"
@@ -46,25 +49,13 @@ void MIMainLayer::onEnterTransitionDidFinish()
 {
     MILayer::onEnterTransitionDidFinish();
     s_currentMainLayer = this;
-    // A timer's first tick only starts it; the update of every frame begins a frame sooner, and a
-    // screen that pumps every frame waits on its replies.
-    if (m_pumpInterval <= 0) {
-        scheduleUpdate();
-    } else {
-        schedule(schedule_selector(MIMainLayer::pumpSocketEvents), m_pumpInterval);
-    }
+    schedule(schedule_selector(MIMainLayer::pumpSocketEvents), kPumpInterval);
 }
 
 void MIMainLayer::onExit()
 {
     MILayer::onExit();
     unschedule(schedule_selector(MIMainLayer::pumpSocketEvents));
-    unscheduleUpdate();
-}
-
-void MIMainLayer::update(float delta)
-{
-    pumpSocketEvents(delta);
 }
 
 void MIMainLayer::showPopup(MIPopupLayer* popup)
@@ -109,6 +100,10 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
                 if (protocol->getKind() != MIProtocol::kRequest) {
                     handleNotify(protocol);
                 } else {
+                    StartupPhase::paceSeconds("reply waited for the pump",
+                                              std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                                            event->getPostedAt())
+                                                  .count());
                     removeConnectingLayer();
                     if (isRunning()) handleNetworkResult(protocol);
                 }

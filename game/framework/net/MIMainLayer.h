@@ -45,12 +45,7 @@ public:
     // Handles every queued socket event, then sends a keep-alive when the connection has been
     // idle long enough.
     void pumpSocketEvents(float delta);
-    // With a pump interval of 0: the pump, every frame.
-    void update(float delta) override;
 
-    // For settings other than the usual; take effect on the next entry. An interval of 0 pumps
-    // every frame from the frame after the entry.
-    void setPumpInterval(float seconds) { m_pumpInterval = seconds; }
     void setKeepAliveMillis(int64_t millis) { m_keepAliveMillis = millis; }
 
 private:
@@ -58,6 +53,5 @@ private:
 
     MIBlockLayer* m_blockLayer = nullptr;
     MIConnectingLayer* m_connectingLayer = nullptr;
-    float m_pumpInterval = kPumpInterval;
     int64_t m_keepAliveMillis = kKeepAliveMillis;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "core/CCObject.h"
@@ -30,9 +31,12 @@ public:
     // Byte count of a bytes-received event, else 0.
     virtual int32_t getValue() const { return m_value; }
     virtual void setValue(int32_t value) { m_value = value; }
+    // When the socket posted it, for the time it waited in the queue.
+    std::chrono::steady_clock::time_point getPostedAt() const { return m_postedAt; }
 
 private:
     int32_t m_type;
     CCObject* m_object;
     int32_t m_value = 0;
+    std::chrono::steady_clock::time_point m_postedAt = std::chrono::steady_clock::now();
 };

@@ -44,22 +44,14 @@ void MILoadingLayer::onEnterTransitionDidFinish()
 {
     MILayer::onEnterTransitionDidFinish();
     StartupPhase::mark("animation end: fade to the loading screen");
-    // The frame's update rather than a timer, whose first tick would only start it: the player
-    // waits on every frame here.
-    scheduleUpdate();
-}
-
-void MILoadingLayer::update(float delta)
-{
-    loadNextResource(delta);
+    schedule(schedule_selector(MILoadingLayer::loadNextResource));
 }
 
 void MILoadingLayer::loadNextResource(float /*delta*/)
 {
     CCArray* pending = MIResource::pendingLoadList();
-    m_budget.start();
     // Something else may have run the pending loads meanwhile; then there is nothing left to wait for.
-    while (pending != nullptr && pending->count() > 0) {
+    if (pending != nullptr && pending->count() > 0) {
         auto* resource = static_cast<MIResource*>(pending->objectAtIndex(0));
         resource->retain();
         pending->removeObjectAtIndex(0);
@@ -72,10 +64,10 @@ void MILoadingLayer::loadNextResource(float /*delta*/)
         CCLog("Load %s", name);
         resource->release();
         onLoadingProgress(m_loadedCount, m_total);
-        if (!m_budget.hasTimeLeft()) break;
     }
     if (pending == nullptr || pending->count() == 0) {
-        unscheduleUpdate();
+        unschedule(schedule_selector(MILoadingLayer::loadNextResource));
+        StartupPhase::paceFrames("art loaded one a frame", m_loadedCount);
         finishLoading();
     }
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "framework/ui/MIFrameBudget.h"
 #include "framework/ui/MILayer.h"
 
 class CCScene;
 
-// Loads a new main layer's declared resources behind a progress display, one per frame or as many
-// as its frame budget allows, then builds the layer and fades to it. The facade queues the
+// Loads a new main layer's declared resources behind a progress display, one a frame so that the
+// display moves between them, then builds the layer and fades to it. The facade queues the
 // target's resources, starts the loading layer and shows it in a scene of its own; the game's
 // loading screen gives it its look.
 class MILoadingLayer : public MILayer
@@ -28,14 +27,10 @@ public:
     // Builds the target and fades to its scene.
     virtual void finishLoading();
 
-    // Starts the per-frame loading.
+    // Schedules loadNextResource every frame.
     void onEnterTransitionDidFinish() override;
+    // Loads the first pending declaration.
     void loadNextResource(float delta);
-    // Every frame from the one after the entry: loadNextResource.
-    void update(float delta) override;
-
-    // Seconds of a frame the loading may use; 0 (the default) loads one resource a frame.
-    void setFrameBudget(float seconds) { m_budget.setSeconds(seconds); }
 
     int getLoadedCount() const { return m_loadedCount; }
     int getTotal() const { return m_total; }
@@ -47,5 +42,4 @@ private:
     int m_total = 0;
     MILayer* m_targetLayer = nullptr;
     CCScene* m_targetScene = nullptr;
-    MIFrameBudget m_budget;
 };

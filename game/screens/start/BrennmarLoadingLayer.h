@@ -13,8 +13,7 @@ public:
     static constexpr float kSignStepSeconds = 0.05f;
     static constexpr float kSignStepDegrees = 30.0f;
 
-    // Loads as much a frame as its budget allows: the player waits on it between two screens.
-    BrennmarLoadingLayer() { setFrameBudget(MIFrameBudget::kLoadingSeconds); }
+    BrennmarLoadingLayer() = default;
     ~BrennmarLoadingLayer() override;
 
     // Builds the view; needs "strong_vs_weak.png" and "tag_waiting.png" loaded.

@@ -339,8 +339,6 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
                           : nullptr;
         // The request wrote the file only when its bytes were the listed ones.
         if (protocol->getResult() == 0 && entry != nullptr) {
-            // After the last file the loads may start in this frame.
-            m_budget.start();
             downloadNextFile();
         } else {
             CCLog("file %d of the download failed", m_position - 1);
@@ -354,7 +352,6 @@ bool LoadingPopupLayer::handleNetworkResult(MIProtocol* protocol)
 void LoadingPopupLayer::readList()
 {
     StartupPhase::mark("update list answered");
-    m_budget.start();
     m_checkList->removeAllObjects();
     m_downloadList->removeAllObjects();
     std::unique_ptr<TiXmlDocument> document = MIXml::readDocument(kListFile);
@@ -383,32 +380,22 @@ void LoadingPopupLayer::readList()
         return;
     }
     schedule(schedule_selector(LoadingPopupLayer::checkFileList));
-    // A scheduled step first runs a frame or two later: the reply's frame starts the check itself
-    // while it has time left.
-    if (m_budget.hasTimeLeft()) checkFiles();
 }
 
 void LoadingPopupLayer::checkFileList(float /*delta*/)
 {
-    m_budget.start();
-    checkFiles();
-}
-
-void LoadingPopupLayer::checkFiles()
-{
-    if (m_position >= m_count) {
+    if (m_state != kChecking || m_position >= m_count) {
         unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
         return;
     }
+    // One file a frame, so that the bar moves between them.
     setProgress(5 + (10 * m_position) / m_count, "check_file_list");
-    do {
-        checkFile(
-            dynamic_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position))));
-        ++m_position;
-    } while (m_position < m_count && m_budget.hasTimeLeft());
+    checkFile(dynamic_cast<CheckFileData*>(m_checkList->objectAtIndex(static_cast<unsigned int>(m_position))));
+    ++m_position;
     if (m_position < m_count) return;
     unschedule(schedule_selector(LoadingPopupLayer::checkFileList));
     StartupPhase::mark("files checked");
+    StartupPhase::paceFrames("files checked one a frame", m_count);
     if (m_downloadList->count() == 0) {
         startLoadingCaches();
         return;
@@ -530,70 +517,56 @@ void LoadingPopupLayer::startLoadingCaches()
     m_workList->addObjectsFromArray(getDataLoaders());
     m_count = static_cast<int32_t>(m_workList->count());
     MISocket::resetShared();
-    m_loadTries = 0;
     schedule(schedule_selector(LoadingPopupLayer::loadStep));
-    // The frame that ended the check or the download goes on while it has time left.
-    if (m_budget.hasTimeLeft()) loadWork();
 }
 
 void LoadingPopupLayer::loadStep(float /*delta*/)
 {
-    m_budget.start();
-    loadWork();
-}
-
-void LoadingPopupLayer::loadWork()
-{
-    // Each pass shows the figure of the work done so far; a list that ends with time to spare
-    // hands over to what follows within the frame.
-    for (;;) {
-        if (m_state != kLoadingCaches && m_state != kPreloading) return;
-        const int percent = m_count > 0 ? (m_state == kLoadingCaches ? 35 + (20 * m_position) / m_count
-                                                                     : 55 + (45 * m_position) / m_count)
-                                        : (m_state == kLoadingCaches ? 55 : 100);
-        setProgress(percent, "load_resources");
-        if (m_position < m_count) {
-            do {
-                if (!loadWorkEntry()) return;
-            } while (m_position < m_count && m_budget.hasTimeLeft());
-            if (m_position < m_count || !m_budget.hasTimeLeft()) return;
-            continue;
-        }
-        if (m_state == kLoadingCaches) {
-            StartupPhase::mark("data caches loaded");
-            m_workList->removeAllObjects();
-            buildPreloadList();
-            m_state = kPreloading;
-            m_position = 0;
-            m_count = static_cast<int32_t>(m_workList->count());
-            if (!m_budget.hasTimeLeft()) return;
-            continue;
-        }
-        m_state = kIdle;
-        StartupPhase::mark("resident art and sounds loaded");
+    if (m_state != kLoadingCaches && m_state != kPreloading) {
         unschedule(schedule_selector(LoadingPopupLayer::loadStep));
-        // The welcome popup opens once this one has gone.
-        showChildPopup(ScreenSeams::createWelcomePopup(), 1);
-        platformOnResourcesLoaded();
         return;
     }
+    // An empty list is complete.
+    const int percent = m_count > 0 ? (m_state == kLoadingCaches ? 35 + (20 * m_position) / m_count
+                                                                 : 55 + (45 * m_position) / m_count)
+                                    : (m_state == kLoadingCaches ? 55 : 100);
+    setProgress(percent, "load_resources");
+    // One unit a frame, so that the bar moves between them; a list that ends hands over in the
+    // next frame.
+    if (m_position < m_count) {
+        loadWorkEntry();
+        return;
+    }
+    if (m_state == kLoadingCaches) {
+        StartupPhase::mark("data caches loaded");
+        StartupPhase::paceFrames("caches loaded one a frame", m_count);
+        m_workList->removeAllObjects();
+        buildPreloadList();
+        m_state = kPreloading;
+        m_position = 0;
+        m_count = static_cast<int32_t>(m_workList->count());
+        return;
+    }
+    m_state = kIdle;
+    StartupPhase::mark("resident art and sounds loaded");
+    StartupPhase::paceFrames("resident art and sounds loaded one a frame", m_count);
+    unschedule(schedule_selector(LoadingPopupLayer::loadStep));
+    // The welcome popup opens once this one has gone.
+    showChildPopup(ScreenSeams::createWelcomePopup(), 1);
+    platformOnResourcesLoaded();
 }
 
-bool LoadingPopupLayer::loadWorkEntry()
+void LoadingPopupLayer::loadWorkEntry()
 {
     CCObject* object = m_workList->objectAtIndex(static_cast<unsigned int>(m_position));
+    // A cache that fails has logged why itself (a new user's saved accounts, for one), and a
+    // picture that fails loads when a screen asks for it: the start-up goes on either way.
     auto* loader = dynamic_cast<MICanLoad*>(object);
-    const bool loaded = loader != nullptr && loader->load() != 0;
-    // A cache that fails has logged why itself (a new user's saved accounts, for one) and is not
-    // tried again: the start-up goes on either way.
-    if (m_state != kLoadingCaches && !loaded) {
-        if (++m_loadTries < kMaxLoadTries) return false;
+    if ((loader == nullptr || loader->load() == 0) && m_state == kPreloading) {
         auto* resource = dynamic_cast<MIResource*>(object);
-        CCLog("preload of %s skipped", resource != nullptr ? textOf(resource->getName()) : "?");
+        CCLog("preload of %s failed", resource != nullptr ? textOf(resource->getName()) : "?");
     }
-    m_loadTries = 0;
     ++m_position;
-    return true;
 }
 
 void LoadingPopupLayer::buildPreloadList()

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/MIFrameBudget.h"
 #include "screens/common/ScreenTags.h"
 #include "screens/start/StartPopupLayer.h"
 
@@ -17,10 +16,9 @@ class MISprite;
 // Runs once a process run, on the first start screen: asks the update server for the resource
 // list, checks every listed file by MD5, downloads the missing and changed ones one after the
 // other, loads the data caches in registry order and preloads the common sounds and images, then
-// hands over to the welcome popup. The check, the loads and the preload do as many units a frame
-// as the frame budget allows, at least one, so the bars keep moving while it works; a step that
-// ends with time left hands over to the next within the frame. The lower bar
-// shows the whole start-up, the upper one the bytes of the download.
+// hands over to the welcome popup. The check, the loads and the preload do one unit a frame, so
+// the bars keep moving while it works. The lower bar shows the whole start-up, the upper one the
+// bytes of the download.
 class LoadingPopupLayer : public StartPopupLayer
 {
 public:
@@ -37,8 +35,6 @@ public:
     static constexpr int kDownloadRetryTag = ScreenTag::kDownloadRetryPrompt;
     // An update server that stays silent this long counts as a lost connection.
     static constexpr float kReplyTimeoutSeconds = 15.0f;
-    // Frames a preload that fails is tried before it is skipped.
-    static constexpr int kMaxLoadTries = 3;
     static constexpr const char* kListFile = "res_list.xml";
     // The bars and the status box: the first start screen loads them, as the popup opens only there.
     static constexpr const char* kPictures[] = {"bar_bg_0.png", "bar_bg_border_0.png", "bar_blue_0.png",
@@ -73,12 +69,12 @@ public:
     static void appendResidentFiles(CCArray* list);
     void onReplyTimeout(float delta);
 
-    // Seconds of a frame the check and the loads may use; 0 does one unit a frame.
-    void setFrameBudget(float seconds) { m_budget.setSeconds(seconds); }
     // How long the update server may stay silent, on the engine's clock; from the next request on.
     void setReplyTimeout(float seconds) { m_replyTimeoutSeconds = seconds; }
 
     int32_t getState() const { return m_state; }
+    // The index of the next entry of the list being worked through.
+    int32_t getWorkPosition() const { return m_position; }
     CCArray* getCheckList() const { return m_checkList; }
     CCArray* getDownloadList() const { return m_downloadList; }
     CCArray* getWorkList() const { return m_workList; }
@@ -103,11 +99,8 @@ private:
     void disarmReplyTimeout();
     void showDownloadBar(bool visible);
     void checkFile(CheckFileData* entry);
-    // The check's and the loads' work for the rest of the frame's budget, at least one unit.
-    void checkFiles();
-    void loadWork();
-    // Loads the work list's entry at the position; false when it is to be tried again next frame.
-    bool loadWorkEntry();
+    // Loads the work list's entry at the position and moves on, whatever the load gave.
+    void loadWorkEntry();
 
     CCArray* m_checkList;
     CCArray* m_downloadList;
@@ -118,9 +111,7 @@ private:
     int64_t m_downloadTotal = 0;
     int64_t m_downloadedBytes = 0;
     int64_t m_fileBytes = 0;
-    int m_loadTries = 0;
     bool m_askingRetry = false;
-    MIFrameBudget m_budget{MIFrameBudget::kLoadingSeconds};
     float m_replyTimeoutSeconds = kReplyTimeoutSeconds;
     int m_progress = 0;
     int m_downloadProgress = 0;

@@ -53,11 +53,8 @@ void SelectIDItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     ServerInfo* server = account->getServerInfo();
     const std::string text =
         safeFormat("%s %s", textOf(account->getUsername()), server != nullptr ? textOf(server->getName()) : "");
-    // Between the marks and the remove button, inside the row.
-    const float left = 0.07f + t + f;
-    const float width = 0.93f - w - left;
-    MILabelTTF* label =
-        MILabelTTF::create(text.c_str(), 0.4f, CCRect(left + width / 2, 0.5f, width, 1.0f), cell, 1, 0, 1);
+    // A row wide, its left edge right after the Facebook slot, so the labels of all rows line up.
+    MILabelTTF* label = MILabelTTF::create(text.c_str(), 0.4f, CCRect(0.55f + t + f, 0.5f, 1.0f, 1.0f), cell, 1, 0, 1);
     label->setColor(ccColor3B{255, 204, 17});
     label->setTag(kLabelTag);
     ButtonLabelTTF* remove =

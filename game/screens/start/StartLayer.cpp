@@ -82,8 +82,6 @@ StartLayer::StartLayer()
     setTag(kTag);
     setConcurrentLoginPromptSuppressed(true);
     setReloginSuppressed(true);
-    // The way to the city is a chain of round trips the player waits on.
-    setPumpInterval(0);
     addImageResource("bg_0.png", false);
     addImageResource("logo.png", false);
     addMusicResource("main_title.mp3", false);
@@ -120,9 +118,7 @@ bool StartLayer::init()
     MISprite::create("bg_0.png", CCRect(0.5f, 0.5f, picture.width, picture.height), this, 1);
     const CCRect logo = logoRect(this);
     if (logo.size.height > 0) MISprite::create("logo.png", logo, this, 1);
-    // Right-aligned, kept off the screen's edge.
-    const CCRect versionRect(0.5f - kVersionMargin / 2, 0.0225f, 1.0f - kVersionMargin, 0);
-    if (MILabelTTF* version = MILabelTTF::create(kVersion, 0.045f, versionRect, this, 1, 2, 1)) {
+    if (MILabelTTF* version = MILabelTTF::create(kVersion, 0.045f, CCRect(0.5f, 0.0225f, 1.0f, 0), this, 1, 2, 1)) {
         version->setColor(ccColor3B{255, 204, 17});
     }
     return true;

@@ -13,8 +13,6 @@ public:
     static constexpr int kTag = ScreenTag::kStart;
     static constexpr const char* kVersion = "v1.0.1";
     static constexpr float kForeignFontScale = 0.75f;
-    // The version's gap to the right edge, a fraction of the screen's width.
-    static constexpr float kVersionMargin = 0.02f;
     // The start-up popups' pictures that the first start loads to stay for the whole run.
     static constexpr const char* kResidentImages[] = {"bg_popup_13.png", "line_gray.png", "bg_button_7.png",
                                                       "border_screen_h.png", "border_screen_v.png"};

@@ -35,7 +35,6 @@
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/common/ScreenText.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/AppNewFeaturePopupLayer.h"
@@ -113,8 +112,6 @@ ButtonLabelTTF* WelcomePopupLayer::addButton(const char* key, float x, float y, 
                                                     CCRect(x, y, m_buttonWidth, kButtonHeight), getTouchPriority(),
                                                     this, this, action);
     if (button == nullptr) return nullptr;
-    // Login texts run longer than the button's fraction holds in some languages.
-    ScreenText::fitOneLine(button->getLabel());
     button->retain();
     return button;
 }

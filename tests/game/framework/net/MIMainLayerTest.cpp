@@ -77,26 +77,29 @@ TEST_F(MIMainLayerPumpTest, RepliesPushesAndEventsReachTheHandlersInArrivalOrder
     EXPECT_EQ(socket->getEventCount(), 0u);
 }
 
-TEST_F(MIMainLayerPumpTest, AScreenThatPumpsEveryFrameTakesEventsFromTheFrameAfterItsEntryUntilItLeaves)
+TEST_F(MIMainLayerPumpTest, AScreenTakesEventsEveryPumpPeriodFromItsEntryUntilItLeaves)
 {
     StageLog screenLog;
     auto* screen = TestMainLayer::create(screenLog);
-    screen->setPumpInterval(0);
     director->replaceScene(MIMainLayer::createSceneWithLayer(screen));
     tick();
     ASSERT_EQ(MIMainLayer::getCurrentMainLayer(), screen);
     for (const int bytes : {5, 7}) {
         post(MISocketEvent::kBytesReceived, nullptr, bytes);
-        tick();
+        // Frames short of a period leave the event queued; the period's frame takes it.
+        int frames = 0;
+        for (; frames < 60 && screenLog.empty(); ++frames) tick();
         EXPECT_EQ(screenLog, StageLog{"progress " + std::to_string(bytes)});
+        EXPECT_GE(frames, static_cast<int>(MIMainLayer::kPumpInterval * 60) - 2);
+        EXPECT_LE(frames, static_cast<int>(MIMainLayer::kPumpInterval * 60) + 2);
         screenLog.clear();
     }
 
     director->replaceScene(MIMainLayer::createSceneWithLayer(TestMainLayer::create(log)));
     tick();
     post(MISocketEvent::kBytesReceived, nullptr, 9);
-    tick();
-    tick();
+    pumpOnce();
+    pumpOnce();
     EXPECT_TRUE(screenLog.empty());
 }
 

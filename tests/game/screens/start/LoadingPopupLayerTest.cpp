@@ -191,14 +191,12 @@ protected:
         MainScreenTest::TearDown();
     }
 
-    // The test keeps the popup alive after it has closed itself. Without a frame budget it does
-    // one unit of work a frame, so the steps can be counted.
-    void open(float frameBudgetSeconds = 0)
+    // The test keeps the popup alive after it has closed itself.
+    void open()
     {
         forget();
         popup = LoadingPopupLayer::create();
         popup->retain();
-        popup->setFrameBudget(frameBudgetSeconds);
         popup->setReplyTimeout(replyTimeout);
         screen->showPopup(popup);
         statuses.clear();
@@ -610,47 +608,64 @@ TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)
     writeScreenSnapshot("loading_status");
 }
 
-TEST_F(LoadingPopupLayerTest, AFrameDoesAsMuchAsItsBudgetAllowsAndTheBarStillMoves)
+// The check, the caches and the preload do one unit a frame, so that the bar moves between them;
+// a list that ends hands over to the next, which starts working a frame later.
+TEST_F(LoadingPopupLayerTest, EachFrameDoesOneUnitOfWorkAndShowsItsFigure)
 {
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) folders.resources.write(name, name);
     update.serve({{"a.txt", "a.txt", "a.txt"}, {"b.txt", "b.txt", "b.txt"}, {"c.txt", "c.txt", "c.txt"}});
     providePreloadImagesAhead();
-    // A picture that cannot be read: the theme would stand in for one merely missing.
+    // A picture that cannot be read takes its frame like any other, and the preload goes on.
     folders.resources.write("tag_gold.png", "not a picture");
     CCFileUtils::sharedFileUtils()->purgeCachedEntries();
-    // Far more than the work takes: every step ends within one frame and hands over at once.
-    open(60.0f);
+    open();
     ASSERT_TRUE(runUntil([&] { return popup->getState() != LoadingPopupLayer::kQuerying; }));
-    // The list's frame checked, loaded the caches and preloaded up to the missing picture.
-    EXPECT_EQ(popup->getState(), LoadingPopupLayer::kPreloading);
-    EXPECT_EQ(popup->getDownloadList()->count(), 0u);
-    EXPECT_GT(ItemCache::sharedItemCache()->getItems()->count(), 0u);
+    // The reply's frame read the list and checked nothing yet.
+    ASSERT_EQ(popup->getState(), LoadingPopupLayer::kChecking);
+    EXPECT_EQ(popup->getWorkPosition(), 0);
 
-    // A missing picture still gets its few frames (that one was its first) before it is skipped;
-    // the rest follow at once, and so does the welcome popup.
-    for (int frame = 2; frame < LoadingPopupLayer::kMaxLoadTries; ++frame) {
+    struct Step
+    {
+        int32_t state;
+        int32_t position;
+        std::string status;
+        bool operator==(const Step& other) const
+        {
+            return state == other.state && position == other.position && status == other.status;
+        }
+    };
+    const auto now = [&] { return Step{popup->getState(), popup->getWorkPosition(), popup->getStatusText()}; };
+    // Every frame that changed something; a scheduled step's first frame only starts its timer.
+    std::vector<Step> frames;
+    Step last = now();
+    for (int frame = 0; frame < 3000 && !contains(log, "welcome"); ++frame) {
         tick();
-        note();
-        EXPECT_EQ(popup->getState(), LoadingPopupLayer::kPreloading);
+        const Step step = now();
+        if (!(step == last)) frames.push_back(step);
+        last = step;
     }
-    EXPECT_FALSE(contains(log, "welcome"));
-    testing::internal::CaptureStdout();
-    tick();
-    note();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("preload of tag_gold.png skipped"), std::string::npos) << out;
-    EXPECT_TRUE(contains(log, "welcome"));
-    EXPECT_EQ(popup->getState(), LoadingPopupLayer::kIdle);
+    ASSERT_TRUE(contains(log, "welcome"));
 
-    // Each frame shows the figure of the work done when its last step began: the check and the
-    // caches had no frame of their own, the preload's bar moved, and the start-up ended full.
-    ASSERT_GE(statuses.size(), 3u);
-    EXPECT_EQ(statuses[0], status("query_file_list", 0));
-    EXPECT_EQ(statuses[1], status("load_resources", 55));
-    EXPECT_EQ(statuses.back(), status("load_resources", 100));
-    for (const int percent : {5, 35}) {
-        EXPECT_FALSE(contains(statuses, status("check_file_list", percent)));
-        EXPECT_FALSE(contains(statuses, status("load_resources", percent)));
+    // What the frames show, one unit each: the figure is the work done before the frame's unit.
+    const int preloads = static_cast<int>(popup->getWorkList()->count());
+    ASSERT_GT(preloads, 100);
+    std::vector<Step> expected;
+    for (int i = 0; i < 2; ++i) expected.push_back({LoadingPopupLayer::kChecking, i + 1, status("check_file_list", 5 + 10 * i / 3)});
+    // The last file's frame starts the caches: nothing needs downloading.
+    expected.push_back({LoadingPopupLayer::kLoadingCaches, 0, status("check_file_list", 5 + 10 * 2 / 3)});
+    for (int i = 0; i < 32; ++i)
+        expected.push_back({LoadingPopupLayer::kLoadingCaches, i + 1, status("load_resources", 35 + 20 * i / 32)});
+    // The frame after the last cache builds the preload list.
+    expected.push_back({LoadingPopupLayer::kPreloading, 0, status("load_resources", 55)});
+    for (int i = 0; i < preloads; ++i)
+        expected.push_back({LoadingPopupLayer::kPreloading, i + 1, status("load_resources", 55 + 45 * i / preloads)});
+    expected.push_back({LoadingPopupLayer::kIdle, preloads, status("load_resources", 100)});
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        ASSERT_EQ(frames[i].state, expected[i].state);
+        ASSERT_EQ(frames[i].position, expected[i].position);
+        ASSERT_EQ(frames[i].status, expected[i].status);
     }
 }
 

@@ -16,6 +16,9 @@
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/MITableView.h"
+#include "framework/net/MISocket.h"
+#include "framework/net/MISocketEvent.h"
+#include "scene/transitions/CCTransitionFade.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/LoadingPopupLayer.h"
@@ -191,7 +194,7 @@ TEST_F(StartLayerTest, TheLoadingLayerShowsATurningSignAndATip)
     writeScreenSnapshot("loading_layer");
 }
 
-TEST_F(StartLayerTest, TheVersionKeepsOffTheRightEdge)
+TEST_F(StartLayerTest, TheVersionStandsRightAlignedInAWindowWideBoxAtTheFoot)
 {
     StartLayer::setFirstStart(false);
     StartLayer* layer = StartLayer::create();
@@ -207,19 +210,59 @@ TEST_F(StartLayerTest, TheVersionKeepsOffTheRightEdge)
     }
     ASSERT_NE(version, nullptr);
     const CCRect box = version->boundingBox();
-    const float width = layer->getContentSize().width;
-    // A few points of the screen stay free on its right.
-    EXPECT_LE(box.getMaxX(), width * 0.99f);
-    EXPECT_GT(box.getMaxX(), width * 0.9f);
+    const CCSize size = layer->getContentSize();
+    EXPECT_NEAR(box.getMinX(), 0, 1);
+    EXPECT_NEAR(box.getMaxX(), size.width, 1);
+    EXPECT_NEAR((box.getMinY() + box.getMaxY()) / 2, 0.0225f * size.height, 1);
+    EXPECT_EQ(version->getHorizontalAlignment(), 2);
+    EXPECT_NEAR(version->getFontSize(), 0.045f * size.height * g_globalFontScale, 0.01f);
 }
 
-TEST_F(StartLayerTest, TheLoadingLayerLoadsAsMuchAFrameAsItsBudgetAllows)
+// The start screen drains the socket at the pump period of every main layer, not every frame.
+TEST_F(StartLayerTest, TheStartScreenPumpsTheSocketEveryPumpPeriod)
 {
-    BrennmarLoadingLayer* loading = nullptr;
-    BrennmarMI::setLoadingLayerFactory([&loading]() -> MILoadingLayer* {
-        loading = new BrennmarLoadingLayer();
-        // Far more than the loads take.
-        loading->setFrameBudget(60.0f);
+    StartLayer::setFirstStart(false);
+    StartLayer* layer = StartLayer::create();
+    MIMainLayer::createSceneWithLayer(layer);
+    layer->queueResourceLoads(0);
+    MIResource::runPendingLoads();
+    layer->init();
+    enter(layer);
+    MISocket* socket = MISocket::sharedSocket();
+    socket->postEvent(MISocketEvent::kBytesReceived, nullptr, 5);
+    // Less than a period in frames: the event waits.
+    for (int frame = 0; frame < 10; ++frame) tick();
+    EXPECT_EQ(socket->getEventCount(), 1u);
+    // A period after the entry at most.
+    for (int frame = 0; frame < 12; ++frame) tick();
+    EXPECT_EQ(socket->getEventCount(), 0u);
+}
+
+// Records the progress reports with the frame each came in.
+class CountingLoadingLayer : public BrennmarLoadingLayer
+{
+public:
+    explicit CountingLoadingLayer(const int& frame) : m_frame(frame) {}
+    void onLoadingProgress(int loaded, int total) override { reports.push_back({loaded, total, m_frame}); }
+
+    struct Report
+    {
+        int loaded;
+        int total;
+        int frame;
+    };
+    std::vector<Report> reports;
+
+private:
+    const int& m_frame;
+};
+
+TEST_F(StartLayerTest, TheLoadingLayerLoadsOneDeclarationAFrameThenFades)
+{
+    int frame = 0;
+    CountingLoadingLayer* loading = nullptr;
+    BrennmarMI::setLoadingLayerFactory([&]() -> MILoadingLayer* {
+        loading = new CountingLoadingLayer(frame);
         return loading;
     });
     const char* const images[] = {"a.png", "b.png", "c.png", "d.png"};
@@ -231,12 +274,25 @@ TEST_F(StartLayerTest, TheLoadingLayerLoadsAsMuchAFrameAsItsBudgetAllows)
     target->autorelease();
     MI::sharedMI()->replaceMainLayer(target, nullptr);
     ASSERT_NE(loading, nullptr);
-    for (int i = 0; i < 120 && loading->getLoadedCount() == 0; ++i) tick();
-    // All four in the first frame of loading, and the fade to the target begins.
-    EXPECT_EQ(loading->getLoadedCount(), 4);
-    EXPECT_EQ(MIResource::pendingLoadList()->count(), 0u);
+    CCScene* loadingScene = nullptr;
+    for (; frame < 240 && loading->reports.size() < 4; ++frame) {
+        tick();
+        if (loading->reports.size() == 3) loadingScene = director->getRunningScene();
+    }
+    ASSERT_EQ(loading->reports.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(loading->reports[i].loaded, i + 1);
+        EXPECT_EQ(loading->reports[i].total, 4);
+        EXPECT_EQ(loading->reports[i].frame, loading->reports[0].frame + i);
+    }
     for (const char* image : images)
         EXPECT_NE(CCTextureCache::sharedTextureCache()->textureForKey(image), nullptr);
+    // Up to the third the loading screen ran; after the fourth the fade to the target begins.
+    EXPECT_EQ(dynamic_cast<CCTransitionFade*>(loadingScene), nullptr);
+    tick();
+    auto* fade = dynamic_cast<CCTransitionFade*>(director->getRunningScene());
+    ASSERT_NE(fade, nullptr);
     for (int i = 0; i < 120 && MIMainLayer::getCurrentMainLayer() != target; ++i) tick();
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), target);
     mainLayer = nullptr;

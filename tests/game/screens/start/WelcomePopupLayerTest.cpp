@@ -10,6 +10,8 @@
 #include "core/textures/CCTextureCache.h"
 #include "data/ServerInfo.h"
 #include "data/ServerInfoCache.h"
+#include "data/StringResCache.h"
+#include "framework/MIUtils.h"
 #include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
 #include "framework/net/MISocket.h"
@@ -17,6 +19,7 @@
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIEditBox.h"
 #include "framework/ui/MIMenuItemImage.h"
+#include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/main/MainScreenTestSupport.h"
 #include "model/account/Account.h"
@@ -355,6 +358,58 @@ TEST_F(WelcomePopupLayerTest, TheSavedAccountListMarksRowsRemovesAccountsAndSave
     list->onCloseButtonClicked();
     EXPECT_EQ(savedAccountsFile().find("frank@example.com"), std::string::npos);
     EXPECT_NE(savedAccountsFile().find("grace@example.com"), std::string::npos);
+}
+
+// The texts of the start area keep their boxes and fonts: a saved account's label spans the row
+// from after the marks' slots, and a welcome button's text is as large as any button's.
+TEST_F(WelcomePopupLayerTest, StartAreaTextsKeepTheirBoxesAndFonts)
+{
+    // A start text far longer than its button holds on one line.
+    std::string table = SampleBundle::sampleFile(StringResCache::kFile);
+    const std::string key = "name=\"start\">";
+    const size_t at = table.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t text = at + key.size();
+    table.replace(text, table.find('<', text) - text, "Start the game with the saved account now");
+    folders.resources.write(StringResCache::kFile, table);
+    ASSERT_TRUE(StringResCache::sharedStringResCache()->load());
+
+    saveAccounts({{1, 1, "erin@example.com", "secret5", "fb-5"}}, 1);
+    WelcomePopupLayer* welcome = showWelcome();
+    ButtonLabelTTF* start = welcome->getStartButton();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->getLabel(), nullptr);
+    // The same button made afresh, off the screen.
+    auto* spare = new CCNode();
+    spare->init();
+    spare->autorelease();
+    spare->setContentSize(welcome->getContentSize());
+    const float b = imageWidthRatio("bg_button_1.png", 0.12f, welcome);
+    ButtonLabelTTF* plain = ButtonLabelTTF::create("bg_button_1.png", "bg_button_1.png", getString("start"),
+                                                   CCRect(0.5f, 0.3f, b, 0.12f), 0, spare, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(start->getLabel()->getFontSize(), plain->getLabel()->getFontSize());
+    EXPECT_EQ(start->getLabel()->getScaleX(), plain->getLabel()->getScaleX());
+    EXPECT_EQ(start->getLabel()->getScaleY(), plain->getLabel()->getScaleY());
+
+    welcome->onUserNameButton(nullptr);
+    for (int i = 0; i < 30; ++i) tick();
+    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    ASSERT_NE(list, nullptr);
+    CCTableViewCell* row = list->getTable()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    auto* label = dynamic_cast<CCLabelTTF*>(row->getChildByTag(SelectIDItemTableView::kLabelTag));
+    ASSERT_NE(label, nullptr);
+    const CCSize size = row->getContentSize();
+    const float t = imageWidthRatio("tag_tick.png", 0.8f, row);
+    const float f = imageWidthRatio("tag_facebook.png", 0.8f, row);
+    const CCRect box = label->boundingBox();
+    EXPECT_NEAR((box.getMinX() + box.getMaxX()) / 2, (0.55f + t + f) * size.width, 1);
+    EXPECT_NEAR(box.size.width, size.width, 1);
+    EXPECT_NEAR((box.getMinY() + box.getMaxY()) / 2, 0.5f * size.height, 1);
+    EXPECT_NEAR(box.size.height, size.height, 1);
+    EXPECT_NEAR(label->getFontSize(), 0.4f * size.height * g_globalFontScale, 0.01f);
+    EXPECT_EQ(label->getHorizontalAlignment(), 0);
 }
 
 TEST_F(WelcomePopupLayerTest, RemovingTheCurrentAccountClearsIt)
