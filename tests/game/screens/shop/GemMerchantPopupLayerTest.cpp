@@ -193,7 +193,9 @@ TEST_F(GemMerchantPopupLayerTest, LabelsAndPicturesLieInTheirLayersAndBoxes)
     }
     for (unsigned int i = 0; i < sold->getChildren()->count(); ++i) {
         auto* box = dynamic_cast<MIScale9Sprite*>(sold->getChildren()->objectAtIndex(i));
-        if (box != nullptr && box != sold->getSoldOverlay()) EXPECT_EQ(box->getZOrder(), 0);
+        if (box != nullptr && box != sold->getSoldOverlay()) {
+            EXPECT_EQ(box->getZOrder(), 0);
+        }
     }
 
     // The countdown: right-aligned in a box of the inner width that ends a hundredth of the panel
