@@ -18,8 +18,6 @@ bool named(const char* image, const char* name)
 constexpr int kCentre = 1;
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kGold{255, 204, 17};
-// The share of a button's width its word may take: the image's ends are rounded.
-constexpr float kWordShare = 0.85f;
 
 }  // namespace
 
@@ -62,8 +60,6 @@ void ButtonLabelTTF::build(const char* normalImage, const char* selectedImage, c
     m_label = MILabelTTF::create(text != nullptr ? text : "", fontFractionFor(normalImage), fill, this, 1,
                                  kCentre, kCentre);
     m_label->setColor(named(normalImage, "bg_button_0.png") ? kWhite : kGold);
-    m_fullPoints = m_label->getFontSize();
-    fitLabel();
 
     if (m_menu != nullptr) {
         const bool tab = named(normalImage, "bg_button_5.png") || named(normalImage, "bg_button_6.png");
@@ -73,15 +69,7 @@ void ButtonLabelTTF::build(const char* normalImage, const char* selectedImage, c
 
 void ButtonLabelTTF::setText(const char* text)
 {
-    if (m_label == nullptr) return;
-    if (m_label->getFontSize() != m_fullPoints) m_label->setFontSize(m_fullPoints);
-    m_label->setString(text != nullptr ? text : "");
-    fitLabel();
-}
-
-void ButtonLabelTTF::fitLabel()
-{
-    MILabelTTF::fitOneLine(m_label, kWordShare);
+    if (m_label != nullptr) m_label->setString(text != nullptr ? text : "");
 }
 
 void ButtonLabelTTF::setTextColor(const ccColor3B& color)

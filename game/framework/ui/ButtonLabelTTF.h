@@ -25,7 +25,7 @@ public:
                                   const CCRect& relativeRect, int touchPriority, CCNode* parent,
                                   CCObject* target, SEL_MenuHandler selector);
 
-    // The word stays on one line between the image's rounded ends, in a smaller font if need be.
+    // The label keeps its font: a long text wraps inside the button.
     void setText(const char* text);
     void setTextColor(const ccColor3B& color);
 
@@ -44,11 +44,8 @@ private:
     void build(const char* normalImage, const char* selectedImage, const char* text, CCObject* target,
                SEL_MenuHandler selector);
 
-    void fitLabel();
-
     // A child; not retained separately.
     MILabelTTF* m_label = nullptr;
-    float m_fullPoints = 0;
     MIMenuItemImage* m_menuItem = nullptr;
     MIMenu* m_menu = nullptr;
 };

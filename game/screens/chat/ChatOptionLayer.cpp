@@ -15,7 +15,6 @@
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/common/ScreenText.h"
 #include "screens/main/ScreenSeams.h"
 
 namespace {
@@ -74,7 +73,6 @@ bool ChatOptionLayer::show(int argument)
             "bg_button_3.png", "bg_button_3.png", getString(button.key),
             CCRect(button.x, button.y, k, 0.096f), getTouchPriority(), this, this, button.action);
         item->setTextColor(ccColor3B{255, 255, 255});
-        ScreenText::fitOneLine(item->getLabel());
     }
     return true;
 }

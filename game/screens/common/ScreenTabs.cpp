@@ -6,7 +6,6 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
-#include "screens/common/ScreenText.h"
 
 namespace ScreenTabs {
 
@@ -14,8 +13,6 @@ namespace {
 
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kGold{255, 204, 17};
-// Tabs hang off a panel's edge with their inner end behind it: the word keeps to the tab's middle.
-constexpr float kWordShare = 0.7f;
 
 }  // namespace
 
@@ -31,9 +28,7 @@ CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int to
     normal->setTextColor(kWhite);
     selected->setTextColor(kGold);
     for (ButtonLabelTTF* button : {normal, selected}) {
-        if (button->getLabel() == nullptr) continue;
-        ScreenText::fitOneLine(button->getLabel(), kWordShare);
-        button->getLabel()->enableShadow();
+        if (button->getLabel() != nullptr) button->getLabel()->enableShadow();
     }
     auto* item = new MIRadioGroupItem(selected, normal);
     group->addItem(item);

@@ -411,8 +411,6 @@ void BrennmarMainLayer::showServerShutdownBar()
     if (MILabelTTF* title = MILabelTTF::create(getString("server_will_shutdown"), 0.03125f,
                                                CCRect(0.5f, 0.53125f, 0, 0.0625f), bar, 1, 1, 1)) {
         title->setColor(ccColor3B{255, 255, 255});
-        // The panel is a fifth of the window wide: a longer text takes a smaller font to stay on it.
-        MILabelTTF::fitToWidth(title, 0.18f * bar->getContentSize().width);
     }
     const int64_t remaining = getServerShutdownRemaining();
     MILabelTTF* count =

@@ -92,8 +92,8 @@ void PendingOrderHelpTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     help->setTextColor(kWhite);
     help->setTag(kHelpButtonTag);
 
-    // Right-aligned at 0.97 of the row, in a box that starts at the row's left edge.
-    MILabelTTF* count = MILabelTTF::create("", 0.1976f, CCRect(0.485f, 0.69f, 0.97f, 0.304f), cell, 1, 2, 1);
+    // Right-aligned: the text ends at 0.97 of the row.
+    MILabelTTF* count = MILabelTTF::create("", 0.1976f, CCRect(0.47f, 0.69f, 1.0f, 0.304f), cell, 1, 2, 1);
     count->setColor(kCountColour);
     count->setTag(kHelpCountTag);
 }
@@ -141,9 +141,8 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
                                     digits->getPosition().y));
     }
 
-    // The help text's box is as wide as the name plate: a longer text takes a smaller font.
     if (auto* helpText = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpTextTag)))
-        ScreenText::setFittedText(helpText, request != nullptr ? request->getHelpText()->getCString() : "");
+        ScreenText::setText(helpText, request != nullptr ? request->getHelpText()->getCString() : "");
     if (auto* count = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHelpCountTag))) {
         count->setString(request != nullptr ? safeFormat("%s(%d/%d)", getString("alliance_help"),
                                                          request->getHelpCount(), request->getHelpLimit())

@@ -66,17 +66,15 @@ void PendingOrderTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     auto* order = dynamic_cast<PendingOrder*>(item);
     auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kTitleTag));
-    // A long building name with its clock would wrap past the row's height: it takes a smaller font.
-    if (title != nullptr) ScreenText::setFittedText(title, order != nullptr ? order->getTitle()->getCString() : "");
+    if (title != nullptr) ScreenText::setText(title, order != nullptr ? order->getTitle()->getCString() : "");
     const CCRect bounds = getWorldBoundingBox();
     const struct
     {
         int tag;
         bool visible;
     } states[] = {
-        // "free" stands where "accelerate" does and takes its taps: the covered button is hidden,
-        // so the row never draws one word under another.
-        {kAccelerateTag, order != nullptr && order->cannotAskForHelp() && !order->canFinishFree()},
+        // "free" is created last: where both show, it lies over "accelerate" and takes the tap.
+        {kAccelerateTag, order != nullptr && order->cannotAskForHelp()},
         {kAskForHelpTag, order != nullptr && order->canAskForHelp()},
         {kFreeTag, order != nullptr && order->canFinishFree()},
     };

@@ -71,8 +71,6 @@ bool GemMerchantPopupLayer::show(int argument)
     m_relationLabel = MILabelTTF::create("", 0.036f, CCRect(0.5f, 0.84f, w, 0.072f), this, 1, 1, 1);
     m_relationLabel->setColor(kLightGold);
     m_relationLabel->retain();
-    // The title picture hangs down over the relation line: the line is drawn above it.
-    reorderChild(m_relationLabel, 2);
 
     const float c = 0.33f * w;
     const float rows[] = {0.66f, 0.372f};
@@ -96,14 +94,10 @@ bool GemMerchantPopupLayer::show(int argument)
                                CCRect(0.5f + w / 2 - K / 2, barY, K, 0.096f), getTouchPriority(), this, this,
                                menu_selector(GemMerchantPopupLayer::onRefreshButton));
     refresh->setTextColor(kWhite);
-    // Right-aligned, ending a hundredth of the panel left of the button; its box starts at the
-    // panel's inner edge, as a box of the full inner width would reach out of the window.
+    // Right-aligned, ending a hundredth of the panel left of the button.
     const float countdownRight = 0.5f + w / 2 - K - 0.01f * W;
-    const float countdownLeft = 0.5f - w / 2;
-    m_countdownLabel = MILabelTTF::create("", 0.036f,
-                                          CCRect((countdownLeft + countdownRight) / 2, barY,
-                                                 countdownRight - countdownLeft, 0.072f),
-                                          this, 1, 2, 1);
+    m_countdownLabel =
+        MILabelTTF::create("", 0.036f, CCRect(countdownRight - w / 2, barY, w, 0.072f), this, 1, 2, 1);
     m_countdownLabel->setColor(kLightGold);
     m_countdownLabel->retain();
 

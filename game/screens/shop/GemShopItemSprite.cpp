@@ -120,17 +120,11 @@ bool GemShopItemSprite::init()
     MISprite::create("frame_quality_0.png", iconRect, this, 1);
     m_saleTag = kept(MISprite::create("tag_gold.png", iconRect, this, 1));
 
-    MIScale9Sprite* priceBox = MIScale9Sprite::create("bg_text_0.png", CCRect(0.5f, 0.145f, 0.7f, 0.17f),
-                                                      CCRect(11, 11, 29, 29), this, 1);
+    MIScale9Sprite::create("bg_text_0.png", CCRect(0.5f, 0.145f, 0.7f, 0.17f), CCRect(11, 11, 29, 29), this, 1);
     m_priceLabel = kept(MILabelTTF::create("", 0.119f, CCRect(0.5f, 0.145f, 0.7f, 0.17f), this, 1, 1, 1));
     const float priceIconWidth = imageWidthRatio("tag_gold.png", 0.238f, this);
     m_priceIcon =
         kept(MISprite::create("tag_gold.png", CCRect(0.15f, 0.145f, priceIconWidth, 0.238f), this, 1));
-    // The sold overlay covers the whole cell; the name and the price stay readable above it.
-    for (CCNode* node : {static_cast<CCNode*>(m_nameLabel), static_cast<CCNode*>(priceBox),
-                         static_cast<CCNode*>(m_priceLabel), static_cast<CCNode*>(m_priceIcon)}) {
-        if (node != nullptr) reorderChild(node, 2);
-    }
     updateByData();
     return true;
 }

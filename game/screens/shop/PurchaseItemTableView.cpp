@@ -1,7 +1,5 @@
 #include "screens/shop/PurchaseItemTableView.h"
 
-#include <algorithm>
-
 #include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "data/items/Item.h"
@@ -24,7 +22,6 @@
 #include "protocol/items/ProtocolPurchase.h"
 #include "protocol/items/ProtocolUseItem.h"
 #include "scene/extensions/CCTableViewCell.h"
-#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
 namespace {
@@ -36,30 +33,11 @@ constexpr int32_t kSpeedUpGroups[] = {10, 22, 23};
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kDescriptionColour{89, 122, 32};
 constexpr ccColor3B kRealMoneyPriceColour{97, 113, 182};
-// Where the price plate starts.
-constexpr float kPriceLeft = 0.775f;
 constexpr const char* kButtonImage = "bg_button_2.png";
 
 int32_t itemType(const ShopItem* shopItem)
 {
     return shopItem->getItem() != nullptr ? shopItem->getItem()->getType() : -1;
-}
-
-// A long text is set smaller, down to 60 % of its size, rather than cut off at the bottom of its
-// box.
-void fitToBox(CCLabelTTF* label, float fullSize)
-{
-    const CCSize box = label->getDimensions();
-    float size = fullSize;
-    label->setFontSize(size);
-    if (box.width <= 0 || box.height <= 0 || fullSize <= 0) return;
-    for (int step = 0; step < 5; ++step) {
-        CCLabelTTF* wrapped =
-            CCLabelTTF::create(label->getString(), label->getFontName(), size, CCSize(box.width, 0), 0, 0);
-        if (wrapped == nullptr || wrapped->getContentSize().height <= box.height) break;
-        size *= 0.9f;
-    }
-    if (size != fullSize) label->setFontSize(size);
 }
 
 }  // namespace
@@ -95,14 +73,9 @@ void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float s = w + 0.035f;
     const float a = 0.92f - w - k;
 
-    // The name takes the room up to the price, its plate with it, as names with a level or a
-    // limit after them are long.
-    const float room = std::max(t, kPriceLeft - 0.01f - s);
-    MISprite* nameBackground = MISprite::create("bg_text_1.png", CCRect(s + room / 2, 0.725f, room, 0.3f), cell, 0);
+    MISprite* nameBackground = MISprite::create("bg_text_1.png", CCRect(s + t / 2, 0.725f, t, 0.3f), cell, 0);
     cell->addChild(nameBackground, 1);
-    MILabelTTF* name =
-        MILabelTTF::create("", 0.2f, CCRect(s + room / 2 + 0.005f, 0.725f, room - 0.01f, 0.3f), cell, 0, 0, 1);
-    m_nameFontSize = name->getFontSize();
+    MILabelTTF* name = MILabelTTF::create("", 0.2f, CCRect(s + t / 2 + 0.01f, 0.725f, t, 0.3f), cell, 0, 0, 1);
     name->setColor(kWhite);
     name->enableShadow();
     cell->addChild(name, 1, kNameTag);
@@ -110,16 +83,14 @@ void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)
             "bg_text_0.png", CCRect(0.875f, 0.725f, 0.2f, 0.3f), CCRect(11, 11, 29, 29), cell, 0)) {
         cell->addChild(priceBackground, 1, kPriceBackgroundTag);
     }
-    // Within the price plate; the currency icon's width is known when the row is filled.
-    MILabelTTF* price = MILabelTTF::create("", 0.21f, CCRect(0.875f, 0.725f, 0.18f, 0.3f), cell, 0, 2, 1);
-    m_priceFontSize = price->getFontSize();
+    // Right-aligned in a row-wide box: the price ends at the row's right part.
+    MILabelTTF* price = MILabelTTF::create("", 0.21f, CCRect(0.445f, 0.725f, 1.0f, 0.3f), cell, 0, 2, 1);
     price->setColor(kWhite);
     cell->addChild(price, 1, kPriceTag);
     MILabelTTF* description =
         MILabelTTF::create("", 0.20125f, CCRect(s + a / 2 + 0.01f, 0.275f, a, 0.575f), cell, 0, 0, 1);
     description->setColor(kDescriptionColour);
     cell->addChild(description, 1, kDescriptionTag);
-    m_descriptionFontSize = description->getFontSize();
     ButtonLabelTTF* action = ButtonLabelTTF::create(
         kButtonImage, kButtonImage, "", CCRect(1 - k / 2 - 0.025f, 0.275f, k, 0.45f), getTouchPriority(),
         cell, this, menu_selector(PurchaseItemTableView::onActionButton));
@@ -166,14 +137,8 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         cell->addChild(icon, 1, kIconTag);
     }
     fillPrice(cell, shopItem, holding);
-    if (name != nullptr) {
-        name->setString(nameText(shopItem, holding).c_str());
-        fitToBox(name, m_nameFontSize);
-    }
-    if (description != nullptr) {
-        description->setString(descriptionText(shopItem).c_str());
-        fitToBox(description, m_descriptionFontSize);
-    }
+    if (name != nullptr) name->setString(nameText(shopItem, holding).c_str());
+    if (description != nullptr) description->setString(descriptionText(shopItem).c_str());
 
     if (action != nullptr) {
         const char* key = "buy";
@@ -184,7 +149,6 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
             key = held ? "use" : "purchase_and_use";
         }
         action->setText(getString(key));
-        ScreenText::fitOneLine(action->getLabel());
         if (action->getMenuItem() != nullptr) action->getMenuItem()->setUserObject(shopItem);
         if (action->getMenu() != nullptr) action->getMenu()->setTouchRect(getWorldBoundingBox());
     }
@@ -221,7 +185,6 @@ void PurchaseItemTableView::fillPrice(CCTableViewCell* cell, const ShopItem* sho
         price->setVisible(true);
         price->setColor(kWhite);
         price->setString(safeFormat("%lld", static_cast<long long>(shopItem->getPrice())).c_str());
-        fitToBox(price, m_priceFontSize);
     }
 }
 

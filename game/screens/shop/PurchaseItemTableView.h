@@ -59,8 +59,4 @@ private:
     bool m_useNow = false;
     float m_priceIconX = 0.775f;
     float m_priceIconY = 0.725f;
-    // The description's font size before a long text makes it smaller.
-    float m_descriptionFontSize = 0;
-    float m_nameFontSize = 0;
-    float m_priceFontSize = 0;
 };

@@ -34,22 +34,6 @@ constexpr float kTabHeight = 0.1125f;
 constexpr ccColor3B kWhite{255, 255, 255};
 constexpr ccColor3B kGold{255, 204, 17};
 
-// The panel covers the left part of each tab; the title goes in the part that shows, at a smaller
-// size when it would not fit there on one line.
-void fitTabTitle(ButtonLabelTTF* tab, float shownFraction)
-{
-    MILabelTTF* title = tab != nullptr ? tab->getLabel() : nullptr;
-    const CCSize size = tab != nullptr ? tab->getContentSize() : CCSize();
-    if (title == nullptr || size.width <= 0) return;
-    const float shown = size.width * std::clamp(shownFraction, 0.0f, 1.0f);
-    title->setPositionX(size.width - shown / 2);
-    const float wanted =
-        textWidthRatio(title->getString(), ButtonLabelTTF::fontFractionFor("bg_button_5.png"), 1.0f, tab) *
-        size.width;
-    // A little below the proportion: glyph widths do not shrink exactly with the size.
-    if (wanted > shown && wanted > 0) title->setFontSize(title->getFontSize() * 0.95f * shown / wanted);
-}
-
 }  // namespace
 
 PurchasePopupLayer::PurchasePopupLayer() : m_tabs(new MIRadioGroup())
@@ -102,10 +86,9 @@ bool PurchasePopupLayer::show(int argument)
     }
 
     const unsigned int count = m_groups->count();
-    // The column stands out of the panel's right side but never past the popup's edge.
-    const float panelRight = 0.5f + d / 2;
-    const float tabX = std::min(panelRight + 0.35f * c, 1.0f - c / 2);
-    const float shown = c > 0 ? (tabX + c / 2 - panelRight) / c : 1.0f;
+    // The column stands out of the panel's right side; on a window narrower than the panel's
+    // aspect allows it stops at the popup's edge.
+    const float tabX = std::min(0.5f + d / 2 + 0.35f * c, 1.0f - c / 2);
     if (count > 1) {
         for (unsigned int i = 0; i < count; ++i) {
             auto* group = dynamic_cast<ShopGroup*>(m_groups->objectAtIndex(i));
@@ -115,7 +98,6 @@ bool PurchasePopupLayer::show(int argument)
                 "bg_button_6.png", "bg_button_6.png", group->getTabName(), rect, getTouchPriority(), this,
                 this, menu_selector(PurchasePopupLayer::onTabButton));
             off->setTextColor(kWhite);
-            fitTabTitle(off, shown);
             off->getLabel()->enableShadow();
             off->setUserObject(group);
             off->setZOrder(-1);
@@ -123,7 +105,6 @@ bool PurchasePopupLayer::show(int argument)
                 ButtonLabelTTF::create("bg_button_5.png", "bg_button_5.png", group->getTabName(), rect,
                                        getTouchPriority(), this, nullptr, nullptr);
             on->setTextColor(kGold);
-            fitTabTitle(on, shown);
             on->getLabel()->enableShadow();
             auto* item = new MIRadioGroupItem(on, off);
             m_tabs->addItem(item);

@@ -125,26 +125,28 @@ TEST_F(ButtonLabelTTFTest, DrawsTheLabelOverTheButtonAndFollowsTextAndColourChan
     button->setTextColor(ccColor3B{0, 0, 0});
 }
 
-TEST_F(ButtonLabelTTFTest, ALongWordShrinksToOneLineBetweenTheEndsAndAShortOneTakesTheFullFontBack)
+TEST_F(ButtonLabelTTFTest, ALongTextKeepsTheButtonsFontAndWrapsInsideItsBox)
 {
-    // 120 x 40 points: at the full font the word would wrap onto a second line.
+    // 120 x 40 points: at the button's font the words take two lines.
     ButtonLabelTTF* button =
         ButtonLabelTTF::create("bg_button_2.png", "bg_button_down.png", "Ask for Help Now", CCRect(0.5f, 0.25f, 0.25f, 0.125f),
                                0, mainLayer, &listener, menu_selector(MenuListener::tapped));
     ASSERT_NE(button, nullptr);
-    auto oneLineWidth = [&] {
-        MILabelTTF* label = button->getLabel();
-        return CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize())->getContentSize().width;
-    };
     const float full = 0.45f * 40;
-    EXPECT_LT(button->getLabel()->getFontSize(), full);
-    EXPECT_LE(oneLineWidth(), 0.85f * 120);
-
-    button->setText("OK");
-    EXPECT_FLOAT_EQ(button->getLabel()->getFontSize(), full);
-    button->setText("Ask for Help Again");
-    EXPECT_LT(button->getLabel()->getFontSize(), full);
-    EXPECT_LE(oneLineWidth(), 0.85f * 120);
+    for (const char* text : {"Ask for Help Now", "OK", "Ask for Help Again"}) {
+        SCOPED_TRACE(text);
+        button->setText(text);
+        MILabelTTF* label = button->getLabel();
+        EXPECT_FLOAT_EQ(label->getFontSize(), full);
+        EXPECT_FLOAT_EQ(label->getDimensions().width, 120);
+        EXPECT_FLOAT_EQ(label->getDimensions().height, 40);
+    }
+    const float oneLine = CCLabelTTF::create("Ask for Help Again", button->getLabel()->getFontName(), full)
+                              ->getContentSize().height;
+    const float wrapped = CCLabelTTF::create("Ask for Help Again", button->getLabel()->getFontName(), full,
+                                             CCSize(120, 0), 1, 0)
+                              ->getContentSize().height;
+    EXPECT_GT(wrapped, 1.5f * oneLine);
 }
 
 }  // namespace

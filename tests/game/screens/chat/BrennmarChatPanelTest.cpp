@@ -7,6 +7,7 @@
 #include "support/Patience.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -17,6 +18,7 @@
 #include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/mail/ProtocolAddContact.h"
+#include "scene/CCSprite.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
 #include "screens/chat/BrennmarChatPanel.h"
@@ -300,6 +302,38 @@ TEST_F(BrennmarChatPanelTest, TappingAnotherPlayersLineOpensItsOptionsAndOwnLine
     }
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_EQ(onlyChildOf<ChatOptionLayer>(screen), nullptr);
+}
+
+TEST_F(BrennmarChatPanelTest, ANineLetterNameStaysOnItsPlateAndTheOptionsKeepTheirFont)
+{
+    open(chats({makeChat(5, "Ragnhildr", "hello")}));
+    auto* line = static_cast<ChatContainerItem*>(panel->getChatContainer()->getLines()->objectAtIndex(0));
+    CCTexture2D* plateTexture = CCTextureCache::sharedTextureCache()->textureForKey("bg_text_10.png");
+    ASSERT_NE(plateTexture, nullptr);
+    CCNode* plate = nullptr;
+    CCLabelTTF* name = nullptr;
+    for (unsigned int i = 0; i < line->getChildren()->count(); ++i) {
+        auto* child = static_cast<CCNode*>(line->getChildren()->objectAtIndex(i));
+        if (auto* sprite = dynamic_cast<CCSprite*>(child); sprite != nullptr && sprite->getTexture() == plateTexture)
+            plate = sprite;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(child); label != nullptr && std::string(label->getString()) == "Ragnhildr")
+            name = label;
+    }
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_LE(name->boundingBox().getMaxX(), plate->boundingBox().getMaxX());
+    EXPECT_FLOAT_EQ(name->getFontSize(), 0.252f * line->getContentSize().height);
+
+    tapOn(line);
+    for (int i = 0; i < 30; ++i) tick();
+    ChatOptionLayer* options = onlyChildOf<ChatOptionLayer>(screen);
+    ASSERT_NE(options, nullptr);
+    for (const char* key : {"add_contact", "block_contact", "send_mail", "invite_to_join_alliance"}) {
+        SCOPED_TRACE(key);
+        ButtonLabelTTF* button = buttonWithText(options, text_(key));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FLOAT_EQ(button->getLabel()->getFontSize(), 0.45f * button->getContentSize().height);
+    }
 }
 
 TEST_F(BrennmarChatPanelTest, AddingOrBlockingTheSenderClosesTheOptionsWithOneText)

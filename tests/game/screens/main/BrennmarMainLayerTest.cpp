@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "support/Patience.h"
+#include "core/CCDictionary.h"
 #include "core/CCInteger.h"
+#include "core/CCString.h"
 #include "data/GameData.h"
 #include "data/items/ItemCache.h"
 #include "data/ServerInfoCache.h"
@@ -265,6 +267,37 @@ TEST_F(BrennmarMainLayerTest, TheShutdownCountdownIsADeadlineThatEndsTheGame)
     EXPECT_EQ(log, StageLog{});
     for (int i = 0; i < 62; ++i) tick(1.0);
     EXPECT_EQ(log, StageLog{"quit"});
+}
+
+TEST_F(BrennmarMainLayerTest, TheShutdownBarsLabelsKeepTheirFontsAtTheirPlaces)
+{
+    // A title longer than the panel keeps its font all the same.
+    const std::string title = "The server of this kingdom will shut down in";
+    StringResCache::sharedStringResCache()->getDictionary()->setObject(CCString::create(title), "server_will_shutdown");
+    BrennmarMainLayer::setServerShutdownRemaining(90000);
+    BrennmarPushReactions::onShutdown(screen);
+    CCNode* bar = screen->getParent()->getChildByTag(BrennmarMainLayer::kShutdownBarTag);
+    ASSERT_NE(bar, nullptr);
+    const CCSize size = screen->getParent()->getContentSize();
+    const struct
+    {
+        std::string text;
+        float y;
+    } labels[] = {{title, 0.53125f}, {"01:30", 0.46875f}};
+    for (const auto& expected : labels) {
+        SCOPED_TRACE(expected.text);
+        CCLabelTTF* found = nullptr;
+        for (unsigned int i = 0; i < bar->getChildren()->count(); ++i) {
+            auto* label = dynamic_cast<CCLabelTTF*>(bar->getChildren()->objectAtIndex(i));
+            if (label != nullptr && expected.text == label->getString()) found = label;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_FLOAT_EQ(found->getFontSize(), 0.03125f * size.height);
+        EXPECT_FLOAT_EQ(found->getDimensions().width, 0);
+        EXPECT_FLOAT_EQ(found->getDimensions().height, 0.0625f * size.height);
+        EXPECT_FLOAT_EQ(found->getPositionX(), 0.5f * size.width);
+        EXPECT_FLOAT_EQ(found->getPositionY(), expected.y * size.height);
+    }
 }
 
 TEST_F(BrennmarMainLayerTest, TheNotEnoughPromptTellsOrOffersTheShop)

@@ -6,6 +6,7 @@
 
 #include "core/CCArray.h"
 #include "framework/MI.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
@@ -139,6 +140,42 @@ TEST_F(PendingOrderHelpPopupLayerTest, RowsShowTheRequesterAndOfferHelpOnlyForOt
     EXPECT_GT(digits->getPosition().x, vipTag->getPositionX());
     tick();
     writeScreenSnapshot("order_help_popup");
+}
+
+TEST_F(PendingOrderHelpPopupLayerTest, RowLabelsKeepTheirRectanglesAndFonts)
+{
+    PendingOrderHelpPopupLayer* popup = showPopup(requests({helpRecord(71, 4242, "Bo", 0, 1, 10)}));
+    ASSERT_NE(popup, nullptr);
+    CCTableViewCell* cell = row(popup, 0);
+    ASSERT_NE(cell, nullptr);
+    const CCSize size = cell->getContentSize();
+    const float f = imageWidthRatio("frame_face.png", 0.76f, cell);
+    const float g = imageWidthRatio("bg_text_9.png", 0.38f, cell);
+    const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
+    const float c = f + 0.05f;
+    // Centre, box and font (fractions of the row), alignment.
+    const struct
+    {
+        int tag;
+        CCRect rect;
+        float font;
+        int alignment;
+    } labels[] = {
+        {PendingOrderHelpTableView::kLevelTag, CCRect(c + g / 2, 0.69f, 0, 0.38f), 0.19f, 1},
+        {PendingOrderHelpTableView::kHelpTextTag, CCRect(c + g + 0.03f + b / 2, 0.31f, b, 0.38f), 0.209f, 1},
+        {PendingOrderHelpTableView::kHelpCountTag, CCRect(0.47f, 0.69f, 1.0f, 0.304f), 0.1976f, 2},
+    };
+    for (const auto& expected : labels) {
+        SCOPED_TRACE(expected.tag);
+        auto* label = dynamic_cast<CCLabelTTF*>(cell->getChildByTag(expected.tag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->getFontSize(), expected.font * size.height);
+        EXPECT_NEAR(label->getPositionX(), expected.rect.origin.x * size.width, 0.5f);
+        EXPECT_NEAR(label->getPositionY(), expected.rect.origin.y * size.height, 0.5f);
+        EXPECT_NEAR(label->getDimensions().width, expected.rect.size.width * size.width, 0.5f);
+        EXPECT_NEAR(label->getDimensions().height, expected.rect.size.height * size.height, 0.5f);
+        EXPECT_EQ(static_cast<int>(label->getHorizontalAlignment()), expected.alignment);
+    }
 }
 
 TEST_F(PendingOrderHelpPopupLayerTest, HelpingShowsTheRewardOnTopAndAnswersEachRefusal)

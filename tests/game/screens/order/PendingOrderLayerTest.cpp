@@ -133,8 +133,9 @@ TEST_F(PendingOrderLayerTest, EachRowShowsTheButtonItsOrderAllowsNow)
         {"building, long, in an alliance", plain(0, 1, kFreeTime + 60000, 0, 3), 5, "help"},
         {"building, long, no alliance", plain(0, 1, kFreeTime + 60000, 0, 3), -1, "speed"},
         {"building, help asked", plain(0, 1, kFreeTime + 60000, 0, 3, 1), 5, "speed"},
-        {"building within the free time", plain(0, 1, kFreeTime, 0, 3), 5, "free"},
-        {"research within the free time", plain(1, 1, 1000, 1, 2), -1, "free"},
+        // "accelerate" shows whenever help cannot be asked: under "free", which lies over it.
+        {"building within the free time", plain(0, 1, kFreeTime, 0, 3), 5, "free speed"},
+        {"research within the free time", plain(1, 1, 1000, 1, 2), -1, "free speed"},
         {"research, long, in an alliance", plain(1, 1, kFreeTime + 1, 1, 2), 5, "help"},
         {"troop training, short", plain(2, 1, 1000, 1, 25), 5, "speed"},
         {"troop training, long", plain(2, 1, kFreeTime + 60000, 1, 25), 5, "speed"},
@@ -180,9 +181,34 @@ TEST_F(PendingOrderLayerTest, TheSecondTickReevaluatesTitlesAndButtonsWithoutARe
     EXPECT_EQ(buttonsOf(building), "help");
     EXPECT_EQ(title->getString(), before);
     screen->updateBySecond();
-    EXPECT_EQ(buttonsOf(building), "free");
+    EXPECT_EQ(buttonsOf(building), "free speed");
     EXPECT_EQ(buttonsOf(marching), "speed");
     EXPECT_NE(title->getString(), before);
+}
+
+TEST_F(PendingOrderLayerTest, TitlesAndButtonWordsKeepTheirFontsWhateverTheirLength)
+{
+    player->setAllianceId(5);
+    addOrder(plain(0, 1, kFreeTime + 60000, 0, 3));
+    PendingOrderLayer* layer = showList();
+    ASSERT_NE(layer, nullptr);
+    CCTableViewCell* cell = row(layer, 0);
+    ASSERT_NE(cell, nullptr);
+    const CCSize size = cell->getContentSize();
+    const float w = imageWidthRatio("bg_button_8.png", 1.0f, cell);
+    auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(PendingOrderTableView::kTitleTag));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->getFontSize(), 0.45f * size.height);
+    EXPECT_NEAR(title->getPositionX(), (1 - w) / 2 * size.width, 0.5f);
+    EXPECT_NEAR(title->getDimensions().width, (1 - w) * size.width, 0.5f);
+    EXPECT_NEAR(title->getDimensions().height, 0.9f * size.height, 0.5f);
+    for (int tag : {PendingOrderTableView::kAccelerateTag, PendingOrderTableView::kAskForHelpTag,
+                    PendingOrderTableView::kFreeTag}) {
+        SCOPED_TRACE(tag);
+        ButtonLabelTTF* shown = button(cell, tag);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FLOAT_EQ(shown->getLabel()->getFontSize(), 0.45f * shown->getContentSize().height);
+    }
 }
 
 TEST_F(PendingOrderLayerTest, AListOpenedEmptyAsksToCloseAtItsFirstTick)
@@ -286,7 +312,7 @@ TEST_F(PendingOrderLayerTest, FreeAndSpeedUpButtonsFinishOrOpenTheSpeedUpPopup)
     PendingOrderLayer* layer = showList();
     ASSERT_NE(layer, nullptr);
 
-    // Within the free time the row offers "free" alone, in the button's place.
+    // Within the free time "free" lies over "accelerate" and takes the tap.
     const size_t before = frameCount();
     tapOn(button(row(layer, 0), PendingOrderTableView::kFreeTag));
     const LoopbackServer::Frame frame = nextFrame(before);
@@ -326,7 +352,7 @@ TEST_F(PendingOrderLayerTest, TheListShowsEachOrdersTitleAndButtonsInTheirColour
 
     // A row per order in the player's order: a building helped by the alliance, a research
     // within the free time, troops in training and a march on its way.
-    const char* const buttons[] = {"help", "free", "speed", "speed"};
+    const char* const buttons[] = {"help", "free speed", "speed", "speed"};
     // Each with its time left as of the last second's tick.
     const char* const titles[] = {"Stronghold Lv3 00:06:00", "Lv2 00:00:01", "25 Swordsman 00:01:01",
                                   "Marching to (14,23) 00:00:01"};

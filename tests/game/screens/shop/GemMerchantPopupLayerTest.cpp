@@ -167,6 +167,51 @@ TEST_F(GemMerchantPopupLayerTest, TheGridShowsEachOfferWithItsSaleTagAndSoldMark
               text("gem_merchant_relation") + ":" + text("max"));
 }
 
+TEST_F(GemMerchantPopupLayerTest, LabelsAndPicturesLieInTheirLayersAndBoxes)
+{
+    setState(sixOffers(), 3, 3723000);
+    GemMerchantPopupLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+    GemShopItemSprite* sold = cell(2);
+    ASSERT_NE(sold, nullptr);
+    // The sold overlay lies over the cell's name and price; the tick over the overlay; the
+    // relation line under the title picture.
+    const struct
+    {
+        const char* name;
+        CCNode* node;
+        int zOrder;
+    } layers[] = {
+        {"name", sold->getNameLabel(), 0},      {"price", sold->getPriceLabel(), 0},
+        {"price icon", sold->getPriceIcon(), 0}, {"sold overlay", sold->getSoldOverlay(), 1},
+        {"tick", sold->getTick(), 2},            {"relation", popup->getRelationLabel(), 0},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        ASSERT_NE(layer.node, nullptr);
+        EXPECT_EQ(layer.node->getZOrder(), layer.zOrder);
+    }
+    for (unsigned int i = 0; i < sold->getChildren()->count(); ++i) {
+        auto* box = dynamic_cast<MIScale9Sprite*>(sold->getChildren()->objectAtIndex(i));
+        if (box != nullptr && box != sold->getSoldOverlay()) {
+            EXPECT_EQ(box->getZOrder(), 0);
+        }
+    }
+
+    // The countdown: right-aligned in a box of the inner width that ends a hundredth of the panel
+    // left of the refresh button.
+    const CCSize size = popup->getContentSize();
+    const float W = popup->getAspectScale() * 0.85f;
+    const float w = 0.9f * W;
+    const float K = imageWidthRatio("bg_button_7.png", 0.096f, popup);
+    MILabelTTF* countdown = popup->getCountdownLabel();
+    EXPECT_NEAR(countdown->getPositionX(), (0.5f + w / 2 - K - 0.01f * W - w / 2) * size.width, 0.5f);
+    EXPECT_NEAR(countdown->getPositionY(), 0.172f * size.height, 0.5f);
+    EXPECT_NEAR(countdown->getDimensions().width, w * size.width, 0.5f);
+    EXPECT_NEAR(countdown->getDimensions().height, 0.072f * size.height, 0.5f);
+    EXPECT_EQ(static_cast<int>(countdown->getHorizontalAlignment()), 2);
+}
+
 TEST_F(GemMerchantPopupLayerTest, TouchingAnUnsoldOfferBuysItByIndexAndASoldOneDoesNothing)
 {
     setState(sixOffers(), 3, 60000);

@@ -13,6 +13,7 @@
 #include "data/items/ShopItem.h"
 #include "framework/DesktopPlatformServices.h"
 #include "framework/MI.h"
+#include "framework/MIUtils.h"
 #include "framework/MainThreadQueue.h"
 #include "framework/PlatformBridge.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -196,7 +197,7 @@ static CCRect worldBox(CCNode* node)
     return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
-TEST_F(PurchasePopupLayerTest, TabsAndTheirTitlesStayInsideTheWindowAndDescriptionsInsideTheirRows)
+TEST_F(PurchasePopupLayerTest, TabsAndRowsKeepTheirRectanglesFontsAndLayers)
 {
     CCArray* groups = CCArray::create();
     for (int32_t type : {102, 105, 106, 101, 103, 104}) groups->addObject(group(type));
@@ -207,13 +208,7 @@ TEST_F(PurchasePopupLayerTest, TabsAndTheirTitlesStayInsideTheWindowAndDescripti
     tick();
     writeScreenSnapshot("purchase_popup_tabs");
 
-    CCTexture2D* panelTexture = CCTextureCache::sharedTextureCache()->textureForKey("bg_popup_1.png");
-    float panelRight = -1;
-    for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
-        auto* child = static_cast<CCNode*>(popup->getChildren()->objectAtIndex(i));
-        if (spriteTexture(child) == panelTexture) panelRight = worldBox(child).getMaxX();
-    }
-    ASSERT_GT(panelRight, 0);
+    // Tabs stand in the window, each title in the tab's middle at the tab's own font.
     for (unsigned int i = 0; i < 6; ++i) {
         for (bool selected : {false, true}) {
             SCOPED_TRACE(testing::Message() << "tab " << i << (selected ? " on" : " off"));
@@ -224,31 +219,56 @@ TEST_F(PurchasePopupLayerTest, TabsAndTheirTitlesStayInsideTheWindowAndDescripti
             EXPECT_LE(box.getMaxX(), kWidth + 0.5f);
             EXPECT_GE(box.getMinY(), 0.0f);
             EXPECT_LE(box.getMaxY(), kHeight + 0.5f);
-            // The title's glyphs on one line lie in the part of the tab the panel leaves open.
             MILabelTTF* title = button->getLabel();
-            CCLabelTTF* line = CCLabelTTF::create(title->getString(), title->getFontName(), title->getFontSize());
-            const float half = line->getContentSize().width / 2;
-            const CCPoint centre = button->convertToWorldSpace(title->getPosition());
-            EXPECT_GE(centre.x - half, panelRight - 0.5f) << title->getString();
-            EXPECT_LE(centre.x + half, box.getMaxX() + 0.5f) << title->getString();
+            const CCSize size = button->getContentSize();
+            EXPECT_FLOAT_EQ(title->getFontSize(), 0.45f * size.height);
+            EXPECT_FLOAT_EQ(title->getPositionX(), size.width / 2);
+            EXPECT_FLOAT_EQ(title->getPositionY(), size.height / 2);
         }
     }
 
-    // Every shown description fits its box when wrapped at its width.
-    PurchaseItemTableView* table = popup->getItemList()->getTable();
-    int checked = 0;
-    for (unsigned int i = 0; i < group(104)->getShopItems()->count(); ++i) {
-        CCTableViewCell* cell = table->cellAtIndex(i);
-        if (cell == nullptr) continue;
-        auto* description = dynamic_cast<CCLabelTTF*>(cell->getChildByTag(PurchaseItemTableView::kDescriptionTag));
-        ASSERT_NE(description, nullptr);
-        const CCSize box = description->getDimensions();
-        CCLabelTTF* wrapped = CCLabelTTF::create(description->getString(), description->getFontName(),
-                                                 description->getFontSize(), CCSize(box.width, 0), 0, 0);
-        EXPECT_LE(wrapped->getContentSize().height, box.height + 0.5f) << description->getString();
-        ++checked;
+    // A row's pieces: rectangle (fractions of the row), font, alignment and layer.
+    CCTableViewCell* cell = row(popup, 0);
+    ASSERT_NE(cell, nullptr);
+    const CCSize size = cell->getContentSize();
+    const float w = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
+    const float t = imageWidthRatio("bg_text_1.png", 0.3f, cell);
+    const float k = imageWidthRatio("bg_button_2.png", 0.45f, cell);
+    const float s = w + 0.035f;
+    const float a = 0.92f - w - k;
+    const struct
+    {
+        int tag;
+        CCRect rect;
+        float font;  // 0: not a label
+        int alignment;
+    } pieces[] = {
+        {PurchaseItemTableView::kNameTag, CCRect(s + t / 2 + 0.01f, 0.725f, t, 0.3f), 0.2f, 0},
+        {PurchaseItemTableView::kPriceBackgroundTag, CCRect(0.875f, 0.725f, 0.2f, 0.3f), 0, 0},
+        {PurchaseItemTableView::kPriceTag, CCRect(0.445f, 0.725f, 1.0f, 0.3f), 0.21f, 2},
+        {PurchaseItemTableView::kDescriptionTag, CCRect(s + a / 2 + 0.01f, 0.275f, a, 0.575f), 0.20125f, 0},
+        {PurchaseItemTableView::kActionTag, CCRect(1 - k / 2 - 0.025f, 0.275f, k, 0.45f), 0, 0},
+    };
+    for (const auto& piece : pieces) {
+        SCOPED_TRACE(piece.tag);
+        CCNode* node = cell->getChildByTag(piece.tag);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getZOrder(), 1);
+        const CCRect box = node->boundingBox();
+        EXPECT_NEAR(box.getMinX() + box.size.width / 2, piece.rect.origin.x * size.width, 0.5f);
+        EXPECT_NEAR(box.getMinY() + box.size.height / 2, piece.rect.origin.y * size.height, 0.5f);
+        EXPECT_NEAR(box.size.width, piece.rect.size.width * size.width, 0.5f);
+        EXPECT_NEAR(box.size.height, piece.rect.size.height * size.height, 0.5f);
+        if (piece.font == 0) continue;
+        auto* label = dynamic_cast<CCLabelTTF*>(node);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FLOAT_EQ(label->getFontSize(), piece.font * size.height);
+        EXPECT_EQ(static_cast<int>(label->getHorizontalAlignment()), piece.alignment);
     }
-    EXPECT_GE(checked, 4);
+    // The button's word keeps the button's font.
+    ButtonLabelTTF* action = actionOf(cell);
+    ASSERT_NE(action, nullptr);
+    EXPECT_FLOAT_EQ(action->getLabel()->getFontSize(), 0.45f * action->getContentSize().height);
 }
 
 TEST_F(PurchasePopupLayerTest, TheRealMoneyRowsFillTheirBriefsWithTheItemsValues)
