@@ -225,7 +225,8 @@ TEST_F(MyCityPopupLayerTest, FreeAndHelpSendTheHeldOrder)
     // Within the free time (300 s) a free finish; far above it a call for help.
     addOrder(0, 72, 200000, 400000, 0, 2);
     BarPopup* popup = open(0);
-    EXPECT_EQ(shown(popup), (std::vector<bool>{false, false, true, false, true, true, true, true}));
+    // Within the free time help cannot be asked, so accelerate shows under free.
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, true, true, false, true, true, true, true}));
 
     size_t before = server.frames().size();
     tapOn(popup->getFreeButton());
