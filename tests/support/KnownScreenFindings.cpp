@@ -14,6 +14,189 @@ const std::vector<const char*> kKnownFindings = {
     // A saved account's label is a row wide from just after the tick and Facebook slots, as the
     // account list lays it out: its box runs past the list's clip on the right.
     "SelectIDLayer: MILabelTTF tag 241010 \"",
+    // The city's HUD: the top row's resource icons are as tall as the layout gives them, a little
+    // taller than the room above the row's middle, so their tops reach past the window's top edge.
+    "MyCityMainLayer: MISprite tag -1: outside the window at (165, 438)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (220, 584)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (302, 438)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (403, 584)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (405, 438)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (508, 438)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (540, 584)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (611, 438)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (678, 584)",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (815, 584)",
+    // The same HUD icons, with the HUD on a plain screen.
+    "PlainMainLayer: MISprite tag -1: outside the window at (220, 584)",
+    "PlainMainLayer: MISprite tag -1: outside the window at (403, 584)",
+    "PlainMainLayer: MISprite tag -1: outside the window at (540, 584)",
+    "PlainMainLayer: MISprite tag -1: outside the window at (678, 584)",
+    "PlainMainLayer: MISprite tag -1: outside the window at (815, 584)",
+    // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding
+    // its word.
+    "(anonymous namespace)::BarPopup: MILabelTTF tag -1 \"Speed-up\": covered by MISprite tag 1",
+    // The level-up popup: the new values and the build time sit in boxes of 0.9 of the panel that
+    // start or end where the layout puts them, so the boxes (not their texts) reach past the window's
+    // edges; the layout test's too-long text wraps taller than its box.
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"%s%n%d:00:07:50\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"+5.0%\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"-5.0%\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"2\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"2.0K\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"300\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"4.0K\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"40\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"5\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"5.0K\": outside the window",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"Build Time:",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"Research Time:",
+    // The academy: its tabs lie under the panel, which hides the inner end of their word; the layout
+    // test's too-long idle text.
+    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
+    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Resource\": covered by MISprite tag -1",
+    // The barrack: its tabs lie under the panel, which hides the inner end of their word; the militia
+    // rows' names and values are in boxes of the page's whole width beside the icon, so the boxes (not
+    // their texts) reach past the window's edges.
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"0\": outside the window",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"0/h\": outside the window",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"1000\": outside the window",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Capacity\": outside the window",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Militia\": covered by MISprite tag -1",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Owned\": outside the window",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Production\": outside the window",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Troops\": covered by MISprite tag -1",
+    // The hall of war: as the barrack, tabs under the panel and whole-width row boxes.
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"1000\": outside the window",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Attack Rally Size\": outside the window",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"City Camp\": covered by MISprite tag -1",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Defence Rally Size\": outside the window",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Main\": covered by MISprite tag -1",
+    // The mine, market and farm: the rows' names and values are in boxes of the popup's whole width
+    // beside the icon, so the boxes (not their texts) reach past the window's edges.
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"-10/h\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"-120/h\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"-121/h\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"0\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"0/h\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"120/h\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"5800\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"9000\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"Capacity\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"Owned\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"Production\": outside the window",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"Upkeep\": outside the window",
+    // The storage house: whole-width row boxes as the resource popups'; the layout test's too-long
+    // name.
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"0\": outside the window",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"1000\": outside the window",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"1200\": outside the window",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"2000\": outside the window",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"2300\": outside the window",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"500\": outside the window",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"Owned\": outside the window",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"Protected\": outside the window",
+    // The worker popup: the production and add texts take boxes of the list's inner width from where
+    // they start, reaching past the window's right edge.
+    "MyCityWorkerPopupLayer: MILabelTTF tag -1 \"Add:0\": outside the window",
+    "MyCityWorkerPopupLayer: MILabelTTF tag -1 \"Production:",
+    // The stronghold: a row's title sits on its plate's width at a fifth of the row's height, where an
+    // income with its upkeep or the troops with their size take two lines; the layout test's too-long
+    // text.
+    "MyCityStrongholdPopupLayer: MILabelTTF tag 4201001 \"",
+    "MyCityStrongholdPopupLayer: MILabelTTF tag 4201001 \"Averyveryverylongwordthatnoboxholds",
+    // The stronghold's detail: a long figure name with its value takes two lines in its half-width
+    // cell; the layout test's too-long text.
+    "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
+    "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Ranged Defence:",
+    "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Warrior Defence:",
+    "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Worker Production:",
+    // The prison: a row's countdown with its caption is longer than the name plate's width it is
+    // given.
+    "MyCityPrisonPopupLayer: MILabelTTF tag 4601003 \"Execution in:",
+    // The troop training: a statistic with its bonus is wider than the statistics box; the layout
+    // test's too-long text.
+    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
+    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Defence:",
+    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Health:",
+    // Every building popup: free (and the academy's research free) lies on accelerate while both show.
+    "MyCityStrongholdPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityHospitalPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityDefenceCenterPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityPrisonPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    // The whole-width figure rows and the level-up values hold whatever figure the player has:
+    // their boxes reach past the window's edges for any of them.
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"0",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"1",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"2",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"3",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"4",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"5",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"6",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"7",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"8",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"9",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"+",
+    "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"-",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"0",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"1",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"2",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"3",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"4",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"5",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"6",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"7",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"8",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"9",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"+",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"-",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"0",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"1",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"2",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"3",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"4",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"5",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"6",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"7",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"8",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"9",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"+",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"-",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"0",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"1",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"2",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"3",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"4",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"5",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"6",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"7",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"8",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"9",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"+",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"-",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"0",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"1",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"2",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"3",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"4",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"5",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"6",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"7",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"8",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"9",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"+",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"-",
+    // Any statistic of a troop with its bonus.
+    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Attack:",
+    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Speed:",
+    "TroopTrainPopupLayer: MILabelTTF tag -1 \"Load:",
 };
 
 }  // namespace

@@ -18,14 +18,12 @@
 
 namespace CityScreen {
 
-MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float left, float nameEnd, float iconWidth,
-                     float right, float y, float height, float font)
+MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float nameEnd, float iconWidth, float y,
+                     float height, float font)
 {
-    // Each text's box runs to the row's edge only, so that none reaches past the panel.
-    ScreenText::fitOneLine(label(getString(key), font, CCRect((left + nameEnd) / 2, y, nameEnd - left, height), parent, 2, kWhite));
+    label(getString(key), font, CCRect(nameEnd - 0.5f, y, 1, height), parent, 2, kWhite);
     MISprite::create(icon, CCRect(nameEnd + iconWidth / 2, y, iconWidth, height), parent, 1);
-    const float start = nameEnd + iconWidth;
-    return label("", font, CCRect((start + right) / 2, y, right - start, height), parent, 0, kWhite);
+    return label("", font, CCRect(nameEnd + iconWidth + 0.5f, y, 1, height), parent, 0, kWhite);
 }
 
 void placeFullSize(CCNode* layer, CCNode* parent)

@@ -37,11 +37,10 @@ using ScreenText::placePage;
 using ScreenText::setText;
 using ScreenText::showFeatureTip;
 
-// A figure row between the left and right edges: the key's text right-aligned up to nameEnd, the
-// icon (iconWidth x height) after it and a value label (returned) left-aligned after the icon; all
-// white.
-MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float left, float nameEnd, float iconWidth,
-                     float right, float y, float height, float font);
+// A figure row: the key's text right-aligned up to nameEnd, the icon (iconWidth x height) after
+// it and a value label (returned) left-aligned after the icon; all white.
+MILabelTTF* valueRow(CCNode* parent, const char* key, const char* icon, float nameEnd, float iconWidth, float y,
+                     float height, float font);
 // A layer the parent's size, centred in it, added, initialised and autoreleased.
 void placeFullSize(CCNode* layer, CCNode* parent);
 // Declares the image of every troop kind as a resource of the layer.

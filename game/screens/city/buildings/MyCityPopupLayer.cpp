@@ -95,12 +95,13 @@ void MyCityPopupLayer::addOrderBar(float panelWidth, float innerShare, float y, 
     ButtonLabelTTF* askHelp = button("ask_for_help", menu_selector(MyCityPopupLayer::onAskHelpClicked));
     const float barWidth = 0.45f * panelWidth;
     const float x1 = x0 + 0.55f * wb + barWidth / 2;
-    const CCRect barRect(x1, y, barWidth, 0.08f);
+    // The bar and its time are 0.8 and 0.4 of the buttons' height in every building's layout.
+    const CCRect barRect(x1, y, barWidth, 0.8f * buttonHeight);
     MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_3.png", barRect, this, 1);
     background->setPercentage(100);
     MIProgressTimerEx* progress = MIProgressTimerEx::create("bar_purple.png", barRect, this, 1);
     progress->setPercentage(50);
-    MILabelTTF* time = MILabelTTF::createWithNumber(5000, 0.04f, barRect, this, 0, 1, 1, 1);
+    MILabelTTF* time = MILabelTTF::createWithNumber(5000, 0.4f * buttonHeight, barRect, this, 0, 1, 1, 1);
     ButtonLabelTTF* cancel =
         ButtonLabelTTF::create("button_close.png", "button_close.png", "", CCRect(x1 + barWidth / 2 + 0.05f * wb, y, wc, buttonHeight),
                                priority, this, this, menu_selector(MyCityPopupLayer::onCancelClicked));
@@ -154,11 +155,8 @@ void MyCityPopupLayer::updateByData()
     }
     const bool busy = m_heldOrder != nullptr;
     setShown(m_upgradeButton, !busy);
-    // The free button lies on the accelerate button: under it, accelerate could be neither read
-    // nor tapped, so it steps aside while free shows.
-    const bool free = busy && m_heldOrder->canFinishFree();
-    setShown(m_accelerateButton, busy && m_heldOrder->cannotAskForHelp() && !free);
-    setShown(m_freeButton, free);
+    setShown(m_accelerateButton, busy && m_heldOrder->cannotAskForHelp());
+    setShown(m_freeButton, busy && m_heldOrder->canFinishFree());
     setShown(m_askHelpButton, busy && m_heldOrder->canAskForHelp());
     for (CCNode* node : {static_cast<CCNode*>(m_cancelButton), static_cast<CCNode*>(m_progressBackground),
                          static_cast<CCNode*>(m_progress), static_cast<CCNode*>(m_timeLabel)})
@@ -170,12 +168,9 @@ void MyCityPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
     if (m_heldOrder == nullptr) return;
-    const bool help = m_heldOrder->canAskForHelp();
-    setShown(m_askHelpButton, help);
-    const bool free = m_heldOrder->canFinishFree();
-    setShown(m_freeButton, free);
-    // Ask-for-help lies on the accelerate button as free does (joining an alliance shows it).
-    if (free || help) setShown(m_accelerateButton, false);
+    // Accelerate keeps what the last refresh gave it.
+    setShown(m_askHelpButton, m_heldOrder->canAskForHelp());
+    setShown(m_freeButton, m_heldOrder->canFinishFree());
     showOrderProgress();
 }
 

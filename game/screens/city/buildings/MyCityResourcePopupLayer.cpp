@@ -127,11 +127,8 @@ bool MyCityResourcePopupLayer::show(int argument)
     if (kind != nullptr) MISprite::create(kind->background, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     addCloseAndHelpButtons(w, 0.715f);
     addOrderBar(w, 0.85f, 0.7035f, 0.108f);
-    // The starving picture stands left of the rows' names: made before the rows, it stays under their texts.
-    m_starving = MISprite::create("text_starving.png", CCRect(left + ws / 2, 0.5695f, ws, 0.16f), this, 1);
-    if (m_starving != nullptr) m_starving->setVisible(false);
     const char* icon = kind != nullptr ? kind->icon : "";
-    const auto row = [&](const char* key, float y) { return valueRow(this, key, icon, left, xr, wi, right, y, kRowHeight, kRowFont); };
+    const auto row = [&](const char* key, float y) { return valueRow(this, key, icon, xr, wi, y, kRowHeight, kRowFont); };
     m_stock = row("own", 0.5915f);
     m_capacity = row("capacity", 0.4915f);
     m_production = row("production", 0.3915f);
@@ -147,6 +144,8 @@ bool MyCityResourcePopupLayer::show(int argument)
     m_plus = MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(left + ww + wp / 2, 0.2115f, wp, 0.081f), this,
                                      this, menu_selector(MyCityResourcePopupLayer::onAddWorkerClicked));
     if (m_plus != nullptr) addMenuWithItems(this, getTouchPriority(), m_plus.get(), nullptr);
+    m_starving = MISprite::create("text_starving.png", CCRect(left + ws / 2, 0.5695f, ws, 0.16f), this, 1);
+    if (m_starving != nullptr) m_starving->setVisible(false);
     updateByData();
     return true;
 }

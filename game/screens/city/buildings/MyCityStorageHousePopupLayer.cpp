@@ -47,7 +47,7 @@ bool MyCityStorageHousePopupLayer::show(int argument)
     addCloseAndHelpButtons(w, 0.715f);
     addOrderBar(w, 0.85f, 0.7075f, 0.1f);
     const auto row = [&](const char* key, const char* icon, float y) {
-        return valueRow(this, key, icon, 0.5f - 0.425f * w, xr, wi, 0.5f + 0.425f * w, y, 0.084f, 0.042f);
+        return valueRow(this, key, icon, xr, wi, y, 0.084f, 0.042f);
     };
     m_foodStock = row("own", "tag_food.png", 0.5995f);
     m_foodProtection = row("protection_capacity", "tag_food.png", 0.4915f);

@@ -119,27 +119,22 @@ bool MyCityWorkerPopupLayer::show(int argument)
                                                    CCRect(right - wb / 2, 0.7595f, wb, 0.1f), getTouchPriority(), this,
                                                    this, menu_selector(MyCityWorkerPopupLayer::onResetClicked));
     if (reset != nullptr) reset->setTextColor(kWhite);
-    // The top row's texts share the inner width: the count from the icon to the middle, the
-    // cooldown from the middle to the reset button.
-    const float middle = 0.5f;
-    m_cooldownLabel = label("", kFont, CCRect((middle + right - wb) / 2, 0.7595f, right - wb - middle, 0.08f), this, 2, kBrown);
+    // Right-aligned, ending at the reset button.
+    m_cooldownLabel = label("", kFont, CCRect(right - wb - inner / 2, 0.7595f, inner, 0.08f), this, 2, kBrown);
     MISprite::create("tag_worker.png", CCRect(left + wi / 2, 0.7595f, wi, 0.08f), this, 1);
-    m_availableLabel = label("", kFont, CCRect((left + wi + middle) / 2, 0.7595f, middle - left - wi, 0.08f), this, 0, kBrown);
+    m_availableLabel = label("", kFont, CCRect(left + wi + inner / 2, 0.7595f, inner, 0.08f), this, 0, kBrown);
     MIScale9Sprite::create("bg_text_4.png", CCRect(0.5f, 0.4495f, inner, 0.472f), CCRect(6, 5, 17, 15), this, 1);
     const float rowY[4] = {0.59782f, 0.49382f, 0.38982f, 0.28582f};
     const float x1 = left + 0.01f * inner + wi / 2;
     const float x2 = 0.5f + 0.01f * inner + wi / 2;
     for (int i = 0; i < 4; ++i) {
         MISprite::create(kKinds[i].icon, CCRect(x1, rowY[i], wi, 0.08f), this, 1);
-        // Each text runs from its icon to the next column, or to the list's right edge.
-        const float countStart = x1 + wi / 2;
-        m_countLabels[i] = label("", kFont, CCRect((countStart + 0.5f) / 2, rowY[i], 0.5f - countStart, 0.08f), this, 0, kBrown);
+        m_countLabels[i] = label("", kFont, CCRect(x1 + wi / 2 + inner / 2, rowY[i], inner, 0.08f), this, 0, kBrown);
         MISprite::create(kKinds[i].resourceIcon, CCRect(x2, rowY[i], wi, 0.08f), this, 1);
         m_productionLabels[i] =
-            label("", kFont, CCRect((x2 + wi / 2 + right) / 2, rowY[i], right - x2 - wi / 2, 0.08f), this, 0, kBrown);
+            label("", kFont, CCRect(x2 + wi / 2 + inner / 2, rowY[i], inner, 0.08f), this, 0, kBrown);
     }
-    const float addStart = left + 0.45f * inner + 0.03f * w;
-    m_addLabel = label("", kFont, CCRect((addStart + right - wb) / 2, 0.1395f, right - wb - addStart, 0.08f), this, 0,
+    m_addLabel = label("", kFont, CCRect(left + 0.45f * inner + 0.03f * w + inner / 2, 0.1395f, inner, 0.08f), this, 0,
                        kBrown);
     ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"), CCRect(right - wb / 2, 0.1395f, wb, 0.1f),
                                                 getTouchPriority(), this, this,

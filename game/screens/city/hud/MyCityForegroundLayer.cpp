@@ -1,6 +1,5 @@
 #include "screens/city/hud/MyCityForegroundLayer.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "core/CCArray.h"
@@ -87,10 +86,7 @@ MyCityForegroundLayer* MyCityForegroundLayer::createWithSize(const CCSize& size)
 
 MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth)
 {
-    // The top row's icon is taller than the room above its centre: it is shrunk to stay on screen.
-    const float height = std::min(kResourceIconHeight, 2 * (1 - y));
-    const float width = iconWidth * height / kResourceIconHeight;
-    MISprite::create(icon, CCRect(x0 + iconWidth / 2, y, width, height), this, 1);
+    MISprite::create(icon, CCRect(x0 + iconWidth / 2, y, iconWidth, kResourceIconHeight), this, 1);
     MILabelTTF* label = MILabelTTF::create(
         "", 0.036f, CCRect(x0 + iconWidth + (slotWidth - iconWidth) / 2, y, slotWidth - iconWidth, 0.072f), this, 1, 0, 1);
     if (label != nullptr) label->setColor(kWhite);

@@ -77,12 +77,9 @@ void PendingOrderBar::show(PendingOrder* order)
 void PendingOrderBar::tick(PendingOrder* order)
 {
     if (order == nullptr) return;
-    const bool free = order->canFinishFree();
-    const bool help = order->canAskForHelp();
-    if (m_free != nullptr) m_free->setVisible(free);
-    if (m_askHelp != nullptr) m_askHelp->setVisible(help);
-    // Free and ask-for-help lie on the accelerate button: under either, its word could not be read.
-    if (m_accelerate != nullptr && (free || help)) m_accelerate->setVisible(false);
+    // Accelerate keeps what show gave it.
+    if (m_free != nullptr) m_free->setVisible(order->canFinishFree());
+    if (m_askHelp != nullptr) m_askHelp->setVisible(order->canAskForHelp());
     // An order without a positive duration shows as done rather than dividing by zero.
     const int64_t duration = order->getDuration();
     const int64_t percent = duration > 0 ? order->getElapsedTime() * 100 / duration : 100;

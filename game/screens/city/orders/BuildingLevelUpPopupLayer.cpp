@@ -28,7 +28,6 @@
 #include "protocol/city/ProtocolBuildingLevelUp.h"
 #include "protocol/city/ProtocolResearchLevelUp.h"
 #include "screens/city/buildings/MyCityPopupLayer.h"
-#include "screens/common/ScreenText.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/TextOf.h"
@@ -183,11 +182,9 @@ bool BuildingLevelUpPopupLayer::show(int argument)
         const float tw = textWidthRatio(before, 0.03762f, 0.0684f, this);
         MILabelTTF* name = label(before, 0.03762f, CCRect(left + tw / 2, effectY, tw, 0.0684f), 1);
         MISprite::create("tag_arrow_left.png", CCRect(left + tw + wa / 2, effectY, wa, 0.0684f), this, 1);
-        // The new value, left-aligned after the arrow, within the box.
-        const float start = left + tw + wa;
-        const float end = 0.5f + 0.45f * p;
+        // Left-aligned right after the arrow.
         MILabelTTF* after =
-            label(effect->getValueText(), 0.03762f, CCRect((start + end) / 2, effectY, end - start, 0.0684f), 0);
+            label(effect->getValueText(), 0.03762f, CCRect(left + tw + wa + 0.45f * p, effectY, 0.9f * p, 0.0684f), 0);
         if (name != nullptr) m_effectLabels.push_back(name);
         if (after != nullptr) m_effectLabels.push_back(after);
         effectY -= 0.0684f;
@@ -202,11 +199,8 @@ bool BuildingLevelUpPopupLayer::show(int argument)
         const std::string time =
             safeFormat("%s:%s", getString(m_kind == kBuilding ? "build_time" : "research_time"),
                        MyCityPopupLayer::clockText(subject.duration).c_str());
-        // Right-aligned up to the button, from the panel's inner edge.
-        const float start = 0.5f - 0.45f * p;
-        const float end = 0.5f + 0.45f * p - wb;
-        m_timeLabel = label(time.c_str(), 0.04f, CCRect((start + end) / 2, 0.1395f, end - start, 0.08f), 2);
-        ScreenText::fitOneLine(m_timeLabel);
+        // Right-aligned, ending at the button's left edge.
+        m_timeLabel = label(time.c_str(), 0.04f, CCRect(0.5f - wb, 0.1395f, 0.9f * p, 0.08f), 2);
     }
     return true;
 }

@@ -1,7 +1,5 @@
 #include "screens/city/research/MyCityAcademyPopupLayer.h"
 
-#include <algorithm>
-
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/city/Research.h"
@@ -27,7 +25,6 @@
 #include "screens/common/ScreenTabs.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
-#include "screens/common/ScreenText.h"
 
 namespace {
 
@@ -67,23 +64,21 @@ bool MyCityAcademyPopupLayer::show(int argument)
     if (!MyCityPopupLayer::show(argument)) return false;
     Player* player = Player::sharedPlayer();
     holdResearchOrder(player != nullptr ? player->getPendingOrderOfType(kResearchOrderType) : nullptr);
+    const float w = imageWidthRatio(kPanel, 0.9f, this);
     const float wt = imageWidthRatio("bg_button_5.png", 0.1125f, this);
-    // Narrower where the tabs beside the panel would leave the window.
-    const float w = std::min(imageWidthRatio(kPanel, 0.9f, this), 1 - 1.56f * wt);
     const float wb = imageWidthRatio("bg_button_7.png", 0.0999f, this);
     const float inner = 0.9f * w;
     const float left = 0.5f - inner / 2;
     const float tabX = 0.5f + w / 2 + wt / 2 - 0.22f * wt;
 
-    addTitle("", 0.815f);
-    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.9f), this, 1);
-    // Over the panel's edge, so that it hides none of their texts.
     ScreenTabs::add(m_tabs, "troop", CCRect(tabX, 0.18375f, wt, 0.1125f), getTouchPriority(), this, this,
                   menu_selector(MyCityAcademyPopupLayer::onTroopTab));
     ScreenTabs::add(m_tabs, "trap", CCRect(tabX, 0.29625f, wt, 0.1125f), getTouchPriority(), this, this,
                   menu_selector(MyCityAcademyPopupLayer::onTrapTab));
     CCNode* resourceTab = ScreenTabs::add(m_tabs, "resource", CCRect(tabX, 0.07125f, wt, 0.1125f), getTouchPriority(), this,
                                         this, menu_selector(MyCityAcademyPopupLayer::onResourceTab));
+    addTitle("", 0.815f);
+    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.9f), this, 1);
     addCloseAndHelpButtons(w, 0.815f);
     addOrderBar(w, 0.9f, 0.76755f, 0.0999f);
 
@@ -107,10 +102,8 @@ bool MyCityAcademyPopupLayer::show(int argument)
     const float x1 = left + 1.05f * wb + 0.225f * w;
     const float xc = left + 1.1f * wb + 0.45f * w;
     m_researchBar.build(this, getTouchPriority(), actions, x0, x1, xc, 0.09345f, 0.0999f, 0.45f * w, 0.07992f, 0.031968f);
-    MILabelTTF* noResearch = CityScreen::label(getString("no_research_is_going"), 0.03996f,
-                                               CCRect(0.5f, 0.09345f, 0.45f * w, 0.07992f), this, 1, CityScreen::kWhite);
-    ScreenText::fitOneLine(noResearch);
-    m_noResearchLabel = noResearch;
+    m_noResearchLabel = CityScreen::label(getString("no_research_is_going"), 0.03996f,
+                                          CCRect(0.5f, 0.09345f, 0.45f * w, 0.07992f), this, 1, CityScreen::kWhite);
     updateByData();
     return true;
 }

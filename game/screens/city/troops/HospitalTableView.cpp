@@ -53,11 +53,10 @@ void HospitalTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int 
     };
     add(troop->getImage() != nullptr ? troop->getImage()->getCString() : "", base);
     add(entry->getAmount() != 0 ? "face_mask_2_line.png" : "face_mask.png", base + 20);
-    // The frame goes under the numbers, which it would otherwise hide.
-    add("frame_quality_0.png", base + 10);
     TroopData* data = player->getTroopData(troop->getId());
     number(data != nullptr ? data->getWoundedCount() : 0, 0.2375f, base + 30);
     if (entry->getAmount() > 0) number(entry->getAmount(), 0.475f, base + 40);
+    add("frame_quality_0.png", base + 10);
 }
 
 void HospitalTableView::onItemTouched(CCNode*, CCObject* item)

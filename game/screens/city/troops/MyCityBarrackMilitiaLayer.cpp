@@ -41,7 +41,7 @@ bool MyCityBarrackMilitiaLayer::init()
     using namespace CityScreen;
     const float f = imageWidthRatio("tag_food.png", kRowHeight, this);
     const auto row = [&](const char* key, float y) {
-        return valueRow(this, key, "tag_militia.png", 0, 0.411765f, f, 1, y, kRowHeight, kFont);
+        return valueRow(this, key, "tag_militia.png", 0.411765f, f, y, kRowHeight, kFont);
     };
     m_stock = row("own", 0.913223f);
     m_capacity = row("capacity", 0.719669f);

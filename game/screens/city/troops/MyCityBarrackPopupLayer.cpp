@@ -1,7 +1,5 @@
 #include "screens/city/troops/MyCityBarrackPopupLayer.h"
 
-#include <algorithm>
-
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/MIRadioGroup.h"
@@ -46,19 +44,17 @@ MyCityBarrackPopupLayer* MyCityBarrackPopupLayer::create()
 bool MyCityBarrackPopupLayer::show(int argument)
 {
     if (!MyCityPopupLayer::show(argument)) return false;
+    const float p = imageWidthRatio(kMilitiaBackground, 0.8f, this);
     const float t = imageWidthRatio("bg_button_5.png", 0.112f, this);
-    // Narrower where the tabs beside the panel would leave the window.
-    const float p = std::min(imageWidthRatio(kMilitiaBackground, 0.8f, this), 1 - 1.4f * t);
     const float tabX = 0.5f + p / 2 + 0.2f * t;
-    addTitle("", 0.715f);
-    m_militiaBackground = MISprite::create(kMilitiaBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
-    m_troopBackground = MISprite::create(kTroopBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
-    if (m_troopBackground != nullptr) m_troopBackground->setVisible(false);
-    // Over the panel's edge, so that it hides none of their texts.
     ScreenTabs::add(m_tabs, "troop", CCRect(tabX, 0.288f, t, 0.112f), getTouchPriority(), this, this,
                   menu_selector(MyCityBarrackPopupLayer::onTroopTab));
     CCNode* militiaTab = ScreenTabs::add(m_tabs, "militia", CCRect(tabX, 0.176f, t, 0.112f), getTouchPriority(), this, this,
                                        menu_selector(MyCityBarrackPopupLayer::onMilitiaTab));
+    addTitle("", 0.715f);
+    m_militiaBackground = MISprite::create(kMilitiaBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
+    m_troopBackground = MISprite::create(kTroopBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
+    if (m_troopBackground != nullptr) m_troopBackground->setVisible(false);
     addCloseAndHelpButtons(p, 0.715f);
     addOrderBar(p, 0.85f, 0.7075f, 0.1f);
     const CCRect pageRect(0.5f, 0.3995f, 0.85f * p, 0.484f);

@@ -24,7 +24,6 @@
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/common/ErrorCodes.h"
-#include "screens/common/ScreenText.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ bool TroopTrainPopupLayer::show(int argument)
     addTitle(textOf(m_troop->getName()), 0.715f);
     MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     addCloseAndHelpButtons(p, 0.715f);
-    label(getString("cost"), 0.04f, CCRect(0.5f, 0.7695f, 0.9f * p, 0.08f), this, 1, kBrown);
+    label(getString("cost"), 0.04f, CCRect(0.5f, 0.7695f, 0.9f * p, 0.08f), this, 0, kBrown);
     MIScale9Sprite::create(kBox, CCRect(0.5f, 0.6444f, 0.9f * p, 0.1702f), kBoxInsets, this, 1);
     CCArray* costs = m_troop->getCosts();
     for (unsigned int i = 0; costs != nullptr && i < costs->count(); ++i) {
@@ -151,6 +150,13 @@ bool TroopTrainPopupLayer::show(int argument)
     MISprite::create(textOf(m_troop->getImage()), imageRect, this, 1);
     MISprite::create(kFrame, imageRect, this, 1);
     const float sliderLeft = x0 + m + f + g;
+    m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
+                                CCRect(sliderLeft + s / 2, 0.3998f, s, 0.0512f), getTouchPriority(), this);
+    if (m_slider != nullptr) {
+        m_slider->retain();
+        m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(TroopTrainPopupLayer::onSliderChanged),
+                                                      CCControlEventValueChanged);
+    }
     m_amountLabel = label(keyValue("troop_build_num", "0").c_str(), kFont,
                           CCRect(sliderLeft + k / 2, 0.481f, k, 0.0532f), this, 0, kBrown);
     if (m_amountLabel != nullptr) m_amountLabel->retain();
@@ -181,14 +187,6 @@ bool TroopTrainPopupLayer::show(int argument)
         m_statLabels[i] = label("", kFont, CCRect(x1 - l / 2, statY[i], 0.9f * l, 0.0532f), this, 0, kBrown);
         if (m_statLabels[i] != nullptr) m_statLabels[i]->retain();
     }
-    // Last, so that it draws over the boxes and takes the value-changed events from the start.
-    m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
-                                CCRect(sliderLeft + s / 2, 0.3998f, s, 0.0512f), getTouchPriority(), this);
-    if (m_slider != nullptr) {
-        m_slider->retain();
-        m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(TroopTrainPopupLayer::onSliderChanged),
-                                                      CCControlEventValueChanged);
-    }
     updateByData();
     return true;
 }
@@ -209,13 +207,7 @@ void TroopTrainPopupLayer::updateByData()
         bonusText("load", m_troop->getLoad(), m_troop->getLoadBonus(*player)),
         safeFormat("%s:%d", getString("combat_power"), m_troop->getScore()),
         safeFormat("%s:%d", getString("upkeep"), m_troop->getUpkeep())};
-    // The stat box cannot hold a long stat with its bonus at the usual font: such a text is set
-    // smaller on one line.
-    for (int i = 0; i < 7; ++i) {
-        const bool changed = m_statLabels[i] != nullptr && stats[i] != m_statLabels[i]->getString();
-        CityScreen::setText(m_statLabels[i], stats[i]);
-        if (changed) ScreenText::fitOneLine(m_statLabels[i]);
-    }
+    for (int i = 0; i < 7; ++i) CityScreen::setText(m_statLabels[i], stats[i]);
 
     const auto affordable = static_cast<float>(affordableAmount(m_troop, player, m_mode));
     const float current = m_slider->getValue();

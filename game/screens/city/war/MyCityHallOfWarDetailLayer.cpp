@@ -33,7 +33,7 @@ bool MyCityHallOfWarDetailLayer::init()
     using namespace CityScreen;
     const float wi = imageWidthRatio("tag_food.png", kRowHeight, this);
     const auto row = [&](const char* key, float y) {
-        return valueRow(this, key, "tag_militia.png", 0, kNameEnd, wi, 1, y, kRowHeight, kFont);
+        return valueRow(this, key, "tag_militia.png", kNameEnd, wi, y, kRowHeight, kFont);
     };
     m_offensive = row("offensive_rally_size", 0.91322f);
     m_defensive = row("defensive_rally_size", 0.71967f);

@@ -1,7 +1,5 @@
 #include "screens/city/war/MyCityHallOfWarPopupLayer.h"
 
-#include <algorithm>
-
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
@@ -43,19 +41,17 @@ MyCityHallOfWarPopupLayer* MyCityHallOfWarPopupLayer::create()
 bool MyCityHallOfWarPopupLayer::show(int argument)
 {
     if (!MyCityPopupLayer::show(argument)) return false;
+    const float w = imageWidthRatio(kMainBackground, 0.8f, this);
     const float wt = imageWidthRatio("bg_button_5.png", 0.112f, this);
-    // Narrower where the tabs beside the panel would leave the window.
-    const float w = std::min(imageWidthRatio(kMainBackground, 0.8f, this), 1 - 1.4f * wt);
     const float tabX = 0.5f + w / 2 + wt / 2 - 0.3f * wt;
-    addTitle(getString("hall_of_war"), 0.715f);
-    m_mainBackground = MISprite::create(kMainBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
-    m_campBackground = MISprite::create(kCampBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
-    if (m_campBackground != nullptr) m_campBackground->setVisible(false);
-    // Over the panel's edge, so that it hides none of their texts.
     CCNode* mainTab = ScreenTabs::add(m_tabs, "main_page", CCRect(tabX, 0.176f, wt, 0.112f), getTouchPriority(), this, this,
                                     menu_selector(MyCityHallOfWarPopupLayer::onMainPageTab));
     ScreenTabs::add(m_tabs, "city_camp", CCRect(tabX, 0.288f, wt, 0.112f), getTouchPriority(), this, this,
                   menu_selector(MyCityHallOfWarPopupLayer::onCityCampTab));
+    addTitle(getString("hall_of_war"), 0.715f);
+    m_mainBackground = MISprite::create(kMainBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
+    m_campBackground = MISprite::create(kCampBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
+    if (m_campBackground != nullptr) m_campBackground->setVisible(false);
     addCloseAndHelpButtons(w, 0.715f);
     addOrderBar(w, 0.85f, 0.7075f, 0.1f);
     const CCRect pageRect(0.5f, 0.3995f, 0.85f * w, 0.484f);

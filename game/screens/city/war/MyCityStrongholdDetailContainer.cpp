@@ -9,7 +9,6 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "model/Player.h"
-#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 
 namespace {
@@ -111,7 +110,7 @@ void MyCityStrongholdDetailContainer::refreshLabels()
         auto* label = static_cast<MILabelTTF*>(m_labels->objectAtIndex(i));
         const std::string text =
             safeFormat("%s:%s", textOf(Player::getPropertyDisplayName(id)), textOf(player->getPropertyValueText(id)));
-        // Fitted only when the text changes: the figures tick every second.
-        if (text != label->getString()) ScreenText::setFittedText(label, text);
+        // Set only when it changes: the figures tick every second.
+        if (text != label->getString()) label->setString(text.c_str());
     }
 }

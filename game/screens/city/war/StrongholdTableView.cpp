@@ -1,6 +1,5 @@
 #include "screens/city/war/StrongholdTableView.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/CCArray.h"
@@ -19,7 +18,6 @@
 #include "model/Player.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/city/war/MyCityStrongholdDetailPopupLayer.h"
-#include "screens/common/ScreenText.h"
 
 namespace {
 
@@ -124,16 +122,10 @@ void StrongholdTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float b = imageWidthRatio("bg_text_1.png", 0.3f, cell);
     const float wd = imageWidthRatio("bg_button_7.png", 0.5175f, cell);
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), CCRect(48, 0, 86, 89), cell, 1);
-    // The title takes the row's room above the button rather than the plate's width, its dark
-    // plate with it: an income and an upkeep are a long line. The text keeps 0.01 from both ends,
-    // and the strip a row shows under the table's lower arrow stays clear of its letters.
-    const float room = std::max(b, 0.975f - (a + 0.035f));
-    MISprite::create("bg_text_1.png", CCRect(a + 0.035f + room / 2, 0.71f, room, 0.3f), cell, 1);
-    if (MILabelTTF* income =
-            MILabelTTF::create("", 0.2f, CCRect(a + 0.035f + room / 2, 0.71f, room - 0.02f, 0.3f), cell, 1, 0, 1)) {
+    MISprite::create("bg_text_1.png", CCRect(a + 0.035f + b / 2, 0.725f, b, 0.3f), cell, 1);
+    if (MILabelTTF* income = MILabelTTF::create("", 0.2f, CCRect(a + 0.045f + b / 2, 0.725f, b, 0.3f), cell, 1, 0, 1)) {
         income->setColor(ccColor3B{255, 255, 255});
         income->setTag(kIncomeLabelTag);
-        m_incomePoints = income->getFontSize();
     }
     const float w2 = 0.92f - a;
     if (MILabelTTF* holding =
@@ -163,7 +155,7 @@ void StrongholdTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     const float a = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
     if (MISprite* icon = MISprite::create(iconOf(id->getValue()), CCRect(a / 2 + 0.025f, 0.5f, a, 0.9f), cell, 1)) icon->setTag(kIconTag);
     if (auto* income = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kIncomeLabelTag))) {
-        ScreenText::setFittedText(income, row.income, m_incomePoints);
+        income->setString(row.income.c_str());
         income->enableShadow();
     }
     if (auto* holding = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHoldingLabelTag)))

@@ -31,8 +31,4 @@ public:
 
     // Opens the detail list of the row's property.
     void onDetailClicked(CCObject* sender);
-
-private:
-    // The income label's font before a long text shrinks it.
-    float m_incomePoints = 0;
 };

@@ -107,9 +107,9 @@ TEST_F(MyCityAcademyPopupLayerTest, TheResearchBarFollowsTheStartTheCancelAndThe
     EXPECT_FALSE(academy->getNoResearchLabel()->isVisible());
     EXPECT_TRUE(academy->getResearchBar().getProgress()->isVisible());
     EXPECT_FLOAT_EQ(academy->getResearchBar().getProgress()->getPercentage(), 40);
-    // Within the free time free shows, and accelerate, which lies under it, steps aside.
+    // Within the free time free shows, on the accelerate button, which help cannot replace.
     EXPECT_TRUE(academy->getResearchBar().getFree()->isVisible());
-    EXPECT_FALSE(academy->getResearchBar().getAccelerate()->isVisible());
+    EXPECT_TRUE(academy->getResearchBar().getAccelerate()->isVisible());
 
     // A building's completion (order 56) is not the research's.
     setBuildingLevel(1, 1);

@@ -90,9 +90,9 @@ TEST_F(MyCityPopupLayerTest, ThePopupTakesItsBuildingsOrderAndShowsTheBarInWhole
 
     EXPECT_EQ(popup->getHeldOrder(), own);
     EXPECT_EQ(popup->getTitleLabel()->getString(), text("building_stronghold") + " Lv1");
-    // Not in an alliance and within the free time: free (speed-up steps aside under it) and cancel,
+    // Not in an alliance and within the free time: accelerate, free on the same spot, and cancel;
     // no help.
-    EXPECT_EQ(shown(popup), (std::vector<bool>{false, false, true, false, true, true, true, true}));
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, true, true, false, true, true, true, true}));
     EXPECT_FLOAT_EQ(popup->getProgress()->getPercentage(), 19.0f);
     EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), "00:00:08");
 
@@ -105,7 +105,7 @@ TEST_F(MyCityPopupLayerTest, ThePopupTakesItsBuildingsOrderAndShowsTheBarInWhole
     EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), "00:00:05");
 }
 
-TEST_F(MyCityPopupLayerTest, AskForHelpShownByTheTickTakesTheAcceleratesPlace)
+TEST_F(MyCityPopupLayerTest, TheTickShowsAskForHelpAndLeavesAccelerateToTheRefresh)
 {
     setBuildingLevel(0, 1);
     addOrder(0, 72, 800000, 1000000, 0, 2);
@@ -114,6 +114,9 @@ TEST_F(MyCityPopupLayerTest, AskForHelpShownByTheTickTakesTheAcceleratesPlace)
     // Joining an alliance makes help possible between two refreshes of the data.
     Player::sharedPlayer()->setAllianceId(5);
     popup->updateBySecond();
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, true, false, true, true, true, true, true}));
+    // The next refresh of the data hides it: help can be asked.
+    popup->updateByData();
     EXPECT_EQ(shown(popup), (std::vector<bool>{false, false, false, true, true, true, true, true}));
 }
 
@@ -222,7 +225,8 @@ TEST_F(MyCityPopupLayerTest, FreeAndHelpSendTheHeldOrder)
     // Within the free time (300 s) a free finish; far above it a call for help.
     addOrder(0, 72, 200000, 400000, 0, 2);
     BarPopup* popup = open(0);
-    EXPECT_EQ(shown(popup), (std::vector<bool>{false, false, true, false, true, true, true, true}));
+    // Within the free time help cannot be asked, so accelerate shows under free.
+    EXPECT_EQ(shown(popup), (std::vector<bool>{false, true, true, false, true, true, true, true}));
 
     size_t before = server.frames().size();
     tapOn(popup->getFreeButton());

@@ -110,6 +110,36 @@ TEST_F(MyCityPrisonPopupLayerTest, StatusReadsTheCountdownOrWaitingForExecution)
         << testing::PrintToString(textsBelow(prison->getCountLabel()));
 }
 
+TEST_F(MyCityPrisonPopupLayerTest, ARowsNamePlateAndStatusTakeThePlatesWidth)
+{
+    addPrisoner(71, "Sigrid", 60000);
+    MyCityPrisonPopupLayer* prison = openPrison();
+    ASSERT_NE(prison, nullptr);
+    CCTableViewCell* cell = prison->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    const float a = imageWidthRatio("bg_text_9.png", 0.38f, cell);
+    const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
+    const float x0 = imageWidthRatio("frame_face.png", 0.76f, cell) + 0.05f;
+    const CCSize size = cell->getContentSize();
+    // The box of the node in fractions of the row: centre x, width.
+    const auto across = [&](CCNode* node) {
+        const CCRect box = node->boundingBox();
+        return std::make_pair((box.getMinX() + box.getMaxX()) / 2 / size.width, box.size.width / size.width);
+    };
+    CCTexture2D* plateArt = CCTextureCache::sharedTextureCache()->textureForKey("bg_text_1.png");
+    CCSprite* plate = nullptr;
+    for (CCSprite* sprite : nodesOf<CCSprite>(cell)) {
+        if (plateArt != nullptr && sprite->getTexture() == plateArt) plate = sprite;
+    }
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NEAR(across(plate).first, x0 + a / 2 + b / 2, 0.003f);
+    EXPECT_NEAR(across(plate).second, b, 0.003f);
+    CCNode* status = cell->getChildByTag(PrisonerTableView::kStatusTag);
+    ASSERT_NE(status, nullptr);
+    EXPECT_NEAR(across(status).first, x0 + a + 0.03f + b / 2, 0.003f);
+    EXPECT_NEAR(across(status).second, b, 0.003f);
+}
+
 TEST_F(MyCityPrisonPopupLayerTest, ReleaseOrExecuteThatEndsTheCaptivityTakesThePrisonerOff)
 {
     const struct
