@@ -692,7 +692,7 @@ TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)
     popup->release();
 }
 
-// The glows of the result popups turn at their own places, as large as they are meant to be:
+// The result popups slide in, and their glows turn at their own places, as large as they are meant to be:
 // the victory's behind the stars, laid after the rest of the row; the defeat's first, on the
 // popup's top edge behind the title.
 TEST_F(LevelCombatMainLayerTest, TheResultGlowsTurnAtTheirPlaces)
@@ -701,7 +701,7 @@ TEST_F(LevelCombatMainLayerTest, TheResultGlowsTurnAtTheirPlaces)
     struct Case
     {
         const char* name;
-        std::function<MIPopupLayer*()> make;
+        std::function<BrennmarPopupLayer*()> make;
         const char* glow;
         float y, height;
         bool first;  // the first node of the popup, or laid after every label
@@ -712,7 +712,9 @@ TEST_F(LevelCombatMainLayerTest, TheResultGlowsTurnAtTheirPlaces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MIPopupLayer* popup = c.make();
+        BrennmarPopupLayer* popup = c.make();
+        // They slide in as popups do by default.
+        EXPECT_EQ(popup->getAnimationStyle(), 1);
         popup->retain();
         screen->showPopup(popup);
         settle();

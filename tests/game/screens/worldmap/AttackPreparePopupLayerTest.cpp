@@ -185,13 +185,13 @@ TEST_F(AttackPreparePopupLayerTest, FailedRepliesSayWhyAndKeepTheChoice)
         // The lacking troop's new count comes with 20009.
         fail(launch(popup), c.error, c.error == 20009 ? Wire().i32(1).add(MapWire::troop(1, 3)) : Wire());
         EXPECT_EQ(toastText(), c.toast);
-        settle();
-        EXPECT_EQ(shownPopup<AttackPreparePopupLayer>(), popup);
         // Whatever the failure, the rows keep the amounts as they were, 20009 too: the count it
         // brought holds only the next slider limits.
         EXPECT_EQ(static_cast<TroopParam*>(popup->getTroopParams()->objectAtIndex(0))->getAmount(), 5);
         EXPECT_EQ(popup->getSizeLabel()->getString(), safeFormat("%s:5/%d", text("march_size").c_str(),
                                                                  Player::sharedPlayer()->getTroopSize()));
+        settle();
+        EXPECT_EQ(shownPopup<AttackPreparePopupLayer>(), popup);
         popup->onCloseButtonClicked();
         settle();
     }
