@@ -197,6 +197,14 @@ const std::vector<const char*> kKnownFindings = {
     "TroopTrainPopupLayer: MILabelTTF tag -1 \"Attack:",
     "TroopTrainPopupLayer: MILabelTTF tag -1 \"Speed:",
     "TroopTrainPopupLayer: MILabelTTF tag -1 \"Load:",
+    // The fight's result popups turn their glows where the design puts them: the defeat's centred
+    // on the popup's top edge, the victory's behind the stars, each three quarters of the window
+    // high, so both reach past the window's top.
+    "LevelCombatResultFailedPopupLayer: MISprite tag -1: outside the window at (",
+    "LevelCombatResultWinPopupLayer: MISprite tag -1: outside the window at (",
+    // The victory's glow is laid after the level and experience row and turns over it.
+    "LevelCombatResultWinPopupLayer: MILabelTTF tag -1 \"LV: ",
+    "LevelCombatResultWinPopupLayer: MILabelTTF tag -1 \" +",
 };
 
 }  // namespace

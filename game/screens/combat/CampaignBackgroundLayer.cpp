@@ -30,10 +30,12 @@ CampaignBackgroundLayer* CampaignBackgroundLayer::create(CCNode* parent)
 
 float CampaignBackgroundLayer::openingOffset(float campaignX, float viewWidth, float containerWidth)
 {
-    // The campaign in the middle of the view: at the view's left edge it would stand half off
-    // the screen. Near either end the view stops at the landscape's edge.
-    const float last = std::max(0.0f, containerWidth - viewWidth);
-    return std::clamp(campaignX - viewWidth / 2, 0.0f, last);
+    // The current campaign's centre at the view's left edge, unless the view would then run past
+    // either end of the landscape.
+    if (campaignX - viewWidth / 2 < 0) return 0;
+    // A landscape narrower than the view opens at its left edge, where the scroll view holds it.
+    if (campaignX + viewWidth > containerWidth) return std::max(0.0f, containerWidth - viewWidth);
+    return campaignX;
 }
 
 void CampaignBackgroundLayer::build()

@@ -20,8 +20,8 @@ public:
 
     CampaignBackgroundContainer* getContainer() const { return m_container; }
     MIScrollView* getScrollView() const { return m_scroll; }
-    // Where the map opens: the current campaign's x in the middle of the view, kept so that the
-    // view of that width stays on the landscape.
+    // Where the map opens: the current campaign's x at the view's left edge, or the landscape's
+    // end when the campaign is near one.
     static float openingOffset(float campaignX, float viewWidth, float containerWidth);
 
 private:

@@ -44,7 +44,6 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -119,9 +118,8 @@ bool CampaignDetailPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     const float a = getAspectScale();
     MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, 0.5f, a * 0.9f, 0.9f), CCRect(25, 25, 26, 15), this, 1);
-    // The corner buttons sit inside the panel's edge so that they stay on the window.
-    addCloseAndHelpButtons(a * 0.84f, 0.84f);
-    const float titleWidth = std::max(imageWidthRatio("title_text_bg_1.png", 0.072f, this), 0.4f * a);
+    addCloseAndHelpButtons(a * 0.9f, 0.9f);
+    const float titleWidth = imageWidthRatio("title_text_bg_1.png", 0.072f, this);
     MISprite::create("title_text_bg_1.png", CCRect(0.5f, 0.8735f, titleWidth, 0.072f), this, 1);
     Campaign* campaign = m_campaign->getCampaign();
     MILabelTTF* title = MILabelTTF::create(campaign != nullptr ? textOf(campaign->getName()) : "", 0.036f,
@@ -311,8 +309,7 @@ void CampaignDetailPopupLayer::refreshLabels()
     ItemCache* items = ItemCache::sharedItemCache();
     Item* item = items != nullptr ? items->getItem(kAutoRunItem) : nullptr;
     const int32_t held = player != nullptr ? player->getItemCount(kAutoRunItem) : -1;
-    ScreenText::setFittedText(m_itemLabel,
-                              held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
+    setText(m_itemLabel, held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
 
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
     // The "cost" text carries its own colon, as the other screens show it.

@@ -18,7 +18,6 @@
 
 LevelCombatEnemyDetailPopupLayer::LevelCombatEnemyDetailPopupLayer(CampaignEnemyData* enemy) : m_enemy(enemy)
 {
-    setAnimationStyle(kScalePop);
 }
 
 LevelCombatEnemyDetailPopupLayer* LevelCombatEnemyDetailPopupLayer::create(CampaignEnemyData* enemy)

@@ -14,7 +14,6 @@
 LevelCombatItemDetailPopupLayer::LevelCombatItemDetailPopupLayer(const char* image, const char* text)
     : m_image(image != nullptr ? image : ""), m_text(text != nullptr ? text : "")
 {
-    setAnimationStyle(kScalePop);
 }
 
 LevelCombatItemDetailPopupLayer* LevelCombatItemDetailPopupLayer::create(const char* image, const char* text)

@@ -209,10 +209,7 @@ void LevelCombatMainLayer::buildHud()
     CCLayerColor* white = CCLayerColor::create(ccColor4B{255, 255, 255, 255}, getContentSize().width, getContentSize().height);
     addChild(white, -1);
     const float b = imageWidthRatio("bg_level_combat.png", 1.0f, this);
-    MISprite* background = hudPicture("bg_level_combat.png", CCRect(0.5f, 0.5f, b, 1.0f), this);
-    // The background is at least as wide as the letterboxed layer and the floor fills its open
-    // middle: the white ground shows only where the picture is missing, and is not drawn under it.
-    if (white != nullptr) white->setVisible(background == nullptr || background->getTexture() == nullptr || b < 1.0f);
+    hudPicture("bg_level_combat.png", CCRect(0.5f, 0.5f, b, 1.0f), this);
     const float d = 0.5f + b * 0.5f - b * 0.035f;
     const float e = b * 0.16f;
     const float f = d - e / 2;
@@ -253,7 +250,10 @@ void LevelCombatMainLayer::buildHud()
     const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
     hudPicture("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this);
     m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
-    if (m_strength != nullptr) m_strength->setZOrder(kHudZ);
+    if (m_strength != nullptr) {
+        m_strength->setZOrder(kHudZ);
+        m_strengthScale = m_strength->getScale();
+    }
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     const float o = imageWidthRatio("tag_mana.png", 0.07f, this);
     m_manaIcon = hudPicture("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this);
@@ -288,10 +288,7 @@ void LevelCombatMainLayer::showStrength(int64_t strength)
     if (m_strength == nullptr) return;
     m_strength->stopAllActions();
     m_strength->setAmount(strength);
-    // A strong army's digits are shrunk into the column rather than running over its icon.
-    const float room = m_strength->getContentSize().width;
-    const float drawn = m_strength->getContentWidth();
-    m_strengthScale = drawn > room && drawn > 0 ? room / drawn : 1.0f;
+    // A pop cut short comes back to the scale of the layout.
     m_strength->setScale(m_strengthScale);
 }
 

@@ -81,7 +81,7 @@ public:
 private:
     LevelCombatMainLayer(LevelCombatData* fight, int32_t style);
     void buildHud();
-    // The strength's digits, fitted to the width of their place.
+    // The strength's digits at the scale of the layout.
     void showStrength(int64_t strength);
     void refreshStrength();
     CCPoint heroPoint();

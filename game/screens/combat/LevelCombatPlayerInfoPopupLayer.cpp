@@ -17,7 +17,6 @@
 
 LevelCombatPlayerInfoPopupLayer::LevelCombatPlayerInfoPopupLayer()
 {
-    setAnimationStyle(kScalePop);
 }
 
 LevelCombatPlayerInfoPopupLayer* LevelCombatPlayerInfoPopupLayer::create()

@@ -23,7 +23,6 @@
 LevelCombatResultFailedPopupLayer::LevelCombatResultFailedPopupLayer(int32_t mode) : m_mode(mode)
 {
     setTag(kTag);
-    setAnimationStyle(kScalePop);
     for (const char* image : {"tag_victory.png", "tag_defeat.png", "shine_purple.png"}) addImageResource(image, false);
     addEffectResource("defeat.mp3", false);
 }
@@ -41,9 +40,8 @@ bool LevelCombatResultFailedPopupLayer::show(int argument)
     const float victoryHeight = imageHeightRatio("tag_victory.png", 1.0f, this);
     const float defeatHeight = imageHeightRatio("tag_defeat.png", 1.0f, this);
     const float a = victoryHeight > 0 ? 0.3f * defeatHeight / victoryHeight : 0.3f;
-    // The glow stays inside the window, behind the title.
-    const float shine = imageWidthRatio("shine_purple.png", 0.4f, this);
-    if (MISprite* glow = MISprite::create("shine_purple.png", CCRect(0.5f, 0.68f, shine, 0.4f), this, 1))
+    const float shine = imageWidthRatio("shine_purple.png", 0.75f, this);
+    if (MISprite* glow = MISprite::create("shine_purple.png", CCRect(0.5f, 1.0f, shine, 0.75f), this, 1))
         glow->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
     MISprite::create("tag_defeat.png", CCRect(0.5f, 0.9f - a / 2, imageWidthRatio("tag_defeat.png", a, this), a), this, 1);
     struct Advice {

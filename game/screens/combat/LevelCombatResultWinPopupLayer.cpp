@@ -32,7 +32,6 @@
 LevelCombatResultWinPopupLayer::LevelCombatResultWinPopupLayer(int32_t mode, int64_t experience)
     : m_mode(mode), m_experience(experience)
 {
-    setAnimationStyle(kScalePop);
     for (const char* image : {"bg_text_21.png", "shine_gold.png", "tag_star_light_large.png"}) addImageResource(image, false);
     for (const char* effect : {"victory.mp3", "star.mp3"}) addEffectResource(effect, false);
 }
@@ -60,22 +59,17 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
     const float r = imageWidthRatio("frame_quality_0.png", 0.16f, this);
     const float w = imageWidthRatio("bg_button_0.png", 0.12f, this);
     const float g = imageWidthRatio("tag_star_light_large.png", 0.1f, this);
-    const float s = imageWidthRatio("shine_gold.png", 0.4f, this);
-    // The shine turns behind everything else of the popup.
-    if (MISprite* shine = MISprite::create("shine_gold.png", CCRect(0.5f, 0.7f, s, 0.4f), this, 1))
-        shine->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
+    const float s = imageWidthRatio("shine_gold.png", 0.75f, this);
     MISprite::create("bg_text_21.png", CCRect(0.5f, 0.65f, b, 0.12f), this, 1);
     Player* player = Player::sharedPlayer();
     const int level = player != nullptr && player->getHero() != nullptr ? player->getHero()->getLevel() : 0;
-    // The level ends at the centre and the experience starts after its icon, both inside the window.
-    const float half = std::min(0.8f * b, 0.45f);
-    const float after = std::max(std::min(0.8f * b, 0.45f - x), 0.0f);
     if (MILabelTTF* label = MILabelTTF::create(safeFormat("LV: %d", level).c_str(), 0.036f,
-                                               CCRect(0.5f - half / 2, 0.65f, half, 0.12f), this, 1, 2, 1))
+                                               CCRect(0.5f, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1))
         label->setColor(ccColor3B{171, 69, 1});
-    MISprite::create("tag_exp.png", CCRect(0.5f + x / 2, 0.65f, x, 0.12923f), this, 2);
+    MISprite::create("tag_exp.png", CCRect(0.5f + x / 2, 0.65f, x, 0.12923f), this, 1);
+    // The experience starts at the icon's right edge.
     if (MILabelTTF* label = MILabelTTF::create(safeFormat(" +%lld", static_cast<long long>(m_experience)).c_str(), 0.036f,
-                                               CCRect(0.5f + x + after / 2, 0.65f, after, 0.12f), this, 1, 0, 1))
+                                               CCRect(x + 0.5f + 0.4f * b, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1))
         label->setColor(ccColor3B{171, 69, 1});
     LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
     CCArray* loot = fight != nullptr ? fight->getLoot() : nullptr;
@@ -90,6 +84,8 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
                                                          menu_selector(LevelCombatResultWinPopupLayer::onContinueClicked)))
         button->setTextColor(ccColor3B{255, 204, 17});
     MILabelTTF::create(getString("three_star_clear_tip"), 0.036f, CCRect(0.5f, 0.146f, 1.0f, 0.12f), this, 1, 1, 1);
+    if (MISprite* shine = MISprite::create("shine_gold.png", CCRect(0.5f, 0.82f, s, 0.75f), this, 1))
+        shine->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
     const int32_t stars = starsShown(m_mode);
     static const float kStarY[] = {0.80f, 0.82f, 0.80f};
     for (int32_t i = 0; i < stars; ++i) {

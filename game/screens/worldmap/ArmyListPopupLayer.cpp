@@ -27,7 +27,6 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/common/ScreenText.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/worldmap/ArmyListTableView.h"
@@ -107,13 +106,8 @@ CCNode* ArmyListPopupLayer::addTab(const char* key, float y, SEL_MenuHandler act
     ButtonLabelTTF* tab = MarchScreen::addButton("bg_button_6.png", key, rect, getTouchPriority(), this, this, action);
     ButtonLabelTTF* chosen =
         MarchScreen::addButton("bg_button_5.png", key, rect, getTouchPriority(), this, nullptr, nullptr);
-    // The count badge stands on the tab's left edge: the word keeps clear of it.
-    const float badgeShare = std::max(0.2f, 1.0f - badgeWidth() / bw);
     for (ButtonLabelTTF* button : {tab, chosen}) {
-        if (button != nullptr && button->getLabel() != nullptr) {
-            button->getLabel()->enableShadow();
-            ScreenText::fitOneLine(button->getLabel(), badgeShare);
-        }
+        if (button != nullptr && button->getLabel() != nullptr) button->getLabel()->enableShadow();
     }
     if (chosen != nullptr) chosen->setTextColor(MarchScreen::kGold);
     if (tab != nullptr && chosen != nullptr) {

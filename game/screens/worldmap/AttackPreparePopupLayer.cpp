@@ -126,7 +126,6 @@ AttackPreparePopupLayer::AttackPreparePopupLayer(int32_t kind, CCObject* target,
     : m_kind(kind), m_target(target), m_extra(extra)
 {
     setTag(kTag);
-    setAnimationStyle(kScalePop);
     TroopCache* cache = TroopCache::sharedTroopCache();
     CCArray* troops = cache != nullptr ? cache->getTroops() : nullptr;
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
@@ -360,11 +359,8 @@ void AttackPreparePopupLayer::showFailure(MIProtocol* reply)
         auto* march = dynamic_cast<ProtocolMarchRequest*>(reply);
         TroopData* lacking = march != nullptr ? march->getLackingTroop() : nullptr;
         Troop* troop = lacking != nullptr ? lacking->getTroop() : nullptr;
+        // The rows keep their amounts: the count the reply brought holds the next slider limits.
         ToastSprite::showToast(safeFormat(getString("not_enough"), troop != nullptr ? textOf(troop->getName()) : "").c_str());
-        // The reply brought the troop's count: the rows hold the choice to it now rather than
-        // whenever the screen is next refreshed.
-        if (m_table != nullptr) m_table->refreshVisibleCells();
-        showTotals();
         return;
     }
     if (code == ProtocolLevelAttack::kCode && error == ErrorCode::kNotEnough) {

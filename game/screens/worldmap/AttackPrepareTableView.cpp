@@ -25,10 +25,17 @@ AttackPrepareTableView* AttackPrepareTableView::create(const CCRect& relativeRec
     return place(new AttackPrepareTableView(popup), relativeRect, visibleRows, touchPriority, popup);
 }
 
+namespace {
+
+// The name and amount of a row, a fraction of the row's height.
+constexpr float kNameFont = 0.1976f;
+
+}  // namespace
+
 void AttackPrepareTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     using namespace MarchScreen;
-    const CCRect image = addRowFrame(cell, kLabelTag, -1);
+    const CCRect image = addRowFrame(cell, kLabelTag, -1, kNameFont);
     if (!m_imageRectKnown) {
         m_imageRect = image;
         m_imageRectKnown = true;

@@ -73,10 +73,7 @@ MILabelTTF* MapItemPopupLayer::addLine(const char* text, float y, int hAlignment
 MILabelTTF* MapItemPopupLayer::addLineAt(const char* text, float x, float y, float width, int hAlignment,
                                          const ccColor3B& colour)
 {
-    // Downloaded texts (a lair's description) can be longer than the line: they shrink to fit.
-    const float textWidth = textWidthRatio(text, kFont, kLineHeight, this);
-    const float font = textWidth > 0.9f * width ? kFont * 0.9f * width / textWidth : kFont;
-    MILabelTTF* line = MILabelTTF::create(text, font, CCRect(x, y, width, kLineHeight), this, 1, hAlignment, 1);
+    MILabelTTF* line = MILabelTTF::create(text, kFont, CCRect(x, y, width, kLineHeight), this, 1, hAlignment, 1);
     line->setColor(colour);
     return line;
 }

@@ -44,10 +44,7 @@ void addTitleBar(BrennmarPopupLayer* popup, float y, const char* key, float font
 MILabelTTF* addLabel(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
                      const ccColor3B& colour)
 {
-    // Long texts (a translation, a player's name) shrink to stay on one line in their box.
-    const float width = textWidthRatio(text, font, rect.size.height, parent);
-    const float fitted = width > 0.9f * rect.size.width ? font * 0.9f * rect.size.width / width : font;
-    MILabelTTF* label = MILabelTTF::create(text, fitted, rect, parent, 1, hAlignment, 1);
+    MILabelTTF* label = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
     if (label != nullptr) label->setColor(colour);
     return label;
 }
@@ -66,7 +63,7 @@ ButtonLabelTTF* addButton(const char* image, const char* key, const CCRect& rect
     return button;
 }
 
-CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag)
+CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag, float nameFont)
 {
     const float a = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
     const CCRect place(a / 2 + 0.025f, 0.5f, a, 0.9f);
@@ -78,7 +75,7 @@ CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag)
     MISprite::create("bg_text_1.png", CCRect(a + 0.035f + b / 2, 0.71375f, b, 0.3f), cell, 1);
     // The label reaches past the strip: locations with their times are long.
     const float nameWidth = 0.94f - a;
-    if (MILabelTTF* name = addLabel("", 0.16f, CCRect(a + 0.045f + nameWidth / 2, 0.71375f, nameWidth, 0.3f), cell, 0,
+    if (MILabelTTF* name = addLabel("", nameFont, CCRect(a + 0.045f + nameWidth / 2, 0.71375f, nameWidth, 0.3f), cell, 0,
                                     kWhite)) {
         name->enableShadow();
         name->setTag(nameTag);

@@ -35,8 +35,9 @@ ButtonLabelTTF* addButton(const char* image, const char* key, const CCRect& rect
                           CCObject* target, SEL_MenuHandler selector);
 
 // A row of a list: its background, the quality frame at the left (returned: the icon's place), and
-// the strip with a white shadowed name label (tagged) above a green label (tagged).
-CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag);
+// the strip with a white shadowed name label (tagged, of the font fraction of the cell's height)
+// above a green label (tagged).
+CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag, float nameFont = 0.16f);
 // The icon in the frame's place, replacing the previous one of the tag; none for a null image.
 void replaceIcon(CCTableViewCell* cell, const char* image, const CCRect& place, int tag);
 void setCellText(CCTableViewCell* cell, int tag, const std::string& text);

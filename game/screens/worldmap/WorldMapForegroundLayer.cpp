@@ -100,11 +100,7 @@ void WorldMapForegroundLayer::setCenterCoordinate(int32_t column, int32_t row)
     m_centerRow = row;
     if (m_coordinate == nullptr) return;
     const std::string text = safeFormat("%s(%d,%d)", getString("coord"), column, row);
-    // Four-digit places and longer texts of other languages shrink to stay on one line, measured
-    // at the label's own font, from the full size each time.
-    m_coordinate->setFontSize(kCoordinateFont * getContentSize().height);
     m_coordinate->setString(text.c_str());
-    MILabelTTF::fitOneLine(m_coordinate, 0.95f);
 }
 
 void WorldMapForegroundLayer::togglePendingOrders()

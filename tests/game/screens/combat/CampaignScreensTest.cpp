@@ -17,6 +17,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "framework/ui/MIScrollView.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
@@ -183,10 +184,13 @@ TEST_F(CampaignScreensTest, TheMapOpensOnTheCurrentCampaignWithinTheLandscape)
     {
         float campaignX, view, land, offset;
     };
-    // The campaign in the middle of the view, the view never past either end; a landscape
-    // narrower than the view opens at its left edge.
-    for (const Case& c : {Case{100, 400, 1200, 0}, Case{200, 400, 1200, 0}, Case{300, 400, 1200, 100},
-                          Case{900, 400, 1200, 700}, Case{1190, 400, 1200, 800}, Case{100, 400, 300, 0}})
+    // The campaign's centre at the view's left edge; within half a view of the left end the map
+    // opens at that end, and where the view would run past the right end, at the right end. A
+    // landscape narrower than the view opens at its left edge.
+    for (const Case& c : {Case{100, 400, 1200, 0}, Case{199, 400, 1200, 0}, Case{200, 400, 1200, 200},
+                          Case{300, 400, 1200, 300}, Case{800, 400, 1200, 800}, Case{801, 400, 1200, 800},
+                          Case{900, 400, 1200, 800}, Case{1190, 400, 1200, 800}, Case{100, 400, 300, 0},
+                          Case{250, 400, 300, 0}})
         EXPECT_FLOAT_EQ(CampaignBackgroundLayer::openingOffset(c.campaignX, c.view, c.land), c.offset) << c.campaignX;
 
     // Only sideways, and no bounce past the ends.
@@ -381,6 +385,15 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":50/50");
     EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + "8");
     EXPECT_NE(text(detail->getItemLabel()).find(":2"), std::string::npos);
+    // However long the count, the item's text keeps its font: nothing shrinks it.
+    const float itemFont = 0.0352f * detail->getContentSize().height * g_globalFontScale;
+    EXPECT_FLOAT_EQ(detail->getItemLabel()->getFontSize(), itemFont);
+    setItems(3800, 2000000000);
+    detail->updateByData();
+    EXPECT_NE(text(detail->getItemLabel()).find(":2000000000"), std::string::npos);
+    EXPECT_FLOAT_EQ(detail->getItemLabel()->getFontSize(), itemFont);
+    setItems(3800, 2);
+    detail->updateByData();
     // The item's row, centred on the auto-run button, keeps inside its frame: its text is long.
     const float frameHalf = 0.83f * 0.3f * BrennmarPopupLayer::getAspectScale() * detail->getContentSize().width / 2;
     const float centre = detail->getAutoRunButton()->getPositionX();

@@ -51,6 +51,7 @@
 #include "screens/common/ErrorCodes.h"
 #include "framework/ui/MIProgressTimer.h"
 #include "framework/ui/MISprite.h"
+#include "framework/ui/MILabelTTF.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "data/campaign/CampaignEnemySkillData.h"
 #include "framework/ui/RewardSprite.h"
@@ -413,10 +414,10 @@ protected:
         EXPECT_EQ(slot->getEnemy(), nullptr);
         EXPECT_EQ(scene->getFight()->getStrength(), strengthAfter);
         EXPECT_EQ(strengthShown(scene), std::to_string(strengthAfter));
-        // However many digits, they stay in the strength's place.
+        // However many digits, the strength keeps the scale of its layout: nothing shrinks them.
         AmountSprite* shown = onlyChildOf<AmountSprite>(scene);
         ASSERT_NE(shown, nullptr);
-        EXPECT_LE(shown->getContentWidth() * shown->getScale(), shown->getContentSize().width + 0.5f);
+        EXPECT_FLOAT_EQ(shown->getScale(), 1.0f);
     }
 
     // Takes the stair down to the next floor: a fade of a second, the new floor built halfway,
@@ -619,7 +620,7 @@ TEST_F(LevelCombatMainLayerTest, HudPopsEndAtTheScalesOfTheLayout)
 }
 
 // What reaches past the floor (dust from an edge cell) goes under the frame, which lies above the
-// floor with the rest of the HUD; the white ground is not drawn under the background.
+// floor with the rest of the HUD; the white ground lies under everything.
 TEST_F(LevelCombatMainLayerTest, TheFrameAndTheHudLieAboveTheFloor)
 {
     installFight(1, 10);
@@ -639,14 +640,25 @@ TEST_F(LevelCombatMainLayerTest, TheFrameAndTheHudLieAboveTheFloor)
     const GLPixel over = gl->readPixel(static_cast<int>(inside.x), static_cast<int>(inside.y));
     EXPECT_FALSE(under.r > 200 && under.g < 60 && under.b < 60) << int(under.r) << "," << int(under.g);
     EXPECT_TRUE(over.r > 200 && over.g < 60 && over.b < 60) << int(over.r) << "," << int(over.g);
+    // The white ground is there and shown, drawn before every other node of the scene.
     CCArray* children = scene->getChildren();
+    std::vector<CCLayerColor*> grounds;
     for (unsigned int i = 0; i < children->count(); ++i) {
         auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
-        if (dynamic_cast<CCLayerColor*>(node) != nullptr) {
-            EXPECT_FALSE(node->isVisible());
-        }
+        if (auto* ground = dynamic_cast<CCLayerColor*>(node)) grounds.push_back(ground);
         if (auto* picture = dynamic_cast<MISprite*>(node)) {
             EXPECT_EQ(picture->getZOrder(), 9) << i;
+        }
+    }
+    ASSERT_EQ(grounds.size(), 1u);
+    EXPECT_TRUE(grounds[0]->isVisible());
+    EXPECT_EQ(grounds[0]->getOpacity(), 255);
+    EXPECT_TRUE(grounds[0]->getColor().r == 255 && grounds[0]->getColor().g == 255 && grounds[0]->getColor().b == 255);
+    EXPECT_EQ(grounds[0]->getContentSize().width, scene->getContentSize().width);
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (node != grounds[0]) {
+            EXPECT_LT(grounds[0]->getZOrder(), node->getZOrder()) << i;
         }
     }
     // The theme's tiles are opaque edge to edge: the floor's ground under them is not drawn.
@@ -678,6 +690,60 @@ TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), static_cast<MIMainLayer*>(screen));
     EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
+}
+
+// The result popups slide in, and their glows turn at their own places, as large as they are meant to be:
+// the victory's behind the stars, laid after the rest of the row; the defeat's first, on the
+// popup's top edge behind the title.
+TEST_F(LevelCombatMainLayerTest, TheResultGlowsTurnAtTheirPlaces)
+{
+    installFight(1, 10);
+    struct Case
+    {
+        const char* name;
+        std::function<BrennmarPopupLayer*()> make;
+        const char* glow;
+        float y, height;
+        bool first;  // the first node of the popup, or laid after every label
+    };
+    const Case cases[] = {
+        {"victory", [] { return LevelCombatResultWinPopupLayer::create(2, 5); }, "shine_gold.png", 0.82f, 0.75f, false},
+        {"defeat", [] { return LevelCombatResultFailedPopupLayer::create(1); }, "shine_purple.png", 1.0f, 0.75f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrennmarPopupLayer* popup = c.make();
+        // They slide in as popups do by default.
+        EXPECT_EQ(popup->getAnimationStyle(), 1);
+        popup->retain();
+        screen->showPopup(popup);
+        settle();
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(c.glow);
+        ASSERT_NE(texture, nullptr);
+        CCArray* children = popup->getChildren();
+        int glowAt = -1;
+        int lastLabel = -1;
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (auto* sprite = dynamic_cast<MISprite*>(node); sprite != nullptr && sprite->getTexture() == texture)
+                glowAt = static_cast<int>(i);
+            if (dynamic_cast<MILabelTTF*>(node) != nullptr) lastLabel = static_cast<int>(i);
+        }
+        ASSERT_GE(glowAt, 0);
+        auto* glow = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned int>(glowAt)));
+        const CCSize size = popup->getContentSize();
+        EXPECT_NEAR(glow->getPositionX() / size.width, 0.5f, 0.002f);
+        EXPECT_NEAR(glow->getPositionY() / size.height, c.y, 0.002f);
+        EXPECT_NEAR(glow->getContentSize().height * glow->getScaleY() / size.height, c.height, 0.002f);
+        if (c.first) {
+            EXPECT_EQ(glowAt, 0);
+        } else {
+            EXPECT_GT(glowAt, lastLabel);
+        }
+        popup->removeFromParentAndCleanup(true);
+        popup->release();
+        settle();
+    }
 }
 
 TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequest)

@@ -85,7 +85,7 @@ protected:
     }
 };
 
-TEST_F(ArmyListPopupLayerTest, TheTabsWordsStayClearOfTheRowsAndTheBadges)
+TEST_F(ArmyListPopupLayerTest, TheTabsStayClearOfTheRowsWithTheirBadgesOnTheirEdges)
 {
     // Four rows fill the table down to the tabs' height; both badges show.
     ArmyListPopupLayer* list = openList(
@@ -103,10 +103,9 @@ TEST_F(ArmyListPopupLayerTest, TheTabsWordsStayClearOfTheRowsAndTheBadges)
         // Drawn under the table, a tab reaching into the rows lost its word to the fourth row.
         EXPECT_GE(box.getMinX(), table.getMaxX() - 0.5f);
         EXPECT_LE(box.getMaxX(), list->getContentSize().width + 0.5f);
-        CCLabelTTF* line = CCLabelTTF::create(tab->getLabel()->getString(), tab->getLabel()->getFontName(),
-                                              tab->getLabel()->getFontSize());
-        ASSERT_NE(line, nullptr);
-        EXPECT_GE((box.getMinX() + box.getMaxX()) / 2 - line->getContentSize().width / 2, badge->boundingBox().getMaxX() - 0.5f);
+        // The badge stands on the tab's left edge, over it.
+        EXPECT_NEAR(badge->getPositionX(), box.getMinX(), 0.5f);
+        EXPECT_GT(badge->getZOrder(), tab->getZOrder());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "data/campaign/CampaignCache.h"
 #include "data/campaign/Level.h"
 #include "framework/MISafeFormat.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISlider.h"
 #include "framework/ui/MISprite.h"
@@ -23,7 +24,9 @@
 #include "protocol/army/TroopParam.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/worldmap/ArmyListPopupLayer.h"
 #include "screens/worldmap/AttackPreparePopupLayer.h"
+#include "screens/worldmap/RallyOptionPopupLayer.h"
 #include "screens/worldmap/AttackPrepareTableView.h"
 #include "scene/extensions/CCTableViewCell.h"
 
@@ -120,6 +123,33 @@ TEST_F(AttackPreparePopupLayerTest, EveryMarchKindSendsItsRequestWithEveryRow)
         made->release();
 }
 
+// The march preparation slides in as popups do by default; the army list and the options pop.
+TEST_F(AttackPreparePopupLayerTest, MarchPopupsAppearInTheirOwnStyles)
+{
+    struct Case
+    {
+        const char* name;
+        BrennmarPopupLayer* popup;
+        int style;
+    };
+    const Case cases[] = {
+        {"preparation", AttackPreparePopupLayer::create(Kind::kAttackWonder, nullptr, 0), 1},
+        {"rally options", RallyOptionPopupLayer::create(Kind::kAttackWonder, nullptr), 1},
+        {"army list", ArmyListPopupLayer::create(0), 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.popup->getAnimationStyle(), c.style) << c.name;
+
+    // Each row's name and amount in the font of its design, a share of the row's height.
+    AttackPreparePopupLayer* popup = prepare(Kind::kHarvest, mapWindow()->getItem(56, 55), -1);
+    for (unsigned int row = 0; row < popup->getTroopParams()->count(); ++row) {
+        CCTableViewCell* cell = popup->getTable()->cellAtIndex(row);
+        ASSERT_NE(cell, nullptr);
+        auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(AttackPrepareTableView::kLabelTag));
+        ASSERT_NE(name, nullptr);
+        EXPECT_FLOAT_EQ(name->getFontSize(), 0.1976f * cell->boundingBox().size.height * g_globalFontScale) << row;
+    }
+}
+
 TEST_F(AttackPreparePopupLayerTest, FailedRepliesSayWhyAndKeepTheChoice)
 {
     const std::string notEnoughSwordsmen = safeFormat(text("not_enough").c_str(), "Swordsman");
@@ -155,11 +185,13 @@ TEST_F(AttackPreparePopupLayerTest, FailedRepliesSayWhyAndKeepTheChoice)
         // The lacking troop's new count comes with 20009.
         fail(launch(popup), c.error, c.error == 20009 ? Wire().i32(1).add(MapWire::troop(1, 3)) : Wire());
         EXPECT_EQ(toastText(), c.toast);
+        // Whatever the failure, the rows keep the amounts as they were, 20009 too: the count it
+        // brought holds only the next slider limits.
+        EXPECT_EQ(static_cast<TroopParam*>(popup->getTroopParams()->objectAtIndex(0))->getAmount(), 5);
+        EXPECT_EQ(popup->getSizeLabel()->getString(), safeFormat("%s:5/%d", text("march_size").c_str(),
+                                                                 Player::sharedPlayer()->getTroopSize()));
         settle();
         EXPECT_EQ(shownPopup<AttackPreparePopupLayer>(), popup);
-        // After 20009 the refreshed count holds the choice down.
-        EXPECT_EQ(static_cast<TroopParam*>(popup->getTroopParams()->objectAtIndex(0))->getAmount(),
-                  c.error == 20009 ? 3 : 5);
         popup->onCloseButtonClicked();
         settle();
     }

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIEditBox.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "screens/worldmap/CoordSearchPopupLayer.h"
@@ -75,14 +77,30 @@ protected:
     }
 };
 
+// The label keeps its font, the language's global scale included, whatever the place it shows.
 TEST_F(WorldMapForegroundLayerTest, TheCoordinateLabelShowsTheColumnFirst)
 {
+    // A language other than Chinese scales every label's font; the scale is left as found.
+    struct FontScale
+    {
+        float saved = g_globalFontScale;
+        FontScale() { g_globalFontScale = 0.75f; }
+        ~FontScale() { g_globalFontScale = saved; }
+    } scale;
     enterMap(cells({city(57, 57, owner(42, "Me"))}));
     map->moveTo(300, 400);
     settle();
-    EXPECT_EQ(hud()->getCoordinateLabel()->getString(), text("coord") + "(400,300)");
+    MILabelTTF* label = hud()->getCoordinateLabel();
+    EXPECT_EQ(label->getString(), text("coord") + "(400,300)");
     EXPECT_EQ(map->getShownCenterRow(), 300);
     EXPECT_EQ(map->getShownCenterColumn(), 400);
+    const float font = 0.04f * hud()->getContentSize().height * 0.75f;
+    EXPECT_FLOAT_EQ(label->getFontSize(), font);
+    // A place far out in a long text: still the same font, nothing shrinks it.
+    hud()->setCenterCoordinate(1234567, 7654321);
+    EXPECT_EQ(label->getString(), text("coord") + "(1234567,7654321)");
+    EXPECT_FLOAT_EQ(label->getFontSize(), font);
+    hud()->setCenterCoordinate(400, 300);
 }
 
 TEST_F(WorldMapForegroundLayerTest, FullScreenLeavesOnlyTheRestoreButtonAndRestoreBringsTheHudBack)
