@@ -1,7 +1,5 @@
 #include "screens/city/war/PrisonerTableView.h"
 
-#include <algorithm>
-
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "data/VIP.h"
@@ -44,9 +42,7 @@ void PrisonerTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNode
     const float x0 = imageWidthRatio("frame_face.png", 0.76f, cell) + 0.05f;
     const float xn = x0 + a + 0.03f;
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 0.95f), CCRect(48, 0, 86, 89), cell, 1);
-    // The name plate runs to the row's end, so a long name with its VIP tag stays on it.
-    const float plateWidth = std::max(b, 0.97f - x0 - a / 2);
-    MISprite::create("bg_text_1.png", CCRect(x0 + a / 2 + plateWidth / 2, 0.69f, plateWidth, 0.304f), cell, 1);
+    MISprite::create("bg_text_1.png", CCRect(x0 + a / 2 + b / 2, 0.69f, b, 0.304f), cell, 1);
     MISprite::create("bg_text_9.png", CCRect(x0 + a / 2, 0.69f, a, 0.38f), cell, 1);
     if (MILabelTTF* level = MILabelTTF::createWithNumber(0, 0.19f, CCRect(x0 + a / 2, 0.69f, 0, 0.38f), cell, 3, 1, 1, 1))
         level->setTag(kLevelTag);
@@ -63,10 +59,7 @@ void PrisonerTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNode
         number->setTag(kVipNumberTag);
         number->setVisible(false);
     }
-    // The status runs to the row's end: a countdown with its label is longer than the name plate.
-    const float statusWidth = 0.97f - xn;
-    if (MILabelTTF* status =
-            CityScreen::label("", 0.209f, CCRect(xn + statusWidth / 2, 0.31f, statusWidth, 0.38f), cell, 0, kStatusGreen))
+    if (MILabelTTF* status = CityScreen::label("", 0.209f, CCRect(xn + b / 2, 0.31f, b, 0.38f), cell, 0, kStatusGreen))
         status->setTag(kStatusTag);
 }
 
