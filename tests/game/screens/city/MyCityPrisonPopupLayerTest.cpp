@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "data/city/PrisonerParam.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -108,6 +110,35 @@ TEST_F(MyCityPrisonPopupLayerTest, StatusReadsTheCountdownOrWaitingForExecution)
     EXPECT_TRUE(showsText(prison, safeFormat("%s:%d/%lld %s:%s", text("prisoner_count").c_str(), 2, capacity,
                                              text("execution_duration_reduction").c_str(), "24:00:00")))
         << testing::PrintToString(textsBelow(prison->getCountLabel()));
+}
+
+TEST_F(MyCityPrisonPopupLayerTest, TheNamePlateAndTheStatusKeepThePlatesWidth)
+{
+    addPrisoner(71, "Sigrid", 60000);
+    MyCityPrisonPopupLayer* prison = openPrison();
+    ASSERT_NE(prison, nullptr);
+    CCTableViewCell* cell = prison->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    const float width = cell->getContentSize().width;
+    const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
+    const float a = imageWidthRatio("bg_text_9.png", 0.38f, cell);
+    const float x0 = imageWidthRatio("frame_face.png", 0.76f, cell) + 0.05f;
+    const float xn = x0 + a + 0.03f;
+    CCTexture2D* plateTexture = CCTextureCache::sharedTextureCache()->textureForKey("bg_text_1.png");
+    int plates = 0;
+    CCArray* children = cell->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* sprite = dynamic_cast<CCSprite*>(children->objectAtIndex(i));
+        if (sprite == nullptr || sprite->getTexture() != plateTexture) continue;
+        ++plates;
+        EXPECT_NEAR(sprite->boundingBox().size.width / width, b, 1e-3);
+        EXPECT_NEAR((sprite->boundingBox().getMinX() + sprite->boundingBox().size.width / 2) / width, x0 + a / 2 + b / 2, 1e-3);
+    }
+    EXPECT_EQ(plates, 1);
+    auto* status = dynamic_cast<MILabelTTF*>(cell->getChildByTag(PrisonerTableView::kStatusTag));
+    ASSERT_NE(status, nullptr);
+    EXPECT_NEAR(status->getDimensions().width / width, b, 1e-3);
+    EXPECT_NEAR(status->boundingBox().getMinX() / width, xn, 1e-3);
 }
 
 TEST_F(MyCityPrisonPopupLayerTest, ReleaseOrExecuteThatEndsTheCaptivityTakesThePrisonerOff)
