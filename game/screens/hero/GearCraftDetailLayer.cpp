@@ -1,7 +1,5 @@
 #include "screens/hero/GearCraftDetailLayer.h"
 
-#include <algorithm>
-
 #include "data/StringResCache.h"
 #include "data/gear/GearCraft.h"
 #include "data/gear/GearCraftData.h"
@@ -44,8 +42,7 @@ GearCraftDetailLayer* GearCraftDetailLayer::create(GearCraftData* craft, const C
 bool GearCraftDetailLayer::init()
 {
     const float b = imageWidthRatio("frame_quality_0.png", 0.17f, this);
-    // Two buttons side by side must fit the narrow panel.
-    const float f = std::min(imageWidthRatio("bg_button_2.png", 0.11f, this), 0.45f);
+    const float f = imageWidthRatio("bg_button_2.png", 0.11f, this);
     const float d = 0.9f - b - 0.03f;
     const float textX = b + 0.08f + d / 2;
     MISprite::create("bg_popup_14.png", CCRect(0.5f, 0.5f, 1, 1), this, 1);
@@ -61,15 +58,12 @@ bool GearCraftDetailLayer::init()
     auto button = [&](const char* key, float x, float y, SEL_MenuHandler action) {
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString(key),
                                                       CCRect(x, y, f, 0.11f), getTouchPriority(), this, this, action);
-        if (made == nullptr) return;
-        made->setTextColor(ScreenText::kGold);
-        ScreenText::fitOneLine(made->getLabel());
+        if (made != nullptr) made->setTextColor(ScreenText::kGold);
     };
     button("obtain_method", 0.5f, 0.4762f, menu_selector(GearCraftDetailLayer::onObtainClicked));
 
     MIScale9Sprite::create("bg_text_18.png", CCRect(0.5f, 0.2856f, 0.9f, 0.2512f), CCRect(19, 19, 45, 20), this, 1);
-    ScreenText::fitOneLine(
-        ScreenText::label(getString("forge_cost"), 0.0442f, CCRect(0.5f, 0.3672f, 0.81f, 0.068f), this, 1, ScreenText::kBrown));
+    ScreenText::label(getString("forge_cost"), 0.0442f, CCRect(0.5f, 0.3672f, 0.81f, 0.068f), this, 1, ScreenText::kBrown);
     m_craftCountLabel = ScreenText::label("", 0.0408f, CCRect(0.5f, 0.2924f, 0.81f, 0.0816f), this, 0, ScreenText::kBrown);
     GearCraft* craft = m_craft->getGearCraft();
     m_cost = CostSprite::create(kSilver, craft != nullptr ? craft->getForgeSilverCost() : 0, 0, 1,
@@ -95,10 +89,10 @@ void GearCraftDetailLayer::updateByData()
     GearCraft* craft = m_craft->getGearCraft();
     if (m_icon != nullptr) m_icon->removeFromParentAndCleanup(true);
     m_icon = craft != nullptr ? MISprite::create(textOf(craft->getImage()), m_iconRect, this, 1) : nullptr;
-    ScreenText::setFittedText(m_nameLabel, craft != nullptr ? textOf(craft->getName()) : "");
-    ScreenText::setFittedText(m_countLabel, safeFormat(getString("own_item_num"), m_craft->getCount()));
+    ScreenText::setText(m_nameLabel, craft != nullptr ? textOf(craft->getName()) : "");
+    ScreenText::setText(m_countLabel, safeFormat(getString("own_item_num"), m_craft->getCount()));
     ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, craft != nullptr ? textOf(craft->getDescription()) : "");
-    ScreenText::setFittedText(m_craftCountLabel, safeFormat("%s:%d/%d", getString("gear_craft"), m_craft->getCount(),
+    ScreenText::setText(m_craftCountLabel, safeFormat("%s:%d/%d", getString("gear_craft"), m_craft->getCount(),
                                                       craft != nullptr ? craft->getForgeGearCraftCost() : 0));
     if (m_cost != nullptr) m_cost->setRequired(craft != nullptr ? craft->getForgeSilverCost() : 0);
 }

@@ -98,9 +98,8 @@ bool GearDetailPopupLayer::show(int argument)
         m_nameLabel->setColor(ScreenText::kWhite);
         m_nameLabel->enableShadow();
     }
-    MILabelTTF* level = ScreenText::label(safeFormat("Lv %d", gear != nullptr ? gear->getLevel() : 0).c_str(), 0.04493f,
+    ScreenText::label(safeFormat("Lv %d", gear != nullptr ? gear->getLevel() : 0).c_str(), 0.04493f,
                       CCRect(textX, 0.75298f, n - 0.01f, 0.0817f), this, 0, kDetailBrown);
-    ScreenText::fitOneLine(level);
 
     MIScale9Sprite::create("bg_text_14.png", CCRect(x, 0.58455f, m, 0.23878f), CCRect(9, 9, 33, 33), this, 1);
     MIScrollView* effects = nullptr;
@@ -117,10 +116,7 @@ bool GearDetailPopupLayer::show(int argument)
     auto button = [&](const char* key, float bx, float by, SEL_MenuHandler action) {
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(key),
                                                       CCRect(bx, by, c, 0.08986f), getTouchPriority(), this, this, action);
-        if (made != nullptr) {
-            made->setTextColor(ScreenText::kWhite);
-            ScreenText::fitOneLine(made->getLabel());
-        }
+        if (made != nullptr) made->setTextColor(ScreenText::kWhite);
         return made;
     };
     m_changeRuneButton = button("change_rune", left + c / 2, 0.24046f, menu_selector(GearDetailPopupLayer::onChangeRuneClicked));
@@ -146,7 +142,8 @@ bool GearDetailPopupLayer::show(int argument)
 void GearDetailPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    ScreenText::setFittedText(m_nameLabel, m_gear->getDisplayName());
+    ScreenText::setText(m_nameLabel, m_gear->getDisplayName());
+    if (m_changeRuneButton != nullptr) m_changeRuneButton->setText(getString("change_rune"));
     CampaignSkill* rune = m_gear->getRune();
     if (m_runeIcon != nullptr) m_runeIcon->removeFromParentAndCleanup(true);
     const char* image = rune != nullptr && rune->getImage() != nullptr ? rune->getImage()->getCString() : "face_unknown.png";

@@ -51,7 +51,7 @@ bool GearForgeResultPopupLayer::show(int argument)
     const CCRect icon(0.5f, 0.66f, w, 0.16f);
     if (MISprite* shine = MISprite::create("shine_orange.png",
                                            CCRect(0.5f, 0.66f, imageWidthRatio("shine_orange.png", 0.4f, this), 0.4f), this, 0)) {
-        addChild(shine, -1);
+        addChild(shine, 0);
         shine->runAction(CCRepeatForever::create(CCRotateBy::create(kShineTurnSeconds, 360)));
     }
     if (MISprite* image = MISprite::create(textOf(gear != nullptr ? gear->getImage() : nullptr), icon, this, 0)) addChild(image, 1);

@@ -182,7 +182,7 @@ void GearForgeSpecialPopupLayer::refreshLabels()
             const std::string quality = "gear_quality_" + std::to_string(i + 1);
             text = safeFormat("%s:%.1f%%", getString(quality.c_str()), chances[i]);
         }
-        ScreenText::setFittedText(m_qualityLabels[i], text);
+        ScreenText::setText(m_qualityLabels[i], text);
     }
 }
 

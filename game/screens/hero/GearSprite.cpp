@@ -1,6 +1,6 @@
 #include "screens/hero/GearSprite.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "core/CCString.h"
 #include "data/campaign/CampaignSkill.h"
@@ -99,8 +99,7 @@ void GearSprite::updateByData()
         // Tag and number together centred under the image.
         const float tagWidth = widthIn(m_levelTag, this);
         const float labelWidth = widthIn(m_levelLabel, this);
-        // Kept inside the cell when the two run wider than the image.
-        const float tagX = std::max(icon.origin.x - (tagWidth + labelWidth) / 2 + tagWidth / 2, tagWidth / 2 + 0.01f);
+        const float tagX = icon.origin.x - (tagWidth + labelWidth) / 2 + tagWidth / 2;
         const float labelX = tagX + tagWidth / 2 + labelWidth / 2;
         const CCSize size = getContentSize();
         m_levelTag->setPosition(CCPoint(tagX * size.width, m_levelTag->getPositionY()));
@@ -120,7 +119,7 @@ void GearSprite::updateByData()
             m_nameLabel->enableShadow();
         }
     }
-    ScreenText::setFittedText(m_nameLabel, m_gear->getDisplayName());
+    ScreenText::setText(m_nameLabel, m_gear->getDisplayName());
 
     CampaignSkill* rune = m_gear->getRune();
     const char* runeImage = rune != nullptr && rune->getImage() != nullptr ? rune->getImage()->getCString() : "frame_dark.png";

@@ -54,9 +54,7 @@ bool GemSprite::init()
     m_removeButton = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("unembed_gem"), buttonRect,
                                             getTouchPriority(), this, this, menu_selector(GemSprite::onRemoveClicked));
     for (ButtonLabelTTF* button : {m_embedButton.get(), m_removeButton.get()}) {
-        if (button == nullptr) continue;
-        button->setTextColor(ScreenText::kWhite);
-        ScreenText::fitOneLine(button->getLabel());
+        if (button != nullptr) button->setTextColor(ScreenText::kWhite);
     }
     updateByData();
     return true;
@@ -78,12 +76,12 @@ void GemSprite::updateByData()
     m_icon = MISprite::create(image, m_iconRect, this, 1);
     if (held != nullptr) {
         const auto type = static_cast<int32_t>(held->getParam());
-        ScreenText::setFittedText(m_nameLabel, textOf(held->getName()));
-        ScreenText::setFittedText(m_effectLabel, std::string(Effect::getTypeName(type)) +
+        ScreenText::setText(m_nameLabel, textOf(held->getName()));
+        ScreenText::setText(m_effectLabel, std::string(Effect::getTypeName(type)) +
                                                Effect::formatValue(type, static_cast<int32_t>(held->getSubParam())));
     } else {
-        ScreenText::setFittedText(m_nameLabel, getString("no_gem_embed"));
-        ScreenText::setFittedText(m_effectLabel, getString("no_effect"));
+        ScreenText::setText(m_nameLabel, getString("no_gem_embed"));
+        ScreenText::setText(m_effectLabel, getString("no_effect"));
     }
     if (m_embedButton != nullptr) m_embedButton->setVisible(held == nullptr);
     if (m_removeButton != nullptr) m_removeButton->setVisible(held != nullptr);

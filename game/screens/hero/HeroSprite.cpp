@@ -88,18 +88,9 @@ bool HeroSprite::init()
 
     m_faceRect = CCRect(f / 2, 0.6f, f, 0.8f);
 
-    // The power plate reaches under the portrait's foot: it is drawn above the portrait, which is
-    // made again on every refresh.
-    constexpr int kPowerZOrder = 1;
-    if (MIScale9Sprite* plate =
-            MIScale9Sprite::create("bg_text_8.png", CCRect(0.5f, 0.17f, 1, 0.34f), CCRect(15, 15, 65, 18), this, 1))
-        reorderChild(plate, kPowerZOrder);
+    MIScale9Sprite::create("bg_text_8.png", CCRect(0.5f, 0.17f, 1, 0.34f), CCRect(15, 15, 65, 18), this, 1);
     m_powerLabel = MILabelTTF::create("", 0.17f, CCRect(0.5f, 0.17f, 0.7f, 0.34f), this, 1, 0, 1);
-    if (m_powerLabel != nullptr) {
-        m_powerLabel->enableShadow();
-        m_powerPoints = m_powerLabel->getFontSize();
-        reorderChild(m_powerLabel, kPowerZOrder);
-    }
+    if (m_powerLabel != nullptr) m_powerLabel->enableShadow();
 
     const CCRect barRect(0.6f * f + c / 2, 0.445f, c, 0.25f);
     MISprite::create("bar_bg_1.png", barRect, this, 1);
@@ -143,10 +134,8 @@ void HeroSprite::refreshPower()
     Player* player = Player::sharedPlayer();
     if (m_powerLabel == nullptr || player == nullptr) return;
     CCString* amount = formatAmount(player->calculatePower());
-    // A strong city's power runs longer than the plate: it takes a smaller font.
-    ScreenText::setFittedText(
-        m_powerLabel, safeFormat("%s:%s", getString("power"), amount != nullptr ? amount->getCString() : ""),
-        m_powerPoints);
+    ScreenText::setText(m_powerLabel,
+                        safeFormat("%s:%s", getString("power"), amount != nullptr ? amount->getCString() : ""));
 }
 
 void HeroSprite::updateByData()

@@ -61,7 +61,6 @@ private:
     Retained<HeroFaceSprite> m_face;
     CCRect m_faceRect;
     Retained<MILabelTTF> m_powerLabel;
-    float m_powerPoints = 0;
     Retained<MILabelAtlas> m_vipLabel;
     Retained<MILabelTTF> m_levelLabel;
     Retained<MIProgressTimerEx> m_expBar;

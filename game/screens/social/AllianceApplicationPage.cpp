@@ -1,7 +1,5 @@
 #include "screens/social/AllianceApplicationPage.h"
 
-#include <algorithm>
-
 #include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
@@ -25,8 +23,6 @@ namespace {
 constexpr PlayerRowTags kApplicantTags{AllianceApplicationPage::kFaceTag, AllianceApplicationPage::kLevelTag,
                                        AllianceApplicationPage::kNameTag, AllianceApplicationPage::kVipTag,
                                        AllianceApplicationPage::kVipDigitsTag};
-constexpr float kPowerFont = 0.19f;
-constexpr float kPowerHeight = 0.304f;
 
 }  // namespace
 
@@ -43,14 +39,10 @@ AllianceApplicationPage* AllianceApplicationPage::create(Alliance* alliance, con
 void AllianceApplicationPage::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     m_nameLeft = createPlayerRow(cell, kApplicantTags, 0.01f);
-    // Wide button art would leave the power no room: the buttons keep at most a quarter of the
-    // row each, and the power runs from the portrait's edge (below the level plate) to them.
-    const float b = std::min(0.24f, imageWidthRatio("bg_button_7.png", 0.456f, cell));
-    const float powerLeft = imageWidthRatio("frame_face.png", 0.76f, cell) + 0.03f;
-    const float powerRight = 0.97f - 2 * b;
-    if (MILabelTTF* power = label("", kPowerFont, CCRect((powerLeft + powerRight) / 2, 0.31f, powerRight - powerLeft, kPowerHeight),
-                                  cell, 0, kGreen))
+    const float n = m_nameLeft;
+    if (MILabelTTF* power = label("", 0.19f, CCRect(n + (1 - n) / 2, 0.31f, 1 - n, 0.304f), cell, 0, kGreen))
         power->setTag(kPowerTag);
+    const float b = imageWidthRatio("bg_button_7.png", 0.456f, cell);
     const struct
     {
         const char* key;
@@ -74,8 +66,7 @@ void AllianceApplicationPage::fillCell(CCTableViewCell* cell, CCObject* item)
     if (applicant == nullptr) return;
     fillPlayerRow(cell, kApplicantTags, m_nameLeft, applicant, textOf(applicant->getName()),
                   imageWidthRatio("frame_face.png", 0.76f, cell) / 2 + 0.03f, getTouchPriority());
-    setFittedText(cell, kPowerTag, safeFormat("%s:%s", getString("power"), textOf(formatAmount(applicant->getPower()))),
-                  kPowerFont, kPowerHeight);
+    setTaggedText(cell, kPowerTag, safeFormat("%s:%s", getString("power"), textOf(formatAmount(applicant->getPower()))));
     for (int tag : {kAcceptTag, kDeclineTag}) {
         auto* one = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
         if (one != nullptr && one->getMenuItem() != nullptr) one->getMenuItem()->setUserObject(applicant);

@@ -152,9 +152,8 @@ void AlliancePopupLayer::buildHeader(float p)
     const float b13 = imageWidthRatio("bg_text_13.png", 0.051975f, this);
     MISprite::create("bg_text_13.png", CCRect(x + b13 / 2, 0.813f, b13, 0.051975f), this, 1);
     m_nameLabel = label("", kHeaderFont, CCRect(x + b13 / 2, 0.813f, 0.96f * b13, 0.051975f), this, 0, kWhite, true);
-    ScreenText::fitOneLine(
-        label(safeFormat("%s:%lld", getString("alliance_id"), static_cast<long long>(m_alliance->getId())).c_str(),
-              kHeaderFont, CCRect(x + b13 / 2, 0.76025f, b13, 0.05f), this, 0, kGold, true));
+    label(safeFormat("%s:%lld", getString("alliance_id"), static_cast<long long>(m_alliance->getId())).c_str(), kHeaderFont,
+          CCRect(x + b13 / 2, 0.76025f, b13, 0.05f), this, 0, kGold, true);
 
     // The notice block's plate stands at the right; the level row may run up to it, so that a short
     // name plate still leaves the bar room between the caption and the settings button.
@@ -231,10 +230,7 @@ void AlliancePopupLayer::buildPages(float p)
     for (ListTableView* page : {static_cast<ListTableView*>(m_warPage), static_cast<ListTableView*>(m_applicationPage)}) {
         if (page != nullptr) page->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
-    // Without a backdrop of its own under the gift tab's badge, the gift page keeps clear of it.
-    const float giftLeft = left + tab + badge + 0.005f;
-    m_giftPage = AllianceGiftPage::create(m_alliance, CCRect((giftLeft + areaRight) / 2, 0.389f, areaRight - giftLeft, 0.558f),
-                                          getTouchPriority(), this);
+    m_giftPage = AllianceGiftPage::create(m_alliance, CCRect(cx, 0.389f, w, 0.558f), getTouchPriority(), this);
 
     // The shop area's rows of the alliance group, laid out in the page area.
     auto* shop = new MINode();
@@ -301,7 +297,6 @@ void AlliancePopupLayer::updateByData()
     m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
                                       alliance->getMemberCount(), alliance->getMemberCapacity())
                                .c_str());
-    ScreenText::fitOneLine(m_nameLabel);
     const bool officer = alliance->isCurrentPlayerOfficer();
     if (m_settingsButton != nullptr) m_settingsButton->setVisible(officer);
     if (m_noticeButton != nullptr) m_noticeButton->setVisible(officer);
@@ -323,7 +318,7 @@ void AlliancePopupLayer::updateByData()
     if (shop) {
         Player* me = Player::sharedPlayer();
         if (m_loyaltyLabel != nullptr)
-            ScreenText::setFittedText(
+            ScreenText::setText(
                 m_loyaltyLabel,
                 safeFormat(getString("my_alliance_loyalty"), static_cast<long long>(me != nullptr ? me->getAllianceLoyalty() : 0)));
         return;

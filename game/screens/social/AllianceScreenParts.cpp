@@ -71,23 +71,10 @@ float pictureRow(CCNode* cell, CCRect& pictureRect)
     return q + 0.05f;
 }
 
-void setFittedText(CCNode* cell, int tag, const std::string& text, float font, float boxHeight)
+void setTaggedText(CCNode* cell, int tag, const std::string& text)
 {
     auto* label = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tag));
-    if (label == nullptr) return;
-    // A label of the same font without a box measures the text on one line; glyphs do not
-    // scale quite evenly at small sizes, so the size is measured again until it fits.
-    const float room = 0.95f * label->getDimensions().width;
-    float fraction = font;
-    MILabelTTF* probe = MILabelTTF::create(text.c_str(), fraction, CCRect(0, 0, 0, boxHeight), cell, 0, 1, 1);
-    for (int tries = 0; tries < 4 && room > 0; ++tries) {
-        const float width = probe->getContentSize().width + 2;
-        if (width <= room) break;
-        fraction *= 0.98f * room / width;
-        probe = MILabelTTF::create(text.c_str(), fraction, CCRect(0, 0, 0, boxHeight), cell, 0, 1, 1);
-    }
-    if (probe->getFontSize() != label->getFontSize()) label->setFontSize(probe->getFontSize());
-    if (text != label->getString()) label->setString(text.c_str());
+    if (label != nullptr && text != label->getString()) label->setString(text.c_str());
 }
 
 void removeTagged(CCNode* parent, int tag)

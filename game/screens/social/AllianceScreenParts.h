@@ -39,9 +39,8 @@ void rowBackground(CCNode* cell);
 // The row background with a picture's place at its left (a quality frame's size), the rectangle
 // returned through pictureRect; returns the x where the row's texts and plates start.
 float pictureRow(CCNode* cell, CCRect& pictureRect);
-// Sets a row label's text, its font (the fraction and box height it was made with) shrunk so
-// that the text stays on one line of its box: names and translations can be long.
-void setFittedText(CCNode* cell, int tag, const std::string& text, float font, float boxHeight);
+// Sets the text of the row's label of that tag, if any.
+void setTaggedText(CCNode* cell, int tag, const std::string& text);
 // Removes the child of that tag, if any.
 void removeTagged(CCNode* parent, int tag);
 // Registers "face_alliance_%d.png" for every portrait id.

@@ -20,7 +20,6 @@
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/AllianceScreenParts.h"
@@ -70,7 +69,7 @@ bool AllianceSettingsPopupLayer::show(int argument)
         button("bg_button_7.png", "change", CCRect(changeX, y, b, kSettingsRow), getTouchPriority(), this, this, handler, kWhite);
     };
     label(getString("alliance_name"), kSettingsFont, CCRect(0.5f, 0.69145f, cw, kSettingsRow), this, 0, kWhite);
-    m_nameLabel = label("", kSettingsFont, CCRect(0.5f, 0.69145f, cw / 2, kSettingsRow), this, 1, kWhite);
+    m_nameLabel = label("", kSettingsFont, CCRect(0.5f, 0.69145f, cw, kSettingsRow), this, 1, kWhite);
     changeButton(0.69145f, menu_selector(AllianceSettingsPopupLayer::onChangeName));
 
     label(getString("alliance_portrait"), kSettingsFont, CCRect(0.5f, 0.5854f, cw, kSettingsRow), this, 0, kWhite);
@@ -81,8 +80,7 @@ bool AllianceSettingsPopupLayer::show(int argument)
 
     const float t = imageWidthRatio("bg_text_11.png", 0.05775f, this);
     MISprite::create("bg_text_11.png", CCRect(0.5f, 0.412f, t, 0.05775f), this, 1);
-    // The heading's plate is as long as its art: a longer word takes a smaller font.
-    ScreenText::fitOneLine(label(getString("recruit_settings"), 0.03465f, CCRect(0.5f, 0.412f, t, 0.05775f), this, 1, kWhite));
+    label(getString("recruit_settings"), 0.03465f, CCRect(0.5f, 0.412f, t, 0.05775f), this, 1, kWhite);
 
     const float r = imageWidthRatio("button_on.png", kSettingsRow, this);
     const CCRect openRadio(left + r / 2, 0.3155f, r, kSettingsRow);

@@ -1,7 +1,5 @@
 #include "screens/social/AllianceSprite.h"
 
-#include <algorithm>
-
 #include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
@@ -15,7 +13,6 @@
 #include "protocol/alliance/ProtocolAllianceJoin.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/social/AllianceScreenParts.h"
@@ -51,10 +48,8 @@ void AllianceSprite::build(const CCRect& touchRect)
     MISprite::create("bg_text_9.png", CCRect(x + b9 / 2, 0.69f, b9, 0.38f), this, 1);
     m_levelLabel = MILabelTTF::createWithNumber(0, 0.19f, CCRect(x + b9 / 2, 0.69f, b9, 0.38f), this, 3, 1, 1, 1);
     const float n = x + b9 + 0.01f;
-    // The light name is read on its dark plate, so it keeps to the plate's end.
-    const float nameRight = std::max(x + b9 / 2 + b1, n + 0.05f);
-    m_nameLabel = label("", 0.2128f, CCRect((n + nameRight) / 2, 0.69f, nameRight - n, 0.304f), this, 0, kWhite, true);
-    m_leaderLabel = label("", 0.2128f, CCRect(0.5f, 0.69f, 0.98f, 0.304f), this, 2, kBrown);
+    m_nameLabel = label("", 0.2128f, CCRect(n + (0.99f - n) / 2, 0.69f, 0.99f - n, 0.304f), this, 0, kWhite, true);
+    m_leaderLabel = label("", 0.2128f, CCRect(0.49f, 0.69f, 1.0f, 0.304f), this, 2, kBrown);
     const float b = imageWidthRatio("bg_button_2.png", 0.5168f, this);
     // Up to the mail button.
     const float recruitRight = 0.97f - 2 * b;
@@ -92,7 +87,6 @@ void AllianceSprite::updateByData()
         m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
                                           alliance->getMemberCount(), alliance->getMemberCapacity())
                                    .c_str());
-    if (m_nameLabel != nullptr) ScreenText::fitOneLine(m_nameLabel);
     Player* leader = alliance->getLeader();
     if (m_leaderLabel != nullptr)
         m_leaderLabel->setString(leader != nullptr
@@ -104,7 +98,6 @@ void AllianceSprite::updateByData()
                 ? getString("apply_recruitment")
                 : safeFormat("%s%lld", getString("recruitment_factor"), static_cast<long long>(alliance->getRecruitmentFactor()))
                       .c_str());
-    if (m_recruitLabel != nullptr) ScreenText::fitOneLine(m_recruitLabel);
 }
 
 void AllianceSprite::onJoin(CCObject*)

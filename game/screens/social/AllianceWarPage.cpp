@@ -1,7 +1,5 @@
 #include "screens/social/AllianceWarPage.h"
 
-#include <algorithm>
-
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
@@ -22,10 +20,6 @@ using namespace AllianceScreenParts;
 namespace {
 
 constexpr int32_t kWonderDefence = 5;
-constexpr float kWarTitleFont = 0.1824f;
-constexpr float kWarTitleHeight = 0.304f;
-constexpr float kWarDetailFont = 0.21432f;
-constexpr float kWarDetailHeight = 0.456f;
 
 }  // namespace
 
@@ -44,12 +38,11 @@ void AllianceWarPage::createCellItems(CCTableViewCell* cell, CCArray*)
     const float left = pictureRow(cell, m_imageRect);
     if (MISprite* frame = MISprite::create("frame_quality_0.png", m_imageRect, cell, 0)) cell->addChild(frame, 1);
     const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
-    // The title takes the row's room rather than the plate's width, its dark plate with it.
-    const float room = std::max(b, 0.97f - left);
-    MISprite::create("bg_text_1.png", CCRect(left + room / 2, 0.728f, room, 0.304f), cell, 1);
-    if (MILabelTTF* title = label("", kWarTitleFont, CCRect(left + room / 2, 0.728f, room, kWarTitleHeight), cell, 0, kWhite, true))
+    const float x = left + b / 2;
+    MISprite::create("bg_text_1.png", CCRect(x, 0.728f, b, 0.304f), cell, 1);
+    if (MILabelTTF* title = label("", 0.1824f, CCRect(x, 0.728f, 0.98f * b, 0.304f), cell, 0, kWhite, true))
         title->setTag(kTitleTag);
-    if (MILabelTTF* detail = label("", kWarDetailFont, CCRect(left + room / 2, 0.348f, room, kWarDetailHeight), cell, 0, kGreen))
+    if (MILabelTTF* detail = label("", 0.21432f, CCRect(x, 0.348f, 0.98f * b, 0.456f), cell, 0, kGreen))
         detail->setTag(kDetailTag);
 }
 
@@ -60,8 +53,8 @@ void AllianceWarPage::fillCell(CCTableViewCell* cell, CCObject* item)
     if (army == nullptr) return;
     const char* image = army->isIncoming() ? "bg_rally_duration_none.png" : "bg_rally_defensive.png";
     if (MISprite* sprite = MISprite::create(image, m_imageRect, cell, 1)) sprite->setTag(kImageTag);
-    setFittedText(cell, kTitleTag, textOf(army->getLocationText()), kWarTitleFont, kWarTitleHeight);
-    setFittedText(cell, kDetailTag, textOf(army->getAmountText()), kWarDetailFont, kWarDetailHeight);
+    setTaggedText(cell, kTitleTag, textOf(army->getLocationText()));
+    setTaggedText(cell, kDetailTag, textOf(army->getAmountText()));
 }
 
 void AllianceWarPage::onItemTouched(CCNode*, CCObject* item)

@@ -12,7 +12,6 @@
 #include "model/mail/MailReconResult.h"
 #include "model/mail/MailReward.h"
 #include "model/rewards/Reward.h"
-#include "model/rewards/RewardResource.h"
 #include "screens/common/TextOf.h"
 #include "screens/social/MailCombatResultSprite.h"
 #include "screens/social/MailReconResultSprite.h"
@@ -83,11 +82,7 @@ float addRewardRow(MINode* node, CCArray* rewards, float y, float step, float fo
     for (unsigned int i = 0; rewards != nullptr && i < rewards->count(); ++i) {
         auto* reward = dynamic_cast<Reward*>(rewards->objectAtIndex(i));
         if (reward == nullptr) continue;
-        // A resource is drawn 1.3 times the size it is given: given less, it fills its place and
-        // stays clear of its neighbours, the texts above and the view's edge.
-        const float scale = dynamic_cast<RewardResource*>(reward) != nullptr ? 1 / 1.3f : 1.0f;
-        RewardSprite::create(reward, CCRect(x, y, k * scale, kRewardHeight * scale), node->getTouchPriority(), node,
-                             nullptr, nullptr);
+        RewardSprite::create(reward, CCRect(x, y, k, kRewardHeight), node->getTouchPriority(), node, nullptr, nullptr);
         const char* amount = textOf(reward->getAmountText());
         const float amountHeight = textHeightRatio(amount, fontFraction, k, node);
         const float amountTop = y - kRewardHeight / 2 - 0.03f;

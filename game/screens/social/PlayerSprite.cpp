@@ -103,9 +103,7 @@ void PlayerSprite::refresh()
         }
     }
 
-    // A long alliance name takes a smaller font rather than run past the card's line.
-    ScreenText::setFittedText(m_allianceLabel,
-                              safeFormat("%s:%s", getString("alliance"), textOf(m_player->getAllianceName())));
+    ScreenText::setText(m_allianceLabel, safeFormat("%s:%s", getString("alliance"), textOf(m_player->getAllianceName())));
 }
 
 void PlayerSprite::setPlayer(Player* player)

@@ -1,6 +1,5 @@
 #include "screens/city/war/PrisonerTableView.h"
 
-
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "data/VIP.h"

@@ -5,7 +5,9 @@
 #include "data/items/Shop.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/MIProgressTimerEx.h"
+#include "framework/ui/MIScale9Sprite.h"
 #include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "protocol/city/ProtocolPrisonerSelfQuery.h"
@@ -45,23 +47,36 @@ TEST_F(HeroSpriteTest, ShowsLevelVipAndPower)
     EXPECT_EQ(sprite->getVipLabel()->getNumber(), 0);
 }
 
-TEST_F(HeroSpriteTest, APowerOfManyDigitsStaysInsideItsPlateAndAShortOneTakesTheFullFontBack)
+TEST_F(HeroSpriteTest, ThePowerKeepsItsFontForAnyNumberOfDigitsAndLiesUnderThePortrait)
 {
-    // A badge too narrow for the power at the full font.
+    // A narrow badge, where a strong city's power runs longer than the plate.
     HeroSprite* sprite = HeroSprite::create(CCRect(0.3f, 0.8f, 0.15f, 0.3f), -1, screen);
     MILabelTTF* label = sprite->getPowerLabel();
-    const float full = label->getFontSize();
-    auto oneLineWidth = [&] {
-        return CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize())->getContentSize().width;
-    };
-    setPlayerBuildingLevel(1, 400000);
-    sprite->updateByData();
-    EXPECT_LT(label->getFontSize(), full) << label->getString();
-    EXPECT_LE(oneLineWidth(), label->getDimensions().width);
+    const float font = 0.17f * sprite->getContentSize().height * g_globalFontScale;
+    for (int level : {400000, 1}) {
+        SCOPED_TRACE(level);
+        setPlayerBuildingLevel(1, level);
+        sprite->updateByData();
+        EXPECT_FLOAT_EQ(label->getFontSize(), font) << label->getString();
+        EXPECT_FLOAT_EQ(label->getDimensions().width, 0.7f * sprite->getContentSize().width);
+    }
 
-    Player::sharedPlayer()->getBuildings()->removeAllObjects();
+    // The portrait, made again on every refresh, is drawn over the plate and its label.
     sprite->updateByData();
-    EXPECT_FLOAT_EQ(label->getFontSize(), full) << label->getString();
+    sprite->sortAllChildren();
+    CCArray* children = sprite->getChildren();
+    const unsigned int face = children->indexOfObject(sprite->getFace());
+    const unsigned int power = children->indexOfObject(label);
+    EXPECT_LE(label->getZOrder(), sprite->getFace()->getZOrder());
+    EXPECT_LT(power, face);
+    for (unsigned int i = 0; i < face; ++i) {
+        auto* plate = dynamic_cast<MIScale9Sprite*>(children->objectAtIndex(i));
+        if (plate != nullptr) {
+            EXPECT_LE(plate->getZOrder(), sprite->getFace()->getZOrder());
+        }
+    }
+    for (unsigned int i = face + 1; i < children->count(); ++i)
+        EXPECT_EQ(dynamic_cast<MIScale9Sprite*>(children->objectAtIndex(i)), nullptr) << "a plate over the portrait";
 }
 
 TEST_F(HeroSpriteTest, SkillPointTagBlinksOnlyWhilePointsAreUnspent)

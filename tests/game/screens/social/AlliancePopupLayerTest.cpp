@@ -12,6 +12,7 @@
 #include "framework/ui/ToastSprite.h"
 #include "game/screens/social/AllianceTestSupport.h"
 #include "data/items/ShopItem.h"
+#include "model/Hero.h"
 #include "model/alliance/AllianceGift.h"
 #include "protocol/alliance/ProtocolAllianceChangeRecruitType.h"
 #include "scene/extensions/CCTableViewCell.h"
@@ -27,9 +28,11 @@
 #include "screens/social/AlliancePopupLayer.h"
 #include "screens/social/AllianceReinforcementPopupLayer.h"
 #include "screens/social/AllianceSettingsPopupLayer.h"
+#include "screens/social/AllianceSprite.h"
 #include "screens/social/AllianceTableView.h"
 #include "screens/social/AllianceWarPage.h"
 #include "screens/social/NoAlliancePopupLayer.h"
+#include "screens/social/PlayerSprite.h"
 #include "screens/social/SetAllianceTitlePopupLayer.h"
 #include "support/ScreenSnapshot.h"
 
@@ -657,3 +660,116 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
 }
 
 }  // namespace
+
+TEST_F(AlliancePopupLayerTest, LongNamesKeepTheFontsTheirScreensGiveAndWrapInTheirBoxes)
+{
+    const std::string longName = "The Most Honourable Company of the Northern Marches";
+    Info i;
+    i.name = longName;
+    AlliancePopupLayer* popup = openAlliance(1, {1}, i);
+    ASSERT_NE(popup, nullptr);
+    answerTab(popup, "alliance_gift", giftReply({gift(11, 3600000, 0, longName)}));
+    CCTableViewCell* giftRow = rowOf(popup->getGiftPage()->getTable(), 0);
+    ASSERT_NE(giftRow, nullptr);
+
+    AllianceSprite* entry = AllianceSprite::create(popup->getAlliance(), CCRect(0.5f, 0.5f, 0.4f, 0.12f), CCRect(), 0, screen);
+    Player* member = Player::create();
+    member->setName(CCString::create("Pip"));
+    member->setAllianceName(CCString::create(longName.c_str()));
+    Hero* hero = Hero::create();
+    hero->setId(3);
+    member->setHero(hero);
+    hero->release();
+    PlayerSprite* card = PlayerSprite::create(member, CCRect(0.5f, 0.3f, 0.3f, 0.1f), 0, screen);
+    member->release();
+    // Every font is a fraction of its parent's height.
+    const struct
+    {
+        const char* name;
+        MILabelTTF* label;
+        float fraction;
+        CCNode* parent;
+    } cases[] = {
+        {"alliance popup's name", popup->getNameLabel(), 0.0364f, popup},
+        {"alliance list entry's name", entry->getNameLabel(), 0.2128f, entry},
+        {"player card's alliance line", card->getAllianceLabel(), 0.2f, card},
+        {"gift row's buyer", dynamic_cast<MILabelTTF*>(giftRow->getChildByTag(AllianceGiftTableView::kBuyerTag)), 0.1824f, giftRow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.label, nullptr);
+        EXPECT_NE(std::string(c.label->getString()).find(longName), std::string::npos) << c.label->getString();
+        EXPECT_FLOAT_EQ(c.label->getFontSize(), c.fraction * c.parent->getContentSize().height * g_globalFontScale);
+    }
+}
+
+TEST_F(AlliancePopupLayerTest, GiftWarAndApplicationRowsStandAtTheirRectangles)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    answerTab(popup, "alliance_gift", giftReply({gift(11, 3600000)}));
+    answerTab(popup, "war", badges(1, 0, 0).add(Wire().i32(0).i32(1).add(warArmy(7, 70)).i32(0).i32(0)));
+    answerTab(popup, "application", badges(0, 1, 0).i32(1).add(summary(41, "Ash").str("").i64(5400)));
+    CCTableViewCell* giftRow = rowOf(popup->getGiftPage()->getTable(), 0);
+    CCTableViewCell* warRow = rowOf(popup->getWarPage(), 0);
+    CCTableViewCell* applicationRow = rowOf(popup->getApplicationPage(), 0);
+    ASSERT_NE(giftRow, nullptr);
+    ASSERT_NE(warRow, nullptr);
+    ASSERT_NE(applicationRow, nullptr);
+
+    // Rectangles in fractions of the row: centre x, width (0 for a label without a box).
+    const auto rectOf = [](CCNode* node, CCNode* row) {
+        const CCSize size = row->getContentSize();
+        CCRect box = node->boundingBox();
+        if (auto* label = dynamic_cast<MILabelTTF*>(node)) {
+            const float width = label->getDimensions().width;
+            const float left = label->getPositionX() - label->getAnchorPoint().x * width;
+            box = CCRect(left, box.origin.y, width, box.size.height);
+        }
+        return std::make_pair((box.getMinX() + box.size.width / 2) / size.width, box.size.width / size.width);
+    };
+    const auto byTag = [](CCNode* row, int tag) { return row->getChildByTag(tag); };
+    const float q = imageWidthRatio("frame_quality_0.png", 0.855f, giftRow);
+    const float b = imageWidthRatio("bg_text_1.png", 0.304f, giftRow);
+    const float x = q + 0.05f + b / 2;
+    const float claim = imageWidthRatio("bg_button_7.png", 0.4408f, giftRow);
+    const float face = imageWidthRatio("frame_face.png", 0.76f, applicationRow);
+    const float n = face + 0.03f + imageWidthRatio("bg_text_9.png", 0.38f, applicationRow) + 0.01f;
+    const float button = imageWidthRatio("bg_button_7.png", 0.456f, applicationRow);
+    const struct
+    {
+        const char* name;
+        CCNode* node;
+        CCNode* row;
+        float centre;
+        float width;
+    } cases[] = {
+        {"gift description", byTag(giftRow, AllianceGiftTableView::kDescriptionTag), giftRow, x, 0.98f * b},
+        {"gift time", byTag(giftRow, AllianceGiftTableView::kTimeTag), giftRow, 0.97f - 0.49f * b, 0.98f * b},
+        {"gift buyer", byTag(giftRow, AllianceGiftTableView::kBuyerTag), giftRow, x, 0.98f * b},
+        {"gift claim", byTag(giftRow, AllianceGiftTableView::kClaimTag), giftRow, 0.97f - claim / 2, claim},
+        {"war title", byTag(warRow, AllianceWarPage::kTitleTag), warRow, x, 0.98f * b},
+        {"war detail", byTag(warRow, AllianceWarPage::kDetailTag), warRow, x, 0.98f * b},
+        {"application decline", byTag(applicationRow, AllianceApplicationPage::kDeclineTag), applicationRow, 0.99f - button / 2,
+         button},
+        {"application accept", byTag(applicationRow, AllianceApplicationPage::kAcceptTag), applicationRow,
+         0.98f - 1.5f * button, button},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.node, nullptr);
+        const auto [centre, width] = rectOf(c.node, c.row);
+        // Labels take whole points.
+        EXPECT_NEAR(centre, c.centre, 3e-3);
+        EXPECT_NEAR(width, c.width, 3e-3);
+    }
+    // The applicant's power starts where the name does.
+    auto* power = dynamic_cast<MILabelTTF*>(byTag(applicationRow, AllianceApplicationPage::kPowerTag));
+    ASSERT_NE(power, nullptr);
+    EXPECT_NEAR(power->boundingBox().getMinX() / applicationRow->getContentSize().width, n, 1e-3);
+    // The gift page fills the page area, whose middle 96 % the other pages take.
+    const CCRect giftPage = popup->getGiftPage()->boundingBox();
+    const CCRect warPage = popup->getWarPage()->boundingBox();
+    EXPECT_NEAR(giftPage.getMinX() + giftPage.size.width / 2, warPage.getMinX() + warPage.size.width / 2, 0.5f);
+    EXPECT_NEAR(giftPage.size.width * 0.96f, warPage.size.width, 0.5f);
+}

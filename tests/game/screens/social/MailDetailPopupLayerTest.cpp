@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "framework/MISafeFormat.h"
@@ -233,3 +235,20 @@ TEST_F(MailDetailPopupLayerTest, BlockingTheSenderClosesTheMailAndMarksHimBlocke
 }
 
 }  // namespace
+
+TEST_F(MailDetailPopupLayerTest, RewardIconsOfAnyKindTakeTheBoxOfAQualityFrame)
+{
+    MailDetailPopupLayer* popup = open(mail(1, "", "", "Spoils", rewards(false)));
+    const std::vector<RewardSprite*> pictures = nodesOf<RewardSprite>(popup);
+    ASSERT_EQ(pictures.size(), 2u);
+    // The body is 0.357696 of the popup high at first; a reward is 0.4 of that high and as wide as a
+    // quality frame of that height.
+    const float height = 0.4f * 0.357696f * popup->getContentSize().height;
+    CCTexture2D* frame = CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png");
+    ASSERT_NE(frame, nullptr);
+    const float width = height * frame->getContentSize().width / frame->getContentSize().height;
+    for (RewardSprite* picture : pictures) {
+        EXPECT_NEAR(picture->getContentSize().height, height, 0.5f);
+        EXPECT_NEAR(picture->getContentSize().width, width, 0.5f);
+    }
+}
