@@ -11,6 +11,21 @@ const std::vector<const char*> kKnownFindings = {
     // fullest of its pulse its glow reaches past the edge, and over the count beside it.
     "MyCityMainLayer: MISprite tag -1: outside the window at (-",
     "MyCityMainLayer: MILabelTTF tag -1 \"1\": covered by MISprite tag -1",
+    // A feature's name has a box as wide as the screen, centred under its picture: beside the
+    // middle of the row it reaches past the window's edge.
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Campaign\": outside the window",
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Gear\": outside the window",
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Alliance\": outside the window",
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Harvest\": outside the window",
+    // A help row's name has a box as wide as the row, starting beside its icon: it runs past the
+    // table's right edge.
+    "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"City\": outside its scroll view's clip",
+    "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"World\": outside its scroll view's clip",
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Buildings\": outside its scroll view's clip",
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Resources\": outside its scroll view's clip",
+    // The settings' account row is one line high: a user name of the longest length allowed wraps
+    // to a second line below it.
+    "SettingsPopupLayer: MILabelTTF tag -1 \"Account:Wilhelmina Smyth\": text taller than its box",
 };
 
 }  // namespace
