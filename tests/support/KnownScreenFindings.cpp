@@ -23,9 +23,13 @@ const std::vector<const char*> kKnownFindings = {
     "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"World\": outside its scroll view's clip",
     "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Buildings\": outside its scroll view's clip",
     "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Resources\": outside its scroll view's clip",
+    // A quest's or event's title has the width of its plate at the row's full font: our sample
+    // descriptions run to a second line below the plate.
+    "QuestListPopupLayer: MILabelTTF tag 6301023 \"",
+    "EventListPopupLayer: MILabelTTF tag 6701023 \"",
     // The settings' account row is one line high: a user name of the longest length allowed wraps
     // to a second line below it.
-    "SettingsPopupLayer: MILabelTTF tag -1 \"Account:Wilhelmina Smyth\": text taller than its box",
+    "SettingsPopupLayer: MILabelTTF tag -1 \"Account:MAXIMILIAN WOLFE\": text taller than its box",
 };
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(OtherScreensLabelTest, EachLabelHasItsBoxAndFontWhateverItsText)
         {"the settings' user name",
          [&] {
              Account* account = Account::create();
-             account->setUsername(CCString::create("Wilhelmina Smyth"));
+             account->setUsername(CCString::create("MAXIMILIAN WOLFE"));
              account->setServerId(1);
              AccountCache::sharedAccountCache()->getAccounts()->addObject(account);
              AccountCache::sharedAccountCache()->setCurrentAccount(account);
@@ -195,8 +195,9 @@ TEST_F(OtherScreensLabelTest, EachLabelHasItsBoxAndFontWhateverItsText)
         const CCSize parent = placed.label->getParent()->getContentSize();
         EXPECT_NEAR(placed.label->getPositionX(), placed.rect.origin.x * parent.width, 0.5f);
         EXPECT_NEAR(placed.label->getPositionY(), placed.rect.origin.y * parent.height, 0.5f);
-        if (placed.rect.size.width > 0)
+        if (placed.rect.size.width > 0) {
             EXPECT_NEAR(placed.label->getDimensions().width, placed.rect.size.width * parent.width, 0.5f);
+        }
         EXPECT_NEAR(placed.label->getDimensions().height, placed.rect.size.height * parent.height, 0.5f);
         EXPECT_NEAR(placed.label->getFontSize(), placed.font * parent.height * g_globalFontScale, 0.01f);
         placed.popup->onCloseButton();
