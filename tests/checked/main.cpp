@@ -20,7 +20,8 @@ namespace {
 // every fault found is logged as "screen check: <fault>", then "screen checked: <tag> <class>"
 // tells that the look is over (logged at each showing, though a screen of a class already looked
 // over is not looked over again); with BRENNMAR_SNAPSHOTS set a picture of the screen goes there.
-// "text field editing" tells that a field has taken the keyboard: keys sent before it go nowhere.
+// "text field editing" tells that a field has taken the keyboard: keys sent before it go nowhere;
+// "text field done" that no field edits any more.
 class CheckedScreens
 {
 public:
@@ -33,7 +34,7 @@ public:
     {
         EAGLView* view = EAGLView::sharedEGLView();
         EAGLSubview* editing = view != nullptr ? view->firstResponderSubview() : nullptr;
-        if (editing != m_editing && editing != nullptr) CCLog("text field editing");
+        if (editing != m_editing) CCLog(editing != nullptr ? "text field editing" : "text field done");
         m_editing = editing;
         // A refresh of the run loop need not draw: only drawn frames count, told by the director's
         // scheduler, which runs once a frame.

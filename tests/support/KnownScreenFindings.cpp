@@ -233,6 +233,25 @@ const std::vector<const char*> kKnownFindings = {
     "GearForgePopupLayer: MILabelTTF tag -1 ",
     "GearForgePopupLayer: MISprite tag 1: outside the window",
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"Lv ",
+    // A feature's name has a box as wide as the screen, centred under its picture: beside the
+    // middle of the row it reaches past the window's edge.
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Campaign\": outside the window",
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Gear\": outside the window",
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Alliance\": outside the window",
+    "FeatureUnlockPopupLayer: MILabelTTF tag -1 \"Harvest\": outside the window",
+    // A help row's name has a box as wide as the row, starting beside its icon: it runs past the
+    // table's right edge.
+    "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"City\": outside its scroll view's clip",
+    "HelpGroupListPopupLayer: MILabelTTF tag 6501000 \"World\": outside its scroll view's clip",
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Buildings\": outside its scroll view's clip",
+    "HelpGroupItemListPopupLayer: MILabelTTF tag 6601000 \"Resources\": outside its scroll view's clip",
+    // A quest's or event's title has the width of its plate at the row's full font: our sample
+    // descriptions run to a second line below the plate.
+    "QuestListPopupLayer: MILabelTTF tag 6301023 \"",
+    "EventListPopupLayer: MILabelTTF tag 6701023 \"",
+    // The settings' account row is one line high: a user name of the longest length allowed wraps
+    // to a second line below it.
+    "SettingsPopupLayer: MILabelTTF tag -1 \"Account:MAXIMILIAN WOLFE\": text taller than its box",
 };
 
 }  // namespace

@@ -337,12 +337,11 @@ void EAGLView::touchesCancelled(const EAGLTouch* touches, int count)
 
 void EAGLView::forwardTouches(const EAGLTouch* touches, int count, int phase)
 {
+    // While the keyboard is up the engine sees no touch: one that starts only ends the edit, the
+    // field keeping its text, and the keyboard closes.
     if (isKeyboardShown_) {
-        if (phase != kBegan) return;
-        // The touch ends the edit that kept the keyboard up, keeping its text, and then goes on to
-        // the engine like any other: a tap on another field starts editing that one at once.
-        handleTouchesAfterKeyboardShow();
-        if (isKeyboardShown_) return;
+        if (phase == kBegan) handleTouchesAfterKeyboardShow();
+        return;
     }
 
     int64_t ids[kMaxTouchesPerEvent] = {};

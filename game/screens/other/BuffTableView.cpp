@@ -40,7 +40,6 @@ void BuffTableView::createCellItems(CCTableViewCell* cell, CCArray*)
         name->setColor(ScreenText::kWhite);
         name->enableShadow();
         name->setTag(kNameTag);
-        m_namePoints = name->getFontSize();
     }
     if (MILabelTTF* status = MILabelTTF::create("", 0.20125f, CCRect(x + s / 2 + 0.01f, 0.275f, s, 0.575f), cell, 1, 0, 1))
         status->setTag(kStatusTag);
@@ -65,18 +64,14 @@ void BuffTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     EffectData* running = BuffPopupLayer::runningBoost(effect);
     if (running != nullptr) {
         const char* value = Effect::formatValue(effect, running->getParam());
-        ScreenText::setFittedText(name, *value != '\0' ? safeFormat("%s:%s", effectName, value) : std::string(effectName),
-                                m_namePoints);
+        ScreenText::setText(name, *value != '\0' ? safeFormat("%s:%s", effectName, value) : std::string(effectName));
         ScreenText::setText(status, safeFormat(getString("time_last"), ScreenText::clockText(running->getRemainingTime()).c_str()));
         status->setColor(kRunningColour);
     } else {
-        ScreenText::setFittedText(name, effectName, m_namePoints);
+        ScreenText::setText(name, effectName);
         ScreenText::setText(status, textOf(boost->getDescription()));
         status->setColor(ScreenText::kBrown);
     }
-    // The label stands a little right of its plate: the text keeps as much clear of the plate's right end.
-    const float plate = imageWidthRatio("bg_text_1.png", 0.3f, cell);
-    if (plate > 0.02f) ScreenText::fitOneLine(name, (plate - 0.02f) / plate);
 }
 
 void BuffTableView::onItemTouched(CCNode*, CCObject* item)

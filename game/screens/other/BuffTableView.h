@@ -19,7 +19,4 @@ public:
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;
     void fillCell(CCTableViewCell* cell, CCObject* item) override;
     void onItemTouched(CCNode* node, CCObject* item) override;
-
-private:
-    float m_namePoints = 0;
 };

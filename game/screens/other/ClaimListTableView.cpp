@@ -40,11 +40,10 @@ void ClaimListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float b = imageWidthRatio(kClaimPlate, 0.3f, cell);
     const float d = a + 0.035f;
     if (MISprite* plate = MISprite::create(kClaimPlate, CCRect(b / 2 + d, 0.725f, b, 0.3f), cell, 0)) cell->addChild(plate, 1);
-    // The text starts 0.01 inside the plate and keeps as far from its right end.
-    if (MILabelTTF* name = MILabelTTF::create("", 0.2f, CCRect(b / 2 + d, 0.725f, b - 0.02f, 0.3f), cell, 0, 0, 1)) {
+    if (MILabelTTF* name = MILabelTTF::create("", 0.2f, CCRect(b / 2 + d + 0.01f, 0.725f, b, 0.3f), cell, 0, 0, 1)) {
+        name->setColor(ScreenText::kWhite);
         name->enableShadow();
         name->setTag(m_tags.name);
-        m_namePoints = name->getFontSize();
         cell->addChild(name, 1);
     }
     if (MILabelTTF* counter = MILabelTTF::create("", 0.2f, CCRect(0.975f - b / 2, 0.725f, b, 0.3f), cell, 0, 2, 1)) {
@@ -101,8 +100,7 @@ void ClaimListTableView::setIcon(CCTableViewCell* cell, const char* image)
 
 void ClaimListTableView::setName(CCTableViewCell* cell, const char* text)
 {
-    ScreenText::setFittedText(dynamic_cast<MILabelTTF*>(cell->getChildByTag(m_tags.name)), text != nullptr ? text : "",
-                            m_namePoints);
+    ScreenText::setText(dynamic_cast<MILabelTTF*>(cell->getChildByTag(m_tags.name)), text != nullptr ? text : "");
 }
 
 void ClaimListTableView::setCounter(CCTableViewCell* cell, const char* text)

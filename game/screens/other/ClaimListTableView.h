@@ -54,5 +54,4 @@ private:
     void onGoToClicked(CCObject* sender);
 
     Tags m_tags;
-    float m_namePoints = 0;
 };

@@ -10,7 +10,6 @@
 #include "framework/ui/MISprite.h"
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCRotateBy.h"
-#include "screens/common/ScreenText.h"
 
 namespace {
 
@@ -74,12 +73,9 @@ bool FeatureUnlockPopupLayer::show(int argument)
             // A picture the bundle lacks stays an empty sprite; the name still shows.
             if (*imageOf(feature) != '\0') MISprite::create(imageOf(feature), rect, this, 1);
             CCString* name = feature->getName();
-            // A screen-wide box would run off the window beside the middle: the name keeps to
-            // its picture's column and shrinks to fit it.
             MILabelTTF* label = MILabelTTF::create(name != nullptr ? name->getCString() : "", 0.04f,
-                                                   CCRect(x, 0.31f, w + kPictureGap, 0.08f), this, 1, 1, 1);
+                                                   CCRect(x, 0.31f, 1.0f, 0.08f), this, 1, 1, 1);
             label->enableOutline();
-            ScreenText::fitOneLine(label);
         }
     }
 

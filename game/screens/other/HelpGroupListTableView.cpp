@@ -19,10 +19,7 @@ void HelpGroupListTableView::createCellItems(CCTableViewCell* cell, CCArray* /*i
 {
     const float a = imageWidthRatio(kIcon, 0.8f, cell);
     MISprite::create(kIcon, CCRect(a / 2 + 0.05f, 0.5f, a, 0.8f), cell, 1);
-    // From the icon to the row's right end, inside the table's clip.
-    const float left = a + 0.1f;
-    const float width = 0.95f - left;
-    MILabelTTF* label = MILabelTTF::create("", 0.4f, CCRect(left + width / 2, 0.5f, width, 1.0f), cell, 1, 0, 1);
+    MILabelTTF* label = MILabelTTF::create("", 0.4f, CCRect(a + 0.55f, 0.5f, 1.0f, 1.0f), cell, 1, 0, 1);
     label->setColor(ccColor3B{255, 204, 17});
     label->setTag(getLabelTag());
 }

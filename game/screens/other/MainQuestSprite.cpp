@@ -1,10 +1,5 @@
 #include "screens/other/MainQuestSprite.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "core/CCDirector.h"
-
 #include "data/quests/Quest.h"
 #include "data/quests/QuestData.h"
 #include "framework/MIUtils.h"
@@ -95,8 +90,6 @@ void MainQuestSprite::build()
                                                           CCDelayTime::create(0.68f), CCFadeOut::create(0.66f),
                                                           CCFadeIn::create(0.66f), CCDelayTime::create(0.68f), nullptr),
         nullptr)));
-    m_shineScaleX = m_shine->getScaleX();
-    m_shineScaleY = m_shine->getScaleY();
     m_shine->setVisible(false);
     m_shine->pauseSchedulerAndActions();
     if (MIMenuItemImage* touch = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
@@ -137,7 +130,6 @@ void MainQuestSprite::updateByData()
         placeLeftAt(m_chest, x);
         const float centre = x + m_chest->boundingBox().size.width / 2;
         m_shine->setPosition(CCPoint(centre, m_chest->getPositionY()));
-        fitShine();
         if (!m_shine->isVisible()) {
             m_shine->setVisible(true);
             m_shine->resumeSchedulerAndActions();
@@ -152,36 +144,6 @@ void MainQuestSprite::updateByData()
             m_shine->setVisible(false);
         }
     }
-}
-
-void MainQuestSprite::onEnter()
-{
-    MINode::onEnter();
-    fitShine();
-}
-
-// The shine turns around the chest: its corners reach half its diagonal from the chest's centre.
-// In the world map's top row that would run past the window's top edge, so there it takes the
-// largest size that keeps inside the window.
-void MainQuestSprite::fitShine()
-{
-    if (m_shine == nullptr) return;
-    m_shine->setScaleX(m_shineScaleX);
-    m_shine->setScaleY(m_shineScaleY);
-    if (getParent() == nullptr) return;
-    const CCSize window = CCDirector::sharedDirector()->getWinSize();
-    const CCPoint centre = convertToWorldSpace(m_shine->getPosition());
-    const CCPoint unit = convertToWorldSpace(CCPoint(1, 0)) - convertToWorldSpace(CCPointZero);
-    const float toWorld = std::sqrt(unit.x * unit.x + unit.y * unit.y);
-    const CCSize size = m_shine->getContentSize();
-    const float halfWidth = size.width * m_shineScaleX * toWorld / 2;
-    const float halfHeight = size.height * m_shineScaleY * toWorld / 2;
-    const float reach = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
-    const float room = std::min({centre.x, window.width - centre.x, centre.y, window.height - centre.y});
-    if (reach <= room || reach <= 0) return;
-    const float factor = std::max(room, 0.0f) / reach;
-    m_shine->setScaleX(m_shineScaleX * factor);
-    m_shine->setScaleY(m_shineScaleY * factor);
 }
 
 void MainQuestSprite::onTouched(CCObject*)

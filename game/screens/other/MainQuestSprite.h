@@ -20,7 +20,6 @@ public:
     // A new size lays the banner out again.
     void setContentSize(const CCSize& size) override;
     void updateByData() override;
-    void onEnter() override;
 
     MILabelTTF* getLabel() const { return m_label; }
     MISprite* getArrow() const { return m_arrow; }
@@ -34,15 +33,11 @@ private:
     void build();
     void onTouched(CCObject* sender);
     void startArrow();
-    void fitShine();
 
     Retained<MILabelTTF> m_label;
     Retained<MISprite> m_arrow;
     Retained<MISprite> m_chest;
     Retained<MISprite> m_shine;
     float m_iconRight = 0;
-    // The shine's scale as laid out, before it is fitted into the window.
-    float m_shineScaleX = 1;
-    float m_shineScaleY = 1;
     bool m_building = false;
 };

@@ -1,6 +1,5 @@
 #include "screens/other/NobleTitlePopupLayer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/CCArray.h"
@@ -22,13 +21,6 @@
 namespace {
 
 constexpr float kNobleEffectStep = 0.06534f;
-// The lowest line that still sits on the panel.
-constexpr float kNobleLowestLine = 0.075f;
-
-int prestigeEffectCount(PrisonerPrestigeLevel* level)
-{
-    return level != nullptr ? static_cast<int>(level->getEffects()->count()) : 0;
-}
 
 }  // namespace
 
@@ -128,16 +120,13 @@ bool NobleTitlePopupLayer::show(int argument)
     ScreenText::label(getString("noble_title_effect"), 0.0336f, effectBar, this, 1, ScreenText::kWhite);
 
     float y = 0.36815f;
-    // Long effect lists close up so that the next level's stay on the panel.
-    const int lines = prestigeEffectCount(level) + (next != nullptr ? 1 + prestigeEffectCount(next) : 0);
-    m_effectStep = lines > 0 ? std::min(kNobleEffectStep, (y - kNobleLowestLine) / static_cast<float>(lines)) : kNobleEffectStep;
     ScreenText::label(safeFormat("%s:", getString("current")).c_str(), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 0,
                       ScreenText::kWhite);
-    y = addEffectLines(level != nullptr ? level->getEffects() : nullptr, y - m_effectStep, m_currentEffects);
+    y = addEffectLines(level != nullptr ? level->getEffects() : nullptr, y - kNobleEffectStep, m_currentEffects);
     if (next != nullptr) {
         m_nextLevelLabel = ScreenText::label(safeFormat("%s:", getString("next_level")).c_str(), 0.0308f,
                                              CCRect(0.5f, y, band, 0.05f), this, 0, ScreenText::kWhite);
-        addEffectLines(next->getEffects(), y - m_effectStep, m_nextEffects);
+        addEffectLines(next->getEffects(), y - kNobleEffectStep, m_nextEffects);
     }
     return true;
 }
@@ -151,7 +140,7 @@ float NobleTitlePopupLayer::addEffectLines(CCArray* effects, float y, int& count
         ScreenText::label(effect->getNameAndValueText(effect), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 1,
                           ScreenText::kPale);
         ++count;
-        y -= m_effectStep;
+        y -= kNobleEffectStep;
     }
     return y;
 }

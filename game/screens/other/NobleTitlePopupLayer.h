@@ -42,5 +42,4 @@ private:
     Retained<MILabelTTF> m_nextLevelLabel;
     int m_currentEffects = 0;
     int m_nextEffects = 0;
-    float m_effectStep = 0;
 };

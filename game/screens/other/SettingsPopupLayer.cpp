@@ -29,7 +29,6 @@
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenActions.h"
-#include "screens/common/ScreenText.h"
 #include "screens/common/TextOf.h"
 #include "screens/other/BindOptionPopupLayer.h"
 #include "screens/other/GiftCodePopupLayer.h"
@@ -124,9 +123,6 @@ bool SettingsPopupLayer::show(int argument)
         safeFormat("%s:%s", getString("select_server"), textOf(server != nullptr ? server->getName() : nullptr)).c_str(),
         kRowFont, CCRect(xR, 0.598831f, half, 0.072f), this, 1, 1, 1);
     serverLabel->setColor(kSettingsGold);
-    // A long name or server name keeps to its one line between the buttons' rows.
-    ScreenText::fitOneLine(m_usernameLabel);
-    ScreenText::fitOneLine(serverLabel);
 
     m_bindButton = button("bind", xL, 0.501575f, menu_selector(SettingsPopupLayer::onBindClicked));
     m_restorePurchaseButton =

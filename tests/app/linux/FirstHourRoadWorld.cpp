@@ -115,16 +115,21 @@ bool pressKeys(AppRoad& road, const std::vector<std::string>& arguments)
     return tool.started() && tool.wait(seconds(30)) == 0;
 }
 
-// Taps a text field, empties it and types the text into it. The keys wait until the field has
-// taken the keyboard: a loaded client may read the tap and the keys in one go, and keys read
-// before a field edits go nowhere.
+// Taps a text field, empties it, types the text into it and ends the edit with the return key.
+// The keys wait until the field has taken the keyboard: a loaded client may read the tap and the
+// keys in one go, and keys read before a field edits go nowhere. A tap while the keyboard is up
+// only closes it, so the edit is ended before the next tap.
 bool typeInto(AppRoad& road, Process& client, Place field, const std::string& text)
 {
-    return road.pressUntilLogged(client, {field}, "Engine: text field editing\n", kPatience, seconds(15),
-                                 client.out.size()) &&
-           pressKeys(road, {"key", "--delay", "20", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
-                            "BackSpace", "BackSpace"}) &&
-           pressKeys(road, {"type", "--delay", "20", text});
+    if (!road.pressUntilLogged(client, {field}, "Engine: text field editing\n", kPatience, seconds(15),
+                               client.out.size()) ||
+        !pressKeys(road, {"key", "--delay", "20", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+                          "BackSpace", "BackSpace"}) ||
+        !pressKeys(road, {"type", "--delay", "20", text}))
+        return false;
+    const size_t typed = client.out.size();
+    return pressKeys(road, {"key", "Return"}) &&
+           client.waitForOutputAfter(typed, "Engine: text field done\n", kPatience);
 }
 
 }  // namespace

@@ -139,37 +139,63 @@ TEST_F(EditBoxTest, ATapEditsAndTypedTextBackspaceAndReturnReachTheFieldAndTheDe
     EXPECT_FALSE(eagl->isKeyboardShown());
 }
 
-TEST_F(EditBoxTest, ATapOnAnotherBoxMovesTheEditThereAndKeepsBothTexts)
+TEST_F(EditBoxTest, ATouchWhileTheKeyboardIsUpOnlyEndsTheEditAndKeepsItsText)
 {
+    // Everything the touch dispatcher hands out, below the boxes.
+    struct Behind : CCLayer
+    {
+        void ccTouchesBegan(CCSet*, CCEvent*) override { ++began; }
+        void ccTouchesEnded(CCSet*, CCEvent*) override { ++ended; }
+        int began = 0;
+        int ended = 0;
+    };
+    auto* behind = new Behind();
+    behind->init();
+    behind->autorelease();
+    scene->addChild(behind, -1);
+    behind->setTouchEnabled(true);
     CCEditBox* first = addBox(CCSize(100, 30), 80, 90);
     CCEditBox* second = addBox(CCSize(100, 30), 80, 30);
     delegate.names = {{first, "first"}, {second, "second"}};
     frame();
 
-    tap(80, 90);
-    type("a");
-    type("b");
-    // One tap: the first edit ends with its text, the second begins, and typing goes there.
+    // On the other box, and beside both: the edit ends with its text, the keyboard closes, and
+    // neither the other box nor anything behind sees the touch.
+    const struct
+    {
+        float x;
+        float y;
+    } places[] = {{80, 30}, {10, 110}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.y);
+        first->setText("");
+        delegate.log.clear();
+        tap(80, 90);
+        type("a");
+        type("b");
+        behind->began = behind->ended = 0;
+        tap(place.x, place.y);
+        frame();
+        EXPECT_FALSE(first->getEditBoxImpl()->isEditing());
+        EXPECT_FALSE(second->getEditBoxImpl()->isEditing());
+        EXPECT_FALSE(eagl->isKeyboardShown());
+        EXPECT_EQ(behind->began, 0);
+        EXPECT_EQ(behind->ended, 0);
+        EXPECT_STREQ(first->getText(), "ab");
+        EXPECT_TRUE(idleLabel(first)->isVisible());
+        EXPECT_STREQ(idleLabel(first)->getString(), "ab");
+        EXPECT_EQ(delegate.log,
+                  (Log{"first begin", "first changed a", "first changed ab", "first end", "first return"}));
+    }
+
+    // With the keyboard down, the next tap edits the other box.
     tap(80, 30);
     ASSERT_TRUE(second->getEditBoxImpl()->isEditing());
-    EXPECT_FALSE(first->getEditBoxImpl()->isEditing());
     type("c");
-    type("d");
+    EXPECT_STREQ(second->getText(), "c");
     EXPECT_STREQ(first->getText(), "ab");
-    EXPECT_STREQ(second->getText(), "cd");
-    EXPECT_TRUE(eagl->isKeyboardShown());
-    EXPECT_TRUE(idleLabel(first)->isVisible());
-    EXPECT_STREQ(idleLabel(first)->getString(), "ab");
-    EXPECT_EQ(delegate.log, (Log{"first begin", "first changed a", "first changed ab", "first end", "first return",
-                                 "second begin", "second changed c", "second changed cd"}));
-
-    // A tap on no box still only ends the edit.
-    delegate.log.clear();
-    tap(10, 110);
-    frame();
-    EXPECT_EQ(delegate.log, (Log{"second end", "second return"}));
-    EXPECT_FALSE(eagl->isKeyboardShown());
-    EXPECT_STREQ(second->getText(), "cd");
+    sdlinput::enter();
+    pump();
 }
 
 TEST_F(EditBoxTest, TheMaximumLengthCountsUtf16UnitsAndRefusesAWholeEvent)

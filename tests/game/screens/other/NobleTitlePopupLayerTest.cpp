@@ -72,6 +72,11 @@ TEST_F(NobleTitlePopupLayerTest, ShowsTheLevelReachedTheWayToTheNextAndTheCounte
         EXPECT_EQ(popup->getCurrentEffectCount(), c.currentEffects);
         EXPECT_EQ(popup->getNextEffectCount(), c.nextEffects);
         EXPECT_EQ(popup->getNextLevelLabel() != nullptr, c.next);
+        // Each line of the current title's effects stands 0.06534 below the one before, however many.
+        if (c.next && popup->getNextLevelLabel() != nullptr) {
+            const float y = 0.36815f - 0.06534f * static_cast<float>(c.currentEffects + 1);
+            EXPECT_NEAR(popup->getNextLevelLabel()->getPositionY(), y * popup->getContentSize().height, 0.5f);
+        }
         // The effects show the level's own values, not the bare type.
         if (c.prestige == 175) {
             EXPECT_TRUE(shows(popup, text("troop_size") + ":+200"));

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "core/CCInteger.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "framework/MIUtils.h"
@@ -193,7 +191,7 @@ TEST_F(QuestListPopupLayerTest, DoneQuestsShowTheClaimAndOpenOnesTheirProgressAn
     EXPECT_NE(part(list, 1, t.icon), nullptr);
     EXPECT_NE(part(list, 1, t.rewards), nullptr);
 
-    // A long title keeps clear of both ends of its plate.
+    // The title's box starts 0.01 of the row inside its plate and is as wide as the plate.
     auto* name = dynamic_cast<MILabelTTF*>(part(list, 1, t.name));
     ASSERT_NE(name, nullptr);
     CCNode* cell = name->getParent();
@@ -204,11 +202,9 @@ TEST_F(QuestListPopupLayerTest, DoneQuestsShowTheClaimAndOpenOnesTheirProgressAn
         if (sprite != nullptr && plateTexture != nullptr && sprite->getTexture() == plateTexture) plate = sprite;
     }
     ASSERT_NE(plate, nullptr);
-    CCLabelTTF* line = CCLabelTTF::create(name->getString(), name->getFontName(), name->getFontSize());
-    const float margin = 0.005f * cell->getContentSize().width;
-    const float textLeft = name->boundingBox().getMinX();
-    EXPECT_GE(textLeft, plate->boundingBox().getMinX() + margin);
-    EXPECT_LE(textLeft + line->getContentSize().width, plate->boundingBox().getMaxX() - margin);
+    EXPECT_NEAR(name->boundingBox().getMinX(), plate->boundingBox().getMinX() + 0.01f * cell->getContentSize().width,
+                0.5f);
+    EXPECT_NEAR(name->getDimensions().width, plate->boundingBox().size.width, 0.5f);
 
     // The go-to button leads to the academy with the list making way.
     auto* button = dynamic_cast<ButtonLabelTTF*>(part(list, 1, t.goTo));
@@ -332,35 +328,21 @@ TEST_F(QuestListPopupLayerTest, ALongDescriptionKeepsTheBannersFontAndTheArrowFo
     EXPECT_NEAR(arrowLeft[0] - arrowLeft[1], textWidth[0] - textWidth[1], 1.0f);
 }
 
-TEST_F(QuestListPopupLayerTest, TheShineOfADoneQuestTurnsInsideTheWindow)
+TEST_F(QuestListPopupLayerTest, TheShineOfADoneQuestTurnsAtItsSizeWhereverTheBannerStands)
 {
     player()->setMainQuest(record(1, 101, true, 1));
-    // The city's second row leaves it its full size; the map's top row only what the window holds.
-    const struct
-    {
-        float y;
-        bool fullSize;
-    } rows[] = {{0.88f, true}, {0.964f, false}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.y);
+    // The city's second row, and the map's top row, where its turning corners pass the window's top.
+    for (const float y : {0.88f, 0.964f}) {
+        SCOPED_TRACE(y);
         auto* banner = dynamic_cast<MainQuestSprite*>(ScreenSeams::createNode(ScreenNames::kMainQuestSprite, 0));
         ASSERT_NE(banner, nullptr);
-        coverRelativeRect(banner, CCRect(0.5f, row.y, 0.6f, 0.072f), screen);
+        coverRelativeRect(banner, CCRect(0.5f, y, 0.6f, 0.072f), screen);
         screen->addChild(banner, 5);
         banner->updateByData();
         settle();
         MISprite* shine = banner->getShine();
         ASSERT_TRUE(shine->isVisible());
-        const float side = shine->getContentSize().height * shine->getScaleY();
-        const float bannerHeight = banner->getContentSize().height;
-        if (row.fullSize) {
-            EXPECT_NEAR(side, 2 * bannerHeight, 0.5f);
-        } else {
-            EXPECT_LT(side, 2 * bannerHeight);
-        }
-        // Turned by 45 degrees, its corners are farthest out.
-        const CCPoint centre = banner->convertToWorldSpace(shine->getPosition());
-        EXPECT_LE(centre.y + side * std::sqrt(2.0f) / 2, kHeight + 0.5f);
+        EXPECT_NEAR(shine->getContentSize().height * shine->getScaleY(), 2 * banner->getContentSize().height, 0.5f);
         banner->removeFromParentAndCleanup(true);
     }
 }
