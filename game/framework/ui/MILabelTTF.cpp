@@ -116,22 +116,3 @@ void MILabelTTF::placeCopy(CCLabelTTF* copy, float dx, float dy)
     const CCSize& size = getContentSize();
     copy->setPosition(CCPoint(size.width / 2 + dx, size.height / 2 + dy));
 }
-
-void MILabelTTF::fitOneLine(CCLabelTTF* label, float share)
-{
-    if (label != nullptr) fitToWidth(label, label->getDimensions().width * share);
-}
-
-void MILabelTTF::fitToWidth(CCLabelTTF* label, float width)
-{
-    if (label == nullptr) return;
-    const std::string text = label->getString();
-    if (width <= 0 || text.empty()) return;
-    // The text as wide as it runs on one line at the label's font.
-    CCLabelTTF* line = CCLabelTTF::create(text.c_str(), label->getFontName(), label->getFontSize());
-    const float needed = line != nullptr ? line->getContentSize().width : 0;
-    if (needed <= width) return;
-    label->setFontSize(label->getFontSize() * width / needed * 0.95f);
-    // Set again, so that a label's shadow follows the new size.
-    label->setString(text.c_str());
-}

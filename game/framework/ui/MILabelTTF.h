@@ -37,12 +37,6 @@ public:
     // The shadow and outline copies follow the new text.
     void setString(const char* text) override;
 
-    // A label whose text runs wider than its box (or the given share of its width) takes a
-    // smaller font, so that the text stays on one line inside it.
-    static void fitOneLine(CCLabelTTF* label, float share = 1.0f);
-    // The same for a width in points, for a label without a box of its own.
-    static void fitToWidth(CCLabelTTF* label, float width);
-
     // A black copy 2 points below the text, made on the first call.
     void enableShadow();
     // Four black copies one point above, below, left and right of the text.

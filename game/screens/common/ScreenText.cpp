@@ -56,11 +56,6 @@ void setText(MILabelTTF* label, const std::string& text)
     if (label != nullptr && text != label->getString()) label->setString(text.c_str());
 }
 
-void fitOneLine(CCLabelTTF* label, float share)
-{
-    MILabelTTF::fitOneLine(label, share);
-}
-
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view)
 {
     *view = MIScrollView::create(relativeRect, touchPriority, parent, nullptr, 1);
@@ -81,19 +76,6 @@ void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text)
     const CCSize area = view->getViewSize();
     const CCSize size = label->getContentSize();
     view->setContentOffset(CCPoint((area.width - size.width) / 2, area.height - size.height), false);
-}
-
-void setFittedText(MILabelTTF* label, const std::string& text)
-{
-    setText(label, text);
-    fitOneLine(label);
-}
-
-void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints)
-{
-    if (label == nullptr) return;
-    if (label->getFontSize() != fullPoints) label->setFontSize(fullPoints);
-    setFittedText(label, text);
 }
 
 }  // namespace ScreenText

@@ -34,18 +34,10 @@ void showFeatureTip(int32_t layerId, int32_t param);
 void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
 // Sets the text only when it changed (labels re-render on every set).
 void setText(MILabelTTF* label, const std::string& text);
-// A label (or a button's) whose text runs wider than its box (or the given share of its width)
-// takes a smaller font, so that the text stays on one line inside it on narrow windows.
-void fitOneLine(CCLabelTTF* label, float share = 1.0f);
 // A vertical scroll view over the rectangle holding a shadowed text label of the font (both added
 // to the parent); the label, or null when the view could not be made.
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view);
 // The label's new text shown from its top, centred across the view.
 void setScrollingText(MIScrollView* view, MILabelTTF* label, const char* text);
-// setText, then fitOneLine.
-void setFittedText(MILabelTTF* label, const std::string& text);
-// The same from the label's full font size (points), for a label that shows one text after
-// another, as a reused row's does.
-void setFittedText(MILabelTTF* label, const std::string& text, float fullPoints);
 
 }  // namespace ScreenText
