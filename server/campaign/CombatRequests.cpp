@@ -239,6 +239,8 @@ WireBytes levelAttack(RequestContext& c)
     if (strength <= 0) return errorPayload(MessageError::kUnknown, {});
 
     energy.spend(player.campaign, level->energy, c.now);
+    // A fight dealt is one of the day's, however it ends and whether or not it is reported.
+    progressToday(player, levelId, c.now).clears += 1;
     WireFields w;
     energy.write(w, player.campaign, c.now);
     player.campaign.fight = dealFight(rules, *level, 0, strength, w);
@@ -279,7 +281,6 @@ WireBytes levelAttackResult(RequestContext& c)
     if (!settled.done) return settled.answer;
     const CampaignRules rules = campaignRules(c);
     ServerCampaignPlayer::LevelProgress& progress = progressToday(c.player(), settled.fight.level, c.now);
-    progress.clears += 1;
     progress.stars = std::max(progress.stars, rules.stars(std::clamp(settled.report.percent, 0, 100)));
 
     WireFields w;

@@ -203,6 +203,7 @@ WireBytes usePiece(RequestContext& c)
         // The slot of the type opens with the stronghold's level.
         const auto type = static_cast<size_t>(kind->type);
         if (type < unlock.size() && buildingLevel(player, 0) < unlock[type]) return errorPayload(MessageError::kNotEnough, {});
+        if (player.hero.level < rules.requiredHeroLevel(*kind)) return errorPayload(MessageError::kPrerequisite, {});
         for (Piece& worn : player.gear.pieces) {
             const GearRules::Kind* wornKind = rules.kind(worn.gear);
             if (worn.equipped && worn.id != piece->id && wornKind != nullptr && wornKind->type == kind->type) {

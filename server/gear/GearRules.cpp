@@ -69,8 +69,9 @@ GearRules GearRules::parse(const WireBytes& gearsFile, const WireBytes& craftsFi
         rules.m_gemMax = std::clamp(intOf(root, "gem_max"), 0, 64);
         rules.m_unlockLevels = numbersOf(root->Attribute("unlock_level"));
         rules.m_runeCosts = numbersOf(root->Attribute("change_rune_costs"));
+        rules.m_useHeroLevelAlias = intOf(root, "use_hero_level_alias");
         for (const TiXmlElement* e = root->FirstChildElement("gear"); e != nullptr; e = e->NextSiblingElement("gear"))
-            rules.m_kinds.push_back(Kind{intOf(e, "id"), typeOf(e->Attribute("type")), intOf(e, "tier")});
+            rules.m_kinds.push_back(Kind{intOf(e, "id"), typeOf(e->Attribute("type")), intOf(e, "tier"), intOf(e, "level")});
     }
     TiXmlDocument crafts;
     if (const TiXmlElement* root = parseBundleXml(craftsFile, crafts)) {

@@ -20,6 +20,7 @@ public:
         int32_t id = 0;
         int32_t type = -1;  // 0 weapon ... 5 ring
         int32_t tier = 0;
+        int32_t level = 0;
     };
     struct Craft
     {
@@ -55,6 +56,12 @@ public:
     int32_t gemMergeCost() const { return m_gemMergeCost; }
     const std::vector<int32_t>& unlockLevels() const { return m_unlockLevels; }
     const std::vector<int32_t>& runes() const { return m_runes; }
+    // The hero level a piece of the kind is worn from: the bundle's alias takes that many levels
+    // off the piece's own, down to 1.
+    int32_t requiredHeroLevel(const Kind& kind) const
+    {
+        return m_useHeroLevelAlias >= kind.level ? 1 : kind.level - m_useHeroLevelAlias;
+    }
     const Kind* kind(int32_t id) const;
     const Craft* craft(int32_t id) const;
     const Gem* gem(int32_t itemId) const;
@@ -77,6 +84,7 @@ private:
     int32_t m_gemMax = 0;
     int32_t m_gearMax = 0;
     int32_t m_gemMergeCost = 0;
+    int32_t m_useHeroLevelAlias = 0;
     std::vector<int32_t> m_unlockLevels;
     std::vector<int32_t> m_runeCosts;
     std::vector<int32_t> m_runes;

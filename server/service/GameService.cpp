@@ -120,6 +120,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_heroRules(HeroRules::parse(m_resources)),
       m_shopRules(ShopRules::parse(m_resources.content("shop.xml"), m_resources.content("gamedata.xml"),
                                    m_resources.content("buildings.xml"), m_resources.content("items.xml"))),
+      m_production(ServerProduction::read(m_resources)),
       m_random(std::move(random)),
       m_clock(std::move(clock)),
       m_store(databasePath),
@@ -159,8 +160,10 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     addWorkerRequests(m_table);
     addRallyRequests(m_table);
     addAllianceRequests(m_table);
+    m_loadTime = m_clock();
     m_players = m_store.load();
     if (!m_store.ok()) return;
+    for (ServerPlayer& player : m_players) stampUnstamped(player);
     const std::string unread = AllianceStore::load(m_store.database(), m_alliances);
     if (!unread.empty()) {
         m_players.clear();
@@ -253,6 +256,7 @@ void GameService::undoUnsaved(size_t playersBefore)
         m_byUsername.erase(player.username);
         if (!player.channel.empty()) m_byChannel.erase(player.channel);
         player = std::move(*found);
+        stampUnstamped(player);
         m_byUsername[player.username] = index;
         if (!player.channel.empty()) m_byChannel[player.channel] = index;
     }
@@ -343,10 +347,18 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         // Only a player with something due can move on in its quests here.
         const int64_t ordersEnd = ServerOrders::nextEnd(m_players[i]);
         const int64_t marchDue = ServerMarches::nextDue(m_players[i]);
-        const bool due = (ordersEnd != -1 && ordersEnd <= now) || (marchDue != -1 && marchDue <= now);
-        std::vector<WireBytes> done = ServerOrders::complete(m_players[i], now);
-        for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now, m_shopRules))
-            done.push_back(std::move(push));
+        const bool marchesDue = marchDue != -1 && marchDue <= now;
+        const bool due = (ordersEnd != -1 && ordersEnd <= now) || marchesDue;
+        std::vector<WireBytes> done = completeOrders(m_players[i], now);
+        if (marchesDue) {
+            // A march home brings its load to the stores as they are now, and troops lost or
+            // back eat from then on.
+            m_production.fold(m_players[i], now);
+            const ServerProduction::Rates before = m_production.rates(m_players[i]);
+            for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now, m_shopRules))
+                done.push_back(std::move(push));
+            if (m_production.rates(m_players[i]) != before) m_production.restart(m_players[i], now);
+        }
         if (due) tellQuestChange(i);
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         for (WireBytes& push : std::exchange(m_players[i].pushes, {})) done.push_back(std::move(push));
@@ -384,10 +396,33 @@ void GameService::tellQuestChange(size_t index)
 
 void GameService::completeDueOrders(size_t index, int64_t now)
 {
-    const bool ordersDone = !ServerOrders::complete(m_players[index], now).empty();
-    if (!ServerMarches::advance(m_players[index], m_worldMap, m_players, now, m_shopRules).empty() ||
-        ordersDone)
-        save(index);
+    ServerPlayer& player = m_players[index];
+    completeOrders(player, now);
+    m_production.fold(player, now);
+    const ServerProduction::Rates rates = m_production.rates(player);
+    ServerMarches::advance(player, m_worldMap, m_players, now, m_shopRules);
+    if (m_production.rates(player) != rates) m_production.restart(player, now);
+    // The store writes nothing when nothing changed.
+    save(index);
+}
+
+std::vector<WireBytes> GameService::completeOrders(ServerPlayer& player, int64_t now)
+{
+    std::vector<WireBytes> pushes;
+    for (int64_t end = ServerOrders::nextEnd(player); end != -1 && end <= now; end = ServerOrders::nextEnd(player)) {
+        m_production.fold(player, end);
+        const ServerProduction::Rates before = m_production.rates(player);
+        for (WireBytes& push : ServerOrders::complete(player, end)) pushes.push_back(std::move(push));
+        if (m_production.rates(player) != before) m_production.restart(player, end);
+    }
+    return pushes;
+}
+
+void GameService::stampUnstamped(ServerPlayer& player) const
+{
+    for (int64_t& stamp : player.resourceStamps) {
+        if (stamp == ServerPlayer::kUnstamped) stamp = m_loadTime;
+    }
 }
 
 int64_t GameService::msUntilNextDue() const
@@ -431,8 +466,19 @@ WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& ses
     if (entry == nullptr || (entry->access == RequestTable::Access::Player && !session.player.has_value()))
         return errorPayload(MessageError::kUnknown, {});
     const std::optional<size_t> asking = session.player;
-    RequestContext context{*this, session, in, m_clock()};
+    const int64_t now = m_clock();
+    // Whatever the request reads, spends or sends of the player's stores includes what his city
+    // made; a change of what it makes counts from now.
+    std::optional<ServerProduction::Rates> rates;
+    if (asking.has_value()) {
+        m_production.fold(m_players[*asking], now);
+        rates = m_production.rates(m_players[*asking]);
+    }
+    RequestContext context{*this, session, in, now};
     WireBytes reply = entry->handler(context);
+    if (rates && session.player == asking && *asking < m_players.size() &&
+        m_production.rates(m_players[*asking]) != *rates)
+        m_production.restart(m_players[*asking], now);
     // A request cut short changed nothing: handlers read every field before they act.
     if (!in.ok() || reply.empty()) return errorPayload(MessageError::kUnknown, {});
     // A failure changed nothing to save.
@@ -515,6 +561,7 @@ size_t GameService::addPlayer(const std::string& channel, std::string* password)
     player.buildings = m_city;
     player.troops = kStartingGarrison;
     player.shop.chipStamp = m_clock();
+    player.resourceStamps.fill(m_clock());
     ServerMailRecords::addWelcomeMails(player.mailBox, m_clock(), ServerMailRecords::welcomeGift(m_quests));
     m_byUsername[player.username] = index;
     if (!channel.empty()) m_byChannel[channel] = index;

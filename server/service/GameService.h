@@ -13,6 +13,7 @@
 #include "alliance/PlayerPower.h"
 #include "alliance/ServerAlliances.h"
 #include "city/BuildingRules.h"
+#include "city/ServerProduction.h"
 #include "city/ServerWonder.h"
 #include "items/ShopRules.h"
 #include "loop/ServerSession.h"
@@ -151,13 +152,24 @@ public:
     void dropChannelIfEmpty(int32_t channel);
     // The chat pushes queued since the last call, with the channel each is for.
     std::vector<std::pair<int32_t, WireBytes>> takeChatPushes() { return std::exchange(m_chatPushes, {}); }
-    // Completes the player's ended orders without pushes: its record about to be sent tells them.
+    // Completes the player's ended orders without pushes and counts what the city made: its
+    // record about to be sent tells them.
     void completeDueOrders(size_t index, int64_t now);
+    // What the cities make. A request's player has what his city made counted before the request
+    // is answered; a request or due march that reads or changes another player's stores counts
+    // his first with `production().fold(player, now)`.
+    const ServerProduction& production() const { return m_production; }
 
 private:
     // False, and the failure logged, when it could not be saved.
     bool save(size_t index);
     WireBytes answerInUnit(const WireBytes& request, ServerSession& session);
+    // Completes the player's orders that ended by `now`, each at its end, so that what the city
+    // made before it is counted at the rates it was made at; the pushes that tell them.
+    std::vector<WireBytes> completeOrders(ServerPlayer& player, int64_t now);
+    // Players read from a file that kept no stamps have their stores counted from when it was
+    // first read.
+    void stampUnstamped(ServerPlayer& player) const;
     // Puts the players saved since m_touched was cleared (and the alliances) back as the file
     // holds them, and drops the players made since there were `playersBefore`.
     void undoUnsaved(size_t playersBefore);
@@ -184,8 +196,10 @@ private:
     int64_t m_freeSpeedUpMillis = 0;
     HeroRules m_heroRules;
     ShopRules m_shopRules;
+    ServerProduction m_production;
     Random m_random;
     Clock m_clock;
+    int64_t m_loadTime = 0;
     ServerStore m_store;
     ServerWorldMap m_worldMap;
     ServerAlliances m_alliances;

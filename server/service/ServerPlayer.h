@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -53,6 +55,10 @@ struct ServerPlayer
     int64_t silver = 5000;
     int64_t ore = 2000;
     int64_t militia = 500;
+    // When food, silver, ore and militia were last counted (server clock, ms): what the city made
+    // since is reckoned on top. Unstamped until the server first counts them.
+    static constexpr int64_t kUnstamped = INT64_MIN;
+    std::array<int64_t, 4> resourceStamps{kUnstamped, kUnstamped, kUnstamped, kUnstamped};
     int32_t gold = 100;
     int32_t farmers = 0;
     int32_t merchants = 0;

@@ -31,7 +31,9 @@ const char* const ServerStore::kSchema =
     " id INTEGER PRIMARY KEY, username TEXT NOT NULL UNIQUE, password TEXT NOT NULL, name TEXT NOT NULL,"
     " channel TEXT UNIQUE, city_row INTEGER, city_column INTEGER, food INTEGER, silver INTEGER,"
     " ore INTEGER, militia INTEGER, gold INTEGER, farmers INTEGER, merchants INTEGER, miners INTEGER,"
-    " officers INTEGER, alliance INTEGER, last_order INTEGER, chat_channel INTEGER);"
+    " officers INTEGER, alliance INTEGER, last_order INTEGER, chat_channel INTEGER,"
+    // When the stores were last counted; NULL in rows of files from before they were kept.
+    " food_stamp INTEGER, silver_stamp INTEGER, ore_stamp INTEGER, militia_stamp INTEGER);"
     "CREATE TABLE IF NOT EXISTS buildings ("
     " player INTEGER NOT NULL, position INTEGER NOT NULL, building INTEGER NOT NULL, level INTEGER NOT NULL,"
     " PRIMARY KEY (player, position));"
@@ -78,7 +80,7 @@ auto rowOf(const ServerPlayer& p)
 {
     return std::tie(p.username, p.password, p.name, p.channel, p.cityRow, p.cityColumn, p.food, p.silver, p.ore,
                     p.militia, p.gold, p.farmers, p.merchants, p.miners, p.officers, p.allianceId, p.lastOrderId,
-                    p.chatChannel);
+                    p.chatChannel, p.resourceStamps);
 }
 
 }  // namespace
@@ -119,12 +121,14 @@ ServerStore::ServerStore(const std::string& path) : m_path(path)
     truncateLog();
     m_savePlayer = prepare(
         "INSERT INTO players (id, username, password, name, channel, city_row, city_column,"
-        " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)"
+        " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel,"
+        " food_stamp, silver_stamp, ore_stamp, militia_stamp)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23)"
         // An update in place: a clash of name or channel fails the save instead of deleting the other player.
         " ON CONFLICT (id) DO UPDATE SET username = ?2, password = ?3, name = ?4, channel = ?5, city_row = ?6,"
         " city_column = ?7, food = ?8, silver = ?9, ore = ?10, militia = ?11, gold = ?12, farmers = ?13,"
-        " merchants = ?14, miners = ?15, officers = ?16, alliance = ?17, last_order = ?18, chat_channel = ?19");
+        " merchants = ?14, miners = ?15, officers = ?16, alliance = ?17, last_order = ?18, chat_channel = ?19,"
+        " food_stamp = ?20, silver_stamp = ?21, ore_stamp = ?22, militia_stamp = ?23");
     m_raiseLastPlayer = prepare(
         "INSERT INTO counters (name, value) VALUES ('last_player', ?1)"
         " ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)");
@@ -221,7 +225,8 @@ std::vector<ServerPlayer> ServerStore::load()
     std::string problem = StoreRow::each(
         m_db, "players",
         "SELECT id, username, password, name, channel, city_row, city_column, food, silver, ore, militia,"
-        " gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel, rowid FROM players ORDER BY id",
+        " gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel,"
+        " food_stamp, silver_stamp, ore_stamp, militia_stamp, rowid FROM players ORDER BY id",
         [&](StoreRow& row) {
             ServerPlayer p;
             p.id = row.int64(0);
@@ -243,6 +248,8 @@ std::vector<ServerPlayer> ServerStore::load()
             p.allianceId = row.int64(16);
             p.lastOrderId = row.int32(17);
             p.chatChannel = row.int32(18);
+            for (size_t i = 0; i < p.resourceStamps.size(); ++i)
+                p.resourceStamps[i] = row.int64Or(19 + static_cast<int>(i), ServerPlayer::kUnstamped);
             if (!row.ok()) return;
             m_lastPlayerId = std::max(m_lastPlayerId, p.id);
             byId[p.id] = players.size();
@@ -453,6 +460,13 @@ bool ServerStore::writePlayer(const ServerPlayer& p, const ServerPlayer* last)
                                    p.officers, p.allianceId, p.lastOrderId, p.chatChannel};
         int column = 6;
         for (int64_t number : numbers) sqlite3_bind_int64(s, column++, number);
+        for (int64_t stamp : p.resourceStamps) {
+            if (stamp == ServerPlayer::kUnstamped) {
+                sqlite3_bind_null(s, column++);
+            } else {
+                sqlite3_bind_int64(s, column++, stamp);
+            }
+        }
         if (!stepDone(s)) return false;
     }
     if (p.id > m_lastPlayerId) {

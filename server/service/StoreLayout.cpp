@@ -35,10 +35,15 @@ const char* const kSchemas[] = {
 struct Step
 {
     int version;
-    const char* sql;
+    bool (*run)(sqlite3* db);  // null: the tables made as the schemas say
 };
+
+bool run(sqlite3* db, const char* sql);
+bool addResourceStamps(sqlite3* db);
+
 const Step kSteps[] = {
     {1, nullptr},
+    {2, addResourceStamps},
 };
 
 // The columns of each table, in order.
@@ -47,6 +52,24 @@ using Layout = std::map<std::string, std::vector<std::string>>;
 bool run(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The stores' stamps: a row of before has none, and its stores are counted from its first load.
+// A file of version 0 may have them already (its players table made as the schema says now).
+bool addResourceStamps(sqlite3* db)
+{
+    for (const char* column : {"food_stamp", "silver_stamp", "ore_stamp", "militia_stamp"}) {
+        char* has = sqlite3_mprintf("SELECT 1 FROM pragma_table_info('players') WHERE name = %Q", column);
+        sqlite3_stmt* statement = nullptr;
+        const bool found = sqlite3_prepare_v2(db, has, -1, &statement, nullptr) == SQLITE_OK &&
+                           sqlite3_step(statement) == SQLITE_ROW;
+        sqlite3_finalize(statement);
+        sqlite3_free(has);
+        if (found) continue;
+        const std::string add = std::string("ALTER TABLE players ADD COLUMN ") + column + " INTEGER";
+        if (!run(db, add.c_str())) return false;
+    }
+    return true;
 }
 
 bool createAll(sqlite3* db)
@@ -155,7 +178,7 @@ std::string bringForward(sqlite3* db)
         if (version == 0 && file.count("players") == 0) return "table players is missing";
         for (const Step& step : kSteps) {
             if (step.version <= version) continue;
-            const bool done = step.sql != nullptr ? run(db, step.sql) : createAll(db);
+            const bool done = step.run != nullptr ? step.run(db) : createAll(db);
             if (!done) return "bringing it to layout " + std::to_string(step.version) + " failed: " + sqlite3_errmsg(db);
         }
     }

@@ -29,6 +29,11 @@ int64_t StoreRow::int64(int column)
     return typed(column, SQLITE_INTEGER, "not a whole number") ? sqlite3_column_int64(m_statement, column) : 0;
 }
 
+int64_t StoreRow::int64Or(int column, int64_t ifNull)
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL ? ifNull : int64(column);
+}
+
 int32_t StoreRow::int32(int column)
 {
     const int64_t value = int64(column);

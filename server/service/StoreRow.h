@@ -17,6 +17,8 @@ public:
 
     int64_t int64(int column);
     int32_t int32(int column);
+    // `ifNull` for NULL.
+    int64_t int64Or(int column, int64_t ifNull);
     // 0 or 1.
     bool flag(int column);
     // Empty for NULL.

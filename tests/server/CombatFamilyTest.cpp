@@ -20,6 +20,7 @@
 #include "protocol/campaign/ProtocolLevelAttack.h"
 #include "protocol/campaign/ProtocolLevelAttackResult.h"
 #include "protocol/campaign/ProtocolQueryCampaignData.h"
+#include "protocol/campaign/ProtocolQueryLevelData.h"
 #include "protocol/map/ProtocolMapAttackLairLevel.h"
 #include "protocol/map/ProtocolMapAttackLairResult.h"
 #include "protocol/map/ProtocolMapCamp.h"
@@ -226,6 +227,43 @@ TEST_F(CombatFamilyTest, ALevelTakesItsMostClearsADayAndAgainTheNextDay)
 
     serverNow += kDayMs;
     EXPECT_EQ(attackLevel(101, 5), 0);
+}
+
+// The day's count is taken when the fight is dealt: a lost fight counts, and so does one never
+// reported (the client closed on the floor), as the campaign screen counts them.
+TEST_F(CombatFamilyTest, EveryFightDealtCountsAgainstTheDaysMostLostOrNeverReported)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("lost")), nullptr);
+    trainSwordsmen(10);
+    const auto usedToday = [&] {
+        auto* all = new ProtocolQueryCampaignData();
+        EXPECT_TRUE(exchange(all, Wire().i32(40451)));
+        all->release();
+        CampaignData* campaign = Player::sharedPlayer()->getCampaignData(1);
+        EXPECT_NE(campaign, nullptr);
+        if (campaign == nullptr) return -1;
+        auto* query = new ProtocolQueryLevelData(campaign);
+        EXPECT_TRUE(exchange(query, Wire().i32(40452).i32(1)));
+        EXPECT_EQ(query->getResult(), 0);
+        query->release();
+        return static_cast<LevelData*>(campaign->getLevels()->objectAtIndex(0))->getChallengeCount();
+    };
+    EXPECT_EQ(usedToday(), 0);
+    ASSERT_EQ(attackLevel(101, 5), 0);
+    EXPECT_EQ(usedToday(), 1);
+    ASSERT_EQ(reportLevel(report(40456, 10, 0, 0)).first, 0);  // a defeat
+    EXPECT_EQ(usedToday(), 1);
+    ASSERT_EQ(attackLevel(101, 5), 0);
+    ASSERT_EQ(reportLevel(report(40456, 10, 0, 0)).first, 0);
+    ASSERT_EQ(attackLevel(101, 5), 0);  // left on the floor
+    EXPECT_EQ(usedToday(), 3);
+    // As the file keeps it.
+    stop();
+    start();
+    ASSERT_NE(logIn(channelLogin("lost")), nullptr);
+    EXPECT_EQ(usedToday(), 3);
 }
 
 TEST_F(CombatFamilyTest, AnArmyAtALairFightsItOnTheFloorAndWalksHome)

@@ -532,7 +532,8 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     // Short of food now: the failure tells the client how much it has.
     const ProtocolBuildingLevelUp* poor = levelUp(1);
     EXPECT_EQ(poor->getErrorCode(), 20013);
-    EXPECT_EQ(again->getFood(), 5000 - 2000 - 2000);
+    // Less the three the twenty archers ate in the twelve minutes since the start.
+    EXPECT_EQ(again->getFood(), 5000 - 2000 - 2000 - 3);
 
     // The building quests of levels 1 and 2 give food, ore and the item; the third level then
     // starts, and its notices take the item with the resources.
@@ -543,7 +544,7 @@ TEST_F(GameServiceTest, ALevelUpStartsItsOrderWithTheCostsPaidAndItsEndPushesThe
     ASSERT_NE(third->getOrder(), nullptr);
     EXPECT_EQ(static_cast<PendingOrderBuilding*>(third->getOrder())->getNumber(), 3);
     Player* now = Player::sharedPlayer();
-    EXPECT_EQ(now->getFood(), 5000 - 2000 - 2000 + 1000 + 2000 - 3000);
+    EXPECT_EQ(now->getFood(), 5000 - 2000 - 2000 - 3 + 1000 + 2000 - 3000);
     EXPECT_EQ(now->getOre(), 2000 - 800 - 800 + 2000 - 1500);
     EXPECT_EQ(now->getItemCount(500), 0);
     // Used up: a login finds none left.

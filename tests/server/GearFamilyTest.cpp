@@ -13,6 +13,7 @@
 #include "data/gear/GearCraftData.h"
 #include "data/gear/GearData.h"
 #include "data/items/Item.h"
+#include "model/Hero.h"
 #include "model/campaign/CampaignData.h"
 #include "model/campaign/LevelData.h"
 #include "protocol/campaign/ProtocolQueryObtain.h"
@@ -33,8 +34,10 @@ namespace {
 class GearFamilyTest : public SocketServerTest
 {
 protected:
-    // Registers a player and gives it silver and items in the stored database, as if earned.
-    Player* enterWith(const std::string& user, int64_t silver, const std::vector<std::pair<int32_t, int32_t>>& items = {})
+    // Registers a player and gives it silver, items and its hero's level in the stored database,
+    // as if earned.
+    Player* enterWith(const std::string& user, int64_t silver, const std::vector<std::pair<int32_t, int32_t>>& items = {},
+                      int32_t heroLevel = 1)
     {
         start();
         Player* player = logIn(channelRegister(user));
@@ -44,6 +47,7 @@ protected:
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
         std::string sql = "UPDATE players SET silver = " + std::to_string(silver) + " WHERE id = " + std::to_string(id) + ";";
+        sql += "UPDATE heroes SET level = " + std::to_string(heroLevel) + " WHERE player = " + std::to_string(id) + ";";
         for (const auto& [item, count] : items)
             sql += "INSERT INTO items (player, item, count) VALUES (" + std::to_string(id) + ", " + std::to_string(item) +
                    ", " + std::to_string(count) + ");";
@@ -149,7 +153,8 @@ TEST_F(GearFamilyTest, ForgingPaysAndDrawsTheQualityFromTheWeightsAndIsKeptAcros
 TEST_F(GearFamilyTest, WearingBreakingAndRunesFollowTheRules)
 {
     ASSERT_FALSE(data.failed);
-    Player* player = enterWith("wear", 20000000000);
+    // A hero of level 7, whom the level 12 sword fits.
+    Player* player = enterWith("wear", 20000000000, {}, 7);
     ASSERT_NE(player, nullptr);
     // Two swords, then a coat of armor the stronghold is too low for.
     const int32_t first = forge(1, 0).second->getId();
@@ -199,6 +204,35 @@ TEST_F(GearFamilyTest, WearingBreakingAndRunesFollowTheRules)
     EXPECT_NE(player->getGear(first)->getRune(), nullptr);
     EXPECT_EQ(send(new ProtocolGearEmbed(77, 0), Wire().i32(40354).i32(77)), 20004);
     EXPECT_EQ(player->getRuneEssence(), 900);
+}
+
+// The sample sword is of level 12 and the bundle's alias 5: its wearer's hero is of level 7 at least.
+TEST_F(GearFamilyTest, APieceAboveTheHerosLevelIsNotPutOn)
+{
+    ASSERT_FALSE(data.failed);
+    const struct
+    {
+        int32_t heroLevel;
+        int32_t error;
+        bool worn;
+    } cases[] = {{6, 20025, false}, {7, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heroLevel);
+        const std::string user = "level" + std::to_string(c.heroLevel);
+        Player* player = enterWith(user, 1000000, {}, c.heroLevel);
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(player->getHero()->getLevel(), c.heroLevel);
+        const int32_t sword = forge(1, 0).second->getId();
+        EXPECT_EQ(send(new ProtocolGearUse(player->getGear(sword), 1), Wire().i32(40355).i32(sword).i32(1)), c.error);
+        EXPECT_EQ(player->getGear(sword)->isEquipped(), c.worn);
+        // As the file keeps it.
+        stop();
+        start();
+        player = logIn(channelLogin(user));
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->getGear(sword)->isEquipped(), c.worn);
+        stop();
+    }
 }
 
 TEST_F(GearFamilyTest, GemsGoIntoSocketsComeBackToTheBagAndMerge)

@@ -93,7 +93,8 @@ TEST_F(ResearchFamilyTest, ResearchRunsOnTheClockOneAtATimeAndIsKept)
     EXPECT_EQ(researchLevel(player, 101), 1);
     EXPECT_EQ(researchLevel(player, 102), 1);
     EXPECT_EQ(player->getPendingOrders()->count(), 0u);
-    EXPECT_EQ(player->getFood(), 5000 - 800);
+    // Less the food the twenty archers ate in the four minutes since the start.
+    EXPECT_EQ(player->getFood(), 5000 - 800 - 1);
 }
 
 }  // namespace

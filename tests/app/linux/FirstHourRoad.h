@@ -108,6 +108,15 @@ public:
         if (query.wait(kPatience) != 0 || query.out.empty()) return -1;
         return std::strtoll(query.out.c_str(), nullptr, 10);
     }
+    // Runs an SQL statement on the local server's database while it is stopped; false when it
+    // failed.
+    bool storedUpdate(const std::string& sql)
+    {
+        const std::string tool = findProgram("sqlite3");
+        if (tool.empty()) return false;
+        Process update(tool, {"-cmd", ".timeout 10000", road.serverDatabase(), sql}, environmentWithout({}, {}));
+        return update.wait(kPatience) == 0;
+    }
     int64_t storedGold() { return storedNumber("gold", "players", "id"); }
     // The hero's level and experience as one number that grows with either.
     int64_t storedHeroProgress() { return storedNumber("level * 1000000000 + exp", "heroes", "player"); }

@@ -22,7 +22,8 @@ const std::vector<Step> kLevelThreeQuests = {
     {"quests closed", {797, 44}, kCity, kCityScreen},
 };
 
-// A sword forged from the weapon shards a new player holds, and put on the hero.
+// A sword forged from the weapon shards a new player holds, and offered to the hero, who is below
+// its level yet: the server refuses it, and a toast says so.
 const std::vector<Step> kForge = {
     {"forge", {789, 582}, 2900000, "GearForgePopupLayer"},
 };
@@ -201,7 +202,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(3000000, "GearForgeResultPopupLayer"), kPatience))
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, kForged));
-    ASSERT_NO_FATAL_FAILURE(pressAndRest("equipped", kEquip, 40355, 2400000, "GearDetailPopupLayer"));
+    ASSERT_NO_FATAL_FAILURE(pressAndRest("refused", kEquip, 40355, 2400000, "GearDetailPopupLayer"));
     ASSERT_NO_FATAL_FAILURE(walk(client, kEquipped));
 
     ASSERT_NO_FATAL_FAILURE(walk(client, kSkills));
@@ -249,6 +250,9 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
         << client.out.substr(from);
     ASSERT_NO_FATAL_FAILURE(walk(client, {kDefeatLeft}));
     EXPECT_EQ(road.serverRequests(40456), 0u) << "a lost fight reports nothing";
+    // The lost fight is one of the level's fights of the day all the same.
+    const auto foughtToday = [&] { return storedNumber("SUM(clears)", "campaign_levels", "player"); };
+    EXPECT_EQ(foughtToday(), 1);
 
     // All of them clear the level's three floors.
     const int64_t heroBefore = storedHeroProgress();
@@ -277,6 +281,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_NO_FATAL_FAILURE(walk(client, {kVictoryLeft, kChapterClosed}));
     // The victory's experience is the hero's.
     EXPECT_GT(storedChange([&] { return storedHeroProgress(); }, heroBefore), heroBefore);
+    EXPECT_EQ(foughtToday(), 2);
 
     // Back in the city the daily check-in greets the player, and its reward is claimed.
     ASSERT_NO_FATAL_FAILURE(

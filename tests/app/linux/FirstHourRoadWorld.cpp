@@ -219,8 +219,18 @@ void FirstHourRoad::keepAMarchAcrossARestart(Process& client)
     ASSERT_TRUE(client.waitForOutputAfter(from, checked(kMap, kMapScreen), kPatience)) << client.out.substr(from);
 
     // The server stopped and started again: the camp is kept, and the client logs in again by itself.
+    // While it is down, five miners are put to work in the file as if an hour ago, with 1000 ore
+    // counted then: the next login counts the hour's 300 ore.
+    const int64_t anHourAgo = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count() -
+                              3600000;
     const std::string restarted = road.restartServer([&] {
-        return storedNumber("COUNT(*)", "marches", "player") == 1 ? std::string() : "no march stored";
+        if (storedNumber("COUNT(*)", "marches", "player") != 1) return std::string("no march stored");
+        const bool set = storedUpdate("UPDATE players SET miners = 5, ore = 1000, ore_stamp = " +
+                                      std::to_string(anHourAgo) +
+                                      " WHERE id NOT IN (SELECT player FROM seeded_players);");
+        return set ? std::string() : std::string("the miners could not be set");
     });
     ASSERT_EQ(restarted, "");
     const auto deadline = Clock::now() + kPatience;
@@ -230,6 +240,10 @@ void FirstHourRoad::keepAMarchAcrossARestart(Process& client)
     }
     ASSERT_GT(occurrences(road.server->out, "request 40002:"), 0u) << road.server->out;
     EXPECT_EQ(storedNumber("COUNT(*)", "marches", "player"), 1);
+    // The hour's ore and the few seconds' since, stored by the login that sent them.
+    const int64_t ore = storedChange([&] { return storedNumber("ore", "players", "id"); }, 1000);
+    EXPECT_GE(ore, 1300);
+    EXPECT_LE(ore, 1320);
 
     // Back in the city, where the check-in may greet the player again.
     from = client.out.size();

@@ -1,0 +1,238 @@
+#include "city/ServerProduction.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "service/BundleXml.h"
+
+namespace {
+
+constexpr int64_t kMillisPerHour = 3600000;
+
+// The effects by name, at their place in a level's effects.
+constexpr const char* kEffectNames[] = {
+    "food_capacity",   "silver_capacity",   "ore_capacity",   "militia_capacity",
+    "food_production", "silver_production", "ore_production", "militia_production",
+    "food_upkeep",
+};
+constexpr size_t kUpkeepEffect = 8;
+// The client's numbers of the same effects, as item boosts carry them.
+constexpr int32_t kProductionTypes[] = {30, 29, 31, 35};
+constexpr int32_t kUpkeepType = 33;
+
+constexpr const char* kPerWorker[] = {
+    "food_production_each_farmer_per_hour",
+    "silver_production_each_merchant_per_hour",
+    "ore_production_each_miner_per_hour",
+    "militia_production_each_officer_every_ten_hour",
+};
+constexpr int32_t ServerPlayer::*kWorkers[] = {
+    &ServerPlayer::farmers, &ServerPlayer::merchants, &ServerPlayer::miners, &ServerPlayer::officers};
+constexpr int64_t ServerPlayer::*kAmounts[] = {
+    &ServerPlayer::food, &ServerPlayer::silver, &ServerPlayer::ore, &ServerPlayer::militia};
+
+// The client's sums wrap in 32 bits; the wrap is spelled out so that no signed overflow happens.
+int32_t add32(int32_t a, int64_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
+}
+
+int32_t mul32(int32_t a, int64_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(static_cast<uint64_t>(b)));
+}
+
+// x * y / d in 64 bits, the product kept from overflowing.
+int64_t mulDiv(int64_t x, int64_t y, int64_t d)
+{
+    if (d == 0) return 0;
+    const __int128 value = static_cast<__int128>(x) * y / d;
+    if (value > INT64_MAX) return INT64_MAX;
+    if (value < INT64_MIN) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
+
+int64_t addCapped(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+int intOf(const TiXmlElement* e, const char* name)
+{
+    int value = 0;
+    e->QueryIntAttribute(name, &value);
+    return value;
+}
+
+template <typename Effects>
+void readLevels(const WireBytes& file, const char* record, const char* levelName,
+                std::map<std::pair<int32_t, int32_t>, Effects>& into)
+{
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(file, document);
+    if (root == nullptr) return;
+    for (const TiXmlElement* r = root->FirstChildElement(record); r != nullptr; r = r->NextSiblingElement(record)) {
+        const int32_t id = intOf(r, "id");
+        for (const TiXmlElement* l = r->FirstChildElement(levelName); l != nullptr; l = l->NextSiblingElement(levelName)) {
+            Effects effects{};
+            bool any = false;
+            for (const TiXmlElement* e = l->FirstChildElement("effect"); e != nullptr; e = e->NextSiblingElement("effect")) {
+                const char* type = e->Attribute("type");
+                for (size_t i = 0; type != nullptr && i < std::size(kEffectNames); ++i) {
+                    if (std::strcmp(type, kEffectNames[i]) != 0) continue;
+                    effects[i] = add32(effects[i], intOf(e, "param"));
+                    any = true;
+                }
+            }
+            if (any) into[{id, intOf(l, "level")}] = effects;
+        }
+    }
+}
+
+ServerProduction::Boost boostOf(const ServerPlayer& player, int32_t type)
+{
+    for (const ServerHeroPlayer::Boost& boost : player.hero.boosts) {
+        if (boost.type == type) return {true, boost.value, boost.end};
+    }
+    return {};
+}
+
+// A boost's share of `base` over the time from the stamp: prorated to the part it ran when it
+// has ended, nothing when it ended before the stamp.
+int64_t boostShare(const ServerProduction::Boost& boost, int64_t base, int64_t stamp, int64_t now, int64_t dt)
+{
+    if (!boost.held) return 0;
+    int64_t share = mulDiv(base, boost.value, 1000);
+    if (boost.end <= now) {
+        if (boost.end <= stamp) return 0;
+        share = dt == 0 ? 0 : mulDiv(share, boost.end - stamp, dt);
+    }
+    return share;
+}
+
+}  // namespace
+
+ServerProduction ServerProduction::read(const ResourceList& resources)
+{
+    ServerProduction production;
+    const WireBytes buildings = resources.content("buildings.xml");
+    TiXmlDocument document;
+    if (const TiXmlElement* root = parseBundleXml(buildings, document)) {
+        for (size_t i = 0; i < kStores; ++i) production.m_perWorker[i] = intOf(root, kPerWorker[i]);
+    }
+    readLevels(buildings, "building", "building_level", production.m_buildings);
+    readLevels(resources.content("researches.xml"), "research", "research_level", production.m_researches);
+    TiXmlDocument troops;
+    if (const TiXmlElement* root = parseBundleXml(resources.content("troops.xml"), troops)) {
+        for (const TiXmlElement* e = root->FirstChildElement("troop"); e != nullptr; e = e->NextSiblingElement("troop")) {
+            const char* type = e->Attribute("type");
+            const bool eats = type != nullptr && (std::strcmp(type, "mage") == 0 || std::strcmp(type, "warrior") == 0 ||
+                                                  std::strcmp(type, "ranged") == 0 || std::strcmp(type, "siege") == 0);
+            production.m_troops[intOf(e, "id")] = {eats, intOf(e, "upkeep")};
+        }
+    }
+    return production;
+}
+
+ServerProduction::Rates ServerProduction::rates(const ServerPlayer& player) const
+{
+    Effects total{};
+    const auto add = [&total](const std::map<std::pair<int32_t, int32_t>, Effects>& levels, int32_t id, int32_t level) {
+        const auto found = levels.find({id, level});
+        if (found == levels.end()) return;
+        for (size_t i = 0; i < total.size(); ++i) total[i] = add32(total[i], found->second[i]);
+    };
+    for (const auto& [id, level] : player.buildings) add(m_buildings, id, level);
+    for (const auto& [id, level] : player.researches) add(m_researches, id, level);
+    Rates rates;
+    for (size_t i = 0; i < kStores; ++i) {
+        int64_t made = mul32(player.*kWorkers[i], m_perWorker[i]);
+        // Officers are reckoned by ten hours, cut to one before the bonus.
+        if (i == kMilitia) made = static_cast<int32_t>(made) / 10;
+        rates.perHour[i] = mulDiv(made, 1000 + int64_t{total[kStores + i]}, 1000);
+        rates.capacity[i] = total[i];
+        rates.boosts[i] = boostOf(player, kProductionTypes[i]);
+    }
+    // Troops out marching eat as those at home; the wounded do not.
+    for (const ServerPlayer::Troop& troop : player.troops) {
+        const auto kind = m_troops.find(troop.id);
+        if (kind == m_troops.end() || !kind->second.eats) continue;
+        int64_t units = troop.count;
+        for (const ServerMapPlayer::March& march : player.map.marches) {
+            for (const auto& [id, count] : march.troops) units += id == troop.id ? count : 0;
+        }
+        rates.upkeep = addCapped(rates.upkeep, mulDiv(units, kind->second.upkeep, 1));
+    }
+    rates.upkeepRelief = total[kUpkeepEffect];
+    rates.upkeepBoost = boostOf(player, kUpkeepType);
+    return rates;
+}
+
+int64_t ServerProduction::accrue(const Rates& rates, int store, int64_t stored, int64_t stamp, int64_t now)
+{
+    if (stamp == ServerPlayer::kUnstamped) return stored;
+    const auto i = static_cast<size_t>(store);
+    const int64_t cap = rates.capacity[i];
+    const int64_t dt = now > stamp ? now - stamp : 0;
+    const int64_t produced = mulDiv(rates.perHour[i], dt, kMillisPerHour);
+    int64_t total = addCapped(addCapped(stored, produced), boostShare(rates.boosts[i], produced, stamp, now, dt));
+    if (store == kFood) {
+        const int64_t relief = rates.upkeepRelief;
+        const int64_t consumed = mulDiv(mulDiv(rates.upkeep, 1000 - relief, 1000), dt, kMillisPerHour);
+        total = addCapped(total, -consumed);
+        total = addCapped(total, mulDiv(consumed, relief, 1000));
+        total = addCapped(total, boostShare(rates.upkeepBoost, consumed, stamp, now, dt));
+    }
+    // A store above its capacity may fall but never grows.
+    const int64_t limit = stored < cap ? cap : stored;
+    return std::max<int64_t>(0, std::min(total, limit));
+}
+
+ServerProduction::Amounts ServerProduction::at(const ServerPlayer& player, int64_t now) const
+{
+    const Rates counted = rates(player);
+    Amounts amounts{};
+    for (size_t i = 0; i < kStores; ++i)
+        amounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], player.resourceStamps[i], now);
+    return amounts;
+}
+
+void ServerProduction::fold(ServerPlayer& player, int64_t now) const
+{
+    const Rates counted = rates(player);
+    for (size_t i = 0; i < kStores; ++i) {
+        int64_t& stamp = player.resourceStamps[i];
+        int64_t& stored = player.*kAmounts[i];
+        if (stamp == ServerPlayer::kUnstamped) {
+            stamp = now;
+            continue;
+        }
+        if (now <= stamp) continue;
+        const int store = static_cast<int>(i);
+        const int64_t amount = accrue(counted, store, stored, stamp, now);
+        if (amount == stored) continue;
+        // The first moment the store held the amount: the time after it is the next unit's.
+        int64_t before = stamp;
+        int64_t reached = now;
+        while (reached - before > 1) {
+            const int64_t middle = before + (reached - before) / 2;
+            (accrue(counted, store, stored, stamp, middle) == amount ? reached : before) = middle;
+        }
+        stored = amount;
+        stamp = reached;
+    }
+}
+
+void ServerProduction::restart(ServerPlayer& player, int64_t now) const
+{
+    const Rates counted = rates(player);
+    for (size_t i = 0; i < kStores; ++i) {
+        int64_t& stamp = player.resourceStamps[i];
+        if (stamp != ServerPlayer::kUnstamped && stamp >= now) continue;
+        player.*kAmounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], stamp, now);
+        stamp = now;
+    }
+}
