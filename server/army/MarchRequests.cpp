@@ -33,7 +33,7 @@ WireBytes sendTroops(RequestContext& c, March march, const ServerMarches::Troops
     WireBytes lacking = ServerMarches::checkTroops(player, c.service.troopRules(), troops);
     if (!lacking.empty()) return lacking;
     march.troops = troops;
-    const March& started = ServerMarches::start(player, march, c.service.worldMap(), c.now);
+    const March& started = ServerMarches::start(c.service, player, march, c.now);
     return ServerMarches::marchReply(player, started, c.service.worldMap(), c.service.players(), c.now);
 }
 
@@ -186,8 +186,8 @@ WireBytes scout(RequestContext& c)
     }
     // Scouting costs nothing here: the silver is told as it stands.
     ServerPlayer& player = c.player();
-    const March& started = ServerMarches::start(player, marchTo(ServerMapPlayer::kScout, row, column, owner),
-                                                c.service.worldMap(), c.now);
+    const March& started =
+        ServerMarches::start(c.service, player, marchTo(ServerMapPlayer::kScout, row, column, owner), c.now);
     WireFields w;
     w.int32(800002).int64(player.silver);
     ServerMarches::writeArmyBadge(w, player);

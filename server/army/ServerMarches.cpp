@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "army/MarchRules.h"
 #include "mail/ServerReports.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
+#include "service/GameService.h"
 #include "service/PayloadReader.h"
 
 namespace {
 
 constexpr int32_t kMostTroopEntries = 64;
-constexpr int64_t kMsPerCell = 1000;
-constexpr int64_t kShortestMove = 3000;
 constexpr int64_t kCarriedPerTroop = 10;
 constexpr int64_t kShortestHarvest = 1000;
 constexpr int64_t kHourMs = 3600000;
@@ -34,14 +34,6 @@ std::pair<int32_t, int32_t> targetOf(const March& march, const ServerWorldMap& m
 {
     if (march.targetRow == -1 && march.targetColumn == -1) return {map.wonderRow(), map.wonderColumn()};
     return {march.targetRow, march.targetColumn};
-}
-
-int64_t moveTime(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn)
-{
-    const double rows = static_cast<double>(toRow) - fromRow;
-    const double columns = static_cast<double>(toColumn) - fromColumn;
-    const auto cells = static_cast<int64_t>(std::ceil(std::sqrt(rows * rows + columns * columns)));
-    return std::max(kShortestMove, cells * kMsPerCell);
 }
 
 ServerPlayer::Troop* heldTroop(ServerPlayer& player, int32_t id)
@@ -75,6 +67,83 @@ int32_t drawnTroop(const March& march)
         }
     }
     return id;
+}
+
+// The owner of another harvest gathering at the march's site when it gets there; null for none.
+const ServerPlayer* harvesterAt(const std::vector<ServerPlayer>& players, const March& march)
+{
+    const int64_t at = march.arrival();
+    for (const ServerPlayer& other : players) {
+        for (const March& gathering : other.map.marches) {
+            if (&gathering != &march && gathering.kind == ServerMapPlayer::kHarvest && gathering.stage >= 2 &&
+                gathering.stay > 0 && gathering.targetRow == march.targetRow &&
+                gathering.targetColumn == march.targetColumn && gathering.arrival() <= at && at < gathering.stayEnd())
+                return &other;
+        }
+    }
+    return nullptr;
+}
+
+// A fight's losses of one side's groups: a seeded share of each; of the losses a share is
+// wounded, while the owner's hospital (his city's "wounded_max") has room, and lies in it.
+std::vector<ServerMarches::Casualties> takeLosses(ServerPlayer& owner, ServerMarches::Troops& groups, uint64_t key,
+                                                  const ShopRules& city)
+{
+    const auto percent = static_cast<int64_t>(ServerWorldMap::draw(key) % (kMostLossPercent + 1));
+    int64_t room = city.effect(owner.buildings, "wounded_max");
+    for (const ServerPlayer::Troop& troop : owner.troops) room -= troop.wounded;
+    std::vector<ServerMarches::Casualties> casualties;
+    for (auto& [id, count] : groups) {
+        ServerMarches::Casualties group;
+        group.troop = id;
+        group.sent = count;
+        const auto lost = static_cast<int32_t>(count * percent / 100);
+        group.wounded = static_cast<int32_t>(
+            std::clamp<int64_t>(lost * kWoundedPercent / 100, 0, std::max<int64_t>(room, 0)));
+        group.dead = lost - group.wounded;
+        room -= group.wounded;
+        count -= lost;
+        if (group.wounded > 0) {
+            ServerPlayer::Troop* held = heldTroop(owner, id);
+            if (held == nullptr) {
+                owner.troops.push_back({id, 0, 0});
+                held = &owner.troops.back();
+            }
+            held->wounded += group.wounded;
+        }
+        casualties.push_back(group);
+    }
+    return casualties;
+}
+
+// The winner of a city takes up to `capacity` of the one resource the lord holds most of beyond
+// what his storehouses protect, as the march's load; the lord is told his new stock.
+void plunder(ServerPlayer& lord, March& march, int64_t capacity, const ShopRules& city)
+{
+    struct Stock
+    {
+        int32_t property;
+        const char* protection;
+    };
+    int64_t most = 0;
+    int32_t property = 0;
+    for (const Stock stock : {Stock{800001, "food_protection"}, Stock{800002, nullptr}, Stock{800003, "ore_protection"}}) {
+        const int64_t held = *storedResource(lord, stock.property);
+        const int64_t open = held - (stock.protection != nullptr ? city.effect(lord.buildings, stock.protection) : 0);
+        if (open > most) {
+            most = open;
+            property = stock.property;
+        }
+    }
+    const int64_t taken = std::min(most, capacity);
+    if (taken <= 0) return;
+    int64_t* stock = storedResource(lord, property);
+    *stock -= taken;
+    march.load = taken;
+    march.loadProperty = property;
+    WireFields notice;
+    notice.int32(1).int32(0).int64(-taken).int32(property).int64(*stock);
+    lord.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, notice.bytes()));
 }
 
 }  // namespace
@@ -121,7 +190,7 @@ WireBytes ServerMarches::checkTroops(const ServerPlayer& player, const TroopRule
     return {};
 }
 
-ServerMarches::March& ServerMarches::start(ServerPlayer& player, March march, const ServerWorldMap& map, int64_t now)
+ServerMarches::March& ServerMarches::start(GameService& service, ServerPlayer& player, March march, int64_t now)
 {
     Troops sent;
     for (const auto& [id, count] : march.troops) {
@@ -139,8 +208,11 @@ ServerMarches::March& ServerMarches::start(ServerPlayer& player, March march, co
     march.start = now;
     march.sourceRow = player.cityRow;
     march.sourceColumn = player.cityColumn;
-    const auto [row, column] = targetOf(march, map);
-    march.move = moveTime(march.sourceRow, march.sourceColumn, row, column);
+    // The wonder's march goes by its distance, which the rules know it by.
+    const MarchRules& rules = service.marchRules();
+    march.move = rules.marchTime(march.sourceRow, march.sourceColumn, march.targetRow, march.targetColumn,
+                                 rules.slowestSpeed(march.troops),
+                                 rules.speedBonus(player, service.shopRules(), service.wonder().titleOf(player.id)));
     march.stage = 1;
     player.map.marches.push_back(march);
     return player.map.marches.back();
@@ -193,47 +265,33 @@ ServerMarches::March* ServerMarches::find(ServerPlayer& player, const Location& 
 std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player, March& march,
                                                             const ShopRules& city)
 {
-    const uint64_t draw =
-        ServerWorldMap::draw(static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id));
-    const auto percent = static_cast<int64_t>(draw % (kMostLossPercent + 1));
-    int64_t room = city.effect(player.buildings, "wounded_max");
-    for (const ServerPlayer::Troop& troop : player.troops) room -= troop.wounded;
-    std::vector<Casualties> casualties;
-    for (auto& [id, count] : march.troops) {
-        Casualties group;
-        group.troop = id;
-        group.sent = count;
-        const auto lost = static_cast<int32_t>(count * percent / 100);
-        group.wounded = static_cast<int32_t>(
-            std::clamp<int64_t>(lost * kWoundedPercent / 100, 0, std::max<int64_t>(room, 0)));
-        group.dead = lost - group.wounded;
-        room -= group.wounded;
-        count -= lost;
-        if (group.wounded > 0) {
-            ServerPlayer::Troop* held = heldTroop(player, id);
-            if (held == nullptr) {
-                player.troops.push_back({id, 0, 0});
-                held = &player.troops.back();
-            }
-            held->wounded += group.wounded;
-        }
-        casualties.push_back(group);
-    }
-    return casualties;
+    return takeLosses(player, march.troops,
+                      static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id), city);
 }
 
-void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorldMap& map,
-                           const std::vector<ServerPlayer>& players, const ShopRules& city)
+void ServerMarches::arrive(GameService& service, size_t index, March& march, int64_t now, Changes& changes)
 {
+    ServerPlayer& player = service.player(index);
+    const ServerWorldMap& map = service.worldMap();
+    const std::vector<ServerPlayer>& players = service.players();
     const auto [row, column] = targetOf(march, map);
     const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
     march.stay = 0;
-    const Troops sent = march.troops;
-    Troops wounded;
+    ServerReports::Arrival report;
+    report.march = &march;
+    report.sent = march.troops;
     if (march.kind == ServerMapPlayer::kAttackCity) QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:
-            if (cell.type == ServerWorldMap::kSite) {
+            if (cell.type != ServerWorldMap::kSite) break;
+            // One army gathers at a site at a time: a later one turns back.
+            report.occupier = harvesterAt(players, march);
+            if (report.occupier != nullptr) {
+                report.occupierIsAlly =
+                    report.occupier->id != player.id && service.alliances().allies(player.id, report.occupier->id);
+                break;
+            }
+            {
                 march.load = std::min(cell.amount, static_cast<int64_t>(march.troopCount()) * kCarriedPerTroop);
                 march.loadProperty = cell.property;
                 const int64_t perHour = map.harvestPerHour(cell.level);
@@ -248,9 +306,7 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
         case ServerMapPlayer::kAttackCamp:
         case ServerMapPlayer::kAttackWonder:
             // The fight is over at once.
-            for (const Casualties& group : fight(player, march, city)) {
-                if (group.wounded > 0) wounded.emplace_back(group.troop, group.wounded);
-            }
+            attack(service, index, march, cell, report, now, changes);
             break;
         case ServerMapPlayer::kCamp:
             if (cell.type == ServerWorldMap::kVacant && map.inside(row, column)) march.stay = kLongStay;
@@ -264,7 +320,100 @@ void ServerMarches::arrive(ServerPlayer& player, March& march, const ServerWorld
     }
     march.back = march.move;
     march.stage = 2;
-    ServerReports::marchArrived(player, {&march, sent, wounded}, map, players);
+    ServerReports::marchArrived(player, report, map, players);
+}
+
+void ServerMarches::attack(GameService& service, size_t index, March& march, const ServerWorldMap::Cell& cell,
+                           ServerReports::Arrival& report, int64_t now, Changes& changes)
+{
+    ServerPlayer& player = service.player(index);
+    const ShopRules& city = service.shopRules();
+    const int64_t at = march.arrival();
+    for (const Casualties& group : fight(player, march, city)) {
+        if (group.wounded > 0) report.wounded.emplace_back(group.troop, group.wounded);
+    }
+
+    // Whoever stands at the place fights back and loses by the same rules: the lord of the city
+    // with the troops at home, the camp, or the holders' garrisons at the wonder.
+    std::vector<size_t> defenders;
+    int64_t defending = 0;
+    int64_t defendersLost = 0;
+    const uint64_t key = static_cast<uint64_t>(player.id) * 7919ULL + static_cast<uint64_t>(march.id);
+    auto defend = [&](size_t owner, Troops& groups) {
+        ServerPlayer& defender = service.player(owner);
+        for (const auto& [id, count] : groups) defending += count;
+        for (const Casualties& group :
+             takeLosses(defender, groups, key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL), city)) {
+            report.defendersWounded += group.wounded;
+            report.defendersDead += group.dead;
+            defendersLost += group.dead + group.wounded;
+        }
+        if (std::find(defenders.begin(), defenders.end(), owner) == defenders.end()) defenders.push_back(owner);
+    };
+    const int64_t target = march.kind == ServerMapPlayer::kAttackWonder ? -1 : service.findPlayerId(march.targetOwner);
+    // Armies that stay at the place, by owner.
+    std::vector<std::pair<size_t, March*>> camps;
+    if (march.kind == ServerMapPlayer::kAttackCity && target >= 0 && cell.type == ServerWorldMap::kCity &&
+        cell.owner == march.targetOwner) {
+        ServerPlayer& lord = service.player(static_cast<size_t>(target));
+        Troops home;
+        for (const ServerPlayer::Troop& troop : lord.troops) {
+            const TroopRules::Troop* rules = service.troopRules().troop(troop.id);
+            if (troop.count > 0 && (rules == nullptr || rules->type != "defence")) home.emplace_back(troop.id, troop.count);
+        }
+        const Troops before = home;
+        defend(static_cast<size_t>(target), home);
+        for (size_t i = 0; i < home.size(); ++i) {
+            if (ServerPlayer::Troop* held = heldTroop(lord, home[i].first)) held->count -= before[i].second - home[i].second;
+        }
+    } else if (march.kind == ServerMapPlayer::kAttackCamp && target >= 0 && cell.type == ServerWorldMap::kCamp &&
+               cell.owner == march.targetOwner) {
+        for (March& camp : service.player(static_cast<size_t>(target)).map.marches) {
+            if (camp.kind == ServerMapPlayer::kCamp && camp.targetRow == march.targetRow &&
+                camp.targetColumn == march.targetColumn && staying(camp, at)) {
+                defend(static_cast<size_t>(target), camp.troops);
+                camps.emplace_back(static_cast<size_t>(target), &camp);
+            }
+        }
+    } else if (march.kind == ServerMapPlayer::kAttackWonder && !service.wonder().isHolder(player)) {
+        for (size_t i = 0; i < service.players().size(); ++i) {
+            if (!service.wonder().isHolder(service.player(i))) continue;
+            for (March& garrison : service.player(i).map.marches) {
+                if (garrison.kind == ServerMapPlayer::kGarrisonWonder && staying(garrison, at)) {
+                    defend(i, garrison.troops);
+                    camps.emplace_back(i, &garrison);
+                }
+            }
+        }
+    }
+    report.defenders = static_cast<int32_t>(std::min<int64_t>(defending, INT32_MAX));
+    const int64_t standing = march.troopCount();
+    report.won = standing > defending - defendersLost;
+
+    if (report.won && march.kind == ServerMapPlayer::kAttackCity && !defenders.empty()) {
+        plunder(service.player(defenders.front()), march, standing * kCarriedPerTroop, city);
+    }
+    // Beaten armies at a camp or the wonder walk home with what is left of them.
+    if (report.won) {
+        for (const auto& [owner, beaten] : camps) {
+            ServerPlayer& defender = service.player(owner);
+            if (callBack(*beaten, at))
+                defender.pushes.push_back(changePush(defender, *beaten, service.worldMap(), service.players(), now));
+        }
+    }
+    if (report.won && march.kind == ServerMapPlayer::kAttackWonder && player.allianceId != -1 &&
+        !service.wonder().isHolder(player) && !service.wonder().inTruce(at)) {
+        const ServerAlliances::Alliance* alliance = service.alliances().find(player.allianceId);
+        if (alliance != nullptr) {
+            service.wonder().capture(alliance->id, alliance->name, player.id, at);
+            changes.wonder = true;
+        }
+    }
+    for (size_t owner : defenders) {
+        ServerReports::defended(service.player(owner), report, player.id, service.worldMap(), service.players());
+        if (std::find(changes.others.begin(), changes.others.end(), owner) == changes.others.end())
+            changes.others.push_back(owner);
+    }
 }
 
 bool ServerMarches::callBack(March& march, int64_t now)
@@ -306,17 +455,17 @@ WireBytes ServerMarches::finish(ServerPlayer& player, const March& march, const 
     return pushPayload(MessageId::kNotifyOrderComplete, w);
 }
 
-std::vector<WireBytes> ServerMarches::advance(ServerPlayer& player, ServerWorldMap& map,
-                                              const std::vector<ServerPlayer>& players, int64_t now,
-                                              const ShopRules& city)
+std::vector<WireBytes> ServerMarches::advance(GameService& service, size_t index, int64_t now, Changes& changes)
 {
     std::vector<WireBytes> pushes;
+    ServerPlayer& player = service.player(index);
+    ServerWorldMap& map = service.worldMap();
     std::vector<March>& marches = player.map.marches;
     for (size_t i = 0; i < marches.size();) {
         March& march = marches[i];
         if (march.stage < 2 && now >= march.arrival()) {
-            arrive(player, march, map, players, city);
-            pushes.push_back(changePush(player, march, map, players, now));
+            arrive(service, index, march, now, changes);
+            pushes.push_back(changePush(player, march, map, service.players(), now));
         }
         if (march.stage >= 2 && !march.stayEnded && now >= march.stayEnd()) {
             march.stayEnded = true;
@@ -328,7 +477,7 @@ std::vector<WireBytes> ServerMarches::advance(ServerPlayer& player, ServerWorldM
         if (march.stage >= 2 && now >= march.end()) {
             const March done = march;
             marches.erase(marches.begin() + static_cast<std::ptrdiff_t>(i));
-            pushes.push_back(finish(player, done, map, players));
+            pushes.push_back(finish(player, done, map, service.players()));
             continue;
         }
         ++i;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "items/ShopRules.h"
+#include "mail/ServerReports.h"
 #include "map/ServerWorldMap.h"
 #include "service/ServerPlayer.h"
 #include "troops/TroopRules.h"
 #include "wire/WireFields.h"
 #include "wire/WireFrames.h"
 
+class GameService;
 class PayloadReader;
 
 // The players' armies on the map, on the server's clock: each march walks to its target, does
@@ -29,8 +31,8 @@ public:
     static WireBytes checkTroops(const ServerPlayer& player, const TroopRules& rules, const Troops& troops);
 
     // Takes the troops from the city and starts the march (its kind, target and troops filled
-    // in) from the player's city.
-    static March& start(ServerPlayer& player, March march, const ServerWorldMap& map, int64_t now);
+    // in) from the player's city, to walk as long as the march preparation told him.
+    static March& start(GameService& service, ServerPlayer& player, March march, int64_t now);
     // The reply to most march requests: the troops, the army badge and the march.
     static WireBytes marchReply(const ServerPlayer& player, const March& march, const ServerWorldMap& map,
                                 const std::vector<ServerPlayer>& players, int64_t now);
@@ -61,11 +63,16 @@ public:
     // a share is wounded, while the hospital (the city's "wounded_max") has room for them.
     static std::vector<Casualties> fight(ServerPlayer& player, March& march, const ShopRules& city);
 
-    // Arrivals and ends up to `now`: each arrival's push of the changed order and each end's
-    // push of the completed one, in order. `city` tells the hospital's room.
-    static std::vector<WireBytes> advance(ServerPlayer& player, ServerWorldMap& map,
-                                          const std::vector<ServerPlayer>& players, int64_t now,
-                                          const ShopRules& city);
+    // What an advance changed besides its player: the players an attack took troops, resources
+    // or a camp from (each with the pushes that tell him), and whether the wonder changed hands.
+    struct Changes
+    {
+        std::vector<size_t> others;
+        bool wonder = false;
+    };
+    // Arrivals and ends up to `now` of the player's marches: each arrival's push of the changed
+    // order and each end's push of the completed one, in order.
+    static std::vector<WireBytes> advance(GameService& service, size_t index, int64_t now, Changes& changes);
     // The next arrival, end of a harvest or end of a march; -1 without marches.
     static int64_t nextDue(const ServerPlayer& player);
 
@@ -96,8 +103,11 @@ public:
     }
 
 private:
-    static void arrive(ServerPlayer& player, March& march, const ServerWorldMap& map,
-                       const std::vector<ServerPlayer>& players, const ShopRules& city);
+    static void arrive(GameService& service, size_t index, March& march, int64_t now, Changes& changes);
+    // The fight of an attack that has arrived, with its defenders' losses, the plunder and the
+    // wonder's capture; the defenders are mailed their report.
+    static void attack(GameService& service, size_t index, March& march, const ServerWorldMap::Cell& cell,
+                       ServerReports::Arrival& report, int64_t now, Changes& changes);
     static WireBytes finish(ServerPlayer& player, const March& march, const ServerWorldMap& map,
                             const std::vector<ServerPlayer>& players);
 };

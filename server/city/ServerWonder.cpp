@@ -30,6 +30,16 @@ void ServerWonder::capture(int64_t allianceId, const std::string& allianceName, 
     m_holders.clear();
 }
 
+void ServerWonder::restore(const Hold& hold)
+{
+    m_allianceId = hold.allianceId;
+    m_allianceName = hold.allianceName;
+    m_kingId = hold.kingId;
+    m_controlEnd = hold.controlEnd;
+    m_taxed = hold.taxed;
+    m_holders = hold.holders;
+}
+
 int64_t ServerWonder::truceEnd(int64_t now) const
 {
     if (!held() || now < m_controlEnd) return -1;

@@ -24,6 +24,19 @@ public:
     // The alliance takes the wonder with its king: the titles go back and a new hold starts.
     void capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now);
 
+    // The hold as the store keeps it.
+    struct Hold
+    {
+        int64_t allianceId = -1;
+        std::string allianceName;
+        int64_t kingId = -1;
+        int64_t controlEnd = 0;
+        bool taxed = false;
+        std::map<int32_t, int64_t> holders;  // title -> player
+    };
+    Hold hold() const { return {m_allianceId, m_allianceName, m_kingId, m_controlEnd, m_taxed, m_holders}; }
+    void restore(const Hold& hold);
+
     bool held() const { return m_allianceId != -1; }
     int64_t allianceId() const { return m_allianceId; }
     int64_t kingId() const { return m_kingId; }

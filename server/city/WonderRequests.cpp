@@ -50,6 +50,7 @@ WireBytes wonderTax(RequestContext& c)
     if (!wonder.inTruce(c.now)) return errorPayload(MessageError::kNotEnough, {});
     if (wonder.taxed()) return errorPayload(MessageError::kAlreadyDone, {});
     wonder.markTaxed();
+    c.service.saveWonder();
     c.player().silver += kTaxSilver;
     return replyPayload(WireFields());
 }
@@ -66,6 +67,7 @@ WireBytes grantWonderTitle(RequestContext& c)
     if (wonder.titleOf(target) != -1) return errorPayload(MessageError::kAlreadyDone, {});
     if (wonder.holderOf(title) != -1) return errorPayload(kTitleHeldByAnother, {});
     wonder.grant(title, target);
+    c.service.saveWonder();
     return replyPayload(WireFields());
 }
 
@@ -79,6 +81,7 @@ WireBytes takeBackWonderTitle(RequestContext& c)
     if (holder == -1) return errorPayload(MessageError::kMissing, {});
     if (holder == wonder.kingId()) return errorPayload(kKingsOwnTitle, {});
     wonder.takeBack(title);
+    c.service.saveWonder();
     return replyPayload(WireFields());
 }
 

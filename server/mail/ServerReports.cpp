@@ -10,9 +10,11 @@ namespace {
 
 using March = ServerMapPlayer::March;
 
+constexpr int32_t kAllysSite = 8;
 constexpr int32_t kBattleReport = 12;
 constexpr int32_t kScoutingReport = 13;
 constexpr int32_t kScoutingFailed = 14;
+constexpr int32_t kSiteOccupied = 16;
 constexpr int32_t kReportsBox = 1;
 constexpr int32_t kResourceReward = 1;
 constexpr int32_t kFood = 800001;
@@ -135,9 +137,9 @@ void writeSide(WireFields& w, const WireFields::Bytes& summary, int32_t total, i
     w.int64(0);  // no experience
 }
 
-// The place, no spoils, the attacker's side, then the defender's, and no hero taken.
-WireBytes battleBody(const ServerPlayer& owner, const ServerReports::Arrival& arrival,
-                     const ServerWorldMap& map, const std::vector<ServerPlayer>& players)
+// The place, the attacker's plunder, the attacker's side, then the defenders', and no hero taken.
+WireBytes battleBody(int64_t attacker, const ServerReports::Arrival& arrival, const ServerWorldMap& map,
+                     const std::vector<ServerPlayer>& players)
 {
     const March& march = *arrival.march;
     const int32_t sent = totalOf(arrival.sent);
@@ -146,21 +148,17 @@ WireBytes battleBody(const ServerPlayer& owner, const ServerReports::Arrival& ar
     const int32_t dead = std::max(0, sent - back - wounded);
     WireFields w;
     w.int64(march.id).int32(march.targetRow).int32(march.targetColumn);
-    w.int32(0).int32(0);
-    WireFields attacker;
-    map.writeSummary(attacker, owner.id, players);
-    writeSide(w, attacker.bytes(), sent, wounded, dead);
-    // The defenders fought and lost nobody.
-    int64_t defenders = 0;
-    if (const ServerPlayer* target = reportPlayerOf(players, march.targetOwner)) {
-        if (march.kind == ServerMapPlayer::kAttackCamp) {
-            if (const March* camp = campAt(*target, march.targetRow, march.targetColumn, march.arrival()))
-                defenders = camp->troopCount();
-        } else {
-            for (const ServerPlayer::Troop& troop : target->troops) defenders += std::max(troop.count, 0);
-        }
+    if (march.load > 0) {
+        w.int32(1).int32(kResourceReward).int32(march.loadProperty).int64(march.load);
+    } else {
+        w.int32(0);
     }
-    writeSide(w, summaryOf(march.targetOwner, map, players), clampedSum(defenders), 0, 0);
+    w.int32(0);
+    WireFields attackerSummary;
+    map.writeSummary(attackerSummary, attacker, players);
+    writeSide(w, attackerSummary.bytes(), sent, wounded, dead);
+    writeSide(w, summaryOf(march.targetOwner, map, players), arrival.defenders, arrival.defendersWounded,
+              arrival.defendersDead);
     w.int32(0);
     return w.bytes();
 }
@@ -202,14 +200,34 @@ void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorld
             ServerMailBox::Mail battle = report(kBattleReport, march);
             // The reader attacked and took no prisoners.
             battle.content = "1,0";
-            battle.result = totalOf(march.troops) > 0 ? 1 : 0;
-            battle.body = battleBody(owner, arrival, map, players);
+            battle.result = arrival.won ? 1 : 0;
+            battle.body = battleBody(owner.id, arrival, map, players);
             ServerMailRecords::receive(owner, std::move(battle));
+            return;
+        }
+        case ServerMapPlayer::kHarvest: {
+            if (arrival.occupier == nullptr) return;
+            const std::string place = std::to_string(march.targetRow) + "," + std::to_string(march.targetColumn);
+            ServerMailBox::Mail occupied = report(arrival.occupierIsAlly ? kAllysSite : kSiteOccupied, march);
+            occupied.content = arrival.occupierIsAlly ? arrival.occupier->name + "," + place : place;
+            ServerMailRecords::receive(owner, std::move(occupied));
             return;
         }
         default:
             return;
     }
+}
+
+void defended(ServerPlayer& defender, const Arrival& arrival, int64_t attacker, const ServerWorldMap& map,
+              const std::vector<ServerPlayer>& players)
+{
+    if (arrival.march == nullptr) return;
+    ServerMailBox::Mail battle = report(kBattleReport, *arrival.march);
+    // The reader defended.
+    battle.content = "0,0";
+    battle.result = arrival.won ? 0 : 1;
+    battle.body = battleBody(attacker, arrival, map, players);
+    ServerMailRecords::receive(defender, std::move(battle));
 }
 
 }  // namespace ServerReports

@@ -19,11 +19,23 @@ struct Arrival
     const ServerMapPlayer::March* march = nullptr;  // after its work at the target
     Troops sent;                                    // as they set out
     Troops wounded;                                 // of those sent, back wounded; the rest lost died
+    // An attack's other side, all its groups together, and who won.
+    int32_t defenders = 0;
+    int32_t defendersWounded = 0;
+    int32_t defendersDead = 0;
+    bool won = false;
+    // A harvest that found another march gathering at the site: the owner of that march.
+    const ServerPlayer* occupier = nullptr;
+    bool occupierIsAlly = false;
 };
 
-// Mails the march's owner a scouting report for a scout (a failed one when its target is gone)
-// and a battle report for an attack on a city, a camp or the wonder; other marches mail nothing.
+// Mails the march's owner a scouting report for a scout (a failed one when its target is gone),
+// a battle report for an attack on a city, a camp or the wonder, and the occupied-site report for
+// a harvest that found its site taken; other marches mail nothing.
 void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorldMap& map,
                   const std::vector<ServerPlayer>& players);
+// Mails a defender of an attack the battle report from his side.
+void defended(ServerPlayer& defender, const Arrival& arrival, int64_t attacker, const ServerWorldMap& map,
+              const std::vector<ServerPlayer>& players);
 
 }  // namespace ServerReports

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "alliance/AllianceStore.h"
+#include "city/WonderStore.h"
 #include "service/BundleXml.h"
 #include "account/PasswordHash.h"
 #include "service/PayloadReader.h"
@@ -164,7 +165,8 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     m_players = m_store.load();
     if (!m_store.ok()) return;
     for (ServerPlayer& player : m_players) stampUnstamped(player);
-    const std::string unread = AllianceStore::load(m_store.database(), m_alliances);
+    std::string unread = AllianceStore::load(m_store.database(), m_alliances);
+    if (unread.empty()) unread = WonderStore::load(m_store.database(), m_wonder);
     if (!unread.empty()) {
         m_players.clear();
         m_store.refuseUnread(unread);
@@ -205,6 +207,7 @@ void GameService::reset()
         // One transaction for the database to hold them again; every mail is written anew.
         m_store.beginUnit();
         saveAlliances();
+        saveWonder();
         for (size_t i = 0; i < m_players.size(); ++i) {
             m_players[i].mailBox.unsaved.whole = true;
             save(i);
@@ -239,6 +242,12 @@ void GameService::saveAlliances()
     m_alliancesTouched = true;
     if (!m_store.write([this](sqlite3* db) { return AllianceStore::save(db, m_alliances); }))
         std::fprintf(stderr, "brennmar_server: alliances not saved\n");
+}
+
+void GameService::saveWonder()
+{
+    if (!m_store.write([this](sqlite3* db) { return WonderStore::save(db, m_wonder); }))
+        std::fprintf(stderr, "brennmar_server: the wonder not saved\n");
 }
 
 void GameService::undoUnsaved(size_t playersBefore)
@@ -350,13 +359,13 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         const bool marchesDue = marchDue != -1 && marchDue <= now;
         const bool due = (ordersEnd != -1 && ordersEnd <= now) || marchesDue;
         std::vector<WireBytes> done = completeOrders(m_players[i], now);
+        ServerMarches::Changes changed;
         if (marchesDue) {
             // A march home brings its load to the stores as they are now, and troops lost or
             // back eat from then on.
             m_production.fold(m_players[i], now);
             const ServerProduction::Rates before = m_production.rates(m_players[i]);
-            for (WireBytes& push : ServerMarches::advance(m_players[i], m_worldMap, m_players, now, m_shopRules))
-                done.push_back(std::move(push));
+            for (WireBytes& push : ServerMarches::advance(*this, i, now, changed)) done.push_back(std::move(push));
             if (m_production.rates(m_players[i]) != before) m_production.restart(m_players[i], now);
         }
         if (due) tellQuestChange(i);
@@ -366,13 +375,29 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         // Nothing is told of what could not be saved; it comes due again.
         m_touched.clear();
         m_alliancesTouched = false;
-        if (!save(i)) {
+        bool kept = false;
+        if (changed.others.empty() && !changed.wonder) {
+            kept = save(i);
+        } else {
+            // An attack changed its defenders and the wonder with the attacker: all are kept, or none.
+            m_store.beginUnit();
+            save(i);
+            for (size_t other : changed.others) save(other);
+            if (changed.wonder) saveWonder();
+            kept = m_store.endUnit();
+        }
+        if (!kept) {
             undoUnsaved(m_players.size());
             if (marching) putBackShared(m_unitShared);
             continue;
         }
         keepTouchedInPass();
         for (WireBytes& push : done) pushes.emplace_back(i, std::move(push));
+        // Defenders this loop has passed are told now; those after the attacker when it gets to them.
+        for (size_t other : changed.others) {
+            if (other >= i) continue;
+            for (WireBytes& push : std::exchange(m_players[other].pushes, {})) pushes.emplace_back(other, std::move(push));
+        }
     }
     return pushes;
 }
@@ -396,14 +421,16 @@ void GameService::tellQuestChange(size_t index)
 
 void GameService::completeDueOrders(size_t index, int64_t now)
 {
-    ServerPlayer& player = m_players[index];
-    completeOrders(player, now);
-    m_production.fold(player, now);
-    const ServerProduction::Rates rates = m_production.rates(player);
-    ServerMarches::advance(player, m_worldMap, m_players, now, m_shopRules);
-    if (m_production.rates(player) != rates) m_production.restart(player, now);
+    completeOrders(m_players[index], now);
+    m_production.fold(m_players[index], now);
+    const ServerProduction::Rates rates = m_production.rates(m_players[index]);
+    ServerMarches::Changes changed;
+    ServerMarches::advance(*this, index, now, changed);
+    if (m_production.rates(m_players[index]) != rates) m_production.restart(m_players[index], now);
     // The store writes nothing when nothing changed.
     save(index);
+    for (size_t other : changed.others) save(other);
+    if (changed.wonder) saveWonder();
 }
 
 std::vector<WireBytes> GameService::completeOrders(ServerPlayer& player, int64_t now)

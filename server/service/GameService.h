@@ -12,6 +12,7 @@
 #include "account/HeroRules.h"
 #include "alliance/PlayerPower.h"
 #include "alliance/ServerAlliances.h"
+#include "army/MarchRules.h"
 #include "city/BuildingRules.h"
 #include "city/ServerProduction.h"
 #include "city/ServerWonder.h"
@@ -113,12 +114,15 @@ public:
     ServerAlliances& alliances() { return m_alliances; }
     // Saves every alliance, after a request changed one.
     void saveAlliances();
+    // Saves the wonder's hold, after a request or a march changed it.
+    void saveWonder();
     // A draw of the service's random source.
     uint32_t draw() { return m_random(); }
     // Saves another player than the session's, changed by a request.
     void savePlayer(size_t index) { save(index); }
     const BuildingRules& rules() const { return m_rules; }
     const TroopRules& troopRules() const { return m_troopRules; }
+    const MarchRules& marchRules() const { return m_marchRules; }
     const BuildingRules& researchRules() const { return m_researchRules; }
     const std::vector<int32_t>& gemItems() const { return m_gemItems; }
     int64_t freeSpeedUpMillis() const { return m_freeSpeedUpMillis; }
@@ -232,7 +236,7 @@ private:
     std::map<int32_t, std::vector<WireBytes>> m_chatLines;
     std::vector<std::pair<int32_t, WireBytes>> m_chatPushes;
     ServerWonder m_wonder{m_resources};
-    // The world's sites and the wonder, which no save keeps, as they were before the open request
+    // The world's sites, which no save keeps, and the wonder, as they were before the open request
     // (or due order) and before the open pass: put back with the players when those are not kept.
     struct Shared
     {
@@ -246,4 +250,5 @@ private:
     Shared m_passShared{m_worldMap, m_wonder};
     QuestCatalogue m_quests{QuestCatalogue::read(m_resources)};
     PlayerPower m_power{PlayerPower::read(m_resources)};
+    MarchRules m_marchRules{MarchRules::read(m_resources)};
 };

@@ -8,6 +8,7 @@
 #include "account/HeroStore.h"
 #include "account/PlayerSettingsStore.h"
 #include "alliance/AllianceStore.h"
+#include "city/WonderStore.h"
 #include "campaign/CampaignStore.h"
 #include "gear/GearStore.h"
 #include "items/ItemStore.h"
@@ -25,6 +26,7 @@ const char* const kSchemas[] = {
     ServerStore::kSchema,    MapStore::kSchema,        PlayerSettingsStore::kSchema, MailTables::kSchema,
     CampaignStore::kSchema,  ItemStore::kSchema,       HeroStore::kSchema,           QuestStore::kSchema,
     GearStore::kSchema,      ShopStore::kSchema,       AllianceStore::kSchema,       AllianceStore::kHelpSchema,
+    WonderStore::kSchema,
 };
 
 // What brings a file from the version before to `version`, in order; a new file is made as the
@@ -44,6 +46,8 @@ bool addResourceStamps(sqlite3* db);
 const Step kSteps[] = {
     {1, nullptr},
     {2, addResourceStamps},
+    // The wonder's holder is kept.
+    {3, nullptr},
 };
 
 // The columns of each table, in order.

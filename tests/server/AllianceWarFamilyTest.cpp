@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,13 @@ struct WarRow
     int64_t marcher = -1;  // the march's owner
     std::string owner;     // the member a defence names
     int32_t order = -1;
+    bool wonder = false;
 
     // The order id is the server's to choose.
     bool operator==(const WarRow& o) const
     {
-        return rally == o.rally && own == o.own && total == o.total && marcher == o.marcher && owner == o.owner;
+        return rally == o.rally && own == o.own && total == o.total && marcher == o.marcher && owner == o.owner &&
+               wonder == o.wonder;
     }
 };
 
@@ -66,14 +69,20 @@ protected:
             row.own = army->getOwnAmount();
             row.total = army->getTotalAmount();
             PendingOrderTroopMarch* march = army->getMarch();
-            EXPECT_NE(march, nullptr) << i;
+            // The wonder's defence, while the alliance holds it, is a row without a march.
+            row.wonder = army->getLocationKind() == 5;
+            if (!row.wonder) {
+                EXPECT_NE(march, nullptr) << i;
+            }
             if (march != nullptr) row.order = march->getOrderId();
             if (march != nullptr && march->getOwner() != nullptr) row.marcher = march->getOwner()->getPlayerId();
             if (Player* owner = army->getListOwner()) row.owner = owner->getName() != nullptr ? owner->getName()->getCString() : "";
             rows.push_back(row);
         }
+        // The badge counts the armies on their way.
         if (query->getResult() == 0) {
-            EXPECT_EQ(alliance->getWarCount(), static_cast<int32_t>(rows.size()));
+            EXPECT_EQ(alliance->getWarCount(),
+                      std::count_if(rows.begin(), rows.end(), [](const WarRow& row) { return !row.wonder; }));
         }
         query->release();
         alliance->release();
@@ -137,12 +146,14 @@ TEST_F(AllianceWarFamilyTest, MembersSeeTheSampleRallyTheirOwnRalliesAndAttacksO
     EXPECT_TRUE(warRows(&third, &error).empty());
     EXPECT_EQ(error, 20009);
 
-    // Once they have arrived the armies have fought; the sample rally starts over.
+    // Once they have arrived the armies have fought; the sample rally starts over. The rally took
+    // the vacant wonder, which the alliance now defends.
     runClock(3 * 3600 * 1000);
     const std::vector<WarRow> after = warRows(&second);
-    ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0].marcher, kSampleLeaderOfCrows);
-    EXPECT_EQ(after[0].owner, "Hartwin");
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(after[0].wonder);
+    EXPECT_EQ(after[1].marcher, kSampleLeaderOfCrows);
+    EXPECT_EQ(after[1].owner, "Hartwin");
 }
 
 }  // namespace

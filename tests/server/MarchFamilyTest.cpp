@@ -4,6 +4,8 @@
 #include <string>
 
 #include "MapServerTest.h"
+#include "data/city/WonderParam.h"
+#include "data/troops/Troop.h"
 #include "data/troops/TroopData.h"
 #include "model/army/TroopArmy.h"
 #include "model/army/TroopMarchUnit.h"
@@ -157,6 +159,67 @@ TEST_F(MarchFamilyTest, AHarvestWalksOutGathersAndBringsItsTroopsAndLoadHome)
     }
     EXPECT_EQ(after->getMarches()->count(), 0u);
     EXPECT_TRUE(runClock(3600000).empty());
+}
+
+// A march walks as long as the preparation screen told the player: the slowest troop sent, the
+// speed researched, and the wonder's own distance.
+TEST_F(MarchFamilyTest, AMarchTakesAsLongAsThePreparationScreenShows)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("t"));
+    ASSERT_NE(player, nullptr);
+    trainSwordsmen(40);
+    const int32_t row = player->getCityY();
+    const int32_t column = player->getCityX();
+    WorldMap* map = window(row, column);
+    ASSERT_NE(map, nullptr);
+    auto* site = nearest<WorldMapItemResource>(map, 1, row + 6, column + 6);
+    ASSERT_NE(site, nullptr);
+    ASSERT_GT(std::abs(site->getRow() - row) + std::abs(site->getColumn() - column), 2);
+    TroopCache* cache = TroopCache::sharedTroopCache();
+    const auto toSite = [&](int32_t speed, int32_t bonus) {
+        return cache->getMarchTime(row, column, site->getRow(), site->getColumn(), speed, bonus);
+    };
+    const auto toWonder = [&](int32_t speed, int32_t bonus) {
+        return cache->getMarchTimeForDistance(static_cast<float>(WonderParam::sharedWonderParam()->getDistance()), speed,
+                                              bonus);
+    };
+    const Wire harvest = Wire().i32(40605).i32(site->getRow()).i32(site->getColumn());
+    const int32_t swordsman = cache->getTroop(1)->getSpeed();
+    const int32_t archer = cache->getTroop(4)->getSpeed();
+    ASSERT_LT(archer, swordsman);
+
+    struct Case
+    {
+        std::string name;
+        Wire request;
+        int32_t research;  // the forced march's level, 0 for none
+        int64_t move;
+    };
+    const std::vector<Case> cases = {
+        {"swordsmen to a site", Wire(harvest).add(oneRow(1, 5)), 0, toSite(swordsman, 0)},
+        {"with archers, who are slower", Wire(harvest).i32(2).i32(1).i32(5).i32(4).i32(5), 0, toSite(archer, 0)},
+        {"an untouched row of archers", Wire(harvest).i32(2).i32(1).i32(5).i32(4).i32(0), 0, toSite(swordsman, 0)},
+        {"a forced march", Wire(harvest).add(oneRow(1, 5)), 2, toSite(swordsman, 100)},
+        {"to the wonder", Wire().i32(40614).i32(0).add(oneRow(1, 5)), 0, toWonder(swordsman, 0)},
+        {"to the wonder, forced", Wire().i32(40614).i32(0).add(oneRow(1, 5)), 3, toWonder(swordsman, 150)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+        stored.researches.clear();
+        if (c.research > 0) stored.researches.emplace_back(103, c.research);
+        auto* request = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(request, c.request));
+        ASSERT_EQ(request->getResult(), 0);
+        auto* march = dynamic_cast<PendingOrderTroopMarch*>(request->getMarch());
+        ASSERT_NE(march, nullptr);
+        // Minutes, not the seconds a cell of old.
+        EXPECT_GT(c.move, 60000);
+        EXPECT_EQ(march->getMoveDuration(), c.move);
+        request->release();
+    }
 }
 
 TEST_F(MarchFamilyTest, EachMarchKindGoesOnlyWhereItMayWithTroopsTheCityHolds)

@@ -14,7 +14,11 @@
 #include "model/mail/MailReconResult.h"
 #include "model/mail/ReconResult.h"
 #include "model/map/WorldMapItemCity.h"
+#include "model/map/WorldMapItemResource.h"
+#include "model/orders/PendingOrderTroopMarch.h"
 #include "model/rewards/Reward.h"
+#include "model/rewards/RewardResource.h"
+#include "protocol/push/ProtocolNotifyOrderChange.h"
 #include "protocol/mail/ProtocolQueryMailDetail.h"
 #include "protocol/mail/ProtocolQueryMailList.h"
 #include "protocol/map/ProtocolMapCamp.h"
@@ -26,10 +30,10 @@ class ReportFamilyTest : public MapServerTest
 {
 protected:
     // The reports box's first page, each report opened, as the client reads them.
-    std::vector<Mail*> openedReports()
+    std::vector<Mail*> openedReports(ServerSocketClient* via = nullptr)
     {
         auto* query = new ProtocolQueryMailList(1, 1, -1);
-        EXPECT_TRUE(exchange(query, Wire().i32(40201).i32(1).i64(-1)));
+        EXPECT_TRUE(exchange(query, Wire().i32(40201).i32(1).i64(-1), via));
         std::vector<Mail*> mails;
         for (unsigned int i = 0; query->getMails() != nullptr && i < query->getMails()->count(); ++i) {
             auto* mail = static_cast<Mail*>(query->getMails()->objectAtIndex(i));
@@ -39,7 +43,7 @@ protected:
         query->release();
         for (Mail* mail : mails) {
             auto* detail = new ProtocolQueryMailDetail(1, mail);
-            EXPECT_TRUE(exchange(detail, Wire().i32(40202).i32(1).i64(mail->getMailId())));
+            EXPECT_TRUE(exchange(detail, Wire().i32(40202).i32(1).i64(mail->getMailId()), via));
             EXPECT_EQ(detail->getResult(), 0);
             detail->release();
         }
@@ -58,10 +62,34 @@ protected:
     // A march request answered with the common march reply; true when the march set out.
     bool sendOut(const Wire& request)
     {
-        auto* march = new ProtocolMapCamp(nullptr, nullptr);
-        const bool sent = exchange(march, request) && march->getResult() == 0;
-        march->release();
-        return sent;
+        return marchOf(request) != nullptr;
+    }
+    // The march a request set out, as its reply tells it; null when it did not go.
+    PendingOrderTroopMarch* marchOf(const Wire& request, ServerSocketClient* via = nullptr)
+    {
+        auto* reply = held(new ProtocolMapCamp(nullptr, nullptr));
+        if (!exchange(reply, request, via) || reply->getResult() != 0) return nullptr;
+        return dynamic_cast<PendingOrderTroopMarch*>(reply->getMarch());
+    }
+
+    ServerPlayer& stored(int64_t id)
+    {
+        return service().player(static_cast<size_t>(service().findPlayerId(id)));
+    }
+
+    // The marches the pushes of an order change tell, as the client reads them.
+    std::vector<PendingOrderTroopMarch*> changedMarches(const std::vector<WireBytes>& pushes)
+    {
+        std::vector<PendingOrderTroopMarch*> marches;
+        for (const WireBytes& push : pushes) {
+            MIProtocol* told = decodeServerPush(push);
+            if (told == nullptr) continue;
+            held(told);
+            if (auto* change = dynamic_cast<ProtocolNotifyOrderChange*>(told)) {
+                if (auto* march = dynamic_cast<PendingOrderTroopMarch*>(change->getOrder())) marches.push_back(march);
+            }
+        }
+        return marches;
     }
 };
 
@@ -133,12 +161,196 @@ TEST_F(ReportFamilyTest, AScoutAndAnAttackMailWhatTheyFoundAndWhatTheAttackLost)
     EXPECT_EQ(fight->getFirstSide()->getTotalTroops(), 20);
     EXPECT_EQ(fight->getSecondSide()->getTotalTroops(), 100);
 
-    // The losses told are those the city misses once the army is home.
+    // The losses told are those the city misses once the army is home; the hundred at home
+    // outlast the twenty and lose by the same rules.
     player = logIn(channelLogin("reports"));
     ASSERT_NE(player, nullptr);
     const int32_t back = player->getTroopData(4)->getCount();
     EXPECT_EQ(fight->getFirstSide()->getDead() + fight->getFirstSide()->getWounded(), 20 - back);
-    EXPECT_EQ(battle->getResultFlag(), back > 0 ? 1 : 0);
+    EXPECT_EQ(battle->getResultFlag(), 0);
+    int32_t atHome = 0;
+    int32_t inHospital = 0;
+    for (const ServerPlayer::Troop& troop : stored(target).troops) {
+        atHome += troop.count;
+        inHospital += troop.wounded;
+    }
+    EXPECT_EQ(atHome, 100 - fight->getSecondSide()->getDead() - fight->getSecondSide()->getWounded());
+    EXPECT_EQ(inHospital, fight->getSecondSide()->getWounded());
+    // He has his own report, told from his side.
+    const ServerMailBox::Mail* defended = nullptr;
+    for (const ServerMailBox::Mail& mail : stored(target).mailBox.mails) {
+        if (mail.type == 12) defended = &mail;
+    }
+    ASSERT_NE(defended, nullptr);
+    EXPECT_EQ(defended->content, "0,0");
+    EXPECT_EQ(defended->result, 1);
+}
+
+// Of two armies at one site only the first gathers: the later one turns back empty with the
+// occupied-site report, which names the holder when he is an ally.
+TEST_F(ReportFamilyTest, AHarvestThatFindsItsSiteTakenComesHomeEmptyWithTheOccupiedReport)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("first"));
+    ASSERT_NE(player, nullptr);
+    const int64_t firstId = player->getPlayerId();
+    const std::string firstName = player->getName()->getCString();
+    stored(firstId).troops = {{1, 5000, 0}};
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    auto* site = nearest<WorldMapItemResource>(map, 1, player->getCityY(), player->getCityX());
+    ASSERT_NE(site, nullptr);
+    const int32_t row = site->getRow();
+    const int32_t column = site->getColumn();
+    const Wire harvest = Wire().i32(40605).i32(row).i32(column);
+
+    PendingOrderTroopMarch* gathering = marchOf(Wire(harvest).i32(1).i32(1).i32(4000));
+    ASSERT_NE(gathering, nullptr);
+    std::vector<PendingOrderTroopMarch*> told = changedMarches(runClock(gathering->getMoveDuration()));
+    ASSERT_EQ(told.size(), 1u);
+    const int64_t stay = told[0]->getStayDuration();
+    ASSERT_GT(told[0]->getLoad(), 0);
+
+    ServerSocketClient second(port());
+    Player* ally = logIn(channelRegister("second"), &second);
+    ASSERT_NE(ally, nullptr);
+    const int64_t allyId = ally->getPlayerId();
+    stored(allyId).troops = {{1, 100, 0}};
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    ASSERT_TRUE(joinOpenAlliance(second));
+
+    struct Case
+    {
+        std::string name;
+        ServerSocketClient* via;
+        int64_t owner;
+        int32_t type;
+        std::string content;
+    };
+    const std::string place = std::to_string(row) + "," + std::to_string(column);
+    const std::vector<Case> cases = {
+        {"his own second army", client.get(), firstId, 16, place},
+        {"an ally's", &second, allyId, 8, firstName + "," + place},
+    };
+    int64_t waited = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t stock = stored(c.owner).food + stored(c.owner).silver + stored(c.owner).ore;
+        PendingOrderTroopMarch* late = marchOf(Wire(harvest).i32(1).i32(1).i32(50), c.via);
+        ASSERT_NE(late, nullptr);
+        const int64_t move = late->getMoveDuration();
+        waited += 2 * move;
+        ASSERT_LT(waited, stay) << "the first army is still gathering";
+        serverNow += move;
+        ASSERT_TRUE(c.via->exchange(Wire().i32(40603).bytes()).has_value());
+        ASSERT_TRUE(c.via->exchange(Wire().i32(0).bytes()).has_value());
+        const std::vector<PendingOrderTroopMarch*> back = changedMarches(std::exchange(c.via->pushes(), {}));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0]->getStage(), 2);
+        EXPECT_EQ(back[0]->getLoad(), 0);
+        EXPECT_EQ(back[0]->getStayDuration(), 0);
+        serverNow += move;
+        ASSERT_TRUE(c.via->exchange(Wire().i32(40603).bytes()).has_value());
+        ASSERT_TRUE(c.via->exchange(Wire().i32(0).bytes()).has_value());
+        c.via->pushes().clear();
+        EXPECT_EQ(stored(c.owner).food + stored(c.owner).silver + stored(c.owner).ore, stock);
+
+        const std::vector<Mail*> reports = openedReports(c.via);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0]->getMailType(), c.type);
+        EXPECT_EQ(reports[0]->getContentString(), c.content);
+    }
+}
+
+// A won attack on a city brings home what the lord held most of, as the march's load; both
+// reports tell the losses of both sides and the plunder.
+TEST_F(ReportFamilyTest, AWonAttackCarriesPlunderHomeAndTheLordLosesTroopsAndTellsOfIt)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("raider"));
+    ASSERT_NE(player, nullptr);
+    const int64_t raiderId = player->getPlayerId();
+    stored(raiderId).troops = {{1, 3000, 0}};
+    ServerSocketClient second(port());
+    Player* lord = logIn(channelRegister("lord"), &second);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    const int32_t row = lord->getCityY();
+    const int32_t column = lord->getCityX();
+    stored(lordId).troops = {{4, 1000, 0}};
+    const int64_t food = stored(lordId).food;
+    const int64_t silver = stored(lordId).silver;
+    const int64_t ore = stored(lordId).ore;
+
+    PendingOrderTroopMarch* attack =
+        marchOf(Wire().i32(40607).i32(row).i32(column).i64(lordId).i32(0).i32(1).i32(1).i32(3000));
+    ASSERT_NE(attack, nullptr);
+    const int64_t move = attack->getMoveDuration();
+    std::vector<PendingOrderTroopMarch*> told = changedMarches(runClock(move));
+    ASSERT_EQ(told.size(), 1u);
+    const int64_t load = told[0]->getLoad();
+    EXPECT_GT(load, 0);
+    // Silver: nothing protects it, and the lord holds as much of it as of food.
+    const ServerPlayer& robbed = stored(lordId);
+    EXPECT_EQ(robbed.food + robbed.silver + robbed.ore, food + silver + ore - load);
+    EXPECT_EQ(robbed.silver, silver - load);
+    const int32_t lordLost = 1000 - robbed.troops[0].count;
+    EXPECT_GT(lordLost, 0);
+
+    runClock(move);
+    EXPECT_EQ(stored(raiderId).silver, 5000 + load);
+
+    const std::vector<Mail*> reports = openedReports();
+    auto* battle = ofType<MailCombatResult>(reports, 12);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->getResultFlag(), 1);
+    CombatResult* fight = battle->getCombatResult();
+    ASSERT_NE(fight, nullptr);
+    int64_t plundered = 0;
+    for (unsigned int i = 0; i < fight->getFirstSideRewards()->count(); ++i) {
+        auto* reward = dynamic_cast<RewardResource*>(fight->getFirstSideRewards()->objectAtIndex(i));
+        if (reward != nullptr && reward->getPropertyId() == 800002) plundered += reward->getAmount();
+    }
+    EXPECT_EQ(plundered, load);
+    EXPECT_EQ(fight->getSecondSide()->getTotalTroops(), 1000);
+    EXPECT_EQ(fight->getSecondSide()->getDead() + fight->getSecondSide()->getWounded(), lordLost);
+
+    const std::vector<Mail*> lordsReports = openedReports(&second);
+    auto* defended = ofType<MailCombatResult>(lordsReports, 12);
+    ASSERT_NE(defended, nullptr);
+    EXPECT_EQ(defended->getContentString(), "0,0");
+    EXPECT_EQ(defended->getResultFlag(), 0);
+    ASSERT_NE(defended->getCombatResult(), nullptr);
+    EXPECT_EQ(defended->getCombatResult()->getSecondSide()->getDead() +
+                  defended->getCombatResult()->getSecondSide()->getWounded(),
+              lordLost);
+}
+
+// A won attack on the vacant wonder gives it to the attacker's alliance with him as its king,
+// and a restart keeps it so.
+TEST_F(ReportFamilyTest, AWonAttackOnTheWonderMakesTheAttackerItsKing)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("king"));
+    ASSERT_NE(player, nullptr);
+    const int64_t kingId = player->getPlayerId();
+    trainSwordsmen(10);
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    ASSERT_FALSE(service().wonder().held());
+    PendingOrderTroopMarch* attack = marchOf(Wire().i32(40614).i32(0).add(Wire().i32(1).i32(1).i32(10)));
+    ASSERT_NE(attack, nullptr);
+    runClock(attack->getMoveDuration());
+    EXPECT_EQ(service().wonder().allianceId(), 1);
+    EXPECT_EQ(service().wonder().kingId(), kingId);
+
+    stop();
+    start();
+    EXPECT_EQ(service().wonder().allianceId(), 1);
+    EXPECT_EQ(service().wonder().kingId(), kingId);
+    EXPECT_GT(service().wonder().controlEnd(), serverNow.load());
 }
 
 }  // namespace

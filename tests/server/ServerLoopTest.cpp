@@ -656,8 +656,8 @@ TEST_F(ServerLoopPassTest, AFailedCommitFailsEveryRequestOfItsPassAndLeavesThePl
     EXPECT_EQ(saved[0].orders.size(), 1u);
 }
 
-// The wonder is kept by no save: a pass that is not kept takes back what it did to the wonder, as
-// it does the players' changes.
+// A pass that is not kept takes back what it did to the wonder, in the file and in memory, as it
+// does the players' changes.
 TEST_F(ServerLoopPassTest, AFailedCommitTakesBackWhatItsPassDidToTheWonder)
 {
     const std::unique_ptr<ServerSocketClient> king = loggedIn("king");

@@ -1,0 +1,129 @@
+#include "army/MarchRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "items/ShopRules.h"
+#include "service/BundleXml.h"
+#include "service/ServerPlayer.h"
+
+namespace {
+
+constexpr const char* kSpeedEffect = "troop_speed";
+// Without the bundle's constants a march still takes a while: a minute a cell.
+constexpr int32_t kFallbackNumerator = 60000;
+
+int32_t attribute(const TiXmlElement* e, const char* name)
+{
+    int value = 0;
+    return e->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
+}
+
+// The "troop_speed" effects of an element's children, summed.
+int32_t speedEffects(const TiXmlElement* parent)
+{
+    int64_t total = 0;
+    for (const TiXmlElement* e = parent->FirstChildElement("effect"); e != nullptr; e = e->NextSiblingElement("effect")) {
+        const char* type = e->Attribute("type");
+        if (type != nullptr && std::strcmp(type, kSpeedEffect) == 0) total += attribute(e, "param");
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+}
+
+// 32-bit arithmetic that wraps as the client's does, without overflowing here.
+int32_t wrap(int64_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+}  // namespace
+
+MarchRules MarchRules::read(const ResourceList& resources)
+{
+    MarchRules rules;
+    TiXmlDocument troops;
+    if (const TiXmlElement* root = parseBundleXml(resources.content("troops.xml"), troops)) {
+        rules.m_numerator = attribute(root, "move_numerator");
+        rules.m_speedBase = attribute(root, "move_speed_base");
+        rules.m_speedFactor = attribute(root, "move_speed_factor");
+        rules.m_scoutSpeed = attribute(root, "scout_speed");
+        for (const TiXmlElement* e = root->FirstChildElement("troop"); e != nullptr; e = e->NextSiblingElement("troop")) {
+            int id = 0;
+            if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) rules.m_speeds.emplace(id, attribute(e, "speed"));
+        }
+    }
+    TiXmlDocument researches;
+    if (const TiXmlElement* root = parseBundleXml(resources.content("researches.xml"), researches)) {
+        for (const TiXmlElement* r = root->FirstChildElement("research"); r != nullptr;
+             r = r->NextSiblingElement("research")) {
+            const int32_t id = attribute(r, "id");
+            for (const TiXmlElement* l = r->FirstChildElement("research_level"); l != nullptr;
+                 l = l->NextSiblingElement("research_level")) {
+                if (const int32_t bonus = speedEffects(l)) rules.m_researchBonus[{id, attribute(l, "level")}] = bonus;
+            }
+        }
+    }
+    TiXmlDocument wonder;
+    if (const TiXmlElement* root = parseBundleXml(resources.content("wonder_params.xml"), wonder)) {
+        rules.m_wonderDistance = attribute(root, "distance");
+        for (const TiXmlElement* t = root->FirstChildElement("wonder_title"); t != nullptr;
+             t = t->NextSiblingElement("wonder_title")) {
+            if (const int32_t bonus = speedEffects(t)) rules.m_titleBonus[attribute(t, "id")] = bonus;
+        }
+    }
+    if (rules.m_numerator <= 0) {
+        rules.m_numerator = kFallbackNumerator;
+        rules.m_speedBase = 1;
+        rules.m_speedFactor = 0;
+    }
+    return rules;
+}
+
+int64_t MarchRules::marchTime(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn, int32_t speed,
+                              int32_t bonus) const
+{
+    if (toRow == -1 && toColumn == -1) return timeForDistance(static_cast<float>(m_wonderDistance), speed, bonus);
+    const int32_t rows = wrap(int64_t{fromRow} - toRow);
+    const int32_t columns = wrap(int64_t{fromColumn} - toColumn);
+    const int32_t squared = wrap(int64_t{rows} * rows + int64_t{columns} * columns);
+    return timeForDistance(squared > 0 ? std::sqrt(static_cast<float>(squared)) : 0.0F, speed, bonus);
+}
+
+int64_t MarchRules::timeForDistance(float distance, int32_t speed, int32_t bonus) const
+{
+    const int32_t rate = wrap(int64_t{wrap(int64_t{bonus} + 1000)} *
+                              wrap(int64_t{m_speedBase} + int64_t{m_speedFactor} * speed)) /
+                         1000;
+    // A bonus that stops the troops (or worse) leaves them at the slowest pace there is.
+    const float time = static_cast<float>(m_numerator) * distance / static_cast<float>(rate > 0 ? rate : 1);
+    if (!(time >= 0.0F && time <= 9.2e18F)) return std::numeric_limits<int64_t>::max() / 4;
+    return static_cast<int64_t>(time);
+}
+
+int32_t MarchRules::slowestSpeed(const std::vector<std::pair<int32_t, int32_t>>& troops) const
+{
+    bool any = false;
+    int32_t slowest = std::numeric_limits<int32_t>::max();
+    for (const auto& [id, count] : troops) {
+        if (count <= 0) continue;
+        const auto found = m_speeds.find(id);
+        const int32_t speed = found != m_speeds.end() ? found->second : 0;
+        slowest = any ? std::min(slowest, speed) : speed;
+        any = true;
+    }
+    return any ? slowest : m_scoutSpeed;
+}
+
+int32_t MarchRules::speedBonus(const ServerPlayer& player, const ShopRules& city, int32_t wonderTitle) const
+{
+    int64_t total = city.effect(player.buildings, kSpeedEffect);
+    for (const auto& research : player.researches) {
+        const auto found = m_researchBonus.find(research);
+        if (found != m_researchBonus.end()) total += found->second;
+    }
+    const auto title = m_titleBonus.find(wonderTitle);
+    if (title != m_titleBonus.end()) total += title->second;
+    return wrap(total);
+}
