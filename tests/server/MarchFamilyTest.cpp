@@ -540,7 +540,9 @@ TEST_F(MarchFamilyTest, AnAttacksWoundedFillTheHospitalUpToItsRoomAndAreHealed)
     player = logIn(channelLogin("h"));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), wounded);
-    // Healed at once, for 40 % of 22 food and 15 silver each.
+    // Healed at once, for 40 % of 22 food and 15 silver each; the swordsmen at home have eaten
+    // the city's food meanwhile, so it is given more.
+    stored().food = 10000000;
     const int64_t silver = stored().silver;
     CCArray* entries = held(new CCArray());
     auto* entry = new HospitalParam(TroopCache::sharedTroopCache()->getTroop(1));
