@@ -88,7 +88,7 @@ TEST_F(TroopCacheTest, TheSampleTroops)
     ASSERT_EQ(cache()->load(), 1);
     EXPECT_EQ(cache()->getHealCostRatio(), 400);
     EXPECT_EQ(cache()->getMoveNumerator(), 3600000);
-    EXPECT_EQ(cache()->getScoutSpeed(), 40);
+    EXPECT_EQ(cache()->getScoutSpeed(), 2000);
     EXPECT_EQ(cache()->getScoutCostLevelDeltaFactor(), 50);
     EXPECT_STREQ(cache()->getScoutAnimation()->getCString(), "scout_march_%d.png");
 
