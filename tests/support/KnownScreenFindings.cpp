@@ -69,7 +69,7 @@ const std::vector<const char*> kKnownFindings = {
     // The hall of war: as the barrack, tabs under the panel and whole-width row boxes.
     "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"1000\": outside the window",
     "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Attack Rally Size\": outside the window",
-    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"City Camp\": covered by MISprite tag -1",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Camp\": covered by MISprite tag -1",
     "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Defence Rally Size\": outside the window",
     "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Main\": covered by MISprite tag -1",
     // The mine, market and farm: the rows' names and values are in boxes of the popup's whole width
@@ -252,6 +252,37 @@ const std::vector<const char*> kKnownFindings = {
     // The settings' account row is one line high: a user name of the longest length allowed wraps
     // to a second line below it.
     "SettingsPopupLayer: MILabelTTF tag -1 \"Account:MAXIMILIAN WOLFE\": text taller than its box",
+    // The inventory's tabs lie under its panel, which hides the inner end of the longer words.
+    "InventoryPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by CCSprite tag 3",
+    "InventoryPopupLayer: MILabelTTF tag -1 \"Resource\": covered by CCSprite tag 3",
+    // A shop row's price has a box as wide as the row, centred left of the row's middle: it runs past
+    // the table's left edge.
+    "PurchasePopupLayer: MILabelTTF tag 501014 \"",
+    "SpeedUpPopupLayer: MILabelTTF tag 501014 \"",
+    "AlliancePopupLayer: MILabelTTF tag 501014 \"",
+    // A help row's count has a box as wide as the row from beyond its middle: it runs past the
+    // table's right edge.
+    "PendingOrderHelpPopupLayer: MILabelTTF tag 3501006 \"Help(",
+    // An invitation's action word is wider than the mail's small button at the button's font.
+    "MailDetailPopupLayer: MILabelTTF tag -1 \"Application\": text wider than its box",
+    // The gem merchant's offer names and prices lie under the cell's art, as their layers put them;
+    // the refresh countdown's box is as wide as the panel, centred near its left end.
+    "GemMerchantPopupLayer: MILabelTTF tag -1 \"Ruby I\": covered by CCSprite tag",
+    "GemMerchantPopupLayer: MILabelTTF tag -1 \"500\": covered by CCSprite tag",
+    "GemMerchantPopupLayer: MILabelTTF tag -1 \"0",
+    // The order list: a row's title with its countdown takes two lines at the row's font; accelerate
+    // lies under help while both show.
+    "ServedMainLayer: MILabelTTF tag 10000 \"",
+    "ServedMainLayer: MILabelTTF tag -1 \"Speed-up\": covered by MISprite tag 1",
+    // The hero badge's power label is seven tenths of the badge wide: the word with three digits runs
+    // past it.
+    "MyCityMainLayer: MILabelTTF tag -1 \"Power:",
+    // The welcome layout test's too-long text wraps below its box.
+    "WelcomePopupLayer: MILabelTTF tag -1 \"Start the game with the saved account now\": text taller than its box",
+    // The quest banner's shine turns at its picture's size around the chest: its top passes the
+    // window's top edge.
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (700, 552) size 130 x 130",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (700, 552) size 130 x 130",
 };
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(EffectTest, ValueTexts)
     const Case cases[] = {
         {18, 125, "+12.5%"},  {18, -50, "-5.0%"},      {18, 0, "0.0%"},      {56, 1, "+0.1%"},
         {37, 100, "-10.0%"},  {37, -100, "+10.0%"},    {37, 0, "-0.0%"},     {16, INT32_MIN, "+214748368.0%"},
-        {49, 1800000, "30 minutes"}, {49, 59999, "0 minutes"},
+        {49, 1800000, "30 min"}, {49, 59999, "0 min"},
         {5, 1234, "1.2K"},    {48, 3, "3"},            {54, 7, "7"},         {52, 1, "VIP casino unlocked"},
         {26, 5, ""},          {34, 5, ""},             {44, 5, ""},          {57, 1, ""},
         {-1, 5, ""},          {58, 5, ""},
@@ -81,7 +81,7 @@ TEST_F(EffectTest, NamesAndLines)
         {"<effect type=\"vip_casino_available\" param=\"1\" sub_param=\"0\"/>", "VIP Casino"},
         {"<effect type=\"create_alliance_for_free\" param=\"1\" sub_param=\"0\"/>", "Free Alliance Founding"},
         // The constants' free speed-up, 300000 ms.
-        {"<effect type=\"free_speed_up_time\" param=\"1\" sub_param=\"0\"/>", "5 minutes"},
+        {"<effect type=\"free_speed_up_time\" param=\"1\" sub_param=\"0\"/>", "5 min"},
         {"<effect type=\"no_such_effect\" param=\"1\" sub_param=\"0\"/>", ""},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,7 @@ TEST_F(MapLairCacheTest, TheSampleLairsWithTheirTextsAndLookups)
     ASSERT_EQ(cache()->load(), 1);
     EXPECT_EQ(snapshot(),
               "1|Goblin Camp|A rowdy camp of goblins raiding the roads.|lair_goblin_camp.png|3\n"
-              "2|Dragon Nest|An old dragon sleeps on a hoard of gold.|lair_dragon_nest.png|1\n");
+              "2|Dragon Nest|A dragon sleeps here.|lair_dragon_nest.png|1\n");
     ASSERT_NE(cache()->getMapLair(2), nullptr);
     EXPECT_STREQ(cache()->getMapLair(2)->getName()->getCString(), "Dragon Nest");
     for (int absent : {0, 3, -1}) EXPECT_EQ(cache()->getMapLair(absent), nullptr) << absent;

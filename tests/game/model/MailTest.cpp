@@ -80,7 +80,7 @@ TEST_F(MailTest, EveryKindGivesItsTitleAndBody)
         const char* body;
     } cases[] = {
         {2, "", "Wolves", "Application Accepted", "You have joined the alliance Wolves."},
-        {5, "Rex", "Wolves", "Alliance Invitation", "Rex invites you to join Wolves."},
+        {5, "Rex", "Wolves", "Invitation", "Rex invites you to join Wolves."},
         {6, "", "", "Leader Demoted", "You are no longer the alliance leader."},
         {7, "", "12,34", "Site Gone", "The resource site at X:34 Y:12 is gone."},
         {8, "", "Ann,34,12", "Ally's Site", "The site at X:12 Y:34 is held by your ally Ann."},
@@ -171,7 +171,7 @@ TEST_F(MailTest, ListEntriesAndActions)
         {12, false, 0, "Battle Lost", ""},
         {12, false, 2, "Battle Lost", ""},
         {12, true, 1, "Mail from Rex", "Block"},
-        {5, true, 0, "Alliance Invitation", "Application"},
+        {5, true, 0, "Invitation", "Application"},
         {1, false, 0, "Mail from System", "Claim"},
         {3, false, 0, "Expelled", ""},
     };

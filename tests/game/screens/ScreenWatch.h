@@ -2,6 +2,7 @@
 
 #include "core/CCArray.h"
 #include "framework/net/MIMainLayer.h"
+#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 
 // Follows the screen a player sees (the current main layer, or its topmost open popup) from frame
@@ -38,6 +39,9 @@ public:
         m_shownFor += seconds;
         ++m_frames;
         if (m_due || shown == nullptr || m_frames < kFrames || m_shownFor < kSeconds) return nullptr;
+        // A popup sliding away is no longer the player's screen.
+        auto* popup = dynamic_cast<BrennmarPopupLayer*>(shown);
+        if (popup != nullptr && popup->isClosing()) return nullptr;
         m_due = true;
         return shown;
     }

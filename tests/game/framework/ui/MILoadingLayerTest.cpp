@@ -119,11 +119,14 @@ TEST_F(MILoadingLayerTest, LoadsOneResourcePerFrameThenFadesToTheTarget)
     tick();
     ASSERT_NE(fade(), nullptr);
     EXPECT_FLOAT_EQ(fade()->getDuration(), 0.5f);
-    // The loading scene takes over when the fade ends, and loads from the very next frame.
+    // The loading scene takes over when the fade ends and schedules its step; a scheduled step's
+    // first frame only starts its timer, so loading begins on the frame after.
     for (int i = 0; i < 120 && fade() != nullptr; ++i) tick();
     ASSERT_EQ(fade(), nullptr);
     EXPECT_EQ(log, StageLog{"started 4"});
     EXPECT_GE(m_clock.now().totalMicroseconds() - start, 500000);
+    tick();
+    EXPECT_EQ(log, StageLog{"started 4"});
     tick();
     EXPECT_EQ(log, (StageLog{"started 4", "progress 1/4"}));
     for (int loaded = 2; loaded <= 3; ++loaded) {

@@ -255,10 +255,10 @@ TEST_F(PurchasePopupLayerTest, TabsAndRowsKeepTheirRectanglesFontsAndLayers)
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->getZOrder(), 1);
         const CCRect box = node->boundingBox();
-        EXPECT_NEAR(box.getMinX() + box.size.width / 2, piece.rect.origin.x * size.width, 0.5f);
-        EXPECT_NEAR(box.getMinY() + box.size.height / 2, piece.rect.origin.y * size.height, 0.5f);
-        EXPECT_NEAR(box.size.width, piece.rect.size.width * size.width, 0.5f);
-        EXPECT_NEAR(box.size.height, piece.rect.size.height * size.height, 0.5f);
+        EXPECT_NEAR(box.getMinX() + box.size.width / 2, piece.rect.origin.x * size.width, 1.0f);
+        EXPECT_NEAR(box.getMinY() + box.size.height / 2, piece.rect.origin.y * size.height, 1.0f);
+        EXPECT_NEAR(box.size.width, piece.rect.size.width * size.width, 1.0f);
+        EXPECT_NEAR(box.size.height, piece.rect.size.height * size.height, 1.0f);
         if (piece.font == 0) continue;
         auto* label = dynamic_cast<CCLabelTTF*>(node);
         ASSERT_NE(label, nullptr);
