@@ -1,11 +1,13 @@
 #include "support/KnownScreenFindings.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// Each entry is the start of a fault line: "<screen>: <class> tag <tag> ...". A screen's layout
-// stands as designed; what overflows with it is listed here until the art or the text is mended.
+// Each entry is the start of a fault line: "<screen>: <class> tag <tag> ...", where a '*' stands
+// for any run of characters (a place that moves with the data). A screen's layout stands as
+// designed; what overflows with it is listed here until the art or the text is mended.
 const std::vector<const char*> kKnownFindings = {
     // The events button sits at the window's left edge, as the city's layout puts it: at the
     // fullest of its pulse its glow reaches past the edge, and over the count beside it.
@@ -207,7 +209,7 @@ const std::vector<const char*> kKnownFindings = {
     "LevelCombatResultWinPopupLayer: MILabelTTF tag -1 \" +",
     // The prison's status line is as wide as the name plate, one line high: the countdown with its
     // label wraps to a second line.
-    "MyCityPrisonPopupLayer: MILabelTTF tag 4601003 ",
+    "MyCityPrisonPopupLayer: MILabelTTF tag 4601003 \"*\": text taller than its box",
     // A resource reward in a mail body is drawn 1.3 times its frame's box; the first one, whose box
     // starts at the body's left edge, reaches past the body's clip.
     "MailDetailPopupLayer: MISprite tag -1: outside its scroll view's clip",
@@ -218,19 +220,22 @@ const std::vector<const char*> kKnownFindings = {
     // The alliance header's name at its full font wraps in the name plate; the war row's title is
     // 0.98 of its plate wide; the applicant's power starts at the name's edge, under the buttons.
     "AlliancePopupLayer: MILabelTTF tag -1 \"Oak Members(3/201)\": text taller than its box",
-    "AlliancePopupLayer: MILabelTTF tag 1605002 ",
-    "AlliancePopupLayer: MILabelTTF tag 1602005 ",
+    "AlliancePopupLayer: MILabelTTF tag 1605002 \"*\": text taller than its box",
+    "AlliancePopupLayer: MILabelTTF tag 1602005 \"Power:*\": covered by MISprite tag -1",
     // The alliance list entry's leader box is 1.0 of the entry wide, centred at 0.49; the recruitment
     // line keeps its full font.
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"Leader:",
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"None\": outside its scroll view's clip",
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"Power 100\": text taller than its box",
-    // Gear names, effects and craft names at their full fonts wrap in their one-line boxes; the
-    // forge's buttons at the art's width reach past the window; the forge result's shine follows its
-    // texts.
-    "GearPopupLayer: MILabelTTF tag -1 ",
-    "GearDetailPopupLayer: MILabelTTF tag -1 ",
-    "GearForgePopupLayer: MILabelTTF tag -1 ",
+    // Gear names, effects, craft names and the buttons' words at their full fonts wrap in their
+    // one-line boxes; the gear tabs lie under the panel; the forge's buttons at the art's width reach
+    // past the window; the forge result's shine follows its texts.
+    "GearPopupLayer: MILabelTTF tag -1 \"*\": text taller than its box",
+    "GearPopupLayer: MILabelTTF tag -1 \"Necklace\": covered by CCSprite tag 3",
+    "GearDetailPopupLayer: MILabelTTF tag -1 \"*\": text taller than its box",
+    "GearForgePopupLayer: MILabelTTF tag -1 \"*\": text taller than its box",
+    "GearForgePopupLayer: MILabelTTF tag -1 \"Necklace\": covered by CCSprite tag 3",
+    "GearForgePopupLayer: MILabelTTF tag -1 \"Special Forge\": outside the window at (-",
     "GearForgePopupLayer: MISprite tag 1: outside the window",
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"Lv ",
     // A feature's name has a box as wide as the screen, centred under its picture: beside the
@@ -272,7 +277,7 @@ const std::vector<const char*> kKnownFindings = {
     "GemMerchantPopupLayer: MILabelTTF tag -1 \"0",
     // The order list: a row's title with its countdown takes two lines at the row's font; accelerate
     // lies under help while both show.
-    "ServedMainLayer: MILabelTTF tag 10000 \"",
+    "ServedMainLayer: MILabelTTF tag 10000 \"*\": text taller than its box",
     "ServedMainLayer: MILabelTTF tag -1 \"Speed-up\": covered by MISprite tag 1",
     // The hero badge's power label is seven tenths of the badge wide: the word with three digits runs
     // past it.
@@ -281,9 +286,25 @@ const std::vector<const char*> kKnownFindings = {
     "WelcomePopupLayer: MILabelTTF tag -1 \"Start the game with the saved account now\": text taller than its box",
     // The quest banner's shine turns at its picture's size around the chest: its top passes the
     // window's top edge.
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (700, 552) size 130 x 130",
-    "MyCityMainLayer: MISprite tag -1: outside the window at (700, 552) size 130 x 130",
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
+    "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
+    // The forge result's shine turns over the gear's name.
+    "GearForgeResultPopupLayer: MILabelTTF tag -1 \"*\": covered by MISprite tag -1",
 };
+
+// True when the text starts with the pattern, each '*' of which takes the shortest run that lets the
+// rest match.
+bool startsWithPattern(std::string_view text, std::string_view pattern)
+{
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return text.substr(0, pattern.size()) == pattern;
+    if (text.substr(0, star) != pattern.substr(0, star)) return false;
+    const std::string_view rest = pattern.substr(star + 1);
+    for (std::size_t at = star; at <= text.size(); ++at) {
+        if (startsWithPattern(text.substr(at), rest)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -293,7 +314,7 @@ bool isKnownScreenFinding(const std::string& fault)
     const std::size_t marked = fault.find(kMarker);
     const std::size_t start = marked == std::string::npos ? 0 : marked + kMarker.size();
     for (const char* known : kKnownFindings) {
-        if (fault.compare(start, std::char_traits<char>::length(known), known) == 0) return true;
+        if (startsWithPattern(std::string_view(fault).substr(start), known)) return true;
     }
     return false;
 }
