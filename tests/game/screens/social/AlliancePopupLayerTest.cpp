@@ -659,7 +659,6 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
     EXPECT_TRUE(popup->getExpBar()->isVisible());
 }
 
-}  // namespace
 
 TEST_F(AlliancePopupLayerTest, LongNamesKeepTheFontsTheirScreensGiveAndWrapInTheirBoxes)
 {
@@ -773,3 +772,5 @@ TEST_F(AlliancePopupLayerTest, GiftWarAndApplicationRowsStandAtTheirRectangles)
     EXPECT_NEAR(giftPage.getMinX() + giftPage.size.width / 2, warPage.getMinX() + warPage.size.width / 2, 0.5f);
     EXPECT_NEAR(giftPage.size.width * 0.96f, warPage.size.width, 0.5f);
 }
+
+}  // namespace

@@ -234,7 +234,6 @@ TEST_F(MailDetailPopupLayerTest, BlockingTheSenderClosesTheMailAndMarksHimBlocke
     EXPECT_TRUE(Player::sharedPlayer()->isBlocked(77));
 }
 
-}  // namespace
 
 TEST_F(MailDetailPopupLayerTest, RewardIconsOfAnyKindTakeTheBoxOfAQualityFrame)
 {
@@ -252,3 +251,5 @@ TEST_F(MailDetailPopupLayerTest, RewardIconsOfAnyKindTakeTheBoxOfAQualityFrame)
         EXPECT_NEAR(picture->getContentSize().width, width, 0.5f);
     }
 }
+
+}  // namespace
