@@ -16,6 +16,8 @@
 #include "engine.h"
 #include "framework/PlatformParamCache.h"
 #include "framework/Profile.h"
+#include "screens/common/ScreenTags.h"
+#include "screens/worldmap/WorldMapMainLayer.h"
 #include "game/data/CacheTestSupport.h"
 #include "game/data/DataTestSupport.h"
 #include "support/SampleDataFiles.h"
@@ -92,12 +94,12 @@ TEST_F(FeatureUnlockCacheTest, TheSampleLevelsAndTipGroups)
     const std::vector<std::string> expected{
         "0@2: 0 9",
         "0@3: 6 1 3",
-        "group 1/1/3/0/0: 0.5,0.6 0.5,0.4->0.45,0.5",
-        "group 2/2/3/0/0: 0.5,0.5",
-        "group 3/3/1/0/2: 0.5,0.5->0.8,0.2",
-        "group 4/4/4/1001/0: 0.3,0.7",
-        "group 5/5/2/1/101: 0.5,0.3",
-        "group 6/6/5/2001/0: 0.5,0.5",
+        "group 1/400000/3/0/0: 0.5,0.6 0.5,0.4->0.45,0.5",
+        "group 2/6400000/3/0/0: 0.5,0.5",
+        "group 3/6900000/1/0/2: 0.5,0.5->0.8,0.2",
+        "group 4/2200000/4/1001/0: 0.3,0.7",
+        "group 5/6300000/2/1/101: 0.5,0.3",
+        "group 6/2200000/5/2001/0: 0.5,0.5",
     };
     EXPECT_EQ(contents(), expected);
     FeatureUnlock* alliance =
@@ -464,6 +466,58 @@ TEST_F(FeatureUnlockRulesTest, WithoutAGameEveryListedFeatureIsLockedAndNoCondit
     EXPECT_EQ(triggered(8, 3), 0);
     EXPECT_EQ(triggered(7, -1), 1);
     EXPECT_FALSE(cache()->shouldShowTip(1, -1, FeatureUnlockCache::kRateTipId));
+}
+
+}  // namespace
+
+namespace {
+
+// The bundle's tips name the screens that ask for them: a tip whose layer id no screen asks with is
+// never seen by a player.
+class FeatureUnlockSampleTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        FeatureUnlockCache::purgeSharedFeatureUnlockCache();
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+};
+
+TEST_F(FeatureUnlockSampleTest, EachTipOfTheBundleComesUpOnTheScreenThatAsksForIt)
+{
+    GameFolders folders;
+    FakeGame game;
+    game.buildings = {{0, 2}};
+    game.hasQuest = true;
+    game.questGroupType = 1;
+    game.questId_ = 101;
+    game.gems = {2001};
+    ASSERT_EQ(loadFrom(folders, "feature_unlock.xml", SampleBundle::sampleFile("feature_unlock.xml"),
+                       FeatureUnlockCache::sharedFeatureUnlockCache()),
+              1);
+
+    const struct {
+        int32_t layer;
+        int32_t param;
+        const char* firstTip;
+    } cases[] = {
+        {ScreenTag::kCity, -1, "Welcome to your city"},
+        {WorldMapMainLayer::kTag, -1, "This is the world map"},
+        {ScreenTag::kLevelUpPopup, 0, "The campaign is open"},
+        {ScreenTag::kInventoryPopup, 1001, "Use this item"},
+        {ScreenTag::kQuestListPopup, -1, "Finish the main quest"},
+        {ScreenTag::kInventoryPopup, 2001, "Embed gems"},
+    };
+    std::set<int32_t> seen;
+    for (const auto& c : cases) {
+        FeatureTipGroup* group = FeatureUnlockCache::sharedFeatureUnlockCache()->findTriggeredTipGroup(c.layer, c.param);
+        ASSERT_NE(group, nullptr) << c.layer << " " << c.param;
+        const std::string text = static_cast<FeatureTip*>(group->getTips()->objectAtIndex(0))->getText()->getCString();
+        EXPECT_EQ(text.rfind(c.firstTip, 0), 0u) << c.layer << ": " << text;
+        seen.insert(group->getId());
+    }
+    EXPECT_EQ(seen.size(), FeatureUnlockCache::sharedFeatureUnlockCache()->getFeatureTipGroups()->count());
 }
 
 }  // namespace

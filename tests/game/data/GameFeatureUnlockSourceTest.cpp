@@ -18,6 +18,13 @@
 
 namespace {
 
+// The screens the sample's tips are for, by their tags.
+constexpr int32_t kCity = 400000;
+constexpr int32_t kMap = 6400000;
+constexpr int32_t kLevelUp = 6900000;
+constexpr int32_t kInventory = 2200000;
+constexpr int32_t kQuestList = 6300000;
+
 // The sample bundle's features and tips against a real player and saved account.
 class GameFeatureUnlockSourceTest : public ModelTest
 {
@@ -96,25 +103,26 @@ TEST_F(GameFeatureUnlockSourceTest, TipsAreChosenPerAccount)
 {
     playerWithStronghold(2);
     Account* first = signIn();
-    EXPECT_EQ(triggered(1, -1), 1);
-    EXPECT_EQ(triggered(3, 0), 3);
-    EXPECT_EQ(triggered(6, 2001), 6);
-    EXPECT_EQ(triggered(6, 1001), 0);
+    EXPECT_EQ(triggered(kCity, -1), 1);
+    EXPECT_EQ(triggered(kLevelUp, 0), 3);
+    EXPECT_EQ(triggered(kInventory, 2001), 6);
+    // The item has a tip of its own on the same screen; the gems' tip is not its.
+    EXPECT_EQ(triggered(kInventory, 1001), 4);
     first->addShownTip(1);
-    EXPECT_EQ(triggered(1, -1), 0);
-    EXPECT_TRUE(features()->shouldShowTip(2, -1, 2));
+    EXPECT_EQ(triggered(kCity, -1), 0);
+    EXPECT_TRUE(features()->shouldShowTip(kMap, -1, 2));
 
     // Another account has seen nothing yet.
     signIn();
-    EXPECT_EQ(triggered(1, -1), 1);
+    EXPECT_EQ(triggered(kCity, -1), 1);
 
     // The bind tip from stronghold level 4, once per account.
-    EXPECT_FALSE(features()->shouldShowTip(1, -1, FeatureUnlockCache::kBindAccountTipId));
+    EXPECT_FALSE(features()->shouldShowTip(kCity, -1, FeatureUnlockCache::kBindAccountTipId));
     playerWithStronghold(4);
-    EXPECT_TRUE(features()->shouldShowTip(1, -1, FeatureUnlockCache::kBindAccountTipId));
+    EXPECT_TRUE(features()->shouldShowTip(kCity, -1, FeatureUnlockCache::kBindAccountTipId));
     AccountCache::sharedAccountCache()->getCurrentAccount()->addShownTip(
         FeatureUnlockCache::kBindAccountTipId);
-    EXPECT_FALSE(features()->shouldShowTip(1, -1, FeatureUnlockCache::kBindAccountTipId));
+    EXPECT_FALSE(features()->shouldShowTip(kCity, -1, FeatureUnlockCache::kBindAccountTipId));
 }
 
 TEST_F(GameFeatureUnlockSourceTest, TheQuestTipFollowsThePlayersMainQuest)
@@ -148,7 +156,7 @@ TEST_F(GameFeatureUnlockSourceTest, TheQuestTipFollowsThePlayersMainQuest)
             player->setMainQuest(quest);
             quest->release();
         }
-        EXPECT_EQ(triggered(5, -1), c.expected);
+        EXPECT_EQ(triggered(kQuestList, -1), c.expected);
     }
 }
 

@@ -104,6 +104,34 @@ public:
     SampleGameData(const SampleGameData&) = delete;
     SampleGameData& operator=(const SampleGameData&) = delete;
 
+    // The sample's unlock table without the tip groups of a screen: what a returning player, who
+    // has seen them, finds under them.
+    static std::string unlockTableWithoutTipsOn(int32_t layerId)
+    {
+        std::string table = SampleBundle::sampleFile("feature_unlock.xml");
+        const std::string layer = "layer_id=\"" + std::to_string(layerId) + "\"";
+        for (size_t at = table.find("<feature_tip_group"); at != std::string::npos;) {
+            const size_t end = table.find("</feature_tip_group>", at);
+            if (end == std::string::npos) break;
+            const size_t tagEnd = table.find('>', at);
+            if (table.find(layer, at) < tagEnd) {
+                const size_t lineStart = table.rfind('\n', at) + 1;
+                table.erase(lineStart, table.find('\n', end) + 1 - lineStart);
+                at = table.find("<feature_tip_group", lineStart);
+            } else {
+                at = table.find("<feature_tip_group", end);
+            }
+        }
+        return table;
+    }
+
+    // Loads the unlock table without the screen's tip groups.
+    void leaveOutTipsOn(int32_t layerId)
+    {
+        bundle.download("feature_unlock.xml", unlockTableWithoutTipsOn(layerId));
+        if (FeatureUnlockCache::sharedFeatureUnlockCache()->load() != 1) failed = true;
+    }
+
     SampleBundle bundle;
     // Whether a cache did not load.
     bool failed = false;

@@ -23,6 +23,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/data/SampleGameData.h"
+#include "screens/common/ScreenTags.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/framework/ui/MenuTestSupport.h"
 #include "game/model/ModelTestSupport.h"
@@ -46,6 +47,8 @@ protected:
         facade = new RecordingMI();
         MI::setSharedMI(facade);
         data = std::make_unique<SampleGameData>();
+        // The city's greeting tips are a new player's: these tests look at what lies under them.
+        data->leaveOutTipsOn(ScreenTag::kCity);
         ASSERT_FALSE(data->failed);
         loadResidentPictures();
         Player* player = Player::create();

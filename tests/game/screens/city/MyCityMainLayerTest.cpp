@@ -101,6 +101,8 @@ protected:
         ScreenChecked::SetUp();
         if (HasFatalFailure()) return;
         data = std::make_unique<SampleGameData>();
+        // The city's greeting tips are a new player's: these tests look at what lies under them.
+        data->leaveOutTipsOn(ScreenTag::kCity);
         ASSERT_FALSE(data->failed);
         loadResidentPictures();
         Player* player = Player::create();
@@ -244,10 +246,10 @@ protected:
     // group for the pending-order list.
     void useForgeLockAndOrderTip() { addToUnlockTable(""); }
 
-    // The sample's unlock table with more entries.
+    // The unlock table the tests start from, with more entries.
     void addToUnlockTable(const std::string& entries)
     {
-        std::string table = SampleBundle::sampleFile("feature_unlock.xml");
+        std::string table = SampleGameData::unlockTableWithoutTipsOn(ScreenTag::kCity);
         table.insert(
             table.rfind("</feature_unlock>"),
             entries +

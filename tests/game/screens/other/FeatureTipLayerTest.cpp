@@ -9,6 +9,7 @@
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
 #include "screens/GameScreens.h"
+#include "screens/common/ScreenTags.h"
 #include "screens/other/FeatureTipLayer.h"
 
 namespace {
@@ -78,8 +79,8 @@ protected:
 
 TEST_F(FeatureTipLayerTest, GroupForAScreenShowsItsTipsInOrderOneTapEachAndOnlyOnce)
 {
-    // Group 1 of the sample data belongs to layer 1: two tips, the second pointing at (0.45, 0.5).
-    screen->setTag(1);
+    // Group 1 of the sample data belongs to the city: two tips, the second pointing at (0.45, 0.5).
+    screen->setTag(ScreenTag::kCity);
     screen->showLayerFeatureTip();
     ASSERT_NE(tips(), nullptr);
     EXPECT_TRUE(account->isTipShown(1));
@@ -187,7 +188,8 @@ TEST_F(FeatureTipLayerTest, TipsLeaveWhenTheirConditionNoLongerHolds)
 TEST_F(FeatureTipLayerTest, PopupShowsTheTipOfItsTagAboveItself)
 {
     auto* popup = new BrennmarPopupLayer();
-    popup->setTag(2);
+    // The sample's group 2 shows on the first sight of whatever carries the world map's tag.
+    popup->setTag(6400000);
     popup->autorelease();
     screen->showPopup(popup);
     settle();
