@@ -200,7 +200,7 @@ ServerProduction::Amounts ServerProduction::at(const ServerPlayer& player, int64
     return amounts;
 }
 
-void ServerProduction::fold(ServerPlayer& player, int64_t now) const
+ServerProduction::Rates ServerProduction::fold(ServerPlayer& player, int64_t now) const
 {
     const Rates counted = rates(player);
     for (size_t i = 0; i < kStores; ++i) {
@@ -224,6 +224,7 @@ void ServerProduction::fold(ServerPlayer& player, int64_t now) const
         stored = amount;
         stamp = reached;
     }
+    return counted;
 }
 
 void ServerProduction::restart(ServerPlayer& player, int64_t now) const

@@ -48,7 +48,8 @@ public:
     Amounts at(const ServerPlayer& player, int64_t now) const;
     // Counts what was made into the stores. A stamp moves only to the moment its store reached
     // the amount counted, so that counting at every request loses no part of the next unit.
-    void fold(ServerPlayer& player, int64_t now) const;
+    // Returns the rates counted by: folding changes nothing they depend on.
+    Rates fold(ServerPlayer& player, int64_t now) const;
     // Counts the stores and starts each anew at `now`, as the client does before anything that
     // changes what they make or hold; a stamp is never moved back.
     void restart(ServerPlayer& player, int64_t now) const;

@@ -363,8 +363,7 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         if (marchesDue) {
             // A march home brings its load to the stores as they are now, and troops lost or
             // back eat from then on.
-            m_production.fold(m_players[i], now);
-            const ServerProduction::Rates before = m_production.rates(m_players[i]);
+            const ServerProduction::Rates before = m_production.fold(m_players[i], now);
             for (WireBytes& push : ServerMarches::advance(*this, i, now, changed)) done.push_back(std::move(push));
             if (m_production.rates(m_players[i]) != before) m_production.restart(m_players[i], now);
         }
@@ -422,8 +421,7 @@ void GameService::tellQuestChange(size_t index)
 void GameService::completeDueOrders(size_t index, int64_t now)
 {
     completeOrders(m_players[index], now);
-    m_production.fold(m_players[index], now);
-    const ServerProduction::Rates rates = m_production.rates(m_players[index]);
+    const ServerProduction::Rates rates = m_production.fold(m_players[index], now);
     ServerMarches::Changes changed;
     ServerMarches::advance(*this, index, now, changed);
     if (m_production.rates(m_players[index]) != rates) m_production.restart(m_players[index], now);
@@ -437,8 +435,7 @@ std::vector<WireBytes> GameService::completeOrders(ServerPlayer& player, int64_t
 {
     std::vector<WireBytes> pushes;
     for (int64_t end = ServerOrders::nextEnd(player); end != -1 && end <= now; end = ServerOrders::nextEnd(player)) {
-        m_production.fold(player, end);
-        const ServerProduction::Rates before = m_production.rates(player);
+        const ServerProduction::Rates before = m_production.fold(player, end);
         for (WireBytes& push : ServerOrders::complete(player, end)) pushes.push_back(std::move(push));
         if (m_production.rates(player) != before) m_production.restart(player, end);
     }
@@ -497,10 +494,7 @@ WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& ses
     // Whatever the request reads, spends or sends of the player's stores includes what his city
     // made; a change of what it makes counts from now.
     std::optional<ServerProduction::Rates> rates;
-    if (asking.has_value()) {
-        m_production.fold(m_players[*asking], now);
-        rates = m_production.rates(m_players[*asking]);
-    }
+    if (asking.has_value()) rates = m_production.fold(m_players[*asking], now);
     RequestContext context{*this, session, in, now};
     WireBytes reply = entry->handler(context);
     if (rates && session.player == asking && *asking < m_players.size() &&
