@@ -290,6 +290,9 @@ const std::vector<const char*> kKnownFindings = {
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
     // The forge result's shine turns over the gear's name.
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"*\": covered by MISprite tag -1",
+    // A new player's first look at the map has its guide tip over the middle, where the
+    // neighbours' names are.
+    "WorldMapMainLayer: MILabelTTF tag -1 \"Lord *\": covered by MISprite tag -1",
 };
 
 // True when the text starts with the pattern, each '*' of which takes the shortest run that lets the
