@@ -222,11 +222,9 @@ const std::vector<const char*> kKnownFindings = {
     "AlliancePopupLayer: MILabelTTF tag -1 \"Oak Members(3/201)\": text taller than its box",
     "AlliancePopupLayer: MILabelTTF tag 1605002 \"*\": text taller than its box",
     "AlliancePopupLayer: MILabelTTF tag 1602005 \"Power:*\": covered by MISprite tag -1",
-    // The alliance list entry's leader box is 1.0 of the entry wide, centred at 0.49; the recruitment
-    // line keeps its full font.
+    // The alliance list entry's leader box is 1.0 of the entry wide, centred at 0.49.
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"Leader:",
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"None\": outside its scroll view's clip",
-    "NoAlliancePopupLayer: MILabelTTF tag -1 \"Power 100\": text taller than its box",
     // Gear names, effects, craft names and the buttons' words at their full fonts wrap in their
     // one-line boxes; the gear tabs lie under the panel; the forge's buttons at the art's width reach
     // past the window; the forge result's shine follows its texts.

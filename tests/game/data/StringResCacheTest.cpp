@@ -61,7 +61,7 @@ TEST_F(StringResCacheTest, TheSampleBundleLoadsInRegistrationOrder)
     EXPECT_STREQ(getString("sec_ago"), "%d sec ago");
     // Texts written after a name keep their blank: the reader drops a plain one at either end.
     EXPECT_STREQ(getString("build_complete"), " construction complete");
-    EXPECT_STREQ(getString("recruitment_factor"), "Power ");
+    EXPECT_STREQ(getString("recruitment_factor"), "Min ");
     EXPECT_EQ(GameData::sharedGameData()->getHeroLevelCount(), 5);
     EXPECT_STREQ(GameData::formatTimeAgo(125000), "2 min ago");
 
