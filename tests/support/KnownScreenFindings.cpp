@@ -36,7 +36,7 @@ const std::vector<const char*> kKnownFindings = {
     "PlainMainLayer: MISprite tag -1: outside the window at (815, 584)",
     // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding
     // its word.
-    "(anonymous namespace)::BarPopup: MILabelTTF tag -1 \"Speed-up\": covered by MISprite tag 1",
+    "(anonymous namespace)::BarPopup: MILabelTTF tag -1 \"Rush\": covered by MISprite tag 1",
     // The level-up popup: the new values and the build time sit in boxes of 0.9 of the panel that
     // start or end where the layout puts them, so the boxes (not their texts) reach past the window's
     // edges; the layout test's too-long text wraps taller than its box.
@@ -53,10 +53,8 @@ const std::vector<const char*> kKnownFindings = {
     "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
     "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"Build Time:",
     "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"Research Time:",
-    // The academy: its tabs lie under the panel, which hides the inner end of their word; the layout
-    // test's too-long idle text.
+    // The academy: the layout test's too-long idle text.
     "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
-    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Resource\": covered by MISprite tag -1",
     // The barrack: its tabs lie under the panel, which hides the inner end of their word; the militia
     // rows' names and values are in boxes of the page's whole width beside the icon, so the boxes (not
     // their texts) reach past the window's edges.
@@ -123,16 +121,16 @@ const std::vector<const char*> kKnownFindings = {
     "TroopTrainPopupLayer: MILabelTTF tag -1 \"Defence:",
     "TroopTrainPopupLayer: MILabelTTF tag -1 \"Health:",
     // Every building popup: free (and the academy's research free) lies on accelerate while both show.
-    "MyCityStrongholdPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityHospitalPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityDefenceCenterPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityPrisonPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
-    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by",
+    "MyCityStrongholdPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityResourcePopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityStorageHousePopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityHospitalPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityDefenceCenterPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityPrisonPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
+    "MyCityCasinoPopupLayer: MILabelTTF tag -1 \"Rush\": covered by",
     // The whole-width figure rows and the level-up values hold whatever figure the player has:
     // their boxes reach past the window's edges for any of them.
     "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"0",
@@ -226,13 +224,11 @@ const std::vector<const char*> kKnownFindings = {
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"Leader:",
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"None\": outside its scroll view's clip",
     // Gear names, effects, craft names and the buttons' words at their full fonts wrap in their
-    // one-line boxes; the gear tabs lie under the panel; the forge's buttons at the art's width reach
-    // past the window; the forge result's shine follows its texts.
+    // one-line boxes; the forge's buttons at the art's width reach past the window; the forge
+    // result's shine follows its texts.
     "GearPopupLayer: MILabelTTF tag -1 \"*\": text taller than its box",
-    "GearPopupLayer: MILabelTTF tag -1 \"Necklace\": covered by CCSprite tag 3",
     "GearDetailPopupLayer: MILabelTTF tag -1 \"*\": text taller than its box",
     "GearForgePopupLayer: MILabelTTF tag -1 \"*\": text taller than its box",
-    "GearForgePopupLayer: MILabelTTF tag -1 \"Necklace\": covered by CCSprite tag 3",
     "GearForgePopupLayer: MILabelTTF tag -1 \"Special Forge\": outside the window at (-",
     "GearForgePopupLayer: MISprite tag 1: outside the window",
     "GearForgeResultPopupLayer: MILabelTTF tag -1 \"Lv ",
@@ -255,9 +251,6 @@ const std::vector<const char*> kKnownFindings = {
     // The settings' account row is one line high: a user name of the longest length allowed wraps
     // to a second line below it.
     "SettingsPopupLayer: MILabelTTF tag -1 \"Account:MAXIMILIAN WOLFE\": text taller than its box",
-    // The inventory's tabs lie under its panel, which hides the inner end of the longer words.
-    "InventoryPopupLayer: MILabelTTF tag -1 \"Speed-up\": covered by CCSprite tag 3",
-    "InventoryPopupLayer: MILabelTTF tag -1 \"Resource\": covered by CCSprite tag 3",
     // A shop row's price has a box as wide as the row, centred left of the row's middle: it runs past
     // the table's left edge.
     "PurchasePopupLayer: MILabelTTF tag 501014 \"",
@@ -276,7 +269,7 @@ const std::vector<const char*> kKnownFindings = {
     // The order list: a row's title with its countdown takes two lines at the row's font; accelerate
     // lies under help while both show.
     "ServedMainLayer: MILabelTTF tag 10000 \"*\": text taller than its box",
-    "ServedMainLayer: MILabelTTF tag -1 \"Speed-up\": covered by MISprite tag 1",
+    "ServedMainLayer: MILabelTTF tag -1 \"Rush\": covered by MISprite tag 1",
     // The hero badge's power label is seven tenths of the badge wide: the word with three digits runs
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:",

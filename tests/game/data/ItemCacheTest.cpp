@@ -96,9 +96,9 @@ TEST_F(ItemCacheTest, TheSampleTable)
     Item* speedUp = cache()->getItem(1100);
     EXPECT_STREQ(speedUp->getBriefText(), "Saves 5 Minutes.");
     EXPECT_EQ(speedUp->getCategory(), Item::kCategoryTime);
-    EXPECT_STREQ(Item::getCategoryName(speedUp->getCategory()), "Speed-up");
+    EXPECT_STREQ(Item::getCategoryName(speedUp->getCategory()), "Rush");
 
-    const char* const tabs[] = {"War", "Resource", "Build", "Speed-up", "Special", "Gem", "Chest"};
+    const char* const tabs[] = {"War", "Supply", "Build", "Rush", "Special", "Gem", "Chest"};
     for (int category = 0; category < 7; ++category)
         EXPECT_STREQ(Item::getCategoryName(category), tabs[category]);
     for (int outside : {-1, 7, 1000}) EXPECT_STREQ(Item::getCategoryName(outside), "") << outside;

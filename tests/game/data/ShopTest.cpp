@@ -160,7 +160,7 @@ TEST_F(ShopTest, TheSampleShop)
     EXPECT_EQ(shop()->getShopGroup(Shop::kGroupTime)->getShopItems()->objectAtIndex(0),
               shop()->getShopGroup(10)->getShopItems()->objectAtIndex(0));
 
-    const char* const tabs[] = {"Build", "Chest", "Resource", "War", "Special", "Speed-up", "Gem"};
+    const char* const tabs[] = {"Build", "Chest", "Supply", "War", "Special", "Rush", "Gem"};
     for (int type = 101; type <= 107; ++type)
         EXPECT_STREQ(shop()->getShopGroup(type)->getTabName(), tabs[type - 101]);
     EXPECT_STREQ(shop()->getShopGroup(0)->getTabName(), "");
