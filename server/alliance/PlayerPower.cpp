@@ -7,6 +7,7 @@
 
 #include "service/BundleXml.h"
 #include "service/ServerPlayer.h"
+#include "service/Wrap32.h"
 
 namespace {
 
@@ -36,12 +37,6 @@ int64_t mulCapped(int64_t a, int64_t b)
     if (__builtin_mul_overflow(a, b, &product))
         return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     return product;
-}
-
-// The gear's share is reckoned in 32 bits by the client; its wrap is kept so that both agree.
-int32_t wrapped(int64_t value)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
 }  // namespace
@@ -117,8 +112,8 @@ int64_t PlayerPower::of(const ServerPlayer& player) const
         const auto level = m_gearLevels.find(piece.gear);
         if (!piece.equipped || level == m_gearLevels.end() || m_gearFactorC == 0) continue;
         const int32_t weight =
-            wrapped(int64_t{m_gearFactorA} + wrapped(int64_t{piece.quality} * m_gearFactorB));
-        const int32_t product = wrapped(int64_t{level->second} * weight);
+            wrap32(int64_t{m_gearFactorA} + wrap32(int64_t{piece.quality} * m_gearFactorB));
+        const int32_t product = wrap32(int64_t{level->second} * weight);
         const int32_t part = m_gearFactorC == -1 && product == INT32_MIN ? product : product / m_gearFactorC;
         power = addCapped(power, part);
     }

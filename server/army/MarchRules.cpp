@@ -8,6 +8,7 @@
 #include "items/ShopRules.h"
 #include "service/BundleXml.h"
 #include "service/ServerPlayer.h"
+#include "service/Wrap32.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ int32_t speedEffects(const TiXmlElement* parent)
         if (type != nullptr && std::strcmp(type, kSpeedEffect) == 0) total += attribute(e, "param");
     }
     return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
-}
-
-// 32-bit arithmetic that wraps as the client's does, without overflowing here.
-int32_t wrap(int64_t value)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
 }  // namespace
@@ -85,16 +80,16 @@ int64_t MarchRules::marchTime(int32_t fromRow, int32_t fromColumn, int32_t toRow
                               int32_t bonus) const
 {
     if (toRow == -1 && toColumn == -1) return timeForDistance(static_cast<float>(m_wonderDistance), speed, bonus);
-    const int32_t rows = wrap(int64_t{fromRow} - toRow);
-    const int32_t columns = wrap(int64_t{fromColumn} - toColumn);
-    const int32_t squared = wrap(int64_t{rows} * rows + int64_t{columns} * columns);
+    const int32_t rows = wrap32(int64_t{fromRow} - toRow);
+    const int32_t columns = wrap32(int64_t{fromColumn} - toColumn);
+    const int32_t squared = wrap32(int64_t{rows} * rows + int64_t{columns} * columns);
     return timeForDistance(squared > 0 ? std::sqrt(static_cast<float>(squared)) : 0.0F, speed, bonus);
 }
 
 int64_t MarchRules::timeForDistance(float distance, int32_t speed, int32_t bonus) const
 {
-    const int32_t rate = wrap(int64_t{wrap(int64_t{bonus} + 1000)} *
-                              wrap(int64_t{m_speedBase} + int64_t{m_speedFactor} * speed)) /
+    const int32_t rate = wrap32(int64_t{wrap32(int64_t{bonus} + 1000)} *
+                              wrap32(int64_t{m_speedBase} + int64_t{m_speedFactor} * speed)) /
                          1000;
     // A bonus that stops the troops (or worse) leaves them at the slowest pace there is.
     const float time = static_cast<float>(m_numerator) * distance / static_cast<float>(rate > 0 ? rate : 1);
@@ -125,5 +120,5 @@ int32_t MarchRules::speedBonus(const ServerPlayer& player, const ShopRules& city
     }
     const auto title = m_titleBonus.find(wonderTitle);
     if (title != m_titleBonus.end()) total += title->second;
-    return wrap(total);
+    return wrap32(total);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "service/BundleXml.h"
+#include "service/Wrap32.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ constexpr int32_t ServerPlayer::*kWorkers[] = {
     &ServerPlayer::farmers, &ServerPlayer::merchants, &ServerPlayer::miners, &ServerPlayer::officers};
 constexpr int64_t ServerPlayer::*kAmounts[] = {
     &ServerPlayer::food, &ServerPlayer::silver, &ServerPlayer::ore, &ServerPlayer::militia};
-
-// The client's sums wrap in 32 bits; the wrap is spelled out so that no signed overflow happens.
-int32_t add32(int32_t a, int64_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
-}
-
-int32_t mul32(int32_t a, int64_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(static_cast<uint64_t>(b)));
-}
 
 // x * y / d in 64 bits, the product kept from overflowing.
 int64_t mulDiv(int64_t x, int64_t y, int64_t d)
