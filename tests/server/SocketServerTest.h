@@ -125,6 +125,16 @@ protected:
         return !request->getReceiveBuffer()->isOverrun() && request->getReceiveBuffer()->getRemaining() == 0;
     }
 
+    // The request exchanged and released: 0 when it succeeded, its error code when refused, -1
+    // when no whole reply came.
+    int32_t send(MIProtocol* request, const Wire& bytes)
+    {
+        const bool whole = exchange(request, bytes);
+        const int32_t code = !whole ? -1 : request->getResult() == 0 ? 0 : request->getErrorCode();
+        request->release();
+        return code;
+    }
+
     // Moves the server's clock on, wakes its loop with a query and checks that the first push it
     // sent is an order's completion that the client reads whole (and applies to its player).
     void expectCompletionAfter(int64_t ms)

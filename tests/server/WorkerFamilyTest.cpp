@@ -51,13 +51,6 @@ protected:
         client = std::make_unique<ServerSocketClient>(server->thread.port());
         return logIn(login);
     }
-    int32_t send(MIProtocol* request, const Wire& bytes)
-    {
-        const bool whole = exchange(request, bytes);
-        const int32_t code = !whole ? -1 : request->getResult() == 0 ? 0 : request->getErrorCode();
-        request->release();
-        return code;
-    }
     int32_t assign(int32_t kind, int32_t count)
     {
         return send(new ProtocolBuildingAssignWorker(kind, count), Wire().i32(40506).i32(kind).i32(count));
