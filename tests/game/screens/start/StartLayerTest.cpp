@@ -62,6 +62,18 @@ protected:
         return count;
     }
 
+    // A later start screen as the facade puts it in place: its pictures loaded, then built.
+    static StartLayer* laterStartScreen()
+    {
+        StartLayer::setFirstStart(false);
+        StartLayer* layer = StartLayer::create();
+        MIMainLayer::createSceneWithLayer(layer);
+        layer->queueResourceLoads(0);
+        MIResource::runPendingLoads();
+        layer->init();
+        return layer;
+    }
+
     int welcomes = 0;
 
 private:
@@ -162,13 +174,7 @@ TEST_F(StartLayerTest, ChineseKeepsTheFullFontSize)
 {
     for (const int language : {0, 1}) {
         Profile::sharedProfile()->setLanguage(language);
-        StartLayer::setFirstStart(false);
-        StartLayer* layer = StartLayer::create();
-        MIMainLayer::createSceneWithLayer(layer);
-        // Its pictures load before it is built, as when the facade puts it in place.
-        layer->queueResourceLoads(0);
-        MIResource::runPendingLoads();
-        layer->init();
+        StartLayer* layer = laterStartScreen();
         EXPECT_EQ(g_globalFontScale, 1.0f);
         layer->getParent()->removeChild(layer, true);
     }
@@ -196,12 +202,7 @@ TEST_F(StartLayerTest, TheLoadingLayerShowsATurningSignAndATip)
 
 TEST_F(StartLayerTest, TheVersionStandsRightAlignedInAWindowWideBoxAtTheFoot)
 {
-    StartLayer::setFirstStart(false);
-    StartLayer* layer = StartLayer::create();
-    MIMainLayer::createSceneWithLayer(layer);
-    layer->queueResourceLoads(0);
-    MIResource::runPendingLoads();
-    layer->init();
+    StartLayer* layer = laterStartScreen();
     enter(layer);
     CCLabelTTF* version = nullptr;
     for (unsigned int i = 0; i < layer->getChildren()->count(); ++i) {
@@ -221,12 +222,7 @@ TEST_F(StartLayerTest, TheVersionStandsRightAlignedInAWindowWideBoxAtTheFoot)
 // The start screen drains the socket at the pump period of every main layer, not every frame.
 TEST_F(StartLayerTest, TheStartScreenPumpsTheSocketEveryPumpPeriod)
 {
-    StartLayer::setFirstStart(false);
-    StartLayer* layer = StartLayer::create();
-    MIMainLayer::createSceneWithLayer(layer);
-    layer->queueResourceLoads(0);
-    MIResource::runPendingLoads();
-    layer->init();
+    StartLayer* layer = laterStartScreen();
     enter(layer);
     MISocket* socket = MISocket::sharedSocket();
     socket->postEvent(MISocketEvent::kBytesReceived, nullptr, 5);
