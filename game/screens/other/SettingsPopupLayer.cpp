@@ -114,14 +114,14 @@ bool SettingsPopupLayer::show(int argument)
     banner("username", 0.681913f);
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
-    const float half = p / 2 - 0.02f;
+    // No width: each row label is as wide as its text.
     m_usernameLabel = MILabelTTF::create(
         safeFormat("%s:%s", getString("username"), textOf(account != nullptr ? account->getUsername() : nullptr)).c_str(),
-        kRowFont, CCRect(xL, 0.598831f, half, 0.072f), this, 1, 1, 1);
+        kRowFont, CCRect(xL, 0.598831f, 0, 0.072f), this, 1, 1, 1);
     m_usernameLabel->setColor(kSettingsGold);
     MILabelTTF* serverLabel = MILabelTTF::create(
         safeFormat("%s:%s", getString("select_server"), textOf(server != nullptr ? server->getName() : nullptr)).c_str(),
-        kRowFont, CCRect(xR, 0.598831f, half, 0.072f), this, 1, 1, 1);
+        kRowFont, CCRect(xR, 0.598831f, 0, 0.072f), this, 1, 1, 1);
     serverLabel->setColor(kSettingsGold);
 
     m_bindButton = button("bind", xL, 0.501575f, menu_selector(SettingsPopupLayer::onBindClicked));

@@ -241,4 +241,16 @@ TEST_F(SettingsPopupLayerTest, BindingIsReachedOnlyByOwnAccounts)
     EXPECT_NE(topPopup<GiftCodePopupLayer>(), nullptr);
 }
 
+TEST_F(SettingsPopupLayerTest, TheAccountRowIsAsWideAsItsTextsOnOneLine)
+{
+    AccountCache::sharedAccountCache()->getCurrentAccount()->setUsername(
+        CCString::create("alexandrina-of-the-northern-marches"));
+    SettingsPopupLayer* settings = openSettings(0);
+    ASSERT_NE(settings, nullptr);
+    MILabelTTF* name = settings->getUsernameLabel();
+    // Centred on the left column and as wide as the whole name: no box of its own wraps it.
+    EXPECT_GT(name->getContentSize().width, 0.75f * settings->getContentSize().width / 2);
+    EXPECT_EQ(std::string(name->getString()), std::string(getString("username")) + ":alexandrina-of-the-northern-marches");
+}
+
 }  // namespace
