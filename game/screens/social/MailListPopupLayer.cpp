@@ -61,8 +61,7 @@ bool MailListPopupLayer::show(int argument)
     const float p = 0.7f * getAspectScale();
     const float w = 0.9f * p;
     const float u = imageWidthRatio("bg_button_5.png", 0.1125f, this);
-    // The tabs stand out at the panel's right edge, over it.
-    SocialLook::addPanel(this, p, "mail");
+    // Tabs and badges first: the panel made after them covers the tabs' inner ends.
     m_tabs = Retained<MIRadioGroup>::adopt(new MIRadioGroup());
     for (int box = 0; box < 3; ++box) {
         m_tabButtons[box] =
@@ -77,6 +76,7 @@ bool MailListPopupLayer::show(int argument)
     const float badgeX = 0.5f + p / 2 + 0.35f * u + u / 2 - badge / 2;
     m_mailBadge = CircleNumSprite::create(0, CCRect(badgeX, kTabY[0] + 0.05625f, badge, badgeHeight), this);
     m_reportBadge = CircleNumSprite::create(0, CCRect(badgeX, kTabY[1] + 0.05625f, badge, badgeHeight), this);
+    SocialLook::addPanel(this, p, "mail");
 
     addCloseAndHelpButtons(p, 0.9f);
     m_table = MailListTableView::create(CCRect(0.5f, 0.51575f, w, 0.6075f), 3.5f, getTouchPriority(), this);
