@@ -226,6 +226,8 @@ WireBytes lairAutoRun(RequestContext& c)
     const int64_t chance = std::clamp<int64_t>(50 + march->troopCount() / 10 - 10 * level, 5, 95);
     const bool won = static_cast<int64_t>(draw % 100) < chance;
     ServerMarches::callBack(*march, c.now);
+    // The fight is over: a fight dealt for the army before pays nothing more.
+    player.campaign.closeLairFight(march->id);
     QuestProgress::count(player, QuestProgress::kAttackLair, 1);
 
     WireFields w;
