@@ -81,6 +81,8 @@ WireBytes armyReturn(RequestContext& c)
     if (!c.in.ok()) return {};
     March* march = ServerMarches::find(c.player(), location, c.now);
     if (march == nullptr || !ServerMarches::callBack(*march, c.now)) return errorPayload(MessageError::kUnknown, {});
+    // An army called back from a lair leaves its fight: a report of it pays nothing.
+    if (march->kind == ServerMapPlayer::kLair) c.player().campaign.closeLairFight(march->id);
     return replyPayload(WireFields().int32(0));  // no lair badge
 }
 

@@ -20,6 +20,9 @@ constexpr int32_t kRallySlotItem = 3000;
 constexpr int32_t kFoodProperty = 800001;
 constexpr int64_t kLairFoodPerLevel = 500;
 constexpr int64_t kLairExpPerLevel = 50;
+// An attack's refusals the march preparation tells apart: an ally's place, a protected city.
+constexpr int32_t kAllysPlace = 20008;
+constexpr int32_t kProtectedCity = 20010;
 
 ServerWorldMap::Cell marchTarget(RequestContext& c, int32_t row, int32_t column)
 {
@@ -62,6 +65,25 @@ bool othersPlace(RequestContext& c, const ServerWorldMap::Cell& cell, int32_t ty
     return cell.type == type && cell.owner == owner && owner != c.player().id;
 }
 
+// The refusal of an attack on an ally's city or camp, or on a city under protection; empty when
+// the place may be attacked.
+WireBytes refusedAttack(RequestContext& c, const ServerWorldMap::Cell& cell)
+{
+    if (c.service.alliances().allies(c.player().id, cell.owner)) return errorPayload(kAllysPlace, {});
+    const int64_t lord = cell.type == ServerWorldMap::kCity ? c.service.findPlayerId(cell.owner) : -1;
+    if (lord >= 0 && ServerMarches::isProtected(c.service.player(static_cast<size_t>(lord)), c.now))
+        return errorPayload(kProtectedCity, {});
+    return {};
+}
+
+// An attack on a city or camp that set out ends the attacker's own protection.
+WireBytes sendAttack(RequestContext& c, const March& march, const ServerMarches::Troops& troops)
+{
+    WireBytes reply = sendTroops(c, march, troops);
+    if (readBigEndian32(reply.data() + 4) == 0) ServerMarches::endProtection(c.player());
+    return reply;
+}
+
 WireBytes harvest(RequestContext& c)
 {
     const int32_t row = c.in.int32();
@@ -81,11 +103,13 @@ WireBytes attackCity(RequestContext& c)
     const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
     if (!troops) return {};
     const std::optional<int64_t> wait = rallyWait(c, rally);
-    if (!wait || !othersPlace(c, marchTarget(c, row, column), ServerWorldMap::kCity, owner))
-        return errorPayload(MessageError::kUnknown, {});
+    const ServerWorldMap::Cell cell = marchTarget(c, row, column);
+    if (!wait || !othersPlace(c, cell, ServerWorldMap::kCity, owner)) return errorPayload(MessageError::kUnknown, {});
+    WireBytes refused = refusedAttack(c, cell);
+    if (!refused.empty()) return refused;
     March march = marchTo(ServerMapPlayer::kAttackCity, row, column, owner);
     march.rally = *wait;
-    return sendTroops(c, march, *troops);
+    return sendAttack(c, march, *troops);
 }
 
 WireBytes attackCamp(RequestContext& c)
@@ -95,9 +119,11 @@ WireBytes attackCamp(RequestContext& c)
     const int64_t owner = c.in.int64();
     const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
     if (!troops) return {};
-    if (!othersPlace(c, marchTarget(c, row, column), ServerWorldMap::kCamp, owner))
-        return errorPayload(MessageError::kUnknown, {});
-    return sendTroops(c, marchTo(ServerMapPlayer::kAttackCamp, row, column, owner), *troops);
+    const ServerWorldMap::Cell cell = marchTarget(c, row, column);
+    if (!othersPlace(c, cell, ServerWorldMap::kCamp, owner)) return errorPayload(MessageError::kUnknown, {});
+    WireBytes refused = refusedAttack(c, cell);
+    if (!refused.empty()) return refused;
+    return sendAttack(c, marchTo(ServerMapPlayer::kAttackCamp, row, column, owner), *troops);
 }
 
 WireBytes attackWonder(RequestContext& c)
@@ -226,6 +252,8 @@ WireBytes lairAutoRun(RequestContext& c)
     const int64_t chance = std::clamp<int64_t>(50 + march->troopCount() / 10 - 10 * level, 5, 95);
     const bool won = static_cast<int64_t>(draw % 100) < chance;
     ServerMarches::callBack(*march, c.now);
+    // The fight is over: a fight dealt for the army before pays nothing more.
+    player.campaign.closeLairFight(march->id);
     QuestProgress::count(player, QuestProgress::kAttackLair, 1);
 
     WireFields w;

@@ -27,6 +27,10 @@ constexpr int64_t kWoundedPercent = 50;
 constexpr int32_t kArmyBadgeProperty = 800507;
 
 constexpr int32_t kOrderTypeMarch = 3;
+// The item boost that keeps a city from being attacked.
+constexpr int32_t kProtectionEffect = 34;
+// The push of the player's troops.
+constexpr int32_t kTroopsPush = 51006;
 
 using March = ServerMapPlayer::March;
 
@@ -84,12 +88,17 @@ const ServerPlayer* harvesterAt(const std::vector<ServerPlayer>& players, const 
     return nullptr;
 }
 
-// A fight's losses of one side's groups: a seeded share of each; of the losses a share is
-// wounded, while the owner's hospital (his city's "wounded_max") has room, and lies in it.
+// A fight's losses of one side's groups: a seeded share of each, as large against a side as
+// strong as its own, smaller against a weaker one and larger against a stronger one, up to a
+// fifth; of the losses a share is wounded, while the owner's hospital (his city's "wounded_max")
+// has room, and lies in it. `own` and `against` are the two sides' head counts before the fight.
 std::vector<ServerMarches::Casualties> takeLosses(ServerPlayer& owner, ServerMarches::Troops& groups, uint64_t key,
-                                                  const ShopRules& city)
+                                                  const ShopRules& city, int64_t own, int64_t against)
 {
     const auto percent = static_cast<int64_t>(ServerWorldMap::draw(key) % (kMostLossPercent + 1));
+    // The other side against this one, in thousandths; beyond what reaches the cap it adds nothing.
+    const int64_t ratio =
+        own > 0 ? std::min<int64_t>(std::max<int64_t>(against, 0), own * kMostLossPercent) * 1000 / own : 0;
     int64_t room = city.effect(owner.buildings, "wounded_max");
     for (const ServerPlayer::Troop& troop : owner.troops) room -= troop.wounded;
     std::vector<ServerMarches::Casualties> casualties;
@@ -97,7 +106,8 @@ std::vector<ServerMarches::Casualties> takeLosses(ServerPlayer& owner, ServerMar
         ServerMarches::Casualties group;
         group.troop = id;
         group.sent = count;
-        const auto lost = static_cast<int32_t>(count * percent / 100);
+        const auto lost = static_cast<int32_t>(
+            std::min<int64_t>(int64_t{count} * percent * ratio / 100000, int64_t{count} * kMostLossPercent / 100));
         group.wounded = static_cast<int32_t>(
             std::clamp<int64_t>(lost * kWoundedPercent / 100, 0, std::max<int64_t>(room, 0)));
         group.dead = lost - group.wounded;
@@ -144,6 +154,16 @@ void plunder(ServerPlayer& lord, March& march, int64_t capacity, const ShopRules
     WireFields notice;
     notice.int32(1).int32(0).int64(-taken).int32(property).int64(*stock);
     lord.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, notice.bytes()));
+}
+
+// A stay is over: a harvest's load leaves its site.
+void endStay(ServerWorldMap& map, March& march)
+{
+    march.stayEnded = true;
+    if (march.kind == ServerMapPlayer::kHarvest) {
+        const auto [row, column] = targetOf(march, map);
+        map.takeFromSite(row, column, march.load);
+    }
 }
 
 }  // namespace
@@ -263,13 +283,73 @@ ServerMarches::March* ServerMarches::find(ServerPlayer& player, const Location& 
 }
 
 std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player, March& march,
-                                                            const ShopRules& city)
+                                                            const ShopRules& city, int64_t against)
 {
     return takeLosses(player, march.troops,
-                      static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id), city);
+                      static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id), city,
+                      march.troopCount(), against);
 }
 
-void ServerMarches::arrive(GameService& service, size_t index, March& march, int64_t now, Changes& changes)
+bool ServerMarches::isProtected(const ServerPlayer& lord, int64_t at)
+{
+    return std::any_of(lord.hero.boosts.begin(), lord.hero.boosts.end(), [at](const ServerHeroPlayer::Boost& boost) {
+        return boost.type == kProtectionEffect && boost.end > at;
+    });
+}
+
+void ServerMarches::endProtection(ServerPlayer& player)
+{
+    std::erase_if(player.hero.boosts, [](const ServerHeroPlayer::Boost& boost) { return boost.type == kProtectionEffect; });
+}
+
+WireBytes ServerMarches::troopsPush(const ServerPlayer& player)
+{
+    WireFields w;
+    writeTroops(w, player);
+    return pushPayload(kTroopsPush, w);
+}
+
+void ServerMarches::settleSite(GameService& service, size_t index, const March& march, int64_t now,
+                               std::vector<WireBytes>& pushes, Changes& changes)
+{
+    const int64_t at = march.arrival();
+    for (;;) {
+        size_t owner = 0;
+        March* next = nullptr;
+        int64_t nextAt = 0;
+        for (size_t i = 0; i < service.players().size(); ++i) {
+            for (March& other : service.player(i).map.marches) {
+                if (&other == &march || other.kind != ServerMapPlayer::kHarvest || other.targetRow != march.targetRow ||
+                    other.targetColumn != march.targetColumn)
+                    continue;
+                // An arrival before this one, or a stay over by then.
+                const bool arrival = other.stage < 2 && other.arrival() < at;
+                const bool stayOver = other.stage >= 2 && !other.stayEnded && other.stayEnd() <= at;
+                if (!arrival && !stayOver) continue;
+                const int64_t due = arrival ? other.arrival() : other.stayEnd();
+                if (next == nullptr || due < nextAt) {
+                    next = &other;
+                    owner = i;
+                    nextAt = due;
+                }
+            }
+        }
+        if (next == nullptr) return;
+        ServerPlayer& holder = service.player(owner);
+        if (next->stage < 2) {
+            arrive(service, owner, *next, now, pushes, changes);
+            WireBytes told = changePush(holder, *next, service.worldMap(), service.players(), now);
+            (owner == index ? pushes : holder.pushes).push_back(std::move(told));
+        } else {
+            endStay(service.worldMap(), *next);
+        }
+        if (owner != index && std::find(changes.others.begin(), changes.others.end(), owner) == changes.others.end())
+            changes.others.push_back(owner);
+    }
+}
+
+void ServerMarches::arrive(GameService& service, size_t index, March& march, int64_t now,
+                           std::vector<WireBytes>& pushes, Changes& changes)
 {
     ServerPlayer& player = service.player(index);
     const ServerWorldMap& map = service.worldMap();
@@ -284,7 +364,8 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:
             if (cell.type != ServerWorldMap::kSite) break;
-            // One army gathers at a site at a time: a later one turns back.
+            // One army gathers at a site at a time: a later one turns back, whichever is handled first.
+            settleSite(service, index, march, now, pushes, changes);
             report.occupier = harvesterAt(players, march);
             if (report.occupier != nullptr) {
                 report.occupierIsAlly =
@@ -292,9 +373,12 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
                 break;
             }
             {
-                march.load = std::min(cell.amount, static_cast<int64_t>(march.troopCount()) * kCarriedPerTroop);
-                march.loadProperty = cell.property;
-                const int64_t perHour = map.harvestPerHour(cell.level);
+                // What is left of the site once the harvests before it took their loads.
+                const ServerWorldMap::Cell site = map.cellAt(row, column, players, march.arrival());
+                if (site.type != ServerWorldMap::kSite) break;
+                march.load = std::min(site.amount, static_cast<int64_t>(march.troopCount()) * kCarriedPerTroop);
+                march.loadProperty = site.property;
+                const int64_t perHour = map.harvestPerHour(site.level);
                 const int64_t rate = perHour > 0 ? perHour : kFallbackHarvestPerHour;
                 march.stay = std::max(kShortestHarvest, march.load * kHourMs / rate);
             }
@@ -329,49 +413,34 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     ServerPlayer& player = service.player(index);
     const ShopRules& city = service.shopRules();
     const int64_t at = march.arrival();
-    for (const Casualties& group : fight(player, march, city)) {
-        if (group.wounded > 0) report.wounded.emplace_back(group.troop, group.wounded);
+    const int64_t target = march.kind == ServerMapPlayer::kAttackWonder ? -1 : service.findPlayerId(march.targetOwner);
+    const bool atCity = march.kind == ServerMapPlayer::kAttackCity && target >= 0 && cell.type == ServerWorldMap::kCity &&
+                        cell.owner == march.targetOwner;
+    // A city that came under protection while the army walked is not fought: the army turns back.
+    if (atCity && isProtected(service.player(static_cast<size_t>(target)), at)) {
+        report.protectedCity = true;
+        return;
     }
 
     // Whoever stands at the place fights back and loses by the same rules: the lord of the city
-    // with the troops at home, the camp, or the holders' garrisons at the wonder.
-    std::vector<size_t> defenders;
-    int64_t defending = 0;
-    int64_t defendersLost = 0;
-    const uint64_t key = static_cast<uint64_t>(player.id) * 7919ULL + static_cast<uint64_t>(march.id);
-    auto defend = [&](size_t owner, Troops& groups) {
-        ServerPlayer& defender = service.player(owner);
-        for (const auto& [id, count] : groups) defending += count;
-        for (const Casualties& group :
-             takeLosses(defender, groups, key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL), city)) {
-            report.defendersWounded += group.wounded;
-            report.defendersDead += group.dead;
-            defendersLost += group.dead + group.wounded;
-        }
-        if (std::find(defenders.begin(), defenders.end(), owner) == defenders.end()) defenders.push_back(owner);
-    };
-    const int64_t target = march.kind == ServerMapPlayer::kAttackWonder ? -1 : service.findPlayerId(march.targetOwner);
+    // with the troops at home, the camp, or the holders' garrisons at the wonder. Each side's
+    // losses grow with the other side's head count.
+    Troops home;
+    std::vector<std::pair<size_t, Troops*>> sides;
     // Armies that stay at the place, by owner.
     std::vector<std::pair<size_t, March*>> camps;
-    if (march.kind == ServerMapPlayer::kAttackCity && target >= 0 && cell.type == ServerWorldMap::kCity &&
-        cell.owner == march.targetOwner) {
-        ServerPlayer& lord = service.player(static_cast<size_t>(target));
-        Troops home;
-        for (const ServerPlayer::Troop& troop : lord.troops) {
+    if (atCity) {
+        for (const ServerPlayer::Troop& troop : service.player(static_cast<size_t>(target)).troops) {
             const TroopRules::Troop* rules = service.troopRules().troop(troop.id);
             if (troop.count > 0 && (rules == nullptr || rules->type != "defence")) home.emplace_back(troop.id, troop.count);
         }
-        const Troops before = home;
-        defend(static_cast<size_t>(target), home);
-        for (size_t i = 0; i < home.size(); ++i) {
-            if (ServerPlayer::Troop* held = heldTroop(lord, home[i].first)) held->count -= before[i].second - home[i].second;
-        }
+        sides.emplace_back(static_cast<size_t>(target), &home);
     } else if (march.kind == ServerMapPlayer::kAttackCamp && target >= 0 && cell.type == ServerWorldMap::kCamp &&
                cell.owner == march.targetOwner) {
         for (March& camp : service.player(static_cast<size_t>(target)).map.marches) {
             if (camp.kind == ServerMapPlayer::kCamp && camp.targetRow == march.targetRow &&
                 camp.targetColumn == march.targetColumn && staying(camp, at)) {
-                defend(static_cast<size_t>(target), camp.troops);
+                sides.emplace_back(static_cast<size_t>(target), &camp.troops);
                 camps.emplace_back(static_cast<size_t>(target), &camp);
             }
         }
@@ -380,10 +449,41 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
             if (!service.wonder().isHolder(service.player(i))) continue;
             for (March& garrison : service.player(i).map.marches) {
                 if (garrison.kind == ServerMapPlayer::kGarrisonWonder && staying(garrison, at)) {
-                    defend(i, garrison.troops);
+                    sides.emplace_back(i, &garrison.troops);
                     camps.emplace_back(i, &garrison);
                 }
             }
+        }
+    }
+    int64_t defending = 0;
+    for (const auto& [owner, groups] : sides) {
+        for (const auto& [id, count] : *groups) defending += count;
+    }
+    const int64_t attacking = march.troopCount();
+    for (const Casualties& group : fight(player, march, city, defending)) {
+        if (group.wounded > 0) report.wounded.emplace_back(group.troop, group.wounded);
+        if (group.dead + group.wounded > 0) player.troopsChanged = true;
+    }
+
+    std::vector<size_t> defenders;
+    int64_t defendersLost = 0;
+    const uint64_t key = static_cast<uint64_t>(player.id) * 7919ULL + static_cast<uint64_t>(march.id);
+    const Troops before = home;
+    for (const auto& [owner, groups] : sides) {
+        ServerPlayer& defender = service.player(owner);
+        for (const Casualties& group : takeLosses(defender, *groups, key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL),
+                                                  city, defending, attacking)) {
+            report.defendersWounded += group.wounded;
+            report.defendersDead += group.dead;
+            defendersLost += group.dead + group.wounded;
+            if (group.dead + group.wounded > 0) defender.troopsChanged = true;
+        }
+        if (std::find(defenders.begin(), defenders.end(), owner) == defenders.end()) defenders.push_back(owner);
+    }
+    if (atCity) {
+        ServerPlayer& lord = service.player(static_cast<size_t>(target));
+        for (size_t i = 0; i < home.size(); ++i) {
+            if (ServerPlayer::Troop* held = heldTroop(lord, home[i].first)) held->count -= before[i].second - home[i].second;
         }
     }
     report.defenders = static_cast<int32_t>(std::min<int64_t>(defending, INT32_MAX));
@@ -464,16 +564,10 @@ std::vector<WireBytes> ServerMarches::advance(GameService& service, size_t index
     for (size_t i = 0; i < marches.size();) {
         March& march = marches[i];
         if (march.stage < 2 && now >= march.arrival()) {
-            arrive(service, index, march, now, changes);
+            arrive(service, index, march, now, pushes, changes);
             pushes.push_back(changePush(player, march, map, service.players(), now));
         }
-        if (march.stage >= 2 && !march.stayEnded && now >= march.stayEnd()) {
-            march.stayEnded = true;
-            if (march.kind == ServerMapPlayer::kHarvest) {
-                const auto [row, column] = targetOf(march, map);
-                map.takeFromSite(row, column, march.load);
-            }
-        }
+        if (march.stage >= 2 && !march.stayEnded && now >= march.stayEnd()) endStay(map, march);
         if (march.stage >= 2 && now >= march.end()) {
             const March done = march;
             marches.erase(marches.begin() + static_cast<std::ptrdiff_t>(i));

@@ -59,9 +59,16 @@ public:
         int32_t dead = 0;
         int32_t wounded = 0;
     };
-    // The fight of an attack that has arrived: each group loses a seeded share; of the losses
-    // a share is wounded, while the hospital (the city's "wounded_max") has room for them.
-    static std::vector<Casualties> fight(ServerPlayer& player, March& march, const ShopRules& city);
+    // The fight of an attack that has arrived, against `against` troops: each group loses a
+    // seeded share that grows with their number; of the losses a share is wounded, while the
+    // hospital (the city's "wounded_max") has room for them.
+    static std::vector<Casualties> fight(ServerPlayer& player, March& march, const ShopRules& city, int64_t against);
+    // Whether the lord's protection (his anti-attack boost) runs at the time: his city cannot be attacked.
+    static bool isProtected(const ServerPlayer& lord, int64_t at);
+    // An attack that sets out ends the attacker's own protection, run out or not.
+    static void endProtection(ServerPlayer& player);
+    // The push of the player's troops, as a fight left them.
+    static WireBytes troopsPush(const ServerPlayer& player);
 
     // What an advance changed besides its player: the players an attack took troops, resources
     // or a camp from (each with the pushes that tell him), and whether the wonder changed hands.
@@ -103,7 +110,12 @@ public:
     }
 
 private:
-    static void arrive(GameService& service, size_t index, March& march, int64_t now, Changes& changes);
+    static void arrive(GameService& service, size_t index, March& march, int64_t now, std::vector<WireBytes>& pushes,
+                       Changes& changes);
+    // Harvests of any player at the march's site that arrived before it or ended their stay by
+    // then, not handled yet: handled first, in time order; the player's own pushes join `pushes`.
+    static void settleSite(GameService& service, size_t index, const March& march, int64_t now,
+                           std::vector<WireBytes>& pushes, Changes& changes);
     // The fight of an attack that has arrived, with its defenders' losses, the plunder and the
     // wonder's capture; the defenders are mailed their report.
     static void attack(GameService& service, size_t index, March& march, const ServerWorldMap::Cell& cell,

@@ -46,5 +46,11 @@ struct ServerCampaignPlayer
     int64_t energyStamp = 0;
     // Kept in memory only: a fight open when the server stops gets the settled answer.
     std::optional<Fight> fight;
+
+    // Closes the lair fight open for the army, if any: its report then settles nothing.
+    void closeLairFight(int32_t march)
+    {
+        if (fight && fight->mode == 1 && fight->march == march) fight.reset();
+    }
     bool operator==(const ServerCampaignPlayer&) const = default;
 };

@@ -11,6 +11,7 @@ namespace {
 using March = ServerMapPlayer::March;
 
 constexpr int32_t kAllysSite = 8;
+constexpr int32_t kCityProtected = 11;
 constexpr int32_t kBattleReport = 12;
 constexpr int32_t kScoutingReport = 13;
 constexpr int32_t kScoutingFailed = 14;
@@ -197,6 +198,14 @@ void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorld
         case ServerMapPlayer::kAttackCity:
         case ServerMapPlayer::kAttackCamp:
         case ServerMapPlayer::kAttackWonder: {
+            if (arrival.protectedCity) {
+                const ServerPlayer* lord = reportPlayerOf(players, march.targetOwner);
+                ServerMailBox::Mail turned = report(kCityProtected, march);
+                turned.content = (lord != nullptr ? lord->name : std::string()) + "," +
+                                 std::to_string(march.targetRow) + "," + std::to_string(march.targetColumn);
+                ServerMailRecords::receive(owner, std::move(turned));
+                return;
+            }
             ServerMailBox::Mail battle = report(kBattleReport, march);
             // The reader attacked and took no prisoners.
             battle.content = "1,0";

@@ -370,6 +370,7 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         if (due) tellQuestChange(i);
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
         for (WireBytes& push : std::exchange(m_players[i].pushes, {})) done.push_back(std::move(push));
+        if (std::exchange(m_players[i].troopsChanged, false)) done.push_back(ServerMarches::troopsPush(m_players[i]));
         if (done.empty()) continue;
         // Nothing is told of what could not be saved; it comes due again.
         m_touched.clear();
@@ -396,6 +397,8 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         for (size_t other : changed.others) {
             if (other >= i) continue;
             for (WireBytes& push : std::exchange(m_players[other].pushes, {})) pushes.emplace_back(other, std::move(push));
+            if (std::exchange(m_players[other].troopsChanged, false))
+                pushes.emplace_back(other, ServerMarches::troopsPush(m_players[other]));
         }
     }
     return pushes;

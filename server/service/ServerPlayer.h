@@ -85,5 +85,7 @@ struct ServerPlayer
     ServerAllianceHelp allianceHelp;
     // Pushes for the player's open sessions, sent after the reply at hand; never saved.
     std::vector<WireBytes> pushes;
+    // A fight changed the troops: they are pushed with the next pushes, as they are then; never saved.
+    bool troopsChanged = false;
     bool operator==(const ServerPlayer&) const = default;
 };

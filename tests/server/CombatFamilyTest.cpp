@@ -343,4 +343,62 @@ TEST_F(CombatFamilyTest, ShortAndHostileFightFieldsGetNoAnswerThatBreaksTheConne
     EXPECT_EQ(campaigns().at(1).first, 0);
 }
 
+// A lair fight dealt to an army is over once the server fights it instead or the army is called
+// back: the report that comes after gets the settled answer and pays nothing.
+TEST_F(CombatFamilyTest, ALairFightEndsWhenItsArmyIsAutoRunOrCalledBack)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("once"));
+    ASSERT_NE(player, nullptr);
+    const int64_t playerId = player->getPlayerId();
+    trainSwordsmen(60);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* lair = nearest(map, 2, player->getCityY(), player->getCityX());
+    ASSERT_NE(lair, nullptr);
+    const Wire toLair = Wire().i32(40611).i32(lair->getRow()).i32(lair->getColumn()).add(oneRow(1, 30));
+    std::vector<int32_t> orders;
+    int64_t move = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto* march = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(march, toLair));
+        ASSERT_NE(march->getMarch(), nullptr);
+        orders.push_back(march->getMarch()->getOrderId());
+        move = std::max(move, static_cast<PendingOrderTroopMarch*>(march->getMarch())->getMoveDuration());
+        march->release();
+    }
+    runClock(move);
+    ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(playerId)));
+
+    struct Case
+    {
+        std::string name;
+        Wire ends;
+    };
+    const std::vector<Case> cases = {
+        {"auto-run", Wire().i32(40617).i32(0).i64(playerId).i32(orders[0])},
+        {"called back", Wire().i32(40653).i32(0).i64(playerId).i32(orders[1])},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto* fight = new ProtocolMapAttackLairLevel(nullptr, held(TroopArmy::create()));
+        EXPECT_TRUE(exchange(fight, Wire().i32(40612).i32(0).i64(playerId).i32(orders[i])));
+        ASSERT_EQ(fight->getErrorCode(), 0);
+        fight->release();
+        const std::optional<WireBytes> ended = client->exchange(cases[i].ends.bytes());
+        ASSERT_TRUE(ended.has_value() && ended->size() >= 8);
+        ASSERT_EQ(readBigEndian32(ended->data() + 4), 0);
+        const int64_t exp = stored.hero.exp;
+        const int64_t food = stored.food;
+
+        auto* result = new ProtocolMapAttackLairResult();
+        EXPECT_TRUE(exchange(result, report(40613, 250, 100, 5, {{1, 800001, 100}})));
+        EXPECT_EQ(result->getErrorCode(), 20019);
+        result->release();
+        EXPECT_EQ(stored.hero.exp, exp);
+        EXPECT_EQ(stored.food, food);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "MapServerTest.h"
+#include "army/ServerMarches.h"
+#include "core/CCString.h"
 #include "data/city/WonderParam.h"
 #include "data/troops/Troop.h"
 #include "data/troops/TroopData.h"
@@ -504,16 +506,24 @@ TEST_F(MarchFamilyTest, AnAttacksWoundedFillTheHospitalUpToItsRoomAndAreHealed)
     start();
     Player* player = logIn(channelRegister("h"));
     ASSERT_NE(player, nullptr);
-    // More swordsmen than a new city could train, put in its store.
+    // More swordsmen than a new city could train, put in its store, against a lord who has
+    // many more archers at home.
     constexpr int32_t kSent = 5000;
-    auto stored = [&]() -> ServerPlayer& {
-        return service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    auto stored = [&](int64_t id) -> ServerPlayer& {
+        return service().player(static_cast<size_t>(service().findPlayerId(id)));
     };
-    stored().troops = {{1, kSent, 0}};
+    stored(player->getPlayerId()).troops = {{1, kSent, 0}};
+    ServerSocketClient second(port());
+    Player* lord = logIn(channelRegister("lord"), &second);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    const int32_t lordRow = lord->getCityY();
+    const int32_t lordColumn = lord->getCityX();
+    stored(lordId).troops = {{4, 4 * kSent, 0}};
     player = logIn(channelLogin("h"));
     ASSERT_NE(player, nullptr);
     auto* attack = new ProtocolMapCamp(nullptr, nullptr);
-    EXPECT_TRUE(exchange(attack, Wire().i32(40614).i32(0).add(oneRow(1, kSent))));
+    EXPECT_TRUE(exchange(attack, Wire().i32(40607).i32(lordRow).i32(lordColumn).i64(lordId).i32(0).add(oneRow(1, kSent))));
     ASSERT_EQ(attack->getResult(), 0);
     auto* march = dynamic_cast<PendingOrderTroopMarch*>(attack->getMarch());
     ASSERT_NE(march, nullptr);
@@ -542,8 +552,8 @@ TEST_F(MarchFamilyTest, AnAttacksWoundedFillTheHospitalUpToItsRoomAndAreHealed)
     EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), wounded);
     // Healed at once, for 40 % of 22 food and 15 silver each; the swordsmen at home have eaten
     // the city's food meanwhile, so it is given more.
-    stored().food = 10000000;
-    const int64_t silver = stored().silver;
+    stored(player->getPlayerId()).food = 10000000;
+    const int64_t silver = stored(player->getPlayerId()).silver;
     CCArray* entries = held(new CCArray());
     auto* entry = new HospitalParam(TroopCache::sharedTroopCache()->getTroop(1));
     entry->setAmount(wounded);
@@ -555,7 +565,7 @@ TEST_F(MarchFamilyTest, AnAttacksWoundedFillTheHospitalUpToItsRoomAndAreHealed)
     heal->release();
     EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), 0);
     EXPECT_EQ(player->getTroopData(1)->getCount(), kSent - lost + wounded);
-    EXPECT_EQ(stored().silver, silver - int64_t{15} * wounded * 400 / 1000);
+    EXPECT_EQ(stored(player->getPlayerId()).silver, silver - int64_t{15} * wounded * 400 / 1000);
 }
 
 TEST_F(MarchFamilyTest, MarchesOutlastARestartAndThoseThatEndedMeanwhileAreHomeAtLogin)
@@ -591,6 +601,102 @@ TEST_F(MarchFamilyTest, MarchesOutlastARestartAndThoseThatEndedMeanwhileAreHomeA
     player = logIn(channelLogin("r"));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getTroopData(1)->getCount(), 10);
+}
+
+// No army goes against a city or camp of the player's own alliance, nor against a city whose
+// protection runs; an attack that sets out ends the attacker's own protection, and one that
+// finds the city protected when it gets there turns back without a fight.
+TEST_F(MarchFamilyTest, NoAttackGoesToAnAllyOrAProtectedCityAndAttackingEndsOnesOwnProtection)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    auto stored = [&](int64_t id) -> ServerPlayer& {
+        return service().player(static_cast<size_t>(service().findPlayerId(id)));
+    };
+    ServerSocketClient allied(port());
+    Player* ally = logIn(channelRegister("ally"), &allied);
+    ASSERT_NE(ally, nullptr);
+    const int64_t allyId = ally->getPlayerId();
+    const int32_t allyRow = ally->getCityY();
+    const int32_t allyColumn = ally->getCityX();
+    stored(allyId).troops = {{1, 50, 0}};
+    ASSERT_TRUE(joinOpenAlliance(allied));
+    ServerSocketClient shielded(port());
+    Player* lord = logIn(channelRegister("lord"), &shielded);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    const std::string lordName = lord->getName()->getCString();
+    const int32_t lordRow = lord->getCityY();
+    const int32_t lordColumn = lord->getCityX();
+    stored(lordId).troops = {{4, 30, 0}};
+    Player* player = logIn(channelRegister("self"));
+    ASSERT_NE(player, nullptr);
+    const int64_t selfId = player->getPlayerId();
+    stored(selfId).troops = {{1, 100, 0}};
+    ASSERT_TRUE(joinOpenAlliance(*client));
+
+    // The ally's camp on land beside his city.
+    WorldMap* map = window(allyRow, allyColumn);
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* land = nearest(map, -1, allyRow + 2, allyColumn + 2);
+    ASSERT_NE(land, nullptr);
+    const std::optional<WireBytes> camped =
+        allied.exchange(Wire().i32(40609).i32(land->getRow()).i32(land->getColumn()).add(oneRow(1, 10)).bytes());
+    ASSERT_TRUE(camped.has_value() && readBigEndian32(camped->data() + 4) == 0);
+    runClock(stored(allyId).map.marches.at(0).move);
+    ASSERT_TRUE(ServerMarches::staying(stored(allyId).map.marches.at(0), serverNow));
+
+    const int64_t hour = 3600000;
+    stored(selfId).hero.boosts = {{34, 0, serverNow + hour}};
+    stored(lordId).hero.boosts = {{34, 0, serverNow + hour}};
+    struct Case
+    {
+        std::string name;
+        Wire request;
+        int64_t lordsProtection;  // from now on; 0 for none
+        int32_t error;
+    };
+    const Wire atLord = Wire().i32(40607).i32(lordRow).i32(lordColumn).i64(lordId).i32(0);
+    const std::vector<Case> cases = {
+        {"an ally's city", Wire().i32(40607).i32(allyRow).i32(allyColumn).i64(allyId).i32(0), hour, 20008},
+        {"an ally's camp", Wire().i32(40615).i32(land->getRow()).i32(land->getColumn()).i64(allyId), hour, 20008},
+        {"a protected city", Wire(atLord), hour, 20010},
+        {"a city whose protection has run out", Wire(atLord), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored(lordId).hero.boosts = {{34, 0, serverNow + c.lordsProtection}};
+        auto* attack = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(attack, Wire(c.request).add(oneRow(1, 20))));
+        EXPECT_EQ(attack->getErrorCode(), c.error);
+        attack->release();
+        // A refused attack takes nobody and leaves the attacker protected.
+        EXPECT_EQ(stored(selfId).troops[0].count, c.error == 0 ? 80 : 100);
+        EXPECT_EQ(stored(selfId).hero.boosts.empty(), c.error == 0);
+    }
+
+    // The lord is protected again before the army gets there: no fight, and a report that says why.
+    ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
+    const ServerMapPlayer::March sent = stored(selfId).map.marches[0];
+    stored(lordId).hero.boosts = {{34, 0, serverNow + hour}};
+    runClock(sent.arrival() - serverNow);
+    ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
+    EXPECT_EQ(stored(selfId).map.marches[0].troops, sent.troops);
+    EXPECT_EQ(stored(selfId).map.marches[0].stage, 2);
+    EXPECT_EQ(stored(selfId).map.marches[0].load, 0);
+    EXPECT_EQ(stored(lordId).troops, (std::vector<ServerPlayer::Troop>{{4, 30, 0}}));
+    const auto reports = [&](int64_t id) {
+        std::vector<ServerMailBox::Mail> found;
+        for (const ServerMailBox::Mail& mail : stored(id).mailBox.mails) {
+            if (mail.box == 1) found.push_back(mail);
+        }
+        return found;
+    };
+    EXPECT_TRUE(reports(lordId).empty());
+    const std::vector<ServerMailBox::Mail> told = reports(selfId);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].type, 11);
+    EXPECT_EQ(told[0].content, lordName + "," + std::to_string(lordRow) + "," + std::to_string(lordColumn));
 }
 
 }  // namespace

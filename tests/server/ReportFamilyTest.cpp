@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "MapServerTest.h"
 #include "core/CCString.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
 #include "data/troops/TroopData.h"
 #include "model/army/TroopMarchUnit.h"
 #include "model/mail/CombatArmyResult.h"
@@ -353,6 +356,205 @@ TEST_F(ReportFamilyTest, AWonAttackOnTheWonderMakesTheAttackerItsKing)
     EXPECT_EQ(service().wonder().allianceId(), 1);
     EXPECT_EQ(service().wonder().kingId(), kingId);
     EXPECT_GT(service().wonder().controlEnd(), serverNow.load());
+}
+
+// Armies that reach one site and fall due in one pass (a late pass, a restart) are handled in
+// the order they got there, whoever is handled first: the first harvests, the later one turns
+// back empty with the occupied report.
+TEST_F(ReportFamilyTest, OfArmiesDueAtASiteInOnePassTheFirstThereHarvests)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    // Handled before the second player, whose city was made after his.
+    Player* player = logIn(channelRegister("handled-first"));
+    ASSERT_NE(player, nullptr);
+    const int64_t firstId = player->getPlayerId();
+    stored(firstId).troops = {{1, 5000, 0}, {4, 5000, 0}};
+    ServerSocketClient second(port());
+    Player* other = logIn(channelRegister("handled-later"), &second);
+    ASSERT_NE(other, nullptr);
+    const int64_t secondId = other->getPlayerId();
+    stored(secondId).troops = {{1, 5000, 0}};
+    player = logIn(channelLogin("handled-first"));
+    ASSERT_NE(player, nullptr);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+
+    struct Case
+    {
+        std::string name;
+        ServerSocketClient* lateVia;
+        int32_t lateTroop;
+        ServerSocketClient* earlyVia;
+        int64_t earlyOwner;
+    };
+    // Archers walk slower than swordsmen: sent together, they arrive later.
+    const std::vector<Case> cases = {
+        {"one player's two armies, the later one sent first", client.get(), 4, client.get(), firstId},
+        {"two players, the one handled first there later", client.get(), 1, &second, secondId},
+    };
+    std::vector<WorldMapItemResource*> used;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* site = nearest<WorldMapItemResource>(map, 1, player->getCityY(), player->getCityX(),
+                                                   [&](WorldMapItemResource* s) {
+                                                       return std::find(used.begin(), used.end(), s) == used.end();
+                                                   });
+        ASSERT_NE(site, nullptr);
+        used.push_back(site);
+        const Wire harvest = Wire().i32(40605).i32(site->getRow()).i32(site->getColumn());
+        PendingOrderTroopMarch* late = nullptr;
+        PendingOrderTroopMarch* early = nullptr;
+        if (c.earlyVia == c.lateVia) {
+            late = marchOf(Wire(harvest).add(Wire().i32(1).i32(c.lateTroop).i32(4000)), c.lateVia);
+            early = marchOf(Wire(harvest).add(Wire().i32(1).i32(1).i32(4000)), c.earlyVia);
+        } else {
+            // The other player's army first; the handled-first one so much later that it gets
+            // there a second after it.
+            early = marchOf(Wire(harvest).add(Wire().i32(1).i32(1).i32(4000)), c.earlyVia);
+            ASSERT_NE(early, nullptr);
+            const int64_t earlyMove = early->getMoveDuration();
+            const int64_t lateMove = TroopCache::sharedTroopCache()->getMarchTime(
+                player->getCityY(), player->getCityX(), site->getRow(), site->getColumn(),
+                TroopCache::sharedTroopCache()->getTroop(c.lateTroop)->getSpeed(), 0);
+            serverNow += std::max<int64_t>(0, earlyMove - lateMove + 1000);
+            late = marchOf(Wire(harvest).add(Wire().i32(1).i32(c.lateTroop).i32(4000)), c.lateVia);
+        }
+        ASSERT_TRUE(late != nullptr && early != nullptr);
+        const int32_t lateOrder = late->getOrderId();
+        const int32_t earlyOrder = early->getOrderId();
+        const auto march = [&](int64_t owner, int32_t order) -> const ServerMapPlayer::March* {
+            for (const ServerMapPlayer::March& m : stored(owner).map.marches) {
+                if (m.id == order) return &m;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(march(firstId, lateOrder) && march(c.earlyOwner, earlyOrder));
+        const int64_t lateArrival = march(firstId, lateOrder)->arrival();
+        ASSERT_LT(march(c.earlyOwner, earlyOrder)->arrival(), lateArrival);
+        const size_t mailsBefore = stored(firstId).mailBox.mails.size();
+
+        runClock(lateArrival - serverNow);
+        ASSERT_TRUE(march(firstId, lateOrder) && march(c.earlyOwner, earlyOrder));
+        EXPECT_EQ(march(c.earlyOwner, earlyOrder)->stage, 2);
+        EXPECT_GT(march(c.earlyOwner, earlyOrder)->load, 0);
+        EXPECT_GT(march(c.earlyOwner, earlyOrder)->stayEnd(), lateArrival);
+        EXPECT_EQ(march(firstId, lateOrder)->stage, 2);
+        EXPECT_EQ(march(firstId, lateOrder)->load, 0);
+        EXPECT_EQ(march(firstId, lateOrder)->stay, 0);
+        const std::vector<ServerMailBox::Mail>& mails = stored(firstId).mailBox.mails;
+        EXPECT_EQ(mails.size(), mailsBefore + 1);
+        if (mails.size() == mailsBefore + 1) {
+            EXPECT_EQ(mails.back().type, 16);
+            EXPECT_EQ(mails.back().content, std::to_string(site->getRow()) + "," + std::to_string(site->getColumn()));
+        }
+        // Everyone home before the next case.
+        runClock(24LL * 3600000);
+        ASSERT_TRUE(stored(firstId).map.marches.empty() && stored(secondId).map.marches.empty());
+    }
+}
+
+// A fight's losses grow with the other side's head count against one's own, up to a fifth: the
+// same attack, with the same draw, against a lord with a tenth, half and twenty times as many.
+TEST_F(ReportFamilyTest, ASidesLossesGrowWithTheOtherSidesStrengthUpToAFifth)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("raider"));
+    ASSERT_NE(player, nullptr);
+    const int64_t raiderId = player->getPlayerId();
+    ServerSocketClient second(port());
+    Player* lord = logIn(channelRegister("lord"), &second);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    const Wire attack = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
+    constexpr int32_t kSent = 200;
+
+    struct Case
+    {
+        std::string name;
+        int32_t defenders;
+    };
+    const std::vector<Case> cases = {
+        {"a tenth", kSent / 10}, {"half as many", kSent / 2}, {"twenty times as many", 20 * kSent}};
+    const int32_t order = stored(raiderId).lastOrderId;
+    std::vector<int32_t> raiderLost;
+    std::vector<double> lordsShare;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same march of the same raider against the same lord: the same draw.
+        stored(raiderId).lastOrderId = order;
+        stored(raiderId).troops = {{1, kSent, 0}};
+        stored(lordId).troops = {{4, c.defenders, 0}};
+        PendingOrderTroopMarch* sent = marchOf(Wire(attack).add(Wire().i32(1).i32(1).i32(kSent)));
+        ASSERT_NE(sent, nullptr);
+        runClock(sent->getMoveDuration());
+        ASSERT_EQ(stored(raiderId).map.marches.size(), 1u);
+        const int32_t lost = kSent - stored(raiderId).map.marches[0].troopCount();
+        const ServerPlayer::Troop& archers = stored(lordId).troops[0];
+        EXPECT_LE(lost, kSent / 5);
+        EXPECT_LE(c.defenders - archers.count, c.defenders / 5);
+        raiderLost.push_back(lost);
+        lordsShare.push_back(static_cast<double>(c.defenders - archers.count) / c.defenders);
+        runClock(sent->getMoveDuration());
+        ASSERT_TRUE(stored(raiderId).map.marches.empty());
+    }
+    EXPECT_LT(raiderLost[0], raiderLost[1]);
+    EXPECT_LT(raiderLost[1], raiderLost[2]);
+    EXPECT_EQ(raiderLost[2], kSent / 5);
+    EXPECT_GE(lordsShare[0], lordsShare[1]);
+    EXPECT_GT(lordsShare[1], lordsShare[2]);
+}
+
+// A fight pushes each side's troops as it left them: the attacker's away and wounded, the
+// lord's at home and wounded, without waiting for the army to come home or a new login.
+TEST_F(ReportFamilyTest, AFightPushesTheTroopsItChangedToBothSides)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("raider"));
+    ASSERT_NE(player, nullptr);
+    const int64_t raiderId = player->getPlayerId();
+    stored(raiderId).troops = {{1, 1000, 0}};
+    ServerSocketClient second(port());
+    Player* lord = logIn(channelRegister("lord"), &second);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    const Wire attackLord = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
+    stored(lordId).troops = {{4, 1000, 0}};
+    player = logIn(channelLogin("raider"));
+    ASSERT_NE(player, nullptr);
+    PendingOrderTroopMarch* attack = marchOf(Wire(attackLord).add(Wire().i32(1).i32(1).i32(600)));
+    ASSERT_NE(attack, nullptr);
+    second.pushes().clear();
+
+    const std::vector<WireBytes> pushes = runClock(attack->getMoveDuration());
+    ASSERT_TRUE(second.exchange(Wire().i32(0).bytes()).has_value());
+    const std::vector<WireBytes> lordsPushes = std::exchange(second.pushes(), {});
+    const ServerPlayer& raider = stored(raiderId);
+    ASSERT_EQ(raider.map.marches.size(), 1u);
+    const int32_t away = raider.map.marches[0].troopCount();
+    ASSERT_LT(away, 600);
+    const ServerPlayer& robbed = stored(lordId);
+    ASSERT_LT(robbed.troops[0].count, 1000);
+
+    // As the push's record reads: the player's troop kinds, each with its count at home, its
+    // wounded and its count out marching.
+    const auto troopsPush = [](const ServerPlayer& owner, int32_t out) {
+        Wire w = Wire().i32(1).i32(51006).i32(static_cast<int32_t>(owner.troops.size()));
+        for (const ServerPlayer::Troop& troop : owner.troops) w.i32(troop.id).i32(troop.count).i32(troop.wounded).i32(out);
+        return w.bytes();
+    };
+    EXPECT_EQ(std::count(pushes.begin(), pushes.end(), troopsPush(raider, away)), 1);
+    EXPECT_EQ(std::count(lordsPushes.begin(), lordsPushes.end(), troopsPush(robbed, 0)), 1);
+    // The client takes it as it stands.
+    for (const WireBytes& push : pushes) {
+        if (MIProtocol* told = decodeServerPush(push)) told->release();
+    }
+    ASSERT_NE(player->getTroopData(1), nullptr);
+    EXPECT_EQ(player->getTroopData(1)->getCount(), 400);
+    EXPECT_EQ(player->getTroopData(1)->getOtherCount(), away);
+    EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), raider.troops[0].wounded);
 }
 
 }  // namespace
