@@ -1,6 +1,7 @@
 // The kingdom chat: lines sent to a language channel reach every session in it.
 #include <utility>
 
+#include "chat/ChatLine.h"
 #include "protocol/MessageIds.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
@@ -13,15 +14,9 @@ constexpr int32_t kKingdom = 0;
 constexpr int32_t kAlliance = 1;
 constexpr size_t kLongestChatLine = 1000;  // bytes
 
-// The sender's contact summary, then the text.
 WireBytes chatLine(const ServerPlayer& sender, const std::string& allianceName, const std::string& text)
 {
-    WireFields w;
-    w.int64(sender.id).int32(0).string(sender.name).string("").int32(0);  // no title, nothing charged
-    w.int32(sender.cityRow).int32(sender.cityColumn).int32(1).int32(1).int32(0);  // hero 1 at level 1, free
-    w.string(allianceName).int64(0);  // no power counted here
-    w.string(text);
-    return w.bytes();
+    return ChatLine{sender.id, sender.name, sender.cityRow, sender.cityColumn, allianceName, text}.bytes();
 }
 
 std::string allianceNameOf(RequestContext& c)

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "alliance/AllianceStore.h"
+#include "chat/ChatStore.h"
 #include "city/WonderStore.h"
 #include "service/BundleXml.h"
 #include "account/PasswordHash.h"
@@ -167,6 +168,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
     for (ServerPlayer& player : m_players) stampUnstamped(player);
     std::string unread = AllianceStore::load(m_store.database(), m_alliances);
     if (unread.empty()) unread = WonderStore::load(m_store.database(), m_wonder);
+    if (unread.empty()) unread = ChatStore::load(m_store.database(), m_chatLines, kChatLinesKept);
     if (!unread.empty()) {
         m_players.clear();
         m_store.refuseUnread(unread);
@@ -208,6 +210,7 @@ void GameService::reset()
         m_store.beginUnit();
         saveAlliances();
         saveWonder();
+        m_store.write([this](sqlite3* db) { return ChatStore::saveAll(db, m_chatLines); });
         for (size_t i = 0; i < m_players.size(); ++i) {
             m_players[i].mailBox.unsaved.whole = true;
             save(i);
@@ -342,6 +345,7 @@ void GameService::putBackShared(const Shared& from)
 
 void GameService::keepChatForUndo()
 {
+    if (!m_chatBeforeUnit) m_chatBeforeUnit = m_chatLines;
     if (m_inPass && !m_chatBeforePass) m_chatBeforePass = m_chatLines;
 }
 
@@ -472,6 +476,8 @@ WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
     m_touched.clear();
     m_alliancesTouched = false;
     keepShared(m_unitShared);
+    m_chatBeforeUnit.reset();
+    const size_t chatPushesBefore = m_chatPushes.size();
     m_store.beginUnit();
     WireBytes reply = answerInUnit(request, session);
     if (m_store.endUnit()) {
@@ -480,6 +486,9 @@ WireBytes GameService::answer(const WireBytes& request, ServerSession& session)
     }
     undoUnsaved(playersBefore);
     putBackShared(m_unitShared);
+    // Nothing said in it was kept: nobody hears it.
+    if (m_chatBeforeUnit) m_chatLines = std::move(*m_chatBeforeUnit);
+    m_chatPushes.resize(std::min(m_chatPushes.size(), chatPushesBefore));
     session.player = sessionPlayer;
     return failedReply();
 }
@@ -520,6 +529,12 @@ WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& ses
 
 void GameService::sayInChannel(int32_t channel, const WireBytes& line)
 {
+    // Kept in the file with the rest of the request, so that a restart shows it too; a line that
+    // cannot be is not said, and the request fails whole.
+    if (!m_store.write([&](sqlite3* db) { return ChatStore::add(db, channel, line, kChatLinesKept); })) {
+        std::fprintf(stderr, "brennmar_server: a chat line not saved\n");
+        return;
+    }
     keepChatForUndo();
     std::vector<WireBytes>& lines = m_chatLines[channel];
     lines.push_back(line);
@@ -547,6 +562,10 @@ void GameService::dropChannelIfEmpty(int32_t channel)
                                    : std::any_of(m_players.begin(), m_players.end(),
                                                  [channel](const ServerPlayer& p) { return p.chatChannel == channel; });
     if (inUse || m_chatLines.count(channel) == 0) return;
+    if (!m_store.write([channel](sqlite3* db) { return ChatStore::drop(db, channel); })) {
+        std::fprintf(stderr, "brennmar_server: a chat channel not freed\n");
+        return;
+    }
     keepChatForUndo();
     m_chatLines.erase(channel);
 }

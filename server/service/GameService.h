@@ -179,7 +179,7 @@ private:
     void undoUnsaved(size_t playersBefore);
     // Counts what the request or due order just saved as the open pass's.
     void keepTouchedInPass();
-    // Keeps the chat as it was before the pass, before the pass first changes it.
+    // Keeps the chat as it was before the request and the pass, before either first changes it.
     void keepChatForUndo();
     // The free place nearest the quarter new cities gather in.
     std::pair<int32_t, int32_t> freeCityPlace() const;
@@ -219,6 +219,8 @@ private:
     std::vector<size_t> m_passTouched;
     bool m_passAlliancesTouched = false;
     std::optional<std::map<int32_t, std::vector<WireBytes>>> m_chatBeforePass;
+    // The chat before the open request first changed it.
+    std::optional<std::map<int32_t, std::vector<WireBytes>>> m_chatBeforeUnit;
     struct Start
     {
         std::vector<ServerPlayer> players;

@@ -72,6 +72,8 @@ struct ServerPlayer
     std::vector<std::pair<int32_t, int32_t>> researches;
     std::vector<Order> orders;
     std::vector<Troop> troops;
+    // When the hospital heals again (server clock, ms); healing takes its troops' time.
+    int64_t healEnd = 0;
     int32_t lastOrderId = 0;
     ServerMapPlayer map;
     PlayerSettings settings;

@@ -25,6 +25,7 @@
 #include "service/StoreRow.h"
 #include "service/StoreStatement.h"
 #include "service/StoreText.h"
+#include "troops/TroopStore.h"
 
 const char* const ServerStore::kSchema =
     "CREATE TABLE IF NOT EXISTS players ("
@@ -313,7 +314,7 @@ std::vector<ServerPlayer> ServerStore::load()
     // Each family's tables in turn; the first that cannot be read whole ends the load.
     for (auto family : {MapStore::load, PlayerSettingsStore::load, MailTables::load, CampaignStore::load,
                         ItemStore::load, HeroStore::load, QuestStore::load, GearStore::load, ShopStore::load,
-                        AllianceStore::loadHelp}) {
+                        AllianceStore::loadHelp, TroopStore::load}) {
         if (problem.empty()) problem = family(m_db, players);
     }
     if (!problem.empty()) {
@@ -530,7 +531,8 @@ bool ServerStore::writePlayer(const ServerPlayer& p, const ServerPlayer* last)
            (!changed(&ServerPlayer::quests) || QuestStore::save(m_db, p)) &&
            (!changed(&ServerPlayer::gear) || GearStore::save(m_db, p)) &&
            (!changed(&ServerPlayer::shop) || ShopStore::save(m_db, p)) &&
-           (!changed(&ServerPlayer::allianceHelp) || AllianceStore::saveHelp(m_db, p));
+           (!changed(&ServerPlayer::allianceHelp) || AllianceStore::saveHelp(m_db, p)) &&
+           (!changed(&ServerPlayer::healEnd) || TroopStore::save(m_db, p));
 }
 
 void ServerStore::clear()

@@ -10,6 +10,7 @@
 #include "alliance/AllianceStore.h"
 #include "city/WonderStore.h"
 #include "campaign/CampaignStore.h"
+#include "chat/ChatStore.h"
 #include "gear/GearStore.h"
 #include "items/ItemStore.h"
 #include "items/ShopStore.h"
@@ -18,6 +19,7 @@
 #include "quests/QuestStore.h"
 #include "service/ServerStore.h"
 #include "service/StoreText.h"
+#include "troops/TroopStore.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ const char* const kSchemas[] = {
     ServerStore::kSchema,    MapStore::kSchema,        PlayerSettingsStore::kSchema, MailTables::kSchema,
     CampaignStore::kSchema,  ItemStore::kSchema,       HeroStore::kSchema,           QuestStore::kSchema,
     GearStore::kSchema,      ShopStore::kSchema,       AllianceStore::kSchema,       AllianceStore::kHelpSchema,
-    WonderStore::kSchema,
+    WonderStore::kSchema,    TroopStore::kSchema,      ChatStore::kSchema,
 };
 
 // What brings a file from the version before to `version`, in order; a new file is made as the
@@ -48,6 +50,8 @@ const Step kSteps[] = {
     {2, addResourceStamps},
     // The wonder's holder is kept.
     {3, nullptr},
+    // The hospitals' healing and the chat's recent lines are kept.
+    {4, nullptr},
 };
 
 // The columns of each table, in order.

@@ -1,6 +1,7 @@
 // Training, dismissing and healing troops. Troops train at once; traps are built over time, one
 // order at a time, up to the trap capacity of the city's buildings.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int32_t kMostTrainedAtOnce = 1000000;
 constexpr int32_t kMostHealEntries = 64;
 constexpr int32_t kTrainingOrder = 2;
+// The hospital's refusal while it heals.
+constexpr int32_t kStillHealing = 20010;
 
 ServerPlayer::Troop& troopOf(ServerPlayer& player, int32_t id)
 {
@@ -26,6 +29,14 @@ ServerPlayer::Troop& troopOf(ServerPlayer& player, int32_t id)
     }
     player.troops.push_back({id, 0, 0});
     return player.troops.back();
+}
+
+// The heal's time with `amount` more troops of a kind; it stops growing far past any clock.
+int64_t longerHeal(int64_t duration, int64_t each, int32_t amount)
+{
+    constexpr int64_t kLongest = INT64_MAX / 4;
+    if (each > 0 && amount > (kLongest - duration) / each) return kLongest;
+    return duration + each * amount;
 }
 
 WireBytes buildTraps(RequestContext& c, int32_t id, const TroopRules::Troop& trap, int32_t amount)
@@ -88,7 +99,8 @@ WireBytes dismiss(RequestContext& c)
     return replyPayload({});
 }
 
-// Heals the wounded asked for at once, for the heal ratio of their kinds' food, silver and ore.
+// Heals the wounded asked for at once, for the heal ratio of their kinds' food, silver and ore;
+// the hospital then heals again once their kinds' heal durations have passed, one per troop.
 WireBytes heal(RequestContext& c)
 {
     const int32_t entries = c.in.int32();
@@ -99,6 +111,7 @@ WireBytes heal(RequestContext& c)
     bool held = true;
     std::map<int32_t, int64_t> asked;
     BuildingRules::Level cost;
+    int64_t duration = 0;
     for (int32_t i = 0; i < entries; ++i) {
         const int32_t id = c.in.int32();
         const int32_t amount = c.in.int32();
@@ -116,10 +129,13 @@ WireBytes heal(RequestContext& c)
             if (status == "food" || status == "silver" || status == "ore")
                 cost.resources[status] += each * amount;
         }
+        duration = longerHeal(duration, kind->healDuration, amount);
     }
     if (!c.in.ok()) return {};
     WireFields troops;
     ServerMarches::writeTroops(troops, player);
+    // While it heals, the hospital takes nobody else; the client is told when it will.
+    if (c.now < player.healEnd) return errorPayload(kStillHealing, WireFields().int64(player.healEnd - c.now).raw(troops));
     // Asking to heal more than are wounded is refused with the true counts.
     if (!held) return errorPayload(MessageError::kVersion, WireFields().int64(0).raw(troops));
     for (auto& [status, sum] : cost.resources) sum = sum * rules.healCostRatio() / 1000;
@@ -133,7 +149,8 @@ WireBytes heal(RequestContext& c)
         troop.count =
             static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{troop.count} + healed->second));
     }
-    w.int64(0);  // healed at once: no cooldown
+    player.healEnd = c.now + duration;
+    w.int64(duration);
     ServerMarches::writeTroops(w, player);
     return replyPayload(w);
 }

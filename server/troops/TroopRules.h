@@ -7,7 +7,7 @@
 #include "city/BuildingRules.h"
 #include "wire/WireFrames.h"
 
-// What training one troop of each kind costs, as the bundle's troops file says.
+// What training, healing and scouting cost, as the bundle's troops file says.
 class TroopRules
 {
 public:
@@ -15,6 +15,7 @@ public:
     {
         std::string type;           // "warrior", ... "defence" (traps, built over time)
         BuildingRules::Level cost;  // for one troop
+        int64_t healDuration = 0;   // ms the hospital takes for one wounded
     };
 
     // Empty when the file cannot be read; troops with malformed costs are left out.
@@ -25,7 +26,19 @@ public:
     // Per mille of a troop's food, silver and ore cost that healing one of its wounded costs.
     int64_t healCostRatio() const { return m_healCostRatio; }
 
+    // The ore a scout costs against a place of `targetLevel`, from a city whose stronghold stands
+    // at `stronghold`: dearer for a place above it.
+    int64_t scoutCost(int32_t targetLevel, int32_t stronghold) const;
+    // The scout's chance in thousandths, less for a place above the stronghold, with the
+    // player's "scout_chance" effects; never below 0.
+    int32_t scoutChance(int32_t targetLevel, int32_t stronghold, int64_t bonus) const;
+
 private:
     std::map<int32_t, Troop> m_troops;
     int64_t m_healCostRatio = 0;
+    int32_t m_scoutChanceBase = 0;
+    int32_t m_scoutChanceLevelFactor = 0;
+    int64_t m_scoutCostA = 0;
+    int64_t m_scoutCostB = 0;
+    int64_t m_scoutCostLevelDelta = 0;
 };

@@ -172,4 +172,49 @@ TEST_F(ChatSessionsTest, TwoPlayersAtOnceEachChangeOnlyTheirOwnCity)
     EXPECT_EQ(readBigEndian32(push->data() + 4), 51002);
 }
 
+// The latest lines of each channel, as many as the server keeps, come back after a restart in the
+// order they were said; an alliance's lines end with it for good.
+TEST_F(ChatSessionsTest, EachChannelsLatestLinesOutlastARestartOfTheServer)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("a")), nullptr);
+    EXPECT_EQ(linesOnChoosing(*client, 3), 0);
+    service().player(0).gold = 10000;
+    ASSERT_EQ(errorOf(client->exchange(Wire().i32(40301).str("Long Lived").i32(1).bytes())), 0);
+    const int32_t alliance = static_cast<int32_t>(service().player(0).allianceId);
+    ASSERT_GT(alliance, 0);
+    for (int i = 0; i < 22; ++i)
+        ASSERT_EQ(errorOf(client->exchange(sendChatRequest(0, "line " + std::to_string(i)).bytes())), 0);
+    ASSERT_EQ(errorOf(client->exchange(sendChatRequest(1, "ours").bytes())), 0);
+
+    stop();
+    start();
+    Player* player = logIn(channelLogin("a"));
+    ASSERT_NE(player, nullptr);
+    const auto said = [&](int32_t kind) {
+        std::vector<std::string> texts;
+        auto* query = new ProtocolQueryChat(kind, 0);
+        EXPECT_TRUE(exchange(query, Wire().i32(40103).i32(kind)));
+        EXPECT_EQ(query->getResult(), 0);
+        for (unsigned int i = 0; query->getChats() != nullptr && i < query->getChats()->count(); ++i) {
+            auto* line = static_cast<Chat*>(query->getChats()->objectAtIndex(i));
+            EXPECT_EQ(line->getSender()->getPlayerId(), player->getPlayerId());
+            texts.emplace_back(line->getText()->getCString());
+        }
+        query->release();
+        return texts;
+    };
+    std::vector<std::string> latest;
+    for (int i = 2; i < 22; ++i) latest.push_back("line " + std::to_string(i));
+    EXPECT_EQ(said(0), latest);
+    EXPECT_EQ(said(1), std::vector<std::string>{"ours"});
+
+    ASSERT_EQ(errorOf(client->exchange(Wire().i32(40312).bytes())), 0);
+    stop();
+    start();
+    EXPECT_TRUE(service().chatLines(-alliance).empty());
+    EXPECT_EQ(service().chatLines(3).size(), 20u);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/linux/AppProcess.h"
+#include "chat/ChatLine.h"
 #include "loop/DataFolderLock.h"
 #include "support/Patience.h"
 #include "service/ServerStore.h"
@@ -187,6 +188,9 @@ TEST_F(PlayerFileSafetyTest, AValueTheServerNeverWritesRefusesTheFileNamingItsTa
         {"shop_states", "state", "x'00'"},
         {"alliance_members", "title", "'chief'"},
         {"counters", "value", "'many'"},
+        {"hospitals", "heal_end", "'soon'"},
+        {"chat_lines", "line", "x'00'"},
+        {"chat_lines", "channel", "'kingdom'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);
@@ -197,6 +201,7 @@ TEST_F(PlayerFileSafetyTest, AValueTheServerNeverWritesRefusesTheFileNamingItsTa
             ASSERT_TRUE(service.storeOk()) << service.storeError();
             service.seedNeighbours();
             service.addPlayer("2:a");
+            service.sayInChannel(1, ChatLine{service.player(0).id, "Bertolf", 1, 2, "", "hello"}.bytes());
         }
         int64_t row = 0;
         {

@@ -3,7 +3,10 @@
 #include "SocketServerTest.h"
 #include "data/troops/TroopData.h"
 #include "model/orders/PendingOrderTroopTrain.h"
+#include "data/troops/TroopCache.h"
+#include "protocol/troops/HospitalParam.h"
 #include "protocol/troops/ProtocolBuildingDeleteTroop.h"
+#include "protocol/troops/ProtocolBuildingHealWounded.h"
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
 
 namespace {
@@ -14,6 +17,12 @@ int32_t countOf(Player* player, int32_t troop)
 {
     TroopData* data = player->getTroopData(troop);
     return data != nullptr ? data->getCount() : 0;
+}
+
+int32_t woundedOf(Player* player, int32_t troop)
+{
+    TroopData* data = player->getTroopData(troop);
+    return data != nullptr ? data->getWoundedCount() : 0;
 }
 
 TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
@@ -126,6 +135,59 @@ TEST_F(TroopFamilyTest, TrapsAreBuiltOverTimeOneOrderAtATime)
     EXPECT_EQ(build(91, &order), 20011);
     ASSERT_EQ(build(90, &order), 0);
     order->release();
+}
+
+// Healing takes each healed troop's heal time (swordsmen ten seconds, archers 11.666); until it
+// has passed the hospital heals nobody else, and tells the client how long it still takes, as
+// does the login record after a restart.
+TEST_F(TroopFamilyTest, TheHospitalHealsAgainOnlyOnceItsTroopsHealTimeHasPassed)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("hospital"));
+    ASSERT_NE(player, nullptr);
+    ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    stored.troops = {{1, 10, 30}, {4, 20, 12}};
+    player = logIn(channelLogin("hospital"));
+    ASSERT_NE(player, nullptr);
+    const auto heal = [&](std::vector<std::pair<int32_t, int32_t>> asked) {
+        CCArray* entries = new CCArray();
+        Wire request = Wire().i32(40514).i32(static_cast<int32_t>(asked.size()));
+        for (const auto& [troop, amount] : asked) {
+            auto* entry = new HospitalParam(TroopCache::sharedTroopCache()->getTroop(troop));
+            entry->setAmount(amount);
+            entries->addObject(entry);
+            entry->release();
+            request.i32(troop).i32(amount);
+        }
+        const int32_t outcome = send(new ProtocolBuildingHealWounded(entries), request);
+        entries->release();
+        return outcome;
+    };
+    const int64_t healing = 10 * 10000 + 2 * 11666;
+
+    ASSERT_EQ(heal({{1, 10}, {4, 2}}), 0);
+    EXPECT_EQ(player->getHealRemainingTime(), healing);
+    EXPECT_EQ(woundedOf(player, 1), 20);
+    EXPECT_EQ(woundedOf(player, 4), 10);
+
+    // One millisecond before it ends, a heal is refused with the time left and heals nobody.
+    serverNow += healing - 1;
+    EXPECT_EQ(heal({{4, 1}}), 20010);
+    EXPECT_EQ(player->getHealRemainingTime(), 1);
+    EXPECT_EQ(woundedOf(player, 4), 10);
+    stop();
+    start();
+    player = logIn(channelLogin("hospital"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getHealRemainingTime(), 1);
+    EXPECT_EQ(heal({{4, 1}}), 20010);
+
+    serverNow += 1;
+    EXPECT_EQ(heal({{4, 1}}), 0);
+    EXPECT_EQ(woundedOf(player, 4), 9);
+    EXPECT_EQ(countOf(player, 4), 23);
+    EXPECT_EQ(player->getHealRemainingTime(), 11666);
 }
 
 }  // namespace
