@@ -2,7 +2,6 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -34,12 +33,4 @@ void StartupPhase::paceSeconds(const char* name, double seconds)
 {
     if (!s_onTheRoad) return;
     CCLog("%s%s %.6f", kPacingPrefix, name, seconds);
-}
-
-double StartupPhase::PumpWaits::reply(TimePoint postedAt)
-{
-    if (m_counted) return 0;
-    m_counted = true;
-    const double waited = std::chrono::duration<double>(m_runStart - postedAt).count();
-    return std::clamp(waited, 0.0, m_cap);
 }

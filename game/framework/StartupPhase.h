@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 // Marks a step of the road from launch to the city in the log, with the monotonic clock's time,
 // so that whoever started the process can tell how long each step took. The name is a fixed text
 // of the caller's: no data of the player goes into the line.
@@ -20,29 +18,5 @@ void mark(const char* name);
 void paceFrames(const char* name, int units);
 // A reply that waited for the pump, in seconds.
 void paceSeconds(const char* name, double seconds);
-
-// The part of the replies' waits that is the pump's pace: a reply waits at most one pump period
-// plus a frame for it (more is the main thread's own work), and the replies one pump run takes
-// waited side by side, so their waits count once.
-class PumpWaits
-{
-public:
-    using TimePoint = std::chrono::steady_clock::time_point;
-
-    PumpWaits(double pumpSeconds, double frameSeconds) : m_cap(pumpSeconds + frameSeconds) {}
-    // The pump starts taking events.
-    void beginRun(TimePoint now)
-    {
-        m_runStart = now;
-        m_counted = false;
-    }
-    // Seconds a reply posted then adds to the pacing: the first reply of a run waited longest.
-    double reply(TimePoint postedAt);
-
-private:
-    double m_cap;
-    TimePoint m_runStart{};
-    bool m_counted = false;
-};
 
 }  // namespace StartupPhase

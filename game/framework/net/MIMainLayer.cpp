@@ -5,6 +5,7 @@
 #include "core/CCDirector.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
+#include "framework/PumpWaits.h"
 #include "framework/StartupPhase.h"
 #include "framework/net/MIConnectingLayer.h"
 #include "framework/net/MIProtocol.h"
@@ -93,7 +94,7 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
     // A handler may take this screen off the stage.
     retain();
     CCDirector* director = CCDirector::sharedDirector();
-    StartupPhase::PumpWaits waits(kPumpInterval, director != nullptr ? director->getAnimationInterval() : 0);
+    PumpWaits waits(kPumpInterval, director != nullptr ? director->getAnimationInterval() : 0);
     waits.beginRun(std::chrono::steady_clock::now());
     while (MISocketEvent* event = socket->popEvent()) {
         const int32_t type = event->getType();

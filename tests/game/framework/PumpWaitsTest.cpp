@@ -2,16 +2,16 @@
 
 #include <chrono>
 
-#include "framework/StartupPhase.h"
+#include "framework/PumpWaits.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
 // A pump of 0.3 s with frames of 1/50 s: a reply waits at most 0.32 s for it.
-TEST(StartupPhasePumpWaitsTest, AReplyCountsAtMostAPumpAndAFrameAndOneRunsRepliesCountOnce)
+TEST(PumpWaitsTest, AReplyCountsAtMostAPumpAndAFrameAndOneRunsRepliesCountOnce)
 {
-    const StartupPhase::PumpWaits::TimePoint run{milliseconds(10000)};
+    const PumpWaits::TimePoint run{milliseconds(10000)};
     struct Case
     {
         const char* what;
@@ -26,13 +26,13 @@ TEST(StartupPhasePumpWaitsTest, AReplyCountsAtMostAPumpAndAFrameAndOneRunsReplie
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StartupPhase::PumpWaits waits(0.3, 0.02);
+        PumpWaits waits(0.3, 0.02);
         waits.beginRun(run);
         EXPECT_NEAR(waits.reply(run - milliseconds(c.postedMsBeforeRun)), c.counted, 1e-9);
     }
 
     // Three replies in one run waited side by side: the first, which waited longest, counts.
-    StartupPhase::PumpWaits waits(0.3, 0.02);
+    PumpWaits waits(0.3, 0.02);
     waits.beginRun(run);
     EXPECT_NEAR(waits.reply(run - milliseconds(250)), 0.25, 1e-9);
     EXPECT_EQ(waits.reply(run - milliseconds(200)), 0);
