@@ -2,8 +2,10 @@
 
 #include <chrono>
 
+#include "core/CCDirector.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
+#include "framework/PumpWaits.h"
 #include "framework/StartupPhase.h"
 #include "framework/net/MIConnectingLayer.h"
 #include "framework/net/MIProtocol.h"
@@ -91,6 +93,9 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
     socket->retain();
     // A handler may take this screen off the stage.
     retain();
+    CCDirector* director = CCDirector::sharedDirector();
+    PumpWaits waits(kPumpInterval, director != nullptr ? director->getAnimationInterval() : 0);
+    waits.beginRun(std::chrono::steady_clock::now());
     while (MISocketEvent* event = socket->popEvent()) {
         const int32_t type = event->getType();
         if (type == MISocketEvent::kProtocolArrived) {
@@ -100,10 +105,8 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
                 if (protocol->getKind() != MIProtocol::kRequest) {
                     handleNotify(protocol);
                 } else {
-                    StartupPhase::paceSeconds("reply waited for the pump",
-                                              std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                                            event->getPostedAt())
-                                                  .count());
+                    const double waited = waits.reply(event->getPostedAt());
+                    if (waited > 0) StartupPhase::paceSeconds("reply waited for the pump", waited);
                     removeConnectingLayer();
                     if (isRunning()) handleNetworkResult(protocol);
                 }

@@ -31,11 +31,11 @@ BrennmarPopupHost* currentGameMainLayer()
     return dynamic_cast<BrennmarPopupHost*>(MIMainLayer::getCurrentMainLayer());
 }
 
-// The surface in design units: a resized window keeps the design size and scales it.
+// The slide distance: the GL view's frame, whatever size the scene is drawn at in it.
 CCSize frameSize()
 {
     CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
-    return view != nullptr ? view->getVisibleSize() : CCSize();
+    return view != nullptr ? view->getFrameSize() : CCSize();
 }
 
 BrennmarPopupLayer::HelpPopupFactory& helpPopupFactory()

@@ -14,21 +14,26 @@ MIEditBox* MIEditBox::create(const CCRect& relativeRect, int touchPriority, CCNo
         CCLog("MIEditBox: no parent to lay out in");
         return nullptr;
     }
-    CCScale9Sprite* sprite = CCScale9Sprite::create(capInsets, background);
-    if (sprite == nullptr) {
-        CCLog("MIEditBox: background %s cannot be loaded", background != nullptr ? background : "(null)");
-        return nullptr;
-    }
     auto* box = new MIEditBox();
+    box->m_touchPriority = touchPriority;
+    if (add == 1) parent->addChild(box);
     const CCRect rect = relativeRectFromRect(relativeRect, parent);
-    if (!box->initWithSizeAndBackgroundSprite(rect.size, sprite)) {
+    CCScale9Sprite* sprite = CCScale9Sprite::create(capInsets, background);
+    if (sprite == nullptr || !box->initWithSizeAndBackgroundSprite(rect.size, sprite)) {
+        CCLog("MIEditBox: background %s cannot be loaded", background != nullptr ? background : "(null)");
+        box->removeFromParentAndCleanup(true);
         box->release();
         return nullptr;
     }
-    // The control's initialisation sets a priority of its own.
-    box->m_touchPriority = touchPriority;
-    // Added before it is laid out, but initialised first so that it registers its touches on entering.
-    if (add == 1) parent->addChild(box);
+    // The control's initialisation sets a priority of its own, and in a running parent it has
+    // registered with it already.
+    if (box->m_touchPriority != touchPriority) {
+        box->m_touchPriority = touchPriority;
+        if (box->isRunning() && box->isTouchEnabled()) {
+            box->setTouchEnabled(false);
+            box->setTouchEnabled(true);
+        }
+    }
     if (MI::sharedMI() != nullptr) box->setFontName(MI::sharedMI()->getDefaultFontName());
     box->setPosition(rect.origin);
     box->autorelease();

@@ -110,8 +110,6 @@ CCLabelTTF* MILabelTTF::makeCopy()
 
 void MILabelTTF::placeCopy(CCLabelTTF* copy, float dx, float dy)
 {
-    // A label whose font was made smaller keeps its shadow and outline the same size.
-    if (copy->getFontSize() != getFontSize()) copy->setFontSize(getFontSize());
     copy->setString(getString());
     const CCSize& size = getContentSize();
     copy->setPosition(CCPoint(size.width / 2 + dx, size.height / 2 + dy));

@@ -51,7 +51,8 @@ public:
     }
 
 private:
-    // A black, empty child drawn behind the text, with this label's font, box and alignment.
+    // A black, empty child drawn behind the text, with this label's font, box and alignment as they
+    // are now; later changes of the label's font don't reach it.
     CCLabelTTF* makeCopy();
     void placeCopy(CCLabelTTF* copy, float dx, float dy);
 

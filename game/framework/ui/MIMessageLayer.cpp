@@ -35,7 +35,7 @@ bool MIMessageLayer::show(const char* text, int mode, int extra, CCObject* userD
     buttons->init();
     buildContent(buttons, text != nullptr ? text : "", mode, extra, userData, tag);
     const unsigned int count = buttons->count();
-    if (count > 0) static_cast<CCNode*>(buttons->objectAtIndex(0))->setTag(kOkTag);
+    if ((mode == 0 || mode == 1) && count > 0) static_cast<CCNode*>(buttons->objectAtIndex(0))->setTag(kOkTag);
     if (mode == 1 && count > 1) static_cast<CCNode*>(buttons->objectAtIndex(1))->setTag(kCancelTag);
     for (unsigned int i = 0; i < count; ++i) {
         auto* item = static_cast<CCMenuItem*>(buttons->objectAtIndex(i));

@@ -87,6 +87,8 @@ void MIPopupLayer::onExit()
 void MIPopupLayer::registerWithTouchDispatcher()
 {
     CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
+    // The layer's own registration too: a popup that lets a touch pass still hears of it.
+    CCLayer::registerWithTouchDispatcher();
 }
 
 bool MIPopupLayer::ccTouchBegan(CCTouch* /*touch*/, CCEvent* /*event*/)

@@ -192,6 +192,35 @@ TEST_F(BrennmarPopupLayerTest, EachStyleAppearsThenTellsTheScreenAndShowsItsTip)
     }
 }
 
+// The slides cover the GL view's frame, here twice the design size the scene is drawn at.
+TEST_F(BrennmarPopupLayerTest, TheSlidesRunTheLengthOfTheViewsFrame)
+{
+    CCEGLViewProtocol* view = director->getOpenGLView();
+    view->setFrameSize(2 * kWidth, 2 * kHeight);
+    view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+    struct Case
+    {
+        int style;
+        CCPoint start;
+    };
+    const Case cases[] = {
+        {BrennmarPopupLayer::kSlideFromLeft, CCPoint(-2 * kWidth, 0)},
+        {BrennmarPopupLayer::kSlideFromBelow, CCPoint(0, -2 * kHeight)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        TestPopup* popup = TestPopup::create(log, "popup", c.style);
+        screen->showPopup(popup);
+        EXPECT_TRUE(popup->getPosition().equals(c.start));
+        runFor(0.35);
+        EXPECT_TRUE(popup->getPosition().equals(CCPoint(0, 0)));
+        popup->close(2);
+        runFor(0.35);
+        EXPECT_TRUE(popup->getPosition().equals(c.start));
+        popup->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(BrennmarPopupLayerTest, TheCloseButtonOnTheOnlyPopupTellsTheScreenBeforeAndAfterTheAnimation)
 {
     TestPopup* popup = open("popup", BrennmarPopupLayer::kSlideFromBelow, true);

@@ -148,6 +148,23 @@ TEST_F(MILabelTTFTest, TheOutlineIsFourBlackCopiesOnePointAwayOnEachSide)
     EXPECT_EQ(childCount(label), 5u);
 }
 
+TEST_F(MILabelTTFTest, TheCopiesKeepTheFontOfTheMomentTheyWereMade)
+{
+    MILabelTTF* label = MILabelTTF::create("Old", 0.1f, CCRect(0.5f, 0.5f, 0.5f, 0.25f), mainLayer, 1, 1, 1);
+    label->enableShadow();
+    label->enableOutline();
+    const float madeWith = label->getFontSize();
+    label->setFontSize(madeWith / 2);
+    label->setString("New");
+    std::vector<CCLabelTTF*> copies{label->getShadowLabel()};
+    for (int i = 0; i < 4; ++i) copies.push_back(label->getOutlineLabel(i));
+    for (CCLabelTTF* copy : copies) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(copy->getString(), "New");
+        EXPECT_FLOAT_EQ(copy->getFontSize(), madeWith);
+    }
+}
+
 // White text over grey: the copies show as black exactly where the text, moved by their offsets,
 // covers the background.
 class MILabelTTFDrawingTest : public StageTest

@@ -115,6 +115,31 @@ TEST_F(MIMenuTest, APressThatMovesMoreThanNinePointsDoesNotFire)
     }
 }
 
+// The nine points are the scene's: in a window that shows the scene at twice its size a finger
+// travels twice as many of the window's points.
+TEST_F(MIMenuTest, TheNinePointsAreTheScenesInAScaledWindow)
+{
+    CCEGLViewProtocol* view = director->getOpenGLView();
+    view->setFrameSize(2 * kWidth, 2 * kHeight);
+    view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+    const CCPoint start = centreOf(items[0]);
+    struct Case
+    {
+        float dx;
+        float dy;
+        bool fires;
+    };
+    const Case cases[] = {{6, 3, true}, {6, 4, false}, {0, 9, true}, {0, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " + " << c.dy);
+        listener.taps.clear();
+        press(2 * start.x, 2 * start.y);
+        moveTo(2 * (start.x + c.dx), 2 * (start.y + c.dy));
+        release(2 * (start.x + c.dx), 2 * (start.y + c.dy));
+        EXPECT_EQ(listener.taps.size(), c.fires ? 1u : 0u);
+    }
+}
+
 TEST_F(MIMenuTest, ADroppedPressStaysDroppedWhenTheFingerComesBack)
 {
     const CCPoint start = centreOf(items[0]);

@@ -23,8 +23,10 @@ public:
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override
     {
         m_log.push_back(m_name + " touched");
-        return MIPopupLayer::ccTouchBegan(touch, event);
+        return m_claims && MIPopupLayer::ccTouchBegan(touch, event);
     }
+    void ccTouchesBegan(CCSet*, CCEvent*) override { m_log.push_back(m_name + " heard of a touch"); }
+    void setClaims(bool claims) { m_claims = claims; }
     void playShowAnimation(bool returning) override
     {
         if (returning) m_log.push_back(m_name + " returns");
@@ -33,6 +35,7 @@ public:
 private:
     StageLog& m_log;
     std::string m_name;
+    bool m_claims = true;
 };
 
 // Content of the screen that takes touches at priority 0.
@@ -112,6 +115,22 @@ TEST_F(MIPopupLayerTest, PopupsStackAboveTheScreenWithTheirDimLayersBehind)
     EXPECT_EQ(log, StageLog{"screen touched"});
     EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
     EXPECT_EQ(mainLayer->getChildren()->count(), 1u);
+}
+
+// Registered twice: targeted and swallowing at its own priority, and as the layer's standard
+// delegate, which hears of every touch that no targeted delegate took.
+TEST_F(MIPopupLayerTest, APopupIsAlsoTheLayersStandardDelegate)
+{
+    TestPopup* popup = TestPopup::create(log, "popup");
+    popup->setClaims(false);
+    mainLayer->showPopup(popup);
+    screen->setTouchEnabled(false);
+    tap(400, 300);
+    EXPECT_EQ(log, (StageLog{"popup touched", "popup heard of a touch"}));
+    popup->removeFromParentAndCleanup(true);
+    log.clear();
+    tap(400, 300);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(MIPopupLayerTest, AnUndimmedPopupAddsNoDimLayer)
