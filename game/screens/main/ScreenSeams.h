@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/math/CCGeometry.h"
+
 class CCArray;
 class CCNode;
 class CCObject;
@@ -37,6 +39,20 @@ public:
     using Node = std::function<CCNode*(int32_t value, CCObject* object)>;
     static void setNode(const std::string& name, Node factory);
     static CCNode* createNode(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
+    // A piece that another area builds in place, as its own create does: it covers the rectangle
+    // (fractions of the parent: centre x, centre y, width, height), registers its menus and tables
+    // at the touch priority and is added to the parent. Autoreleased; null when not built yet or
+    // without a parent.
+    struct Place
+    {
+        CCRect rect;
+        CCNode* parent = nullptr;
+        int touchPriority = 0;
+    };
+    using Piece = std::function<CCNode*(const Place& place, int32_t value, CCObject* object)>;
+    static void setPiece(const std::string& name, Piece factory);
+    static CCNode* createPiece(const std::string& name, const Place& place, int32_t value = 0,
+                               CCObject* object = nullptr);
 
     // The reward popup of the rewards on the current main layer, titled with the text of the key.
     // Its confirmation comes back to the current main layer as a message-box answer under the
