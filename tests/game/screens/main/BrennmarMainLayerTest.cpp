@@ -393,15 +393,17 @@ TEST_F(MainLayerReconnectTest, ADroppedConnectionLogsInAgainWithTheSavedAccount)
               log.end());
 }
 
-TEST_F(MainLayerReconnectTest, FailedAttemptsWaitLongerEachTimeWithTheOverlayKept)
+TEST_F(MainLayerReconnectTest, FailedAttemptsFollowOneAnotherAfterAShortPauseWithTheOverlayKept)
 {
-    const float waits[] = {1, 2, 4, 8, 16, 30, 30};
     int connections = 1;
     // The first attempt comes at once.
     server.closeConnection();
     ASSERT_TRUE(pumpUntilConnections(++connections));
-    for (const float wait : waits) {
-        SCOPED_TRACE(wait);
+    // Later ones a second after the last failed, however many failed before: the player is back
+    // soon after the server is.
+    const float wait = BrennmarMainLayer::kReconnectPause;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        SCOPED_TRACE(attempt);
         // The lost connection is handled once the socket has been replaced.
         // Held until replaced, so that the new socket cannot take its address.
         MISocket* lost = MISocket::sharedSocket();
