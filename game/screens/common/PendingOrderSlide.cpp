@@ -52,11 +52,9 @@ void PendingOrderSlide::toggle()
 void PendingOrderSlide::open()
 {
     if (m_list != nullptr) return;
-    CCNode* list = ScreenSeams::createNode(ScreenNames::kPendingOrderLayer, 0, nullptr);
+    CCNode* list =
+        ScreenSeams::createPiece(ScreenNames::kPendingOrderLayer, {m_listRect, m_host, m_host->getTouchPriority()});
     if (list == nullptr) return;
-    if (auto* widget = dynamic_cast<MINode*>(list)) widget->setTouchPriority(m_host->getTouchPriority());
-    coverRelativeRect(list, m_listRect, m_host);
-    m_host->addChild(list);
     list->setTag(listTag());
     list->retain();
     m_list = list;

@@ -42,7 +42,6 @@ inline constexpr const char* kLevelCombatResultWinPopupLayer = "LevelCombatResul
 inline constexpr const char* kLevelupPopupLayer = "LevelupPopupLayer";
 inline constexpr const char* kLoginNewIDLayer = "LoginNewIDLayer";
 inline constexpr const char* kMailListPopupLayer = "MailListPopupLayer";
-inline constexpr const char* kMailReconResultSprite = "MailReconResultSprite";
 inline constexpr const char* kMailWritePopupLayer = "MailWritePopupLayer";
 inline constexpr const char* kMainQuestSprite = "MainQuestSprite";
 inline constexpr const char* kMapItemCampPopupLayer = "MapItemCampPopupLayer";
@@ -143,7 +142,6 @@ inline constexpr std::array kAll{
     kLevelupPopupLayer,
     kLoginNewIDLayer,
     kMailListPopupLayer,
-    kMailReconResultSprite,
     kMailWritePopupLayer,
     kMainQuestSprite,
     kMapItemCampPopupLayer,

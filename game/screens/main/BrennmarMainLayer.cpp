@@ -350,7 +350,7 @@ void BrennmarMainLayer::scheduleReconnect()
 {
     MISocket::resetShared();
     const float delay = m_reconnectDelay;
-    m_reconnectDelay = delay <= 0 ? kFirstReconnectDelay : std::min(delay * 2, kLastReconnectDelay);
+    m_reconnectDelay = kReconnectPause;
     unschedule(schedule_selector(BrennmarMainLayer::reconnect));
     if (delay <= 0) {
         reconnect(0);

@@ -26,9 +26,9 @@ public:
     static constexpr int kShutdownBarTag = ScreenTag::kShutdownBar;
     static constexpr int kShutdownBarZOrder = 10000;
     static constexpr int kBorderZOrder = 1;
-    // Waits between reconnection attempts grow from the first to the last, doubling.
-    static constexpr float kFirstReconnectDelay = 1.0f;
-    static constexpr float kLastReconnectDelay = 30.0f;
+    // A refused connect fails at once: failed reconnection attempts follow one another after this
+    // pause rather than in a busy loop.
+    static constexpr float kReconnectPause = 1.0f;
 
     BrennmarMainLayer() = default;
     ~BrennmarMainLayer() override = default;
@@ -96,7 +96,7 @@ private:
     void handleLoginReply(MIProtocol* protocol, bool& handled);
     bool reactToReply(MIProtocol* protocol);
     bool reactToPush(MIProtocol* push);
-    // After a lost connection: at once the first time, then after a growing wait.
+    // After a lost connection: at once the first time, then after the short pause.
     void scheduleReconnect();
     void reconnect(float delta);
     void quitGameFromBar() { quitGame(); }

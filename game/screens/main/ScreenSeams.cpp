@@ -24,6 +24,7 @@ struct Seams
     std::map<std::string, ScreenSeams::Popup, std::less<>> popups;
     std::map<std::string, ScreenSeams::MainLayer, std::less<>> mainLayers;
     std::map<std::string, ScreenSeams::Node, std::less<>> nodes;
+    std::map<std::string, ScreenSeams::Piece, std::less<>> pieces;
 };
 
 Seams& seams()
@@ -113,6 +114,21 @@ CCNode* ScreenSeams::createNode(const std::string& name, int32_t value, CCObject
     return makeNamed(seams().nodes, name, value, object);
 }
 
+void ScreenSeams::setPiece(const std::string& name, Piece factory)
+{
+    setNamed(seams().pieces, name, std::move(factory));
+}
+
+CCNode* ScreenSeams::createPiece(const std::string& name, const Place& place, int32_t value, CCObject* object)
+{
+    auto found = seams().pieces.find(name);
+    if (found == seams().pieces.end()) {
+        CCLog("not built yet: %s", name.c_str());
+        return nullptr;
+    }
+    return place.parent != nullptr ? found->second(place, value, object) : nullptr;
+}
+
 void ScreenSeams::setRewardPopup(RewardPopup factory)
 {
     seams().rewardPopup = std::move(factory);
@@ -160,6 +176,7 @@ std::vector<std::string> ScreenSeams::registeredNames()
     for (const auto& [name, factory] : all.popups) names.push_back(name);
     for (const auto& [name, factory] : all.mainLayers) names.push_back(name);
     for (const auto& [name, factory] : all.nodes) names.push_back(name);
+    for (const auto& [name, factory] : all.pieces) names.push_back(name);
     const std::pair<bool, const char*> named[] = {
         {static_cast<bool>(all.rewardPopup), ScreenNames::kRewardPopupLayer},
         {static_cast<bool>(all.broadcast), ScreenNames::kBroadcastSprite},
@@ -176,9 +193,10 @@ std::vector<std::string> ScreenSeams::registeredNames()
     return names;
 }
 
-void ScreenSeams::showRewardPopup(CCArray* rewards, const char* titleKey, int resultTag)
+void ScreenSeams::showRewardPopup(CCArray* rewards, const char* titleKey, int resultTag, MIPopupLayer* over)
 {
-    if (built(seams().rewardPopup, ScreenNames::kRewardPopupLayer)) seams().rewardPopup(rewards, titleKey, resultTag);
+    if (built(seams().rewardPopup, ScreenNames::kRewardPopupLayer))
+        seams().rewardPopup(rewards, titleKey, resultTag, over);
 }
 
 void ScreenSeams::showBroadcast(const char* text)

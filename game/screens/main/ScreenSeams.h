@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/math/CCGeometry.h"
+
 class CCArray;
 class CCNode;
 class CCObject;
@@ -37,12 +39,27 @@ public:
     using Node = std::function<CCNode*(int32_t value, CCObject* object)>;
     static void setNode(const std::string& name, Node factory);
     static CCNode* createNode(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
+    // A piece that another area builds in place, as its own create does: it covers the rectangle
+    // (fractions of the parent: centre x, centre y, width, height), registers its menus and tables
+    // at the touch priority and is added to the parent. Autoreleased; null when not built yet or
+    // without a parent.
+    struct Place
+    {
+        CCRect rect;
+        CCNode* parent = nullptr;
+        int touchPriority = 0;
+    };
+    using Piece = std::function<CCNode*(const Place& place, int32_t value, CCObject* object)>;
+    static void setPiece(const std::string& name, Piece factory);
+    static CCNode* createPiece(const std::string& name, const Place& place, int32_t value = 0,
+                               CCObject* object = nullptr);
 
-    // The reward popup of the rewards on the current main layer, titled with the text of the key.
-    // Its confirmation comes back to the current main layer as a message-box answer under the
-    // result tag, unless that is kNoResultTag.
+    // The reward popup of the rewards on the current main layer, or over a popup as its child
+    // (mode 0), titled with the text of the key. Its confirmation comes back to the current main
+    // layer as a message-box answer under the result tag, unless that is kNoResultTag.
     static constexpr int kNoResultTag = -1;
-    using RewardPopup = std::function<void(CCArray* rewards, const char* titleKey, int resultTag)>;
+    using RewardPopup =
+        std::function<void(CCArray* rewards, const char* titleKey, int resultTag, MIPopupLayer* over)>;
     // The broadcast banner of the running scene.
     using Broadcast = std::function<void(const char* text)>;
     // The hero's level-up popup: levels and skill points before and now.
@@ -68,7 +85,8 @@ public:
     // The names of every seam with a factory (the named ones by the screen they show), sorted.
     static std::vector<std::string> registeredNames();
 
-    static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward", int resultTag = kNoResultTag);
+    static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward", int resultTag = kNoResultTag,
+                                MIPopupLayer* over = nullptr);
     static void showBroadcast(const char* text);
     static void showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points);
     static void showFeatureUnlockPopup(FeatureUnlockLevel* entry);

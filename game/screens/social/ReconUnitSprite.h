@@ -3,6 +3,7 @@
 #include "core/math/CCGeometry.h"
 #include "framework/ui/MINode.h"
 #include "screens/common/Retained.h"
+#include "screens/common/TroopCell.h"
 
 class MILabelTTF;
 class MISprite;
@@ -10,7 +11,7 @@ class TroopMarchUnit;
 
 // One group of troops: the troop's picture in a quality frame, optionally the owner's name, and
 // the count. Shows only its empty background without a group.
-class ReconUnitSprite : public MINode
+class ReconUnitSprite : public MINode, public TroopCell
 {
 public:
     ReconUnitSprite();
@@ -25,8 +26,8 @@ public:
 
     TroopMarchUnit* getTroopEntry() const { return m_entry; }
     // Null empties the cell.
-    void setTroopEntry(TroopMarchUnit* entry);
-    void setTextColor(const ccColor3B& colour);
+    void setTroopEntry(TroopMarchUnit* entry) override;
+    void setTextColor(const ccColor3B& colour) override;
 
     MISprite* getFrame() const { return m_frame; }
     MISprite* getPicture() const { return m_picture; }

@@ -68,23 +68,19 @@ bool SelectIDLayer::show(int argument)
         m_table->retain();
         m_table->setData(AccountCache::sharedAccountCache()->getAccounts(), 1);
     }
-    const struct
-    {
-        const char* key;
-        float x;
-        SEL_MenuHandler action;
-    } buttons[] = {{"login_by_email", 0.5f - g - c, menu_selector(SelectIDLayer::onLoginByEmail)},
-                   {"register", 0.5f + g + c, menu_selector(SelectIDLayer::onRegister)}};
-    for (const auto& button : buttons) {
-        ButtonLabelTTF* node = ButtonLabelTTF::create(kButton, kButton, getString(button.key),
-                                                      CCRect(button.x, kButtonY, c, kButtonHeight), getTouchPriority(),
-                                                      this, this, button.action);
-        if (node != nullptr) node->setTextColor(ccColor3B{255, 255, 255});
-    }
+    const auto textButton = [this, c](const char* key, float x, SEL_MenuHandler action) {
+        ButtonLabelTTF* node = ButtonLabelTTF::create(kButton, kButton, getString(key), CCRect(x, kButtonY, c, kButtonHeight),
+                                                      getTouchPriority(), this, this, action);
+        if (node == nullptr) return;
+        node->setTextColor(ccColor3B{255, 255, 255});
+        if (node->getLabel() != nullptr) node->getLabel()->enableShadow();
+    };
+    textButton("login_by_email", 0.5f - g - c, menu_selector(SelectIDLayer::onLoginByEmail));
     MIMenuItemImage* facebook = MIMenuItemImage::create(kFacebookButton, kFacebookButton,
                                                         CCRect(0.5f, kButtonY, c, kButtonHeight), this, this,
                                                         menu_selector(SelectIDLayer::onFacebook));
     if (facebook != nullptr) addMenuWithItems(this, getTouchPriority(), facebook, nullptr);
+    textButton("register", 0.5f + g + c, menu_selector(SelectIDLayer::onRegister));
     return true;
 }
 

@@ -78,13 +78,8 @@ bool loginWithSavedAccount(Account* account)
     if (account == nullptr) return false;
     CCString* facebookId = account->getFacebookId();
     if (facebookId == nullptr || facebookId->length() == 0) return loginWithAccount(account);
+    // A Facebook account only chooses its server; the sign-in itself is the platform's.
     selectServer(facebookId->getCString(), account->getServerInfo());
-    // There is no Facebook sign-in here: the account's own name and password are the way in.
-    CCString* username = account->getUsername();
-    CCString* password = account->getPassword();
-    if (username != nullptr && username->length() > 0 && password != nullptr && password->length() > 0)
-        return loginWithAccount(account);
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("facebook_not_supported"), 0, 0, nullptr, kNoAnswerTag);
     return false;
 }
 

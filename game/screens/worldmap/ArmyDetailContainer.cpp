@@ -1,14 +1,12 @@
 #include "screens/worldmap/ArmyDetailContainer.h"
 
 #include "core/CCArray.h"
-#include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
-#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "model/army/TroopMarchUnit.h"
 #include "screens/common/ScreenNames.h"
-#include "screens/common/TextOf.h"
+#include "screens/common/TroopCell.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/worldmap/MarchScreenParts.h"
 
@@ -20,15 +18,6 @@ constexpr float kRowStep = 0.23f;
 constexpr float kFirstRow = 0.98f - 0.23f;
 constexpr float kHeaderY = 0.92f;
 constexpr float kHeaderGap = 0.17f;
-
-// The troop cells are drawn for parchment; on this dark panel their texts are white.
-void whitenArmyDetailTexts(CCNode* cell)
-{
-    CCArray* children = cell->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-        if (auto* label = dynamic_cast<MILabelTTF*>(children->objectAtIndex(i))) label->setColor(MarchScreen::kWhite);
-    }
-}
 
 unsigned int countOf(CCArray* units)
 {
@@ -65,16 +54,10 @@ float ArmyDetailContainer::addUnits(CCArray* units, float firstRowY, bool withOw
         lowest = y - kCellHeight / 2;
         // A unit the client cannot read keeps its place empty.
         if (unit == nullptr) continue;
-        if (CCNode* sprite = ScreenSeams::createNode(ScreenNames::kReconUnitSprite, unit->getCount(), unit)) {
-            coverRelativeRect(sprite, cell, this);
-            whitenArmyDetailTexts(sprite);
-            addChild(sprite);
-        }
-        if (withOwner) {
-            MarchScreen::addLabel(textOf(unit->getOwnerName()), 0.03f,
-                                  CCRect(cell.origin.x, y + kCellHeight / 2 - 0.02f, kCellWidth, 0.04f), this, 1,
-                                  MarchScreen::kWhite);
-        }
+        // The cells are drawn for parchment; on this dark panel their texts are white.
+        CCNode* sprite = ScreenSeams::createPiece(ScreenNames::kReconUnitSprite, {cell, this, getTouchPriority()},
+                                                  withOwner ? 1 : 0, unit);
+        if (auto* troops = dynamic_cast<TroopCell*>(sprite)) troops->setTextColor(MarchScreen::kWhite);
     }
     return lowest;
 }

@@ -1,7 +1,5 @@
 #include "screens/city/war/PrisonerOptionPopupLayer.h"
 
-#include <algorithm>
-
 #include "data/GameData.h"
 #include "data/RandomNameCache.h"
 #include "data/StringResCache.h"
@@ -44,17 +42,8 @@ bool PrisonerOptionPopupLayer::show(int argument)
     const float rightX = leftX + 0.08f * b + c;
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, b, 0.6f), CCRect(6, 6, 16, 19), this, 1);
     addCloseButton(b, 0.6f);
-    m_card = ScreenSeams::createNode(ScreenNames::kPlayerSprite, getTouchPriority(), m_prisoner);
-    if (m_card != nullptr) {
-        // The card lays itself out at its own size; it is scaled into its place.
-        const CCRect place = relativeRect(0.5f, 0.614f, 0.8f * b, 0.18f, this);
-        const CCSize own = m_card->getContentSize();
-        if (own.width > 0 && own.height > 0)
-            m_card->setScale(std::min(place.size.width / own.width, place.size.height / own.height));
-        m_card->setAnchorPoint(CCPoint(0.5f, 0.5f));
-        m_card->setPosition(CCPoint(place.origin.x + place.size.width / 2, place.origin.y + place.size.height / 2));
-        addChild(m_card, 1);
-    }
+    m_card = ScreenSeams::createPiece(ScreenNames::kPlayerSprite,
+                                      {CCRect(0.5f, 0.614f, 0.8f * b, 0.18f), this, getTouchPriority()}, 0, m_prisoner);
     const struct
     {
         const char* key;

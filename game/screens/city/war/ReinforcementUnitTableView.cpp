@@ -2,26 +2,13 @@
 
 #include "core/CCArray.h"
 #include "framework/MIUtils.h"
-#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "model/army/TroopMarchUnit.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/common/TroopCell.h"
 #include "screens/main/ScreenSeams.h"
-
-namespace {
-
-// The cell's texts stand on the dark camp panel, not on a light row.
-void whiten(CCNode* node)
-{
-    if (auto* label = dynamic_cast<MILabelTTF*>(node)) label->setColor(CityScreen::kWhite);
-    CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
-        whiten(static_cast<CCNode*>(children->objectAtIndex(i)));
-}
-
-}  // namespace
 
 ReinforcementUnitTableView* ReinforcementUnitTableView::create(const CCRect& relativeRect, float visibleRows,
                                                                int touchPriority, CCNode* parent)
@@ -41,17 +28,17 @@ void ReinforcementUnitTableView::createCellItems(CCTableViewCell* cell, CCArray*
             item->setZOrder(1);
             itemNodes->addObject(item);
         }
+        CCNode* sprite =
+            ScreenSeams::createPiece(ScreenNames::kReconUnitSprite, {slotRect(i), cell, getTouchPriority()}, 1, nullptr);
+        if (sprite == nullptr) continue;
+        sprite->setTag(kSpriteTag + i);
+        // The cell's texts stand on the dark camp panel, not on a light row.
+        if (auto* troops = dynamic_cast<TroopCell*>(sprite)) troops->setTextColor(CityScreen::kWhite);
     }
 }
 
 void ReinforcementUnitTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray*)
 {
-    while (CCNode* old = cell->getChildByTag(kSpriteTag + position)) old->removeFromParentAndCleanup(true);
-    auto* unit = dynamic_cast<TroopMarchUnit*>(item);
-    CCNode* sprite =
-        ScreenSeams::createNode(ScreenNames::kReconUnitSprite, unit != nullptr ? unit->getCount() : 0, unit);
-    if (sprite == nullptr) return;
-    coverRelativeRect(sprite, slotRect(position), cell);
-    whiten(sprite);
-    cell->addChild(sprite, 0, kSpriteTag + position);
+    if (auto* troops = dynamic_cast<TroopCell*>(cell->getChildByTag(kSpriteTag + position)))
+        troops->setTroopEntry(dynamic_cast<TroopMarchUnit*>(item));
 }

@@ -3,8 +3,9 @@
 #include "core/math/CCGeometry.h"
 #include "screens/common/ListTableView.h"
 
-// The allied units stationed in the city, two a row, each drawn by the social area's
-// "ReconUnitSprite" (value the unit's count, object the TroopMarchUnit). Touching does nothing.
+// The allied units stationed in the city, two a row, each in a troop cell of the social area
+// ("ReconUnitSprite", with the owner's name) made with the row and given its unit when the row is
+// filled. Touching does nothing.
 class ReinforcementUnitTableView : public ListTableView
 {
 public:

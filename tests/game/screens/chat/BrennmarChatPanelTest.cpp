@@ -16,6 +16,7 @@
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
 #include "game/screens/common/ThemeInPlace.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/mail/ProtocolAddContact.h"
 #include "scene/CCSprite.h"
@@ -27,6 +28,8 @@
 #include "screens/chat/ChatOptionLayer.h"
 #include "screens/chat/SelectLanguageLayer.h"
 #include "screens/chat/SelectLanguageTableView.h"
+#include "screens/common/HeroFaceSprite.h"
+#include "screens/social/PlayerSprite.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -334,6 +337,24 @@ TEST_F(BrennmarChatPanelTest, ANineLetterNameStaysOnItsPlateAndTheOptionsKeepThe
         ASSERT_NE(button, nullptr);
         EXPECT_FLOAT_EQ(button->getLabel()->getFontSize(), 0.45f * button->getContentSize().height);
     }
+}
+
+TEST_F(BrennmarChatPanelTest, TheSendersCardIsLaidOutInItsOwnPlaceOnTheOptions)
+{
+    open(chats({makeChat(5, "Ann", "hers")}));
+    tapOn(static_cast<CCNode*>(panel->getChatContainer()->getLines()->objectAtIndex(0)));
+    for (int i = 0; i < 30; ++i) tick();
+    ChatOptionLayer* options = onlyChildOf<ChatOptionLayer>(screen);
+    ASSERT_NE(options, nullptr);
+    std::vector<PlayerSprite*> cards = nodesOf<PlayerSprite>(options);
+    ASSERT_EQ(cards.size(), 1u);
+    PlayerSprite* card = cards[0];
+    expectPieceInPlace(card, options, CCRect(0.5f, 0.614f, 0.8f * 0.6f * options->getAspectScale(), 0.18f));
+    EXPECT_EQ(card->getTouchPriority(), options->getTouchPriority());
+    // Its pieces follow the card's size, not a default one.
+    EXPECT_STREQ(card->getNameLabel()->getString(), "Ann");
+    ASSERT_NE(card->getFace(), nullptr);
+    EXPECT_NEAR(card->getFace()->boundingBox().size.height, 0.76f * card->getContentSize().height, 0.5f);
 }
 
 TEST_F(BrennmarChatPanelTest, AddingOrBlockingTheSenderClosesTheOptionsWithOneText)

@@ -64,9 +64,12 @@ protected:
             }
             return nullptr;
         });
-        ScreenSeams::setNode("PendingOrderLayer", [this](int32_t, CCObject*) -> CCNode* {
+        ScreenSeams::setPiece("PendingOrderLayer", [this](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
             ++listsMade;
+            listPlaces.push_back(place);
             auto* node = new MINode();
+            coverRelativeRect(node, place.rect, place.parent);
+            place.parent->addChild(node);
             node->autorelease();
             return node;
         });
@@ -129,6 +132,7 @@ protected:
 
     std::vector<std::string> opened;
     int listsMade = 0;
+    std::vector<ScreenSeams::Place> listPlaces;
 };
 
 TEST_F(MyCityForegroundLayerTest, EachButtonSendsItsQueryOrOpensItsScreen)
@@ -305,6 +309,10 @@ TEST_F(MyCityForegroundLayerTest, TheButtonTogglesTheListAndADoubleCloseRemovesI
     CCNode* list = hud->getPendingOrderList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(hud->getChildByTag(MyCityForegroundLayer::kPendingOrderListTag), list);
+    // Laid out in the HUD's own rectangle, as the list's maker is asked to.
+    ASSERT_EQ(listPlaces.size(), 1u);
+    EXPECT_EQ(listPlaces[0].parent, hud);
+    EXPECT_TRUE(listPlaces[0].rect.equalsToRect(CCRect(0.225f, 0.5f, 0.45f, 0.4f)));
     EXPECT_FLOAT_EQ(list->getPositionX(), list->getContentSize().width / 2);
     EXPECT_GT(button->getPositionX(), list->getContentSize().width * 0.9f);
 

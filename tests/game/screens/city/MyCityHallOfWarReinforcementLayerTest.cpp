@@ -5,11 +5,15 @@
 
 #include "core/CCArray.h"
 #include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MISprite.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "model/army/TroopMarchUnit.h"
+#include "scene/extensions/CCTableViewCell.h"
 #include "screens/city/war/MyCityHallOfWarDetailLayer.h"
 #include "screens/city/war/MyCityHallOfWarReinforcementLayer.h"
 #include "screens/city/war/ReinforcementUnitTableView.h"
+#include "screens/social/ReconUnitSprite.h"
 
 namespace {
 
@@ -20,15 +24,7 @@ protected:
     {
         CityBuildingTest::SetUp();
         if (HasFatalFailure()) return;
-        // The unit sprites of the social area, recorded.
-        ScreenSeams::setNode("ReconUnitSprite", [this](int32_t count, CCObject* unit) -> CCNode* {
-            auto* march = dynamic_cast<TroopMarchUnit*>(unit);
-            shown.push_back(march != nullptr ? std::string(march->getOwnerName()->getCString()) + ":" + std::to_string(count)
-                                             : "none");
-            auto* node = new CCNode();
-            node->autorelease();
-            return node;
-        });
+        registerWatchedGameScreens();
         units = new CCArray();
         units->init();
     }
@@ -48,7 +44,37 @@ protected:
         unit->release();
     }
 
-    std::vector<std::string> shown;
+    // The troop cell of each slot of the table's rows, made with the row.
+    static std::vector<ReconUnitSprite*> cellsOf(MyCityHallOfWarReinforcementLayer* page)
+    {
+        std::vector<ReconUnitSprite*> cells;
+        ReinforcementUnitTableView* table = page->getTableView();
+        for (unsigned int row = 0; row < 4; ++row) {
+            CCTableViewCell* cell = table->cellAtIndex(row);
+            if (cell == nullptr) break;
+            for (int slot = 0; slot < 2; ++slot)
+                cells.push_back(dynamic_cast<ReconUnitSprite*>(cell->getChildByTag(ReinforcementUnitTableView::kSpriteTag + slot)));
+        }
+        return cells;
+    }
+
+    // "owner:count" of each slot, "none" for an empty one.
+    static std::vector<std::string> shownBy(MyCityHallOfWarReinforcementLayer* page)
+    {
+        std::vector<std::string> shown;
+        for (ReconUnitSprite* cell : cellsOf(page)) {
+            if (cell == nullptr) {
+                shown.emplace_back("<no cell>");
+            } else if (cell->getTroopEntry() == nullptr) {
+                shown.emplace_back(cell->getFrame()->isVisible() ? "<frame without entry>" : "none");
+            } else {
+                shown.push_back(std::string(cell->getOwnerLabel()->getString()) + ":" +
+                                std::to_string(cell->getTroopEntry()->getCount()));
+            }
+        }
+        return shown;
+    }
+
     CCArray* units = nullptr;
 };
 
@@ -68,44 +94,50 @@ TEST_F(MyCityHallOfWarReinforcementLayerTest, UnitsOfCountZeroAreNeitherListedNo
     EXPECT_EQ(page->getUnits()->count(), 2u);
     EXPECT_EQ(std::string(page->getSizeLabel()->getString()), text("defensive_rally_size") + ":8/" + capacity);
     // One row of two; nothing is drawn for the idle unit.
-    EXPECT_EQ(shown, (std::vector<std::string>{"ally:3", "friend:5"}));
+    EXPECT_EQ(shownBy(page), (std::vector<std::string>{"ally:3", "friend:5"}));
 
     // An odd count leaves the last row's second slot empty; an empty list empties the table.
-    shown.clear();
     units->removeObjectAtIndex(2);
     page->setUnits(units);
     tick();
-    EXPECT_EQ(shown, (std::vector<std::string>{"ally:3", "none"}));
+    EXPECT_EQ(shownBy(page), (std::vector<std::string>{"ally:3", "none"}));
     page->setUnits(nullptr);
     EXPECT_EQ(page->getUnits()->count(), 0u);
 }
 
-TEST_F(MyCityHallOfWarReinforcementLayerTest, TheCellsTextsAreWhiteOnTheCampPanel)
+TEST_F(MyCityHallOfWarReinforcementLayerTest, EachSlotHasOneWhiteCellWithTheOwnersNameThatRefillsOnlySwap)
 {
-    // The social area's cell writes in brown, for light rows; its labels may lie deeper than its top.
-    std::vector<MILabelTTF*> labels;
-    ScreenSeams::setNode("ReconUnitSprite", [&labels](int32_t, CCObject*) -> CCNode* {
-        auto* node = new CCNode();
-        node->autorelease();
-        auto* inner = new CCNode();
-        inner->autorelease();
-        node->addChild(inner);
-        MILabelTTF* label = MILabelTTF::create("Size:3", 0.3f, CCRect(0.5f, 0.5f, 1, 1), inner, 1, 0, 1);
-        label->setColor(ccColor3B{95, 78, 60});
-        labels.push_back(label);
-        return node;
-    });
     MyCityHallOfWarReinforcementLayer* page =
         MyCityHallOfWarReinforcementLayer::create(CCRect(0.5f, 0.5f, 0.8f, 0.5f), -5, screen);
     ASSERT_NE(page, nullptr);
     addUnit("ally", 1, 3);
+    addUnit("friend", 3, 5);
     page->setUnits(units);
     tick();
-    ASSERT_FALSE(labels.empty());
-    for (MILabelTTF* label : labels) {
-        const ccColor3B colour = label->getColor();
-        EXPECT_EQ(colour.r + colour.g + colour.b, 3 * 255);
+    std::vector<ReconUnitSprite*> cells = cellsOf(page);
+    ASSERT_EQ(cells.size(), 2u);
+    CCNode* row = page->getTableView()->cellAtIndex(0);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ReconUnitSprite* cell = cells[static_cast<size_t>(slot)];
+        ASSERT_NE(cell, nullptr);
+        expectPieceInPlace(cell, row, CCRect(0.2475f + 0.505f * static_cast<float>(slot), 0.5f, 0.495f, 0.95f));
+        // The texts stand on the dark camp panel, not on a light row.
+        for (MILabelTTF* label : {cell->getOwnerLabel(), cell->getCountLabel()}) {
+            ASSERT_NE(label, nullptr);
+            const ccColor3B colour = label->getColor();
+            EXPECT_EQ(colour.r + colour.g + colour.b, 3 * 255);
+        }
     }
+    EXPECT_EQ(nodesOf<ReconUnitSprite>(row).size(), 2u);
+
+    // A new list swaps the groups the same cells show.
+    units->removeObjectAtIndex(0);
+    page->setUnits(units);
+    tick();
+    EXPECT_EQ(cellsOf(page), cells);
+    EXPECT_EQ(shownBy(page), (std::vector<std::string>{"friend:5", "none"}));
+    EXPECT_EQ(nodesOf<ReconUnitSprite>(row).size(), 2u);
 }
 
 TEST_F(MyCityHallOfWarReinforcementLayerTest, TheMainPageShowsBothRallySizes)

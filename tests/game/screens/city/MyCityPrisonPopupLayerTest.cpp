@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/city/PrisonerParam.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/hero/HeroScreenTestSupport.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/city/war/MyCityPrisonPopupLayer.h"
 #include "screens/city/war/PrisonerOptionPopupLayer.h"
 #include "screens/city/war/PrisonerTableView.h"
+#include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/social/PlayerSprite.h"
 
 namespace {
 
@@ -21,14 +26,6 @@ protected:
         HeroScreenTest::SetUp();
         if (HasFatalFailure()) return;
         setBuildingLevel(5, 1);
-        // The owner's card stands in empty: its own layout overlaps itself at this size (reported),
-        // which is not what these tests look at.
-        ScreenSeams::setNode(ScreenNames::kPlayerSprite, [](int32_t, CCObject*) -> CCNode* {
-            auto* card = new CCNode();
-            card->setContentSize(CCSize(240, 80));
-            card->autorelease();
-            return card;
-        });
         prisoners = new CCArray();
         prisoners->init();
     }
@@ -183,6 +180,24 @@ TEST_F(MyCityPrisonPopupLayerTest, ReleaseOrExecuteThatEndsTheCaptivityTakesTheP
         closePopup(shown<PrisonerOptionPopupLayer>());
         closePopup(prison);
     }
+}
+
+TEST_F(MyCityPrisonPopupLayerTest, TheOptionsShowTheCapturedPlayersCardWholeInItsPlace)
+{
+    addPrisoner(71, "Sigrid", 0);
+    MyCityPrisonPopupLayer* prison = openPrison();
+    ASSERT_NE(prison, nullptr);
+    tapOn(prison->getTable()->cellAtIndex(0));
+    settle();
+    auto* options = shown<PrisonerOptionPopupLayer>();
+    ASSERT_NE(options, nullptr);
+    std::vector<PlayerSprite*> cards = nodesOf<PlayerSprite>(options);
+    ASSERT_EQ(cards.size(), 1u);
+    // Not shrunk to three quarters of its place, nor laid out at a default size.
+    expectPieceInPlace(cards[0], options, CCRect(0.5f, 0.614f, 0.8f * 0.6f * options->getAspectScale(), 0.18f));
+    EXPECT_EQ(cards[0]->getTouchPriority(), options->getTouchPriority());
+    EXPECT_STREQ(cards[0]->getNameLabel()->getString(), "Sigrid");
+    EXPECT_NEAR(cards[0]->getFace()->boundingBox().size.height, 0.76f * cards[0]->getContentSize().height, 0.5f);
 }
 
 TEST_F(MyCityPrisonPopupLayerTest, RowWithoutAHeroShowsNothing)

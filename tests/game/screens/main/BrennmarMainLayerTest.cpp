@@ -393,15 +393,17 @@ TEST_F(MainLayerReconnectTest, ADroppedConnectionLogsInAgainWithTheSavedAccount)
               log.end());
 }
 
-TEST_F(MainLayerReconnectTest, FailedAttemptsWaitLongerEachTimeWithTheOverlayKept)
+TEST_F(MainLayerReconnectTest, FailedAttemptsFollowOneAnotherAfterAShortPauseWithTheOverlayKept)
 {
-    const float waits[] = {1, 2, 4, 8, 16, 30, 30};
     int connections = 1;
     // The first attempt comes at once.
     server.closeConnection();
     ASSERT_TRUE(pumpUntilConnections(++connections));
-    for (const float wait : waits) {
-        SCOPED_TRACE(wait);
+    // Later ones a second after the last failed, however many failed before: the player is back
+    // soon after the server is.
+    const float wait = BrennmarMainLayer::kReconnectPause;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        SCOPED_TRACE(attempt);
         // The lost connection is handled once the socket has been replaced.
         // Held until replaced, so that the new socket cannot take its address.
         MISocket* lost = MISocket::sharedSocket();
@@ -429,8 +431,9 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     EXPECT_FALSE(ScreenSeams::showPopup("QuestPopupLayer", 3));
     EXPECT_EQ(ScreenSeams::createNode("HeroSprite"), nullptr);
     EXPECT_FALSE(ScreenSeams::replaceMainLayer("WorldMapMainLayer"));
+    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.5f, 0.5f, 0.5f), screen, 0}), nullptr);
     const std::string logged = captured.take();
-    for (const char* name : {"QuestPopupLayer", "HeroSprite", "WorldMapMainLayer"})
+    for (const char* name : {"QuestPopupLayer", "HeroSprite", "WorldMapMainLayer", "PlayerSprite"})
         EXPECT_NE(logged.find(std::string("not built yet: ") + name), std::string::npos) << name;
 
     int32_t asked = -1;
@@ -448,6 +451,25 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     // An empty factory puts the log line back.
     ScreenSeams::setPopup("QuestPopupLayer", nullptr);
     EXPECT_EQ(ScreenSeams::createPopup("QuestPopupLayer"), nullptr);
+
+    // A piece gets the caller's place whole; without a parent it is not made.
+    ScreenSeams::Place given;
+    int piecesMade = 0;
+    ScreenSeams::setPiece("PlayerSprite", [&](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+        given = place;
+        ++piecesMade;
+        auto* node = new CCNode();
+        place.parent->addChild(node);
+        node->release();
+        return node;
+    });
+    EXPECT_NE(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), screen, -9}), nullptr);
+    EXPECT_TRUE(given.rect.equalsToRect(CCRect(0.5f, 0.6f, 0.4f, 0.2f)));
+    EXPECT_EQ(given.parent, screen);
+    EXPECT_EQ(given.touchPriority, -9);
+    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), nullptr, -9}), nullptr);
+    EXPECT_EQ(piecesMade, 1);
+    ScreenSeams::setPiece("PlayerSprite", nullptr);
 }
 
 }  // namespace

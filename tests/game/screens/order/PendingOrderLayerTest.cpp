@@ -9,6 +9,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/order/ServedScreenTest.h"
 #include "model/orders/PendingOrder.h"
 #include "protocol/orders/ProtocolPendingOrderForHelp.h"
@@ -87,9 +88,9 @@ protected:
 
     PendingOrderLayer* showList()
     {
-        auto* layer = dynamic_cast<PendingOrderLayer*>(ScreenSeams::createNode("PendingOrderLayer"));
+        auto* layer = dynamic_cast<PendingOrderLayer*>(
+            ScreenSeams::createPiece("PendingOrderLayer", {CCRect(0.225f, 0.5f, 0.45f, 0.4f), screen, 0}));
         EXPECT_NE(layer, nullptr);
-        if (layer != nullptr) screen->addChild(layer);
         tick();
         return layer;
     }
@@ -119,6 +120,20 @@ protected:
         return dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
     }
 };
+
+TEST_F(PendingOrderLayerTest, TheSeamLaysTheListOutOnItsHostNotOnTheWindow)
+{
+    // A host smaller than the window, as a HUD may be.
+    auto* host = new MINode();
+    host->setContentSize(CCSize(600, 400));
+    screen->addChild(host);
+    host->release();
+    const CCRect place(0.225f, 0.5f, 0.45f, 0.4f);
+    auto* layer = dynamic_cast<PendingOrderLayer*>(ScreenSeams::createPiece("PendingOrderLayer", {place, host, 0}));
+    ASSERT_NE(layer, nullptr);
+    expectPieceInPlace(layer, host, place);
+    EXPECT_NEAR(layer->getTable()->getViewSize().width, 0.95f * 270, 0.5f);
+}
 
 TEST_F(PendingOrderLayerTest, EachRowShowsTheButtonItsOrderAllowsNow)
 {

@@ -7,6 +7,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/RewardSprite.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "model/army/TroopMarchUnit.h"
 #include "model/mail/Mail.h"
@@ -208,24 +209,26 @@ TEST_F(ReconScreenTest, ReportOfTheWonderWithoutContentStillShowsEmptySectionsAn
     }
 }
 
-TEST_F(ReconScreenTest, SeamCellAndReport)
+TEST_F(ReconScreenTest, SeamCellIsMadeInPlaceWithOrWithoutItsOwnerLine)
 {
     registerGameScreens();
-    auto* cell = dynamic_cast<ReconUnitSprite*>(
-        ScreenSeams::createNode("ReconUnitSprite", 33, TroopCache::sharedTroopCache()->getTroop(4)));
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->getParent(), nullptr);
-    EXPECT_EQ(std::string(cell->getCountLabel()->getString()), std::string(getString("size")) + ":33");
-    auto* empty = dynamic_cast<ReconUnitSprite*>(ScreenSeams::createNode("ReconUnitSprite", 0, nullptr));
-    ASSERT_NE(empty, nullptr);
-    EXPECT_FALSE(empty->getFrame()->isVisible());
-
-    auto* sprite = dynamic_cast<MailReconResultSprite*>(
-        ScreenSeams::createNode("MailReconResultSprite", 0, report(1, 2, {}, {{kTarget, "Gerd", 1, 4}})));
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(cells(sprite).size(), 1u);
-    screen->addChild(cell);
-    screen->addChild(sprite);
+    TroopMarchUnit* unit = TroopMarchUnit::create();
+    unit->setTroop(TroopCache::sharedTroopCache()->getTroop(4));
+    unit->setCount(33);
+    const CCRect place(0.3f, 0.4f, 0.4f, 0.2f);
+    for (int32_t showOwner : {0, 1}) {
+        SCOPED_TRACE(showOwner);
+        auto* cell = dynamic_cast<ReconUnitSprite*>(
+            ScreenSeams::createPiece("ReconUnitSprite", {place, screen, 0}, showOwner, unit));
+        ASSERT_NE(cell, nullptr);
+        expectPieceInPlace(cell, screen, place);
+        EXPECT_EQ(std::string(cell->getCountLabel()->getString()), std::string(getString("size")) + ":33");
+        EXPECT_EQ(cell->getOwnerLabel() != nullptr, showOwner == 1);
+        // Its placer empties it through the shared cell interface.
+        dynamic_cast<TroopCell*>(static_cast<CCNode*>(cell))->setTroopEntry(nullptr);
+        EXPECT_FALSE(cell->getFrame()->isVisible());
+    }
+    unit->release();
     tick();
 }
 

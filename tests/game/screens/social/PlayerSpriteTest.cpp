@@ -3,6 +3,7 @@
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "screens/GameScreens.h"
 #include "screens/common/HeroFaceSprite.h"
@@ -108,14 +109,17 @@ TEST_F(PlayerSpriteTest, SwitchingPlayersKeepsTheNameEdgeMovesTheTagAndLeaksNoth
     old->release();
 }
 
-TEST_F(PlayerSpriteTest, SeamCardShowsTheGivenPlayer)
+TEST_F(PlayerSpriteTest, SeamCardShowsTheGivenPlayerInTheCallersPlaceAndTouchPriority)
 {
     registerGameScreens();
-    auto* card = dynamic_cast<PlayerSprite*>(ScreenSeams::createNode("PlayerSprite", 0, player("Fay", 0, "B", 4)));
+    const CCRect place(0.5f, 0.6f, 0.4f, 0.2f);
+    auto* card = dynamic_cast<PlayerSprite*>(
+        ScreenSeams::createPiece("PlayerSprite", {place, screen, -7}, 0, player("Fay", 0, "B", 4)));
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->getParent(), nullptr);
+    expectPieceInPlace(card, screen, place);
+    EXPECT_EQ(card->getTouchPriority(), -7);
     EXPECT_STREQ(card->getNameLabel()->getString(), "Fay");
-    screen->addChild(card);
+    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {place, nullptr, -7}, 0, nullptr), nullptr);
     tick();
 }
 

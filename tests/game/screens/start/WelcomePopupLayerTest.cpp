@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CCArray.h"
@@ -18,6 +19,8 @@
 #include "framework/net/MISocketEvent.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIEditBox.h"
+#include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
@@ -279,25 +282,57 @@ TEST_F(WelcomePopupLayerTest, AnAccountOfAServerNoLongerListedFallsBackAndNoServ
     EXPECT_EQ(MISocket::sharedSocket()->isConnected(), false);
 }
 
-TEST_F(WelcomePopupLayerTest, AFacebookAccountLogsInWithItsSavedNameOrShowsABox)
+TEST_F(WelcomePopupLayerTest, AFacebookAccountOnlySelectsItsServerFromStartOrTheList)
 {
+    // Even with a saved name and password, nothing is sent: the sign-in is the platform's.
     saveAccounts({{1, 1, "dave@example.com", "secret4", "fb-1"}, {2, 2, "", "", "fb-2"}}, 1);
     WelcomePopupLayer* welcome = showWelcome();
-    tapOn(welcome->getStartButton());
-    ASSERT_TRUE(runUntil([&] { return framesWith(40002).size() == 1; }));
-    EXPECT_TRUE(carries(framesWith(40002)[0], "dave@example.com"));
-    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(0));
-    ASSERT_TRUE(runUntil([&] { return boxShows(-1, text("wrong_password")); }));
-    removeMessageBoxes(screen);
-
-    // Without a saved name and password there is no way in here.
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    accounts->setCurrentAccount(accounts->getAccount(2));
+    const size_t before = server.frames().size();
     tapOn(welcome->getStartButton());
     for (int i = 0; i < 5; ++i) pumpOnce();
-    EXPECT_TRUE(boxShows(-1, text("facebook_not_supported")));
-    EXPECT_EQ(framesWith(40002).size(), 1u);
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(0));
+
+    screen->showPopup(SelectIDLayer::create());
+    for (int i = 0; i < 30; ++i) tick();
+    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    ASSERT_NE(list, nullptr);
+    tapOn(list->getTable()->cellAtIndex(1));
+    for (int i = 0; i < 5; ++i) pumpOnce();
     EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(1));
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_TRUE(framesWith(40002).empty());
+}
+
+TEST_F(WelcomePopupLayerTest, TheListsButtonsComeInTheirOrderWithShadowedWhiteTexts)
+{
+    saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, 1);
+    showWelcome();
+    screen->showPopup(SelectIDLayer::create());
+    for (int i = 0; i < 30; ++i) tick();
+    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    ASSERT_NE(list, nullptr);
+    // E-mail, Facebook, register: left to right and in the order they were made.
+    std::vector<std::pair<int, float>> made;
+    CCArray* children = list->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (auto* button = dynamic_cast<ButtonLabelTTF*>(child)) {
+            const std::string word = button->getLabel()->getString();
+            if (word != text("login_by_email") && word != text("register")) continue;
+            SCOPED_TRACE(word);
+            const ccColor3B colour = button->getLabel()->getColor();
+            EXPECT_EQ(colour.r + colour.g + colour.b, 3 * 255);
+            EXPECT_NE(button->getLabel()->getShadowLabel(), nullptr);
+            made.emplace_back(word == text("login_by_email") ? 0 : 2, child->boundingBox().origin.x);
+        } else if (!nodesOf<MIMenuItemImage>(child).empty() && dynamic_cast<MIMenu*>(child) != nullptr &&
+                   nodesOf<MIMenuItemImage>(child)[0]->getPositionY() < 0.2f * list->getContentSize().height) {
+            made.emplace_back(1, nodesOf<MIMenuItemImage>(child)[0]->boundingBox().origin.x);
+        }
+    }
+    ASSERT_EQ(made.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(made[static_cast<size_t>(i)].first, i);
+    EXPECT_LT(made[0].second, made[1].second);
+    EXPECT_LT(made[1].second, made[2].second);
 }
 
 TEST_F(WelcomePopupLayerTest, ALostConnectionIsReported)

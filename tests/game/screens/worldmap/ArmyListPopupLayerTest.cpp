@@ -11,6 +11,7 @@
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScrollView.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/worldmap/MarchTestSupport.h"
 #include "model/army/TroopMarchUnit.h"
 #include "model/orders/PendingOrderTroopMarch.h"
@@ -306,6 +307,49 @@ TEST_F(ArmyListPopupLayerTest, DetailsGrowWithTheirRowsAndShowReinforcementsOnly
         EXPECT_GE(child->boundingBox().getMinY(), -0.5f) << i;
         EXPECT_LE(child->boundingBox().getMaxY(), content.height + 0.5f) << i;
     }
+}
+
+TEST_F(ArmyListPopupLayerTest, DetailCellsFillTheirPlacesInWhiteAndReinforcementsNameTheirOwnerInTheCell)
+{
+    const auto units = [&](std::vector<const char*> owners) {
+        CCArray* list = keep(CCArray::create());
+        for (const char* owner : owners) {
+            MISocketBuffer* buffer = Wire().i64(7).str(owner).i32(1).i32(5).buffer();
+            TroopMarchUnit* unit = TroopMarchUnit::createFromBuffer(buffer);
+            buffer->release();
+            if (unit == nullptr) continue;
+            list->addObject(unit);
+            unit->release();
+        }
+        return list;
+    };
+    auto* detail = showOnMap(ArmyDetailPopupLayer::create(units({"Me", "Me"}), units({"Ally"})));
+    ArmyDetailContainer* container = detail->getContainer();
+    std::vector<ReconUnitSprite*> cells;
+    CCArray* children = container->getChildren();
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        if (auto* cell = dynamic_cast<ReconUnitSprite*>(children->objectAtIndex(i))) cells.push_back(cell);
+    }
+    ASSERT_EQ(cells.size(), 3u);
+    // Own cells: the first row at 0.75; the reinforcement header 0.17 below it, its row 0.17 lower.
+    const CCRect places[] = {CCRect(0.2f, 0.75f, 0.4f, 0.22f), CCRect(0.6f, 0.75f, 0.4f, 0.22f),
+                             CCRect(0.2f, 0.75f - 0.34f, 0.4f, 0.22f)};
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectPieceInPlace(cells[i], container, places[i]);
+        const ccColor3B count = cells[i]->getCountLabel()->getColor();
+        EXPECT_EQ(count.r + count.g + count.b, 3 * 255);
+    }
+    EXPECT_EQ(cells[0]->getOwnerLabel(), nullptr);
+    EXPECT_EQ(cells[1]->getOwnerLabel(), nullptr);
+    ASSERT_NE(cells[2]->getOwnerLabel(), nullptr);
+    EXPECT_STREQ(cells[2]->getOwnerLabel()->getString(), "Ally");
+    const ccColor3B owner = cells[2]->getOwnerLabel()->getColor();
+    EXPECT_EQ(owner.r + owner.g + owner.b, 3 * 255);
+    // The name is the cell's own line, written nowhere else.
+    int names = 0;
+    for (MILabelTTF* label : nodesOf<MILabelTTF>(container)) names += std::string(label->getString()) == "Ally" ? 1 : 0;
+    EXPECT_EQ(names, 1);
 }
 
 }  // namespace
