@@ -421,6 +421,32 @@ TEST_F(MyCityForegroundLayerTest, TheEventsButtonItsCountAndItsGlowStandAtTheWin
     EXPECT_LT(children->indexOfObject(hud->getEventsCounter()), children->indexOfObject(hud->getEventsGlow()));
 }
 
+// Each piece's place in the order the HUD made its children (a button counts as its menu).
+std::vector<unsigned int> arrivals(CCNode* hud, const std::vector<CCNode*>& pieces)
+{
+    std::vector<unsigned int> order;
+    for (CCNode* piece : pieces) {
+        while (piece != nullptr && piece->getParent() != hud) piece = piece->getParent();
+        order.push_back(piece != nullptr ? piece->getOrderOfArrival() : 0);
+    }
+    return order;
+}
+
+TEST_F(MyCityForegroundLayerTest, ItsPiecesAreMadeInTheirOrderFromTheChatStripToTheMainQuest)
+{
+    // Read before the first frame: drawing forgets the order of arrival.
+    MyCityForegroundLayer* hud = MyCityForegroundLayer::create(screen);
+    const std::vector<CCNode*> pieces = {
+        hud->getChatStrip(),      hud->getMapButton(),  hud->getBoostsButton(),       hud->getPendingOrdersButton(),
+        hud->getEventsButton(),   hud->getEventsGlow(), hud->getAllyHelpButton(),     hud->getGemMerchantButton(),
+        hud->getGemMerchantDot(), hud->getArmyButton(), hud->getArmyCounter(),        hud->getHeroBadge(),
+        hud->getGoldLabel(),      hud->getShopButton(), hud->getMilitiaLabel(),       hud->getEnergyLabel(),
+        hud->getMainQuest()};
+    for (CCNode* piece : pieces) ASSERT_NE(piece, nullptr);
+    const std::vector<unsigned int> order = arrivals(hud, pieces);
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << "piece " << i;
+}
+
 TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)
 {
     MyCityMainLayer* city = nullptr;
