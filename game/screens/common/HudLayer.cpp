@@ -193,8 +193,6 @@ std::optional<bool> HudLayer::handleSideReply(MIProtocol* protocol)
         } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
             ScreenActions::toast("no_longer_in_alliance");
             ScreenActions::refreshAll();
-        } else {
-            helpQueryRefused();
         }
         return true;
     }

@@ -71,8 +71,6 @@ protected:
     // The alliance-help query's reply (not the help popup's own) and the replies of
     // handleOrderReply: whether the reply is taken, or nothing when it is none of these.
     std::optional<bool> handleSideReply(MIProtocol* protocol);
-    // Any other refusal of the alliance-help query.
-    virtual void helpQueryRefused() {}
 
     // A piece of another area placed at the rectangle, or null when not built yet.
     CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);

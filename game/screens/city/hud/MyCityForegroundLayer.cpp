@@ -192,11 +192,6 @@ void MyCityForegroundLayer::updateBySecond()
     }
 }
 
-void MyCityForegroundLayer::helpQueryRefused()
-{
-    CityScreen::requestFailed();
-}
-
 void MyCityForegroundLayer::onMapClicked(CCObject*)
 {
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
@@ -263,8 +258,6 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         if (success) {
             ScreenActions::refreshAll();
             ScreenSeams::showPopup(ScreenNames::kEventListPopupLayer, 0, events->getEvents());
-        } else {
-            CityScreen::requestFailed();
         }
         return true;
     }

@@ -64,7 +64,6 @@ private:
     MyCityForegroundLayer();
 
     MILabelTTF* addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth);
-    void helpQueryRefused() override;
 
     Retained<CCNode> m_heroBadge;
     Retained<MILabelTTF> m_goldLabel;

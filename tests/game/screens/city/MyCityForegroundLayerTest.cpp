@@ -231,7 +231,7 @@ TEST_F(MyCityForegroundLayerTest, RepliesOfTheHudsQueriesOpenTheirScreens)
     EXPECT_EQ(opened, std::vector<std::string>{"EventListPopupLayer 0"});
 }
 
-TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudSaySoAndOpenNothing)
+TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudOpenNothingAndLeaveTheWordToTheMainLayer)
 {
     setBuildingLevel(0, 1);
     makeHud();
@@ -240,13 +240,14 @@ TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudSaySoAndOpenNothing)
         const char* name;
         std::function<MIProtocol*()> query;
         int32_t error;
+        int boxes;
     };
     const std::vector<Case> cases{
-        {"alliance help refused", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20009},
-        {"events refused", [] { return new ProtocolEventQuery(); }, 20009},
+        {"alliance help refused", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20009, 0},
+        {"events refused", [] { return new ProtocolEventQuery(); }, 20009, 0},
         // The main layer answers this one for every screen: one box, not two.
-        {"alliance help, unknown error", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20004},
-        {"events, unknown error", [] { return new ProtocolEventQuery(); }, 20004},
+        {"alliance help, unknown error", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20004, 1},
+        {"events, unknown error", [] { return new ProtocolEventQuery(); }, 20004, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,8 +256,10 @@ TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudSaySoAndOpenNothing)
         MI::sharedMI()->sendProtocol(c.query(), true);
         fail(frameAfter(before), c.error);
         EXPECT_TRUE(opened.empty());
-        EXPECT_TRUE(boxShows(-1, text("error_unknown")));
-        EXPECT_EQ(countMessageBoxes(screen), 1);
+        EXPECT_EQ(countMessageBoxes(screen), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_TRUE(boxShows(-1, text("error_unknown")));
+        }
         removeMessageBoxes(screen);
     }
 }
