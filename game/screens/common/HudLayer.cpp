@@ -82,25 +82,26 @@ void HudLayer::handleOrderNotify(MIProtocol* push, PendingOrderSlide* slide)
     updateByData();
 }
 
-MIMenuItemImage* HudLayer::addBottomRow(const char* switchImage, SEL_MenuHandler switchAction)
+void HudLayer::addChatStrip()
+{
+    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
+}
+
+MIMenuItemImage* HudLayer::addFunctionRow(const char* switchImage, SEL_MenuHandler switchAction)
 {
     // Both switch buttons take the city button's width.
     const float switchWidth = imageWidthRatio("button_city.png", 0.2f, this);
-    // The chat strip shows the latest alliance and kingdom lines itself.
-    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
     addPiece(ScreenNames::kBrennmarFunButtonGroup, getTouchPriority(),
              CCRect((1.01f - switchWidth) / 2, 0.08f, 1.01f - switchWidth, 0.16f));
     return addButton(switchImage, CCRect(1 - switchWidth / 2, 0.1f, switchWidth, 0.2f), switchAction);
 }
 
-void HudLayer::addSideButtons(SEL_MenuHandler armyAction)
+void HudLayer::addBoostsAndPendingOrders()
 {
     auto w = [this](const char* image, float h) { return imageWidthRatio(image, h, this); };
     const float wWait = w("button_wait.png", 0.12f);
     const float wDot = w("bg_red_circle.png", 0.0684f);
     const float wUp = w("button_up.png", 0.14f);
-    const float wHelp = w("tag_ally_help.png", 0.14f);
-    const float wArmy = w("tag_army_normal.png", 0.14f);
     Player* player = Player::sharedPlayer();
 
     m_boostsButton = addButton("button_up.png", CCRect(wUp / 2, 0.66f, wUp, 0.14f), menu_selector(HudLayer::onBoostsClicked));
@@ -116,12 +117,25 @@ void HudLayer::addSideButtons(SEL_MenuHandler armyAction)
                                         CCRect(0.225f, 0.5f, 0.45f, 0.4f));
     m_orderSlide = slide;
     slide->release();
+}
 
+void HudLayer::addAllyHelp()
+{
+    const float wHelp = imageWidthRatio("tag_ally_help.png", 0.14f, this);
+    const float wDot = imageWidthRatio("bg_red_circle.png", 0.0684f, this);
+    Player* player = Player::sharedPlayer();
     m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - wHelp / 2, 0.7f, wHelp, 0.14f),
                                  menu_selector(HudLayer::onAllyHelpClicked));
     m_allyHelpCounter = CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
                                                 CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this);
+}
 
+void HudLayer::addArmy(SEL_MenuHandler armyAction)
+{
+    const float wHelp = imageWidthRatio("tag_ally_help.png", 0.14f, this);
+    const float wArmy = imageWidthRatio("tag_army_normal.png", 0.14f, this);
+    const float wDot = imageWidthRatio("bg_red_circle.png", 0.0684f, this);
+    Player* player = Player::sharedPlayer();
     m_armyRect = CCRect(1 - wHelp / 2, 0.3f, wArmy, 0.14f);
     m_armyButton = addButton("tag_army_normal.png", m_armyRect, armyAction);
     m_armyCounter = CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
@@ -179,8 +193,6 @@ std::optional<bool> HudLayer::handleSideReply(MIProtocol* protocol)
         } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
             ScreenActions::toast("no_longer_in_alliance");
             ScreenActions::refreshAll();
-        } else {
-            helpQueryRefused();
         }
         return true;
     }

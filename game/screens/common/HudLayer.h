@@ -52,21 +52,25 @@ public:
     CircleNumSprite* getArmyCounter() const { return m_armyCounter; }
     MISprite* getArmyGlow() const { return m_armyHint.getGlow(); }
     MISprite* getArmyPointer() const { return m_armyHint.getPointer(); }
+    CCNode* getChatStrip() const { return m_chatStrip; }
+    CCNode* getMainQuest() const { return m_mainQuest; }
     // Null while closed.
     CCNode* getPendingOrderList() const { return m_orderSlide != nullptr ? m_orderSlide->getList() : nullptr; }
 
 protected:
-    // The chat strip, the function buttons and, right of them, the button to the other main
-    // screen (its image, its action), which is returned.
-    MIMenuItemImage* addBottomRow(const char* switchImage, SEL_MenuHandler switchAction);
-    // Boosts, pending orders (above their sliding list), alliance help and armies, with their
-    // counters; the army button's action is the display's own.
-    void addSideButtons(SEL_MenuHandler armyAction);
+    // The chat strip, which shows the latest alliance and kingdom lines itself.
+    void addChatStrip();
+    // The function buttons and, right of them, the button to the other main screen (its image,
+    // its action), which is returned.
+    MIMenuItemImage* addFunctionRow(const char* switchImage, SEL_MenuHandler switchAction);
+    // Boosts, then pending orders above their sliding list, with their counters.
+    void addBoostsAndPendingOrders();
+    void addAllyHelp();
+    // The army button, whose action is the display's own, and its counter.
+    void addArmy(SEL_MenuHandler armyAction);
     // The alliance-help query's reply (not the help popup's own) and the replies of
     // handleOrderReply: whether the reply is taken, or nothing when it is none of these.
     std::optional<bool> handleSideReply(MIProtocol* protocol);
-    // Any other refusal of the alliance-help query.
-    virtual void helpQueryRefused() {}
 
     // A piece of another area placed at the rectangle, or null when not built yet.
     CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);

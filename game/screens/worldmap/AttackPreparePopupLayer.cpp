@@ -193,11 +193,11 @@ bool AttackPreparePopupLayer::show(int argument)
     const float bh = 0.0999f;
     const float bw = imageWidthRatio("bg_button_7.png", bh, this);
     const float right = 0.5f + inner / 2;
-    addButton("bg_button_7.png", "launch_attack", CCRect(right - bw / 2, 0.1175f, bw, bh), getTouchPriority(), this,
-              this, menu_selector(AttackPreparePopupLayer::onLaunchClicked));
+    m_sizeLabel = addLabel("", kLineFont, CCRect(0.5f, 0.1175f, inner, 0.06f), this, 0, kGold);
     addButton("bg_button_7.png", "max", CCRect(right - 1.55f * bw, 0.1175f, bw, bh), getTouchPriority(), this, this,
               menu_selector(AttackPreparePopupLayer::onMaxClicked));
-    m_sizeLabel = addLabel("", kLineFont, CCRect(0.5f, 0.1175f, inner, 0.06f), this, 0, kGold);
+    addButton("bg_button_7.png", "launch_attack", CCRect(right - bw / 2, 0.1175f, bw, bh), getTouchPriority(), this,
+              this, menu_selector(AttackPreparePopupLayer::onLaunchClicked));
     setText(m_purposeLabel, purposeText());
     showTotals();
     return true;

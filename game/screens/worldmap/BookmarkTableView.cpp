@@ -42,10 +42,7 @@ void BookmarkTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         icon->setTag(kIconTag);
     const std::string line = safeFormat("%s %s(%d,%d)", textOf(bookmark->getName()), getString("coord"),
                                         bookmark->getRow(), bookmark->getColumn());
-    // Between the icon and the button, so that a long alias stays inside the row.
-    const float left = a + 0.1f;
-    const float width = 0.93f - b - left;
-    if (MILabelTTF* text = MILabelTTF::create(line.c_str(), 0.4f, CCRect(left + width / 2, 0.5f, width, 1.0f), cell, 1, 0, 1)) {
+    if (MILabelTTF* text = MILabelTTF::create(line.c_str(), 0.4f, CCRect(a + 0.55f, 0.5f, 1.0f, 1.0f), cell, 1, 0, 1)) {
         text->setColor(ccColor3B{255, 204, 17});
         text->setTag(kTextTag);
     }

@@ -23,7 +23,6 @@ bool MapItemCampPopupLayer::show(int argument)
     addButton("recon_city", kRight, 0.365f, menu_selector(MapItemCampPopupLayer::onScout));
     addButton("add_contact", kLeft, 0.251f, menu_selector(MapItemCampPopupLayer::onAddContact));
     addButton("mail", kRight, 0.251f, menu_selector(MapItemCampPopupLayer::onMail));
-    updateBySecond();
     return true;
 }
 

@@ -54,7 +54,6 @@ bool MapItemCityPopupLayer::show(int argument)
     addButton("player_title", kRight, 0.32f, menu_selector(MapItemCityPopupLayer::onTitles));
     addButton("add_contact", kLeft, 0.206f, menu_selector(MapItemCityPopupLayer::onAddContact));
     addButton("mail", kRight, 0.206f, menu_selector(MapItemCityPopupLayer::onMail));
-    updateBySecond();
     return true;
 }
 

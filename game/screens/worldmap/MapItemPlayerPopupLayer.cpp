@@ -60,8 +60,8 @@ void MapItemPlayerPopupLayer::addOwnerHeader(float imageY, float nameY, float co
 
 void MapItemPlayerPopupLayer::addCooldown(float x, float y)
 {
+    // Empty until the next second's update fills or hides it.
     m_cooldown = addLineAt("", x, y, contentWidth(), 0, kOwnerTextColour);
-    m_cooldown->setVisible(false);
 }
 
 void MapItemPlayerPopupLayer::updateBySecond()

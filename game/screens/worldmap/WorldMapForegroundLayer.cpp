@@ -77,9 +77,10 @@ bool WorldMapForegroundLayer::init()
         }
         barMenu = MIMenu::createWithItems(priority, item, nullptr);
         barMenu->setPosition(CCPointZero);
-        addChild(barMenu, 1);
+        addChild(barMenu);
     }
 
+    addChatStrip();
     const float quest = 1 - bar;
     m_mainQuest = addPiece(ScreenNames::kMainQuestSprite, priority, CCRect(1 - quest / 2, 0.964f, quest, 0.072f));
 
@@ -87,8 +88,10 @@ bool WorldMapForegroundLayer::init()
     m_coordinate = MILabelTTF::create("111,111", kCoordinateFont, CCRect(0.9f, 0.885f, 0.2f, 0.08f), this, 1, 1, 1);
     m_coordinate->setColor(ccColor3B{255, 255, 255});
 
-    m_cityButton = addBottomRow("button_city.png", menu_selector(WorldMapForegroundLayer::onCityClicked));
-    addSideButtons(menu_selector(WorldMapForegroundLayer::onArmyClicked));
+    m_cityButton = addFunctionRow("button_city.png", menu_selector(WorldMapForegroundLayer::onCityClicked));
+    addBoostsAndPendingOrders();
+    addAllyHelp();
+    addArmy(menu_selector(WorldMapForegroundLayer::onArmyClicked));
 
     updateByData();
     return true;

@@ -124,8 +124,8 @@ bool MyCityResourcePopupLayer::show(int argument)
     const float xr = 0.5f - 0.15f * w;
 
     addTitle("", 0.715f);
-    if (kind != nullptr) MISprite::create(kind->background, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     addCloseAndHelpButtons(w, 0.715f);
+    if (kind != nullptr) MISprite::create(kind->background, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     addOrderBar(w, 0.85f, 0.7035f, 0.108f);
     const char* icon = kind != nullptr ? kind->icon : "";
     const auto row = [&](const char* key, float y) { return valueRow(this, key, icon, xr, wi, y, kRowHeight, kRowFont); };

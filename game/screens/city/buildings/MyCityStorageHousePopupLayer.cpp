@@ -43,8 +43,8 @@ bool MyCityStorageHousePopupLayer::show(int argument)
     const float wi = imageWidthRatio("tag_food.png", 0.084f, this);
     const float xr = 0.5f - 0.15f * w;
     addTitle("", 0.715f);
-    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     addCloseAndHelpButtons(w, 0.715f);
+    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     addOrderBar(w, 0.85f, 0.7075f, 0.1f);
     const auto row = [&](const char* key, const char* icon, float y) {
         return valueRow(this, key, icon, xr, wi, y, 0.084f, 0.042f);

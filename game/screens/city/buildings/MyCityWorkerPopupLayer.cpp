@@ -113,8 +113,8 @@ bool MyCityWorkerPopupLayer::show(int argument)
     const int row = rowOf(m_buildingId);
 
     addTitle(row >= 0 ? getString(kKinds[row].textKey) : "", 0.715f);
-    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     addCloseAndHelpButtons(w, 0.715f);
+    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     ButtonLabelTTF* reset = ButtonLabelTTF::create(kButton, kButton, getString("reset"),
                                                    CCRect(right - wb / 2, 0.7595f, wb, 0.1f), getTouchPriority(), this,
                                                    this, menu_selector(MyCityWorkerPopupLayer::onResetClicked));
@@ -134,18 +134,18 @@ bool MyCityWorkerPopupLayer::show(int argument)
         m_productionLabels[i] =
             label("", kFont, CCRect(x2 + wi / 2 + inner / 2, rowY[i], inner, 0.08f), this, 0, kBrown);
     }
-    m_addLabel = label("", kFont, CCRect(left + 0.45f * inner + 0.03f * w + inner / 2, 0.1395f, inner, 0.08f), this, 0,
-                       kBrown);
-    ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"), CCRect(right - wb / 2, 0.1395f, wb, 0.1f),
-                                                getTouchPriority(), this, this,
-                                                menu_selector(MyCityWorkerPopupLayer::onOkClicked));
-    if (ok != nullptr) ok->setTextColor(kWhite);
     m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
                                 CCRect(left + 0.225f * inner, 0.1395f, 0.45f * inner, 0.05f), getTouchPriority(), this);
     if (m_slider != nullptr) {
         m_slider->addTargetWithActionForControlEvents(
             this, cccontrol_selector(MyCityWorkerPopupLayer::onSliderValueChanged), CCControlEventValueChanged);
     }
+    m_addLabel = label("", kFont, CCRect(left + 0.45f * inner + 0.03f * w + inner / 2, 0.1395f, inner, 0.08f), this, 0,
+                       kBrown);
+    ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"), CCRect(right - wb / 2, 0.1395f, wb, 0.1f),
+                                                getTouchPriority(), this, this,
+                                                menu_selector(MyCityWorkerPopupLayer::onOkClicked));
+    if (ok != nullptr) ok->setTextColor(kWhite);
     limitSlider();
     updateByData();
     return true;

@@ -107,8 +107,9 @@ bool MyCityForegroundLayer::init()
     const int priority = getTouchPriority();
     Player* player = Player::sharedPlayer();
 
-    m_mapButton = addBottomRow("button_map.png", menu_selector(MyCityForegroundLayer::onMapClicked));
-    addSideButtons(menu_selector(MyCityForegroundLayer::onArmyClicked));
+    addChatStrip();
+    m_mapButton = addFunctionRow("button_map.png", menu_selector(MyCityForegroundLayer::onMapClicked));
+    addBoostsAndPendingOrders();
 
     m_eventsButton = addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
                                menu_selector(MyCityForegroundLayer::onEventsClicked));
@@ -119,10 +120,12 @@ bool MyCityForegroundLayer::init()
     m_eventsGlow->runAction(CCRepeatForever::create(
         CCSequence::create(CCScaleBy::create(1.0f, 0.6f), CCScaleBy::create(1.0f, 1 / 0.6f), nullptr)));
 
+    addAllyHelp();
     m_gemMerchantButton = addButton("tag_gem_merchant.png", CCRect(1 - wHelp / 2, 0.5f, wGem, 0.14f),
                                     menu_selector(MyCityForegroundLayer::onGemMerchantClicked));
     m_gemMerchantDot = MISprite::create("bg_red_circle.png",
                                         CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1);
+    addArmy(menu_selector(MyCityForegroundLayer::onArmyClicked));
 
     m_heroBadge = addPiece(ScreenNames::kHeroSprite, 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f));
 
@@ -187,11 +190,6 @@ void MyCityForegroundLayer::updateBySecond()
         m_energyLabel->setString(safeFormat("%d", player->getEnergy()).c_str());
         m_energyLabel->setColor(player->getEnergy() < energyMax ? kWhite : kFullColor);
     }
-}
-
-void MyCityForegroundLayer::helpQueryRefused()
-{
-    CityScreen::requestFailed();
 }
 
 void MyCityForegroundLayer::onMapClicked(CCObject*)
@@ -260,8 +258,6 @@ bool MyCityForegroundLayer::handleNetworkResult(MIProtocol* protocol)
         if (success) {
             ScreenActions::refreshAll();
             ScreenSeams::showPopup(ScreenNames::kEventListPopupLayer, 0, events->getEvents());
-        } else {
-            CityScreen::requestFailed();
         }
         return true;
     }

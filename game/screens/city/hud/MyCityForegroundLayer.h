@@ -55,6 +55,7 @@ public:
     MIMenuItemImage* getEventsButton() const { return m_eventsButton; }
     MIMenuItemImage* getGemMerchantButton() const { return m_gemMerchantButton; }
     MIMenuItemImage* getShopButton() const { return m_shopButton; }
+    CCNode* getHeroBadge() const { return m_heroBadge; }
     CircleNumSprite* getEventsCounter() const { return m_eventsCounter; }
     MISprite* getEventsGlow() const { return m_eventsGlow; }
     MISprite* getGemMerchantDot() const { return m_gemMerchantDot; }
@@ -63,7 +64,6 @@ private:
     MyCityForegroundLayer();
 
     MILabelTTF* addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth);
-    void helpQueryRefused() override;
 
     Retained<CCNode> m_heroBadge;
     Retained<MILabelTTF> m_goldLabel;

@@ -131,9 +131,8 @@ bool SpeedUpPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     if (replyOf<ProtocolPendingOrderSpeedUp>(protocol) == nullptr) return false;
     if (protocol->getResult() == 0) {
-        // The order's new end time is already stored; the popup stays and shows it at once.
+        // The order's new end time is already stored; the popup stays and the next second shows it.
         refreshAll();
-        updateBySecond();
         return true;
     }
     switch (protocol->getErrorCode()) {

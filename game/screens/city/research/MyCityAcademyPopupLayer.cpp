@@ -78,8 +78,8 @@ bool MyCityAcademyPopupLayer::show(int argument)
     CCNode* resourceTab = ScreenTabs::add(m_tabs, "resource", CCRect(tabX, 0.07125f, wt, 0.1125f), getTouchPriority(), this,
                                         this, menu_selector(MyCityAcademyPopupLayer::onResourceTab));
     addTitle("", 0.815f);
-    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.9f), this, 1);
     addCloseAndHelpButtons(w, 0.815f);
+    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, w, 0.9f), this, 1);
     addOrderBar(w, 0.9f, 0.76755f, 0.0999f);
 
     const CCRect treeRect(0.5f, 0.4305f, inner, 0.5562f);

@@ -52,10 +52,10 @@ bool MyCityBarrackPopupLayer::show(int argument)
     CCNode* militiaTab = ScreenTabs::add(m_tabs, "militia", CCRect(tabX, 0.176f, t, 0.112f), getTouchPriority(), this, this,
                                        menu_selector(MyCityBarrackPopupLayer::onMilitiaTab));
     addTitle("", 0.715f);
+    addCloseAndHelpButtons(p, 0.715f);
     m_militiaBackground = MISprite::create(kMilitiaBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     m_troopBackground = MISprite::create(kTroopBackground, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     if (m_troopBackground != nullptr) m_troopBackground->setVisible(false);
-    addCloseAndHelpButtons(p, 0.715f);
     addOrderBar(p, 0.85f, 0.7075f, 0.1f);
     const CCRect pageRect(0.5f, 0.3995f, 0.85f * p, 0.484f);
     m_militiaPage = MyCityBarrackMilitiaLayer::create(pageRect, getTouchPriority(), this);

@@ -70,8 +70,8 @@ bool MyCityDefenceCenterPopupLayer::show(int argument)
     const float x1 = x0 + 0.55f * b + 0.225f * p;
     const float xc = x1 + 0.225f * p + 0.05f * b;
     addTitle("", 0.715f);
-    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     addCloseAndHelpButtons(p, 0.715f);
+    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     addOrderBar(p, 0.85f, 0.7435f, 0.1f);
     m_trapCountLabel = label("", 0.04f, CCRect(0.5f, 0.6535f, 1, 0.08f), this, 1, kFull);
 

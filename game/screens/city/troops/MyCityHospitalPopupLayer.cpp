@@ -55,8 +55,8 @@ bool MyCityHospitalPopupLayer::show(int argument)
     const float b = imageWidthRatio("bg_button_7.png", 0.0999f, this);
     const float x0 = 0.5f - 0.425f * p;
     addTitle("", 0.815f);
-    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.9f), this, 1);
     addCloseAndHelpButtons(p, 0.815f);
+    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.9f), this, 1);
     addOrderBar(p, 0.85f, 0.77655f, 0.0999f);
     m_table = HospitalTableView::create(CCRect(0.5f, 0.533928f, 0.85f * p, 0.367344f), 2.3f, getTouchPriority(), this);
     if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");

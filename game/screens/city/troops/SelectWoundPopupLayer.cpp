@@ -78,6 +78,12 @@ bool SelectWoundPopupLayer::show(int argument)
     MISprite::create(kFrame, imageRect, this, 1);
     const float left = x0 + f + 0.03f * a;
     m_amountLabel = label("", kFont, CCRect(left + q / 2, 0.62825f, q, 0.07425f), this, 0, kWhite);
+    const float width = q - 0.03f * a - f;
+    m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
+                                CCRect(left + width / 2, 0.54575f, width, 0.0495f), getTouchPriority(), this);
+    if (m_slider != nullptr)
+        m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged),
+                                                      CCControlEventValueChanged);
     label(getString("heal_cost"), kFont, CCRect(x0 + q / 4, 0.4514f, q, 0.07425f), this, 1, kWhite);
     const auto cost = [&](int32_t property, float x, float y) {
         CostSprite* widget = CostSprite::create(property, 0, 1, 1, CCRect(x, y, q / 2, 0.0702f), getTouchPriority(), this);
@@ -93,12 +99,7 @@ bool SelectWoundPopupLayer::show(int argument)
     ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"), CCRect(0.5f + 0.75f * d, 0.2801f, d, 0.096f),
                                                 getTouchPriority(), this, this, menu_selector(SelectWoundPopupLayer::onOkClicked));
     if (ok != nullptr) ok->setTextColor(kWhite);
-    const float width = q - 0.03f * a - f;
-    m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
-                                CCRect(left + width / 2, 0.54575f, width, 0.0495f), getTouchPriority(), this);
     if (m_slider != nullptr) {
-        m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged),
-                                                      CCControlEventValueChanged);
         m_slider->setMaximumValue(static_cast<float>(woundedCount()));
         m_slider->setMaximumAllowedValue(m_slider->getMaximumValue());
         m_slider->setValue(static_cast<float>(m_entry->getAmount()));

@@ -128,8 +128,8 @@ bool TroopTrainPopupLayer::show(int argument)
     const float k = s + f + g;
 
     addTitle(textOf(m_troop->getName()), 0.715f);
-    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     addCloseAndHelpButtons(p, 0.715f);
+    MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     label(getString("cost"), 0.04f, CCRect(0.5f, 0.7695f, 0.9f * p, 0.08f), this, 0, kBrown);
     MIScale9Sprite::create(kBox, CCRect(0.5f, 0.6444f, 0.9f * p, 0.1702f), kBoxInsets, this, 1);
     CCArray* costs = m_troop->getCosts();
@@ -247,13 +247,8 @@ void TroopTrainPopupLayer::onTrainClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
-    // The slider cannot go below 1, so a full defence centre would otherwise still ask for one.
-    if (m_mode == 1 && trapRoom(player) <= 0) {
-        CityScreen::toast("trap_exceed_limitation");
-        return;
-    }
+    // What the slider shows goes, even none at a full defence centre: the server says it is full.
     const int32_t amount = chosenAmount();
-    if (amount < 1) return;
     if (m_mode == 0 && player->getFoodUpkeep(1) > static_cast<int64_t>(player->getFoodWorkerProduction())) {
         dropKeptTraining();
         m_keptTraining = new TroopData();
@@ -272,7 +267,6 @@ void TroopTrainPopupLayer::onDismissClicked(CCObject*)
 
 void TroopTrainPopupLayer::sendTraining(int32_t troopId, int32_t amount)
 {
-    if (amount < 1) return;
     CityScreen::send(new ProtocolBuildingTrainTroop(troopId, amount));
 }
 

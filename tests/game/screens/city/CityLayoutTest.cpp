@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
+#include "framework/ui/ButtonLabelTTF.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
 #include "screens/city/buildings/MyCityWorkerPopupLayer.h"
@@ -244,6 +247,19 @@ TEST_F(CityLayoutTest, PanelsTabsAndRowsStandWhereTheLayoutPutsThem)
         CCNode* tab = buttonWithText(popup, text(c.tab));
         ASSERT_NE(tab, nullptr);
         EXPECT_TRUE(drawnBefore(popup, tab, panels.front()));
+        // The tab's two looks: white on the one to tap, gold on the selected one, both shadowed,
+        // neither on a z-order of its own.
+        std::vector<std::string> looks;
+        for (ButtonLabelTTF* button : nodesOf<ButtonLabelTTF>(popup)) {
+            MILabelTTF* label = button->getLabel();
+            if (label == nullptr || text(c.tab) != label->getString()) continue;
+            const ccColor3B colour = label->getColor();
+            looks.push_back(std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b) +
+                            (label->getShadowLabel() != nullptr ? " shadowed" : ""));
+            EXPECT_EQ(childOf(popup, button)->getZOrder(), 0);
+        }
+        std::sort(looks.begin(), looks.end());
+        EXPECT_EQ(looks, (std::vector<std::string>{"255,204,17 shadowed", "255,255,255 shadowed"}));
         closePopups();
     }
 

@@ -235,7 +235,7 @@ TEST_F(MyCityForegroundLayerTest, RepliesOfTheHudsQueriesOpenTheirScreens)
     EXPECT_EQ(opened, std::vector<std::string>{"EventListPopupLayer 0"});
 }
 
-TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudSaySoAndOpenNothing)
+TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudOpenNothingAndLeaveTheWordToTheMainLayer)
 {
     setBuildingLevel(0, 1);
     makeHud();
@@ -244,13 +244,14 @@ TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudSaySoAndOpenNothing)
         const char* name;
         std::function<MIProtocol*()> query;
         int32_t error;
+        int boxes;
     };
     const std::vector<Case> cases{
-        {"alliance help refused", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20009},
-        {"events refused", [] { return new ProtocolEventQuery(); }, 20009},
+        {"alliance help refused", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20009, 0},
+        {"events refused", [] { return new ProtocolEventQuery(); }, 20009, 0},
         // The main layer answers this one for every screen: one box, not two.
-        {"alliance help, unknown error", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20004},
-        {"events, unknown error", [] { return new ProtocolEventQuery(); }, 20004},
+        {"alliance help, unknown error", [] { return new ProtocolPendingOrderQueryHelp(0, 0); }, 20004, 1},
+        {"events, unknown error", [] { return new ProtocolEventQuery(); }, 20004, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,8 +260,10 @@ TEST_F(MyCityForegroundLayerTest, FailedQueriesOfTheHudSaySoAndOpenNothing)
         MI::sharedMI()->sendProtocol(c.query(), true);
         fail(frameAfter(before), c.error);
         EXPECT_TRUE(opened.empty());
-        EXPECT_TRUE(boxShows(-1, text("error_unknown")));
-        EXPECT_EQ(countMessageBoxes(screen), 1);
+        EXPECT_EQ(countMessageBoxes(screen), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_TRUE(boxShows(-1, text("error_unknown")));
+        }
         removeMessageBoxes(screen);
     }
 }
@@ -427,6 +430,32 @@ TEST_F(MyCityForegroundLayerTest, TheEventsButtonItsCountAndItsGlowStandAtTheWin
     EXPECT_EQ(hud->getEventsCounter()->getZOrder(), hud->getEventsGlow()->getZOrder());
     CCArray* children = hud->getChildren();
     EXPECT_LT(children->indexOfObject(hud->getEventsCounter()), children->indexOfObject(hud->getEventsGlow()));
+}
+
+// Each piece's place in the order the HUD made its children (a button counts as its menu).
+std::vector<unsigned int> arrivals(CCNode* hud, const std::vector<CCNode*>& pieces)
+{
+    std::vector<unsigned int> order;
+    for (CCNode* piece : pieces) {
+        while (piece != nullptr && piece->getParent() != hud) piece = piece->getParent();
+        order.push_back(piece != nullptr ? piece->getOrderOfArrival() : 0);
+    }
+    return order;
+}
+
+TEST_F(MyCityForegroundLayerTest, ItsPiecesAreMadeInTheirOrderFromTheChatStripToTheMainQuest)
+{
+    // Read before the first frame: drawing forgets the order of arrival.
+    MyCityForegroundLayer* hud = MyCityForegroundLayer::create(screen);
+    const std::vector<CCNode*> pieces = {
+        hud->getChatStrip(),      hud->getMapButton(),  hud->getBoostsButton(),       hud->getPendingOrdersButton(),
+        hud->getEventsButton(),   hud->getEventsGlow(), hud->getAllyHelpButton(),     hud->getGemMerchantButton(),
+        hud->getGemMerchantDot(), hud->getArmyButton(), hud->getArmyCounter(),        hud->getHeroBadge(),
+        hud->getGoldLabel(),      hud->getShopButton(), hud->getMilitiaLabel(),       hud->getEnergyLabel(),
+        hud->getMainQuest()};
+    for (CCNode* piece : pieces) ASSERT_NE(piece, nullptr);
+    const std::vector<unsigned int> order = arrivals(hud, pieces);
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << "piece " << i;
 }
 
 TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)

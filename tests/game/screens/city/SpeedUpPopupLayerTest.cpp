@@ -181,7 +181,11 @@ TEST_F(SpeedUpPopupLayerTest, UsingAnItemSendsItsIdAndSuccessStaysOpenWithTheNew
                       .i32(0)
                       .add(orderRecord(71, 2000, 1000000, 0, 2)));
     EXPECT_FALSE(popup->isClosing());
-    EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), "00:00:02");
+    // The next second's update shows the new time.
+    const std::string untilNow = popup->getTimeLabel()->getString();
+    for (int i = 0; i < 70 && popup->getTimeLabel()->getString() == untilNow; ++i) tick();
+    const std::string shown = popup->getTimeLabel()->getString();
+    EXPECT_TRUE(shown == "00:00:02" || shown == "00:00:01") << shown;
     EXPECT_FLOAT_EQ(popup->getProgress()->getPercentage(), 99);
     // The popup took the reply for itself.
     EXPECT_FALSE(seenBehind("child reply 40504"));

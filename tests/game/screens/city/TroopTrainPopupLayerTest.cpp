@@ -124,17 +124,20 @@ TEST_F(TroopTrainPopupLayerTest, AnUpkeepAboveFarmProductionAsksFirstAndKeepsThe
     EXPECT_EQ(nextFrame(before).payload, expectedRequestBytes(ProtocolBuildingTrainTroop::kCode, Wire().i32(1).i32(5)));
 }
 
-TEST_F(TroopTrainPopupLayerTest, AFullDefenceCentreSendsNothingAndSaysWhy)
+TEST_F(TroopTrainPopupLayerTest, AFullDefenceCentreSendsWhatTheSliderShowsAndTheRefusalSaysWhy)
 {
     setResource(kFood, 10000);
     setResource(kSilver, 10000);
     setResource(kOre, 10000);
     TroopTrainPopupLayer* popup = openTrain(1, 6);
     EXPECT_TRUE(popup->getBuildTimeLabel()->isVisible());
+    const auto shown = static_cast<int32_t>(popup->getSlider()->getValue());
     const size_t before = server.frames().size();
     tapButton(popup, "troop_build");
+    const LoopbackServer::Frame frame = nextFrame(before);
+    EXPECT_EQ(frame.payload, expectedRequestBytes(ProtocolBuildingTrainTroop::kCode, Wire().i32(6).i32(shown)));
+    answerError(frame, 20011);
     EXPECT_EQ(toastText(), text("trap_exceed_limitation"));
-    EXPECT_EQ(server.frames().size(), before);
     EXPECT_FALSE(popup->isClosing());
 }
 

@@ -126,6 +126,16 @@ TEST_F(BookmarkPopupLayerTest, TheListShowsRowBeforeColumnAndDeletesInPlace)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(rows(list), 2);
     EXPECT_TRUE(showsText(list, "Mine " + text("coord") + "(60,61)")) << testing::PrintToString(textsBelow(list));
+    // Each line starts right of its icon in a box as wide as the row.
+    for (MILabelTTF* line : nodesOf<MILabelTTF>(list->getTable())) {
+        if (line->getTag() != BookmarkTableView::kTextTag) continue;
+        CCNode* row = line->getParent();
+        const float a = imageWidthRatio("tag_bookmark.png", 0.8f, row);
+        const CCRect box = line->boundingBox();
+        const float width = row->getContentSize().width;
+        EXPECT_NEAR(box.size.width / width, 1.0f, 0.01f);
+        EXPECT_NEAR((box.getMinX() + box.getMaxX()) / 2 / width, a + 0.55f, 0.01f);
+    }
     // The second row's remove button.
     std::vector<ButtonLabelTTF*> removes;
     std::function<void(CCNode*)> collect = [&](CCNode* node) {

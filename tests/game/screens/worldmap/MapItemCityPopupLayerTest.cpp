@@ -50,7 +50,7 @@ protected:
     // remaining attack cooldown; the popup that opens.
     template <typename Popup>
     Popup* openOwned(int32_t row, int32_t column, const std::string& alliance = "Wolves", int64_t power = 12345,
-                     int64_t cooldown = 0, bool captured = false)
+                     int64_t cooldown = 0, bool captured = false, bool settleAfter = true)
     {
         enterMap(cells({city(57, 57, owner(42, "Me")), city(55, 58, owner(7, "Alice")),
                         camp(59, 59, owner(7, "Alice"))}));
@@ -75,7 +75,7 @@ protected:
                                  .i64(power)
                                  .i64(cooldown);
         answer(server.frames()[before], summary);
-        settle();
+        if (settleAfter) settle();
         return shownPopup<Popup>();
     }
 
@@ -120,12 +120,34 @@ TEST_F(MapItemCityPopupLayerTest, NamesTheOwnerWithAllianceAndPowerAndMarksACapt
     }
 }
 
+TEST_F(MapItemCityPopupLayerTest, TheCooldownTextIsEmptyUntilTheNextSecondFillsIt)
+{
+    for (const bool camp : {false, true}) {
+        SCOPED_TRACE(camp ? "camp" : "city");
+        MapItemPlayerPopupLayer* popup =
+            camp ? static_cast<MapItemPlayerPopupLayer*>(
+                       openOwned<MapItemCampPopupLayer>(59, 59, "Wolves", 1, 30000, false, false))
+                 : openOwned<MapItemCityPopupLayer>(55, 58, "Wolves", 1, 30000, false, false);
+        ASSERT_NE(popup, nullptr);
+        MILabelTTF* cooldown = popup->getCooldownLabel();
+        ASSERT_NE(cooldown, nullptr);
+        EXPECT_EQ(std::string(cooldown->getString()), "");
+        for (int i = 0; i < 70; ++i) tick();
+        const std::string filled = cooldown->getString();
+        EXPECT_EQ(filled.rfind(text("attack_player_cooldown") + " 00:00:", 0), 0u) << filled;
+        EXPECT_TRUE(cooldown->isVisible());
+        popup->onCloseButton();
+        settle();
+    }
+}
+
 TEST_F(MapItemCityPopupLayerTest, TheCooldownCountsDownEverySecondAndVanishesAtItsEnd)
 {
     auto* popup = openOwned<MapItemCityPopupLayer>(55, 58, "Wolves", 1, 3000);
     ASSERT_NE(popup, nullptr);
     MILabelTTF* cooldown = popup->getCooldownLabel();
     ASSERT_NE(cooldown, nullptr);
+    for (int i = 0; i < 60; ++i) tick();
     ASSERT_TRUE(cooldown->isVisible());
     const std::string first = cooldown->getString();
     EXPECT_EQ(first.rfind(text("attack_player_cooldown") + " 00:00:0", 0), 0u) << first;

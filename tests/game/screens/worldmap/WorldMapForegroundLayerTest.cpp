@@ -7,6 +7,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIEditBox.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
+#include "screens/GameScreens.h"
 #include "screens/worldmap/CoordSearchPopupLayer.h"
 #include "screens/worldmap/WorldMapForegroundLayer.h"
 #include "screens/worldmap/WorldMapFullScreenForegroundLayer.h"
@@ -78,6 +79,32 @@ protected:
 };
 
 // The label keeps its font, the language's global scale included, whatever the place it shows.
+// The map buttons, the chat strip, the main quest, the coordinate, the row to the city and the side
+// buttons, made in that order (a button counts as its menu).
+TEST_F(WorldMapForegroundLayerTest, ItsPiecesAreMadeInTheirOrderFromTheMapButtonsToTheArmy)
+{
+    registerWatchedGameScreens();
+    enterMap(cells({}));
+    // A second one, read before its first frame: drawing forgets the order of arrival.
+    WorldMapForegroundLayer* layer = WorldMapForegroundLayer::create(map);
+    ASSERT_NE(layer, nullptr);
+    const std::vector<CCNode*> pieces = {layer->getMapButton(3),       layer->getChatStrip(),
+                                         layer->getMainQuest(),        layer->getCoordinateLabel(),
+                                         layer->getCityButton(),       layer->getBoostsButton(),
+                                         layer->getPendingOrdersButton(), layer->getAllyHelpButton(),
+                                         layer->getArmyButton(),       layer->getArmyCounter()};
+    std::vector<unsigned int> order;
+    for (CCNode* piece : pieces) {
+        ASSERT_NE(piece, nullptr);
+        while (piece->getParent() != layer) piece = piece->getParent();
+        order.push_back(piece->getOrderOfArrival());
+    }
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << "piece " << i;
+    // The map buttons' menu has no z-order of its own.
+    EXPECT_EQ(layer->getMapButton(0)->getParent()->getZOrder(), 0);
+    layer->removeFromParentAndCleanup(true);
+}
+
 TEST_F(WorldMapForegroundLayerTest, TheCoordinateLabelShowsTheColumnFirst)
 {
     // A language other than Chinese scales every label's font; the scale is left as found.
