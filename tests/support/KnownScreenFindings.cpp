@@ -58,6 +58,11 @@ const std::vector<const char*> kKnownFindings = {
     "BuildingLevelUpPopupLayer: MILabelTTF tag -1 \"Research Time:",
     // The academy: the layout test's too-long idle text.
     "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds",
+    // Its tabs lie a fifth of their width under the panel, which hides the inner end of the longer
+    // words on the narrow tab art (narrow so that the inventory's and the forge's tabs stay in the
+    // window).
+    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Supply\": covered by MISprite tag -1",
+    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Troops\": covered by MISprite tag -1",
     // The barrack: its tabs lie under the panel, which hides the inner end of their word; the militia
     // rows' names and values are in boxes of the page's whole width beside the icon, so the boxes (not
     // their texts) reach past the window's edges.
@@ -208,6 +213,19 @@ const std::vector<const char*> kKnownFindings = {
     // The victory's glow is laid after the level and experience row and turns over it.
     "LevelCombatResultWinPopupLayer: MILabelTTF tag -1 \"LV: ",
     "LevelCombatResultWinPopupLayer: MILabelTTF tag -1 \" +",
+    // A cover broken open in the floor's top row or left column: its dust (about 135 points) and
+    // pieces (about 65) fly their whole way, past the window's edge, as the tests' draws send them.
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (-15, 515) size 64 x 64",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (-16, 550) size 69 x 69",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (-4, 361) size 136 x 136",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (-4, 483) size 136 x 136",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (-8, 378) size 137 x 137",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (-8, 500) size 137 x 137",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (21, 518) size 137 x 137",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (38, 511) size 133 x 133",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (5, 516) size 136 x 136",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (6, 583) size 66 x 66",
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (97, 591) size 58 x 58",
     // The prison's status line is as wide as the name plate, one line high: the countdown with its
     // label wraps to a second line.
     "MyCityPrisonPopupLayer: MILabelTTF tag 4601003 \"*\": text taller than its box",

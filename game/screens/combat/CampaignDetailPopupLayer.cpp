@@ -312,9 +312,8 @@ void CampaignDetailPopupLayer::refreshLabels()
     setText(m_itemLabel, held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
 
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
-    // The "cost" text carries its own colon, as the other screens show it.
     setText(m_costLabel, level != nullptr && level->getEnergy() >= 0
-                             ? safeFormat("%s%d", getString("cost"), level->getEnergy())
+                             ? safeFormat("%s:%d", getString("cost"), level->getEnergy())
                              : "");
     const int32_t used = m_selected != nullptr ? m_selected->getChallengeCount() : -1;
     const int32_t most = level != nullptr ? level->getClearTimesMax() : -1;
@@ -432,14 +431,14 @@ bool CampaignDetailPopupLayer::handleMessageResult(int buttonTag, int messageTag
     return true;
 }
 
-void CampaignDetailPopupLayer::showLevelUpIfAny(MIProtocol* protocol)
+void CampaignDetailPopupLayer::showLevelUpIfAny(MIProtocol* protocol, MIPopupLayer* over)
 {
     auto* fight = dynamic_cast<ProtocolFightRequest*>(protocol);
     Player* player = Player::sharedPlayer();
     Hero* hero = player != nullptr ? player->getHero() : nullptr;
     if (fight == nullptr || hero == nullptr || !fight->isHeroLevelUp()) return;
     ScreenSeams::showLevelupPopup(fight->getOldHeroLevel(), hero->getLevel(), fight->getOldSkillPoints(),
-                                  hero->getSkillPoints());
+                                  hero->getSkillPoints(), over);
 }
 
 bool CampaignDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
@@ -459,8 +458,9 @@ bool CampaignDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* run = replyOf<ProtocolLevelAutoRun>(protocol)) {
         if (success) {
             updateByData();
-            showChildPopup(LevelCombatResultWinPopupLayer::create(2, run->getExpGained()), 0);
-            showLevelUpIfAny(protocol);
+            LevelCombatResultWinPopupLayer* victory = LevelCombatResultWinPopupLayer::create(2, run->getExpGained());
+            showChildPopup(victory, 0);
+            showLevelUpIfAny(protocol, victory != nullptr ? static_cast<MIPopupLayer*>(victory) : this);
             return true;
         }
         if (error == ErrorCode::kRefused) {
@@ -473,7 +473,7 @@ bool CampaignDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
             BrennmarMainLayer::showNotEnoughPrompt(kAutoRunItem);
         }
         if (error == ErrorCode::kNotEnough || error == ErrorCode::kMismatch || error == ErrorCode::kNotNow)
-            showLevelUpIfAny(protocol);
+            showLevelUpIfAny(protocol, this);
         return true;
     }
     if (auto* chest = replyOf<ProtocolClaimCampaignReward>(protocol)) {

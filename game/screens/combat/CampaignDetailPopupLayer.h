@@ -81,7 +81,7 @@ private:
     void refreshRewards();
     void refreshChest();
     void refreshLabels();
-    void showLevelUpIfAny(MIProtocol* protocol);
+    void showLevelUpIfAny(MIProtocol* protocol, MIPopupLayer* over);
 
     Retained<CampaignData> m_campaign;
     // Owned by the campaign's progress.

@@ -150,15 +150,16 @@ LevelCombatMainLayer* LevelCombatMainLayer::create()
     layer->autorelease();
     layer->setTag(kTag);
     layer->addMusicResource(safeFormat("campaign_%d.mp3", style).c_str(), false);
+    layer->addEffectResource("tile_block.mp3", false);
+    layer->addEffectResource(safeFormat("tile_break_%d.mp3", style).c_str(), false);
     for (const char* effect :
-         {"tile_block.mp3", "gain_armor.mp3", "lose_armor.mp3", "skill_ressurect.mp3", "scroll_banish.mp3",
+         {"gain_armor.mp3", "lose_armor.mp3", "skill_ressurect.mp3", "scroll_banish.mp3",
           "scroll_ice_shackle.mp3", "show_skill.mp3", "skill_resist.mp3", "show_fog.mp3", "melee_attack.mp3",
           "magic_attack.mp3", "ranged_attack.mp3", "polymorph.mp3", "blaze.mp3", "gain_power.mp3", "lose_power.mp3",
           "plague.mp3", "flag_emerge.mp3", "flag_removed.mp3", "found_reward.mp3", "gain_morale_impact.mp3",
           "gain_mana_impact.mp3", "gain_mana.mp3", "teleport.mp3", "fire_ball.mp3", "fire_ball_impact.mp3", "gem.mp3",
           "take_curse_damage.mp3", "take_normal_damage.mp3"})
         layer->addEffectResource(effect, false);
-    layer->addEffectResource(safeFormat("tile_break_%d.mp3", style).c_str(), false);
     layer->addImageResource("bg_level_combat.png", false);
     for (const char* tile : {"tile_%d_lower_0.png", "tile_%d_lower_1.png", "tile_%d_lower_2.png", "tile_%d_upper_0.png",
                              "tile_%d_upper_1.png", "tile_%d_upper_2.png"})
@@ -258,7 +259,10 @@ void LevelCombatMainLayer::buildHud()
     const float o = imageWidthRatio("tag_mana.png", 0.07f, this);
     m_manaIcon = hudPicture("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this);
     m_mana = MILabelAtlas::createWithNumber(0, CCRect(f, 0.225f, e, 0.035f), this, 3, 2, 1, 0);
-    if (m_mana != nullptr) addChild(m_mana, kHudZ);
+    if (m_mana != nullptr) {
+        addChild(m_mana, kHudZ);
+        m_manaScale = m_mana->getScale();
+    }
     if (ButtonLabelTTF* back = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("back"),
                                                        CCRect(f, 0.12f, bw, 0.1f), 0, this, this,
                                                        menu_selector(LevelCombatMainLayer::onBackClicked)))
@@ -372,7 +376,10 @@ void LevelCombatMainLayer::refreshStars()
 
 void LevelCombatMainLayer::refreshManaDisplay()
 {
-    if (m_mana != nullptr) m_mana->setNumber(m_fight->getMana());
+    if (m_mana == nullptr) return;
+    m_mana->stopAllActions();
+    m_mana->setNumber(m_fight->getMana());
+    pop(m_mana, m_manaScale);
 }
 
 float LevelCombatMainLayer::playEnemyAttack(int64_t damage, int32_t enemyType, const CCPoint& from, int64_t strength,
@@ -577,7 +584,7 @@ bool LevelCombatMainLayer::describeDrop(LevelSlotDrop* drop, std::string& image,
         ScrollData* scroll = drop->getScrollData();
         if (scroll == nullptr || scroll->getScroll() == nullptr) return false;
         tip = 400001 + scroll->getScroll()->getId();
-        image = safeFormat("scroll_%d.png", std::clamp(scroll->getScroll()->getId(), 0, 5));
+        image = textOf(scroll->getScroll()->getImage());
         text = scroll->getDescription();
         break;
     }

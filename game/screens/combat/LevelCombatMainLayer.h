@@ -102,6 +102,7 @@ private:
     float m_lightStarScale = 1.0f;
     float m_heroFaceScale = 1.0f;
     float m_strengthScale = 1.0f;
+    float m_manaScale = 1.0f;
     Retained<MILabelAtlas> m_floorLabel;
     Retained<CCArray> m_lightStars;
     Retained<CCArray> m_greyStars;

@@ -19,6 +19,7 @@
 #include "scene/actions/CCSpawn.h"
 #include "scene/actions/CCActionInstant.h"
 #include "screens/combat/LevelCombatRules.h"
+#include "screens/combat/LevelFloorSlotPictureSprite.h"
 
 namespace {
 
@@ -55,10 +56,9 @@ void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, 
     placedNode(this, relativeRect, touchPriority, parent, 1);
     setTag(m_drop->getType());
     const std::string tile = safeFormat("tile_%d_lower_0.png", style);
-    const float tileWidth = imageWidthRatio(tile.c_str(), 1.0f, this);
-    const float pictureWidth = imageWidthRatio(image.c_str(), 1.0f, this);
+    float w = LevelFloorSlotPictureSprite::textureWidthShare(image.c_str(), tile.c_str());
     // A missing tile leaves the picture as wide as the cell.
-    const float w = tileWidth > 0 && pictureWidth > 0 ? pictureWidth / tileWidth : 1.0f;
+    if (w <= 0) w = 1.0f;
     const float h = imageHeightRatio(image.c_str(), w, this);
     const CCRect picture(0.5f, 0.5f, w, h > 0 ? h : 1.0f);
     MISprite::create(image.c_str(), picture, this, 1);

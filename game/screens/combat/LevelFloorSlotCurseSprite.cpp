@@ -5,14 +5,13 @@
 #include "data/campaign/CampaignEnemySkillData.h"
 #include "data/campaign/CurseData.h"
 #include "model/campaign/LevelSlotDrop.h"
+#include "screens/common/TextOf.h"
 
 std::string LevelFloorSlotCurseSprite::imageOf(LevelSlotDrop* drop)
 {
     CurseData* curse = drop != nullptr ? drop->getCurseData() : nullptr;
     CampaignEnemySkill* skill = curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkill() : nullptr;
-    if (skill != nullptr && skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
-        return skill->getThumbnail()->getCString();
-    return "take_curse_damage.png";
+    return textOf(skill != nullptr ? skill->getImage() : nullptr);
 }
 
 LevelFloorSlotCurseSprite* LevelFloorSlotCurseSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column,

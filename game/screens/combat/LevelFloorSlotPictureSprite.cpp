@@ -4,11 +4,22 @@
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
+#include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "scene/actions/CCEaseSineInOut.h"
 #include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCRotateBy.h"
 #include "scene/actions/CCSequence.h"
+
+float LevelFloorSlotPictureSprite::textureWidthShare(const char* image, const char* base)
+{
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    CCTexture2D* texture = image != nullptr ? cache->textureForKey(image) : nullptr;
+    CCTexture2D* baseTexture = base != nullptr ? cache->textureForKey(base) : nullptr;
+    if (texture == nullptr || baseTexture == nullptr || baseTexture->getContentSize().width <= 0) return 0;
+    return texture->getContentSize().width / baseTexture->getContentSize().width;
+}
 
 void LevelFloorSlotPictureSprite::place(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
@@ -20,9 +31,9 @@ void LevelFloorSlotPictureSprite::addPortal(const char* portal, const char* core
     const float h = imageHeightRatio(portal, 1.0f, this);
     MISprite::create(portal, CCRect(0.5f, 0.5f, 1.0f, h > 0 ? h : 1.0f), this, 1);
     if (core == nullptr) return;
-    const float portalWidth = imageWidthRatio(portal, 1.0f, this);
     for (const char* image : {coreBackground, core}) {
-        const float share = portalWidth > 0 ? imageWidthRatio(image, 1.0f, this) / portalWidth : 0.5f;
+        float share = textureWidthShare(image, portal);
+        if (share <= 0) share = 0.5f;
         const float height = imageHeightRatio(image, share, this);
         MISprite* sprite = MISprite::create(image, CCRect(0.5f, 0.5f, share, height > 0 ? height : share), this, 1);
         if (sprite != nullptr && image == core) sprite->runAction(CCRepeatForever::create(CCRotateBy::create(5.0f, 360)));
@@ -32,10 +43,9 @@ void LevelFloorSlotPictureSprite::addPortal(const char* portal, const char* core
 CCNode* LevelFloorSlotPictureSprite::addPicture(const char* image, int32_t style)
 {
     const std::string tile = safeFormat("tile_%d_lower_0.png", style);
-    const float tileWidth = imageWidthRatio(tile.c_str(), 1.0f, this);
-    const float pictureWidth = imageWidthRatio(image, 1.0f, this);
+    float w = textureWidthShare(image, tile.c_str());
     // Without the tile's size the picture fills the cell's width.
-    const float w = tileWidth > 0 && pictureWidth > 0 ? pictureWidth / tileWidth : 1.0f;
+    if (w <= 0) w = 1.0f;
     const float h = imageHeightRatio(image, w, this);
     return MISprite::create(image, CCRect(0.5f, 0.5f, w, h > 0 ? h : 1.0f), this, 1);
 }

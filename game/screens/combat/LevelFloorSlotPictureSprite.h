@@ -12,6 +12,9 @@ class LevelFloorSlotPictureSprite : public MINode
 public:
     int32_t getRow() const { return m_row; }
     int32_t getColumn() const { return m_column; }
+    // The image's texture width over the base image's (its width in a cell the base fills);
+    // 0 when either is not loaded.
+    static float textureWidthShare(const char* image, const char* base);
 
 protected:
     LevelFloorSlotPictureSprite(int32_t row, int32_t column) : m_row(row), m_column(column) {}

@@ -6,12 +6,12 @@
 #include "data/items/ScrollData.h"
 #include "framework/MISafeFormat.h"
 #include "model/campaign/LevelSlotDrop.h"
+#include "screens/common/TextOf.h"
 
 std::string LevelFloorSlotScrollSprite::imageOf(LevelSlotDrop* drop)
 {
     ScrollData* scroll = drop != nullptr ? drop->getScrollData() : nullptr;
-    const int id = scroll != nullptr && scroll->getScroll() != nullptr ? scroll->getScroll()->getId() : 0;
-    return safeFormat("scroll_%d.png", std::clamp(id, 0, 5));
+    return textOf(scroll != nullptr && scroll->getScroll() != nullptr ? scroll->getScroll()->getImage() : nullptr);
 }
 
 LevelFloorSlotScrollSprite* LevelFloorSlotScrollSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column,

@@ -573,8 +573,7 @@ void LevelFloorSprite::breakCover(int32_t row, int32_t column)
         puff->setScaleX(fullX * 0.001f);
         puff->setScaleY(fullY * 0.001f);
         puff->setOpacity(0);
-        const CCPoint out = stepOnScreen(puff, outward(static_cast<float>(k) * 90 + MIRandom::unit() * 90, 0.2f * cellHeight),
-                                         fullX, fullY);
+        const CCPoint out = outward(static_cast<float>(k) * 90 + MIRandom::unit() * 90, 0.2f * cellHeight);
         puff->runAction(CCSequence::create(
             CCSpawn::create(CCScaleTo::create(0.2f, fullX, fullY), CCFadeIn::create(0.2f), CCMoveBy::create(0.2f, out),
                             nullptr),
@@ -592,30 +591,11 @@ void LevelFloorSprite::breakCover(int32_t row, int32_t column)
         if (shard == nullptr) continue;
         reorderChild(shard, kCellEffectZ);
         shard->setRotation(MIRandom::unit() * 360);
-        const CCPoint out = stepOnScreen(shard, outward(static_cast<float>(k) * 45 + MIRandom::unit() * 45, 0.6f * cellHeight),
-                                         shard->getScaleX(), shard->getScaleY());
+        const CCPoint out = outward(static_cast<float>(k) * 45 + MIRandom::unit() * 45, 0.6f * cellHeight);
         shard->runAction(CCSequence::createWithTwoActions(
             CCSpawn::createWithTwoActions(CCMoveBy::create(0.4f, out), CCFadeOut::create(0.4f)),
             CCRemoveSelf::create(true)));
     }
-}
-
-CCPoint LevelFloorSprite::stepOnScreen(CCNode* node, const CCPoint& step, float scaleX, float scaleY)
-{
-    // The turned picture's extent at that scale; the cells of the floor's edge lie close to the
-    // window's, and what breaks there stays in sight.
-    const float radians = node->getRotation() * std::numbers::pi_v<float> / 180;
-    const float w = node->getContentSize().width * std::fabs(scaleX);
-    const float h = node->getContentSize().height * std::fabs(scaleY);
-    const float halfX = (w * std::fabs(std::cos(radians)) + h * std::fabs(std::sin(radians))) / 2;
-    const float halfY = (w * std::fabs(std::sin(radians)) + h * std::fabs(std::cos(radians))) / 2;
-    const CCPoint low = convertToNodeSpace(m_scene->convertToWorldSpace(CCPoint(0, 0)));
-    const CCPoint high = convertToNodeSpace(
-        m_scene->convertToWorldSpace(CCPoint(m_scene->getContentSize().width, m_scene->getContentSize().height)));
-    const CCPoint from = node->getPosition();
-    const float x = std::clamp(from.x + step.x, std::min(from.x, low.x + halfX), std::max(from.x, high.x - halfX));
-    const float y = std::clamp(from.y + step.y, std::min(from.y, low.y + halfY), std::max(from.y, high.y - halfY));
-    return CCPoint(x - from.x, y - from.y);
 }
 
 void LevelFloorSprite::refreshFeeble(float delay)

@@ -107,8 +107,6 @@ private:
     void sendRewardHome(CCNode* icon);
     // The dust and the pieces of a cover broken open.
     void breakCover(int32_t row, int32_t column);
-    // The step shortened so that the node, at that scale, ends within the window.
-    CCPoint stepOnScreen(CCNode* node, const CCPoint& step, float scaleX, float scaleY);
     // The fire ball turns into its explosion where it lands.
     void explodeFireBall(CCNode* ball);
     // One sprite of a frame animation at the cell, shown from start, removed at its end.

@@ -13,6 +13,7 @@
 #include "framework/ui/MISprite.h"
 #include "model/campaign/LevelData.h"
 #include "screens/common/ScreenTags.h"
+#include "screens/common/StarSprite.h"
 #include "screens/common/TextOf.h"
 
 LevelSprite::LevelSprite(LevelData* levelData) : m_levelData(levelData) {}
@@ -35,19 +36,7 @@ const char* LevelSprite::imageFor(bool selected, bool unlocked)
 
 void LevelSprite::build()
 {
-    auto* stars = new CCArray();
-    stars->init();
-    m_stars = Retained<CCArray>::adopt(stars);
-    // Three stars in a row below the button, 1.5 wide and 0.45 high.
-    const float h = 0.45f;
-    const float w = std::min(0.5f, imageWidthRatio("tag_star_gray.png", h, this));
-    for (int i = 0; i < 3; ++i) {
-        const CCRect rect(0.5f + (static_cast<float>(i) - 1) * 0.5f, -0.15f, w, h);
-        MISprite::create("tag_star_gray.png", rect, this, 1);
-        // The lit star lies over the grey one and shows when earned.
-        MISprite* light = MISprite::create("tag_star_light.png", rect, this, 1);
-        if (light != nullptr) stars->addObject(light);
-    }
+    m_stars = StarSprite::create(0, 3, true, CCRect(0.5f, -0.15f, 1.5f, 0.45f), this, StarSprite::kCentre);
     Level* level = m_levelData->getLevel();
     MILabelTTF* name = MILabelTTF::create(level != nullptr ? textOf(level->getName()) : "", 0.24f,
                                           CCRect(0.5f, -0.45f, 2.0f, 0.3f), this, 1, 1, 1);
@@ -68,11 +57,7 @@ void LevelSprite::updateByData()
     MINode::updateByData();
     if (m_picture != nullptr) m_picture->removeFromParentAndCleanup(true);
     m_picture = MISprite::create(imageFor(m_selected, m_levelData->isUnlocked()), CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
-    if (m_picture != nullptr) reorderChild(m_picture, -1);
-    const int lit = litStars();
-    for (unsigned int i = 0; m_stars != nullptr && i < m_stars->count(); ++i) {
-        static_cast<MISprite*>(m_stars->objectAtIndex(i))->setVisible(static_cast<int>(i) < lit);
-    }
+    if (m_stars != nullptr) m_stars->setLitCount(litStars());
 }
 
 void LevelSprite::onTouched(CCObject*)

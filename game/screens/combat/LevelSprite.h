@@ -3,9 +3,9 @@
 #include "framework/ui/MINode.h"
 #include "screens/common/Retained.h"
 
-class CCArray;
 class LevelData;
 class MISprite;
+class StarSprite;
 
 // One level button of the campaign detail: its picture (lit when selected, grey when locked), its
 // stars and its name below. A touch tells the popups of the current main layer which level it is.
@@ -27,6 +27,7 @@ public:
     // The picture's name for the state.
     static const char* imageFor(bool selected, bool unlocked);
     MISprite* getPicture() const { return m_picture; }
+    StarSprite* getStarRow() const { return m_stars; }
     // How many of the three stars are lit.
     int litStars() const;
 
@@ -37,5 +38,5 @@ private:
     Retained<LevelData> m_levelData;
     bool m_selected = false;
     Retained<MISprite> m_picture;
-    Retained<CCArray> m_stars;
+    Retained<StarSprite> m_stars;
 };

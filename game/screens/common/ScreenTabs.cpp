@@ -9,24 +9,16 @@
 
 namespace ScreenTabs {
 
-namespace {
-
-constexpr ccColor3B kWhite{255, 255, 255};
-constexpr ccColor3B kGold{255, 204, 17};
-
-}  // namespace
-
-
 CCNode* add(MIRadioGroup* group, const char* textKey, const CCRect& rect, int touchPriority, CCNode* parent,
-            CCObject* target, SEL_MenuHandler action)
+            CCObject* target, SEL_MenuHandler action, const ccColor3B& selectedText)
 {
     ButtonLabelTTF* normal = ButtonLabelTTF::create("bg_button_6.png", "bg_button_6.png", getString(textKey), rect,
                                                     touchPriority, parent, target, action);
     ButtonLabelTTF* selected = ButtonLabelTTF::create("bg_button_5.png", "bg_button_5.png", getString(textKey), rect,
                                                       touchPriority, parent, nullptr, nullptr);
     if (normal == nullptr || selected == nullptr) return normal;
-    normal->setTextColor(kWhite);
-    selected->setTextColor(kGold);
+    normal->setTextColor(kWhiteText);
+    selected->setTextColor(selectedText);
     for (ButtonLabelTTF* button : {normal, selected}) {
         if (button->getLabel() != nullptr) button->getLabel()->enableShadow();
     }

@@ -72,10 +72,9 @@ bool GearForgePopupLayer::show(int argument)
     for (int i = 0; i < 7; ++i) {
         const CCRect rect(right - t / 2, 0.15125f + 0.1125f * static_cast<float>(i), t, 0.1125f);
         CCNode* tab = ScreenTabs::add(m_tabs, kForgeTabKeys[i], rect, getTouchPriority(), this, this,
-                                      menu_selector(GearForgePopupLayer::onTabSelected));
+                                      menu_selector(GearForgePopupLayer::onTabSelected), ScreenTabs::kWhiteText);
         if (tab == nullptr) continue;
         tab->setUserObject(CCInteger::create(kForgeTabTypes[i]));
-        tab->setZOrder(-1);
         if (i == 0) all = tab;
     }
     MISprite::create("title_text_bg_1.png", CCRect(x, 0.8735f, imageWidthRatio("title_text_bg_1.png", 0.072f, this), 0.072f),

@@ -34,6 +34,7 @@ public:
 
     GearCraftTableView* getTable() const { return m_table; }
     GearCraftDetailLayer* getDetail() const { return m_detail; }
+    MIRadioGroup* getTabs() const { return m_tabs; }
     int32_t getSelectedType() const { return m_type; }
 
 private:

@@ -63,10 +63,9 @@ bool GearPopupLayer::show(int argument)
     for (int i = 0; i < 7; ++i) {
         const CCRect rect(0.5f + w / 2 + t / 2 - 0.15f * t, 0.13325f + 0.1125f * static_cast<float>(i), t, 0.1125f);
         CCNode* tab = ScreenTabs::add(m_tabs, kGearTabKeys[i], rect, getTouchPriority(), this, this,
-                                      menu_selector(GearPopupLayer::onTabSelected));
+                                      menu_selector(GearPopupLayer::onTabSelected), ScreenTabs::kWhiteText);
         if (tab == nullptr) continue;
         tab->setUserObject(CCInteger::create(kGearTabTypes[i]));
-        tab->setZOrder(-1);
         if (kGearTabTypes[i] == m_type) first = tab;
     }
 

@@ -27,11 +27,15 @@ void registerHeroScreens()
 {
     ScreenSeams::setNode(ScreenNames::kHeroSprite,
                          [](int32_t value, CCObject*) { return createBadge(value); });
-    ScreenSeams::setLevelupPopup([](int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points) {
-        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-        if (screen == nullptr) return;
-        screen->showPopup(LevelupPopupLayer::create(oldLevel, level, oldPoints, points));
-    });
+    ScreenSeams::setLevelupPopup(
+        [](int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points, MIPopupLayer* over) {
+            LevelupPopupLayer* popup = LevelupPopupLayer::create(oldLevel, level, oldPoints, points);
+            if (over != nullptr) {
+                over->showChildPopup(popup, 0);
+            } else if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) {
+                screen->showPopup(popup);
+            }
+        });
     ScreenSeams::setPopup(ScreenNames::kPlayerPopupLayer,
                           [](int32_t, CCObject*) -> MIPopupLayer* { return PlayerPopupLayer::create(); });
     ScreenSeams::setPopup(ScreenNames::kPlayerInPrisonPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {

@@ -42,6 +42,7 @@ public:
     InventoryTableView* getTable() const { return m_table; }
     InventoryItemDetailLayer* getDetail() const { return m_detail; }
     int32_t getCategory() const { return m_category; }
+    MIRadioGroup* getTabs() const { return m_tabs; }
 
 private:
     InventoryPopupLayer(int mode, GearGemEmbedParam* embedTarget);

@@ -33,6 +33,7 @@ public:
     PlayerHeroSkillPage* getSkillPage() const { return m_skillPage; }
     CCNode* getBasicTab() const { return m_basicTab; }
     CCNode* getSkillTab() const { return m_skillTab; }
+    MIRadioGroup* getTabs() const { return m_tabs; }
 
 private:
     PlayerPopupLayer();

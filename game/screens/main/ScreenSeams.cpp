@@ -204,10 +204,11 @@ void ScreenSeams::showBroadcast(const char* text)
     if (built(seams().broadcast, ScreenNames::kBroadcastSprite)) seams().broadcast(text);
 }
 
-void ScreenSeams::showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points)
+void ScreenSeams::showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points,
+                                   MIPopupLayer* over)
 {
     if (built(seams().levelupPopup, ScreenNames::kLevelupPopupLayer))
-        seams().levelupPopup(oldLevel, level, oldPoints, points);
+        seams().levelupPopup(oldLevel, level, oldPoints, points, over);
 }
 
 void ScreenSeams::showFeatureUnlockPopup(FeatureUnlockLevel* entry)

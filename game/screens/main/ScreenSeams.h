@@ -62,8 +62,10 @@ public:
         std::function<void(CCArray* rewards, const char* titleKey, int resultTag, MIPopupLayer* over)>;
     // The broadcast banner of the running scene.
     using Broadcast = std::function<void(const char* text)>;
-    // The hero's level-up popup: levels and skill points before and now.
-    using LevelupPopup = std::function<void(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points)>;
+    // The hero's level-up popup: levels and skill points before and now; opened by the popup it
+    // comes over (its child) or, without one, on the current main layer.
+    using LevelupPopup =
+        std::function<void(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points, MIPopupLayer* over)>;
     // The popup announcing what a building level unlocks.
     using FeatureUnlockPopup = std::function<void(FeatureUnlockLevel* entry)>;
     // The guide tip of a tip group.
@@ -88,7 +90,8 @@ public:
     static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward", int resultTag = kNoResultTag,
                                 MIPopupLayer* over = nullptr);
     static void showBroadcast(const char* text);
-    static void showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points);
+    static void showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points,
+                                 MIPopupLayer* over = nullptr);
     static void showFeatureUnlockPopup(FeatureUnlockLevel* entry);
     static void showFeatureTip(int32_t groupId);
     static void goToQuestTarget(CCObject* quest);

@@ -24,6 +24,7 @@
 #include "model/campaign/CampaignData.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/campaign/LevelData.h"
+#include "model/Hero.h"
 #include "model/Player.h"
 #include "protocol/campaign/ProtocolClaimCampaignReward.h"
 #include "protocol/campaign/ProtocolLevelAttackResult.h"
@@ -42,6 +43,7 @@
 #include "screens/main/GameHooks.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/combat/LevelSprite.h"
+#include "screens/common/StarSprite.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -221,6 +223,17 @@ TEST_F(CampaignScreensTest, EnteringWithACampaignOpensItsDetailOnceTheLevelsArri
     // The last unlocked level is selected.
     EXPECT_EQ(detail->getSelectedLevel(), campaignData(1)->getLevels()->objectAtIndex(1));
     EXPECT_EQ(detail->getLevelSprites()->count(), 3u);
+    // A level button's stars are a row of three under it, lit as earned; its picture, made anew
+    // at each refresh, is added last at the others' z-order, so it draws over them.
+    for (unsigned int i = 0; i < 2; ++i) {
+        auto* button = static_cast<LevelSprite*>(detail->getLevelSprites()->objectAtIndex(i));
+        ASSERT_NE(button->getStarRow(), nullptr);
+        EXPECT_EQ(button->getStarRow()->getStarCount(), 3);
+        EXPECT_EQ(button->getStarRow()->getLitCount(), i == 0 ? 3 : 1);
+        detail->updateByData();
+        EXPECT_EQ(button->getPicture()->getZOrder(), 0);
+        EXPECT_EQ(button->getChildren()->lastObject(), button->getPicture());
+    }
     for (int i = 0; i < 30; ++i) tick();
     writeScreenSnapshot("campaign-detail");
     // The fight's way back: a level of the campaign opens the same.
@@ -279,6 +292,34 @@ TEST_F(CampaignScreensTest, StartAndAutoRunAreRefusedWithTheirTextAndNoRequest)
         for (int i = 0; i < 150; ++i) tick();
         registerWatchedGameScreens();
     }
+}
+
+TEST_F(CampaignScreensTest, ALevelUpFromAnAutoRunComesOverTheVictoryItCameWith)
+{
+    setEnergy(30);
+    Hero* hero = Hero::create();
+    hero->setLevel(2);
+    Player::sharedPlayer()->setHero(hero);
+    hero->release();
+    CampaignDetailPopupLayer* detail = detailOf(levelsReply(30, -1, {{3, 3, true}, {0, 0, false}, {0, 0, false}}));
+    ASSERT_NE(detail, nullptr);
+    std::vector<MIPopupLayer*> over;
+    ScreenSeams::setLevelupPopup(
+        [&over](int32_t, int32_t, int32_t, int32_t, MIPopupLayer* parent) { over.push_back(parent); });
+    const size_t before = server.frames().size();
+    tapOn(detail->getAutoRunButton());
+    // The run took the hero from level 2 to 3.
+    answer(frameAfter(before),
+           Wire().i32(3800).i32(0).i32(4).i32(800006).i32(25).i64(0).i64(40).i32(0).i32(0).i32(3).i64(0).i32(1));
+    settle();
+    LevelCombatResultWinPopupLayer* victory = nullptr;
+    CCArray* children = MIMainLayer::getCurrentMainLayer()->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i)
+        if (auto* popup = dynamic_cast<LevelCombatResultWinPopupLayer*>(children->objectAtIndex(i))) victory = popup;
+    ASSERT_NE(victory, nullptr);
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0], victory) << "the level-up is the victory's child, not the detail's or the screen's";
+    registerWatchedGameScreens();
 }
 
 TEST_F(CampaignScreensTest, AStrongholdBelowTheLevelsNeedIsToldWithTheLevel)
@@ -383,7 +424,7 @@ TEST_F(CampaignScreensTest, RewardsShowUpToTwoAndBadCountsShowNothing)
     // Full energy hides its plus button.
     EXPECT_FALSE(detail->getEnergyPlus()->isVisible());
     EXPECT_EQ(text(detail->getEnergyLabel()), std::string(getString("energy")) + ":50/50");
-    EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + "8");
+    EXPECT_EQ(text(detail->getCostLabel()), std::string(getString("cost")) + ":8");
     EXPECT_NE(text(detail->getItemLabel()).find(":2"), std::string::npos);
     // However long the count, the item's text keeps its font: nothing shrinks it.
     const float itemFont = 0.0352f * detail->getContentSize().height * g_globalFontScale;

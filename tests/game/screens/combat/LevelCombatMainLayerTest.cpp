@@ -56,6 +56,7 @@
 #include "data/campaign/CampaignEnemySkillData.h"
 #include "framework/ui/RewardSprite.h"
 #include "screens/main/GameHooks.h"
+#include "data/items/Scroll.h"
 #include "model/rewards/Reward.h"
 #include <tinyxml.h>
 
@@ -970,6 +971,73 @@ TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
     EXPECT_EQ(floor->getSlot(2, 4)->getDrop(), nullptr);
 }
 
+// A scroll whose row names its own picture.
+class ScrollOfPicture : public ScrollData
+{
+public:
+    explicit ScrollOfPicture(const char* image)
+    {
+        TiXmlElement row("scroll");
+        row.SetAttribute("id", 2);
+        row.SetAttribute("image", image);
+        row.SetAttribute("description_res_id", "scroll_desc_2");
+        m_own.initWithXml(&row);
+    }
+    Scroll* getScroll() const override { return const_cast<Scroll*>(&m_own); }
+
+private:
+    Scroll m_own;
+};
+
+// A scroll shows the picture its row names, a curse its skill's picture (not the skill's mark on
+// an enemy), each as wide in its cell as its texture is against the floor's tile.
+TEST_F(LevelCombatMainLayerTest, ScrollsAndCursesShowTheirOwnPicturesAtTheirTexturesWidth)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    struct Case {
+        int32_t column;
+        int32_t type;
+        CCObject* data;
+        const char* image;
+    };
+    const Case cases[] = {
+        {0, 2, new ScrollOfPicture("tag_aim.png"), "tag_aim.png"},
+        {1, 9, new CurseData(new CampaignEnemySkillData(0), 5), "enemy_skill_0.png"},
+        {2, 9, new CurseData(new CampaignEnemySkillData(4), 5), "enemy_skill_4.png"},
+    };
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    const float tileWidth = textures->textureForKey("tile_0_lower_0.png")->getContentSize().width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        if (auto* curse = dynamic_cast<CurseData*>(c.data)) curse->getSource()->release();
+        LevelSlot* slot = floor->getSlot(2, c.column);
+        slot->setEnemy(nullptr);
+        LevelSlotDrop* drop = LevelSlotDrop::create(c.type, c.data);
+        c.data->release();
+        slot->setDrop(drop);
+        drop->release();
+        slot->setRevealed(true);
+        view->clearCell(2, c.column);
+        view->showDrop(slot->getDrop(), 2, c.column, -1, -1, 0);
+        CCNode* content = view->getContent(2, c.column);
+        ASSERT_NE(content, nullptr);
+        CCTexture2D* texture = textures->textureForKey(c.image);
+        ASSERT_NE(texture, nullptr);
+        // Drawn from the sheet that holds it where one does, else from its own file.
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(c.image);
+        MISprite* picture = nullptr;
+        for (MISprite* sprite : childrenOf<MISprite>(content))
+            if (frame != nullptr ? sprite->isFrameDisplayed(frame) : sprite->getTexture() == texture) picture = sprite;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NEAR(picture->boundingBox().size.width / content->getContentSize().width,
+                    texture->getContentSize().width / tileWidth, 0.001f);
+    }
+}
+
 // Effects at a cell play over what the cell shows, the enemy standing there included.
 TEST_F(LevelCombatMainLayerTest, CellEffectsPlayOverTheEnemyInTheirCell)
 {
@@ -1504,6 +1572,12 @@ TEST_F(LevelCombatMainLayerTest, ABrokenCoverBurstsIntoDustAndPieces)
     EffectWatch watch;
     size_t pieces = 0;
     size_t puffs = 0;
+    struct Start {
+        CCNode* node;
+        CCPoint from;
+        bool piece;
+    };
+    std::vector<Start> starts;
     for (CCNode* node : addedSince(view, before)) {
         auto* sprite = dynamic_cast<CCSprite*>(node);
         ASSERT_NE(sprite, nullptr);
@@ -1511,6 +1585,7 @@ TEST_F(LevelCombatMainLayerTest, ABrokenCoverBurstsIntoDustAndPieces)
         for (int k = 0; k < 4; ++k)
             piece = piece || sprite->isFrameDisplayed(cache->spriteFrameByName(safeFormat("tile_break_0_%d.png", k).c_str()));
         watch.watch(piece ? "piece" : "puff", node);
+        starts.push_back(Start{node, node->getPosition(), piece});
         ++(piece ? pieces : puffs);
     }
     EXPECT_EQ(pieces, 8u);
@@ -1522,6 +1597,15 @@ TEST_F(LevelCombatMainLayerTest, ABrokenCoverBurstsIntoDustAndPieces)
         watch.step(now);
     }
     expectEffects(watch, {{"puff", 0, 0.8, 0}, {"piece", 0, 0.4, 0}});
+    // The cover of the top row lies by the window's edge: what flies out of it goes its whole
+    // way, the window's edge or not (the watch still holds the nodes).
+    EXPECT_EQ(slot->getRow(), 0);
+    const float cellHeight = 0.2f * view->getContentSize().height;
+    for (const Start& start : starts) {
+        const CCPoint to = start.node->getPosition();
+        const float way = (start.piece ? 0.6f : 0.2f) * cellHeight;
+        EXPECT_NEAR(std::hypot(to.x - start.from.x, to.y - start.from.y), way, 0.5f) << (start.piece ? "piece" : "puff");
+    }
 }
 
 // A cover a curse blocks shows the plague from the delay on, three covers wide and looping; once
@@ -1611,6 +1695,22 @@ TEST_F(LevelCombatMainLayerTest, TheManaLabelFollowsTheDrainAndTheShards)
     for (MILabelAtlas* label : childrenOf<MILabelAtlas>(scene))
         if (label->getNumber() == 40 && std::strchr(label->getString(), '/') == nullptr) mana = label;
     ASSERT_NE(mana, nullptr);
+    // Every refresh pops it: twice its scale in 0.1 s and back in 0.1 s.
+    for (int i = 0; i < 30; ++i) tick();
+    {
+        EffectWatch pops;
+        pops.watchPop("mana", mana);
+        fight->addMana(-1);
+        scene->refreshManaDisplay();
+        EXPECT_EQ(mana->getNumber(), 39);
+        for (double now = 0; now < 0.5;) {
+            tick();
+            now += 1.0 / 60;
+            pops.step(now);
+        }
+        expectEffect(pops, "mana", 0, 0.2, 2.0f);
+    }
+    fight->addMana(1);
 
     fight->addMana(-40);
     std::vector<CCNode*> before = childrenNow(scene);

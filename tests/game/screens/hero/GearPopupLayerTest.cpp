@@ -31,7 +31,7 @@
 #include "screens/hero/GearTableView.h"
 #include "screens/hero/GemSprite.h"
 #include "screens/hero/InventoryPopupLayer.h"
-#include "screens/hero/StarSprite.h"
+#include "screens/common/StarSprite.h"
 #include "screens/other/OtherScreens.h"
 #include "screens/other/RewardPopupLayer.h"
 

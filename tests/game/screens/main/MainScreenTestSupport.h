@@ -124,7 +124,7 @@ protected:
         });
         ScreenSeams::setBroadcast(
             [this](const char* text) { log.push_back(std::string("broadcast ") + text); });
-        ScreenSeams::setLevelupPopup([this](int oldLevel, int level, int oldPoints, int points) {
+        ScreenSeams::setLevelupPopup([this](int oldLevel, int level, int oldPoints, int points, MIPopupLayer*) {
             log.push_back("levelup " + std::to_string(oldLevel) + "->" + std::to_string(level) + " " +
                           std::to_string(oldPoints) + "->" + std::to_string(points));
         });

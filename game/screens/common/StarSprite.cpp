@@ -1,4 +1,4 @@
-#include "screens/hero/StarSprite.h"
+#include "screens/common/StarSprite.h"
 
 #include "core/CCArray.h"
 #include "framework/MIUtils.h"
