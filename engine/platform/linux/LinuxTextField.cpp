@@ -1,5 +1,11 @@
 #include "platform/linux/LinuxTextField.h"
 
+#include <algorithm>
+
+#include "core/CCDirector.h"
+#include "core/CCEGLViewProtocol.h"
+#include "core/shaders/CCQuadQueue.h"
+#include "platform/CCGL.h"
 #include "platform/linux/LinuxTextFieldDelegate.h"
 #include "scene/CCLayerColor.h"
 #include "scene/labels/CCLabelTTF.h"
@@ -126,10 +132,51 @@ void LinuxTextField::refresh()
     }
     m_label->setString(shown.c_str());
     const CCSize& size = getContentSize();
-    m_label->setPosition(CCPoint(kPadding, size.height / 2));
     const float textWidth = shown.empty() ? 0.0f : m_label->getContentSize().width;
-    m_caret->setPosition(CCPoint(kPadding + textWidth, (size.height - m_caret->getContentSize().height) / 2));
+    // A text wider than the box slides left so that its end and the caret stay in view.
+    const float room = size.width - 2 * kPadding - kCaretWidth;
+    const float shift = std::max(0.0f, textWidth - std::max(0.0f, room));
+    m_label->setPosition(CCPoint(kPadding - shift, size.height / 2));
+    m_caret->setPosition(
+        CCPoint(kPadding + textWidth - shift, (size.height - m_caret->getContentSize().height) / 2));
     m_caret->setVisible(m_editing);
+}
+
+void LinuxTextField::setContentSize(const CCSize& size)
+{
+    CCNode::setContentSize(size);
+    refresh();
+}
+
+void LinuxTextField::visit()
+{
+    if (!isVisible()) return;
+    CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
+    if (!glView) {
+        CCNode::visit();
+        return;
+    }
+    // The text is drawn only inside the box, and inside any clip the box already lies in.
+    CCQuadQueue::flush();
+    const CCSize& size = getContentSize();
+    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToWorldTransform());
+    const bool clipped = glView->isScissorEnabled();
+    const CCRect outer = clipped ? glView->getScissorRect() : box;
+    const float x = std::max(box.getMinX(), outer.getMinX());
+    const float y = std::max(box.getMinY(), outer.getMinY());
+    const float xx = std::min(box.getMaxX(), outer.getMaxX());
+    const float yy = std::min(box.getMaxY(), outer.getMaxY());
+    if (!clipped) glEnable(GL_SCISSOR_TEST);
+    glView->setScissorInPoints(x, y, std::max(0.0f, xx - x), std::max(0.0f, yy - y));
+
+    CCNode::visit();
+
+    CCQuadQueue::flush();
+    if (clipped) {
+        glView->setScissorInPoints(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 bool LinuxTextField::becomeFirstResponder()

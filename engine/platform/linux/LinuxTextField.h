@@ -11,7 +11,7 @@ class CCLayerColor;
 class LinuxTextFieldDelegate;
 
 // The edit box's text field, drawn by the engine: its text in a system-font label and a caret
-// after it. While it edits it is the GL view's first responder, and typed text, backspace and
+// after it, clipped to the box; a text wider than the box shows its end, where the caret is. While it edits it is the GL view's first responder, and typed text, backspace and
 // return reach it; only one field edits at a time.
 class LinuxTextField : public CCNode, public EAGLSubview
 {
@@ -57,6 +57,9 @@ public:
     // Removes the last whole character.
     void deleteBackward() override;
     void setMarkedText(const char* text) override;
+
+    void setContentSize(const CCSize& size) override;
+    void visit() override;
 
     // UTF-16 units of UTF-8 text.
     static int utf16Length(const std::string& text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -258,6 +259,58 @@ TEST_F(EditBoxTest, IdlePasswordsShowADotPerByteAndNeverReachALogLine)
     EXPECT_FLOAT_EQ(idleLabel(plain)->getTextureRect().size.width, 190);
     plain->setText("W");
     EXPECT_LT(idleLabel(plain)->getTextureRect().size.width, 190);
+}
+
+// Typed text wider than its box is drawn only inside the box, its end and the caret in view; a
+// shorter text starts at the left again.
+TEST_F(EditBoxTest, TypedTextStaysInsideItsBoxWithTheCaretInView)
+{
+    // The box spans x 50 to 110 and y 45 to 75.
+    CCEditBox* box = addBox(CCSize(60, 30), 80, 60);
+    std::vector<PixelProbe::Sample> samples;
+    for (int y = 47; y <= 73; y += 2) {
+        for (int x = 0; x < kWidth; ++x) samples.push_back({x, y});
+    }
+    PixelProbe* probe = PixelProbe::create(samples);
+    scene->addChild(probe, INT_MAX);
+    frame();
+    tap(80, 60);
+    ASSERT_TRUE(box->getEditBoxImpl()->isEditing());
+    type("WWWWWWWWWWWWWWWWWWWW");
+    frame();
+    ASSERT_EQ(probe->pixels.size(), samples.size());
+
+    const GLPixel black{0, 0, 0, 255};
+    // Bright pixels (text or caret) by column, left of the box, in it, and right of it.
+    auto brightColumns = [&](int from, int to) {
+        std::vector<int> columns;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const GLPixel& p = probe->pixels[i];
+            if (samples[i].x >= from && samples[i].x < to && p.r > 160 && p.g > 160 && p.b > 160) {
+                columns.push_back(samples[i].x);
+            }
+        }
+        return columns;
+    };
+    std::vector<std::string> drawnOutside;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if ((samples[i].x < 50 || samples[i].x >= 110) && !probe->pixels[i].near(black, 1)) {
+            drawnOutside.push_back(std::to_string(samples[i].x) + "," + std::to_string(samples[i].y));
+        }
+    }
+    EXPECT_EQ(drawnOutside, std::vector<std::string>{});
+    // The text's end and the caret lie in the box's last tenth.
+    EXPECT_FALSE(brightColumns(100, 110).empty());
+    EXPECT_FALSE(brightColumns(50, 60).empty());
+    // Nothing stays clipped after the field.
+    EXPECT_FALSE(probe->scissorEnabled);
+
+    for (int i = 0; i < 19; ++i) sdlinput::backspace();
+    pump();
+    frame();
+    EXPECT_STREQ(box->getText(), "W");
+    EXPECT_FALSE(brightColumns(55, 65).empty());
+    EXPECT_TRUE(brightColumns(80, 110).empty());
 }
 
 TEST_F(EditBoxTest, TheViewMovesAboveTheKeyboardAndBackAndFollowsTheNextBox)
