@@ -229,6 +229,45 @@ TEST_F(WonderFamilyTest, OnlyTheKingGrantsAndTakesBackTitlesOneToAPlayer)
     EXPECT_EQ(titles()[0].second, "");
 }
 
+// A title's holder is told when it is granted and when it is taken back, and his login record
+// carries it: the client counts its effects (the fool's slower march) just when the server does.
+TEST_F(WonderFamilyTest, AHolderIsToldOfHisTitleAndCountsItsEffects)
+{
+    capture(false);
+    Player* ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    ASSERT_EQ(ann->getEffectValue(27, 1), 0);
+    // The title pushes Ann's session got, each read by her client.
+    const auto told = [&] {
+        other->pushes().clear();
+        EXPECT_TRUE(other->exchange(Wire().i32(0).bytes()).has_value());
+        int count = 0;
+        for (const WireBytes& push : std::exchange(other->pushes(), {})) {
+            MIProtocol* decoded = decodeServerPush(push);
+            if (decoded == nullptr) continue;
+            if (decoded->getCode() == 51009) {
+                ++count;
+                EXPECT_EQ(decoded->getReceiveBuffer()->getRemaining(), 0);
+            }
+            decoded->release();
+        }
+        return count;
+    };
+    EXPECT_EQ(errorOf(ask(Wire().i32(40520).i64(annId).i32(3))), 0);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(ann->getEffectValue(27, 1), -100);
+    ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getEffectValue(27, 1), -100) << "from the login record";
+
+    EXPECT_EQ(errorOf(ask(Wire().i32(40521).i32(3))), 0);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(ann->getEffectValue(27, 1), 0);
+    ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getEffectValue(27, 1), 0);
+}
+
 TEST_F(WonderFamilyTest, TheKingTaxesOnceInTheTruce)
 {
     EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20025);  // vacant
