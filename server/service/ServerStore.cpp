@@ -103,7 +103,10 @@ std::string carriesText(ServerPlayer::Carries carries)
 {
     if (carries == ServerPlayer::Carries{}) return {};
     std::string text;
-    for (const auto& [value, divisor] : carriesOf(carries)) text += (text.empty() ? "" : " ") + std::to_string(*value);
+    for (const auto& [value, divisor] : carriesOf(carries)) {
+        if (!text.empty()) text.push_back(' ');
+        text.append(std::to_string(*value));
+    }
     return text;
 }
 
