@@ -86,6 +86,7 @@ void ServerWonder::retitle(GameService& service, int64_t player, int32_t title, 
     if (index < 0) return;
     ServerPlayer& holder = service.player(static_cast<size_t>(index));
     service.production().fold(holder, now);
+    ++holder.unseenRateChanges;
     holder.pushes.push_back(pushPayload(kTitleChangePush, WireFields().int32(title).int32(granted ? 1 : 0).bytes()));
 }
 

@@ -73,6 +73,9 @@ struct ServerPlayer
         bool operator==(const Carries&) const = default;
     };
     Carries resourceCarries;
+    // Changes of what the stores make that the player's own parts do not show (a wonder title
+    // granted or taken), counted so that the stamps they count from are saved; never saved.
+    int32_t unseenRateChanges = 0;
     int32_t gold = 100;
     int32_t farmers = 0;
     int32_t merchants = 0;

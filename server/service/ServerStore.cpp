@@ -79,12 +79,26 @@ bool clearRows(sqlite3_stmt* clear, int64_t player)
     return stepDone(clear);
 }
 
-// The columns of the players table.
+// The columns of the players table but the stores' stamps and carries.
 auto rowOf(const ServerPlayer& p)
 {
     return std::tie(p.username, p.password, p.name, p.channel, p.cityRow, p.cityColumn, p.food, p.silver, p.ore,
                     p.militia, p.gold, p.farmers, p.merchants, p.miners, p.officers, p.allianceId, p.lastOrderId,
-                    p.chatChannel, p.resourceStamps, p.resourceCarries);
+                    p.chatChannel);
+}
+
+// Whether the row must be written for the stores' stamps and carries alone. Moved by a count that
+// changed no amount, they need no write: counted from the file's older stamp, the stores come to
+// the same amounts, as long as nothing their rates depend on has changed since.
+bool stampsMatter(const ServerPlayer& p, const ServerPlayer& last)
+{
+    if (p.resourceStamps == last.resourceStamps && p.resourceCarries == last.resourceCarries) return false;
+    for (const int64_t stamp : last.resourceStamps) {
+        if (stamp == ServerPlayer::kUnstamped) return true;
+    }
+    return p.buildings != last.buildings || p.researches != last.researches || p.troops != last.troops ||
+           p.map.marches != last.map.marches || p.hero.boosts != last.hero.boosts ||
+           p.unseenRateChanges != last.unseenRateChanges;
 }
 
 // The carries with the divisor each is the remainder of, in the order the file keeps them.
@@ -491,7 +505,7 @@ bool ServerStore::writePlayer(const ServerPlayer& p, const ServerPlayer* last)
     // Each table of the player is written only when its part differs from what the file holds:
     // a request changes one or two of them, and rewriting the rest was most of a save's cost.
     const auto changed = [&p, last](auto member) { return last == nullptr || (*last).*member != p.*member; };
-    if (last == nullptr || rowOf(*last) != rowOf(p)) {
+    if (last == nullptr || rowOf(*last) != rowOf(p) || stampsMatter(p, *last)) {
         sqlite3_stmt* s = m_savePlayer;
         sqlite3_bind_int64(s, 1, p.id);
         StoreText::bind(s, 2, p.username);

@@ -412,4 +412,34 @@ TEST_F(ReportFamilyTest, AWonAttackOnTheWonderMakesTheAttackerItsKing)
     EXPECT_GT(service().wonder().controlEnd(), serverNow.load());
 }
 
+// A capture gives the wonder's titles back: their holders are told, and march without them.
+TEST_F(ReportFamilyTest, ACaptureTellsTheHoldersOfTheTitlesItTakesBack)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient second(port());
+    Player* fool = logIn(channelRegister("fool"), &second);
+    ASSERT_NE(fool, nullptr);
+    const int64_t foolId = fool->getPlayerId();
+    service().wonder().capture(5, "Wolves", foolId, serverNow.load());
+    service().wonder().grant(3, foolId);
+
+    ASSERT_NE(logIn(channelRegister("king")), nullptr);
+    trainSwordsmen(10);
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    PendingOrderTroopMarch* attack = marchOf(Wire().i32(40614).i32(0).add(Wire().i32(1).i32(1).i32(10)));
+    ASSERT_NE(attack, nullptr);
+    second.pushes().clear();
+    runClock(attack->getMoveDuration());
+    ASSERT_EQ(service().wonder().allianceId(), 1);
+    EXPECT_EQ(service().wonder().titleOf(foolId), -1);
+    ASSERT_TRUE(second.exchange(Wire().i32(0).bytes()).has_value());
+    std::vector<std::pair<int32_t, int32_t>> told;  // title, granted
+    for (const WireBytes& push : second.pushes()) {
+        if (push.size() == 16 && readBigEndian32(push.data() + 4) == 51009)
+            told.emplace_back(readBigEndian32(push.data() + 8), readBigEndian32(push.data() + 12));
+    }
+    EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}}));
+}
+
 }  // namespace

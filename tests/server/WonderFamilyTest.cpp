@@ -268,6 +268,27 @@ TEST_F(WonderFamilyTest, AHolderIsToldOfHisTitleAndCountsItsEffects)
     EXPECT_EQ(ann->getEffectValue(27, 1), 0);
 }
 
+// The treasurer's title raises its holder's silver by a tenth from the grant on, on his client and
+// on the server alike, and a restart keeps it so.
+TEST_F(WonderFamilyTest, ATitlesProductionCountsFromItsGrantOnTheServerAsOnTheClient)
+{
+    capture(false);
+    ASSERT_EQ(errorOf(ask(Wire().i32(40506).i32(3).i32(5), other.get())), 0);  // five merchants, 400 an hour
+    ASSERT_EQ(errorOf(ask(levelUpRequest(0), other.get())), 0);               // 1200 silver paid: 3800 left
+    serverNow += 3600000;
+    ASSERT_EQ(errorOf(ask(Wire().i32(40520).i64(annId).i32(2))), 0);
+    Player* ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getSilver(), 4200);
+    EXPECT_EQ(ann->getSilverProductionPerHour(1), 440);
+    serverNow += 3600000;
+    stop();
+    start();
+    ann = logIn(channelLogin("ann"));
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getSilver(), 4640);
+}
+
 TEST_F(WonderFamilyTest, TheKingTaxesOnceInTheTruce)
 {
     EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20025);  // vacant
