@@ -49,6 +49,7 @@ const Step kSteps[] = {
     {2, addResourceStamps},
     // The wonder's holder is kept.
     {3, nullptr},
+    // The parts of a unit the stores had begun are kept.
     {4, addResourceCarries},
 };
 
