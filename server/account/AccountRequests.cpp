@@ -106,7 +106,8 @@ WireBytes playerRecord(RequestContext& c, size_t index, std::string password)
     return PlayerRecordWriter::write(c.now, player, password, c.service.researchRules().ids(),
                                      ServerPrison::held(c.service, player, c.now), status,
                                      c.service.worldMap(), c.service.players(),
-                                     static_cast<int32_t>(c.service.quests().dailyRewards().size()));
+                                     static_cast<int32_t>(c.service.quests().dailyRewards().size()),
+                                     c.service.wonder().titleOf(player.id));
 }
 
 WireBytes registerPlayer(RequestContext& c)

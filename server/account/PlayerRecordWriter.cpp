@@ -22,7 +22,8 @@ constexpr int32_t kNone = 0;  // an empty list, or an absent optional record
 WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, const std::string& password,
                                     const std::vector<int32_t>& researches, bool captured,
                                     const WireBytes& questAndEvents, const ServerWorldMap& map,
-                                    const std::vector<ServerPlayer>& players, int32_t checkInDays)
+                                    const std::vector<ServerPlayer>& players, int32_t checkInDays,
+                                    int32_t wonderTitle)
 {
     WireFields w;
     w.int64(player.id).string(std::to_string(player.id) + "#" + player.username);
@@ -48,7 +49,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
         .int32(player.settings.totalCheck(now, checkInDays));  // check-ins
     const int32_t lairTimesBought = player.shop.day == now / ShopLedger::kDayMillis ? player.shop.lairTimesBought : 0;
     w.int32(player.hero.renames).int32(player.quests.portraitId).int32(1 + lairTimesBought);  // renames, portrait, lair attacks
-    w.int32(0);                                        // no wonder title
+    w.int32(wonderTitle > 0 ? wonderTitle : 0);        // the wonder title, 0 for none
     // Chips produced since the stamp; none are stored apart from it.
     w.int64(player.shop.chipStamp > 0 ? std::max<int64_t>(0, now - player.shop.chipStamp) : 0).int32(0);
     w.string("").int32(player.settings.emailBinds);   // facebook id, e-mail binds

@@ -126,6 +126,13 @@ std::vector<ServerMarches::Casualties> takeLosses(ServerPlayer& owner, ServerMar
     return casualties;
 }
 
+// Another player's stores, read, spent or told of here, or his troops changed, are counted to now
+// first, as a request of his own would count them.
+void countStores(GameService& service, size_t owner, int64_t now)
+{
+    service.production().fold(service.player(owner), now);
+}
+
 // The winner of a city takes up to `capacity` of the one resource the lord holds most of beyond
 // what his storehouses protect, as the march's load; the lord is told his new stock.
 void plunder(ServerPlayer& lord, March& march, int64_t capacity, const ShopRules& city)
@@ -212,6 +219,8 @@ WireBytes ServerMarches::checkTroops(const ServerPlayer& player, const TroopRule
 
 ServerMarches::March& ServerMarches::start(GameService& service, ServerPlayer& player, March march, int64_t now)
 {
+    // Judged as the client judged it before sending, with every troop still at home.
+    const bool starving = service.production().starving(player, now);
     Troops sent;
     for (const auto& [id, count] : march.troops) {
         if (count == 0) continue;
@@ -232,7 +241,8 @@ ServerMarches::March& ServerMarches::start(GameService& service, ServerPlayer& p
     const MarchRules& rules = service.marchRules();
     march.move = rules.marchTime(march.sourceRow, march.sourceColumn, march.targetRow, march.targetColumn,
                                  rules.slowestSpeed(march.troops),
-                                 rules.speedBonus(player, service.shopRules(), service.wonder().titleOf(player.id)));
+                                 rules.speedBonus(player, service.shopRules(), service.wonder().titleOf(player.id),
+                                                  starving, now));
     march.stage = 1;
     player.map.marches.push_back(march);
     return player.map.marches.back();
@@ -404,6 +414,10 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
     }
     march.back = march.move;
     march.stage = 2;
+    if (march.kind == ServerMapPlayer::kScout) {
+        const int64_t scouted = service.findPlayerId(march.targetOwner);
+        if (scouted >= 0) countStores(service, static_cast<size_t>(scouted), now);
+    }
     ServerReports::marchArrived(player, report, map, players);
 }
 
@@ -470,6 +484,7 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     const uint64_t key = static_cast<uint64_t>(player.id) * 7919ULL + static_cast<uint64_t>(march.id);
     const Troops before = home;
     for (const auto& [owner, groups] : sides) {
+        countStores(service, owner, now);
         ServerPlayer& defender = service.player(owner);
         for (const Casualties& group : takeLosses(defender, *groups, key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL),
                                                   city, defending, attacking)) {
@@ -505,6 +520,13 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
         !service.wonder().isHolder(player) && !service.wonder().inTruce(at)) {
         const ServerAlliances::Alliance* alliance = service.alliances().find(player.allianceId);
         if (alliance != nullptr) {
+            for (const auto& [title, holder] : service.wonder().hold().holders) {
+                ServerWonder::retitle(service, holder, title, false, now);
+                const int64_t other = service.findPlayerId(holder);
+                if (other >= 0 && static_cast<size_t>(other) != index &&
+                    std::find(changes.others.begin(), changes.others.end(), other) == changes.others.end())
+                    changes.others.push_back(static_cast<size_t>(other));
+            }
             service.wonder().capture(alliance->id, alliance->name, player.id, at);
             changes.wonder = true;
         }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "city/ServerWonder.h"
 #include "service/BundleXml.h"
 #include "service/Wrap32.h"
 
@@ -57,6 +58,22 @@ int intOf(const TiXmlElement* e, const char* name)
     return value;
 }
 
+// The effects of an element's children that count here, added into `effects`; true when any does.
+template <typename Effects>
+bool readEffects(const TiXmlElement* parent, Effects& effects)
+{
+    bool any = false;
+    for (const TiXmlElement* e = parent->FirstChildElement("effect"); e != nullptr; e = e->NextSiblingElement("effect")) {
+        const char* type = e->Attribute("type");
+        for (size_t i = 0; type != nullptr && i < std::size(kEffectNames); ++i) {
+            if (std::strcmp(type, kEffectNames[i]) != 0) continue;
+            effects[i] = add32(effects[i], intOf(e, "param"));
+            any = true;
+        }
+    }
+    return any;
+}
+
 template <typename Effects>
 void readLevels(const WireBytes& file, const char* record, const char* levelName,
                 std::map<std::pair<int32_t, int32_t>, Effects>& into)
@@ -68,16 +85,7 @@ void readLevels(const WireBytes& file, const char* record, const char* levelName
         const int32_t id = intOf(r, "id");
         for (const TiXmlElement* l = r->FirstChildElement(levelName); l != nullptr; l = l->NextSiblingElement(levelName)) {
             Effects effects{};
-            bool any = false;
-            for (const TiXmlElement* e = l->FirstChildElement("effect"); e != nullptr; e = e->NextSiblingElement("effect")) {
-                const char* type = e->Attribute("type");
-                for (size_t i = 0; type != nullptr && i < std::size(kEffectNames); ++i) {
-                    if (std::strcmp(type, kEffectNames[i]) != 0) continue;
-                    effects[i] = add32(effects[i], intOf(e, "param"));
-                    any = true;
-                }
-            }
-            if (any) into[{id, intOf(l, "level")}] = effects;
+            if (readEffects(l, effects)) into[{id, intOf(l, "level")}] = effects;
         }
     }
 }
@@ -90,15 +98,32 @@ ServerProduction::Boost boostOf(const ServerPlayer& player, int32_t type)
     return {};
 }
 
+// x * y + carry divided by d as the client divides (toward zero); the remainder is the carry
+// of the next count, so that the counts of parts of a time add up to the count of the whole.
+int64_t divCarried(int64_t x, int64_t y, int64_t d, int64_t& carry)
+{
+    if (d == 0) return 0;
+    const __int128 value = static_cast<__int128>(x) * y + carry;
+    const __int128 quotient = value / d;
+    carry = static_cast<int64_t>(value % d);
+    if (quotient > INT64_MAX) return INT64_MAX;
+    if (quotient < INT64_MIN) return INT64_MIN;
+    return static_cast<int64_t>(quotient);
+}
+
 // A boost's share of `base` over the time from the stamp: prorated to the part it ran when it
 // has ended, nothing when it ended before the stamp.
-int64_t boostShare(const ServerProduction::Boost& boost, int64_t base, int64_t stamp, int64_t now, int64_t dt)
+int64_t boostShare(const ServerProduction::Boost& boost, int64_t base, int64_t stamp, int64_t now, int64_t dt,
+                   int64_t& carry)
 {
-    if (!boost.held) return 0;
-    int64_t share = mulDiv(base, boost.value, 1000);
+    if (!boost.held || (boost.end <= now && boost.end <= stamp)) {
+        carry = 0;
+        return 0;
+    }
+    int64_t share = divCarried(base, boost.value, 1000, carry);
     if (boost.end <= now) {
-        if (boost.end <= stamp) return 0;
         share = dt == 0 ? 0 : mulDiv(share, boost.end - stamp, dt);
+        carry = 0;
     }
     return share;
 }
@@ -124,6 +149,14 @@ ServerProduction ServerProduction::read(const ResourceList& resources)
             production.m_troops[intOf(e, "id")] = {eats, intOf(e, "upkeep")};
         }
     }
+    TiXmlDocument wonder;
+    if (const TiXmlElement* root = parseBundleXml(resources.content("wonder_params.xml"), wonder)) {
+        for (const TiXmlElement* t = root->FirstChildElement("wonder_title"); t != nullptr;
+             t = t->NextSiblingElement("wonder_title")) {
+            Effects effects{};
+            if (readEffects(t, effects)) production.m_titles[intOf(t, "id")] = effects;
+        }
+    }
     return production;
 }
 
@@ -137,11 +170,18 @@ ServerProduction::Rates ServerProduction::rates(const ServerPlayer& player) cons
     };
     for (const auto& [id, level] : player.buildings) add(m_buildings, id, level);
     for (const auto& [id, level] : player.researches) add(m_researches, id, level);
+    if (m_wonder != nullptr) {
+        const auto title = m_titles.find(m_wonder->titleOf(player.id));
+        if (title != m_titles.end()) {
+            for (size_t i = 0; i < total.size(); ++i) total[i] = add32(total[i], title->second[i]);
+        }
+    }
     Rates rates;
     for (size_t i = 0; i < kStores; ++i) {
         int64_t made = mul32(player.*kWorkers[i], m_perWorker[i]);
         // Officers are reckoned by ten hours, cut to one before the bonus.
         if (i == kMilitia) made = static_cast<int32_t>(made) / 10;
+        rates.bonus[i] = total[kStores + i];
         rates.perHour[i] = mulDiv(made, 1000 + int64_t{total[kStores + i]}, 1000);
         rates.capacity[i] = total[i];
         rates.boosts[i] = boostOf(player, kProductionTypes[i]);
@@ -161,20 +201,22 @@ ServerProduction::Rates ServerProduction::rates(const ServerPlayer& player) cons
     return rates;
 }
 
-int64_t ServerProduction::accrue(const Rates& rates, int store, int64_t stored, int64_t stamp, int64_t now)
+int64_t ServerProduction::accrue(const Rates& rates, int store, int64_t stored, int64_t stamp, int64_t now,
+                                 ServerPlayer::Carries& carries)
 {
-    if (stamp == ServerPlayer::kUnstamped) return stored;
+    if (stamp == ServerPlayer::kUnstamped || now <= stamp) return stored;
     const auto i = static_cast<size_t>(store);
     const int64_t cap = rates.capacity[i];
-    const int64_t dt = now > stamp ? now - stamp : 0;
-    const int64_t produced = mulDiv(rates.perHour[i], dt, kMillisPerHour);
-    int64_t total = addCapped(addCapped(stored, produced), boostShare(rates.boosts[i], produced, stamp, now, dt));
+    const int64_t dt = now - stamp;
+    const int64_t produced = divCarried(rates.perHour[i], dt, kMillisPerHour, carries.made[i]);
+    int64_t total =
+        addCapped(addCapped(stored, produced), boostShare(rates.boosts[i], produced, stamp, now, dt, carries.madeBoost[i]));
     if (store == kFood) {
         const int64_t relief = rates.upkeepRelief;
-        const int64_t consumed = mulDiv(mulDiv(rates.upkeep, 1000 - relief, 1000), dt, kMillisPerHour);
+        const int64_t consumed = divCarried(mulDiv(rates.upkeep, 1000 - relief, 1000), dt, kMillisPerHour, carries.eaten);
         total = addCapped(total, -consumed);
-        total = addCapped(total, mulDiv(consumed, relief, 1000));
-        total = addCapped(total, boostShare(rates.upkeepBoost, consumed, stamp, now, dt));
+        total = addCapped(total, divCarried(consumed, relief, 1000, carries.relief));
+        total = addCapped(total, boostShare(rates.upkeepBoost, consumed, stamp, now, dt, carries.eatenBoost));
     }
     // A store above its capacity may fall but never grows.
     const int64_t limit = stored < cap ? cap : stored;
@@ -184,46 +226,35 @@ int64_t ServerProduction::accrue(const Rates& rates, int store, int64_t stored, 
 ServerProduction::Amounts ServerProduction::at(const ServerPlayer& player, int64_t now) const
 {
     const Rates counted = rates(player);
+    ServerPlayer::Carries carries = player.resourceCarries;
     Amounts amounts{};
     for (size_t i = 0; i < kStores; ++i)
-        amounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], player.resourceStamps[i], now);
+        amounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], player.resourceStamps[i], now, carries);
     return amounts;
 }
 
-ServerProduction::Rates ServerProduction::fold(ServerPlayer& player, int64_t now) const
+void ServerProduction::fold(ServerPlayer& player, int64_t now) const
 {
     const Rates counted = rates(player);
     for (size_t i = 0; i < kStores; ++i) {
         int64_t& stamp = player.resourceStamps[i];
-        int64_t& stored = player.*kAmounts[i];
-        if (stamp == ServerPlayer::kUnstamped) {
-            stamp = now;
-            continue;
-        }
-        if (now <= stamp) continue;
-        const int store = static_cast<int>(i);
-        const int64_t amount = accrue(counted, store, stored, stamp, now);
-        if (amount == stored) continue;
-        // The first moment the store held the amount: the time after it is the next unit's.
-        int64_t before = stamp;
-        int64_t reached = now;
-        while (reached - before > 1) {
-            const int64_t middle = before + (reached - before) / 2;
-            (accrue(counted, store, stored, stamp, middle) == amount ? reached : before) = middle;
-        }
-        stored = amount;
-        stamp = reached;
-    }
-    return counted;
-}
-
-void ServerProduction::restart(ServerPlayer& player, int64_t now) const
-{
-    const Rates counted = rates(player);
-    for (size_t i = 0; i < kStores; ++i) {
-        int64_t& stamp = player.resourceStamps[i];
-        if (stamp != ServerPlayer::kUnstamped && stamp >= now) continue;
-        player.*kAmounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], stamp, now);
+        if (stamp != ServerPlayer::kUnstamped && now <= stamp) continue;
+        player.*kAmounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], stamp, now, player.resourceCarries);
         stamp = now;
     }
+}
+
+bool ServerProduction::starving(const ServerPlayer& player, int64_t now) const
+{
+    if (at(player, now)[kFood] > 0) return false;
+    const Rates counted = rates(player);
+    const auto running = [now](const Boost& boost) { return boost.held && boost.end > now ? boost.value : 0; };
+    // The client's totals with the boosts: the workers' food by 1000 + its effects, the troops'
+    // by 1000 - theirs.
+    const int64_t made = mulDiv(mul32(player.farmers, static_cast<int32_t>(m_perWorker[kFood])),
+                                1000 + int64_t{add32(static_cast<int32_t>(counted.bonus[kFood]), running(counted.boosts[kFood]))},
+                                1000);
+    const int64_t eaten = mulDiv(
+        counted.upkeep, 1000 - int64_t{add32(static_cast<int32_t>(counted.upkeepRelief), running(counted.upkeepBoost))}, 1000);
+    return made < eaten;
 }

@@ -1,9 +1,17 @@
 #include "city/ServerWonder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "service/BundleXml.h"
 #include "service/GameService.h"
+
+namespace {
+
+// A title granted or taken away, told to its holder.
+constexpr int32_t kTitleChangePush = 51009;
+
+}  // namespace
 
 ServerWonder::ServerWonder(const ResourceList& resources)
 {
@@ -18,16 +26,6 @@ ServerWonder::ServerWonder(const ResourceList& resources)
         int id = 0;
         if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) m_titleIds.push_back(id);
     }
-}
-
-void ServerWonder::capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now)
-{
-    m_allianceId = allianceId;
-    m_allianceName = allianceName;
-    m_kingId = kingId;
-    m_controlEnd = now + m_winDuration;
-    m_taxed = false;
-    m_holders.clear();
 }
 
 void ServerWonder::restore(const Hold& hold)
@@ -69,6 +67,27 @@ int32_t ServerWonder::titleOf(int64_t player) const
         if (holder == player) return title;
     }
     return -1;
+}
+
+std::map<int32_t, int64_t> ServerWonder::capture(int64_t allianceId, const std::string& allianceName, int64_t kingId,
+                                                 int64_t now)
+{
+    m_allianceId = allianceId;
+    m_allianceName = allianceName;
+    m_kingId = kingId;
+    m_controlEnd = now + m_winDuration;
+    m_taxed = false;
+    return std::exchange(m_holders, {});
+}
+
+void ServerWonder::retitle(GameService& service, int64_t player, int32_t title, bool granted, int64_t now)
+{
+    const int64_t index = service.findPlayerId(player);
+    if (index < 0) return;
+    ServerPlayer& holder = service.player(static_cast<size_t>(index));
+    service.production().fold(holder, now);
+    ++holder.unseenRateChanges;
+    holder.pushes.push_back(pushPayload(kTitleChangePush, WireFields().int32(title).int32(granted ? 1 : 0).bytes()));
 }
 
 int32_t ServerWonder::enemyCount(GameService& service) const

@@ -22,7 +22,8 @@ public:
     explicit ServerWonder(const ResourceList& resources);
 
     // The alliance takes the wonder with its king: the titles go back and a new hold starts.
-    void capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now);
+    // Returns the titles as they were held (title -> player), for their holders to be told.
+    std::map<int32_t, int64_t> capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now);
 
     // The hold as the store keeps it.
     struct Hold
@@ -58,6 +59,10 @@ public:
     int32_t titleOf(int64_t player) const;
     void grant(int32_t title, int64_t player) { m_holders[title] = player; }
     void takeBack(int32_t title) { m_holders.erase(title); }
+    // Before the player's title is granted or taken away: counts his stores to `now` under the
+    // title he has, and queues the push that tells him, so that the title's effects count on his
+    // client and here from the same moment.
+    static void retitle(GameService& service, int64_t player, int32_t title, bool granted, int64_t now);
 
     // The state as the wonder query answers it to the asker: the holding alliance and king, the
     // enemies on their way, whether the asker may tax, and the time left of the hold and of the

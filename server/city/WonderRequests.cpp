@@ -66,6 +66,7 @@ WireBytes grantWonderTitle(RequestContext& c)
     if (c.service.findPlayerId(target) < 0) return errorPayload(MessageError::kMissing, {});
     if (wonder.titleOf(target) != -1) return errorPayload(MessageError::kAlreadyDone, {});
     if (wonder.holderOf(title) != -1) return errorPayload(kTitleHeldByAnother, {});
+    ServerWonder::retitle(c.service, target, title, true, c.now);
     wonder.grant(title, target);
     c.service.saveWonder();
     return replyPayload(WireFields());
@@ -80,6 +81,7 @@ WireBytes takeBackWonderTitle(RequestContext& c)
     const int64_t holder = wonder.holderOf(title);
     if (holder == -1) return errorPayload(MessageError::kMissing, {});
     if (holder == wonder.kingId()) return errorPayload(kKingsOwnTitle, {});
+    ServerWonder::retitle(c.service, holder, title, false, c.now);
     wonder.takeBack(title);
     c.service.saveWonder();
     return replyPayload(WireFields());

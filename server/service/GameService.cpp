@@ -136,6 +136,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
                 .count();
         };
     }
+    m_production.countTitlesOf(m_wonder);
     addAccountRequests(m_table);
     addCityRequests(m_table);
     addOrderRequests(m_table);
@@ -367,9 +368,8 @@ std::vector<std::pair<size_t, WireBytes>> GameService::takeDuePushes()
         if (marchesDue) {
             // A march home brings its load to the stores as they are now, and troops lost or
             // back eat from then on.
-            const ServerProduction::Rates before = m_production.fold(m_players[i], now);
+            m_production.fold(m_players[i], now);
             for (WireBytes& push : ServerMarches::advance(*this, i, now, changed)) done.push_back(std::move(push));
-            if (m_production.rates(m_players[i]) != before) m_production.restart(m_players[i], now);
         }
         if (due) tellQuestChange(i);
         for (WireBytes& push : std::exchange(m_players[i].hero.pushes, {})) done.push_back(std::move(push));
@@ -428,10 +428,9 @@ void GameService::tellQuestChange(size_t index)
 void GameService::completeDueOrders(size_t index, int64_t now)
 {
     completeOrders(m_players[index], now);
-    const ServerProduction::Rates rates = m_production.fold(m_players[index], now);
+    m_production.fold(m_players[index], now);
     ServerMarches::Changes changed;
     ServerMarches::advance(*this, index, now, changed);
-    if (m_production.rates(m_players[index]) != rates) m_production.restart(m_players[index], now);
     // The store writes nothing when nothing changed.
     save(index);
     for (size_t other : changed.others) save(other);
@@ -442,9 +441,8 @@ std::vector<WireBytes> GameService::completeOrders(ServerPlayer& player, int64_t
 {
     std::vector<WireBytes> pushes;
     for (int64_t end = ServerOrders::nextEnd(player); end != -1 && end <= now; end = ServerOrders::nextEnd(player)) {
-        const ServerProduction::Rates before = m_production.fold(player, end);
+        m_production.fold(player, end);
         for (WireBytes& push : ServerOrders::complete(player, end)) pushes.push_back(std::move(push));
-        if (m_production.rates(player) != before) m_production.restart(player, end);
     }
     return pushes;
 }
@@ -505,13 +503,9 @@ WireBytes GameService::answerInUnit(const WireBytes& request, ServerSession& ses
     const int64_t now = m_clock();
     // Whatever the request reads, spends or sends of the player's stores includes what his city
     // made; a change of what it makes counts from now.
-    std::optional<ServerProduction::Rates> rates;
-    if (asking.has_value()) rates = m_production.fold(m_players[*asking], now);
+    if (asking.has_value()) m_production.fold(m_players[*asking], now);
     RequestContext context{*this, session, in, now};
     WireBytes reply = entry->handler(context);
-    if (rates && session.player == asking && *asking < m_players.size() &&
-        m_production.rates(m_players[*asking]) != *rates)
-        m_production.restart(m_players[*asking], now);
     // A request cut short changed nothing: handlers read every field before they act.
     if (!in.ok() || reply.empty()) return errorPayload(MessageError::kUnknown, {});
     // A failure changed nothing to save.

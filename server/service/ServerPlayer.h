@@ -59,6 +59,23 @@ struct ServerPlayer
     // since is reckoned on top. Unstamped until the server first counts them.
     static constexpr int64_t kUnstamped = INT64_MIN;
     std::array<int64_t, 4> resourceStamps{kUnstamped, kUnstamped, kUnstamped, kUnstamped};
+    // The parts of a unit begun when the stores were last counted, as the remainders of the
+    // count's divisions, so that counting often loses none of them: per store what was made (of
+    // an hour's ms) and its boost's share (of 1000); then the food eaten, its relief and its
+    // boost's share.
+    struct Carries
+    {
+        std::array<int64_t, 4> made{};
+        std::array<int64_t, 4> madeBoost{};
+        int64_t eaten = 0;
+        int64_t relief = 0;
+        int64_t eatenBoost = 0;
+        bool operator==(const Carries&) const = default;
+    };
+    Carries resourceCarries;
+    // Changes of what the stores make that the player's own parts do not show (a wonder title
+    // granted or taken), counted so that the stamps they count from are saved; never saved.
+    int32_t unseenRateChanges = 0;
     int32_t gold = 100;
     int32_t farmers = 0;
     int32_t merchants = 0;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,7 +36,9 @@ const char* const ServerStore::kSchema =
     " ore INTEGER, militia INTEGER, gold INTEGER, farmers INTEGER, merchants INTEGER, miners INTEGER,"
     " officers INTEGER, alliance INTEGER, last_order INTEGER, chat_channel INTEGER,"
     // When the stores were last counted; NULL in rows of files from before they were kept.
-    " food_stamp INTEGER, silver_stamp INTEGER, ore_stamp INTEGER, militia_stamp INTEGER);"
+    " food_stamp INTEGER, silver_stamp INTEGER, ore_stamp INTEGER, militia_stamp INTEGER,"
+    // The parts of a unit the stores had begun then; NULL for none.
+    " resource_carries TEXT);"
     "CREATE TABLE IF NOT EXISTS buildings ("
     " player INTEGER NOT NULL, position INTEGER NOT NULL, building INTEGER NOT NULL, level INTEGER NOT NULL,"
     " PRIMARY KEY (player, position));"
@@ -76,12 +80,67 @@ bool clearRows(sqlite3_stmt* clear, int64_t player)
     return stepDone(clear);
 }
 
-// The columns of the players table.
+// The columns of the players table but the stores' stamps and carries.
 auto rowOf(const ServerPlayer& p)
 {
     return std::tie(p.username, p.password, p.name, p.channel, p.cityRow, p.cityColumn, p.food, p.silver, p.ore,
                     p.militia, p.gold, p.farmers, p.merchants, p.miners, p.officers, p.allianceId, p.lastOrderId,
-                    p.chatChannel, p.resourceStamps);
+                    p.chatChannel);
+}
+
+// Whether the row must be written for the stores' stamps and carries alone. Moved by a count that
+// changed no amount, they need no write: counted from the file's older stamp, the stores come to
+// the same amounts, as long as nothing their rates depend on has changed since.
+bool stampsMatter(const ServerPlayer& p, const ServerPlayer& last)
+{
+    if (p.resourceStamps == last.resourceStamps && p.resourceCarries == last.resourceCarries) return false;
+    for (const int64_t stamp : last.resourceStamps) {
+        if (stamp == ServerPlayer::kUnstamped) return true;
+    }
+    return p.buildings != last.buildings || p.researches != last.researches || p.troops != last.troops ||
+           p.map.marches != last.map.marches || p.hero.boosts != last.hero.boosts ||
+           p.unseenRateChanges != last.unseenRateChanges;
+}
+
+// The carries with the divisor each is the remainder of, in the order the file keeps them.
+std::vector<std::pair<int64_t*, int64_t>> carriesOf(ServerPlayer::Carries& c)
+{
+    constexpr int64_t kHour = 3600000;
+    std::vector<std::pair<int64_t*, int64_t>> all;
+    for (int64_t& made : c.made) all.emplace_back(&made, kHour);
+    for (int64_t& boost : c.madeBoost) all.emplace_back(&boost, 1000);
+    all.insert(all.end(), {{&c.eaten, kHour}, {&c.relief, 1000}, {&c.eatenBoost, 1000}});
+    return all;
+}
+
+// The carries as numbers apart by spaces; empty when there are none.
+std::string carriesText(ServerPlayer::Carries carries)
+{
+    if (carries == ServerPlayer::Carries{}) return {};
+    std::string text;
+    for (const auto& [value, divisor] : carriesOf(carries)) {
+        if (!text.empty()) text.push_back(' ');
+        text.append(std::to_string(*value));
+    }
+    return text;
+}
+
+// False when the text is not the carries as written: too few or many numbers, or a remainder as
+// large as its divisor.
+bool readCarries(const std::string& text, ServerPlayer::Carries& carries)
+{
+    carries = {};
+    if (text.empty()) return true;
+    const char* at = text.c_str();
+    for (const auto& [value, divisor] : carriesOf(carries)) {
+        char* end = nullptr;
+        errno = 0;
+        const long long read = std::strtoll(at, &end, 10);
+        if (end == at || errno != 0 || read <= -divisor || read >= divisor) return false;
+        *value = read;
+        at = end;
+    }
+    return *at == '\0';
 }
 
 }  // namespace
@@ -123,13 +182,14 @@ ServerStore::ServerStore(const std::string& path) : m_path(path)
     m_savePlayer = prepare(
         "INSERT INTO players (id, username, password, name, channel, city_row, city_column,"
         " food, silver, ore, militia, gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel,"
-        " food_stamp, silver_stamp, ore_stamp, militia_stamp)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23)"
+        " food_stamp, silver_stamp, ore_stamp, militia_stamp, resource_carries)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23,"
+        " ?24)"
         // An update in place: a clash of name or channel fails the save instead of deleting the other player.
         " ON CONFLICT (id) DO UPDATE SET username = ?2, password = ?3, name = ?4, channel = ?5, city_row = ?6,"
         " city_column = ?7, food = ?8, silver = ?9, ore = ?10, militia = ?11, gold = ?12, farmers = ?13,"
         " merchants = ?14, miners = ?15, officers = ?16, alliance = ?17, last_order = ?18, chat_channel = ?19,"
-        " food_stamp = ?20, silver_stamp = ?21, ore_stamp = ?22, militia_stamp = ?23");
+        " food_stamp = ?20, silver_stamp = ?21, ore_stamp = ?22, militia_stamp = ?23, resource_carries = ?24");
     m_raiseLastPlayer = prepare(
         "INSERT INTO counters (name, value) VALUES ('last_player', ?1)"
         " ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)");
@@ -227,7 +287,7 @@ std::vector<ServerPlayer> ServerStore::load()
         m_db, "players",
         "SELECT id, username, password, name, channel, city_row, city_column, food, silver, ore, militia,"
         " gold, farmers, merchants, miners, officers, alliance, last_order, chat_channel,"
-        " food_stamp, silver_stamp, ore_stamp, militia_stamp, rowid FROM players ORDER BY id",
+        " food_stamp, silver_stamp, ore_stamp, militia_stamp, resource_carries, rowid FROM players ORDER BY id",
         [&](StoreRow& row) {
             ServerPlayer p;
             p.id = row.int64(0);
@@ -251,6 +311,7 @@ std::vector<ServerPlayer> ServerStore::load()
             p.chatChannel = row.int32(18);
             for (size_t i = 0; i < p.resourceStamps.size(); ++i)
                 p.resourceStamps[i] = row.int64Or(19 + static_cast<int>(i), ServerPlayer::kUnstamped);
+            row.check(readCarries(row.text(23), p.resourceCarries), 23, "the stores' carries");
             if (!row.ok()) return;
             m_lastPlayerId = std::max(m_lastPlayerId, p.id);
             byId[p.id] = players.size();
@@ -445,7 +506,7 @@ bool ServerStore::writePlayer(const ServerPlayer& p, const ServerPlayer* last)
     // Each table of the player is written only when its part differs from what the file holds:
     // a request changes one or two of them, and rewriting the rest was most of a save's cost.
     const auto changed = [&p, last](auto member) { return last == nullptr || (*last).*member != p.*member; };
-    if (last == nullptr || rowOf(*last) != rowOf(p)) {
+    if (last == nullptr || rowOf(*last) != rowOf(p) || stampsMatter(p, *last)) {
         sqlite3_stmt* s = m_savePlayer;
         sqlite3_bind_int64(s, 1, p.id);
         StoreText::bind(s, 2, p.username);
@@ -467,6 +528,12 @@ bool ServerStore::writePlayer(const ServerPlayer& p, const ServerPlayer* last)
             } else {
                 sqlite3_bind_int64(s, column++, stamp);
             }
+        }
+        const std::string carries = carriesText(p.resourceCarries);
+        if (carries.empty()) {
+            sqlite3_bind_null(s, column++);
+        } else {
+            StoreText::bind(s, column++, carries);
         }
         if (!stepDone(s)) return false;
     }

@@ -44,6 +44,7 @@ struct Step
 
 bool run(sqlite3* db, const char* sql);
 bool addResourceStamps(sqlite3* db);
+bool addResourceCarries(sqlite3* db);
 
 const Step kSteps[] = {
     {1, nullptr},
@@ -52,6 +53,8 @@ const Step kSteps[] = {
     {3, nullptr},
     // The hospitals' healing and the chat's recent lines are kept.
     {4, nullptr},
+    // The parts of a unit the stores had begun are kept.
+    {5, addResourceCarries},
 };
 
 // The columns of each table, in order.
@@ -64,20 +67,32 @@ bool run(sqlite3* db, const char* sql)
 
 // The stores' stamps: a row of before has none, and its stores are counted from its first load.
 // A file of version 0 may have them already (its players table made as the schema says now).
+// Adds the players' column unless the file has it (a file of version 0 may).
+bool addPlayersColumn(sqlite3* db, const char* column, const char* type)
+{
+    char* has = sqlite3_mprintf("SELECT 1 FROM pragma_table_info('players') WHERE name = %Q", column);
+    sqlite3_stmt* statement = nullptr;
+    const bool found =
+        sqlite3_prepare_v2(db, has, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    sqlite3_free(has);
+    if (found) return true;
+    const std::string add = std::string("ALTER TABLE players ADD COLUMN ") + column + " " + type;
+    return run(db, add.c_str());
+}
+
 bool addResourceStamps(sqlite3* db)
 {
     for (const char* column : {"food_stamp", "silver_stamp", "ore_stamp", "militia_stamp"}) {
-        char* has = sqlite3_mprintf("SELECT 1 FROM pragma_table_info('players') WHERE name = %Q", column);
-        sqlite3_stmt* statement = nullptr;
-        const bool found = sqlite3_prepare_v2(db, has, -1, &statement, nullptr) == SQLITE_OK &&
-                           sqlite3_step(statement) == SQLITE_ROW;
-        sqlite3_finalize(statement);
-        sqlite3_free(has);
-        if (found) continue;
-        const std::string add = std::string("ALTER TABLE players ADD COLUMN ") + column + " INTEGER";
-        if (!run(db, add.c_str())) return false;
+        if (!addPlayersColumn(db, column, "INTEGER")) return false;
     }
     return true;
+}
+
+// The parts of a unit the stores had begun: a row of before has none.
+bool addResourceCarries(sqlite3* db)
+{
+    return addPlayersColumn(db, "resource_carries", "TEXT");
 }
 
 bool createAll(sqlite3* db)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "MapServerTest.h"
@@ -220,6 +221,73 @@ TEST_F(MarchFamilyTest, AMarchTakesAsLongAsThePreparationScreenShows)
         // Minutes, not the seconds a cell of old.
         EXPECT_GT(c.move, 60000);
         EXPECT_EQ(march->getMoveDuration(), c.move);
+        request->release();
+    }
+}
+
+// The march speed bonus is the client's own total of the effect: worn gear and item boosts
+// count, a starving army gets none, and a wonder title counts once the client knows of it.
+TEST_F(MarchFamilyTest, TheSpeedBonusIsTheOneThePreparationScreenSums)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("speed"));
+    ASSERT_NE(player, nullptr);
+    const int64_t id = player->getPlayerId();
+    const auto stored = [&]() -> ServerPlayer& {
+        return service().player(static_cast<size_t>(service().findPlayerId(id)));
+    };
+    stored().troops = {{1, 40, 0}, {4, 20, 0}};
+    const int32_t row = player->getCityY();
+    const int32_t column = player->getCityX();
+    WorldMap* map = window(row, column);
+    ASSERT_NE(map, nullptr);
+    auto* site = nearest<WorldMapItemResource>(map, 1, row + 6, column + 6);
+    ASSERT_NE(site, nullptr);
+    const int32_t swordsman = TroopCache::sharedTroopCache()->getTroop(1)->getSpeed();
+
+    const struct
+    {
+        const char* name;
+        std::function<void(ServerPlayer&)> make;
+        int32_t bonus;  // what the client sums
+    } cases[] = {
+        {"nothing", [](ServerPlayer&) {}, 0},
+        // Boots (gear 4) of the best quality, with three empty sockets.
+        {"boots worn", [](ServerPlayer& p) { p.gear.pieces = {{1, 4, 5, -1, true, {0, 0, 0}}}; }, 150},
+        {"boots owned, not worn", [](ServerPlayer& p) { p.gear.pieces = {{1, 4, 5, -1, false, {0, 0, 0}}}; }, 0},
+        {"a march speed boost", [&](ServerPlayer& p) { p.hero.boosts = {{27, 200, serverNow.load() + 3600000}}; }, 200},
+        {"a forced march, starving",
+         [](ServerPlayer& p) {
+             p.researches = {{103, 2}};
+             p.food = 0;
+         },
+         0},
+        {"a forced march, fed", [](ServerPlayer& p) { p.researches = {{103, 2}}; }, 100},
+        {"the fool's title", [&](ServerPlayer&) { service().wonder().grant(3, id); }, -100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerPlayer& city = stored();
+        city.gear.pieces.clear();
+        city.hero.boosts.clear();
+        city.researches.clear();
+        city.food = 5000;
+        service().wonder().takeBack(3);
+        c.make(city);
+        // The login record tells the client all of it.
+        player = logIn(channelLogin("speed"));
+        ASSERT_NE(player, nullptr);
+        const auto bonus = static_cast<int32_t>(player->getEffectValue(27, 1));
+        EXPECT_EQ(bonus, c.bonus);
+        auto* request = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(request, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(1, 5))));
+        ASSERT_EQ(request->getResult(), 0);
+        auto* march = dynamic_cast<PendingOrderTroopMarch*>(request->getMarch());
+        ASSERT_NE(march, nullptr);
+        EXPECT_EQ(march->getMoveDuration(),
+                  TroopCache::sharedTroopCache()->getMarchTime(row, column, site->getRow(), site->getColumn(), swordsman,
+                                                               bonus));
         request->release();
     }
 }

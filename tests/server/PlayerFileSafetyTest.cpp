@@ -183,6 +183,8 @@ TEST_F(PlayerFileSafetyTest, AValueTheServerNeverWritesRefusesTheFileNamingItsTa
         {"mails", "read", "2"},
         {"players", "food", "'abc'"},
         {"players", "gold", "5000000000"},
+        {"players", "resource_carries", "'1 2 3'"},
+        {"players", "resource_carries", "'3600000 0 0 0 0 0 0 0 0 0 0'"},
         {"buildings", "level", "1.5"},
         {"heroes", "level", "x'01'"},
         {"shop_states", "state", "x'00'"},

@@ -189,6 +189,61 @@ TEST_F(ReportFamilyTest, AScoutAndAnAttackMailWhatTheyFoundAndWhatTheAttackLost)
     EXPECT_EQ(defended->result, 1);
 }
 
+// A lord who has asked nothing of the server for days has his stores counted to now before a
+// scout reports them or a raider takes from them: his troops have eaten his food meanwhile, and a
+// raider finds none to take.
+TEST_F(ReportFamilyTest, AnotherLordsStoresAreCountedToNowBeforeTheyAreScoutedOrPlundered)
+{
+    ASSERT_FALSE(data.failed);
+    start(true);
+    Player* player = logIn(channelRegister("raider"));
+    ASSERT_NE(player, nullptr);
+    stored(player->getPlayerId()).troops = {{1, 5000, 0}};
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    auto* city =
+        nearest<WorldMapItemCity>(map, 0, player->getCityY(), player->getCityX(), [](WorldMapItemCity* c) {
+            return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
+                   std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
+        });
+    ASSERT_NE(city, nullptr);
+    const int32_t row = city->getRow();
+    const int32_t column = city->getColumn();
+    const int64_t target = city->getOwner()->getPlayerId();
+    // Counted last a hundred hours ago, with a full granary and nothing else: his hundred troops
+    // have eaten it since.
+    ServerPlayer& lord = stored(target);
+    lord.food = 8000;
+    lord.silver = 0;
+    lord.ore = 0;
+    lord.farmers = 0;
+    lord.resourceStamps.fill(serverNow.load() - 100 * 3600000LL);
+    lord.resourceCarries = {};
+
+    auto* scout = new ProtocolMapScout(nullptr, 0);
+    EXPECT_TRUE(exchange(scout, Wire().i32(40608).i32(row).i32(column).i64(target)));
+    EXPECT_EQ(scout->getResult(), 0);
+    scout->release();
+    ASSERT_TRUE(sendOut(Wire().i32(40607).i32(row).i32(column).i64(target).i32(0).i32(1).i32(1).i32(5000)));
+    int64_t load = -1;
+    for (PendingOrderTroopMarch* march : changedMarches(runClock(3600000))) {
+        if (march->getMarchKind() == 2 && march->getStage() == 2) load = march->getLoad();
+    }
+    EXPECT_EQ(load, 0) << "the attack arrived and took nothing";
+    EXPECT_EQ(stored(target).food, 0);
+
+    const std::vector<Mail*> reports = openedReports();
+    auto* scouted = ofType<MailReconResult>(reports, 13);
+    ASSERT_NE(scouted, nullptr);
+    ASSERT_NE(scouted->getReconResult(), nullptr);
+    CCArray* resources = scouted->getReconResult()->getResources();
+    ASSERT_EQ(resources->count(), 3u);
+    EXPECT_EQ(static_cast<Reward*>(resources->objectAtIndex(0))->getAmount(), 0) << "food";
+    auto* battle = ofType<MailCombatResult>(reports, 12);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->getResultFlag(), 1) << "the raider won";
+}
+
 // Of two armies at one site only the first gathers: the later one turns back empty with the
 // occupied-site report, which names the holder when he is an ally.
 TEST_F(ReportFamilyTest, AHarvestThatFindsItsSiteTakenComesHomeEmptyWithTheOccupiedReport)
@@ -297,9 +352,11 @@ TEST_F(ReportFamilyTest, AWonAttackCarriesPlunderHomeAndTheLordLosesTroopsAndTel
     ASSERT_EQ(told.size(), 1u);
     const int64_t load = told[0]->getLoad();
     EXPECT_GT(load, 0);
-    // Silver: nothing protects it, and the lord holds as much of it as of food.
+    // Silver: nothing protects it, and the lord holds as much of it as of food, less what his
+    // thousand archers ate while the raiders marched.
     const ServerPlayer& robbed = stored(lordId);
-    EXPECT_EQ(robbed.food + robbed.silver + robbed.ore, food + silver + ore - load);
+    EXPECT_EQ(robbed.food, food - 1000 * move / 3600000);
+    EXPECT_EQ(robbed.ore, ore);
     EXPECT_EQ(robbed.silver, silver - load);
     const int32_t lordLost = 1000 - robbed.troops[0].count;
     EXPECT_GT(lordLost, 0);
@@ -555,6 +612,36 @@ TEST_F(ReportFamilyTest, AFightPushesTheTroopsItChangedToBothSides)
     EXPECT_EQ(player->getTroopData(1)->getCount(), 400);
     EXPECT_EQ(player->getTroopData(1)->getOtherCount(), away);
     EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), raider.troops[0].wounded);
+}
+
+// A capture gives the wonder's titles back: their holders are told, and march without them.
+TEST_F(ReportFamilyTest, ACaptureTellsTheHoldersOfTheTitlesItTakesBack)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient second(port());
+    Player* fool = logIn(channelRegister("fool"), &second);
+    ASSERT_NE(fool, nullptr);
+    const int64_t foolId = fool->getPlayerId();
+    service().wonder().capture(5, "Wolves", foolId, serverNow.load());
+    service().wonder().grant(3, foolId);
+
+    ASSERT_NE(logIn(channelRegister("king")), nullptr);
+    trainSwordsmen(10);
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    PendingOrderTroopMarch* attack = marchOf(Wire().i32(40614).i32(0).add(Wire().i32(1).i32(1).i32(10)));
+    ASSERT_NE(attack, nullptr);
+    second.pushes().clear();
+    runClock(attack->getMoveDuration());
+    ASSERT_EQ(service().wonder().allianceId(), 1);
+    EXPECT_EQ(service().wonder().titleOf(foolId), -1);
+    ASSERT_TRUE(second.exchange(Wire().i32(0).bytes()).has_value());
+    std::vector<std::pair<int32_t, int32_t>> told;  // title, granted
+    for (const WireBytes& push : second.pushes()) {
+        if (push.size() == 16 && readBigEndian32(push.data() + 4) == 51009)
+            told.emplace_back(readBigEndian32(push.data() + 8), readBigEndian32(push.data() + 12));
+    }
+    EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}}));
 }
 
 }  // namespace

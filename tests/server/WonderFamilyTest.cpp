@@ -229,6 +229,66 @@ TEST_F(WonderFamilyTest, OnlyTheKingGrantsAndTakesBackTitlesOneToAPlayer)
     EXPECT_EQ(titles()[0].second, "");
 }
 
+// A title's holder is told when it is granted and when it is taken back, and his login record
+// carries it: the client counts its effects (the fool's slower march) just when the server does.
+TEST_F(WonderFamilyTest, AHolderIsToldOfHisTitleAndCountsItsEffects)
+{
+    capture(false);
+    Player* ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    ASSERT_EQ(ann->getEffectValue(27, 1), 0);
+    // The title pushes Ann's session got, each read by her client.
+    const auto told = [&] {
+        other->pushes().clear();
+        EXPECT_TRUE(other->exchange(Wire().i32(0).bytes()).has_value());
+        int count = 0;
+        for (const WireBytes& push : std::exchange(other->pushes(), {})) {
+            MIProtocol* decoded = decodeServerPush(push);
+            if (decoded == nullptr) continue;
+            if (decoded->getCode() == 51009) {
+                ++count;
+                EXPECT_EQ(decoded->getReceiveBuffer()->getRemaining(), 0);
+            }
+            decoded->release();
+        }
+        return count;
+    };
+    EXPECT_EQ(errorOf(ask(Wire().i32(40520).i64(annId).i32(3))), 0);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(ann->getEffectValue(27, 1), -100);
+    ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getEffectValue(27, 1), -100) << "from the login record";
+
+    EXPECT_EQ(errorOf(ask(Wire().i32(40521).i32(3))), 0);
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(ann->getEffectValue(27, 1), 0);
+    ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getEffectValue(27, 1), 0);
+}
+
+// The treasurer's title raises its holder's silver by a tenth from the grant on, on his client and
+// on the server alike, and a restart keeps it so.
+TEST_F(WonderFamilyTest, ATitlesProductionCountsFromItsGrantOnTheServerAsOnTheClient)
+{
+    capture(false);
+    ASSERT_EQ(errorOf(ask(Wire().i32(40506).i32(3).i32(5), other.get())), 0);  // five merchants, 400 an hour
+    ASSERT_EQ(errorOf(ask(levelUpRequest(0), other.get())), 0);               // 1200 silver paid: 3800 left
+    serverNow += 3600000;
+    ASSERT_EQ(errorOf(ask(Wire().i32(40520).i64(annId).i32(2))), 0);
+    Player* ann = logIn(channelLogin("ann"), other.get());
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getSilver(), 4200);
+    EXPECT_EQ(ann->getSilverProductionPerHour(1), 440);
+    serverNow += 3600000;
+    stop();
+    start();
+    ann = logIn(channelLogin("ann"));
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->getSilver(), 4640);
+}
+
 TEST_F(WonderFamilyTest, TheKingTaxesOnceInTheTruce)
 {
     EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20025);  // vacant
