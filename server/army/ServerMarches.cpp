@@ -27,8 +27,6 @@ constexpr int64_t kWoundedPercent = 50;
 constexpr int32_t kArmyBadgeProperty = 800507;
 
 constexpr int32_t kOrderTypeMarch = 3;
-// The item boost that keeps a city from being attacked.
-constexpr int32_t kProtectionEffect = 34;
 // The push of the player's troops.
 constexpr int32_t kTroopsPush = 51006;
 
@@ -292,14 +290,13 @@ std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player
 
 bool ServerMarches::isProtected(const ServerPlayer& lord, int64_t at)
 {
-    return std::any_of(lord.hero.boosts.begin(), lord.hero.boosts.end(), [at](const ServerHeroPlayer::Boost& boost) {
-        return boost.type == kProtectionEffect && boost.end > at;
-    });
+    return lord.hero.boostLeft(ServerHeroPlayer::kProtection, at) > 0;
 }
 
 void ServerMarches::endProtection(ServerPlayer& player)
 {
-    std::erase_if(player.hero.boosts, [](const ServerHeroPlayer::Boost& boost) { return boost.type == kProtectionEffect; });
+    std::erase_if(player.hero.boosts,
+                  [](const ServerHeroPlayer::Boost& boost) { return boost.type == ServerHeroPlayer::kProtection; });
 }
 
 WireBytes ServerMarches::troopsPush(const ServerPlayer& player)

@@ -679,6 +679,17 @@ TEST_F(MarchFamilyTest, NoAttackGoesToAnAllyOrAProtectedCityAndAttackingEndsOnes
     ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
     const ServerMapPlayer::March sent = stored(selfId).map.marches[0];
     stored(lordId).hero.boosts = {{34, 0, serverNow + hour}};
+    // The map shows the shield over his city, and over nobody else's.
+    WorldMap* shown = window(lordRow, lordColumn);
+    ASSERT_NE(shown, nullptr);
+    auto* lordsCity = dynamic_cast<WorldMapItemCity*>(shown->getItem(lordRow, lordColumn));
+    ASSERT_NE(lordsCity, nullptr);
+    EXPECT_TRUE(lordsCity->isProtected());
+    shown = window(allyRow, allyColumn);
+    ASSERT_NE(shown, nullptr);
+    auto* allysCity = dynamic_cast<WorldMapItemCity*>(shown->getItem(allyRow, allyColumn));
+    ASSERT_NE(allysCity, nullptr);
+    EXPECT_FALSE(allysCity->isProtected());
     runClock(sent.arrival() - serverNow);
     ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
     EXPECT_EQ(stored(selfId).map.marches[0].troops, sent.troops);
