@@ -357,7 +357,6 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
     ServerReports::Arrival report;
     report.march = &march;
     report.sent = march.troops;
-    if (march.kind == ServerMapPlayer::kAttackCity) QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:
             if (cell.type != ServerWorldMap::kSite) break;
@@ -399,6 +398,9 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
         default:
             break;
     }
+    // A city found protected was not attacked.
+    if (march.kind == ServerMapPlayer::kAttackCity && !report.protectedCity)
+        QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     march.back = march.move;
     march.stage = 2;
     ServerReports::marchArrived(player, report, map, players);
