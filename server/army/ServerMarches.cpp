@@ -398,8 +398,8 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
         default:
             break;
     }
-    // A city found protected was not attacked.
-    if (march.kind == ServerMapPlayer::kAttackCity && !report.protectedCity)
+    // A city found protected, or an ally's, was not attacked.
+    if (march.kind == ServerMapPlayer::kAttackCity && report.unfought == ServerReports::Arrival::Unfought::None)
         QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     march.back = march.move;
     march.stage = 2;
@@ -415,9 +415,16 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     const int64_t target = march.kind == ServerMapPlayer::kAttackWonder ? -1 : service.findPlayerId(march.targetOwner);
     const bool atCity = march.kind == ServerMapPlayer::kAttackCity && target >= 0 && cell.type == ServerWorldMap::kCity &&
                         cell.owner == march.targetOwner;
-    // A city that came under protection while the army walked is not fought: the army turns back.
+    const bool atCamp = march.kind == ServerMapPlayer::kAttackCamp && target >= 0 &&
+                        cell.type == ServerWorldMap::kCamp && cell.owner == march.targetOwner;
+    // A place that became an ally's, or a city that came under protection, while the army walked
+    // is not fought: the army turns back.
+    if ((atCity || atCamp) && service.alliances().allies(player.id, march.targetOwner)) {
+        report.unfought = ServerReports::Arrival::Unfought::AllysPlace;
+        return;
+    }
     if (atCity && isProtected(service.player(static_cast<size_t>(target)), at)) {
-        report.protectedCity = true;
+        report.unfought = ServerReports::Arrival::Unfought::ProtectedCity;
         return;
     }
 
@@ -434,8 +441,7 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
             if (troop.count > 0 && (rules == nullptr || rules->type != "defence")) home.emplace_back(troop.id, troop.count);
         }
         sides.emplace_back(static_cast<size_t>(target), &home);
-    } else if (march.kind == ServerMapPlayer::kAttackCamp && target >= 0 && cell.type == ServerWorldMap::kCamp &&
-               cell.owner == march.targetOwner) {
+    } else if (atCamp) {
         for (March& camp : service.player(static_cast<size_t>(target)).map.marches) {
             if (camp.kind == ServerMapPlayer::kCamp && camp.targetRow == march.targetRow &&
                 camp.targetColumn == march.targetColumn && staying(camp, at)) {
