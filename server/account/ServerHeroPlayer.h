@@ -35,6 +35,17 @@ struct ServerHeroPlayer
     int64_t capturedAt = 0;
     std::vector<Prisoner> prisoners;
     std::vector<Boost> boosts;
+    // The anti-attack boost: while it runs, the player's city cannot be attacked.
+    static constexpr int32_t kProtection = 34;
+    // How long the boost of the effect runs on after `at`, in ms; 0 when none runs then.
+    int64_t boostLeft(int32_t type, int64_t at) const
+    {
+        int64_t left = 0;
+        for (const Boost& boost : boosts) {
+            if (boost.type == type && boost.end - at > left) left = boost.end - at;
+        }
+        return left;
+    }
     // Pushes about the hero for the player's open sessions, sent after the reply at hand; never
     // saved.
     std::vector<WireBytes> pushes;

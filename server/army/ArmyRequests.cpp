@@ -53,7 +53,7 @@ WireBytes armyList(RequestContext& c)
         w.int32(march.troopCount()).int32(march.troopCount()).int32(camped ? 1 : 0);
         if (camped) {
             map.writeCell(w, map.cellAt(march.targetRow, march.targetColumn, c.service.players(), c.now),
-                          c.service.players());
+                          c.service.players(), c.now);
         } else {
             ServerMarches::writeRecord(w, player, march, map, c.service.players(), c.now);
         }

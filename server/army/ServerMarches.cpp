@@ -27,8 +27,6 @@ constexpr int64_t kWoundedPercent = 50;
 constexpr int32_t kArmyBadgeProperty = 800507;
 
 constexpr int32_t kOrderTypeMarch = 3;
-// The item boost that keeps a city from being attacked.
-constexpr int32_t kProtectionEffect = 34;
 // The push of the player's troops.
 constexpr int32_t kTroopsPush = 51006;
 
@@ -302,14 +300,13 @@ std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player
 
 bool ServerMarches::isProtected(const ServerPlayer& lord, int64_t at)
 {
-    return std::any_of(lord.hero.boosts.begin(), lord.hero.boosts.end(), [at](const ServerHeroPlayer::Boost& boost) {
-        return boost.type == kProtectionEffect && boost.end > at;
-    });
+    return lord.hero.boostLeft(ServerHeroPlayer::kProtection, at) > 0;
 }
 
 void ServerMarches::endProtection(ServerPlayer& player)
 {
-    std::erase_if(player.hero.boosts, [](const ServerHeroPlayer::Boost& boost) { return boost.type == kProtectionEffect; });
+    std::erase_if(player.hero.boosts,
+                  [](const ServerHeroPlayer::Boost& boost) { return boost.type == ServerHeroPlayer::kProtection; });
 }
 
 WireBytes ServerMarches::troopsPush(const ServerPlayer& player)
@@ -370,7 +367,6 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
     ServerReports::Arrival report;
     report.march = &march;
     report.sent = march.troops;
-    if (march.kind == ServerMapPlayer::kAttackCity) QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     switch (march.kind) {
         case ServerMapPlayer::kHarvest:
             if (cell.type != ServerWorldMap::kSite) break;
@@ -412,6 +408,9 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
         default:
             break;
     }
+    // A city found protected, or an ally's, was not attacked.
+    if (march.kind == ServerMapPlayer::kAttackCity && report.unfought == ServerReports::Arrival::Unfought::None)
+        QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
     march.back = march.move;
     march.stage = 2;
     if (march.kind == ServerMapPlayer::kScout) {
@@ -430,9 +429,16 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     const int64_t target = march.kind == ServerMapPlayer::kAttackWonder ? -1 : service.findPlayerId(march.targetOwner);
     const bool atCity = march.kind == ServerMapPlayer::kAttackCity && target >= 0 && cell.type == ServerWorldMap::kCity &&
                         cell.owner == march.targetOwner;
-    // A city that came under protection while the army walked is not fought: the army turns back.
+    const bool atCamp = march.kind == ServerMapPlayer::kAttackCamp && target >= 0 &&
+                        cell.type == ServerWorldMap::kCamp && cell.owner == march.targetOwner;
+    // A place that became an ally's, or a city that came under protection, while the army walked
+    // is not fought: the army turns back.
+    if ((atCity || atCamp) && service.alliances().allies(player.id, march.targetOwner)) {
+        report.unfought = ServerReports::Arrival::Unfought::AllysPlace;
+        return;
+    }
     if (atCity && isProtected(service.player(static_cast<size_t>(target)), at)) {
-        report.protectedCity = true;
+        report.unfought = ServerReports::Arrival::Unfought::ProtectedCity;
         return;
     }
 
@@ -449,8 +455,7 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
             if (troop.count > 0 && (rules == nullptr || rules->type != "defence")) home.emplace_back(troop.id, troop.count);
         }
         sides.emplace_back(static_cast<size_t>(target), &home);
-    } else if (march.kind == ServerMapPlayer::kAttackCamp && target >= 0 && cell.type == ServerWorldMap::kCamp &&
-               cell.owner == march.targetOwner) {
+    } else if (atCamp) {
         for (March& camp : service.player(static_cast<size_t>(target)).map.marches) {
             if (camp.kind == ServerMapPlayer::kCamp && camp.targetRow == march.targetRow &&
                 camp.targetColumn == march.targetColumn && staying(camp, at)) {

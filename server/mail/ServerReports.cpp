@@ -15,6 +15,7 @@ constexpr int32_t kCityProtected = 11;
 constexpr int32_t kBattleReport = 12;
 constexpr int32_t kScoutingReport = 13;
 constexpr int32_t kScoutingFailed = 14;
+constexpr int32_t kAllysCity = 15;
 constexpr int32_t kSiteOccupied = 16;
 constexpr int32_t kReportsBox = 1;
 constexpr int32_t kResourceReward = 1;
@@ -198,9 +199,10 @@ void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorld
         case ServerMapPlayer::kAttackCity:
         case ServerMapPlayer::kAttackCamp:
         case ServerMapPlayer::kAttackWonder: {
-            if (arrival.protectedCity) {
+            if (arrival.unfought != Arrival::Unfought::None) {
                 const ServerPlayer* lord = reportPlayerOf(players, march.targetOwner);
-                ServerMailBox::Mail turned = report(kCityProtected, march);
+                ServerMailBox::Mail turned = report(
+                    arrival.unfought == Arrival::Unfought::ProtectedCity ? kCityProtected : kAllysCity, march);
                 turned.content = (lord != nullptr ? lord->name : std::string()) + "," +
                                  std::to_string(march.targetRow) + "," + std::to_string(march.targetColumn);
                 ServerMailRecords::receive(owner, std::move(turned));

@@ -24,17 +24,23 @@ struct Arrival
     int32_t defendersWounded = 0;
     int32_t defendersDead = 0;
     bool won = false;
-    // An attack that found the city under protection and did not fight.
-    bool protectedCity = false;
+    // An attack that did not fight: the city it found under protection, or an ally's place.
+    enum class Unfought
+    {
+        None,
+        ProtectedCity,
+        AllysPlace,
+    };
+    Unfought unfought = Unfought::None;
     // A harvest that found another march gathering at the site: the owner of that march.
     const ServerPlayer* occupier = nullptr;
     bool occupierIsAlly = false;
 };
 
 // Mails the march's owner a scouting report for a scout (a failed one when its target is gone),
-// a battle report for an attack on a city, a camp or the wonder (the protected-city report for
-// one that found the city protected), and the occupied-site report for a harvest that found its
-// site taken; other marches mail nothing.
+// a battle report for an attack on a city, a camp or the wonder (for one that did not fight, the
+// report that says why), and the occupied-site report for a harvest that found its site taken;
+// other marches mail nothing.
 void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorldMap& map,
                   const std::vector<ServerPlayer>& players);
 // Mails a defender of an attack the battle report from his side.

@@ -78,13 +78,15 @@ WireBytes ownerSummary(RequestContext& c)
     if (!c.in.ok()) return {};
     WireFields w;
     if (!c.service.worldMap().writeSummary(w, owner, c.service.players())) return errorPayload(MessageError::kUnknown, {});
-    // A lord of the server's own map has no alliance and nothing to count; nobody has an attack cooldown.
+    // A lord of the server's own map has no alliance and nothing to count; a player may be
+    // attacked again when his protection has run out.
     const int64_t index = c.service.findPlayerId(owner);
     const ServerPlayer* player = index >= 0 ? &c.service.player(static_cast<size_t>(index)) : nullptr;
     const ServerAlliances::Alliance* alliance =
         player != nullptr ? c.service.alliances().find(player->allianceId) : nullptr;
     w.string(alliance != nullptr ? alliance->name : "");
-    w.int64(player != nullptr ? c.service.power().of(*player) : 0).int64(0);
+    w.int64(player != nullptr ? c.service.power().of(*player) : 0);
+    w.int64(player != nullptr ? player->hero.boostLeft(ServerHeroPlayer::kProtection, c.now) : 0);
     return replyPayload(w);
 }
 

@@ -229,18 +229,22 @@ void ServerWorldMap::writeCells(WireFields& out, const Window& window, const std
     }
     for (const std::vector<const Cell*>& block : blocks) {
         out.int32(static_cast<int32_t>(block.size()));
-        for (const Cell* cell : block) writeCell(out, *cell, players);
+        for (const Cell* cell : block) writeCell(out, *cell, players, now);
     }
 }
 
-void ServerWorldMap::writeCell(WireFields& out, const Cell& cell, const std::vector<ServerPlayer>& players) const
+void ServerWorldMap::writeCell(WireFields& out, const Cell& cell, const std::vector<ServerPlayer>& players,
+                               int64_t now) const
 {
     out.int32(cell.type).int32(cell.row).int32(cell.column).int32(cell.level);
     switch (cell.type) {
-        case kCity:
+        case kCity: {
             writeSummary(out, cell.owner, players);
-            out.int64(0).int64(0);  // no protection, no scout immunity
+            const ServerPlayer* lord = playerOfId(players, cell.owner);
+            out.int64(lord != nullptr ? lord->hero.boostLeft(ServerHeroPlayer::kProtection, now) : 0);
+            out.int64(0);  // no scout immunity
             break;
+        }
         case kSite:
             out.int32(cell.property).int64(cell.amount);
             break;

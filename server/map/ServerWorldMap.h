@@ -76,8 +76,8 @@ public:
     // count, as the client reads them.
     void writeCells(WireFields& out, const Window& window, const std::vector<ServerPlayer>& players,
                     int64_t now) const;
-    // A cell record of a non-vacant cell.
-    void writeCell(WireFields& out, const Cell& cell, const std::vector<ServerPlayer>& players) const;
+    // A cell record of a non-vacant cell, a city's protection as it runs on from `now`.
+    void writeCell(WireFields& out, const Cell& cell, const std::vector<ServerPlayer>& players, int64_t now) const;
     // The summary of a player or of a server-made lord; false when nobody has the id.
     bool writeSummary(WireFields& out, int64_t owner, const std::vector<ServerPlayer>& players) const;
     // The place of a lord's or player's city; false when nobody has the id.

@@ -743,16 +743,20 @@ TEST_F(MarchFamilyTest, NoAttackGoesToAnAllyOrAProtectedCityAndAttackingEndsOnes
         EXPECT_EQ(stored(selfId).hero.boosts.empty(), c.error == 0);
     }
 
-    // The lord is protected again before the army gets there: no fight, and a report that says why.
-    ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
-    const ServerMapPlayer::March sent = stored(selfId).map.marches[0];
+    // The map shows the shield over a protected city, and over nobody else's.
     stored(lordId).hero.boosts = {{34, 0, serverNow + hour}};
-    runClock(sent.arrival() - serverNow);
-    ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
-    EXPECT_EQ(stored(selfId).map.marches[0].troops, sent.troops);
-    EXPECT_EQ(stored(selfId).map.marches[0].stage, 2);
-    EXPECT_EQ(stored(selfId).map.marches[0].load, 0);
-    EXPECT_EQ(stored(lordId).troops, (std::vector<ServerPlayer::Troop>{{4, 30, 0}}));
+    WorldMap* shown = window(lordRow, lordColumn);
+    ASSERT_NE(shown, nullptr);
+    auto* lordsCity = dynamic_cast<WorldMapItemCity*>(shown->getItem(lordRow, lordColumn));
+    ASSERT_NE(lordsCity, nullptr);
+    EXPECT_TRUE(lordsCity->isProtected());
+    shown = window(allyRow, allyColumn);
+    ASSERT_NE(shown, nullptr);
+    auto* allysCity = dynamic_cast<WorldMapItemCity*>(shown->getItem(allyRow, allyColumn));
+    ASSERT_NE(allysCity, nullptr);
+    EXPECT_FALSE(allysCity->isProtected());
+
+    // What changes while the army walks: it gets there to no fight, and a report that says why.
     const auto reports = [&](int64_t id) {
         std::vector<ServerMailBox::Mail> found;
         for (const ServerMailBox::Mail& mail : stored(id).mailBox.mails) {
@@ -760,11 +764,43 @@ TEST_F(MarchFamilyTest, NoAttackGoesToAnAllyOrAProtectedCityAndAttackingEndsOnes
         }
         return found;
     };
-    EXPECT_TRUE(reports(lordId).empty());
-    const std::vector<ServerMailBox::Mail> told = reports(selfId);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].type, 11);
-    EXPECT_EQ(told[0].content, lordName + "," + std::to_string(lordRow) + "," + std::to_string(lordColumn));
+    struct Arrival
+    {
+        std::string name;
+        std::function<void()> meanwhile;
+        int32_t report;
+    };
+    const std::vector<Arrival> arrivals = {
+        {"the lord protected again", [] {}, 11},
+        {"the lord joined the alliance", [&] { ASSERT_TRUE(joinOpenAlliance(shielded)); }, 15},
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.name);
+        if (stored(selfId).map.marches.empty()) {
+            stored(lordId).hero.boosts.clear();
+            auto* attack = new ProtocolMapCamp(nullptr, nullptr);
+            EXPECT_TRUE(exchange(attack, Wire(atLord).add(oneRow(1, 20))));
+            EXPECT_EQ(attack->getErrorCode(), 0);
+            attack->release();
+        }
+        ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
+        const ServerMapPlayer::March sent = stored(selfId).map.marches[0];
+        a.meanwhile();
+        runClock(sent.arrival() - serverNow);
+        ASSERT_EQ(stored(selfId).map.marches.size(), 1u);
+        EXPECT_EQ(stored(selfId).map.marches[0].troops, sent.troops);
+        EXPECT_EQ(stored(selfId).map.marches[0].stage, 2);
+        EXPECT_EQ(stored(selfId).map.marches[0].load, 0);
+        EXPECT_EQ(stored(lordId).troops, (std::vector<ServerPlayer::Troop>{{4, 30, 0}}));
+        EXPECT_TRUE(reports(lordId).empty());
+        const std::vector<ServerMailBox::Mail> told = reports(selfId);
+        const auto why = std::find_if(told.begin(), told.end(), [&](const ServerMailBox::Mail& m) { return m.type == a.report; });
+        ASSERT_NE(why, told.end());
+        EXPECT_EQ(why->content, lordName + "," + std::to_string(lordRow) + "," + std::to_string(lordColumn));
+        EXPECT_EQ(std::count_if(told.begin(), told.end(), [](const ServerMailBox::Mail& m) { return m.type == 12; }), 0);
+        runClock(sent.move);
+        ASSERT_TRUE(stored(selfId).map.marches.empty());
+    }
 }
 
 }  // namespace
