@@ -247,7 +247,7 @@ void TroopTrainPopupLayer::onTrainClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
     if (player == nullptr) return;
-    // What the slider shows goes, even none at a full defence centre: the server says it is full.
+    // What the slider shows goes, also at a full defence centre: the refusal says it is full.
     const int32_t amount = chosenAmount();
     if (m_mode == 0 && player->getFoodUpkeep(1) > static_cast<int64_t>(player->getFoodWorkerProduction())) {
         dropKeptTraining();
