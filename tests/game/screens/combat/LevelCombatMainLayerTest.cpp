@@ -57,6 +57,7 @@
 #include "framework/ui/RewardSprite.h"
 #include "screens/main/GameHooks.h"
 #include "data/items/Scroll.h"
+#include "framework/ui/ButtonLabelTTF.h"
 #include "model/rewards/Reward.h"
 #include <tinyxml.h>
 
@@ -768,6 +769,13 @@ TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequ
     EXPECT_EQ(popups, 1);
     ASSERT_NE(defeat, nullptr);
     writeScreenSnapshot("combat-defeat");
+    // The three advice buttons read white.
+    std::vector<ButtonLabelTTF*> advice = childrenOf<ButtonLabelTTF>(defeat);
+    ASSERT_EQ(advice.size(), 3u);
+    for (ButtonLabelTTF* button : advice) {
+        const ccColor3B colour = button->getLabel()->getColor();
+        EXPECT_TRUE(colour.r == 255 && colour.g == 255 && colour.b == 255) << button->getLabel()->getString();
+    }
     const size_t before = server.frames().size();
     defeat->onCloseClicked(nullptr);
     defeat->onCloseClicked(nullptr);
