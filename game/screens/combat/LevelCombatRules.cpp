@@ -917,7 +917,6 @@ float LevelCombatRules::useMorale(LevelSlot* slot)
     // In 32 bits as the data holds it; a sum past that range is held at its edge.
     p = std::clamp<int64_t>(p, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     m_fight->addStrength(perMille(m_fight->getMaxStrength(), p));
-    m_view->setStrengthDisplay(m_fight->getStrength());
     m_view->playShards(false, slot->getRow(), slot->getColumn(), 0);
     m_view->clearCell(slot->getRow(), slot->getColumn());
     return 0;

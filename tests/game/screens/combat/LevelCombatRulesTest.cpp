@@ -625,9 +625,11 @@ TEST_F(LevelCombatRulesTest, MoraleAndManaPickUpsAddTheirShareOnce)
         const int64_t before = fight->getStrength();
         putPickUp(1, 1, 5);
         LevelCombatRules combat = make();
+        const size_t shown = view.strengths.size();
         combat.touchDrop(slot(1, 1));
         EXPECT_EQ(fight->getStrength() - before, c.gained);
         EXPECT_TRUE(view.saw("yellow shards"));
+        EXPECT_EQ(view.strengths.size(), shown) << "the display moves when the shards arrive";
         EXPECT_EQ(slot(1, 1)->getDrop(), nullptr);
     }
     installFight();
