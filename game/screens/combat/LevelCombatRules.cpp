@@ -837,7 +837,6 @@ float LevelCombatRules::useScroll(LevelSlot* scrollSlot, LevelSlot* target)
             break;
         case 2:
             m_fight->addStrength(perMille(m_fight->getMaxStrength(), a));
-            m_view->setStrengthDisplay(m_fight->getStrength());
             m_view->playShards(false, row, column, t);
             break;
         case 3: t += onAll([&](LevelSlot* e) { return useIceShackle(e, a, t); }); break;
