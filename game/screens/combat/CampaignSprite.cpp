@@ -77,8 +77,6 @@ void CampaignSprite::updateByData()
     m_picture = nullptr;
     if (m_campaign->getImage() != nullptr)
         m_picture = MISprite::create(m_campaign->getImage()->getCString(), CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
-    // The picture lies under the stars and the arrow.
-    if (m_picture != nullptr) reorderChild(m_picture, -1);
     if (m_label != nullptr) {
         m_label->setString(data != nullptr ? safeFormat("%d/%d", data->getStars(), m_campaign->getMaxStars()).c_str() : "");
         const float w = getContentSize().width;

@@ -59,8 +59,10 @@ bool LevelCombatResultFailedPopupLayer::show(int argument)
     const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
     for (const Advice& column : advice) {
         MIScale9Sprite::create("bg_text_20.png", CCRect(column.x, 0.4f, 0.26f, 0.5f), CCRect(78, 114, 38, 33), this, 1);
-        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(column.title),
-                               CCRect(column.x, 0.575f, bw, 0.1f), getTouchPriority(), this, this, column.action);
+        if (ButtonLabelTTF* button =
+                ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(column.title),
+                                       CCRect(column.x, 0.575f, bw, 0.1f), getTouchPriority(), this, this, column.action))
+            button->setTextColor(ccColor3B{255, 255, 255});
         if (MILabelTTF* tip = MILabelTTF::create(getString(column.tip), 0.0378f, CCRect(column.x, 0.3325f, 0.182f, 0.315f),
                                                  this, 1, 1, 0))
             tip->setColor(ccColor3B{223, 204, 190});

@@ -837,7 +837,6 @@ float LevelCombatRules::useScroll(LevelSlot* scrollSlot, LevelSlot* target)
             break;
         case 2:
             m_fight->addStrength(perMille(m_fight->getMaxStrength(), a));
-            m_view->setStrengthDisplay(m_fight->getStrength());
             m_view->playShards(false, row, column, t);
             break;
         case 3: t += onAll([&](LevelSlot* e) { return useIceShackle(e, a, t); }); break;
@@ -917,7 +916,6 @@ float LevelCombatRules::useMorale(LevelSlot* slot)
     // In 32 bits as the data holds it; a sum past that range is held at its edge.
     p = std::clamp<int64_t>(p, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     m_fight->addStrength(perMille(m_fight->getMaxStrength(), p));
-    m_view->setStrengthDisplay(m_fight->getStrength());
     m_view->playShards(false, slot->getRow(), slot->getColumn(), 0);
     m_view->clearCell(slot->getRow(), slot->getColumn());
     return 0;

@@ -87,7 +87,7 @@ void GearFaceSprite::updateByData()
     if (m_icon != nullptr) addChild(m_icon, 0);
     if (isLocked()) {
         m_lock = MISprite::create("tag_locked.png", CCRect(0.5f, 0.5f, 1, 1), this, 0);
-        if (m_lock != nullptr) addChild(m_lock, 2);
+        if (m_lock != nullptr) addChild(m_lock);
     }
 }
 

@@ -70,11 +70,9 @@ bool GearForgeResultPopupLayer::show(int argument)
             text->setColor(kCream);
         y -= kLine;
     }
-    if (ButtonLabelTTF* ok = ButtonLabelTTF::create("bg_button_1.png", "bg_button_1.png", getString("ok"),
-                                                    CCRect(0.5f, y - 0.104f, imageWidthRatio("bg_button_1.png", 0.12f, this), 0.12f),
-                                                    getTouchPriority(), this, this,
-                                                    menu_selector(GearForgeResultPopupLayer::onOkClicked)))
-        ok->setTextColor(ScreenText::kWhite);
+    ButtonLabelTTF::create("bg_button_1.png", "bg_button_1.png", getString("ok"),
+                           CCRect(0.5f, y - 0.104f, imageWidthRatio("bg_button_1.png", 0.12f, this), 0.12f),
+                           getTouchPriority(), this, this, menu_selector(GearForgeResultPopupLayer::onOkClicked));
     return true;
 }
 

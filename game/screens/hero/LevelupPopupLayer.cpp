@@ -42,11 +42,6 @@ bool LevelupPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     const float b = 0.5f * getAspectScale();
 
-    // Under everything else, so the panel's close button still answers on top of it.
-    MIMenuItemImage* everywhere = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1),
-                                                          this, this, menu_selector(BrennmarPopupLayer::onCloseButton));
-    if (everywhere != nullptr) addMenuWithItems(this, getTouchPriority(), everywhere, nullptr);
-
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, b, 0.3f), CCRect(6, 6, 16, 19), this, 1);
     addCloseButton(b, 0.3f);
 
@@ -62,6 +57,9 @@ bool LevelupPopupLayer::show(int argument)
 
     addRow(getString("hero_level"), m_oldLevel, m_level, 0.4925f, b);
     addRow(getString("skill_point"), m_oldPoints, m_points, 0.4175f, b);
+    MIMenuItemImage* everywhere = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1),
+                                                          this, this, menu_selector(BrennmarPopupLayer::onCloseButton));
+    if (everywhere != nullptr) addMenuWithItems(this, getTouchPriority(), everywhere, nullptr);
 
     MI::sharedMI()->playEffect("level_up.mp3", false);
     return true;

@@ -96,7 +96,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
     const Case cases[] = {
         {"tag_gold.png", 1.0f, 1.0f, 32, 32},         // icon
         {"bg_button_1.png", 2.5f, 3.5f, 48, 16},      // button
-        {"bg_button_5.png", 2.1f, 2.4f, 96, 40},      // a tab off a panel's right edge
+        {"bg_button_5.png", 1.9f, 2.1f, 96, 40},      // a tab off a panel's right edge, inside the window
         {"title_text_bg_1.png", 5.5f, 6.5f, 240, 40},  // title plate, wide enough for a title
         {"title_gem_merchant.png", 2.5f, 3.5f, 240, 80},  // title set as art, hung at a sixth of the window
         {"bg_text_1.png", 6.0f, 7.0f, 240, 40},       // a row's name plate, long enough for a name

@@ -57,6 +57,7 @@
 #include "framework/ui/RewardSprite.h"
 #include "screens/main/GameHooks.h"
 #include "data/items/Scroll.h"
+#include "framework/ui/ButtonLabelTTF.h"
 #include "model/rewards/Reward.h"
 #include <tinyxml.h>
 
@@ -768,6 +769,13 @@ TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequ
     EXPECT_EQ(popups, 1);
     ASSERT_NE(defeat, nullptr);
     writeScreenSnapshot("combat-defeat");
+    // The three advice buttons read white.
+    std::vector<ButtonLabelTTF*> advice = childrenOf<ButtonLabelTTF>(defeat);
+    ASSERT_EQ(advice.size(), 3u);
+    for (ButtonLabelTTF* button : advice) {
+        const ccColor3B colour = button->getLabel()->getColor();
+        EXPECT_TRUE(colour.r == 255 && colour.g == 255 && colour.b == 255) << button->getLabel()->getString();
+    }
     const size_t before = server.frames().size();
     defeat->onCloseClicked(nullptr);
     defeat->onCloseClicked(nullptr);
@@ -990,7 +998,8 @@ private:
 };
 
 // A scroll shows the picture its row names, a curse its skill's picture (not the skill's mark on
-// an enemy), each as wide in its cell as its texture is against the floor's tile.
+// an enemy), each as wide in its cell as its texture is against the floor's tile; a stair's
+// turning core is as wide as its texture against the portal's.
 TEST_F(LevelCombatMainLayerTest, ScrollsAndCursesShowTheirOwnPicturesAtTheirTexturesWidth)
 {
     installFight(1, 10);
@@ -1003,21 +1012,24 @@ TEST_F(LevelCombatMainLayerTest, ScrollsAndCursesShowTheirOwnPicturesAtTheirText
         int32_t type;
         CCObject* data;
         const char* image;
+        const char* base;
     };
     const Case cases[] = {
-        {0, 2, new ScrollOfPicture("tag_aim.png"), "tag_aim.png"},
-        {1, 9, new CurseData(new CampaignEnemySkillData(0), 5), "enemy_skill_0.png"},
-        {2, 9, new CurseData(new CampaignEnemySkillData(4), 5), "enemy_skill_4.png"},
+        {0, 2, new ScrollOfPicture("tag_aim.png"), "tag_aim.png", "tile_0_lower_0.png"},
+        {1, 9, new CurseData(new CampaignEnemySkillData(0), 5), "enemy_skill_0.png", "tile_0_lower_0.png"},
+        {2, 9, new CurseData(new CampaignEnemySkillData(4), 5), "enemy_skill_4.png", "tile_0_lower_0.png"},
+        {3, 1, nullptr, "portal_normal_core.png", "portal_normal.png"},
+        {4, 8, nullptr, "portal_exit_core_bg.png", "portal_exit.png"},
     };
     CCTextureCache* textures = CCTextureCache::sharedTextureCache();
-    const float tileWidth = textures->textureForKey("tile_0_lower_0.png")->getContentSize().width;
     for (const Case& c : cases) {
+        const float baseWidth = textures->textureForKey(c.base)->getContentSize().width;
         SCOPED_TRACE(c.image);
         if (auto* curse = dynamic_cast<CurseData*>(c.data)) curse->getSource()->release();
         LevelSlot* slot = floor->getSlot(2, c.column);
         slot->setEnemy(nullptr);
         LevelSlotDrop* drop = LevelSlotDrop::create(c.type, c.data);
-        c.data->release();
+        if (c.data != nullptr) c.data->release();
         slot->setDrop(drop);
         drop->release();
         slot->setRevealed(true);
@@ -1034,7 +1046,7 @@ TEST_F(LevelCombatMainLayerTest, ScrollsAndCursesShowTheirOwnPicturesAtTheirText
             if (frame != nullptr ? sprite->isFrameDisplayed(frame) : sprite->getTexture() == texture) picture = sprite;
         ASSERT_NE(picture, nullptr);
         EXPECT_NEAR(picture->boundingBox().size.width / content->getContentSize().width,
-                    texture->getContentSize().width / tileWidth, 0.001f);
+                    texture->getContentSize().width / baseWidth, 0.001f);
     }
 }
 

@@ -520,8 +520,10 @@ TEST_F(LevelCombatRulesTest, EachFloorHasOneFreeScrollAndOneFreeRemoval)
     putFlag(0, 3, 2);
     LevelCombatRules combat = make();
     EXPECT_EQ(combat.costOf(slot(0, 1)->getDrop()), 0);
+    const size_t shown = view.strengths.size();
     combat.touchScroll(slot(0, 0));
     EXPECT_EQ(slot(0, 0)->getDrop(), nullptr) << "free with no mana";
+    EXPECT_EQ(view.strengths.size(), shown) << "the strength scroll's display moves when its shards arrive";
     EXPECT_EQ(combat.costOf(slot(0, 1)->getDrop()), 6);
     view.calls.clear();
     combat.touchScroll(slot(0, 1));
@@ -625,9 +627,11 @@ TEST_F(LevelCombatRulesTest, MoraleAndManaPickUpsAddTheirShareOnce)
         const int64_t before = fight->getStrength();
         putPickUp(1, 1, 5);
         LevelCombatRules combat = make();
+        const size_t shown = view.strengths.size();
         combat.touchDrop(slot(1, 1));
         EXPECT_EQ(fight->getStrength() - before, c.gained);
         EXPECT_TRUE(view.saw("yellow shards"));
+        EXPECT_EQ(view.strengths.size(), shown) << "the display moves when the shards arrive";
         EXPECT_EQ(slot(1, 1)->getDrop(), nullptr);
     }
     installFight();

@@ -179,6 +179,11 @@ TEST_F(GearForgePopupLayerTest, ForgeRepliesShowTheResultOrWhatIsLacking)
             framed = framed || sprite->getTexture() == CCTextureCache::sharedTextureCache()->textureForKey(frame.c_str());
         EXPECT_TRUE(framed) << frame;
         if (quality == 5) snapshot("gear_forge_result");
+        // Its OK reads as that button's art has it: gold.
+        for (ButtonLabelTTF* button : nodesOf<ButtonLabelTTF>(result)) {
+            const ccColor3B colour = button->getLabel()->getColor();
+            EXPECT_TRUE(colour.r == 255 && colour.g == 204 && colour.b == 17);
+        }
         tapButton(result, "ok");
         settle();
         EXPECT_EQ(shown<GearForgeResultPopupLayer>(), nullptr);

@@ -96,6 +96,10 @@ TEST_F(PlayerPopupLayerTest, GearSlotOpensAtItsUnlockLevelAndThenOpensTheGearLis
         ASSERT_NE(popup, nullptr);
         GearFaceSprite* face = gearFace(popup, c.slot);
         EXPECT_EQ(face->getLock() != nullptr, c.locked);
+        // The lock lies at the icon's z-order, under the quality frame.
+        if (c.locked) {
+            EXPECT_EQ(face->getLock()->getZOrder(), 0);
+        }
         log.clear();
         tapOn(face);
         if (c.locked) {
