@@ -296,9 +296,11 @@ TEST_F(MarchFamilyTest, EachMarchKindGoesOnlyWhereItMayWithTroopsTheCityHolds)
         EXPECT_EQ(player->getTroopData(1)->getOtherCount(), sent);
     }
 
-    // Scouts take no troops: to a lord's city, to the wonder, never to one's own city.
+    // Scouts take no troops: to a lord's city, never to one's own city, nor to the wonder while
+    // nobody holds it.
     for (const auto& [name, request, result] :
-         {std::tuple{"a lord's city", at(40608, city).i64(lord), 0}, std::tuple{"the wonder", Wire().i32(40608).i32(-1).i32(-1).i64(-1), 0},
+         {std::tuple{"a lord's city", at(40608, city).i64(lord), 0},
+          std::tuple{"the wonder nobody holds", Wire().i32(40608).i32(-1).i32(-1).i64(-1), 1},
           std::tuple{"one's own city", Wire().i32(40608).i32(row).i32(column).i64(self), 1}}) {
         SCOPED_TRACE(name);
         auto* scout = new ProtocolMapScout(nullptr, 0);
