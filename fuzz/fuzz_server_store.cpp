@@ -11,6 +11,8 @@
 #include "FuzzSupport.h"
 #include "alliance/AllianceStore.h"
 #include "alliance/ServerAlliances.h"
+#include "chat/ChatLine.h"
+#include "chat/ChatStore.h"
 #include "service/GameService.h"
 #include "service/ResourceList.h"
 #include "service/ServerStore.h"
@@ -20,9 +22,9 @@
 // read at start-up, and the frames of a connection, read by its loop.
 //
 // Input: the first byte's low bit picks the reader.
-// - The file: a file the server wrote (made once, with players, neighbours and alliances) is
-//   changed by the input's edits, then opened and read as at start-up, and a player that loads is
-//   saved back. Each edit is [what][table][column][row][length][length bytes]: `what` % 4 picks a
+// - The file: a file the server wrote (made once, with players, neighbours, alliances and a chat
+//   line) is changed by the input's edits, then opened and read as at start-up, and a player that
+//   loads is saved back. Each edit is [what][table][column][row][length][length bytes]: `what` % 4 picks a
 //   value put in a cell (its type from what / 4: integer, real, text, blob or NULL), the layout
 //   version, a table renamed or a column dropped.
 // - The frames: [length][length bytes] chunks as they arrive, each taken from the inbox as the
@@ -65,6 +67,7 @@ const std::string& templateFile()
             if (!service.storeOk()) std::abort();
             service.seedNeighbours();
             for (const char* id : {"2:a", "2:b"}) service.addPlayer(id);
+            service.sayInChannel(1, ChatLine{service.player(0).id, "Lord", 3, 4, "Iron Vale", "hello"}.bytes());
         }
         return made;
     }();
@@ -169,6 +172,8 @@ void readFile(const uint8_t* data, size_t size)
     static const WireBytes gameData = resources().content("gamedata.xml");
     ServerAlliances alliances(gameData);
     if (!AllianceStore::load(store.database(), alliances).empty()) return;
+    ChatStore::Lines lines;
+    if (!ChatStore::load(store.database(), lines, 20).empty()) return;
     if (!players.empty()) {
         players.front().food += 1;
         store.save(players.front());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "army/MarchScouting.h"
 #include "army/ServerMarches.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
@@ -18,6 +19,7 @@ using March = ServerMapPlayer::March;
 constexpr int32_t kRallySlots = 5;
 constexpr int32_t kRallySlotItem = 3000;
 constexpr int32_t kFoodProperty = 800001;
+constexpr int32_t kOreProperty = 800003;
 constexpr int64_t kLairFoodPerLevel = 500;
 constexpr int64_t kLairExpPerLevel = 50;
 // An attack's refusals the march preparation tells apart: an ally's place, a protected city.
@@ -210,12 +212,18 @@ WireBytes scout(RequestContext& c)
         if (!othersPlace(c, cell, ServerWorldMap::kCity, owner) && !othersPlace(c, cell, ServerWorldMap::kCamp, owner))
             return errorPayload(MessageError::kUnknown, {});
     }
-    // Scouting costs nothing here: the silver is told as it stands.
+    // Nobody holds the wonder: there is no one to scout.
+    const std::optional<int32_t> level = MarchScouting::targetLevel(c.service, row, column, owner, c.now);
+    if (!level) return errorPayload(MessageError::kMissing, {});
+    // The ore the dialog asked for, or the ore there is.
     ServerPlayer& player = c.player();
+    const int64_t cost = MarchScouting::cost(c.service, player, *level);
+    if (player.ore < cost) return errorPayload(MessageError::kNotEnough, WireFields().int32(kOreProperty).int64(player.ore));
+    player.ore -= cost;
     const March& started =
         ServerMarches::start(c.service, player, marchTo(ServerMapPlayer::kScout, row, column, owner), c.now);
     WireFields w;
-    w.int32(800002).int64(player.silver);
+    w.int32(kOreProperty).int64(player.ore);
     ServerMarches::writeArmyBadge(w, player);
     ServerMarches::writeRecord(w, player, started, c.service.worldMap(), c.service.players(), c.now);
     return replyPayload(w);

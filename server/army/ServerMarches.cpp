@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "army/MarchRules.h"
+#include "army/MarchScouting.h"
 #include "mail/ServerReports.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
@@ -404,6 +405,9 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
         case ServerMapPlayer::kGarrison:
         case ServerMapPlayer::kGarrisonWonder:
             march.stay = kLongStay;
+            break;
+        case ServerMapPlayer::kScout:
+            report.unseen = !MarchScouting::sees(service, player, march);
             break;
         default:
             break;

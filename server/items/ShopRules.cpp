@@ -175,8 +175,15 @@ ShopRules ShopRules::parse(const WireBytes& shopFile, const WireBytes& gameDataF
         for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr; e = e->NextSiblingElement("item")) {
             int id = 0;
             const char* type = e->Attribute("type");
-            if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS && type != nullptr && std::string(type) == "time")
-                rules.m_speedUps[id] = number(e, "duration");
+            if (e->QueryIntAttribute("id", &id) != TIXML_SUCCESS || type == nullptr) continue;
+            const std::string kind = type;
+            if (kind == "time") rules.m_speedUps[id] = number(e, "duration");
+            // A march is sped up by a share of its pace: more than nothing, less than a
+            // thousand times over.
+            const int64_t param = number(e, "param");
+            if (kind == "troop_move_time" && param > 0 && param <= 1000000)
+                rules.m_marchItems[id] = {MarchItem::kFaster, static_cast<int32_t>(param)};
+            if (kind == "troop_return") rules.m_marchItems[id] = {MarchItem::kRecall, 0};
         }
     }
     return rules;
@@ -217,4 +224,10 @@ int64_t ShopRules::speedUp(int32_t item) const
 {
     const auto found = m_speedUps.find(item);
     return found != m_speedUps.end() ? found->second : 0;
+}
+
+ShopRules::MarchItem ShopRules::marchItem(int32_t item) const
+{
+    const auto found = m_marchItems.find(item);
+    return found != m_marchItems.end() ? found->second : MarchItem{};
 }

@@ -50,6 +50,15 @@ public:
     int64_t effect(const std::vector<std::pair<int32_t, int32_t>>& buildings, const std::string& type) const;
     // How much a speed-up item ("time" items) takes off an order, in ms; 0 for any other item.
     int64_t speedUp(int32_t item) const;
+    // What an item does to a march: walks it faster by `param` thousandths of its pace
+    // ("troop_move_time"), or brings it home at once from its way back ("troop_return").
+    struct MarchItem
+    {
+        enum Kind { kNone, kFaster, kRecall };
+        Kind kind = kNone;
+        int32_t param = 0;
+    };
+    MarchItem marchItem(int32_t item) const;
 
 private:
     std::map<int32_t, Group> m_groups;  // by group type
@@ -64,4 +73,5 @@ private:
     // (building, level) -> effect type -> value
     std::map<std::pair<int32_t, int32_t>, std::map<std::string, int64_t>> m_effects;
     std::map<int32_t, int64_t> m_speedUps;
+    std::map<int32_t, MarchItem> m_marchItems;
 };

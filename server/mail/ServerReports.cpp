@@ -185,7 +185,7 @@ void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorld
     const March& march = *arrival.march;
     switch (march.kind) {
         case ServerMapPlayer::kScout: {
-            if (!targetStands(march, map, players)) {
+            if (arrival.unseen || !targetStands(march, map, players)) {
                 ServerMailBox::Mail failed = report(kScoutingFailed, march);
                 failed.content = std::to_string(march.targetRow) + "," + std::to_string(march.targetColumn);
                 ServerMailRecords::receive(owner, std::move(failed));

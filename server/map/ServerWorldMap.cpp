@@ -127,7 +127,8 @@ ServerWorldMap::Cell ServerWorldMap::seededInChunk(int32_t chunkRow, int32_t chu
     } else {
         cell.type = roll < 96 ? kCamp : kCity;
         cell.owner = kLordIds + index;
-        cell.campValue = 100 * cell.level;
+        // A camp shows the level a scout of it is priced by.
+        cell.campValue = cell.level;
     }
     return cell;
 }
@@ -163,7 +164,7 @@ ServerWorldMap::Cell ServerWorldMap::cellAt(int32_t row, int32_t column, const s
             cell.type = kCamp;
             cell.level = 1;
             cell.owner = player.id;
-            cell.campValue = march.troopCount();
+            cell.campValue = strongholdLevel(player);
             return cell;
         }
     }

@@ -35,7 +35,7 @@ public:
         int64_t amount = 0;    // a site's remaining amount
         int32_t lair = 0;      // a lair's id
         int64_t owner = -1;    // a city's or camp's owner
-        int32_t campValue = 0;
+        int32_t campValue = 0;  // a camp's level, as a scout of it is priced
     };
 
     // "gamedata.xml" gives the world's size, its blocks and the window; "map_lair.xml" the lairs.

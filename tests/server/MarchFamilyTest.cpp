@@ -8,6 +8,9 @@
 #include "army/ServerMarches.h"
 #include "core/CCString.h"
 #include "data/city/WonderParam.h"
+#include "data/items/Shop.h"
+#include "data/items/ShopGroup.h"
+#include "data/items/ShopItem.h"
 #include "data/troops/Troop.h"
 #include "data/troops/TroopData.h"
 #include "model/army/TroopArmy.h"
@@ -26,6 +29,7 @@
 #include "protocol/map/ProtocolMapHarvest.h"
 #include "protocol/map/ProtocolMapLairAutoRun.h"
 #include "protocol/map/ProtocolMapScout.h"
+#include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
 #include "protocol/push/ProtocolNotifyOrderChange.h"
 #include "protocol/push/ProtocolNotifyOrderComplete.h"
 #include "protocol/troops/HospitalParam.h"
@@ -366,9 +370,11 @@ TEST_F(MarchFamilyTest, EachMarchKindGoesOnlyWhereItMayWithTroopsTheCityHolds)
         EXPECT_EQ(player->getTroopData(1)->getOtherCount(), sent);
     }
 
-    // Scouts take no troops: to a lord's city, to the wonder, never to one's own city.
+    // Scouts take no troops: to a lord's city, never to one's own city, nor to the wonder while
+    // nobody holds it.
     for (const auto& [name, request, result] :
-         {std::tuple{"a lord's city", at(40608, city).i64(lord), 0}, std::tuple{"the wonder", Wire().i32(40608).i32(-1).i32(-1).i64(-1), 0},
+         {std::tuple{"a lord's city", at(40608, city).i64(lord), 0},
+          std::tuple{"the wonder nobody holds", Wire().i32(40608).i32(-1).i32(-1).i64(-1), 1},
           std::tuple{"one's own city", Wire().i32(40608).i32(row).i32(column).i64(self), 1}}) {
         SCOPED_TRACE(name);
         auto* scout = new ProtocolMapScout(nullptr, 0);
@@ -801,6 +807,106 @@ TEST_F(MarchFamilyTest, NoAttackGoesToAnAllyOrAProtectedCityAndAttackingEndsOnes
         runClock(sent.move);
         ASSERT_TRUE(stored(selfId).map.marches.empty());
     }
+}
+
+// A March Horn on a march walks the rest of its leg a quarter faster (its pace 1.25 times), the
+// army where it was on the way; a Recall Order has it home at once from its way back. Each is
+// the player's own or bought with gold, the reply tells the item, the gold and the march, and the
+// player's sessions are told the march.
+TEST_F(MarchFamilyTest, AMarchHornWalksTheRestOfTheWayFasterAndARecallOrderBringsTheArmyHome)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("horn"));
+    ASSERT_NE(player, nullptr);
+    trainSwordsmen(10);
+    ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    auto* site = nearest<WorldMapItemResource>(map, 1, player->getCityY() + 6, player->getCityX() + 6);
+    ASSERT_NE(site, nullptr);
+    auto* harvest = new ProtocolMapHarvest(site, troops(1, 10));
+    EXPECT_TRUE(exchange(harvest, Wire().i32(40605).i32(site->getRow()).i32(site->getColumn()).add(oneRow(1, 10))));
+    ASSERT_EQ(harvest->getResult(), 0);
+    auto* march = dynamic_cast<PendingOrderTroopMarch*>(player->getPendingOrder(harvest->getMarch()->getOrderId()));
+    harvest->release();
+    ASSERT_NE(march, nullptr);
+    // Kept past its end, when the player lets it go.
+    march->retain();
+    held(march);
+    const int32_t id = march->getOrderId();
+    const int64_t move = march->getMoveDuration();
+    ASSERT_GT(move, 4000);
+    const auto offerOf = [](int32_t group) {
+        return static_cast<ShopItem*>(Shop::sharedShop()->getShopGroup(group)->getShopItems()->objectAtIndex(0));
+    };
+    ShopItem* horn = offerOf(22);
+    ShopItem* recall = offerOf(23);
+    ASSERT_EQ(horn->getId(), 24);
+    ASSERT_EQ(recall->getId(), 25);
+    const auto speedUp = [&](ShopItem* item) {
+        return send(new ProtocolPendingOrderSpeedUp(march, item), Wire().i32(40504).i32(id).i32(item->getId()));
+    };
+    // The client's own clock moves with the server's, and it takes in what it is told: the march
+    // is drawn where the server has it.
+    const auto pass = [&](int64_t ms) {
+        advanceMillis(ms);
+        const std::vector<WireBytes> pushes = runClock(ms);
+        for (const WireBytes& push : pushes) {
+            if (MIProtocol* told = decodeServerPush(push)) told->release();
+        }
+        return pushes;
+    };
+
+    // Walking out: no Recall Order yet.
+    pass(move / 2);
+    const CCPoint halfway = march->getCurrentPosition();
+    const int64_t left = march->getMoveRemainingTime();
+    EXPECT_EQ(speedUp(recall), 20010);
+    EXPECT_EQ(player->getGold(), 100);
+
+    ASSERT_EQ(speedUp(horn), 0);
+    EXPECT_EQ(player->getGold(), 40);
+    EXPECT_EQ(player->getItemCount(1500), 0);
+    EXPECT_EQ(march->getMoveDuration(), move * 1000 / 1250);
+    EXPECT_EQ(march->getMoveRemainingTime(), left * 1000 / 1250);
+    EXPECT_NEAR(march->getCurrentPosition().x, halfway.x, 0.01);
+    EXPECT_NEAR(march->getCurrentPosition().y, halfway.y, 0.01);
+    const std::optional<WireBytes> told = client->pushes().empty() ? client->next() : client->pushes().front();
+    ASSERT_TRUE(told.has_value());
+    MIProtocol* change = decodedPush(*told, 51005);
+    ASSERT_NE(change, nullptr);
+    auto* pushed = dynamic_cast<PendingOrderTroopMarch*>(static_cast<ProtocolNotifyOrderChange*>(change)->getOrder());
+    ASSERT_NE(pushed, nullptr);
+    EXPECT_EQ(pushed->getMoveDuration(), move * 1000 / 1250);
+    change->release();
+
+    // It gets there when the faster walk says; gathering, it walks nowhere to speed up.
+    const int64_t arrival = left * 1000 / 1250;
+    EXPECT_TRUE(pass(arrival - 1).empty());
+    EXPECT_EQ(pass(1).size(), 1u);
+    EXPECT_EQ(speedUp(horn), 20010);
+    EXPECT_EQ(speedUp(recall), 20010);
+    EXPECT_EQ(player->getGold(), 40);
+
+    // On its way back the Recall Order costs more gold than is left; with more, it is home at once.
+    pass(march->getStayDuration() + 1);
+    ASSERT_EQ(march->getStage(), 2);
+    EXPECT_EQ(speedUp(recall), 20013);
+    EXPECT_EQ(player->getGold(), 40);
+    stored.gold = 100;
+    stored.items.add(1600, 1);
+    ASSERT_EQ(speedUp(recall), 0);
+    EXPECT_EQ(player->getGold(), 100);
+    EXPECT_EQ(player->getItemCount(1600), 0);
+    EXPECT_EQ(march->getRemainingTime(), 0);
+    const std::optional<WireBytes> home = client->pushes().empty() ? client->next() : client->pushes().front();
+    ASSERT_TRUE(home.has_value());
+    MIProtocol* complete = decodedPush(*home, 51002);
+    ASSERT_NE(complete, nullptr);
+    complete->release();
+    EXPECT_EQ(player->getTroopData(1)->getCount(), 10);
+    EXPECT_EQ(speedUp(recall), 20009);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "model/mail/MailCombatResult.h"
 #include "model/mail/MailReconResult.h"
 #include "model/mail/ReconResult.h"
+#include "model/map/WorldMapItemCamp.h"
 #include "model/map/WorldMapItemCity.h"
 #include "model/map/WorldMapItemResource.h"
 #include "model/orders/PendingOrderTroopMarch.h"
@@ -642,6 +643,83 @@ TEST_F(ReportFamilyTest, ACaptureTellsTheHoldersOfTheTitlesItTakesBack)
             told.emplace_back(readBigEndian32(push.data() + 8), readBigEndian32(push.data() + 12));
     }
     EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}}));
+}
+
+// A scout costs the ore its dialog asks (the place's level against the stronghold's: a camp's
+// level is the value it shows) and sees the place as often as the dialog says, by one draw
+// against the chance; one that does not comes home with the failed report.
+TEST_F(ReportFamilyTest, AScoutCostsTheOreItsDialogShowsAndSeesAsOftenAsItSays)
+{
+    ASSERT_FALSE(data.failed);
+    start(true);
+    Player* player = logIn(channelRegister("scout"));
+    ASSERT_NE(player, nullptr);
+    ServerPlayer& scout = stored(player->getPlayerId());
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    auto* city =
+        nearest<WorldMapItemCity>(map, 0, player->getCityY(), player->getCityX(), [](WorldMapItemCity* c) {
+            return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
+                   std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
+        });
+    auto* camp = nearest<WorldMapItemCamp>(map, 3, player->getCityY(), player->getCityX());
+    ASSERT_TRUE(city != nullptr && camp != nullptr);
+    TroopCache* cache = TroopCache::sharedTroopCache();
+    // Bertolf's stronghold stands at 3, the scout's at 1: 3 x (10 + 3 x 2) + 3 x 2 x 50 ore, and
+    // 800 - 2 x 100 thousandths.
+    ASSERT_EQ(city->getLevel(), 3);
+    EXPECT_EQ(cache->getScoutCost(3, *player), 348);
+    EXPECT_EQ(cache->getScoutChance(3, *player), 600);
+    EXPECT_EQ(camp->getCampValue(), camp->getLevel());
+
+    struct Target
+    {
+        const char* name;
+        WorldMapItem* cell;
+        int64_t owner;
+        int32_t level;  // as the dialog reads it
+    };
+    int reports = 0;
+    int unseen = 0;
+    for (const Target& t : {Target{"a city", city, city->getOwner()->getPlayerId(), city->getLevel()},
+                            Target{"a camp", camp, camp->getOwner()->getPlayerId(), camp->getCampValue()}}) {
+        SCOPED_TRACE(t.name);
+        const int64_t cost = cache->getScoutCost(t.level, *player);
+        const int32_t chance = cache->getScoutChance(t.level, *player);
+        const Wire request = Wire().i32(40608).i32(t.cell->getRow()).i32(t.cell->getColumn()).i64(t.owner);
+
+        // An ore short: refused with the ore there is, and nobody goes.
+        scout.ore = cost - 1;
+        auto* poor = new ProtocolMapScout(t.cell, t.owner);
+        EXPECT_TRUE(exchange(poor, request));
+        EXPECT_EQ(poor->getResult(), 1);
+        EXPECT_EQ(poor->getErrorCode(), 20013);
+        poor->release();
+        EXPECT_EQ(player->getOre(), cost - 1);
+        EXPECT_TRUE(scout.map.marches.empty());
+
+        for (const int64_t draw : {int64_t{chance} - 1, int64_t{chance}}) {
+            const bool seen = draw < chance;
+            SCOPED_TRACE(seen ? "seen" : "unseen");
+            scout.ore = cost + 5;
+            serverDraw = draw;
+            auto* sent = new ProtocolMapScout(t.cell, t.owner);
+            EXPECT_TRUE(exchange(sent, request));
+            EXPECT_EQ(sent->getResult(), 0);
+            sent->release();
+            EXPECT_EQ(player->getOre(), 5);
+            EXPECT_EQ(scout.ore, 5);
+            runClock(3600000);
+            EXPECT_TRUE(scout.map.marches.empty());
+            ++reports;
+            if (!seen) ++unseen;
+            const std::vector<Mail*> mails = openedReports();
+            ASSERT_EQ(mails.size(), static_cast<size_t>(reports));
+            EXPECT_EQ(std::count_if(mails.begin(), mails.end(), [](Mail* m) { return m->getMailType() == 14; }), unseen);
+            EXPECT_EQ(std::count_if(mails.begin(), mails.end(), [](Mail* m) { return m->getMailType() == 13; }),
+                      reports - unseen);
+        }
+    }
 }
 
 }  // namespace

@@ -29,18 +29,19 @@ inline WireBytes sampleBytes(const std::string& name)
 }
 
 // The service over the sample bundle, its served server list pointing at the game port, the
-// bundle's buildings as every new player's city and counted draws as its random words; without
-// a clock, the system's. Its players are kept in the database file, or in memory only.
+// bundle's buildings as every new player's city and counted draws as its random words unless
+// given others; without a clock, the system's. Its players are kept in the database file, or in
+// memory only.
 inline GameService sampleService(int gamePort = 9001, GameService::Clock clock = nullptr,
-                                 const std::string& databasePath = ":memory:")
+                                 const std::string& databasePath = ":memory:", GameService::Random random = nullptr)
 {
     const std::string list = GameService::serverList(sampleBytes("server_list.xml"), gamePort);
     uint32_t draws = 0;
+    if (!random) random = [draws]() mutable { return ++draws; };
     return GameService(
         ResourceList::scan(SourceTree::sampleResources(),
                            {{"server_list.xml", WireBytes(list.begin(), list.end()), ""}}),
-        GameService::cityOf(sampleBytes("buildings.xml")), [draws]() mutable { return ++draws; },
-        std::move(clock), databasePath);
+        GameService::cityOf(sampleBytes("buildings.xml")), std::move(random), std::move(clock), databasePath);
 }
 
 // The loop's limits for a test: the screen tests' client keeps its time on the manual clock and

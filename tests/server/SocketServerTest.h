@@ -66,8 +66,9 @@ inline Wire levelUpRequest(int32_t building)
 // `neighbours`, seeded as the server's executable seeds it before serving.
 struct StoredServer
 {
-    StoredServer(const std::string& database, GameService::Clock clock, bool neighbours = false)
-        : service(sampleService(9001, std::move(clock), database)),
+    StoredServer(const std::string& database, GameService::Clock clock, bool neighbours = false,
+                 GameService::Random random = nullptr)
+        : service(sampleService(9001, std::move(clock), database, std::move(random))),
           seeded(neighbours && service.seedNeighbours()),
           thread(service)
     {
@@ -85,7 +86,12 @@ protected:
     void start(bool neighbours = false)
     {
         m_server.reset();
-        m_server = std::make_unique<StoredServer>(database, [this] { return serverNow.load(); }, neighbours);
+        uint32_t counted = 0;
+        m_server = std::make_unique<StoredServer>(database, [this] { return serverNow.load(); }, neighbours,
+                                                  [this, counted]() mutable {
+                                                      const int64_t drawn = serverDraw.load();
+                                                      return drawn >= 0 ? static_cast<uint32_t>(drawn) : ++counted;
+                                                  });
         ASSERT_TRUE(m_server->service.storeOk()) << m_server->service.storeError();
         ASSERT_TRUE(m_server->thread.listening());
         client = std::make_unique<ServerSocketClient>(m_server->thread.port());
@@ -161,6 +167,8 @@ protected:
     TemporaryFolder folder;
     std::string database = folder.file("players.sqlite");
     std::atomic<int64_t> serverNow{7000000};
+    // What every draw of the server's random source gives while set; counted draws while -1.
+    std::atomic<int64_t> serverDraw{-1};
     std::unique_ptr<ServerSocketClient> client;
 
 private:
