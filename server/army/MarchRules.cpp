@@ -93,7 +93,8 @@ MarchRules MarchRules::read(const ResourceList& resources)
     TiXmlDocument gears;
     if (const TiXmlElement* root = parseBundleXml(resources.content("gears.xml"), gears)) {
         rules.m_qualityMax = attribute(root, "quality_max");
-        for (const TiXmlElement* g = root->FirstChildElement("gear"); g != nullptr; g = g->NextSiblingElement("gear")) {
+        for (const TiXmlElement* g = root->FirstChildElement("gear"); g != nullptr;
+             g = g->NextSiblingElement("gear")) {
             GearSpeed speed;
             for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(kGearSlots)); ++slot) {
                 const char* type = g->Attribute("type");
@@ -110,7 +111,8 @@ MarchRules MarchRules::read(const ResourceList& resources)
     }
     TiXmlDocument items;
     if (const TiXmlElement* root = parseBundleXml(resources.content("items.xml"), items)) {
-        for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr; e = e->NextSiblingElement("item")) {
+        for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr;
+             e = e->NextSiblingElement("item")) {
             const char* type = e->Attribute("type");
             if (type != nullptr && std::strcmp(type, "gem") == 0 && isSpeed(e->Attribute("param")))
                 rules.m_gemBonus[attribute(e, "id")] = attribute(e, "sub_param");

@@ -63,7 +63,8 @@ template <typename Effects>
 bool readEffects(const TiXmlElement* parent, Effects& effects)
 {
     bool any = false;
-    for (const TiXmlElement* e = parent->FirstChildElement("effect"); e != nullptr; e = e->NextSiblingElement("effect")) {
+    for (const TiXmlElement* e = parent->FirstChildElement("effect"); e != nullptr;
+         e = e->NextSiblingElement("effect")) {
         const char* type = e->Attribute("type");
         for (size_t i = 0; type != nullptr && i < std::size(kEffectNames); ++i) {
             if (std::strcmp(type, kEffectNames[i]) != 0) continue;
@@ -209,11 +210,12 @@ int64_t ServerProduction::accrue(const Rates& rates, int store, int64_t stored, 
     const int64_t cap = rates.capacity[i];
     const int64_t dt = now - stamp;
     const int64_t produced = divCarried(rates.perHour[i], dt, kMillisPerHour, carries.made[i]);
-    int64_t total =
-        addCapped(addCapped(stored, produced), boostShare(rates.boosts[i], produced, stamp, now, dt, carries.madeBoost[i]));
+    int64_t total = addCapped(addCapped(stored, produced),
+                              boostShare(rates.boosts[i], produced, stamp, now, dt, carries.madeBoost[i]));
     if (store == kFood) {
         const int64_t relief = rates.upkeepRelief;
-        const int64_t consumed = divCarried(mulDiv(rates.upkeep, 1000 - relief, 1000), dt, kMillisPerHour, carries.eaten);
+        const int64_t consumed =
+            divCarried(mulDiv(rates.upkeep, 1000 - relief, 1000), dt, kMillisPerHour, carries.eaten);
         total = addCapped(total, -consumed);
         total = addCapped(total, divCarried(consumed, relief, 1000, carries.relief));
         total = addCapped(total, boostShare(rates.upkeepBoost, consumed, stamp, now, dt, carries.eatenBoost));
@@ -229,7 +231,8 @@ ServerProduction::Amounts ServerProduction::at(const ServerPlayer& player, int64
     ServerPlayer::Carries carries = player.resourceCarries;
     Amounts amounts{};
     for (size_t i = 0; i < kStores; ++i)
-        amounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], player.resourceStamps[i], now, carries);
+        amounts[i] =
+            accrue(counted, static_cast<int>(i), player.*kAmounts[i], player.resourceStamps[i], now, carries);
     return amounts;
 }
 
@@ -239,7 +242,8 @@ void ServerProduction::fold(ServerPlayer& player, int64_t now) const
     for (size_t i = 0; i < kStores; ++i) {
         int64_t& stamp = player.resourceStamps[i];
         if (stamp != ServerPlayer::kUnstamped && now <= stamp) continue;
-        player.*kAmounts[i] = accrue(counted, static_cast<int>(i), player.*kAmounts[i], stamp, now, player.resourceCarries);
+        player.*kAmounts[i] =
+            accrue(counted, static_cast<int>(i), player.*kAmounts[i], stamp, now, player.resourceCarries);
         stamp = now;
     }
 }
@@ -251,10 +255,10 @@ bool ServerProduction::starving(const ServerPlayer& player, int64_t now) const
     const auto running = [now](const Boost& boost) { return boost.held && boost.end > now ? boost.value : 0; };
     // The client's totals with the boosts: the workers' food by 1000 + its effects, the troops'
     // by 1000 - theirs.
-    const int64_t made = mulDiv(mul32(player.farmers, static_cast<int32_t>(m_perWorker[kFood])),
-                                1000 + int64_t{add32(static_cast<int32_t>(counted.bonus[kFood]), running(counted.boosts[kFood]))},
-                                1000);
-    const int64_t eaten = mulDiv(
-        counted.upkeep, 1000 - int64_t{add32(static_cast<int32_t>(counted.upkeepRelief), running(counted.upkeepBoost))}, 1000);
+    const int32_t madeBonus = add32(static_cast<int32_t>(counted.bonus[kFood]), running(counted.boosts[kFood]));
+    const int32_t eatenRelief = add32(static_cast<int32_t>(counted.upkeepRelief), running(counted.upkeepBoost));
+    const int64_t made =
+        mulDiv(mul32(player.farmers, static_cast<int32_t>(m_perWorker[kFood])), 1000 + int64_t{madeBonus}, 1000);
+    const int64_t eaten = mulDiv(counted.upkeep, 1000 - int64_t{eatenRelief}, 1000);
     return made < eaten;
 }

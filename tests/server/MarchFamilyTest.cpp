@@ -260,7 +260,9 @@ TEST_F(MarchFamilyTest, TheSpeedBonusIsTheOneThePreparationScreenSums)
         // Boots (gear 4) of the best quality, with three empty sockets.
         {"boots worn", [](ServerPlayer& p) { p.gear.pieces = {{1, 4, 5, -1, true, {0, 0, 0}}}; }, 150},
         {"boots owned, not worn", [](ServerPlayer& p) { p.gear.pieces = {{1, 4, 5, -1, false, {0, 0, 0}}}; }, 0},
-        {"a march speed boost", [&](ServerPlayer& p) { p.hero.boosts = {{27, 200, serverNow.load() + 3600000}}; }, 200},
+        {"a march speed boost",
+         [&](ServerPlayer& p) { p.hero.boosts = {{27, 200, serverNow.load() + 3600000}}; },
+         200},
         {"a forced march, starving",
          [](ServerPlayer& p) {
              p.researches = {{103, 2}};
