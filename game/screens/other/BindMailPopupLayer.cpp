@@ -101,24 +101,11 @@ void BindMailPopupLayer::onOkClicked(CCObject*)
         return;
     }
     ScreenActions::send(new ProtocolBindEmail(CCString::create(email), CCString::create(password)));
-    forgetPasswords();
 }
 
 void BindMailPopupLayer::onBackClicked(CCObject*)
 {
     onCloseButton();
-}
-
-void BindMailPopupLayer::forgetPasswords()
-{
-    if (m_password != nullptr) m_password->setText("");
-    if (m_confirmation != nullptr) m_confirmation->setText("");
-}
-
-void BindMailPopupLayer::close(int mode)
-{
-    forgetPasswords();
-    BrennmarPopupLayer::close(mode);
 }
 
 bool BindMailPopupLayer::handleNetworkResult(MIProtocol* protocol)

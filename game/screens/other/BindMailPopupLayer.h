@@ -5,8 +5,8 @@
 
 class MIEditBox;
 
-// Binds the account to an e-mail address: address, password and its confirmation. The password
-// boxes are emptied once sent and when the form closes.
+// Binds the account to an e-mail address: address, password and its confirmation. A refusal
+// leaves the form open with what was typed.
 class BindMailPopupLayer : public BrennmarPopupLayer
 {
 public:
@@ -15,7 +15,6 @@ public:
 
     bool show(int argument) override;
     bool handleNetworkResult(MIProtocol* protocol) override;
-    void close(int mode) override;
 
     void onOkClicked(CCObject* sender);
     void onBackClicked(CCObject* sender);
@@ -26,7 +25,6 @@ public:
 
 private:
     BindMailPopupLayer();
-    void forgetPasswords();
 
     Retained<MIEditBox> m_email;
     Retained<MIEditBox> m_password;

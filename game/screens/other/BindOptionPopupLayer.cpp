@@ -66,7 +66,8 @@ bool BindOptionPopupLayer::show(int argument)
                      CCRect(0.5f, 0.7385f, imageWidthRatio("title_text_bg_1.png", 0.072f, this), 0.072f), this, 1);
     MILabelTTF::create(getString("bind_option"), 0.036f, CCRect(0.5f, 0.7385f, p, 0.072f), this, 1, 1, 1)
         ->setColor(kBindGold);
-    m_accountLabel = MILabelTTF::create("", 0.0432f, CCRect(0.5f, 0.659f, p, 0.072f), this, 1, 1, 1);
+    // No width: the labels of this popup are as wide as their text.
+    m_accountLabel = MILabelTTF::create("", 0.0432f, CCRect(0.5f, 0.659f, 0, 0.072f), this, 1, 1, 1);
     m_accountLabel->setColor(kBindGold);
 
     const float b = imageWidthRatio("bg_button_3.png", 0.0945f, this);
@@ -97,7 +98,7 @@ bool BindOptionPopupLayer::show(int argument)
     } columns[] = {{left, data != nullptr ? data->getBindEmailRewards() : nullptr, &m_emailTick},
                    {right, data != nullptr ? data->getBindFacebookRewards() : nullptr, &m_facebookTick}};
     for (const auto& column : columns) {
-        MILabelTTF::create(getString("bind_reward"), 0.0432f, CCRect(column.x, 0.4775f, p / 2, 0.072f), this, 1, 1, 1)
+        MILabelTTF::create(getString("bind_reward"), 0.0432f, CCRect(column.x, 0.4775f, 0, 0.072f), this, 1, 1, 1)
             ->setColor(kBindGold);
         // An empty list shows no reward and no amount.
         auto* reward = column.rewards != nullptr && column.rewards->count() > 0
@@ -110,7 +111,7 @@ bool BindOptionPopupLayer::show(int argument)
                                         CCRect(column.x + 0.7143f * f - k / 2, 0.329f, k, 0.1575f), this, 1);
         // The amount is drawn over the tick's lower edge.
         if (reward != nullptr)
-            MILabelTTF::create(textOf(reward->getAmountText()), 0.0432f, CCRect(column.x, 0.248f, p / 2, 0.072f), this,
+            MILabelTTF::create(textOf(reward->getAmountText()), 0.0432f, CCRect(column.x, 0.248f, 0, 0.072f), this,
                                1, 1, 1);
     }
     updateByData();

@@ -77,8 +77,9 @@ bool RewardPopupLayer::show(int argument)
 
     MIScale9Sprite::create("bg_popup_7.png", CCRect(0.5f, 0.5f, panel, 0.6f), CCRect(48, 48, 75, 75), this, 1);
     MIScale9Sprite::create("bg_popup_8.png", CCRect(0.5f, 0.5f, inner, 0.3f), CCRect(21, 22, 36, 36), this, 1);
+    // No width: the title is as wide as its text.
     MILabelTTF* title = MILabelTTF::create(m_title != nullptr ? m_title->getCString() : "", 0.042f,
-                                           CCRect(0.5f, 0.6995f, panel, 0.105f), this, 1, 1, 1);
+                                           CCRect(0.5f, 0.6995f, 0, 0.105f), this, 1, 1, 1);
     title->setColor(ccColor3B{255, 204, 17});
 
     float x = 0.5f - inner / 2 + (inner - k * static_cast<float>(n) - g * static_cast<float>(n - 1)) / 2 + k / 2;

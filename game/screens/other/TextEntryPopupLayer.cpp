@@ -64,13 +64,3 @@ void TextEntryPopupLayer::onBackClicked(CCObject*)
     onCloseButton();
 }
 
-void TextEntryPopupLayer::forgetSecret()
-{
-    if (m_hidden && m_field != nullptr) m_field->setText("");
-}
-
-void TextEntryPopupLayer::close(int mode)
-{
-    forgetSecret();
-    BrennmarPopupLayer::close(mode);
-}

@@ -6,15 +6,13 @@
 class MIEditBox;
 
 // A small form of one text field under a prompt, with "ok" and "back": the gift code and the
-// unbinding password. A hidden field is emptied once sent and when the form closes, so that a
-// password does not outlive its use.
+// unbinding password.
 class TextEntryPopupLayer : public BrennmarPopupLayer
 {
 public:
     ~TextEntryPopupLayer() override;
 
     bool show(int argument) override;
-    void close(int mode) override;
 
     void onOkClicked(CCObject* sender);
     void onBackClicked(CCObject* sender);
@@ -29,8 +27,6 @@ protected:
     TextEntryPopupLayer(const char* promptKey, bool hidden);
     // What "ok" does with the field's text.
     virtual void submit(const char* text) = 0;
-    // Empties a hidden field.
-    void forgetSecret();
 
 private:
     const char* m_promptKey;

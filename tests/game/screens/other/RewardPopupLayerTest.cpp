@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/RewardSprite.h"
 #include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
@@ -116,6 +117,18 @@ TEST_F(RewardPopupLayerTest, ManyRewardsWidenThePanelAndColumnsKeepTheirWidth)
         EXPECT_FLOAT_EQ(icons[i]->getContentSize().width, k);
         EXPECT_NEAR(icons[i]->getPositionX() - icons[i - 1]->getPositionX(), 1.51f * k, 0.01f);
     }
+}
+
+TEST_F(RewardPopupLayerTest, TheTitleIsOneLineAsWideAsItsText)
+{
+    const std::string title = "Rewards of the northern marches and the isles";
+    RewardPopupLayer* popup = shown(RewardPopupLayer::create(title.c_str(), -1, rewards({{1, 800001, 1}})));
+    MILabelTTF* label = nullptr;
+    for (MILabelTTF* found : nodesOf<MILabelTTF>(popup))
+        if (found->getString() == title) label = found;
+    ASSERT_NE(label, nullptr);
+    // Wider than the panel it heads: no box of the panel's width wraps it.
+    EXPECT_GT(label->getContentSize().width, popup->getPanelWidth() * popup->getContentSize().width);
 }
 
 TEST_F(RewardPopupLayerTest, EmptyNullAndHugeListsGiveABoundedPopup)

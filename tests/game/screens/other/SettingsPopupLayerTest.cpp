@@ -7,6 +7,7 @@
 #include "framework/MI.h"
 #include "framework/PlatformParam.h"
 #include "framework/PlatformParamCache.h"
+#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMessageLayer.h"
@@ -241,16 +242,28 @@ TEST_F(SettingsPopupLayerTest, BindingIsReachedOnlyByOwnAccounts)
     EXPECT_NE(topPopup<GiftCodePopupLayer>(), nullptr);
 }
 
-TEST_F(SettingsPopupLayerTest, TheAccountRowIsAsWideAsItsTextsOnOneLine)
+TEST_F(SettingsPopupLayerTest, TheAccountNameIsAsWideAsItsTextOnOneLine)
 {
-    AccountCache::sharedAccountCache()->getCurrentAccount()->setUsername(
-        CCString::create("alexandrina-of-the-northern-marches"));
+    // Each name wider than the box the line would have in its column (the settings' half of the
+    // panel, the binding options' whole panel) and still inside the window.
+    const auto showName = [](const char* name) {
+        AccountCache::sharedAccountCache()->getCurrentAccount()->setUsername(CCString::create(name));
+        return std::string(getString("username")) + ":" + name;
+    };
+    std::string shown = showName("alexandrina-of-the-marches");
     SettingsPopupLayer* settings = openSettings(0);
     ASSERT_NE(settings, nullptr);
-    MILabelTTF* name = settings->getUsernameLabel();
-    // Centred on the left column and as wide as the whole name: no box of its own wraps it.
-    EXPECT_GT(name->getContentSize().width, 0.75f * settings->getContentSize().width / 2);
-    EXPECT_EQ(std::string(name->getString()), std::string(getString("username")) + ":alexandrina-of-the-northern-marches");
+    const float panel = 0.75f * BrennmarPopupLayer::getAspectScale() * settings->getContentSize().width;
+    EXPECT_EQ(std::string(settings->getUsernameLabel()->getString()), shown);
+    EXPECT_GT(settings->getUsernameLabel()->getContentSize().width, panel / 2);
+
+    shown = showName("alexandrina-of-the-northern-marches-and-the-isles");
+    settings->onBindClicked(nullptr);
+    settle();
+    BindOptionPopupLayer* options = topPopup<BindOptionPopupLayer>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(std::string(options->getAccountLabel()->getString()), shown);
+    EXPECT_GT(options->getAccountLabel()->getContentSize().width, panel);
 }
 
 }  // namespace
