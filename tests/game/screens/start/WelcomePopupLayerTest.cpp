@@ -603,12 +603,16 @@ TEST_F(WelcomePopupLayerTest, TheNewFeatureNoteComesOnceARunAndOnlyOverASavedAcc
     // A note longer than its view, so that where it starts shows.
     std::string note;
     for (int i = 1; i <= 14; ++i) note += "Line " + std::to_string(i) + " of what is new.&#10;";
-    folders.resources.write("platform_params.xml",
-                            "<platform_params><platform_param login_type=\"0\" platform=\"ios\" forum_url=\"f\""
-                            " rate_url=\"r\" share_url=\"s\" download_url=\"d\" share_image_name=\"i.png\""
-                            " share_image_url=\"iu\" pay_url=\"p\" new_feature=\"" +
-                                note +
-                                "\" contact_ways=\"c\" is_ad_available=\"0\" version_code=\"2\"/></platform_params>");
+    folders.resources.write(
+        "platform_params.xml",
+        "<platform_params><platform_param login_type=\"0\" platform=\"ios\" forum_url=\"f\""
+        " rate_url=\"r\" share_url=\"s\" download_url=\"d\" share_image_name=\"i.png\""
+        " share_image_url=\"iu\" pay_url=\"p\" new_feature=\"" +
+            note + "\" contact_ways=\"c\" is_ad_available=\"0\" version_code=\"2\"/></platform_params>");
+    struct ForgetParams
+    {
+        ~ForgetParams() { PlatformParamCache::purgeSharedCache(); }
+    } forget;
     PlatformParamCache::sharedCache()->unload();
     ASSERT_EQ(PlatformParamCache::sharedCache()->load(), 1);
 
@@ -640,7 +644,8 @@ TEST_F(WelcomePopupLayerTest, TheNewFeatureNoteComesOnceARunAndOnlyOverASavedAcc
     EXPECT_FLOAT_EQ(noteLabel->getFontSize(), 0.0375f * size.height);
     // Taller than the view, it starts at the view's top.
     ASSERT_GT(noteLabel->getContentSize().height, view->getViewSize().height);
-    EXPECT_NEAR(view->getContentOffset().y + noteLabel->getContentSize().height, view->getViewSize().height, 0.5f);
+    EXPECT_NEAR(view->getContentOffset().y + noteLabel->getContentSize().height, view->getViewSize().height,
+                0.5f);
 
     std::vector<ButtonLabelTTF*> buttons = nodesOf<ButtonLabelTTF>(note1);
     ASSERT_EQ(buttons.size(), 1u);
@@ -652,7 +657,6 @@ TEST_F(WelcomePopupLayerTest, TheNewFeatureNoteComesOnceARunAndOnlyOverASavedAcc
     // A later start screen of the same run says nothing again.
     showWelcome();
     EXPECT_EQ(popupOnScreen<AppNewFeaturePopupLayer>(), nullptr);
-    PlatformParamCache::purgeSharedCache();
 }
 
 }  // namespace
