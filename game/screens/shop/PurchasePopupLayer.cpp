@@ -142,17 +142,11 @@ void PurchasePopupLayer::onTabButton(CCObject* sender)
     if (m_itemList != nullptr) m_itemList->setVisible(false);
 }
 
-bool PurchasePopupLayer::isOwnRequest(CCObject* requester) const
-{
-    return requester != nullptr && m_itemList != nullptr && requester == m_itemList->getTable();
-}
-
 bool PurchasePopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (MILayer::handleNetworkResult(protocol)) return true;
-    if (auto* purchase = replyOf<ProtocolPurchase>(protocol)) {
-        // A purchase made elsewhere (another popup, an embedded list) is not this popup's.
-        if (!isOwnRequest(purchase->getRequester())) return false;
+    // Purchases and uses are answered whoever asked; a shop query only when it is this popup's.
+    if (replyOf<ProtocolPurchase>(protocol) != nullptr) {
         handlePurchaseReply(protocol);
         return true;
     }
@@ -161,8 +155,7 @@ bool PurchasePopupLayer::handleNetworkResult(MIProtocol* protocol)
         handleQueryReply(protocol);
         return true;
     }
-    if (auto* use = replyOf<ProtocolUseItem>(protocol)) {
-        if (!isOwnRequest(use->getRequester())) return false;
+    if (replyOf<ProtocolUseItem>(protocol) != nullptr) {
         handleUseReply(protocol);
         return true;
     }

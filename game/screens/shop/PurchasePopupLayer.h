@@ -44,7 +44,6 @@ public:
 
 private:
     void sendQuery(ShopGroup* group, CCNode* tab);
-    bool isOwnRequest(CCObject* requester) const;
     void handlePurchaseReply(MIProtocol* protocol);
     void handleQueryReply(MIProtocol* protocol);
     void handleUseReply(MIProtocol* protocol);

@@ -380,7 +380,7 @@ TEST_F(PurchasePopupLayerTest, BuyingSendsTheUseNowFlagAndAnswersEachReply)
     EXPECT_EQ(nextFrame(before).payload, Wire().i32(ProtocolPurchase::kCode).i32(5).i32(0).bytes());
 }
 
-TEST_F(PurchasePopupLayerTest, PurchasesAndUsesMadeElsewhereAreLeftToOthers)
+TEST_F(PurchasePopupLayerTest, PurchaseAndUseRepliesAreAnsweredWhoeverAskedForThem)
 {
     PurchasePopupLayer* chest = openAnswered(group(35), true, Wire().i32(1).i32(1300).i32(1).i32(37).i32(0));
     ASSERT_NE(chest, nullptr);
@@ -388,22 +388,24 @@ TEST_F(PurchasePopupLayerTest, PurchasesAndUsesMadeElsewhereAreLeftToOthers)
     screen->addChild(later, 1000);
     later->release();
 
+    // Asked by no row of this popup: the popup still takes and answers them.
     ToastSprite::showToast("");
     auto* purchase = new ProtocolPurchase(false);
     purchase->setShopItemId(37);
     size_t before = frameCount();
     MI::sharedMI()->sendProtocol(purchase, true);
     answer(nextFrame(before), Wire().i32(kGold).i32(60).i32(37).i32(1).i32(0));
-    EXPECT_EQ(toastText(), "");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "child reply 40003"), 1);
+    EXPECT_EQ(toastText(), text("purchase_success"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child reply 40003"), 0);
 
     before = frameCount();
     MI::sharedMI()->sendProtocol(new ProtocolUseItem(nullptr, 1), true);
     refuse(nextFrame(before), 20013, Wire().i32(1300).i32(1));
-    EXPECT_EQ(toastText(), "");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "child reply 40007"), 1);
+    EXPECT_EQ(toastText(), text("item_use_out"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child reply 40007"), 0);
 
-    // Its own use is taken: success, then none left.
+    // Its own use: success, then none left.
+    ToastSprite::showToast("");
     before = frameCount();
     tapOn(actionOf(row(chest, 0)));
     answer(nextFrame(before), Wire().i32(1300).i32(0).i32(0).i32(0).i32(0));

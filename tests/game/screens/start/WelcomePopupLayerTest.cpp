@@ -14,6 +14,7 @@
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/PlatformBridge.h"
+#include "framework/PlatformParamCache.h"
 #include "framework/Profile.h"
 #include "framework/net/MISocket.h"
 #include "framework/net/MISocketEvent.h"
@@ -22,6 +23,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MIMenuItemImage.h"
+#include "framework/ui/MIScrollView.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
 #include "game/screens/main/MainScreenTestSupport.h"
@@ -29,6 +31,7 @@
 #include "model/account/AccountCache.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
+#include "screens/start/AppNewFeaturePopupLayer.h"
 #include "screens/start/LoginNewIDLayer.h"
 #include "screens/start/SelectIDItemTableView.h"
 #include "screens/start/SelectIDLayer.h"
@@ -593,6 +596,67 @@ TEST_F(WelcomePopupLayerTest, LoginTypeTwelveShowsTheQqAndWeixinButtonsInsteadOf
     EXPECT_TRUE(welcome->getWeixinButton()->isVisible());
     EXPECT_LT(midX(welcome->getQqButton()), kWidth / 2.0f);
     EXPECT_GT(midX(welcome->getWeixinButton()), kWidth / 2.0f);
+}
+
+TEST_F(WelcomePopupLayerTest, TheNewFeatureNoteComesOnceARunAndOnlyOverASavedAccount)
+{
+    // A note longer than its view, so that where it starts shows.
+    std::string note;
+    for (int i = 1; i <= 14; ++i) note += "Line " + std::to_string(i) + " of what is new.&#10;";
+    folders.resources.write(
+        "platform_params.xml",
+        "<platform_params><platform_param login_type=\"0\" platform=\"ios\" forum_url=\"f\""
+        " rate_url=\"r\" share_url=\"s\" download_url=\"d\" share_image_name=\"i.png\""
+        " share_image_url=\"iu\" pay_url=\"p\" new_feature=\"" +
+            note + "\" contact_ways=\"c\" is_ad_available=\"0\" version_code=\"2\"/></platform_params>");
+    struct ForgetParams
+    {
+        ~ForgetParams() { PlatformParamCache::purgeSharedCache(); }
+    } forget;
+    PlatformParamCache::sharedCache()->unload();
+    ASSERT_EQ(PlatformParamCache::sharedCache()->load(), 1);
+
+    // A player without a saved account is not told.
+    WelcomePopupLayer* first = showWelcome();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(popupOnScreen<AppNewFeaturePopupLayer>(), nullptr);
+    EXPECT_FALSE(WelcomePopupLayer::isNewFeatureShown());
+    first->removeFromParentAndCleanup(true);
+
+    saveAccounts({{1, 1, "alice", "secret", ""}}, 1);
+    showWelcome();
+    auto* note1 = popupOnScreen<AppNewFeaturePopupLayer>();
+    ASSERT_NE(note1, nullptr);
+    const CCSize size = note1->getContentSize();
+    const float a = imageWidthRatio("bg_popup_11.png", 0.75f, note1);
+    std::vector<MIScrollView*> views = nodesOf<MIScrollView>(note1);
+    ASSERT_EQ(views.size(), 1u);
+    MIScrollView* view = views[0];
+    EXPECT_NEAR(view->getViewSize().width, 0.7f * a * size.width, 1.0f);
+    EXPECT_NEAR(view->getViewSize().height, 0.495f * size.height, 1.0f);
+    auto* noteLabel = dynamic_cast<MILabelTTF*>(view->getContainer());
+    ASSERT_NE(noteLabel, nullptr);
+    EXPECT_EQ(noteLabel->getColor().r, 254);
+    EXPECT_EQ(noteLabel->getColor().g, 237);
+    EXPECT_EQ(noteLabel->getColor().b, 203);
+    EXPECT_EQ(static_cast<int>(noteLabel->getHorizontalAlignment()), 0);
+    EXPECT_EQ(static_cast<int>(noteLabel->getVerticalAlignment()), 0);
+    EXPECT_FLOAT_EQ(noteLabel->getFontSize(), 0.0375f * size.height);
+    // Taller than the view, it starts at the view's top.
+    ASSERT_GT(noteLabel->getContentSize().height, view->getViewSize().height);
+    EXPECT_NEAR(view->getContentOffset().y + noteLabel->getContentSize().height, view->getViewSize().height,
+                0.5f);
+
+    std::vector<ButtonLabelTTF*> buttons = nodesOf<ButtonLabelTTF>(note1);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(std::string(buttons[0]->getLabel()->getString()), text("i_known"));
+    tapOn(buttons[0]);
+    for (int i = 0; i < 40; ++i) tick();
+    EXPECT_EQ(popupOnScreen<AppNewFeaturePopupLayer>(), nullptr);
+
+    // A later start screen of the same run says nothing again.
+    showWelcome();
+    EXPECT_EQ(popupOnScreen<AppNewFeaturePopupLayer>(), nullptr);
 }
 
 }  // namespace
