@@ -15,6 +15,7 @@ int brennmarMain(const std::function<void()>& afterEachFrame)
     // from here, so that its start-up runs in order and can be tested. The facade it makes takes
     // the game's push decoder at once, so the framework's hooks come first.
     installFrameworkHooks();
+    setSessionRelease(releaseSession);
     AppDelegate app;
     AppController controller;
     if (!controller.applicationDidFinishLaunching()) return 1;

@@ -30,6 +30,12 @@ StartLayerFactory& startLayerFactory()
     return factory;
 }
 
+SessionRelease& sessionRelease()
+{
+    static SessionRelease release;
+    return release;
+}
+
 }  // namespace
 
 CCArray* getDataLoaders()
@@ -61,6 +67,11 @@ MILayer* createStartLayer()
     return nullptr;
 }
 
+void setSessionRelease(SessionRelease release)
+{
+    sessionRelease() = std::move(release);
+}
+
 AppDelegate::AppDelegate()
 {
     getDataLoaders();
@@ -81,6 +92,8 @@ AppDelegate::~AppDelegate()
     MI::purgeSharedMI();
     Config::purgeSharedConfig();
     Profile::purgeSharedProfile();
+    // Taken out first: a later application in this process starts without it.
+    if (SessionRelease release = std::exchange(sessionRelease(), nullptr)) release();
 }
 
 bool AppDelegate::applicationDidFinishLaunching()

@@ -21,6 +21,12 @@ using StartLayerFactory = std::function<MILayer*()>;
 void setStartLayerFactory(StartLayerFactory factory);
 MILayer* createStartLayer();
 
+// Releases what the game above the framework keeps for the run: the current player, the card
+// round, the fight. The application's teardown runs it once, after the settings, and forgets it;
+// set before the application ends.
+using SessionRelease = std::function<void()>;
+void setSessionRelease(SessionRelease release);
+
 // The game as the engine's application. Constructing it sets up the game before any window
 // exists: the facade, the settings and the search paths. Exactly one lives at a time.
 class AppDelegate : public CCApplication

@@ -80,6 +80,7 @@ inline constexpr const char* kQuestListPopupLayer = "QuestListPopupLayer";
 inline constexpr const char* kRallyOptionPopupLayer = "RallyOptionPopupLayer";
 inline constexpr const char* kReconUnitSprite = "ReconUnitSprite";
 inline constexpr const char* kResearchDetailPopupLayer = "ResearchDetailPopupLayer";
+// As a popup: titled "get_reward", its value the result tag, its object the rewards.
 inline constexpr const char* kRewardPopupLayer = "RewardPopupLayer";
 inline constexpr const char* kSelectIDLayer = "SelectIDLayer";
 inline constexpr const char* kSelectLanguageLayer = "SelectLanguageLayer";

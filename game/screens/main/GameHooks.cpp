@@ -20,6 +20,8 @@
 #include "framework/ui/RewardSprite.h"
 #include "model/Player.h"
 #include "model/alliance/Alliance.h"
+#include "model/campaign/LevelCombatData.h"
+#include "model/casino/Blackjack.h"
 #include "model/rewards/Reward.h"
 #include "model/rewards/RewardResource.h"
 #include "protocol/account/ProtocolPlayerChangeNickname.h"
@@ -167,4 +169,11 @@ void removeGameHooks()
     ChangeContentPopupLayer::setHooks({});
     platformSetLoginHandler(nullptr);
     platformSetLogoutHandler(nullptr);
+}
+
+void releaseSession()
+{
+    Player::setSharedPlayer(nullptr);
+    Blackjack::setSharedBlackjack(nullptr);
+    LevelCombatData::setSharedLevelCombatData(nullptr);
 }

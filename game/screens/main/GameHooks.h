@@ -17,6 +17,9 @@ void removeGameHooks();
 void installFrameworkHooks();
 void removeFrameworkHooks();
 
+// The application's teardown hook: releases the current player, blackjack round and level fight.
+void releaseSession();
+
 // The purchase popup of one shop group (use-now flag) from the screen seam "PurchasePopupLayer"
 // (value the use-now flag, object the group); null shows nothing.
 MIPopupLayer* createPurchasePopup(ShopGroup* group, int32_t useNow);

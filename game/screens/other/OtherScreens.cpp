@@ -41,6 +41,13 @@ void registerOtherScreens()
             showOnScreen(popup);
         }
     });
+    // The same popup for an opener that shows it itself, in its own place: the value is the result
+    // tag, the object the rewards.
+    ScreenSeams::setPopup(ScreenNames::kRewardPopupLayer,
+                          [](int32_t resultTag, CCObject* object) -> MIPopupLayer* {
+                              return RewardPopupLayer::create(getString("get_reward"), resultTag,
+                                                              dynamic_cast<CCArray*>(object));
+                          });
     ScreenSeams::setFeatureUnlockPopup(
         [](FeatureUnlockLevel* entry) { showOnScreen(FeatureUnlockPopupLayer::create(entry)); });
     ScreenSeams::setFeatureTip([](int32_t groupId) { FeatureTipLayer::create(groupId); });

@@ -14,6 +14,10 @@
 #include "framework/Profile.h"
 #include "framework/ui/MILayer.h"
 #include "game/framework/FrameworkTestSupport.h"
+#include "model/Player.h"
+#include "model/campaign/LevelCombatData.h"
+#include "model/casino/Blackjack.h"
+#include "screens/main/GameHooks.h"
 #include "support/GLTestContext.h"
 
 namespace {
@@ -172,6 +176,43 @@ TEST_F(AppDelegateTest, DataLoadersKeepTheCallersReferenceCount)
     EXPECT_EQ(getDataLoaders()->objectAtIndex(0), fresh);
     EXPECT_EQ(getDataLoaders()->objectAtIndex(1), shared);
     shared->release();
+}
+
+TEST_F(AppDelegateTest, TheTeardownReleasesTheGamesPlayerCardRoundAndFightAfterTheFacadeOnlyOnce)
+{
+    const auto startSession = [] {
+        Player* player = Player::create();
+        Player::setSharedPlayer(player);
+        player->release();
+        Blackjack* round = Blackjack::create();
+        Blackjack::setSharedBlackjack(round);
+        round->release();
+        LevelCombatData* fight = LevelCombatData::create(nullptr, 0);
+        LevelCombatData::setSharedLevelCombatData(fight);
+        fight->release();
+    };
+    startSession();
+    bool facadeWentFirst = false;
+    setSessionRelease([&facadeWentFirst] {
+        facadeWentFirst = MI::sharedMI() == nullptr;
+        releaseSession();
+    });
+    {
+        AppDelegate app;
+    }
+    EXPECT_TRUE(facadeWentFirst);
+    EXPECT_EQ(Player::sharedPlayer(), nullptr);
+    EXPECT_EQ(Blackjack::sharedBlackjack(), nullptr);
+    EXPECT_EQ(LevelCombatData::sharedLevelCombatData(), nullptr);
+
+    // A later application in the same process was not handed the release.
+    startSession();
+    {
+        AppDelegate app;
+    }
+    EXPECT_NE(Player::sharedPlayer(), nullptr);
+    EXPECT_NE(Blackjack::sharedBlackjack(), nullptr);
+    releaseSession();
 }
 
 TEST_F(AppDelegateTest, TheFirstFrameShowsTheStartScene)

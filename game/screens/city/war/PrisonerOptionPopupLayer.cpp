@@ -1,5 +1,6 @@
 #include "screens/city/war/PrisonerOptionPopupLayer.h"
 
+#include "core/CCArray.h"
 #include "data/GameData.h"
 #include "data/RandomNameCache.h"
 #include "data/StringResCache.h"
@@ -111,8 +112,9 @@ bool PrisonerOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (protocol->getResult() == 0) {
         reportLeft();
         // The rewards take this popup's place.
-        onCloseButton();
-        ScreenSeams::showRewardPopup(request->getRewards());
+        if (!ScreenSeams::showPopup(ScreenNames::kRewardPopupLayer, ScreenSeams::kNoResultTag,
+                                    request->getRewards(), this))
+            onCloseButton();
     } else if (protocol->getErrorCode() == ErrorCode::kAlreadyDone) {
         CityScreen::toast("prisoner_not_exist");
         reportLeft();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/city/PrisonerParam.h"
@@ -14,6 +16,7 @@
 #include "screens/city/war/PrisonerTableView.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/common/ScreenNames.h"
+#include "screens/other/RewardPopupLayer.h"
 #include "screens/social/PlayerSprite.h"
 
 namespace {
@@ -164,7 +167,8 @@ TEST_F(MyCityPrisonPopupLayerTest, ReleaseOrExecuteThatEndsTheCaptivityTakesTheP
         LoopbackServer::Frame request = act(prison, 0, c.action);
         EXPECT_EQ(request.payload, Wire().i32(c.code).i64(71).bytes());
         if (c.error == 0) {
-            answer(request, Wire().i32(0).i32(0));
+            // One reward, 1500 of resource 800001, and no notices.
+            answer(request, Wire().i32(1).i32(1).i32(800001).i64(1500).i32(0));
         } else {
             fail(request, c.error);
         }
@@ -174,9 +178,17 @@ TEST_F(MyCityPrisonPopupLayerTest, ReleaseOrExecuteThatEndsTheCaptivityTakesTheP
         if (!c.toast.empty()) {
             EXPECT_EQ(toastText(), c.toast);
         }
-        if (c.error == 0) {
-            EXPECT_TRUE(logged("reward popup 0"));
+        // The rewards come in the options' place, not over them nor on their own.
+        auto* reward = shown<RewardPopupLayer>();
+        EXPECT_EQ(reward != nullptr, c.error == 0);
+        if (reward != nullptr) {
+            EXPECT_EQ(reward->getShownCount(), 1);
+            EXPECT_TRUE(showsText(reward, text("get_reward")));
+            EXPECT_TRUE(showsText(reward, "x 1.5K"));
         }
+        EXPECT_TRUE(std::none_of(log.begin(), log.end(),
+                                 [](const std::string& line) { return line.rfind("reward popup", 0) == 0; }));
+        closePopup(reward);
         closePopup(shown<PrisonerOptionPopupLayer>());
         closePopup(prison);
     }
