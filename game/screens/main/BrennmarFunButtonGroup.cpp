@@ -174,7 +174,7 @@ void BrennmarFunButtonGroup::layout()
     const float x = imageWidthRatio("tag_alliance.png", 0.9f, this);
     m_background = MISprite::create("bg_text_6.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
     // Each cell a little wider than one icon.
-    const int visible = x > 0 ? static_cast<int>(1.0f / x - 0.5f) : 1;
+    const float visible = x > 0 ? 1.0f / x - 0.5f : 1;
     m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), visible,
                                                           getTouchPriority(), this);
     if (m_tableView == nullptr) return;

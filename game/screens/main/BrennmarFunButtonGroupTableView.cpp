@@ -73,16 +73,24 @@ void openGear()
 }  // namespace
 
 BrennmarFunButtonGroupTableView* BrennmarFunButtonGroupTableView::create(const CCRect& relativeRect,
-                                                                         int visibleCellCount,
+                                                                         float visibleCellCount,
                                                                          int touchPriority, CCNode* parent)
 {
     auto* table = new BrennmarFunButtonGroupTableView();
     table->autorelease();
     table->setTouchPriority(touchPriority);
-    if (!table->initWithParams(relativeRect, visibleCellCount, parent, 0, 1, 1, 0)) return nullptr;
+    table->m_visibleCells = visibleCellCount > 0 ? visibleCellCount : 1;
+    const int whole = static_cast<int>(table->m_visibleCells);
+    if (!table->initWithParams(relativeRect, whole > 0 ? whole : 1, parent, 0, 1, 1, 0)) return nullptr;
     table->setDirection(kCCScrollViewDirectionHorizontal);
     parent->addChild(table);
     return table;
+}
+
+CCSize BrennmarFunButtonGroupTableView::cellSizeForTable(CCTableView* /*table*/)
+{
+    const CCSize view = getViewSize();
+    return CCSize(view.width / m_visibleCells, view.height);
 }
 
 void BrennmarFunButtonGroupTableView::createCellItems(CCTableViewCell*, CCArray*) {}

@@ -15,9 +15,12 @@ public:
     static constexpr int kIconTag = 601010;
     static constexpr int kCounterTag = 601030;
 
-    // Horizontal, one item per cell, added to the parent. Autoreleased.
-    static BrennmarFunButtonGroupTableView* create(const CCRect& relativeRect, int visibleCellCount,
+    // Horizontal, one item per cell, added to the parent. The visible cell count may be
+    // fractional: the last cell shows in part. Autoreleased.
+    static BrennmarFunButtonGroupTableView* create(const CCRect& relativeRect, float visibleCellCount,
                                                    int touchPriority, CCNode* parent);
+
+    CCSize cellSizeForTable(CCTableView* table) override;
 
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;
     void fillCell(CCTableViewCell* cell, CCObject* item) override;
@@ -27,4 +30,7 @@ public:
     static int32_t countFor(const char* name);
     // The feature a function needs unlocked first, or -1.
     static int32_t featureFor(const char* name);
+
+private:
+    float m_visibleCells = 1;
 };

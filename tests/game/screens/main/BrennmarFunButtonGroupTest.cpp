@@ -7,6 +7,7 @@
 #include "core/CCArray.h"
 #include "core/CCInteger.h"
 #include "data/items/ShopGroup.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/alliance/ProtocolAllianceQueryMember.h"
@@ -323,6 +324,22 @@ TEST_F(BrennmarFunButtonGroupTest, ALockedCampaignCountsNothingAtAnyEnergy)
     setProperty(Wire().i32(800006).i32(30).i64(0));
     group->updateByData();
     EXPECT_EQ(counterOf("campaign"), 0);
+}
+
+TEST_F(BrennmarFunButtonGroupTest, TheRowShowsItsFractionalCountOfCellsWithTheLastInPart)
+{
+    // A tall strip of a narrow window: 1/x - 0.5 is far from a whole number of cells.
+    for (const CCSize size : {CCSize(960, 102.4f), CCSize(700, 60), CCSize(480, 50)}) {
+        SCOPED_TRACE(size.width);
+        BrennmarFunButtonGroup* strip = BrennmarFunButtonGroup::create(CCRect(0.5f, 0.5f, 1, 1), -5, screen);
+        strip->setContentSize(size);
+        BrennmarFunButtonGroupTableView* table = strip->getTableView();
+        ASSERT_NE(table, nullptr);
+        const float x = imageWidthRatio("tag_alliance.png", 0.9f, strip);
+        const float visible = 1 / x - 0.5f;
+        EXPECT_NEAR(table->cellSizeForTable(table).width, table->getViewSize().width / visible, 0.01f);
+        strip->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(BrennmarFunButtonGroupTest, TheSeamMakesAGroupThatLaysItselfOutOnceSized)
