@@ -3,23 +3,14 @@
 #include <cstdint>
 
 #include "core/CCString.h"
-#include "data/GameData.h"
-#include "framework/MIUtils.h"
 #include "model/Chat.h"
 #include "model/Player.h"
 
 namespace {
 
-// When the game constants are not loaded, and for names, which have no constant of their own
-// here: far above any real line, far below what would stall the text renderer.
-constexpr int kFallbackMaxCharacters = 500;
-
-bool isShowableText(const CCString* text, int maxCharacters)
+bool isShowableText(const CCString* text)
 {
-    if (text == nullptr) return true;
-    const char* bytes = text->getCString();
-    if (!isValidUtf8(bytes) || hasInvalidInputChars(bytes)) return false;
-    return utf8Length(bytes) <= maxCharacters;
+    return text == nullptr || isValidUtf8(text->getCString());
 }
 
 }  // namespace
@@ -61,10 +52,7 @@ bool isValidUtf8(const char* text)
 
 bool isShowableChat(const Chat* chat)
 {
-    if (chat == nullptr) return false;
-    const int configured = GameData::sharedGameData()->getChatTextLengthMax();
-    const int maxCharacters = configured > 0 ? configured : kFallbackMaxCharacters;
-    if (!isShowableText(chat->getText(), maxCharacters)) return false;
+    if (chat == nullptr || !isShowableText(chat->getText())) return false;
     Player* sender = chat->getSender();
-    return sender == nullptr || isShowableText(sender->getName(), kFallbackMaxCharacters);
+    return sender == nullptr || isShowableText(sender->getName());
 }

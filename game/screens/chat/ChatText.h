@@ -2,7 +2,7 @@
 
 class Chat;
 
-// Chat lines come from other players: a line is shown only when its text and its sender's name
-// are well-formed UTF-8 without control characters and no longer than a sent line may be.
+// Chat lines come from other players: a line whose text or sender's name is not well-formed UTF-8
+// cannot be drawn and is left out; any other line, with emoji or as long as it comes, is shown.
 bool isValidUtf8(const char* text);
 bool isShowableChat(const Chat* chat);

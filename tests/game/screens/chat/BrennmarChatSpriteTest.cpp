@@ -90,29 +90,40 @@ TEST_F(BrennmarChatSpriteTest, APushedLineShowsAndCountsWhileThePanelIsClosedAnd
     EXPECT_EQ(counter(), 1);
 }
 
-TEST_F(BrennmarChatSpriteTest, HostileLinesShowNothingAndCountNothing)
+TEST_F(BrennmarChatSpriteTest, OnlyMalformedTextIsLeftOutAnyOtherLineShowsAndCounts)
 {
     pushChat(0, chatLine(5, "Ann", "fine"));
     ASSERT_EQ(counter(), 1);
-    const std::vector<std::pair<std::string, std::string>> hostile = {
-        {"Eve", "bell\x07here"},
-        {"Eve", "line\nbreak"},
-        {"Eve", "cut \xC3"},
-        {"Eve", "bad \xC3\x28 pair"},
-        {"Eve", "overlong \xC0\xAF"},
-        {"Eve", "surrogate \xED\xA0\x80"},
-        {"Eve", "emoji \xF0\x9F\x98\x80"},
-        {"Eve", std::string(121, 'x')},
-        {"E\x1bve", "name with escape"},
-        {"Eve", "%s%s%n%d"},
+    struct Case
+    {
+        std::string name;
+        std::string text;
+        bool shown;
     };
-    for (const auto& [name, text] : hostile) pushChat(0, chatLine(9, name, text));
-    // The format-like text is a plain line: shown as it stands.
-    EXPECT_EQ(stripText(), "Eve:%s%s%n%d");
-    EXPECT_EQ(counter(), 2);
-    // Exactly the longest line a player may send still shows.
-    pushChat(0, chatLine(9, "Eve", std::string(120, 'y')));
-    EXPECT_EQ(stripText(), "Eve:" + std::string(120, 'y'));
+    const Case cases[] = {
+        {"Eve", "emoji \xF0\x9F\x98\x80", true},
+        {"Eve", std::string(600, 'x'), true},
+        {"Eve", "bell\x07here", true},
+        {"E\x1bve", "name with escape", true},
+        {"Eve", "%s%s%n%d", true},
+        {"Eve", "cut \xC3", false},
+        {"Eve", "bad \xC3\x28 pair", false},
+        {"Eve", "overlong \xC0\xAF", false},
+        {"Eve", "surrogate \xED\xA0\x80", false},
+        {"Ev\xFF", "bad name", false},
+    };
+    int count = 1;
+    std::string strip = "Ann:fine";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        pushChat(0, chatLine(9, c.name, c.text));
+        if (c.shown) {
+            ++count;
+            strip = c.name + ":" + c.text;
+        }
+        EXPECT_EQ(stripText(), strip);
+        EXPECT_EQ(counter(), count);
+    }
 }
 
 TEST_F(BrennmarChatSpriteTest, TheButtonAsksForTheCurrentTabAndTheReplyOpensThePanelOnce)
