@@ -193,9 +193,10 @@ std::vector<std::string> ScreenSeams::registeredNames()
     return names;
 }
 
-void ScreenSeams::showRewardPopup(CCArray* rewards, const char* titleKey, int resultTag)
+void ScreenSeams::showRewardPopup(CCArray* rewards, const char* titleKey, int resultTag, MIPopupLayer* over)
 {
-    if (built(seams().rewardPopup, ScreenNames::kRewardPopupLayer)) seams().rewardPopup(rewards, titleKey, resultTag);
+    if (built(seams().rewardPopup, ScreenNames::kRewardPopupLayer))
+        seams().rewardPopup(rewards, titleKey, resultTag, over);
 }
 
 void ScreenSeams::showBroadcast(const char* text)

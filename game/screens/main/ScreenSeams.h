@@ -54,11 +54,12 @@ public:
     static CCNode* createPiece(const std::string& name, const Place& place, int32_t value = 0,
                                CCObject* object = nullptr);
 
-    // The reward popup of the rewards on the current main layer, titled with the text of the key.
-    // Its confirmation comes back to the current main layer as a message-box answer under the
-    // result tag, unless that is kNoResultTag.
+    // The reward popup of the rewards on the current main layer, or over a popup as its child
+    // (mode 0), titled with the text of the key. Its confirmation comes back to the current main
+    // layer as a message-box answer under the result tag, unless that is kNoResultTag.
     static constexpr int kNoResultTag = -1;
-    using RewardPopup = std::function<void(CCArray* rewards, const char* titleKey, int resultTag)>;
+    using RewardPopup =
+        std::function<void(CCArray* rewards, const char* titleKey, int resultTag, MIPopupLayer* over)>;
     // The broadcast banner of the running scene.
     using Broadcast = std::function<void(const char* text)>;
     // The hero's level-up popup: levels and skill points before and now.
@@ -84,7 +85,8 @@ public:
     // The names of every seam with a factory (the named ones by the screen they show), sorted.
     static std::vector<std::string> registeredNames();
 
-    static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward", int resultTag = kNoResultTag);
+    static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward", int resultTag = kNoResultTag,
+                                MIPopupLayer* over = nullptr);
     static void showBroadcast(const char* text);
     static void showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points);
     static void showFeatureUnlockPopup(FeatureUnlockLevel* entry);

@@ -183,7 +183,7 @@ void PendingOrderHelpPopupLayer::handleHelpReply(MIProtocol* protocol)
     if (protocol->getResult() == 0) {
         if (m_table != nullptr) m_table->removeItem(help->getOrder());
         refreshAll();
-        ScreenSeams::showRewardPopup(help->getRewards());
+        ScreenSeams::showRewardPopup(help->getRewards(), "get_reward", ScreenSeams::kNoResultTag, this);
         return;
     }
     const char* toast = nullptr;

@@ -118,8 +118,9 @@ protected:
 
     void watchSharedSeams()
     {
-        ScreenSeams::setRewardPopup([this](CCArray* rewards, const char*, int) {
-            log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
+        ScreenSeams::setRewardPopup([this](CCArray* rewards, const char*, int, MIPopupLayer* over) {
+            log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0) +
+                          (over != nullptr ? " over its popup" : ""));
         });
         ScreenSeams::setBroadcast(
             [this](const char* text) { log.push_back(std::string("broadcast ") + text); });

@@ -194,7 +194,8 @@ TEST_F(PendingOrderHelpPopupLayerTest, HelpingShowsTheRewardOnTopAndAnswersEachR
     EXPECT_EQ(frame.payload, Wire().i32(ProtocolPendingOrderHelp::kCode).i64(4242).i32(81).bytes());
     answer(frame, Wire().i32(kGold).i32(50).i32(kFood).i64(60).i32(1).i32(kFood).i64(300));
     EXPECT_EQ(shownOrderIds(popup), (std::vector<int32_t>{82, 83, 84}));
-    EXPECT_EQ(std::count(log.begin(), log.end(), "reward popup 1"), 1);
+    // As the help popup's child, not on the screen by itself.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "reward popup 1 over its popup"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "refresh"), 1);
 
     struct Case
@@ -220,7 +221,7 @@ TEST_F(PendingOrderHelpPopupLayerTest, HelpingShowsTheRewardOnTopAndAnswersEachR
         EXPECT_EQ(toastText(), text(c.toast));
         EXPECT_EQ(shownOrderIds(popup), c.left);
         EXPECT_EQ(std::count(log.begin(), log.end(), "refresh"), 1);
-        EXPECT_EQ(std::count(log.begin(), log.end(), "reward popup 1"), 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "reward popup 1 over its popup"), 0);
     }
 
     // An error it does not know changes nothing, and still goes no further.

@@ -31,7 +31,7 @@ protected:
     {
         MailScreenTest::SetUp();
         if (HasFatalFailure()) return;
-        ScreenSeams::setRewardPopup([this](CCArray* rewards, const char*, int) {
+        ScreenSeams::setRewardPopup([this](CCArray* rewards, const char*, int, MIPopupLayer*) {
             log.push_back("reward popup " + std::to_string(rewards != nullptr ? rewards->count() : 0));
         });
         ScreenSeams::setPopup(ScreenNames::kAlliancePopupLayer, [this](int32_t, CCObject*) -> MIPopupLayer* {
