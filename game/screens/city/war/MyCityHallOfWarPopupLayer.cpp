@@ -1,8 +1,10 @@
 #include "screens/city/war/MyCityHallOfWarPopupLayer.h"
 
+#include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
+#include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
 #include "framework/ui/MISprite.h"
@@ -16,6 +18,17 @@ namespace {
 
 constexpr const char* kMainBackground = "bg_popup_26.png";
 constexpr const char* kCampBackground = "bg_popup_28.png";
+
+// The chosen tab reads in gold and the others in white, both shadowed, whatever other screens' tabs do.
+void colourTabs(MIRadioGroup* tabs)
+{
+    CCArray* items = tabs->getItems();
+    for (unsigned int i = 0; items != nullptr && i < items->count(); ++i) {
+        auto* item = static_cast<MIRadioGroupItem*>(items->objectAtIndex(i));
+        if (auto* selected = dynamic_cast<ButtonLabelTTF*>(item->getOnNode())) selected->setTextColor(ccColor3B{255, 204, 17});
+        if (auto* normal = dynamic_cast<ButtonLabelTTF*>(item->getOffNode())) normal->setTextColor(ccColor3B{255, 255, 255});
+    }
+}
 
 }  // namespace
 
@@ -48,6 +61,7 @@ bool MyCityHallOfWarPopupLayer::show(int argument)
                                     menu_selector(MyCityHallOfWarPopupLayer::onMainPageTab));
     ScreenTabs::add(m_tabs, "city_camp", CCRect(tabX, 0.288f, wt, 0.112f), getTouchPriority(), this, this,
                   menu_selector(MyCityHallOfWarPopupLayer::onCityCampTab));
+    colourTabs(m_tabs);
     addTitle(getString("hall_of_war"), 0.715f);
     m_mainBackground = MISprite::create(kMainBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     m_campBackground = MISprite::create(kCampBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
@@ -90,11 +104,8 @@ bool MyCityHallOfWarPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (MyCityPopupLayer::handleNetworkResult(protocol)) return true;
     auto* query = dynamic_cast<ProtocolReinforcementQuery*>(protocol);
     if (query == nullptr) return false;
-    // The pages stay as they were.
-    if (query->getResult() != 0) {
-        CityScreen::requestFailed();
-        return true;
-    }
+    // The pages stay as they were, without a word.
+    if (query->getResult() != 0) return true;
     if (m_campPage == nullptr) return true;
     if (m_mainBackground != nullptr) m_mainBackground->setVisible(false);
     if (m_campBackground != nullptr) m_campBackground->setVisible(true);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "protocol/alliance/ProtocolReinforcementQuery.h"
@@ -34,9 +36,8 @@ TEST_F(MyCityHallOfWarPopupLayerTest, TheCampTabShowsOnlyAfterTheServerAnswered)
     answerError(query, 20009);
     EXPECT_TRUE(hall->getMainPage()->isVisible());
     EXPECT_FALSE(hall->getCampPage()->isVisible());
-    // ...and says the request failed.
-    EXPECT_TRUE(boxShows(-1, text("error_unknown")));
-    removeMessageBoxes(screen);
+    // ...without a word.
+    EXPECT_FALSE(boxShows(-1, text("error_unknown")));
 
     // One group with a unit of 4 and one of 0: only the first is listed.
     before = server.frames().size();
@@ -52,6 +53,32 @@ TEST_F(MyCityHallOfWarPopupLayerTest, TheCampTabShowsOnlyAfterTheServerAnswered)
     tapButton(hall, "main_page");
     EXPECT_TRUE(hall->getMainPage()->isVisible());
     EXPECT_FALSE(hall->getCampPage()->isVisible());
+}
+
+TEST_F(MyCityHallOfWarPopupLayerTest, TheChosenTabReadsInGoldAndTheOtherInWhite)
+{
+    registerWatchedGameScreens();
+    setBuildingLevel(11, 1);
+    MyCityHallOfWarPopupLayer* hall = open(MyCityHallOfWarPopupLayer::create());
+    // What each tab word shows now: "gold" or "white", the visible button's.
+    const auto shownColour = [&](const char* key) {
+        for (ButtonLabelTTF* button : nodesOf<ButtonLabelTTF>(hall)) {
+            if (!button->isVisible() || std::string(button->getLabel()->getString()) != text(key)) continue;
+            EXPECT_NE(button->getLabel()->getShadowLabel(), nullptr) << key;
+            const ccColor3B c = button->getLabel()->getColor();
+            if (c.r == 255 && c.g == 204 && c.b == 17) return std::string("gold");
+            if (c.r == 255 && c.g == 255 && c.b == 255) return std::string("white");
+            return std::string("other");
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(shownColour("main_page"), "gold");
+    EXPECT_EQ(shownColour("city_camp"), "white");
+    const size_t before = server.frames().size();
+    tapButton(hall, "city_camp");
+    answer(nextFrame(before), Wire().i32(0));
+    EXPECT_EQ(shownColour("main_page"), "white");
+    EXPECT_EQ(shownColour("city_camp"), "gold");
 }
 
 }  // namespace
