@@ -407,7 +407,6 @@ void LoadingPopupLayer::checkFileList(float /*delta*/)
     forEachRecord<CheckFileData>(m_downloadList, [&](CheckFileData* file) { m_downloadTotal += file->getLength(); });
     m_downloadedBytes = 0;
     showDownloadBar(true);
-    connectToUpdateServer();
     downloadNextFile();
 }
 

@@ -333,6 +333,9 @@ TEST_F(LoadingPopupLayerTest, TheFirstStartDownloadsChangedAndNewFilesThenLoadsE
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].payload[11], 0);
     EXPECT_EQ(files[1].payload[11], 2);
+    // Over the list query's own connection.
+    EXPECT_EQ(files[0].connection, queries[0].connection);
+    EXPECT_EQ(files[1].connection, queries[0].connection);
     EXPECT_EQ(downloaded("notes.txt"), "new notes");
     EXPECT_EQ(downloaded("maps/fresh.txt"), "fresh file");
     EXPECT_EQ(downloaded("same.txt"), "<none>");
