@@ -59,7 +59,7 @@ void SelectIDItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     label->setTag(kLabelTag);
     ButtonLabelTTF* remove =
         ButtonLabelTTF::create(kButton, kButton, getString("remove"), CCRect(0.95f - w / 2, 0.5f, w, 0.9f),
-                               getTouchPriority() - 1, cell, this, menu_selector(SelectIDItemTableView::onRemoveButton));
+                               getTouchPriority(), cell, this, menu_selector(SelectIDItemTableView::onRemoveButton));
     if (remove == nullptr) return;
     remove->setTag(kRemoveTag);
     remove->setTextColor(ccColor3B{255, 255, 255});

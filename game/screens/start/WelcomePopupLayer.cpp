@@ -254,11 +254,6 @@ void WelcomePopupLayer::onUserNameButton(CCObject* /*sender*/)
 
 void WelcomePopupLayer::onServerButton(CCObject* /*sender*/)
 {
-    CCArray* servers = ServerInfoCache::sharedServerInfoCache()->getServers();
-    if (servers == nullptr || servers->count() == 0) {
-        StartLogin::showNoServerBox();
-        return;
-    }
     showChildPopup(SelectServerLayer::create(SelectServerLayer::kPickForWelcome), 0);
 }
 
