@@ -15,6 +15,7 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
+#include "framework/ui/MIScrollView.h"
 #include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/PiecePlace.h"
 #include "game/screens/main/HudTestSupport.h"
@@ -337,6 +338,26 @@ TEST_F(BrennmarChatPanelTest, ANineLetterNameStaysOnItsPlateAndTheOptionsKeepThe
         ASSERT_NE(button, nullptr);
         EXPECT_FLOAT_EQ(button->getLabel()->getFontSize(), 0.45f * button->getContentSize().height);
     }
+}
+
+TEST_F(BrennmarChatPanelTest, ALongListOpensOnItsNewestLine)
+{
+    std::vector<Chat*> lines;
+    for (int i = 0; i < 10; ++i) lines.push_back(makeChat(5, "Ann", "line " + std::to_string(i)));
+    open(chats(lines));
+    CCArray* items = panel->getChatContainer()->getLines();
+    ASSERT_EQ(items->count(), 10u);
+    const CCRect view = panel->getScrollView()->getWorldBoundingBox();
+    const auto worldBox = [](CCNode* node) {
+        const CCPoint low = node->convertToWorldSpace(CCPoint(0, 0));
+        const CCPoint high = node->convertToWorldSpace(CCPoint(node->getContentSize().width, node->getContentSize().height));
+        return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const CCRect newest = worldBox(static_cast<CCNode*>(items->lastObject()));
+    const CCRect oldest = worldBox(static_cast<CCNode*>(items->objectAtIndex(0)));
+    EXPECT_GE(newest.getMinY(), view.getMinY() - 1);
+    EXPECT_LE(newest.getMaxY(), view.getMaxY() + 1);
+    EXPECT_GT(oldest.getMaxY(), view.getMaxY());
 }
 
 TEST_F(BrennmarChatPanelTest, TheSendersCardIsLaidOutInItsOwnPlaceOnTheOptions)
