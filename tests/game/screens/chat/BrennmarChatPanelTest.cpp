@@ -251,6 +251,21 @@ TEST_F(BrennmarChatPanelTest, ALongLineGrowsAndPushesTheLinesBelowDown)
     EXPECT_GT(longLine->getContentSize().height, shortLine->getContentSize().height);
     EXPECT_FLOAT_EQ(longLine->getPositionY() - longLine->getContentSize().height / 2,
                     shortLine->getPositionY() + shortLine->getContentSize().height / 2);
+    // The separators under both lines are equally thick, at each line's foot.
+    CCTexture2D* line = CCTextureCache::sharedTextureCache()->textureForKey("line_brown.png");
+    ASSERT_NE(line, nullptr);
+    const auto separatorOf = [&](CCNode* item) -> CCNode* {
+        for (CCSprite* sprite : nodesOf<CCSprite>(item)) {
+            if (sprite->getTexture() == line) return sprite;
+        }
+        return nullptr;
+    };
+    CCNode* longSeparator = separatorOf(longLine);
+    CCNode* shortSeparator = separatorOf(shortLine);
+    ASSERT_NE(longSeparator, nullptr);
+    ASSERT_NE(shortSeparator, nullptr);
+    EXPECT_NEAR(longSeparator->boundingBox().size.height, shortSeparator->boundingBox().size.height, 0.01f);
+    EXPECT_NEAR(longSeparator->boundingBox().getMinY() + longSeparator->boundingBox().size.height / 2, 0, 0.01f);
 }
 
 TEST_F(BrennmarChatPanelTest, BlockingASenderRemovesItsLines)
