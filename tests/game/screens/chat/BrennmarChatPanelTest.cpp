@@ -428,6 +428,9 @@ TEST_F(BrennmarChatPanelTest, TheLanguageListOpensByItselfOnceAndEntersTheChosen
     EXPECT_FALSE(panel->isChannelChoiceNeeded());
     for (int i = 0; i < 30; ++i) tick();
     writeScreenSnapshot("chat_language_list");
+    // Four and a half rows in view: the half row shows that more lie below.
+    SelectLanguageTableView* rows = list->getTableView();
+    EXPECT_NEAR(rows->cellSizeForTable(rows).height, rows->getViewSize().height / 4.5f, 0.01f);
 
     script(kSelectChannel, Wire().i32(2).i32(1).add(chatLine(6, "Bob", "trade line")));
     const size_t before = server.frames().size();
