@@ -85,8 +85,8 @@ public:
     // The names of every seam with a factory (the named ones by the screen they show), sorted.
     static std::vector<std::string> registeredNames();
 
-    static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward", int resultTag = kNoResultTag,
-                                MIPopupLayer* over = nullptr);
+    static void showRewardPopup(CCArray* rewards, const char* titleKey = "get_reward",
+                                int resultTag = kNoResultTag, MIPopupLayer* over = nullptr);
     static void showBroadcast(const char* text);
     static void showLevelupPopup(int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points);
     static void showFeatureUnlockPopup(FeatureUnlockLevel* entry);

@@ -33,14 +33,15 @@ void showOnScreen(MIPopupLayer* popup)
 void registerOtherScreens()
 {
     static_assert(ScreenSeams::kNoResultTag == RewardPopupLayer::kNoResultTag);
-    ScreenSeams::setRewardPopup([](CCArray* rewards, const char* titleKey, int resultTag, MIPopupLayer* over) {
-        MIPopupLayer* popup = RewardPopupLayer::create(getString(titleKey), resultTag, rewards);
-        if (over != nullptr && popup != nullptr) {
-            over->showChildPopup(popup, 0);
-        } else {
-            showOnScreen(popup);
-        }
-    });
+    ScreenSeams::setRewardPopup(
+        [](CCArray* rewards, const char* titleKey, int resultTag, MIPopupLayer* over) {
+            MIPopupLayer* popup = RewardPopupLayer::create(getString(titleKey), resultTag, rewards);
+            if (over != nullptr && popup != nullptr) {
+                over->showChildPopup(popup, 0);
+            } else {
+                showOnScreen(popup);
+            }
+        });
     ScreenSeams::setFeatureUnlockPopup(
         [](FeatureUnlockLevel* entry) { showOnScreen(FeatureUnlockPopupLayer::create(entry)); });
     ScreenSeams::setFeatureTip([](int32_t groupId) { FeatureTipLayer::create(groupId); });

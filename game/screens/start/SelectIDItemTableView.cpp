@@ -57,9 +57,9 @@ void SelectIDItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     MILabelTTF* label = MILabelTTF::create(text.c_str(), 0.4f, CCRect(0.55f + t + f, 0.5f, 1.0f, 1.0f), cell, 1, 0, 1);
     label->setColor(ccColor3B{255, 204, 17});
     label->setTag(kLabelTag);
-    ButtonLabelTTF* remove =
-        ButtonLabelTTF::create(kButton, kButton, getString("remove"), CCRect(0.95f - w / 2, 0.5f, w, 0.9f),
-                               getTouchPriority(), cell, this, menu_selector(SelectIDItemTableView::onRemoveButton));
+    ButtonLabelTTF* remove = ButtonLabelTTF::create(
+        kButton, kButton, getString("remove"), CCRect(0.95f - w / 2, 0.5f, w, 0.9f), getTouchPriority(), cell,
+        this, menu_selector(SelectIDItemTableView::onRemoveButton));
     if (remove == nullptr) return;
     remove->setTag(kRemoveTag);
     remove->setTextColor(ccColor3B{255, 255, 255});

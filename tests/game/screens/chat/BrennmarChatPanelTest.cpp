@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "core/textures/CCTextureCache.h"
@@ -16,8 +15,8 @@
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
 #include "framework/ui/MIScrollView.h"
-#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/PiecePlace.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/mail/ProtocolAddContact.h"
 #include "scene/CCSprite.h"
@@ -31,6 +30,7 @@
 #include "screens/chat/SelectLanguageTableView.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/social/PlayerSprite.h"
+#include "support/Patience.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -265,7 +265,8 @@ TEST_F(BrennmarChatPanelTest, ALongLineGrowsAndPushesTheLinesBelowDown)
     ASSERT_NE(longSeparator, nullptr);
     ASSERT_NE(shortSeparator, nullptr);
     EXPECT_NEAR(longSeparator->boundingBox().size.height, shortSeparator->boundingBox().size.height, 0.01f);
-    EXPECT_NEAR(longSeparator->boundingBox().getMinY() + longSeparator->boundingBox().size.height / 2, 0, 0.01f);
+    EXPECT_NEAR(longSeparator->boundingBox().getMinY() + longSeparator->boundingBox().size.height / 2, 0,
+                0.01f);
 }
 
 TEST_F(BrennmarChatPanelTest, BlockingASenderRemovesItsLines)
@@ -365,7 +366,8 @@ TEST_F(BrennmarChatPanelTest, ALongListOpensOnItsNewestLine)
     const CCRect view = panel->getScrollView()->getWorldBoundingBox();
     const auto worldBox = [](CCNode* node) {
         const CCPoint low = node->convertToWorldSpace(CCPoint(0, 0));
-        const CCPoint high = node->convertToWorldSpace(CCPoint(node->getContentSize().width, node->getContentSize().height));
+        const CCPoint high =
+            node->convertToWorldSpace(CCPoint(node->getContentSize().width, node->getContentSize().height));
         return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
     };
     const CCRect newest = worldBox(static_cast<CCNode*>(items->lastObject()));
