@@ -197,6 +197,9 @@ bool BrennmarChatPanel::show(int argument)
     auto* current =
         static_cast<MIRadioGroupItem*>(m_tabGroup->getItems()->objectAtIndex(tab == kAllianceTab ? 1 : 0));
     m_tabGroup->select(current->getOnNode());
+    // The bottom of the list in view; it stays there as the list grows upwards.
+    const CCSize view = m_scrollView->getViewSize();
+    m_scrollView->setContentOffset(CCPoint((view.width - m_chatContainer->getContentSize().width) / 2, 0));
     setLanguageChannel(m_channelId, m_chats);
     return true;
 }
@@ -212,10 +215,6 @@ void BrennmarChatPanel::setLanguageChannel(int32_t channelId, CCArray* chats)
     }
     if (m_chatContainer == nullptr) return;
     m_chatContainer->setChats(chats);
-    // The newest line at the bottom of the view.
-    const CCSize view = m_scrollView->getViewSize();
-    const CCSize content = m_chatContainer->getContentSize();
-    m_scrollView->setContentOffset(CCPoint((view.width - content.width) / 2, 0));
 }
 
 void BrennmarChatPanel::sendTabQuery(uint8_t tab, CCObject* tabNode)

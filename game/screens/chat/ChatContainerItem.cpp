@@ -105,7 +105,10 @@ bool ChatContainerItem::initWithChat(Chat* chat)
         setContentSize(CCSize(size.width, size.height - bottom));
         offsetNodeChildren(this, 0, -bottom);
     }
-    MISprite::create("line_brown.png", CCRect(0.5f, 0, 1.0f, 0.03f), this, 1);
+    // As thick on a grown line as on any other.
+    const float grown = getContentSize().height;
+    MISprite::create("line_brown.png", CCRect(0.5f, 0, 1.0f, grown > 0 ? 0.03f * size.height / grown : 0.03f),
+                     this, 1);
     MIMenuItemImage* overlay =
         MIMenuItemImage::create("bg_empty.png", "bg_black_transparent.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f),
                                 this, this, menu_selector(ChatContainerItem::onTapped));

@@ -51,8 +51,8 @@ bool ChatOptionLayer::show(int argument)
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, p, 0.6f), CCRect(6, 6, 16, 19), this, 1);
     addCloseButton(p, 0.6f);
     Player* sender = m_chat != nullptr ? m_chat->getSender() : nullptr;
-    ScreenSeams::createPiece(ScreenNames::kPlayerSprite, {CCRect(0.5f, 0.614f, 0.8f * p, 0.18f), this, getTouchPriority()},
-                             0, sender);
+    ScreenSeams::createPiece(ScreenNames::kPlayerSprite,
+                             {CCRect(0.5f, 0.614f, 0.8f * p, 0.18f), this, getTouchPriority()}, 0, sender);
     struct Button
     {
         const char* key;

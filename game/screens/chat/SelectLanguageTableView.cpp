@@ -11,14 +11,7 @@
 SelectLanguageTableView* SelectLanguageTableView::create(const CCRect& relativeRect, float visibleCellCount,
                                                          int touchPriority, CCNode* parent)
 {
-    auto* table = new SelectLanguageTableView();
-    table->autorelease();
-    table->setTouchPriority(touchPriority);
-    // The table lays whole rows; the half row of the layout shows as a little more height each.
-    if (!table->initWithParams(relativeRect, static_cast<int>(visibleCellCount), parent, 0, 1, 1, 0))
-        return nullptr;
-    parent->addChild(table);
-    return table;
+    return place(new SelectLanguageTableView(), relativeRect, visibleCellCount, touchPriority, parent);
 }
 
 void SelectLanguageTableView::fillCell(CCTableViewCell* cell, CCObject* item)

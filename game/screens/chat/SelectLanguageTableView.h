@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/math/CCGeometry.h"
-#include "framework/ui/MITableView.h"
+#include "screens/common/ListTableView.h"
 
 class CCNode;
 
 // The rows of the language channels; a tap enters the channel.
-class SelectLanguageTableView : public MITableView
+class SelectLanguageTableView : public ListTableView
 {
 public:
     static constexpr int kLabelTag = 800101;
 
-    // Vertical, one channel a row, added to the parent. Autoreleased.
+    // Vertical, one channel a row, the visible rows fractional, added to the parent. Autoreleased.
     static SelectLanguageTableView* create(const CCRect& relativeRect, float visibleCellCount,
                                            int touchPriority, CCNode* parent);
 

@@ -52,8 +52,8 @@ void PendingOrderSlide::toggle()
 void PendingOrderSlide::open()
 {
     if (m_list != nullptr) return;
-    CCNode* list =
-        ScreenSeams::createPiece(ScreenNames::kPendingOrderLayer, {m_listRect, m_host, m_host->getTouchPriority()});
+    CCNode* list = ScreenSeams::createPiece(ScreenNames::kPendingOrderLayer,
+                                            {m_listRect, m_host, m_host->getTouchPriority()});
     if (list == nullptr) return;
     list->setTag(listTag());
     list->retain();

@@ -102,7 +102,6 @@ bool GemMerchantPopupLayer::show(int argument)
     m_countdownLabel->retain();
 
     updateByData();
-    updateBySecond();
     return true;
 }
 

@@ -1,15 +1,15 @@
 #include "screens/social/SocialScreens.h"
 
 #include "core/CCArray.h"
-#include "model/alliance/Alliance.h"
 #include "model/Player.h"
+#include "model/alliance/Alliance.h"
 #include "model/army/TroopMarchUnit.h"
 #include "protocol/mail/ProtocolQueryMailList.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/social/AlliancePopupLayer.h"
 #include "screens/social/ContactPopupLayer.h"
 #include "screens/social/MailListPopupLayer.h"
-#include "screens/social/AlliancePopupLayer.h"
 #include "screens/social/MailWritePopupLayer.h"
 #include "screens/social/NoAlliancePopupLayer.h"
 #include "screens/social/PlayerSprite.h"
@@ -22,11 +22,12 @@ void registerSocialScreens()
                               return PlayerSprite::create(dynamic_cast<Player*>(object), place.rect,
                                                           place.touchPriority, place.parent);
                           });
-    ScreenSeams::setPiece(ScreenNames::kReconUnitSprite,
-                          [](const ScreenSeams::Place& place, int32_t showOwner, CCObject* object) -> CCNode* {
-                              return ReconUnitSprite::create(dynamic_cast<TroopMarchUnit*>(object), showOwner != 0,
-                                                             place.rect, place.parent);
-                          });
+    ScreenSeams::setPiece(
+        ScreenNames::kReconUnitSprite,
+        [](const ScreenSeams::Place& place, int32_t showOwner, CCObject* object) -> CCNode* {
+            return ReconUnitSprite::create(dynamic_cast<TroopMarchUnit*>(object), showOwner != 0, place.rect,
+                                           place.parent);
+        });
     ScreenSeams::setPopup(ScreenNames::kMailListPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         auto* reply = dynamic_cast<ProtocolQueryMailList*>(object);
         if (reply == nullptr) return MailListPopupLayer::create(nullptr, 0, 0);

@@ -69,8 +69,9 @@ bool SelectIDLayer::show(int argument)
         m_table->setData(AccountCache::sharedAccountCache()->getAccounts(), 1);
     }
     const auto textButton = [this, c](const char* key, float x, SEL_MenuHandler action) {
-        ButtonLabelTTF* node = ButtonLabelTTF::create(kButton, kButton, getString(key), CCRect(x, kButtonY, c, kButtonHeight),
-                                                      getTouchPriority(), this, this, action);
+        ButtonLabelTTF* node =
+            ButtonLabelTTF::create(kButton, kButton, getString(key), CCRect(x, kButtonY, c, kButtonHeight),
+                                   getTouchPriority(), this, this, action);
         if (node == nullptr) return;
         node->setTextColor(ccColor3B{255, 255, 255});
         if (node->getLabel() != nullptr) node->getLabel()->enableShadow();

@@ -55,8 +55,8 @@ float ArmyDetailContainer::addUnits(CCArray* units, float firstRowY, bool withOw
         // A unit the client cannot read keeps its place empty.
         if (unit == nullptr) continue;
         // The cells are drawn for parchment; on this dark panel their texts are white.
-        CCNode* sprite = ScreenSeams::createPiece(ScreenNames::kReconUnitSprite, {cell, this, getTouchPriority()},
-                                                  withOwner ? 1 : 0, unit);
+        CCNode* sprite = ScreenSeams::createPiece(ScreenNames::kReconUnitSprite,
+                                                  {cell, this, getTouchPriority()}, withOwner ? 1 : 0, unit);
         if (auto* troops = dynamic_cast<TroopCell*>(sprite)) troops->setTextColor(MarchScreen::kWhite);
     }
     return lowest;

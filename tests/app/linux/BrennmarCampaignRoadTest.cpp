@@ -14,7 +14,7 @@ using std::chrono::seconds;
 
 constexpr const char* kCampaignEntered = "Engine: main layer entered: 2600000";
 // On the 960 x 640 window: the third button of the city HUD's function strip, "campaign".
-const std::pair<int, int> kCampaignButton{263, 589};
+const std::pair<int, int> kCampaignButton{244, 589};
 
 class BrennmarCampaignRoadTest : public app_process::CityRoadTest
 {

@@ -14,7 +14,7 @@ using std::chrono::seconds;
 // The rewards of the storage house's level 2 and the stronghold's level 3, the silver the forge asks
 // for among them.
 const std::vector<Step> kLevelThreeQuests = {
-    {"quests", {157, 582}, 6300000, "QuestListPopupLayer"},
+    {"quests", {146, 582}, 6300000, "QuestListPopupLayer"},
     {"a level 3 reward", {695, 178}, -1, "RewardPopupLayer"},
     {"the level 3 reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
     {"the next level 3 reward", {695, 178}, -1, "RewardPopupLayer"},
@@ -25,7 +25,7 @@ const std::vector<Step> kLevelThreeQuests = {
 // A sword forged from the weapon shards a new player holds, and offered to the hero, who is below
 // its level yet: the server refuses it, and a toast says so.
 const std::vector<Step> kForge = {
-    {"forge", {789, 582}, 2900000, "GearForgePopupLayer"},
+    {"forge", {731, 582}, 2900000, "GearForgePopupLayer"},
 };
 // The weapon shards picked in the list, then forged.
 constexpr Place kWeaponShards{427, 165};
@@ -33,7 +33,7 @@ constexpr Place kForgeButton{256, 553};
 const std::vector<Step> kForged = {
     {"the forged gear seen", {480, 443}, 2900000, "GearForgePopupLayer"},
     {"forge closed", {800, 43}, kCity, kCityScreen},
-    {"gear", {684, 582}, 2300000, "GearPopupLayer"},
+    {"gear", {634, 582}, 2300000, "GearPopupLayer"},
     {"the sword", {217, 168}, 2400000, "GearDetailPopupLayer"},
 };
 constexpr Place kEquip{536, 549};
@@ -89,7 +89,7 @@ constexpr Place kUpkeepOk{393, 416};
 
 // The campaign's first level, fought twice from its chapter.
 const std::vector<Step> kCampaign = {
-    {"campaign", {263, 589}, 2600000, "CampaignMainLayer"},
+    {"campaign", {244, 589}, 2600000, "CampaignMainLayer"},
     {"its first chapter", {40, 384}, 2700000, "CampaignDetailPopupLayer"},
 };
 const Step kPrepare{"an attack prepared", {759, 552}, 2800000, "AttackPreparePopupLayer"};

@@ -22,11 +22,11 @@ using app_process::Step;
 
 // The city's HUD: the function bar along the bottom, the column on the left, the merchant on the right.
 const std::vector<Step> kHud = {
-    {"settings", {50, 582}, 1500000, "SettingsPopupLayer"},
+    {"settings", {49, 582}, 1500000, "SettingsPopupLayer"},
     {"settings closed", {820, 44}, kCity, kCityScreen},
-    {"inventory", {578, 582}, 2200000, "InventoryPopupLayer"},
+    {"inventory", {536, 582}, 2200000, "InventoryPopupLayer"},
     {"inventory closed", {820, 44}, kCity, kCityScreen},
-    {"forge", {789, 582}, 2900000, "GearForgePopupLayer"},
+    {"forge", {731, 582}, 2900000, "GearForgePopupLayer"},
     {"forge closed", {820, 44}, kCity, kCityScreen},
     {"events", {44, 410}, 6700000, "EventListPopupLayer"},
     {"events closed", {820, 44}, kCity, kCityScreen},
@@ -38,7 +38,7 @@ const std::vector<Step> kHud = {
 
 // The first quest, done by the start, has its reward claimed.
 const std::vector<Step> kFirstQuest = {
-    {"quests", {157, 582}, 6300000, "QuestListPopupLayer"},
+    {"quests", {146, 582}, 6300000, "QuestListPopupLayer"},
     {"the first quest's reward", {695, 178}, -1, "RewardPopupLayer"},
     {"the reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
     {"quests closed", {797, 44}, kCity, kCityScreen},
@@ -46,7 +46,7 @@ const std::vector<Step> kFirstQuest = {
 
 // The welcome mail's gift is claimed.
 const std::vector<Step> kMail = {
-    {"mail", {368, 582}, 1400000, "MailListPopupLayer"},
+    {"mail", {341, 582}, 1400000, "MailListPopupLayer"},
     {"the first mail", {480, 170}, 1300000, "MailDetailPopupLayer"},
     {"its gift claimed", {728, 160}, -1, "RewardPopupLayer"},
     {"the gift taken", {480, 457}, 1300000, "MailDetailPopupLayer"},
@@ -96,7 +96,7 @@ const std::vector<Step> kStrongholdFinished = {
 
 // The reward of the stronghold's level 2, the one quest it finishes.
 const std::vector<Step> kLevelTwoQuests = {
-    {"quests", {157, 582}, 6300000, "QuestListPopupLayer"},
+    {"quests", {146, 582}, 6300000, "QuestListPopupLayer"},
     {"the building quest's reward", {695, 178}, -1, "RewardPopupLayer"},
     {"the building reward taken", {480, 457}, 6300000, "QuestListPopupLayer"},
     {"quests closed", {797, 44}, kCity, kCityScreen},
@@ -120,13 +120,13 @@ constexpr Place kMapButton{896, 576};
 
 // What level 2 opens: the campaign as far as a march's preparation, the gear, the hero and his skills.
 const std::vector<Step> kLevelTwoScreens = {
-    {"campaign", {263, 589}, 2600000, "CampaignMainLayer"},
+    {"campaign", {244, 589}, 2600000, "CampaignMainLayer"},
     {"its first chapter", {40, 384}, 2700000, "CampaignDetailPopupLayer"},
     {"an attack prepared", {759, 552}, 2800000, "AttackPreparePopupLayer"},
     {"the preparation closed", {845, 43}, 2700000, "CampaignDetailPopupLayer"},
     {"the chapter closed", {865, 62}, 2600000, "CampaignMainLayer"},
     {"campaign left", {922, 37}, kCity, kCityScreen},
-    {"gear", {684, 582}, 2300000, "GearPopupLayer"},
+    {"gear", {634, 582}, 2300000, "GearPopupLayer"},
     {"gear closed", {797, 44}, kCity, kCityScreen},
     {"hero", {60, 55}, 2500000, "PlayerPopupLayer"},
     {"his skills", {875, 470}, 2500000, "PlayerPopupLayer"},

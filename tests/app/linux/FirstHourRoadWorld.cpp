@@ -47,7 +47,7 @@ const std::vector<Step> kBookmarks = {
 
 // Mail to the neighbour, picked from the contacts, and his answer.
 const std::vector<Step> kMailToNeighbour = {
-    {"mail", {368, 582}, 1400000, "MailListPopupLayer"},
+    {"mail", {341, 582}, 1400000, "MailListPopupLayer"},
     {"a new letter", {303, 548}, 1200000, "MailWritePopupLayer"},
     {"the contacts to pick from", {740, 157}, 4100000, "ContactPopupLayer"},
     {"the neighbour picked", {480, 178}, 1200000, "MailWritePopupLayer"},
@@ -67,7 +67,7 @@ const std::vector<Step> kMailClosed = {
 
 // The alliance button of the HUD opens the list of alliances to join while the player has none.
 const std::vector<Step> kNoAlliance = {
-    {"alliance", {473, 582}, 1700000, "NoAlliancePopupLayer"},
+    {"alliance", {439, 582}, 1700000, "NoAlliancePopupLayer"},
 };
 constexpr Place kFoundTab{480, 142};
 constexpr Place kAllianceName{524, 221};

@@ -25,8 +25,10 @@ void colourTabs(MIRadioGroup* tabs)
     CCArray* items = tabs->getItems();
     for (unsigned int i = 0; items != nullptr && i < items->count(); ++i) {
         auto* item = static_cast<MIRadioGroupItem*>(items->objectAtIndex(i));
-        if (auto* selected = dynamic_cast<ButtonLabelTTF*>(item->getOnNode())) selected->setTextColor(ccColor3B{255, 204, 17});
-        if (auto* normal = dynamic_cast<ButtonLabelTTF*>(item->getOffNode())) normal->setTextColor(ccColor3B{255, 255, 255});
+        if (auto* selected = dynamic_cast<ButtonLabelTTF*>(item->getOnNode()))
+            selected->setTextColor(ccColor3B{255, 204, 17});
+        if (auto* normal = dynamic_cast<ButtonLabelTTF*>(item->getOffNode()))
+            normal->setTextColor(ccColor3B{255, 255, 255});
     }
 }
 

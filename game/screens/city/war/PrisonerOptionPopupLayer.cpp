@@ -44,7 +44,8 @@ bool PrisonerOptionPopupLayer::show(int argument)
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, b, 0.6f), CCRect(6, 6, 16, 19), this, 1);
     addCloseButton(b, 0.6f);
     m_card = ScreenSeams::createPiece(ScreenNames::kPlayerSprite,
-                                      {CCRect(0.5f, 0.614f, 0.8f * b, 0.18f), this, getTouchPriority()}, 0, m_prisoner);
+                                      {CCRect(0.5f, 0.614f, 0.8f * b, 0.18f), this, getTouchPriority()}, 0,
+                                      m_prisoner);
     const struct
     {
         const char* key;

@@ -28,8 +28,8 @@ void ReinforcementUnitTableView::createCellItems(CCTableViewCell* cell, CCArray*
             item->setZOrder(1);
             itemNodes->addObject(item);
         }
-        CCNode* sprite =
-            ScreenSeams::createPiece(ScreenNames::kReconUnitSprite, {slotRect(i), cell, getTouchPriority()}, 1, nullptr);
+        CCNode* sprite = ScreenSeams::createPiece(ScreenNames::kReconUnitSprite,
+                                                  {slotRect(i), cell, getTouchPriority()}, 1, nullptr);
         if (sprite == nullptr) continue;
         sprite->setTag(kSpriteTag + i);
         // The cell's texts stand on the dark camp panel, not on a light row.

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "core/textures/CCTextureCache.h"
@@ -15,8 +14,9 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
-#include "game/screens/common/ThemeInPlace.h"
+#include "framework/ui/MIScrollView.h"
 #include "game/screens/PiecePlace.h"
+#include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/mail/ProtocolAddContact.h"
 #include "scene/CCSprite.h"
@@ -30,6 +30,7 @@
 #include "screens/chat/SelectLanguageTableView.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/social/PlayerSprite.h"
+#include "support/Patience.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -250,6 +251,22 @@ TEST_F(BrennmarChatPanelTest, ALongLineGrowsAndPushesTheLinesBelowDown)
     EXPECT_GT(longLine->getContentSize().height, shortLine->getContentSize().height);
     EXPECT_FLOAT_EQ(longLine->getPositionY() - longLine->getContentSize().height / 2,
                     shortLine->getPositionY() + shortLine->getContentSize().height / 2);
+    // The separators under both lines are equally thick, at each line's foot.
+    CCTexture2D* line = CCTextureCache::sharedTextureCache()->textureForKey("line_brown.png");
+    ASSERT_NE(line, nullptr);
+    const auto separatorOf = [&](CCNode* item) -> CCNode* {
+        for (CCSprite* sprite : nodesOf<CCSprite>(item)) {
+            if (sprite->getTexture() == line) return sprite;
+        }
+        return nullptr;
+    };
+    CCNode* longSeparator = separatorOf(longLine);
+    CCNode* shortSeparator = separatorOf(shortLine);
+    ASSERT_NE(longSeparator, nullptr);
+    ASSERT_NE(shortSeparator, nullptr);
+    EXPECT_NEAR(longSeparator->boundingBox().size.height, shortSeparator->boundingBox().size.height, 0.01f);
+    EXPECT_NEAR(longSeparator->boundingBox().getMinY() + longSeparator->boundingBox().size.height / 2, 0,
+                0.01f);
 }
 
 TEST_F(BrennmarChatPanelTest, BlockingASenderRemovesItsLines)
@@ -339,6 +356,27 @@ TEST_F(BrennmarChatPanelTest, ANineLetterNameStaysOnItsPlateAndTheOptionsKeepThe
     }
 }
 
+TEST_F(BrennmarChatPanelTest, ALongListOpensOnItsNewestLine)
+{
+    std::vector<Chat*> lines;
+    for (int i = 0; i < 10; ++i) lines.push_back(makeChat(5, "Ann", "line " + std::to_string(i)));
+    open(chats(lines));
+    CCArray* items = panel->getChatContainer()->getLines();
+    ASSERT_EQ(items->count(), 10u);
+    const CCRect view = panel->getScrollView()->getWorldBoundingBox();
+    const auto worldBox = [](CCNode* node) {
+        const CCPoint low = node->convertToWorldSpace(CCPoint(0, 0));
+        const CCPoint high =
+            node->convertToWorldSpace(CCPoint(node->getContentSize().width, node->getContentSize().height));
+        return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const CCRect newest = worldBox(static_cast<CCNode*>(items->lastObject()));
+    const CCRect oldest = worldBox(static_cast<CCNode*>(items->objectAtIndex(0)));
+    EXPECT_GE(newest.getMinY(), view.getMinY() - 1);
+    EXPECT_LE(newest.getMaxY(), view.getMaxY() + 1);
+    EXPECT_GT(oldest.getMaxY(), view.getMaxY());
+}
+
 TEST_F(BrennmarChatPanelTest, TheSendersCardIsLaidOutInItsOwnPlaceOnTheOptions)
 {
     open(chats({makeChat(5, "Ann", "hers")}));
@@ -392,6 +430,9 @@ TEST_F(BrennmarChatPanelTest, TheLanguageListOpensByItselfOnceAndEntersTheChosen
     EXPECT_FALSE(panel->isChannelChoiceNeeded());
     for (int i = 0; i < 30; ++i) tick();
     writeScreenSnapshot("chat_language_list");
+    // Four and a half rows in view: the half row shows that more lie below.
+    SelectLanguageTableView* rows = list->getTableView();
+    EXPECT_NEAR(rows->cellSizeForTable(rows).height, rows->getViewSize().height / 4.5f, 0.01f);
 
     script(kSelectChannel, Wire().i32(2).i32(1).add(chatLine(6, "Bob", "trade line")));
     const size_t before = server.frames().size();

@@ -64,15 +64,16 @@ protected:
             }
             return nullptr;
         });
-        ScreenSeams::setPiece("PendingOrderLayer", [this](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
-            ++listsMade;
-            listPlaces.push_back(place);
-            auto* node = new MINode();
-            coverRelativeRect(node, place.rect, place.parent);
-            place.parent->addChild(node);
-            node->autorelease();
-            return node;
-        });
+        ScreenSeams::setPiece("PendingOrderLayer",
+                              [this](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+                                  ++listsMade;
+                                  listPlaces.push_back(place);
+                                  auto* node = new MINode();
+                                  coverRelativeRect(node, place.rect, place.parent);
+                                  place.parent->addChild(node);
+                                  node->autorelease();
+                                  return node;
+                              });
         Player* player = Player::sharedPlayer();
         player->setCityY(57);
         player->setCityX(63);

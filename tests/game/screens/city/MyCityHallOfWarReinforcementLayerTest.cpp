@@ -53,7 +53,8 @@ protected:
             CCTableViewCell* cell = table->cellAtIndex(row);
             if (cell == nullptr) break;
             for (int slot = 0; slot < 2; ++slot)
-                cells.push_back(dynamic_cast<ReconUnitSprite*>(cell->getChildByTag(ReinforcementUnitTableView::kSpriteTag + slot)));
+                cells.push_back(dynamic_cast<ReconUnitSprite*>(
+                    cell->getChildByTag(ReinforcementUnitTableView::kSpriteTag + slot)));
         }
         return cells;
     }
@@ -121,7 +122,8 @@ TEST_F(MyCityHallOfWarReinforcementLayerTest, EachSlotHasOneWhiteCellWithTheOwne
         SCOPED_TRACE(slot);
         ReconUnitSprite* cell = cells[static_cast<size_t>(slot)];
         ASSERT_NE(cell, nullptr);
-        expectPieceInPlace(cell, row, CCRect(0.2475f + 0.505f * static_cast<float>(slot), 0.5f, 0.495f, 0.95f));
+        expectPieceInPlace(cell, row,
+                           CCRect(0.2475f + 0.505f * static_cast<float>(slot), 0.5f, 0.495f, 0.95f));
         // The texts stand on the dark camp panel, not on a light row.
         for (MILabelTTF* label : {cell->getOwnerLabel(), cell->getCountLabel()}) {
             ASSERT_NE(label, nullptr);

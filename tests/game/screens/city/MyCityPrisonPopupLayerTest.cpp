@@ -206,10 +206,12 @@ TEST_F(MyCityPrisonPopupLayerTest, TheOptionsShowTheCapturedPlayersCardWholeInIt
     std::vector<PlayerSprite*> cards = nodesOf<PlayerSprite>(options);
     ASSERT_EQ(cards.size(), 1u);
     // Not shrunk to three quarters of its place, nor laid out at a default size.
-    expectPieceInPlace(cards[0], options, CCRect(0.5f, 0.614f, 0.8f * 0.6f * options->getAspectScale(), 0.18f));
+    expectPieceInPlace(cards[0], options,
+                       CCRect(0.5f, 0.614f, 0.8f * 0.6f * options->getAspectScale(), 0.18f));
     EXPECT_EQ(cards[0]->getTouchPriority(), options->getTouchPriority());
     EXPECT_STREQ(cards[0]->getNameLabel()->getString(), "Sigrid");
-    EXPECT_NEAR(cards[0]->getFace()->boundingBox().size.height, 0.76f * cards[0]->getContentSize().height, 0.5f);
+    EXPECT_NEAR(cards[0]->getFace()->boundingBox().size.height, 0.76f * cards[0]->getContentSize().height,
+                0.5f);
 }
 
 TEST_F(MyCityPrisonPopupLayerTest, RowWithoutAHeroShowsNothing)

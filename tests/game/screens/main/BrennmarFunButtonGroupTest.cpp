@@ -326,7 +326,7 @@ TEST_F(BrennmarFunButtonGroupTest, ALockedCampaignCountsNothingAtAnyEnergy)
     EXPECT_EQ(counterOf("campaign"), 0);
 }
 
-TEST_F(BrennmarFunButtonGroupTest, TheRowShowsItsFractionalCountOfCellsWithTheLastInPart)
+TEST_F(BrennmarFunButtonGroupTest, TheRowShowsAFractionalCountOfCells)
 {
     // A tall strip of a narrow window: 1/x - 0.5 is far from a whole number of cells.
     for (const CCSize size : {CCSize(960, 102.4f), CCSize(700, 60), CCSize(480, 50)}) {

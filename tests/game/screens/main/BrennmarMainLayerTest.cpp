@@ -455,19 +455,22 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     // A piece gets the caller's place whole; without a parent it is not made.
     ScreenSeams::Place given;
     int piecesMade = 0;
-    ScreenSeams::setPiece("PlayerSprite", [&](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
-        given = place;
-        ++piecesMade;
-        auto* node = new CCNode();
-        place.parent->addChild(node);
-        node->release();
-        return node;
-    });
-    EXPECT_NE(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), screen, -9}), nullptr);
+    ScreenSeams::setPiece("PlayerSprite",
+                          [&](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+                              given = place;
+                              ++piecesMade;
+                              auto* node = new CCNode();
+                              place.parent->addChild(node);
+                              node->release();
+                              return node;
+                          });
+    EXPECT_NE(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), screen, -9}),
+              nullptr);
     EXPECT_TRUE(given.rect.equalsToRect(CCRect(0.5f, 0.6f, 0.4f, 0.2f)));
     EXPECT_EQ(given.parent, screen);
     EXPECT_EQ(given.touchPriority, -9);
-    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), nullptr, -9}), nullptr);
+    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), nullptr, -9}),
+              nullptr);
     EXPECT_EQ(piecesMade, 1);
     ScreenSeams::setPiece("PlayerSprite", nullptr);
 }

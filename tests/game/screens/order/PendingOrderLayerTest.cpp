@@ -129,7 +129,8 @@ TEST_F(PendingOrderLayerTest, TheSeamLaysTheListOutOnItsHostNotOnTheWindow)
     screen->addChild(host);
     host->release();
     const CCRect place(0.225f, 0.5f, 0.45f, 0.4f);
-    auto* layer = dynamic_cast<PendingOrderLayer*>(ScreenSeams::createPiece("PendingOrderLayer", {place, host, 0}));
+    auto* layer =
+        dynamic_cast<PendingOrderLayer*>(ScreenSeams::createPiece("PendingOrderLayer", {place, host, 0}));
     ASSERT_NE(layer, nullptr);
     expectPieceInPlace(layer, host, place);
     EXPECT_NEAR(layer->getTable()->getViewSize().width, 0.95f * 270, 0.5f);

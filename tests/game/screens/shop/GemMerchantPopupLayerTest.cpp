@@ -212,6 +212,18 @@ TEST_F(GemMerchantPopupLayerTest, LabelsAndPicturesLieInTheirLayersAndBoxes)
     EXPECT_EQ(static_cast<int>(countdown->getHorizontalAlignment()), 2);
 }
 
+TEST_F(GemMerchantPopupLayerTest, TheCountdownIsWrittenByTheSecondsTickNotBeforeIt)
+{
+    setState(sixOffers(), 3, 3723000);
+    EXPECT_TRUE(ScreenSeams::showPopup("GemMerchantPopupLayer"));
+    auto* popup = dynamic_cast<GemMerchantPopupLayer*>(screen->getChildByTag(GemMerchantPopupLayer::kTag));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "");
+    popup->updateBySecond();
+    EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "01:02:03");
+    for (int i = 0; i < 40; ++i) tick();
+}
+
 TEST_F(GemMerchantPopupLayerTest, TouchingAnUnsoldOfferBuysItByIndexAndASoldOneDoesNothing)
 {
     setState(sixOffers(), 3, 60000);
@@ -268,6 +280,7 @@ TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsLeaveTheRestEmptyAndOutOfR
     size_t before = frameCount();
     tapOn(cell(5));
     EXPECT_TRUE(sentNothing(before));
+    popup->updateBySecond();
     EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "00:00:00");
 
     // A refusal for an index past the list prompts for nothing.

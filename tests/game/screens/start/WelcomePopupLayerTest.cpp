@@ -328,7 +328,8 @@ TEST_F(WelcomePopupLayerTest, TheListsButtonsComeInTheirOrderWithShadowedWhiteTe
             EXPECT_NE(button->getLabel()->getShadowLabel(), nullptr);
             made.emplace_back(word == text("login_by_email") ? 0 : 2, child->boundingBox().origin.x);
         } else if (!nodesOf<MIMenuItemImage>(child).empty() && dynamic_cast<MIMenu*>(child) != nullptr &&
-                   nodesOf<MIMenuItemImage>(child)[0]->getPositionY() < 0.2f * list->getContentSize().height) {
+                   nodesOf<MIMenuItemImage>(child)[0]->getPositionY() <
+                       0.2f * list->getContentSize().height) {
             made.emplace_back(1, nodesOf<MIMenuItemImage>(child)[0]->boundingBox().origin.x);
         }
     }

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "support/Patience.h"
 #include "core/CCArray.h"
 #include "core/textures/CCTextureCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -22,6 +21,7 @@
 #include "screens/worldmap/ArmyListPopupLayer.h"
 #include "screens/worldmap/ArmyListTableView.h"
 #include "screens/worldmap/ArmyOptionPopupLayer.h"
+#include "support/Patience.h"
 
 using namespace MapRecords;
 
@@ -348,7 +348,8 @@ TEST_F(ArmyListPopupLayerTest, DetailCellsFillTheirPlacesInWhiteAndReinforcement
     EXPECT_EQ(owner.r + owner.g + owner.b, 3 * 255);
     // The name is the cell's own line, written nowhere else.
     int names = 0;
-    for (MILabelTTF* label : nodesOf<MILabelTTF>(container)) names += std::string(label->getString()) == "Ally" ? 1 : 0;
+    for (MILabelTTF* label : nodesOf<MILabelTTF>(container))
+        names += std::string(label->getString()) == "Ally" ? 1 : 0;
     EXPECT_EQ(names, 1);
 }
 
