@@ -26,7 +26,6 @@ void UnbindMailPopupLayer::submit(const char* text)
         return;
     }
     ScreenActions::send(new ProtocolUnbindEmail(CCString::create(text)));
-    forgetSecret();
 }
 
 bool UnbindMailPopupLayer::handleNetworkResult(MIProtocol* protocol)

@@ -108,7 +108,7 @@ TEST_F(AccountBindingTest, TheMailFormChecksInOrderAndSendsOnlyAValidBinding)
         EXPECT_EQ(sentBinds(before), 0);
     }
 
-    // A password at the longest is sent; the boxes forget it at once, and a refusal keeps the form.
+    // A password at the longest is sent; a refusal keeps the form with its texts.
     CapturedLog captured;
     form->getEmailField()->setText("ada@example.com");
     form->getPasswordField()->setText(longest.c_str());
@@ -116,11 +116,12 @@ TEST_F(AccountBindingTest, TheMailFormChecksInOrderAndSendsOnlyAValidBinding)
     form->onOkClicked(nullptr);
     const LoopbackServer::Frame bind =
         expectRequest(before, ProtocolBindEmail::kCode, Wire().str("ada@example.com").str(longest));
-    EXPECT_STREQ(form->getPasswordField()->getText(), "");
-    EXPECT_STREQ(form->getConfirmationField()->getText(), "");
     answerError(bind, 20008);
     EXPECT_EQ(toastText(), text("username_exist"));
     EXPECT_EQ(topPopup<BindMailPopupLayer>(), form);
+    EXPECT_STREQ(form->getEmailField()->getText(), "ada@example.com");
+    EXPECT_EQ(form->getPasswordField()->getText(), longest);
+    EXPECT_EQ(form->getConfirmationField()->getText(), longest);
     EXPECT_EQ(captured.take().find(longest), std::string::npos);
     EXPECT_EQ(toastText().find(longest), std::string::npos);
 }
@@ -197,9 +198,9 @@ TEST_F(AccountBindingTest, UnbindingRefusesAShortPasswordAndForgetsTheOneSent)
     form->getField()->setText(wrong.c_str());
     form->onOkClicked(nullptr);
     const LoopbackServer::Frame unbind = expectRequest(before, ProtocolUnbindEmail::kCode, Wire().str(wrong));
-    EXPECT_STREQ(form->getField()->getText(), "");
     answerError(unbind, 20010);
     EXPECT_EQ(toastText(), text("wrong_password"));
+    EXPECT_EQ(form->getField()->getText(), wrong);
 
     // Closing forgets what was typed.
     form->getField()->setText("typed-not-sent");
