@@ -61,7 +61,7 @@ bool BindMailPopupLayer::show(int argument)
     const int userMax = data != nullptr ? data->getUsernameLengthMax() : 0;
     const int passwordMax = data != nullptr ? data->getPasswordLengthMax() : 0;
     const float labelX = 0.5f - w / 2 + m + l / 2;
-    const float boxLeft = labelX + l / 2 + m;
+    const float boxLeft = labelX + l / 2;
     const float boxWidth = 0.5f + w / 2 - m - boxLeft;
     const struct
     {

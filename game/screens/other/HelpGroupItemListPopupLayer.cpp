@@ -29,9 +29,9 @@ bool HelpGroupItemListPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
     CCString* name = m_group != nullptr ? m_group->getName() : nullptr;
-    buildPage(name != nullptr ? name->getCString() : "", m_group != nullptr ? m_group->getItems() : nullptr,
-              HelpGroupItemListTableView::create(CCRect(0.5f, 0.4505f, 0.9f * 0.7f * getAspectScale(), 0.72f),
-                                                 kVisibleRows, getTouchPriority(), this));
+    const CCRect table = buildPanel(name != nullptr ? name->getCString() : "");
+    setUpTable(m_group != nullptr ? m_group->getItems() : nullptr,
+               HelpGroupItemListTableView::create(table, kVisibleRows, getTouchPriority(), this));
     return true;
 }
 

@@ -33,13 +33,13 @@ bool HelpGroupListPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
     HelpGroupCache* cache = HelpGroupCache::sharedHelpGroupCache();
-    buildPage(getString("walkthrough"), cache != nullptr ? cache->getGroups() : nullptr,
-              HelpGroupListTableView::create(CCRect(0.5f, 0.4505f, 0.9f * 0.7f * getAspectScale(), 0.72f),
-                                             kVisibleRows, getTouchPriority(), this));
+    const CCRect table = buildPanel(getString("walkthrough"));
+    setUpTable(cache != nullptr ? cache->getGroups() : nullptr,
+               HelpGroupListTableView::create(table, kVisibleRows, getTouchPriority(), this));
     return true;
 }
 
-void HelpGroupListPopupLayer::buildPage(const char* title, CCArray* data, HelpGroupListTableView* table)
+CCRect HelpGroupListPopupLayer::buildPanel(const char* title)
 {
     const float w = 0.7f * getAspectScale();
     MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, 0.5f, w, 0.9f), CCRect(25, 25, 26, 15), this, 1);
@@ -48,11 +48,13 @@ void HelpGroupListPopupLayer::buildPage(const char* title, CCArray* data, HelpGr
                      CCRect(0.5f, 0.8735f, imageWidthRatio("title_text_bg_1.png", 0.072f, this), 0.072f), this, 1);
     MILabelTTF* label = MILabelTTF::create(title, 0.036f, CCRect(0.5f, 0.8735f, w, 0.072f), this, 1, 1, 1);
     label->setColor(ccColor3B{255, 204, 17});
+    return CCRect(0.5f, 0.4505f, 0.9f * w, 0.72f);
+}
 
+void HelpGroupListPopupLayer::setUpTable(CCArray* data, HelpGroupListTableView* table)
+{
     m_table = table;
     if (m_table == nullptr) return;
-    // The table is made before the panel: it must still be drawn above it.
-    reorderChild(m_table, 2);
     m_table->setTouchAction([this](CCObject* item) { onRowTouched(item); });
     m_table->setData(data, 1);
     m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");

@@ -24,7 +24,9 @@ public:
 
 protected:
     // The list page shared with the topic list: panel, title plate, table and arrows.
-    void buildPage(const char* title, CCArray* data, HelpGroupListTableView* table);
+    // The panel and its title; then the table, made over them, is given its rows.
+    CCRect buildPanel(const char* title);
+    void setUpTable(CCArray* data, HelpGroupListTableView* table);
     virtual void onRowTouched(CCObject* item);
 
     HelpGroupListTableView* m_table = nullptr;

@@ -40,7 +40,6 @@ bool PushConfigPopupLayer::show(int argument)
     m_table = PushConfigTableView::create(CCRect(0.5f, 0.51125f, 0.9f * p, 0.5985f), 6.1f, getTouchPriority(), this,
                                           &m_switches);
     if (m_table != nullptr) {
-        reorderChild(m_table, 2);
         CCArray* indexes = CCArray::create();
         for (size_t i = 0; i < m_switches.size(); ++i) indexes->addObject(CCInteger::create(static_cast<int>(i)));
         m_table->setData(indexes, 1);

@@ -40,11 +40,11 @@ CCRect rowPictureRect(CCNode* cell)
     return CCRect(a / 2 + 0.025f, 0.5f, a, 0.85f);
 }
 
-void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTag)
+void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTag, bool frameOver)
 {
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), CCRect(48, 0, 86, 89), cell, 1);
     const CCRect picture = rowPictureRect(cell);
-    MISprite::create("frame_quality_0.png", picture, cell, 2);
+    if (MISprite* frame = MISprite::create("frame_quality_0.png", picture, cell, 0)) cell->addChild(frame, frameOver ? 1 : 0);
     const float left = picture.origin.x + picture.size.width / 2 + 0.02f;
     // The strip runs under the whole line: a location with its time left is long.
     const float b = textWidth + 0.02f;

@@ -20,7 +20,8 @@ CCRect listTableRect();
 // A row: its background, the quality frame at the left, a banner strip at the height with a
 // shadowed white label tagged nameTag, and a green label under it tagged lineTag. The width is
 // what the row leaves right of the frame for both lines.
-void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTag);
+// With frameOver the frame is drawn over the picture each fill places; otherwise the picture goes over it.
+void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTag, bool frameOver = false);
 // The rectangle of the row's picture (under the frame).
 CCRect rowPictureRect(CCNode* cell);
 // The label of the tag in the row, or null.

@@ -36,7 +36,7 @@ void WonderTitleTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float wd = imageWidthRatio("bg_button_7.png", 0.5175f, cell);
     const CCRect picture = WonderLook::rowPictureRect(cell);
     const float textWidth = 0.95f - wd - (picture.origin.x + picture.size.width / 2 + 0.04f);
-    WonderLook::addRow(cell, 0.728f, textWidth, kNameTag, kOwnerTag);
+    WonderLook::addRow(cell, 0.728f, textWidth, kNameTag, kOwnerTag, true);
     if (!m_imageRectKnown) {
         m_firstImageRect = picture;
         m_imageRectKnown = true;

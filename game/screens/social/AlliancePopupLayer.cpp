@@ -194,26 +194,6 @@ void AlliancePopupLayer::buildPages(float p)
     const float left = 0.5f - 0.46f * p;
     const float tab = imageWidthRatio("bg_button_0.png", 0.0893f, this);
     const float tabX = left + tab / 2;
-    const float ys[] = {0.6144f, 0.5225f, 0.4305f, 0.3386f, 0.2466f};
-    const SEL_MenuHandler handlers[] = {
-        menu_selector(AlliancePopupLayer::onMemberTab), menu_selector(AlliancePopupLayer::onShopTab),
-        menu_selector(AlliancePopupLayer::onWarTab), menu_selector(AlliancePopupLayer::onApplicationTab),
-        menu_selector(AlliancePopupLayer::onGiftTab)};
-    for (int i = 0; i < 5; ++i)
-        m_tabs[i] = addTab(m_tabGroup, kAllianceTabKeys[i], CCRect(tabX, ys[i], tab, 0.0893f), getTouchPriority(), this, this, handlers[i]);
-    const float badge = imageWidthRatio("bg_red_circle.png", 0.0625f, this);
-    const float badgeYs[] = {0.4484f, 0.3564f, 0.2645f};
-    for (int i = 0; i < 3; ++i) {
-        // Beside the tab rather than on it, where it would hide the end of the label.
-        m_badges[i] = CircleNumSprite::create(0, CCRect(left + tab + badge / 2, badgeYs[i], badge, 0.0625f), this);
-        if (m_badges[i] != nullptr) m_badges[i]->setZOrder(1);
-    }
-    const float mail = imageWidthRatio("button_alliance_mail.png", 0.083f, this);
-    if (MIMenuItemImage* item = MIMenuItemImage::create("button_alliance_mail.png", "button_alliance_mail.png",
-                                                        CCRect(tabX, 0.1515f, mail, 0.083f), this, this,
-                                                        menu_selector(AlliancePopupLayer::onAllianceMail)))
-        addMenuWithItems(this, getTouchPriority(), item, nullptr);
-
     const float areaLeft = left + tab + 0.01f;
     const float areaRight = 0.5f + 0.46f * p;
     const float cx = (areaLeft + areaRight) / 2;
@@ -254,6 +234,27 @@ void AlliancePopupLayer::buildPages(float p)
     for (CCNode* page : {static_cast<CCNode*>(m_memberPage), static_cast<CCNode*>(m_shopPage), static_cast<CCNode*>(m_warPage),
                          static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)})
         addAlliancePage(m_pageGroup, page);
+
+    // The tab column after the page area.
+    const float ys[] = {0.6144f, 0.5225f, 0.4305f, 0.3386f, 0.2466f};
+    const SEL_MenuHandler handlers[] = {
+        menu_selector(AlliancePopupLayer::onMemberTab), menu_selector(AlliancePopupLayer::onShopTab),
+        menu_selector(AlliancePopupLayer::onWarTab), menu_selector(AlliancePopupLayer::onApplicationTab),
+        menu_selector(AlliancePopupLayer::onGiftTab)};
+    for (int i = 0; i < 5; ++i)
+        m_tabs[i] = addTab(m_tabGroup, kAllianceTabKeys[i], CCRect(tabX, ys[i], tab, 0.0893f), getTouchPriority(), this, this, handlers[i]);
+    const float badge = imageWidthRatio("bg_red_circle.png", 0.0625f, this);
+    const float badgeYs[] = {0.4484f, 0.3564f, 0.2645f};
+    for (int i = 0; i < 3; ++i) {
+        // Beside the tab rather than on it, where it would hide the end of the label.
+        m_badges[i] = CircleNumSprite::create(0, CCRect(left + tab + badge / 2, badgeYs[i], badge, 0.0625f), this);
+        if (m_badges[i] != nullptr) m_badges[i]->setZOrder(1);
+    }
+    const float mail = imageWidthRatio("button_alliance_mail.png", 0.083f, this);
+    if (MIMenuItemImage* item = MIMenuItemImage::create("button_alliance_mail.png", "button_alliance_mail.png",
+                                                        CCRect(tabX, 0.1515f, mail, 0.083f), this, this,
+                                                        menu_selector(AlliancePopupLayer::onAllianceMail)))
+        addMenuWithItems(this, getTouchPriority(), item, nullptr);
 }
 
 ListTableView* AlliancePopupLayer::getShopTable() const
@@ -491,7 +492,7 @@ bool AlliancePopupLayer::handleActionReply(MIProtocol* protocol)
         if (ok) {
             if (m_giftPage != nullptr && m_giftPage->getTable() != nullptr) m_giftPage->getTable()->removeItem(claim->getGift());
             ScreenActions::refreshAll();
-            ScreenSeams::showRewardPopup(claim->getRewards());
+            ScreenSeams::showRewardPopup(claim->getRewards(), "get_reward", ScreenSeams::kNoResultTag, this);
             return true;
         }
         toastFor({{ErrorCode::kMissing, "no_longer_in_alliance"},

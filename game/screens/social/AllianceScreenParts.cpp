@@ -137,8 +137,8 @@ float createPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameGap)
     MISprite::create("bg_text_9.png", CCRect(x + b9 / 2, 0.69f, b9, 0.38f), cell, 1);
     if (MILabelTTF* level = MILabelTTF::createWithNumber(0, 0.152f, CCRect(x + b9 / 2, 0.69f, b9, 0.38f), cell, 3, 1, 1, 1))
         level->setTag(tags.level);
-    if (MILabelTTF* name = label("", 0.1824f, CCRect(n + (1 - n) / 2, 0.69f, 1 - n, 0.304f), cell, 0, kWhite, true))
-        name->setTag(tags.name);
+    // As wide as its text, its left edge at n; each fill keeps that edge where it is.
+    if (MILabelTTF* name = label("", 0.1824f, CCRect(n, 0.69f, 0, 0.304f), cell, 0, kWhite, true)) name->setTag(tags.name);
     const float v = imageWidthRatio("tag_vip.png", 0.2432f, cell);
     if (MISprite* vip = MISprite::create("tag_vip.png", CCRect(n, 0.69f, v, 0.2432f), cell, 1)) {
         vip->setTag(tags.vipTag);
@@ -164,7 +164,11 @@ void fillPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameLeft, cons
     if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.level)))
         level->setNumber(hero != nullptr ? hero->getLevel() : 0);
     auto* nameLabel = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
-    if (nameLabel != nullptr) nameLabel->setString(name != nullptr ? name : "");
+    if (nameLabel != nullptr) {
+        const float oldWidth = nameLabel->boundingBox().size.width;
+        nameLabel->setString(name != nullptr ? name : "");
+        nameLabel->setPositionX(nameLabel->getPositionX() + (nameLabel->boundingBox().size.width - oldWidth) / 2);
+    }
     placeVip(cell, nameLabel, nameLeft, 0.1824f, 0.304f, tags.vipTag, tags.vipDigits, player);
 }
 

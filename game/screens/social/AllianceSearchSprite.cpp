@@ -1,6 +1,5 @@
 #include "screens/social/AllianceSearchSprite.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "data/StringResCache.h"
@@ -41,16 +40,13 @@ void AllianceSearchSprite::build()
     m_result = AllianceSprite::create(nullptr, CCRect(0.5f, 0.635f, 1.0f, 0.32f), CCRect(), getTouchPriority(), this);
 }
 
-std::optional<int64_t> AllianceSearchSprite::parseAllianceId(const std::string& text)
+int64_t AllianceSearchSprite::parseAllianceId(const std::string& text)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
-    const size_t last = text.find_last_not_of(" \t");
-    const std::string digits = text.substr(first, last - first + 1);
-    if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    errno = 0;
-    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
-    if (errno == ERANGE || value <= 0) return std::nullopt;
+    // Read as "%lld" reads it: a leading number, -1 when there is none; a number past the
+    // int64 range stops at its edge instead of being undefined.
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str()) return -1;
     return static_cast<int64_t>(value);
 }
 
@@ -62,13 +58,7 @@ void AllianceSearchSprite::onSearch(CCObject*)
 void AllianceSearchSprite::search(const std::string& text)
 {
     if (text.empty()) return;
-    // A number that cannot be an alliance would go out as -1 and come back as nothing found.
-    const std::optional<int64_t> id = parseAllianceId(text);
-    if (!id) {
-        ScreenActions::toast("alliance_not_exist");
-        return;
-    }
-    ScreenActions::send(new ProtocolAllianceSearch(*id));
+    ScreenActions::send(new ProtocolAllianceSearch(parseAllianceId(text)));
 }
 
 bool AllianceSearchSprite::handleNetworkResult(MIProtocol* protocol)

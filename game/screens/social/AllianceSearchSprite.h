@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "core/math/CCGeometry.h"
@@ -21,11 +20,10 @@ public:
 
     bool handleNetworkResult(MIProtocol* protocol) override;
     void onSearch(CCObject* sender);
-    // Sends the search of a typed number; an empty text sends nothing, one that is not a whole
-    // number tells the player that no such alliance exists.
+    // Sends the search of a typed number; an empty text sends nothing.
     void search(const std::string& text);
-    // The alliance id a text names: digits only (with surrounding blanks), positive and in range.
-    static std::optional<int64_t> parseAllianceId(const std::string& text);
+    // The alliance id a text names: its leading number, -1 when it has none.
+    static int64_t parseAllianceId(const std::string& text);
 
     MIEditBox* getNumberBox() const { return m_numberBox; }
     AllianceSprite* getResult() const { return m_result; }

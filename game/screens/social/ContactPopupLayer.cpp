@@ -88,13 +88,11 @@ void ContactPopupLayer::onTabClicked(CCObject* sender)
 void ContactPopupLayer::onContactTouched(Player* contact)
 {
     if (m_pickMode) {
-        // The composer behind takes the pick from the main layer.
-        contact->retain();
-        onCloseButtonClicked();
+        // The composer behind, hidden while this popup is open, takes the pick from the main layer.
         if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer())
             layer->handleMessageResult(MailWritePopupLayer::kPickButtonTag, ScreenTag::kContactPicked,
                                        contact);
-        contact->release();
+        onCloseButtonClicked();
         return;
     }
     if (m_kind == kFriends) {

@@ -115,7 +115,8 @@ std::string MailCombatResultSprite::sentenceOf(MailCombatResult* mail, int resul
 std::string MailCombatResultSprite::bonusLine(const char* name, int perMille)
 {
     const double percent = perMille / 10.0;
-    return safeFormat(percent >= 0 ? "%s:+%.1f%%" : "%s:%.1f%%", name, percent);
+    // Losses read in whole per cent.
+    return safeFormat(percent >= 0 ? "%s:+%.1f%%" : "%s:%1.f%%", name, percent);
 }
 
 bool MailCombatResultSprite::stampsOwnSide(MailCombatResult* mail, int resultFlag)

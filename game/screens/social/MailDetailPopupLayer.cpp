@@ -194,7 +194,8 @@ bool MailDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (replyOf<ProtocolClaimMailReward>(protocol) != nullptr) {
         if (succeeded) {
             auto* reward = dynamic_cast<MailReward*>(m_mail.get());
-            ScreenSeams::showRewardPopup(reward != nullptr ? reward->getRewards() : nullptr);
+            ScreenSeams::showRewardPopup(reward != nullptr ? reward->getRewards() : nullptr, "get_reward",
+                                         ScreenSeams::kNoResultTag, this);
         } else if (error == ErrorCode::kAlreadyDone) {
             ScreenActions::toast("already_claim");
         }

@@ -59,10 +59,8 @@ void MailListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     const float a = imageWidthRatio("frame_quality_0.png", 0.855f, cell);
     cell->removeChildByTag(kEnvelopeTag, true);
     if (MISprite* envelope = MISprite::create(mail->isRead() ? "bg_mail_read.png" : "bg_mail_unread.png",
-                                              CCRect(a / 2 + 0.03f, 0.5f, a, 0.855f), cell, 0)) {
+                                              CCRect(a / 2 + 0.03f, 0.5f, a, 0.855f), cell, 1))
         envelope->setTag(kEnvelopeTag);
-        cell->addChild(envelope, 1);
-    }
     PlayerRow::fill(cell, mail->getSender(), textOf(mail->getSenderName()), kSenderTags);
     // The age as the server gave it; it is not brought up to date while the list is open.
     if (auto* age = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kAgeTag)))

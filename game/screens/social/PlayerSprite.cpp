@@ -41,9 +41,8 @@ bool PlayerSprite::init()
     m_levelLabel = MILabelTTF::createWithNumber(0, 0.2f, CCRect(l, 0.7f, b9, 0.4f), this, 3, 1, 1, 1);
 
     const float n = l + b9 / 2 + 0.03f;
-    // Left-aligned in a box that starts at n: the name's left edge never moves.
-    m_nameLeft = n;
-    m_nameLabel = MILabelTTF::create("", 0.192f, CCRect(n + (1 - n) / 2, 0.7f, 1 - n, 0.32f), this, 1, 0, 1);
+    // As wide as its text, its left edge at n: a refresh keeps that edge where it is.
+    m_nameLabel = MILabelTTF::create("", 0.192f, CCRect(n, 0.7f, 0, 0.32f), this, 1, 0, 1);
     m_nameLabel->enableShadow();
 
     m_vipTag = MISprite::create("tag_vip.png", CCRect(n, 0.7f, v, 0.256f), this, 1);
@@ -87,10 +86,11 @@ void PlayerSprite::refresh()
                                     getTouchPriority(), this, nullptr, nullptr, nullptr);
 
     m_levelLabel->setNumber(m_player->getHero() != nullptr ? m_player->getHero()->getLevel() : 0);
-    const char* name = textOf(m_player->getName());
-    m_nameLabel->setString(name);
+    const float oldWidth = m_nameLabel->boundingBox().size.width;
+    m_nameLabel->setString(textOf(m_player->getName()));
+    m_nameLabel->setPositionX(m_nameLabel->getPositionX() + (m_nameLabel->boundingBox().size.width - oldWidth) / 2);
 
-    const float right = (m_nameLeft + textWidthRatio(name, 0.192f, 0.32f, this)) * getContentSize().width;
+    const float right = m_nameLabel->boundingBox().getMaxX();
     m_vipTag->setVisible(vip != nullptr);
     if (m_vipLabel != nullptr) m_vipLabel->setVisible(vip != nullptr);
     if (vip != nullptr) {

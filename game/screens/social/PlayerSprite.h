@@ -41,7 +41,6 @@ public:
 private:
     Retained<Player> m_player;
     float m_leftMargin = 0;
-    float m_nameLeft = 0;
     Retained<HeroFaceSprite> m_face;
     Retained<MILabelTTF> m_levelLabel;
     Retained<MILabelTTF> m_nameLabel;

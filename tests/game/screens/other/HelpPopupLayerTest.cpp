@@ -3,6 +3,7 @@
 #include "data/help/Help.h"
 #include "data/help/HelpItemImage.h"
 #include "framework/ui/BrennmarPopupLayer.h"
+#include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MIScrollView.h"
 #include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
@@ -201,6 +202,15 @@ TEST_F(HelpPopupLayerTest, GroupsListOpensAGroupsTopicsOrItsOnlyTopic)
     EXPECT_EQ(groups->getTag(), HelpGroupListPopupLayer::kTag);
     snapshot("help-groups");
     EXPECT_TRUE(shows(groups, getString("walkthrough")));
+    // Both lists make their table over the panel and its title, in the popup's own z-order.
+    const auto madeAfterThePanel = [](HelpGroupListPopupLayer* list) {
+        CCArray* children = list->getChildren();
+        auto* panel = dynamic_cast<MIScale9Sprite*>(children->objectAtIndex(0));
+        return panel != nullptr && list->getTable() != nullptr &&
+               children->indexOfObject(list->getTable()) > children->indexOfObject(panel) &&
+               list->getTable()->getZOrder() == panel->getZOrder();
+    };
+    EXPECT_TRUE(madeAfterThePanel(groups));
 
     CCNode* city = rowLabel(groups, HelpGroupListTableView::kLabelTag, "City");
     ASSERT_NE(city, nullptr);
@@ -210,6 +220,7 @@ TEST_F(HelpPopupLayerTest, GroupsListOpensAGroupsTopicsOrItsOnlyTopic)
     ASSERT_NE(topics, nullptr);
     snapshot("help-group-topics");
     EXPECT_TRUE(shows(topics, "City"));
+    EXPECT_TRUE(madeAfterThePanel(topics));
     EXPECT_FALSE(groups->isVisible());
     CCNode* resources = rowLabel(topics, HelpGroupItemListTableView::kLabelTag, "Resources");
     ASSERT_NE(resources, nullptr);

@@ -85,6 +85,30 @@ TEST_F(WonderTitlePopupLayerTest, TheDetailOffersTheButtonThatFitsTheHolderAndTh
     }
 }
 
+TEST_F(WonderTitlePopupLayerTest, EachRowsTitlePictureLiesUnderItsQualityFrame)
+{
+    WonderTitlePopupLayer* list = openTitles(true, nullptr);
+    ASSERT_NE(list, nullptr);
+    for (unsigned int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        CCTableViewCell* cell = row(list, index);
+        ASSERT_NE(cell, nullptr);
+        CCNode* picture = cell->getChildByTag(WonderTitleTableView::kImageTag);
+        ASSERT_NE(picture, nullptr);
+        // The other sprite in the picture's rectangle, the frame, is drawn after it.
+        cell->sortAllChildren();
+        CCArray* children = cell->getChildren();
+        const unsigned int at = children->indexOfObject(picture);
+        bool frameOver = false;
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* other = dynamic_cast<CCSprite*>(children->objectAtIndex(i));
+            if (other == nullptr || other == picture || !other->getPosition().equals(picture->getPosition())) continue;
+            frameOver = i > at;
+        }
+        EXPECT_TRUE(frameOver);
+    }
+}
+
 TEST_F(WonderTitlePopupLayerTest, AGrantShowsTheNewHolderInTheListWithoutAQuery)
 {
     WonderTitlePopupLayer* list = openTitles(false, summaryPlayer(5, "Ann"));

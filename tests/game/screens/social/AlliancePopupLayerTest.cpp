@@ -132,6 +132,24 @@ TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)
     }
 }
 
+TEST_F(AlliancePopupLayerTest, TheTabColumnAndItsBadgesAreMadeAfterThePageArea)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    // The place among the popup's children of the child that holds the node.
+    const auto order = [popup](CCNode* node) {
+        while (node != nullptr && node->getParent() != popup) node = node->getParent();
+        return node != nullptr ? static_cast<int>(popup->getChildren()->indexOfObject(node)) : -1;
+    };
+    const int pages = order(popup->getMemberPage());
+    ASSERT_GE(pages, 0);
+    for (const char* tab : {"member", "shop", "war", "application", "alliance_gift"}) {
+        SCOPED_TRACE(tab);
+        EXPECT_GT(order(popup->getTab(tab)), pages);
+    }
+    EXPECT_GT(order(popup->getBadge(0)), order(popup->getTab("alliance_gift")));
+}
+
 TEST_F(AlliancePopupLayerTest, TheHeaderShowsBadgesAndAFullBarWhereNothingMoreIsNeeded)
 {
     AlliancePopupLayer* popup = openAlliance(1, {1}, Info(), badges(0, 3, 120));

@@ -112,13 +112,13 @@ TEST_F(MailCombatResultSpriteTest, TheSentenceAndTheStampFollowTheReadersSideAnd
     }
 }
 
-TEST_F(MailCombatResultSpriteTest, BonusesShowOneDecimalWithTheirSign)
+TEST_F(MailCombatResultSpriteTest, GainsShowOneDecimalWithAPlusAndLossesWholePercents)
 {
     const std::pair<int, std::string> cases[] = {{55, "Mage:+5.5%"},
-                                                 {-55, "Mage:-5.5%"},
-                                                 {-5, "Mage:-0.5%"},
+                                                 {-55, "Mage:-6%"},
+                                                 {-44, "Mage:-4%"},
                                                  {1000, "Mage:+100.0%"},
-                                                 {-1234, "Mage:-123.4%"}};
+                                                 {-1234, "Mage:-123%"}};
     for (const auto& [perMille, line] : cases)
         EXPECT_EQ(MailCombatResultSprite::bonusLine("Mage", perMille), line);
 }

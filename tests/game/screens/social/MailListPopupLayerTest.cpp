@@ -181,6 +181,10 @@ TEST_F(MailListPopupLayerTest, ATappedRowOpensItsMailAndRemovingItThereDropsTheR
     ASSERT_NE(detailPopup, nullptr);
     EXPECT_TRUE(detailPopup->isVisible());
     EXPECT_TRUE(static_cast<Mail*>(popup->getTable()->getData()->objectAtIndex(1))->isRead());
+    // The envelope lies in the quality frame, which is drawn over it.
+    CCNode* envelope = popup->getTable()->cellAtIndex(1)->getChildByTag(MailListTableView::kEnvelopeTag);
+    ASSERT_NE(envelope, nullptr);
+    EXPECT_LT(envelope->getZOrder(), 1);
 
     before = sent();
     tapButton(detailPopup, "remove");

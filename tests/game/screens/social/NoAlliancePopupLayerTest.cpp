@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/MISafeFormat.h"
@@ -196,7 +198,7 @@ TEST_F(NoAlliancePopupLayerTest, JoinRepliesOpenTheAllianceOrTellWhyNot)
     }
 }
 
-TEST_F(NoAlliancePopupLayerTest, ASearchSendsOnlyANumberAndKeepsTheLastFind)
+TEST_F(NoAlliancePopupLayerTest, ASearchSendsTheTextsLeadingNumberAndKeepsTheLastFind)
 {
     NoAlliancePopupLayer* popup = openWithList();
     ASSERT_NE(popup, nullptr);
@@ -205,17 +207,26 @@ TEST_F(NoAlliancePopupLayerTest, ASearchSendsOnlyANumberAndKeepsTheLastFind)
     ASSERT_TRUE(pane->isVisible());
     EXPECT_FALSE(pane->getResult()->isVisible());
 
-    // Texts that name no alliance never reach the server as -1.
-    for (const char* typed : {"", "abc", "-5", "0", "12a", "99999999999999999999"}) {
-        SCOPED_TRACE(typed);
-        const size_t before = server.frames().size();
-        pane->getNumberBox()->setText(typed);
+    // An empty text sends nothing; any other goes out as its leading number, -1 when it has none.
+    size_t before = server.frames().size();
+    tapButton(popup, "search");
+    EXPECT_TRUE(nothingSentAfter(before));
+    EXPECT_EQ(toastText(), std::string());
+    const std::pair<const char*, int64_t> typed[] = {
+        {"abc", -1}, {"-5", -5}, {"0", 0}, {"12a", 12}, {"99999999999999999999", INT64_MAX}};
+    for (const auto& [entered, id] : typed) {
+        SCOPED_TRACE(entered);
+        before = server.frames().size();
+        pane->getNumberBox()->setText(entered);
         tapButton(popup, "search");
-        EXPECT_TRUE(nothingSentAfter(before));
-        EXPECT_EQ(toastText(), *typed == '\0' ? std::string() : text("alliance_not_exist"));
+        const LoopbackServer::Frame request = frameAfter(before);
+        EXPECT_EQ(request.payload, Wire().i32(40302).i64(id).bytes());
+        answer(request, Wire().i32(0));
+        EXPECT_EQ(toastText(), text("alliance_not_exist"));
+        EXPECT_FALSE(pane->getResult()->isVisible());
     }
 
-    size_t before = server.frames().size();
+    before = server.frames().size();
     pane->getNumberBox()->setText("42");
     tapButton(popup, "search");
     LoopbackServer::Frame request = frameAfter(before);

@@ -83,9 +83,13 @@ TEST_F(PlayerSpriteTest, SwitchingPlayersKeepsTheNameEdgeMovesTheTagAndLeaksNoth
         PlayerSprite::create(player("Ed", 600, "A", 3), CCRect(0.5f, 0.5f, 0.6f, 0.25f), 0, screen);
     const float nameLeft = leftEdge(card->getNameLabel());
     const float shortTag = card->getVipTag()->getPositionX();
+    const float shortWidth = card->getNameLabel()->boundingBox().size.width;
 
     card->setPlayer(player("Ermengarde of the Long Name", 600, "A", 3));
     EXPECT_FLOAT_EQ(leftEdge(card->getNameLabel()), nameLeft);
+    // The name is as wide as its text, and the tag starts where it ends.
+    EXPECT_GT(card->getNameLabel()->boundingBox().size.width, shortWidth);
+    EXPECT_NEAR(leftEdge(card->getVipTag()), card->getNameLabel()->boundingBox().getMaxX(), 1.0f);
     EXPECT_GT(card->getVipTag()->getPositionX(), shortTag);
     EXPECT_GT(card->getVipLabel()->getPositionX(), card->getVipTag()->getPositionX());
 
