@@ -19,6 +19,9 @@ const std::vector<const char*> kKnownFindings = {
     // A bookmark's line is a row wide from just after its icon, as the bookmark list lays it out:
     // its box runs past the list's clip on the right.
     "BookmarkPopupLayer: MILabelTTF tag 5101010 \"*\": outside its scroll view's clip",
+    // A push switch's label is a row wide from just after its tick, as the switch list lays it out:
+    // its box runs past the list's clip on the right.
+    "PushConfigPopupLayer: MILabelTTF tag 1501000 \"*\": outside its scroll view's clip",
     // The city's HUD: the top row's resource icons are as tall as the layout gives them, a little
     // taller than the room above the row's middle, so their tops reach past the window's top edge.
     "MyCityMainLayer: MISprite tag -1: outside the window at (165, 438)",

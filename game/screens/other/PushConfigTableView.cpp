@@ -22,10 +22,8 @@ void PushConfigTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float k = imageWidthRatio("tag_tick.png", 0.8f, cell);
     if (MISprite* tick = MISprite::create("tag_tick.png", CCRect(k / 2 + 0.05f, 0.5f, k, 0.8f), cell, 1))
         tick->setTag(ScreenTag::kPushSwitchTick);
-    // From the tick's right edge to the row's end.
-    const float left = k + 0.05f;
-    MILabelTTF* label = MILabelTTF::create("", 0.4f, CCRect(left + (0.95f - left) / 2, 0.5f, 0.95f - left, 1.0f), cell,
-                                           1, 0, 1);
+    // A whole row wide from the tick's right edge.
+    MILabelTTF* label = MILabelTTF::create("", 0.4f, CCRect(k + 0.55f, 0.5f, 1, 1), cell, 1, 0, 1);
     label->setColor(ccColor3B{255, 204, 17});
     label->setTag(ScreenTag::kPushSwitchLabel);
 }

@@ -54,6 +54,12 @@ TEST_F(PushConfigPopupLayerTest, TouchesFlipSwitchesAndOkSendsTheWholeString)
     EXPECT_FALSE(tickShown(push, 2));
     EXPECT_EQ(std::string(static_cast<MILabelTTF*>(row(push, 1)->getChildByTag(ScreenTag::kPushSwitchLabel))->getString()),
               text("push_switch_1"));
+    // A whole row wide, from the tick's right edge.
+    CCNode* cell = row(push, 1);
+    const CCRect tick = cell->getChildByTag(ScreenTag::kPushSwitchTick)->boundingBox();
+    const CCRect label = cell->getChildByTag(ScreenTag::kPushSwitchLabel)->boundingBox();
+    EXPECT_NEAR(label.getMinX(), tick.getMaxX(), 1.0f);
+    EXPECT_NEAR(label.size.width, cell->getContentSize().width, 1.0f);
     press(row(push, 0)->getChildByTag(ScreenTag::kPushSwitchLabel));
     press(row(push, 2)->getChildByTag(ScreenTag::kPushSwitchLabel));
     EXPECT_EQ(push->getSwitches(), "0010");
