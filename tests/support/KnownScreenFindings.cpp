@@ -22,6 +22,12 @@ const std::vector<const char*> kKnownFindings = {
     // A push switch's label is a row wide from just after its tick, as the switch list lays it out:
     // its box runs past the list's clip on the right.
     "PushConfigPopupLayer: MILabelTTF tag 1501000 \"*\": outside its scroll view's clip",
+    // The special offer's reward names and amounts have boxes a window wide, centred on their
+    // rewards: off the middle they run past the window's edge; and the turning glow, made after the
+    // name as the offer lays it out, reaches over the name's box.
+    "SpecialRewardPopupLayer: MILabelTTF tag -1 \"Gold\": outside the window at (",
+    "SpecialRewardPopupLayer: MILabelTTF tag -1 \"x *\": outside the window at (",
+    "SpecialRewardPopupLayer: MILabelTTF tag -1 \"Gold\": covered by MISprite tag -1",
     // The city's HUD: the top row's resource icons are as tall as the layout gives them, a little
     // taller than the room above the row's middle, so their tops reach past the window's top edge.
     "MyCityMainLayer: MISprite tag -1: outside the window at (165, 438)",

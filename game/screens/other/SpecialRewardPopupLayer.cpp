@@ -69,12 +69,11 @@ bool SpecialRewardPopupLayer::show(int argument)
         auto* reward = dynamic_cast<Reward*>(m_rewards->objectAtIndex(static_cast<unsigned int>(i)));
         if (reward == nullptr) continue;
         const float x = rewardX(i, n, f);
-        // The glow first: the name above it stays readable.
+        MILabelTTF::create(textOf(reward->getName()), 0.04f, CCRect(x, 0.57f, 1.0f, 0.08f), this, 1, 1, 1);
         if (MISprite* glow = MISprite::create("shine_orange.png", CCRect(x, 0.45f, shine, 0.28f), this, 1))
             glow->runAction(CCRepeatForever::create(CCRotateBy::create(8.0f, 360)));
         RewardSprite::create(reward, CCRect(x, 0.45f, f, 0.16f), getTouchPriority(), this, nullptr, nullptr);
-        MILabelTTF::create(textOf(reward->getName()), 0.04f, CCRect(x, 0.57f, 1.5f * f, 0.08f), this, 1, 1, 1);
-        MILabelTTF::create(textOf(reward->getAmountText()), 0.04f, CCRect(x, 0.33f, 1.5f * f, 0.08f), this, 1, 1, 1);
+        MILabelTTF::create(textOf(reward->getAmountText()), 0.04f, CCRect(x, 0.33f, 1.0f, 0.08f), this, 1, 1, 1);
     }
 
     const float b = imageWidthRatio("bg_button_7.png", 0.1f, this);
