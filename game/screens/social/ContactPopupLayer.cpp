@@ -52,8 +52,7 @@ bool ContactPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     const float w = 0.7f * getAspectScale();
     const float u = imageWidthRatio("bg_button_5.png", 0.1125f, this);
-    // The tabs stand out at the panel's right edge, over it.
-    SocialLook::addPanel(this, w, "contact");
+    // Tabs first: the panel made after them covers the tabs' inner ends.
     const float tabX = 0.5f + w / 2 + 0.35f * u;
     m_tabs = Retained<MIRadioGroup>::adopt(new MIRadioGroup());
     m_friendTab = ScreenTabs::add(m_tabs, "friend", CCRect(tabX, 0.14675f, u, 0.1125f), getTouchPriority(),
@@ -65,6 +64,7 @@ bool ContactPopupLayer::show(int argument)
     } else {
         m_tabs->select(m_friendTab);
     }
+    SocialLook::addPanel(this, w, "contact");
     addCloseAndHelpButtons(w, 0.9f);
     m_table = ContactTableView::create(CCRect(0.5f, 0.4505f, 0.9f * w, 0.72f), 4, getTouchPriority(), this);
     if (m_table != nullptr) {
