@@ -92,8 +92,9 @@ WelcomePopupLayer* WelcomePopupLayer::create()
 WelcomePopupLayer::WelcomePopupLayer()
 {
     setDimmed(false);
-    // Its buttons slide in instead (playShowAnimation).
-    setAnimationStyle(kNoAnimation);
+    // Keeps the base's slide from below; its buttons slide in instead of the popup
+    // (playShowAnimation), so the popup itself never moves on showing.
+    setAnimationStyle(kSlideFromBelow);
     ServerInfoCache::sharedServerInfoCache()->setSelectedServer(StartLogin::defaultServer());
 }
 
@@ -164,8 +165,9 @@ void WelcomePopupLayer::slide(CCNode* node, float toX)
 
 void WelcomePopupLayer::playShowAnimation(bool returning)
 {
-    // The popup stays under its children, so it only ever appears once.
-    StartPopupLayer::playShowAnimation(returning);
+    // Replaces the base's animation and its end step: the screen below hears of no popup shown
+    // and no guide tip is looked up for this one. It stays under its children, so it only ever
+    // appears once.
     if (returning) return;
     const float b = m_buttonWidth;
     const bool withQq = Profile::sharedProfile()->getLoginType() == kLoginTypeWithQq;

@@ -49,6 +49,25 @@ float midX(CCNode* node)
     return (box.getMinX() + box.getMaxX()) / 2;
 }
 
+// A start-like screen that logs when its popups say they are up.
+class HearingMainLayer : public PlainMainLayer
+{
+public:
+    explicit HearingMainLayer(StageLog& log) : m_log(log) {}
+    static HearingMainLayer* createInScene(StageLog& log)
+    {
+        auto* layer = new HearingMainLayer(log);
+        MIMainLayer::createSceneWithLayer(layer);
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void onPopupShown() override { m_log.push_back("popup shown"); }
+
+private:
+    StageLog& m_log;
+};
+
 struct SavedAccount
 {
     int id;
@@ -222,10 +241,15 @@ TEST_F(WelcomePopupLayerTest, StartLogsTheCurrentAccountInAndShowsWhyALoginFails
     EXPECT_EQ(popupOnScreen<WelcomePopupLayer>(), welcome);
 }
 
-TEST_F(WelcomePopupLayerTest, TheButtonsSlideInOverHalfASecondFromTheFrameAfterTheirStart)
+TEST_F(WelcomePopupLayerTest, TheButtonsSlideInOverHalfASecondFromTheFrameAfterTheirStartAndThePopupStaysPut)
 {
+    screen = enter(HearingMainLayer::createInScene(log));
+    BrennmarPopupLayer::setFeatureTipHook(
+        [this](int layerId) { log.push_back("tip " + std::to_string(layerId)); });
     auto* welcome = dynamic_cast<WelcomePopupLayer*>(ScreenSeams::createWelcomePopup());
     ASSERT_NE(welcome, nullptr);
+    // The base's slide from below is its style, though its own animation takes the place of it.
+    EXPECT_EQ(welcome->getAnimationStyle(), BrennmarPopupLayer::kSlideFromBelow);
     // Shown between frames, as the loading popup's timer or a reply shows it.
     screen->showPopup(welcome);
     ASSERT_NE(welcome->getStartButton(), nullptr);
@@ -233,17 +257,31 @@ TEST_F(WelcomePopupLayerTest, TheButtonsSlideInOverHalfASecondFromTheFrameAfterT
     // The first frame of a move discards its delta: the buttons stay where they start.
     tick();
     EXPECT_FLOAT_EQ(midX(welcome->getStartButton()), start);
-    // Then 30 frames of 1/60 s.
+    // Then 30 frames of 1/60 s; the popup itself never moves, so "start" ends where a player
+    // taps it.
     float previous = start;
     for (int i = 0; i < 29; ++i) {
         tick();
         const float x = midX(welcome->getStartButton());
         EXPECT_GT(x, previous) << "frame " << i + 2;
+        EXPECT_EQ(welcome->getPosition().x, 0.0f) << "frame " << i + 2;
+        EXPECT_EQ(welcome->getPosition().y, 0.0f) << "frame " << i + 2;
         previous = x;
     }
     EXPECT_LT(previous, kWidth / 2.0f - 1.0f);
     tick();
     EXPECT_NEAR(midX(welcome->getStartButton()), kWidth / 2.0f, 0.5f);
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(welcome->getPosition().x, 0.0f);
+    EXPECT_EQ(welcome->getPosition().y, 0.0f);
+    // Without the base's end step the screen hears of no popup shown and no tip is looked up.
+    EXPECT_EQ(log, StageLog{});
+
+    // A child that pops in as the base does tells both once it is up.
+    tapOn(welcome->getUserNameButton());
+    for (int i = 0; i < 40; ++i) tick();
+    ASSERT_NE(popupOnScreen<SelectIDLayer>(), nullptr);
+    EXPECT_EQ(log, (StageLog{"popup shown", "tip " + std::to_string(SelectIDLayer::kTag)}));
 }
 
 TEST_F(WelcomePopupLayerTest, WithoutAnyAccountStartRegistersOnTheRecommendedServer)
