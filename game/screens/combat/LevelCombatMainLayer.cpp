@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/CCArray.h"
+#include "core/CCDirector.h"
 #include "core/CCString.h"
 #include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
@@ -192,8 +193,29 @@ LevelCombatMainLayer* LevelCombatMainLayer::create()
 bool LevelCombatMainLayer::init()
 {
     if (!BrennmarMainLayer::init()) return false;
+    letterboxWide();
     if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic(safeFormat("campaign_%d.mp3", m_style).c_str(), true);
     return true;
+}
+
+void LevelCombatMainLayer::letterboxWide()
+{
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    if (window.width <= 0 || window.height / window.width >= 640.0f / 960.0f) return;
+    // The fight is laid out at 3:2: a wider window shows it in the middle, bars at its sides.
+    const float width = getContentSize().height * 960.0f / 640.0f;
+    const float shift = (getContentSize().width - width) / 2;
+    setContentSize(CCSize(width, getContentSize().height));
+    setPosition(CCPoint(getPosition().x + shift, getPosition().y));
+    CCNode* parent = getParent();
+    if (parent == nullptr || parent->getContentSize().width <= 0) return;
+    const float bar = imageWidthRatio("border_screen_v.png", 1.0f, parent);
+    const float left = getPosition().x / parent->getContentSize().width;
+    const float right = left + width / parent->getContentSize().width;
+    for (const float centreX : {left - bar / 2, right + bar / 2}) {
+        if (MISprite* sprite = MISprite::create("border_screen_v.png", CCRect(centreX, 0.5f, bar, 1.0f), parent, 0))
+            parent->addChild(sprite, kBorderZOrder);
+    }
 }
 
 void LevelCombatMainLayer::onEnterTransitionDidFinish()
@@ -472,7 +494,10 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
     const CCPoint to = heroPoint();
     const float seconds = distanceOf(from, to) * 0.8f / std::max(1.0f, getContentSize().width);
     constexpr int kShards = 12;
+    // Four groups of three, each group leaving at once, a little after the one before.
+    float group = 0;
     for (int k = 0; k < kShards; ++k) {
+        if (k % 3 == 0) group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;
         MISprite* shard = pictureOfHeight(image, 0.05f, this);
         if (shard == nullptr) continue;
         const float fullX = shard->getScaleX();
@@ -483,7 +508,6 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
         shard->setOpacity(0);
         shard->setPosition(from);
         shard->setVisible(false);
-        const float group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;
         // The first shard home sounds, the last one brings the display up to date.
         CCFiniteTimeAction* arrival = CCRemoveSelf::create(true);
         if (k == kShards - 1)

@@ -361,7 +361,7 @@ float LevelCombatRules::die(LevelSlot* slot, CampaignEnemyData* enemy, bool noRe
         enemy->changeHealth(enemy->getMaxHealth() - enemy->getHealth(), 0, false);
         m_view->showSkillIcon(row, column, 1, start);
         m_view->playResurrect(row, column, start + kSkillIcon);
-        m_view->refreshEnemyLook(row, column, start + kComeBack);
+        m_view->refreshSkillTip(row, column, start + kComeBack);
         return kComeBack;
     }
     slot->setEnemy(nullptr);
@@ -686,8 +686,7 @@ float LevelCombatRules::polymorph(LevelSlot* slot, int32_t perMilleValue, float 
     auto* sleeper = new CampaignEnemySkillData(18);
     enemy->getSkills()->addObject(sleeper);
     sleeper->release();
-    m_view->refreshEnemyLook(row, column, start);
-    m_view->showHealth(row, column, enemy->getHealth(), start);
+    m_view->showPolymorph(row, column);
     return kFog;
 }
 

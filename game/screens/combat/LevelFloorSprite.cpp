@@ -35,6 +35,7 @@
 #include "model/rewards/Reward.h"
 #include "scene/CCLayerColor.h"
 #include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "scene/CCSprite.h"
 #include "scene/CCSpriteFrame.h"
 #include "scene/menus/CCMenuItemSprite.h"
@@ -49,6 +50,7 @@
 #include "scene/actions/CCMoveTo.h"
 #include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCRemoveSelf.h"
+#include "scene/actions/CCRotateBy.h"
 #include "scene/actions/CCScaleTo.h"
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
@@ -330,6 +332,7 @@ void LevelFloorSprite::endTurn()
 
 void LevelFloorSprite::resetTurn()
 {
+    refreshEnemies(0);
     refreshTiles();
     refreshFeeble(0);
     m_rules.resetTurn();
@@ -345,24 +348,22 @@ void LevelFloorSprite::refreshTiles()
             LevelSlot* slot = floor->getSlot(r, c);
             CCNode* content = m_contents[r][c];
             if (slot == nullptr || content == nullptr) continue;
-            if (auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(content)) {
-                enemy->refreshLook();
-                continue;
-            }
             if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(content)) tile->refresh(floor, 0);
         }
     }
 }
 
 void LevelFloorSprite::playFrames(const char* format, int count, float delay, const char* sound, int32_t row,
-                                  int32_t column, float size, bool byWidth, float start)
+                                  int32_t column, float size, bool byWidth, float start, float raise, float shift)
 {
     const std::string first = safeFormat(format, 0);
     if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(first.c_str()) == nullptr) return;
     const CCRect cell = cellRect(row, column);
+    const float x = cell.origin.x + shift;
+    const float y = cell.origin.y + raise;
     // Sized by the frame of the fight's sheets: the effects have no images of their own.
-    const CCRect rect = byWidth ? CCRect(cell.origin.x, cell.origin.y, size, frameHeightRatio(first.c_str(), size, this))
-                                : CCRect(cell.origin.x, cell.origin.y, frameWidthRatio(first.c_str(), size, this), size);
+    const CCRect rect = byWidth ? CCRect(x, y, size, frameHeightRatio(first.c_str(), size, this))
+                                : CCRect(x, y, frameWidthRatio(first.c_str(), size, this), size);
     MISprite* sprite = MISprite::createWithSpriteFrameName(first.c_str(), rect, this, 1);
     if (sprite == nullptr) return;
     reorderChild(sprite, kCellEffectZ);
@@ -397,7 +398,14 @@ void LevelFloorSprite::playResist(int32_t row, int32_t column, float start)
 
 void LevelFloorSprite::playFog(int32_t row, int32_t column, float start)
 {
-    playFrames("fog_%d.png", 7, 0.05f, "show_fog.mp3", row, column, 0.2f, false, start);
+    // A row high, times the fog frame's pixel height over the lower tile picture's.
+    float height = 0.2f;
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("fog_0.png");
+    CCTexture2D* tile =
+        CCTextureCache::sharedTextureCache()->textureForKey(safeFormat("tile_%d_lower_0.png", m_style).c_str());
+    if (frame != nullptr && tile != nullptr && tile->getContentSize().height > 0)
+        height *= frame->getOriginalSize().height / tile->getContentSize().height;
+    playFrames("fog_%d.png", 7, 0.05f, "show_fog.mp3", row, column, height, false, start);
 }
 
 void LevelFloorSprite::playResurrect(int32_t row, int32_t column, float start)
@@ -645,7 +653,9 @@ void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column
         const CCPoint home = node->getPosition();
         const CCRect from = cellRect(fromRow, fromColumn);
         node->setPosition(CCPoint(from.origin.x * getContentSize().width, from.origin.y * getContentSize().height));
-        runFrom(node, start, sequence(CCMoveTo::create(kDropFlight, home), LevelCombatSound::action("flag_emerge.mp3")));
+        runFrom(node, start,
+                sequence(CCSpawn::createWithTwoActions(CCRotateBy::create(kDropFlight, 360), CCMoveTo::create(kDropFlight, home)),
+                         LevelCombatSound::action("flag_emerge.mp3")));
     } else {
         runFrom(node, start, nullptr);
     }
@@ -654,34 +664,62 @@ void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column
 
 void LevelFloorSprite::playPowerUp(int32_t row, int32_t column, float start)
 {
-    playFrames("power_up_%d.png", 13, 0.08f, "gain_power.mp3", row, column, 0.6f, false, start);
+    // Three enemy heights high, its centre 1.1 heights above the enemy's foot.
+    const float enemyHeight = cellRect(row, column).size.height;
+    playFrames("power_up_%d.png", 13, 0.08f, "gain_power.mp3", row, column, 3 * enemyHeight, false, start,
+               (1.1f - 0.5f) * enemyHeight);
 }
 
 void LevelFloorSprite::playGainShield(int32_t row, int32_t column, float start)
 {
     playFrames("gain_armor_%d.png", 14, 0.08f, "gain_armor.mp3", row, column, 0.4f, false, start);
-    refreshEnemyLook(row, column, start + kGainShield);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshShieldFrom(start + kGainShield);
 }
 
 void LevelFloorSprite::playShieldBreak(int32_t row, int32_t column, float start)
 {
-    playFrames("armor_break_%d.png", 8, 0.0625f, "lose_armor.mp3", row, column, 0.2f, false, start);
-    refreshEnemyLook(row, column, start + kShieldBreak);
+    LevelFloorSlotEnemySprite* enemy = enemyAt(row, column);
+    MISprite* shield = enemy != nullptr ? enemy->getShield() : nullptr;
+    if (shield == nullptr || getContentSize().width <= 0 || getContentSize().height <= 0) return;
+    // The shield goes first; its break plays where it was, as high as it.
+    enemy->refreshShieldFrom(start);
+    const CCPoint at = convertToNodeSpace(enemy->convertToWorldSpace(shield->getPosition()));
+    const CCRect cell = cellRect(row, column);
+    const float height = shield->boundingBox().size.height * enemy->getScaleY() / getContentSize().height;
+    playFrames("armor_break_%d.png", 8, 0.0625f, "lose_armor.mp3", row, column, height, false, start,
+               at.y / getContentSize().height - cell.origin.y, at.x / getContentSize().width - cell.origin.x);
 }
 
-void LevelFloorSprite::showHealth(int32_t row, int32_t column, int64_t health, float)
+void LevelFloorSprite::showHealth(int32_t row, int32_t column, int64_t health, float start)
 {
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->setHealthDisplay(health);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->showHealthFrom(health, start);
 }
 
-void LevelFloorSprite::refreshEnemyLook(int32_t row, int32_t column, float)
+void LevelFloorSprite::refreshSkillTip(int32_t row, int32_t column, float start)
 {
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshLook();
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshSkillTip(start);
 }
 
-void LevelFloorSprite::refreshCountdown(int32_t row, int32_t column, float)
+void LevelFloorSprite::showPolymorph(int32_t row, int32_t column)
 {
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshLook();
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->showPolymorph();
+    playEffect("polymorph.mp3");
+}
+
+void LevelFloorSprite::refreshCountdown(int32_t row, int32_t column, float start)
+{
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshCountdown(start);
+}
+
+float LevelFloorSprite::refreshEnemies(float delay)
+{
+    float longest = 0;
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (LevelFloorSlotEnemySprite* enemy = enemyAt(r, c)) longest = std::max(longest, enemy->refreshShackle(delay));
+        }
+    }
+    return longest;
 }
 
 float LevelFloorSprite::playCountdownAttack(int32_t row, int32_t column, float start)

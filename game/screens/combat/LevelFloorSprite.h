@@ -38,6 +38,8 @@ public:
     // The turn's steps, run behind the touch's animations.
     void endTurn();
     void resetTurn();
+    // The shackle of every enemy brought to its mark from the delay; the longest time.
+    float refreshEnemies(float delay);
     // The plague over every cover a curse blocks, and gone from those it no longer does, from the
     // delay.
     void refreshFeeble(float delay);
@@ -72,7 +74,8 @@ public:
     void playGainShield(int32_t row, int32_t column, float start) override;
     void playShieldBreak(int32_t row, int32_t column, float start) override;
     void showHealth(int32_t row, int32_t column, int64_t health, float start) override;
-    void refreshEnemyLook(int32_t row, int32_t column, float start) override;
+    void refreshSkillTip(int32_t row, int32_t column, float start) override;
+    void showPolymorph(int32_t row, int32_t column) override;
     void refreshCountdown(int32_t row, int32_t column, float start) override;
     float playCountdownAttack(int32_t row, int32_t column, float start) override;
     float playEnemyAttack(int64_t damage, int32_t enemyType, int32_t row, int32_t column, int64_t strength,
@@ -110,8 +113,9 @@ private:
     // The fire ball turns into its explosion where it lands.
     void explodeFireBall(CCNode* ball);
     // One sprite of a frame animation at the cell, shown from start, removed at its end.
+    // raise and shift move it from the cell's centre (shares of the floor).
     void playFrames(const char* format, int count, float delay, const char* sound, int32_t row, int32_t column,
-                    float size, bool byWidth, float start);
+                    float size, bool byWidth, float start, float raise = 0, float shift = 0);
     // A node that waits hidden until start, shows, then runs the steps.
     static void runFrom(CCNode* node, float start, CCFiniteTimeAction* then);
     // The cost labels of the items of these drop types.
