@@ -268,8 +268,10 @@ void LevelCombatMainLayer::buildHud()
     const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
     if (ButtonLabelTTF* rule = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rule"),
                                                        CCRect(f, 0.42f, bw, 0.1f), 0, this, this,
-                                                       menu_selector(LevelCombatMainLayer::onRuleClicked)))
+                                                       menu_selector(LevelCombatMainLayer::onRuleClicked))) {
+        rule->setTextColor(ccColor3B{255, 255, 255});
         rule->setZOrder(kHudZ);
+    }
     const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
     hudPicture("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this);
     m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
@@ -287,8 +289,10 @@ void LevelCombatMainLayer::buildHud()
     }
     if (ButtonLabelTTF* back = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("back"),
                                                        CCRect(f, 0.12f, bw, 0.1f), 0, this, this,
-                                                       menu_selector(LevelCombatMainLayer::onBackClicked)))
+                                                       menu_selector(LevelCombatMainLayer::onBackClicked))) {
+        back->setTextColor(ccColor3B{255, 255, 255});
         back->setZOrder(kHudZ);
+    }
     const float t = imageWidthRatio(safeFormat("tile_%d_lower_0.png", m_style).c_str(), 0.19f, this);
     m_floor = LevelFloorSprite::create(m_fight, m_style, CCRect(6 * t / 2 + 0.5f - b / 2 + b * 0.025f, 0.5f, 6 * t, 0.95f),
                                        0, this);
