@@ -166,6 +166,17 @@ void LevelFloorSlotEnemySprite::showHealthFrom(int64_t health, float delay)
     shown->release();
 }
 
+void LevelFloorSlotEnemySprite::refreshHealth()
+{
+    setHealthDisplay(m_enemy->getHealth());
+}
+
+void LevelFloorSlotEnemySprite::refreshHealthFrom(float delay)
+{
+    runAction(CCSequence::createWithTwoActions(
+        CCDelayTime::create(delay), CCCallFunc::create(this, callfunc_selector(LevelFloorSlotEnemySprite::refreshHealth))));
+}
+
 void LevelFloorSlotEnemySprite::refreshShield()
 {
     if (m_shield != nullptr) m_shield->setVisible(m_enemy->hasStatus());
@@ -240,7 +251,6 @@ void LevelFloorSlotEnemySprite::showPolymorph()
     }
     setHealthDisplay(m_enemy->getHealth());
     if (m_countdownIcon != nullptr) m_countdownIcon->setVisible(false);
-    if (m_countdownLabel != nullptr) m_countdownLabel->setVisible(false);
     if (m_skillTip != nullptr) m_skillTip->setVisible(false);
 }
 

@@ -40,6 +40,9 @@ public:
     void setHealthDisplay(int64_t health);
     // The health display shows the value from the delay on.
     void showHealthFrom(int64_t health, float delay);
+    // The health display shows the power the record has when the delay has run.
+    void refreshHealth();
+    void refreshHealthFrom(float delay);
     // The shield icon as the record's shield state is now, or from the delay on.
     void refreshShield();
     void refreshShieldFrom(float delay);
@@ -50,7 +53,7 @@ public:
     void refreshCountdown(float delay);
     // A shown skill tip goes from the delay once no skill of the enemy applies any more.
     void refreshSkillTip(float delay);
-    // The record became another enemy: its picture and power, no countdown and no tip.
+    // The record became another enemy: its picture and power, no countdown icon and no tip.
     void showPolymorph();
     // The aim mark turning while a scroll waits for its target; hidden and still otherwise.
     void showAim(bool shown);

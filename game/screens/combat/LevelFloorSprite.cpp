@@ -668,6 +668,7 @@ void LevelFloorSprite::playPowerUp(int32_t row, int32_t column, float start)
     const float enemyHeight = cellRect(row, column).size.height;
     playFrames("power_up_%d.png", 13, 0.08f, "gain_power.mp3", row, column, 3 * enemyHeight, false, start,
                (1.1f - 0.5f) * enemyHeight);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshHealthFrom(start + kPowerUp);
 }
 
 void LevelFloorSprite::playGainShield(int32_t row, int32_t column, float start)
@@ -826,6 +827,7 @@ void LevelFloorSprite::showAims()
 void LevelFloorSprite::playPowerDown(int32_t row, int32_t column, float start)
 {
     playFrames("power_down_%d.png", 13, 0.08f, "lose_power.mp3", row, column, 0.6f, false, start);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshHealthFrom(start + kPowerDown);
 }
 
 float LevelFloorSprite::refreshScrollCosts(float delay)

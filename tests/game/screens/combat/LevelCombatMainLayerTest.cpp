@@ -1929,8 +1929,20 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysMarksChangeWhenTheirEffectsSaySo)
         std::function<bool()> changed;
         double at;
     } changes[] = {
-        {"power after the power-up", [&] { view->showHealth(row, column, 77, kStart + kPowerUp); },
+        {"power after the power-up",
+         [&] {
+             record->changeHealth(67, 0, false);
+             view->playPowerUp(row, column, kStart);
+         },
          [&] { return digits() == "77"; }, kStart + kPowerUp},
+        {"power after the power-down",
+         [&] {
+             record->changeHealth(-33, 0, false);
+             view->playPowerDown(row, column, kStart);
+         },
+         [&] { return digits() == "44"; }, kStart + kPowerDown},
+        {"power shown when asked", [&] { view->showHealth(row, column, 55, kStart); }, [&] { return digits() == "55"; },
+         kStart},
         {"shield after its gain",
          [&] {
              record->activateState();
