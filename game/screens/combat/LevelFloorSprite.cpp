@@ -69,6 +69,7 @@
 #include "screens/combat/LevelFloorSlotEnemySprite.h"
 #include "screens/combat/LevelFloorSlotFlagSprite.h"
 #include "screens/combat/LevelFloorSlotScrollSprite.h"
+#include "screens/combat/LevelFloorSlotSprite.h"
 #include "screens/combat/LevelFloorSlotTileSprite.h"
 #include "screens/common/ScreenActions.h"
 
@@ -90,12 +91,6 @@ constexpr float kFireBallHeight = 0.12f;
 constexpr const char* kFireBallExplosion = "fire_ball_explode_%d.png";
 constexpr int kFireBallExplosionFrames = 12;
 constexpr float kFireBallExplosionHeight = 0.3f;
-
-// Cells carry their place in their tag.
-int cellTag(int32_t row, int32_t column)
-{
-    return row * LevelFloorSprite::kColumns + column;
-}
 
 // A drop's picture on the floor; null for what shows no node (loot).
 std::string dropImage(LevelSlotDrop* drop)
@@ -171,6 +166,12 @@ CCRect LevelFloorSprite::cellRect(int32_t row, int32_t column)
 
 CCMenuItem* LevelFloorSprite::getCell(int32_t row, int32_t column) const
 {
+    LevelFloorSlotSprite* slot = getSlotSprite(row, column);
+    return slot != nullptr ? slot->getItem() : nullptr;
+}
+
+LevelFloorSlotSprite* LevelFloorSprite::getSlotSprite(int32_t row, int32_t column) const
+{
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
     return m_cells[row][column];
 }
@@ -227,7 +228,7 @@ bool LevelFloorSprite::tilesHideTheGround()
 {
     for (auto& row : m_cells) {
         for (auto& cell : row) {
-            auto* item = dynamic_cast<CCMenuItemSprite*>(cell.get());
+            auto* item = cell != nullptr ? dynamic_cast<CCMenuItemSprite*>(cell->getItem()) : nullptr;
             auto* tile = item != nullptr ? dynamic_cast<CCSprite*>(item->getNormalImage()) : nullptr;
             if (tile == nullptr || tile->getTexture() == nullptr || !tile->getTexture()->isOpaque() ||
                 tile->getDisplayedOpacity() != 255)
@@ -248,23 +249,8 @@ void LevelFloorSprite::buildFloor()
     if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer(); main == m_scene) main->removeBlockLayer();
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
-            if (m_cells[r][c] != nullptr && m_cells[r][c]->getParent() != nullptr)
-                m_cells[r][c]->getParent()->removeFromParentAndCleanup(true);
-            const CCRect rect = cellRect(r, c);
-            int k = static_cast<int>(MIRandom::unit() * 3);
-            if (k >= 3) k = 0;
-            const std::string lower = safeFormat("tile_%d_lower_%d.png", m_style, k);
-            MIMenuItemImage* item = MIMenuItemImage::create(lower.c_str(), lower.c_str(), rect, this, this,
-                                                            menu_selector(LevelFloorSprite::onCellTouched));
-            if (item == nullptr) continue;
-            item->setTag(cellTag(r, c));
-            item->setLongTouchHandler(this, static_cast<SEL_CallFuncO>(&LevelFloorSprite::onCellLongTouched));
-            MIMenu* menu = addMenuWithItems(this, getTouchPriority(), item, nullptr);
-            if (menu != nullptr) {
-                menu->setLongTouchEnabled(true);
-                menu->setClickSound(nullptr);
-            }
-            m_cells[r][c] = item;
+            if (m_cells[r][c] != nullptr) m_cells[r][c]->removeFromParentAndCleanup(true);
+            m_cells[r][c] = LevelFloorSlotSprite::create(r, c, cellRect(r, c), getTouchPriority(), this, m_style);
         }
     }
     // Opaque tiles edge to edge hide the ground: it is drawn only where a tile could let it show.
@@ -285,15 +271,12 @@ void LevelFloorSprite::openStartTiles()
     refreshTiles();
 }
 
-void LevelFloorSprite::onCellTouched(CCObject* sender)
+void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    if (item == nullptr || m_rules.isInputLocked()) return;
+    if (cell == nullptr || m_rules.isInputLocked()) return;
     MIMainLayer* main = MIMainLayer::getCurrentMainLayer();
     if (main != nullptr) main->showBlockLayer();
-    const int32_t row = item->getTag() / kColumns;
-    const int32_t column = item->getTag() % kColumns;
-    m_rules.touchCell(row, column);
+    m_rules.touchCell(cell->getRow(), cell->getColumn());
     // The turn runs on the floor itself, which outlives the cells a rebuild replaces.
     CCFiniteTimeAction* wait = CCDelayTime::create(m_fight->getAnimationTime());
     CCAction* turn = nullptr;
@@ -307,12 +290,11 @@ void LevelFloorSprite::onCellTouched(CCObject* sender)
     runAction(turn);
 }
 
-void LevelFloorSprite::onCellLongTouched(CCObject* sender)
+void LevelFloorSprite::onSlotLongTouched(LevelFloorSlotSprite* cell)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    if (item == nullptr) return;
-    const int32_t row = item->getTag() / kColumns;
-    const int32_t column = item->getTag() % kColumns;
+    if (cell == nullptr) return;
+    const int32_t row = cell->getRow();
+    const int32_t column = cell->getColumn();
     if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) {
         m_scene->showEnemyDetail(enemy->getEnemy());
         return;

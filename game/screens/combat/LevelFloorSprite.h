@@ -6,6 +6,7 @@
 #include "framework/ui/MINode.h"
 #include "screens/combat/LevelCombatRules.h"
 #include "screens/combat/LevelCombatView.h"
+#include "screens/combat/LevelFloorSlotSprite.h"
 #include "screens/common/Retained.h"
 
 class CCFiniteTimeAction;
@@ -14,6 +15,7 @@ class CCMenuItem;
 class LevelCombatData;
 class LevelCombatMainLayer;
 class LevelFloorSlotEnemySprite;
+class LevelFloorSlotSprite;
 
 // The current floor of a fight, five rows of six cells, and its touch cycle: a touch lets the
 // cell act, the enemies react, touches are blocked for exactly as long as what was scheduled
@@ -45,8 +47,13 @@ public:
     void refreshFeeble(float delay);
 
     LevelCombatRules& getRules() { return m_rules; }
-    // The cell's menu item and its content node (null when the slot shows nothing).
+    // The cell's lower tile button, the cell itself and its content node (null when the slot
+    // shows nothing).
     CCMenuItem* getCell(int32_t row, int32_t column) const;
+    LevelFloorSlotSprite* getSlotSprite(int32_t row, int32_t column) const;
+    // A cell's touch runs the turn; its long touch shows what lies on it.
+    void onSlotTouched(LevelFloorSlotSprite* cell, CCObject* sender);
+    void onSlotLongTouched(LevelFloorSlotSprite* cell);
     CCNode* getContent(int32_t row, int32_t column) const;
     // The cell's centre in the scene's space.
     CCPoint cellPointInScene(int32_t row, int32_t column);
@@ -101,8 +108,6 @@ public:
 
 private:
     LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene);
-    void onCellTouched(CCObject* sender);
-    void onCellLongTouched(CCObject* sender);
     void refreshTiles();
     LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;
     void setContent(int32_t row, int32_t column, CCNode* node);
@@ -125,7 +130,7 @@ private:
     int32_t m_style;
     LevelCombatMainLayer* m_scene;
     LevelCombatRules m_rules;
-    Retained<CCMenuItem> m_cells[kRows][kColumns];
+    Retained<LevelFloorSlotSprite> m_cells[kRows][kColumns];
     // Whether every cell's tile is an opaque picture: together they cover the whole floor.
     bool tilesHideTheGround();
     // The floor's ground colour under the tiles (a child).

@@ -63,6 +63,9 @@
 #include <array>
 #include "framework/MIUtils.h"
 #include "screens/combat/LevelFloorSlotEnemySprite.h"
+#include "screens/combat/LevelFloorSlotSprite.h"
+#include "screens/combat/LevelCombatItemDetailPopupLayer.h"
+#include "framework/ui/MIMenuItemImage.h"
 #include "screens/combat/LevelCombatView.h"
 #include "game/framework/net/StageTestSupport.h"
 #include "scene/CCScene.h"
@@ -2144,6 +2147,56 @@ TEST_F(LevelCombatMainLayerTest, AWindowWiderThanThreeByTwoShowsTheFightBetweenB
     holder->release();
     director->setOpenGLView(stage);
     wide->end();
+}
+
+// Every cell is the floor under its slot: a node in the cell's rectangle holding the lower tile's
+// button across it, all thirty made before the covers that lie above them; a long touch of a
+// covered cell tells what a cover is.
+TEST_F(LevelCombatMainLayerTest, EveryCellIsTheFloorUnderItsSlot)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    const std::vector<CCNode*> children = childrenNow(view);
+    const auto at = [&children](CCNode* node) { return std::find(children.begin(), children.end(), node) - children.begin(); };
+    long lastCell = -1;
+    long firstContent = static_cast<long>(children.size());
+    for (int32_t r = 0; r < LevelFloorSprite::kRows; ++r) {
+        for (int32_t c = 0; c < LevelFloorSprite::kColumns; ++c) {
+            SCOPED_TRACE(r * 10 + c);
+            LevelFloorSlotSprite* cell = view->getSlotSprite(r, c);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->getParent(), view);
+            EXPECT_EQ(cell->getRow(), r);
+            EXPECT_EQ(cell->getColumn(), c);
+            EXPECT_EQ(cell->getTouchPriority(), view->getTouchPriority());
+            const CCRect want = LevelFloorSprite::cellRect(r, c);
+            const CCRect place = placeIn(cell, view);
+            EXPECT_NEAR(place.origin.x, want.origin.x, 1e-3f);
+            EXPECT_NEAR(place.origin.y, want.origin.y, 1e-3f);
+            EXPECT_NEAR(place.size.width, want.size.width, 1e-3f);
+            EXPECT_NEAR(place.size.height, want.size.height, 1e-3f);
+            CCMenuItem* button = view->getCell(r, c);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getParent()->getParent(), cell);
+            const CCRect across = placeIn(button, cell);
+            EXPECT_NEAR(across.size.width, 1.0f, 1e-3f);
+            EXPECT_NEAR(across.size.height, 1.0f, 1e-3f);
+            lastCell = std::max<long>(lastCell, at(cell));
+            if (CCNode* content = view->getContent(r, c)) firstContent = std::min<long>(firstContent, at(content));
+        }
+    }
+    EXPECT_LT(lastCell, firstContent);
+
+    LevelSlot* covered = find(floorOf(scene), [](LevelSlot* s) { return !s->isRevealed(); });
+    ASSERT_NE(covered, nullptr);
+    auto* button = dynamic_cast<MIMenuItemImage*>(view->getCell(covered->getRow(), covered->getColumn()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getLongTouchTarget(), nullptr);
+    (button->getLongTouchTarget()->*button->getLongTouchSelector())(button);
+    settle();
+    EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), 1u);
 }
 
 }  // namespace
