@@ -2199,4 +2199,64 @@ TEST_F(LevelCombatMainLayerTest, EveryCellIsTheFloorUnderItsSlot)
     EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), 1u);
 }
 
+// An enemy's effects stand where they belong: its power-up three enemies high with its centre
+// 1.1 enemy heights above the enemy's foot, its shield's break on the shield, and the fog a row
+// high in the proportion of its frame to the lower tile's picture.
+TEST_F(LevelCombatMainLayerTest, AnEnemysEffectsStandWhereTheyBelong)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    ASSERT_NE(slot, nullptr);
+    rewriteEnemy(slot, {}, 1, 1);
+    ASSERT_NE(uncoverEnemy(scene), nullptr);
+    const int32_t row = slot->getRow();
+    const int32_t column = slot->getColumn();
+    auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(view->getContent(row, column));
+    ASSERT_NE(enemy, nullptr);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+    ASSERT_NE(texture, nullptr);
+    std::vector<std::string> frames = frameNames("power_up_%d.png", 13);
+    for (const std::string& name : frameNames("armor_break_%d.png", 8)) frames.push_back(name);
+    for (const std::string& name : frameNames("fog_%d.png", 7)) frames.push_back(name);
+    constexpr int kSide = 24;
+    SpriteSheetFixture sheet(frames, kSide, texture);
+    const CCSize floor = view->getContentSize();
+    const CCRect cell = LevelFloorSprite::cellRect(row, column);
+    const CCPoint shield = view->convertToNodeSpace(enemy->convertToWorldSpace(enemy->getShield()->getPosition()));
+    CCTexture2D* lower = CCTextureCache::sharedTextureCache()->textureForKey(
+        safeFormat("tile_%d_lower_0.png", scene->getStyle()).c_str());
+    ASSERT_NE(lower, nullptr);
+    CCSpriteFrame* fogFrame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("fog_0.png");
+    ASSERT_NE(fogFrame, nullptr);
+    const float fog = 0.2f * fogFrame->getOriginalSize().height / lower->getContentSize().height;
+    // Not a row high: the proportion shows.
+    EXPECT_GT(std::abs(fog - 0.2f), 1e-3f);
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        CCPoint centre;
+        float height;
+    } effects[] = {
+        {"power up", [&] { view->playPowerUp(row, column, 0); },
+         CCPoint(cell.origin.x * floor.width, (cell.origin.y + 0.6f * cell.size.height) * floor.height), 0.6f},
+        {"shield break", [&] { view->playShieldBreak(row, column, 0); }, shield,
+         enemy->getShield()->boundingBox().size.height / floor.height},
+        {"fog", [&] { view->playFog(row, column, 0); }, CCPoint(cell.origin.x * floor.width, cell.origin.y * floor.height),
+         fog},
+    };
+    for (const auto& effect : effects) {
+        SCOPED_TRACE(effect.name);
+        const std::vector<CCNode*> before = childrenNow(view);
+        effect.play();
+        const std::vector<CCNode*> added = addedSince(view, before);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_NEAR(added[0]->getPosition().x, effect.centre.x, 0.5f);
+        EXPECT_NEAR(added[0]->getPosition().y, effect.centre.y, 0.5f);
+        EXPECT_NEAR(added[0]->boundingBox().size.height / floor.height, effect.height, 1e-3f);
+    }
+}
+
 }  // namespace
