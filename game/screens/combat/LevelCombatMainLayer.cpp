@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/CCArray.h"
+#include "core/CCDirector.h"
 #include "core/CCString.h"
 #include "data/campaign/Campaign.h"
 #include "data/campaign/CampaignCache.h"
@@ -192,8 +193,29 @@ LevelCombatMainLayer* LevelCombatMainLayer::create()
 bool LevelCombatMainLayer::init()
 {
     if (!BrennmarMainLayer::init()) return false;
+    letterboxWide();
     if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic(safeFormat("campaign_%d.mp3", m_style).c_str(), true);
     return true;
+}
+
+void LevelCombatMainLayer::letterboxWide()
+{
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    if (window.width <= 0 || window.height / window.width >= 640.0f / 960.0f) return;
+    // The fight is laid out at 3:2: a wider window shows it in the middle, bars at its sides.
+    const float width = getContentSize().height * 960.0f / 640.0f;
+    const float shift = (getContentSize().width - width) / 2;
+    setContentSize(CCSize(width, getContentSize().height));
+    setPosition(CCPoint(getPosition().x + shift, getPosition().y));
+    CCNode* parent = getParent();
+    if (parent == nullptr || parent->getContentSize().width <= 0) return;
+    const float bar = imageWidthRatio("border_screen_v.png", 1.0f, parent);
+    const float left = getPosition().x / parent->getContentSize().width;
+    const float right = left + width / parent->getContentSize().width;
+    for (const float centreX : {left - bar / 2, right + bar / 2}) {
+        if (MISprite* sprite = MISprite::create("border_screen_v.png", CCRect(centreX, 0.5f, bar, 1.0f), parent, 0))
+            parent->addChild(sprite, kBorderZOrder);
+    }
 }
 
 void LevelCombatMainLayer::onEnterTransitionDidFinish()
@@ -246,8 +268,10 @@ void LevelCombatMainLayer::buildHud()
     const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
     if (ButtonLabelTTF* rule = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rule"),
                                                        CCRect(f, 0.42f, bw, 0.1f), 0, this, this,
-                                                       menu_selector(LevelCombatMainLayer::onRuleClicked)))
+                                                       menu_selector(LevelCombatMainLayer::onRuleClicked))) {
+        rule->setTextColor(ccColor3B{255, 255, 255});
         rule->setZOrder(kHudZ);
+    }
     const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
     hudPicture("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this);
     m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
@@ -265,8 +289,10 @@ void LevelCombatMainLayer::buildHud()
     }
     if (ButtonLabelTTF* back = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("back"),
                                                        CCRect(f, 0.12f, bw, 0.1f), 0, this, this,
-                                                       menu_selector(LevelCombatMainLayer::onBackClicked)))
+                                                       menu_selector(LevelCombatMainLayer::onBackClicked))) {
+        back->setTextColor(ccColor3B{255, 255, 255});
         back->setZOrder(kHudZ);
+    }
     const float t = imageWidthRatio(safeFormat("tile_%d_lower_0.png", m_style).c_str(), 0.19f, this);
     m_floor = LevelFloorSprite::create(m_fight, m_style, CCRect(6 * t / 2 + 0.5f - b / 2 + b * 0.025f, 0.5f, 6 * t, 0.95f),
                                        0, this);
@@ -472,7 +498,10 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
     const CCPoint to = heroPoint();
     const float seconds = distanceOf(from, to) * 0.8f / std::max(1.0f, getContentSize().width);
     constexpr int kShards = 12;
+    // Four groups of three, each group leaving at once, a little after the one before.
+    float group = 0;
     for (int k = 0; k < kShards; ++k) {
+        if (k % 3 == 0) group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;
         MISprite* shard = pictureOfHeight(image, 0.05f, this);
         if (shard == nullptr) continue;
         const float fullX = shard->getScaleX();
@@ -483,7 +512,6 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
         shard->setOpacity(0);
         shard->setPosition(from);
         shard->setVisible(false);
-        const float group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;
         // The first shard home sounds, the last one brings the display up to date.
         CCFiniteTimeAction* arrival = CCRemoveSelf::create(true);
         if (k == kShards - 1)

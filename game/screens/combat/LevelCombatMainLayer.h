@@ -81,6 +81,8 @@ public:
 private:
     LevelCombatMainLayer(LevelCombatData* fight, int32_t style);
     void buildHud();
+    // A window wider than 3:2 shows the fight at 3:2 in its middle, bars at its sides.
+    void letterboxWide();
     // The strength's digits at the scale of the layout.
     void showStrength(int64_t strength);
     void refreshStrength();

@@ -361,7 +361,7 @@ float LevelCombatRules::die(LevelSlot* slot, CampaignEnemyData* enemy, bool noRe
         enemy->changeHealth(enemy->getMaxHealth() - enemy->getHealth(), 0, false);
         m_view->showSkillIcon(row, column, 1, start);
         m_view->playResurrect(row, column, start + kSkillIcon);
-        m_view->refreshEnemyLook(row, column, start + kComeBack);
+        m_view->refreshSkillTip(row, column, start + kComeBack);
         return kComeBack;
     }
     slot->setEnemy(nullptr);
@@ -383,7 +383,6 @@ float LevelCombatRules::die(LevelSlot* slot, CampaignEnemyData* enemy, bool noRe
         survivor->changeHealth(perMille(survivor->getHealth(), grow->getCounterA()), 0, false);
         m_view->showSkillIcon(other->getRow(), other->getColumn(), 11, start + e);
         m_view->playPowerUp(other->getRow(), other->getColumn(), start + e + kSkillIcon);
-        m_view->showHealth(other->getRow(), other->getColumn(), survivor->getHealth(), start + e + kSkillIcon + kPowerUp);
         d = kSkillIcon + kPowerUp;
     }
     int32_t value = 0;
@@ -478,7 +477,6 @@ void LevelCombatRules::endTurn()
                 enemy->changeHealth(perMille(enemy->getHealth(), skill->getCounterA()), 0, false);
                 m_view->showSkillIcon(slot->getRow(), slot->getColumn(), 9, t);
                 m_view->playPowerUp(slot->getRow(), slot->getColumn(), t + kSkillIcon);
-                m_view->showHealth(slot->getRow(), slot->getColumn(), enemy->getHealth(), t + kSkillIcon + kPowerUp);
                 longest = std::max(longest, kSkillIcon + kPowerUp);
             } else if (skill->getSkillId() == 3) {
                 float strike = 0;
@@ -575,7 +573,6 @@ float LevelCombatRules::powerUpAllEnemies(int32_t perMilleValue, int32_t skillId
             icon = kSkillIcon;
         }
         m_view->playPowerUp(slot->getRow(), slot->getColumn(), delay + icon);
-        m_view->showHealth(slot->getRow(), slot->getColumn(), enemy->getHealth(), delay + icon + kPowerUp);
         longest = std::max(longest, icon + kPowerUp);
     }
     return longest;
@@ -686,8 +683,7 @@ float LevelCombatRules::polymorph(LevelSlot* slot, int32_t perMilleValue, float 
     auto* sleeper = new CampaignEnemySkillData(18);
     enemy->getSkills()->addObject(sleeper);
     sleeper->release();
-    m_view->refreshEnemyLook(row, column, start);
-    m_view->showHealth(row, column, enemy->getHealth(), start);
+    m_view->showPolymorph(row, column);
     return kFog;
 }
 
@@ -941,7 +937,6 @@ float LevelCombatRules::powerDownAllEnemies(int32_t perMilleValue, int32_t kind,
         if (kind == 1 && !enemy->hasArmor()) continue;
         enemy->changeHealth(perMille(enemy->getHealth(), perMilleValue), kind, false);
         m_view->playPowerDown(slot->getRow(), slot->getColumn(), delay);
-        m_view->showHealth(slot->getRow(), slot->getColumn(), enemy->getHealth(), delay + kPowerDownTime);
         changed = true;
     }
     return changed ? kPowerDownTime : 0;

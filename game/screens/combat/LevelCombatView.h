@@ -61,8 +61,10 @@ public:
     virtual void playGainShield(int32_t row, int32_t column, float start) = 0;
     virtual void playShieldBreak(int32_t row, int32_t column, float start) = 0;
     virtual void showHealth(int32_t row, int32_t column, int64_t health, float start) = 0;
-    // The enemy's record changed kind (polymorph) or lost the skill its tip showed.
-    virtual void refreshEnemyLook(int32_t row, int32_t column, float start) = 0;
+    // A shown skill tip goes from start once no skill of the enemy applies any more.
+    virtual void refreshSkillTip(int32_t row, int32_t column, float start) = 0;
+    // The enemy's record became another kind: its picture, power, no countdown or tip, its sound.
+    virtual void showPolymorph(int32_t row, int32_t column) = 0;
     virtual void refreshCountdown(int32_t row, int32_t column, float start) = 0;
     virtual float playCountdownAttack(int32_t row, int32_t column, float start) = 0;
 

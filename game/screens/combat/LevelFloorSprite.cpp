@@ -35,6 +35,7 @@
 #include "model/rewards/Reward.h"
 #include "scene/CCLayerColor.h"
 #include "core/textures/CCTexture2D.h"
+#include "core/textures/CCTextureCache.h"
 #include "scene/CCSprite.h"
 #include "scene/CCSpriteFrame.h"
 #include "scene/menus/CCMenuItemSprite.h"
@@ -49,6 +50,7 @@
 #include "scene/actions/CCMoveTo.h"
 #include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCRemoveSelf.h"
+#include "scene/actions/CCRotateBy.h"
 #include "scene/actions/CCScaleTo.h"
 #include "scene/actions/CCScaleBy.h"
 #include "scene/actions/CCSequence.h"
@@ -67,6 +69,7 @@
 #include "screens/combat/LevelFloorSlotEnemySprite.h"
 #include "screens/combat/LevelFloorSlotFlagSprite.h"
 #include "screens/combat/LevelFloorSlotScrollSprite.h"
+#include "screens/combat/LevelFloorSlotSprite.h"
 #include "screens/combat/LevelFloorSlotTileSprite.h"
 #include "screens/common/ScreenActions.h"
 
@@ -88,12 +91,6 @@ constexpr float kFireBallHeight = 0.12f;
 constexpr const char* kFireBallExplosion = "fire_ball_explode_%d.png";
 constexpr int kFireBallExplosionFrames = 12;
 constexpr float kFireBallExplosionHeight = 0.3f;
-
-// Cells carry their place in their tag.
-int cellTag(int32_t row, int32_t column)
-{
-    return row * LevelFloorSprite::kColumns + column;
-}
 
 // A drop's picture on the floor; null for what shows no node (loot).
 std::string dropImage(LevelSlotDrop* drop)
@@ -169,6 +166,12 @@ CCRect LevelFloorSprite::cellRect(int32_t row, int32_t column)
 
 CCMenuItem* LevelFloorSprite::getCell(int32_t row, int32_t column) const
 {
+    LevelFloorSlotSprite* slot = getSlotSprite(row, column);
+    return slot != nullptr ? slot->getItem() : nullptr;
+}
+
+LevelFloorSlotSprite* LevelFloorSprite::getSlotSprite(int32_t row, int32_t column) const
+{
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
     return m_cells[row][column];
 }
@@ -225,7 +228,7 @@ bool LevelFloorSprite::tilesHideTheGround()
 {
     for (auto& row : m_cells) {
         for (auto& cell : row) {
-            auto* item = dynamic_cast<CCMenuItemSprite*>(cell.get());
+            auto* item = cell != nullptr ? dynamic_cast<CCMenuItemSprite*>(cell->getItem()) : nullptr;
             auto* tile = item != nullptr ? dynamic_cast<CCSprite*>(item->getNormalImage()) : nullptr;
             if (tile == nullptr || tile->getTexture() == nullptr || !tile->getTexture()->isOpaque() ||
                 tile->getDisplayedOpacity() != 255)
@@ -246,23 +249,8 @@ void LevelFloorSprite::buildFloor()
     if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer(); main == m_scene) main->removeBlockLayer();
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
-            if (m_cells[r][c] != nullptr && m_cells[r][c]->getParent() != nullptr)
-                m_cells[r][c]->getParent()->removeFromParentAndCleanup(true);
-            const CCRect rect = cellRect(r, c);
-            int k = static_cast<int>(MIRandom::unit() * 3);
-            if (k >= 3) k = 0;
-            const std::string lower = safeFormat("tile_%d_lower_%d.png", m_style, k);
-            MIMenuItemImage* item = MIMenuItemImage::create(lower.c_str(), lower.c_str(), rect, this, this,
-                                                            menu_selector(LevelFloorSprite::onCellTouched));
-            if (item == nullptr) continue;
-            item->setTag(cellTag(r, c));
-            item->setLongTouchHandler(this, static_cast<SEL_CallFuncO>(&LevelFloorSprite::onCellLongTouched));
-            MIMenu* menu = addMenuWithItems(this, getTouchPriority(), item, nullptr);
-            if (menu != nullptr) {
-                menu->setLongTouchEnabled(true);
-                menu->setClickSound(nullptr);
-            }
-            m_cells[r][c] = item;
+            if (m_cells[r][c] != nullptr) m_cells[r][c]->removeFromParentAndCleanup(true);
+            m_cells[r][c] = LevelFloorSlotSprite::create(r, c, cellRect(r, c), getTouchPriority(), this, m_style);
         }
     }
     // Opaque tiles edge to edge hide the ground: it is drawn only where a tile could let it show.
@@ -283,15 +271,12 @@ void LevelFloorSprite::openStartTiles()
     refreshTiles();
 }
 
-void LevelFloorSprite::onCellTouched(CCObject* sender)
+void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    if (item == nullptr || m_rules.isInputLocked()) return;
+    if (cell == nullptr || m_rules.isInputLocked()) return;
     MIMainLayer* main = MIMainLayer::getCurrentMainLayer();
     if (main != nullptr) main->showBlockLayer();
-    const int32_t row = item->getTag() / kColumns;
-    const int32_t column = item->getTag() % kColumns;
-    m_rules.touchCell(row, column);
+    m_rules.touchCell(cell->getRow(), cell->getColumn());
     // The turn runs on the floor itself, which outlives the cells a rebuild replaces.
     CCFiniteTimeAction* wait = CCDelayTime::create(m_fight->getAnimationTime());
     CCAction* turn = nullptr;
@@ -305,12 +290,11 @@ void LevelFloorSprite::onCellTouched(CCObject* sender)
     runAction(turn);
 }
 
-void LevelFloorSprite::onCellLongTouched(CCObject* sender)
+void LevelFloorSprite::onSlotLongTouched(LevelFloorSlotSprite* cell)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    if (item == nullptr) return;
-    const int32_t row = item->getTag() / kColumns;
-    const int32_t column = item->getTag() % kColumns;
+    if (cell == nullptr) return;
+    const int32_t row = cell->getRow();
+    const int32_t column = cell->getColumn();
     if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) {
         m_scene->showEnemyDetail(enemy->getEnemy());
         return;
@@ -330,6 +314,7 @@ void LevelFloorSprite::endTurn()
 
 void LevelFloorSprite::resetTurn()
 {
+    refreshEnemies(0);
     refreshTiles();
     refreshFeeble(0);
     m_rules.resetTurn();
@@ -345,24 +330,22 @@ void LevelFloorSprite::refreshTiles()
             LevelSlot* slot = floor->getSlot(r, c);
             CCNode* content = m_contents[r][c];
             if (slot == nullptr || content == nullptr) continue;
-            if (auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(content)) {
-                enemy->refreshLook();
-                continue;
-            }
             if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(content)) tile->refresh(floor, 0);
         }
     }
 }
 
 void LevelFloorSprite::playFrames(const char* format, int count, float delay, const char* sound, int32_t row,
-                                  int32_t column, float size, bool byWidth, float start)
+                                  int32_t column, float size, bool byWidth, float start, float raise, float shift)
 {
     const std::string first = safeFormat(format, 0);
     if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(first.c_str()) == nullptr) return;
     const CCRect cell = cellRect(row, column);
+    const float x = cell.origin.x + shift;
+    const float y = cell.origin.y + raise;
     // Sized by the frame of the fight's sheets: the effects have no images of their own.
-    const CCRect rect = byWidth ? CCRect(cell.origin.x, cell.origin.y, size, frameHeightRatio(first.c_str(), size, this))
-                                : CCRect(cell.origin.x, cell.origin.y, frameWidthRatio(first.c_str(), size, this), size);
+    const CCRect rect = byWidth ? CCRect(x, y, size, frameHeightRatio(first.c_str(), size, this))
+                                : CCRect(x, y, frameWidthRatio(first.c_str(), size, this), size);
     MISprite* sprite = MISprite::createWithSpriteFrameName(first.c_str(), rect, this, 1);
     if (sprite == nullptr) return;
     reorderChild(sprite, kCellEffectZ);
@@ -397,7 +380,14 @@ void LevelFloorSprite::playResist(int32_t row, int32_t column, float start)
 
 void LevelFloorSprite::playFog(int32_t row, int32_t column, float start)
 {
-    playFrames("fog_%d.png", 7, 0.05f, "show_fog.mp3", row, column, 0.2f, false, start);
+    // A row high, times the fog frame's pixel height over the lower tile picture's.
+    float height = 0.2f;
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("fog_0.png");
+    CCTexture2D* tile =
+        CCTextureCache::sharedTextureCache()->textureForKey(safeFormat("tile_%d_lower_0.png", m_style).c_str());
+    if (frame != nullptr && tile != nullptr && tile->getContentSize().height > 0)
+        height *= frame->getOriginalSize().height / tile->getContentSize().height;
+    playFrames("fog_%d.png", 7, 0.05f, "show_fog.mp3", row, column, height, false, start);
 }
 
 void LevelFloorSprite::playResurrect(int32_t row, int32_t column, float start)
@@ -645,7 +635,9 @@ void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column
         const CCPoint home = node->getPosition();
         const CCRect from = cellRect(fromRow, fromColumn);
         node->setPosition(CCPoint(from.origin.x * getContentSize().width, from.origin.y * getContentSize().height));
-        runFrom(node, start, sequence(CCMoveTo::create(kDropFlight, home), LevelCombatSound::action("flag_emerge.mp3")));
+        runFrom(node, start,
+                sequence(CCSpawn::createWithTwoActions(CCRotateBy::create(kDropFlight, 360), CCMoveTo::create(kDropFlight, home)),
+                         LevelCombatSound::action("flag_emerge.mp3")));
     } else {
         runFrom(node, start, nullptr);
     }
@@ -654,34 +646,63 @@ void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column
 
 void LevelFloorSprite::playPowerUp(int32_t row, int32_t column, float start)
 {
-    playFrames("power_up_%d.png", 13, 0.08f, "gain_power.mp3", row, column, 0.6f, false, start);
+    // Three enemy heights high, its centre 1.1 heights above the enemy's foot.
+    const float enemyHeight = cellRect(row, column).size.height;
+    playFrames("power_up_%d.png", 13, 0.08f, "gain_power.mp3", row, column, 3 * enemyHeight, false, start,
+               (1.1f - 0.5f) * enemyHeight);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshHealthFrom(start + kPowerUp);
 }
 
 void LevelFloorSprite::playGainShield(int32_t row, int32_t column, float start)
 {
     playFrames("gain_armor_%d.png", 14, 0.08f, "gain_armor.mp3", row, column, 0.4f, false, start);
-    refreshEnemyLook(row, column, start + kGainShield);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshShieldFrom(start + kGainShield);
 }
 
 void LevelFloorSprite::playShieldBreak(int32_t row, int32_t column, float start)
 {
-    playFrames("armor_break_%d.png", 8, 0.0625f, "lose_armor.mp3", row, column, 0.2f, false, start);
-    refreshEnemyLook(row, column, start + kShieldBreak);
+    LevelFloorSlotEnemySprite* enemy = enemyAt(row, column);
+    MISprite* shield = enemy != nullptr ? enemy->getShield() : nullptr;
+    if (shield == nullptr || getContentSize().width <= 0 || getContentSize().height <= 0) return;
+    // The shield goes first; its break plays where it was, as high as it.
+    enemy->refreshShieldFrom(start);
+    const CCPoint at = convertToNodeSpace(enemy->convertToWorldSpace(shield->getPosition()));
+    const CCRect cell = cellRect(row, column);
+    const float height = shield->boundingBox().size.height * enemy->getScaleY() / getContentSize().height;
+    playFrames("armor_break_%d.png", 8, 0.0625f, "lose_armor.mp3", row, column, height, false, start,
+               at.y / getContentSize().height - cell.origin.y, at.x / getContentSize().width - cell.origin.x);
 }
 
-void LevelFloorSprite::showHealth(int32_t row, int32_t column, int64_t health, float)
+void LevelFloorSprite::showHealth(int32_t row, int32_t column, int64_t health, float start)
 {
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->setHealthDisplay(health);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->showHealthFrom(health, start);
 }
 
-void LevelFloorSprite::refreshEnemyLook(int32_t row, int32_t column, float)
+void LevelFloorSprite::refreshSkillTip(int32_t row, int32_t column, float start)
 {
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshLook();
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshSkillTip(start);
 }
 
-void LevelFloorSprite::refreshCountdown(int32_t row, int32_t column, float)
+void LevelFloorSprite::showPolymorph(int32_t row, int32_t column)
 {
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshLook();
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->showPolymorph();
+    playEffect("polymorph.mp3");
+}
+
+void LevelFloorSprite::refreshCountdown(int32_t row, int32_t column, float start)
+{
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshCountdown(start);
+}
+
+float LevelFloorSprite::refreshEnemies(float delay)
+{
+    float longest = 0;
+    for (int32_t r = 0; r < kRows; ++r) {
+        for (int32_t c = 0; c < kColumns; ++c) {
+            if (LevelFloorSlotEnemySprite* enemy = enemyAt(r, c)) longest = std::max(longest, enemy->refreshShackle(delay));
+        }
+    }
+    return longest;
 }
 
 float LevelFloorSprite::playCountdownAttack(int32_t row, int32_t column, float start)
@@ -788,6 +809,7 @@ void LevelFloorSprite::showAims()
 void LevelFloorSprite::playPowerDown(int32_t row, int32_t column, float start)
 {
     playFrames("power_down_%d.png", 13, 0.08f, "lose_power.mp3", row, column, 0.6f, false, start);
+    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) enemy->refreshHealthFrom(start + kPowerDown);
 }
 
 float LevelFloorSprite::refreshScrollCosts(float delay)

@@ -6,6 +6,7 @@
 #include "framework/ui/MINode.h"
 #include "screens/combat/LevelCombatRules.h"
 #include "screens/combat/LevelCombatView.h"
+#include "screens/combat/LevelFloorSlotSprite.h"
 #include "screens/common/Retained.h"
 
 class CCFiniteTimeAction;
@@ -14,6 +15,7 @@ class CCMenuItem;
 class LevelCombatData;
 class LevelCombatMainLayer;
 class LevelFloorSlotEnemySprite;
+class LevelFloorSlotSprite;
 
 // The current floor of a fight, five rows of six cells, and its touch cycle: a touch lets the
 // cell act, the enemies react, touches are blocked for exactly as long as what was scheduled
@@ -38,13 +40,20 @@ public:
     // The turn's steps, run behind the touch's animations.
     void endTurn();
     void resetTurn();
+    // The shackle of every enemy brought to its mark from the delay; the longest time.
+    float refreshEnemies(float delay);
     // The plague over every cover a curse blocks, and gone from those it no longer does, from the
     // delay.
     void refreshFeeble(float delay);
 
     LevelCombatRules& getRules() { return m_rules; }
-    // The cell's menu item and its content node (null when the slot shows nothing).
+    // The cell's lower tile button, the cell itself and its content node (null when the slot
+    // shows nothing).
     CCMenuItem* getCell(int32_t row, int32_t column) const;
+    LevelFloorSlotSprite* getSlotSprite(int32_t row, int32_t column) const;
+    // A cell's touch runs the turn; its long touch shows what lies on it.
+    void onSlotTouched(LevelFloorSlotSprite* cell, CCObject* sender);
+    void onSlotLongTouched(LevelFloorSlotSprite* cell);
     CCNode* getContent(int32_t row, int32_t column) const;
     // The cell's centre in the scene's space.
     CCPoint cellPointInScene(int32_t row, int32_t column);
@@ -72,7 +81,8 @@ public:
     void playGainShield(int32_t row, int32_t column, float start) override;
     void playShieldBreak(int32_t row, int32_t column, float start) override;
     void showHealth(int32_t row, int32_t column, int64_t health, float start) override;
-    void refreshEnemyLook(int32_t row, int32_t column, float start) override;
+    void refreshSkillTip(int32_t row, int32_t column, float start) override;
+    void showPolymorph(int32_t row, int32_t column) override;
     void refreshCountdown(int32_t row, int32_t column, float start) override;
     float playCountdownAttack(int32_t row, int32_t column, float start) override;
     float playEnemyAttack(int64_t damage, int32_t enemyType, int32_t row, int32_t column, int64_t strength,
@@ -98,8 +108,6 @@ public:
 
 private:
     LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene);
-    void onCellTouched(CCObject* sender);
-    void onCellLongTouched(CCObject* sender);
     void refreshTiles();
     LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;
     void setContent(int32_t row, int32_t column, CCNode* node);
@@ -110,8 +118,9 @@ private:
     // The fire ball turns into its explosion where it lands.
     void explodeFireBall(CCNode* ball);
     // One sprite of a frame animation at the cell, shown from start, removed at its end.
+    // raise and shift move it from the cell's centre (shares of the floor).
     void playFrames(const char* format, int count, float delay, const char* sound, int32_t row, int32_t column,
-                    float size, bool byWidth, float start);
+                    float size, bool byWidth, float start, float raise = 0, float shift = 0);
     // A node that waits hidden until start, shows, then runs the steps.
     static void runFrom(CCNode* node, float start, CCFiniteTimeAction* then);
     // The cost labels of the items of these drop types.
@@ -121,7 +130,7 @@ private:
     int32_t m_style;
     LevelCombatMainLayer* m_scene;
     LevelCombatRules m_rules;
-    Retained<CCMenuItem> m_cells[kRows][kColumns];
+    Retained<LevelFloorSlotSprite> m_cells[kRows][kColumns];
     // Whether every cell's tile is an opaque picture: together they cover the whole floor.
     bool tilesHideTheGround();
     // The floor's ground colour under the tiles (a child).

@@ -60,6 +60,15 @@
 #include "framework/ui/ButtonLabelTTF.h"
 #include "model/rewards/Reward.h"
 #include <tinyxml.h>
+#include <array>
+#include "framework/MIUtils.h"
+#include "screens/combat/LevelFloorSlotEnemySprite.h"
+#include "screens/combat/LevelFloorSlotSprite.h"
+#include "screens/combat/LevelCombatItemDetailPopupLayer.h"
+#include "framework/ui/MIMenuItemImage.h"
+#include "screens/combat/LevelCombatView.h"
+#include "game/framework/net/StageTestSupport.h"
+#include "scene/CCScene.h"
 
 namespace {
 
@@ -1752,18 +1761,502 @@ TEST_F(LevelCombatMainLayerTest, TheManaLabelFollowsTheDrainAndTheShards)
     const double flight = std::hypot(to.x - from.x, to.y - from.y) * 0.8 / scene->getContentSize().width;
     before = childrenNow(scene);
     scene->playShards("particle_shard_blue.png", from, 0.1f);
-    EXPECT_EQ(addedSince(scene, before).size(), 12u);
+    const std::vector<CCNode*> shards = addedSince(scene, before);
+    EXPECT_EQ(shards.size(), 12u);
     EXPECT_EQ(mana->getNumber(), 0);
+    EffectWatch flights;
+    for (size_t k = 0; k < shards.size(); ++k) flights.watch("shard " + std::to_string(k), shards[k]);
     now = 0;
     bool early = false;
     while (now < 0.1 + flight + 0.3) {
         tick();
         now += 1.0 / 60;
+        flights.step(now);
         if (now < 0.1 + flight - 1.0 / 60 && (played("gain_mana_impact.mp3") || mana->getNumber() != 0)) early = true;
     }
     EXPECT_FALSE(early);
+    // Four groups of three: a group leaves together, k x 0.05 s plus at most 0.05 s after the start.
+    for (size_t k = 0; k < shards.size(); ++k) {
+        SCOPED_TRACE(k);
+        const EffectWatch::Seen* shard = flights.find("shard " + std::to_string(k));
+        const EffectWatch::Seen* first = flights.find("shard " + std::to_string(k - k % 3));
+        ASSERT_NE(shard, nullptr);
+        EXPECT_EQ(shard->shown, first->shown);
+        const double group = 0.1 + 0.05 * static_cast<double>(k / 3);
+        EXPECT_GE(shard->shown, group);
+        EXPECT_LE(shard->shown, group + 0.05 + 2.0 / 60);
+    }
     EXPECT_TRUE(played("gain_mana_impact.mp3"));
     EXPECT_EQ(mana->getNumber(), 12);
+}
+
+// Where a node stands in its parent: its centre and its drawn size as shares of the parent's
+// content size.
+CCRect placeIn(CCNode* node, CCNode* parent)
+{
+    const CCSize& size = parent->getContentSize();
+    const CCRect box = node->boundingBox();
+    return CCRect(node->getPosition().x / size.width, node->getPosition().y / size.height, box.size.width / size.width,
+                  box.size.height / size.height);
+}
+
+// The first slot's enemy read again from a record: skills (id, counter A, counter B), shield
+// counter and type.
+CampaignEnemyData* rewriteEnemy(LevelSlot* slot, const std::vector<std::array<int32_t, 3>>& skills, int32_t shield,
+                                int32_t type, int64_t health = 10)
+{
+    Wire w;
+    w.i32(1).i32(static_cast<int32_t>(skills.size()));
+    for (const auto& skill : skills) w.i32(skill[0]).i32(skill[1]).i32(skill[2]);
+    w.i64(health).i32(shield).i32(type).i64(25);
+    MISocketBuffer* buffer = w.buffer();
+    EXPECT_TRUE(slot->getEnemy()->readFromBuffer(buffer));
+    buffer->release();
+    return slot->getEnemy();
+}
+
+// An enemy is drawn as its picture under its frame, both of the frame's shape, then its type
+// icon, power, shield, skill tip, countdown icon and number, aim and shackle, in that order and
+// at their places in it.
+TEST_F(LevelCombatMainLayerTest, AnEnemyIsLaidOutInItsFrame)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    ASSERT_NE(slot, nullptr);
+    // A shielded warrior with a countdown strike every four turns.
+    rewriteEnemy(slot, {{3, 4, 100}}, 1, 1);
+    ASSERT_NE(uncoverEnemy(scene), nullptr);
+    auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()));
+    ASSERT_NE(enemy, nullptr);
+    // The level's only enemy is its last: the golden frame.
+    const float h = imageHeightRatio("frame_icon.png", 1.0f, enemy);
+    const float w = imageWidthRatio("tag_monster_warrior.png", 0.55f, enemy);
+    const float s = imageWidthRatio("tag_armor.png", 0.42f, enemy);
+    const float c = imageWidthRatio("tag_cooldown.png", 0.55f, enemy);
+    const float tip = imageWidthRatio("frame_wood.png", 0.35f, enemy);
+    ASSERT_GT(h * w * s * c * tip, 0);
+    std::vector<CCNode*> children = childrenNow(enemy);
+    ASSERT_GE(children.size(), 10u);
+    // Drawn with the picture: its frame of the fight's sheets when they hold one, else its texture.
+    const auto image = [](CCNode* node, const char* name) {
+        auto* sprite = dynamic_cast<CCSprite*>(node);
+        if (sprite == nullptr) return false;
+        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name))
+            return sprite->isFrameDisplayed(frame);
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(name);
+        return texture != nullptr && sprite->getTexture() == texture;
+    };
+    const struct {
+        const char* name;
+        CCNode* node;
+        const char* image;
+        CCRect place;
+        bool sized;
+        bool visible;
+    } parts[] = {
+        {"picture", children[0], nullptr, CCRect(0.5f, 0.5f, 1.0f, h), true, true},
+        {"frame", children[1], "frame_icon.png", CCRect(0.5f, 0.5f, 1.0f, h), true, true},
+        {"type", children[2], "tag_monster_warrior.png", CCRect(0.2f * w, 0.945f, w, 0.55f), true, true},
+        {"power", children[3], nullptr, CCRect(0.3f * w, 0.89f, 1.0f, 0.23f), true, true},
+        {"shield", children[4], "tag_armor.png", CCRect(1 - 0.28f * s, 0.8824f, s, 0.42f), true, true},
+        {"skill tip", children[5], "skill_thumb_3.png", CCRect(0.1f, 0.1f, tip, 0.35f), true, true},
+        {"countdown icon", children[6], "tag_cooldown.png", CCRect(1 - 0.3f * c, 0.168f, w, 0.55f), true, true},
+        {"countdown", children[7], nullptr, CCRect(1 - 0.3f * c, 0.168f, 0, 0), false, true},
+        {"aim", children[8], "tag_aim.png", CCRect(0.5f, 0.5f, 1.0f, h), true, false},
+        {"shackle", children[9], "tag_ice_shackle.png", CCRect(0.5f, 0.5f, 0, 0), false, false},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.name);
+        if (part.image != nullptr) {
+            EXPECT_TRUE(image(part.node, part.image));
+        }
+        const CCRect at = placeIn(part.node, enemy);
+        EXPECT_NEAR(at.origin.x, part.place.origin.x, 0.01f);
+        EXPECT_NEAR(at.origin.y, part.place.origin.y, 0.01f);
+        if (part.sized) {
+            EXPECT_NEAR(at.size.width, part.place.size.width, 0.01f);
+            EXPECT_NEAR(at.size.height, part.place.size.height, 0.01f);
+        }
+        EXPECT_EQ(part.node->isVisible(), part.visible);
+    }
+    EXPECT_EQ(dynamic_cast<AmountSprite*>(children[3]), enemy->getChildren()->objectAtIndex(3));
+    // The countdown shows the skill's period until a turn has counted it down.
+    auto* countdown = dynamic_cast<MILabelAtlas*>(children[7]);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->getNumber(), 4);
+}
+
+// What an enemy shows changes when its effect says: the power after its power-up, the shield
+// after its gain and before its break, a resurrection's tip once it is spent, the countdown's
+// number landing from ten times its size; the aim turns once in six seconds until the aims are
+// cleared; a polymorph sounds and keeps its new picture under the frame.
+TEST_F(LevelCombatMainLayerTest, AnEnemysMarksChangeWhenTheirEffectsSaySo)
+{
+    using namespace LevelCombatTimes;
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    ASSERT_NE(slot, nullptr);
+    // A resurrection with one life left, and a countdown strike every four turns.
+    CampaignEnemyData* record = rewriteEnemy(slot, {{1, 0, 100}, {3, 4, 100}}, 0, 1);
+    ASSERT_NE(uncoverEnemy(scene), nullptr);
+    const int32_t row = slot->getRow();
+    const int32_t column = slot->getColumn();
+    auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(view->getContent(row, column));
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(enemy->getSkillTip(), nullptr);
+    AmountSprite* power = nullptr;
+    for (AmountSprite* amount : childrenOf<AmountSprite>(enemy)) power = amount;
+    ASSERT_NE(power, nullptr);
+    const auto digits = [power] {
+        for (MILabelAtlas* label : childrenOf<MILabelAtlas>(power)) return std::string(label->getString());
+        return std::string();
+    };
+    constexpr double kStart = 0.25;
+    // Frames from now until the test holds; the seconds it took, or -1.
+    const auto until = [this](const std::function<bool()>& test) {
+        for (double now = 0; now < 3;) {
+            tick();
+            now += 1.0 / 60;
+            if (test()) return now;
+        }
+        return -1.0;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        std::function<bool()> changed;
+        double at;
+    } changes[] = {
+        {"power after the power-up",
+         [&] {
+             record->changeHealth(67, 0, false);
+             view->playPowerUp(row, column, kStart);
+         },
+         [&] { return digits() == "77"; }, kStart + kPowerUp},
+        {"power after the power-down",
+         [&] {
+             record->changeHealth(-33, 0, false);
+             view->playPowerDown(row, column, kStart);
+         },
+         [&] { return digits() == "44"; }, kStart + kPowerDown},
+        {"power shown when asked", [&] { view->showHealth(row, column, 55, kStart); }, [&] { return digits() == "55"; },
+         kStart},
+        {"shield after its gain",
+         [&] {
+             record->activateState();
+             view->playGainShield(row, column, kStart);
+         },
+         [&] { return enemy->getShield()->isVisible(); }, kStart + kGainShield},
+        {"shield at its break's start",
+         [&] {
+             record->finishState();
+             view->playShieldBreak(row, column, kStart);
+         },
+         [&] { return !enemy->getShield()->isVisible(); }, kStart},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.play();
+        EXPECT_NEAR(until(change.changed), change.at + 1.0 / 60, 1.5 / 60);
+    }
+
+    // The resurrection's life is spent: its tip goes once the skill icon and the coming back
+    // have played; the countdown strike's tip would stay, so the tip is the resurrection's only.
+    record->getSkills()->removeObjectAtIndex(1);
+    ASSERT_TRUE(record->findSkill(1)->tickCountdown() || record->findSkill(1)->getCountdown() == 0);
+    view->refreshSkillTip(row, column, kStart + kComeBack);
+    EXPECT_NEAR(until([&] { return !enemy->getSkillTip()->isVisible(); }), kStart + kComeBack + 1.0 / 60, 1.5 / 60);
+
+    // The countdown's number lands on it from ten times its size, fading in, in a quarter second.
+    const std::vector<CCNode*> before = childrenNow(enemy);
+    view->refreshCountdown(row, column, kStart);
+    std::vector<CCNode*> added = addedSince(enemy, before);
+    // Without the skill any more, its number only goes.
+    EXPECT_TRUE(added.empty());
+    EXPECT_NEAR(until([&] { return !enemy->getCountdownLabel()->isVisible(); }), kStart + 1.0 / 60, 1.5 / 60);
+    MISocketBuffer* buffer = Wire().i32(3).i32(4).i32(100).buffer();
+    auto* countdown = new CampaignEnemySkillData();
+    ASSERT_TRUE(countdown->readFromBuffer(buffer));
+    buffer->release();
+    record->getSkills()->addObject(countdown);
+    countdown->release();
+    countdown->tickCountdown();
+    view->refreshCountdown(row, column, kStart);
+    added = addedSince(enemy, before);
+    ASSERT_EQ(added.size(), 1u);
+    auto* landing = dynamic_cast<MILabelAtlas*>(added[0]);
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(landing->getNumber(), 3);
+    EXPECT_EQ(enemy->getCountdownLabel()->getNumber(), 3);
+    EXPECT_NEAR(landing->getScaleX(), enemy->getCountdownLabel()->getScaleX() * 10, 1e-3f);
+    EffectWatch watch;
+    watch.watch("landing", landing);
+    for (double now = 0; now < kStart + 0.5;) {
+        tick();
+        now += 1.0 / 60;
+        watch.step(now);
+    }
+    expectEffect(watch, "landing", kStart, 0.25, 0);
+
+    // The aim turns a full turn in six seconds until the aims are cleared.
+    scene->getFloor()->showAims();
+    MISprite* aim = enemy->getAim();
+    EXPECT_TRUE(aim->isVisible());
+    for (int i = 0; i < 180; ++i) tick();
+    EXPECT_NEAR(std::fmod(aim->getRotation(), 360.0f), 180, 3);
+    view->clearAims();
+    const float stopped = aim->getRotation();
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_FALSE(aim->isVisible());
+    EXPECT_EQ(aim->getRotation(), stopped);
+
+    // A polymorph sounds at once; the new kind's picture stays under the frame.
+    facade->effects.clear();
+    CCNode* picture = enemy->getPicture();
+    view->getRules().polymorph(slot, 500, 0);
+    EXPECT_TRUE(played("polymorph.mp3"));
+    EXPECT_EQ(enemy->getPicture(), picture);
+    EXPECT_EQ(enemy->getChildren()->objectAtIndex(0), picture);
+    EXPECT_FALSE(enemy->getSkillTip()->isVisible());
+    EXPECT_FALSE(enemy->getCountdownIcon()->isVisible());
+}
+
+// The shackle comes with the ice's mark when the turn is over and goes with it.
+TEST_F(LevelCombatMainLayerTest, AShackledEnemyShowsItsShackleUntilTheMarkIsGone)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelSlot* slot = uncoverEnemy(scene);
+    ASSERT_NE(slot, nullptr);
+    auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()));
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_FALSE(enemy->getShackle()->isVisible());
+    slot->getEnemy()->addMark(1);
+    EXPECT_NEAR(scene->getFloor()->refreshEnemies(0.5f), LevelFloorSlotEnemySprite::kShackleSeconds, 1e-6f);
+    // Nothing more to change: no time.
+    EXPECT_EQ(scene->getFloor()->refreshEnemies(0), 0);
+    for (int i = 0; i < 27; ++i) tick();
+    EXPECT_FALSE(enemy->getShackle()->isVisible());
+    for (int i = 0; i < 6; ++i) tick();
+    EXPECT_TRUE(enemy->getShackle()->isVisible());
+    slot->getEnemy()->addMark(-1);
+    scene->getFloor()->resetTurn();
+    tick();
+    tick();
+    EXPECT_FALSE(enemy->getShackle()->isVisible());
+}
+
+// A flag laid from an enemy's cell turns once while it flies home in half a second, and only then
+// sounds.
+TEST_F(LevelCombatMainLayerTest, AFlagFliesHomeTurningOnce)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* empty = find(floorOf(scene), [](LevelSlot* s) {
+        return s->getEnemy() == nullptr && s->getDrop() == nullptr && s->getRow() >= 2;
+    });
+    ASSERT_NE(empty, nullptr);
+    const int32_t row = empty->getRow();
+    const int32_t column = empty->getColumn();
+    auto* flag = new FlagData(1, 0);
+    LevelSlotDrop* drop = LevelSlotDrop::create(4, flag);
+    flag->release();
+    empty->setDrop(drop);
+    drop->release();
+    facade->effects.clear();
+    view->showDrop(drop, row, column, 0, 0, 0.1f);
+    CCNode* node = view->getContent(row, column);
+    ASSERT_NE(node, nullptr);
+    const CCRect home = LevelFloorSprite::cellRect(row, column);
+    std::vector<std::pair<double, float>> turns;
+    bool earlySound = false;
+    for (double now = 0; now < 0.8;) {
+        tick();
+        now += 1.0 / 60;
+        turns.emplace_back(now, node->getRotation());
+        if (now < 0.6 - 1.0 / 60 && played("flag_emerge.mp3")) earlySound = true;
+    }
+    EXPECT_FALSE(earlySound);
+    EXPECT_TRUE(played("flag_emerge.mp3"));
+    const auto turnAt = [&turns](double t) {
+        for (const auto& [time, rotation] : turns)
+            if (time >= t) return rotation;
+        return turns.back().second;
+    };
+    EXPECT_NEAR(turnAt(0.1 + 0.25 + 1.0 / 60), 180, 12);
+    EXPECT_NEAR(std::fmod(turns.back().second, 360.0f), 0, 0.01f);
+    EXPECT_NEAR(turns.back().second, 360, 0.01f);
+    EXPECT_NEAR(node->getPosition().x, home.origin.x * view->getContentSize().width, 0.5f);
+    EXPECT_NEAR(node->getPosition().y, home.origin.y * view->getContentSize().height, 0.5f);
+}
+
+// The rule and back buttons read in white.
+TEST_F(LevelCombatMainLayerTest, TheHudsButtonsReadInWhite)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    std::vector<ButtonLabelTTF*> buttons = childrenOf<ButtonLabelTTF>(scene);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (ButtonLabelTTF* button : buttons) {
+        const ccColor3B colour = button->getLabel()->getColor();
+        EXPECT_TRUE(colour.r == 255 && colour.g == 255 && colour.b == 255);
+    }
+}
+
+// A window wider than 3:2 shows the fight at 3:2 in its middle between two upright bars; one of
+// 3:2 shows no bars.
+TEST_F(LevelCombatMainLayerTest, AWindowWiderThanThreeByTwoShowsTheFightBetweenBars)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(spriteOf(scene->getParent(), "border_screen_v.png"), nullptr);
+    CCTextureCache::sharedTextureCache()->addImage("border_screen_v.png");
+
+    CCEGLViewProtocol* stage = director->getOpenGLView();
+    auto* wide = new StageView(1136, 640);
+    director->setOpenGLView(wide);
+    LevelCombatMainLayer* fight = LevelCombatMainLayer::create();
+    ASSERT_NE(fight, nullptr);
+    CCScene* holder = MIMainLayer::createSceneWithLayer(fight);
+    holder->retain();
+    fight->init();
+    EXPECT_NEAR(fight->getContentSize().width, 960, 0.01);
+    EXPECT_NEAR(fight->getContentSize().height, 640, 0.01);
+    EXPECT_NEAR(fight->getPositionX(), 88, 0.01);
+    std::vector<float> edges;
+    for (unsigned int i = 0; i < holder->getChildren()->count(); ++i) {
+        auto* bar = dynamic_cast<CCSprite*>(holder->getChildren()->objectAtIndex(i));
+        if (bar == nullptr) continue;
+        const CCRect box = bar->boundingBox();
+        EXPECT_NEAR(box.size.height, 640, 0.5);
+        edges.push_back(box.getMaxX() <= 88.01f ? box.getMaxX() : box.getMinX());
+    }
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_NEAR(edges[0], 88, 0.5);
+    EXPECT_NEAR(edges[1], 88 + 960, 0.5);
+    holder->release();
+    director->setOpenGLView(stage);
+    wide->end();
+}
+
+// Every cell is the floor under its slot: a node in the cell's rectangle holding the lower tile's
+// button across it, all thirty made before the covers that lie above them; a long touch of a
+// covered cell tells what a cover is.
+TEST_F(LevelCombatMainLayerTest, EveryCellIsTheFloorUnderItsSlot)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    const std::vector<CCNode*> children = childrenNow(view);
+    const auto at = [&children](CCNode* node) { return std::find(children.begin(), children.end(), node) - children.begin(); };
+    long lastCell = -1;
+    long firstContent = static_cast<long>(children.size());
+    for (int32_t r = 0; r < LevelFloorSprite::kRows; ++r) {
+        for (int32_t c = 0; c < LevelFloorSprite::kColumns; ++c) {
+            SCOPED_TRACE(r * 10 + c);
+            LevelFloorSlotSprite* cell = view->getSlotSprite(r, c);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->getParent(), view);
+            EXPECT_EQ(cell->getRow(), r);
+            EXPECT_EQ(cell->getColumn(), c);
+            EXPECT_EQ(cell->getTouchPriority(), view->getTouchPriority());
+            const CCRect want = LevelFloorSprite::cellRect(r, c);
+            const CCRect place = placeIn(cell, view);
+            EXPECT_NEAR(place.origin.x, want.origin.x, 1e-3f);
+            EXPECT_NEAR(place.origin.y, want.origin.y, 1e-3f);
+            EXPECT_NEAR(place.size.width, want.size.width, 1e-3f);
+            EXPECT_NEAR(place.size.height, want.size.height, 1e-3f);
+            CCMenuItem* button = view->getCell(r, c);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getParent()->getParent(), cell);
+            const CCRect across = placeIn(button, cell);
+            EXPECT_NEAR(across.size.width, 1.0f, 1e-3f);
+            EXPECT_NEAR(across.size.height, 1.0f, 1e-3f);
+            lastCell = std::max<long>(lastCell, at(cell));
+            if (CCNode* content = view->getContent(r, c)) firstContent = std::min<long>(firstContent, at(content));
+        }
+    }
+    EXPECT_LT(lastCell, firstContent);
+
+    LevelSlot* covered = find(floorOf(scene), [](LevelSlot* s) { return !s->isRevealed(); });
+    ASSERT_NE(covered, nullptr);
+    auto* button = dynamic_cast<MIMenuItemImage*>(view->getCell(covered->getRow(), covered->getColumn()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getLongTouchTarget(), nullptr);
+    (button->getLongTouchTarget()->*button->getLongTouchSelector())(button);
+    settle();
+    EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), 1u);
+}
+
+// An enemy's effects stand where they belong: its power-up three enemies high with its centre
+// 1.1 enemy heights above the enemy's foot, its shield's break on the shield, and the fog a row
+// high in the proportion of its frame to the lower tile's picture.
+TEST_F(LevelCombatMainLayerTest, AnEnemysEffectsStandWhereTheyBelong)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    ASSERT_NE(slot, nullptr);
+    rewriteEnemy(slot, {}, 1, 1);
+    ASSERT_NE(uncoverEnemy(scene), nullptr);
+    const int32_t row = slot->getRow();
+    const int32_t column = slot->getColumn();
+    auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(view->getContent(row, column));
+    ASSERT_NE(enemy, nullptr);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
+    ASSERT_NE(texture, nullptr);
+    std::vector<std::string> frames = frameNames("power_up_%d.png", 13);
+    for (const std::string& name : frameNames("armor_break_%d.png", 8)) frames.push_back(name);
+    for (const std::string& name : frameNames("fog_%d.png", 7)) frames.push_back(name);
+    constexpr int kSide = 24;
+    SpriteSheetFixture sheet(frames, kSide, texture);
+    const CCSize floor = view->getContentSize();
+    const CCRect cell = LevelFloorSprite::cellRect(row, column);
+    const CCPoint shield = view->convertToNodeSpace(enemy->convertToWorldSpace(enemy->getShield()->getPosition()));
+    CCTexture2D* lower = CCTextureCache::sharedTextureCache()->textureForKey(
+        safeFormat("tile_%d_lower_0.png", scene->getStyle()).c_str());
+    ASSERT_NE(lower, nullptr);
+    CCSpriteFrame* fogFrame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("fog_0.png");
+    ASSERT_NE(fogFrame, nullptr);
+    const float fog = 0.2f * fogFrame->getOriginalSize().height / lower->getContentSize().height;
+    // Not a row high: the proportion shows.
+    EXPECT_GT(std::abs(fog - 0.2f), 1e-3f);
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        CCPoint centre;
+        float height;
+    } effects[] = {
+        {"power up", [&] { view->playPowerUp(row, column, 0); },
+         CCPoint(cell.origin.x * floor.width, (cell.origin.y + 0.6f * cell.size.height) * floor.height), 0.6f},
+        {"shield break", [&] { view->playShieldBreak(row, column, 0); }, shield,
+         enemy->getShield()->boundingBox().size.height / floor.height},
+        {"fog", [&] { view->playFog(row, column, 0); }, CCPoint(cell.origin.x * floor.width, cell.origin.y * floor.height),
+         fog},
+    };
+    for (const auto& effect : effects) {
+        SCOPED_TRACE(effect.name);
+        const std::vector<CCNode*> before = childrenNow(view);
+        effect.play();
+        const std::vector<CCNode*> added = addedSince(view, before);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_NEAR(added[0]->getPosition().x, effect.centre.x, 0.5f);
+        EXPECT_NEAR(added[0]->getPosition().y, effect.centre.y, 0.5f);
+        EXPECT_NEAR(added[0]->boundingBox().size.height / floor.height, effect.height, 1e-3f);
+    }
 }
 
 }  // namespace

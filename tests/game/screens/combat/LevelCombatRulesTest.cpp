@@ -84,7 +84,8 @@ public:
     void playGainShield(int32_t r, int32_t c, float) override { note("shield" + at(r, c)); }
     void playShieldBreak(int32_t r, int32_t c, float) override { note("shield break" + at(r, c)); }
     void showHealth(int32_t, int32_t, int64_t, float) override {}
-    void refreshEnemyLook(int32_t, int32_t, float) override {}
+    void refreshSkillTip(int32_t, int32_t, float) override {}
+    void showPolymorph(int32_t, int32_t) override {}
     void refreshCountdown(int32_t, int32_t, float) override {}
     float playCountdownAttack(int32_t r, int32_t c, float) override
     {
