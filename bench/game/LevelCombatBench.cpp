@@ -88,7 +88,8 @@ public:
     void playGainShield(int32_t, int32_t, float) override {}
     void playShieldBreak(int32_t, int32_t, float) override {}
     void showHealth(int32_t, int32_t, int64_t, float) override {}
-    void refreshEnemyLook(int32_t, int32_t, float) override {}
+    void refreshSkillTip(int32_t, int32_t, float) override {}
+    void showPolymorph(int32_t, int32_t) override {}
     void refreshCountdown(int32_t, int32_t, float) override {}
     float playCountdownAttack(int32_t, int32_t, float) override { return 0; }
     float playEnemyAttack(int64_t, int32_t, int32_t, int32_t, int64_t, float) override { return 0; }
