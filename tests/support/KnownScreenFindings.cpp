@@ -235,6 +235,9 @@ const std::vector<const char*> kKnownFindings = {
     "LevelCombatMainLayer: MISprite tag -1: outside the window at (5, 516) size 136 x 136",
     "LevelCombatMainLayer: MISprite tag -1: outside the window at (6, 583) size 66 x 66",
     "LevelCombatMainLayer: MISprite tag -1: outside the window at (97, 591) size 58 x 58",
+    // An enemy in the floor's top row: its type icon stands over its frame's top corner as the
+    // design places it, past the window's top edge.
+    "LevelCombatMainLayer: MISprite tag -1: outside the window at (*, 584) size * x 67",
     // The prison's status line is as wide as the name plate, one line high: the countdown with its
     // label wraps to a second line.
     "MyCityPrisonPopupLayer: MILabelTTF tag 4601003 \"*\": text taller than its box",

@@ -2259,4 +2259,32 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysEffectsStandWhereTheyBelong)
     }
 }
 
+// An enemy of the top row shows its type icon over its frame's corner, past the floor's top as
+// laid out, and the screen check knows it for that.
+TEST_F(LevelCombatMainLayerTest, ATopRowEnemysTypeIconStandsOverTheFloorsTop)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* slot = find(floorOf(scene), [](LevelSlot* s) { return s->getEnemy() != nullptr; });
+    ASSERT_NE(slot, nullptr);
+    LevelSlot* top = floorOf(scene)->getSlot(0, 3);
+    if (top != slot) {
+        top->setEnemy(slot->getEnemy());
+        slot->setEnemy(nullptr);
+    }
+    top->setRevealed(true);
+    view->revealEnemy(0, 3);
+    auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(view->getContent(0, 3));
+    ASSERT_NE(enemy, nullptr);
+    // Long enough for the screen to settle and be checked.
+    for (int i = 0; i < 40; ++i) tick();
+    auto* icon = dynamic_cast<CCNode*>(enemy->getChildren()->objectAtIndex(2));
+    ASSERT_NE(icon, nullptr);
+    const CCPoint floorTop = view->convertToWorldSpace(CCPoint(0, view->getContentSize().height));
+    const CCPoint iconTop = enemy->convertToWorldSpace(CCPoint(icon->getPosition().x, icon->boundingBox().getMaxY()));
+    EXPECT_GT(iconTop.y, floorTop.y);
+}
+
 }  // namespace
