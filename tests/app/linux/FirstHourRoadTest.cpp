@@ -114,8 +114,7 @@ const std::vector<Step> kStorageHouseClosed = {
     {"storage house closed", {845, 103}, kCity, kCityScreen},
 };
 
-// What level 3 opens: the world map, and from it the city again, by the button at the bottom right;
-// and the daily check-in.
+// The world map, open from the start, and from it the city again, by the button at the bottom right.
 constexpr Place kMapButton{896, 576};
 
 // What level 2 opens: the campaign as far as a march's preparation, the gear, the hero and his skills.
@@ -125,7 +124,9 @@ const std::vector<Step> kLevelTwoScreens = {
     {"an attack prepared", {759, 552}, 2800000, "AttackPreparePopupLayer"},
     {"the preparation closed", {845, 43}, 2700000, "CampaignDetailPopupLayer"},
     {"the chapter closed", {865, 62}, 2600000, "CampaignMainLayer"},
-    {"campaign left", {922, 37}, kCity, kCityScreen},
+    // Back in the city the daily check-in, open from the first level, greets the player.
+    {"campaign left", {922, 37}, 2100000, "DailyRewardPopupLayer"},
+    {"the check-in closed", {845, 43}, kCity, kCityScreen},
     {"gear", {634, 582}, 2300000, "GearPopupLayer"},
     {"gear closed", {797, 44}, kCity, kCityScreen},
     {"hero", {60, 55}, 2500000, "PlayerPopupLayer"},
@@ -168,7 +169,7 @@ TEST_F(FirstHourRoadTest, ANewPlayerOpensEveryScreenOfTheCityAndEachPassesTheScr
     ASSERT_NO_FATAL_FAILURE(walk(*client, kLevelTwoScreens));
     ASSERT_NO_FATAL_FAILURE(raiseStronghold(*client));
     ASSERT_NO_FATAL_FAILURE(switchTo(*client, 6400000, {"world map", kMapButton, 6400000, "WorldMapMainLayer"}));
-    // Level 3 also opens the daily check-in, which greets the player back in the city.
+    // The daily check-in, still unclaimed, greets the player back in the city again.
     ASSERT_NO_FATAL_FAILURE(
         switchTo(*client, kCity, {"back to the city", kMapButton, kCheckIn, "DailyRewardPopupLayer"}));
     ASSERT_NO_FATAL_FAILURE(walk(*client, {{"the check-in closed", kCloseCheckIn, kCity, kCityScreen}}));

@@ -545,6 +545,36 @@ TEST_F(PlaceholderArtTest, TheAllianceMailButtonsWordIsLargeEnoughToRead)
     EXPECT_GE(rows, button.height / 5);
 }
 
+// The hero badge lays its power plate under the bottom fifth of the face: the face's frame and
+// masks leave it clear. A portrait is a face, with no number printed on it.
+TEST_F(PlaceholderArtTest, FacesLeaveTheirBottomFifthClearAndCarryNoNumber)
+{
+    for (const char* name : {"frame_face.png", "frame_face_prisoner.png", "frame_mask.png", "frame_mask_red.png"}) {
+        SCOPED_TRACE(name);
+        const Pixels frame(path(name));
+        ASSERT_GT(frame.width, 0);
+        int covered = 0;
+        for (int y = frame.height * 4 / 5 + 1; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) covered += frame.ink(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 0);
+        EXPECT_GT(frame.inkBetween(0, frame.width), 0);
+    }
+    for (const char* name : {"mface_0.png", "mface_7.png", "mface_12.png"}) {
+        SCOPED_TRACE(name);
+        const Pixels face(path(name));
+        ASSERT_GT(face.width, 0);
+        int lettered = 0;
+        for (int y = 0; y < face.height; ++y) {
+            for (int x = 0; x < face.width; ++x) {
+                const unsigned char* p = face.at(x, y);
+                lettered += p[0] == 246 && p[1] == 236 && p[2] == 210 ? 1 : 0;  // the captions' colour
+            }
+        }
+        EXPECT_EQ(lettered, 0);
+    }
+}
+
 TEST_F(PlaceholderArtTest, SoundsAreShortAndSilent)
 {
     for (const char* name : {"city.mp3", "common_button_click.mp3"}) {

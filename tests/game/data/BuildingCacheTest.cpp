@@ -204,7 +204,7 @@ TEST_F(BuildingCacheTest, PrerequisitesJoinTheGroupOfTheirNumberInOrderOfFirstAp
     ASSERT_EQ(groupNumbers(first), (std::vector<int32_t>{5, 2, 9}));
     EXPECT_EQ(group(first, 0)->getPrerequisites()->count(), 2u);
     EXPECT_EQ(group(first, 0)->getText(), "Stronghold Lv2/Academy Lv3");
-    EXPECT_EQ(group(first, 1)->getText(), "Warrior Drill Lv1");
+    EXPECT_EQ(group(first, 1)->getText(), "Drill Lv1");
 
     // The unknown kind is kept, shows nothing and is never met.
     auto* unknown = static_cast<BuildingPrerequisite*>(group(first, 2)->getPrerequisites()->objectAtIndex(0));

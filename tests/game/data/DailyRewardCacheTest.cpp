@@ -46,7 +46,7 @@ protected:
 TEST_F(DailyRewardCacheTest, TheSampleCheckIns)
 {
     ASSERT_EQ(cache()->load(), 1);
-    EXPECT_EQ(snapshot(), "3|1:50|2:2|1:10000|2:1|3:5|2:1|1:200");
+    EXPECT_EQ(snapshot(), "1|1:50|2:2|1:10000|2:1|3:5|2:1|1:200");
     auto* second = dynamic_cast<RewardItem*>(cache()->getRewardForCheckIn(2));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getItem(), ItemCache::sharedItemCache()->getItem(1100));

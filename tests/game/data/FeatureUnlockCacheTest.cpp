@@ -93,10 +93,10 @@ TEST_F(FeatureUnlockCacheTest, TheSampleLevelsAndTipGroups)
     EXPECT_EQ(cache()->getBindAccountStrongholdLevel(), 4);
     const std::vector<std::string> expected{
         "0@2: 0 9",
-        "0@3: 6 1 3",
-        "group 1/400000/3/0/0: 0.5,0.6 0.5,0.4->0.45,0.5",
-        "group 2/6400000/3/0/0: 0.5,0.5",
-        "group 3/6900000/1/0/2: 0.5,0.5->0.8,0.2",
+        "0@3: 6 1",
+        "group 1/400000/3/0/0: 0.5,0.6 0.5,0.4->0.5,0.7",
+        "group 2/6400000/3/0/0: 0.1,0.12",
+        "group 3/2600000/3/0/0: 0.5,0.5->0.05,0.4",
         "group 4/2200000/4/1001/0: 0.3,0.7",
         "group 5/6300000/2/1/101: 0.5,0.3",
         "group 6/2200000/5/2001/0: 0.5,0.5",
@@ -108,7 +108,7 @@ TEST_F(FeatureUnlockCacheTest, TheSampleLevelsAndTipGroups)
     EXPECT_STREQ(alliance->getImage()->getCString(), "feature_alliance.png");
     EXPECT_EQ(cache()->getFeatureUnlockLevel(0, 4), nullptr);
     EXPECT_EQ(cache()->getFeatureUnlockLevel(1, 5), nullptr);
-    EXPECT_EQ(cache()->findUnlockLevelOf(3), cache()->getFeatureUnlockLevel(0, 3));
+    EXPECT_EQ(cache()->findUnlockLevelOf(1), cache()->getFeatureUnlockLevel(0, 3));
     EXPECT_EQ(cache()->findUnlockLevelOf(12), nullptr);
     EXPECT_EQ(cache()->findUnlockLevelOf(-1), nullptr);
     EXPECT_STREQ(static_cast<FeatureTip*>(cache()->getFeatureTipGroup(2)->getTips()->objectAtIndex(0))
@@ -504,7 +504,7 @@ TEST_F(FeatureUnlockSampleTest, EachTipOfTheBundleComesUpOnTheScreenThatAsksForI
     } cases[] = {
         {ScreenTag::kCity, -1, "Welcome to your city"},
         {WorldMapMainLayer::kTag, -1, "This is the world map"},
-        {ScreenTag::kLevelUpPopup, 0, "The campaign is open"},
+        {ScreenTag::kCampaignMap, -1, "The campaign is open"},
         {ScreenTag::kInventoryPopup, 1001, "Use this item"},
         {ScreenTag::kQuestListPopup, -1, "Finish the main quest"},
         {ScreenTag::kInventoryPopup, 2001, "Embed gems"},

@@ -21,7 +21,7 @@ namespace {
 // The screens the sample's tips are for, by their tags.
 constexpr int32_t kCity = 400000;
 constexpr int32_t kMap = 6400000;
-constexpr int32_t kLevelUp = 6900000;
+constexpr int32_t kCampaignMap = 2600000;
 constexpr int32_t kInventory = 2200000;
 constexpr int32_t kQuestList = 6300000;
 
@@ -104,7 +104,7 @@ TEST_F(GameFeatureUnlockSourceTest, TipsAreChosenPerAccount)
     playerWithStronghold(2);
     Account* first = signIn();
     EXPECT_EQ(triggered(kCity, -1), 1);
-    EXPECT_EQ(triggered(kLevelUp, 0), 3);
+    EXPECT_EQ(triggered(kCampaignMap, -1), 3);
     EXPECT_EQ(triggered(kInventory, 2001), 6);
     // The item has a tip of its own on the same screen; the gems' tip is not its.
     EXPECT_EQ(triggered(kInventory, 1001), 4);

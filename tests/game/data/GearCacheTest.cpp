@@ -245,7 +245,7 @@ TEST_F(GearCacheTest, TheSampleCrafts)
         EXPECT_EQ(craft->getQualityWeights().size(), craft->getQualityLevelUpGearEssenceCosts().size());
     }
     GearCraft* shards = crafts()->getGearCraft(1);
-    EXPECT_STREQ(shards->getName()->getCString(), "Weapon Shards");
+    EXPECT_STREQ(shards->getName()->getCString(), "Shards");
     EXPECT_STREQ(shards->getDescription()->getCString(), "Forges a piece of weapon gear.");
     EXPECT_STREQ(shards->getImage()->getCString(), "gear_craft_1.png");
     EXPECT_EQ(shards->getTier(), 1);

@@ -92,7 +92,7 @@ TEST_F(ItemCacheTest, TheSampleTable)
     EXPECT_STREQ(card->getDescriptionWithObtainText(), "Swap one card in a blackjack hand.");
     EXPECT_STREQ(card->getBriefText(), "Swap one card in a blackjack hand.");
     EXPECT_STREQ(chip->getDescriptionWithObtainText(),
-                 "Bet it at the casino tables.\nHow to obtain:\nChests, events and the shop.");
+                 "Bet it at the casino tables.\nSources:\nChests, events and the shop.");
     Item* speedUp = cache()->getItem(1100);
     EXPECT_STREQ(speedUp->getBriefText(), "Saves 5 Minutes.");
     EXPECT_EQ(speedUp->getCategory(), Item::kCategoryTime);

@@ -162,30 +162,30 @@ TEST_F(QuestGroupCacheTest, TargetsAndDescriptionsByType)
     };
     const Case cases[] = {
         {1, 101, 1, "Own a Stronghold"},
-        {1, 102, 2, "Upgrade the Stronghold to level 2"},
-        {1, 103, 5, "Assign 5 workers as Miner"},
-        {2, 201, 1, "Research Warrior Drill to level 1"},
-        {2, 202, 3, "Research Warrior Drill to level 3"},
-        {0, 1, 1, "Clear the campaign level Forest Edge"},
-        {0, 2, 1, "Clear the campaign level Wolf Den"},
-        {3, 301, 3, "Attack lairs 3 times"},
-        {4, 401, 5, "Play blackjack 5 times"},
-        {5, 501, 1, "Forge a piece of gear"},
-        {5, 502, 1, "Equip a piece of gear: Weapon"},
-        {5, 503, 2, "Break down 2 pieces of gear"},
+        {1, 102, 2, "Stronghold Lv2"},
+        {1, 103, 5, "Assign 5 Miner"},
+        {2, 201, 1, "Drill Lv1"},
+        {2, 202, 3, "Drill Lv3"},
+        {0, 1, 1, "Clear Forest Edge"},
+        {0, 2, 1, "Clear Wolf Den"},
+        {3, 301, 3, "Attack 3 lairs"},
+        {4, 401, 5, "Blackjack x5"},
+        {5, 501, 1, "Forge gear"},
+        {5, 502, 1, "Equip Weapon"},
+        {5, 503, 2, "Break 2 gear"},
         {5, 504, 1, "Embed 1 gems"},
-        {5, 505, 2, "Merge gems 2 times"},
+        {5, 505, 2, "Merge gems x2"},
         {5, 506, 1, "Embed 1 runes"},
-        {6, 601, 3, "Use 3 Books of Leadership"},
-        {6, 602, 5, "Spend 5 hero skill points"},
-        {7, 701, 5000, "Harvest 5000 resources on the world map"},
+        {6, 601, 3, "Read 3 Books"},
+        {6, 602, 5, "Spend 5 points"},
+        {7, 701, 5000, "Harvest 5000"},
         {7, 702, 200, "Train 200 Apprentice"},
         {7, 703, 50, "Build 50 Spike Trap"},
         {7, 704, 1, "Join an alliance"},
-        {7, 705, 3, "Attack other lords 3 times"},
+        {7, 705, 3, "Attack 3 lords"},
         {7, 706, 1, "Buy gems 1 times"},
         {7, 707, 3, "Use 3 items"},
-        {7, 708, 1, "Change your nickname"},
+        {7, 708, 1, "Pick a nickname"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.questId);
@@ -217,8 +217,8 @@ TEST_F(QuestGroupCacheTest, AResearchOfOneLevelIsNamedAlone)
     researches.erase(second, researches.find("</research>", second) - second);
     ASSERT_EQ(
         SampleCacheTest::loadVariant(ResearchCache::sharedResearchCache(), "researches.xml", researches), 1);
-    EXPECT_STREQ(cache()->findQuest(2, 201)->getDescription(), "Research Warrior Drill");
-    EXPECT_STREQ(cache()->findQuest(2, 202)->getDescription(), "Research Warrior Drill");
+    EXPECT_STREQ(cache()->findQuest(2, 201)->getDescription(), "Research Drill");
+    EXPECT_STREQ(cache()->findQuest(2, 202)->getDescription(), "Research Drill");
 }
 
 TEST_F(QuestGroupCacheTest, AQuestNamingWhatIsNotThereHasAnEmptyName)
@@ -234,13 +234,13 @@ TEST_F(QuestGroupCacheTest, AQuestNamingWhatIsNotThereHasAnEmptyName)
         const char* description;
     };
     const Case cases[] = {
-        {"<quest id=\"502\"", "6", 5, 502, "Equip a piece of gear: "},
-        {"<quest id=\"502\"", "-1", 5, 502, "Equip a piece of gear: "},
-        {"<quest id=\"502\"", "4294967296", 5, 502, "Equip a piece of gear: "},
-        {"<quest id=\"103\"", "2", 1, 103, "Assign 5 workers as "},
-        {"<quest id=\"103\"", "4294967297", 1, 103, "Assign 5 workers as "},
-        {"<quest id=\"102\"", "99", 1, 102, "Upgrade the  to level 2"},
-        {"<quest id=\"202\"", "4294967397", 2, 202, "Research  to level 3"},
+        {"<quest id=\"502\"", "6", 5, 502, "Equip "},
+        {"<quest id=\"502\"", "-1", 5, 502, "Equip "},
+        {"<quest id=\"502\"", "4294967296", 5, 502, "Equip "},
+        {"<quest id=\"103\"", "2", 1, 103, "Assign 5 "},
+        {"<quest id=\"103\"", "4294967297", 1, 103, "Assign 5 "},
+        {"<quest id=\"102\"", "99", 1, 102, " Lv2"},
+        {"<quest id=\"202\"", "4294967397", 2, 202, " Lv3"},
         {"<quest id=\"702\"", "4294967299", 7, 702, "Train 200 "},
         {"<quest id=\"703\"", "77", 7, 703, "Build 50 "},
     };
@@ -254,10 +254,10 @@ TEST_F(QuestGroupCacheTest, AQuestNamingWhatIsNotThereHasAnEmptyName)
     // Without the campaign table, then with a level id beyond 32 bits that would wrap to 101.
     std::string xml = editAttribute(sample, "<quest id=\"1\"", "param", "4294967397");
     ASSERT_EQ(loadVariant(sample), 1);
-    EXPECT_STREQ(cache()->findQuest(0, 1)->getDescription(), "Clear the campaign level ");
+    EXPECT_STREQ(cache()->findQuest(0, 1)->getDescription(), "Clear ");
     ASSERT_EQ(CampaignCache::sharedCampaignCache()->load(), 1);
     ASSERT_EQ(loadVariant(xml), 1);
-    EXPECT_STREQ(cache()->findQuest(0, 1)->getDescription(), "Clear the campaign level ");
+    EXPECT_STREQ(cache()->findQuest(0, 1)->getDescription(), "Clear ");
 }
 
 TEST_F(QuestGroupCacheTest, UnknownTypesStayWithMinusOne)

@@ -126,13 +126,13 @@ TEST_F(ResearchCacheTest, TheSampleResearches)
         "Academy Lv1");
     EXPECT_EQ(
         static_cast<BuildingPrerequisiteGroup*>(first->getPrerequisiteGroups()->objectAtIndex(1))->getText(),
-        "Warrior Drill Lv1");
+        "Drill Lv1");
     auto* unlock = static_cast<Effect*>(first->getEffects()->objectAtIndex(0));
     EXPECT_EQ(unlock->getType(), 46);
     EXPECT_EQ(unlock->getParam(), 2);
     EXPECT_EQ(research(999), nullptr);
 
-    // Warrior Drill's top level also takes two books.
+    // Drill's top level also takes two books.
     auto* top = static_cast<ResearchLevel*>(research(101)->getLevels()->objectAtIndex(2));
     ASSERT_EQ(top->getCosts()->count(), 3u);
     auto* books = dynamic_cast<CostItem*>(top->getCosts()->objectAtIndex(2));
@@ -152,7 +152,7 @@ TEST_F(ResearchCacheTest, TheSampleResearches)
 TEST_F(ResearchCacheTest, TheNextLevelNeedsEveryGroupOfItsPrerequisites)
 {
     ASSERT_EQ(cache()->load(), 1);
-    // Knighthood's first level: the academy at 1, and Warrior Drill at 1.
+    // Knighthood's first level: the academy at 1, and Drill at 1.
     struct Case
     {
         int32_t level, academy, drill;
@@ -323,7 +323,7 @@ TEST_F(ResearchCacheTest, GraphElementsThatCannotBeReadAreLeftOut)
 
     // The button without its x stays, at (0, 0); the line without its end goes.
     EXPECT_EQ(describe(graphs()->getTroopGraphs()),
-              (std::vector<std::string>{"2 0.00,0.00 Warrior Drill", "1 0.20,0.50 to 0.20,0.30"}));
+              (std::vector<std::string>{"2 0.00,0.00 Drill", "1 0.20,0.50 to 0.20,0.30"}));
     auto* vertical = static_cast<ResearchGraphLine*>(graphs()->getTroopGraphs()->objectAtIndex(1));
     EXPECT_FALSE(vertical->isHorizontal());
     EXPECT_FLOAT_EQ(vertical->getLength(), -0.2f);

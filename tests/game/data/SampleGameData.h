@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "data/DataLoaders.h"
 #include "data/chat/BanWordCache.h"
 #include "data/BoostCache.h"
@@ -106,15 +108,18 @@ public:
 
     // The sample's unlock table without the tip groups of a screen: what a returning player, who
     // has seen them, finds under them.
-    static std::string unlockTableWithoutTipsOn(int32_t layerId)
+    static std::string unlockTableWithoutTipsOn(std::initializer_list<int32_t> layerIds)
     {
         std::string table = SampleBundle::sampleFile("feature_unlock.xml");
-        const std::string layer = "layer_id=\"" + std::to_string(layerId) + "\"";
         for (size_t at = table.find("<feature_tip_group"); at != std::string::npos;) {
             const size_t end = table.find("</feature_tip_group>", at);
             if (end == std::string::npos) break;
             const size_t tagEnd = table.find('>', at);
-            if (table.find(layer, at) < tagEnd) {
+            bool left = false;
+            for (int32_t layerId : layerIds) {
+                left = left || table.find("layer_id=\"" + std::to_string(layerId) + "\"", at) < tagEnd;
+            }
+            if (left) {
                 const size_t lineStart = table.rfind('\n', at) + 1;
                 table.erase(lineStart, table.find('\n', end) + 1 - lineStart);
                 at = table.find("<feature_tip_group", lineStart);
@@ -125,10 +130,13 @@ public:
         return table;
     }
 
-    // Loads the unlock table without the screen's tip groups.
-    void leaveOutTipsOn(int32_t layerId)
+    static std::string unlockTableWithoutTipsOn(int32_t layerId) { return unlockTableWithoutTipsOn({layerId}); }
+
+    void leaveOutTipsOn(int32_t layerId) { leaveOutTipsOn({layerId}); }
+    // Loads the unlock table without the screens' tip groups.
+    void leaveOutTipsOn(std::initializer_list<int32_t> layerIds)
     {
-        bundle.download("feature_unlock.xml", unlockTableWithoutTipsOn(layerId));
+        bundle.download("feature_unlock.xml", unlockTableWithoutTipsOn(layerIds));
         if (FeatureUnlockCache::sharedFeatureUnlockCache()->load() != 1) failed = true;
     }
 

@@ -171,7 +171,7 @@ TEST_F(MailTest, ListEntriesAndActions)
         {12, false, 0, "Battle Lost", ""},
         {12, false, 2, "Battle Lost", ""},
         {12, true, 1, "Mail from Rex", "Block"},
-        {5, true, 0, "Invitation", "Application"},
+        {5, true, 0, "Invitation", "Apply"},
         {1, false, 0, "Mail from System", "Claim"},
         {3, false, 0, "Expelled", ""},
     };

@@ -104,7 +104,7 @@ TEST_F(PendingOrderTest, CompletedRecordsOfBuildingsAndResearchesNameTheLevelRea
     ASSERT_NE(r->getSubject(), nullptr);
     EXPECT_EQ(r->getSubject()->getId(), 101);
     EXPECT_EQ(r->getNumber(), 2);
-    EXPECT_EQ(text(r->getCompleteText()), std::string("Warrior Drill") + getString("research_complete"));
+    EXPECT_EQ(text(r->getCompleteText()), std::string("Drill") + getString("research_complete"));
     research->release();
 }
 

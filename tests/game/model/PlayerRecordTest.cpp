@@ -350,7 +350,7 @@ TEST_F(PlayerRecordTest, GearRewardsShowTheirTableNames)
     EXPECT_STREQ(gear->getIconName()->getCString(), "gear_1.png");
     EXPECT_STREQ(gear->getAmountText()->getCString(), "x 1");
     EXPECT_EQ(gear->getQuality(), 5);
-    EXPECT_STREQ(craft->getName()->getCString(), "Weapon Shards");
+    EXPECT_STREQ(craft->getName()->getCString(), "Shards");
     EXPECT_STREQ(craft->getIconName()->getCString(), "gear_craft_1.png");
     EXPECT_STREQ(craft->getAmountText()->getCString(), "x 1.2K");
     EXPECT_STREQ(unknown->getName()->getCString(), "");

@@ -211,7 +211,7 @@ TEST_F(ChangeContentPopupLayerTest, RepliesAreToldInToastsAndSuccessClosesTheDia
         bool consumed, prompt, closed;
     };
     const Case cases[] = {
-        {40308, 20009, "You are no longer in the alliance.", true, false, false},
+        {40308, 20009, "You are not in an alliance.", true, false, false},
         {40308, 20025, "You do not have the right to do that.", true, false, false},
         {40308, 20013, "", true, true, false},
         {40308, 20008, "That name is already taken.", true, false, false},

@@ -131,6 +131,18 @@ protected:
         return c.r == 255 && c.g == 255 && c.b == 255;
     }
 
+    // The sample's unlock table with the world map waiting for the stronghold's level 3.
+    void lockTheMapUntilLevelThree()
+    {
+        std::string table = SampleGameData::unlockTableWithoutTipsOn(ScreenTag::kCity);
+        table.insert(table.rfind("</feature_unlock>"),
+                     "  <feature_unlock_level building_id=\"0\" level=\"3\">\n"
+                     "    <feature_unlock image=\"feature_harvest.png\" name=\"Harvest\" feature=\"harvest\"/>\n"
+                     "  </feature_unlock_level>\n");
+        data->bundle.download("feature_unlock.xml", table);
+        ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 1);
+    }
+
     std::vector<std::string> opened;
     int listsMade = 0;
     std::vector<ScreenSeams::Place> listPlaces;
@@ -197,8 +209,20 @@ TEST_F(MyCityForegroundLayerTest, EachButtonSendsItsQueryOrOpensItsScreen)
     }
 }
 
+// The sample's world map is open from the start: a new player's first tap on it asks for the map.
+TEST_F(MyCityForegroundLayerTest, ANewPlayersMapButtonOpensTheMap)
+{
+    setBuildingLevel(0, 1);
+    MyCityForegroundLayer* hud = makeHud();
+    const size_t before = server.frames().size();
+    tapOn(hud->getMapButton());
+    EXPECT_EQ(frameAfter(before).payload, expectedRequest(40601, Wire().i32(57).i32(63)));
+    EXPECT_EQ(toastText(), "");
+}
+
 TEST_F(MyCityForegroundLayerTest, ALockedWorldMapSaysWhatItNeedsAndSendsNothing)
 {
+    ASSERT_NO_FATAL_FAILURE(lockTheMapUntilLevelThree());
     setBuildingLevel(0, 1);
     MyCityForegroundLayer* hud = makeHud();
     const size_t before = server.frames().size();
@@ -622,11 +646,9 @@ TEST_P(CityHudWindowTest, TheHudsCaptionsStayWholeAndClearOfTheWindowsEdges)
         CCNode* node;
         std::string image;
     };
-    const Hero* hero = badge->getFace()->getHero();
     const std::vector<Piece> pieces = {
         {"map button", spriteBelow(hud, "button_map.png"), "button_map.png"},
         {"chat button", spriteBelow(hud, "button_chat.png"), "button_chat.png"},
-        {"portrait", badge->getFace(), "mface_" + std::to_string(hero != nullptr ? hero->getId() : 0) + ".png"},
     };
     writeScreenSnapshot("city-hud-" + std::to_string(stageWidth()) + "x" + std::to_string(stageHeight()));
     for (const Piece& piece : pieces) {
@@ -653,6 +675,7 @@ TEST_P(CityHudWindowTest, ALockedFeatureSaysSoReadablyForASecondThenFadesOverThe
     MyCityForegroundLayer* hud = enterCityHud();
     ASSERT_NE(hud, nullptr);
     // The world map waits for a higher stronghold.
+    ASSERT_NO_FATAL_FAILURE(lockTheMapUntilLevelThree());
     setBuildingLevel(0, 1);
     CCNode* button = hud->getMapButton();
     const CCPoint centre =

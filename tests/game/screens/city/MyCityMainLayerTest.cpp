@@ -14,6 +14,8 @@
 #include "data/troops/Troop.h"
 #include "data/troops/TroopCache.h"
 #include "data/city/Wonder.h"
+#include "data/features/FeatureUnlockCache.h"
+#include "data/quests/DailyRewardCache.h"
 #include "framework/BrennmarMI.h"
 #include "framework/MI.h"
 #include "framework/MIRandom.h"
@@ -58,6 +60,7 @@
 #include "screens/main/BrennmarFunButtonGroupTableView.h"
 #include "screens/city/orders/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/other/FeatureTipLayer.h"
 #include "support/RecordingPlatformServices.h"
 #include "support/ScreenSnapshot.h"
 
@@ -336,6 +339,28 @@ TEST_F(MyCityMainLayerTest, TheCityReplacesTheScreenAndDrawsEachBuildingByItsLev
     city->updateByData();
     for (int i = 0; i < 60; ++i) tick();
     EXPECT_TRUE(showsAt(prison->getImageSprite()));
+}
+
+// A new player's greeting: its second tip points at the stronghold, where the city opens.
+TEST_F(MyCityMainLayerTest, ANewPlayersGreetingPointsAtTheStronghold)
+{
+    data->bundle.download("feature_unlock.xml", SampleBundle::sampleFile("feature_unlock.xml"));
+    ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 1);
+    setLevel(0, 1);
+    MyCityMainLayer* city = enterCity();
+    ASSERT_NE(city, nullptr);
+    auto* tips = dynamic_cast<FeatureTipLayer*>(city->getChildByTag(MyCityMainLayer::kFeatureTipTag));
+    ASSERT_NE(tips, nullptr);
+    tap(kWidth / 2.0f, kHeight / 2.0f);
+    tick();
+    ASSERT_EQ(tips->getTipIndex(), 1);
+    ASSERT_NE(tips->getGlow(), nullptr);
+    ASSERT_TRUE(tips->getGlow()->isVisible());
+    const CCPoint target = tips->convertToWorldSpace(tips->getGlow()->getPosition());
+    CCSprite* picture = spriteOf(city, 0)->getImageSprite();
+    const CCSize size = picture->getContentSize();
+    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), picture->nodeToWorldTransform());
+    EXPECT_TRUE(box.containsPoint(target)) << target.x << ", " << target.y;
 }
 
 // A building standing nearer than the street hides the soldiers walking behind its roof; one
@@ -648,6 +673,8 @@ TEST_F(MyCityMainLayerTest, OneFirstTimePromptPerEntryElseTheDailyReward)
         bool tipOnScreen;
         int expectedBox;
         const char* expectedPopup;
+        // The stronghold level the check-in waits for; the sample's is the first.
+        int32_t checkInLevel = 1;
     };
     const Case cases[] = {
         {"bind first", 6, true, "", 0, false, false, 400102, nullptr},
@@ -656,7 +683,8 @@ TEST_F(MyCityMainLayerTest, OneFirstTimePromptPerEntryElseTheDailyReward)
         {"all shown: daily reward", 6, false, "100001,100002", 1, false, false, 0, "DailyRewardPopupLayer 0"},
         {"daily reward taken", 6, false, "100001,100002", 0, false, false, 0, nullptr},
         {"stronghold too low", 4, false, "", 1, false, false, 0, "DailyRewardPopupLayer 0"},
-        {"daily reward locked", 2, false, "", 1, false, false, 0, nullptr},
+        {"a new player's daily reward", 1, false, "", 1, false, false, 0, "DailyRewardPopupLayer 0"},
+        {"daily reward locked", 2, false, "", 1, false, false, 0, nullptr, 3},
         {"enter action ran", 6, false, "", 1, true, false, 0, nullptr},
         {"tip on screen", 6, false, "", 1, false, true, 0, nullptr},
     };
@@ -673,6 +701,12 @@ TEST_F(MyCityMainLayerTest, OneFirstTimePromptPerEntryElseTheDailyReward)
                   "    <feature_tip text=\"City\" pos_x=\"0.5\" pos_y=\"0.5\"/>\n"
                   "  </feature_tip_group>\n"
                 : "");
+        std::string checkIns = SampleBundle::sampleFile("daily_rewards.xml");
+        const std::string level = "unlock_level=\"1\"";
+        ASSERT_NE(checkIns.find(level), std::string::npos);
+        checkIns.replace(checkIns.find(level), level.size(), "unlock_level=\"" + std::to_string(c.checkInLevel) + "\"");
+        data->bundle.download("daily_rewards.xml", checkIns);
+        ASSERT_EQ(DailyRewardCache::sharedDailyRewardCache()->load(), 1);
         setLevel(0, c.stronghold);
         Player::sharedPlayer()->setDailyCheckCount(c.dailyCheck);
         profile->setLoginType(c.ownAccount ? 0 : 20);

@@ -37,6 +37,7 @@
 #include "screens/combat/CampaignDetailPopupLayer.h"
 #include "screens/combat/CampaignMainLayer.h"
 #include "screens/combat/CampaignSprite.h"
+#include "screens/other/FeatureTipLayer.h"
 #include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatResultWinPopupLayer.h"
 #include "screens/main/BrennmarFunButtonGroup.h"
@@ -65,6 +66,9 @@ protected:
     {
         CityPopupTest::SetUp();
         if (HasFatalFailure()) return;
+        // The campaign map's first-time tip is a new player's: these tests look at what lies under it.
+        data->leaveOutTipsOn({ScreenTag::kCity, ScreenTag::kCampaignMap});
+        ASSERT_FALSE(data->failed);
         registerWatchedGameScreens();
         // Every picture as the generated theme draws it, the city fixture's shared ones too.
         putThemeInPlace(data->bundle.home.file("data/brennmar/"));
@@ -205,6 +209,25 @@ TEST_F(CampaignScreensTest, TheMapOpensOnTheCurrentCampaignWithinTheLandscape)
     const float land = map->getBackgroundLayer()->getContainer()->getContentSize().width;
     const float expected = CampaignBackgroundLayer::openingOffset(0.7f * land, view->getViewSize().width, land);
     EXPECT_FLOAT_EQ(view->getContentOffset().x, -expected);
+}
+
+// A new player's first look at the campaign map: its tip points at the campaign he may play.
+TEST_F(CampaignScreensTest, TheFirstLookAtTheMapPointsAtTheOpenCampaign)
+{
+    data->bundle.download("feature_unlock.xml", SampleGameData::unlockTableWithoutTipsOn(ScreenTag::kCity));
+    ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 1);
+    setCampaigns({{1, 0, true}, {2, 0, false}});
+    CampaignMainLayer* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    auto* tips = dynamic_cast<FeatureTipLayer*>(map->getChildByTag(FeatureTipLayer::kTag));
+    ASSERT_NE(tips, nullptr);
+    ASSERT_NE(tips->getGlow(), nullptr);
+    ASSERT_TRUE(tips->getGlow()->isVisible());
+    const CCPoint target = tips->convertToWorldSpace(tips->getGlow()->getPosition());
+    CampaignSprite* open = spritesOf(map).front();
+    const CCSize size = open->getContentSize();
+    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), open->nodeToWorldTransform());
+    EXPECT_TRUE(box.containsPoint(target)) << target.x << ", " << target.y;
 }
 
 TEST_F(CampaignScreensTest, EnteringWithACampaignOpensItsDetailOnceTheLevelsArrive)

@@ -79,7 +79,7 @@ protected:
 
 TEST_F(FeatureTipLayerTest, GroupForAScreenShowsItsTipsInOrderOneTapEachAndOnlyOnce)
 {
-    // Group 1 of the sample data belongs to the city: two tips, the second pointing at (0.45, 0.5).
+    // Group 1 of the sample data belongs to the city: two tips, the second pointing at (0.5, 0.7).
     screen->setTag(ScreenTag::kCity);
     screen->showLayerFeatureTip();
     ASSERT_NE(tips(), nullptr);
@@ -99,8 +99,8 @@ TEST_F(FeatureTipLayerTest, GroupForAScreenShowsItsTipsInOrderOneTapEachAndOnlyO
     EXPECT_EQ(tipText(), "Upgrade the stronghold to unlock more buildings.");
     ASSERT_NE(tips()->getPointer(), nullptr);
     EXPECT_TRUE(tips()->getPointer()->isVisible());
-    EXPECT_NEAR(tips()->getGlow()->getPositionX(), 0.45f * kWidth, 0.5f);
-    EXPECT_NEAR(tips()->getGlow()->getPositionY(), 0.5f * kHeight, 0.5f);
+    EXPECT_NEAR(tips()->getGlow()->getPositionX(), 0.5f * kWidth, 0.5f);
+    EXPECT_NEAR(tips()->getGlow()->getPositionY(), 0.7f * kHeight, 0.5f);
     EXPECT_TRUE(log.empty());
     snapshot("feature-tip-pointer");
 
@@ -174,9 +174,11 @@ TEST_F(FeatureTipLayerTest, TipsLeaveWhenTheirConditionNoLongerHolds)
     ASSERT_NE(tips(), nullptr);
     tips()->removeFromParentAndCleanup(true);
 
-    // Group 3 of the sample data wants the stronghold at level 3 of a loaded player.
+    // A building group wants the stronghold at level 3 of a loaded player.
+    useTips("<feature_tip_group id=\"9\" layer_id=\"6900000\" requirement_type=\"building\" param=\"0\" "
+            "sub_param=\"3\"><feature_tip text=\"Level three\" pos_x=\"0.5\" pos_y=\"0.5\"/></feature_tip_group>");
     setLevel(0, 4);
-    ScreenSeams::showFeatureTip(3);
+    ScreenSeams::showFeatureTip(9);
     ASSERT_NE(tips(), nullptr);
     screen->updateByData();
     tick();

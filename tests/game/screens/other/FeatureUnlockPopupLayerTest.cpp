@@ -77,6 +77,14 @@ TEST_F(FeatureUnlockPopupLayerTest, TapsInTheFirstTwoSecondsAreIgnored)
 
 TEST_F(FeatureUnlockPopupLayerTest, ThreeFeaturesMakeOneCentredRowAtTheFirstPicturesWidth)
 {
+    data->bundle.download("feature_unlock.xml",
+                          "<feature_unlock share_stronghold_level=\"6\" rate_stronghold_level=\"5\" "
+                          "bind_account_stronghold_level=\"4\"><feature_unlock_level building_id=\"0\" level=\"3\">"
+                          "<feature_unlock image=\"feature_alliance.png\" name=\"Alliance\" feature=\"alliance\"/>"
+                          "<feature_unlock image=\"feature_casino.png\" name=\"Casino\" feature=\"casino\"/>"
+                          "<feature_unlock image=\"feature_gear.png\" name=\"Gear\" feature=\"gear\"/>"
+                          "</feature_unlock_level></feature_unlock>");
+    ASSERT_EQ(FeatureUnlockCache::sharedFeatureUnlockCache()->load(), 1);
     completeStronghold(3);
     auto* popup = popupOf<FeatureUnlockPopupLayer>();
     ASSERT_NE(popup, nullptr);
@@ -91,8 +99,8 @@ TEST_F(FeatureUnlockPopupLayerTest, ThreeFeaturesMakeOneCentredRowAtTheFirstPict
     }
     EXPECT_NEAR((shines[0]->getPositionX() + shines[2]->getPositionX()) / 2, w / 2, 0.5f);
 
-    EXPECT_EQ(pictures(popup, {"feature_alliance.png", "feature_casino.png", "feature_harvest.png"}).size(), 3u);
-    EXPECT_TRUE(shows(popup, "Harvest"));
+    EXPECT_EQ(pictures(popup, {"feature_alliance.png", "feature_casino.png", "feature_gear.png"}).size(), 3u);
+    EXPECT_TRUE(shows(popup, "Casino"));
 }
 
 }  // namespace

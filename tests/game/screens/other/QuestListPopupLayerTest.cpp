@@ -315,7 +315,7 @@ TEST_F(QuestListPopupLayerTest, ALongDescriptionKeepsTheBannersFontAndTheArrowFo
     {
         int32_t group;
         int32_t quest;
-    } cases[] = {{7, 701}, {1, 101}};
+    } cases[] = {{7, 702}, {1, 101}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i].quest);
         player()->setMainQuest(record(cases[i].group, cases[i].quest, false, 0));
