@@ -29,10 +29,13 @@ const std::vector<const char*> kKnownFindings = {
     "MyCityMainLayer: MISprite tag -1: outside the window at (815, 584) size 60 x 60",
     // A bookmark's line is a row wide from just after its icon, as the bookmark list lays it out:
     // its box runs past the list's clip on the right.
-    "BookmarkPopupLayer: MILabelTTF tag 5101010 \"*\": outside its scroll view's clip",
+    "BookmarkPopupLayer: MILabelTTF tag 5101010 \"* Pos(#,#)\": outside its scroll view's clip",
     // A push switch's label is a row wide from just after its tick, as the switch list lays it out:
     // its box runs past the list's clip on the right.
-    "PushConfigPopupLayer: MILabelTTF tag 1501000 \"*\": outside its scroll view's clip",
+    "PushConfigPopupLayer: MILabelTTF tag 1501000 \"City attacked\": outside its scroll view's clip",
+    "PushConfigPopupLayer: MILabelTTF tag 1501000 \"* done\": outside its scroll view's clip",
+    "PushConfigPopupLayer: MILabelTTF tag 1501000 \"Alliance news\": outside its scroll view's clip",
+    "PushConfigPopupLayer: MILabelTTF tag 1501000 \"Event start\": outside its scroll view's clip",
     // The special offer's reward names and amounts have boxes a window wide, centred on their
     // rewards: off the middle they run past the window's edge; and the turning glow, made after the
     // name as the offer lays it out, reaches over the name's box.
@@ -212,7 +215,8 @@ const std::vector<const char*> kKnownFindings = {
     "SettingsPopupLayer: MILabelTTF tag -1 \"Account:MAXIMILIAN WOLFE\": text taller than its box",
     // A saved account's label is a row wide from just after the tick and Facebook slots, as the
     // account list lays it out: its box runs past the list's clip on the right.
-    "SelectIDLayer: MILabelTTF tag 241010 \"erin@example.com North\": outside its scroll view's clip",
+    "SelectIDLayer: MILabelTTF tag 241010 \"* North\": outside its scroll view's clip",
+    "SelectIDLayer: MILabelTTF tag 241010 \"* South\": outside its scroll view's clip",
     // A shop row's price has a box as wide as the row, centred left of the row's middle: it runs past
     // the table's left edge.
     "PurchasePopupLayer: MILabelTTF tag 501014 \"#\": outside its scroll view's clip",
