@@ -29,6 +29,7 @@
 #include "screens/city/hud/MyCityMainLayer.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/start/StartLayer.h"
 #include "screens/start/WelcomePopupLayer.h"
@@ -184,8 +185,9 @@ TEST_F(StartScreensLocalServerTest, TappingTheCitysBuildingsOpensWhatTheServersA
             return nullptr;
         });
     }
-    // A new player's welcome tips would take the first taps.
+    // A new player's welcome tips would take the first taps, and so would the daily check-in.
     ScreenSeams::setFeatureTip([](int32_t) {});
+    ScreenSeams::setPopup(ScreenNames::kDailyRewardPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* { return nullptr; });
     // Pictures of the city's ground and of the two buildings tapped.
     for (const char* image : {"bg_1.png", "bg_2.png", "stronghold.png", "prison.png"})
         download(image,
