@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/CCActionManager.h"
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/math/CCAffineTransform.h"
@@ -19,6 +20,7 @@
 #include "scene/CCNode.h"
 #include "scene/CCScene.h"
 #include "scene/CCSprite.h"
+#include "scene/actions/CCRepeatForever.h"
 #include "scene/extensions/CCScrollView.h"
 #include "scene/particles/CCParticleSystem.h"
 #include "scene/labels/CCLabelTTF.h"
@@ -118,6 +120,9 @@ struct Drawn
     CCRect clip;
     // Below a node larger than the window (a map that scrolls under the window).
     bool onMap;
+    // Carried by an action that ends (a blow, a shard, a pop): where it is now is a moment of its
+    // flight, not its place.
+    bool moving;
     // Its subtree in the draw order: drawn[begin] to drawn[end - 1], this node among them.
     size_t begin;
     size_t end;
@@ -126,11 +131,13 @@ struct Drawn
 class Walker
 {
 public:
-    explicit Walker(const CCSize& window) : m_window(0, 0, window.width, window.height) {}
+    Walker(const CCSize& window, CCNode* root) : m_window(0, 0, window.width, window.height), m_root(root) {}
 
-    void walk(CCNode* node, CCScrollView* scroll, CCRect clip, bool onMap)
+    void walk(CCNode* node, CCScrollView* scroll, CCRect clip, bool onMap, bool moving = false)
     {
         if (!node->isVisible()) return;
+        // The screen itself has come to rest before it is looked at; only what moves on it counts.
+        if (!moving && node != m_root) moving = runsAnEndingAction(node);
         node->sortAllChildren();
         if (auto* view = dynamic_cast<CCScrollView*>(node); view != nullptr && view->isClippingToBounds()) {
             const CCSize size = view->getViewSize();
@@ -149,19 +156,27 @@ public:
         for (; children != nullptr && i < children->count(); ++i) {
             auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
             if (child->getZOrder() >= 0) break;
-            walk(child, scroll, clip, onMap || larger);
+            walk(child, scroll, clip, onMap || larger, moving);
         }
         const size_t self = drawn.size();
-        drawn.push_back(Drawn{node, rect, scroll, clip, onMap, begin, 0});
+        drawn.push_back(Drawn{node, rect, scroll, clip, onMap, moving, begin, 0});
         for (; children != nullptr && i < children->count(); ++i)
-            walk(static_cast<CCNode*>(children->objectAtIndex(i)), scroll, clip, onMap || larger);
+            walk(static_cast<CCNode*>(children->objectAtIndex(i)), scroll, clip, onMap || larger, moving);
         drawn[self].end = drawn.size();
     }
 
     std::vector<Drawn> drawn;
 
 private:
+    // An untagged action that is not a loop: one that will leave the node somewhere else.
+    static bool runsAnEndingAction(CCNode* node)
+    {
+        CCAction* action = CCDirector::sharedDirector()->getActionManager()->getActionByTag(-1, node);
+        return action != nullptr && dynamic_cast<CCRepeatForever*>(action) == nullptr;
+    }
+
     CCRect m_window;
+    CCNode* m_root;
 };
 
 // Whether the node puts pixels on the screen itself (not only through its children).
@@ -180,7 +195,7 @@ bool drawsPicture(CCNode* node)
 void checkPlacement(const Drawn& item, const CCRect& window, std::vector<std::string>& faults,
                     const std::string& screen)
 {
-    if (!drawsPicture(item.node) || isLabelCopy(item.node)) return;
+    if (!drawsPicture(item.node) || isLabelCopy(item.node) || item.moving) return;
     const CCRect& rect = item.rect;
     // Backgrounds and dim layers cover the whole window; a map scrolls under it.
     if (item.onMap || contains(rect, window)) return;
@@ -683,7 +698,7 @@ std::vector<std::string> checkScreen(const std::string& screen, CCNode* root)
         return faults;
     const CCSize size = director->getWinSize();
     const CCRect window(0, 0, size.width, size.height);
-    screen_check::Walker walker(size);
+    screen_check::Walker walker(size, root);
     walker.walk(root, nullptr, CCRect(0, 0, 0, 0), false);
     screen_check::LabelCheck labels(screen, faults, walker.drawn, window);
     labels.measure();

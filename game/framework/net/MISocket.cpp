@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
+#include <list>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -60,6 +62,40 @@ std::mutex g_threadsMutex;
 std::condition_variable g_threadsEnded;
 int g_liveThreads = 0;
 
+// A socket thread, joined once it has said it ended: a thread left to finish on its own may still
+// be tearing itself down when the process exits.
+struct SocketThread
+{
+    std::thread thread;
+    bool ended = false;
+};
+
+// Guarded by g_threadsMutex. Never destroyed: a thread still running at exit must not be destroyed
+// joinable.
+std::list<SocketThread>& socketThreads()
+{
+    static auto* threads = new std::list<SocketThread>();
+    return *threads;
+}
+
+// Takes the threads that have ended out of the list, with g_threadsMutex held.
+std::list<SocketThread> takeEndedThreads()
+{
+    std::list<SocketThread> ended;
+    std::list<SocketThread>& threads = socketThreads();
+    for (auto it = threads.begin(); it != threads.end();) {
+        auto next = std::next(it);
+        if (it->ended) ended.splice(ended.end(), threads, it);
+        it = next;
+    }
+    return ended;
+}
+
+void joinAll(std::list<SocketThread>& threads)
+{
+    for (SocketThread& ended : threads) ended.thread.join();
+}
+
 MISocket* g_sharedSocket = nullptr;
 MINotifyProtocolHeaderDecoder* g_sharedDecoder = nullptr;
 MISocket::Settings g_sharedSettings;
@@ -79,16 +115,11 @@ int32_t getBigEndian32(const uint8_t* in)
                                 uint32_t{in[3]});
 }
 
-void threadStarting()
-{
-    std::lock_guard<std::mutex> lock(g_threadsMutex);
-    ++g_liveThreads;
-}
-
-void threadEnded()
+void threadEnded(std::list<SocketThread>::iterator self)
 {
     std::lock_guard<std::mutex> lock(g_threadsMutex);
     --g_liveThreads;
+    self->ended = true;
     g_threadsEnded.notify_all();
 }
 
@@ -176,7 +207,11 @@ int MISocket::liveThreadCount()
 bool MISocket::waitForThreads(std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(g_threadsMutex);
-    return g_threadsEnded.wait_for(lock, timeout, [] { return g_liveThreads == 0; });
+    const bool none = g_threadsEnded.wait_for(lock, timeout, [] { return g_liveThreads == 0; });
+    std::list<SocketThread> ended = takeEndedThreads();
+    lock.unlock();
+    joinAll(ended);
+    return none;
 }
 
 // --- Main thread ---
@@ -326,21 +361,33 @@ void MISocket::endConnection(Link& link)
 bool MISocket::startThread(void (MISocket::*body)(const std::shared_ptr<Link>&), std::shared_ptr<Link> link)
 {
     retain();
-    threadStarting();
-    try {
-        std::thread([this, body, link = std::move(link)]() mutable {
-            (this->*body)(link);
-            link.reset();
-            release();
-            threadEnded();
-        }).detach();
-    } catch (const std::system_error&) {
+    std::list<SocketThread> ended;
+    bool started = true;
+    {
+        // Held until the thread is stored, so that it cannot be marked ended before.
+        std::lock_guard<std::mutex> lock(g_threadsMutex);
+        ended = takeEndedThreads();
+        std::list<SocketThread>& threads = socketThreads();
+        const auto self = threads.emplace(threads.end());
+        try {
+            self->thread = std::thread([this, body, self, link = std::move(link)]() mutable {
+                (this->*body)(link);
+                link.reset();
+                release();
+                threadEnded(self);
+            });
+            ++g_liveThreads;
+        } catch (const std::system_error&) {
+            threads.erase(self);
+            started = false;
+        }
+    }
+    joinAll(ended);
+    if (!started) {
         CCLog("socket thread error");
         release();
-        threadEnded();
-        return false;
     }
-    return true;
+    return started;
 }
 
 void MISocket::sendThreadMain(const std::shared_ptr<Link>& link)

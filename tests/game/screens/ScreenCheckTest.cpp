@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "game/framework/ui/WidgetStageTest.h"
+#include "scene/actions/CCMoveBy.h"
+#include "scene/actions/CCMoveTo.h"
+#include "scene/actions/CCRepeatForever.h"
+#include "scene/actions/CCSequence.h"
 #include "scene/extensions/CCScrollView.h"
 #include "support/ScreenCheck.h"
 
@@ -117,6 +121,29 @@ TEST_F(ScreenCheckTest, FindsNodesOutOfTheWindowButNotBackgroundsLargerThanIt)
     EXPECT_EQ(check(), std::vector<std::string>{"Stage: CCSprite tag 3: outside the window at (450, 200) size 60 x 30"});
     tab->setPosition(CCPoint(410, 200));
     EXPECT_EQ(check(), std::vector<std::string>{});
+}
+
+TEST_F(ScreenCheckTest, LooksAtWhatAnEndingActionCarriesOnlyWhereItComesToRest)
+{
+    // A blow spinning past the window's edge on its way, with a mark riding on it.
+    CCSprite* blow = image("dark.png", CCRect(440, 100, 60, 60));
+    blow->setTag(3);
+    image("dark.png", CCRect(0, 0, 8, 8), 0, blow)->setTag(4);
+    blow->runAction(CCMoveTo::create(1.0f, CCPoint(450, 200)));
+    // A pointer that bobs for ever is always where it is seen.
+    CCSprite* pointer = image("dark.png", CCRect(-10, 250, 40, 40));
+    pointer->setTag(5);
+    pointer->runAction(CCRepeatForever::create(CCSequence::createWithTwoActions(
+        CCMoveBy::create(0.5f, CCPoint(0, 10)), CCMoveBy::create(0.5f, CCPoint(0, -10)))));
+    const std::vector<std::string> moving = check();
+    ASSERT_EQ(moving.size(), 1u) << testing::PrintToString(moving);
+    EXPECT_NE(moving[0].find("Stage: CCSprite tag 5: outside the window"), std::string::npos) << moving[0];
+    // Come to rest outside: now it is a fault.
+    pointer->stopAllActions();
+    pointer->setPosition(CCPoint(20, 250));
+    tick(1.5);
+    EXPECT_EQ(check(), (std::vector<std::string>{"Stage: CCSprite tag 3: outside the window at (450, 200) size 60 x 60",
+                                                 "Stage: CCSprite tag 4: outside the window at (450, 200) size 60 x 60"}));
 }
 
 TEST_F(ScreenCheckTest, HoldsRowsOfAScrollViewToItsClipAcrossTheScrollingOnly)
