@@ -75,24 +75,14 @@ const std::vector<const char*> kKnownFindings = {
     // The academy: the layout test's too-long idle text.
     "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Averyveryverylongwordthatnoboxholds and more words after it, "
     "then more and more again, to the end\": text wider than its box",
-    // Its tabs lie a fifth of their width under the panel, which hides the inner end of the longer
-    // words on the narrow tab art (narrow so that the inventory's and the forge's tabs stay in the
-    // window).
-    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Supply\": covered by MISprite tag -1",
-    "MyCityAcademyPopupLayer: MILabelTTF tag -1 \"Troops\": covered by MISprite tag -1",
-    // The barrack: its tabs lie under the panel, which hides the inner end of their word; the militia
-    // rows' names and values are in boxes of the page's whole width beside the icon, so the boxes (not
-    // their texts) reach past the window's edges.
-    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Troops\": covered by MISprite tag -1",
-    "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Militia\": covered by MISprite tag -1",
+    // The barrack: the militia rows' names and values are in boxes of the page's whole width beside
+    // the icon, so the boxes (not their texts) reach past the window's edges.
     "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"#\": outside the window",
     "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"#/h\": outside the window",
     "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Capacity\": outside the window",
     "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Owned\": outside the window",
     "MyCityBarrackPopupLayer: MILabelTTF tag -1 \"Production\": outside the window",
-    // The hall of war: as the barrack, tabs under the panel and whole-width row boxes.
-    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Main\": covered by MISprite tag -1",
-    "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Camp\": covered by MISprite tag -1",
+    // The hall of war: as the barrack, whole-width row boxes.
     "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"#\": outside the window",
     "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Attack Rally Size\": outside the window",
     "MyCityHallOfWarPopupLayer: MILabelTTF tag -1 \"Defence Rally Size\": outside the window",
@@ -175,10 +165,8 @@ const std::vector<const char*> kKnownFindings = {
     "text taller than its box",
     "AlliancePopupLayer: MILabelTTF tag 1603005 \"From The Most Honourable Company of the Northern Marches\": "
     "text taller than its box",
-    // The alliance header's name with a three-figure member count at its full font wraps in the name
-    // plate; the war row's title is 0.98 of its plate wide; the applicant's power starts at the name's
-    // edge, under the buttons.
-    "AlliancePopupLayer: MILabelTTF tag -1 \"Oak Members(3/201)\": text taller than its box",
+    // The war row's title is 0.98 of its plate wide; the applicant's power starts at the name's edge,
+    // under the buttons.
     "AlliancePopupLayer: MILabelTTF tag 1605002 \"Defending the Wonder\": text taller than its box",
     "AlliancePopupLayer: MILabelTTF tag 1605002 \"Marching to (#,#) #:#:#\": text taller than its box",
     "AlliancePopupLayer: MILabelTTF tag 1602005 \"Power:#\": covered by MISprite tag -1",
