@@ -1,5 +1,7 @@
 #include "screens/social/MailListPopupLayer.h"
 
+#include <algorithm>
+
 #include "core/CCArray.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
@@ -70,12 +72,12 @@ bool MailListPopupLayer::show(int argument)
     }
     const int lastBox = BrennmarFunButtonGroup::getLastMailBox();
     m_tabs->select(getTabButton(lastBox));
-    // On each tab's upper right corner, clear of its text and of the tab above.
-    const float badgeHeight = 0.05f;
+    // Beside each tab's outer end, inside the window: clear of the tab's word.
+    const float badgeHeight = 0.07875f;
     const float badge = imageWidthRatio("bg_red_circle.png", badgeHeight, this);
-    const float badgeX = 0.5f + p / 2 + 0.35f * u + u / 2 - badge / 2;
-    m_mailBadge = CircleNumSprite::create(0, CCRect(badgeX, kTabY[0] + 0.05625f, badge, badgeHeight), this);
-    m_reportBadge = CircleNumSprite::create(0, CCRect(badgeX, kTabY[1] + 0.05625f, badge, badgeHeight), this);
+    const float badgeX = std::min(0.5f + p / 2 + 0.35f * u + u / 2, 1 - badge / 2);
+    m_mailBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.129875f, badge, badgeHeight), this);
+    m_reportBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.242375f, badge, badgeHeight), this);
     SocialLook::addPanel(this, p, "mail");
 
     addCloseAndHelpButtons(p, 0.9f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/CCArray.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
@@ -141,6 +143,24 @@ TEST_F(MailListPopupLayerTest, TabsSwitchBoxesOnlyWhenTheirReplySucceedsAndTheBo
     before = sent();
     tapOn(again->getTable()->cellAtIndex(0));
     EXPECT_EQ(frameAfter(before).payload, request(ProtocolQueryMailDetail::kCode, Wire().i32(2).i64(31)));
+}
+
+TEST_F(MailListPopupLayerTest, BadgesStandBesideTheirTabsOuterEndsAtTheirHeightsInsideTheWindow)
+{
+    MailListPopupLayer* popup = open({{11}}, 3, 4);
+    const CCSize window = popup->getContentSize();
+    for (auto [badge, tab, y] : {std::tuple{popup->getMailBadge(), popup->getTabButton(0), 0.129875f},
+                                 std::tuple{popup->getReportBadge(), popup->getTabButton(1), 0.242375f}}) {
+        SCOPED_TRACE(y);
+        ASSERT_TRUE(badge->isVisible());
+        const CCRect box = badge->boundingBox();
+        EXPECT_NEAR(box.size.height, 0.07875f * window.height, 1.0f);
+        EXPECT_NEAR(box.getMinY() + box.size.height / 2, y * window.height, 1.0f);
+        EXPECT_LE(box.getMaxX(), window.width + 0.5f);
+        // Over the tab's outer end only: the word in the tab's middle stays clear.
+        const CCRect tabBox = tab->boundingBox();
+        EXPECT_GT(box.getMinX(), tabBox.getMinX() + tabBox.size.width * 3 / 4);
+    }
 }
 
 TEST_F(MailListPopupLayerTest, ReadAllAndRemoveAllApplyToTheWholeBoxAfterTheirReply)
