@@ -33,6 +33,15 @@ namespace {
 class ReportFamilyTest : public MapServerTest
 {
 protected:
+    // The city of the server's own neighbour Bertolf nearest the player's, or null.
+    WorldMapItemCity* bertolfsCity(WorldMap* map, Player& player)
+    {
+        return nearest<WorldMapItemCity>(map, 0, player.getCityY(), player.getCityX(), [](WorldMapItemCity* c) {
+            return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
+                   std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
+        });
+    }
+
     // The reports box's first page, each report opened, as the client reads them.
     std::vector<Mail*> openedReports(ServerSocketClient* via = nullptr)
     {
@@ -107,11 +116,7 @@ TEST_F(ReportFamilyTest, AScoutAndAnAttackMailWhatTheyFoundAndWhatTheAttackLost)
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
     // A neighbour of the server's own, with sixty mages and forty warriors at home.
-    auto* city =
-        nearest<WorldMapItemCity>(map, 0, player->getCityY(), player->getCityX(), [](WorldMapItemCity* c) {
-            return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
-                   std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
-        });
+    WorldMapItemCity* city = bertolfsCity(map, *player);
     ASSERT_NE(city, nullptr);
     const int32_t row = city->getRow();
     const int32_t column = city->getColumn();
@@ -202,11 +207,7 @@ TEST_F(ReportFamilyTest, AnotherLordsStoresAreCountedToNowBeforeTheyAreScoutedOr
     stored(player->getPlayerId()).troops = {{1, 5000, 0}};
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
-    auto* city =
-        nearest<WorldMapItemCity>(map, 0, player->getCityY(), player->getCityX(), [](WorldMapItemCity* c) {
-            return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
-                   std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
-        });
+    WorldMapItemCity* city = bertolfsCity(map, *player);
     ASSERT_NE(city, nullptr);
     const int32_t row = city->getRow();
     const int32_t column = city->getColumn();
@@ -657,11 +658,7 @@ TEST_F(ReportFamilyTest, AScoutCostsTheOreItsDialogShowsAndSeesAsOftenAsItSays)
     ServerPlayer& scout = stored(player->getPlayerId());
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
-    auto* city =
-        nearest<WorldMapItemCity>(map, 0, player->getCityY(), player->getCityX(), [](WorldMapItemCity* c) {
-            return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
-                   std::string(c->getOwner()->getName()->getCString()) == "Bertolf";
-        });
+    WorldMapItemCity* city = bertolfsCity(map, *player);
     auto* camp = nearest<WorldMapItemCamp>(map, 3, player->getCityY(), player->getCityX());
     ASSERT_TRUE(city != nullptr && camp != nullptr);
     TroopCache* cache = TroopCache::sharedTroopCache();

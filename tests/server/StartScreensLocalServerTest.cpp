@@ -185,9 +185,14 @@ TEST_F(StartScreensLocalServerTest, TappingTheCitysBuildingsOpensWhatTheServersA
             return nullptr;
         });
     }
-    // A new player's welcome tips would take the first taps, and so would the daily check-in.
+    // A new player's welcome tips would take the first taps, and so would the daily check-in, which
+    // the city still asks for.
     ScreenSeams::setFeatureTip([](int32_t) {});
-    ScreenSeams::setPopup(ScreenNames::kDailyRewardPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* { return nullptr; });
+    bool checkInAsked = false;
+    ScreenSeams::setPopup(ScreenNames::kDailyRewardPopupLayer, [&checkInAsked](int32_t, CCObject*) -> MIPopupLayer* {
+        checkInAsked = true;
+        return nullptr;
+    });
     // Pictures of the city's ground and of the two buildings tapped.
     for (const char* image : {"bg_1.png", "bg_2.png", "stronghold.png", "prison.png"})
         download(image,
@@ -199,6 +204,10 @@ TEST_F(StartScreensLocalServerTest, TappingTheCitysBuildingsOpensWhatTheServersA
     ASSERT_TRUE(runUntilCity());
     auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     ASSERT_NE(city, nullptr);
+    EXPECT_TRUE(eventually([&] {
+        step();
+        return checkInAsked;
+    }));
     for (int i = 0; i < 30; ++i) step();
 
     const auto spriteOf = [city](int32_t id) -> BuildingSprite* {

@@ -149,6 +149,14 @@ protected:
         return welcome;
     }
 
+    // The saved accounts' list over the welcome popup, slid in; null when it did not come.
+    SelectIDLayer* openAccountList()
+    {
+        screen->showPopup(SelectIDLayer::create());
+        for (int i = 0; i < 30; ++i) tick();
+        return popupOnScreen<SelectIDLayer>();
+    }
+
     template <typename T>
     T* popupOnScreen()
     {
@@ -333,9 +341,7 @@ TEST_F(WelcomePopupLayerTest, AFacebookAccountOnlySelectsItsServerFromStartOrThe
     for (int i = 0; i < 5; ++i) pumpOnce();
     EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(0));
 
-    screen->showPopup(SelectIDLayer::create());
-    for (int i = 0; i < 30; ++i) tick();
-    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    SelectIDLayer* list = openAccountList();
     ASSERT_NE(list, nullptr);
     tapOn(list->getTable()->cellAtIndex(1));
     for (int i = 0; i < 5; ++i) pumpOnce();
@@ -348,9 +354,7 @@ TEST_F(WelcomePopupLayerTest, TheListsButtonsComeInTheirOrderWithShadowedWhiteTe
 {
     saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, 1);
     showWelcome();
-    screen->showPopup(SelectIDLayer::create());
-    for (int i = 0; i < 30; ++i) tick();
-    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    SelectIDLayer* list = openAccountList();
     ASSERT_NE(list, nullptr);
     // E-mail, Facebook, register: left to right and in the order they were made.
     std::vector<std::pair<int, float>> made;
@@ -493,9 +497,7 @@ TEST_F(WelcomePopupLayerTest, RemovingTheCurrentAccountClearsIt)
 {
     saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, 1);
     showWelcome();
-    screen->showPopup(SelectIDLayer::create());
-    for (int i = 0; i < 30; ++i) tick();
-    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    SelectIDLayer* list = openAccountList();
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list->getTable()->cellAtIndex(0)->getChildByTag(SelectIDItemTableView::kTickTag), nullptr);
     Account* erin = AccountCache::sharedAccountCache()->getAccount(1);
@@ -508,9 +510,7 @@ TEST_F(WelcomePopupLayerTest, ASavedAccountTouchedInTheListLogsIn)
 {
     saveAccounts({{1, 1, "erin@example.com", "secret5", ""}, {3, 2, "grace@example.com", "secret7", ""}}, -1);
     showWelcome();
-    screen->showPopup(SelectIDLayer::create());
-    for (int i = 0; i < 30; ++i) tick();
-    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    SelectIDLayer* list = openAccountList();
     ASSERT_NE(list, nullptr);
     tapOn(list->getTable()->cellAtIndex(1));
     ASSERT_TRUE(runUntil([&] { return framesWith(40002).size() == 1; }));
@@ -522,9 +522,7 @@ TEST_F(WelcomePopupLayerTest, EmailLoginGoesThroughTheServerListAndChecksItsFiel
 {
     saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, -1);
     showWelcome();
-    screen->showPopup(SelectIDLayer::create());
-    for (int i = 0; i < 30; ++i) tick();
-    SelectIDLayer* list = popupOnScreen<SelectIDLayer>();
+    SelectIDLayer* list = openAccountList();
     ASSERT_NE(list, nullptr);
     list->onLoginByEmail();
     for (int i = 0; i < 60; ++i) tick();
@@ -569,9 +567,7 @@ TEST_F(WelcomePopupLayerTest, RegisterFromTheListChoosesItsServer)
 {
     saveAccounts({{1, 1, "erin@example.com", "secret5", ""}}, -1);
     showWelcome();
-    screen->showPopup(SelectIDLayer::create());
-    for (int i = 0; i < 30; ++i) tick();
-    popupOnScreen<SelectIDLayer>()->onRegister();
+    openAccountList()->onRegister();
     for (int i = 0; i < 60; ++i) tick();
     SelectServerLayer* servers = popupOnScreen<SelectServerLayer>();
     ASSERT_NE(servers, nullptr);
