@@ -1,5 +1,6 @@
 // Sending armies out on the map: harvests, attacks, scouts, camps, garrisons, lairs and rallies,
 // and the lair fights the server fights itself.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -217,7 +218,8 @@ WireBytes scout(RequestContext& c)
     if (!level) return errorPayload(MessageError::kMissing, {});
     // The ore the dialog asked for, or the ore there is.
     ServerPlayer& player = c.player();
-    const int64_t cost = MarchScouting::cost(c.service, player, *level);
+    // A count the game data wrapped below zero must not pay the scout.
+    const int64_t cost = std::max<int64_t>(0, MarchScouting::cost(c.service, player, *level));
     if (player.ore < cost) return errorPayload(MessageError::kNotEnough, WireFields().int32(kOreProperty).int64(player.ore));
     player.ore -= cost;
     const March& started =

@@ -48,8 +48,9 @@ std::vector<int64_t> numbers(const char* list)
     std::vector<int64_t> values;
     for (const char* at = list; at != nullptr && *at != '\0';) {
         char* end = nullptr;
-        values.push_back(std::clamp<long long>(std::strtoll(at, &end, 10), INT32_MIN, INT32_MAX));
+        const long long value = std::strtoll(at, &end, 10);
         if (end == at) break;
+        values.push_back(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
         at = *end == ',' ? end + 1 : end;
     }
     return values;

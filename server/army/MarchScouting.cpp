@@ -1,20 +1,7 @@
 #include "army/MarchScouting.h"
 
+#include "map/ServerWorldMap.h"
 #include "service/GameService.h"
-
-namespace {
-
-constexpr int32_t kStronghold = 0;
-
-int32_t strongholdOf(const ServerPlayer& player)
-{
-    for (const auto& [building, level] : player.buildings) {
-        if (building == kStronghold) return level;
-    }
-    return 0;
-}
-
-}  // namespace
 
 namespace MarchScouting {
 
@@ -37,12 +24,12 @@ std::optional<int32_t> targetLevel(GameService& service, int32_t row, int32_t co
 
 int64_t cost(GameService& service, const ServerPlayer& scout, int32_t targetLevel)
 {
-    return service.troopRules().scoutCost(targetLevel, strongholdOf(scout));
+    return service.troopRules().scoutCost(targetLevel, ServerWorldMap::strongholdLevel(scout));
 }
 
 int32_t chance(GameService& service, const ServerPlayer& scout, int32_t targetLevel)
 {
-    return service.troopRules().scoutChance(targetLevel, strongholdOf(scout),
+    return service.troopRules().scoutChance(targetLevel, ServerWorldMap::strongholdLevel(scout),
                                             service.shopRules().effect(scout.buildings, "scout_chance"));
 }
 

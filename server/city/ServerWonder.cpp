@@ -1,7 +1,6 @@
 #include "city/ServerWonder.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "service/BundleXml.h"
 #include "service/GameService.h"
@@ -69,15 +68,14 @@ int32_t ServerWonder::titleOf(int64_t player) const
     return -1;
 }
 
-std::map<int32_t, int64_t> ServerWonder::capture(int64_t allianceId, const std::string& allianceName, int64_t kingId,
-                                                 int64_t now)
+void ServerWonder::capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now)
 {
     m_allianceId = allianceId;
     m_allianceName = allianceName;
     m_kingId = kingId;
     m_controlEnd = now + m_winDuration;
     m_taxed = false;
-    return std::exchange(m_holders, {});
+    m_holders.clear();
 }
 
 void ServerWonder::retitle(GameService& service, int64_t player, int32_t title, bool granted, int64_t now)

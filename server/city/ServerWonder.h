@@ -22,9 +22,7 @@ public:
     explicit ServerWonder(const ResourceList& resources);
 
     // The alliance takes the wonder with its king: the titles go back and a new hold starts.
-    // Returns the titles as they were held (title -> player), for their holders to be told.
-    std::map<int32_t, int64_t> capture(int64_t allianceId, const std::string& allianceName, int64_t kingId,
-                                       int64_t now);
+    void capture(int64_t allianceId, const std::string& allianceName, int64_t kingId, int64_t now);
 
     // The hold as the store keeps it.
     struct Hold

@@ -47,16 +47,6 @@ std::vector<int64_t> numberList(const TiXmlElement* root, const char* name)
     return values;
 }
 
-// A city shows its stronghold's level; a city without one still stands at level 1.
-int32_t strongholdLevel(const ServerPlayer& player)
-{
-    constexpr int32_t kStronghold = 0;
-    for (const auto& [building, level] : player.buildings) {
-        if (building == kStronghold) return std::max(level, 1);
-    }
-    return 1;
-}
-
 const ServerPlayer* playerOfId(const std::vector<ServerPlayer>& players, int64_t id)
 {
     for (const ServerPlayer& player : players) {
@@ -66,6 +56,15 @@ const ServerPlayer* playerOfId(const std::vector<ServerPlayer>& players, int64_t
 }
 
 }  // namespace
+
+int32_t ServerWorldMap::strongholdLevel(const ServerPlayer& player)
+{
+    constexpr int32_t kStronghold = 0;
+    for (const auto& [building, level] : player.buildings) {
+        if (building == kStronghold) return std::max(level, 1);
+    }
+    return 1;
+}
 
 ServerWorldMap::ServerWorldMap(const WireBytes& gameData, const WireBytes& lairs, uint64_t seed) : m_seed(seed)
 {

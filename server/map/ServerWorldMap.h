@@ -25,6 +25,9 @@ public:
         kCamp = 3,
     };
 
+    // A city's level: its stronghold's; a city without one still stands at level 1.
+    static int32_t strongholdLevel(const ServerPlayer& player);
+
     struct Cell
     {
         int32_t type = kVacant;

@@ -24,6 +24,7 @@ std::string TroopStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
     return StoreRow::each(db, "hospitals", "SELECT player, heal_end, rowid FROM hospitals", [&](StoreRow& row) {
         const int64_t id = row.int64(0);
         const int64_t end = row.int64(1);
+        row.check(end >= 0, 1, "a time before 1970");
         const auto owner = byId.find(id);
         if (owner != byId.end() && row.ok()) owner->second->healEnd = end;
     });

@@ -191,6 +191,7 @@ TEST_F(PlayerFileSafetyTest, AValueTheServerNeverWritesRefusesTheFileNamingItsTa
         {"alliance_members", "title", "'chief'"},
         {"counters", "value", "'many'"},
         {"hospitals", "heal_end", "'soon'"},
+        {"hospitals", "heal_end", "-9223372036854775807"},
         {"chat_lines", "line", "x'00'"},
         {"chat_lines", "channel", "'kingdom'"},
     };

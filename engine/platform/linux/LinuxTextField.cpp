@@ -4,6 +4,7 @@
 
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
+#include "core/CCScissorClip.h"
 #include "core/shaders/CCQuadQueue.h"
 #include "platform/CCGL.h"
 #include "platform/linux/LinuxTextFieldDelegate.h"
@@ -159,24 +160,13 @@ void LinuxTextField::visit()
     // The text is drawn only inside the box, and inside any clip the box already lies in.
     CCQuadQueue::flush();
     const CCSize& size = getContentSize();
-    const CCRect box = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToWorldTransform());
-    const bool clipped = glView->isScissorEnabled();
-    const CCRect outer = clipped ? glView->getScissorRect() : box;
-    const float x = std::max(box.getMinX(), outer.getMinX());
-    const float y = std::max(box.getMinY(), outer.getMinY());
-    const float xx = std::min(box.getMaxX(), outer.getMaxX());
-    const float yy = std::min(box.getMaxY(), outer.getMaxY());
-    if (!clipped) glEnable(GL_SCISSOR_TEST);
-    glView->setScissorInPoints(x, y, std::max(0.0f, xx - x), std::max(0.0f, yy - y));
+    const CCScissorClip::Saved saved = CCScissorClip::narrow(
+        glView, CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), nodeToWorldTransform()));
 
     CCNode::visit();
 
     CCQuadQueue::flush();
-    if (clipped) {
-        glView->setScissorInPoints(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    CCScissorClip::restore(glView, saved);
 }
 
 bool LinuxTextField::becomeFirstResponder()

@@ -6,6 +6,7 @@
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
+#include "core/CCScissorClip.h"
 #include "core/CCTouch.h"
 #include "core/CCTouchDispatcher.h"
 #include "core/math/kmGLMatrix.h"
@@ -461,22 +462,9 @@ void CCScrollView::beforeDraw()
     CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
     if (!glView) return;
 
-    m_bScissorRestored = false;
-    const CCRect frame = getViewRect();
-    if (!glView->isScissorEnabled()) {
-        glEnable(GL_SCISSOR_TEST);
-        glView->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
-        return;
-    }
-
-    m_bScissorRestored = true;
-    m_tParentScissorRect = glView->getScissorRect();
-    // Outside its parent's clip nothing of the view shows: an empty box clips everything.
-    const float x = std::max(frame.getMinX(), m_tParentScissorRect.getMinX());
-    const float y = std::max(frame.getMinY(), m_tParentScissorRect.getMinY());
-    const float xx = std::min(frame.getMaxX(), m_tParentScissorRect.getMaxX());
-    const float yy = std::min(frame.getMaxY(), m_tParentScissorRect.getMaxY());
-    glView->setScissorInPoints(x, y, std::max(0.0f, xx - x), std::max(0.0f, yy - y));
+    const CCScissorClip::Saved saved = CCScissorClip::narrow(glView, getViewRect());
+    m_bScissorRestored = saved.enabled;
+    m_tParentScissorRect = saved.outer;
 }
 
 void CCScrollView::afterDraw()
@@ -486,12 +474,7 @@ void CCScrollView::afterDraw()
     CCEGLViewProtocol* glView = CCDirector::sharedDirector()->getOpenGLView();
     if (!glView) return;
 
-    if (m_bScissorRestored) {
-        glView->setScissorInPoints(m_tParentScissorRect.origin.x, m_tParentScissorRect.origin.y,
-                                   m_tParentScissorRect.size.width, m_tParentScissorRect.size.height);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    CCScissorClip::restore(glView, CCScissorClip::Saved{m_bScissorRestored, m_tParentScissorRect});
 }
 
 void CCScrollView::visit()

@@ -1,10 +1,8 @@
 #include "screens/city/war/MyCityHallOfWarPopupLayer.h"
 
-#include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "framework/MIUtils.h"
 #include "framework/net/MIProtocol.h"
-#include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MIRadioGroup.h"
 #include "framework/ui/MIRadioGroupItem.h"
 #include "framework/ui/MISprite.h"
@@ -18,19 +16,6 @@ namespace {
 
 constexpr const char* kMainBackground = "bg_popup_26.png";
 constexpr const char* kCampBackground = "bg_popup_28.png";
-
-// The chosen tab reads in gold and the others in white, both shadowed, whatever other screens' tabs do.
-void colourTabs(MIRadioGroup* tabs)
-{
-    CCArray* items = tabs->getItems();
-    for (unsigned int i = 0; items != nullptr && i < items->count(); ++i) {
-        auto* item = static_cast<MIRadioGroupItem*>(items->objectAtIndex(i));
-        if (auto* selected = dynamic_cast<ButtonLabelTTF*>(item->getOnNode()))
-            selected->setTextColor(ccColor3B{255, 204, 17});
-        if (auto* normal = dynamic_cast<ButtonLabelTTF*>(item->getOffNode()))
-            normal->setTextColor(ccColor3B{255, 255, 255});
-    }
-}
 
 }  // namespace
 
@@ -63,7 +48,6 @@ bool MyCityHallOfWarPopupLayer::show(int argument)
                                     menu_selector(MyCityHallOfWarPopupLayer::onMainPageTab));
     ScreenTabs::add(m_tabs, "city_camp", CCRect(tabX, 0.288f, wt, 0.112f), getTouchPriority(), this, this,
                   menu_selector(MyCityHallOfWarPopupLayer::onCityCampTab));
-    colourTabs(m_tabs);
     addTitle(getString("hall_of_war"), 0.715f);
     m_mainBackground = MISprite::create(kMainBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     m_campBackground = MISprite::create(kCampBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
