@@ -56,6 +56,14 @@ void setText(MILabelTTF* label, const std::string& text)
     if (label != nullptr && text != label->getString()) label->setString(text.c_str());
 }
 
+void setTextKeepingLeftEdge(MILabelTTF* label, const char* text)
+{
+    if (label == nullptr) return;
+    const float oldWidth = label->boundingBox().size.width;
+    label->setString(text != nullptr ? text : "");
+    label->setPositionX(label->getPositionX() + (label->boundingBox().size.width - oldWidth) / 2);
+}
+
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view)
 {
     *view = MIScrollView::create(relativeRect, touchPriority, parent, nullptr, 1);

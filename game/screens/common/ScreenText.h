@@ -34,6 +34,9 @@ void showFeatureTip(int32_t layerId, int32_t param);
 void placePage(CCNode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
 // Sets the text only when it changed (labels re-render on every set).
 void setText(MILabelTTF* label, const std::string& text);
+// A label as wide as its text and anchored at its middle takes the text (null: empty) with its left
+// edge where it was.
+void setTextKeepingLeftEdge(MILabelTTF* label, const char* text);
 // A vertical scroll view over the rectangle holding a shadowed text label of the font (both added
 // to the parent); the label, or null when the view could not be made.
 MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPriority, CCNode* parent, MIScrollView** view);

@@ -120,14 +120,8 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag)))
         level->setNumber(hero != nullptr ? hero->getLevel() : 0);
     auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
-    if (name != nullptr) {
-        // Left-aligned in a box that grows with the text: the left edge stays put.
-        const float oldWidth = widthOf(name);
-        name->setString(requester != nullptr && requester->getName() != nullptr
-                            ? requester->getName()->getCString()
-                            : "");
-        name->setPositionX(name->getPositionX() + (widthOf(name) - oldWidth) / 2);
-    }
+    ScreenText::setTextKeepingLeftEdge(
+        name, requester != nullptr && requester->getName() != nullptr ? requester->getName()->getCString() : nullptr);
 
     CCNode* vipTag = cell->getChildByTag(kVipTagTag);
     auto* digits = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(kVipDigitsTag));

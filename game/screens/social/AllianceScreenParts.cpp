@@ -2,9 +2,9 @@
 
 #include "data/GameData.h"
 #include "data/StringResCache.h"
-#include "framework/MISafeFormat.h"
 #include "data/VIP.h"
 #include "data/VIPCache.h"
+#include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelAtlas.h"
@@ -18,6 +18,7 @@
 #include "model/Hero.h"
 #include "model/Player.h"
 #include "screens/common/HeroFaceSprite.h"
+#include "screens/common/ScreenText.h"
 
 namespace AllianceScreenParts {
 
@@ -164,11 +165,7 @@ void fillPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameLeft, cons
     if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.level)))
         level->setNumber(hero != nullptr ? hero->getLevel() : 0);
     auto* nameLabel = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
-    if (nameLabel != nullptr) {
-        const float oldWidth = nameLabel->boundingBox().size.width;
-        nameLabel->setString(name != nullptr ? name : "");
-        nameLabel->setPositionX(nameLabel->getPositionX() + (nameLabel->boundingBox().size.width - oldWidth) / 2);
-    }
+    ScreenText::setTextKeepingLeftEdge(nameLabel, name);
     placeVip(cell, nameLabel, nameLeft, 0.1824f, 0.304f, tags.vipTag, tags.vipDigits, player);
 }
 

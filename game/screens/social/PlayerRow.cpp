@@ -8,6 +8,7 @@
 #include "framework/ui/MISprite.h"
 #include "model/Hero.h"
 #include "model/Player.h"
+#include "screens/common/ScreenText.h"
 #include "screens/social/SocialLook.h"
 
 namespace {
@@ -61,11 +62,7 @@ void fill(CCNode* cell, Player* player, const char* name, const Tags& tags)
     if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.level)))
         level->setNumber(hero != nullptr ? hero->getLevel() : 0);
     auto* nameLabel = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
-    if (nameLabel != nullptr) {
-        const float oldWidth = widthOf(nameLabel);
-        nameLabel->setString(name != nullptr ? name : "");
-        nameLabel->setPositionX(nameLabel->getPositionX() + (widthOf(nameLabel) - oldWidth) / 2);
-    }
+    ScreenText::setTextKeepingLeftEdge(nameLabel, name);
     VIPCache* vips = VIPCache::sharedVIPCache();
     VIP* vip =
         player != nullptr && vips != nullptr ? vips->getVIPForGoldCharged(player->getGoldCharged()) : nullptr;

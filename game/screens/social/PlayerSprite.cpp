@@ -86,9 +86,7 @@ void PlayerSprite::refresh()
                                     getTouchPriority(), this, nullptr, nullptr, nullptr);
 
     m_levelLabel->setNumber(m_player->getHero() != nullptr ? m_player->getHero()->getLevel() : 0);
-    const float oldWidth = m_nameLabel->boundingBox().size.width;
-    m_nameLabel->setString(textOf(m_player->getName()));
-    m_nameLabel->setPositionX(m_nameLabel->getPositionX() + (m_nameLabel->boundingBox().size.width - oldWidth) / 2);
+    ScreenText::setTextKeepingLeftEdge(m_nameLabel, textOf(m_player->getName()));
 
     const float right = m_nameLabel->boundingBox().getMaxX();
     m_vipTag->setVisible(vip != nullptr);
