@@ -420,29 +420,31 @@ float LevelCombatMainLayer::playEnemyAttack(int64_t damage, int32_t enemyType, c
     static const Blow kBlows[] = {{"magic_missle_%d.png", 7, "magic_attack.mp3"},
                                   {"melee_weapon_%d.png", 10, "melee_attack.mp3"},
                                   {"arrow_%d.png", 7, "ranged_attack.mp3"}};
+    if (enemyType < 0 || enemyType > 2) {
+        // A type without a blow of its own shows nothing and takes no time; the strength display
+        // still comes to what the blow left, so that a fatal one ends the fight.
+        auto* unseen = new LevelCombatStrikeArrival(this, damage, strength, false);
+        runAction(CCSequence::createWithTwoActions(
+            CCDelayTime::create(start), CCCallFunc::create(unseen, callfunc_selector(LevelCombatStrikeArrival::arrive))));
+        unseen->release();
+        return 0;
+    }
     const CCPoint to = heroPoint();
-    float seconds = 0;
-    // Only the flight depends on the type: a type without a picture of its own lands at once,
-    // and what its blow leaves (perhaps a defeat) shows all the same.
-    if (enemyType >= 0 && enemyType <= 2) {
-        const Blow& kind = kBlows[enemyType];
-        seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
-        const std::string first = safeFormat(kind.frames, 0);
-        MISprite* blow = MISprite::createWithSpriteFrameName(
-            first.c_str(), CCRect(0.5f, 0.5f, frameWidthRatio(first.c_str(), 0.2f, this), 0.2f), this, 1);
-        if (blow != nullptr) {
-            reorderChild(blow, kHudZ);
-            blow->setRotation(headingTo(from, to));
-            blow->setPosition(from);
-            blow->setVisible(false);
-            CCFiniteTimeAction* flight = CCMoveTo::create(seconds, to);
-            if (CCFiniteTimeAction* frames =
-                    createFrameAnimate(kind.frames, kind.count, seconds / static_cast<float>(kind.count)))
-                flight = CCSpawn::createWithTwoActions(flight, frames);
-            blow->runAction(CCSequence::create(CCDelayTime::create(start), CCShow::create(),
-                                               LevelCombatSound::action(kind.sound), flight,
-                                               CCRemoveSelf::create(true), nullptr));
-        }
+    const Blow& kind = kBlows[enemyType];
+    const float seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
+    const std::string first = safeFormat(kind.frames, 0);
+    MISprite* blow = MISprite::createWithSpriteFrameName(
+        first.c_str(), CCRect(0.5f, 0.5f, frameWidthRatio(first.c_str(), 0.2f, this), 0.2f), this, 1);
+    if (blow != nullptr) {
+        reorderChild(blow, kHudZ);
+        blow->setRotation(headingTo(from, to));
+        blow->setPosition(from);
+        blow->setVisible(false);
+        CCFiniteTimeAction* flight = CCMoveTo::create(seconds, to);
+        if (CCFiniteTimeAction* frames = createFrameAnimate(kind.frames, kind.count, seconds / static_cast<float>(kind.count)))
+            flight = CCSpawn::createWithTwoActions(flight, frames);
+        blow->runAction(CCSequence::create(CCDelayTime::create(start), CCShow::create(), LevelCombatSound::action(kind.sound),
+                                           flight, CCRemoveSelf::create(true), nullptr));
     }
     // What the blow shows on arrival is what the strength was when it was scheduled.
     auto* arrival = new LevelCombatStrikeArrival(this, damage, strength);

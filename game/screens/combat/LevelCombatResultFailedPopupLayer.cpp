@@ -16,6 +16,7 @@
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCRotateBy.h"
 #include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatPictures.h"
 #include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -37,9 +38,11 @@ LevelCombatResultFailedPopupLayer* LevelCombatResultFailedPopupLayer::create(int
 bool LevelCombatResultFailedPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
-    const float victoryHeight = imageHeightRatio("tag_victory.png", 1.0f, this);
-    const float defeatHeight = imageHeightRatio("tag_defeat.png", 1.0f, this);
-    const float a = victoryHeight > 0 ? 0.3f * defeatHeight / victoryHeight : 0.3f;
+    // The title as high as the victory's would be, in the proportion of the two pictures' pixel
+    // heights; without a victory picture to measure by, at the victory's height.
+    using LevelCombatPictures::pixelHeightOf;
+    const float victoryPixels = pixelHeightOf("tag_victory.png");
+    const float a = victoryPixels > 0 ? 0.3f * pixelHeightOf("tag_defeat.png") / victoryPixels : 0.3f;
     const float shine = imageWidthRatio("shine_purple.png", 0.75f, this);
     if (MISprite* glow = MISprite::create("shine_purple.png", CCRect(0.5f, 1.0f, shine, 0.75f), this, 1))
         glow->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));

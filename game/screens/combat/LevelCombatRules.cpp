@@ -358,7 +358,10 @@ float LevelCombatRules::die(LevelSlot* slot, CampaignEnemyData* enemy, bool noRe
     CampaignEnemySkillData* comeBack = enemy->findSkill(1);
     if (comeBack != nullptr && comeBack->getCountdown() >= 1 && !noResurrection && !playerSkillFires(3)) {
         comeBack->tickCountdown();
+        // The health comes back to the maximum; a bonus it had stays on top of it.
+        const int64_t bonus = -enemy->changeHealth(0, 1, false);
         enemy->changeHealth(enemy->getMaxHealth() - enemy->getHealth(), 0, false);
+        if (bonus > 0) enemy->changeHealth(bonus, 1, false);
         m_view->showSkillIcon(row, column, 1, start);
         m_view->playResurrect(row, column, start + kSkillIcon);
         m_view->refreshSkillTip(row, column, start + kComeBack);
@@ -489,7 +492,7 @@ void LevelCombatRules::endTurn()
             }
         }
     }
-    if (CampaignEnemySkillData* curse = current->getCurseSource(20)) {
+    if (CampaignEnemySkillData* curse = current->getCurseSource(20); curse != nullptr && curse->getCounterA() != 0) {
         loseStrengthShare(curse->getCounterA());
         for (int32_t r = 0; r < FloorCombatData::kRows; ++r) {
             for (int32_t c = 0; c < FloorCombatData::kColumns; ++c) {
@@ -755,7 +758,7 @@ float LevelCombatRules::touchScroll(LevelSlot* slot)
     ScrollData* scroll = slot->getDrop()->getScrollData();
     // A scroll the table does not know does nothing.
     if (scroll == nullptr || scroll->getScroll() == nullptr) return 0;
-    if (current->countCurses(7) > 0) {
+    if (CampaignEnemySkillData* silence = current->getCurseSource(7); silence != nullptr && silence->getCounterA() != 0) {
         m_view->refuse("you_have_been_silent");
         return 0;
     }

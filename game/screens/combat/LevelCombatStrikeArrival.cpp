@@ -5,6 +5,10 @@
 
 void LevelCombatStrikeArrival::arrive()
 {
+    if (!m_seen) {
+        m_scene->setStrengthDisplay(m_strength);
+        return;
+    }
     m_scene->showStrengthChange(m_damage);
     m_scene->setStrengthDisplay(m_strength);
     if (MI* mi = MI::sharedMI()) mi->playEffect("take_normal_damage.mp3", false);

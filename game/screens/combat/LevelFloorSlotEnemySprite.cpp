@@ -25,6 +25,7 @@
 #include "scene/actions/CCSequence.h"
 #include "scene/actions/CCShow.h"
 #include "scene/actions/CCSpawn.h"
+#include "screens/combat/LevelCombatPictures.h"
 
 namespace {
 
@@ -38,19 +39,11 @@ const char* typeIcon(int32_t type)
     }
 }
 
+// The kind's picture; none for a kind the enemy table does not hold.
 const char* pictureOf(CampaignEnemyData* enemy)
 {
     CampaignEnemy* kind = enemy->getEnemy();
-    return kind != nullptr && kind->getImage() != nullptr ? kind->getImage()->getCString() : "frame_wood.png";
-}
-
-// The pixel height of an image or sheet frame; 0 when unknown.
-float pixelHeightOf(const char* image)
-{
-    if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image))
-        return frame->getOriginalSize().height;
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
-    return texture != nullptr ? texture->getContentSize().height : 0;
+    return kind != nullptr && kind->getImage() != nullptr ? kind->getImage()->getCString() : "";
 }
 
 // A value the health display takes when its time comes.
@@ -125,8 +118,8 @@ void LevelFloorSlotEnemySprite::build(bool lastOfLevel)
     m_aim = MISprite::create("tag_aim.png", m_pictureRect, this, 1);
     m_aim->setVisible(false);
     // As much of the frame's height as its picture has of the frame picture's.
-    const float framePixels = pixelHeightOf(frame);
-    const float shacklePixels = pixelHeightOf("tag_ice_shackle.png");
+    const float framePixels = LevelCombatPictures::pixelHeightOf(frame);
+    const float shacklePixels = LevelCombatPictures::pixelHeightOf("tag_ice_shackle.png");
     const float shackleHeight = framePixels > 0 ? h * shacklePixels / framePixels : h;
     m_shackle = MISprite::create(
         "tag_ice_shackle.png",
@@ -237,7 +230,9 @@ void LevelFloorSlotEnemySprite::showPolymorph()
     if (m_picture != nullptr) {
         // The new kind's picture takes the old one's place under the frame.
         const char* image = pictureOf(m_enemy);
-        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image)) {
+        if (*image == '\0') {
+            m_picture->setVisible(false);
+        } else if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image)) {
             m_picture->setDisplayFrame(frame);
         } else if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(image)) {
             m_picture->setTexture(texture);
@@ -251,6 +246,8 @@ void LevelFloorSlotEnemySprite::showPolymorph()
     }
     setHealthDisplay(m_enemy->getHealth());
     if (m_countdownIcon != nullptr) m_countdownIcon->setVisible(false);
+    // Its number goes with it: the new kind has no countdown, so nothing would ever move it again.
+    if (m_countdownLabel != nullptr) m_countdownLabel->setVisible(false);
     if (m_skillTip != nullptr) m_skillTip->setVisible(false);
 }
 

@@ -53,7 +53,7 @@ public:
     void refreshCountdown(float delay);
     // A shown skill tip goes from the delay once no skill of the enemy applies any more.
     void refreshSkillTip(float delay);
-    // The record became another enemy: its picture and power, no countdown icon and no tip.
+    // The record became another enemy: its picture and power, no countdown and no tip.
     void showPolymorph();
     // The aim mark turning while a scroll waits for its target; hidden and still otherwise.
     void showAim(bool shown);

@@ -38,7 +38,6 @@
 #include "core/textures/CCTextureCache.h"
 #include "scene/CCSprite.h"
 #include "scene/CCSpriteFrame.h"
-#include "scene/menus/CCMenuItemSprite.h"
 #include "scene/CCSpriteFrameCache.h"
 #include "scene/actions/CCAnimate.h"
 #include "scene/actions/CCCallFunc.h"
@@ -79,8 +78,6 @@ using namespace LevelCombatTimes;
 
 // Effects at a cell play over everything the floor shows there, enemies included.
 constexpr int kCellEffectZ = 3;
-// The floor's own action that ends the running turn once its animations have played.
-constexpr int kTurnActionTag = 1;
 
 // The fire ball flies on its frames, then bursts at its target; sizes are shares of the floor's
 // height.
@@ -150,10 +147,8 @@ LevelFloorSprite* LevelFloorSprite::create(LevelCombatData* fight, int32_t style
     floor->setAnchorPoint(CCPoint(0.5f, 0.5f));
     coverRelativeRect(floor, relativeRect, scene);
     scene->addChild(floor, 0);
-    const ccColor4B ground = style == 3 ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 0, 255};
-    CCLayerColor* back = CCLayerColor::create(ground, floor->getContentSize().width, floor->getContentSize().height);
-    floor->addChild(back, -1);
-    floor->m_ground = back;
+    // The ground: a layer of the window's size, the floor's first child.
+    floor->addChild(CCLayerColor::create(style == 3 ? ccColor4B{255, 255, 255, 255} : ccColor4B{0, 0, 0, 255}));
     floor->enterFloor(true);
     return floor;
 }
@@ -224,27 +219,12 @@ void LevelFloorSprite::enterFloor(bool immediate)
                                        CCRemoveSelf::create(true), nullptr));
 }
 
-bool LevelFloorSprite::tilesHideTheGround()
-{
-    for (auto& row : m_cells) {
-        for (auto& cell : row) {
-            auto* item = cell != nullptr ? dynamic_cast<CCMenuItemSprite*>(cell->getItem()) : nullptr;
-            auto* tile = item != nullptr ? dynamic_cast<CCSprite*>(item->getNormalImage()) : nullptr;
-            if (tile == nullptr || tile->getTexture() == nullptr || !tile->getTexture()->isOpaque() ||
-                tile->getDisplayedOpacity() != 255)
-                return false;
-        }
-    }
-    return true;
-}
-
 void LevelFloorSprite::buildFloor()
 {
     m_scene->refreshFloorLabel();
     m_rules.applyFloorSkills();
-    // A rebuild never leaves a turn half run: the rest of it belongs to the old floor and never
-    // plays on this one, and its block comes down with the old cells.
-    while (CCAction* turn = getActionByTag(kTurnActionTag)) stopAction(turn);
+    // A turn still running stops with its old cell below; its end would never come, so the turn is
+    // ended here and its block comes down.
     m_rules.resetTurn();
     if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer(); main == m_scene) main->removeBlockLayer();
     for (int32_t r = 0; r < kRows; ++r) {
@@ -253,8 +233,6 @@ void LevelFloorSprite::buildFloor()
             m_cells[r][c] = LevelFloorSlotSprite::create(r, c, cellRect(r, c), getTouchPriority(), this, m_style);
         }
     }
-    // Opaque tiles edge to edge hide the ground: it is drawn only where a tile could let it show.
-    if (m_ground != nullptr) m_ground->setVisible(!tilesHideTheGround());
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
             if (m_contents[r][c] != nullptr) m_contents[r][c]->removeFromParentAndCleanup(true);
@@ -277,7 +255,6 @@ void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
     MIMainLayer* main = MIMainLayer::getCurrentMainLayer();
     if (main != nullptr) main->showBlockLayer();
     m_rules.touchCell(cell->getRow(), cell->getColumn());
-    // The turn runs on the floor itself, which outlives the cells a rebuild replaces.
     CCFiniteTimeAction* wait = CCDelayTime::create(m_fight->getAnimationTime());
     CCAction* turn = nullptr;
     if (m_rules.isTurnPassed()) {
@@ -286,8 +263,7 @@ void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
     } else {
         turn = sequence(wait, CCCallFunc::create(this, callfunc_selector(LevelFloorSprite::resetTurn)));
     }
-    turn->setTag(kTurnActionTag);
-    runAction(turn);
+    cell->runAction(turn);
 }
 
 void LevelFloorSprite::onSlotLongTouched(LevelFloorSlotSprite* cell)
@@ -359,9 +335,10 @@ void LevelFloorSprite::playFrames(const char* format, int count, float delay, co
 void LevelFloorSprite::showSkillIcon(int32_t row, int32_t column, int32_t skillId, float start)
 {
     CampaignEnemySkill* skill = CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkill(skillId);
-    if (skill == nullptr || skill->getThumbnail() == nullptr || *skill->getThumbnail()->getCString() == '\0') return;
+    // A skill without a thumbnail (or missing from the data) still sounds and swells, on an empty
+    // picture.
+    const char* image = skill != nullptr && skill->getThumbnail() != nullptr ? skill->getThumbnail()->getCString() : "";
     const CCRect cell = cellRect(row, column);
-    const char* image = skill->getThumbnail()->getCString();
     MISprite* icon = MISprite::create(image, ::byWidth(image, cell.origin, 1.0f / 12, this), this, 1);
     if (icon == nullptr) return;
     reorderChild(icon, kCellEffectZ);

@@ -131,9 +131,5 @@ private:
     LevelCombatMainLayer* m_scene;
     LevelCombatRules m_rules;
     Retained<LevelFloorSlotSprite> m_cells[kRows][kColumns];
-    // Whether every cell's tile is an opaque picture: together they cover the whole floor.
-    bool tilesHideTheGround();
-    // The floor's ground colour under the tiles (a child).
-    CCLayerColor* m_ground = nullptr;
     Retained<CCNode> m_contents[kRows][kColumns];
 };

@@ -46,8 +46,10 @@
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/AmountSprite.h"
 #include "scene/CCLayerColor.h"
+#include "core/CCDirector.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "core/textures/CCTextureCache.h"
+#include "core/textures/CCImage.h"
 #include "screens/common/ErrorCodes.h"
 #include "framework/ui/MIProgressTimer.h"
 #include "framework/ui/MISprite.h"
@@ -672,14 +674,15 @@ TEST_F(LevelCombatMainLayerTest, TheFrameAndTheHudLieAboveTheFloor)
             EXPECT_LT(grounds[0]->getZOrder(), node->getZOrder()) << i;
         }
     }
-    // The theme's tiles are opaque edge to edge: the floor's ground under them is not drawn.
-    CCArray* cells = floor->getChildren();
-    for (unsigned int i = 0; i < cells->count(); ++i) {
-        auto* ground = dynamic_cast<CCLayerColor*>(cells->objectAtIndex(i));
-        if (ground != nullptr && ground != spill) {
-            EXPECT_FALSE(ground->isVisible());
-        }
-    }
+    // The floor's own ground is its first child: black for this style, the window's size.
+    auto* ground = dynamic_cast<CCLayerColor*>(floor->getChildren()->objectAtIndex(0));
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->isVisible());
+    EXPECT_TRUE(ground->getColor().r == 0 && ground->getColor().g == 0 && ground->getColor().b == 0);
+    EXPECT_EQ(ground->getOpacity(), 255);
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    EXPECT_EQ(ground->getContentSize().width, window.width);
+    EXPECT_EQ(ground->getContentSize().height, window.height);
 }
 
 TEST_F(LevelCombatMainLayerTest, StarsAndContinueFollowTheMode)
@@ -793,14 +796,74 @@ TEST_F(LevelCombatMainLayerTest, TheDefeatPopupShowsOnceAndItsButtonsSendOneRequ
     EXPECT_EQ(codesAfter(before), std::vector<int32_t>{ProtocolQueryCampaignData::kCode});
 }
 
-// A blow that leaves the troops no strength ends the fight in defeat whatever the enemy's type:
-// only the blow's flight depends on the type. The player, left without strength, never strikes.
+// A plain picture of the given pixel size in the texture cache under the name while it lives; the
+// name's own picture is loaded again after it when it was loaded before.
+class PictureOfSize
+{
+public:
+    PictureOfSize(const char* name, int width, int height) : m_name(name)
+    {
+        CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+        m_wasLoaded = textures->textureForKey(name) != nullptr;
+        textures->removeTextureForKey(name);
+        const std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 200);
+        CCImage image;
+        EXPECT_TRUE(image.initWithRawData(pixels.data(), static_cast<long>(pixels.size()), width, height, 8));
+        EXPECT_NE(textures->addUIImage(&image, name), nullptr);
+    }
+    ~PictureOfSize()
+    {
+        CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+        textures->removeTextureForKey(m_name);
+        if (m_wasLoaded) textures->addImage(m_name);
+    }
+    PictureOfSize(const PictureOfSize&) = delete;
+    PictureOfSize& operator=(const PictureOfSize&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasLoaded = false;
+};
+
+// The defeat's title is as high beside the victory's three tenths as its picture is in pixels,
+// whatever the two pictures' widths.
+TEST_F(LevelCombatMainLayerTest, TheDefeatTitleStandsAsHighAsItsPixelsBesideTheVictorys)
+{
+    PictureOfSize victory("tag_victory.png", 200, 100);
+    PictureOfSize defeat("tag_defeat.png", 300, 60);
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    scene->getFight()->addStrength(-5000);
+    scene->setStrengthDisplay(scene->getFight()->getStrength());
+    settle();
+    std::vector<LevelCombatResultFailedPopupLayer*> popups = childrenOf<LevelCombatResultFailedPopupLayer>(scene);
+    ASSERT_EQ(popups.size(), 1u);
+    LevelCombatResultFailedPopupLayer* popup = popups[0];
+    CCTexture2D* title = CCTextureCache::sharedTextureCache()->textureForKey("tag_defeat.png");
+    ASSERT_NE(title, nullptr);
+    MISprite* shown = nullptr;
+    for (MISprite* sprite : childrenOf<MISprite>(popup))
+        if (sprite->getTexture() == title) shown = sprite;
+    ASSERT_NE(shown, nullptr);
+    const float height = popup->getContentSize().height;
+    // 0.3 x 60 / 100, its top a tenth below the popup's top.
+    EXPECT_NEAR(shown->boundingBox().size.height / height, 0.18f, 0.001f);
+    EXPECT_NEAR(shown->getPositionY() / height, 0.81f, 0.001f);
+    EXPECT_NEAR(shown->boundingBox().size.width / shown->boundingBox().size.height, 5.0f, 0.01f);
+    screen = enterPlainScreen();
+}
+
+// A blow that leaves the troops no strength ends the fight in defeat whatever the enemy's type.
+// A type with a blow of its own flies it and lands with the red number, the hit flash and the
+// hit sound; a type without one shows none of that and takes no time, yet the strength shown
+// comes to what is left. The player, left without strength, never strikes.
 TEST_F(LevelCombatMainLayerTest, ABlowThatTakesAllStrengthShowsTheDefeatWhateverTheEnemysType)
 {
     struct Case {
         const char* name;
         int32_t type;
-        bool flies;
+        bool seen;
     };
     const Case cases[] = {{"a warrior", 1, true}, {"a type the effects have no picture for", 7, false}};
     for (const Case& c : cases) {
@@ -811,11 +874,26 @@ TEST_F(LevelCombatMainLayerTest, ABlowThatTakesAllStrengthShowsTheDefeatWhatever
         LevelSlot* slot = uncoverEnemy(scene);
         ASSERT_NE(slot, nullptr);
         openBeside(scene, slot);
+        HeroFaceSprite* hero = onlyChildOf<HeroFaceSprite>(scene);
+        ASSERT_NE(hero, nullptr);
+        EffectWatch watch;
+        watch.watch("hit flash", hero->getDamageMask());
+        facade->effects.clear();
         tapSlot(scene, slot);
         EXPECT_EQ(scene->getFight()->getStrength(), -500);
-        EXPECT_EQ(scene->getFight()->getAnimationTime() > 0, c.flies);
-        waitForTurn(scene);
+        EXPECT_EQ(scene->getFight()->getAnimationTime() > 0, c.seen);
+        bool redNumber = false;
+        for (double now = 0; now < 2.5; now += 1.0 / 60) {
+            tick();
+            watch.step(now);
+            for (MILabelAtlas* label : childrenOf<MILabelAtlas>(scene))
+                if (label->getNumber() == -1500) redNumber = true;
+        }
         settle();
+        EXPECT_EQ(scene->getBlockLayer(), nullptr);
+        EXPECT_EQ(redNumber, c.seen);
+        EXPECT_EQ(watch.find("hit flash")->shown >= 0, c.seen);
+        EXPECT_EQ(played("take_normal_damage.mp3"), c.seen);
         EXPECT_EQ(strengthShown(scene), "-500");
         EXPECT_EQ(childrenOf<LevelCombatResultFailedPopupLayer>(scene).size(), 1u);
         ASSERT_NE(slot->getEnemy(), nullptr);
@@ -1379,6 +1457,8 @@ TEST_F(LevelCombatMainLayerTest, CellFeedbackShowsFromItsStartForItsTime)
         int z;
     } effects[] = {
         {"skill icon", [&] { view->showSkillIcon(2, 2, 0, kStart); }, 1, 0.7, "show_skill.mp3", 3},
+        // Skill 2 has no thumbnail: its icon is an empty picture that sounds and plays all the same.
+        {"skill icon without a thumbnail", [&] { view->showSkillIcon(2, 2, 2, kStart); }, 1, 0.7, "show_skill.mp3", 3},
         {"curse damage", [&] { view->showCurseDamage(2, 2, kStart); }, 1, 0.5, "take_curse_damage.mp3", 3},
         {"experience", [&] { view->showExp(2, 2, 25, kStart); }, 2, 1.2, nullptr, 9},
     };
@@ -1426,6 +1506,7 @@ TEST_F(LevelCombatMainLayerTest, SkillIconAndCurseDamageGrowAsTheyShow)
         float width;
     } effects[] = {
         {"skill icon", [&] { view->showSkillIcon(1, 1, 0, 0); }, 1.2f, 1.0f / 12},
+        {"skill icon without a thumbnail", [&] { view->showSkillIcon(1, 1, 2, 0); }, 1.2f, 1.0f / 12},
         {"curse damage", [&] { view->showCurseDamage(1, 1, 0); }, 3.0f, 1.0f / 6},
     };
     for (const auto& effect : effects) {
@@ -1503,7 +1584,8 @@ TEST_F(LevelCombatMainLayerTest, AFoundRewardJumpsToTheHero)
 }
 
 // An enemy's blow by its type: its own frames, played over its flight to the hero, its sound, and
-// the damage taken on arrival; other types show nothing and take no time.
+// the damage taken on arrival; other types show nothing and take no time, and only bring the
+// strength shown to what the blow left, at its start.
 TEST_F(LevelCombatMainLayerTest, AnEnemysBlowFliesItsOwnFramesToTheHero)
 {
     installFight(1, 10);
@@ -1530,14 +1612,20 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysBlowFliesItsOwnFramesToTheHero)
         SCOPED_TRACE(blow.type);
         facade->effects.clear();
         const std::vector<CCNode*> before = childrenNow(scene);
-        const float length = scene->playEnemyAttack(-5, blow.type, from, scene->getFight()->getStrength(), kStart);
+        const int64_t left = blow.frames == nullptr ? 777 : scene->getFight()->getStrength();
+        const float length = scene->playEnemyAttack(-5, blow.type, from, left, kStart);
         std::vector<CCNode*> added = addedSince(scene, before);
         if (blow.frames == nullptr) {
-            // No picture and no flight, but the blow lands all the same.
             EXPECT_EQ(length, 0);
             EXPECT_TRUE(added.empty());
-            for (int i = 0; i < 30; ++i) tick();
-            EXPECT_TRUE(played("take_normal_damage.mp3"));
+            double shownAt = -1;
+            for (double now = 0; now < 0.5; now += 1.0 / 60) {
+                tick();
+                if (shownAt < 0 && strengthShown(scene) == "777") shownAt = now;
+            }
+            EXPECT_NEAR(shownAt, kStart, 2.0 / 60);
+            EXPECT_TRUE(addedSince(scene, before).empty());
+            EXPECT_FALSE(played("take_normal_damage.mp3"));
             continue;
         }
         EXPECT_NEAR(length, flight, 1e-4);
@@ -1891,7 +1979,7 @@ TEST_F(LevelCombatMainLayerTest, AnEnemyIsLaidOutInItsFrame)
 // What an enemy shows changes when its effect says: the power after its power-up, the shield
 // after its gain and before its break, a resurrection's tip once it is spent, the countdown's
 // number landing from ten times its size; the aim turns once in six seconds until the aims are
-// cleared; a polymorph sounds and keeps its new picture under the frame.
+// cleared; a polymorph sounds, keeps its new picture under the frame and takes the countdown away.
 TEST_F(LevelCombatMainLayerTest, AnEnemysMarksChangeWhenTheirEffectsSaySo)
 {
     using namespace LevelCombatTimes;
@@ -2023,7 +2111,9 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysMarksChangeWhenTheirEffectsSaySo)
     EXPECT_EQ(enemy->getPicture(), picture);
     EXPECT_EQ(enemy->getChildren()->objectAtIndex(0), picture);
     EXPECT_FALSE(enemy->getSkillTip()->isVisible());
+    // The countdown goes whole, its number with its icon: the new kind never counts down.
     EXPECT_FALSE(enemy->getCountdownIcon()->isVisible());
+    EXPECT_FALSE(enemy->getCountdownLabel()->isVisible());
 }
 
 // The shackle comes with the ice's mark when the turn is over and goes with it.

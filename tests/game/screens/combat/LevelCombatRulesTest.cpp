@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -314,6 +315,25 @@ TEST_F(LevelCombatRulesTest, TheExchangeFollowsTheEnemysSkillsAndTheFloorsCurses
     }
 }
 
+// A resurrection brings the health back to the maximum; a bonus the enemy had stays on top, and
+// the bonus must be struck away again with the rest.
+TEST_F(LevelCombatRulesTest, AResurrectionRestoresTheHealthAndKeepsTheBonus)
+{
+    installFight();
+    CampaignEnemyData* enemy = place(1, 1, enemyRecord(100, {{1, 0, 0}}));
+    enemy->changeHealth(50, 1, false);
+    ASSERT_EQ(enemy->getHealth(), 150);
+    LevelCombatRules combat = make();
+    EXPECT_FLOAT_EQ(combat.exchange(slot(1, 1), false, true, 0), RecordingView::kPlayerFlight + LevelCombatTimes::kComeBack);
+    EXPECT_TRUE(view.saw("resurrect 1,1"));
+    ASSERT_EQ(slot(1, 1)->getEnemy(), enemy);
+    EXPECT_TRUE(enemy->hasArmor());
+    EXPECT_EQ(enemy->getHealth(), 150);
+    // Its one life is spent: the next blow of its whole power kills it.
+    combat.exchange(slot(1, 1), false, true, 0);
+    EXPECT_EQ(slot(1, 1)->getEnemy(), nullptr);
+}
+
 TEST_F(LevelCombatRulesTest, AStrikeBeyondThirtyTwoBitsKillsRatherThanHeals)
 {
     installFight();
@@ -428,24 +448,27 @@ TEST_F(LevelCombatRulesTest, ScrollCurseAndFlagUseIsRefusedInOrderWithoutAChange
         const char* name;
         int32_t scrollId;
         int32_t mana;
-        bool silence;
+        // The value of a silence curse on the floor; -1 for none.
+        int32_t silence;
         bool enemy;
         const char* refusal;
     };
-    // Silence is told before a lack of mana, mana before a missing target.
+    // Silence is told before a lack of mana, mana before a missing target; a silence of no value
+    // silences nothing.
     const Case cases[] = {
-        {"silenced", 1, 0, true, true, "refused you_have_been_silent"},
-        {"too little mana", 1, 5, false, true, "refused not_enough_mana"},
-        {"no target for all", 1, 6, false, false, "refused target_not_exist"},
-        {"no target to aim at", 0, 6, false, false, "refused target_not_exist"},
+        {"silenced", 1, 0, 300, true, "refused you_have_been_silent"},
+        {"a silence of no value", 1, 0, 0, true, "refused not_enough_mana"},
+        {"too little mana", 1, 5, -1, true, "refused not_enough_mana"},
+        {"no target for all", 1, 6, -1, false, "refused target_not_exist"},
+        {"no target to aim at", 0, 6, -1, false, "refused target_not_exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view.calls.clear();
         installFight();
         fight->addMana(c.mana - fight->getMana());
-        CampaignEnemyData* enemy = place(3, 3, enemyRecord(100, {{7, 0, 0}}), c.enemy);
-        if (c.silence) putCurse(4, 4, enemy->findSkill(7));
+        CampaignEnemyData* enemy = place(3, 3, enemyRecord(100, {{7, std::max(c.silence, 0), 0}}), c.enemy);
+        if (c.silence >= 0) putCurse(4, 4, enemy->findSkill(7));
         putScroll(0, 0, c.scrollId, 500);
         LevelCombatRules combat = make();
         EXPECT_FLOAT_EQ(combat.touchScroll(slot(0, 0)), 0);
