@@ -440,6 +440,26 @@ TEST_F(LevelCombatRulesTest, TheEndOfATurnFiresCountdownsAndCorneredEnemiesVanis
     ghost->release();
 }
 
+// A toll curse on the floor takes its share of the strength when a turn ends, with its mark on
+// the curse's cell; one of no value takes nothing and shows nothing.
+TEST_F(LevelCombatRulesTest, ATollCurseBitesAtTheTurnsEndUnlessItHasNoValue)
+{
+    for (const int32_t value : {100, 0}) {
+        SCOPED_TRACE(value);
+        view.calls.clear();
+        view.strengths.clear();
+        installFight();
+        CampaignEnemyData* enemy = place(3, 3, enemyRecord(100, {{20, value, 0}}));
+        putCurse(4, 4, enemy->findSkill(20));
+        LevelCombatRules combat = make();
+        combat.endTurn();
+        EXPECT_EQ(fight->getStrength(), value == 0 ? 1000 : 900);
+        EXPECT_EQ(view.saw("curse damage 4,4"), value != 0);
+        EXPECT_EQ(view.strengths.size(), value == 0 ? 0u : 1u);
+        EXPECT_FLOAT_EQ(fight->getAnimationTime(), value == 0 ? 0 : LevelCombatTimes::kCurseDamage);
+    }
+}
+
 // Each refusal plays the blocked sound with its text and leaves mana, drop and enemies as they were.
 TEST_F(LevelCombatRulesTest, ScrollCurseAndFlagUseIsRefusedInOrderWithoutAChange)
 {
