@@ -25,15 +25,6 @@ bool MIConnectingLayer::show(int timeoutSeconds)
     return true;
 }
 
-void MIConnectingLayer::onExit()
-{
-    // The main layer does not own it: it must never name a removed overlay.
-    if (auto* mainLayer = dynamic_cast<MIMainLayer*>(getParent())) {
-        if (mainLayer->getConnectingLayer() == this) mainLayer->setConnectingLayer(nullptr);
-    }
-    MIPopupLayer::onExit();
-}
-
 void MIConnectingLayer::onSecond(int /*elapsedSeconds*/) {}
 
 void MIConnectingLayer::setProtocol(MIProtocol* protocol)

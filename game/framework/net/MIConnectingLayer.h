@@ -21,7 +21,6 @@ public:
 
     // Shows itself on the current main layer, registers there and starts counting.
     bool show(int timeoutSeconds) override;
-    void onExit() override;
     // Called with 1, 2, ... up to the time-out.
     virtual void onSecond(int elapsedSeconds);
     virtual MIProtocol* getProtocol() { return m_protocol; }

@@ -38,13 +38,13 @@ void toast(const char* key)
     ToastSprite::showToast(FrameworkHooks::text(key));
 }
 
-// A whole decimal int64, or 1 when the text is not one.
+// The decimal int64 the text starts with, or 1 when none can be read from it.
 int64_t readRecruitType(const std::string& text)
 {
     errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE) return 1;
+    if (end == text.c_str() || errno == ERANGE) return 1;
     return value;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/CCArray.h"
 #include "core/CCTouch.h"
-#include "framework/net/MIMainLayer.h"
 
 MIBlockLayer::MIBlockLayer() : m_allowedNodes(new CCArray())
 {
@@ -21,15 +20,6 @@ MIBlockLayer* MIBlockLayer::create(bool dimmed)
     const bool shown = layer->show(0);
     layer->autorelease();
     return shown ? layer : nullptr;
-}
-
-void MIBlockLayer::onExit()
-{
-    // The main layer does not own it: it must never name a removed block layer.
-    if (auto* mainLayer = dynamic_cast<MIMainLayer*>(getParent())) {
-        if (mainLayer->getBlockLayer() == this) mainLayer->setBlockLayer(nullptr);
-    }
-    MIPopupLayer::onExit();
 }
 
 bool MIBlockLayer::ccTouchBegan(CCTouch* touch, CCEvent* /*event*/)

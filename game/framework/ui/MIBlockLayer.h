@@ -16,7 +16,6 @@ public:
     // main layer is current.
     static MIBlockLayer* create(bool dimmed);
 
-    void onExit() override;
     bool ccTouchBegan(CCTouch* touch, CCEvent* event) override;
 
     // A touch that goes through; node is null for a pass-all touch.

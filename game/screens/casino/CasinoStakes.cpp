@@ -9,14 +9,14 @@
 
 namespace {
 
-// The entry or -1 when the index lies outside the list.
-int64_t entry(const int* list, int count, int32_t index)
+// The entry, none when the index lies outside the list.
+std::optional<int64_t> entry(const int* list, int count, int32_t index)
 {
-    if (list == nullptr || index < 0 || index >= count) return -1;
+    if (list == nullptr || index < 0 || index >= count) return std::nullopt;
     return list[index];
 }
 
-int64_t multiplier(int32_t tableIndex)
+std::optional<int64_t> multiplier(int32_t tableIndex)
 {
     GameData* data = GameData::sharedGameData();
     return entry(data->getBlackjackMultipliers(), data->getBlackjackMultiplierCount(), tableIndex);
@@ -26,26 +26,20 @@ int64_t multiplier(int32_t tableIndex)
 
 namespace CasinoStakes {
 
-int32_t stakeOfTable(int32_t tableIndex)
+std::optional<int64_t> stakeOfTable(int32_t tableIndex)
 {
-    const int64_t stake = multiplier(tableIndex);
-    return stake > 0 ? static_cast<int32_t>(stake) : 0;
-}
-
-bool canStartTable(int32_t tableIndex)
-{
-    return multiplier(tableIndex) > 0 && multiplier(0) > 0;
+    return multiplier(tableIndex);
 }
 
 int32_t cheatPrice(int32_t winCount, int32_t tableIndex)
 {
     GameData* data = GameData::sharedGameData();
-    const int64_t cost =
+    const std::optional<int64_t> cost =
         entry(data->getBlackjackCheatingPokerCost(), data->getBlackjackCheatingPokerCostCount(), winCount);
-    const int64_t stake = multiplier(tableIndex);
-    const int64_t base = multiplier(0);
-    if (cost < 0 || stake < 0 || base <= 0) return -1;
-    const int64_t price = cost * stake / base;
+    const std::optional<int64_t> stake = multiplier(tableIndex);
+    const std::optional<int64_t> base = multiplier(0);
+    if (!cost || !stake || !base || *cost < 0 || *stake < 0 || *base <= 0) return -1;
+    const int64_t price = *cost * *stake / *base;
     return price > std::numeric_limits<int32_t>::max() ? -1 : static_cast<int32_t>(price);
 }
 

@@ -47,10 +47,9 @@ bool MyCityCasinoSelectMultiItem::init(int32_t tableIndex, CCObject* target, SEL
 
     const CCRect stakeRect(0.5f, 0.235f, 0.7f, 0.16f);
     MIScale9Sprite::create("bg_text_0.png", stakeRect, CCRect(11, 11, 29, 29), this, 1);
-    // A table the data gives no stake shows none.
-    const int32_t stake = CasinoStakes::stakeOfTable(tableIndex);
-    if (stake > 0) {
-        MILabelTTF::createWithNumber(stake, 0.096f, stakeRect, this, 3, 1, 1, 1);
+    // A table past the end of the data's list shows no stake.
+    if (const std::optional<int64_t> stake = CasinoStakes::stakeOfTable(tableIndex)) {
+        MILabelTTF::createWithNumber(*stake, 0.096f, stakeRect, this, 3, 1, 1, 1);
     } else {
         MILabelTTF::create("", 0.096f, stakeRect, this, 1, 1, 1);
     }

@@ -151,15 +151,8 @@ void MyCityCasinoSelectMultiPopupLayer::onTableSelected(CCObject* sender)
 {
     auto* button = dynamic_cast<CCNode*>(sender);
     if (button == nullptr) return;
-    const int32_t table = button->getTag();
-    // A stake the data leaves out or at 0 would start a round nobody can price.
-    if (!CasinoStakes::canStartTable(table)) {
-        MI::sharedMI()->showMessageBox(getString("blackjack_table_unavailable"), 0, 0, nullptr,
-                                       BrennmarMainLayer::kNoAnswerTag);
-        return;
-    }
     auto* start = new ProtocolBlackjackStart();
-    start->setTableIndex(table);
+    start->setTableIndex(button->getTag());
     MI::sharedMI()->sendProtocol(start, true);
 }
 

@@ -1,6 +1,6 @@
 #include "screens/order/PendingOrderHelpPopupLayer.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
@@ -68,9 +68,8 @@ bool PendingOrderHelpPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
     const float p = 0.7f * getAspectScale();
-    // The tabs hang off the panel's right edge; on a window as wide as the panel allows no more,
-    // they narrow to end at the window's edge instead of leaving it.
-    const float t = std::min(imageWidthRatio("bg_button_5.png", kTabHeight, this), (0.5f - p / 2) / 0.85f);
+    // The tabs hang off the panel's right edge.
+    const float t = imageWidthRatio("bg_button_5.png", kTabHeight, this);
     const float x = 0.5f + p / 2 + 0.35f * t;
     const CCRect allyRect(x, 0.14675f, t, kTabHeight);
     const CCRect selfRect(x, 0.25925f, t, kTabHeight);

@@ -165,7 +165,7 @@ void ArmyListPopupLayer::requestList(int32_t kind, CCNode* tab)
 {
     auto* query = new ProtocolArmyQueryList(kind);
     query->setTabNode(tab);
-    m_gate.send(query);
+    ScreenActions::send(query);
 }
 
 WorldMapCoord* ArmyListPopupLayer::mapCentre()
@@ -189,13 +189,13 @@ void ArmyListPopupLayer::showOnMap(TroopArmy* army)
 void ArmyListPopupLayer::challenge(TroopArmy* army)
 {
     WorldMapCoord* centre = mapCentre();
-    m_gate.send(new ProtocolMapAttackLairLevel(centre, army));
+    ScreenActions::send(new ProtocolMapAttackLairLevel(centre, army));
     if (centre != nullptr) centre->release();
 }
 
 void ArmyListPopupLayer::autoRun(TroopArmy* army)
 {
-    m_gate.send(new ProtocolMapLairAutoRun(army));
+    ScreenActions::send(new ProtocolMapLairAutoRun(army));
 }
 
 bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
@@ -203,8 +203,6 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     const bool success = protocol->getResult() == 0;
     if (auto* list = replyOf<ProtocolArmyQueryList>(protocol)) {
-        // Another screen's query is not this list's to show.
-        if (!m_gate.settle(protocol)) return false;
         if (!success) return true;
         if (CCNode* tab = list->getTabNode()) m_tabs->select(tab == m_ownTab.get() ? m_ownTab : m_enemyTab);
         if (m_table != nullptr) m_table->setData(list->getArmies(), 1);
@@ -214,7 +212,6 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     if (auto* withdrawn = replyOf<ProtocolArmyReturn>(protocol)) {
-        m_gate.settle(protocol);
         if (!success) return false;
         if (m_cityFlag != 0) {
             if (m_listKind != kNone) requestList(m_listKind, nullptr);
@@ -225,7 +222,6 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         return false;
     }
     if (replyOf<ProtocolMapAttackLairLevel>(protocol) != nullptr) {
-        m_gate.settle(protocol);
         if (success) {
             ScreenSeams::replaceMainLayer(ScreenNames::kLevelCombatMainLayer);
         } else if (const char* key = lairFailureKey(protocol->getErrorCode(), false)) {
@@ -234,7 +230,6 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         return true;
     }
     if (auto* run = replyOf<ProtocolMapLairAutoRun>(protocol)) {
-        m_gate.settle(protocol);
         if (!success) {
             if (const char* key = lairFailureKey(protocol->getErrorCode(), true)) ScreenActions::toast(key);
             return true;

@@ -5,7 +5,6 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
-#include "screens/worldmap/MarchRequestGate.h"
 
 class ArmyListTableView;
 class CircleNumSprite;
@@ -78,5 +77,4 @@ private:
     Retained<ArmyListTableView> m_table;
     Retained<CCNode> m_ownTab;
     Retained<CCNode> m_enemyTab;
-    MarchRequestGate m_gate;
 };

@@ -68,13 +68,13 @@ void ArmySlotOptionPopupLayer::sendUnlock(int32_t forSelf)
 {
     // Without an army there is no rally to name in the request.
     if (m_army == nullptr || m_slot == nullptr) return;
-    m_gate.send(new ProtocolAllianceUnlockRallySlot(m_army, m_slotIndex, m_slot, forSelf));
+    ScreenActions::send(new ProtocolAllianceUnlockRallySlot(m_army, m_slotIndex, m_slot, forSelf));
 }
 
 bool ArmySlotOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
-    if (protocol->getCode() != ProtocolAllianceUnlockRallySlot::kCode || !m_gate.settle(protocol)) return false;
+    if (protocol->getCode() != ProtocolAllianceUnlockRallySlot::kCode) return false;
     if (protocol->getResult() == 0) {
         ScreenActions::refreshAll();
         onCloseButtonClicked();

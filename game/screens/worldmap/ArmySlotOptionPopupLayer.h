@@ -5,7 +5,6 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
-#include "screens/worldmap/MarchRequestGate.h"
 
 class TroopArmy;
 class TroopArmySlot;
@@ -35,5 +34,4 @@ private:
     Retained<TroopArmy> m_army;
     int32_t m_slotIndex;
     Retained<TroopArmySlot> m_slot;
-    MarchRequestGate m_gate;
 };

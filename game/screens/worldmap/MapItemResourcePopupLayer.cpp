@@ -92,9 +92,9 @@ void MapItemResourcePopupLayer::updateBySecond()
         const std::string line = captured ? safeFormat("%s:%s(%s)", getString("occupier"), name, getString("captured"))
                                           : safeFormat("%s:%s", getString("occupier"), name);
         replaceLine(m_occupier, line.c_str(), kOccupierY, 0, captured ? kCapturedText : kWhiteText);
-        // A stay of 0 (or a bad record) harvests nothing rather than dividing by it.
+        // A stay of 0 harvests nothing rather than dividing by it.
         const int64_t stay = march->getStayDuration();
-        if (stay > 0) harvested = march->getLoad() * march->getStayElapsedTime() / stay;
+        if (stay != 0) harvested = march->getLoad() * march->getStayElapsedTime() / stay;
         CCLog("harvested %lld", static_cast<long long>(harvested));
     } else {
         const std::string line = safeFormat("%s:%s", getString("occupier"), getString("none"));

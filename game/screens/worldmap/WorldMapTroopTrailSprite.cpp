@@ -17,9 +17,9 @@
 
 namespace {
 
-// Far more dots than any screen shows: a dot picture of almost no width would otherwise make
-// millions of sprites.
-constexpr int kMaxDots = 256;
+// More dots than a leg across the whole world holds, so only a coordinate far outside the world
+// or a dot picture of almost no width reaches it; either would otherwise make millions of sprites.
+constexpr int kMaxDots = 16384;
 
 }  // namespace
 

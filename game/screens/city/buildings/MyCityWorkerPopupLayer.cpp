@@ -87,7 +87,8 @@ MyCityWorkerPopupLayer* MyCityWorkerPopupLayer::create(int32_t buildingId)
 
 int64_t MyCityWorkerPopupLayer::resetPrice(int64_t remainingMillis, int64_t costPerStep, int64_t factor)
 {
-    const int64_t steps = factor > 0 ? remainingMillis / factor + 1 : 1;
+    // A factor of 0 in the data would divide by zero.
+    const int64_t steps = factor != 0 ? remainingMillis / factor + 1 : 1;
     return costPerStep * steps;
 }
 
@@ -239,6 +240,7 @@ void MyCityWorkerPopupLayer::onResetClicked(CCObject*)
         return;
     }
     BuildingCache* buildings = BuildingCache::sharedBuildingCache();
+    // The prompt prints an int: a larger price would wrap into a wrong, even negative, amount.
     const int64_t price = std::min<int64_t>(
         INT_MAX, resetPrice(remaining, buildings != nullptr ? buildings->getWorkerResetCost() : 0,
                             buildings != nullptr ? buildings->getWorkerResetCostFactor() : 0));

@@ -35,7 +35,7 @@ public:
     void onOkClicked(CCObject* sender);
 
     // The gold a paid reset costs with that much cool-down left: the cost per step times the
-    // started steps of `factor` milliseconds. A factor of 0 or less counts as one step.
+    // started steps of `factor` milliseconds. A factor of 0 counts as one step.
     static int64_t resetPrice(int64_t remainingMillis, int64_t costPerStep, int64_t factor);
     // How many more workers the kind can take: its room, at most the idle workers (may be 0 or
     // below).

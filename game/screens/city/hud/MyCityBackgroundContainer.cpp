@@ -80,9 +80,7 @@ MyCityBackgroundContainer* MyCityBackgroundContainer::create(const CCRect& relat
 
 bool MyCityBackgroundContainer::init()
 {
-    float w = imageWidthRatio("bg_1.png", 1.0f, this);
-    // Without the picture the two halves still split the container.
-    if (w <= 0) w = 0.5f;
+    const float w = imageWidthRatio("bg_1.png", 1.0f, this);
     MISprite::create("bg_1.png", CCRect(0.5f * w, 0.5f, w, 1.0f), this, 1);
     MISprite::create("bg_2.png", CCRect(1.5f * w, 0.5f, w, 1.0f), this, 1);
     BuildingCache* cache = BuildingCache::sharedBuildingCache();

@@ -42,9 +42,7 @@ MyCityBackgroundLayer* MyCityBackgroundLayer::create(CCNode* parent)
 
 bool MyCityBackgroundLayer::init()
 {
-    float w = imageWidthRatio("bg_1.png", 1.0f, this);
-    // Without the picture the city still shows, one screen wide.
-    if (w <= 0) w = 0.5f;
+    const float w = imageWidthRatio("bg_1.png", 1.0f, this);
     m_container = MyCityBackgroundContainer::create(CCRect(w, 0.5f, 2 * w, 1.0f), getTouchPriority(), this);
     m_container->retain();
     MIScrollView* view =

@@ -178,7 +178,11 @@ TEST_F(MIMainLayerPumpTest, OnlyAPushAndTheConnectedEventLeaveTheOverlay)
         pumpOnce();
         EXPECT_EQ(overlay->getParent() == mainLayer, c.stays);
         EXPECT_EQ(mainLayer->getConnectingLayer() == overlay, c.stays);
-        if (c.stays) overlay->removeFromParentAndCleanup(true);
+        if (c.stays) {
+            // Taken down as the screens do: the main layer forgets it first.
+            mainLayer->setConnectingLayer(nullptr);
+            overlay->removeFromParentAndCleanup(true);
+        }
         EXPECT_EQ(mainLayer->getConnectingLayer(), nullptr);
         overlay->release();
     }

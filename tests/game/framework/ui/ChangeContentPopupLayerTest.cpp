@@ -191,7 +191,10 @@ TEST_F(ChangeContentPopupLayerTest, NicknamesDescriptionsAndRecruitTypesSendThei
     description->removeFromParentAndCleanup(true);
 
     const std::pair<const char*, const char*> recruit[] = {
-        {"abc", "2000102 abc 1"}, {"7", "2000102 7 7"}, {"99999999999999999999", "2000102 99999999999999999999 1"}};
+        {"abc", "2000102 abc 1"},
+        {"7", "2000102 7 7"},
+        {"12ab", "2000102 12ab 12"},
+        {"99999999999999999999", "2000102 99999999999999999999 1"}};
     for (const auto& [text, sent] : recruit) {
         facade->sent.clear();
         ChangeContentPopupLayer* popup = open(ChangeContentPopupLayer::kAllianceRecruitType, "0", 3);

@@ -158,17 +158,18 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, StartRefusalsKeepTheChoiceAndASucc
     EXPECT_EQ(Blackjack::sharedBlackjack()->getBet(), 4);
 }
 
-TEST_F(MyCityCasinoSelectMultiPopupLayerTest, ATableWithoutAPositiveStakeRefusesToStartWithABox)
+TEST_F(MyCityCasinoSelectMultiPopupLayerTest, StakesShowAsTheDataGivesThemAndEveryTableAsksTheServer)
 {
-    // Multipliers, the table tapped, what its stake shows.
+    // Multipliers, the table tapped, what the stakes show: only a table past the list's end shows
+    // none, and the server alone decides whether a round starts.
     const struct
     {
         const char* multipliers;
         int table;
         std::vector<std::string> stakes;
     } cases[] = {
-        {"5", 1, {"5", ""}},   {"", 0, {"", ""}},     {"0,2", 1, {"", "2"}},
-        {"0,2", 0, {"", "2"}}, {"3,0", 1, {"3", ""}},
+        {"5", 1, {"5", ""}},   {"", 0, {"0", ""}},     {"0,2", 1, {"0", "2"}},
+        {"0,2", 0, {"0", "2"}}, {"3,0", 1, {"3", "0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.multipliers) + " table " + std::to_string(c.table));
@@ -177,10 +178,10 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, ATableWithoutAPositiveStakeRefuses
         ASSERT_NE(choice, nullptr);
         EXPECT_EQ(stakesShown(choice), c.stakes);
         tapOn(tableItem(choice, c.table));
-        pumpOnce();
-        EXPECT_TRUE(boxShows(BrennmarMainLayer::kNoAnswerTag, text("blackjack_table_unavailable")));
-        EXPECT_EQ(unseenFrames(), 0u);
-        removeMessageBoxes(screen);
+        LoopbackServer::Frame start = nextFrame();
+        EXPECT_EQ(start.payload, expectedRequest(40051, Wire().i32(c.table)));
+        refuse(start, 20025);
+        EXPECT_EQ(popup<MyCityCasinoSelectMultiPopupLayer>(), choice);
         choice->onCloseButton();
         runFor(0.5);
     }

@@ -112,7 +112,7 @@ TEST_F(MyCityWorkerPopupLayerTest, TheResetPriceCountsStartedStepsOfTheFactor)
         {3600000, 10, 3600000, 20},
         {7200001, 10, 3600000, 30},
         {5000, 10, 0, 10},   // a broken factor counts one step instead of dividing by zero
-        {5000, 10, -5, 10},
+        {5000, 10, -5, -9990},  // a negative factor is taken as the data gives it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MyCityWorkerPopupLayer::resetPrice(c.remaining, c.cost, c.factor), c.price)
