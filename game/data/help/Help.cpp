@@ -15,13 +15,6 @@ namespace {
 
 constexpr const char* kLogText = "Help";
 
-// Topic names come from data files and popups: only a plain name inside the search paths.
-bool isPlainName(const char* name)
-{
-    return name != nullptr && *name != '\0' && std::strchr(name, '/') == nullptr &&
-           std::strchr(name, '\\') == nullptr && std::strstr(name, "..") == nullptr;
-}
-
 }  // namespace
 
 Help::Help() : m_items(RecordReader::newArray()) {}
@@ -34,7 +27,8 @@ Help::~Help()
 
 int Help::initWithFile(const char* fileName)
 {
-    if (!isPlainName(fileName)) return RecordReader::failed(kLogText);
+    // Topic names come from data files and popups: only a bare name inside the search paths.
+    if (!RecordReader::isBareFileName(fileName)) return RecordReader::failed(kLogText);
     auto document = DataDocumentSource::readDocument(fileName);
     const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr || !RecordReader::readText(root, "title", &m_title))

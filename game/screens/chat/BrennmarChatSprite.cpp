@@ -55,71 +55,24 @@ BrennmarChatSprite* BrennmarChatSprite::create(const CCRect& relativeRect, CCNod
     return sprite;
 }
 
-BrennmarChatSprite* BrennmarChatSprite::createUnplaced()
-{
-    auto* sprite = new BrennmarChatSprite();
-    sprite->autorelease();
-    sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    sprite->init();
-    return sprite;
-}
-
 bool BrennmarChatSprite::init()
 {
     if (!CCNode::init()) return false;
     setTag(kTag);
-    m_initialised = true;
-    layout();
-    return true;
-}
-
-void BrennmarChatSprite::setContentSize(const CCSize& size)
-{
-    const bool changed = !size.equals(getContentSize());
-    MINode::setContentSize(size);
-    if (changed && m_initialised) layout();
-}
-
-void BrennmarChatSprite::layout()
-{
-    // A second layout keeps what the strip showed.
-    CCString* kingdom = nullptr;
-    CCString* alliance = nullptr;
-    if (m_strip != nullptr) {
-        kingdom = m_strip->getKingdomText();
-        alliance = m_strip->getAllianceText();
-        if (kingdom != nullptr) kingdom->retain();
-        if (alliance != nullptr) alliance->retain();
-    }
-    removeAllChildrenWithCleanup(true);
-    if (m_strip != nullptr) m_strip->release();
-    if (m_counter != nullptr) m_counter->release();
-    m_strip = nullptr;
-    m_counter = nullptr;
     const CCSize size = getContentSize();
-    if (size.width > 0 && size.height > 0) {
-        loadHudImages({"button_chat.png", "bg_red_circle.png"});
-        const float b = imageWidthRatio("button_chat.png", 1.1f, this);
-        const float c = imageWidthRatio("bg_red_circle.png", 0.792f, this);
-        // The strip starts a little under the button.
-        m_strip = BrennmarChatBgSprite::create(CCRect(b + (1 - b) / 2 - 0.03f, 0.5f, 1 - b, 1.0f), this);
-        m_strip->retain();
-        MIMenuItemImage* button =
-            MIMenuItemImage::create("button_chat.png", "button_chat.png", CCRect(b / 2, 0.5f, b, 1.1f), this,
-                                    this, menu_selector(BrennmarChatSprite::onChatClicked));
-        addMenuWithItems(this, 0, button, nullptr);
-        m_counter =
-            CircleNumSprite::create(Chat::getUnreadCount(), CCRect(0.3f * c, 0.7624f, c, 0.792f), this);
-        m_counter->retain();
-        if (alliance != nullptr) m_strip->setText(alliance->getCString(), 1);
-        if (kingdom != nullptr) m_strip->setText(kingdom->getCString(), 0);
-        if (m_latestChatsWaiting) {
-            m_latestChatsWaiting = false;
-            showLatestChats(false);
-        }
-    }
-    if (kingdom != nullptr) kingdom->release();
-    if (alliance != nullptr) alliance->release();
+    if (size.width <= 0 || size.height <= 0) return true;
+    loadHudImages({"button_chat.png", "bg_red_circle.png"});
+    const float b = imageWidthRatio("button_chat.png", 1.1f, this);
+    const float c = imageWidthRatio("bg_red_circle.png", 0.792f, this);
+    // The strip starts a little under the button.
+    m_strip = BrennmarChatBgSprite::create(CCRect(b + (1 - b) / 2 - 0.03f, 0.5f, 1 - b, 1.0f), this);
+    m_strip->retain();
+    MIMenuItemImage* button = MIMenuItemImage::create("button_chat.png", "button_chat.png", CCRect(b / 2, 0.5f, b, 1.1f),
+                                                      this, this, menu_selector(BrennmarChatSprite::onChatClicked));
+    addMenuWithItems(this, 0, button, nullptr);
+    m_counter = CircleNumSprite::create(Chat::getUnreadCount(), CCRect(0.3f * c, 0.7624f, c, 0.792f), this);
+    m_counter->retain();
+    return true;
 }
 
 void BrennmarChatSprite::setKeptChat(Chat* chat, int channel)
@@ -157,10 +110,6 @@ void BrennmarChatSprite::showLatestChats(bool kingdomFirst)
 
 void BrennmarChatSprite::showPlayerLatestChats()
 {
-    if (m_strip == nullptr) {
-        m_latestChatsWaiting = true;
-        return;
-    }
     showLatestChats(false);
 }
 

@@ -20,16 +20,12 @@ public:
 
     // Covers the rectangle of the parent and is added to it. Autoreleased.
     static BrennmarChatSprite* create(const CCRect& relativeRect, CCNode* parent);
-    // Not added anywhere: it lays itself out once the caller gives it its size.
-    static BrennmarChatSprite* createUnplaced();
 
     bool init() override;
-    void setContentSize(const CCSize& size) override;
     // The chat (null clears the channel) becomes the one kept; a blocked sender's line is kept
     // but not shown, and a malformed line is neither.
     void showChat(Chat* chat, int channel);
     // What the HUDs show first: the player's latest alliance line, then the latest kingdom line.
-    // Before the sprite has its size this waits for the layout.
     void showPlayerLatestChats();
     bool handleNetworkResult(MIProtocol* protocol) override;
     bool handleNotify(MIProtocol* push) override;
@@ -41,7 +37,6 @@ public:
     int getKeptChannel() const { return m_keptChannel; }
 
 private:
-    void layout();
     void setKeptChat(Chat* chat, int channel);
     void showLatestChats(bool kingdomFirst);
     static bool isPanelOpen();
@@ -50,6 +45,4 @@ private:
     CircleNumSprite* m_counter = nullptr;
     Chat* m_keptChat = nullptr;
     int m_keptChannel = 0;
-    bool m_initialised = false;
-    bool m_latestChatsWaiting = false;
 };

@@ -11,11 +11,13 @@
 
 void registerChatScreens()
 {
-    ScreenSeams::setNode(ScreenNames::kBrennmarChatSprite, [](int32_t, CCObject*) -> CCNode* {
-        BrennmarChatSprite* sprite = BrennmarChatSprite::createUnplaced();
-        sprite->showPlayerLatestChats();
-        return sprite;
-    });
+    // The strip's own button takes touches at priority 0, whatever its host's.
+    ScreenSeams::setPiece(ScreenNames::kBrennmarChatSprite,
+                          [](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+                              BrennmarChatSprite* sprite = BrennmarChatSprite::create(place.rect, place.parent);
+                              sprite->showPlayerLatestChats();
+                              return sprite;
+                          });
     ScreenSeams::setPopup(
         ScreenNames::kBrennmarChatPanel, [](int32_t channelId, CCObject* chats) -> MIPopupLayer* {
             return BrennmarChatPanel::create(dynamic_cast<CCArray*>(chats), channelId, false);

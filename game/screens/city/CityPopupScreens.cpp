@@ -3,7 +3,6 @@
 #include "data/city/Research.h"
 #include "core/CCArray.h"
 #include "data/city/ResearchData.h"
-#include "framework/net/MIMainLayer.h"
 #include "model/orders/PendingOrder.h"
 #include "screens/city/orders/BuildingLevelUpPopupLayer.h"
 #include "screens/city/hud/MyCityForegroundLayer.h"
@@ -16,12 +15,11 @@
 
 void registerCityPopupScreens()
 {
-    ScreenSeams::setNode(ScreenNames::kMyCityForegroundLayer, [](int32_t, CCObject* object) -> CCNode* {
-        if (auto* parent = dynamic_cast<CCNode*>(object)) return MyCityForegroundLayer::create(parent);
-        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-        if (screen == nullptr) return nullptr;
-        return MyCityForegroundLayer::createWithSize(screen->getContentSize());
-    });
+    // The HUD covers the whole of its main layer, at its own touch priority.
+    ScreenSeams::setPiece(ScreenNames::kMyCityForegroundLayer,
+                          [](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+                              return MyCityForegroundLayer::create(place.parent);
+                          });
     ScreenSeams::setPopup(ScreenNames::kOpenBuildingPopup, [](int32_t building, CCObject* object) -> MIPopupLayer* {
         openBuildingPopup(building, dynamic_cast<MIPopupLayer*>(object));
         return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Registers with the screen seams the city screens other areas reach by class name:
-// node "MyCityForegroundLayer" (the city's HUD; object the city layer, which it covers and joins;
-// without one it is laid out for the current main layer's size and not added),
+// piece "MyCityForegroundLayer" (the city's HUD, covering its parent, the city layer, whatever the
+// rectangle),
 // popups "BuildingLevelUpPopupLayer" (value a building id; for a research -1 and the player's
 // ResearchData as object), "SpeedUpPopupLayer" (value a building id or -1, object the
 // PendingOrder) and "MyCityStrongholdPopupLayer" (value and object unused).

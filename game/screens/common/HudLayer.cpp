@@ -21,14 +21,9 @@
 
 HudLayer::~HudLayer() = default;
 
-CCNode* HudLayer::addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder)
+CCNode* HudLayer::addPiece(const char* name, const CCRect& relativeRect)
 {
-    CCNode* piece = ScreenSeams::createNode(name, value, nullptr);
-    if (piece == nullptr) return nullptr;
-    if (auto* widget = dynamic_cast<MINode*>(piece)) widget->setTouchPriority(getTouchPriority());
-    coverRelativeRect(piece, relativeRect, this);
-    addChild(piece, zOrder);
-    return piece;
+    return ScreenSeams::createPiece(name, {relativeRect, this, getTouchPriority()});
 }
 
 MIMenuItemImage* HudLayer::addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder)
@@ -84,15 +79,14 @@ void HudLayer::handleOrderNotify(MIProtocol* push, PendingOrderSlide* slide)
 
 void HudLayer::addChatStrip()
 {
-    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, 0, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
+    m_chatStrip = addPiece(ScreenNames::kBrennmarChatSprite, CCRect(0.21f, 0.2f, 0.4f, 0.08f));
 }
 
 MIMenuItemImage* HudLayer::addFunctionRow(const char* switchImage, SEL_MenuHandler switchAction)
 {
     // Both switch buttons take the city button's width.
     const float switchWidth = imageWidthRatio("button_city.png", 0.2f, this);
-    addPiece(ScreenNames::kBrennmarFunButtonGroup, getTouchPriority(),
-             CCRect((1.01f - switchWidth) / 2, 0.08f, 1.01f - switchWidth, 0.16f));
+    addPiece(ScreenNames::kBrennmarFunButtonGroup, CCRect((1.01f - switchWidth) / 2, 0.08f, 1.01f - switchWidth, 0.16f));
     return addButton(switchImage, CCRect(1 - switchWidth / 2, 0.1f, switchWidth, 0.2f), switchAction);
 }
 

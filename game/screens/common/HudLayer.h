@@ -72,8 +72,9 @@ protected:
     // handleOrderReply: whether the reply is taken, or nothing when it is none of these.
     std::optional<bool> handleSideReply(MIProtocol* protocol);
 
-    // A piece of another area placed at the rectangle, or null when not built yet.
-    CCNode* addPiece(const char* name, int value, const CCRect& relativeRect, int zOrder = 0);
+    // A piece of another area made at the rectangle at this layer's touch priority, or null when
+    // not built yet.
+    CCNode* addPiece(const char* name, const CCRect& relativeRect);
     MIMenuItemImage* addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder = 0);
     static void setCount(CircleNumSprite* counter, int count);
     // On the current main layer.

@@ -14,19 +14,11 @@
 #include "screens/hero/PlayerPopupLayer.h"
 #include "screens/main/ScreenSeams.h"
 
-namespace {
-
-CCNode* createBadge(int32_t touchPriority)
-{
-    return HeroSprite::createFree(touchPriority);
-}
-
-}  // namespace
-
 void registerHeroScreens()
 {
-    ScreenSeams::setNode(ScreenNames::kHeroSprite,
-                         [](int32_t value, CCObject*) { return createBadge(value); });
+    ScreenSeams::setPiece(ScreenNames::kHeroSprite, [](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+        return HeroSprite::create(place.rect, place.touchPriority, place.parent);
+    });
     ScreenSeams::setLevelupPopup(
         [](int32_t oldLevel, int32_t level, int32_t oldPoints, int32_t points, MIPopupLayer* over) {
             LevelupPopupLayer* popup = LevelupPopupLayer::create(oldLevel, level, oldPoints, points);

@@ -1,8 +1,7 @@
 #pragma once
 
 // Makes the hero screens reachable from other areas:
-// - node "HeroSprite": value the touch priority, object unused. The caller sets its content
-//   size (the badge lays itself out again) and position and adds it.
+// - piece "HeroSprite": the hero badge in the caller's place; value and object unused.
 // - the level-up popup seam.
 // - popup "PlayerPopupLayer": the player's sheet; value and object unused.
 // - popup "PlayerInPrisonPopupLayer": object the captor (a Player summary).

@@ -41,46 +41,13 @@ HeroSprite::HeroSprite() = default;
 
 HeroSprite::~HeroSprite() = default;
 
-void HeroSprite::dropChildren()
-{
-    m_face = nullptr;
-    m_powerLabel = nullptr;
-    m_vipLabel = nullptr;
-    m_levelLabel = nullptr;
-    m_expBar = nullptr;
-    m_skillPointBackground = nullptr;
-    m_skillPointPlus = nullptr;
-}
-
 HeroSprite* HeroSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
     return ScreenPlacing::add(new HeroSprite(), relativeRect, touchPriority, parent);
 }
 
-HeroSprite* HeroSprite::createFree(int touchPriority)
-{
-    auto* badge = new HeroSprite();
-    badge->setContentSize(CCSize(kDefaultWidth, kDefaultHeight));
-    badge->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    badge->setTouchPriority(touchPriority);
-    badge->init();
-    badge->autorelease();
-    return badge;
-}
-
-void HeroSprite::setContentSize(const CCSize& size)
-{
-    const bool changed = !size.equals(getContentSize());
-    MINode::setContentSize(size);
-    if (!m_built || !changed) return;
-    removeAllChildrenWithCleanup(true);
-    dropChildren();
-    init();
-}
-
 bool HeroSprite::init()
 {
-    m_built = true;
     const float f = imageWidthRatio("frame_face.png", 0.8f, this);
     const float c = imageWidthRatio("bar_bg_1.png", 0.25f, this);
     const float t = imageWidthRatio("bg_text_16.png", 0.45f, this);

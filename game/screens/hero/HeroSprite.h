@@ -23,12 +23,7 @@ public:
     // Placed by a rectangle of fractions of the parent and added to it. Autoreleased.
     static HeroSprite* create(const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
-    // Not added anywhere, at a default size; the caller sets its size and position.
-    static HeroSprite* createFree(int touchPriority);
-
     virtual bool init();
-    // A new size lays the badge out again.
-    void setContentSize(const CCSize& size) override;
     // A new portrait, the labels, the bar and the skill-point tag from the current player.
     void updateByData() override;
     // The power follows the player every second.
@@ -51,12 +46,8 @@ public:
     // The feature that must be unlocked before the face opens the player popup.
     static constexpr int kHeroSkillPointFeature = 12;
 
-    static constexpr float kDefaultWidth = 200;
-    static constexpr float kDefaultHeight = 110;
-
 private:
     void refreshPower();
-    void dropChildren();
 
     Retained<HeroFaceSprite> m_face;
     CCRect m_faceRect;
@@ -66,5 +57,4 @@ private:
     Retained<MIProgressTimerEx> m_expBar;
     Retained<CCSprite> m_skillPointBackground;
     Retained<CCSprite> m_skillPointPlus;
-    bool m_built = false;
 };

@@ -112,16 +112,6 @@ BrennmarFunButtonGroup* BrennmarFunButtonGroup::create(const CCRect& relativeRec
     return group;
 }
 
-BrennmarFunButtonGroup* BrennmarFunButtonGroup::createUnplaced(int touchPriority)
-{
-    auto* group = new BrennmarFunButtonGroup();
-    group->autorelease();
-    group->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    group->setTouchPriority(touchPriority);
-    group->init();
-    return group;
-}
-
 CCArray* BrennmarFunButtonGroup::createFunctionNames()
 {
     auto* names = CCArray::create();
@@ -143,27 +133,12 @@ bool BrennmarFunButtonGroup::init()
 {
     if (!CCNode::init()) return false;
     setTag(kTag);
-    m_initialised = true;
     layout();
     return true;
 }
 
-void BrennmarFunButtonGroup::setContentSize(const CCSize& size)
-{
-    const bool changed = !size.equals(getContentSize());
-    MINode::setContentSize(size);
-    if (changed && m_initialised) layout();
-}
-
 void BrennmarFunButtonGroup::layout()
 {
-    if (m_background != nullptr) m_background->removeFromParentAndCleanup(true);
-    m_background = nullptr;
-    if (m_tableView != nullptr) {
-        m_tableView->removeFromParentAndCleanup(true);
-        m_tableView->release();
-        m_tableView = nullptr;
-    }
     const CCSize size = getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
     loadHudImages({"tag_alliance.png", "bg_text_6.png", "bg_red_circle.png"});

@@ -22,11 +22,8 @@ public:
 
     // Covers the rectangle of the parent and is added to it. Autoreleased.
     static BrennmarFunButtonGroup* create(const CCRect& relativeRect, int touchPriority, CCNode* parent);
-    // Not added anywhere: it lays its buttons out once the caller gives it its size.
-    static BrennmarFunButtonGroup* createUnplaced(int touchPriority);
 
     bool init() override;
-    void setContentSize(const CCSize& size) override;
     bool handleNetworkResult(MIProtocol* protocol) override;
     void updateByData() override;
     void updateBySecond() override;
@@ -45,5 +42,4 @@ private:
 
     BrennmarFunButtonGroupTableView* m_tableView = nullptr;
     MISprite* m_background = nullptr;
-    bool m_initialised = false;
 };

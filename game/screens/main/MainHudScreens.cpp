@@ -8,8 +8,8 @@
 void registerMainHudScreens()
 {
     ScreenSeams::setBroadcast([](const char* text) { BroadcastSprite::showBroadcast(text); });
-    ScreenSeams::setNode(ScreenNames::kBrennmarFunButtonGroup,
-                         [](int32_t touchPriority, CCObject*) -> CCNode* {
-                             return BrennmarFunButtonGroup::createUnplaced(touchPriority);
-                         });
+    ScreenSeams::setPiece(ScreenNames::kBrennmarFunButtonGroup,
+                          [](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+                              return BrennmarFunButtonGroup::create(place.rect, place.touchPriority, place.parent);
+                          });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-// The HUD pieces that other screens reach by name: the broadcast banner and the function buttons
-// (value: touch priority). The buttons come unplaced: the caller sets their size and position and
-// adds them.
+// The HUD pieces that other screens reach by name: the broadcast banner and the function buttons,
+// a piece made in the caller's place at its touch priority.
 void registerMainHudScreens();

@@ -23,7 +23,6 @@ struct Seams
     ScreenSeams::WelcomePopup welcomePopup;
     std::map<std::string, ScreenSeams::Popup, std::less<>> popups;
     std::map<std::string, ScreenSeams::MainLayer, std::less<>> mainLayers;
-    std::map<std::string, ScreenSeams::Node, std::less<>> nodes;
     std::map<std::string, ScreenSeams::Piece, std::less<>> pieces;
 };
 
@@ -104,16 +103,6 @@ bool ScreenSeams::replaceMainLayer(const std::string& name, int32_t value, CCObj
     return true;
 }
 
-void ScreenSeams::setNode(const std::string& name, Node factory)
-{
-    setNamed(seams().nodes, name, std::move(factory));
-}
-
-CCNode* ScreenSeams::createNode(const std::string& name, int32_t value, CCObject* object)
-{
-    return makeNamed(seams().nodes, name, value, object);
-}
-
 void ScreenSeams::setPiece(const std::string& name, Piece factory)
 {
     setNamed(seams().pieces, name, std::move(factory));
@@ -175,7 +164,6 @@ std::vector<std::string> ScreenSeams::registeredNames()
     std::vector<std::string> names;
     for (const auto& [name, factory] : all.popups) names.push_back(name);
     for (const auto& [name, factory] : all.mainLayers) names.push_back(name);
-    for (const auto& [name, factory] : all.nodes) names.push_back(name);
     for (const auto& [name, factory] : all.pieces) names.push_back(name);
     const std::pair<bool, const char*> named[] = {
         {static_cast<bool>(all.rewardPopup), ScreenNames::kRewardPopupLayer},

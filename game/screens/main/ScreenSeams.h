@@ -34,15 +34,10 @@ public:
     using MainLayer = std::function<MILayer*(int32_t value, CCObject* object)>;
     static void setMainLayer(const std::string& name, MainLayer factory);
     static bool replaceMainLayer(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
-    // A piece of a screen that another area builds (a badge, a strip, a list), by class name,
-    // autoreleased and not yet added; null when not built yet.
-    using Node = std::function<CCNode*(int32_t value, CCObject* object)>;
-    static void setNode(const std::string& name, Node factory);
-    static CCNode* createNode(const std::string& name, int32_t value = 0, CCObject* object = nullptr);
-    // A piece that another area builds in place, as its own create does: it covers the rectangle
-    // (fractions of the parent: centre x, centre y, width, height), registers its menus and tables
-    // at the touch priority and is added to the parent. Autoreleased; null when not built yet or
-    // without a parent.
+    // A piece of a screen that another area builds (a badge, a strip, a list), by class name, in
+    // place, as its own create does: it covers the rectangle (fractions of the parent: centre x,
+    // centre y, width, height), registers its menus and tables at the touch priority and is added
+    // to the parent. Autoreleased; null when not built yet or without a parent.
     struct Place
     {
         CCRect rect;

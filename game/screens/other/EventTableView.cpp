@@ -1,7 +1,6 @@
 #include "screens/other/EventTableView.h"
 
 #include "core/CCArray.h"
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/items/Shop.h"
 #include "data/quests/Event.h"
@@ -56,14 +55,10 @@ void EventTableView::onGoTo(CCObject* target)
     Event* event = data != nullptr ? data->getEvent() : nullptr;
     if (event == nullptr) return;
     if (event->getType() == Event::kNote) {
-        // The data keeps only bare file names; a note without one has no page to show.
-        const char* file = textOf(event->getFileName());
-        MIPopupLayer* list = getPopup();
-        if (*file == '\0' || list == nullptr) {
-            CCLog("event %d has no page", event->getId());
-            return;
-        }
-        list->showChildPopup(HelpPopupLayer::create(file), kHideUntilClosed);
+        // A note without its file (or with none) shows the viewer's empty page, as for any
+        // missing help file.
+        if (MIPopupLayer* list = getPopup())
+            list->showChildPopup(HelpPopupLayer::create(textOf(event->getFileName())), kHideUntilClosed);
     } else if (event->getType() == Event::kGoldCard) {
         Shop* shop = Shop::sharedShop();
         MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();

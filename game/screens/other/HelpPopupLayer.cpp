@@ -2,6 +2,7 @@
 
 #include "core/CCArray.h"
 #include "core/CCString.h"
+#include "data/RecordReader.h"
 #include "data/help/Help.h"
 #include "data/help/HelpItemImage.h"
 #include "framework/MIUtils.h"
@@ -19,7 +20,8 @@ HelpPopupLayer::HelpPopupLayer(const char* helpFileName) : m_help(new Help())
         auto* image = dynamic_cast<HelpItemImage*>(items->objectAtIndex(i));
         if (image == nullptr || image->getImageName() == nullptr) continue;
         const char* name = image->getImageName()->getCString();
-        if (HelpScrollViewContainer::isPlainImageName(name)) addImageResource(name, false);
+        // A help file is downloaded data: its image names may not lead out of the image folders.
+        if (RecordReader::isBareFileName(name)) addImageResource(name, false);
     }
 }
 

@@ -1,12 +1,11 @@
 #include "screens/other/HelpScrollViewContainer.h"
 
-#include <cstring>
-
 #include "core/CCArray.h"
 #include "core/CCLog.h"
 #include "core/CCString.h"
 #include "core/textures/CCTexture2D.h"
 #include "core/textures/CCTextureCache.h"
+#include "data/RecordReader.h"
 #include "data/help/Help.h"
 #include "data/help/HelpItemImage.h"
 #include "data/help/HelpItemText.h"
@@ -32,12 +31,6 @@ HelpScrollViewContainer* HelpScrollViewContainer::create(const CCSize& size)
     container->setContentSize(size);
     container->autorelease();
     return container;
-}
-
-bool HelpScrollViewContainer::isPlainImageName(const char* name)
-{
-    return name != nullptr && *name != '\0' && std::strchr(name, '/') == nullptr &&
-           std::strchr(name, '\\') == nullptr && std::strstr(name, "..") == nullptr;
 }
 
 void HelpScrollViewContainer::layout(Help* help)
@@ -105,7 +98,7 @@ float HelpScrollViewContainer::addImage(CCObject* object, float y)
 {
     auto* item = static_cast<HelpItemImage*>(object);
     const char* name = textOf(item->getImageName());
-    CCTexture2D* texture = isPlainImageName(name) ? CCTextureCache::sharedTextureCache()->textureForKey(name) : nullptr;
+    CCTexture2D* texture = RecordReader::isBareFileName(name) ? CCTextureCache::sharedTextureCache()->textureForKey(name) : nullptr;
     if (texture == nullptr) {
         // An image the bundle lacks takes no room at all.
         CCLog("help image not shown: %s", name);

@@ -15,9 +15,6 @@ public:
 
     void layout(Help* help);
 
-    // An image name from a help file may only name a file in the search paths.
-    static bool isPlainImageName(const char* name);
-
 private:
     // Each returns the height in points it took from the top of the free space at y.
     float addText(CCObject* item, float y);

@@ -40,17 +40,12 @@ void placeLeftAt(CCNode* node, float x)
 MainQuestSprite* MainQuestSprite::create(const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
     if (parent == nullptr) return nullptr;
-    MainQuestSprite* banner = createUnplaced(touchPriority);
-    coverRelativeRect(banner, relativeRect, parent);
-    parent->addChild(banner);
-    return banner;
-}
-
-MainQuestSprite* MainQuestSprite::createUnplaced(int touchPriority)
-{
     auto* banner = new MainQuestSprite();
     banner->autorelease();
     banner->setTouchPriority(touchPriority);
+    // Sizing it builds it.
+    coverRelativeRect(banner, relativeRect, parent);
+    parent->addChild(banner);
     return banner;
 }
 

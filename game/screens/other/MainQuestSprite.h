@@ -14,8 +14,6 @@ class MainQuestSprite : public MINode
 public:
     // Laid over the rectangle, added to the parent and filled. Autoreleased; null without a parent.
     static MainQuestSprite* create(const CCRect& relativeRect, int touchPriority, CCNode* parent);
-    // Not yet placed: it lays itself out once its host gives it a size. Autoreleased.
-    static MainQuestSprite* createUnplaced(int touchPriority);
 
     // A new size lays the banner out again.
     void setContentSize(const CCSize& size) override;

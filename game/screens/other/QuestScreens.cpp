@@ -48,10 +48,10 @@ void registerQuestScreens()
     ScreenSeams::setPopup(ScreenNames::kQuestListPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         return QuestListPopupLayer::create(dynamic_cast<CCArray*>(object));
     });
-    // The value is the HUD's touch priority.
-    ScreenSeams::setNode(ScreenNames::kMainQuestSprite, [](int32_t priority, CCObject*) -> CCNode* {
-        return MainQuestSprite::createUnplaced(priority);
-    });
+    ScreenSeams::setPiece(ScreenNames::kMainQuestSprite,
+                          [](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+                              return MainQuestSprite::create(place.rect, place.touchPriority, place.parent);
+                          });
     ScreenSeams::setQuestTarget([](CCObject* quest) { goToQuestTarget(dynamic_cast<QuestData*>(quest), nullptr); });
     ScreenSeams::setPopup(ScreenNames::kEventListPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         return EventListPopupLayer::create(dynamic_cast<CCArray*>(object));

@@ -3,9 +3,6 @@
 #include "core/CCArray.h"
 #include "data/items/Shop.h"
 #include "data/items/ShopGroup.h"
-#include "framework/ui/BrennmarPopupLayer.h"
-#include "framework/ui/MINode.h"
-#include "scene/CCLayer.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/shop/GemMerchantPopupLayer.h"
@@ -15,36 +12,26 @@
 
 namespace {
 
-CCNode* createItemList(int32_t groupType, CCObject* object)
+ShopGroup* groupOf(int32_t type)
 {
-    // Laid out in the host popup, as the speed-up popup frames it, at the host's touch priority: the
-    // rows' buttons take it when they are made, and below the popup's they would never be touched.
-    // Handed over free for the caller to add.
-    auto* host = dynamic_cast<CCLayer*>(object);
     Shop* shop = Shop::sharedShop();
-    ShopGroup* group = shop != nullptr ? shop->getShopGroup(groupType) : nullptr;
-    if (host == nullptr || group == nullptr) return nullptr;
-    const float s = 0.9f * BrennmarPopupLayer::getAspectScale();
-    PurchaseItemListLayer* list =
-        PurchaseItemListLayer::create(group, true, CCRect(0.5f, 0.5f, s, 0.9f), host->getTouchPriority(), host);
-    if (list != nullptr) list->removeFromParentAndCleanup(false);
-    return list;
+    return shop != nullptr ? shop->getShopGroup(type) : nullptr;
 }
 
-// The rows of the shop group of the value filling the whole of the object, a node already laid
-// out (at its touch priority when it is a widget), as many to a view as the shop shows; the caller sets
-// the data.
-CCNode* createItemTable(int32_t groupId, CCObject* object)
+// The group's items for use at once, as the speed-up popup shows them.
+CCNode* createItemList(const ScreenSeams::Place& place, int32_t groupType, CCObject*)
 {
-    auto* page = dynamic_cast<CCNode*>(object);
-    Shop* shop = Shop::sharedShop();
-    ShopGroup* group = shop != nullptr ? shop->getShopGroup(groupId) : nullptr;
-    if (page == nullptr || group == nullptr) return nullptr;
-    auto* widget = dynamic_cast<MINode*>(page);
-    PurchaseItemTableView* table = PurchaseItemTableView::create(group, false, CCRect(0.5f, 0.5f, 1.0f, 1.0f), 4.05f,
-                                                                 widget != nullptr ? widget->getTouchPriority() : 0, page);
-    if (table != nullptr) table->removeFromParentAndCleanup(false);
-    return table;
+    ShopGroup* group = groupOf(groupType);
+    if (group == nullptr) return nullptr;
+    return PurchaseItemListLayer::create(group, true, place.rect, place.touchPriority, place.parent);
+}
+
+// The group's rows, as many to a view as the shop shows; the caller sets the data.
+CCNode* createItemTable(const ScreenSeams::Place& place, int32_t groupType, CCObject*)
+{
+    ShopGroup* group = groupOf(groupType);
+    if (group == nullptr) return nullptr;
+    return PurchaseItemTableView::create(group, false, place.rect, 4.05f, place.touchPriority, place.parent);
 }
 
 }  // namespace
@@ -65,6 +52,6 @@ void registerShopScreens()
     ScreenSeams::setPopup(ScreenNames::kGemMerchantPopupLayer, [](int32_t, CCObject*) -> MIPopupLayer* {
         return GemMerchantPopupLayer::create();
     });
-    ScreenSeams::setNode(ScreenNames::kPurchaseItemListLayer, createItemList);
-    ScreenSeams::setNode(ScreenNames::kPurchaseItemTableView, createItemTable);
+    ScreenSeams::setPiece(ScreenNames::kPurchaseItemListLayer, createItemList);
+    ScreenSeams::setPiece(ScreenNames::kPurchaseItemTableView, createItemTable);
 }

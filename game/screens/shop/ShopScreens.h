@@ -6,6 +6,8 @@
 //   createPurchasePopup of GameHooks);
 // - "GemMerchantPopupLayer" popup: value and object unused; open it after a successful
 //   ProtocolGemShopQuery;
-// - "PurchaseItemListLayer" node: value the use-now flag, object the ShopGroup; null without a
-//   group. It comes unplaced, laid out for the speed-up popup's frame: the caller places and adds it.
+// - "PurchaseItemListLayer" piece: value the shop group's type; its items for use at once, in the
+//   caller's place; null without the group;
+// - "PurchaseItemTableView" piece: value the shop group's type; its rows in the caller's place,
+//   whose data the caller sets; null without the group.
 void registerShopScreens();

@@ -212,24 +212,19 @@ void AlliancePopupLayer::buildPages(float p)
     }
     m_giftPage = AllianceGiftPage::create(m_alliance, CCRect(cx, 0.389f, w, 0.558f), getTouchPriority(), this);
 
-    // The shop area's rows of the alliance group, laid out in the page area.
-    auto* shop = new MINode();
-    coverRelativeRect(shop, table, this);
-    shop->setTouchPriority(getTouchPriority());
-    addChild(shop);
-    m_shopPage = shop;
-    shop->release();
+    // The shop area's rows of the alliance group, made in the page area.
     Shop* shops = Shop::sharedShop();
     ShopGroup* group = shops != nullptr ? shops->getShopGroup(kAllianceShopGroup) : nullptr;
-    auto* items = dynamic_cast<ListTableView*>(
-        group != nullptr ? ScreenSeams::createNode(ScreenNames::kPurchaseItemTableView, kAllianceShopGroup, shop) : nullptr);
-    if (items != nullptr) {
-        shop->addChild(items);
+    m_shopPage = dynamic_cast<ListTableView*>(
+        group != nullptr ? ScreenSeams::createPiece(ScreenNames::kPurchaseItemTableView,
+                                                    {table, this, getTouchPriority()}, kAllianceShopGroup)
+                         : nullptr);
+    if (m_shopPage != nullptr) {
         // The rows compare each item's alliance level with this alliance's: without it every
         // item showed locked.
-        items->setUserObject(m_alliance);
-        items->setData(group->getShopItems(), 1);
-        items->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+        m_shopPage->setUserObject(m_alliance);
+        m_shopPage->setData(group->getShopItems(), 1);
+        m_shopPage->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
     for (CCNode* page : {static_cast<CCNode*>(m_memberPage), static_cast<CCNode*>(m_shopPage), static_cast<CCNode*>(m_warPage),
                          static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)})
@@ -255,21 +250,6 @@ void AlliancePopupLayer::buildPages(float p)
                                                         CCRect(tabX, 0.1515f, mail, 0.083f), this, this,
                                                         menu_selector(AlliancePopupLayer::onAllianceMail)))
         addMenuWithItems(this, getTouchPriority(), item, nullptr);
-}
-
-ListTableView* AlliancePopupLayer::getShopTable() const
-{
-    return m_shopPage != nullptr ? firstTableBelow(m_shopPage.get()) : nullptr;
-}
-
-ListTableView* AlliancePopupLayer::firstTableBelow(CCNode* node)
-{
-    if (auto* table = dynamic_cast<ListTableView*>(node)) return table;
-    CCArray* children = node->getChildren();
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-        if (ListTableView* found = firstTableBelow(static_cast<CCNode*>(children->objectAtIndex(i)))) return found;
-    }
-    return nullptr;
 }
 
 bool AlliancePopupLayer::hasOpenMemberOptions()

@@ -51,9 +51,8 @@ public:
     AllianceWarPage* getWarPage() const { return m_warPage; }
     AllianceApplicationPage* getApplicationPage() const { return m_applicationPage; }
     AllianceGiftPage* getGiftPage() const { return m_giftPage; }
-    MINode* getShopPage() const { return m_shopPage; }
-    // The shop area's table inside the shop page; null without the alliance shop group.
-    ListTableView* getShopTable() const;
+    // The shop area's table of the alliance group; null without that group.
+    ListTableView* getShopPage() const { return m_shopPage.get(); }
     ButtonLabelTTF* getSettingsButton() const { return m_settingsButton; }
     ButtonLabelTTF* getNoticeButton() const { return m_noticeButton; }
     MIProgressTimerEx* getExpBar() const { return m_expBar; }
@@ -71,7 +70,6 @@ private:
     void sendPageQuery(MIProtocol* query, CCNode* tab);
     bool isShown(CCNode* page) const;
     bool hasOpenMemberOptions();
-    static ListTableView* firstTableBelow(CCNode* node);
     bool handlePageReply(MIProtocol* protocol);
     bool handleActionReply(MIProtocol* protocol);
 
@@ -94,7 +92,7 @@ private:
     Retained<AllianceWarPage> m_warPage;
     Retained<AllianceApplicationPage> m_applicationPage;
     Retained<AllianceGiftPage> m_giftPage;
-    Retained<MINode> m_shopPage;
+    Retained<ListTableView> m_shopPage;
     Retained<ButtonLabelTTF> m_tabs[5];
     Retained<MIRadioGroup> m_tabGroup;
     Retained<MIRadioGroup> m_pageGroup;

@@ -108,11 +108,12 @@ bool MailWritePopupLayer::show(int argument)
     }
 
     const float b = imageWidthRatio("bg_button_7.png", 0.09f, this);
+    // The send button ends at the inner panel's right end; the hint runs from its left end.
     const float innerRight = 0.5f + 0.45f * p;
-    SocialLook::button("send", CCRect(innerRight - b / 2 - 0.01f, 0.1355f, b, 0.09f), getTouchPriority(),
-                       this, this, menu_selector(MailWritePopupLayer::onSendClicked));
-    const float hintLeft = 0.5f - 0.45f * p + 0.01f;
-    const float hintWidth = innerRight - b - 0.02f - hintLeft;
+    SocialLook::button("send", CCRect(innerRight - b / 2, 0.1355f, b, 0.09f), getTouchPriority(), this, this,
+                       menu_selector(MailWritePopupLayer::onSendClicked));
+    const float hintLeft = 0.5f - 0.45f * p;
+    const float hintWidth = innerRight - b - hintLeft;
     SocialLook::label(getString("send_mail_tip"), SocialLook::kRowFont,
                       CCRect(hintLeft + hintWidth / 2, 0.1355f, hintWidth, 0.09f), this, 0, 1,
                       SocialLook::kGold);

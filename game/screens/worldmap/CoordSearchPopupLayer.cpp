@@ -67,11 +67,10 @@ std::optional<int32_t> CoordSearchPopupLayer::parseCoordinate(const char* text)
     errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(text, &end, 10);
+    // Beyond int32 "%d" has no defined value: such a box is refused like one without a number.
     if (end == text || errno == ERANGE || value < std::numeric_limits<int32_t>::min() ||
         value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (*end != '\0') return std::nullopt;
     return static_cast<int32_t>(value);
 }
 

@@ -22,8 +22,9 @@ public:
     MIEditBox* getXBox() const { return m_x; }
     MIEditBox* getYBox() const { return m_y; }
 
-    // The whole text as a decimal integer (surrounding spaces allowed); nothing for anything
-    // else, for an empty text and for a number beyond int32.
+    // The decimal integer the text starts with, as "%d" reads it (leading spaces and a sign
+    // allowed, whatever follows ignored); nothing for a text that starts with no number and for
+    // a number beyond int32.
     static std::optional<int32_t> parseCoordinate(const char* text);
 
 protected:

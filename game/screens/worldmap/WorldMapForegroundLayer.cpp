@@ -82,7 +82,7 @@ bool WorldMapForegroundLayer::init()
 
     addChatStrip();
     const float quest = 1 - bar;
-    m_mainQuest = addPiece(ScreenNames::kMainQuestSprite, priority, CCRect(1 - quest / 2, 0.964f, quest, 0.072f));
+    m_mainQuest = addPiece(ScreenNames::kMainQuestSprite, CCRect(1 - quest / 2, 0.964f, quest, 0.072f));
 
     MIScale9Sprite::create("bg_text_7.png", CCRect(0.9f, 0.885f, 0.2f, 0.08f), CCRect(11, 11, 37, 37), this, 1);
     m_coordinate = MILabelTTF::create("111,111", kCoordinateFont, CCRect(0.9f, 0.885f, 0.2f, 0.08f), this, 1, 1, 1);

@@ -73,17 +73,6 @@ MyCityForegroundLayer* MyCityForegroundLayer::create(CCNode* parent)
     return layer;
 }
 
-MyCityForegroundLayer* MyCityForegroundLayer::createWithSize(const CCSize& size)
-{
-    auto* layer = new MyCityForegroundLayer();
-    layer->setTag(kTag);
-    layer->setContentSize(size);
-    layer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    layer->init();
-    layer->autorelease();
-    return layer;
-}
-
 MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, float y, float slotWidth, float iconWidth)
 {
     MISprite::create(icon, CCRect(x0 + iconWidth / 2, y, iconWidth, kResourceIconHeight), this, 1);
@@ -104,7 +93,6 @@ bool MyCityForegroundLayer::init()
     const float wGem = w("tag_gem_merchant.png", 0.14f);
     const float wPlus = w("tag_plus.png", 0.072f);
     const float wRes = w("tag_food.png", kResourceIconHeight);
-    const int priority = getTouchPriority();
     Player* player = Player::sharedPlayer();
 
     addChatStrip();
@@ -127,7 +115,7 @@ bool MyCityForegroundLayer::init()
                                         CCRect(1 - wHelp / 2 + wGem / 4, 0.535f, wDot, 0.0684f), this, 1);
     addArmy(menu_selector(MyCityForegroundLayer::onArmyClicked));
 
-    m_heroBadge = addPiece(ScreenNames::kHeroSprite, 0, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f));
+    m_heroBadge = addPiece(ScreenNames::kHeroSprite, CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f));
 
     // The resource bar, top right: gold, "+", silver, food, ore, militia.
     const float face = 1.5f * wFace;
@@ -148,8 +136,8 @@ bool MyCityForegroundLayer::init()
     const float energy = 2 * margin + slot;
     MIScale9Sprite::create("bg_text_7.png", CCRect(1 - energy / 2, 0.88f, energy, 0.08f), CCRect(11, 11, 37, 37), this, 1);
     m_energyLabel = addResourceSlot("tag_energy.png", 1 - energy + margin, 0.88f, slot, wRes);
-    m_mainQuest = addPiece(ScreenNames::kMainQuestSprite, priority,
-                           CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f));
+    m_mainQuest =
+        addPiece(ScreenNames::kMainQuestSprite, CCRect((1 - energy) - (bar - energy) / 2, 0.88f, bar - energy, 0.072f));
 
     updateByData();
     return true;

@@ -30,8 +30,6 @@ public:
 
     // Covers the parent and is added to it. Autoreleased.
     static MyCityForegroundLayer* create(CCNode* parent);
-    // Laid out for a parent of the size, anchored at its centre, not added. Autoreleased.
-    static MyCityForegroundLayer* createWithSize(const CCSize& size);
 
     virtual bool init();
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;

@@ -111,16 +111,8 @@ void MyCityMainLayer::onEnterTransitionDidFinish()
         m_background = MyCityBackgroundLayer::create(this);
         m_background->retain();
         // The HUD, added after the city, draws above it.
-        m_foreground = ScreenSeams::createNode(ScreenNames::kMyCityForegroundLayer, 0, this);
-        if (m_foreground != nullptr) {
-            m_foreground->retain();
-            if (m_foreground->getParent() == nullptr) {
-                m_foreground->setContentSize(getContentSize());
-                m_foreground->setAnchorPoint(CCPoint(0.5f, 0.5f));
-                m_foreground->setPosition(CCPoint(getContentSize().width / 2, getContentSize().height / 2));
-                addChild(m_foreground);
-            }
-        }
+        m_foreground = ScreenSeams::createPiece(ScreenNames::kMyCityForegroundLayer, {CCRect(0.5f, 0.5f, 1, 1), this});
+        if (m_foreground != nullptr) m_foreground->retain();
     }
     if (!runEnterAction() && getChildByTag(kFeatureTipTag) == nullptr) offerPromptOrDailyReward();
     if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic("city.mp3", true);

@@ -68,10 +68,10 @@ bool SpeedUpPopupLayer::show(int argument)
         m_shopGroupType = kTimeGroup;
     }
     if (m_shopGroupType != -1) {
-        // The group's items for use at once, made at this popup's touch priority.
-        if (CCNode* list = ScreenSeams::createNode(ScreenNames::kPurchaseItemListLayer, m_shopGroupType, this)) {
-            coverRelativeRect(list, CCRect(0.5f, 0.5f, s, 0.9f), this);
-            addChild(list);
+        // The group's items for use at once, at this popup's touch priority.
+        if (CCNode* list = ScreenSeams::createPiece(ScreenNames::kPurchaseItemListLayer,
+                                                    {CCRect(0.5f, 0.5f, s, 0.9f), this, getTouchPriority()},
+                                                    m_shopGroupType)) {
             list->retain();
             m_itemList = list;
         }

@@ -7,6 +7,7 @@
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelTTF.h"
 #include "game/screens/common/ThemeInPlace.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/account/ProtocolLogin.h"
 #include "protocol/account/ProtocolPlayerChangeNickname.h"
@@ -219,17 +220,17 @@ TEST_F(BrennmarChatSpriteTest, ARelogShowsThePlayersLatestLinesAgain)
     EXPECT_STREQ(sprite->getStrip()->getKingdomText()->getCString(), "Ann:k");
 }
 
-TEST_F(BrennmarChatSpriteTest, TheSeamMakesAStripThatShowsThePlayersLatestLinesOnceSized)
+TEST_F(BrennmarChatSpriteTest, TheSeamMakesAStripInTheCallersPlaceThatShowsThePlayersLatestLines)
 {
     Player::sharedPlayer()->setLatestChatChannel0(makeChat(5, "Ann", "k"));
     Player::sharedPlayer()->setLatestChatChannel1(makeChat(6, "Bob", "a"));
     registerWatchedGameScreens();
+    const CCRect place(0.21f, 0.3f, 0.4f, 0.08f);
     auto* made = dynamic_cast<BrennmarChatSprite*>(
-        ScreenSeams::createNode(ScreenNames::kBrennmarChatSprite, 0, nullptr));
+        ScreenSeams::createPiece(ScreenNames::kBrennmarChatSprite, {place, screen, -2}));
     ASSERT_NE(made, nullptr);
+    expectPieceInPlace(made, screen, place);
     EXPECT_EQ(made->getTag(), 700000);
-    made->setContentSize(CCSize(190, 26));
-    screen->addChild(made);
     ASSERT_NE(made->getStrip(), nullptr);
     EXPECT_EQ(made->getStrip()->getLabel()->getString(), std::string("Ann:k"));
     ASSERT_NE(made->getStrip()->getAllianceText(), nullptr);

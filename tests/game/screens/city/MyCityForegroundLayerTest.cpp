@@ -18,6 +18,7 @@
 #include "framework/ui/MINode.h"
 #include "framework/ui/MISprite.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/Hero.h"
 #include "model/map/WorldMap.h"
@@ -28,6 +29,7 @@
 #include "protocol/quests/ProtocolEventQuery.h"
 #include "screens/GameScreens.h"
 #include "screens/chat/BrennmarChatSprite.h"
+#include "screens/main/BrennmarFunButtonGroup.h"
 #include "screens/common/HeroFaceSprite.h"
 #include "screens/city/hud/MyCityForegroundLayer.h"
 #include "screens/city/hud/MyCityMainLayer.h"
@@ -95,15 +97,13 @@ protected:
         return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     }
 
-    // The city of stronghold level 3 on screen with the HUD it asks for by name, handing itself as
-    // the parent; null when either is missing.
+    // The city of stronghold level 3 on screen with the HUD it made by name in its own place;
+    // null when either is missing.
     CCNode* enterCityWithHud(MyCityMainLayer** city)
     {
         *city = enterCity();
         if (*city == nullptr) return nullptr;
-        CCNode* hud = ScreenSeams::createNode("MyCityForegroundLayer", 0, *city);
-        tick();
-        return hud;
+        return (*city)->getChildByTag(MyCityMainLayer::kHudTag);
     }
 
     // Opens the list with the button, and lets it slide.
@@ -344,12 +344,15 @@ TEST_F(MyCityForegroundLayerTest, TheButtonTogglesTheListAndADoubleCloseRemovesI
     EXPECT_FLOAT_EQ(list->getPositionX(), list->getContentSize().width / 2);
     EXPECT_GT(button->getPositionX(), list->getContentSize().width * 0.9f);
 
+    // A second close while the list slides out changes nothing: the list leaves when the first
+    // slide ends, removed once.
     list->retain();
     hud->onPendingOrdersClicked();
-    tick();
+    for (int i = 0; i < 10; ++i) tick();
     hud->onPendingOrdersClicked();
-    slide();
+    for (int i = 0; i < 8; ++i) tick();
     EXPECT_EQ(hud->getPendingOrderList(), nullptr);
+    slide();
     EXPECT_EQ(list->getParent(), nullptr);
     EXPECT_EQ(list->retainCount(), 1u);
     list->release();
@@ -481,6 +484,32 @@ TEST_F(MyCityForegroundLayerTest, ItsPiecesAreMadeInTheirOrderFromTheChatStripTo
     for (CCNode* piece : pieces) ASSERT_NE(piece, nullptr);
     const std::vector<unsigned int> order = arrivals(hud, pieces);
     for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << "piece " << i;
+}
+
+TEST_F(MyCityForegroundLayerTest, OtherAreasPiecesAreMadeInTheirPlacesAtTheHudsTouchPriority)
+{
+    MyCityForegroundLayer* hud = makeHud();
+    const float wCity = imageWidthRatio("button_city.png", 0.2f, hud);
+    const float wFace = imageWidthRatio("frame_face.png", 0.18f, hud);
+    const struct
+    {
+        CCNode* piece;
+        CCRect place;
+    } cases[] = {
+        {hud->getChatStrip(), CCRect(0.21f, 0.2f, 0.4f, 0.08f)},
+        {hud->getChildByTag(BrennmarFunButtonGroup::kTag), CCRect((1.01f - wCity) / 2, 0.08f, 1.01f - wCity, 0.16f)},
+        {hud->getHeroBadge(), CCRect(0.75f * wFace + 0.01f, 0.88f, 1.5f * wFace, 0.22f)},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        expectPieceInPlace(cases[i].piece, hud, cases[i].place);
+    }
+    for (CCNode* piece : {hud->getChildByTag(BrennmarFunButtonGroup::kTag), hud->getHeroBadge(), hud->getMainQuest()}) {
+        auto* widget = dynamic_cast<MINode*>(piece);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->getTouchPriority(), hud->getTouchPriority());
+        EXPECT_EQ(widget->getParent(), hud);
+    }
 }
 
 TEST_F(MyCityForegroundLayerTest, TheCityDrawsWithItsHud)

@@ -20,6 +20,7 @@
 #include "framework/MI.h"
 #include "framework/MIRandom.h"
 #include "framework/MIResource.h"
+#include "framework/MIUtils.h"
 #include "framework/PlatformBridge.h"
 #include "framework/PlatformParamCache.h"
 #include "framework/PlatformServices.h"
@@ -928,13 +929,17 @@ TEST_F(MyCityMainLayerTest, TheHudIsShownWithTheCityAndTheOrderTipFollowsTheLast
     useForgeLockAndOrderTip();
     setLevel(0, 3);
     CCNode* hud = nullptr;
-    ScreenSeams::setNode("MyCityForegroundLayer", [&hud](int32_t, CCObject* parent) -> CCNode* {
-        EXPECT_NE(dynamic_cast<MyCityMainLayer*>(parent), nullptr);
-        hud = new CCNode();
-        hud->setTag(MyCityMainLayer::kHudTag);
-        hud->autorelease();
-        return hud;
-    });
+    ScreenSeams::setPiece("MyCityForegroundLayer",
+                          [&hud](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
+                              EXPECT_NE(dynamic_cast<MyCityMainLayer*>(place.parent), nullptr);
+                              EXPECT_TRUE(place.rect.equalsToRect(CCRect(0.5f, 0.5f, 1, 1)));
+                              hud = new CCNode();
+                              hud->setTag(MyCityMainLayer::kHudTag);
+                              coverRelativeRect(hud, place.rect, place.parent);
+                              place.parent->addChild(hud);
+                              hud->autorelease();
+                              return hud;
+                          });
     std::vector<int32_t> tips;
     ScreenSeams::setFeatureTip([&tips](int32_t group) { tips.push_back(group); });
     MyCityMainLayer* city = enterCity();

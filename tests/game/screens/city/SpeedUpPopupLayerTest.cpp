@@ -13,6 +13,7 @@
 #include "framework/ui/MIProgressTimerEx.h"
 #include "game/protocol/MapWire.h"
 #include "game/protocol/ProtocolTestSupport.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "protocol/orders/ProtocolPendingOrderSpeedUp.h"
 #include "screens/GameScreens.h"
@@ -104,7 +105,9 @@ TEST_F(SpeedUpPopupLayerTest, TheShopGroupFollowsTheOrderTypeAndTheMarchPhase)
         EXPECT_EQ(popup->getItemList() != nullptr, c.group != -1) << order->getOrderId();
         if (c.group != -1) {
             ASSERT_NE(list, nullptr) << order->getOrderId();
-            EXPECT_EQ(list->getParent(), popup);
+            // Made in the popup's frame, at its touch priority.
+            expectPieceInPlace(list, popup, CCRect(0.5f, 0.5f, 0.9f * popup->getAspectScale(), 0.9f));
+            EXPECT_EQ(list->getTouchPriority(), popup->getTouchPriority());
             ASSERT_NE(list->getShopGroup(), nullptr);
             EXPECT_EQ(list->getShopGroup()->getType(), c.group);
             ASSERT_NE(list->getTable(), nullptr);

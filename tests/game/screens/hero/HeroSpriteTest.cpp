@@ -9,6 +9,7 @@
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MIScale9Sprite.h"
 #include "game/screens/city/PlayerBuildings.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "protocol/city/ProtocolPrisonerSelfQuery.h"
 #include "screens/GameScreens.h"
@@ -188,18 +189,17 @@ TEST_F(HeroSpriteTest, VipPlateOpensTheRealMoneyShopOnThePageOfTheCurrentLevel)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(HeroSpriteTest, SeamBadgeLaysItselfOutAgainAtTheCallersSize)
+TEST_F(HeroSpriteTest, TheSeamMakesTheBadgeInTheCallersPlace)
 {
     registerGameScreens();
-    auto* sprite = dynamic_cast<HeroSprite*>(ScreenSeams::createNode("HeroSprite", -3));
+    const CCRect place(0.2f, 0.8f, 0.25f, 0.2f);
+    auto* sprite = dynamic_cast<HeroSprite*>(ScreenSeams::createPiece("HeroSprite", {place, screen, -3}));
     ASSERT_NE(sprite, nullptr);
+    expectPieceInPlace(sprite, screen, place);
     EXPECT_EQ(sprite->getTouchPriority(), -3);
-    sprite->setContentSize(CCSize(160, 90));
-    sprite->setPosition(CCPoint(100, 250));
-    screen->addChild(sprite);
     tick();
     EXPECT_EQ(nodesOf<HeroFaceSprite>(sprite).size(), 1u);
-    EXPECT_FLOAT_EQ(sprite->getFace()->getContentSize().height, 90 * 0.8f);
+    EXPECT_FLOAT_EQ(sprite->getFace()->getContentSize().height, sprite->getContentSize().height * 0.8f);
     EXPECT_EQ(sprite->getLevelLabel()->getNumber(), 7);
 }
 

@@ -9,6 +9,7 @@
 #include "data/items/ShopGroup.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/CircleNumSprite.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/main/HudTestSupport.h"
 #include "protocol/alliance/ProtocolAllianceQueryMember.h"
 #include "protocol/mail/ProtocolQueryContact.h"
@@ -331,27 +332,30 @@ TEST_F(BrennmarFunButtonGroupTest, TheRowShowsAFractionalCountOfCells)
     // A tall strip of a narrow window: 1/x - 0.5 is far from a whole number of cells.
     for (const CCSize size : {CCSize(960, 102.4f), CCSize(700, 60), CCSize(480, 50)}) {
         SCOPED_TRACE(size.width);
-        BrennmarFunButtonGroup* strip = BrennmarFunButtonGroup::create(CCRect(0.5f, 0.5f, 1, 1), -5, screen);
-        strip->setContentSize(size);
+        auto* holder = new CCNode();
+        holder->setContentSize(size);
+        screen->addChild(holder);
+        holder->release();
+        BrennmarFunButtonGroup* strip = BrennmarFunButtonGroup::create(CCRect(0.5f, 0.5f, 1, 1), -5, holder);
         BrennmarFunButtonGroupTableView* table = strip->getTableView();
         ASSERT_NE(table, nullptr);
         const float x = imageWidthRatio("tag_alliance.png", 0.9f, strip);
         const float visible = 1 / x - 0.5f;
         EXPECT_NEAR(table->cellSizeForTable(table).width, table->getViewSize().width / visible, 0.01f);
-        strip->removeFromParentAndCleanup(true);
+        holder->removeFromParentAndCleanup(true);
     }
 }
 
-TEST_F(BrennmarFunButtonGroupTest, TheSeamMakesAGroupThatLaysItselfOutOnceSized)
+TEST_F(BrennmarFunButtonGroupTest, TheSeamMakesAGroupInTheCallersPlaceAtItsTouchPriority)
 {
     registerWatchedGameScreens();
-    CCNode* node = ScreenSeams::createNode("BrennmarFunButtonGroup", -7, nullptr);
+    const CCRect place(0.4f, 0.3f, 0.8f, 0.16f);
+    CCNode* node = ScreenSeams::createPiece("BrennmarFunButtonGroup", {place, screen, -7});
     auto* made = dynamic_cast<BrennmarFunButtonGroup*>(node);
     ASSERT_NE(made, nullptr);
+    expectPieceInPlace(made, screen, place);
     EXPECT_EQ(made->getTag(), 600000);
     EXPECT_EQ(made->getTouchPriority(), -7);
-    EXPECT_EQ(made->getTableView(), nullptr);
-    made->setContentSize(CCSize(480, 50));
     ASSERT_NE(made->getTableView(), nullptr);
     EXPECT_EQ(made->getTableView()->getData()->count(), 13u);
     EXPECT_EQ(made->getTableView()->getTouchPriority(), -7);

@@ -429,7 +429,7 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     PlainMainLayer* screen = enterPlainScreen();
     CapturedLog captured;
     EXPECT_FALSE(ScreenSeams::showPopup("QuestPopupLayer", 3));
-    EXPECT_EQ(ScreenSeams::createNode("HeroSprite"), nullptr);
+    EXPECT_EQ(ScreenSeams::createPiece("HeroSprite", {CCRect(0.5f, 0.5f, 0.5f, 0.5f), screen, 0}), nullptr);
     EXPECT_FALSE(ScreenSeams::replaceMainLayer("WorldMapMainLayer"));
     EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.5f, 0.5f, 0.5f), screen, 0}), nullptr);
     const std::string logged = captured.take();

@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "data/help/Help.h"
 #include "data/quests/Event.h"
 #include "data/quests/EventCache.h"
 #include "data/quests/EventData.h"
 #include "framework/ui/MILabelTTF.h"
+#include "game/data/DataTestSupport.h"
 #include "game/screens/other/QuestScreensTestSupport.h"
 #include "protocol/quests/ProtocolEventReward.h"
 #include "scene/extensions/CCTableViewCell.h"
@@ -154,7 +156,7 @@ TEST_F(EventListPopupLayerTest, AClaimShowsItsRewardsOverTheListTheReplySent)
     EXPECT_TRUE(shows(list, 0, EventTableView::kTags.counter));
 }
 
-TEST_F(EventListPopupLayerTest, GoToReadsANoteOrBuysAGoldCardAndAFolderInTheNameOpensNothing)
+TEST_F(EventListPopupLayerTest, GoToReadsANoteOrBuysAGoldCardAndANoteWithoutItsFileShowsAnEmptyPage)
 {
     EventListPopupLayer* list = openList(listOf({note(), record(1, false, 3, 30),
                                                  entryOf("<event id=\"6\" type=\"note\" name_res_id=\"x\""
@@ -174,7 +176,18 @@ TEST_F(EventListPopupLayerTest, GoToReadsANoteOrBuysAGoldCardAndAFolderInTheName
     EXPECT_EQ(opened[0].name, ScreenNames::kPurchasePopupLayer);
     EXPECT_EQ(opened[0].value, 0);
 
+    // The file name with a folder is dropped with the data: a missing file, so the viewer opens
+    // with a page without title or items, and the list comes back when it closes.
+    CapturedLog log;
     press(part(list, 2, EventTableView::kTags.goTo));
+    EXPECT_NE(log.take().find("Help failed to init"), std::string::npos);
+    HelpPopupLayer* empty = topPopup<HelpPopupLayer>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getHelp()->getTitle(), nullptr);
+    EXPECT_EQ(empty->getHelp()->getItems()->count(), 0u);
+    EXPECT_FALSE(list->isVisible());
+    empty->onCloseButton();
+    settle();
     EXPECT_EQ(topPopup<HelpPopupLayer>(), nullptr);
     EXPECT_TRUE(list->isVisible());
 }

@@ -139,8 +139,12 @@ TEST_F(HelpPopupLayerTest, ImagesFollowTheirAlignment)
 
 TEST_F(HelpPopupLayerTest, MissingImagesAndFormatsInTextsShowNothingOrPlainText)
 {
+    // A picture the search paths reach only through a folder in the name stays unshown.
+    const std::string picture = CCFileUtils::sharedFileUtils()->fullPathForFilename("help_building.png");
+    data->bundle.download("inner/help_building.png", TemporaryFolder::read(picture).value_or(""));
     data->bundle.download("help_faults.hlp",
                           helpFile("<help_image image_name=\"not_in_bundle.png\"/>"
+                                   "<help_image image_name=\"inner/help_building.png\"/>"
                                    "<help_image image_name=\"../secret.png\"/>"
                                    "<help_text content=\"100%s sure %n %d\"/>"
                                    "<help_image image_name=\"help_building.png\"/>"));

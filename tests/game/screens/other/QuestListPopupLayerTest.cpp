@@ -5,6 +5,7 @@
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
+#include "game/screens/PiecePlace.h"
 #include "game/screens/other/QuestScreensTestSupport.h"
 #include "protocol/alliance/ProtocolAllianceQueryMember.h"
 #include "protocol/campaign/ProtocolQueryCampaignData.h"
@@ -253,11 +254,13 @@ TEST_F(QuestListPopupLayerTest, AClaimTakesTheNewListAndTheMainLayerShowsTheRewa
 
 TEST_F(QuestListPopupLayerTest, TheBannerFollowsTheMainQuest)
 {
-    CCNode* node = ScreenSeams::createNode(ScreenNames::kMainQuestSprite, 0);
+    const CCRect place(0.5f, 0.9f, 0.6f, 0.072f);
+    CCNode* node = ScreenSeams::createPiece(ScreenNames::kMainQuestSprite, {place, screen, -1});
     auto* banner = dynamic_cast<MainQuestSprite*>(node);
     ASSERT_NE(banner, nullptr);
-    coverRelativeRect(banner, CCRect(0.5f, 0.9f, 0.6f, 0.072f), screen);
-    screen->addChild(banner, 5);
+    expectPieceInPlace(banner, screen, place);
+    EXPECT_EQ(banner->getTouchPriority(), -1);
+    screen->reorderChild(banner, 5);
     settle();
     EXPECT_FALSE(banner->isVisible());
 
@@ -301,10 +304,10 @@ TEST_F(QuestListPopupLayerTest, TheBannerFollowsTheMainQuest)
 
 TEST_F(QuestListPopupLayerTest, ALongDescriptionKeepsTheBannersFontAndTheArrowFollowsItsText)
 {
-    auto* banner = dynamic_cast<MainQuestSprite*>(ScreenSeams::createNode(ScreenNames::kMainQuestSprite, 0));
+    auto* banner = dynamic_cast<MainQuestSprite*>(
+        ScreenSeams::createPiece(ScreenNames::kMainQuestSprite, {CCRect(0.5f, 0.88f, 0.6f, 0.072f), screen}));
     ASSERT_NE(banner, nullptr);
-    coverRelativeRect(banner, CCRect(0.5f, 0.88f, 0.6f, 0.072f), screen);
-    screen->addChild(banner, 5);
+    screen->reorderChild(banner, 5);
     MILabelTTF* label = banner->getLabel();
     const float font = label->getFontSize();
     // A long description and a short one: the same font; the arrow starts where the text ends,
@@ -334,10 +337,10 @@ TEST_F(QuestListPopupLayerTest, TheShineOfADoneQuestTurnsAtItsSizeWhereverTheBan
     // The city's second row, and the map's top row, where its turning corners pass the window's top.
     for (const float y : {0.88f, 0.964f}) {
         SCOPED_TRACE(y);
-        auto* banner = dynamic_cast<MainQuestSprite*>(ScreenSeams::createNode(ScreenNames::kMainQuestSprite, 0));
+        auto* banner = dynamic_cast<MainQuestSprite*>(
+            ScreenSeams::createPiece(ScreenNames::kMainQuestSprite, {CCRect(0.5f, y, 0.6f, 0.072f), screen}));
         ASSERT_NE(banner, nullptr);
-        coverRelativeRect(banner, CCRect(0.5f, y, 0.6f, 0.072f), screen);
-        screen->addChild(banner, 5);
+        screen->reorderChild(banner, 5);
         banner->updateByData();
         settle();
         MISprite* shine = banner->getShine();

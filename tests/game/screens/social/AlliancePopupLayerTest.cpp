@@ -658,9 +658,13 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
     EXPECT_FALSE(popup->getExpBar()->isVisible());
     EXPECT_TRUE(showsText(popup, safeFormat(getString("my_alliance_loyalty"), 250LL)));
 
-    ListTableView* table = popup->getShopTable();
+    ListTableView* table = popup->getShopPage();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->getUserObject(), popup->getAlliance());
+    // Made in the popup in the member page's place, at the popup's touch priority.
+    EXPECT_EQ(table->getParent(), popup);
+    EXPECT_TRUE(table->boundingBox().equalsToRect(popup->getMemberPage()->boundingBox()));
+    EXPECT_EQ(table->getTouchPriority(), popup->getTouchPriority());
     int checked = 0;
     for (unsigned int i = 0; table->getData() != nullptr && i < table->getData()->count(); ++i) {
         auto* item = static_cast<ShopItem*>(table->getData()->objectAtIndex(i));

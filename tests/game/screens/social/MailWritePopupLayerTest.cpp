@@ -131,6 +131,31 @@ TEST_F(MailWritePopupLayerTest, AMailToAGivenPlayerIsSentAndTheComposerClosesOnS
     EXPECT_EQ(popupOf<MailWritePopupLayer>(), nullptr);
 }
 
+TEST_F(MailWritePopupLayerTest, TheSendButtonEndsAtTheInnerPanelsRightEndAndTheHintStartsAtItsLeftEnd)
+{
+    MailWritePopupLayer* popup = open(1, nullptr);
+    ASSERT_NE(popup, nullptr);
+    const float width = popup->getContentSize().width;
+    const float inner = 0.9f * 0.7f * popup->getAspectScale() * width;
+    const auto worldLeftRight = [](CCNode* node) {
+        const CCPoint left = node->convertToWorldSpace(CCPointZero);
+        const CCPoint right = node->convertToWorldSpace(CCPoint(node->getContentSize().width, 0));
+        return std::pair<float, float>(left.x, right.x);
+    };
+    const float centre = popup->convertToWorldSpace(CCPoint(width / 2, 0)).x;
+    ButtonLabelTTF* send = buttonOf(popup, "send");
+    ASSERT_NE(send, nullptr);
+    EXPECT_NEAR(worldLeftRight(send->getMenuItem()).second, centre + inner / 2, 0.5f);
+    MILabelTTF* hint = nullptr;
+    for (MILabelTTF* label : nodesOf<MILabelTTF>(popup)) {
+        if (std::string(label->getString()) == getString("send_mail_tip")) hint = label;
+    }
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NEAR(worldLeftRight(hint).first, centre - inner / 2, 0.5f);
+    // The hint's box reaches the button and no further.
+    EXPECT_NEAR(worldLeftRight(hint).second, worldLeftRight(send->getMenuItem()).first, 0.5f);
+}
+
 TEST_F(MailWritePopupLayerTest, AnAllianceMailGoesWithoutRecipient)
 {
     MailWritePopupLayer* popup = open(1, nullptr);

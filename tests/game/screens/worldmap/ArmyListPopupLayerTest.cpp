@@ -239,6 +239,39 @@ TEST_F(ArmyListPopupLayerTest, GoToMovesTheMapFromTheMapAndQueriesTheMapFromTheC
     }
 }
 
+TEST_F(ArmyListPopupLayerTest, TheOptionsLeaveTheMapsOwnQueriesToTheMap)
+{
+    March camp = marchOf(4, 5, 2);
+    camp.targetRow = 55;
+    camp.targetColumn = 56;
+    camp.elapsed = 15000;  // staying at the target
+    TroopArmy* staying = keep(army(armyRecord(10, 10, 0, march(camp))));
+    staying->release();
+    auto* option = showOnMap(ArmyOptionPopupLayer::create(staying, 0));
+    // The map asks for its window while the options stand over it: the reply is the map's, which
+    // stays, and no new map replaces it.
+    const size_t before = server.frames().size();
+    map->moveTo(300, 400);
+    settle();
+    size_t answered = 0;
+    while (background()->isQueryInFlight()) {
+        std::vector<LoopbackServer::Frame> asked;
+        ASSERT_TRUE(eventually([&] {
+            asked = queryFramesAfter(before);
+            return asked.size() > answered;
+        }));
+        answer(asked[answered], cells({}));
+        ++answered;
+        settle();
+    }
+    EXPECT_GT(answered, 0u);
+    EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), map);
+    EXPECT_EQ(shownPopup<ArmyOptionPopupLayer>(), option);
+    // The map took its window for the new place.
+    EXPECT_EQ(mapWindow()->getViewRow(), mapWindow()->getAlignedOriginRow(300));
+    EXPECT_EQ(mapWindow()->getViewColumn(), mapWindow()->getAlignedOriginColumn(400));
+}
+
 TEST_F(ArmyListPopupLayerTest, ALairMarchOffersChallengeOnceItArrives)
 {
     March lair = marchOf(5, 1, 2);

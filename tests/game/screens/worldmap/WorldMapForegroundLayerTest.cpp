@@ -148,17 +148,21 @@ TEST_F(WorldMapForegroundLayerTest, FullScreenLeavesOnlyTheRestoreButtonAndResto
     EXPECT_TRUE(hud()->isVisible());
 }
 
-TEST_F(WorldMapForegroundLayerTest, CoordinatesAreParsedWholeAsDecimalIntegers)
+TEST_F(WorldMapForegroundLayerTest, EachBoxIsReadForTheDecimalNumberItStartsWith)
 {
     struct Case
     {
         const char* text;
         std::optional<int32_t> value;
     };
+    // Whatever follows the number is ignored; only a text without a leading number, or one past
+    // int32, reads nothing.
     const Case cases[] = {
-        {"120", 120},  {" 7 ", 7},        {"-3", -3},          {"0x10", std::nullopt}, {"12abc", std::nullopt},
-        {"", std::nullopt}, {"   ", std::nullopt}, {"1 2", std::nullopt}, {"2147483648", std::nullopt},
-        {"-2147483648", INT32_MIN}, {"+5", 5}, {"1.5", std::nullopt},
+        {"120", 120},         {" 7 ", 7},          {"-3", -3},           {"0x10", 0},
+        {"12abc", 12},        {"12#", 12},         {"1 2", 1},           {"1.5", 1},
+        {"+5", 5},            {"-2147483648", INT32_MIN},                {"", std::nullopt},
+        {"   ", std::nullopt}, {"#12", std::nullopt}, {"-", std::nullopt}, {"- 5", std::nullopt},
+        {"2147483648", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -167,7 +171,7 @@ TEST_F(WorldMapForegroundLayerTest, CoordinatesAreParsedWholeAsDecimalIntegers)
     EXPECT_EQ(CoordSearchPopupLayer::parseCoordinate(nullptr), std::nullopt);
 }
 
-TEST_F(WorldMapForegroundLayerTest, SearchJumpsToTheTypedPlaceClampedToTheWorldAndIgnoresNonNumbers)
+TEST_F(WorldMapForegroundLayerTest, SearchJumpsToTheTypedPlaceClampedToTheWorldAndIgnoresBoxesWithoutANumber)
 {
     enterMap(cells({city(57, 57, owner(42, "Me"))}));
     // The boxes start at the player's city.
@@ -184,8 +188,15 @@ TEST_F(WorldMapForegroundLayerTest, SearchJumpsToTheTypedPlaceClampedToTheWorldA
     EXPECT_EQ(map->getShownCenterColumn(), 400);
     EXPECT_EQ(map->getShownCenterRow(), 300);
 
-    // Nothing happens and the popup stays for a box that holds no whole number.
-    for (const auto& [x, y] : {std::pair<const char*, const char*>{"", "300"}, {"12abc", "5"}, {"9", "99999999999"}}) {
+    // Each box's leading number counts; what follows it is ignored.
+    search("123#", "234 north");
+    EXPECT_EQ(shownPopup<CoordSearchPopupLayer>(), nullptr);
+    EXPECT_EQ(map->getShownCenterColumn(), 123);
+    EXPECT_EQ(map->getShownCenterRow(), 234);
+    search("400", "300");
+
+    // Nothing happens and the popup stays for a box that starts with no number.
+    for (const auto& [x, y] : {std::pair<const char*, const char*>{"", "300"}, {"abc12", "5"}, {"9", "99999999999"}}) {
         SCOPED_TRACE(std::string(x) + "," + y);
         search(x, y);
         EXPECT_NE(shownPopup<CoordSearchPopupLayer>(), nullptr);
