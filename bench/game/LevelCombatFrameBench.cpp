@@ -467,12 +467,14 @@ std::string checkFrame(FightScene& fight)
     for (const FrameEffect& effect : kFrameEffects) {
         if (!effectShowing(effect, shown.sprites)) return std::string("no ") + effect.format + " showing";
     }
-    // How many visible nodes show the picture: from the fight's sheets when they hold it.
+    // How many visible nodes show the picture: from its own file when it is loaded, else from the
+    // fight's sheets.
     auto showing = [&shown](const char* picture) {
-        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(picture);
-        if (frame == nullptr) return shown.textures[CCTextureCache::sharedTextureCache()->addImage(picture)];
         int count = 0;
-        for (CCSprite* sprite : shown.sprites) count += sprite->isFrameDisplayed(frame) ? 1 : 0;
+        if (CCTexture2D* own = CCTextureCache::sharedTextureCache()->textureForKey(picture)) count += shown.textures[own];
+        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(picture)) {
+            for (CCSprite* sprite : shown.sprites) count += sprite->isFrameDisplayed(frame) ? 1 : 0;
+        }
         return count;
     };
     // The HUD's mana icon is one of them.

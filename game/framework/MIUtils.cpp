@@ -42,7 +42,8 @@ int sequenceLength(unsigned char lead)
     return 1;
 }
 
-// Calls visit(lead) for each whole sequence; false when visit asked to stop.
+// Calls visit(lead) for each sequence, a cut-off last one too, until visit asks to stop; the
+// walk never steps past the text's end.
 template <typename Visit>
 void walkUtf8(const char* text, Visit visit)
 {
@@ -50,9 +51,9 @@ void walkUtf8(const char* text, Visit visit)
     size_t i = 0;
     while (i < size) {
         const auto lead = static_cast<unsigned char>(text[i]);
+        if (!visit(lead)) return;
         const size_t length = static_cast<size_t>(sequenceLength(lead));
         if (length > size - i) return;
-        if (!visit(lead)) return;
         i += length;
     }
 }
@@ -117,7 +118,8 @@ CCAnimate* frameAnimate(const char* nameFormat, int count, float delay, bool rev
         }
         frames->addObject(frame);
     }
-    if (frames->count() == 0) return nullptr;
+    // Frames asked for and none found: no animation (the art is missing); none asked: an empty one.
+    if (frames->count() == 0 && count > 0) return nullptr;
     return CCAnimate::create(CCAnimation::createWithSpriteFrames(frames, delay));
 }
 

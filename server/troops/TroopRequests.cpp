@@ -50,8 +50,11 @@ WireBytes buildTraps(RequestContext& c, int32_t id, const TroopRules::Troop& tra
     for (const ServerPlayer::Order& order : player.orders) {
         if (order.type == kTrainingOrder) return errorPayload(MessageError::kQueueFull, {});
     }
-    if (traps + amount > c.service.shopRules().effect(player.buildings, "trap_capacity"))
-        return errorPayload(MessageError::kMaxLevel, {});
+    const int64_t capacity = c.service.shopRules().effect(player.buildings, "trap_capacity");
+    // A full centre is full whatever is asked: its client offers no room, down to nothing or less.
+    if (traps >= capacity) return errorPayload(MessageError::kMaxLevel, {});
+    if (amount < 1 || amount > kMostTrainedAtOnce) return errorPayload(MessageError::kUnknown, {});
+    if (traps + amount > capacity) return errorPayload(MessageError::kMaxLevel, {});
     const WireBytes lacking = ServerCosts::shortage(player, trap.cost, amount);
     if (!lacking.empty()) return lacking;
     WireFields w = ServerCosts::pay(player, trap.cost, amount);
@@ -73,9 +76,10 @@ WireBytes train(RequestContext& c)
     const int32_t amount = c.in.int32();
     if (!c.in.ok()) return {};
     const TroopRules::Troop* troop = c.service.troopRules().troop(id);
-    if (troop == nullptr || amount < 1 || amount > kMostTrainedAtOnce) return errorPayload(MessageError::kUnknown, {});
-    ServerPlayer& player = c.player();
+    if (troop == nullptr) return errorPayload(MessageError::kUnknown, {});
     if (troop->type == "defence") return buildTraps(c, id, *troop, amount);
+    if (amount < 1 || amount > kMostTrainedAtOnce) return errorPayload(MessageError::kUnknown, {});
+    ServerPlayer& player = c.player();
     for (const ServerPlayer::Troop& held : player.troops) {
         if (held.id == id && held.count > INT32_MAX - amount) return errorPayload(MessageError::kUnknown, {});
     }

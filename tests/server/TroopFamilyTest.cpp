@@ -49,6 +49,7 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
         {"knights", 2, 1, 20013, 15, 5000 - 330},
         {"traps past the capacity", 6, 101, 20011, 15, 5000 - 330},
         {"none at all", 1, 0, 20004, 15, 5000 - 330},
+        {"no traps at a centre with room", 6, 0, 20004, 15, 5000 - 330},
         {"an unknown troop", 99, 1, 20004, 15, 5000 - 330},
         {"too many rams", 5, 1000, 20013, 15, 5000 - 330},
     };
@@ -135,6 +136,17 @@ TEST_F(TroopFamilyTest, TrapsAreBuiltOverTimeOneOrderAtATime)
     EXPECT_EQ(build(91, &order), 20011);
     ASSERT_EQ(build(90, &order), 0);
     order->release();
+
+    // A full centre says so whatever amount is asked, also none or less.
+    expectCompletionAfter(90 * 20000);
+    if (HasFatalFailure()) return;
+    const int64_t food = player->getFood();
+    for (int32_t amount : {1, 0, -3}) {
+        SCOPED_TRACE(amount);
+        EXPECT_EQ(build(amount, &order), 20011);
+        EXPECT_EQ(order, nullptr);
+    }
+    EXPECT_EQ(player->getFood(), food);
 }
 
 // Healing takes each healed troop's heal time (swordsmen ten seconds, archers 11.666); until it

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -31,18 +30,14 @@ GfxEffectAnimation* GfxEffectAnimation::create(const char* frameNameFormat, int 
 void GfxEffectAnimation::play()
 {
     MIEffect::play();
-    CCAnimate* first = createFrameAnimate(m_format.c_str(), 1, 0);
-    if (first == nullptr) {
-        CCLog("GfxEffectAnimation: no first frame for %s", m_format.c_str());
-        return;
-    }
+    // Without frame 0 the sprite starts empty (logged) and shows the later frames it reaches.
     const std::string firstName = safeFormat(m_format.c_str(), 0);
     const float width = frameWidthRatio(firstName.c_str(), 1.0f, this);
     MISprite* sprite = MISprite::createWithSpriteFrameName(firstName.c_str(), CCRect(0.5f, 0.5f, width, 1), this, 1);
-    // One frame or none: a still picture, with no delay to divide by.
-    if (m_frameCount <= 1) return;
+    // One frame: a still picture, with no delay to divide by.
+    if (m_frameCount == 1) return;
 
-    const float delay = m_duration / static_cast<float>(m_frameCount - 1);
+    const float delay = m_frameCount > 1 ? m_duration / static_cast<float>(m_frameCount - 1) : 0;
     CCAnimate* forward = createFrameAnimate(m_format.c_str(), m_frameCount, delay);
     CCAnimate* backward = createFrameAnimateReverse(m_format.c_str(), m_frameCount, delay);
     if (forward == nullptr || backward == nullptr) return;

@@ -62,20 +62,14 @@ void MISlider::setMinimumValue(float value)
 {
     m_minimum = value;
     m_minimumAllowed = value;
-    if (value >= m_maximum) {
-        m_maximum = value + 1;
-        m_maximumAllowed = m_maximum;
-    }
-    needsLayout();
+    if (value >= m_maximum) m_maximum = value + 1;
 }
 
 void MISlider::setMaximumValue(float value)
 {
-    if (value <= m_minimum) value = m_minimum;
     m_maximum = value;
     m_maximumAllowed = value;
-    if (m_value > m_maximum) m_value = m_maximum;
-    needsLayout();
+    if (value <= m_minimum) m_minimum = value - 1;
 }
 
 void MISlider::setValue(float value)

@@ -24,11 +24,12 @@ public:
     virtual void setValue(float value);
     virtual float getMinimumValue() const { return m_minimum; }
     // Also the lowest value a touch can pick; a minimum at or above the maximum moves the maximum
-    // one above it.
+    // one above it. Neither range setter touches the value: callers set it after.
     virtual void setMinimumValue(float value);
     virtual float getMaximumValue() const { return m_maximum; }
-    // Also the highest value a touch can pick. A maximum at or below the minimum collapses the range
-    // onto the minimum (the minimum never moves down): a slider of whole amounts from 1 offers 1.
+    // Also the highest value a touch can pick; a maximum at or below the minimum moves the minimum
+    // one below it. The lowest allowed value still holds every touch, so a slider of whole amounts
+    // from 1 with a maximum of 1 runs 0..1 and stays at 1.
     virtual void setMaximumValue(float value);
     virtual float getMinimumAllowedValue() const { return m_minimumAllowed; }
     virtual void setMinimumAllowedValue(float value) { m_minimumAllowed = value; }

@@ -18,19 +18,16 @@ bool isNoPicture(const char* name)
 
 MISprite* MISprite::create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add)
 {
-    // A loaded sheet that holds the picture wins over its own file: sprites of one sheet go to GL
-    // as one draw.
+    CCTexture2D* texture =
+        imageFile != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(imageFile) : nullptr;
+    if (texture != nullptr) return createWithTexture(texture, relativeRect, parent, add);
+    // Not loaded on its own: a loaded sheet's frame of that name, else nothing to draw.
     if (CCSpriteFrame* frame =
             imageFile != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(imageFile) : nullptr)
         return createWithSpriteFrame(frame, relativeRect, parent, add);
-    CCTexture2D* texture =
-        imageFile != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(imageFile) : nullptr;
-    if (texture == nullptr) {
-        // A screen that asks for no picture gets its empty sprite quietly.
-        if (!isNoPicture(imageFile)) CCLog("MISprite: image %s is not loaded", imageFile != nullptr ? imageFile : "(null)");
-        return createEmpty(relativeRect, parent, add);
-    }
-    return createWithTexture(texture, relativeRect, parent, add);
+    // A screen that asks for no picture gets its empty sprite quietly.
+    if (!isNoPicture(imageFile)) CCLog("MISprite: image %s is not loaded", imageFile != nullptr ? imageFile : "(null)");
+    return createEmpty(relativeRect, parent, add);
 }
 
 MISprite* MISprite::createWithTexture(CCTexture2D* texture, const CCRect& relativeRect, CCNode* parent,

@@ -13,9 +13,9 @@ class CCTexture2D;
 class MISprite : public CCSprite
 {
 public:
-    // The frame of that name when a loaded sprite sheet has one, else the image, which must
-    // already be in the texture cache. One that is in neither (a name from a data file the screen
-    // never loaded) gives an empty sprite of the rectangle's size and a log line.
+    // The image, which must already be in the texture cache; one that is not loaded on its own
+    // takes a loaded sprite sheet's frame of that name. One that is in neither (a name from a data
+    // file the screen never loaded) gives an empty sprite of the rectangle's size and a log line.
     static MISprite* create(const char* imageFile, const CCRect& relativeRect, CCNode* parent, int add);
     // Null texture or frame: as for a missing image.
     static MISprite* createWithTexture(CCTexture2D* texture, const CCRect& relativeRect, CCNode* parent,

@@ -148,9 +148,8 @@ void GearForgeSpecialPopupLayer::updateByData()
     if (m_slider == nullptr) return;
     GearCraft* craft = m_craft->getGearCraft();
     const int64_t cap = std::min<int64_t>(essenceHeld(), craft != nullptr ? craft->getGearEssenceMax() : 0);
-    const auto top = static_cast<float>(std::max<int64_t>(cap, 0));
-    m_slider->setMaximumValue(std::max(top, 1.0f));
-    m_slider->setMaximumAllowedValue(top);
+    m_slider->setMaximumValue(static_cast<float>(std::max<int64_t>(cap, 1)));
+    m_slider->setMaximumAllowedValue(static_cast<float>(cap));
     // Sends the change, which refreshes the labels.
     m_slider->setValue(0);
 }

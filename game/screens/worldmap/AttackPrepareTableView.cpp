@@ -86,8 +86,7 @@ void AttackPrepareTableView::onSliderChanged(CCObject* sender, unsigned int)
     if (row == nullptr) return;
     const int32_t allowed = MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, Player::sharedPlayer());
     slider->setMaximumAllowedValue(static_cast<float>(allowed));
-    // A value set from outside is not held to the allowed range: the march size still holds.
-    row->setAmount(std::min(allowed, static_cast<int32_t>(slider->getValue())));
+    row->setAmount(static_cast<int32_t>(slider->getValue()));
     if (auto* cell = dynamic_cast<CCTableViewCell*>(slider->getParent())) {
         Troop* troop = row->getTroop();
         MarchScreen::setCellText(cell, kLabelTag,

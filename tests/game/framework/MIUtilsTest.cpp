@@ -75,7 +75,7 @@ TEST_F(MIUtilsTest, FormatNumberStyles)
     }
 }
 
-TEST_F(MIUtilsTest, Utf8LengthStopsAtATruncatedSequence)
+TEST_F(MIUtilsTest, Utf8LengthCountsATruncatedSequenceAndStopsThere)
 {
     struct Case
     {
@@ -86,10 +86,10 @@ TEST_F(MIUtilsTest, Utf8LengthStopsAtATruncatedSequence)
         {"", 0},
         {"abc", 3},
         {"\xe4\xb8\xad\xe6\x96\x87", 2},
-        {"a\xe4\xb8", 1},
-        {"\xf0\x9f\x98", 0},
+        {"a\xe4\xb8", 2},
+        {"\xf0\x9f\x98", 1},
         {"\xf0\x9f\x98\x80!", 2},
-        {"\xfc\x80", 0},
+        {"\xfc\x80", 1},
         {"\xff\xfe", 2},
     };
     for (const Case& c : cases) {
@@ -106,8 +106,10 @@ TEST_F(MIUtilsTest, InvalidInputCharacters)
     EXPECT_TRUE(hasInvalidInputChars("a\tb"));
     EXPECT_TRUE(hasInvalidInputChars("a\x7f"));
     EXPECT_TRUE(hasInvalidInputChars("smile \xf0\x9f\x98\x80"));
-    // A cut-off emoji at the end is not walked into.
-    EXPECT_FALSE(hasInvalidInputChars("ok \xf0\x9f"));
+    // A cut-off four-byte lead at the end is seen before the walk stops.
+    EXPECT_TRUE(hasInvalidInputChars("ok \xf0\x9f"));
+    EXPECT_TRUE(hasInvalidInputChars("ok \xf0"));
+    EXPECT_FALSE(hasInvalidInputChars("ok \xe4\xb8"));
 }
 
 TEST_F(MIUtilsTest, EmailChecks)
@@ -205,6 +207,12 @@ TEST_F(MIUtilsTest, FrameAnimationsLeaveOutMissingFrames)
     EXPECT_EQ(frameAt(reverse, 0), cache->spriteFrameByName("walk_3.png"));
 
     EXPECT_EQ(createFrameAnimate("run_%d.png", 3, 0.1f), nullptr);
+    // No frames asked for: an animation of none, over no time.
+    for (CCAnimate* none : {createFrameAnimate("walk_%d.png", 0, 0.1f), createFrameAnimateReverse("walk_%d.png", 0, 0.1f)}) {
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(frameCount(none), 0u);
+        EXPECT_NEAR(none->getDuration(), 0, 1e-6);
+    }
 }
 
 TEST_F(MIUtilsTest, FrameNameFormatsFromDataAreChecked)

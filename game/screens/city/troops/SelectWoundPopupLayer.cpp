@@ -103,7 +103,6 @@ bool SelectWoundPopupLayer::show(int argument)
         m_slider->setMaximumValue(static_cast<float>(woundedCount()));
         m_slider->setMaximumAllowedValue(m_slider->getMaximumValue());
         m_slider->setValue(static_cast<float>(m_entry->getAmount()));
-        onSliderChanged(m_slider, CCControlEventValueChanged);
     }
     updateByData();
     return true;

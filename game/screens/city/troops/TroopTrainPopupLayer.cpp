@@ -91,19 +91,23 @@ int64_t TroopTrainPopupLayer::affordableAmount(Troop* troop, Player* player, int
     CCArray* costs = troop->getCosts();
     for (unsigned int i = 0; costs != nullptr && i < costs->count(); ++i) {
         auto* cost = dynamic_cast<Cost*>(costs->objectAtIndex(i));
-        if (cost == nullptr || cost->getAmount() <= 0) continue;
+        // A cost of nothing bounds nothing (and cannot be divided by).
+        if (cost == nullptr || cost->getAmount() == 0) continue;
         int64_t quotient = 0;
         if (cost->getType() == 1) {
             quotient = player->getPropertyValue(cost->getId()) / cost->getAmount();
         } else if (cost->getType() == 2) {
             const int64_t amount = cost->getAmount();
-            quotient = amount > INT32_MAX ? 0 : player->getItemCount(cost->getId()) / static_cast<int32_t>(amount);
+            // An amount past 32 bits could truncate to 0: none of it is affordable.
+            quotient = amount > INT32_MAX || amount < INT32_MIN
+                           ? 0
+                           : player->getItemCount(cost->getId()) / static_cast<int32_t>(amount);
         } else {
             continue;
         }
         if (quotient < affordable) affordable = quotient;
     }
-    if (affordable < 1) affordable = 1;
+    if (affordable == 0) affordable = 1;
     if (mode == 1) {
         const int64_t room = trapRoom(player);
         if (affordable > room) affordable = room;

@@ -166,7 +166,7 @@ TEST_F(GfxEffectTest, NoStarsOrAMissingImageDrawNothing)
     const std::string text = log.take();
     EXPECT_NE(text.find("GfxEffectStarShine: image gone.png is not loaded"), std::string::npos) << text;
     EXPECT_NE(text.find("GfxEffectSmallFlame: image gone.png is not loaded"), std::string::npos) << text;
-    EXPECT_NE(text.find("GfxEffectAnimation: no first frame"), std::string::npos) << text;
+    EXPECT_NE(text.find("sprite frame gone_0.png is not loaded"), std::string::npos) << text;
     ASSERT_NE(missing, nullptr);
     ASSERT_NE(rotate, nullptr);
     ASSERT_NE(flame, nullptr);
@@ -236,16 +236,37 @@ TEST_F(GfxEffectTest, HideLastFrameHidesTheSpriteDuringLaterWaits)
     EXPECT_EQ(pixel(240, 160), (GLPixel{255, 0, 0, 255}));
 }
 
-TEST_F(GfxEffectTest, AnAnimationOfOneFrameOrNoneIsAStillPicture)
+// One frame is a still picture. No frames make a pass of its wait alone: frame 0 shows during the
+// first wait, and with "hide last frame" the sprite hides when it ends, for good.
+TEST_F(GfxEffectTest, AnAnimationOfOneFrameStandsStillAndOneOfNoneHidesAfterItsFirstWaitWhenAsked)
 {
     cacheFrames({{255, 0, 0, 255}, {0, 255, 0, 255}});
-    for (int count : {1, 0}) {
-        SCOPED_TRACE(count);
-        GfxEffectAnimation* effect = GfxEffectAnimation::create("frame_%d.png", count, 1.0f, 0, 1, 1, kBounds, mainLayer);
+    const GLPixel red{255, 0, 0, 255};
+    struct Case
+    {
+        int count;
+        int hideLastFrame;
+        int showReverse;
+        std::vector<GLPixel> shown;  // at 0.5 s, 1.3 s and 2.6 s
+    } cases[] = {
+        {1, 1, 1, {red, red, red}},
+        {1, 0, 0, {red, red, red}},
+        {0, 1, 0, {red, kBlack, kBlack}},
+        {0, 1, 1, {red, kBlack, kBlack}},
+        {0, 0, 0, {red, red, red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " hide " + std::to_string(c.hideLastFrame));
+        GfxEffectAnimation* effect =
+            GfxEffectAnimation::create("frame_%d.png", c.count, 1.0f, 1.0f, c.hideLastFrame, c.showReverse, kBounds, mainLayer);
         ASSERT_NE(effect, nullptr);
         ASSERT_EQ(spritesOf(effect).size(), 1u);
-        run(1.3);
-        EXPECT_EQ(pixel(240, 160), (GLPixel{255, 0, 0, 255}));
+        std::vector<GLPixel> shown;
+        for (double step : {0.5, 0.8, 1.3}) {
+            run(step);
+            shown.push_back(pixel(240, 160));
+        }
+        EXPECT_EQ(shown, c.shown);
         effect->removeFromParentAndCleanup(true);
     }
 }

@@ -224,6 +224,22 @@ TEST(MISocketBufferTest, WritesAfterShorteningGoWhereTheLengthNowEnds)
     }
 }
 
+// Writes the buffer cannot make leave it as it was: a negative count (its copy would run over
+// memory), a count that would carry the 32-bit length past its end (the length would wrap); no
+// text at all is the empty text.
+TEST(MISocketBufferTest, WritesThatCannotBeMadeLeaveTheBufferAsItWas)
+{
+    auto* buffer = new MISocketBuffer(16);
+    buffer->writeInt32(7);
+    const uint8_t byte = 1;
+    EXPECT_EQ(buffer->writeBytes(&byte, -5), 4);
+    EXPECT_EQ(buffer->writeBytes(&byte, INT32_MAX), 4);
+    EXPECT_EQ(chunksOf(*buffer), (std::vector<Chunk>{{0, 16}}));
+    EXPECT_EQ(buffer->writeString(nullptr), 8);
+    EXPECT_EQ(contents(*buffer), (Bytes{0, 0, 0, 7, 0, 0, 0, 0}));
+    buffer->release();
+}
+
 TEST(MISocketBufferTest, ExactReadsToTheEndAreNoOverrun)
 {
     auto* buffer = new MISocketBuffer(16);

@@ -77,22 +77,53 @@ TEST_F(MISliderTest, ValuesAreClampedToTheRangeAndEveryChangeIsSent)
     EXPECT_EQ(pixel(300, 160), (GLPixel{0, 0, 255, 255}));
 }
 
-TEST_F(MISliderTest, AnUpperBoundBelowTheLowerOneNeverOffersLessThanTheLower)
+TEST_F(MISliderTest, AnUpperBoundAtOrBelowTheLowerOneMovesTheLowerOneBelowIt)
 {
-    // Whole amounts from 1 up to what can be afforded: nothing affordable still offers 1.
-    for (float maximum : {0.0f, 1.0f, -3.0f}) {
+    // Whole amounts from 1 up to what can be afforded, as the amount popups set them: the range
+    // ends at the bound, the value sits at the right end, and no touch moves it.
+    struct Case
+    {
+        float maximum;
+        float minimum;  // after the upper bound is set
+        float value;
+    };
+    const Case cases[] = {{1, 0, 1}, {0, -1, 0}, {-3, -4, -3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maximum);
         slider->setMinimumValue(1);
+        slider->setMinimumAllowedValue(1);
+        slider->setMaximumValue(c.maximum);
+        slider->setMaximumAllowedValue(c.maximum);
+        EXPECT_EQ(slider->getMinimumValue(), c.minimum);
+        EXPECT_EQ(slider->getMaximumValue(), c.maximum);
         recorder.values.clear();
-        slider->setMaximumValue(maximum);
-        slider->setValue(0);
-        EXPECT_GE(slider->getMinimumValue(), 1);
-        EXPECT_GE(slider->getValue(), 1) << maximum;
-        for (float sent : recorder.values) EXPECT_GE(sent, 1);
-        EXPECT_FLOAT_EQ(slider->getFillBar()->getPercentage(), 0);
-        tap(360, 160);
-        EXPECT_GE(slider->getValue(), 1);
-        for (float sent : recorder.values) EXPECT_GE(sent, 1);
+        slider->setValue(1);
+        EXPECT_EQ(slider->getValue(), c.value);
+        EXPECT_FLOAT_EQ(slider->getThumb()->getPositionX(), 240);
+        EXPECT_FLOAT_EQ(slider->getFillBar()->getPercentage(), 100);
+        for (const float x : {120.0f, 240.0f, 360.0f}) {
+            press(x, 160);
+            moveTo(x / 2, 160);
+            release(x / 2, 160);
+        }
+        EXPECT_EQ(slider->getValue(), c.value);
+        for (float sent : recorder.values) EXPECT_EQ(sent, c.value);
+        tick();
+        // Green all along, up to the thumb at the right end.
+        EXPECT_EQ(pixel(130, 160), (GLPixel{0, 255, 0, 255}));
+        EXPECT_EQ(pixel(340, 160), (GLPixel{0, 255, 0, 255}));
+        slider->setMaximumValue(10);
+        slider->setMinimumValue(0);
     }
+
+    // A lower bound at or above the upper one moves only the upper bound: what a touch may pick
+    // stays as it was set.
+    slider->setMaximumValue(1);
+    slider->setMinimumValue(5);
+    EXPECT_EQ(slider->getMaximumValue(), 6);
+    EXPECT_EQ(slider->getMaximumAllowedValue(), 1);
+    tap(360, 160);
+    EXPECT_EQ(slider->getValue(), 5);
 }
 
 TEST_F(MISliderTest, TouchesPickValuesWithinTheAllowedRange)

@@ -90,30 +90,46 @@ TEST_F(MISpriteTest, APanelTakesTheRectanglesSizeAroundItsCentre)
     EXPECT_EQ(mainLayer->getChildren()->count(), children);
 }
 
-TEST_F(MISpriteTest, ALoadedSheetsFrameOfTheNameWinsOverTheImagesOwnFile)
+// A loaded image draws from its own file, also when a loaded sheet holds a frame of its name: drawn
+// enlarged, the sheet's frame would blend its neighbour in at its edges. An image that is only in
+// a sheet takes the sheet's frame.
+TEST_F(MISpriteTest, ALoadedImageDrawsItsOwnPixelsEvenWhenASheetHoldsAFrameOfItsName)
 {
-    // A sheet of two frames on a texture of its own, one of them named "red.png".
     CCTexture2D* fileTexture = CCTextureCache::sharedTextureCache()->addImage("red.png");
     ASSERT_NE(fileTexture, nullptr);
+    // Two 4 x 4 squares side by side: "other.png" blue, then "red.png" red.
+    unsigned char pixels[8 * 4 * 4] = {};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            unsigned char* at = pixels + (y * 8 + x) * 4;
+            at[x < 4 ? 2 : 0] = 255;
+            at[3] = 255;
+        }
+    }
     auto* own = new CCTexture2D();
-    const unsigned char pixels[4 * 8 * 4] = {};
     ASSERT_TRUE(own->initWithData(pixels, kCCTexture2DPixelFormat_RGBA8888, 8, 4, CCSize(8, 4)));
     {
-        // "other.png" first: "red.png" is the second square.
         SpriteSheetFixture sheet({"other.png", "red.png"}, 4, own);
         CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
 
-        MISprite* framed = MISprite::create("red.png", CCRect(0.5f, 0.5f, 0.5f, 0.25f), mainLayer, 1);
-        CCSpriteFrame* frame = cache->spriteFrameByName("red.png");
-        ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(framed->isFrameDisplayed(frame));
+        // Sixty times its size: 240 x 240 from x 120.
+        MISprite* red = MISprite::create("red.png", CCRect(0.5f, 0.5f, 0.5f, 0.75f), mainLayer, 1);
+        EXPECT_EQ(red->getTexture(), fileTexture);
+        EXPECT_FALSE(red->isFrameDisplayed(cache->spriteFrameByName("red.png")));
+        EXPECT_FLOAT_EQ(red->boundingBox().size.width, 240);
+        tick();
+        for (int x = 120; x < 360; x += 4) {
+            for (int y : {41, 160, 278}) EXPECT_EQ(gl->readPixel(x, y), (GLPixel{255, 0, 0, 255})) << x << "," << y;
+        }
+
+        // "other.png" was never loaded on its own.
+        MISprite* framed = MISprite::create("other.png", CCRect(0.5f, 0.5f, 0.5f, 0.25f), mainLayer, 1);
+        EXPECT_TRUE(framed->isFrameDisplayed(cache->spriteFrameByName("other.png")));
         EXPECT_EQ(framed->getTexture(), own);
-        // Placed as the image would be.
         EXPECT_FLOAT_EQ(framed->boundingBox().size.width, 240);
         EXPECT_FLOAT_EQ(framed->boundingBox().size.height, 80);
+        framed->removeFromParentAndCleanup(true);
+        red->removeFromParentAndCleanup(true);
     }
     own->release();
-    // Without the sheet the file's own texture serves again.
-    MISprite* plain = MISprite::create("red.png", CCRect(0.5f, 0.5f, 0.5f, 0.25f), mainLayer, 1);
-    EXPECT_EQ(plain->getTexture(), fileTexture);
 }

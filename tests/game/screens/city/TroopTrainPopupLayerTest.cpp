@@ -7,6 +7,7 @@
 #include "data/troops/Troop.h"
 #include "data/troops/TroopCache.h"
 #include "framework/ui/MISlider.h"
+#include "framework/ui/MISprite.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "protocol/troops/ProtocolBuildingDeleteTroop.h"
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
@@ -39,6 +40,17 @@ protected:
     }
 
     TroopTrainPopupLayer* openTrain(int mode, int32_t id) { return open(TroopTrainPopupLayer::create(mode, troop(id))); }
+
+    // A new current player holding the food and silver, with the trap capacity when it is above 0.
+    static void startPlayer(int64_t food, int64_t silver, int32_t trapCapacity)
+    {
+        Player* fresh = Player::create();
+        Player::setSharedPlayer(fresh);
+        fresh->release();
+        setResource(kFood, food);
+        setResource(kSilver, silver);
+        if (trapCapacity > 0) addEffect(10, trapCapacity);
+    }
 };
 
 TEST_F(TroopTrainPopupLayerTest, TheAffordableAmountIsTheScarcestCostsQuotient)
@@ -66,12 +78,7 @@ TEST_F(TroopTrainPopupLayerTest, TheAffordableAmountIsTheScarcestCostsQuotient)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Player* fresh = Player::create();
-        Player::setSharedPlayer(fresh);
-        fresh->release();
-        setResource(kFood, c.food);
-        setResource(kSilver, c.silver);
-        if (c.trapCapacity > 0) addEffect(10, c.trapCapacity);
+        startPlayer(c.food, c.silver, c.trapCapacity);
         Troop* made = troopWithCosts(c.costs);
         EXPECT_EQ(TroopTrainPopupLayer::affordableAmount(made, player(), c.mode), c.expected);
         made->release();
@@ -124,21 +131,68 @@ TEST_F(TroopTrainPopupLayerTest, AnUpkeepAboveFarmProductionAsksFirstAndKeepsThe
     EXPECT_EQ(nextFrame(before).payload, expectedRequestBytes(ProtocolBuildingTrainTroop::kCode, Wire().i32(1).i32(5)));
 }
 
-TEST_F(TroopTrainPopupLayerTest, AFullDefenceCentreSendsWhatTheSliderShowsAndTheRefusalSaysWhy)
+// With one unit or none to offer, the slider's range ends at that bound: the thumb at the right
+// end of a full bar, no drag moves it, and train sends what it shows.
+TEST_F(TroopTrainPopupLayerTest, AtMostOneUnitFillsTheBarAndTrainSendsWhatTheSliderShows)
 {
-    setResource(kFood, 10000);
-    setResource(kSilver, 10000);
-    setResource(kOre, 10000);
-    TroopTrainPopupLayer* popup = openTrain(1, 6);
-    EXPECT_TRUE(popup->getBuildTimeLabel()->isVisible());
-    const auto shown = static_cast<int32_t>(popup->getSlider()->getValue());
-    const size_t before = server.frames().size();
-    tapButton(popup, "troop_build");
-    const LoopbackServer::Frame frame = nextFrame(before);
-    EXPECT_EQ(frame.payload, expectedRequestBytes(ProtocolBuildingTrainTroop::kCode, Wire().i32(6).i32(shown)));
-    answerError(frame, 20011);
-    EXPECT_EQ(toastText(), text("trap_exceed_limitation"));
-    EXPECT_FALSE(popup->isClosing());
+    struct Case
+    {
+        const char* what;
+        int mode;
+        int32_t troop;
+        int64_t food;
+        int32_t trapCapacity;
+        int32_t trapsHeld;
+        int32_t shown;
+        int32_t refusal;
+        std::string toast;
+    } cases[] = {
+        {"one affordable swordsman", 0, 1, 30, 0, 0, 1, 20013, text("train_not_enough_resource")},
+        {"no swordsman affordable", 0, 1, 21, 0, 0, 1, 20013, text("train_not_enough_resource")},
+        {"a full defence centre", 1, 6, 10000, 0, 0, 0, 20011, text("trap_exceed_limitation")},
+        {"more traps than room", 1, 6, 10000, 1, 3, -2, 20011, text("trap_exceed_limitation")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startPlayer(c.food, 10000, c.trapCapacity);
+        setResource(kOre, 10000);
+        if (c.trapsHeld > 0) addTroop(6, c.trapsHeld, 0);
+        TroopTrainPopupLayer* popup = openTrain(c.mode, c.troop);
+        MISlider* slider = popup->getSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_FLOAT_EQ(slider->getMaximumValue(), static_cast<float>(c.shown));
+        EXPECT_FLOAT_EQ(slider->getMinimumValue(), static_cast<float>(c.shown - 1));
+        const std::string amount = std::to_string(c.shown);
+        const std::string label = text("troop_build_num") + ":" + amount + "/" + amount;
+
+        // A finger dragged from one end to the other through the dispatcher leaves it where it is.
+        const CCSize size = slider->getContentSize();
+        const CCPoint left = slider->convertToWorldSpace(CCPoint(0, size.height / 2));
+        const CCPoint right = slider->convertToWorldSpace(CCPoint(size.width, size.height / 2));
+        press(right.x, kHeight - right.y);
+        moveTo(left.x, kHeight - left.y);
+        release(left.x, kHeight - left.y);
+        tick();
+        EXPECT_FLOAT_EQ(slider->getValue(), static_cast<float>(c.shown));
+        EXPECT_EQ(std::string(popup->getAmountLabel()->getString()), label);
+        EXPECT_FLOAT_EQ(slider->getThumb()->getPositionX(), size.width);
+        // The fill's green along the middle of the bar, under no thumb.
+        const CCPoint middle = slider->convertToWorldSpace(CCPoint(size.width / 2, size.height * 0.3f));
+        const GLPixel fill = gl->readPixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
+        EXPECT_GT(fill.g, fill.r + 40);
+        EXPECT_GT(fill.g, fill.b + 40);
+
+        const size_t before = server.frames().size();
+        tapButton(popup, "troop_build");
+        const LoopbackServer::Frame frame = nextFrame(before);
+        EXPECT_EQ(frame.payload,
+                  expectedRequestBytes(ProtocolBuildingTrainTroop::kCode, Wire().i32(c.troop).i32(c.shown)));
+        answerError(frame, c.refusal, c.refusal == 20013 ? Wire().i32(0).i32(kFood).i64(22) : Wire());
+        EXPECT_EQ(toastText(), c.toast);
+        EXPECT_FALSE(popup->isClosing());
+        popup->onCloseButton();
+        settle();
+    }
 }
 
 TEST_F(TroopTrainPopupLayerTest, TrapsShowTheirBuildTimeAndMapTheTrainingErrors)

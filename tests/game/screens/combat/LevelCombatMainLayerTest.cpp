@@ -374,6 +374,7 @@ protected:
         CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
         CCSpriteFrame* enemyFrame = frames->spriteFrameByName(kBlowFrames[type]);
         CCSpriteFrame* weaponFrame = frames->spriteFrameByName("weapon_0.png");
+        CCTexture2D* weaponTexture = CCTextureCache::sharedTextureCache()->textureForKey("weapon_0.png");
         ASSERT_NE(enemyFrame, nullptr);
         ASSERT_NE(weaponFrame, nullptr);
         std::vector<CCSprite*> sprites = childrenOf<CCSprite>(scene);
@@ -381,7 +382,9 @@ protected:
         CCSprite* playerBlow = nullptr;
         for (size_t i = before; i < sprites.size(); ++i) {
             if (sprites[i]->isFrameDisplayed(enemyFrame)) enemyBlow = sprites[i];
-            if (sprites[i]->isFrameDisplayed(weaponFrame)) playerBlow = sprites[i];
+            // The weapon is loaded as a picture of its own as well: drawn from that.
+            if (sprites[i]->isFrameDisplayed(weaponFrame) || sprites[i]->getTexture() == weaponTexture)
+                playerBlow = sprites[i];
         }
         ASSERT_NE(enemyBlow, nullptr);
         ASSERT_NE(playerBlow, nullptr);
@@ -1126,11 +1129,10 @@ TEST_F(LevelCombatMainLayerTest, ScrollsAndCursesShowTheirOwnPicturesAtTheirText
         ASSERT_NE(content, nullptr);
         CCTexture2D* texture = textures->textureForKey(c.image);
         ASSERT_NE(texture, nullptr);
-        // Drawn from the sheet that holds it where one does, else from its own file.
-        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(c.image);
+        // Drawn from its own file, which is loaded.
         MISprite* picture = nullptr;
         for (MISprite* sprite : childrenOf<MISprite>(content))
-            if (frame != nullptr ? sprite->isFrameDisplayed(frame) : sprite->getTexture() == texture) picture = sprite;
+            if (sprite->getTexture() == texture) picture = sprite;
         ASSERT_NE(picture, nullptr);
         EXPECT_NEAR(picture->boundingBox().size.width / content->getContentSize().width,
                     texture->getContentSize().width / baseWidth, 0.001f);
@@ -1927,14 +1929,14 @@ TEST_F(LevelCombatMainLayerTest, AnEnemyIsLaidOutInItsFrame)
     ASSERT_GT(h * w * s * c * tip, 0);
     std::vector<CCNode*> children = childrenNow(enemy);
     ASSERT_GE(children.size(), 10u);
-    // Drawn with the picture: its frame of the fight's sheets when they hold one, else its texture.
+    // Drawn with the picture: its own texture when it is loaded, else its frame of the fight's sheets.
     const auto image = [](CCNode* node, const char* name) {
         auto* sprite = dynamic_cast<CCSprite*>(node);
         if (sprite == nullptr) return false;
-        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name))
-            return sprite->isFrameDisplayed(frame);
-        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(name);
-        return texture != nullptr && sprite->getTexture() == texture;
+        if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(name))
+            return sprite->getTexture() == texture;
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+        return frame != nullptr && sprite->isFrameDisplayed(frame);
     };
     const struct {
         const char* name;
