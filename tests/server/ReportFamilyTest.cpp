@@ -87,6 +87,16 @@ protected:
         return dynamic_cast<PendingOrderTroopMarch*>(reply->getMarch());
     }
 
+    // Two new players: a raider on the client's connection, then a lord on `second`, the current
+    // player from then on. The lord, and the raider's id; null when either did not register.
+    Player* raiderAndLord(ServerSocketClient& second, int64_t& raiderId)
+    {
+        Player* raider = logIn(channelRegister("raider"));
+        if (raider == nullptr) return nullptr;
+        raiderId = raider->getPlayerId();
+        return logIn(channelRegister("lord"), &second);
+    }
+
     ServerPlayer& stored(int64_t id)
     {
         return service().player(static_cast<size_t>(service().findPlayerId(id)));
@@ -333,14 +343,12 @@ TEST_F(ReportFamilyTest, AWonAttackCarriesPlunderHomeAndTheLordLosesTroopsAndTel
 {
     ASSERT_FALSE(data.failed);
     start();
-    Player* player = logIn(channelRegister("raider"));
-    ASSERT_NE(player, nullptr);
-    const int64_t raiderId = player->getPlayerId();
-    stored(raiderId).troops = {{1, 3000, 0}};
     ServerSocketClient second(port());
-    Player* lord = logIn(channelRegister("lord"), &second);
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
     ASSERT_NE(lord, nullptr);
     const int64_t lordId = lord->getPlayerId();
+    stored(raiderId).troops = {{1, 3000, 0}};
     const int32_t row = lord->getCityY();
     const int32_t column = lord->getCityX();
     stored(lordId).troops = {{4, 1000, 0}};
@@ -521,11 +529,9 @@ TEST_F(ReportFamilyTest, ASidesLossesGrowWithTheOtherSidesStrengthUpToAFifth)
 {
     ASSERT_FALSE(data.failed);
     start();
-    Player* player = logIn(channelRegister("raider"));
-    ASSERT_NE(player, nullptr);
-    const int64_t raiderId = player->getPlayerId();
     ServerSocketClient second(port());
-    Player* lord = logIn(channelRegister("lord"), &second);
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
     ASSERT_NE(lord, nullptr);
     const int64_t lordId = lord->getPlayerId();
     const Wire attack = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
@@ -795,14 +801,12 @@ TEST_F(ReportFamilyTest, AnArrivalHandledLatePlundersWhatTheLordHeldWhenTheArmyG
 {
     ASSERT_FALSE(data.failed);
     start();
-    Player* player = logIn(channelRegister("raider"));
-    ASSERT_NE(player, nullptr);
-    const int64_t raiderId = player->getPlayerId();
-    stored(raiderId).troops = {{1, 3000, 0}};
     ServerSocketClient second(port());
-    Player* lord = logIn(channelRegister("lord"), &second);
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
     ASSERT_NE(lord, nullptr);
     const int64_t lordId = lord->getPlayerId();
+    stored(raiderId).troops = {{1, 3000, 0}};
     // Silver alone, made by his merchants from now on, and a few archers at home.
     ServerPlayer& held = stored(lordId);
     held.troops = {{4, 10, 0}};
@@ -847,11 +851,9 @@ TEST_F(ReportFamilyTest, ASmallGroupLosesItsShareOfASoldierAsOftenAsTheShareSays
 {
     ASSERT_FALSE(data.failed);
     start();
-    Player* player = logIn(channelRegister("raider"));
-    ASSERT_NE(player, nullptr);
-    const int64_t raiderId = player->getPlayerId();
     ServerSocketClient second(port());
-    Player* lord = logIn(channelRegister("lord"), &second);
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
     ASSERT_NE(lord, nullptr);
     const int64_t lordId = lord->getPlayerId();
     const Wire attack = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
