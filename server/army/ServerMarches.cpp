@@ -111,7 +111,8 @@ std::vector<ServerMarches::Casualties> takeLosses(GameService& service, ServerPl
         ServerMarches::Casualties group;
         group.troop = id;
         group.sent = count;
-        const int64_t share = std::min<int64_t>(int64_t{count} * percent * ratio, int64_t{count} * kMostLossPercent * 1000);
+        const int64_t share =
+            std::min<int64_t>(int64_t{count} * percent * ratio, int64_t{count} * kMostLossPercent * 1000);
         const int64_t part = share % kLossUnit;
         const bool partLost =
             part > 0 && static_cast<int64_t>((uint64_t{service.draw()} * kLossUnit) >> 32) < part;
@@ -303,8 +304,8 @@ ServerMarches::March* ServerMarches::find(ServerPlayer& player, const Location& 
     return nullptr;
 }
 
-std::vector<ServerMarches::Casualties> ServerMarches::fight(GameService& service, ServerPlayer& player, March& march,
-                                                            int64_t against)
+std::vector<ServerMarches::Casualties> ServerMarches::fight(GameService& service, ServerPlayer& player,
+                                                            March& march, int64_t against)
 {
     return takeLosses(service, player, march.troops,
                       static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id),
@@ -423,7 +424,8 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
             const int64_t lord = cell.type == ServerWorldMap::kCity && cell.owner == march.targetOwner
                                      ? service.findPlayerId(cell.owner)
                                      : -1;
-            report.hidden = lord >= 0 && MarchScouting::hidden(service.player(static_cast<size_t>(lord)), march.arrival());
+            report.hidden = lord >= 0 &&
+                            MarchScouting::hidden(service.player(static_cast<size_t>(lord)), march.arrival());
             if (!report.hidden) report.unseen = !MarchScouting::sees(service, player, march);
             break;
         }
@@ -513,9 +515,9 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
         // He fights as he stood when the army got there: what his city makes after the fight stays his.
         countStores(service, owner, at);
         ServerPlayer& defender = service.player(owner);
-        for (const Casualties& group : takeLosses(service, defender, *groups,
-                                                  key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL), defending,
-                                                  attacking)) {
+        for (const Casualties& group :
+             takeLosses(service, defender, *groups, key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL),
+                        defending, attacking)) {
             report.defendersWounded += group.wounded;
             report.defendersDead += group.dead;
             defendersLost += group.dead + group.wounded;

@@ -59,8 +59,9 @@ WireFields sender(RequestContext& c, const Mail& mail)
 {
     if (mail.senderId < 0 && mail.senderName.empty()) return WireFields().int32(0);
     const int64_t index = ServerMailRecords::findPlayer(c.service, mail.senderId);
-    return WireFields().int32(1).raw(index >= 0 ? ServerMailRecords::summary(c.service.player(static_cast<size_t>(index)))
-                                                : ServerMailRecords::summary(mail.senderId, mail.senderName, 0, 0));
+    return WireFields().int32(1).raw(
+        index >= 0 ? ServerMailRecords::summary(c.service.player(static_cast<size_t>(index)))
+                   : ServerMailRecords::summary(mail.senderId, mail.senderName, 0, 0));
 }
 
 WireBytes mailList(RequestContext& c)

@@ -15,7 +15,8 @@ constexpr int32_t kReward = 1;
 constexpr int32_t kMailBox = 0;
 constexpr int32_t kReportsBox = 1;
 
-WireBytes summaryRecord(int64_t id, const std::string& name, int32_t row, int32_t column, int32_t hero, int32_t level)
+WireBytes summaryRecord(int64_t id, const std::string& name, int32_t row, int32_t column, int32_t hero,
+                        int32_t level)
 {
     return WireFields()
         .int64(id)
@@ -37,7 +38,7 @@ namespace ServerMailRecords {
 WireBytes summary(const ServerPlayer& player)
 {
     return summaryRecord(player.id, player.name, player.cityRow, player.cityColumn, player.hero.portrait,
-                     player.hero.level);
+                         player.hero.level);
 }
 
 WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column)

@@ -286,6 +286,7 @@ bool ServerWorldMap::writeSummary(WireFields& out, int64_t owner, const std::vec
     if (!cityOf(owner, players, row, column)) return false;
     const ServerPlayer* player = playerOfId(players, owner);
     out.raw(player != nullptr ? ServerMailRecords::summary(*player)
-                              : ServerMailRecords::summary(owner, "Warden " + std::to_string(owner - kLordIds), row, column));
+                              : ServerMailRecords::summary(
+                                    owner, "Warden " + std::to_string(owner - kLordIds), row, column));
     return true;
 }

@@ -440,8 +440,8 @@ TEST_F(CombatFamilyTest, AFightsReplyCarriesTheNoticesOfWhatItGave)
         {"a lair fight",
          [&](Wire& request, Loot& loot, MIProtocol*& reply) {
              auto* march = new ProtocolMapCamp(nullptr, nullptr);
-             ASSERT_TRUE(
-                 exchange(march, Wire().i32(40611).i32(lair->getRow()).i32(lair->getColumn()).add(oneRow(1, 30))));
+             ASSERT_TRUE(exchange(
+                 march, Wire().i32(40611).i32(lair->getRow()).i32(lair->getColumn()).add(oneRow(1, 30))));
              ASSERT_NE(march->getMarch(), nullptr);
              const int32_t order = march->getMarch()->getOrderId();
              const int64_t move = static_cast<PendingOrderTroopMarch*>(march->getMarch())->getMoveDuration();
@@ -469,7 +469,8 @@ TEST_F(CombatFamilyTest, AFightsReplyCarriesTheNoticesOfWhatItGave)
              // The level's loot, as the bundle lists it.
              loot = {{1, 800001, 500}, {1, 800003, 500}, {2, 3001, 5}, {2, 3002, 5}};
              request = Wire().i32(40457).i32(101);
-             reply = new ProtocolLevelAutoRun(held(LevelData::create(CampaignCache::sharedCampaignCache()->findLevel(101))));
+             reply = new ProtocolLevelAutoRun(
+                 held(LevelData::create(CampaignCache::sharedCampaignCache()->findLevel(101))));
          }},
     };
     for (const Case& c : cases) {
@@ -511,8 +512,11 @@ TEST_F(CombatFamilyTest, AFightsReplyCarriesTheNoticesOfWhatItGave)
         EXPECT_FALSE(reply->getReceiveBuffer()->isOverrun());
         for (const auto& [type, id, amount] : loot) {
             if (type == 1) {
-                EXPECT_EQ(id == 800001 ? player->getFood() : id == 800002 ? player->getSilver() : player->getOre(),
-                          id == 800001 ? stored.food : id == 800002 ? stored.silver : stored.ore)
+                const auto ofId = [id](int64_t food, int64_t silver, int64_t ore) {
+                    return id == 800001 ? food : id == 800002 ? silver : ore;
+                };
+                EXPECT_EQ(ofId(player->getFood(), player->getSilver(), player->getOre()),
+                          ofId(stored.food, stored.silver, stored.ore))
                     << id;
             } else if (type == 2) {
                 EXPECT_EQ(player->getItemCount(id), stored.items.count(id)) << id;
@@ -523,6 +527,5 @@ TEST_F(CombatFamilyTest, AFightsReplyCarriesTheNoticesOfWhatItGave)
         }
     }
 }
-
 
 }  // namespace

@@ -463,8 +463,8 @@ TEST_F(MailFamilyTest, SummariesCarryThePlayersOwnHeroAndContactsTheAllianceAndP
                              .i32(2)
                              .i32(0);
     const auto holdsSummary = [&summary](const std::optional<WireBytes>& reply) {
-        return reply.has_value() &&
-               std::search(reply->begin(), reply->end(), summary.bytes().begin(), summary.bytes().end()) != reply->end();
+        return reply.has_value() && std::search(reply->begin(), reply->end(), summary.bytes().begin(),
+                                                summary.bytes().end()) != reply->end();
     };
 
     // His map card: the summary, his alliance, his power and no protection.

@@ -780,7 +780,8 @@ TEST_F(ReportFamilyTest, AnAntiScoutBoostHidesACityFromScoutsAndTheMapShowsItsTi
         const size_t mails = scout.mailBox.mails.size();
         // A scout that may see its target sees it.
         serverDraw = 0;
-        EXPECT_EQ(send(new ProtocolMapScout(city, lordId), Wire().i32(40608).i32(row).i32(column).i64(lordId)), 0);
+        EXPECT_EQ(
+            send(new ProtocolMapScout(city, lordId), Wire().i32(40608).i32(row).i32(column).i64(lordId)), 0);
         runClock(kHour);
         serverDraw = -1;
         ASSERT_TRUE(scout.map.marches.empty());
@@ -820,8 +821,8 @@ TEST_F(ReportFamilyTest, AnArrivalHandledLatePlundersWhatTheLordHeldWhenTheArmyG
     held.resourceStamps.fill(serverNow.load());
     held.resourceCarries = {};
 
-    ASSERT_TRUE(sendOut(
-        Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0).i32(1).i32(1).i32(3000)));
+    const Wire attack = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
+    ASSERT_TRUE(sendOut(Wire(attack).add(Wire().i32(1).i32(1).i32(3000))));
     ASSERT_EQ(stored(raiderId).map.marches.size(), 1u);
     const int64_t arrival = stored(raiderId).map.marches[0].arrival();
     const int64_t pass = arrival + 3600000;
@@ -831,13 +832,15 @@ TEST_F(ReportFamilyTest, AnArrivalHandledLatePlundersWhatTheLordHeldWhenTheArmyG
     const int64_t atPass = service().production().at(before, pass)[ServerProduction::kSilver];
     ASSERT_GT(atArrival, 0);
     ASSERT_GT(atPass, atArrival);
-    const int64_t raidersSilver = service().production().at(stored(raiderId), pass)[ServerProduction::kSilver];
+    const int64_t raidersSilver =
+        service().production().at(stored(raiderId), pass)[ServerProduction::kSilver];
     second.pushes().clear();
 
     runClock(pass - serverNow);
     EXPECT_TRUE(stored(raiderId).map.marches.empty());
     EXPECT_EQ(stored(raiderId).silver, raidersSilver + atArrival);
-    EXPECT_EQ(service().production().at(stored(lordId), serverNow)[ServerProduction::kSilver], atPass - atArrival);
+    EXPECT_EQ(service().production().at(stored(lordId), serverNow)[ServerProduction::kSilver],
+              atPass - atArrival);
     ASSERT_TRUE(second.exchange(Wire().i32(0).bytes()).has_value());
     const WireBytes told =
         Wire().i32(1).i32(51001).i32(1).i32(0).i64(-atArrival).i32(800002).i64(atPass - atArrival).bytes();
@@ -899,6 +902,5 @@ TEST_F(ReportFamilyTest, ASmallGroupLosesItsShareOfASoldierAsOftenAsTheShareSays
         ASSERT_TRUE(stored(raiderId).map.marches.empty());
     }
 }
-
 
 }  // namespace
