@@ -37,6 +37,8 @@ struct ServerHeroPlayer
     std::vector<Boost> boosts;
     // The anti-attack boost: while it runs, the player's city cannot be attacked.
     static constexpr int32_t kProtection = 34;
+    // The anti-scout boost: while it runs, scouts see nothing of the player's city.
+    static constexpr int32_t kScoutImmunity = 26;
     // How long the boost of the effect runs on after `at`, in ms; 0 when none runs then.
     int64_t boostLeft(int32_t type, int64_t at) const
     {

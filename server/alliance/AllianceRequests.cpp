@@ -79,7 +79,7 @@ ServerPlayer* playerOf(RequestContext& c, int64_t id)
 void writeSummary(WireFields& w, GameService& service, const Member& member)
 {
     const ServerPlayer* player = playerOf(service, member.id);
-    w.raw(player != nullptr ? ServerMailRecords::summary(player->id, player->name, player->cityRow, player->cityColumn)
+    w.raw(player != nullptr ? ServerMailRecords::summary(*player)
                             : ServerMailRecords::summary(member.id, member.name, member.row, member.column));
 }
 
@@ -590,7 +590,7 @@ WireBytes queryApplications(RequestContext& c)
     for (int64_t id : alliance->applicants) {
         const ServerPlayer* applicant = playerOf(c.service, id);
         if (applicant == nullptr) continue;
-        listed.raw(ServerMailRecords::summary(applicant->id, applicant->name, applicant->cityRow, applicant->cityColumn));
+        listed.raw(ServerMailRecords::summary(*applicant));
         listed.string("").int64(c.service.power().of(*applicant));  // in no alliance yet
         ++count;
     }
@@ -726,7 +726,7 @@ std::vector<HelpRequest> alliesRequests(RequestContext& c, const Alliance& allia
 void writeHelpRequest(WireFields& w, const HelpRequest& r)
 {
     w.int32(r.order->type).int32(r.order->id);
-    w.raw(ServerMailRecords::summary(r.owner->id, r.owner->name, r.owner->cityRow, r.owner->cityColumn));
+    w.raw(ServerMailRecords::summary(*r.owner));
     w.int32(static_cast<int32_t>(r.asked->helpers.size())).int32(kHelpLimit);
     w.int32(r.order->building).int32(r.order->level);
 }

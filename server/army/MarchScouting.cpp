@@ -33,6 +33,11 @@ int32_t chance(GameService& service, const ServerPlayer& scout, int32_t targetLe
                                             service.shopRules().effect(scout.buildings, "scout_chance"));
 }
 
+bool hidden(const ServerPlayer& lord, int64_t at)
+{
+    return lord.hero.boostLeft(ServerHeroPlayer::kScoutImmunity, at) > 0;
+}
+
 bool sees(GameService& service, const ServerPlayer& scout, const ServerMapPlayer::March& march)
 {
     const std::optional<int32_t> level =

@@ -19,6 +19,8 @@ std::optional<int32_t> targetLevel(GameService& service, int32_t row, int32_t co
 int64_t cost(GameService& service, const ServerPlayer& scout, int32_t targetLevel);
 // The chance in thousandths that it sees the place.
 int32_t chance(GameService& service, const ServerPlayer& scout, int32_t targetLevel);
+// Whether the lord's city is hidden from scouts (his anti-scout boost runs) at the time.
+bool hidden(const ServerPlayer& lord, int64_t at);
 // Whether a scout of the player's that reached its target sees it: one draw of the service's
 // against the chance the dialog showed, for the place as it was when the scout got there.
 bool sees(GameService& service, const ServerPlayer& scout, const ServerMapPlayer::March& march);

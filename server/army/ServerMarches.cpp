@@ -23,6 +23,8 @@ constexpr int64_t kFallbackHarvestPerHour = 1000;
 constexpr int64_t kLairWait = 10 * 60000;
 constexpr int64_t kLongStay = 8 * kHourMs;
 constexpr int32_t kMostLossPercent = 20;
+// A fight's shares of a soldier are counted in hundred-thousandths.
+constexpr int64_t kLossUnit = 100000;
 // Of an attack's losses, the share that comes home wounded when the hospital has room.
 constexpr int64_t kWoundedPercent = 50;
 constexpr int32_t kArmyBadgeProperty = 800507;
@@ -89,11 +91,15 @@ const ServerPlayer* harvesterAt(const std::vector<ServerPlayer>& players, const 
 
 // A fight's losses of one side's groups: a seeded share of each, as large against a side as
 // strong as its own, smaller against a weaker one and larger against a stronger one, up to a
-// fifth; of the losses a share is wounded, while the owner's hospital (his city's "wounded_max")
-// has room, and lies in it. `own` and `against` are the two sides' head counts before the fight.
-std::vector<ServerMarches::Casualties> takeLosses(ServerPlayer& owner, ServerMarches::Troops& groups, uint64_t key,
-                                                  const ShopRules& city, int64_t own, int64_t against)
+// fifth. The part of a soldier a share leaves over is lost when a draw of the server's falls below
+// it, so that a group loses its share on average however small it is. Of the losses a share is
+// wounded, while the owner's hospital (his city's "wounded_max") has room, and lies in it. `own`
+// and `against` are the two sides' head counts before the fight.
+std::vector<ServerMarches::Casualties> takeLosses(GameService& service, ServerPlayer& owner,
+                                                  ServerMarches::Troops& groups, uint64_t key, int64_t own,
+                                                  int64_t against)
 {
+    const ShopRules& city = service.shopRules();
     const auto percent = static_cast<int64_t>(ServerWorldMap::draw(key) % (kMostLossPercent + 1));
     // The other side against this one, in thousandths; beyond what reaches the cap it adds nothing.
     const int64_t ratio =
@@ -105,8 +111,12 @@ std::vector<ServerMarches::Casualties> takeLosses(ServerPlayer& owner, ServerMar
         ServerMarches::Casualties group;
         group.troop = id;
         group.sent = count;
-        const auto lost = static_cast<int32_t>(
-            std::min<int64_t>(int64_t{count} * percent * ratio / 100000, int64_t{count} * kMostLossPercent / 100));
+        const int64_t share =
+            std::min<int64_t>(int64_t{count} * percent * ratio, int64_t{count} * kMostLossPercent * 1000);
+        const int64_t part = share % kLossUnit;
+        const bool partLost =
+            part > 0 && static_cast<int64_t>((uint64_t{service.draw()} * kLossUnit) >> 32) < part;
+        const auto lost = static_cast<int32_t>(share / kLossUnit + (partLost ? 1 : 0));
         group.wounded = static_cast<int32_t>(
             std::clamp<int64_t>(lost * kWoundedPercent / 100, 0, std::max<int64_t>(room, 0)));
         group.dead = lost - group.wounded;
@@ -125,17 +135,20 @@ std::vector<ServerMarches::Casualties> takeLosses(ServerPlayer& owner, ServerMar
     return casualties;
 }
 
-// Another player's stores, read, spent or told of here, or his troops changed, are counted to now
-// first, as a request of his own would count them.
-void countStores(GameService& service, size_t owner, int64_t now)
+// Another player's stores, read, spent or told of here, or his troops changed, are counted to the
+// time first, as a request of his own would count them.
+void countStores(GameService& service, size_t owner, int64_t at)
 {
-    service.production().fold(service.player(owner), now);
+    service.production().fold(service.player(owner), at);
 }
 
 // The winner of a city takes up to `capacity` of the one resource the lord holds most of beyond
-// what his storehouses protect, as the march's load; the lord is told his new stock.
-void plunder(ServerPlayer& lord, March& march, int64_t capacity, const ShopRules& city)
+// what his storehouses protect, as the march's load. His stores stand as they were when the army
+// got there; what they make from then on counts with what was left, and he is told his stock now.
+void plunder(GameService& service, size_t owner, March& march, int64_t capacity, int64_t now)
 {
+    ServerPlayer& lord = service.player(owner);
+    const ShopRules& city = service.shopRules();
     struct Stock
     {
         int32_t property;
@@ -153,12 +166,12 @@ void plunder(ServerPlayer& lord, March& march, int64_t capacity, const ShopRules
     }
     const int64_t taken = std::min(most, capacity);
     if (taken <= 0) return;
-    int64_t* stock = storedResource(lord, property);
-    *stock -= taken;
+    *storedResource(lord, property) -= taken;
     march.load = taken;
     march.loadProperty = property;
+    countStores(service, owner, now);
     WireFields notice;
-    notice.int32(1).int32(0).int64(-taken).int32(property).int64(*stock);
+    notice.int32(1).int32(0).int64(-taken).int32(property).int64(*storedResource(lord, property));
     lord.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, notice.bytes()));
 }
 
@@ -291,11 +304,11 @@ ServerMarches::March* ServerMarches::find(ServerPlayer& player, const Location& 
     return nullptr;
 }
 
-std::vector<ServerMarches::Casualties> ServerMarches::fight(ServerPlayer& player, March& march,
-                                                            const ShopRules& city, int64_t against)
+std::vector<ServerMarches::Casualties> ServerMarches::fight(GameService& service, ServerPlayer& player,
+                                                            March& march, int64_t against)
 {
-    return takeLosses(player, march.troops,
-                      static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id), city,
+    return takeLosses(service, player, march.troops,
+                      static_cast<uint64_t>(player.id) * 1000003ULL + static_cast<uint64_t>(march.id),
                       march.troopCount(), against);
 }
 
@@ -406,9 +419,16 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
         case ServerMapPlayer::kGarrisonWonder:
             march.stay = kLongStay;
             break;
-        case ServerMapPlayer::kScout:
-            report.unseen = !MarchScouting::sees(service, player, march);
+        case ServerMapPlayer::kScout: {
+            // A city hidden from scouts shows them nothing, whatever they draw.
+            const int64_t lord = cell.type == ServerWorldMap::kCity && cell.owner == march.targetOwner
+                                     ? service.findPlayerId(cell.owner)
+                                     : -1;
+            report.hidden = lord >= 0 &&
+                            MarchScouting::hidden(service.player(static_cast<size_t>(lord)), march.arrival());
+            if (!report.hidden) report.unseen = !MarchScouting::sees(service, player, march);
             break;
+        }
         default:
             break;
     }
@@ -428,7 +448,6 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
                            ServerReports::Arrival& report, int64_t now, Changes& changes)
 {
     ServerPlayer& player = service.player(index);
-    const ShopRules& city = service.shopRules();
     const int64_t at = march.arrival();
     const int64_t target = march.kind == ServerMapPlayer::kAttackWonder ? -1 : service.findPlayerId(march.targetOwner);
     const bool atCity = march.kind == ServerMapPlayer::kAttackCity && target >= 0 && cell.type == ServerWorldMap::kCity &&
@@ -483,7 +502,7 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
         for (const auto& [id, count] : *groups) defending += count;
     }
     const int64_t attacking = march.troopCount();
-    for (const Casualties& group : fight(player, march, city, defending)) {
+    for (const Casualties& group : fight(service, player, march, defending)) {
         if (group.wounded > 0) report.wounded.emplace_back(group.troop, group.wounded);
         if (group.dead + group.wounded > 0) player.troopsChanged = true;
     }
@@ -493,10 +512,12 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     const uint64_t key = static_cast<uint64_t>(player.id) * 7919ULL + static_cast<uint64_t>(march.id);
     const Troops before = home;
     for (const auto& [owner, groups] : sides) {
-        countStores(service, owner, now);
+        // He fights as he stood when the army got there: what his city makes after the fight stays his.
+        countStores(service, owner, at);
         ServerPlayer& defender = service.player(owner);
-        for (const Casualties& group : takeLosses(defender, *groups, key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL),
-                                                  city, defending, attacking)) {
+        for (const Casualties& group :
+             takeLosses(service, defender, *groups, key ^ (static_cast<uint64_t>(defender.id) * 1000003ULL),
+                        defending, attacking)) {
             report.defendersWounded += group.wounded;
             report.defendersDead += group.dead;
             defendersLost += group.dead + group.wounded;
@@ -515,7 +536,7 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     report.won = standing > defending - defendersLost;
 
     if (report.won && march.kind == ServerMapPlayer::kAttackCity && !defenders.empty()) {
-        plunder(service.player(defenders.front()), march, standing * kCarriedPerTroop, city);
+        plunder(service, defenders.front(), march, standing * kCarriedPerTroop, now);
     }
     // Beaten armies at a camp or the wonder walk home with what is left of them.
     if (report.won) {

@@ -60,9 +60,11 @@ public:
         int32_t wounded = 0;
     };
     // The fight of an attack that has arrived, against `against` troops: each group loses a
-    // seeded share that grows with their number; of the losses a share is wounded, while the
-    // hospital (the city's "wounded_max") has room for them.
-    static std::vector<Casualties> fight(ServerPlayer& player, March& march, const ShopRules& city, int64_t against);
+    // seeded share that grows with their number, the part of a soldier left over by a draw of the
+    // service's; of the losses a share is wounded, while the hospital (the city's "wounded_max")
+    // has room for them.
+    static std::vector<Casualties> fight(GameService& service, ServerPlayer& player, March& march,
+                                         int64_t against);
     // Whether the lord's protection (his anti-attack boost) runs at the time: his city cannot be attacked.
     static bool isProtected(const ServerPlayer& lord, int64_t at);
     // An attack that sets out ends the attacker's own protection, run out or not.

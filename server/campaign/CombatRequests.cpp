@@ -129,41 +129,31 @@ std::optional<Report> readReport(PayloadReader& in)
     return report;
 }
 
-void addResource(ServerPlayer& player, int32_t property, int64_t amount)
+QuestCatalogue::Reward rewardOf(const Loot& loot, int64_t amount)
 {
-    switch (property) {
-        case 800000: player.gold = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, player.gold + amount)); break;
-        case 800001: player.food += amount; break;
-        case 800002: player.silver += amount; break;
-        case 800003: player.ore += amount; break;
-        default: break;
-    }
+    return {loot.type, loot.id, amount};
 }
 
-void giveLoot(ServerPlayer& player, const Loot& loot, int64_t amount)
+// Gives the loot and writes the notices that tell the client what it holds after each gift.
+void giveLoot(RequestContext& c, WireFields& w, const std::vector<QuestCatalogue::Reward>& loot)
 {
-    if (amount <= 0) return;
-    if (loot.type == 1) addResource(player, loot.id, amount);
-    if (loot.type == 2) player.items.add(loot.id, amount);
-    if (loot.type == 3)
-        player.gear.crafts[loot.id] = static_cast<int32_t>(
-            std::min<int64_t>(INT32_MAX, player.gear.crafts[loot.id] + amount));
+    QuestRewards::payWithNotices(w, c.player(), loot, c.service.quests().gear());
 }
 
-// Gives what the report claims, never more of a kind than the floors held. The experience gained:
-// the killed enemies' value, at most all of it.
-int64_t settle(ServerPlayer& player, Fight fight, const Report& report)
+// What the report claims, never more of a kind than the floors held.
+std::vector<QuestCatalogue::Reward> claimedLoot(Fight fight, const Report& report)
 {
+    std::vector<QuestCatalogue::Reward> given;
     for (const Loot& claimed : report.loot) {
         for (Loot& offered : fight.loot) {
             if (offered.type != claimed.type || offered.id != claimed.id) continue;
-            const int64_t given = std::clamp<int64_t>(claimed.amount, 0, offered.amount);
-            offered.amount -= given;
-            giveLoot(player, offered, given);
+            const int64_t amount = std::clamp<int64_t>(claimed.amount, 0, offered.amount);
+            offered.amount -= amount;
+            if (amount > 0) given.push_back(rewardOf(offered, amount));
             break;
         }
     }
-    return std::clamp<int64_t>(report.killedValue, 0, fight.enemyValue);
+    return given;
 }
 
 // The answer to a report of a fight that is not open (settled before, or never dealt).
@@ -252,11 +242,13 @@ struct Settled
     WireBytes answer;  // when no fight was settled
     Fight fight;
     Report report;
+    std::vector<QuestCatalogue::Reward> loot;  // to give
     int64_t exp = 0;
     bool done = false;
 };
 
-// Reads a report of the player's open fight of the mode and settles it.
+// Reads a report of the player's open fight of the mode and settles it: the experience gained is
+// the killed enemies' value, at most all of it; the loot is given with the reply's notices.
 Settled settleOpen(RequestContext& c, int32_t mode)
 {
     Settled settled;
@@ -269,7 +261,8 @@ Settled settleOpen(RequestContext& c, int32_t mode)
     }
     settled.fight = *std::exchange(player.campaign.fight, std::nullopt);
     settled.report = std::move(*report);
-    settled.exp = settle(player, settled.fight, settled.report);
+    settled.loot = claimedLoot(settled.fight, settled.report);
+    settled.exp = std::clamp<int64_t>(settled.report.killedValue, 0, settled.fight.enemyValue);
     c.service.heroRules().addExperience(player.hero, settled.exp);
     settled.done = true;
     return settled;
@@ -284,7 +277,8 @@ WireBytes levelAttackResult(RequestContext& c)
     progress.stars = std::max(progress.stars, rules.stars(std::clamp(settled.report.percent, 0, 100)));
 
     WireFields w;
-    w.int64(settled.exp).int32(0);  // no notices
+    w.int64(settled.exp);
+    giveLoot(c, w, settled.loot);
     writeHeroBlock(w, c.player());
     return replyPayload(w);
 }
@@ -325,7 +319,8 @@ WireBytes lairFightResult(RequestContext& c)
 
     WireFields w;
     ServerMarches::writeArmyBadge(w, player);
-    w.int64(settled.exp).int32(0).int32(0);  // no lair badge, no notices
+    w.int64(settled.exp).int32(0);  // no lair badge
+    giveLoot(c, w, settled.loot);
     writeHeroBlock(w, c.player());
     return replyPayload(w);
 }
@@ -427,12 +422,12 @@ WireBytes autoRun(RequestContext& c)
     ShopLedger::itemCount(w, player, kAutoRunItem);
     w.int32(progress.clears);
     energy.write(w, player.campaign, c.now);
-    w.int64(fought.enemyValue).int32(0);  // no notices
+    w.int64(fought.enemyValue);
+    std::vector<QuestCatalogue::Reward> given;
+    for (const Loot& loot : level->loot) given.push_back(rewardOf(loot, loot.amount));
+    giveLoot(c, w, given);
     w.int32(static_cast<int32_t>(level->loot.size()));
-    for (const Loot& loot : level->loot) {
-        giveLoot(player, loot, loot.amount);
-        writeLoot(w, loot);
-    }
+    for (const Loot& loot : level->loot) writeLoot(w, loot);
     writeHeroBlock(w, c.player());
     return replyPayload(w);
 }

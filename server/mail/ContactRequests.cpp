@@ -75,10 +75,8 @@ WireBytes queryContacts(RequestContext& c)
         const int64_t index = ServerMailRecords::findPlayer(c.service, id);
         if (index < 0) continue;
         const ServerPlayer& contact = c.service.player(static_cast<size_t>(index));
-        // No alliances and no power here yet.
-        shown.raw(ServerMailRecords::summary(contact.id, contact.name, contact.cityRow, contact.cityColumn))
-            .string("")
-            .int64(0);
+        shown.raw(ServerMailRecords::summary(contact));
+        ServerMailRecords::writeAllianceAndPower(shown, c.service, contact);
         ++count;
     }
     return replyPayload(WireFields().int32(count).raw(shown));

@@ -54,15 +54,14 @@ Mail* findMail(ServerMailBox& box, int32_t inBox, int64_t id)
     return nullptr;
 }
 
-// The sender as the mail names it, with his city where he is still known.
+// The sender as the mail names it, with his city and hero where he is still known.
 WireFields sender(RequestContext& c, const Mail& mail)
 {
     if (mail.senderId < 0 && mail.senderName.empty()) return WireFields().int32(0);
     const int64_t index = ServerMailRecords::findPlayer(c.service, mail.senderId);
-    const ServerPlayer* known = index >= 0 ? &c.service.player(static_cast<size_t>(index)) : nullptr;
-    return WireFields().int32(1).raw(ServerMailRecords::summary(
-        mail.senderId, known != nullptr ? known->name : mail.senderName,
-        known != nullptr ? known->cityRow : 0, known != nullptr ? known->cityColumn : 0));
+    return WireFields().int32(1).raw(
+        index >= 0 ? ServerMailRecords::summary(c.service.player(static_cast<size_t>(index)))
+                   : ServerMailRecords::summary(mail.senderId, mail.senderName, 0, 0));
 }
 
 WireBytes mailList(RequestContext& c)

@@ -15,11 +15,8 @@ constexpr int32_t kReward = 1;
 constexpr int32_t kMailBox = 0;
 constexpr int32_t kReportsBox = 1;
 
-}  // namespace
-
-namespace ServerMailRecords {
-
-WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column)
+WireBytes summaryRecord(int64_t id, const std::string& name, int32_t row, int32_t column, int32_t hero,
+                        int32_t level)
 {
     return WireFields()
         .int64(id)
@@ -29,9 +26,30 @@ WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t colu
         .int32(0)
         .int32(row)
         .int32(column)
-        .int32(1)
-        .int32(1)
+        .int32(hero)
+        .int32(level)
         .int32(0);
+}
+
+}  // namespace
+
+namespace ServerMailRecords {
+
+WireBytes summary(const ServerPlayer& player)
+{
+    return summaryRecord(player.id, player.name, player.cityRow, player.cityColumn, player.hero.portrait,
+                         player.hero.level);
+}
+
+WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column)
+{
+    return summaryRecord(id, name, row, column, 1, 1);
+}
+
+void writeAllianceAndPower(WireFields& out, GameService& service, const ServerPlayer& player)
+{
+    const ServerAlliances::Alliance* alliance = service.alliances().find(player.allianceId);
+    out.string(alliance != nullptr ? alliance->name : "").int64(service.power().of(player));
 }
 
 int64_t findPlayer(GameService& service, int64_t id)

@@ -10,13 +10,20 @@
 
 class GameService;
 class QuestCatalogue;
+class WireFields;
 struct ServerPlayer;
 
 // What the mail and contact requests write and share.
 namespace ServerMailRecords {
 
-// A player's summary as mails and contacts carry it: no title, nothing charged, hero 1 at level 1.
+// A player's summary as mails, contacts, members and the map carry it: his hero's id and level; no
+// title, nothing charged (as his own record tells), the hero free.
+WireBytes summary(const ServerPlayer& player);
+// The same of someone who is no player here (a server-made lord or member, the wonder's guards):
+// hero 1 at level 1.
 WireBytes summary(int64_t id, const std::string& name, int32_t row, int32_t column);
+// What a player's card shows after his summary: his alliance's name (empty without one) and his power.
+void writeAllianceAndPower(WireFields& out, GameService& service, const ServerPlayer& player);
 // The index of the player of the id, or -1.
 int64_t findPlayer(GameService& service, int64_t id);
 // Unread mails in the mail box, then unread reports; their sum is the mail button's badge.

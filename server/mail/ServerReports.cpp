@@ -17,6 +17,7 @@ constexpr int32_t kScoutingReport = 13;
 constexpr int32_t kScoutingFailed = 14;
 constexpr int32_t kAllysCity = 15;
 constexpr int32_t kSiteOccupied = 16;
+constexpr int32_t kCityScoutImmune = 25;
 constexpr int32_t kReportsBox = 1;
 constexpr int32_t kResourceReward = 1;
 constexpr int32_t kFood = 800001;
@@ -73,6 +74,14 @@ bool targetStands(const March& march, const ServerWorldMap& map, const std::vect
         map.cellAt(march.targetRow, march.targetColumn, players, march.arrival());
     return (cell.type == ServerWorldMap::kCity || cell.type == ServerWorldMap::kCamp) &&
            cell.owner == march.targetOwner;
+}
+
+// The lord's name and his city's place, as the mails about a city that was not reached tell them.
+std::string cityOfLord(const March& march, const std::vector<ServerPlayer>& players)
+{
+    const ServerPlayer* lord = reportPlayerOf(players, march.targetOwner);
+    return (lord != nullptr ? lord->name : std::string()) + "," + std::to_string(march.targetRow) + "," +
+           std::to_string(march.targetColumn);
 }
 
 void writeUnit(WireFields& w, const ServerPlayer& owner, int32_t troop, int32_t count)
@@ -185,6 +194,12 @@ void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorld
     const March& march = *arrival.march;
     switch (march.kind) {
         case ServerMapPlayer::kScout: {
+            if (arrival.hidden) {
+                ServerMailBox::Mail hidden = report(kCityScoutImmune, march);
+                hidden.content = cityOfLord(march, players);
+                ServerMailRecords::receive(owner, std::move(hidden));
+                return;
+            }
             if (arrival.unseen || !targetStands(march, map, players)) {
                 ServerMailBox::Mail failed = report(kScoutingFailed, march);
                 failed.content = std::to_string(march.targetRow) + "," + std::to_string(march.targetColumn);
@@ -200,11 +215,9 @@ void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorld
         case ServerMapPlayer::kAttackCamp:
         case ServerMapPlayer::kAttackWonder: {
             if (arrival.unfought != Arrival::Unfought::None) {
-                const ServerPlayer* lord = reportPlayerOf(players, march.targetOwner);
                 ServerMailBox::Mail turned = report(
                     arrival.unfought == Arrival::Unfought::ProtectedCity ? kCityProtected : kAllysCity, march);
-                turned.content = (lord != nullptr ? lord->name : std::string()) + "," +
-                                 std::to_string(march.targetRow) + "," + std::to_string(march.targetColumn);
+                turned.content = cityOfLord(march, players);
                 ServerMailRecords::receive(owner, std::move(turned));
                 return;
             }

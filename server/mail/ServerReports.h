@@ -37,12 +37,15 @@ struct Arrival
     bool occupierIsAlly = false;
     // A scout that got there but saw nothing.
     bool unseen = false;
+    // A scout that found the city hidden from scouts.
+    bool hidden = false;
 };
 
 // Mails the march's owner a scouting report for a scout (a failed one when it saw nothing or its
-// target is gone), a battle report for an attack on a city, a camp or the wonder (for one that did
-// not fight, the report that says why), and the occupied-site report for a harvest that found its
-// site taken; other marches mail nothing.
+// target is gone, the hidden-city mail when the city was hidden from scouts), a battle report for
+// an attack on a city, a camp or the wonder (for one that did not fight, the report that says
+// why), and the occupied-site report for a harvest that found its site taken; other marches mail
+// nothing.
 void marchArrived(ServerPlayer& owner, const Arrival& arrival, const ServerWorldMap& map,
                   const std::vector<ServerPlayer>& players);
 // Mails a defender of an attack the battle report from his side.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "army/ServerMarches.h"
+#include "mail/ServerMailRecords.h"
 #include "protocol/MessageIds.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
@@ -81,12 +82,13 @@ WireBytes ownerSummary(RequestContext& c)
     // A lord of the server's own map has no alliance and nothing to count; a player may be
     // attacked again when his protection has run out.
     const int64_t index = c.service.findPlayerId(owner);
-    const ServerPlayer* player = index >= 0 ? &c.service.player(static_cast<size_t>(index)) : nullptr;
-    const ServerAlliances::Alliance* alliance =
-        player != nullptr ? c.service.alliances().find(player->allianceId) : nullptr;
-    w.string(alliance != nullptr ? alliance->name : "");
-    w.int64(player != nullptr ? c.service.power().of(*player) : 0);
-    w.int64(player != nullptr ? player->hero.boostLeft(ServerHeroPlayer::kProtection, c.now) : 0);
+    if (index < 0) {
+        w.string("").int64(0).int64(0);
+        return replyPayload(w);
+    }
+    const ServerPlayer& player = c.service.player(static_cast<size_t>(index));
+    ServerMailRecords::writeAllianceAndPower(w, c.service, player);
+    w.int64(player.hero.boostLeft(ServerHeroPlayer::kProtection, c.now));
     return replyPayload(w);
 }
 

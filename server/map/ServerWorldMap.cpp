@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mail/ServerMailRecords.h"
 #include "service/BundleXml.h"
 
 namespace {
@@ -242,7 +243,7 @@ void ServerWorldMap::writeCell(WireFields& out, const Cell& cell, const std::vec
             writeSummary(out, cell.owner, players);
             const ServerPlayer* lord = playerOfId(players, cell.owner);
             out.int64(lord != nullptr ? lord->hero.boostLeft(ServerHeroPlayer::kProtection, now) : 0);
-            out.int64(0);  // no scout immunity
+            out.int64(lord != nullptr ? lord->hero.boostLeft(ServerHeroPlayer::kScoutImmunity, now) : 0);
             break;
         }
         case kSite:
@@ -284,9 +285,8 @@ bool ServerWorldMap::writeSummary(WireFields& out, int64_t owner, const std::vec
     int32_t column = 0;
     if (!cityOf(owner, players, row, column)) return false;
     const ServerPlayer* player = playerOfId(players, owner);
-    const std::string name = player != nullptr ? player->name : "Warden " + std::to_string(owner - kLordIds);
-    // No wonder title, no extra text, nothing charged; the hero at level 1, free.
-    out.int64(owner).int32(0).string(name).string("").int32(0).int32(row).int32(column);
-    out.int32(1).int32(1).int32(0);
+    out.raw(player != nullptr ? ServerMailRecords::summary(*player)
+                              : ServerMailRecords::summary(
+                                    owner, "Warden " + std::to_string(owner - kLordIds), row, column));
     return true;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "model/orders/PendingOrderTroopMarch.h"
 #include "protocol/campaign/ProtocolLevelAttack.h"
 #include "protocol/campaign/ProtocolLevelAttackResult.h"
+#include "protocol/campaign/ProtocolLevelAutoRun.h"
 #include "protocol/campaign/ProtocolQueryCampaignData.h"
 #include "protocol/campaign/ProtocolQueryLevelData.h"
 #include "protocol/map/ProtocolMapAttackLairLevel.h"
@@ -398,6 +402,129 @@ TEST_F(CombatFamilyTest, ALairFightEndsWhenItsArmyIsAutoRunOrCalledBack)
         result->release();
         EXPECT_EQ(stored.hero.exp, exp);
         EXPECT_EQ(stored.food, food);
+    }
+}
+
+// Whatever a won fight gives, its reply tells in its notices, each with the amount and what the
+// player holds after it, so that the client's stores show it at once: a level fight reported, a
+// lair fight reported and a level the server fights itself.
+TEST_F(CombatFamilyTest, AFightsReplyCarriesTheNoticesOfWhatItGave)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("loot"));
+    ASSERT_NE(player, nullptr);
+    const int64_t playerId = player->getPlayerId();
+    ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(playerId)));
+    trainSwordsmen(60);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* lair = nearest(map, 2, player->getCityY(), player->getCityX());
+    ASSERT_NE(lair, nullptr);
+
+    using Loot = std::vector<std::array<int32_t, 3>>;  // type, id, amount
+    struct Case
+    {
+        std::string name;
+        // Readies the fight; the request that ends it, the loot it gives and the client's message.
+        std::function<void(Wire&, Loot&, MIProtocol*&)> ready;
+    };
+    const std::vector<Case> cases = {
+        {"a level fight",
+         [&](Wire& request, Loot& loot, MIProtocol*& reply) {
+             ASSERT_EQ(attackLevel(101, 10), 0);
+             loot = {{1, 800001, 400}, {1, 800003, 500}, {2, 3001, 5}};
+             request = report(40456, 100, 100, 10, loot);
+             reply = new ProtocolLevelAttackResult();
+         }},
+        {"a lair fight",
+         [&](Wire& request, Loot& loot, MIProtocol*& reply) {
+             auto* march = new ProtocolMapCamp(nullptr, nullptr);
+             ASSERT_TRUE(exchange(
+                 march, Wire().i32(40611).i32(lair->getRow()).i32(lair->getColumn()).add(oneRow(1, 30))));
+             ASSERT_NE(march->getMarch(), nullptr);
+             const int32_t order = march->getMarch()->getOrderId();
+             const int64_t move = static_cast<PendingOrderTroopMarch*>(march->getMarch())->getMoveDuration();
+             march->release();
+             runClock(move);
+             auto* fight = new ProtocolMapAttackLairLevel(nullptr, held(TroopArmy::create()));
+             EXPECT_TRUE(exchange(fight, Wire().i32(40612).i32(0).i64(playerId).i32(order)));
+             ASSERT_EQ(fight->getErrorCode(), 0);
+             fight->release();
+             ASSERT_TRUE(stored.campaign.fight.has_value());
+             for (const ServerCampaignPlayer::Loot& offered : stored.campaign.fight->loot)
+                 loot.push_back({offered.type, offered.id, static_cast<int32_t>(offered.amount)});
+             ASSERT_FALSE(loot.empty());
+             request = report(40613, 250, 100, 5, loot);
+             reply = new ProtocolMapAttackLairResult();
+         }},
+        {"an auto-run",
+         [&](Wire& request, Loot& loot, MIProtocol*& reply) {
+             ServerCampaignPlayer::LevelProgress& progress = stored.campaign.levels[101];
+             progress.stars = 3;
+             progress.day = serverNow.load() / kDayMs;
+             stored.items.add(3800, 1);
+             stored.campaign.energy = 50;
+             stored.campaign.energyStamp = serverNow.load();
+             // The level's loot, as the bundle lists it.
+             loot = {{1, 800001, 500}, {1, 800003, 500}, {2, 3001, 5}, {2, 3002, 5}};
+             request = Wire().i32(40457).i32(101);
+             reply = new ProtocolLevelAutoRun(
+                 held(LevelData::create(CampaignCache::sharedCampaignCache()->findLevel(101))));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wire request;
+        Loot loot;
+        MIProtocol* reply = nullptr;
+        c.ready(request, loot, reply);
+        ASSERT_NE(reply, nullptr);
+        held(reply);
+        // The notice group as the player's holdings after each gift make it.
+        ServerPlayer after = stored;
+        Wire notices;
+        notices.i32(static_cast<int32_t>(loot.size()));
+        for (const auto& [type, id, amount] : loot) {
+            if (type == 1) {
+                int64_t& stock = id == 800001 ? after.food : id == 800002 ? after.silver : after.ore;
+                stock += amount;
+                notices.i32(0).i64(amount).i32(id).i64(stock);
+            } else if (type == 2) {
+                after.items.add(id, amount);
+                notices.i32(1).i32(amount).i32(id).i32(static_cast<int32_t>(after.items.count(id)));
+            } else {
+                after.gear.crafts[id] += amount;
+                notices.i32(2).i32(amount).i32(id).i32(id).i32(after.gear.crafts[id]);
+            }
+        }
+        const std::optional<WireBytes> answer = client->exchange(request.bytes());
+        ASSERT_TRUE(answer.has_value() && answer->size() >= 8);
+        ASSERT_EQ(readBigEndian32(answer->data() + 4), 0);
+        EXPECT_NE(std::search(answer->begin(), answer->end(), notices.bytes().begin(), notices.bytes().end()),
+                  answer->end());
+        // The client reads the reply whole and its stores show what the server holds.
+        MISocketBuffer* buffer = receiveBufferOf(*answer, 4);
+        reply->setReceiveBuffer(buffer);
+        buffer->release();
+        reply->decode();
+        EXPECT_EQ(reply->getReceiveBuffer()->getRemaining(), 0);
+        EXPECT_FALSE(reply->getReceiveBuffer()->isOverrun());
+        for (const auto& [type, id, amount] : loot) {
+            if (type == 1) {
+                const auto ofId = [id](int64_t food, int64_t silver, int64_t ore) {
+                    return id == 800001 ? food : id == 800002 ? silver : ore;
+                };
+                EXPECT_EQ(ofId(player->getFood(), player->getSilver(), player->getOre()),
+                          ofId(stored.food, stored.silver, stored.ore))
+                    << id;
+            } else if (type == 2) {
+                EXPECT_EQ(player->getItemCount(id), stored.items.count(id)) << id;
+            } else if (type == 3) {
+                ASSERT_NE(player->getGearCraft(id), nullptr);
+                EXPECT_EQ(player->getGearCraft(id)->getCount(), stored.gear.crafts[id]) << id;
+            }
+        }
     }
 }
 

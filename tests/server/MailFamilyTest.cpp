@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "SocketServerTest.h"
 #include "core/CCArray.h"
 #include "core/CCString.h"
+#include "model/Hero.h"
 #include "model/mail/CombatResult.h"
 #include "model/mail/Mail.h"
 #include "model/mail/MailCombatResult.h"
@@ -429,6 +431,66 @@ TEST_F(MailFamilyTest, AFullBoxKeepsUnreadAndUnclaimedMailAndRefusesTheStrangers
     EXPECT_EQ(outcome(Wire().i32(40202).i32(0).i64(own[1])), 0);
     EXPECT_EQ(result(new ProtocolClaimMailReward(nullptr), Wire().i32(40208).i64(reward)), 0);
     EXPECT_EQ(Player::sharedPlayer()->getFood(), food + 5000);  // the sample note's gift
+}
+
+// Another player's summary carries his own hero, its id and level, wherever he is listed: among an
+// alliance's members, as a contact and as a letter's sender; a contact shows the alliance and
+// power his map card shows.
+TEST_F(MailFamilyTest, SummariesCarryThePlayersOwnHeroAndContactsTheAllianceAndPowerOfHisCard)
+{
+    ASSERT_FALSE(data.failed);
+    start(true);
+    ASSERT_TRUE(seeded());
+    ASSERT_NE(logIn(channelRegister("reader")), nullptr);
+    // Bertolf, a neighbour of the server's in the open sample alliance, his hero raised to level 2.
+    ServerPlayer* bertolf = nullptr;
+    for (size_t i = 0; i < service().playerCount(); ++i) {
+        if (service().player(i).name == "Bertolf") bertolf = &service().player(i);
+    }
+    ASSERT_NE(bertolf, nullptr);
+    bertolf->hero.portrait = 3;
+    bertolf->hero.level = 2;
+    const int64_t id = bertolf->id;
+    const Wire summary = Wire()
+                             .i64(id)
+                             .i32(0)
+                             .str("Bertolf")
+                             .str("")
+                             .i32(0)
+                             .i32(bertolf->cityRow)
+                             .i32(bertolf->cityColumn)
+                             .i32(3)
+                             .i32(2)
+                             .i32(0);
+    const auto holdsSummary = [&summary](const std::optional<WireBytes>& reply) {
+        return reply.has_value() && std::search(reply->begin(), reply->end(), summary.bytes().begin(),
+                                                summary.bytes().end()) != reply->end();
+    };
+
+    // His map card: the summary, his alliance, his power and no protection.
+    const std::optional<WireBytes> card = client->exchange(Wire().i32(40606).i64(id).bytes());
+    ASSERT_TRUE(card.has_value() && card->size() > 16);
+    int64_t power = 0;
+    for (size_t i = card->size() - 16; i < card->size() - 8; ++i) power = power * 256 + (*card)[i];
+    EXPECT_GT(power, 0);
+    EXPECT_EQ(*card, Wire().i32(0).i32(0).add(summary).str("Iron Vale").i64(power).i64(0).bytes());
+
+    // A contact as his card shows him.
+    ASSERT_EQ(outcome(Wire().i32(40151).i64(id).i32(1)), 0);
+    EXPECT_EQ(client->exchange(Wire().i32(40153).i32(1).bytes()),
+              Wire().i32(0).i32(0).i32(1).add(summary).str("Iron Vale").i64(power).bytes());
+    // A fellow member of his alliance.
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(1)), 0);
+    EXPECT_TRUE(holdsSummary(client->exchange(Wire().i32(40304).bytes())));
+    // The sender of the letter he writes back.
+    ASSERT_EQ(outcome(Wire().i32(40203).i64(id).str("Hail").str("Well met")), 0);
+    EXPECT_TRUE(holdsSummary(client->exchange(Wire().i32(40201).i32(0).i64(-1).bytes())));
+    // The client reads him so.
+    std::vector<Mail*> inbox = list(0);
+    ASSERT_FALSE(inbox.empty());
+    ASSERT_NE(inbox.front()->getSender(), nullptr);
+    ASSERT_NE(inbox.front()->getSender()->getHero(), nullptr);
+    EXPECT_EQ(inbox.front()->getSender()->getHero()->getLevel(), 2);
 }
 
 }  // namespace

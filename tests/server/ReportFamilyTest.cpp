@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,16 @@ protected:
         auto* reply = held(new ProtocolMapCamp(nullptr, nullptr));
         if (!exchange(reply, request, via) || reply->getResult() != 0) return nullptr;
         return dynamic_cast<PendingOrderTroopMarch*>(reply->getMarch());
+    }
+
+    // Two new players: a raider on the client's connection, then a lord on `second`, the current
+    // player from then on. The lord, and the raider's id; null when either did not register.
+    Player* raiderAndLord(ServerSocketClient& second, int64_t& raiderId)
+    {
+        Player* raider = logIn(channelRegister("raider"));
+        if (raider == nullptr) return nullptr;
+        raiderId = raider->getPlayerId();
+        return logIn(channelRegister("lord"), &second);
     }
 
     ServerPlayer& stored(int64_t id)
@@ -331,14 +343,12 @@ TEST_F(ReportFamilyTest, AWonAttackCarriesPlunderHomeAndTheLordLosesTroopsAndTel
 {
     ASSERT_FALSE(data.failed);
     start();
-    Player* player = logIn(channelRegister("raider"));
-    ASSERT_NE(player, nullptr);
-    const int64_t raiderId = player->getPlayerId();
-    stored(raiderId).troops = {{1, 3000, 0}};
     ServerSocketClient second(port());
-    Player* lord = logIn(channelRegister("lord"), &second);
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
     ASSERT_NE(lord, nullptr);
     const int64_t lordId = lord->getPlayerId();
+    stored(raiderId).troops = {{1, 3000, 0}};
     const int32_t row = lord->getCityY();
     const int32_t column = lord->getCityX();
     stored(lordId).troops = {{4, 1000, 0}};
@@ -519,11 +529,9 @@ TEST_F(ReportFamilyTest, ASidesLossesGrowWithTheOtherSidesStrengthUpToAFifth)
 {
     ASSERT_FALSE(data.failed);
     start();
-    Player* player = logIn(channelRegister("raider"));
-    ASSERT_NE(player, nullptr);
-    const int64_t raiderId = player->getPlayerId();
     ServerSocketClient second(port());
-    Player* lord = logIn(channelRegister("lord"), &second);
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
     ASSERT_NE(lord, nullptr);
     const int64_t lordId = lord->getPlayerId();
     const Wire attack = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
@@ -716,6 +724,182 @@ TEST_F(ReportFamilyTest, AScoutCostsTheOreItsDialogShowsAndSeesAsOftenAsItSays)
             EXPECT_EQ(std::count_if(mails.begin(), mails.end(), [](Mail* m) { return m->getMailType() == 13; }),
                       reports - unseen);
         }
+    }
+}
+
+// The anti-scout item hides its user's city from scouts while it runs: the map shows the time it
+// has left over his city, and a scout that gets there brings back only the mail that says the
+// city is hidden. Protection hides nothing from scouts, and neither does a boost run out by the
+// time the scout gets there.
+TEST_F(ReportFamilyTest, AnAntiScoutBoostHidesACityFromScoutsAndTheMapShowsItsTimeLeft)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    constexpr int64_t kHour = 3600000;
+    ServerSocketClient second(port());
+    Player* lord = logIn(channelRegister("hidden"), &second);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    const std::string lordName = lord->getName()->getCString();
+    const int32_t row = lord->getCityY();
+    const int32_t column = lord->getCityX();
+    // Bought for gold, then used from the inventory.
+    stored(lordId).items.add(1209, 1);
+    const std::optional<WireBytes> used = second.exchange(Wire().i32(40007).i32(1209).i32(1).bytes());
+    ASSERT_TRUE(used.has_value() && used->size() >= 8);
+    ASSERT_EQ(readBigEndian32(used->data() + 4), 0);
+    ASSERT_EQ(stored(lordId).hero.boosts,
+              (std::vector<ServerHeroPlayer::Boost>{{26, 1000, serverNow.load() + 8 * kHour}}));
+    Player* player = logIn(channelRegister("scout"));
+    ASSERT_NE(player, nullptr);
+    ServerPlayer& scout = stored(player->getPlayerId());
+
+    struct Case
+    {
+        std::string name;
+        ServerHeroPlayer::Boost boost;  // its end from now
+        int64_t hiddenFor;
+        int32_t mail;
+    };
+    const std::vector<Case> cases = {
+        {"the item's boost", {26, 1000, 8 * kHour}, 8 * kHour, 25},
+        {"protection only", {34, 0, kHour}, 0, 13},
+        {"a boost that runs out before the scout gets there", {26, 1000, 1}, 1, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored(lordId).hero.boosts = {{c.boost.type, c.boost.value, serverNow.load() + c.boost.end}};
+        WorldMap* map = window(row, column);
+        ASSERT_NE(map, nullptr);
+        auto* city = dynamic_cast<WorldMapItemCity*>(map->getItem(row, column));
+        ASSERT_NE(city, nullptr);
+        EXPECT_EQ(city->getScoutImmunityEndTime() - now(), c.hiddenFor);
+        EXPECT_EQ(city->isScoutImmune(), c.hiddenFor > 0);
+
+        scout.ore = 100000;
+        const size_t mails = scout.mailBox.mails.size();
+        // A scout that may see its target sees it.
+        serverDraw = 0;
+        EXPECT_EQ(
+            send(new ProtocolMapScout(city, lordId), Wire().i32(40608).i32(row).i32(column).i64(lordId)), 0);
+        runClock(kHour);
+        serverDraw = -1;
+        ASSERT_TRUE(scout.map.marches.empty());
+        ASSERT_EQ(scout.mailBox.mails.size(), mails + 1);
+        const ServerMailBox::Mail& mail = scout.mailBox.mails.back();
+        EXPECT_EQ(mail.type, c.mail);
+        if (c.mail == 25) {
+            EXPECT_EQ(mail.content, lordName + "," + std::to_string(row) + "," + std::to_string(column));
+            EXPECT_TRUE(mail.body.empty());
+        }
+    }
+}
+
+// An arrival handled late (a pass an hour after it, when the army is due home too) fights the lord
+// as he stood when the army got there: it plunders what he held then, and what his city made after
+// the fight stays his and is told to him as his stock now.
+TEST_F(ReportFamilyTest, AnArrivalHandledLatePlundersWhatTheLordHeldWhenTheArmyGotThere)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient second(port());
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    stored(raiderId).troops = {{1, 3000, 0}};
+    // Silver alone, made by his merchants from now on, and a few archers at home.
+    ServerPlayer& held = stored(lordId);
+    held.troops = {{4, 10, 0}};
+    held.food = 0;
+    held.silver = 0;
+    held.ore = 0;
+    held.farmers = 0;
+    held.miners = 0;
+    held.officers = 0;
+    held.merchants = 20;
+    held.resourceStamps.fill(serverNow.load());
+    held.resourceCarries = {};
+
+    const Wire attack = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
+    ASSERT_TRUE(sendOut(Wire(attack).add(Wire().i32(1).i32(1).i32(3000))));
+    ASSERT_EQ(stored(raiderId).map.marches.size(), 1u);
+    const int64_t arrival = stored(raiderId).map.marches[0].arrival();
+    const int64_t pass = arrival + 3600000;
+    ASSERT_LE(stored(raiderId).map.marches[0].end(), pass);
+    const ServerPlayer before = stored(lordId);
+    const int64_t atArrival = service().production().at(before, arrival)[ServerProduction::kSilver];
+    const int64_t atPass = service().production().at(before, pass)[ServerProduction::kSilver];
+    ASSERT_GT(atArrival, 0);
+    ASSERT_GT(atPass, atArrival);
+    const int64_t raidersSilver =
+        service().production().at(stored(raiderId), pass)[ServerProduction::kSilver];
+    second.pushes().clear();
+
+    runClock(pass - serverNow);
+    EXPECT_TRUE(stored(raiderId).map.marches.empty());
+    EXPECT_EQ(stored(raiderId).silver, raidersSilver + atArrival);
+    EXPECT_EQ(service().production().at(stored(lordId), serverNow)[ServerProduction::kSilver],
+              atPass - atArrival);
+    ASSERT_TRUE(second.exchange(Wire().i32(0).bytes()).has_value());
+    const WireBytes told =
+        Wire().i32(1).i32(51001).i32(1).i32(0).i64(-atArrival).i32(800002).i64(atPass - atArrival).bytes();
+    EXPECT_EQ(std::count(second.pushes().begin(), second.pushes().end(), told), 1);
+}
+
+// A side loses its share of every group on average, however small the group: a fifth of four
+// soldiers is four fifths of one, lost when the server's draw falls below four fifths; the share
+// stays capped at a fifth.
+TEST_F(ReportFamilyTest, ASmallGroupLosesItsShareOfASoldierAsOftenAsTheShareSays)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ServerSocketClient second(port());
+    int64_t raiderId = -1;
+    Player* lord = raiderAndLord(second, raiderId);
+    ASSERT_NE(lord, nullptr);
+    const int64_t lordId = lord->getPlayerId();
+    const Wire attack = Wire().i32(40607).i32(lord->getCityY()).i32(lord->getCityX()).i64(lordId).i32(0);
+
+    struct Case
+    {
+        std::string name;
+        int32_t sent;
+        int32_t defenders;
+        int64_t draw;
+        int32_t raiderLost;  // -1: not looked at
+        int32_t lordLost;
+    };
+    // Against twenty times as many or more, a side loses a fifth of each group.
+    const std::vector<Case> cases = {
+        {"four against a thousand, a low draw", 4, 1000, 0, 1, -1},
+        {"four against a thousand, a high draw", 4, 1000, UINT32_MAX, 0, -1},
+        {"seven against a thousand, a low draw", 7, 1000, 0, 2, -1},
+        {"seven against a thousand, a high draw", 7, 1000, UINT32_MAX, 1, -1},
+        {"a lord's four against a hundred, a low draw", 100, 4, 0, -1, 1},
+        {"a lord's four against a hundred, a high draw", 100, 4, UINT32_MAX, -1, 0},
+    };
+    const int32_t order = stored(raiderId).lastOrderId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same march of the same raider against the same lord: the same seeded share.
+        stored(raiderId).lastOrderId = order;
+        stored(raiderId).troops = {{1, c.sent, 0}};
+        stored(lordId).troops = {{4, c.defenders, 0}};
+        PendingOrderTroopMarch* sent = marchOf(Wire(attack).add(Wire().i32(1).i32(1).i32(c.sent)));
+        ASSERT_NE(sent, nullptr);
+        serverDraw = c.draw;
+        runClock(sent->getMoveDuration());
+        serverDraw = -1;
+        ASSERT_EQ(stored(raiderId).map.marches.size(), 1u);
+        if (c.raiderLost >= 0) {
+            EXPECT_EQ(c.sent - stored(raiderId).map.marches[0].troopCount(), c.raiderLost);
+        }
+        if (c.lordLost >= 0) {
+            EXPECT_EQ(c.defenders - stored(lordId).troops[0].count, c.lordLost);
+        }
+        runClock(sent->getMoveDuration());
+        ASSERT_TRUE(stored(raiderId).map.marches.empty());
     }
 }
 
