@@ -153,8 +153,8 @@ TEST_F(GearFamilyTest, ForgingPaysAndDrawsTheQualityFromTheWeightsAndIsKeptAcros
 TEST_F(GearFamilyTest, WearingBreakingAndRunesFollowTheRules)
 {
     ASSERT_FALSE(data.failed);
-    // A hero of level 7, whom the level 12 sword fits.
-    Player* player = enterWith("wear", 20000000000, {}, 7);
+    // A hero of level 2, whom the level 7 sword fits.
+    Player* player = enterWith("wear", 20000000000, {}, 2);
     ASSERT_NE(player, nullptr);
     // Two swords, then a coat of armor the stronghold is too low for.
     const int32_t first = forge(1, 0).second->getId();
@@ -206,7 +206,7 @@ TEST_F(GearFamilyTest, WearingBreakingAndRunesFollowTheRules)
     EXPECT_EQ(player->getRuneEssence(), 900);
 }
 
-// The sample sword is of level 12 and the bundle's alias 5: its wearer's hero is of level 7 at least.
+// The sample sword is of level 7 and the bundle's alias 5: its wearer's hero is of level 2 at least.
 TEST_F(GearFamilyTest, APieceAboveTheHerosLevelIsNotPutOn)
 {
     ASSERT_FALSE(data.failed);
@@ -215,7 +215,7 @@ TEST_F(GearFamilyTest, APieceAboveTheHerosLevelIsNotPutOn)
         int32_t heroLevel;
         int32_t error;
         bool worn;
-    } cases[] = {{6, 20025, false}, {7, 0, true}};
+    } cases[] = {{1, 20025, false}, {2, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heroLevel);
         const std::string user = "level" + std::to_string(c.heroLevel);

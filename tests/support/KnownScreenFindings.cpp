@@ -108,12 +108,10 @@ const std::vector<const char*> kKnownFindings = {
     "MyCityWorkerPopupLayer: MILabelTTF tag -1 \"Add:#\": outside the window",
     "MyCityWorkerPopupLayer: MILabelTTF tag -1 \"Production:#/h\": outside the window",
     // The stronghold: a row's title sits on its plate's width at a fifth of the row's height, where an
-    // income with its upkeep or the troops with their size take two lines; the layout test's too-long
-    // text.
+    // income with its upkeep takes two lines; the layout test's too-long text.
     "MyCityStrongholdPopupLayer: MILabelTTF tag 4201001 \"Total Income:#/h Upkeep:#/h\": text taller than its box",
-    "MyCityStrongholdPopupLayer: MILabelTTF tag 4201001 \"Troops:# Troop Size:#\": text taller than its box",
     "MyCityStrongholdPopupLayer: MILabelTTF tag 4201001 \"Averyveryverylongwordthatnoboxholds and more words "
-    "after it, then more and more again, to the end:10 Troop Size:200\": text wider than its box",
+    "after it, then more and more again, to the end:10 March:200\": text wider than its box",
     // The stronghold's detail: a long figure name with its value takes two lines in its half-width
     // cell; the layout test's too-long text.
     "MyCityStrongholdDetailPopupLayer: MILabelTTF tag -1 \"Ranged Defence:#%\": text taller than its box",

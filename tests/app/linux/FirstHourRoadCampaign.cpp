@@ -90,7 +90,7 @@ constexpr Place kUpkeepOk{393, 416};
 // The campaign's first level, fought twice from its chapter.
 const std::vector<Step> kCampaign = {
     {"campaign", {244, 589}, 2600000, "CampaignMainLayer"},
-    {"its first chapter", {40, 384}, 2700000, "CampaignDetailPopupLayer"},
+    {"its first chapter", {288, 384}, 2700000, "CampaignDetailPopupLayer"},
 };
 const Step kPrepare{"an attack prepared", {759, 552}, 2800000, "AttackPreparePopupLayer"};
 constexpr Place kLaunch{753, 565};

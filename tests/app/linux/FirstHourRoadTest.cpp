@@ -120,7 +120,7 @@ constexpr Place kMapButton{896, 576};
 // What level 2 opens: the campaign as far as a march's preparation, the gear, the hero and his skills.
 const std::vector<Step> kLevelTwoScreens = {
     {"campaign", {244, 589}, 2600000, "CampaignMainLayer"},
-    {"its first chapter", {40, 384}, 2700000, "CampaignDetailPopupLayer"},
+    {"its first chapter", {288, 384}, 2700000, "CampaignDetailPopupLayer"},
     {"an attack prepared", {759, 552}, 2800000, "AttackPreparePopupLayer"},
     {"the preparation closed", {845, 43}, 2700000, "CampaignDetailPopupLayer"},
     {"the chapter closed", {865, 62}, 2600000, "CampaignMainLayer"},

@@ -545,6 +545,71 @@ TEST_F(PlaceholderArtTest, TheAllianceMailButtonsWordIsLargeEnoughToRead)
     EXPECT_GE(rows, button.height / 5);
 }
 
+// The fight lights its stars by part over their grey selves: a lit star a little lighter than the
+// grey one did not read as partly lit. Where both are drawn, the lit one is much the brighter.
+TEST_F(PlaceholderArtTest, ALitStarStandsOutOverItsGreySelf)
+{
+    const Pixels lit(path("tag_star_light.png"));
+    const Pixels grey(path("tag_star_gray.png"));
+    ASSERT_GT(lit.width, 0);
+    ASSERT_EQ(grey.width, lit.width);
+    ASSERT_EQ(grey.height, lit.height);
+    const auto luminance = [](const unsigned char* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; };
+    double difference = 0;
+    int shared = 0;
+    for (int y = 0; y < lit.height; ++y) {
+        for (int x = 0; x < lit.width; ++x) {
+            if (lit.at(x, y)[3] < 255 || grey.at(x, y)[3] < 255) continue;
+            difference += luminance(lit.at(x, y)) - luminance(grey.at(x, y));
+            ++shared;
+        }
+    }
+    ASSERT_GT(shared, lit.width * lit.height / 8);
+    EXPECT_GT(difference / shared, 80.0);
+}
+
+// A building's name plate carries the building's name as the game's texts give it, not its file's
+// name: the storehouse's plate read "STORAGE HOUSE" under the name "Storehouse". The plate's
+// letters are read back as runs of lettered columns, the wider gaps between them as word breaks.
+TEST_F(PlaceholderArtTest, ABuildingsNamePlateIsLetteredWithTheBuildingsName)
+{
+    const std::string strings = readText(SourceTree::sampleResources() + "stringsRes.xml");
+    const std::string xml = readText(SourceTree::sampleResources() + "buildings.xml");
+    const std::regex building("<building [^>]*\\bname_res_id=\"([a-z_]+)\"[^>]*name_image=\"([a-z_]+\\.png)\"");
+    int plates = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), building); it != std::sregex_iterator(); ++it) {
+        std::smatch text;
+        ASSERT_TRUE(std::regex_search(strings, text, std::regex("<string name=\"" + (*it)[1].str() + "\">([^<]*)<")))
+            << (*it)[1];
+        const std::string name = text[1];
+        SCOPED_TRACE((*it)[2].str() + " \"" + name + "\"");
+        ++plates;
+        const Pixels plate(path((*it)[2]));
+        ASSERT_GT(plate.width, 0);
+        // Columns holding the letters' colour, gathered into runs: one run a letter.
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < plate.width; ++x) {
+            bool lettered = false;
+            for (int y = 0; y < plate.height && !lettered; ++y) {
+                const unsigned char* p = plate.at(x, y);
+                lettered = p[0] == 246 && p[1] == 206 && p[2] == 96 && p[3] == 255;
+            }
+            if (!lettered) continue;
+            if (!runs.empty() && runs.back().second == x) runs.back().second = x + 1;
+            else runs.emplace_back(x, x + 1);
+        }
+        ASSERT_FALSE(runs.empty());
+        int narrowest = plate.width;
+        for (size_t i = 1; i < runs.size(); ++i) narrowest = std::min(narrowest, runs[i].first - runs[i - 1].second);
+        int words = 1;
+        for (size_t i = 1; i < runs.size(); ++i) words += runs[i].first - runs[i - 1].second > 2 * narrowest ? 1 : 0;
+        const auto letters = static_cast<size_t>(std::count_if(name.begin(), name.end(), [](char c) { return c != ' '; }));
+        EXPECT_EQ(runs.size(), letters);
+        EXPECT_EQ(words, 1 + std::count(name.begin(), name.end(), ' '));
+    }
+    EXPECT_EQ(plates, 13);
+}
+
 // The hero badge lays its power plate under the bottom fifth of the face: the face's frame and
 // masks leave it clear. A portrait is a face, with no number printed on it.
 TEST_F(PlaceholderArtTest, FacesLeaveTheirBottomFifthClearAndCarryNoNumber)

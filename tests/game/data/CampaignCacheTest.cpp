@@ -133,7 +133,7 @@ TEST_F(CampaignCacheTest, TheSampleCampaignsLevelsAndConstants)
     EXPECT_EQ(
         snapshot(),
         "3,6,9,40,70,100,0.080000,0.300000,256\n"
-        "1|Dark Forest|0.250000|0.400000|campaign_dark_forest.png|0|resource 800000x50|craft 2x3|gear 3\n"
+        "1|Dark Forest|0.150000|0.400000|campaign_dark_forest.png|0|resource 800000x50|craft 2x3|gear 3\n"
         "  101|Forest Edge|5|3|10|1|1:800001,800003,x500|2:3001,3002,x5\n"
         "  102|Wolf Den|6|4|10|2|3:1,2,x2\n"
         "  103|Witch Hut|8|5|5|3|4:3,x1|1:800002,x800\n"

@@ -72,7 +72,7 @@ TEST_F(EffectTest, NamesAndLines)
         const char* line;
     };
     const Case cases[] = {
-        {"<effect type=\"troop_size\" param=\"9\" sub_param=\"0\"/>", "Troop Size:+0"},
+        {"<effect type=\"troop_size\" param=\"9\" sub_param=\"0\"/>", "March:+0"},
         {"<effect type=\"ore_capacity\" param=\"9\" sub_param=\"0\"/>", "Ore Capacity:0"},
         {"<effect type=\"build_time\" param=\"9\" sub_param=\"0\"/>", "Build Time:0%"},
         {"<effect type=\"mage_attack\" param=\"9\" sub_param=\"0\"/>", "Mage Attack:+0%"},

@@ -72,8 +72,8 @@ TEST_F(EffectValueTextTest, TroopSizesUpgradeChancesAndUnlockedTroops)
     // Without a value the troop size line keeps its fixed text.
     Effect size;
     ASSERT_TRUE(size.initWithXml(element("<effect type=\"troop_size\" param=\"9\" sub_param=\"0\"/>")));
-    EXPECT_STREQ(size.getNameAndValueText(), "Troop Size:+0");
-    EXPECT_STREQ(size.getNameAndValueText(&size), "Troop Size:+1.0K");
+    EXPECT_STREQ(size.getNameAndValueText(), "March:+0");
+    EXPECT_STREQ(size.getNameAndValueText(&size), "March:+1.0K");
 }
 
 }  // namespace

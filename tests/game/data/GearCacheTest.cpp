@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameData.h"
 #include "data/StringResCache.h"
 #include "data/campaign/CampaignSkill.h"
 #include "data/campaign/CampaignSkillCache.h"
@@ -97,9 +98,9 @@ TEST_F(GearCacheTest, TheSampleGear)
     Gear* sword = gears()->getGear(1);
     EXPECT_STREQ(sword->getName()->getCString(), "Iron Sword");
     EXPECT_STREQ(sword->getImage()->getCString(), "gear_1.png");
-    EXPECT_EQ(sword->getLevel(), 12);
-    // Hero level alias 5: level 12 needs hero level 7, level 5 needs 1.
-    EXPECT_EQ(sword->getRequiredHeroLevel(), 7);
+    EXPECT_EQ(sword->getLevel(), 7);
+    // Hero level alias 5: level 7 needs hero level 2, level 5 needs 1.
+    EXPECT_EQ(sword->getRequiredHeroLevel(), 2);
     EXPECT_EQ(gears()->getGear(2)->getRequiredHeroLevel(), 1);
     EXPECT_STREQ(Gear::typeToName(6), "");
     EXPECT_STREQ(Gear::typeToName(-1), "");
@@ -110,6 +111,24 @@ TEST_F(GearCacheTest, TheSampleGear)
     EXPECT_EQ(gears()->getGear(5)->getChangeRuneCost(), 400);
     EXPECT_EQ(gears()->getUnlockLevel(-1), 0);
     EXPECT_EQ(gears()->getUnlockLevel(6), 0);
+}
+
+// A hero never passes the last level of the hero table: a piece that asks for more can never be
+// worn. The first sword of the cheapest forge asked for level 7 of five.
+TEST_F(GearCacheTest, EverySampleGearFitsAHeroOfTheTablesLevels)
+{
+    ASSERT_EQ(GameData::sharedGameData()->load(), 1);
+    const int heroLevels = GameData::sharedGameData()->getHeroLevelCount();
+    GameData::purgeSharedGameData();
+    ASSERT_GE(heroLevels, 1);
+    ASSERT_EQ(gears()->load(), 1);
+    ASSERT_GT(gears()->getGears()->count(), 0u);
+    for (unsigned int i = 0; i < gears()->getGears()->count(); ++i) {
+        auto* gear = static_cast<Gear*>(gears()->getGears()->objectAtIndex(i));
+        SCOPED_TRACE(gear->getName()->getCString());
+        EXPECT_GE(gear->getRequiredHeroLevel(), 1);
+        EXPECT_LE(gear->getRequiredHeroLevel(), heroLevels);
+    }
 }
 
 TEST_F(GearCacheTest, EffectValuesGrowWithQuality)

@@ -211,6 +211,29 @@ TEST_F(CampaignScreensTest, TheMapOpensOnTheCurrentCampaignWithinTheLandscape)
     EXPECT_FLOAT_EQ(view->getContentOffset().x, -expected);
 }
 
+// A new player's map opens on his first campaign: its picture, star count and arrow all in view.
+// Placed where the opening rule puts the current campaign's centre at the view's left edge, it
+// showed its right half and "1/9" cut.
+TEST_F(CampaignScreensTest, TheFirstCampaignOpensWholeInTheView)
+{
+    setCampaigns({{1, 1, true}, {2, 0, false}});
+    CampaignMainLayer* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    CampaignSprite* first = spritesOf(map).front();
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    for (CCNode* part : {static_cast<CCNode*>(first->getPicture()), static_cast<CCNode*>(first->getStarLabel()),
+                         static_cast<CCNode*>(first->getArrow())}) {
+        ASSERT_NE(part, nullptr);
+        ASSERT_TRUE(part->isVisible());
+        const CCSize size = part->getContentSize();
+        const CCRect box =
+            CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), part->nodeToWorldTransform());
+        EXPECT_GE(box.getMinX(), 0.0f) << box.getMinX();
+        EXPECT_LE(box.getMaxX(), window.width) << box.getMaxX();
+    }
+    writeScreenSnapshot("campaign-map-first");
+}
+
 // A new player's first look at the campaign map: its tip points at the campaign he may play.
 TEST_F(CampaignScreensTest, TheFirstLookAtTheMapPointsAtTheOpenCampaign)
 {
