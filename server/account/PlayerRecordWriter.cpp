@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "army/MarchRules.h"
 #include "army/ServerMarches.h"
 #include "city/ServerPrison.h"
 #include "gear/GearRules.h"
@@ -32,7 +33,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int64(player.food).int64(player.silver).int64(player.ore).int64(player.militia);
     w.int32(player.farmers).int32(player.merchants).int32(player.miners).int32(player.officers);
     w.int32(player.campaign.energy).int64(std::max<int64_t>(0, now - player.campaign.energyStamp));  // energy, time since counted
-    w.int32(player.gold).int32(0).int32(100).int32(0);  // charged, troop size, upgrades
+    w.int32(player.gold).int32(0).int32(MarchRules::kBaseTroopSize).int32(0);  // charged, troop size, upgrades
     w.int64(std::max<int64_t>(0, player.healEnd - now));  // until the hospital heals again
     GearRules::writePlayerGear(w, player.gear);               // essences, gears, gear crafts
     const ServerMailRecords::UnreadCounts unread = ServerMailRecords::unreadCounts(player.mailBox);

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "army/MarchRules.h"
 #include "army/MarchScouting.h"
 #include "army/ServerMarches.h"
+#include "city/ServerPrison.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
 #include "service/GameService.h"
@@ -26,18 +28,47 @@ constexpr int64_t kLairExpPerLevel = 50;
 // An attack's refusals the march preparation tells apart: an ally's place, a protected city.
 constexpr int32_t kAllysPlace = 20008;
 constexpr int32_t kProtectedCity = 20010;
+// A march past the city's limits: one more than it sends at once, or more troops than one takes.
+constexpr int32_t kMarchLimit = 20011;
 
 ServerWorldMap::Cell marchTarget(RequestContext& c, int32_t row, int32_t column)
 {
     return c.service.worldMap().cellAt(row, column, c.service.players(), c.now);
 }
 
-// Sends the troops when the city has them; the common march reply either way.
+// The refusal of one march more than the city may have out at once; empty when it may send one.
+WireBytes refusedMarchCount(RequestContext& c)
+{
+    const ServerPlayer& player = c.player();
+    const int32_t most = c.service.marchRules().marchCount(player, c.service.shopRules(),
+                                                           c.service.wonder().titleOf(player.id), c.now);
+    if (static_cast<int64_t>(player.map.marches.size()) >= most) return errorPayload(kMarchLimit, {});
+    return {};
+}
+
+// The refusal of more troops than one march of the player's takes; empty when they fit.
+WireBytes refusedTroopSize(RequestContext& c, const ServerMarches::Troops& troops)
+{
+    const ServerPlayer& player = c.player();
+    int64_t total = 0;
+    for (const auto& entry : troops) total += entry.second;
+    const int32_t size = c.service.marchRules().troopSize(player, c.service.shopRules(),
+                                                          c.service.wonder().titleOf(player.id),
+                                                          ServerPrison::held(c.service, player, c.now), c.now);
+    if (total > size) return errorPayload(kMarchLimit, {});
+    return {};
+}
+
+// Sends the troops when the city may send them and has them; the common march reply either way.
 WireBytes sendTroops(RequestContext& c, March march, const ServerMarches::Troops& troops)
 {
     ServerPlayer& player = c.player();
+    WireBytes refused = refusedMarchCount(c);
+    if (!refused.empty()) return refused;
     WireBytes lacking = ServerMarches::checkTroops(player, c.service.troopRules(), troops);
     if (!lacking.empty()) return lacking;
+    refused = refusedTroopSize(c, troops);
+    if (!refused.empty()) return refused;
     march.troops = troops;
     const March& started = ServerMarches::start(c.service, player, march, c.now);
     return ServerMarches::marchReply(player, started, c.service.worldMap(), c.service.players(), c.now);
@@ -213,6 +244,9 @@ WireBytes scout(RequestContext& c)
         if (!othersPlace(c, cell, ServerWorldMap::kCity, owner) && !othersPlace(c, cell, ServerWorldMap::kCamp, owner))
             return errorPayload(MessageError::kUnknown, {});
     }
+    // A scout takes no troops, but is one of the marches the city has out.
+    WireBytes refused = refusedMarchCount(c);
+    if (!refused.empty()) return refused;
     // Nobody holds the wonder: there is no one to scout.
     const std::optional<int32_t> level = MarchScouting::targetLevel(c.service, row, column, owner, c.now);
     if (!level) return errorPayload(MessageError::kMissing, {});

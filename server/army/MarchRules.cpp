@@ -14,8 +14,11 @@
 namespace {
 
 constexpr const char* kSpeedEffect = "troop_speed";
-// The client's number of the effect, as item boosts carry it.
+// The client's numbers of the effects, as item boosts carry them.
 constexpr int32_t kSpeedType = 27;
+constexpr int32_t kSizeType = 0;
+constexpr int32_t kSizeRatioType = 28;
+constexpr int32_t kMarchCountType = 48;
 constexpr const char* kGearSlots[] = {"weapon", "armor", "helmet", "boot", "necklace", "ring"};
 // Without the bundle's constants a march still takes a while: a minute a cell.
 constexpr int32_t kFallbackNumerator = 60000;
@@ -26,20 +29,33 @@ int32_t attribute(const TiXmlElement* e, const char* name)
     return e->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
 }
 
-// The "troop_speed" effects of an element's children, summed.
-int32_t speedEffects(const TiXmlElement* parent)
+// The effects of an element's children by type, each summed as the client sums them.
+std::map<std::string, int32_t> effectsOf(const TiXmlElement* parent)
 {
-    int64_t total = 0;
+    std::map<std::string, int32_t> effects;
     for (const TiXmlElement* e = parent->FirstChildElement("effect"); e != nullptr; e = e->NextSiblingElement("effect")) {
         const char* type = e->Attribute("type");
-        if (type != nullptr && std::strcmp(type, kSpeedEffect) == 0) total += attribute(e, "param");
+        if (type != nullptr) effects[type] = add32(effects[type], attribute(e, "param"));
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    return effects;
 }
 
-bool isSpeed(const char* name)
+int32_t effectIn(const std::map<std::string, int32_t>& effects, const std::string& type)
 {
-    return name != nullptr && std::strcmp(name, kSpeedEffect) == 0;
+    const auto found = effects.find(type);
+    return found != effects.end() ? found->second : 0;
+}
+
+// The effects of the last of a file's elements whose `requirement` asks for no more than `held`,
+// as the client finds the level a player stands at.
+std::map<std::string, int32_t> levelEffects(const TiXmlElement* root, const char* element, const char* requirement,
+                                            int64_t held)
+{
+    std::map<std::string, int32_t> effects;
+    for (const TiXmlElement* e = root->FirstChildElement(element); e != nullptr; e = e->NextSiblingElement(element)) {
+        if (attribute(e, requirement) <= held) effects = effectsOf(e);
+    }
+    return effects;
 }
 
 // "5,10" as numbers, each held within 32 bits as the client holds them.
@@ -54,6 +70,13 @@ std::vector<int64_t> numbers(const char* list)
         at = *end == ',' ? end + 1 : end;
     }
     return values;
+}
+
+// x * y / d in 64 bits, as the client scales a size by a ratio.
+int64_t mulDiv(int64_t x, int64_t y, int64_t d)
+{
+    const __int128 value = static_cast<__int128>(x) * y / d;
+    return static_cast<int64_t>(std::clamp<__int128>(value, INT64_MIN, INT64_MAX));
 }
 
 }  // namespace
@@ -79,7 +102,8 @@ MarchRules MarchRules::read(const ResourceList& resources)
             const int32_t id = attribute(r, "id");
             for (const TiXmlElement* l = r->FirstChildElement("research_level"); l != nullptr;
                  l = l->NextSiblingElement("research_level")) {
-                if (const int32_t bonus = speedEffects(l)) rules.m_researchBonus[{id, attribute(l, "level")}] = bonus;
+                Effects effects = effectsOf(l);
+                if (!effects.empty()) rules.m_researchEffects[{id, attribute(l, "level")}] = std::move(effects);
             }
         }
     }
@@ -88,7 +112,8 @@ MarchRules MarchRules::read(const ResourceList& resources)
         rules.m_wonderDistance = attribute(root, "distance");
         for (const TiXmlElement* t = root->FirstChildElement("wonder_title"); t != nullptr;
              t = t->NextSiblingElement("wonder_title")) {
-            if (const int32_t bonus = speedEffects(t)) rules.m_titleBonus[attribute(t, "id")] = bonus;
+            Effects effects = effectsOf(t);
+            if (!effects.empty()) rules.m_titleEffects[attribute(t, "id")] = std::move(effects);
         }
     }
     TiXmlDocument gears;
@@ -96,18 +121,18 @@ MarchRules MarchRules::read(const ResourceList& resources)
         rules.m_qualityMax = attribute(root, "quality_max");
         for (const TiXmlElement* g = root->FirstChildElement("gear"); g != nullptr;
              g = g->NextSiblingElement("gear")) {
-            GearSpeed speed;
+            GearKind kind;
             for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(kGearSlots)); ++slot) {
                 const char* type = g->Attribute("type");
-                if (type != nullptr && std::strcmp(type, kGearSlots[slot]) == 0) speed.type = slot;
+                if (type != nullptr && std::strcmp(type, kGearSlots[slot]) == 0) kind.type = slot;
             }
-            // The kind's first effect of the type counts, as the client finds it.
-            for (const TiXmlElement* e = g->FirstChildElement("gear_effect"); e != nullptr && !speed.speeds;
+            // The kind's first effect of a type counts, as the client finds it.
+            for (const TiXmlElement* e = g->FirstChildElement("gear_effect"); e != nullptr;
                  e = e->NextSiblingElement("gear_effect")) {
-                if (!isSpeed(e->Attribute("effect_type"))) continue;
-                speed = {speed.type, true, attribute(e, "param_min"), attribute(e, "param_max")};
+                const char* type = e->Attribute("effect_type");
+                if (type != nullptr) kind.effects.try_emplace(type, GearEffect{attribute(e, "param_min"), attribute(e, "param_max")});
             }
-            rules.m_gearSpeed[attribute(g, "id")] = speed;
+            rules.m_gearKinds[attribute(g, "id")] = std::move(kind);
         }
     }
     TiXmlDocument items;
@@ -115,18 +140,27 @@ MarchRules MarchRules::read(const ResourceList& resources)
         for (const TiXmlElement* e = root->FirstChildElement("item"); e != nullptr;
              e = e->NextSiblingElement("item")) {
             const char* type = e->Attribute("type");
-            if (type != nullptr && std::strcmp(type, "gem") == 0 && isSpeed(e->Attribute("param")))
-                rules.m_gemBonus[attribute(e, "id")] = attribute(e, "sub_param");
+            const char* effect = e->Attribute("param");
+            if (type != nullptr && std::strcmp(type, "gem") == 0 && effect != nullptr)
+                rules.m_gemEffects[attribute(e, "id")] = {effect, attribute(e, "sub_param")};
         }
     }
     TiXmlDocument skills;
     if (const TiXmlElement* root = parseBundleXml(resources.content("hero_skill.xml"), skills)) {
         for (const TiXmlElement* e = root->FirstChildElement("hero_skill"); e != nullptr;
              e = e->NextSiblingElement("hero_skill")) {
-            if (isSpeed(e->Attribute("effect_type")))
-                rules.m_skillBonus[attribute(e, "id")] = {numbers(e->Attribute("level_threshold")),
-                                                          numbers(e->Attribute("level_param"))};
+            if (const char* type = e->Attribute("effect_type"))
+                rules.m_skillEffects[attribute(e, "id")] = {type, numbers(e->Attribute("level_threshold")),
+                                                            numbers(e->Attribute("level_param"))};
         }
+    }
+    TiXmlDocument vips;
+    if (const TiXmlElement* root = parseBundleXml(resources.content("vips.xml"), vips))
+        rules.m_vipEffects = levelEffects(root, "vip", "gold_charged", 0);
+    TiXmlDocument prisoners;
+    if (const TiXmlElement* root = parseBundleXml(resources.content("prisoner_param.xml"), prisoners)) {
+        rules.m_nobleEffects = levelEffects(root, "prestige_level", "prestige_requirement", 0);
+        rules.m_captivePenalty = attribute(root, "captured_troop_size_ratio_penalty");
     }
     if (rules.m_numerator <= 0) {
         rules.m_numerator = kFallbackNumerator;
@@ -176,56 +210,81 @@ int32_t MarchRules::speedBonus(const ServerPlayer& player, const ShopRules& city
 {
     // A starving army marches without any bonus.
     if (starving) return 0;
+    return effectTotal(player, city, wonderTitle, kSpeedEffect, kSpeedType, now);
+}
+
+int32_t MarchRules::marchCount(const ServerPlayer& player, const ShopRules& city, int32_t wonderTitle, int64_t now) const
+{
+    return effectTotal(player, city, wonderTitle, "troop_march_count", kMarchCountType, now);
+}
+
+int32_t MarchRules::troopSize(const ServerPlayer& player, const ShopRules& city, int32_t wonderTitle, bool captured,
+                              int64_t now) const
+{
+    const int32_t size = add32(kBaseTroopSize, effectTotal(player, city, wonderTitle, "troop_size", kSizeType, now));
+    const int32_t ratio = effectTotal(player, city, wonderTitle, "troop_size_ratio", kSizeRatioType, now);
+    auto result = static_cast<int32_t>(mulDiv(size, 1000 + int64_t{ratio}, 1000));
+    if (captured) result = static_cast<int32_t>(mulDiv(result, 1000 - int64_t{m_captivePenalty}, 1000));
+    return result;
+}
+
+int32_t MarchRules::effectTotal(const ServerPlayer& player, const ShopRules& city, int32_t wonderTitle,
+                                const std::string& type, int32_t number, int64_t now) const
+{
     // Summed in 64 bits and wrapped once: the same as the client's 32-bit sums that wrap.
-    int64_t total = city.effect(player.buildings, kSpeedEffect);
+    int64_t total = city.effect(player.buildings, type);
     for (const auto& research : player.researches) {
-        const auto found = m_researchBonus.find(research);
-        if (found != m_researchBonus.end()) total += found->second;
+        const auto found = m_researchEffects.find(research);
+        if (found != m_researchEffects.end()) total += effectIn(found->second, type);
     }
     for (const auto& [skill, level] : player.hero.skills) {
-        const auto found = m_skillBonus.find(skill);
-        if (found == m_skillBonus.end() || level <= 0) continue;
-        // Each band's levels add the band's bonus, up to the skill's level.
-        const auto& [thresholds, params] = found->second;
+        const auto found = m_skillEffects.find(skill);
+        if (found == m_skillEffects.end() || found->second.type != type || level <= 0) continue;
+        // Each band's levels add the band's value, up to the skill's level.
+        const SkillEffect& effect = found->second;
         __int128 value = 0;
         int64_t previous = 0;
-        for (size_t i = 0; i < std::min(thresholds.size(), params.size()); ++i) {
-            const int64_t upTo = std::min<int64_t>(thresholds[i], level);
-            value += (upTo - previous) * params[i];
-            if (thresholds[i] >= level) break;
-            previous = thresholds[i];
+        for (size_t i = 0; i < std::min(effect.thresholds.size(), effect.params.size()); ++i) {
+            const int64_t upTo = std::min<int64_t>(effect.thresholds[i], level);
+            value += (upTo - previous) * effect.params[i];
+            if (effect.thresholds[i] >= level) break;
+            previous = effect.thresholds[i];
         }
         total += static_cast<int64_t>(std::clamp<__int128>(value, INT32_MIN, INT32_MAX));
     }
+    total += effectIn(m_vipEffects, type);
     // One piece a slot counts, the last worn of its slot, with the gems set in it.
     const ServerGearPlayer::Piece* worn[std::size(kGearSlots)] = {};
     for (const ServerGearPlayer::Piece& piece : player.gear.pieces) {
-        const auto kind = m_gearSpeed.find(piece.gear);
-        if (!piece.equipped || kind == m_gearSpeed.end() || kind->second.type < 0) continue;
+        const auto kind = m_gearKinds.find(piece.gear);
+        if (!piece.equipped || kind == m_gearKinds.end() || kind->second.type < 0) continue;
         worn[kind->second.type] = &piece;
     }
     for (const ServerGearPlayer::Piece* piece : worn) {
         if (piece == nullptr) continue;
-        const GearSpeed& kind = m_gearSpeed.at(piece->gear);
-        if (kind.speeds) {
-            int64_t value = kind.least;
+        const GearKind& kind = m_gearKinds.at(piece->gear);
+        const auto effect = kind.effects.find(type);
+        if (effect != kind.effects.end()) {
+            int64_t value = effect->second.least;
             if (m_qualityMax >= 2) {
                 const int64_t steps = std::clamp(piece->quality, 1, m_qualityMax) - 1;
-                value += (int64_t{kind.most} - kind.least) * steps / (m_qualityMax - 1);
+                value += (int64_t{effect->second.most} - effect->second.least) * steps / (m_qualityMax - 1);
             }
             total += static_cast<int32_t>(value);
         }
         int64_t gems = 0;
         for (const int32_t gem : piece->gems) {
-            const auto found = m_gemBonus.find(gem);
-            if (found != m_gemBonus.end()) gems = std::clamp<int64_t>(gems + found->second, INT32_MIN, INT32_MAX);
+            const auto found = m_gemEffects.find(gem);
+            if (found != m_gemEffects.end() && found->second.first == type)
+                gems = std::clamp<int64_t>(gems + found->second.second, INT32_MIN, INT32_MAX);
         }
         total += gems;
     }
-    const auto title = m_titleBonus.find(wonderTitle);
-    if (title != m_titleBonus.end()) total += title->second;
+    const auto title = m_titleEffects.find(wonderTitle);
+    if (title != m_titleEffects.end()) total += effectIn(title->second, type);
+    total += effectIn(m_nobleEffects, type);
     for (const ServerHeroPlayer::Boost& boost : player.hero.boosts) {
-        if (boost.type == kSpeedType && boost.end > now) {
+        if (boost.type == number && boost.end > now) {
             total += boost.value;
             break;
         }

@@ -255,6 +255,8 @@ ServerMarches::March& ServerMarches::start(GameService& service, ServerPlayer& p
                                  rules.slowestSpeed(march.troops),
                                  rules.speedBonus(player, service.shopRules(), service.wonder().titleOf(player.id),
                                                   starving, now));
+    // The way home is walked at the army's own pace, whatever hastens the way out.
+    march.back = march.move;
     march.stage = 1;
     player.map.marches.push_back(march);
     return player.map.marches.back();
@@ -435,7 +437,8 @@ void ServerMarches::arrive(GameService& service, size_t index, March& march, int
     // A city found protected, or an ally's, was not attacked.
     if (march.kind == ServerMapPlayer::kAttackCity && report.unfought == ServerReports::Arrival::Unfought::None)
         QuestProgress::count(player, QuestProgress::kAttackPlayer, 1);
-    march.back = march.move;
+    // A march saved before its way home was kept walks home as long as it set out to walk.
+    if (march.back <= 0) march.back = march.move;
     march.stage = 2;
     if (march.kind == ServerMapPlayer::kScout) {
         const int64_t scouted = service.findPlayerId(march.targetOwner);

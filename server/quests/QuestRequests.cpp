@@ -1,5 +1,5 @@
 // The quests and events: each quest group at one quest at a time, claimed once its target is
-// reached; gold cardStates pay their reward once a day for their days; notes are read, never paid.
+// reached; a gold card bought pays its reward once a day for its days; notes are read, never paid.
 #include <algorithm>
 #include <climits>
 
@@ -119,11 +119,14 @@ std::vector<CardState> cardStates(const QuestCatalogue& catalogue, const ServerP
         if (event.type != 0) continue;
         CardState state;
         state.event = &event;
-        state.totalDays = static_cast<int32_t>(std::clamp<int64_t>(event.duration / kDayMillis, 0, INT32_MAX));
+        // A card is sold for real money only, which this server takes none of: one not bought
+        // pays nothing and counts no days.
         const auto found = player.quests.cards.find(event.id);
-        const ServerQuestPlayer::Card card = found != player.quests.cards.end() ? found->second : ServerQuestPlayer::Card{};
-        state.days = card.days;
-        state.claimable = card.days < state.totalDays && card.lastDay != today;
+        if (found != player.quests.cards.end()) {
+            state.totalDays = static_cast<int32_t>(std::clamp<int64_t>(event.duration / kDayMillis, 0, INT32_MAX));
+            state.days = found->second.days;
+            state.claimable = state.days < state.totalDays && found->second.lastDay != today;
+        }
         list.push_back(state);
     }
     std::stable_partition(list.begin(), list.end(), [](const CardState& s) { return s.claimable; });
@@ -166,7 +169,7 @@ WireBytes eventReward(RequestContext& c)
         return errorPayload(MessageError::kNotEnough, w);
     }
     QuestRewards::pay(w, player, claimed->event->rewards, catalogue.gear());
-    ServerQuestPlayer::Card& card = player.quests.cards[id];
+    ServerQuestPlayer::Card& card = player.quests.cards.at(id);
     ++card.days;
     card.lastDay = c.now / kDayMillis;
     list = cardStates(catalogue, player, c.now);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <map>
 
-// A player's way through the quests and events: the quest each group is at, and the days each
-// gold card has paid out.
+// A player's way through the quests and events: the quest each group is at, and the gold cards
+// bought with the days each has paid out.
 struct ServerQuestPlayer
 {
     struct Card
@@ -20,6 +20,7 @@ struct ServerQuestPlayer
     // and per group the tally of its current quest's type when that quest began.
     std::map<int32_t, int64_t> tallies;
     std::map<int32_t, int64_t> tallyAtStart;
+    // By event id; a card without a record is not bought.
     std::map<int32_t, Card> cards;
     // The hero's portrait; 0 until first changed, which is free.
     int32_t portraitId = 0;

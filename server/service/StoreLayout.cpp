@@ -45,6 +45,7 @@ struct Step
 bool run(sqlite3* db, const char* sql);
 bool addResourceStamps(sqlite3* db);
 bool addResourceCarries(sqlite3* db);
+bool forgetCardsNeverBought(sqlite3* db);
 
 const Step kSteps[] = {
     {1, nullptr},
@@ -55,6 +56,8 @@ const Step kSteps[] = {
     {4, nullptr},
     // The parts of a unit the stores had begun are kept.
     {5, addResourceCarries},
+    // Gold cards are kept only once bought.
+    {6, forgetCardsNeverBought},
 };
 
 // The columns of each table, in order.
@@ -93,6 +96,13 @@ bool addResourceStamps(sqlite3* db)
 bool addResourceCarries(sqlite3* db)
 {
     return addPlayersColumn(db, "resource_carries", "TEXT");
+}
+
+// The cards a file of before holds were claimed without being bought (none is sold here): a card
+// kept now is one bought, so they go.
+bool forgetCardsNeverBought(sqlite3* db)
+{
+    return run(db, "DELETE FROM event_cards");
 }
 
 bool createAll(sqlite3* db)

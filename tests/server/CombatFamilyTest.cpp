@@ -356,6 +356,7 @@ TEST_F(CombatFamilyTest, ALairFightEndsWhenItsArmyIsAutoRunOrCalledBack)
     Player* player = logIn(channelRegister("once"));
     ASSERT_NE(player, nullptr);
     const int64_t playerId = player->getPlayerId();
+    allowMoreMarches(playerId, 1);
     trainSwordsmen(60);
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);

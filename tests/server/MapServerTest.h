@@ -11,6 +11,8 @@
 #include "data/troops/TroopCache.h"
 #include "model/map/WorldMap.h"
 #include "model/map/WorldMapItem.h"
+#include "model/map/WorldMapItemCamp.h"
+#include "model/map/WorldMapItemCity.h"
 #include "protocol/army/TroopParam.h"
 #include "protocol/map/ProtocolMapQuery.h"
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
@@ -68,6 +70,32 @@ protected:
         return nearest<T>(map, type, row, column, [](T*) { return true; });
     }
 
+    // A target of each march kind near the player's city: the nearest site, lair, city of someone
+    // else's and camp, and land a little way off; null where the window has none.
+    struct Targets
+    {
+        WorldMapItem* site = nullptr;
+        WorldMapItem* lair = nullptr;
+        WorldMapItemCity* city = nullptr;
+        WorldMapItemCamp* camp = nullptr;
+        WorldMapItem* land = nullptr;
+        bool all() const { return site && lair && city && camp && land; }
+    };
+    Targets targetsNear(WorldMap* map, Player* player)
+    {
+        const int32_t row = player->getCityY();
+        const int32_t column = player->getCityX();
+        const int64_t self = player->getPlayerId();
+        Targets targets;
+        targets.site = nearest(map, 1, row, column);
+        targets.lair = nearest(map, 2, row, column);
+        targets.city = nearest<WorldMapItemCity>(map, 0, row, column,
+                                                 [&](WorldMapItemCity* c) { return c->getOwner()->getPlayerId() != self; });
+        targets.camp = nearest<WorldMapItemCamp>(map, 3, row, column);
+        targets.land = nearest(map, -1, row + 2, column + 2);
+        return targets;
+    }
+
     // A troop list of one kind, as the march preparation builds it.
     CCArray* troops(int32_t troop, int32_t count)
     {
@@ -86,6 +114,13 @@ protected:
         EXPECT_EQ(train->getResult(), 0);
         train->release();
     }
+
+    // Lets the player have `more` armies out at once than his city allows, by a boost of the
+    // march count that outlasts the test: for tests of several armies out together.
+    void allowMoreMarches(int64_t playerId, int32_t more) { boost(playerId, kMarchCountEffect, more); }
+    // Lets the player's marches take `times` as many troops as his city allows, by a boost of the
+    // troop size that outlasts the test: for tests of armies larger than a new city's.
+    void allowLargerMarches(int64_t playerId, int32_t times) { boost(playerId, kTroopSizeEffect, (times - 1) * 1000); }
 
     // Lets the server's clock run on and wakes its loop, so that what fell due is pushed.
     std::vector<WireBytes> runClock(int64_t ms)
@@ -109,5 +144,15 @@ protected:
     }
 
 private:
+    static constexpr int32_t kTroopSizeEffect = 28;
+    static constexpr int32_t kMarchCountEffect = 48;
+    static constexpr int64_t kBoostLasts = 365LL * 86400000;
+
+    void boost(int64_t playerId, int32_t effect, int32_t value)
+    {
+        ServerPlayer& player = service().player(static_cast<size_t>(service().findPlayerId(playerId)));
+        player.hero.boosts.push_back({effect, value, serverNow.load() + kBoostLasts});
+    }
+
     std::vector<CCObject*> m_held;
 };

@@ -177,6 +177,7 @@ TEST_F(MarchFamilyTest, AMarchTakesAsLongAsThePreparationScreenShows)
     Player* player = logIn(channelRegister("t"));
     ASSERT_NE(player, nullptr);
     trainSwordsmen(40);
+    allowMoreMarches(player->getPlayerId(), 5);
     const int32_t row = player->getCityY();
     const int32_t column = player->getCityX();
     WorldMap* map = window(row, column);
@@ -281,6 +282,7 @@ TEST_F(MarchFamilyTest, TheSpeedBonusIsTheOneThePreparationScreenSums)
         city.food = 5000;
         service().wonder().takeBack(3);
         c.make(city);
+        allowMoreMarches(id, static_cast<int32_t>(std::size(cases)));
         // The login record tells the client all of it.
         player = logIn(channelLogin("speed"));
         ASSERT_NE(player, nullptr);
@@ -304,19 +306,17 @@ TEST_F(MarchFamilyTest, EachMarchKindGoesOnlyWhereItMayWithTroopsTheCityHolds)
     start();
     Player* player = logIn(channelRegister("k"));
     ASSERT_NE(player, nullptr);
+    // Every kind that may go is out beside the others: seven of them and a scout.
+    allowMoreMarches(player->getPlayerId(), 7);
     trainSwordsmen(30);
     const int32_t row = player->getCityY();
     const int32_t column = player->getCityX();
     const int64_t self = player->getPlayerId();
     WorldMap* map = window(row, column);
     ASSERT_NE(map, nullptr);
-    WorldMapItem* site = nearest(map, 1, row, column);
-    WorldMapItem* lair = nearest(map, 2, row, column);
-    auto* city = nearest<WorldMapItemCity>(map, 0, row, column,
-                                           [&](WorldMapItemCity* c) { return c->getOwner()->getPlayerId() != self; });
-    auto* camp = nearest<WorldMapItemCamp>(map, 3, row, column);
-    WorldMapItem* land = nearest(map, -1, row + 2, column + 2);
-    ASSERT_TRUE(site && lair && city && camp && land);
+    const Targets targets = targetsNear(map, player);
+    ASSERT_TRUE(targets.all());
+    const auto [site, lair, city, camp, land] = targets;
     const int64_t lord = city->getOwner()->getPlayerId();
     const int64_t camper = camp->getOwner()->getPlayerId();
     auto at = [](int32_t code, WorldMapItem* cell) { return Wire().i32(code).i32(cell->getRow()).i32(cell->getColumn()); };
@@ -399,6 +399,7 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     Player* leader = logIn(channelRegister("a"));
     ASSERT_NE(leader, nullptr);
     const int64_t leaderId = leader->getPlayerId();
+    allowMoreMarches(leaderId, 2);
     trainSwordsmen(40);
     const int32_t row = leader->getCityY();
     const int32_t column = leader->getCityX();
@@ -589,6 +590,7 @@ TEST_F(MarchFamilyTest, AnAttacksWoundedFillTheHospitalUpToItsRoomAndAreHealed)
         return service().player(static_cast<size_t>(service().findPlayerId(id)));
     };
     stored(player->getPlayerId()).troops = {{1, kSent, 0}};
+    allowLargerMarches(player->getPlayerId(), 20);
     ServerSocketClient second(port());
     Player* lord = logIn(channelRegister("lord"), &second);
     ASSERT_NE(lord, nullptr);

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int32_t kSwordsman = 1;
 constexpr int32_t kTrained = 50;
+constexpr int32_t kMarchCountEffect = 48;
 
 // The service over a database file, built in place.
 struct HostedService
@@ -48,7 +49,8 @@ struct HostedService
 
 // The map and march screens of the client, registered as the application registers them, against
 // the local server's service on a thread of its own: a player of its store with stronghold level 5
-// (harvest is open) and swordsmen at home, the service's clock moved on by the test.
+// (harvest is open) and swordsmen at home, the service's clock moved on by the test. The bundle's
+// stronghold has no fifth level to let an army out: a boost of the march count does.
 class MarchLocalServerTest : public MarchScreenTest
 {
 protected:
@@ -69,6 +71,7 @@ protected:
             if (building == 0) level = 5;
         }
         seeded.troops = {{kSwordsman, kTrained, 0}};
+        seeded.hero.boosts.push_back({kMarchCountEffect, 1, serverNow.load() + 86400000});
         service->savePlayer(playerIndex);
         playerId = seeded.id;
         username = seeded.username;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "MapServerTest.h"
 #include "core/CCArray.h"
@@ -239,6 +242,7 @@ TEST_F(QuestFamilyTest, ALairCountsWhenItIsFoughtOnTheFloorOrByTheServerNotWhenT
     Player* player = logIn(channelRegister("lairs"));
     ASSERT_NE(player, nullptr);
     const int64_t id = player->getPlayerId();
+    allowMoreMarches(id, 1);
     trainSwordsmen(60);
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
@@ -335,31 +339,98 @@ TEST_F(QuestFamilyTest, WhatAnotherPlayerDoesToAPlayersQuestsIsToldAtHisNextRequ
     EXPECT_EQ(questPushes(applicant), 0);
 }
 
-TEST_F(QuestFamilyTest, AGoldCardPaysOnceADayAndANoteNever)
+// A gold card is sold for real money only, which the server takes none of: a card not bought is
+// listed as not claimable and without days, and its claim is refused. A card bought pays its
+// reward once a day and counts down its days; a note never pays.
+TEST_F(QuestFamilyTest, OnlyAGoldCardBoughtPaysOnceADayAndANoteNever)
 {
     ASSERT_FALSE(data.failed);
     start();
     Player* player = logIn(channelRegister("e"));
     ASSERT_NE(player, nullptr);
-    EXPECT_TRUE(player->getEventFlag());
-    auto* query = new ProtocolEventQuery();
-    ASSERT_TRUE(exchange(query, Wire().i32(40803)));
+    EXPECT_FALSE(player->getEventFlag());
+    // The card's flag and days as the list shows them.
+    struct Listed
+    {
+        std::vector<std::pair<int32_t, bool>> cards;
+        int64_t daysLeft = -1;
+        int64_t days = -1;
+        std::string text;
+    };
+    const auto listed = [&] {
+        auto* query = new ProtocolEventQuery();
+        EXPECT_TRUE(exchange(query, Wire().i32(40803)));
+        Listed list;
+        list.cards = eventsOf(query->getEvents());
+        for (unsigned int i = 0; i < query->getEvents()->count(); ++i) {
+            auto* event = static_cast<EventData*>(query->getEvents()->objectAtIndex(i));
+            if (event->getEvent() == nullptr || event->getEvent()->getId() != 1) continue;
+            list.daysLeft = event->getValue2() - event->getValue1();
+            list.days = event->getValue2();
+            list.text = event->getRemainingDaysText();
+        }
+        query->release();
+        return list;
+    };
     // Only the card meant for every build; the note is the client's own entry.
-    EXPECT_EQ(eventsOf(query->getEvents()), (std::vector<std::pair<int32_t, bool>>{{1, true}}));
-    query->release();
+    Listed list = listed();
+    EXPECT_EQ(list.cards, (std::vector<std::pair<int32_t, bool>>{{1, false}}));
+    EXPECT_EQ(list.days, 0);
+    EXPECT_EQ(list.text, "");
 
     const int32_t gold = player->getGold();
+    EXPECT_EQ(claimEvent(1), 20013);
+    EXPECT_EQ(claimEvent(5), 20013);
+    EXPECT_EQ(claimEvent(999), 20009);
+    serverNow += kQuestDay;
+    EXPECT_EQ(claimEvent(1), 20013);
+    EXPECT_EQ(player->getGold(), gold);
+    ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    EXPECT_TRUE(stored.quests.cards.empty());
+    EXPECT_EQ(stored.gold, gold);
+
+    // Bought: it pays today, then tomorrow again.
+    stored.quests.cards[1] = {};
+    EXPECT_EQ(listed().cards, (std::vector<std::pair<int32_t, bool>>{{1, true}}));
     EXPECT_EQ(claimEvent(1), 0);
     EXPECT_EQ(player->getGold(), gold + 300);
     EXPECT_EQ(player->getEventValue(), 0);
     EXPECT_EQ(claimEvent(1), 20013);
-    EXPECT_EQ(claimEvent(5), 20013);
-    EXPECT_EQ(claimEvent(999), 20009);
+    list = listed();
+    EXPECT_EQ(list.cards, (std::vector<std::pair<int32_t, bool>>{{1, false}}));
+    EXPECT_EQ(list.daysLeft, 29);
+    EXPECT_EQ(list.days, 30);
     EXPECT_EQ(player->getGold(), gold + 300);
 
     serverNow += kQuestDay;
     EXPECT_EQ(claimEvent(1), 0);
     EXPECT_EQ(player->getGold(), gold + 600);
+}
+
+// A file of before holds the cards that claims paid out though nobody bought them: they are
+// forgotten when it is read, and pay no more.
+TEST_F(QuestFamilyTest, AFileOfBeforeForgetsTheGoldCardsItsClaimsPaidOut)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("claimed"));
+    ASSERT_NE(player, nullptr);
+    const int64_t id = player->getPlayerId();
+    stop();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+        const std::string older = "INSERT INTO event_cards (player, event, days, last_day) VALUES (" +
+                                  std::to_string(id) + ", 1, 1, 0); PRAGMA user_version = 5";
+        EXPECT_EQ(sqlite3_exec(db, older.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    start();
+    player = logIn(channelLogin("claimed"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->getEventFlag());
+    EXPECT_EQ(claimEvent(1), 20013);
+    EXPECT_TRUE(service().player(static_cast<size_t>(service().findPlayerId(id))).quests.cards.empty());
 }
 
 TEST_F(QuestFamilyTest, ThePortraitIsFreeOnceThenCostsGoldAndIsKept)

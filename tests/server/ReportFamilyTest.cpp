@@ -94,6 +94,9 @@ protected:
         Player* raider = logIn(channelRegister("raider"));
         if (raider == nullptr) return nullptr;
         raiderId = raider->getPlayerId();
+        // The raids here send thousands, and some several at once.
+        allowLargerMarches(raiderId, 10);
+        allowMoreMarches(raiderId, 4);
         return logIn(channelRegister("lord"), &second);
     }
 
@@ -124,6 +127,7 @@ TEST_F(ReportFamilyTest, AScoutAndAnAttackMailWhatTheyFoundAndWhatTheAttackLost)
     start(true);
     Player* player = logIn(channelRegister("reports"));
     ASSERT_NE(player, nullptr);
+    allowMoreMarches(player->getPlayerId(), 1);
     const std::string own = player->getName()->getCString();
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
@@ -217,6 +221,8 @@ TEST_F(ReportFamilyTest, AnotherLordsStoresAreCountedToNowBeforeTheyAreScoutedOr
     Player* player = logIn(channelRegister("raider"));
     ASSERT_NE(player, nullptr);
     stored(player->getPlayerId()).troops = {{1, 5000, 0}};
+    allowMoreMarches(player->getPlayerId(), 1);
+    allowLargerMarches(player->getPlayerId(), 20);
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
     WorldMapItemCity* city = bertolfsCity(map, *player);
@@ -269,6 +275,8 @@ TEST_F(ReportFamilyTest, AHarvestThatFindsItsSiteTakenComesHomeEmptyWithTheOccup
     const int64_t firstId = player->getPlayerId();
     const std::string firstName = player->getName()->getCString();
     stored(firstId).troops = {{1, 5000, 0}};
+    allowMoreMarches(firstId, 1);
+    allowLargerMarches(firstId, 20);
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
     auto* site = nearest<WorldMapItemResource>(map, 1, player->getCityY(), player->getCityX());
@@ -439,11 +447,14 @@ TEST_F(ReportFamilyTest, OfArmiesDueAtASiteInOnePassTheFirstThereHarvests)
     ASSERT_NE(player, nullptr);
     const int64_t firstId = player->getPlayerId();
     stored(firstId).troops = {{1, 5000, 0}, {4, 5000, 0}};
+    allowMoreMarches(firstId, 3);
+    allowLargerMarches(firstId, 20);
     ServerSocketClient second(port());
     Player* other = logIn(channelRegister("handled-later"), &second);
     ASSERT_NE(other, nullptr);
     const int64_t secondId = other->getPlayerId();
     stored(secondId).troops = {{1, 5000, 0}};
+    allowLargerMarches(secondId, 20);
     player = logIn(channelLogin("handled-first"));
     ASSERT_NE(player, nullptr);
     WorldMap* map = window(player->getCityY(), player->getCityX());
@@ -583,6 +594,7 @@ TEST_F(ReportFamilyTest, AFightPushesTheTroopsItChangedToBothSides)
     ASSERT_NE(player, nullptr);
     const int64_t raiderId = player->getPlayerId();
     stored(raiderId).troops = {{1, 1000, 0}};
+    allowLargerMarches(raiderId, 2);
     ServerSocketClient second(port());
     Player* lord = logIn(channelRegister("lord"), &second);
     ASSERT_NE(lord, nullptr);

@@ -54,14 +54,16 @@ const std::vector<Step> kSkillLearned = {
     {"hero closed", {797, 44}, kCity, kCityScreen},
 };
 
-// The events: the monthly card's reward claimed, then the welcome gift's note read. The claim's
-// answer lists the events without the notes, so the note is read from the list opened again.
+// The events: the monthly card's claim refused, for nobody bought it, then the welcome gift's note
+// read. The refusal's answer lists the events without the notes, so the note is read from the list
+// opened again.
 const std::vector<Step> kEvents = {
     {"events", {44, 410}, 6700000, "EventListPopupLayer"},
 };
-constexpr Place kClaimCard{695, 178};
+// The card, not claimable, is listed after the note: its row is the second, tapped away from its
+// go-to button, which would open the purchase.
+constexpr Place kClaimCard{400, 294};
 const std::vector<Step> kEventsSeen = {
-    {"the card's reward taken", {480, 457}, 6700000, "EventListPopupLayer"},
     {"events closed", {797, 44}, kCity, kCityScreen},
     {"events again", {44, 410}, 6700000, "EventListPopupLayer"},
     {"the welcome gift's note", {678, 203}, -1, "HelpPopupLayer"},
@@ -210,7 +212,7 @@ void FirstHourRoad::playCampaignAndHero(Process& client)
     ASSERT_NO_FATAL_FAILURE(walk(client, kSkillLearned));
 
     ASSERT_NO_FATAL_FAILURE(walk(client, kEvents));
-    ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the card's reward", kClaimCard, 40804));
+    ASSERT_NO_FATAL_FAILURE(pressOnce(client, "the card's claim", kClaimCard, 40804));
     ASSERT_NO_FATAL_FAILURE(walk(client, kEventsSeen));
 
     ASSERT_NO_FATAL_FAILURE(openSwordsman(road, client));

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MapServerTest.h"
+#include "model/orders/PendingOrderTroopMarch.h"
+#include "protocol/alliance/ProtocolAllianceArmyJoin.h"
+#include "protocol/map/ProtocolMapCamp.h"
+#include "protocol/map/ProtocolMapScout.h"
+#include "protocol/push/ProtocolNotifyOrderChange.h"
+#include "service/GameService.h"
+
+namespace {
+
+class MarchLimitFamilyTest : public MapServerTest
+{
+protected:
+    ServerPlayer& stored(int64_t id) { return service().player(static_cast<size_t>(service().findPlayerId(id))); }
+    // The swordsmen the server holds in the player's city.
+    int32_t swordsmenHome(int64_t id)
+    {
+        for (const ServerPlayer::Troop& troop : stored(id).troops) {
+            if (troop.id == 1) return troop.count;
+        }
+        return 0;
+    }
+
+    // A march request read by the reply all march requests share: 0 when it set out, else the
+    // error; the march's id and its move time when it set out.
+    int32_t march(const Wire& request, ServerSocketClient* via = nullptr, PendingOrderTroopMarch** sent = nullptr)
+    {
+        auto* reply = new ProtocolMapCamp(nullptr, nullptr);
+        EXPECT_TRUE(exchange(reply, request, via));
+        const int32_t error = reply->getResult() == 0 ? 0 : reply->getErrorCode();
+        if (sent != nullptr) {
+            *sent = dynamic_cast<PendingOrderTroopMarch*>(reply->getMarch());
+            if (*sent != nullptr) held(*sent)->retain();
+        }
+        reply->release();
+        return error;
+    }
+
+    static Wire swordsmen(int32_t count) { return Wire().i32(1).i32(1).i32(count); }
+    static Wire at(int32_t code, WorldMapItem* cell) { return Wire().i32(code).i32(cell->getRow()).i32(cell->getColumn()); }
+};
+
+// A new city has one march out at a time, whatever its kind; one more is refused with the limit's
+// error and takes no troops, and a scout pays no ore for it. A boost of the march count lets as
+// many more out as the client counts.
+TEST_F(MarchLimitFamilyTest, NoMoreMarchesGoOutAtOnceThanTheCityAllows)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("count"));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    EXPECT_EQ(player->getEffectValue(48, 1), 1);
+    trainSwordsmen(30);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    const Targets targets = targetsNear(map, player);
+    ASSERT_TRUE(targets.all());
+    const auto [site, lair, city, camp, land] = targets;
+    const int64_t lord = city->getOwner()->getPlayerId();
+    const Wire attackCity = at(40607, city).i64(lord);
+
+    // The one march: a rally on the lord's city, still gathering.
+    PendingOrderTroopMarch* rally = nullptr;
+    ASSERT_EQ(march(Wire(attackCity).i32(1).add(swordsmen(1)), nullptr, &rally), 0);
+    ASSERT_NE(rally, nullptr);
+    const int64_t ore = stored(self).ore;
+    const struct
+    {
+        const char* name;
+        Wire request;
+    } refused[] = {
+        {"a harvest", at(40605, site).add(swordsmen(1))},
+        {"a camp", at(40609, land).add(swordsmen(1))},
+        {"a lair attack", at(40611, lair).add(swordsmen(1))},
+        {"a city attack", Wire(attackCity).i32(0).add(swordsmen(1))},
+        {"a second rally", Wire(attackCity).i32(1).add(swordsmen(1))},
+        {"a camp attack", at(40615, camp).i64(camp->getOwner()->getPlayerId()).add(swordsmen(1))},
+        {"a wonder attack", Wire().i32(40614).i32(0).add(swordsmen(1))},
+        {"the wonder's garrison", Wire().i32(40610).i64(-1).i32(-1).i32(-1).add(swordsmen(1))},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(march(c.request), 20011);
+        EXPECT_EQ(swordsmenHome(self), 29);
+        EXPECT_EQ(stored(self).map.marches.size(), 1u);
+    }
+    // A scout carries no troops, yet it is a march too.
+    auto* scout = new ProtocolMapScout(nullptr, 0);
+    EXPECT_TRUE(exchange(scout, at(40608, city).i64(lord)));
+    EXPECT_EQ(scout->getErrorCode(), 20011);
+    scout->release();
+    EXPECT_EQ(stored(self).ore, ore);
+    EXPECT_EQ(stored(self).map.marches.size(), 1u);
+
+    // An ally with a march of his own out cannot join the rally with another.
+    ServerSocketClient second(port());
+    Player* ally = logIn(channelRegister("ally"), &second);
+    ASSERT_NE(ally, nullptr);
+    const int64_t allyId = ally->getPlayerId();
+    ASSERT_TRUE(second.exchange(Wire().i32(40512).i32(1).i32(5).bytes()).has_value());
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    ASSERT_TRUE(joinOpenAlliance(second));
+    ASSERT_EQ(march(at(40605, site).add(swordsmen(1)), &second), 0);
+    const Wire rallyAt = Wire().i32(0).i64(self).i32(rally->getOrderId());
+    auto* join = new ProtocolAllianceArmyJoin(nullptr, nullptr);
+    EXPECT_TRUE(exchange(join, Wire().i32(40322).add(rallyAt).add(swordsmen(2)), &second));
+    EXPECT_EQ(join->getErrorCode(), 20011);
+    join->release();
+    EXPECT_EQ(swordsmenHome(allyId), 4);
+    EXPECT_EQ(stored(allyId).map.marches.size(), 1u);
+
+    // A boost of one march more: the client counts two, and the server lets a second out.
+    stored(self).hero.boosts = {{48, 1, serverNow.load() + 3600000}};
+    player = logIn(channelLogin("count"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getEffectValue(48, 1), 2);
+    EXPECT_EQ(march(at(40605, site).add(swordsmen(1))), 0);
+    EXPECT_EQ(march(at(40609, land).add(swordsmen(1))), 20011);
+    EXPECT_EQ(swordsmenHome(self), 28);
+}
+
+// A march takes no more troops than the troop size the client shows: the base, the barracks and
+// the noble title, times the troop-size boost, less a captive hero's share. One more than that is
+// refused with the limit's error and takes nothing; that many set out.
+TEST_F(MarchLimitFamilyTest, NoMarchTakesMoreTroopsThanTheTroopSize)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("size"));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* site = nearest(map, 1, player->getCityY(), player->getCityX());
+    ASSERT_NE(site, nullptr);
+    const std::vector<std::pair<int32_t, int32_t>> buildings = stored(self).buildings;
+
+    const struct
+    {
+        const char* name;
+        std::function<void(ServerPlayer&)> make;
+        int32_t size;  // as the client reckons it
+    } cases[] = {
+        {"a new city", [](ServerPlayer&) {}, 300},
+        {"the barracks at level 2",
+         [](ServerPlayer& p) {
+             for (auto& [building, level] : p.buildings) {
+                 if (building == 9) level = 2;
+             }
+         },
+         450},
+        {"a troop size boost", [&](ServerPlayer& p) { p.hero.boosts = {{28, 100, serverNow.load() + 3600000}}; }, 330},
+        {"a boost run out", [&](ServerPlayer& p) { p.hero.boosts = {{28, 100, serverNow.load()}}; }, 300},
+        {"the hero held captive",
+         [&](ServerPlayer& p) {
+             p.hero.captorId = 424242;
+             p.hero.capturedAt = serverNow.load();
+         },
+         240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerPlayer& city = stored(self);
+        city.buildings = buildings;
+        city.hero.boosts.clear();
+        city.hero.captorId = -1;
+        city.map.marches.clear();
+        city.troops = {{1, 5000, 0}};
+        c.make(city);
+        player = logIn(channelLogin("size"));
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->getTroopSize(), c.size);
+        const Wire harvest = at(40605, site);
+        EXPECT_EQ(march(Wire(harvest).add(swordsmen(5000))), 20011);
+        EXPECT_EQ(march(Wire(harvest).add(swordsmen(c.size + 1))), 20011);
+        // Rows of one kind split: the march's whole counts.
+        EXPECT_EQ(march(Wire(harvest).i32(2).i32(1).i32(c.size).i32(1).i32(1)), 20011);
+        EXPECT_EQ(swordsmenHome(self), 5000);
+        EXPECT_TRUE(stored(self).map.marches.empty());
+        EXPECT_EQ(march(Wire(harvest).add(swordsmen(c.size))), 0);
+        EXPECT_EQ(swordsmenHome(self), 5000 - c.size);
+    }
+}
+
+// A March Horn blown on the way out quickens the rest of the way there; the way home takes as
+// long as the army's own pace makes it.
+TEST_F(MarchLimitFamilyTest, AMarchHornOnTheWayOutLeavesTheWayHomeAtTheArmysPace)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("homeward"));
+    ASSERT_NE(player, nullptr);
+    trainSwordsmen(10);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* site = nearest(map, 1, player->getCityY() + 6, player->getCityX() + 6);
+    ASSERT_NE(site, nullptr);
+    PendingOrderTroopMarch* sent = nullptr;
+    ASSERT_EQ(march(at(40605, site).add(swordsmen(10)), nullptr, &sent), 0);
+    ASSERT_NE(sent, nullptr);
+    const int32_t id = sent->getOrderId();
+    const int64_t move = sent->getMoveDuration();
+    ASSERT_GT(move, 5000);
+
+    // One second before it gets there, a horn bought with gold (shop item 24).
+    EXPECT_TRUE(runClock(move - 1000).empty());
+    const std::optional<WireBytes> horn = client->exchange(Wire().i32(40504).i32(id).i32(24).bytes());
+    ASSERT_TRUE(horn.has_value());
+    ASSERT_GE(horn->size(), 8u);
+    ASSERT_EQ(readBigEndian32(horn->data() + 4), 0);
+    // The other sessions are told the quickened march.
+    if (client->pushes().empty()) {
+        ASSERT_TRUE(client->next().has_value());
+    }
+    client->pushes().clear();
+    const int64_t left = 1000 * 1000 / 1250;
+
+    std::vector<WireBytes> pushes = runClock(left);
+    ASSERT_EQ(pushes.size(), 1u);
+    MIProtocol* change = decodeServerPush(pushes[0]);
+    ASSERT_NE(change, nullptr);
+    auto* arrived = dynamic_cast<PendingOrderTroopMarch*>(static_cast<ProtocolNotifyOrderChange*>(change)->getOrder());
+    ASSERT_NE(arrived, nullptr);
+    EXPECT_EQ(arrived->getStage(), 2);
+    EXPECT_EQ(arrived->getMoveDuration(), move * 1000 / 1250);
+    EXPECT_EQ(arrived->getReturnDuration(), move);
+    const int64_t stay = arrived->getStayDuration();
+    change->release();
+
+    // Home when the whole way back is walked, not a fifth of it sooner.
+    EXPECT_TRUE(runClock(stay + move - 1).empty());
+    pushes = runClock(1);
+    ASSERT_EQ(pushes.size(), 1u);
+    MIProtocol* complete = decodeServerPush(pushes[0]);
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->getCode(), 51002);
+    complete->release();
+}
+
+}  // namespace
