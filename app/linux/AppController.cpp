@@ -106,7 +106,10 @@ bool AppController::applicationDidFinishLaunching()
 
 void AppController::frame()
 {
-    CCRunLoop::sharedRunLoop()->step();
+    CCRunLoop* loop = CCRunLoop::sharedRunLoop();
+    const uint64_t frames = loop->getFrameWork().count();
+    loop->step();
+    if (loop->getFrameWork().count() != frames) StartupPhase::frameWorked(loop->getFrameWork().last() / 1e6);
     m_queue.drain();
 }
 

@@ -113,6 +113,17 @@ std::vector<PhaseTime> pacingOf(const std::string& out)
     return paces;
 }
 
+// The client's line with the longest frame of its own work on the road ("startup longest frame:
+// SECONDS", from one present to the next less the waits for the refresh); negative when missing.
+constexpr const char* kLongestFrame = "startup longest frame: ";
+
+double longestFrameOf(const std::string& out)
+{
+    const size_t at = out.find(kLongestFrame);
+    if (at == std::string::npos || out.find('\n', at) == std::string::npos) return -1;
+    return std::strtod(out.c_str() + at + std::char_traits<char>::length(kLongestFrame), nullptr);
+}
+
 // The pacing summed by name over the timed starts; prints the mean of each and returns the mean total.
 class Pacing
 {
@@ -312,6 +323,7 @@ void BM_CityFromStart(benchmark::State& state)
     double total = 0;
     Breakdown breakdown;
     Pacing pacing;
+    std::vector<double> longestFrames;
     for (auto _ : state) {
         forgetThePlayer();
         const auto start = Clock::now();
@@ -322,13 +334,20 @@ void BM_CityFromStart(benchmark::State& state)
         const double elapsed = secondsSince(start);
         state.SetIterationTime(elapsed);
         total += elapsed;
+        // The city is built in a frame after the line above: the longest frame comes once it is presented.
+        const bool built = entered && client->waitForOutput(kLongestFrame, seconds(60)) &&
+                           client->waitForOutputAfter(client->out.find(kLongestFrame), "\n", seconds(10));
         end(*client);
         breakdown.add(phasesOf(client->out, start));
         pacing.add(pacingOf(client->out));
+        if (built) longestFrames.push_back(longestFrameOf(client->out));
         if (entered) ++cities;
     }
     const auto [animations, rest] = breakdown.print();
     const double paced = pacing.print();
+    std::printf("%-52s", "the longest frame of the game's own work, each start");
+    for (const double frame : longestFrames) std::printf(" %.1f ms", frame * 1e3);
+    std::printf("\n\n");
     state.counters["s_animations"] = animations;
     state.counters["s_rest"] = rest;
     state.counters["s_pacing"] = paced;
@@ -336,6 +355,15 @@ void BM_CityFromStart(benchmark::State& state)
     state.counters["s_to_city"] = perRun;
     if (cities != static_cast<int>(state.iterations())) {
         skip(state, "BM_CityFromStart", "the city never entered");
+        return;
+    }
+    // The worst start: each start's figure is a maximum already, and a dropped frame is seen in any.
+    const double longestFrame =
+        longestFrames.empty() ? -1 : *std::max_element(longestFrames.begin(), longestFrames.end());
+    state.counters["s_longest_frame"] = longestFrame;
+    if (longestFrames.size() != static_cast<size_t>(state.iterations()) ||
+        std::any_of(longestFrames.begin(), longestFrames.end(), [](double frame) { return frame <= 0; })) {
+        skip(state, "BM_CityFromStart", "a start logged no longest frame of the road");
         return;
     }
     if (s_bareSeconds <= 0) {

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -11,6 +12,9 @@
 namespace {
 
 std::atomic<bool> s_onTheRoad{true};
+// Main thread only, as the frames are.
+double s_longestFrame = 0;
+bool s_longestFrameLogged = false;
 
 }  // namespace
 
@@ -33,4 +37,14 @@ void StartupPhase::paceSeconds(const char* name, double seconds)
 {
     if (!s_onTheRoad) return;
     CCLog("%s%s %.6f", kPacingPrefix, name, seconds);
+}
+
+void StartupPhase::frameWorked(double seconds)
+{
+    if (s_longestFrameLogged) return;
+    s_longestFrame = std::max(s_longestFrame, seconds);
+    // The frame that ends the road counts: the mark comes before its present.
+    if (s_onTheRoad) return;
+    s_longestFrameLogged = true;
+    CCLog("%s%.6f", kLongestFramePrefix, s_longestFrame);
 }

@@ -8,6 +8,7 @@
 
 #include "core/CCLog.h"
 #include "platform/CCGL.h"
+#include "platform/linux/CCClock.h"
 #include "platform/linux/CCGLExtensions.h"
 #include "platform/linux/CCQuitSignal.h"
 
@@ -109,6 +110,7 @@ bool CCGLWindow::create(const char* title, int width, int height, bool visible, 
     keepGLDriverLoaded();
     vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1 && driverHasDisplay();
     presentCount_ = 0;
+    presentBegan_ = presentEnded_ = 0;
     CCGLExtensions::load();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
@@ -170,7 +172,10 @@ void CCGLWindow::releaseCurrent()
 void CCGLWindow::swapBuffers()
 {
     if (window_ == nullptr) return;
+    CCClock* clock = CCClock::shared();
+    presentBegan_ = clock->now().totalMicroseconds();
     SDL_GL_SwapWindow(asWindow(window_));
+    presentEnded_ = clock->now().totalMicroseconds();
     ++presentCount_;
 }
 

@@ -32,6 +32,9 @@ public:
     void swapBuffers();
     // Number of presents since the window opened; the frame pacer reads it.
     uint64_t getPresentCount() const { return presentCount_; }
+    // When the last present began and ended, in microseconds of the shared clock; 0 before any.
+    int64_t getLastPresentBegan() const { return presentBegan_; }
+    int64_t getLastPresentEnded() const { return presentEnded_; }
     // True when presenting waits for the display refresh (swap interval 1 took effect on a
     // driver with a real display).
     bool hasVsync() const { return vsync_; }
@@ -45,4 +48,6 @@ private:
     bool videoStarted_ = false;
     bool vsync_ = false;
     uint64_t presentCount_ = 0;
+    int64_t presentBegan_ = 0;
+    int64_t presentEnded_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/linux/CCClock.h"
 #include "platform/linux/CCDisplayTimer.h"
 #include "platform/linux/CCEventPump.h"
 #include "platform/linux/CCGLWindow.h"
@@ -32,6 +33,7 @@ void CCRunLoop::setWindow(CCGLWindow* window)
 {
     window_ = window;
     presentsSeen_ = window != nullptr ? window->getPresentCount() : 0;
+    frameWork_.reset();
 }
 
 void CCRunLoop::addTimer(std::shared_ptr<CCDisplayTimer> timer)
@@ -88,7 +90,10 @@ void CCRunLoop::step()
     } else {
         pacer_.setVsync(false);
     }
+    CCClock* const clock = CCClock::shared();  // the window's presents are on this clock too
+    const int64_t waitBegan = clock->now().totalMicroseconds();
     pacer_.waitForNextTick(presented);
+    frameWork_.waited(clock->now().totalMicroseconds() - waitBegan);
 
     if (pump_ != nullptr) pump_->pump();
 
@@ -96,6 +101,9 @@ void CCRunLoop::step()
     // and an invalidated one is skipped.
     const std::vector<std::shared_ptr<CCDisplayTimer>> due = timers_;
     for (const auto& timer : due) timer->refresh();
+
+    if (window_ != nullptr && window_->getPresentCount() != presentsSeen_)
+        frameWork_.presented(window_->getLastPresentBegan(), window_->getLastPresentEnded());
 }
 
 void CCRunLoop::run()

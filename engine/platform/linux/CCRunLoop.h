@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/linux/CCFramePacer.h"
+#include "platform/linux/CCFrameWork.h"
 
 class CCDisplayTimer;
 class CCEventPump;
@@ -32,6 +33,8 @@ public:
     // Events are pumped from here once per refresh (not owned; null: none).
     void setEventPump(CCEventPump* pump) { pump_ = pump; }
     CCFramePacer& getPacer() { return pacer_; }
+    // The work of the frames the window presented, less the waits for the refresh.
+    const CCFrameWork& getFrameWork() const { return frameWork_; }
 
     // One screen refresh. With a manual clock the wait only moves the clock, so tests advance
     // frames exactly without sleeping.
@@ -56,6 +59,7 @@ private:
 
     std::vector<std::shared_ptr<CCDisplayTimer>> timers_;
     CCFramePacer pacer_;
+    CCFrameWork frameWork_;
     CCGLWindow* window_ = nullptr;
     CCEventPump* pump_ = nullptr;
     uint64_t presentsSeen_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <regex>
@@ -40,6 +42,13 @@ protected:
         ASSERT_TRUE(road.pressStartUntilLogin(*client, road.serverRequests(40002), kPatience))
             << client->out << road.server->out;
         ASSERT_TRUE(client->waitForOutput(AppRoad::kCityEntered, kPatience)) << client->out << client->err;
+        // The longest frame of the road is logged once, after the frame that built the city.
+        constexpr const char* kLongestFrame = "startup longest frame: ";
+        ASSERT_TRUE(client->waitForOutput(kLongestFrame, kPatience)) << client->out;
+        const size_t longest = client->out.find(kLongestFrame);
+        ASSERT_TRUE(client->waitForOutputAfter(longest, "\n", kPatience)) << client->out;
+        EXPECT_LT(client->out.find("startup phase: city built"), longest) << client->out;
+        EXPECT_GT(std::strtod(client->out.c_str() + longest + std::strlen(kLongestFrame), nullptr), 0.0) << client->out;
 
         client->signal(SIGTERM);
         // As long as the other road tests give a loaded machine (a sanitized client's exit).
@@ -48,6 +57,7 @@ protected:
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 0) << client->err;
         EXPECT_NE(client->out.find("Engine: brennmar stopped"), std::string::npos) << client->out;
+        EXPECT_EQ(client->out.find(kLongestFrame, longest + 1), std::string::npos) << client->out;
         EXPECT_EQ(client->err.find("runtime error"), std::string::npos) << client->err;
         EXPECT_EQ(client->err.find("Sanitizer"), std::string::npos) << client->err;
     }
