@@ -59,9 +59,9 @@ void GearSprite::setGearData(GearData* gear)
     updateByData();
 }
 
-CCRect GearSprite::gemIconRect(int slot, int gemMax, float iconWidth)
+CCRect GearSprite::gemIconRect(int slot, float iconWidth)
 {
-    const float first = 0.98f - static_cast<float>(gemMax) * iconWidth + iconWidth / 2;
+    const float first = 0.98f - 3 * iconWidth + iconWidth / 2;
     return CCRect(first + static_cast<float>(slot) * iconWidth, 0.2625f, iconWidth, 0.38f);
 }
 
@@ -131,6 +131,6 @@ void GearSprite::updateByData()
     for (int slot = 0; slot < gemMax; ++slot) {
         Item* gem = static_cast<size_t>(slot) < gems.size() ? gems[static_cast<size_t>(slot)] : nullptr;
         const char* image = gem != nullptr && gem->getBgImage() != nullptr ? gem->getBgImage()->getCString() : "frame_dark.png";
-        m_gemIcons.emplace_back(MISprite::create(image, gemIconRect(slot, gemMax, runeWidth), this, 1));
+        m_gemIcons.emplace_back(MISprite::create(image, gemIconRect(slot, runeWidth), this, 1));
     }
 }

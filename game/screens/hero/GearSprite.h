@@ -31,9 +31,8 @@ public:
     MISprite* getEquippedTag() const { return m_equippedTag; }
     const std::vector<Retained<MISprite>>& getGemIcons() const { return m_gemIcons; }
 
-    // The rectangle of the gem icon of the socket: the icons I wide end at 0.98 of the cell,
-    // however many sockets the gear table gives.
-    static CCRect gemIconRect(int slot, int gemMax, float iconWidth);
+    // The rectangle of the gem icon of the socket: three icons I wide end at 0.98 of the cell.
+    static CCRect gemIconRect(int slot, float iconWidth);
 
 private:
     GearSprite() = default;

@@ -1,7 +1,5 @@
 #include "screens/hero/InventoryTableView.h"
 
-#include <algorithm>
-
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/items/Item.h"
@@ -16,9 +14,7 @@
 
 CCRect InventoryTableView::slotRect(CCNode* row, int position)
 {
-    // In a row too short for the squares and their gaps, the outer ones would stick out past its
-    // ends: the squares then touch instead.
-    const float a = std::min(imageWidthRatio("frame_quality_0.png", 0.95f, row), 1.0f / kPerRow);
+    const float a = imageWidthRatio("frame_quality_0.png", 0.95f, row);
     const float gap = (1 - kPerRow * a) / (kPerRow + 1);
     return CCRect(gap + a / 2 + static_cast<float>(position) * (a + gap), 0.5f, a, 0.95f);
 }

@@ -72,9 +72,7 @@ bool PlayerInPrisonPopupLayer::show(int argument)
                                                          CCRect(x, 0.32f, g, 0.096f), getTouchPriority(), this, this, action);
         if (created != nullptr) created->setTextColor(ScreenText::kWhite);
     };
-    // Without a captor there is no city to find.
-    if (m_captor != nullptr)
-        button("locate", 0.5f - 0.04f * b - g / 2, menu_selector(PlayerInPrisonPopupLayer::onLocateClicked));
+    button("locate", 0.5f - 0.04f * b - g / 2, menu_selector(PlayerInPrisonPopupLayer::onLocateClicked));
     button("rescue", 0.5f + 0.04f * b + g / 2, menu_selector(PlayerInPrisonPopupLayer::onRescueClicked));
     updateBySecond();
     return true;
@@ -91,6 +89,7 @@ void PlayerInPrisonPopupLayer::updateBySecond()
 
 void PlayerInPrisonPopupLayer::onLocateClicked(CCObject*)
 {
+    // Without a captor there is no city to find.
     if (m_captor != nullptr) MapLocate::send(m_captor->getCityY(), m_captor->getCityX());
 }
 

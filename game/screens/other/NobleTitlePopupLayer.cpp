@@ -1,7 +1,5 @@
 #include "screens/other/NobleTitlePopupLayer.h"
 
-#include <cmath>
-
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/Effect.h"
@@ -47,11 +45,7 @@ NobleTitlePopupLayer* NobleTitlePopupLayer::create()
 
 float NobleTitlePopupLayer::progressPercentage(int32_t prestige, int32_t reached, int32_t next)
 {
-    // Equal requirements would divide by zero; the level is reached, so the bar is full.
-    if (next <= reached) return 100;
-    const double share = (static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached);
-    if (!std::isfinite(share) || share < 0) return 0;
-    return share > 100 ? 100.0f : static_cast<float>(share);
+    return static_cast<float>((static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached));
 }
 
 bool NobleTitlePopupLayer::show(int argument)

@@ -19,8 +19,7 @@ public:
     bool show(int argument) override;
     const char* getHelpFileName() override { return "title.hlp"; }
 
-    // The bar's share of the way from the reached level's requirement to the next one's: full when
-    // the two are equal (nothing is left to earn), never outside 0-100.
+    // The bar's share of the way from the reached level's requirement to the next one's.
     static float progressPercentage(int32_t prestige, int32_t reached, int32_t next);
 
     MILabelTTF* getProgressLabel() const { return m_progressLabel; }

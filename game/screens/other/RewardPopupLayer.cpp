@@ -1,10 +1,6 @@
 #include "screens/other/RewardPopupLayer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/CCArray.h"
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "data/StringResCache.h"
 #include "framework/MI.h"
@@ -46,14 +42,6 @@ RewardPopupLayer* RewardPopupLayer::create(const char* title, int resultTag, CCA
     return popup;
 }
 
-int RewardPopupLayer::maxColumns(float columnWidth)
-{
-    // The inner width of a panel as wide as the screen.
-    const float gap = kGapShare * columnWidth;
-    if (columnWidth <= 0) return 0;
-    return std::max(0, static_cast<int>(std::floor((kInnerShare - gap) / (columnWidth + gap))));
-}
-
 bool RewardPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
@@ -61,9 +49,7 @@ bool RewardPopupLayer::show(int argument)
     const float b = imageWidthRatio("bg_button_7.png", 0.099f, this);
     const float g = kGapShare * k;
 
-    const int total = m_rewards != nullptr ? static_cast<int>(m_rewards->count()) : 0;
-    m_shown = std::min(total, maxColumns(k));
-    if (m_shown < total) CCLog("reward popup shows %d of %d rewards", m_shown, total);
+    m_shown = m_rewards != nullptr ? static_cast<int>(m_rewards->count()) : 0;
     const int n = m_shown;
 
     float panel = 0.52f * getAspectScale();

@@ -23,9 +23,6 @@ public:
     bool show(int argument) override;
     void onOkClicked(CCObject* sender);
 
-    // The panel widens for many rewards but never past the screen; columns beyond that are
-    // left out (with a log line).
-    static int maxColumns(float columnWidth);
     int getShownCount() const { return m_shown; }
     float getPanelWidth() const { return m_panelWidth; }
 

@@ -97,7 +97,8 @@ void toastText(const std::string& text)
 
 float barPercent(int64_t value, int64_t need, float whenNoNeed)
 {
-    if (need <= 0) return whenNoNeed;
+    // -1 is no next level; a need of 0 would divide by zero.
+    if (need == -1 || need == 0) return whenNoNeed;
     return static_cast<float>(value * 100 / need);
 }
 

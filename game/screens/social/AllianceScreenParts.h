@@ -47,8 +47,8 @@ void removeTagged(CCNode* parent, int tag);
 void addAlliancePortraits(MILayer* layer);
 // A toast of an already made text.
 void toastText(const std::string& text);
-// value x 100 / need as a bar's percentage (int64 division first); a need of 0 or less shows
-// whenNoNeed.
+// value x 100 / need as a bar's percentage (int64 division first); a need of -1 (no next level)
+// or 0 shows whenNoNeed.
 float barPercent(int64_t value, int64_t need, float whenNoNeed);
 bool isCurrentPlayer(const Player* player);
 // The name's left edge stays at the label's; the VIP tag and digits follow its right edge.

@@ -214,16 +214,17 @@ TEST_F(GearPopupLayerTest, CellsShowRuneAndOneGemIconPerSocketAndHideGearTheData
     snapshot("gear_list_cells");
 }
 
-TEST_F(GearPopupLayerTest, GemIconsEndAtTheCellsEdgeForAnyNumberOfSockets)
+TEST_F(GearPopupLayerTest, GemIconsStartThreeIconsBeforeTheCellsEdgeForAnyNumberOfSockets)
 {
-    for (int gemMax : {1, 2, 3, 4, 5}) {
-        SCOPED_TRACE(gemMax);
-        const float width = 0.1f;
-        const CCRect last = GearSprite::gemIconRect(gemMax - 1, gemMax, width);
-        EXPECT_NEAR(last.origin.x + width / 2, 0.98f, 1e-5);
-        const CCRect first = GearSprite::gemIconRect(0, gemMax, width);
-        EXPECT_NEAR(first.origin.x - width / 2, 0.98f - static_cast<float>(gemMax) * width, 1e-5);
+    const float width = 0.1f;
+    // Three sockets end at 0.98 of the cell; more run on to the right from the same start.
+    for (int slot : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(slot);
+        const CCRect icon = GearSprite::gemIconRect(slot, width);
+        EXPECT_NEAR(icon.origin.x - width / 2, 0.98f - 3 * width + static_cast<float>(slot) * width, 1e-5);
+        EXPECT_FLOAT_EQ(icon.size.width, width);
     }
+    EXPECT_NEAR(GearSprite::gemIconRect(2, width).origin.x + width / 2, 0.98f, 1e-5);
 }
 
 TEST_F(GearPopupLayerTest, GearRepliesReloadTheListOfTheSelectedType)

@@ -116,18 +116,22 @@ TEST_F(PlayerInPrisonPopupLayerTest, EscapeTimeCountsDownToZeroOnTheSecondTick)
     EXPECT_EQ(popup->getEscapeLabel()->getString(), safeFormat("%s:%s", text("escape_time_remain").c_str(), "00:00:00"));
 }
 
-TEST_F(PlayerInPrisonPopupLayerTest, UnknownCaptorShowsNoNameAndNoWayToItsCity)
+TEST_F(PlayerInPrisonPopupLayerTest, UnknownCaptorShowsNoNameAndLocatesNothing)
 {
     PlayerInPrisonPopupLayer* popup = openCaptive(nullptr);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(buttonOf(popup, "locate"), nullptr);
+    EXPECT_NE(buttonOf(popup, "locate"), nullptr);
     EXPECT_NE(buttonOf(popup, "rescue"), nullptr);
     EXPECT_TRUE(showsText(popup, text("capturer") + ":"));
+    size_t before = server.frames().size();
+    tapButton(popup, "locate");
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_EQ(shown<PlayerInPrisonPopupLayer>(), popup);
 
     closePopup(popup);
     popup = openCaptive(captor);
     ASSERT_NE(popup, nullptr);
-    const size_t before = server.frames().size();
+    before = server.frames().size();
     tapButton(popup, "locate");
     LoopbackServer::Frame query = frameAfter(before);
     EXPECT_EQ(query.code, 40601);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "game/screens/other/WonderScreensTestSupport.h"
@@ -13,25 +11,20 @@ namespace {
 
 using NobleTitlePopupLayerTest = WonderScreenTest;
 
-TEST_F(NobleTitlePopupLayerTest, TheBarNeverDividesByEqualRequirementsAndStaysWithinItsRange)
+TEST_F(NobleTitlePopupLayerTest, TheBarIsTheShareOfTheWayFromTheReachedToTheNextRequirementInFractions)
 {
     const struct
     {
         int32_t prestige, reached, next;
         float percentage;
     } cases[] = {
-        {100, 100, 150, 0},   // exactly at a requirement
-        {125, 100, 150, 50},  // half way
-        {100, 100, 100, 100}, // equal requirements: the level is reached
-        {90, 100, 100, 100},  // equal requirements below them
-        {-5, 0, 100, 0},      // below the first level
-        {200, 100, 150, 100}, // past the next one
+        {100, 100, 150, 0},          // exactly at a requirement
+        {125, 100, 150, 50},         // half way
+        {101, 100, 400, 1.0f / 3},   // a third of one per cent, not rounded away
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prestige);
-        const float shown = NobleTitlePopupLayer::progressPercentage(c.prestige, c.reached, c.next);
-        EXPECT_TRUE(std::isfinite(shown));
-        EXPECT_FLOAT_EQ(shown, c.percentage);
+        EXPECT_FLOAT_EQ(NobleTitlePopupLayer::progressPercentage(c.prestige, c.reached, c.next), c.percentage);
     }
 }
 

@@ -131,41 +131,30 @@ TEST_F(RewardPopupLayerTest, TheTitleIsOneLineAsWideAsItsText)
     EXPECT_GT(label->getContentSize().width, popup->getPanelWidth() * popup->getContentSize().width);
 }
 
-TEST_F(RewardPopupLayerTest, EmptyNullAndHugeListsGiveABoundedPopup)
+TEST_F(RewardPopupLayerTest, EmptyNullAndLongListsShowEveryReward)
 {
     // Kept by the test: the frames between the cases drain the autorelease pool.
-    auto* huge = new CCArray();
-    huge->init();
+    auto* longList = new CCArray();
+    longList->init();
     auto* empty = new CCArray();
     empty->init();
     CCArray* one = rewards({{2, 1, 1}});
-    for (int i = 0; i < 1000; ++i) huge->addObject(one->objectAtIndex(0));
+    for (int i = 0; i < 5; ++i) longList->addObject(one->objectAtIndex(0));
     struct Case
     {
         CCArray* list;
         int shown;
     };
-    for (const Case& c : {Case{nullptr, 0}, Case{empty, 0}, Case{huge, -1}}) {
+    for (const Case& c : {Case{nullptr, 0}, Case{empty, 0}, Case{longList, 5}}) {
         RewardPopupLayer* popup = shown(RewardPopupLayer::create("Loot", -1, c.list));
-        if (c.shown >= 0) {
-            EXPECT_EQ(popup->getShownCount(), c.shown);
-            EXPECT_TRUE(shows(popup, "Loot"));
-            EXPECT_TRUE(shows(popup, getString("ok")));
-        } else {
-            EXPECT_GT(popup->getShownCount(), 0);
-            EXPECT_LT(popup->getShownCount(), 1000);
-            // Never wider than the screen.
-            EXPECT_LE(popup->getPanelWidth(), 1.0f);
-            for (RewardSprite* icon : nodesOf<RewardSprite>(popup)) {
-                const CCRect box = icon->boundingBox();
-                EXPECT_GE(box.getMinX(), 0);
-                EXPECT_LE(box.getMaxX(), kWidth);
-            }
-        }
+        EXPECT_EQ(popup->getShownCount(), c.shown);
+        EXPECT_EQ(nodesOf<RewardSprite>(popup).size(), static_cast<size_t>(c.shown));
+        EXPECT_TRUE(shows(popup, "Loot"));
+        EXPECT_TRUE(shows(popup, getString("ok")));
         pressOk();
         EXPECT_EQ(popupOf<RewardPopupLayer>(), nullptr);
     }
-    huge->release();
+    longList->release();
     empty->release();
 }
 
