@@ -45,6 +45,8 @@ NobleTitlePopupLayer* NobleTitlePopupLayer::create()
 
 float NobleTitlePopupLayer::progressPercentage(int32_t prestige, int32_t reached, int32_t next)
 {
+    // Two levels of one requirement (downloaded data) would divide by zero: nothing is left to earn.
+    if (next == reached) return 100;
     return static_cast<float>((static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached));
 }
 

@@ -21,6 +21,7 @@ TEST_F(NobleTitlePopupLayerTest, TheBarIsTheShareOfTheWayFromTheReachedToTheNext
         {100, 100, 150, 0},          // exactly at a requirement
         {125, 100, 150, 50},         // half way
         {101, 100, 400, 1.0f / 3},   // a third of one per cent, not rounded away
+        {100, 100, 100, 100},        // two levels of one requirement: nothing left to earn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prestige);
