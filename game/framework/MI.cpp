@@ -130,9 +130,8 @@ MIConnectingLayer* MI::showConnectingLayer(MIProtocol* protocol, int timeoutSeco
     if (MIConnectingLayer* shown = mainLayer->getConnectingLayer()) return shown;
     MIConnectingLayer* layer = createConnectingLayer();
     if (layer == nullptr) return nullptr;
-    const bool shown = layer->show(timeoutSeconds);
+    layer->show(timeoutSeconds);
     layer->autorelease();
-    if (!shown) return nullptr;
     layer->setProtocol(protocol);
     return layer;
 }

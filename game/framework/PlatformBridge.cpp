@@ -38,8 +38,6 @@ BridgeState& bridge()
     return state;
 }
 
-constexpr size_t kMaxUrlLength = 2048;
-
 const char* orEmpty(const char* text)
 {
     return text != nullptr ? text : "";
@@ -74,22 +72,12 @@ void platformSetGameLoginHandler(std::function<void()> handler)
 
 bool platformIsOpenableUrl(const std::string& url)
 {
-    if (url.size() > kMaxUrlLength) return false;
     for (char c : url) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7f) return false;
     }
     const std::string head = lower(url.substr(0, 8));
-    size_t hostStart = 0;
-    if (head.rfind("https://", 0) == 0) {
-        hostStart = 8;
-    } else if (head.rfind("http://", 0) == 0) {
-        hostStart = 7;
-    } else {
-        return false;
-    }
-    // A host, not an empty authority ("http:///x") nor a path alone.
-    return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != '?' && url[hostStart] != '#';
+    return head.rfind("https://", 0) == 0 || head.rfind("http://", 0) == 0;
 }
 
 void openUrl(const char* url)

@@ -33,7 +33,7 @@ void platformSetLoginHandler(std::function<void()> handler);
 void platformSetLogoutHandler(std::function<void()> handler);
 void platformSetGameLoginHandler(std::function<void()> handler);
 
-// Only http and https URLs with a host, without blanks or control characters, at most 2048 bytes.
+// Only http and https URLs, without blanks or control characters (the opener is a script).
 bool platformIsOpenableUrl(const std::string& url);
 
 // Wrappers the screens call.

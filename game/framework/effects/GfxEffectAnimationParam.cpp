@@ -17,11 +17,11 @@ bool GfxEffectAnimationParam::initWithXml(const TiXmlElement* element)
         CCLog("%s: ani_name_format is not a frame name with one %%d", kName);
         return failed(kName);
     }
-    return readBounds(element, kName, &m_bounds) && readInt(element, "ani_count", kName, 0, kMaxCount, &m_count) &&
-           readReal(element, "ani_duration", kName, 0, kMaxSeconds, &m_duration) &&
-           readReal(element, "wait_duration", kName, 0, kMaxSeconds, &m_wait) &&
-           readInt(element, "hide_last_frame", kName, INT_MIN, INT_MAX, &m_hideLastFrame) &&
-           readInt(element, "show_reverse", kName, INT_MIN, INT_MAX, &m_showReverse);
+    return readBounds(element, kName, &m_bounds) && readInt(element, "ani_count", kName, kMaxCount, &m_count) &&
+           readReal(element, "ani_duration", kName, &m_duration) &&
+           readReal(element, "wait_duration", kName, &m_wait) &&
+           readInt(element, "hide_last_frame", kName, INT_MAX, &m_hideLastFrame) &&
+           readInt(element, "show_reverse", kName, INT_MAX, &m_showReverse);
 }
 
 MIEffect* GfxEffectAnimationParam::createKindEffect(CCNode* parent)

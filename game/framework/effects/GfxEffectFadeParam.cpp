@@ -7,10 +7,10 @@ bool GfxEffectFadeParam::initWithXml(const TiXmlElement* element)
     static const char* const kName = "GfxEffectFadeParam";
     readZOrder(element);
     return readText(element, "image", kName, &m_image) && readBounds(element, kName, &m_bounds) &&
-           readReal(element, "wait_duration", kName, 0, kMaxSeconds, &m_wait) &&
-           readReal(element, "fade_in_duration", kName, 0, kMaxSeconds, &m_fadeIn) &&
-           readReal(element, "keep_duration", kName, 0, kMaxSeconds, &m_keep) &&
-           readReal(element, "fade_out_duration", kName, 0, kMaxSeconds, &m_fadeOut);
+           readReal(element, "wait_duration", kName, &m_wait) &&
+           readReal(element, "fade_in_duration", kName, &m_fadeIn) &&
+           readReal(element, "keep_duration", kName, &m_keep) &&
+           readReal(element, "fade_out_duration", kName, &m_fadeOut);
 }
 
 MIEffect* GfxEffectFadeParam::createKindEffect(CCNode* parent)

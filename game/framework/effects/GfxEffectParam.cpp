@@ -3,12 +3,12 @@
 #include <tinyxml.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/CCLog.h"
-#include "framework/MIXml.h"
 #include "framework/effects/GfxEffectAnimationParam.h"
 #include "framework/effects/GfxEffectFadeParam.h"
 #include "framework/effects/GfxEffectRotateParam.h"
@@ -18,13 +18,13 @@
 
 namespace {
 
-// count comma-separated numbers, nothing else; each finite.
+// The first count comma-separated numbers, as a scanf of "%f,%f,..." reads them: what follows
+// them is not looked at. Each must be finite (a NaN or infinite size or time is no picture).
 bool parseReals(const char* text, float* values, int count)
 {
     const char* cursor = text;
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            while (*cursor == ' ') ++cursor;
             if (*cursor != ',') return false;
             ++cursor;
         }
@@ -35,8 +35,19 @@ bool parseReals(const char* text, float* values, int count)
         values[i] = value;
         cursor = end;
     }
-    while (*cursor == ' ') ++cursor;
-    return *cursor == '\0';
+    return true;
+}
+
+// The leading whole number, as "%d" reads it; one past the int range is refused (its conversion
+// is undefined).
+bool parseInt(const char* text, int* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || number < INT_MIN || number > INT_MAX) return false;
+    *value = static_cast<int>(number);
+    return true;
 }
 
 }  // namespace
@@ -80,7 +91,8 @@ MIEffect* GfxEffectParam::createEffect(CCNode* parent)
 void GfxEffectParam::readZOrder(const TiXmlElement* element)
 {
     int zOrder = 0;
-    if (!MIXml::intAttribute(element, "z_order", &zOrder)) {
+    const char* text = element->Attribute("z_order");
+    if (text == nullptr || !parseInt(text, &zOrder)) {
         failed("GfxEffectParam");
         zOrder = 0;
     }
@@ -91,7 +103,7 @@ bool GfxEffectParam::readText(const TiXmlElement* element, const char* name, con
                               std::string* value)
 {
     const char* text = element->Attribute(name);
-    if (text == nullptr || *text == '\0') {
+    if (text == nullptr) {
         CCLog("%s: no %s", owner, name);
         return failed(owner);
     }
@@ -99,26 +111,24 @@ bool GfxEffectParam::readText(const TiXmlElement* element, const char* name, con
     return true;
 }
 
-bool GfxEffectParam::readInt(const TiXmlElement* element, const char* name, const char* owner, int min, int max,
-                             int* value)
+bool GfxEffectParam::readInt(const TiXmlElement* element, const char* name, const char* owner, int max, int* value)
 {
+    const char* text = element->Attribute(name);
     int read = 0;
-    if (!MIXml::intAttribute(element, name, &read) || read < min || read > max) {
-        CCLog("%s: %s missing or not a whole number from %d to %d", owner, name, min, max);
+    if (text == nullptr || !parseInt(text, &read) || read > max) {
+        CCLog("%s: %s missing or not a whole number up to %d", owner, name, max);
         return failed(owner);
     }
     *value = read;
     return true;
 }
 
-bool GfxEffectParam::readReal(const TiXmlElement* element, const char* name, const char* owner, float min,
-                              float max, float* value)
+bool GfxEffectParam::readReal(const TiXmlElement* element, const char* name, const char* owner, float* value)
 {
     const char* text = element->Attribute(name);
     float read = 0;
-    if (text == nullptr || !parseReals(text, &read, 1) || read < min || read > max) {
-        CCLog("%s: %s missing or not a number from %g to %g", owner, name, static_cast<double>(min),
-              static_cast<double>(max));
+    if (text == nullptr || !parseReals(text, &read, 1)) {
+        CCLog("%s: %s missing or not a number", owner, name);
         return failed(owner);
     }
     *value = read;
@@ -129,8 +139,7 @@ bool GfxEffectParam::readBounds(const TiXmlElement* element, const char* owner, 
 {
     const char* text = element->Attribute("bounds");
     float numbers[4] = {};
-    if (text == nullptr || !parseReals(text, numbers, 4) || numbers[2] < 0 || numbers[3] < 0 ||
-        numbers[2] > kMaxFraction || numbers[3] > kMaxFraction) {
+    if (text == nullptr || !parseReals(text, numbers, 4)) {
         CCLog("%s: bounds missing or not x,y,width,height", owner);
         return failed(owner);
     }

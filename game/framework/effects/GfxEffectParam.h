@@ -41,11 +41,9 @@ protected:
     void readZOrder(const TiXmlElement* element);
     // Each logs the attribute and the class when the value is missing or out of range.
     static bool readText(const TiXmlElement* element, const char* name, const char* owner, std::string* value);
-    static bool readInt(const TiXmlElement* element, const char* name, const char* owner, int min, int max,
-                        int* value);
-    static bool readReal(const TiXmlElement* element, const char* name, const char* owner, float min, float max,
-                         float* value);
-    // Four reals: x, y, width, height; sizes not negative.
+    static bool readInt(const TiXmlElement* element, const char* name, const char* owner, int max, int* value);
+    static bool readReal(const TiXmlElement* element, const char* name, const char* owner, float* value);
+    // Four reals: x, y, width, height.
     static bool readBounds(const TiXmlElement* element, const char* owner, CCRect* value);
     // Two reals: x, y.
     static bool readPoint(const TiXmlElement* element, const char* name, const char* owner, CCPoint* value);
@@ -54,9 +52,7 @@ protected:
     // The "%s failed to init" line of a class; false.
     static bool failed(const char* owner);
 
-    // Durations, heights and counts a data file may give.
-    static constexpr float kMaxSeconds = 3600;
-    static constexpr float kMaxFraction = 100;
+    // The most sprites a count from a data file may make.
     static constexpr int kMaxCount = 1000;
 
 private:

@@ -7,7 +7,7 @@ bool GfxEffectRotateParam::initWithXml(const TiXmlElement* element)
     static const char* const kName = "GfxEffectRotateParam";
     readZOrder(element);
     return readText(element, "image", kName, &m_image) && readBounds(element, kName, &m_bounds) &&
-           readReal(element, "rotate_duration", kName, 0, kMaxSeconds, &m_rotateDuration);
+           readReal(element, "rotate_duration", kName, &m_rotateDuration);
 }
 
 MIEffect* GfxEffectRotateParam::createKindEffect(CCNode* parent)

@@ -11,7 +11,7 @@ bool GfxEffectShiftParam::initWithXml(const TiXmlElement* element)
     readZOrder(element);
     if (!(readText(element, "image", kName, &m_image) && readBounds(element, kName, &m_bounds) &&
           readPoint(element, "end_pos", kName, &m_endPos) &&
-          readReal(element, "duration", kName, 0, kMaxSeconds, &m_duration))) {
+          readReal(element, "duration", kName, &m_duration))) {
         return false;
     }
     // Optional: only 1 flips.

@@ -8,12 +8,12 @@ bool GfxEffectStarShineParam::initWithXml(const TiXmlElement* element)
     readZOrder(element);
     return readText(element, "image", kName, &m_image) && readColor(element, "star_color", kName, &m_starColor) &&
            readBounds(element, kName, &m_bounds) &&
-           readReal(element, "star_height", kName, 0, kMaxFraction, &m_starHeight) &&
-           readInt(element, "star_count", kName, 0, kMaxCount, &m_starCount) &&
-           readReal(element, "wait_duration", kName, 0, kMaxSeconds, &m_wait) &&
-           readReal(element, "fade_in_duration", kName, 0, kMaxSeconds, &m_fadeIn) &&
-           readReal(element, "keep_duration", kName, 0, kMaxSeconds, &m_keep) &&
-           readReal(element, "fade_out_duration", kName, 0, kMaxSeconds, &m_fadeOut);
+           readReal(element, "star_height", kName, &m_starHeight) &&
+           readInt(element, "star_count", kName, kMaxCount, &m_starCount) &&
+           readReal(element, "wait_duration", kName, &m_wait) &&
+           readReal(element, "fade_in_duration", kName, &m_fadeIn) &&
+           readReal(element, "keep_duration", kName, &m_keep) &&
+           readReal(element, "fade_out_duration", kName, &m_fadeOut);
 }
 
 MIEffect* GfxEffectStarShineParam::createKindEffect(CCNode* parent)

@@ -19,11 +19,9 @@ MIEditBox* MIEditBox::create(const CCRect& relativeRect, int touchPriority, CCNo
     if (add == 1) parent->addChild(box);
     const CCRect rect = relativeRectFromRect(relativeRect, parent);
     CCScale9Sprite* sprite = CCScale9Sprite::create(capInsets, background);
-    if (sprite == nullptr || !box->initWithSizeAndBackgroundSprite(rect.size, sprite)) {
+    if (!box->initWithSizeAndBackgroundSprite(rect.size, sprite)) {
+        // The field stays, without a picture and without a platform text field.
         CCLog("MIEditBox: background %s cannot be loaded", background != nullptr ? background : "(null)");
-        box->removeFromParentAndCleanup(true);
-        box->release();
-        return nullptr;
     }
     // The control's initialisation sets a priority of its own, and in a running parent it has
     // registered with it already.

@@ -51,7 +51,6 @@ bool MIEditBoxMultiLine::initWithLineHeight(float lineHeight, const char* backgr
     m_scrollView->setDirection(kCCScrollViewDirectionVertical);
     m_scrollView->setContainer(m_label);
     CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, false);
-    m_registered = true;
     return true;
 }
 
@@ -120,8 +119,5 @@ void MIEditBoxMultiLine::editBoxEditingDidEnd(CCEditBox* editBox)
 void MIEditBoxMultiLine::onExit()
 {
     CCNode::onExit();
-    if (m_registered) {
-        CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
-        m_registered = false;
-    }
+    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
 }

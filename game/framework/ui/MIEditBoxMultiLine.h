@@ -61,5 +61,4 @@ private:
     MIEditBox* m_editBox = nullptr;
     MIScrollView* m_scrollView = nullptr;
     CCPoint m_touchStart;
-    bool m_registered = false;
 };

@@ -342,7 +342,7 @@ void MITableView::ccTouchEnded(CCTouch* touch, CCEvent* event)
         }
         m_lastTapTime = currentTimeMillis();
         m_lastTappedItem = pressed;
-    } else if (m_pTouches != nullptr && m_pTouches->containsObject(touch)) {
+    } else {
         // A drag: any overshoot along y at release is a pull beyond an end.
         const float y = getContentOffset().y;
         const float contentHeight = getContainer()->getContentSize().height;

@@ -86,6 +86,7 @@ bool MapItemCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
 {
     auto* titles = replyOf<ProtocolBuildingQueryWonderTitle>(protocol);
     if (titles == nullptr) return MapItemPlayerPopupLayer::handleNetworkResult(protocol);
+    if (MapItemPopupLayer::handleNetworkResult(protocol)) return true;
     if (protocol->getResult() != 0) return true;
     // The title list and the player whose titles they are.
     CCArray* shown = CCArray::create();

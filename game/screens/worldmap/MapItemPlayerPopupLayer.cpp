@@ -106,10 +106,9 @@ void MapItemPlayerPopupLayer::onMail(CCObject*)
 
 bool MapItemPlayerPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
 {
-    if (messageTag != kScoutPrompt) return MapItemPopupLayer::handleMessageResult(buttonTag, messageTag, userData);
-    Player* owner = getOwner();
-    if (buttonTag == kScoutOkButton && owner != nullptr)
-        ScreenActions::send(new ProtocolMapScout(getMapItem(), owner->getPlayerId()));
+    if (messageTag != kScoutPrompt || buttonTag != kScoutOkButton)
+        return MapItemPopupLayer::handleMessageResult(buttonTag, messageTag, userData);
+    if (Player* owner = getOwner()) ScreenActions::send(new ProtocolMapScout(getMapItem(), owner->getPlayerId()));
     return true;
 }
 

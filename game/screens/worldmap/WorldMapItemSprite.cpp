@@ -142,8 +142,9 @@ void WorldMapItemSprite::refresh()
         m_levelBadge->setVisible(false);
         m_levelNumber->setVisible(false);
     } else {
-        m_cellImage->setVisible(true);
-        // The frame keeps the sprite's size: a frame the sheets lack leaves the old picture.
+        // A frame the sheets lack shows no picture rather than a pooled sprite's previous one.
+        m_cellImage->setVisible(frame != nullptr);
+        // The frame keeps the sprite's size.
         if (frame != nullptr) {
             const CCSize size = m_cellImage->getContentSize();
             const float sx = m_cellImage->getScaleX() * size.width;
@@ -161,7 +162,7 @@ void WorldMapItemSprite::refresh()
         if (leveled) m_levelNumber->setNumber(item->getLevel());
     }
     const CCSize own = getContentSize();
-    const float height = map->getRowCount() > 0 && getParent() != nullptr ? getParent()->getContentSize().height : 0;
+    const float height = getParent()->getContentSize().height;
     setPosition(CCPoint(own.width / 2 + own.width * static_cast<float>(m_column - map->getViewColumn()),
                         height - own.height * static_cast<float>(m_row - map->getViewRow()) - own.height / 2));
     m_shield->setVisible(false);
@@ -206,7 +207,7 @@ void WorldMapItemSprite::drawOwner(WorldMapItem* item)
     m_flag = retainedFrame(flagName.c_str(), CCRect(0, 0.3f, fw, 0.2625f), this, 1);
     const CCSize size = getContentSize();
     const float labelWidth = m_ownerLabel->getContentSize().width * m_ownerLabel->getScaleX();
-    const float plateWidth = size.width > 0 ? labelWidth / size.width + 0.06f + fw / 2 : 0;
+    const float plateWidth = labelWidth / size.width + 0.06f + fw / 2;
     m_namePlate = MISprite::create("bg_black_transparent.png", CCRect(0.5f, 0.3f, plateWidth, 0.175f), this, 1);
     m_namePlate->retain();
     const float plateLeft = m_namePlate->getPositionX() - plateWidth * size.width / 2;

@@ -152,10 +152,8 @@ bool MyCityDefenceCenterPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (MyCityPopupLayer::handleNetworkResult(protocol)) return true;
     if (protocol->getResult() != 0) return false;
     if (auto* train = replyOf<ProtocolBuildingTrainTroop>(protocol)) {
-        if (train->getOrder() != nullptr) {
-            holdTrapOrder(train->getOrder());
-            updateByData();
-        }
+        holdTrapOrder(train->getOrder());
+        updateByData();
     } else if (auto* cancel = replyOf<ProtocolPendingOrderCancel>(protocol)) {
         if (isTrapOrder(cancel->getOrder())) {
             holdTrapOrder(nullptr);

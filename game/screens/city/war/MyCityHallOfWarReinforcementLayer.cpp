@@ -47,10 +47,7 @@ bool MyCityHallOfWarReinforcementLayer::init()
 void MyCityHallOfWarReinforcementLayer::setUnits(CCArray* units)
 {
     m_units->removeAllObjects();
-    for (unsigned int i = 0; units != nullptr && i < units->count(); ++i) {
-        auto* unit = dynamic_cast<TroopMarchUnit*>(units->objectAtIndex(i));
-        if (unit != nullptr && unit->getCount() > 0) m_units->addObject(unit);
-    }
+    if (units != nullptr) m_units->addObjectsFromArray(units);
     if (m_table != nullptr) m_table->setData(m_units, 1);
     updateByData();
 }

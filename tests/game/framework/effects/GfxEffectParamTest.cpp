@@ -165,16 +165,13 @@ TEST(GfxEffectParamTest, ValuesOutOfRangeOrMalformedRejectTheElement)
         const char* value;
     };
     const Case cases[] = {
-        {&kRotate, "bounds", "0.5,0.5,1"},         {&kRotate, "bounds", "0.5,0.5,1,1,1"},
-        {&kRotate, "bounds", "0.5,0.5,-1,1"},      {&kRotate, "bounds", "a,b,c,d"},
-        {&kRotate, "rotate_duration", "-1"},       {&kRotate, "rotate_duration", "nan"},
-        {&kRotate, "rotate_duration", "4 seconds"}, {&kRotate, "image", ""},
+        {&kRotate, "bounds", "0.5,0.5,1"},         {&kRotate, "bounds", "a,b,c,d"},
+        {&kRotate, "rotate_duration", "nan"},      {&kRotate, "rotate_duration", "seconds"},
         {&kShift, "end_pos", "0.5"},               {&kShift, "duration", "inf"},
         {&kStarShine, "star_color", "255,200"},    {&kStarShine, "star_color", "256,0,0"},
         {&kStarShine, "star_color", "-1,0,0"},     {&kStarShine, "star_color", "1.5,0,0"},
-        {&kStarShine, "star_count", "-1"},         {&kStarShine, "star_count", "100000000"},
-        {&kStarShine, "star_count", "6.5"},        {&kFade, "keep_duration", "-0.5"},
-        {&kAnimation, "ani_count", "-2"},          {&kAnimation, "ani_name_format", "smoke_%s.png"},
+        {&kStarShine, "star_count", "100000000"},  {&kStarShine, "star_count", "99999999999"},
+        {&kAnimation, "ani_count", "x"},           {&kAnimation, "ani_name_format", "smoke_%s.png"},
         {&kAnimation, "ani_name_format", "smoke_%d_%d.png"}, {&kAnimation, "ani_name_format", "smoke_%n.png"},
     };
     for (const Case& c : cases) {
@@ -185,6 +182,42 @@ TEST(GfxEffectParamTest, ValuesOutOfRangeOrMalformedRejectTheElement)
         EXPECT_EQ(parsed->param, nullptr);
         EXPECT_NE(parsed->log.find("failed to init"), std::string::npos) << parsed->log;
     }
+}
+
+// Numbers are read as "%d" and "%f" read them: the leading number counts and what follows is not
+// looked at; a value the effects can draw (a negative time or size, an empty name) is kept.
+TEST(GfxEffectParamTest, NumbersAreTakenAsTheirLeadingValue)
+{
+    const auto with = [](const std::vector<Attribute>& base, std::vector<Attribute> changed) {
+        std::vector<Attribute> attributes;
+        for (const Attribute& a : base) {
+            Attribute taken = a;
+            for (const Attribute& c : changed)
+                if (std::string(c.name) == a.name) taken = c;
+            attributes.push_back(taken);
+        }
+        return parse(elementXml(attributes));
+    };
+    auto rotate = with(kRotate, {{"bounds", "0.5,0.5,-1,1,9"}, {"rotate_duration", "4 seconds"}, {"image", ""},
+                                 {"z_order", "7th"}});
+    auto* rotateParam = dynamic_cast<GfxEffectRotateParam*>(rotate->param);
+    ASSERT_NE(rotateParam, nullptr) << rotate->log;
+    EXPECT_EQ(rotateParam->getBounds().size.width, -1);
+    EXPECT_EQ(rotateParam->getBounds().size.height, 1);
+    EXPECT_EQ(rotateParam->getRotateDuration(), 4);
+    EXPECT_EQ(rotateParam->getImage(), "");
+    EXPECT_EQ(rotateParam->getZOrder(), 7);
+
+    auto stars = with(kStarShine, {{"star_count", "6.5"}, {"keep_duration", "-0.5"}});
+    auto* starParam = dynamic_cast<GfxEffectStarShineParam*>(stars->param);
+    ASSERT_NE(starParam, nullptr) << stars->log;
+    EXPECT_EQ(starParam->getStarCount(), 6);
+    EXPECT_EQ(starParam->getKeepDuration(), -0.5f);
+
+    auto animation = with(kAnimation, {{"ani_count", "-2"}});
+    auto* animationParam = dynamic_cast<GfxEffectAnimationParam*>(animation->param);
+    ASSERT_NE(animationParam, nullptr) << animation->log;
+    EXPECT_EQ(animationParam->getAniCount(), -2);
 }
 
 TEST(GfxEffectParamTest, TheKindDecidesTheClassAndAMissingZOrderIsZero)

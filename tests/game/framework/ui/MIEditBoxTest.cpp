@@ -57,6 +57,15 @@ TEST_F(MIEditBoxTest, AOneLineFieldFillsItsRectangleSwallowsItsTouchesAndKeepsIt
 
     EXPECT_EQ(MIEditBox::create(CCRect(0.5f, 0.5f, 0.5f, 0.1f), 0, nullptr, "bg_empty.png", CCRect(1, 1, 1, 1), 1),
               nullptr);
+
+    // A background that does not load still gives the field, in its parent at its place.
+    MIEditBox* bare = MIEditBox::create(CCRect(0.5f, 0.25f, 0.5f, 0.1f), -20, mainLayer, "no_such_field.png",
+                                        CCRect(1, 1, 1, 1), 1);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getParent(), mainLayer);
+    EXPECT_FLOAT_EQ(bare->getPositionY(), 80);
+    bare->setText("x");
+    tick();
 }
 
 TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)

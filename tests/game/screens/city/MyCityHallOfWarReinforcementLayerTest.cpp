@@ -79,7 +79,8 @@ protected:
     CCArray* units = nullptr;
 };
 
-TEST_F(MyCityHallOfWarReinforcementLayerTest, UnitsOfCountZeroAreNeitherListedNorCounted)
+// The reply leaves out units of count 0 (the popup's test); the page shows what it is given.
+TEST_F(MyCityHallOfWarReinforcementLayerTest, ThePageListsAndCountsTheUnitsItIsGiven)
 {
     MyCityHallOfWarReinforcementLayer* page =
         MyCityHallOfWarReinforcementLayer::create(CCRect(0.5f, 0.5f, 0.8f, 0.5f), -5, screen);
@@ -88,17 +89,16 @@ TEST_F(MyCityHallOfWarReinforcementLayerTest, UnitsOfCountZeroAreNeitherListedNo
     EXPECT_EQ(std::string(page->getSizeLabel()->getString()), text("defensive_rally_size") + ":0/" + capacity);
 
     addUnit("ally", 1, 3);
-    addUnit("idle", 2, 0);
     addUnit("friend", 3, 5);
     page->setUnits(units);
     tick();
     EXPECT_EQ(page->getUnits()->count(), 2u);
     EXPECT_EQ(std::string(page->getSizeLabel()->getString()), text("defensive_rally_size") + ":8/" + capacity);
-    // One row of two; nothing is drawn for the idle unit.
+    // One row of two.
     EXPECT_EQ(shownBy(page), (std::vector<std::string>{"ally:3", "friend:5"}));
 
     // An odd count leaves the last row's second slot empty; an empty list empties the table.
-    units->removeObjectAtIndex(2);
+    units->removeObjectAtIndex(1);
     page->setUnits(units);
     tick();
     EXPECT_EQ(shownBy(page), (std::vector<std::string>{"ally:3", "none"}));

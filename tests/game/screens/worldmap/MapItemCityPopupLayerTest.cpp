@@ -246,6 +246,8 @@ TEST_F(MapItemCityPopupLayerTest, ScoutAsksWithCostOreAndChanceThenSendsTheCellA
         EXPECT_TRUE(boxShows(MapItemPlayerPopupLayer::kScoutPrompt, prompt))
             << prompt << " " << testing::PrintToString(boxTexts(MapItemPlayerPopupLayer::kScoutPrompt));
         size_t before = server.frames().size();
+        // Only OK is the popup's answer; a cancel goes on as any other result.
+        EXPECT_FALSE(dynamic_cast<MILayer*>(popup)->handleMessageResult(1002, MapItemPlayerPopupLayer::kScoutPrompt, nullptr));
         answerBox(1002, MapItemPlayerPopupLayer::kScoutPrompt);
         for (int i = 0; i < 3; ++i) pumpOnce();
         EXPECT_TRUE(codesAfter(before).empty());

@@ -119,6 +119,26 @@ TEST_F(WorldMapItemSpriteTest, ACityShowsItsOwnerLevelAndShieldWhileProtected)
     EXPECT_FALSE(site->getShield()->isVisible());
 }
 
+// A picture no loaded sheet holds shows nothing, not the picture the pooled sprite showed before,
+// and the cell keeps its level.
+TEST_F(WorldMapItemSpriteTest, ACellWhosePictureNoSheetHoldsShowsNoPicture)
+{
+    enterMap(cells({site(56, 55, 900)}));
+    WorldMapItemSprite* sprite = spriteAt(56, 55);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_TRUE(sprite->getCellImage()->isVisible());
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->removeSpriteFramesFromFile("world_map.plist");
+    ASSERT_EQ(frames->spriteFrameByName("map_item_farm_0.png"), nullptr);
+    sprite->refresh();
+    frames->addSpriteFramesWithFile("world_map.plist");
+    EXPECT_TRUE(sprite->isVisible());
+    EXPECT_FALSE(sprite->getCellImage()->isVisible());
+    EXPECT_TRUE(sprite->getLevelBadge()->isVisible());
+    sprite->refresh();
+    EXPECT_TRUE(sprite->getCellImage()->isVisible());
+}
+
 // With the map's size and window as the game ships them, a site is drawn as a picture the
 // player can see and tap, not as a dot: its image covers a good part of its cell on screen.
 TEST_F(WorldMapItemSpriteTest, TheShippedMapDrawsACellAsAPictureNotADot)
