@@ -192,8 +192,10 @@ void WorldMapItemSprite::drawOwner(WorldMapItem* item)
     auto* city = static_cast<WorldMapItemCity*>(item);
     Player* owner = city->getOwner();
     CCString* code = owner != nullptr ? owner->getExtraText() : nullptr;
-    const std::string flagName = safeFormat("flag_%s.png", code != nullptr ? code->getCString() : "");
-    const float fw = frameWidthRatio(flagName.c_str(), 0.2625f, this);
+    // An owner without a flag code shows his name alone: "flag_.png" is no picture of the theme.
+    const bool flagged = code != nullptr && code->length() > 0;
+    const std::string flagName = flagged ? safeFormat("flag_%s.png", code->getCString()) : "";
+    const float fw = flagged ? frameWidthRatio(flagName.c_str(), 0.2625f, this) : 0;
     showMarks(item);
     if (m_ownerLabel == nullptr) {
         m_ownerLabel = MILabelTTF::create("", 0.14f, CCRect(0, 0.3f, 0.9f, 0.175f), this, 0, 1, 1);
@@ -204,7 +206,7 @@ void WorldMapItemSprite::drawOwner(WorldMapItem* item)
     m_ownerLabel->setVisible(true);
     const char* name = item->getOwnerName();
     if (std::strcmp(m_ownerLabel->getString(), name) != 0) m_ownerLabel->setString(name);
-    m_flag = retainedFrame(flagName.c_str(), CCRect(0, 0.3f, fw, 0.2625f), this, 1);
+    if (flagged) m_flag = retainedFrame(flagName.c_str(), CCRect(0, 0.3f, fw, 0.2625f), this, 1);
     const CCSize size = getContentSize();
     const float labelWidth = m_ownerLabel->getContentSize().width * m_ownerLabel->getScaleX();
     const float plateWidth = labelWidth / size.width + 0.06f + fw / 2;
