@@ -253,18 +253,7 @@ TEST_F(ArmyListPopupLayerTest, TheOptionsLeaveTheMapsOwnQueriesToTheMap)
     const size_t before = server.frames().size();
     map->moveTo(300, 400);
     settle();
-    size_t answered = 0;
-    while (background()->isQueryInFlight()) {
-        std::vector<LoopbackServer::Frame> asked;
-        ASSERT_TRUE(eventually([&] {
-            asked = queryFramesAfter(before);
-            return asked.size() > answered;
-        }));
-        answer(asked[answered], cells({}));
-        ++answered;
-        settle();
-    }
-    EXPECT_GT(answered, 0u);
+    EXPECT_GT(answerQueries(before), 0u);
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), map);
     EXPECT_EQ(shownPopup<ArmyOptionPopupLayer>(), option);
     // The map took its window for the new place.

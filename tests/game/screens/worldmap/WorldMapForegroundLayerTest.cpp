@@ -55,26 +55,15 @@ protected:
         const size_t before = server.frames().size();
         tapButton(popup, "ok");
         settle();
-        answerQueries(before);
+        pumpAndAnswerQueries(before);
     }
 
-    // Answers the map queries sent after `before` frames with an empty window.
-    void answerQueries(size_t before)
+    // Answers the map queries sent after `before` frames with an empty window, once the pump has
+    // run a few times.
+    void pumpAndAnswerQueries(size_t before)
     {
         for (int i = 0; i < 3; ++i) pumpOnce();
-        // A query the client sent reaches the server in its own time: each one in flight is
-        // waited for, however slow the machine.
-        size_t answered = 0;
-        while (background()->isQueryInFlight()) {
-            std::vector<LoopbackServer::Frame> asked;
-            ASSERT_TRUE(eventually([&] {
-                asked = queryFramesAfter(before);
-                return asked.size() > answered;
-            }));
-            answer(asked[answered], cells({}));
-            ++answered;
-        }
-        settle();
+        answerQueries(before);
     }
 };
 
@@ -222,10 +211,10 @@ TEST_F(WorldMapForegroundLayerTest, ButtonsGoHomeToTheCityAndOpenWhatTheyName)
     size_t before = server.frames().size();
     map->moveTo(300, 400);
     settle();
-    answerQueries(before);
+    pumpAndAnswerQueries(before);
     before = server.frames().size();
     tapButtonAndSettle(hud()->getMapButton(2));
-    answerQueries(before);
+    pumpAndAnswerQueries(before);
     EXPECT_EQ(map->getShownCenterRow(), 57);
     EXPECT_EQ(map->getShownCenterColumn(), 57);
     tapButtonAndSettle(hud()->getBoostsButton());

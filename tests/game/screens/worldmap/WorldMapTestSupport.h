@@ -268,6 +268,26 @@ protected:
         return queries;
     }
 
+    // Answers each map query in flight with an empty window; a query reaches the server in its own
+    // time, so each one is waited for, however slow the machine. How many were answered.
+    size_t answerQueries(size_t before)
+    {
+        size_t answered = 0;
+        while (background()->isQueryInFlight()) {
+            std::vector<LoopbackServer::Frame> asked;
+            const bool arrived = eventually([&] {
+                asked = queryFramesAfter(before);
+                return asked.size() > answered;
+            });
+            EXPECT_TRUE(arrived) << "a map query in flight never reached the server";
+            if (!arrived) break;
+            answer(asked[answered], MapRecords::cells({}));
+            ++answered;
+            settle();
+        }
+        return answered;
+    }
+
     void waitForFrames(size_t count) { EXPECT_TRUE(server.waitForFrames(count, kPatience)); }
 
     WorldMapMainLayer* map = nullptr;
