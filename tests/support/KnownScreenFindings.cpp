@@ -52,8 +52,8 @@ const std::vector<const char*> kKnownFindings = {
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:#\": text wider than its box",
     // The quest banner's shine turns at its picture's size around the chest: its top passes the
-    // window's top edge.
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
+    // window's top edge (the map's banner is a little smaller than the city's).
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 554) size 126 x 126",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
 
     // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding

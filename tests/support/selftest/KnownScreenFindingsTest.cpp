@@ -15,11 +15,11 @@ TEST(KnownScreenFindingsTest, AStarCoversOnlyThePlaceThatMoves)
         const char* line;
         bool known;
     } cases[] = {
-        {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 552) size 130 x 130", true},
-        {"Engine: screen check: WorldMapMainLayer: MISprite tag -1: outside the window at (700, 552) size 130 x 130",
+        {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 554) size 126 x 126", true},
+        {"Engine: screen check: WorldMapMainLayer: MISprite tag -1: outside the window at (700, 554) size 126 x 126",
          true},
-        {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 100) size 130 x 130", false},
-        {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 552) size 64 x 64", false},
+        {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 100) size 126 x 126", false},
+        {"WorldMapMainLayer: MISprite tag -1: outside the window at (810, 554) size 64 x 64", false},
         {"GearForgeResultPopupLayer: MILabelTTF tag -1 \"Fine\u00a0Iron Sword\": covered by MISprite tag -1", true},
         {"GearForgeResultPopupLayer: MILabelTTF tag -1 \"Fine\u00a0Iron Sword\": text taller than its box", false},
         {"GearForgeResultPopupLayer: MILabelTTF tag -1 \"Epic\u00a0Iron Sword\": covered by MISprite tag -1", true},
