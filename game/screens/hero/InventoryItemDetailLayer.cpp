@@ -127,7 +127,7 @@ void InventoryItemDetailLayer::updateByData()
 void InventoryItemDetailLayer::use(int32_t amount)
 {
     Item* item = m_itemData->getItem();
-    if (item == nullptr || amount <= 0) return;
+    if (item == nullptr) return;
     auto* request = new ProtocolUseItem(item, amount);
     // Other screens use items too; the inventory answers only its own.
     request->setRequester(inventory());

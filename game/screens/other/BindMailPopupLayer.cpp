@@ -78,7 +78,7 @@ bool BindMailPopupLayer::show(int argument)
         MIEditBox* box = MIEditBox::create(CCRect(boxLeft + boxWidth / 2, row.y, boxWidth, 0.08625f), getTouchPriority(),
                                            this, "bg_text_8.png", CCRect(15, 15, 65, 18), 1);
         if (box == nullptr) continue;
-        if (row.maxLength > 0) box->setMaxLength(row.maxLength);
+        if (data != nullptr) box->setMaxLength(row.maxLength);
         if (row.hidden) box->setInputFlag(kEditBoxInputFlagPassword);
         *row.box = box;
     }

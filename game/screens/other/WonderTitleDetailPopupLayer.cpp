@@ -102,7 +102,7 @@ void WonderTitleDetailPopupLayer::updateByData()
 
 void WonderTitleDetailPopupLayer::onCancelTitle(CCObject*)
 {
-    if (m_title != nullptr && m_title->getHolder() != nullptr) ScreenActions::send(new ProtocolUnassignWonderTitle(m_title));
+    if (m_title != nullptr) ScreenActions::send(new ProtocolUnassignWonderTitle(m_title));
 }
 
 void WonderTitleDetailPopupLayer::onGrantTitle(CCObject*)

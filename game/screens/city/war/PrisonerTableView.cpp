@@ -95,7 +95,7 @@ void PrisonerTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int,
     }
     VIPCache* vips = VIPCache::sharedVIPCache();
     VIP* rank = vips != nullptr ? vips->getVIPForGoldCharged(prisoner->getGoldCharged()) : nullptr;
-    if (rank != nullptr && rank->getLevel() > 0 && name != nullptr && vip != nullptr && vipNumber != nullptr) {
+    if (rank != nullptr && name != nullptr && vip != nullptr && vipNumber != nullptr) {
         const float nameRight = name->getPositionX() + name->getContentSize().width * (1 - name->getAnchorPoint().x);
         const float tagWidth = vip->getContentSize().width * vip->getScaleX();
         vip->setPositionX(nameRight + tagWidth / 2);

@@ -7,6 +7,7 @@
 #include "data/city/PrisonerParam.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
+#include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
 #include "game/screens/PiecePlace.h"
 #include "game/screens/hero/HeroScreenTestSupport.h"
@@ -227,6 +228,41 @@ TEST_F(MyCityPrisonPopupLayerTest, RowWithoutAHeroShowsNothing)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->getChildByTag(PrisonerTableView::kFaceTag), nullptr);
     EXPECT_FALSE(cell->getChildByTag(PrisonerTableView::kNameTag)->isVisible());
+}
+
+TEST_F(MyCityPrisonPopupLayerTest, VipTagAndNumberFollowTheNameOnlyForAVipLevel)
+{
+    // 600 gold charged reaches VIP 2 in the data; 0 reaches none.
+    const struct
+    {
+        const char* name;
+        int32_t goldCharged;
+        bool vip;
+    } cases[] = {{"Bo", 0, false}, {"Bo", 600, true}, {"Sigurdardottir", 600, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.goldCharged);
+        prisoners->removeAllObjects();
+        addPrisoner(71, c.name, 60000)->setGoldCharged(c.goldCharged);
+        MyCityPrisonPopupLayer* prison = openPrison();
+        ASSERT_NE(prison, nullptr);
+        CCTableViewCell* cell = prison->getTable()->cellAtIndex(0);
+        ASSERT_NE(cell, nullptr);
+        CCNode* name = cell->getChildByTag(PrisonerTableView::kNameTag);
+        CCNode* tag = cell->getChildByTag(PrisonerTableView::kVipTag);
+        auto* number = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(PrisonerTableView::kVipNumberTag));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(tag, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(tag->isVisible(), c.vip);
+        EXPECT_EQ(number->isVisible(), c.vip);
+        if (c.vip) {
+            EXPECT_EQ(number->getNumber(), 2);
+            EXPECT_NEAR(tag->boundingBox().getMinX(), name->boundingBox().getMaxX(), 1.0f);
+            EXPECT_NEAR(number->boundingBox().getMinX(), tag->boundingBox().getMaxX(), 1.0f);
+        }
+        prison->onCloseButton();
+        settle();
+    }
 }
 
 }  // namespace

@@ -271,6 +271,38 @@ TEST_F(InventoryPopupLayerTest, LeadershipBookOffersOneTenOrAllFromTenOwned)
     }
 }
 
+TEST_F(InventoryPopupLayerTest, UseAllSendsTheCountOwnedWhenTheChoiceIsMade)
+{
+    if (!FeatureUnlockCache::sharedFeatureUnlockCache()->isFeatureUnlocked(InventoryItemDetailLayer::kLeadershipFeature))
+        setBuildingLevel(0, 30);
+    InventoryPopupLayer* inventory = openInventory();
+    ASSERT_NE(inventory, nullptr);
+    // Books used elsewhere while the amount popup is open.
+    for (const int32_t atChoice : {11, 0}) {
+        SCOPED_TRACE(atChoice);
+        setItems({{3900, 12}});
+        auto* book = static_cast<ItemData*>(Player::sharedPlayer()->getItems()->objectForKey(3900));
+        inventory->showItemDetail(book);
+        InventoryItemDetailLayer* detail = inventory->getDetail();
+        ASSERT_NE(detail, nullptr);
+        detail->onUseClicked();
+        settle();
+        auto* amounts = shown<ItemUseAmountSelectPopupLayer>();
+        ASSERT_NE(amounts, nullptr);
+        book->setCount(atChoice);
+        const size_t before = server.frames().size();
+        tapButton(amounts, "use_all");
+        settle();
+        LoopbackServer::Frame use = frameAfter(before);
+        EXPECT_EQ(use.payload, Wire().i32(40007).i32(3900).i32(atChoice).bytes());
+        if (atChoice > 0) {
+            answer(use, useReply(3900, 0));
+        } else {
+            fail(use, 20013);
+        }
+    }
+}
+
 TEST_F(InventoryPopupLayerTest, TeleportAsksThenMovesTheCityAnywhereAndKeepsTheItemWhileTroopsMarch)
 {
     setItems({{1000, 2}});
