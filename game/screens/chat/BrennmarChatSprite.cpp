@@ -18,7 +18,6 @@
 #include "protocol/push/ProtocolNotifyChat.h"
 #include "screens/chat/BrennmarChatBgSprite.h"
 #include "screens/chat/BrennmarChatPanel.h"
-#include "screens/chat/ChatText.h"
 #include "screens/main/HudImages.h"
 
 namespace {
@@ -87,7 +86,6 @@ void BrennmarChatSprite::showChat(Chat* chat, int channel)
 {
     CCString* text = nullptr;
     if (chat != nullptr) {
-        if (!isShowableChat(chat)) return;
         setKeptChat(chat, channel);
         text = chat->getDisplayText();
         if (isBlockedSender(chat)) return;
@@ -175,7 +173,7 @@ bool BrennmarChatSprite::handleNotify(MIProtocol* push)
 {
     MINode::handleNotify(push);
     auto* notify = dynamic_cast<ProtocolNotifyChat*>(push);
-    if (notify == nullptr || notify->getChat() == nullptr || !isShowableChat(notify->getChat())) return false;
+    if (notify == nullptr || notify->getChat() == nullptr) return false;
     Chat* chat = notify->getChat();
     showChat(chat, notify->isChannel1() ? 1 : 0);
     if (!isPanelOpen() && chat->getSender() != nullptr && !isBlockedSender(chat)) Chat::increaseUnreadCount();

@@ -8,7 +8,6 @@
 #include "model/Chat.h"
 #include "model/Player.h"
 #include "screens/chat/ChatContainerItem.h"
-#include "screens/chat/ChatText.h"
 
 ChatContainer::ChatContainer()
 {
@@ -40,9 +39,7 @@ void ChatContainer::setChats(CCArray* chats)
     auto* list = new CCArray();
     list->init();
     for (unsigned int i = 0; chats != nullptr && i < chats->count(); ++i) {
-        if (auto* chat = dynamic_cast<Chat*>(chats->objectAtIndex(i));
-            chat != nullptr && isShowableChat(chat))
-            list->addObject(chat);
+        if (auto* chat = dynamic_cast<Chat*>(chats->objectAtIndex(i))) list->addObject(chat);
     }
     if (m_chats != nullptr) m_chats->release();
     m_chats = list;
@@ -52,7 +49,7 @@ void ChatContainer::setChats(CCArray* chats)
 
 void ChatContainer::addChat(Chat* chat)
 {
-    if (!isShowableChat(chat)) return;
+    if (chat == nullptr) return;
     m_chats->addObject(chat);
     while (m_chats->count() > kMaxAppendedLines) m_chats->removeObjectAtIndex(0);
     rebuild();

@@ -2,19 +2,6 @@
 
 #include <cstdint>
 
-#include "core/CCString.h"
-#include "model/Chat.h"
-#include "model/Player.h"
-
-namespace {
-
-bool isShowableText(const CCString* text)
-{
-    return text == nullptr || isValidUtf8(text->getCString());
-}
-
-}  // namespace
-
 bool isValidUtf8(const char* text)
 {
     if (text == nullptr) return true;
@@ -48,11 +35,4 @@ bool isValidUtf8(const char* text)
         if (code < kSmallest[follow] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
     }
     return true;
-}
-
-bool isShowableChat(const Chat* chat)
-{
-    if (chat == nullptr || !isShowableText(chat->getText())) return false;
-    Player* sender = chat->getSender();
-    return sender == nullptr || isShowableText(sender->getName());
 }

@@ -1,7 +1,5 @@
 #include "screens/shop/PurchasePopupLayer.h"
 
-#include <algorithm>
-
 #include "core/CCArray.h"
 #include "data/StringResCache.h"
 #include "data/items/ShopGroup.h"
@@ -86,9 +84,8 @@ bool PurchasePopupLayer::show(int argument)
     }
 
     const unsigned int count = m_groups->count();
-    // The column stands out of the panel's right side; on a window narrower than the panel's
-    // aspect allows it stops at the popup's edge.
-    const float tabX = std::min(0.5f + d / 2 + 0.35f * c, 1.0f - c / 2);
+    // The column stands out of the panel's right side.
+    const float tabX = 0.5f + d / 2 + 0.35f * c;
     if (count > 1) {
         for (unsigned int i = 0; i < count; ++i) {
             auto* group = dynamic_cast<ShopGroup*>(m_groups->objectAtIndex(i));

@@ -66,10 +66,7 @@ bool loginWithAccount(Account* account)
     if (account == nullptr) return false;
     CCString* username = account->getUsername();
     CCString* password = account->getPassword();
-    ServerInfo* server = account->getServerInfo();
-    // An account of a server that has left the list tries the recommended one.
-    if (server == nullptr) server = ServerInfoCache::sharedServerInfoCache()->getRecommendedServer();
-    return login(server, username != nullptr ? username->getCString() : "",
+    return login(account->getServerInfo(), username != nullptr ? username->getCString() : "",
                  password != nullptr ? password->getCString() : "");
 }
 
@@ -97,10 +94,9 @@ bool channelLogin()
 
 ServerInfo* defaultServer()
 {
+    // Null when the current account's server has left the list.
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
-    // An account of a server that has left the list falls back to the recommended one.
-    return server != nullptr ? server : ServerInfoCache::sharedServerInfoCache()->getRecommendedServer();
+    return account != nullptr ? account->getServerInfo() : ServerInfoCache::sharedServerInfoCache()->getRecommendedServer();
 }
 
 }  // namespace StartLogin

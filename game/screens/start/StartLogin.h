@@ -22,7 +22,7 @@ bool loginWithSavedAccount(Account* account);
 // request carries the platform's user id and token.
 bool channelLogin();
 // The server a login goes to when none was chosen: the current account's server, else the
-// recommended one; null when the server list is empty.
+// recommended one; null when the server list is empty or the account's server has left it.
 ServerInfo* defaultServer();
 // The box that says no game server is known.
 void showNoServerBox();

@@ -12,6 +12,7 @@
 #include "data/troops/Troop.h"
 #include "data/troops/TroopCache.h"
 #include "data/troops/TroopData.h"
+#include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
@@ -330,7 +331,7 @@ void AttackPreparePopupLayer::onLaunchClicked(CCObject*)
         return;
     }
     // A target that is not what the kind marches on (a cell the map no longer holds) sends nothing.
-    if (!targetFits() || m_gate.isBusy()) return;
+    if (!targetFits()) return;
     if (m_kind == kAttackCity || m_kind == kAttackCamp) {
         Player* player = Player::sharedPlayer();
         EffectData* protection = player != nullptr ? player->getBoost(kProtectionEffect) : nullptr;
@@ -339,7 +340,7 @@ void AttackPreparePopupLayer::onLaunchClicked(CCObject*)
             return;
         }
     }
-    m_gate.send(createRequest());
+    MI::sharedMI()->sendProtocol(createRequest(), true);
 }
 
 bool AttackPreparePopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
@@ -347,7 +348,7 @@ bool AttackPreparePopupLayer::handleMessageResult(int buttonTag, int messageTag,
     if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (messageTag != kAntiAttackPrompt || buttonTag != kOkButton) return false;
     if ((m_kind == kAttackCity || m_kind == kAttackCamp) && targetFits() && MarchTroopChoice::total(m_rows) > 0)
-        m_gate.send(createRequest());
+        MI::sharedMI()->sendProtocol(createRequest(), true);
     return true;
 }
 
@@ -387,8 +388,6 @@ bool AttackPreparePopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     const int32_t code = protocol->getCode();
     if (code != ProtocolLevelAttack::kCode && !isMarchCode(code)) return false;
-    // Only the reply to this popup's own request.
-    if (!m_gate.settle(protocol)) return false;
     const bool success = protocol->getResult() == 0;
     if (code == ProtocolLevelAttack::kCode) {
         if (success) {

@@ -6,7 +6,6 @@
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "screens/common/Retained.h"
 #include "screens/common/ScreenTags.h"
-#include "screens/worldmap/MarchRequestGate.h"
 
 class AttackPrepareTableView;
 class CCArray;
@@ -81,5 +80,4 @@ private:
     Retained<MILabelTTF> m_purposeLabel;
     Retained<MILabelTTF> m_timeLabel;
     Retained<MILabelTTF> m_sizeLabel;
-    MarchRequestGate m_gate;
 };

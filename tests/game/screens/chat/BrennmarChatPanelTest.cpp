@@ -227,12 +227,20 @@ TEST_F(BrennmarChatPanelTest, PushesOfTheShownTabAppendAndAThirteenthDropsTheOld
     EXPECT_EQ(shown.front(), "line 2");
     EXPECT_EQ(shown.back(), "line 13");
 
-    // Another tab's line, a blocked sender and a malformed line leave the list alone.
+    // Another tab's line and a blocked sender leave the list alone.
     Player::sharedPlayer()->addBlocked(9);
     push(51000, Wire().i32(1).add(chatLine(6, "Bob", "alliance")));
     push(51000, Wire().i32(0).add(chatLine(9, "Eve", "blocked")));
-    push(51000, Wire().i32(0).add(chatLine(6, "Bob", "bad \xFF byte")));
     EXPECT_EQ(shownTexts(), shown);
+
+    // A line with malformed bytes is appended and drawn like any other.
+    push(51000, Wire().i32(0).add(chatLine(6, "B\xFF" "b", "bad \xFF byte")));
+    shown = shownTexts();
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_EQ(shown.front(), "line 3");
+    EXPECT_EQ(shown.back(), "bad \xFF byte");
+    auto* last = static_cast<ChatContainerItem*>(panel->getChatContainer()->getLines()->lastObject());
+    EXPECT_GT(last->getContentSize().height, 0);
 
     // The list starts at the top and grows below; a long line is taller than a short one.
     CCArray* items = panel->getChatContainer()->getLines();

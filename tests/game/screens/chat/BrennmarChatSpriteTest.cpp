@@ -91,7 +91,7 @@ TEST_F(BrennmarChatSpriteTest, APushedLineShowsAndCountsWhileThePanelIsClosedAnd
     EXPECT_EQ(counter(), 1);
 }
 
-TEST_F(BrennmarChatSpriteTest, OnlyMalformedTextIsLeftOutAnyOtherLineShowsAndCounts)
+TEST_F(BrennmarChatSpriteTest, AnyLineShowsAndCountsWhateverBytesItCarries)
 {
     pushChat(0, chatLine(5, "Ann", "fine"));
     ASSERT_EQ(counter(), 1);
@@ -99,30 +99,25 @@ TEST_F(BrennmarChatSpriteTest, OnlyMalformedTextIsLeftOutAnyOtherLineShowsAndCou
     {
         std::string name;
         std::string text;
-        bool shown;
     };
     const Case cases[] = {
-        {"Eve", "emoji \xF0\x9F\x98\x80", true},
-        {"Eve", std::string(600, 'x'), true},
-        {"Eve", "bell\x07here", true},
-        {"E\x1bve", "name with escape", true},
-        {"Eve", "%s%s%n%d", true},
-        {"Eve", "cut \xC3", false},
-        {"Eve", "bad \xC3\x28 pair", false},
-        {"Eve", "overlong \xC0\xAF", false},
-        {"Eve", "surrogate \xED\xA0\x80", false},
-        {"Ev\xFF", "bad name", false},
+        {"Eve", "emoji \xF0\x9F\x98\x80"},
+        {"Eve", std::string(600, 'x')},
+        {"Eve", "bell\x07here"},
+        {"E\x1bve", "name with escape"},
+        {"Eve", "%s%s%n%d"},
+        {"Eve", "cut \xC3"},
+        {"Eve", "bad \xC3\x28 pair"},
+        {"Eve", "overlong \xC0\xAF"},
+        {"Eve", "surrogate \xED\xA0\x80"},
+        {"Ev\xFF", "bad name"},
     };
     int count = 1;
-    std::string strip = "Ann:fine";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20));
         pushChat(0, chatLine(9, c.name, c.text));
-        if (c.shown) {
-            ++count;
-            strip = c.name + ":" + c.text;
-        }
-        EXPECT_EQ(stripText(), strip);
+        ++count;
+        EXPECT_EQ(stripText(), c.name + ":" + c.text);
         EXPECT_EQ(counter(), count);
     }
 }

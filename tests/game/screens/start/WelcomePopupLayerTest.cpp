@@ -304,15 +304,18 @@ TEST_F(WelcomePopupLayerTest, WithoutAnyAccountStartRegistersOnTheRecommendedSer
     EXPECT_EQ(popupOnScreen<WelcomePopupLayer>(), welcome);
 }
 
-TEST_F(WelcomePopupLayerTest, AnAccountOfAServerNoLongerListedFallsBackAndNoServerListConnectsNowhere)
+TEST_F(WelcomePopupLayerTest, AnAccountOfAServerNoLongerListedAndNoServerListConnectNowhere)
 {
-    // Server 7 has left the list: the recommended server (the only new one) is selected instead.
+    // Server 7 has left the list: no server is selected, and "start" only says so.
     saveAccounts({{1, 7, "carol@example.com", "secret3", ""}}, 1);
     WelcomePopupLayer* welcome = showWelcome();
-    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), serverAt(1));
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), nullptr);
+    size_t before = server.frames().size();
     tapOn(welcome->getStartButton());
-    ASSERT_TRUE(runUntil([&] { return framesWith(40002).size() == 1; }));
-    EXPECT_TRUE(carries(framesWith(40002)[0], "carol@example.com"));
+    for (int i = 0; i < 5; ++i) pumpOnce();
+    EXPECT_TRUE(boxShows(-1, text("no_server_list")));
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_EQ(MISocket::sharedSocket()->isConnected(), false);
     removeMessageBoxes(screen);
     MISocket::resetShared();
     welcome->removeFromParentAndCleanup(true);
@@ -323,7 +326,7 @@ TEST_F(WelcomePopupLayerTest, AnAccountOfAServerNoLongerListedFallsBackAndNoServ
     AccountCache::sharedAccountCache()->getAccounts()->removeAllObjects();
     welcome = showWelcome();
     EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), nullptr);
-    const size_t before = server.frames().size();
+    before = server.frames().size();
     tapOn(welcome->getStartButton());
     for (int i = 0; i < 5; ++i) pumpOnce();
     EXPECT_TRUE(boxShows(-1, text("no_server_list")));

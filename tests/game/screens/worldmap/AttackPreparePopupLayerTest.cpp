@@ -319,20 +319,20 @@ TEST_F(AttackPreparePopupLayerTest, MaxFillsTheMarchAndTheLabelsFollowTheChoice)
                          mapWindow()->getItem(56, 55)->getTitle()->getCString(), 55, 56));
 }
 
-TEST_F(AttackPreparePopupLayerTest, ASecondTapWhileTheFirstIsOnItsWaySendsNothingAndNoReplyGoesAstray)
+TEST_F(AttackPreparePopupLayerTest, ASecondTapWhileTheFirstIsOnItsWayMeetsTheConnectingOverlay)
 {
     AttackPreparePopupLayer* popup = prepare(Kind::kHarvest, mapWindow()->getItem(56, 55), -1);
     chooseFiveSwordsmen(popup);
     const size_t before = server.frames().size();
-    popup->onLaunchClicked();
-    popup->onLaunchClicked();
+    tapButton(popup, "launch_attack");
+    tapButton(popup, "launch_attack");
     const LoopbackServer::Frame first = frameAfter(before);
     for (int i = 0; i < 3; ++i) pumpOnce();
     EXPECT_EQ(codesAfter(before), std::vector<int32_t>{40605});
     fail(first, 20011);
     EXPECT_EQ(toastText(), text("troop_march_size_reach_max"));
     // Once answered, the next launch goes out.
-    popup->onLaunchClicked();
+    tapButton(popup, "launch_attack");
     EXPECT_EQ(frameAfter(before + 1).code, 40605);
 }
 
