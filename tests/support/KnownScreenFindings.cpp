@@ -52,7 +52,8 @@ const std::vector<const char*> kKnownFindings = {
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:#\": text wider than its box",
     // The quest banner's shine turns at its picture's size around the chest: its top passes the
-    // window's top edge (the map's banner is a little smaller than the city's).
+    // window's top edge (on the first hour's road the map's banner stands a little smaller).
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
     "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 554) size 126 x 126",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
 
