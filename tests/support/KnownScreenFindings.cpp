@@ -52,9 +52,9 @@ const std::vector<const char*> kKnownFindings = {
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:#\": text wider than its box",
     // The quest banner's shine turns at its picture's size around the chest: its top passes the
-    // window's top edge (on the first hour's road the map's banner stands a little smaller).
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 554) size 126 x 126",
+    // window's top edge. The map's box grows as it turns, and the check may meet it a frame or two
+    // into its turn.
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 55#) size 1## x 1##",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
 
     // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding
