@@ -33,8 +33,7 @@ void placeFullSize(CCNode* layer, CCNode* parent)
 
 void addTroopImages(MILayer* layer)
 {
-    TroopCache* cache = TroopCache::sharedTroopCache();
-    CCArray* troops = cache != nullptr ? cache->getTroops() : nullptr;
+    CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
         auto* troop = dynamic_cast<Troop*>(troops->objectAtIndex(i));
         if (troop != nullptr && troop->getImage() != nullptr) layer->addImageResource(troop->getImage()->getCString(), false);

@@ -43,8 +43,7 @@ void HudLayer::setCount(CircleNumSprite* counter, int count)
 
 void HudLayer::showOnScreen(MIPopupLayer* popup)
 {
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
+    if (popup != nullptr) MIMainLayer::getCurrentMainLayer()->showPopup(popup);
 }
 
 bool HudLayer::handleOrderReply(MIProtocol* protocol, PendingOrderSlide* slide)
@@ -99,7 +98,7 @@ void HudLayer::addBoostsAndPendingOrders()
     Player* player = Player::sharedPlayer();
 
     m_boostsButton = addButton("button_up.png", CCRect(wUp / 2, 0.66f, wUp, 0.14f), menu_selector(HudLayer::onBoostsClicked));
-    m_boostsCounter = CircleNumSprite::create(player != nullptr ? player->getActiveBoostCount() : 0,
+    m_boostsCounter = CircleNumSprite::create(player->getActiveBoostCount(),
                                               CCRect(0.75f * wUp, 0.695f, wDot, 0.0684f), this);
 
     // Above the sliding list.
@@ -120,7 +119,7 @@ void HudLayer::addAllyHelp()
     Player* player = Player::sharedPlayer();
     m_allyHelpButton = addButton("tag_ally_help.png", CCRect(1 - wHelp / 2, 0.7f, wHelp, 0.14f),
                                  menu_selector(HudLayer::onAllyHelpClicked));
-    m_allyHelpCounter = CircleNumSprite::create(player != nullptr ? player->getAllianceHelpCount() : 0,
+    m_allyHelpCounter = CircleNumSprite::create(player->getAllianceHelpCount(),
                                                 CCRect(1 - wHelp / 2 + wHelp / 4, 0.735f, wDot, 0.0684f), this);
 }
 
@@ -132,7 +131,7 @@ void HudLayer::addArmy(SEL_MenuHandler armyAction)
     Player* player = Player::sharedPlayer();
     m_armyRect = CCRect(1 - wHelp / 2, 0.3f, wArmy, 0.14f);
     m_armyButton = addButton("tag_army_normal.png", m_armyRect, armyAction);
-    m_armyCounter = CircleNumSprite::create(player != nullptr ? player->getArmyBadgeCount() : 0,
+    m_armyCounter = CircleNumSprite::create(player->getArmyBadgeCount(),
                                             CCRect(1 - wHelp / 2 + wArmy / 4, 0.335f, wDot, 0.0684f), this);
 }
 
@@ -140,9 +139,7 @@ void HudLayer::updateByData()
 {
     MINode::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
-    CCArray* orders = player->getPendingOrders();
-    setCount(m_pendingOrdersCounter, orders != nullptr ? static_cast<int>(orders->count()) : 0);
+    setCount(m_pendingOrdersCounter, static_cast<int>(player->getPendingOrders()->count()));
     setCount(m_allyHelpCounter, player->getAllianceHelpCount());
     if (m_armyButton != nullptr) m_armyButton->setVisible(player->getArmyBadgeCount() > 0);
     setCount(m_armyCounter, player->getArmyBadgeCount());
@@ -152,7 +149,7 @@ void HudLayer::updateByData()
 void HudLayer::updateBySecond()
 {
     MINode::updateBySecond();
-    if (Player* player = Player::sharedPlayer()) setCount(m_boostsCounter, player->getActiveBoostCount());
+    setCount(m_boostsCounter, Player::sharedPlayer()->getActiveBoostCount());
 }
 
 bool HudLayer::handleNotify(MIProtocol* push)

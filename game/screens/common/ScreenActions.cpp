@@ -15,22 +15,17 @@ void toast(const char* key)
 
 void send(MIProtocol* request)
 {
-    if (request == nullptr) return;
-    if (MI* mi = MI::sharedMI()) {
-        mi->sendProtocol(request, true);
-    } else {
-        request->release();
-    }
+    MI::sharedMI()->sendProtocol(request, true);
 }
 
 void requestFailed()
 {
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("error_unknown"), 0, 0, nullptr, -1);
+    MI::sharedMI()->showMessageBox(getString("error_unknown"), 0, 0, nullptr, -1);
 }
 
 void confirm(const char* key, int tag, CCObject* data)
 {
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString(key), 1, 0, data, tag);
+    MI::sharedMI()->showMessageBox(getString(key), 1, 0, data, tag);
 }
 
 void refreshAll()

@@ -35,8 +35,7 @@ MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* pare
 
 void showFeatureTip(int32_t layerId, int32_t param)
 {
-    FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
-    FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(layerId, param) : nullptr;
+    FeatureTipGroup* group = FeatureUnlockCache::sharedFeatureUnlockCache()->findTriggeredTipGroup(layerId, param);
     if (group != nullptr) ScreenSeams::showFeatureTip(group->getId());
 }
 

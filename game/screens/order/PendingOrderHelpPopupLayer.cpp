@@ -58,7 +58,7 @@ PendingOrderHelpPopupLayer::~PendingOrderHelpPopupLayer()
 PendingOrderHelpPopupLayer* PendingOrderHelpPopupLayer::create(CCArray* requests)
 {
     auto* popup = new PendingOrderHelpPopupLayer();
-    popup->m_requests = requests != nullptr ? requests : CCArray::create();
+    popup->m_requests = requests;
     popup->m_requests->retain();
     popup->autorelease();
     return popup;

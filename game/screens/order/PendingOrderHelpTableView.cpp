@@ -147,10 +147,8 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     if (auto* help = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kHelpButtonTag))) {
         if (help->getMenuItem() != nullptr) help->getMenuItem()->setUserObject(request);
         if (help->getMenu() != nullptr) help->getMenu()->setTouchRect(getWorldBoundingBox());
-        Player* self = Player::sharedPlayer();
         // Nobody helps their own order.
-        help->setVisible(requester != nullptr &&
-                         (self == nullptr || requester->getPlayerId() != self->getPlayerId()));
+        help->setVisible(requester != nullptr && requester->getPlayerId() != Player::sharedPlayer()->getPlayerId());
     }
 }
 

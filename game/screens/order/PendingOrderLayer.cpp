@@ -101,8 +101,7 @@ bool PendingOrderLayer::init()
 void PendingOrderLayer::reload()
 {
     if (m_table == nullptr) return;
-    Player* player = Player::sharedPlayer();
-    m_table->setData(player != nullptr ? player->getPendingOrders() : nullptr, 1);
+    m_table->setData(Player::sharedPlayer()->getPendingOrders(), 1);
 }
 
 bool PendingOrderLayer::handleNetworkResult(MIProtocol* protocol)

@@ -56,8 +56,7 @@ MyCityPopupLayer::~MyCityPopupLayer() = default;
 bool MyCityPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
-    Player* player = Player::sharedPlayer();
-    holdOrder(player != nullptr ? player->getBuildingOrder(0, m_buildingId) : nullptr);
+    holdOrder(Player::sharedPlayer()->getBuildingOrder(0, m_buildingId));
     return true;
 }
 
@@ -145,9 +144,8 @@ void MyCityPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    BuildingCache* cache = BuildingCache::sharedBuildingCache();
-    Building* building = cache != nullptr ? cache->getBuilding(m_buildingId) : nullptr;
-    if (building != nullptr && player != nullptr) {
+    Building* building = BuildingCache::sharedBuildingCache()->getBuilding(m_buildingId);
+    if (building != nullptr) {
         CCString* name = building->getName();
         setTitle(safeFormat("%s Lv%d", name != nullptr ? name->getCString() : "",
                             player->getBuildingLevel(m_buildingId))
@@ -177,9 +175,8 @@ void MyCityPopupLayer::updateBySecond()
 void MyCityPopupLayer::onUpgradeClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
-    BuildingCache* cache = BuildingCache::sharedBuildingCache();
-    Building* building = cache != nullptr ? cache->getBuilding(m_buildingId) : nullptr;
-    if (player == nullptr || building == nullptr) return;
+    Building* building = BuildingCache::sharedBuildingCache()->getBuilding(m_buildingId);
+    if (building == nullptr) return;
     const int32_t levels = building->getLevels() != nullptr ? static_cast<int32_t>(building->getLevels()->count()) : 0;
     if (player->getBuildingLevel(m_buildingId) >= levels) {
         toast("building_level_reach_max");
@@ -200,19 +197,18 @@ void MyCityPopupLayer::onAccelerateClicked(CCObject*)
 
 void MyCityPopupLayer::onFreeClicked(CCObject*)
 {
-    if (m_heldOrder == nullptr || MI::sharedMI() == nullptr) return;
+    if (m_heldOrder == nullptr) return;
     MI::sharedMI()->sendProtocol(new ProtocolPendingOrderSpeedUp(m_heldOrder, nullptr), true);
 }
 
 void MyCityPopupLayer::onAskHelpClicked(CCObject*)
 {
-    if (m_heldOrder == nullptr || MI::sharedMI() == nullptr) return;
+    if (m_heldOrder == nullptr) return;
     MI::sharedMI()->sendProtocol(new ProtocolPendingOrderForHelp(m_heldOrder), true);
 }
 
 void MyCityPopupLayer::onCancelClicked(CCObject*)
 {
-    if (MI::sharedMI() == nullptr) return;
     MI::sharedMI()->showMessageBox(getString("pending_order_cancel_prompt"), 1, 0, nullptr, kCancelPromptTag);
 }
 
@@ -220,7 +216,7 @@ bool MyCityPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObje
 {
     if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (messageTag != kCancelPromptTag) return false;
-    if (buttonTag == kOkButton && m_heldOrder != nullptr && MI::sharedMI() != nullptr)
+    if (buttonTag == kOkButton && m_heldOrder != nullptr)
         MI::sharedMI()->sendProtocol(new ProtocolPendingOrderCancel(m_heldOrder), true);
     return true;
 }

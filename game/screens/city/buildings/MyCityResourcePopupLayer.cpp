@@ -153,7 +153,7 @@ bool MyCityResourcePopupLayer::show(int argument)
 bool MyCityResourcePopupLayer::isStarving()
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || getBuildingId() != kFarm) return false;
+    if (getBuildingId() != kFarm) return false;
     return player->getFood() == 0 && player->getFoodProductionPerHour(1) < player->getFoodUpkeep(1);
 }
 
@@ -162,7 +162,7 @@ void MyCityResourcePopupLayer::updateByData()
     MyCityPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
     const ResourceKind* kind = kindOf(getBuildingId());
-    if (player == nullptr || kind == nullptr) return;
+    if (kind == nullptr) return;
     const Figures f = figuresOf(player, getBuildingId());
     if (m_starving != nullptr) m_starving->setVisible(isStarving());
     if (m_workerLabel != nullptr && m_workerIcon != nullptr) {
@@ -190,7 +190,7 @@ void MyCityResourcePopupLayer::updateBySecond()
 void MyCityResourcePopupLayer::showStock()
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || m_stock == nullptr) return;
+    if (m_stock == nullptr) return;
     const Figures f = figuresOf(player, getBuildingId());
     CityScreen::setText(m_stock, whole(f.stock));
     if (f.stock >= f.capacity) {
@@ -208,9 +208,8 @@ void MyCityResourcePopupLayer::showLayerFeatureTip()
 void MyCityResourcePopupLayer::onBuyClicked(CCObject*)
 {
     const ResourceKind* kind = kindOf(getBuildingId());
-    Shop* shop = Shop::sharedShop();
-    if (kind == nullptr || shop == nullptr) return;
-    if (MIPopupLayer* purchase = createPurchasePopup(shop->getShopGroup(kind->shopGroup), 1)) showChildPopup(purchase, 0);
+    if (kind == nullptr) return;
+    if (MIPopupLayer* purchase = createPurchasePopup(Shop::sharedShop()->getShopGroup(kind->shopGroup), 1)) showChildPopup(purchase, 0);
 }
 
 void MyCityResourcePopupLayer::onAddWorkerClicked(CCObject*)

@@ -60,7 +60,6 @@ bool MyCityStorageHousePopupLayer::show(int argument)
 void MyCityStorageHousePopupLayer::showStocks()
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     CityScreen::setText(m_foodStock, whole(player->getFood()));
     CityScreen::setText(m_oreStock, whole(player->getOre()));
 }
@@ -69,7 +68,6 @@ void MyCityStorageHousePopupLayer::updateByData()
 {
     MyCityPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     showStocks();
     CityScreen::setText(m_foodProtection, whole(player->getFoodProtection()));
     CityScreen::setText(m_oreProtection, whole(player->getOreProtection()));

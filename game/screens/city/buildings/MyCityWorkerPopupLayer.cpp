@@ -95,7 +95,7 @@ int64_t MyCityWorkerPopupLayer::resetPrice(int64_t remainingMillis, int64_t cost
 int64_t MyCityWorkerPopupLayer::assignableWorkers(Player* player, int32_t buildingId)
 {
     const int row = rowOf(buildingId);
-    if (player == nullptr || row < 0) return 0;
+    if (row < 0) return 0;
     const WorkerKind& kind = kKinds[row];
     const int64_t room = (player->*kind.maximum)() - (player->*kind.count)();
     return std::min<int64_t>(room, player->getIdleWorkerCount());
@@ -169,7 +169,7 @@ void MyCityWorkerPopupLayer::limitSlider()
 void MyCityWorkerPopupLayer::refreshRow(int row)
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || row < 0 || row >= 4) return;
+    if (row < 0 || row >= 4) return;
     const WorkerKind& kind = kKinds[row];
     const int32_t stored = (player->*kind.count)();
     const int32_t count = kind.buildingId == m_buildingId ? stored + sliderAmount() : stored;
@@ -189,14 +189,14 @@ void MyCityWorkerPopupLayer::refreshChoice()
     Player* player = Player::sharedPlayer();
     const int32_t amount = sliderAmount();
     CityScreen::setText(m_addLabel, safeFormat("%s:%d", getString("add"), amount));
-    const int32_t idle = player != nullptr ? player->getIdleWorkerCount() : 0;
+    const int32_t idle = player->getIdleWorkerCount();
     CityScreen::setText(m_availableLabel, safeFormat("%s:%d", getString("available_worker"), idle - amount));
 }
 
 void MyCityWorkerPopupLayer::refreshCooldown()
 {
     Player* player = Player::sharedPlayer();
-    if (m_cooldownLabel == nullptr || player == nullptr) return;
+    if (m_cooldownLabel == nullptr) return;
     const int64_t remaining = player->getWorkerResetRemainingTime();
     m_cooldownLabel->setVisible(remaining > 0);
     if (remaining > 0) CityScreen::setText(m_cooldownLabel, CityScreen::keyValue("cooldown", CityScreen::clockText(remaining)));
@@ -230,7 +230,6 @@ void MyCityWorkerPopupLayer::showLayerFeatureTip()
 void MyCityWorkerPopupLayer::onResetClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     if (player->getFarmerCount() < 1 && player->getMerchantCount() < 1 && player->getMinerCount() < 1 &&
         player->getOfficerCount() < 1)
         return;
@@ -242,10 +241,9 @@ void MyCityWorkerPopupLayer::onResetClicked(CCObject*)
     BuildingCache* buildings = BuildingCache::sharedBuildingCache();
     // The prompt prints an int: a larger price would wrap into a wrong, even negative, amount.
     const int64_t price = std::min<int64_t>(
-        INT_MAX, resetPrice(remaining, buildings != nullptr ? buildings->getWorkerResetCost() : 0,
-                            buildings != nullptr ? buildings->getWorkerResetCostFactor() : 0));
+        INT_MAX, resetPrice(remaining, buildings->getWorkerResetCost(), buildings->getWorkerResetCostFactor()));
     const std::string prompt = safeFormat(getString("worker_reset_prompt"), static_cast<int>(price));
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(prompt.c_str(), 1, 0, nullptr, kResetPromptTag);
+    MI::sharedMI()->showMessageBox(prompt.c_str(), 1, 0, nullptr, kResetPromptTag);
 }
 
 void MyCityWorkerPopupLayer::onOkClicked(CCObject*)

@@ -100,9 +100,9 @@ void BuildNameSprite::updateByData()
 {
     MINode::updateByData();
     Player* player = Player::sharedPlayer();
-    const int32_t level = player != nullptr ? player->getBuildingLevel(m_building->getId()) : 0;
+    const int32_t level = player->getBuildingLevel(m_building->getId());
     if (m_levelLabel != nullptr) m_levelLabel->setNumber(level);
-    BuildingData* data = player != nullptr ? player->getBuildingData(m_building->getId()) : nullptr;
+    BuildingData* data = player->getBuildingData(m_building->getId());
     m_redDot->setVisible(level == 0 && data != nullptr && data->canBuildFirstLevel(*player));
     updateBySecond();
 }
@@ -111,7 +111,7 @@ void BuildNameSprite::updateBySecond()
 {
     MINode::updateBySecond();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || player->getBuildingLevel(m_building->getId()) < 1) return;
+    if (player->getBuildingLevel(m_building->getId()) < 1) return;
     const int32_t id = m_building->getId();
     if (id == kFarm) {
         // The farm asks for farmers only while its people are not starving.
@@ -138,8 +138,7 @@ bool BuildNameSprite::wantsBubble(int32_t buildingId)
         case 5:
             return player->getPrisonerCount() > 0;
         case 6: {
-            BuildingCache* cache = BuildingCache::sharedBuildingCache();
-            return cache != nullptr && player->calculateCasinoChips() >= cache->getCasinoChipCapacity();
+            return player->calculateCasinoChips() >= BuildingCache::sharedBuildingCache()->getCasinoChipCapacity();
         }
         case 7:
             return player->countPendingOrdersOfType(1) == 0;

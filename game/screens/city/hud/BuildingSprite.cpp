@@ -107,7 +107,7 @@ bool BuildingSprite::init()
     addMenuWithItems(this, getTouchPriority(), area, nullptr);
 
     BuildingCache* cache = BuildingCache::sharedBuildingCache();
-    const float imageHeightMax = cache != nullptr ? static_cast<float>(cache->getImageHeightMax()) : 1.0f;
+    const float imageHeightMax = static_cast<float>(cache->getImageHeightMax());
     CCSize texture = pixelSize(m_building->getImage());
     // A picture that did not load sizes the rest as the tallest one would.
     if (texture.height <= 0 || texture.width <= 0) texture = CCSize(imageHeightMax, imageHeightMax);
@@ -115,7 +115,7 @@ bool BuildingSprite::init()
     const float texH = texture.height;
 
     CCString* nameImage = m_building->getNameImage();
-    const float nameH = (cache != nullptr ? cache->getNameBgHeight() : 0) * imageHeightMax / texH;
+    const float nameH = cache->getNameBgHeight() * imageHeightMax / texH;
     const float nameW = hasName(nameImage) ? imageWidthRatio(nameImage->getCString(), nameH, this) : 0;
     CCString* notBuiltImage = m_building->getNotBuildImage();
     const float notBuiltH = m_building->getNotBuildHeight() * pixelSize(notBuiltImage).height / texH;
@@ -176,7 +176,7 @@ void BuildingSprite::updateByData()
     Player* player = Player::sharedPlayer();
     // A building the player holds no record of counts as not built.
     const int32_t id = m_building->getId();
-    const int level = player != nullptr ? player->getBuildingLevel(id) : 0;
+    const int level = player->getBuildingLevel(id);
     if (m_lastLevel != -1 && m_lastLevel != level) {
         CCAnimate* puff = createFrameAnimate("big_smoke_%d.png", kSmokeFrameCount, kSmokeFrameSeconds);
         if (puff != nullptr) {
@@ -188,7 +188,7 @@ void BuildingSprite::updateByData()
     }
     m_lastLevel = level;
 
-    const bool building = player != nullptr && player->getBuildingOrder(0, id) != nullptr;
+    const bool building = player->getBuildingOrder(0, id) != nullptr;
     const bool built = level >= 1;
     showConstruction(built ? m_firstBuildAnimation : m_upgradeAnimation, false);
     showConstruction(built ? m_upgradeAnimation : m_firstBuildAnimation, building);

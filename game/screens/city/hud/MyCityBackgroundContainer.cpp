@@ -47,8 +47,7 @@ const char* walkFormatOf(Troop* troop)
 
 int32_t soldierZOrder()
 {
-    BuildingCache* cache = BuildingCache::sharedBuildingCache();
-    return cache != nullptr ? cache->getSoldierZOrder() : 0;
+    return BuildingCache::sharedBuildingCache()->getSoldierZOrder();
 }
 
 void forEachChild(CCNode* node, const auto& action)
@@ -83,8 +82,7 @@ bool MyCityBackgroundContainer::init()
     const float w = imageWidthRatio("bg_1.png", 1.0f, this);
     MISprite::create("bg_1.png", CCRect(0.5f * w, 0.5f, w, 1.0f), this, 1);
     MISprite::create("bg_2.png", CCRect(1.5f * w, 0.5f, w, 1.0f), this, 1);
-    BuildingCache* cache = BuildingCache::sharedBuildingCache();
-    CCArray* buildings = cache != nullptr ? cache->getBuildings() : nullptr;
+    CCArray* buildings = BuildingCache::sharedBuildingCache()->getBuildings();
     for (unsigned int i = 0; buildings != nullptr && i < buildings->count(); ++i) {
         auto* building = dynamic_cast<Building*>(buildings->objectAtIndex(i));
         if (building == nullptr) continue;
@@ -99,9 +97,7 @@ bool MyCityBackgroundContainer::init()
     Player* player = Player::sharedPlayer();
     TroopCache* troopCache = TroopCache::sharedTroopCache();
     for (int32_t type : {1, 0, 2}) {
-        Troop* troop = player != nullptr && troopCache != nullptr
-                           ? troopCache->getBestUnlockedTroop(type, *player)
-                           : nullptr;
+        Troop* troop = troopCache->getBestUnlockedTroop(type, *player);
         if (troop == nullptr) continue;
         if (walkFormatOf(troop) == nullptr) {
             CCLog("troop %d has no walk frame format", troop->getId());

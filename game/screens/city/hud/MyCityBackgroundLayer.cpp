@@ -84,7 +84,7 @@ bool MyCityBackgroundLayer::handleNotify(MIProtocol* push)
     auto* order = complete != nullptr ? dynamic_cast<PendingOrderResearch*>(complete->getOrder()) : nullptr;
     Research* research = order != nullptr ? order->getSubject() : nullptr;
     Player* player = Player::sharedPlayer();
-    if (research == nullptr || player == nullptr || order->getType() != kResearchOrder) return false;
+    if (research == nullptr || order->getType() != kResearchOrder) return false;
     ResearchData* data = player->getResearchData(research->getId());
     ResearchLevel* level = data != nullptr ? data->getCurrentLevel() : nullptr;
     CCArray* effects = level != nullptr ? level->getEffects() : nullptr;

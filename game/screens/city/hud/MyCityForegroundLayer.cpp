@@ -101,7 +101,7 @@ bool MyCityForegroundLayer::init()
 
     m_eventsButton = addButton("tag_event.png", CCRect(wEvent / 2, 0.35f, wEvent, 0.14f),
                                menu_selector(MyCityForegroundLayer::onEventsClicked));
-    m_eventsCounter = CircleNumSprite::create(player != nullptr ? player->getEventValue() : 0,
+    m_eventsCounter = CircleNumSprite::create(player->getEventValue(),
                                               CCRect(0.75f * wEvent, 0.385f, wDot, 0.0684f), this);
     m_eventsGlow =
         MISprite::create("bg_yellow_circle_glow.png", CCRect(wEvent / 2, 0.35f, wGlow, 0.16f), this, 1);
@@ -147,7 +147,6 @@ void MyCityForegroundLayer::updateByData()
 {
     HudLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     if (m_goldLabel != nullptr) m_goldLabel->setString(safeFormat("%d", player->getGold()).c_str());
     if (m_gemMerchantDot != nullptr) m_gemMerchantDot->setVisible(player->hasGemMerchantBadge());
     setCount(m_eventsCounter, player->getEventValue());
@@ -167,14 +166,12 @@ void MyCityForegroundLayer::updateBySecond()
 {
     HudLayer::updateBySecond();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     showAmount(m_silverLabel, player->getSilver(), player->getSilverCapacity());
     showAmount(m_foodLabel, player->getFood(), player->getFoodCapacity());
     showAmount(m_oreLabel, player->getOre(), player->getOreCapacity());
     showAmount(m_militiaLabel, player->getMilitia(), player->getMilitiaCapacity());
     if (m_energyLabel != nullptr) {
-        GameData* constants = GameData::sharedGameData();
-        const int energyMax = constants != nullptr ? constants->getEnergyMax() : 0;
+        const int energyMax = GameData::sharedGameData()->getEnergyMax();
         m_energyLabel->setString(safeFormat("%d", player->getEnergy()).c_str());
         m_energyLabel->setColor(player->getEnergy() < energyMax ? kWhite : kFullColor);
     }
@@ -183,12 +180,11 @@ void MyCityForegroundLayer::updateBySecond()
 void MyCityForegroundLayer::onMapClicked(CCObject*)
 {
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
-    if (features != nullptr && !features->isFeatureUnlocked(kMapFeature)) {
+    if (!features->isFeatureUnlocked(kMapFeature)) {
         ToastSprite::showToast(features->getLockedText(kMapFeature));
         return;
     }
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || MI::sharedMI() == nullptr) return;
     const int32_t row = player->getCityY();
     const int32_t column = player->getCityX();
     WorldMap* window = WorldMap::createAround(row, column);
@@ -199,17 +195,17 @@ void MyCityForegroundLayer::onMapClicked(CCObject*)
 
 void MyCityForegroundLayer::onEventsClicked(CCObject*)
 {
-    if (MI* mi = MI::sharedMI()) mi->sendProtocol(new ProtocolEventQuery(), true);
+    MI::sharedMI()->sendProtocol(new ProtocolEventQuery(), true);
 }
 
 void MyCityForegroundLayer::onGemMerchantClicked(CCObject*)
 {
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
-    if (features != nullptr && !features->isFeatureUnlocked(kGemShopFeature)) {
+    if (!features->isFeatureUnlocked(kGemShopFeature)) {
         ToastSprite::showToast(features->getLockedText(kGemShopFeature));
         return;
     }
-    if (MI* mi = MI::sharedMI()) mi->sendProtocol(new ProtocolGemShopQuery(), true);
+    MI::sharedMI()->sendProtocol(new ProtocolGemShopQuery(), true);
 }
 
 void MyCityForegroundLayer::onArmyClicked(CCObject*)
@@ -219,10 +215,8 @@ void MyCityForegroundLayer::onArmyClicked(CCObject*)
 
 void MyCityForegroundLayer::onShopClicked(CCObject*)
 {
-    Shop* shop = Shop::sharedShop();
-    if (shop == nullptr) return;
     // The real-money group.
-    showOnScreen(createPurchasePopup(shop->getShopGroup(0), 0));
+    showOnScreen(createPurchasePopup(Shop::sharedShop()->getShopGroup(0), 0));
 }
 
 bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)

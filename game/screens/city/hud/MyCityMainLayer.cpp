@@ -45,8 +45,7 @@ int32_t& enterValue()
 
 Account* currentAccount()
 {
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    return accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    return AccountCache::sharedAccountCache()->getCurrentAccount();
 }
 
 }  // namespace
@@ -58,8 +57,7 @@ MyCityMainLayer::MyCityMainLayer()
     addImageResource("bg_1.png", false);
     addImageResource("bg_2.png", false);
     addImageResource("bg_empty.png", false);
-    BuildingCache* cache = BuildingCache::sharedBuildingCache();
-    CCArray* buildings = cache != nullptr ? cache->getBuildings() : nullptr;
+    CCArray* buildings = BuildingCache::sharedBuildingCache()->getBuildings();
     for (unsigned i = 0; buildings != nullptr && i < buildings->count(); ++i) {
         auto* building = dynamic_cast<Building*>(buildings->objectAtIndex(i));
         if (building == nullptr) continue;
@@ -115,7 +113,7 @@ void MyCityMainLayer::onEnterTransitionDidFinish()
         if (m_foreground != nullptr) m_foreground->retain();
     }
     if (!runEnterAction() && getChildByTag(kFeatureTipTag) == nullptr) offerPromptOrDailyReward();
-    if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic("city.mp3", true);
+    MI::sharedMI()->playBackgroundMusic("city.mp3", true);
     StartupPhase::mark("city built");
 }
 
@@ -159,8 +157,7 @@ void MyCityMainLayer::offerPromptOrDailyReward()
     }
     Player* player = Player::sharedPlayer();
     DailyRewardCache* rewards = DailyRewardCache::sharedDailyRewardCache();
-    if (player != nullptr && rewards != nullptr &&
-        player->getBuildingLevel(kStronghold) >= rewards->getUnlockLevel() &&
+    if (player->getBuildingLevel(kStronghold) >= rewards->getUnlockLevel() &&
         player->getDailyCheckCount() == 1)
         ScreenSeams::showPopup(ScreenNames::kDailyRewardPopupLayer);
 }
@@ -169,8 +166,7 @@ bool MyCityMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObjec
 {
     if (BrennmarMainLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     const bool ok = buttonTag == kOkButton;
-    PlatformParamCache* platforms = PlatformParamCache::sharedCache();
-    PlatformParam* platform = platforms != nullptr ? platforms->getCurrentParam() : nullptr;
+    PlatformParam* platform = PlatformParamCache::sharedCache()->getCurrentParam();
     switch (messageTag) {
         case kBindAccountPromptTag:
             if (ok) ScreenSeams::showPopup(ScreenNames::kSettingsPopupLayer);
@@ -222,7 +218,6 @@ void MyCityMainLayer::onAllPopupsClosed()
     FeatureTipGroup* group =
         FeatureUnlockCache::sharedFeatureUnlockCache()->findTriggeredTipGroup(kPendingOrderListTag, -1);
     Player* player = Player::sharedPlayer();
-    CCArray* orders = player != nullptr ? player->getPendingOrders() : nullptr;
-    if (group != nullptr && orders != nullptr && orders->count() > 0)
+    if (group != nullptr && player->getPendingOrders()->count() > 0)
         ScreenSeams::showFeatureTip(group->getId());
 }

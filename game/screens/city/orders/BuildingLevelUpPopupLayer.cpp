@@ -61,18 +61,15 @@ struct Subject
 Subject subjectOf(int32_t kind, int32_t id, Player* player)
 {
     Subject subject;
-    if (player == nullptr) return subject;
     if (kind == BuildingLevelUpPopupLayer::kBuilding) {
-        BuildingCache* cache = BuildingCache::sharedBuildingCache();
-        Building* building = cache != nullptr ? cache->getBuilding(id) : nullptr;
+        Building* building = BuildingCache::sharedBuildingCache()->getBuilding(id);
         if (building == nullptr) return subject;
         subject.building = building;
         subject.name = textOf(building->getName());
         subject.level = player->getBuildingLevel(id);
         subject.levels = building->getLevels();
     } else if (kind == BuildingLevelUpPopupLayer::kResearch) {
-        ResearchCache* cache = ResearchCache::sharedResearchCache();
-        Research* research = cache != nullptr ? cache->getResearch(id) : nullptr;
+        Research* research = ResearchCache::sharedResearchCache()->getResearch(id);
         if (research == nullptr) return subject;
         subject.research = research;
         subject.name = textOf(research->getName());
@@ -110,8 +107,7 @@ const char* BuildingLevelUpPopupLayer::getHelpFileName()
 
 void BuildingLevelUpPopupLayer::showLayerFeatureTip()
 {
-    FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
-    FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(kTag, m_id) : nullptr;
+    FeatureTipGroup* group = FeatureUnlockCache::sharedFeatureUnlockCache()->findTriggeredTipGroup(kTag, m_id);
     if (group != nullptr) ScreenSeams::showFeatureTip(group->getId());
 }
 
@@ -155,7 +151,7 @@ bool BuildingLevelUpPopupLayer::show(int argument)
 
     CCArray* groups = subject.next != nullptr ? subject.next->getPrerequisiteGroups() : nullptr;
     float groupY = costY - 0.0722f;
-    for (unsigned i = 0; groups != nullptr && player != nullptr && i < groups->count(); ++i) {
+    for (unsigned i = 0; groups != nullptr && i < groups->count(); ++i) {
         auto* group = dynamic_cast<BuildingPrerequisiteGroup*>(groups->objectAtIndex(i));
         if (group == nullptr) continue;
         MILabelTTF* text = label(group->getText().c_str(), 0.03762f, CCRect(0.5f + 0.05f * p, groupY, 0.9f * p, 0.0684f), 0);
@@ -209,7 +205,6 @@ void BuildingLevelUpPopupLayer::onConfirm(CCObject*)
 {
     Player* player = Player::sharedPlayer();
     MI* mi = MI::sharedMI();
-    if (player == nullptr || mi == nullptr) return;
     if (m_kind == kBuilding) {
         if (BuildingData* building = player->getBuildingData(m_id))
             mi->sendProtocol(new ProtocolBuildingLevelUp(building), true);
@@ -225,7 +220,7 @@ bool BuildingLevelUpPopupLayer::handleNetworkResult(MIProtocol* protocol)
     const bool building = replyOf<ProtocolBuildingLevelUp>(protocol) != nullptr;
     if (!building && replyOf<ProtocolResearchLevelUp>(protocol) == nullptr) return false;
     if (protocol->getResult() == 0) {
-        if (MI* mi = MI::sharedMI()) mi->playEffect(building ? "start_build_building.mp3" : "start_research.mp3", false);
+        MI::sharedMI()->playEffect(building ? "start_build_building.mp3" : "start_research.mp3", false);
         onCloseButton();
         // The building popup below, the academy and the HUD take the new order too.
         return false;

@@ -64,14 +64,11 @@ bool unlockedOrToast(int32_t feature)
 
 void openBuildingPopup(int32_t buildingId, MIPopupLayer* parent)
 {
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen == nullptr || MI::sharedMI() == nullptr) return;
-    if (screen->getTag() != MyCityMainLayer::kTag) {
+    if (MIMainLayer::getCurrentMainLayer()->getTag() != MyCityMainLayer::kTag) {
         MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
         return;
     }
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     if (player->getBuildingLevel(buildingId) < 1) {
         BuildingData* data = player->getBuildingData(buildingId);
         if (PendingOrder* order = player->getBuildingOrder(0, buildingId)) {

@@ -32,14 +32,14 @@ constexpr int32_t kGold = 800000;
 
 SpeedUpPopupLayer::SpeedUpPopupLayer(PendingOrder* order) : m_order(order)
 {
-    if (m_order != nullptr) m_order->retain();
+    m_order->retain();
     setAnimationStyle(kScalePop);
     setTag(kTag);
 }
 
 SpeedUpPopupLayer::~SpeedUpPopupLayer()
 {
-    if (m_order != nullptr) m_order->release();
+    m_order->release();
     if (m_progressBackground != nullptr) m_progressBackground->release();
     if (m_progress != nullptr) m_progress->release();
     if (m_timeLabel != nullptr) m_timeLabel->release();
@@ -64,7 +64,7 @@ bool SpeedUpPopupLayer::show(int argument)
         const int32_t phase = march->getPhase();
         if (phase == 1) m_shopGroupType = kMoveGroup;
         if (phase == 4) m_shopGroupType = kReturnGroup;
-    } else if (m_order != nullptr) {
+    } else {
         m_shopGroupType = kTimeGroup;
     }
     if (m_shopGroupType != -1) {
@@ -98,7 +98,7 @@ bool SpeedUpPopupLayer::show(int argument)
 void SpeedUpPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_order == nullptr || m_progress == nullptr) return;
+    if (m_progress == nullptr) return;
     int64_t remaining = m_order->getRemainingTime();
     int64_t elapsed = m_order->getElapsedTime();
     int64_t duration = m_order->getDuration();
@@ -121,7 +121,7 @@ bool SpeedUpPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
     if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (messageTag != kUseItemTag) return false;
     auto* item = dynamic_cast<ShopItem*>(userData);
-    if (buttonTag == kOkButton && item != nullptr && m_order != nullptr && MI::sharedMI() != nullptr)
+    if (buttonTag == kOkButton && item != nullptr)
         MI::sharedMI()->sendProtocol(new ProtocolPendingOrderSpeedUp(m_order, item), true);
     return true;
 }

@@ -38,7 +38,7 @@ MyCityAcademyPopupLayer::MyCityAcademyPopupLayer() : m_tabs(Retained<MIRadioGrou
     setBuildingId(7);
     setTag(kTag);
     addImageResource(kPanel, false);
-    CCArray* researches = ResearchCache::sharedResearchCache() != nullptr ? ResearchCache::sharedResearchCache()->getResearches() : nullptr;
+    CCArray* researches = ResearchCache::sharedResearchCache()->getResearches();
     for (unsigned int i = 0; researches != nullptr && i < researches->count(); ++i) {
         auto* research = dynamic_cast<Research*>(researches->objectAtIndex(i));
         if (research != nullptr && research->getImage() != nullptr) addImageResource(research->getImage()->getCString(), false);
@@ -62,8 +62,7 @@ void MyCityAcademyPopupLayer::holdResearchOrder(PendingOrder* order)
 bool MyCityAcademyPopupLayer::show(int argument)
 {
     if (!MyCityPopupLayer::show(argument)) return false;
-    Player* player = Player::sharedPlayer();
-    holdResearchOrder(player != nullptr ? player->getPendingOrderOfType(kResearchOrderType) : nullptr);
+    holdResearchOrder(Player::sharedPlayer()->getPendingOrderOfType(kResearchOrderType));
     const float w = imageWidthRatio(kPanel, 0.9f, this);
     const float wt = imageWidthRatio("bg_button_5.png", 0.1125f, this);
     const float wb = imageWidthRatio("bg_button_7.png", 0.0999f, this);
@@ -115,8 +114,7 @@ void MyCityAcademyPopupLayer::showTree(int tree, CCObject* sender)
     m_shownTree = tree;
     // Back to the view's width before the tree decides whether it needs more.
     m_container->setContentSize(m_scrollView->getViewSize());
-    ResearchGraphCache* graphs = ResearchGraphCache::sharedResearchGraphCache();
-    m_container->buildTree(graphs != nullptr ? graphs->getGraph(tree) : nullptr);
+    m_container->buildTree(ResearchGraphCache::sharedResearchGraphCache()->getGraph(tree));
     m_scrollView->setContainer(m_container);
     m_scrollView->updateInset();
     const float height = m_scrollView->getViewSize().height - m_container->getContentSize().height;

@@ -20,8 +20,7 @@ namespace {
 // The first effect of the player's current level of the research; null when there is none.
 Effect* currentEffect(Research* research)
 {
-    Player* player = Player::sharedPlayer();
-    ResearchData* data = player != nullptr ? player->getResearchData(research->getId()) : nullptr;
+    ResearchData* data = Player::sharedPlayer()->getResearchData(research->getId());
     ResearchLevel* level = data != nullptr ? data->getCurrentLevel() : nullptr;
     CCArray* effects = level != nullptr ? level->getEffects() : nullptr;
     return effects != nullptr && effects->count() > 0 ? dynamic_cast<Effect*>(effects->objectAtIndex(0)) : nullptr;

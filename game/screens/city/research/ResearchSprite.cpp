@@ -69,8 +69,7 @@ bool ResearchSprite::init()
 
 ResearchData* ResearchSprite::getResearchData() const
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getResearchData(m_research->getId()) : nullptr;
+    return Player::sharedPlayer()->getResearchData(m_research->getId());
 }
 
 int32_t ResearchSprite::level() const
@@ -81,9 +80,8 @@ int32_t ResearchSprite::level() const
 
 bool ResearchSprite::isLocked() const
 {
-    Player* player = Player::sharedPlayer();
     if (!m_clickable || level() >= 1) return false;
-    return player == nullptr || !m_research->isNextLevelAvailable(*player);
+    return !m_research->isNextLevelAvailable(*Player::sharedPlayer());
 }
 
 void ResearchSprite::updateByData()

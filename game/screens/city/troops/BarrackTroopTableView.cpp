@@ -31,7 +31,7 @@ void BarrackTroopTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, 
     TroopSlots::removeTagged(cell, tags, 4);
     auto* troop = dynamic_cast<Troop*>(item);
     Player* player = Player::sharedPlayer();
-    if (troop == nullptr || player == nullptr) return;
+    if (troop == nullptr) return;
     const CCRect slot = TroopSlots::slotRect(cell, position);
     const auto add = [&](const char* image, int tag) {
         if (MISprite* sprite = MISprite::create(image, slot, cell, 1)) sprite->setTag(tag);
@@ -54,7 +54,7 @@ void BarrackTroopTableView::onItemTouched(CCNode*, CCObject* item)
 {
     auto* troop = dynamic_cast<Troop*>(item);
     Player* player = Player::sharedPlayer();
-    if (troop == nullptr || player == nullptr) return;
+    if (troop == nullptr) return;
     if (!troop->isUnlocked(*player)) {
         CityScreen::confirm("troop_is_locked", lockedPromptTag());
         return;

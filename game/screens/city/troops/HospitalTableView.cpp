@@ -40,7 +40,7 @@ void HospitalTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int 
     auto* entry = dynamic_cast<HospitalParam*>(item);
     Troop* troop = entry != nullptr ? entry->getTroop() : nullptr;
     Player* player = Player::sharedPlayer();
-    if (troop == nullptr || player == nullptr) return;
+    if (troop == nullptr) return;
     const CCRect slot = TroopSlots::slotRect(cell, position);
     const auto add = [&](const char* image, int tag) {
         if (MISprite* sprite = MISprite::create(image, slot, cell, 1)) sprite->setTag(tag);
@@ -63,12 +63,11 @@ void HospitalTableView::onItemTouched(CCNode*, CCObject* item)
 {
     auto* entry = dynamic_cast<HospitalParam*>(item);
     Player* player = Player::sharedPlayer();
-    if (entry == nullptr || player == nullptr) return;
+    if (entry == nullptr) return;
     if (player->getHealRemainingTime() > 0) {
         CityScreen::toast("heal_is_not_cooldown");
         return;
     }
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     SelectWoundPopupLayer* popup = SelectWoundPopupLayer::create(getData(), entry);
-    if (screen != nullptr && popup != nullptr) screen->showPopup(popup);
+    if (popup != nullptr) MIMainLayer::getCurrentMainLayer()->showPopup(popup);
 }

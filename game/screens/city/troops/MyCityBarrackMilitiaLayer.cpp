@@ -69,7 +69,7 @@ void MyCityBarrackMilitiaLayer::updateByData()
 {
     MINode::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player != nullptr && m_officerLabel != nullptr && m_officerIcon != nullptr) {
+    if (m_officerLabel != nullptr && m_officerIcon != nullptr) {
         CityScreen::setText(m_officerLabel, safeFormat("%s:%d/%d", getString("officer"), player->getOfficerCount(),
                                                        static_cast<int>(player->getOfficerMax())));
         // Icon, label and plus side by side, whatever the text's length.
@@ -88,7 +88,6 @@ void MyCityBarrackMilitiaLayer::updateBySecond()
 {
     MINode::updateBySecond();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     CityScreen::setText(m_stock, safeFormat("%lld", static_cast<long long>(player->getMilitia())));
     CityScreen::setText(m_capacity, safeFormat("%lld", static_cast<long long>(player->getMilitiaCapacity())));
     CityScreen::setText(m_production, safeFormat("%lld/h", static_cast<long long>(player->getMilitiaWorkerProduction())));
@@ -101,8 +100,6 @@ void MyCityBarrackMilitiaLayer::onOfficerPlusClicked(CCObject*)
 
 void MyCityBarrackMilitiaLayer::onBuyClicked(CCObject*)
 {
-    Shop* shop = Shop::sharedShop();
-    MIPopupLayer* popup = createPurchasePopup(shop != nullptr ? shop->getShopGroup(kMilitiaShopGroup) : nullptr, 1);
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (popup != nullptr && screen != nullptr) screen->showPopup(popup);
+    MIPopupLayer* popup = createPurchasePopup(Shop::sharedShop()->getShopGroup(kMilitiaShopGroup), 1);
+    if (popup != nullptr) MIMainLayer::getCurrentMainLayer()->showPopup(popup);
 }

@@ -92,8 +92,7 @@ void MyCityBarrackPopupLayer::onTroopTab(CCObject* sender)
 
 void MyCityBarrackPopupLayer::openAcademyFrom(MIPopupLayer* popup)
 {
-    Player* player = Player::sharedPlayer();
-    if (player == nullptr || player->getBuildingLevel(7) < 1) {
+    if (Player::sharedPlayer()->getBuildingLevel(7) < 1) {
         CityScreen::toast("build_academy_first");
         return;
     }

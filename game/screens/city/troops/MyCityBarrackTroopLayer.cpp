@@ -29,8 +29,7 @@ bool MyCityBarrackTroopLayer::init()
 {
     auto* troops = new CCArray();
     troops->init();
-    TroopCache* cache = TroopCache::sharedTroopCache();
-    CCArray* all = cache != nullptr ? cache->getTroops() : nullptr;
+    CCArray* all = TroopCache::sharedTroopCache()->getTroops();
     for (unsigned int i = 0; all != nullptr && i < all->count(); ++i) {
         auto* troop = dynamic_cast<Troop*>(all->objectAtIndex(i));
         if (troop != nullptr && troop->getType() != ProtocolBuildingTrainTroop::kTrapType) troops->addObject(troop);
@@ -52,7 +51,6 @@ void MyCityBarrackTroopLayer::updateByData()
 {
     MINode::updateByData();
     if (m_table != nullptr) m_table->refreshVisibleCells();
-    Player* player = Player::sharedPlayer();
-    CCString* total = formatAmount(player != nullptr ? player->getTotalTroopCount() : 0);
+    CCString* total = formatAmount(Player::sharedPlayer()->getTotalTroopCount());
     CityScreen::setText(m_total, CityScreen::keyValue("total_troop", total != nullptr ? total->getCString() : ""));
 }

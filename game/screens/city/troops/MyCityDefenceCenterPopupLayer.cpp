@@ -61,8 +61,7 @@ bool MyCityDefenceCenterPopupLayer::isTrapOrder(PendingOrder* order) const
 bool MyCityDefenceCenterPopupLayer::show(int argument)
 {
     if (!MyCityPopupLayer::show(argument)) return false;
-    Player* player = Player::sharedPlayer();
-    holdTrapOrder(player != nullptr ? player->getPendingOrderOfType(kTrainingOrderType) : nullptr);
+    holdTrapOrder(Player::sharedPlayer()->getPendingOrderOfType(kTrainingOrderType));
     using namespace CityScreen;
     const float p = imageWidthRatio(kPanel, 0.8f, this);
     const float b = imageWidthRatio("bg_button_7.png", 0.1f, this);
@@ -77,7 +76,7 @@ bool MyCityDefenceCenterPopupLayer::show(int argument)
 
     auto* traps = new CCArray();
     traps->init();
-    CCArray* troops = TroopCache::sharedTroopCache() != nullptr ? TroopCache::sharedTroopCache()->getTroops() : nullptr;
+    CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
         auto* troop = dynamic_cast<Troop*>(troops->objectAtIndex(i));
         if (troop != nullptr && troop->getType() == ProtocolBuildingTrainTroop::kTrapType) traps->addObject(troop);
@@ -104,11 +103,9 @@ void MyCityDefenceCenterPopupLayer::updateByData()
 {
     MyCityPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player != nullptr) {
-        CityScreen::setText(m_trapCountLabel,
-                            safeFormat("%s:%s/%s", getString("troop_type_defence"), textOf(formatAmount(player->getTrapCount())),
-                                       textOf(formatAmount(player->getTrapCapacity()))));
-    }
+    CityScreen::setText(m_trapCountLabel,
+                        safeFormat("%s:%s/%s", getString("troop_type_defence"), textOf(formatAmount(player->getTrapCount())),
+                                   textOf(formatAmount(player->getTrapCapacity()))));
     m_trapBar.show(m_trapOrder);
     if (m_idleLabel != nullptr) m_idleLabel->setVisible(m_trapOrder == nullptr);
     if (m_table != nullptr) m_table->refreshVisibleCells();

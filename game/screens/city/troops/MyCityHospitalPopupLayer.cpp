@@ -96,8 +96,7 @@ void MyCityHospitalPopupLayer::reloadWoundedList()
 {
     auto* list = new CCArray();
     list->init();
-    Player* player = Player::sharedPlayer();
-    CCArray* troops = player != nullptr ? player->getTroops() : nullptr;
+    CCArray* troops = Player::sharedPlayer()->getTroops();
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
         auto* data = dynamic_cast<TroopData*>(troops->objectAtIndex(i));
         // A troop the table does not know has nothing to show.
@@ -112,8 +111,7 @@ void MyCityHospitalPopupLayer::reloadWoundedList()
 
 void MyCityHospitalPopupLayer::showCooldown()
 {
-    Player* player = Player::sharedPlayer();
-    const int64_t remaining = player != nullptr ? player->getHealRemainingTime() : 0;
+    const int64_t remaining = Player::sharedPlayer()->getHealRemainingTime();
     if (m_healButton != nullptr) m_healButton->setVisible(remaining <= 0);
     if (m_selectAllButton != nullptr) m_selectAllButton->setVisible(remaining <= 0);
     if (m_cooldownLabel == nullptr) return;
@@ -125,13 +123,11 @@ void MyCityHospitalPopupLayer::updateByData()
 {
     MyCityPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     CityScreen::setText(m_woundedLabel, safeFormat("%s:%s/%s", getString("wounded"), textOf(formatAmount(player->getWoundedCount())),
                                                    textOf(formatAmount(player->getEffectValue(15, 1)))));
     if (m_table != nullptr) m_table->refreshVisibleCells();
     showCooldown();
-    TroopCache* troops = TroopCache::sharedTroopCache();
-    const HospitalHealCost cost = HospitalHealCost::of(entries(), troops != nullptr ? troops->getHealCostRatio() : 0);
+    const HospitalHealCost cost = HospitalHealCost::of(entries(), TroopCache::sharedTroopCache()->getHealCostRatio());
     if (m_food != nullptr) m_food->setRequired(cost.food);
     if (m_ore != nullptr) m_ore->setRequired(cost.ore);
     if (m_silver != nullptr) m_silver->setRequired(cost.silver);
@@ -145,8 +141,7 @@ void MyCityHospitalPopupLayer::updateBySecond()
 
 void MyCityHospitalPopupLayer::showLayerFeatureTip()
 {
-    Player* player = Player::sharedPlayer();
-    if (player == nullptr || player->getWoundedCount() == 0) CityScreen::toast("no_wounded");
+    if (Player::sharedPlayer()->getWoundedCount() == 0) CityScreen::toast("no_wounded");
     MyCityPopupLayer::showLayerFeatureTip();
 }
 
@@ -154,7 +149,7 @@ void MyCityHospitalPopupLayer::onSelectAllClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
     CCArray* list = entries();
-    for (unsigned int i = 0; player != nullptr && list != nullptr && i < list->count(); ++i) {
+    for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
         auto* entry = dynamic_cast<HospitalParam*>(list->objectAtIndex(i));
         TroopData* data = entry != nullptr ? player->getTroopData(entry->getTroop()->getId()) : nullptr;
         if (data != nullptr) entry->setAmount(data->getWoundedCount());

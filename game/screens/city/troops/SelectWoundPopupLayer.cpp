@@ -52,8 +52,7 @@ SelectWoundPopupLayer* SelectWoundPopupLayer::create(CCArray* entries, HospitalP
 
 int32_t SelectWoundPopupLayer::woundedCount() const
 {
-    Player* player = Player::sharedPlayer();
-    TroopData* data = player != nullptr ? player->getTroopData(m_entry->getTroop()->getId()) : nullptr;
+    TroopData* data = Player::sharedPlayer()->getTroopData(m_entry->getTroop()->getId());
     return data != nullptr ? data->getWoundedCount() : 0;
 }
 
@@ -115,8 +114,7 @@ void SelectWoundPopupLayer::onSliderChanged(CCObject*, unsigned int)
     CCString* chosen = formatAmount(amount);
     CCString* wounded = formatAmount(woundedCount());
     CityScreen::setText(m_amountLabel, safeFormat("%s:%s/%s", getString("heal_num"), textOf(chosen), textOf(wounded)));
-    TroopCache* troops = TroopCache::sharedTroopCache();
-    const HospitalHealCost cost = HospitalHealCost::of(m_entries, troops != nullptr ? troops->getHealCostRatio() : 0,
+    const HospitalHealCost cost = HospitalHealCost::of(m_entries, TroopCache::sharedTroopCache()->getHealCostRatio(),
                                                        m_entry, static_cast<int32_t>(m_slider->getValue()));
     if (m_food != nullptr) m_food->setRequired(cost.food);
     if (m_ore != nullptr) m_ore->setRequired(cost.ore);

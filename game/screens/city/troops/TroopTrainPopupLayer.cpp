@@ -80,14 +80,12 @@ TroopTrainPopupLayer* TroopTrainPopupLayer::create(int mode, Troop* troop)
 
 int64_t TroopTrainPopupLayer::trapRoom(Player* player)
 {
-    if (player == nullptr) return 0;
     return player->getEffectValue(10, 1) - static_cast<int64_t>(player->getTrapCount());
 }
 
 int64_t TroopTrainPopupLayer::affordableAmount(Troop* troop, Player* player, int mode)
 {
     int64_t affordable = INT32_MAX;
-    if (troop == nullptr || player == nullptr) return 1;
     CCArray* costs = troop->getCosts();
     for (unsigned int i = 0; costs != nullptr && i < costs->count(); ++i) {
         auto* cost = dynamic_cast<Cost*>(costs->objectAtIndex(i));
@@ -199,7 +197,7 @@ void TroopTrainPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || m_slider == nullptr) return;
+    if (m_slider == nullptr) return;
     const auto bonusText = [](const char* key, int32_t value, int32_t bonus) {
         return safeFormat("%s:%d(+%.1f%%)", getString(key), value, bonus / 10.0);
     };
@@ -237,7 +235,7 @@ void TroopTrainPopupLayer::onSliderChanged(CCObject*, unsigned int)
     }
     int64_t duration = m_troop->getDuration() * amount;
     Player* player = Player::sharedPlayer();
-    if (m_troop->getType() == ProtocolBuildingTrainTroop::kTrapType && player != nullptr)
+    if (m_troop->getType() == ProtocolBuildingTrainTroop::kTrapType)
         duration = player->getTrapBuildDuration(duration);
     CityScreen::setText(m_buildTimeLabel, CityScreen::keyValue("defence_build_time", CityScreen::clockText(duration)));
 }
@@ -250,7 +248,6 @@ int32_t TroopTrainPopupLayer::chosenAmount() const
 void TroopTrainPopupLayer::onTrainClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     // What the slider shows goes, also at a full defence centre: the refusal says it is full.
     const int32_t amount = chosenAmount();
     if (m_mode == 0 && player->getFoodUpkeep(1) > static_cast<int64_t>(player->getFoodWorkerProduction())) {
@@ -301,7 +298,7 @@ bool TroopTrainPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (MILayer::handleNetworkResult(protocol)) return true;
     if (protocol->getCode() == ProtocolBuildingTrainTroop::kCode) {
         if (protocol->getResult() == 0) {
-            if (MI* mi = MI::sharedMI()) mi->playEffect("start_train_troop.mp3", false);
+            MI::sharedMI()->playEffect("start_train_troop.mp3", false);
             CityScreen::refreshAll();
             if (m_mode == 0) CityScreen::toast("troop_build_success");
             onCloseButton();
@@ -309,7 +306,7 @@ bool TroopTrainPopupLayer::handleNetworkResult(MIProtocol* protocol)
         }
         switch (protocol->getErrorCode()) {
             case ErrorCode::kRefused:
-                if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("troop_is_locked"), 1, 0, nullptr, kLockedPromptTag);
+                MI::sharedMI()->showMessageBox(getString("troop_is_locked"), 1, 0, nullptr, kLockedPromptTag);
                 break;
             case ErrorCode::kNotEnough:
                 CityScreen::refreshAll();

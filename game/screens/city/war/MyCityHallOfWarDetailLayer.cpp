@@ -51,7 +51,6 @@ void MyCityHallOfWarDetailLayer::updateBySecond()
 {
     MINode::updateBySecond();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     CityScreen::setText(m_offensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(13, 0))));
     CityScreen::setText(m_defensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(14, 0))));
 }

@@ -47,7 +47,7 @@ bool MyCityHallOfWarReinforcementLayer::init()
 void MyCityHallOfWarReinforcementLayer::setUnits(CCArray* units)
 {
     m_units->removeAllObjects();
-    if (units != nullptr) m_units->addObjectsFromArray(units);
+    m_units->addObjectsFromArray(units);
     if (m_table != nullptr) m_table->setData(m_units, 1);
     updateByData();
 }
@@ -55,8 +55,7 @@ void MyCityHallOfWarReinforcementLayer::setUnits(CCArray* units)
 void MyCityHallOfWarReinforcementLayer::updateByData()
 {
     MINode::updateByData();
-    Player* player = Player::sharedPlayer();
-    const int64_t capacity = player != nullptr ? player->getEffectValue(14, 0) : 0;
+    const int64_t capacity = Player::sharedPlayer()->getEffectValue(14, 0);
     CityScreen::setText(m_sizeLabel, safeFormat("%s:%d/%lld", getString("defensive_rally_size"),
                                                 static_cast<int>(TroopMarchUnit::sumCounts(m_units)),
                                                 static_cast<long long>(capacity)));

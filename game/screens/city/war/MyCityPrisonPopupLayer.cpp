@@ -44,10 +44,8 @@ MyCityPrisonPopupLayer* MyCityPrisonPopupLayer::create(CCArray* prisoners)
 
 int64_t MyCityPrisonPopupLayer::executionDuration()
 {
-    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
-    Player* player = Player::sharedPlayer();
-    const int64_t base = param != nullptr ? param->getExecuteTimeBase() : 0;
-    const int64_t reduction = player != nullptr ? player->getEffectValue(16, 1) : 0;
+    const int64_t base = PrisonerParam::sharedPrisonerParam()->getExecuteTimeBase();
+    const int64_t reduction = Player::sharedPlayer()->getEffectValue(16, 1);
     const int64_t duration = base / 1000 * (1000 - reduction) + base % 1000 * (1000 - reduction) / 1000;
     return duration > 0 ? duration : 0;
 }
@@ -74,8 +72,7 @@ bool MyCityPrisonPopupLayer::show(int argument)
 void MyCityPrisonPopupLayer::updateByData()
 {
     MyCityPopupLayer::updateByData();
-    Player* player = Player::sharedPlayer();
-    const long long capacity = player != nullptr ? static_cast<long long>(player->getEffectValue(47, 1)) : 0;
+    const auto capacity = static_cast<long long>(Player::sharedPlayer()->getEffectValue(47, 1));
     CCArray* list = m_table != nullptr ? m_table->getData() : m_prisoners.get();
     const int count = list != nullptr ? static_cast<int>(list->count()) : 0;
     CityScreen::setText(m_countLabel, safeFormat("%s:%d/%lld %s:%s", getString("prisoner_count"), count, capacity,

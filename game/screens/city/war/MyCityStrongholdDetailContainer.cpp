@@ -103,7 +103,6 @@ void MyCityStrongholdDetailContainer::updateBySecond()
 void MyCityStrongholdDetailContainer::refreshLabels()
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     for (unsigned i = 0; i < m_ids->count() && i < m_labels->count(); ++i) {
         const int32_t id = static_cast<CCInteger*>(m_ids->objectAtIndex(i))->getValue();
         if (id == -1) continue;

@@ -85,15 +85,11 @@ void PrisonerOptionPopupLayer::onExecuteClicked(CCObject*)
 
 void PrisonerOptionPopupLayer::onRenameClicked(CCObject*)
 {
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     GameData* data = GameData::sharedGameData();
-    RandomNameCache* names = RandomNameCache::sharedRandomNameCache();
-    const char* random = names != nullptr ? names->getRandomNickname() : nullptr;
-    if (screen == nullptr || data == nullptr) return;
-    screen->showPopup(ChangeContentPopupLayer::create(ScreenText::kGoldProperty, data->getNicknameChangeCost(),
-                                                      getString("rename"), random != nullptr ? random : "",
-                                                      data->getNicknameLengthMax(), false,
-                                                      ChangeContentPopupLayer::kNicknameFromProfile, m_prisoner, 0));
+    MIMainLayer::getCurrentMainLayer()->showPopup(ChangeContentPopupLayer::create(
+        ScreenText::kGoldProperty, data->getNicknameChangeCost(), getString("rename"),
+        RandomNameCache::sharedRandomNameCache()->getRandomNickname(), data->getNicknameLengthMax(), false,
+        ChangeContentPopupLayer::kNicknameFromProfile, m_prisoner, 0));
 }
 
 void PrisonerOptionPopupLayer::reportLeft()
@@ -113,9 +109,7 @@ bool PrisonerOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (protocol->getResult() == 0) {
         reportLeft();
         // The rewards take this popup's place.
-        if (!ScreenSeams::showPopup(ScreenNames::kRewardPopupLayer, ScreenSeams::kNoResultTag,
-                                    request->getRewards(), this))
-            onCloseButton();
+        ScreenSeams::showPopup(ScreenNames::kRewardPopupLayer, ScreenSeams::kNoResultTag, request->getRewards(), this);
     } else if (protocol->getErrorCode() == ErrorCode::kAlreadyDone) {
         CityScreen::toast("prisoner_not_exist");
         reportLeft();

@@ -93,8 +93,7 @@ void PrisonerTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int,
         name->setString(CityScreen::textOf(prisoner->getName()));
         name->setPositionX(left + name->getContentSize().width * name->getAnchorPoint().x);
     }
-    VIPCache* vips = VIPCache::sharedVIPCache();
-    VIP* rank = vips != nullptr ? vips->getVIPForGoldCharged(prisoner->getGoldCharged()) : nullptr;
+    VIP* rank = VIPCache::sharedVIPCache()->getVIPForGoldCharged(prisoner->getGoldCharged());
     if (rank != nullptr && name != nullptr && vip != nullptr && vipNumber != nullptr) {
         const float nameRight = name->getPositionX() + name->getContentSize().width * (1 - name->getAnchorPoint().x);
         const float tagWidth = vip->getContentSize().width * vip->getScaleX();
@@ -115,7 +114,6 @@ void PrisonerTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int,
 void PrisonerTableView::onItemTouched(CCNode*, CCObject* item)
 {
     auto* prisoner = dynamic_cast<Player*>(item);
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     PrisonerOptionPopupLayer* options = PrisonerOptionPopupLayer::create(prisoner);
-    if (screen != nullptr && options != nullptr) screen->showPopup(options);
+    if (options != nullptr) MIMainLayer::getCurrentMainLayer()->showPopup(options);
 }

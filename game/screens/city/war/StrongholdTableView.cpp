@@ -149,7 +149,7 @@ void StrongholdTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     auto* id = dynamic_cast<CCInteger*>(item);
     Player* player = Player::sharedPlayer();
-    if (id == nullptr || player == nullptr) return;
+    if (id == nullptr) return;
     const RowTexts row = textsOf(id->getValue(), *player);
     cell->removeChildByTag(kIconTag, true);
     const float a = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
@@ -169,7 +169,6 @@ void StrongholdTableView::onDetailClicked(CCObject* sender)
 {
     auto* button = dynamic_cast<CCNode*>(sender);
     auto* id = button != nullptr ? dynamic_cast<CCInteger*>(button->getUserObject()) : nullptr;
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (id == nullptr || screen == nullptr) return;
-    screen->showPopup(MyCityStrongholdDetailPopupLayer::create(id->getValue()));
+    if (id == nullptr) return;
+    MIMainLayer::getCurrentMainLayer()->showPopup(MyCityStrongholdDetailPopupLayer::create(id->getValue()));
 }

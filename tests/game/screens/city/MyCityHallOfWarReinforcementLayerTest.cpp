@@ -102,7 +102,8 @@ TEST_F(MyCityHallOfWarReinforcementLayerTest, ThePageListsAndCountsTheUnitsItIsG
     page->setUnits(units);
     tick();
     EXPECT_EQ(shownBy(page), (std::vector<std::string>{"ally:3", "none"}));
-    page->setUnits(nullptr);
+    units->removeAllObjects();
+    page->setUnits(units);
     EXPECT_EQ(page->getUnits()->count(), 0u);
 }
 
