@@ -30,14 +30,7 @@ MyCityPrisonPopupLayer::~MyCityPrisonPopupLayer() = default;
 MyCityPrisonPopupLayer* MyCityPrisonPopupLayer::create(CCArray* prisoners)
 {
     auto* popup = new MyCityPrisonPopupLayer();
-    if (prisoners == nullptr) {
-        prisoners = new CCArray();
-        prisoners->init();
-        popup->m_prisoners = prisoners;
-        prisoners->release();
-    } else {
-        popup->m_prisoners = prisoners;
-    }
+    popup->m_prisoners = prisoners;
     popup->autorelease();
     return popup;
 }
