@@ -30,7 +30,7 @@ void confirm(const char* key, int tag, CCObject* data)
 
 void refreshAll()
 {
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+    MIMainLayer::getCurrentMainLayer()->updateByData();
 }
 
 }  // namespace ScreenActions

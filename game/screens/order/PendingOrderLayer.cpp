@@ -179,7 +179,6 @@ void PendingOrderLayer::updateBySecond()
     CCArray* orders = m_table->getData();
     if ((orders == nullptr || orders->count() == 0) && !m_emptyNoticeSent) {
         m_emptyNoticeSent = true;
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-            screen->handleMessageResult(kCloseButton, kCloseMessageTag, nullptr);
+        MIMainLayer::getCurrentMainLayer()->handleMessageResult(kCloseButton, kCloseMessageTag, nullptr);
     }
 }

@@ -128,7 +128,7 @@ std::string MyCityPopupLayer::clockText(int64_t millis)
 
 void MyCityPopupLayer::refreshAll()
 {
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+    MIMainLayer::getCurrentMainLayer()->updateByData();
 }
 
 void MyCityPopupLayer::showOrderProgress()

@@ -110,12 +110,11 @@ void ResearchSprite::onClicked(CCObject*)
         if (levelUp == nullptr) return;
         if (academy != nullptr) {
             academy->showChildPopup(levelUp, 2);
-        } else if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) {
-            screen->showPopup(levelUp);
+        } else {
+            MIMainLayer::getCurrentMainLayer()->showPopup(levelUp);
         }
         return;
     }
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) {
-        if (ResearchDetailPopupLayer* detail = ResearchDetailPopupLayer::create(m_research)) screen->showPopup(detail);
-    }
+    if (ResearchDetailPopupLayer* detail = ResearchDetailPopupLayer::create(m_research))
+        MIMainLayer::getCurrentMainLayer()->showPopup(detail);
 }

@@ -94,8 +94,8 @@ void PrisonerOptionPopupLayer::onRenameClicked(CCObject*)
 
 void PrisonerOptionPopupLayer::reportLeft()
 {
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-        screen->handleMessageResult(BrennmarMainLayer::kOkButton, ScreenTag::kPrisonerLeft, m_prisoner);
+    MIMainLayer::getCurrentMainLayer()->handleMessageResult(BrennmarMainLayer::kOkButton, ScreenTag::kPrisonerLeft,
+                                                            m_prisoner);
 }
 
 bool PrisonerOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
