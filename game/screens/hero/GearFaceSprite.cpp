@@ -103,5 +103,5 @@ void GearFaceSprite::onClicked(CCObject*)
     MIPopupLayer* sheet = nullptr;
     for (CCNode* up = getParent(); up != nullptr && sheet == nullptr; up = up->getParent())
         sheet = dynamic_cast<MIPopupLayer*>(up);
-    if (list != nullptr && sheet != nullptr) sheet->showChildPopup(list, 2);
+    sheet->showChildPopup(list, 2);
 }

@@ -138,8 +138,7 @@ bool GearForgePopupLayer::handleNetworkResult(MIProtocol* protocol)
         if (!success) return true;
         CampaignData* campaign = obtain->getCampaignData();
         if (campaign != nullptr && campaign->getLevels() != nullptr && campaign->getLevels()->count() > 0) {
-            if (MIPopupLayer* levels = ScreenSeams::createPopup(ScreenNames::kCampaignDetailPopupLayer, 0, campaign))
-                showChildPopup(levels, 2);
+            showChildPopup(ScreenSeams::createPopup(ScreenNames::kCampaignDetailPopupLayer, 0, campaign), 2);
         } else {
             ScreenActions::toast("obtain_method_is_special");
         }
