@@ -16,7 +16,7 @@ namespace {
 CCSprite* keptSprite(const char* image, HeroFaceSprite* parent)
 {
     MISprite* sprite = MISprite::create(image, CCRect(0.5f, 0.5f, 1, 1), parent, 1);
-    if (sprite != nullptr) sprite->retain();
+    sprite->retain();
     return sprite;
 }
 
@@ -61,15 +61,13 @@ bool HeroFaceSprite::initWithTarget(CCObject* target, SEL_MenuHandler selector, 
     if (target != nullptr) {
         m_menuItem = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this,
                                              target, selector);
-        if (m_menuItem != nullptr) {
-            m_menuItem->retain();
-            m_menuItem->setUserObject(argument);
-            addMenuWithItems(this, getTouchPriority(), m_menuItem, nullptr);
-        }
+        m_menuItem->retain();
+        m_menuItem->setUserObject(argument);
+        addMenuWithItems(this, getTouchPriority(), m_menuItem, nullptr);
     }
 
     m_damageMask = keptSprite("frame_mask_red.png", this);
-    if (m_damageMask != nullptr) m_damageMask->setVisible(false);
+    m_damageMask->setVisible(false);
     m_frame = keptSprite("frame_face.png", this);
     m_captiveFrame = keptSprite("frame_face_prisoner.png", this);
     updateByData();
@@ -79,14 +77,14 @@ bool HeroFaceSprite::initWithTarget(CCObject* target, SEL_MenuHandler selector, 
 void HeroFaceSprite::updateByData()
 {
     MINode::updateByData();
+    // The badge has no hero to show while the player's record came without one.
     const bool captured = m_hero != nullptr && m_hero->isCaptured();
-    if (m_frame != nullptr) m_frame->setVisible(!captured);
-    if (m_captiveFrame != nullptr) m_captiveFrame->setVisible(captured);
+    m_frame->setVisible(!captured);
+    m_captiveFrame->setVisible(captured);
 }
 
 void HeroFaceSprite::flashDamageMask()
 {
-    if (m_damageMask == nullptr) return;
     m_damageMask->stopAllActions();
     m_damageMask->setOpacity(255);
     m_damageMask->runAction(

@@ -110,9 +110,8 @@ void GearCraftDetailLayer::onForgeClicked(CCObject*)
 
 void GearCraftDetailLayer::onSpecialForgeClicked(CCObject*)
 {
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen != nullptr && m_craft->getGearCraft() != nullptr)
-        screen->showPopup(GearForgeSpecialPopupLayer::create(m_craft));
+    if (m_craft->getGearCraft() != nullptr)
+        MIMainLayer::getCurrentMainLayer()->showPopup(GearForgeSpecialPopupLayer::create(m_craft));
 }
 
 void GearCraftDetailLayer::onObtainClicked(CCObject*)

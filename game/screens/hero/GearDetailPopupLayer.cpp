@@ -38,7 +38,7 @@ constexpr ccColor3B kDetailBrown{95, 78, 60};
 
 void playSound(const char* file)
 {
-    if (MI* mi = MI::sharedMI()) mi->playEffect(file, false);
+    MI::sharedMI()->playEffect(file, false);
 }
 
 void toastFormatted(const char* key, int value)
@@ -129,8 +129,7 @@ bool GearDetailPopupLayer::show(int argument)
     m_unequipButton = button("unequip", left + c / 2, 0.14241f, menu_selector(GearDetailPopupLayer::onUnequipClicked));
     button("break", right - c / 2, 0.14241f, menu_selector(GearDetailPopupLayer::onBreakClicked));
 
-    GearCache* cache = GearCache::sharedGearCache();
-    const int gemMax = cache != nullptr ? cache->getGemMax() : 0;
+    const int gemMax = GearCache::sharedGearCache()->getGemMax();
     for (int slot = 0; slot < gemMax; ++slot) {
         const float y = 0.788f - 0.2835f * static_cast<float>(slot);
         m_gems.emplace_back(GemSprite::create(m_gear, slot, CCRect(gemX, y, 0.84f * g, 0.27f), getTouchPriority(), this));
@@ -182,7 +181,7 @@ void GearDetailPopupLayer::onBreakClicked(CCObject*)
 void GearDetailPopupLayer::onChangeRuneClicked(CCObject*)
 {
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
-    if (features != nullptr && !features->isFeatureUnlocked(kEmbedRuneFeature)) {
+    if (!features->isFeatureUnlocked(kEmbedRuneFeature)) {
         ToastSprite::showToast(features->getLockedText(kEmbedRuneFeature));
         return;
     }
@@ -201,9 +200,8 @@ bool GearDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
             ScreenActions::refreshAll();
             playSound("equip_gear.mp3");
         } else if (error == ErrorCode::kNotEnough) {
-            GearCache* cache = GearCache::sharedGearCache();
             toastFormatted("level_unlock_requirement_for_gear",
-                           cache != nullptr && gear != nullptr ? cache->getUnlockLevel(gear->getType()) : 0);
+                           gear != nullptr ? GearCache::sharedGearCache()->getUnlockLevel(gear->getType()) : 0);
         } else if (error == ErrorCode::kRefused) {
             toastFormatted("hero_level_requirement_for_gear", gear != nullptr ? gear->getRequiredHeroLevel() : 0);
         } else if (error == ErrorCode::kNotNow) {

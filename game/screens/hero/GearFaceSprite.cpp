@@ -27,8 +27,7 @@ constexpr const char* kSlotImages[GearFaceSprite::kSlotCount] = {
 
 int strongholdLevelNow()
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getBuildingLevel(0) : 0;
+    return Player::sharedPlayer()->getBuildingLevel(0);
 }
 
 }  // namespace
@@ -52,13 +51,12 @@ bool GearFaceSprite::init()
 
 int GearFaceSprite::unlockLevel() const
 {
-    GearCache* cache = GearCache::sharedGearCache();
-    const std::vector<int32_t>* levels = cache != nullptr ? &cache->getUnlockLevels() : nullptr;
-    if (levels == nullptr || m_slot < 0 || static_cast<size_t>(m_slot) >= levels->size()) {
+    const std::vector<int32_t>& levels = GearCache::sharedGearCache()->getUnlockLevels();
+    if (m_slot < 0 || static_cast<size_t>(m_slot) >= levels.size()) {
         CCLog("GearFaceSprite: no unlock level for gear slot %d", m_slot);
         return -1;
     }
-    return (*levels)[static_cast<size_t>(m_slot)];
+    return levels[static_cast<size_t>(m_slot)];
 }
 
 bool GearFaceSprite::isLocked() const
@@ -75,9 +73,8 @@ void GearFaceSprite::updateByData()
     m_icon = nullptr;
     m_lock = nullptr;
 
-    const char* image = m_slot >= 0 && m_slot < kSlotCount ? kSlotImages[m_slot] : "";
-    Player* player = Player::sharedPlayer();
-    CCArray* equipped = player != nullptr ? player->getEquippedGears() : nullptr;
+    const char* image = kSlotImages[m_slot];
+    CCArray* equipped = Player::sharedPlayer()->getEquippedGears();
     if (equipped != nullptr && m_slot >= 0 && static_cast<unsigned int>(m_slot) < equipped->count()) {
         auto* data = dynamic_cast<GearData*>(equipped->objectAtIndex(static_cast<unsigned int>(m_slot)));
         Gear* gear = data != nullptr ? data->getGear() : nullptr;
@@ -106,5 +103,5 @@ void GearFaceSprite::onClicked(CCObject*)
     MIPopupLayer* sheet = nullptr;
     for (CCNode* up = getParent(); up != nullptr && sheet == nullptr; up = up->getParent())
         sheet = dynamic_cast<MIPopupLayer*>(up);
-    if (list != nullptr && sheet != nullptr) sheet->showChildPopup(list, 2);
+    sheet->showChildPopup(list, 2);
 }

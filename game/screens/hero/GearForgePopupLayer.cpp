@@ -91,8 +91,7 @@ void GearForgePopupLayer::onTabSelected(CCObject* sender)
     for (auto* node = dynamic_cast<CCNode*>(sender); node != nullptr; node = node->getParent()) {
         if (auto* type = dynamic_cast<CCInteger*>(node->getUserObject())) {
             m_type = type->getValue();
-            Player* player = Player::sharedPlayer();
-            if (m_table != nullptr && player != nullptr) m_table->setData(player->getGearCraftsOfType(m_type), 1);
+            if (m_table != nullptr) m_table->setData(Player::sharedPlayer()->getGearCraftsOfType(m_type), 1);
             ScreenTabs::selectBySender(m_tabs, node);
             return;
         }
@@ -122,7 +121,7 @@ bool GearForgePopupLayer::handleNetworkResult(MIProtocol* protocol)
     const int32_t error = protocol->getErrorCode();
     if (auto* forge = replyOf<ProtocolGearForge>(protocol)) {
         if (success) {
-            if (MI* mi = MI::sharedMI()) mi->playEffect("forge_gear.mp3", false);
+            MI::sharedMI()->playEffect("forge_gear.mp3", false);
             ScreenActions::refreshAll();
             if (GearForgeResultPopupLayer* result = GearForgeResultPopupLayer::create(forge->getGear()))
                 showChildPopup(result, 0);
@@ -130,8 +129,8 @@ bool GearForgePopupLayer::handleNetworkResult(MIProtocol* protocol)
             BrennmarMainLayer::showNotEnoughPrompt(forge->getLackingId());
             ScreenActions::refreshAll();
         } else if (error == ErrorCode::kLimitReached) {
-            GameData* game = GameData::sharedGameData();
-            ToastSprite::showToast(safeFormat(getString("too_many_gears"), game != nullptr ? game->getGearMax() : 0).c_str());
+            ToastSprite::showToast(
+                safeFormat(getString("too_many_gears"), GameData::sharedGameData()->getGearMax()).c_str());
         }
         return false;
     }
@@ -139,8 +138,7 @@ bool GearForgePopupLayer::handleNetworkResult(MIProtocol* protocol)
         if (!success) return true;
         CampaignData* campaign = obtain->getCampaignData();
         if (campaign != nullptr && campaign->getLevels() != nullptr && campaign->getLevels()->count() > 0) {
-            if (MIPopupLayer* levels = ScreenSeams::createPopup(ScreenNames::kCampaignDetailPopupLayer, 0, campaign))
-                showChildPopup(levels, 2);
+            showChildPopup(ScreenSeams::createPopup(ScreenNames::kCampaignDetailPopupLayer, 0, campaign), 2);
         } else {
             ScreenActions::toast("obtain_method_is_special");
         }

@@ -29,14 +29,12 @@ namespace {
 
 int64_t essenceHeld()
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getGearEssence() : 0;
+    return Player::sharedPlayer()->getGearEssence();
 }
 
 int qualityCount()
 {
-    GearCache* cache = GearCache::sharedGearCache();
-    return cache != nullptr ? cache->getQualityMax() : 0;
+    return GearCache::sharedGearCache()->getQualityMax();
 }
 
 }  // namespace
@@ -198,8 +196,7 @@ void GearForgeSpecialPopupLayer::onOkClicked(CCObject*)
 
 void GearForgeSpecialPopupLayer::onPlusClicked(CCObject*)
 {
-    Shop* shop = Shop::sharedShop();
-    ShopGroup* group = shop != nullptr ? shop->getShopGroup(kEssenceShopGroup) : nullptr;
+    ShopGroup* group = Shop::sharedShop()->getShopGroup(kEssenceShopGroup);
     if (group != nullptr) ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, 0, group);
 }
 

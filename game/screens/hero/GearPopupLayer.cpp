@@ -106,8 +106,7 @@ void GearPopupLayer::showType(int32_t type)
 
 void GearPopupLayer::reload()
 {
-    Player* player = Player::sharedPlayer();
-    if (m_table != nullptr && player != nullptr) m_table->setData(player->getGearsOfType(m_type), 1);
+    if (m_table != nullptr) m_table->setData(Player::sharedPlayer()->getGearsOfType(m_type), 1);
 }
 
 void GearPopupLayer::updateByData()
@@ -116,10 +115,9 @@ void GearPopupLayer::updateByData()
     if (m_table == nullptr) return;
     m_table->refreshVisibleCells();
     CCArray* shown = m_table->getData();
-    GameData* game = GameData::sharedGameData();
     ScreenText::setText(m_amountLabel, safeFormat("%s:%d/%d", getString("amount"),
                                                   shown != nullptr ? static_cast<int>(shown->count()) : 0,
-                                                  game != nullptr ? game->getGearMax() : 0));
+                                                  GameData::sharedGameData()->getGearMax()));
 }
 
 bool GearPopupLayer::handleNetworkResult(MIProtocol* protocol)

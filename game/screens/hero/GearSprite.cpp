@@ -125,8 +125,7 @@ void GearSprite::updateByData()
     const char* runeImage = rune != nullptr && rune->getImage() != nullptr ? rune->getImage()->getCString() : "frame_dark.png";
     m_runeIcon = MISprite::create(runeImage, CCRect(a + 0.03f + runeWidth / 2, 0.2625f, runeWidth, 0.38f), this, 1);
 
-    GearCache* cache = GearCache::sharedGearCache();
-    const int gemMax = cache != nullptr ? cache->getGemMax() : 0;
+    const int gemMax = GearCache::sharedGearCache()->getGemMax();
     const std::vector<Item*>& gems = m_gear->getGems();
     for (int slot = 0; slot < gemMax; ++slot) {
         Item* gem = static_cast<size_t>(slot) < gems.size() ? gems[static_cast<size_t>(slot)] : nullptr;

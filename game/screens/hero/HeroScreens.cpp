@@ -24,8 +24,8 @@ void registerHeroScreens()
             LevelupPopupLayer* popup = LevelupPopupLayer::create(oldLevel, level, oldPoints, points);
             if (over != nullptr) {
                 over->showChildPopup(popup, 0);
-            } else if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) {
-                screen->showPopup(popup);
+            } else {
+                MIMainLayer::getCurrentMainLayer()->showPopup(popup);
             }
         });
     ScreenSeams::setPopup(ScreenNames::kPlayerPopupLayer,

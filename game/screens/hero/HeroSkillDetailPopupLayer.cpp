@@ -62,8 +62,7 @@ void HeroSkillDetailPopupLayer::updateByData()
     BrennmarPopupLayer::updateByData();
     ScreenText::setText(m_currentEffect, m_skill->getCurrentEffectText());
     ScreenText::setText(m_nextEffect, m_skill->getNextLevelEffectText());
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     HeroSkillData* learned = hero != nullptr ? hero->getSkillData(m_skill->getId()) : nullptr;
     const bool unlocked = m_skill->isUnlocked();
     const bool canRaise = learned != nullptr ? learned->getLevel() < m_skill->getLevelMax() : unlocked;

@@ -56,8 +56,7 @@ bool HeroSkillSprite::init()
 void HeroSkillSprite::updateByData()
 {
     MINode::updateByData();
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     HeroSkillData* learned = hero != nullptr ? hero->getSkillData(m_skill->getId()) : nullptr;
     const bool locked = learned == nullptr && m_interactive && !m_skill->isUnlocked();
     if (m_lockedMask != nullptr) m_lockedMask->setVisible(locked);
@@ -70,6 +69,5 @@ void HeroSkillSprite::updateByData()
 
 void HeroSkillSprite::onClicked(CCObject*)
 {
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen != nullptr) screen->showPopup(HeroSkillDetailPopupLayer::create(m_skill));
+    MIMainLayer::getCurrentMainLayer()->showPopup(HeroSkillDetailPopupLayer::create(m_skill));
 }

@@ -57,7 +57,7 @@ bool HeroSprite::init()
 
     MIScale9Sprite::create("bg_text_8.png", CCRect(0.5f, 0.17f, 1, 0.34f), CCRect(15, 15, 65, 18), this, 1);
     m_powerLabel = MILabelTTF::create("", 0.17f, CCRect(0.5f, 0.17f, 0.7f, 0.34f), this, 1, 0, 1);
-    if (m_powerLabel != nullptr) m_powerLabel->enableShadow();
+    m_powerLabel->enableShadow();
 
     const CCRect barRect(0.6f * f + c / 2, 0.445f, c, 0.25f);
     MISprite::create("bar_bg_1.png", barRect, this, 1);
@@ -67,30 +67,26 @@ bool HeroSprite::init()
 
     MIMenuItemImage* vipPlate = MIMenuItemImage::create("bg_text_16.png", "bg_text_16.png", CCRect(m, 0.775f, t, 0.45f),
                                                         this, this, menu_selector(HeroSprite::onVipClicked));
-    if (vipPlate != nullptr) addMenuWithItems(this, getTouchPriority(), vipPlate, nullptr);
+    addMenuWithItems(this, getTouchPriority(), vipPlate, nullptr);
     MISprite::create("tag_vip.png", CCRect(m, 0.865f, imageWidthRatio("tag_vip.png", 0.18f, this), 0.18f), this, 1);
     MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
     m_vipLabel = MILabelAtlas::createWithNumber(0, CCRect(m, 0.685f, 1, 0.18f), this, 3, 1, 1, 1);
-    if (m_vipLabel != nullptr) m_vipLabel->setColor(ccColor3B{255, 204, 17});
+    m_vipLabel->setColor(ccColor3B{255, 204, 17});
 
     // The background's height keeps the two tag images in the proportion of their textures.
     CCTexture2D* background = CCTextureCache::sharedTextureCache()->textureForKey("tag_skill_point_plus_bg.png");
     CCTexture2D* plus = CCTextureCache::sharedTextureCache()->textureForKey("tag_skill_point_plus.png");
-    float d = 0.4f;
-    if (background != nullptr && plus != nullptr && plus->getContentSize().height > 0)
-        d = 0.4f * background->getContentSize().height / plus->getContentSize().height;
+    const float d = 0.4f * background->getContentSize().height / plus->getContentSize().height;
     m_skillPointBackground = MISprite::create(
         "tag_skill_point_plus_bg.png",
         CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus_bg.png", d, this), d), this, 0);
-    if (m_skillPointBackground != nullptr) {
-        addChild(m_skillPointBackground, 1);
-        m_skillPointBackground->runAction(CCRepeatForever::create(static_cast<CCActionInterval*>(CCSequence::create(
-            CCFadeOut::create(1.0f), CCFadeIn::create(1.0f), CCDelayTime::create(0.5f), nullptr))));
-    }
+    addChild(m_skillPointBackground, 1);
+    m_skillPointBackground->runAction(CCRepeatForever::create(static_cast<CCActionInterval*>(CCSequence::create(
+        CCFadeOut::create(1.0f), CCFadeIn::create(1.0f), CCDelayTime::create(0.5f), nullptr))));
     m_skillPointPlus = MISprite::create(
         "tag_skill_point_plus.png",
         CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus.png", 0.4f, this), 0.4f), this, 0);
-    if (m_skillPointPlus != nullptr) addChild(m_skillPointPlus, 1);
+    addChild(m_skillPointPlus, 1);
 
     updateByData();
     return true;
@@ -98,11 +94,8 @@ bool HeroSprite::init()
 
 void HeroSprite::refreshPower()
 {
-    Player* player = Player::sharedPlayer();
-    if (m_powerLabel == nullptr || player == nullptr) return;
-    CCString* amount = formatAmount(player->calculatePower());
-    ScreenText::setText(m_powerLabel,
-                        safeFormat("%s:%s", getString("power"), amount != nullptr ? amount->getCString() : ""));
+    CCString* amount = formatAmount(Player::sharedPlayer()->calculatePower());
+    ScreenText::setText(m_powerLabel, safeFormat("%s:%s", getString("power"), amount->getCString()));
 }
 
 void HeroSprite::updateByData()
@@ -112,19 +105,18 @@ void HeroSprite::updateByData()
         m_face->removeFromParentAndCleanup(true);
         m_face = nullptr;
     }
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    // A player record may come without its hero: the badge then shows level 0 and no points.
+    Hero* hero = Player::sharedPlayer()->getHero();
     m_face = HeroFaceSprite::create(hero, m_faceRect, getTouchPriority(), this, this,
                                     menu_selector(HeroSprite::onFaceClicked), nullptr);
     refreshPower();
 
-    if (m_levelLabel != nullptr) m_levelLabel->setNumber(hero != nullptr ? hero->getLevel() : 0);
-    if (m_expBar != nullptr) m_expBar->setPercentage(hero != nullptr ? static_cast<float>(hero->getExpPercent()) : 0);
+    m_levelLabel->setNumber(hero != nullptr ? hero->getLevel() : 0);
+    m_expBar->setPercentage(hero != nullptr ? static_cast<float>(hero->getExpPercent()) : 0);
     const VIP* vip = VIPCache::sharedVIPCache()->getCurrentVIP();
-    if (m_vipLabel != nullptr) m_vipLabel->setNumber(vip != nullptr ? vip->getLevel() : 0);
+    m_vipLabel->setNumber(vip != nullptr ? vip->getLevel() : 0);
 
     const int32_t points = hero != nullptr ? hero->getSkillPoints() : 0;
-    if (m_skillPointBackground == nullptr || m_skillPointPlus == nullptr) return;
     if (points < 1 && m_skillPointPlus->isVisible()) {
         m_skillPointBackground->pauseSchedulerAndActions();
         m_skillPointBackground->setVisible(false);
@@ -149,8 +141,7 @@ void HeroSprite::onFaceClicked(CCObject* /*sender*/)
         ToastSprite::showToast(unlocks->getLockedText(kHeroSkillPointFeature));
         return;
     }
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     if (hero != nullptr && hero->isCaptured()) {
         MI::sharedMI()->sendProtocol(new ProtocolPrisonerSelfQuery(), true);
         return;
@@ -160,9 +151,8 @@ void HeroSprite::onFaceClicked(CCObject* /*sender*/)
 
 void HeroSprite::onVipClicked(CCObject* /*sender*/)
 {
-    Shop* shop = Shop::sharedShop();
-    ShopGroup* group = shop != nullptr ? shop->getShopGroup(0) : nullptr;
-    // The plate shows what the player's VIP level gives, not the gold offers.
+    // The shop data is served by the game server; one without the real-money group has no VIP page.
+    ShopGroup* group = Shop::sharedShop()->getShopGroup(0);
     if (group != nullptr)
         ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, ScreenNames::kPurchaseVipPage, group);
 }
@@ -175,7 +165,7 @@ bool HeroSprite::handleNetworkResult(MIProtocol* protocol)
     if (query->getResult() == 0) {
         ScreenSeams::showPopup(ScreenNames::kPlayerInPrisonPopupLayer, 0, query->getCaptor());
     } else if (query->getErrorCode() == ProtocolPrisonerSelfQuery::kErrorNotCaptured) {
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+        MIMainLayer::getCurrentMainLayer()->updateByData();
         ScreenSeams::showPopup(ScreenNames::kPlayerPopupLayer);
     }
     return false;

@@ -36,8 +36,8 @@ InventoryItemDetailLayer::UseAction InventoryItemDetailLayer::useActionFor(const
         if (mode == InventoryPopupLayer::kEmbedMode) return UseAction::kEmbed;
         if (mode != InventoryPopupLayer::kInventoryMode) return UseAction::kNothing;
         ItemCache* cache = ItemCache::sharedItemCache();
-        const int32_t levelMax = cache != nullptr ? cache->getGemLevelMax() : 0;
-        const int32_t mergeCost = cache != nullptr ? cache->getGemMergeCost() : 0;
+        const int32_t levelMax = cache->getGemLevelMax();
+        const int32_t mergeCost = cache->getGemMergeCost();
         if (item->getDuration() >= levelMax) return UseAction::kGemAtMax;
         if (count < mergeCost) return UseAction::kGemTooFew;
         return UseAction::kMerge;
@@ -139,17 +139,16 @@ void InventoryItemDetailLayer::onUseClicked(CCObject*)
     Item* item = m_itemData->getItem();
     if (item == nullptr) return;
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
-    const bool leadership = features != nullptr && features->isFeatureUnlocked(kLeadershipFeature);
+    const bool leadership = features->isFeatureUnlocked(kLeadershipFeature);
     ItemCache* cache = ItemCache::sharedItemCache();
     Player* player = Player::sharedPlayer();
     switch (useActionFor(item, m_itemData->getCount(), mode(), leadership)) {
     case UseAction::kNothing:
         break;
     case UseAction::kEmbed: {
-        InventoryPopupLayer* holder = inventory();
-        GearGemEmbedParam* target = holder != nullptr ? holder->getEmbedParam() : nullptr;
-        if (target != nullptr)
-            ScreenActions::send(new ProtocolGearEmbedGem(target->getGearId(), target->getGemIndex(), item->getId()));
+        // Embedding is only offered inside an inventory opened for a gem slot.
+        GearGemEmbedParam* target = inventory()->getEmbedParam();
+        ScreenActions::send(new ProtocolGearEmbedGem(target->getGearId(), target->getGemIndex(), item->getId()));
         break;
     }
     case UseAction::kGemAtMax:
@@ -157,23 +156,23 @@ void InventoryItemDetailLayer::onUseClicked(CCObject*)
         break;
     case UseAction::kGemTooFew:
         ToastSprite::showToast(
-            safeFormat(getString("gem_merge_condition"), cache != nullptr ? cache->getGemMergeCost() : 0).c_str());
+            safeFormat(getString("gem_merge_condition"), cache->getGemMergeCost()).c_str());
         break;
     case UseAction::kMerge:
         ScreenActions::send(new ProtocolGemMerge(item->getId()));
         break;
     case UseAction::kTeleportPrompt: {
-        Item* teleport = cache != nullptr ? cache->getItem(kTeleportItem) : nullptr;
+        Item* teleport = cache->getItem(kTeleportItem);
         const std::string text = safeFormat(getString("city_teleport_prompt"), textOf(teleport != nullptr ? teleport->getName() : nullptr),
-                                            player != nullptr ? player->getItemCount(kTeleportItem) : 0);
-        if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kTeleportPrompt);
+                                            player->getItemCount(kTeleportItem));
+        MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kTeleportPrompt);
         break;
     }
     case UseAction::kFeatureLocked:
-        if (features != nullptr) ToastSprite::showToast(features->getLockedText(kLeadershipFeature));
+        ToastSprite::showToast(features->getLockedText(kLeadershipFeature));
         break;
     case UseAction::kAmountChoice:
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->showPopup(ItemUseAmountSelectPopupLayer::create());
+        MIMainLayer::getCurrentMainLayer()->showPopup(ItemUseAmountSelectPopupLayer::create());
         break;
     case UseAction::kUseOne:
         use(1);

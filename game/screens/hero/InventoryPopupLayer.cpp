@@ -41,8 +41,7 @@ constexpr const char* kCategoryKeys[Item::kCategoryCount] = {"war",     "resourc
 
 int32_t ownedCount(int32_t itemId)
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getItemCount(itemId) : 0;
+    return Player::sharedPlayer()->getItemCount(itemId);
 }
 
 }  // namespace
@@ -123,8 +122,7 @@ void InventoryPopupLayer::onTabClicked(CCObject* sender)
 
 void InventoryPopupLayer::reload()
 {
-    Player* player = Player::sharedPlayer();
-    if (m_table != nullptr && player != nullptr) m_table->setData(player->getItemsOfCategory(m_category), 1);
+    if (m_table != nullptr) m_table->setData(Player::sharedPlayer()->getItemsOfCategory(m_category), 1);
 }
 
 void InventoryPopupLayer::dropDetail()
@@ -159,10 +157,9 @@ void InventoryPopupLayer::updateByData()
 void InventoryPopupLayer::showLayerFeatureTip()
 {
     BrennmarPopupLayer::showLayerFeatureTip();
-    ItemCache* cache = ItemCache::sharedItemCache();
-    CCArray* items = cache != nullptr ? cache->getItems() : nullptr;
+    CCArray* items = ItemCache::sharedItemCache()->getItems();
     FeatureUnlockCache* tips = FeatureUnlockCache::sharedFeatureUnlockCache();
-    for (unsigned int i = 0; tips != nullptr && items != nullptr && i < items->count(); ++i) {
+    for (unsigned int i = 0; items != nullptr && i < items->count(); ++i) {
         auto* item = dynamic_cast<Item*>(items->objectAtIndex(i));
         if (item == nullptr || ownedCount(item->getId()) <= 0) continue;
         if (FeatureTipGroup* group = tips->findTriggeredTipGroup(kTag, item->getId())) {
@@ -187,8 +184,7 @@ bool InventoryPopupLayer::handleNetworkResult(MIProtocol* protocol)
         } else if (item != nullptr && item->getType() == Item::kTypeTroopSize) {
             CCArray* rewards = use->getRewards();
             if (rewards != nullptr && rewards->count() > 0) {
-                Player* player = Player::sharedPlayer();
-                ToastSprite::showToast(safeFormat(getString("troop_size_reach"), player != nullptr ? player->getTroopSize() : 0,
+                ToastSprite::showToast(safeFormat(getString("troop_size_reach"), Player::sharedPlayer()->getTroopSize(),
                                                   use->getResultValue())
                                            .c_str());
             } else {
@@ -227,9 +223,8 @@ bool InventoryPopupLayer::handleNetworkResult(MIProtocol* protocol)
         if (!resultListed || !mergedOwned) reload();
         if (!mergedOwned) dropDetail();
         if (!success) {
-            ItemCache* cache = ItemCache::sharedItemCache();
             ToastSprite::showToast(
-                safeFormat(getString("gem_merge_condition"), cache != nullptr ? cache->getGemMergeCost() : 0).c_str());
+                safeFormat(getString("gem_merge_condition"), ItemCache::sharedItemCache()->getGemMergeCost()).c_str());
         } else {
             ScreenSeams::showRewardPopup(merge->getResultRewards());
         }

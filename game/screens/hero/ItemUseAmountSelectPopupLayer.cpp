@@ -49,8 +49,7 @@ bool ItemUseAmountSelectPopupLayer::show(int argument)
 void ItemUseAmountSelectPopupLayer::onChoiceClicked(CCObject* sender)
 {
     auto* item = dynamic_cast<CCNode*>(sender);
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (item != nullptr && screen != nullptr)
-        screen->handleMessageResult(BrennmarMainLayer::kOkButton, item->getTag(), nullptr);
+    if (item != nullptr)
+        MIMainLayer::getCurrentMainLayer()->handleMessageResult(BrennmarMainLayer::kOkButton, item->getTag(), nullptr);
     onCloseButton();
 }

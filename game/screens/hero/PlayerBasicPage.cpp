@@ -95,7 +95,6 @@ void PlayerBasicPage::updateByData()
 {
     MINode::updateByData();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     Hero* hero = player->getHero();
     if (m_face != nullptr) m_face->removeFromParentAndCleanup(true);
     m_face = HeroFaceSprite::create(hero, m_faceRect, 0, this, nullptr, nullptr, nullptr);
@@ -112,38 +111,31 @@ void PlayerBasicPage::updateByData()
 
 int32_t PlayerBasicPage::renamePrice()
 {
-    Player* player = Player::sharedPlayer();
-    GameData* data = GameData::sharedGameData();
-    if (player == nullptr || data == nullptr || player->getRenameCount() < 1) return 0;
-    return data->getNicknameChangeCost();
+    if (Player::sharedPlayer()->getRenameCount() < 1) return 0;
+    return GameData::sharedGameData()->getNicknameChangeCost();
 }
 
 int32_t PlayerBasicPage::portraitPrice()
 {
-    Player* player = Player::sharedPlayer();
-    GameData* data = GameData::sharedGameData();
-    if (player == nullptr || data == nullptr || player->getPortraitId() < 1) return 0;
-    return data->getPortraitChangeCost();
+    if (Player::sharedPlayer()->getPortraitId() < 1) return 0;
+    return GameData::sharedGameData()->getPortraitChangeCost();
 }
 
 void PlayerBasicPage::onRenameClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (player == nullptr || screen == nullptr) return;
     std::string initial;
     if (player->getRenameCount() != 0) {
         initial = textOf(player->getName());
     } else if (const char* nickname = platformGetNickname(); nickname != nullptr && nickname[0] != '\0') {
         initial = nickname;
-    } else if (RandomNameCache* names = RandomNameCache::sharedRandomNameCache()) {
-        const char* random = names->getRandomNickname();
-        if (random != nullptr) initial = random;
+    } else if (const char* random = RandomNameCache::sharedRandomNameCache()->getRandomNickname()) {
+        // An empty name list (a served data file) gives no name to offer.
+        initial = random;
     }
-    GameData* data = GameData::sharedGameData();
-    screen->showPopup(ChangeContentPopupLayer::create(ScreenText::kGoldProperty, renamePrice(), getString("rename"),
-                                                      initial.c_str(), data != nullptr ? data->getNicknameLengthMax() : 0,
-                                                      false, ChangeContentPopupLayer::kNickname, player, 0));
+    MIMainLayer::getCurrentMainLayer()->showPopup(ChangeContentPopupLayer::create(
+        ScreenText::kGoldProperty, renamePrice(), getString("rename"), initial.c_str(),
+        GameData::sharedGameData()->getNicknameLengthMax(), false, ChangeContentPopupLayer::kNickname, player, 0));
 }
 
 void PlayerBasicPage::onPortraitClicked(CCObject*)

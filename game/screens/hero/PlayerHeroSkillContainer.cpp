@@ -25,8 +25,7 @@ PlayerHeroSkillContainer* PlayerHeroSkillContainer::create(const CCRect& visible
 
 bool PlayerHeroSkillContainer::init()
 {
-    HeroSkillGraphCache* cache = HeroSkillGraphCache::sharedHeroSkillGraphCache();
-    CCArray* graphs = cache != nullptr ? cache->getGraphs() : nullptr;
+    CCArray* graphs = HeroSkillGraphCache::sharedHeroSkillGraphCache()->getGraphs();
     const float s = imageWidthRatio(kIconShape, 0.28f, this);
     const float k = imageWidthRatio("tag_white_circle.png", 0.15f, this);
     float right = 0;

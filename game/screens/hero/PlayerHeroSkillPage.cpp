@@ -21,8 +21,7 @@ namespace {
 
 Hero* playerHero()
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getHero() : nullptr;
+    return Player::sharedPlayer()->getHero();
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ int32_t PlayerHeroSkillPage::resetPrice()
     Hero* hero = playerHero();
     GameData* data = GameData::sharedGameData();
     const int level = hero != nullptr ? hero->getLevel() : 0;
-    if (data == nullptr || level < 1 || level > data->getHeroLevelCount()) {
+    if (level < 1 || level > data->getHeroLevelCount()) {
         CCLog("PlayerHeroSkillPage: no hero_skill_reset_cost for hero level %d", level);
         return -1;
     }
@@ -93,5 +92,5 @@ void PlayerHeroSkillPage::onResetClicked(CCObject*)
     if (price < 0) return;
     Player* player = Player::sharedPlayer();
     const std::string text = safeFormat(getString("reset_skill_point_prompt"), price, player->getGold());
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kSkillResetPrompt);
+    MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kSkillResetPrompt);
 }

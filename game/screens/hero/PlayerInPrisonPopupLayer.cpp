@@ -34,10 +34,8 @@ PlayerInPrisonPopupLayer* PlayerInPrisonPopupLayer::create(Player* captor)
 
 int32_t PlayerInPrisonPopupLayer::ransom()
 {
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
-    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
-    const int64_t divisor = param != nullptr ? param->getRescueCostDenominator() : 0;
+    Hero* hero = Player::sharedPlayer()->getHero();
+    const int64_t divisor = PrisonerParam::sharedPrisonerParam()->getRescueCostDenominator();
     if (hero == nullptr || divisor <= 0) return 0;
     const int64_t level = hero->getLevel();
     return static_cast<int32_t>(level * level / divisor);
@@ -55,16 +53,13 @@ bool PlayerInPrisonPopupLayer::show(int argument)
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, b, 0.6f), CCRect(6, 6, 16, 19), this, 1);
     addCloseButton(b, 0.6f);
     Player* player = Player::sharedPlayer();
-    HeroFaceSprite::create(player != nullptr ? player->getHero() : nullptr, CCRect(faceX, 0.638f, c, 0.18f), 0, this,
-                           nullptr, nullptr, nullptr);
-    ScreenText::label(player != nullptr ? textOf(player->getName()) : "", 0.045f, CCRect(textX, 0.683f, d, 0.09f), this,
-                      0, ScreenText::kWhite);
+    HeroFaceSprite::create(player->getHero(), CCRect(faceX, 0.638f, c, 0.18f), 0, this, nullptr, nullptr, nullptr);
+    ScreenText::label(textOf(player->getName()), 0.045f, CCRect(textX, 0.683f, d, 0.09f), this, 0, ScreenText::kWhite);
     m_escapeLabel = ScreenText::label("", 0.045f, CCRect(textX, 0.593f, d, 0.09f), this, 0, ScreenText::kWhite);
-    const char* captorName = m_captor != nullptr ? textOf(m_captor->getName()) : "";
+    const char* captorName = textOf(m_captor->getName());
     ScreenText::label(safeFormat("%s:%s", getString("capturer"), captorName).c_str(), 0.045f,
                       CCRect(0.5f, 0.503f, d, 0.09f), this, 1, ScreenText::kPale);
-    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
-    const double penalty = param != nullptr ? param->getCapturedTroopSizeRatioPenalty() / 10.0 : 0.0;
+    const double penalty = PrisonerParam::sharedPrisonerParam()->getCapturedTroopSizeRatioPenalty() / 10.0;
     ScreenText::label(safeFormat(getString("capture_effect_info"), penalty).c_str(), 0.045f,
                       CCRect(0.5f, 0.413f, d, 0.09f), this, 1, ScreenText::kPale);
     const auto button = [&](const char* key, float x, SEL_MenuHandler action) {
@@ -81,22 +76,20 @@ bool PlayerInPrisonPopupLayer::show(int argument)
 void PlayerInPrisonPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     const int64_t remaining = hero != nullptr ? hero->getEscapeRemainingTime() : 0;
     ScreenText::setText(m_escapeLabel, ScreenText::keyValue("escape_time_remain", ScreenText::clockText(remaining)));
 }
 
 void PlayerInPrisonPopupLayer::onLocateClicked(CCObject*)
 {
-    // Without a captor there is no city to find.
-    if (m_captor != nullptr) MapLocate::send(m_captor->getCityY(), m_captor->getCityX());
+    MapLocate::send(m_captor->getCityY(), m_captor->getCityX());
 }
 
 void PlayerInPrisonPopupLayer::onRescueClicked(CCObject*)
 {
     const std::string text = safeFormat(getString("prisoner_rescue_prompt"), ransom());
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kRescuePrompt);
+    MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kRescuePrompt);
 }
 
 bool PlayerInPrisonPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)

@@ -29,8 +29,7 @@ PlayerPopupLayer::PlayerPopupLayer()
     setTag(kTag);
     // Without it the skill icons would have no width: no picture and nothing to tap.
     addImageResource(PlayerHeroSkillContainer::kIconShape, false);
-    HeroSkillCache* cache = HeroSkillCache::sharedHeroSkillCache();
-    CCArray* skills = cache != nullptr ? cache->getHeroSkills() : nullptr;
+    CCArray* skills = HeroSkillCache::sharedHeroSkillCache()->getHeroSkills();
     for (unsigned int i = 0; skills != nullptr && i < skills->count(); ++i) {
         auto* skill = dynamic_cast<HeroSkill*>(skills->objectAtIndex(i));
         if (skill != nullptr && skill->getImage() != nullptr) addImageResource(skill->getImage()->getCString(), false);
@@ -123,8 +122,7 @@ bool PlayerPopupLayer::handleNetworkResult(MIProtocol* protocol)
             if (error == ErrorCode::kNotEnough) ScreenActions::toast("not_enough_skill_point");
             if (error == ErrorCode::kLimitReached) ScreenActions::toast("skill_level_reach_max");
             if (error == ErrorCode::kMismatch) {
-                HeroSkillCache* cache = HeroSkillCache::sharedHeroSkillCache();
-                HeroSkill* skill = cache != nullptr ? cache->getHeroSkill(levelUp->getSkillId()) : nullptr;
+                HeroSkill* skill = HeroSkillCache::sharedHeroSkillCache()->getHeroSkill(levelUp->getSkillId());
                 if (skill != nullptr) ToastSprite::showToast(skill->getRequirementText().c_str());
             }
             ScreenActions::refreshAll();

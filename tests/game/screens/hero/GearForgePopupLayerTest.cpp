@@ -4,6 +4,7 @@
 
 #include "data/gear/GearCraft.h"
 #include "framework/MISafeFormat.h"
+#include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISlider.h"
@@ -196,11 +197,16 @@ TEST_F(GearForgePopupLayerTest, ForgeRepliesShowTheResultOrWhatIsLacking)
 TEST_F(GearForgePopupLayerTest, ObtainOpensTheLevelsOrSaysTheMaterialIsSpecial)
 {
     StageLog opened;
-    ScreenSeams::setPopup(ScreenNames::kCampaignDetailPopupLayer, [&opened](int32_t, CCObject* object) -> MIPopupLayer* {
-        auto* campaign = dynamic_cast<CampaignData*>(object);
-        opened.push_back("levels " + std::to_string(campaign != nullptr ? campaign->getLevels()->count() : 0));
-        return nullptr;
-    });
+    BrennmarPopupLayer* levels = nullptr;
+    ScreenSeams::setPopup(ScreenNames::kCampaignDetailPopupLayer,
+                          [&opened, &levels](int32_t, CCObject* object) -> MIPopupLayer* {
+                              auto* campaign = dynamic_cast<CampaignData*>(object);
+                              opened.push_back("levels " +
+                                               std::to_string(campaign != nullptr ? campaign->getLevels()->count() : 0));
+                              levels = new BrennmarPopupLayer();
+                              levels->autorelease();
+                              return levels;
+                          });
     setCrafts({{2, 20}});
     GearForgePopupLayer* forge = openForge();
     ASSERT_NE(forge, nullptr);
@@ -236,6 +242,13 @@ TEST_F(GearForgePopupLayerTest, ObtainOpensTheLevelsOrSaysTheMaterialIsSpecial)
         settle();
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(toastText(), c.toast);
+        if (levels != nullptr) {
+            // The forge comes back when the levels close.
+            levels->onCloseButton();
+            levels = nullptr;
+            settle();
+            EXPECT_EQ(shown<GearForgePopupLayer>(), forge);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Patience.h"
+#include "data/GameData.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "data/items/Shop.h"
 #include "framework/ui/MILabelAtlas.h"
@@ -46,6 +47,37 @@ TEST_F(HeroSpriteTest, ShowsLevelVipAndPower)
     Player::sharedPlayer()->setGoldCharged(0);
     sprite->updateByData();
     EXPECT_EQ(sprite->getVipLabel()->getNumber(), 0);
+}
+
+TEST_F(HeroSpriteTest, ExperienceBarFollowsTheHeroAndIsFullAtTheTopLevel)
+{
+    const int top = GameData::sharedGameData()->getHeroLevelCount();
+    ASSERT_GT(top, 1);
+    hero()->setLevel(1);
+    hero()->setExp(GameData::sharedGameData()->getHeroExpToNextLevel(1) / 2);
+    HeroSprite* sprite = badge();
+    EXPECT_NEAR(sprite->getExpBar()->getPercentage(), 50, 1);
+
+    hero()->setLevel(top);
+    hero()->setExp(0);
+    sprite->updateByData();
+    EXPECT_EQ(sprite->getLevelLabel()->getNumber(), top);
+    EXPECT_FLOAT_EQ(sprite->getExpBar()->getPercentage(), 100);
+}
+
+TEST_F(HeroSpriteTest, APlayerRecordWithoutItsHeroShowsLevelZeroAndAPlainPortrait)
+{
+    // The player record's hero is optional on the wire.
+    Player::sharedPlayer()->setHero(nullptr);
+    HeroSprite* sprite = badge();
+    EXPECT_EQ(sprite->getLevelLabel()->getNumber(), 0);
+    EXPECT_FLOAT_EQ(sprite->getExpBar()->getPercentage(), 0);
+    EXPECT_FALSE(sprite->getSkillPointPlus()->isVisible());
+    EXPECT_EQ(sprite->getFace()->getHero(), nullptr);
+    EXPECT_TRUE(sprite->getFace()->getFrame()->isVisible());
+    EXPECT_FALSE(sprite->getFace()->getCaptiveFrame()->isVisible());
+    tapOn(sprite->getFace());
+    EXPECT_EQ(log, (StageLog{"open PlayerPopupLayer 0"}));
 }
 
 TEST_F(HeroSpriteTest, ThePowerKeepsItsFontForAnyNumberOfDigitsAndLiesUnderThePortrait)
@@ -186,6 +218,18 @@ TEST_F(HeroSpriteTest, VipPlateOpensTheRealMoneyShopOnThePageOfTheCurrentLevel)
     EXPECT_TRUE(list->isVipView());
     // VIP 2: the second page.
     EXPECT_EQ(list->getVipPageIndex(), 1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HeroSpriteTest, AServedShopWithoutTheRealMoneyGroupOpensNothingFromTheVipPlate)
+{
+    data->bundle.download("shop.xml", "<shop></shop>");
+    Shop::sharedShop()->unload();
+    ASSERT_EQ(Shop::sharedShop()->load(), 1);
+    ASSERT_EQ(Shop::sharedShop()->getShopGroup(0), nullptr);
+    HeroSprite* sprite = badge();
+    tapOn(sprite->getVipLabel());
+    settle();
     EXPECT_TRUE(log.empty());
 }
 

@@ -116,22 +116,13 @@ TEST_F(PlayerInPrisonPopupLayerTest, EscapeTimeCountsDownToZeroOnTheSecondTick)
     EXPECT_EQ(popup->getEscapeLabel()->getString(), safeFormat("%s:%s", text("escape_time_remain").c_str(), "00:00:00"));
 }
 
-TEST_F(PlayerInPrisonPopupLayerTest, UnknownCaptorShowsNoNameAndLocatesNothing)
+TEST_F(PlayerInPrisonPopupLayerTest, LocateAsksForTheCaptorsCityAndAFailureKeepsThePopup)
 {
-    PlayerInPrisonPopupLayer* popup = openCaptive(nullptr);
+    PlayerInPrisonPopupLayer* popup = openCaptive(captor);
     ASSERT_NE(popup, nullptr);
-    EXPECT_NE(buttonOf(popup, "locate"), nullptr);
     EXPECT_NE(buttonOf(popup, "rescue"), nullptr);
-    EXPECT_TRUE(showsText(popup, text("capturer") + ":"));
-    size_t before = server.frames().size();
-    tapButton(popup, "locate");
-    EXPECT_EQ(server.frames().size(), before);
-    EXPECT_EQ(shown<PlayerInPrisonPopupLayer>(), popup);
-
-    closePopup(popup);
-    popup = openCaptive(captor);
-    ASSERT_NE(popup, nullptr);
-    before = server.frames().size();
+    EXPECT_TRUE(showsText(popup, text("capturer") + ":Bjorn"));
+    const size_t before = server.frames().size();
     tapButton(popup, "locate");
     LoopbackServer::Frame query = frameAfter(before);
     EXPECT_EQ(query.code, 40601);
