@@ -127,28 +127,6 @@ void LevelCombatRules::loseStrengthShare(int32_t perMilleValue)
     m_view->setStrengthDisplay(m_fight->getStrength());
 }
 
-bool LevelCombatRules::touchCell(int32_t row, int32_t column)
-{
-    FloorCombatData* current = floor();
-    if (isInputLocked() || current == nullptr) return false;
-    LevelSlot* slot = current->getSlot(row, column);
-    if (slot == nullptr) return false;
-    if (LevelSlot* aimed = current->getSelectedSlot()) {
-        // Aiming a scroll: an enemy touched takes it; whatever was touched, the aim is dropped.
-        m_view->clearAims();
-        current->setSelectedSlot(-1, -1);
-        if (slot->isRevealed() && slot->getEnemy() != nullptr) addAnimationTime(useScroll(aimed, slot));
-    } else if (!slot->isRevealed()) {
-        addAnimationTime(openTile(slot, true));
-    } else if (slot->getEnemy() != nullptr) {
-        addAnimationTime(attackEnemy(slot));
-    } else if (slot->getDrop() != nullptr) {
-        addAnimationTime(touchDrop(slot));
-    }
-    addAnimationTime(playEnemyReactions(m_fight->getAnimationTime()));
-    return true;
-}
-
 float LevelCombatRules::openTile(LevelSlot* slot, bool byPlayer)
 {
     FloorCombatData* current = floor();
@@ -527,19 +505,6 @@ void LevelCombatRules::applyFloorSkills()
     }
 }
 
-void LevelCombatRules::openStartTiles()
-{
-    FloorCombatData* current = floor();
-    if (current == nullptr) return;
-    if (LevelSlot* entrance = current->getEntranceSlot()) addAnimationTime(openTile(entrance, false));
-    CCArray* enemies = current->getEnemySlots();
-    for (unsigned int i = 0; i < enemies->count(); ++i) {
-        LevelSlot* slot = slotAt(enemies, i);
-        if (!slot->isRevealed() && slot->getEnemy()->findSkill(16) != nullptr) addAnimationTime(openTile(slot, false));
-    }
-    setInputLocked(false);
-}
-
 float LevelCombatRules::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t fromRow, int32_t fromColumn,
                                  float start)
 {
@@ -718,22 +683,6 @@ int32_t LevelCombatRules::costOf(LevelSlotDrop* drop) const
     else if (FlagData* flag = drop->getFlagData())
         cost = flag->getRemainingTurns(current->getSkillCharge2());
     return std::max(0, cost);
-}
-
-float LevelCombatRules::touchDrop(LevelSlot* slot)
-{
-    switch (slot->getDrop()->getType()) {
-    case 1:
-    case 8: touchStair(slot->getDrop()->getType()); return 0;
-    case 7: m_view->refuse("this_is_extrance"); return 0;
-    case 2: return touchScroll(slot);
-    case 4:
-    case 9: return removeCurseOrFlag(slot);
-    case 3: return useCrystal(slot);
-    case 5: return useMorale(slot);
-    case 6: return useMana(slot);
-    default: return 0;
-    }
 }
 
 void LevelCombatRules::touchStair(int32_t dropType)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/StringResCache.h"
 #include "framework/MIRandom.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -19,7 +20,10 @@
 #include "scene/actions/CCShow.h"
 #include "scene/actions/CCSpawn.h"
 #include "scene/actions/CCTintTo.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatRules.h"
 #include "screens/combat/LevelCombatSound.h"
+#include "screens/combat/LevelFloorSprite.h"
 
 namespace {
 
@@ -37,16 +41,26 @@ CCRect acrossTile(const char* image, CCNode* tile)
 
 LevelFloorSlotTileSprite* LevelFloorSlotTileSprite::create(int32_t row, int32_t column, int32_t style,
                                                            FloorCombatData* floor, const CCRect& relativeRect,
-                                                           CCNode* parent)
+                                                           LevelFloorSprite* parent)
 {
-    if (parent == nullptr) return nullptr;
-    auto* tile = new LevelFloorSlotTileSprite(row, column);
+    auto* tile = new LevelFloorSlotTileSprite(row, column, style, parent);
     tile->autorelease();
     tile->setAnchorPoint(CCPoint(0.5f, 0.5f));
     coverRelativeRect(tile, relativeRect, parent);
     parent->addChild(tile, 1);
     tile->build(style, floor);
     return tile;
+}
+
+void LevelFloorSlotTileSprite::touched(CCObject* sender)
+{
+    LevelCombatRules& rules = m_floor->getRules();
+    rules.addAnimationTime(rules.openTile(rules.floor()->getSlot(m_row, m_column), sender != nullptr));
+}
+
+void LevelFloorSlotTileSprite::longTouched(CCObject*)
+{
+    m_floor->getScene()->showItemDetail(safeFormat("tile_%d_upper_0.png", m_style).c_str(), getString("tile_tip"));
 }
 
 void LevelFloorSlotTileSprite::build(int32_t style, FloorCombatData* floor)

@@ -140,7 +140,6 @@ LevelFloorSprite::~LevelFloorSprite()
 LevelFloorSprite* LevelFloorSprite::create(LevelCombatData* fight, int32_t style, const CCRect& relativeRect,
                                            int touchPriority, LevelCombatMainLayer* scene)
 {
-    if (fight == nullptr || scene == nullptr) return nullptr;
     auto* floor = new LevelFloorSprite(fight, style, scene);
     floor->autorelease();
     floor->setTouchPriority(touchPriority);
@@ -245,16 +244,40 @@ void LevelFloorSprite::buildFloor()
 
 void LevelFloorSprite::openStartTiles()
 {
-    m_rules.openStartTiles();
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    openStartTile(floor->getEntranceSlot());
+    CCArray* enemies = floor->getEnemySlots();
+    for (unsigned int i = 0; i < enemies->count(); ++i) {
+        auto* slot = static_cast<LevelSlot*>(enemies->objectAtIndex(i));
+        if (slot->getEnemy()->findSkill(16) != nullptr) openStartTile(slot);
+    }
     refreshTiles();
+    m_rules.setInputLocked(false);
 }
 
-void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
+void LevelFloorSprite::openStartTile(LevelSlot* slot)
 {
-    if (cell == nullptr || m_rules.isInputLocked()) return;
-    MIMainLayer* main = MIMainLayer::getCurrentMainLayer();
-    if (main != nullptr) main->showBlockLayer();
-    m_rules.touchCell(cell->getRow(), cell->getColumn());
+    if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(getContent(slot->getRow(), slot->getColumn())))
+        tile->touched(nullptr);
+}
+
+void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject* sender)
+{
+    if (m_rules.isInputLocked()) return;
+    MIMainLayer::getCurrentMainLayer()->showBlockLayer();
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    CCNode* content = getContent(cell->getRow(), cell->getColumn());
+    if (LevelSlot* aimed = floor->getSelectedSlot()) {
+        clearAims();
+        if (auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(content)) {
+            auto* scroll = static_cast<LevelFloorSlotScrollSprite*>(getContent(aimed->getRow(), aimed->getColumn()));
+            m_rules.addAnimationTime(scroll->useOn(enemy));
+        }
+        floor->setSelectedSlot(-1, -1);
+    } else if (auto* touchable = dynamic_cast<LevelFloorSlotTouchable*>(content)) {
+        touchable->touched(sender);
+    }
+    m_rules.addAnimationTime(m_rules.playEnemyReactions(m_fight->getAnimationTime()));
     CCFiniteTimeAction* wait = CCDelayTime::create(m_fight->getAnimationTime());
     CCAction* turn = nullptr;
     if (m_rules.isTurnPassed()) {
@@ -266,21 +289,11 @@ void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
     cell->runAction(turn);
 }
 
-void LevelFloorSprite::onSlotLongTouched(LevelFloorSlotSprite* cell)
+void LevelFloorSprite::onSlotLongTouched(LevelFloorSlotSprite* cell, CCObject* sender)
 {
-    if (cell == nullptr) return;
-    const int32_t row = cell->getRow();
-    const int32_t column = cell->getColumn();
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) {
-        m_scene->showEnemyDetail(enemy->getEnemy());
-        return;
-    }
-    FloorCombatData* floor = m_fight->getCurrentFloor();
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(row, column) : nullptr;
-    if (slot != nullptr && !slot->isRevealed())
-        m_scene->showItemDetail(safeFormat("tile_%d_upper_0.png", m_style).c_str(), getString("tile_tip"));
-    else if (slot != nullptr && slot->getDrop() != nullptr)
-        m_scene->showDropDetail(slot->getDrop());
+    // An opened slot with nothing on it has nothing to tell.
+    if (auto* touchable = dynamic_cast<LevelFloorSlotTouchable*>(getContent(cell->getRow(), cell->getColumn())))
+        touchable->longTouched(sender);
 }
 
 void LevelFloorSprite::endTurn()
@@ -594,18 +607,17 @@ void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column
     CCNode* node = nullptr;
     const CCRect cell = cellRect(row, column);
     switch (drop->getType()) {
-    case 2: node = LevelFloorSlotScrollSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
-    case 4: node = LevelFloorSlotFlagSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
-    case 9: node = LevelFloorSlotCurseSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
+    case 2: node = LevelFloorSlotScrollSprite::create(drop, row, column, m_style, cell, getTouchPriority(), this); break;
+    case 4: node = LevelFloorSlotFlagSprite::create(drop, row, column, m_style, cell, getTouchPriority(), this); break;
+    case 9: node = LevelFloorSlotCurseSprite::create(drop, row, column, m_style, cell, getTouchPriority(), this); break;
     case 1: node = LevelFloorSlotUpstairSprite::create(row, column, cell, getTouchPriority(), this); break;
     case 8: node = LevelFloorSlotTopstairSprite::create(row, column, cell, getTouchPriority(), this); break;
     case 7: node = LevelFloorSlotDownstairSprite::create(row, column, cell, getTouchPriority(), this); break;
     case 3: node = LevelFloorSlotMagicCrystalSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
     case 5: node = LevelFloorSlotMoraleSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
     case 6: node = LevelFloorSlotManaSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
-    default: node = MISprite::create(image.c_str(), cell, this, 1); break;
+    default: return;
     }
-    if (node == nullptr) return;
     node->setTag(drop->getType());
     setContent(row, column, node);
     if (fromRow >= 0) {
