@@ -45,8 +45,7 @@ void CampaignBackgroundLayer::build()
     if (m_container == nullptr) return;
     // The container is the scroll view's now.
     m_container->removeFromParentAndCleanup(false);
-    Player* player = Player::sharedPlayer();
-    CampaignData* current = player != nullptr ? player->getCurrentCampaignData() : nullptr;
+    CampaignData* current = Player::sharedPlayer()->getCurrentCampaignData();
     // With nothing unlocked the map opens at its left end.
     const float posX = current != nullptr && current->getCampaign() != nullptr ? current->getCampaign()->getPosX() : 0;
     const CCSize view = getContentSize();
@@ -64,8 +63,7 @@ bool CampaignBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
     if (MINode::handleNetworkResult(protocol)) return true;
     auto* query = replyOf<ProtocolQueryLevelData>(protocol);
     if (query != nullptr && protocol->getResult() == 0 && query->getCampaignData() != nullptr) {
-        if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer())
-            main->showPopup(CampaignDetailPopupLayer::create(query->getCampaignData()));
+        MIMainLayer::getCurrentMainLayer()->showPopup(CampaignDetailPopupLayer::create(query->getCampaignData()));
     }
     // Others may want the reply too.
     return false;

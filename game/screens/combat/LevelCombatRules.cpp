@@ -442,7 +442,6 @@ float LevelCombatRules::playEnemyReactions(float start)
 void LevelCombatRules::endTurn()
 {
     FloorCombatData* current = floor();
-    if (current == nullptr) return;
     const float t = m_fight->getAnimationTime();
     float longest = 0;
     current->decreaseAllBlocks();
@@ -476,9 +475,7 @@ void LevelCombatRules::endTurn()
             for (int32_t c = 0; c < FloorCombatData::kColumns; ++c) {
                 LevelSlotDrop* drop = current->getSlot(r, c)->getDrop();
                 CurseData* data = drop != nullptr ? drop->getCurseData() : nullptr;
-                if (data == nullptr || data->getSource() == nullptr || data->getSource()->getSkillId() != 20 ||
-                    !current->isRevealedEmpty(r, c))
-                    continue;
+                if (data == nullptr || data->getSource()->getSkillId() != 20) continue;
                 m_view->showCurseDamage(r, c, t + longest);
             }
         }
@@ -688,8 +685,7 @@ int32_t LevelCombatRules::costOf(LevelSlotDrop* drop) const
 void LevelCombatRules::touchStair(int32_t dropType)
 {
     FloorCombatData* current = floor();
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    Account* account = accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     if (account != nullptr && !account->isTipShown(kStarPromptTip) && current->hasEnemy()) {
         // Recorded before the answer: the question is asked once per account.
         account->addShownTip(kStarPromptTip);

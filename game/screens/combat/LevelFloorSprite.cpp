@@ -160,19 +160,16 @@ CCRect LevelFloorSprite::cellRect(int32_t row, int32_t column)
 
 CCMenuItem* LevelFloorSprite::getCell(int32_t row, int32_t column) const
 {
-    LevelFloorSlotSprite* slot = getSlotSprite(row, column);
-    return slot != nullptr ? slot->getItem() : nullptr;
+    return getSlotSprite(row, column)->getItem();
 }
 
 LevelFloorSlotSprite* LevelFloorSprite::getSlotSprite(int32_t row, int32_t column) const
 {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
     return m_cells[row][column];
 }
 
 CCNode* LevelFloorSprite::getContent(int32_t row, int32_t column) const
 {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
     return m_contents[row][column];
 }
 
@@ -190,7 +187,6 @@ CCPoint LevelFloorSprite::cellPointInScene(int32_t row, int32_t column)
 
 void LevelFloorSprite::setContent(int32_t row, int32_t column, CCNode* node)
 {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
     m_contents[row][column] = node;
 }
 
@@ -251,7 +247,7 @@ void LevelFloorSprite::openStartTiles()
         auto* slot = static_cast<LevelSlot*>(enemies->objectAtIndex(i));
         if (slot->getEnemy()->findSkill(16) != nullptr) openStartTile(slot);
     }
-    refreshTiles();
+    refreshTiles(0);
     m_rules.setInputLocked(false);
 }
 
@@ -304,24 +300,23 @@ void LevelFloorSprite::endTurn()
 void LevelFloorSprite::resetTurn()
 {
     refreshEnemies(0);
-    refreshTiles();
+    refreshTiles(0);
     refreshFeeble(0);
     m_rules.resetTurn();
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer()) main->removeBlockLayer();
+    MIMainLayer::getCurrentMainLayer()->removeBlockLayer();
 }
 
-void LevelFloorSprite::refreshTiles()
+float LevelFloorSprite::refreshTiles(float delay)
 {
     FloorCombatData* floor = m_fight->getCurrentFloor();
-    if (floor == nullptr) return;
+    float longest = 0;
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
-            LevelSlot* slot = floor->getSlot(r, c);
-            CCNode* content = m_contents[r][c];
-            if (slot == nullptr || content == nullptr) continue;
-            if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(content)) tile->refresh(floor, 0);
+            if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(getContent(r, c)))
+                longest = std::max(longest, tile->refresh(floor, delay));
         }
     }
+    return longest;
 }
 
 void LevelFloorSprite::playFrames(const char* format, int count, float delay, const char* sound, int32_t row,
@@ -528,7 +523,7 @@ void LevelFloorSprite::clearCell(int32_t row, int32_t column)
     if (dynamic_cast<LevelFloorSlotEnemySprite*>(content) != nullptr) {
         content->removeFromParentAndCleanup(true);
     } else if (dynamic_cast<LevelFloorSlotTileSprite*>(content) != nullptr) {
-        if (MI* mi = MI::sharedMI()) mi->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
+        MI::sharedMI()->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
         content->removeFromParentAndCleanup(true);
         breakCover(row, column);
     } else if (kind != 1 && kind != 7 && kind != 8) {
@@ -581,7 +576,6 @@ void LevelFloorSprite::breakCover(int32_t row, int32_t column)
 void LevelFloorSprite::refreshFeeble(float delay)
 {
     FloorCombatData* floor = m_fight->getCurrentFloor();
-    if (floor == nullptr) return;
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
             if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(getContent(r, c))) tile->refreshFeeble(floor, delay);
@@ -747,7 +741,7 @@ void LevelFloorSprite::refreshMana()
 
 void LevelFloorSprite::refuseTouch(int32_t, int32_t, bool enemy)
 {
-    if (MI* mi = MI::sharedMI()) mi->playEffect("tile_block.mp3", false);
+    MI::sharedMI()->playEffect("tile_block.mp3", false);
     if (enemy) ToastSprite::showToast(getString("target_untouchable"));
 }
 
@@ -763,7 +757,7 @@ void LevelFloorSprite::clearAims()
 void LevelFloorSprite::useStair(int32_t dropType)
 {
     if (dropType == 1) {
-        if (MI* mi = MI::sharedMI()) mi->playEffect("teleport.mp3", false);
+        MI::sharedMI()->playEffect("teleport.mp3", false);
         enterFloor(false);
     } else if (dropType == 8) {
         m_scene->reportResult();
@@ -783,7 +777,7 @@ void LevelFloorSprite::refuse(const char* key)
 
 void LevelFloorSprite::playEffect(const char* sound)
 {
-    if (MI* mi = MI::sharedMI()) mi->playEffect(sound, false);
+    MI::sharedMI()->playEffect(sound, false);
 }
 
 void LevelFloorSprite::showAims()

@@ -41,6 +41,8 @@ public:
     // The turn's steps, run behind the touch's animations.
     void endTurn();
     void resetTurn();
+    // Every cover brought to its slot's state from the delay; the longest time.
+    float refreshTiles(float delay);
     // The shackle of every enemy brought to its mark from the delay; the longest time.
     float refreshEnemies(float delay);
     // The plague over every cover a curse blocks, and gone from those it no longer does, from the
@@ -113,7 +115,6 @@ public:
 
 private:
     LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene);
-    void refreshTiles();
     // The slot's cover opened by the floor itself, when it is still covered.
     void openStartTile(LevelSlot* slot);
     LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;

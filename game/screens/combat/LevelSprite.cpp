@@ -62,6 +62,5 @@ void LevelSprite::updateByData()
 
 void LevelSprite::onTouched(CCObject*)
 {
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer())
-        main->handleMessageResult(kButton, ScreenTag::kCampaignLevelTouched, m_levelData);
+    MIMainLayer::getCurrentMainLayer()->handleMessageResult(kButton, ScreenTag::kCampaignLevelTouched, m_levelData);
 }

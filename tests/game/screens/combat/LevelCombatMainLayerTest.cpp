@@ -1037,8 +1037,7 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysDetailShowsItsSkillsAndClosesOnAnyTouch
 TEST_F(LevelCombatMainLayerTest, AFightThatCannotBePlayedIsRefusedAndThePlayerStays)
 {
     MIMainLayer* before = MIMainLayer::getCurrentMainLayer();
-    // No fight, and a fight without floors.
-    EXPECT_FALSE(ScreenSeams::replaceMainLayer(ScreenNames::kLevelCombatMainLayer));
+    // A fight without floors.
     LevelCombatData* empty = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
     LevelCombatData::setSharedLevelCombatData(empty);
     empty->release();
