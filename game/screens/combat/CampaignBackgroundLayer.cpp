@@ -16,7 +16,6 @@
 
 CampaignBackgroundLayer* CampaignBackgroundLayer::create(CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* layer = new CampaignBackgroundLayer();
     layer->autorelease();
     layer->setContentSize(parent->getContentSize());
@@ -42,7 +41,6 @@ void CampaignBackgroundLayer::build()
 {
     const float b = imageWidthRatio("bg_3.png", 1.0f, this);
     m_container = CampaignBackgroundContainer::create(CCRect(b, 0.5f, 2 * b, 1.0f), getTouchPriority(), this);
-    if (m_container == nullptr) return;
     // The container is the scroll view's now.
     m_container->removeFromParentAndCleanup(false);
     CampaignData* current = Player::sharedPlayer()->getCurrentCampaignData();

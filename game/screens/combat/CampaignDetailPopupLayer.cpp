@@ -149,9 +149,8 @@ void CampaignDetailPopupLayer::buildLevels(float areaLeft, float areaWidth)
         const bool upper = place < 4;
         const float x = upper ? areaLeft + d / 2 + static_cast<float>(place) * step
                               : areaLeft + d / 2 + step / 2 + static_cast<float>(place - 4) * step;
-        if (LevelSprite* sprite = LevelSprite::create(level, CCRect(x, upper ? 0.7565f : 0.5261f, d, 0.144f),
-                                                      getTouchPriority(), this))
-            sprites->addObject(sprite);
+        sprites->addObject(
+            LevelSprite::create(level, CCRect(x, upper ? 0.7565f : 0.5261f, d, 0.144f), getTouchPriority(), this));
         ++place;
     }
 }

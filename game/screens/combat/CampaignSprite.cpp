@@ -27,7 +27,6 @@ CampaignSprite::~CampaignSprite() = default;
 CampaignSprite* CampaignSprite::create(Campaign* campaign, const CCRect& relativeRect, int touchPriority,
                                        CCNode* parent)
 {
-    if (campaign == nullptr || parent == nullptr) return nullptr;
     CampaignSprite* sprite = placedNode(new CampaignSprite(campaign), relativeRect, touchPriority, parent);
     sprite->build();
     return sprite;

@@ -565,7 +565,7 @@ void LevelCombatMainLayer::reportResult()
 
 void LevelCombatMainLayer::showEnemyDetail(CampaignEnemyData* enemy)
 {
-    if (enemy != nullptr) showPopup(LevelCombatEnemyDetailPopupLayer::create(enemy));
+    showPopup(LevelCombatEnemyDetailPopupLayer::create(enemy));
 }
 
 void LevelCombatMainLayer::showItemDetail(const char* image, const char* text)
@@ -583,7 +583,7 @@ bool LevelCombatMainLayer::firstTime(int32_t tipId)
 
 void LevelCombatMainLayer::showFirstSightOf(CampaignEnemyData* enemy)
 {
-    CampaignEnemy* kind = enemy != nullptr ? enemy->getEnemy() : nullptr;
+    CampaignEnemy* kind = enemy->getEnemy();
     if (kind != nullptr && firstTime(300001 + kind->getId())) showEnemyDetail(enemy);
 }
 

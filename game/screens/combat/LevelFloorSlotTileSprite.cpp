@@ -72,8 +72,8 @@ void LevelFloorSlotTileSprite::build(int32_t style, FloorCombatData* floor)
     m_upper = MISprite::create(upper.c_str(), upperRect, this, 1);
 
     m_crown = MISprite::create("tag_crown.png", acrossTile("tag_crown.png", this), this, 1);
-    LevelSlot* exit = floor != nullptr ? floor->getExitSlot() : nullptr;
-    m_crown->setVisible(exit != nullptr && exit->getRow() == m_row && exit->getColumn() == m_column &&
+    LevelSlot* exit = floor->getExitSlot();
+    m_crown->setVisible(exit->getRow() == m_row && exit->getColumn() == m_column &&
                         floor->hasSkillCharge4());
 
     m_redCross = MISprite::create("tag_red_cross.png", upperRect, this, 1);
@@ -86,8 +86,7 @@ void LevelFloorSlotTileSprite::build(int32_t style, FloorCombatData* floor)
 
 float LevelFloorSlotTileSprite::refresh(FloorCombatData* floor, float delay)
 {
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(m_row, m_column) : nullptr;
-    if (slot == nullptr) return 0;
+    LevelSlot* slot = floor->getSlot(m_row, m_column);
     if (slot->isRevealed()) {
         m_upper->stopAllActions();
         m_upper->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(delay), CCHide::create()));
@@ -123,8 +122,7 @@ float LevelFloorSlotTileSprite::refresh(FloorCombatData* floor, float delay)
 
 void LevelFloorSlotTileSprite::refreshFeeble(FloorCombatData* floor, float delay)
 {
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(m_row, m_column) : nullptr;
-    if (slot == nullptr) return;
+    LevelSlot* slot = floor->getSlot(m_row, m_column);
     if (slot->isBlocked() && m_feeble == nullptr) {
         // Three covers wide, standing a little above this one.
         const float height = frameHeightRatio("feeble_0.png", 3.0f, this);

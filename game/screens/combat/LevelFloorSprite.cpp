@@ -503,9 +503,7 @@ void LevelFloorSprite::sendRewardHome(CCNode* icon)
 void LevelFloorSprite::revealEnemy(int32_t row, int32_t column)
 {
     FloorCombatData* floor = m_fight->getCurrentFloor();
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(row, column) : nullptr;
-    if (slot == nullptr || slot->getEnemy() == nullptr) return;
-    CampaignEnemyData* enemy = slot->getEnemy();
+    CampaignEnemyData* enemy = floor->getSlot(row, column)->getEnemy();
     const bool last = enemy->isLastEnemyOfLevel(m_fight->getCurrentFloorIndex(),
                                                 static_cast<int32_t>(m_fight->getFloors()->count()),
                                                 floor->getEnemies());
