@@ -97,7 +97,6 @@ CampaignDetailPopupLayer::~CampaignDetailPopupLayer() = default;
 
 CampaignDetailPopupLayer* CampaignDetailPopupLayer::create(CampaignData* campaignData)
 {
-    if (campaignData == nullptr) return nullptr;
     auto* popup = new CampaignDetailPopupLayer(campaignData);
     popup->autorelease();
     popup->setTag(kTag);

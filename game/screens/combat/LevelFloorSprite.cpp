@@ -253,8 +253,7 @@ void LevelFloorSprite::openStartTiles()
 
 void LevelFloorSprite::openStartTile(LevelSlot* slot)
 {
-    if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(getContent(slot->getRow(), slot->getColumn())))
-        tile->touched(nullptr);
+    dynamic_cast<LevelFloorSlotTouchable*>(getContent(slot->getRow(), slot->getColumn()))->touched(nullptr);
 }
 
 void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject* sender)

@@ -115,7 +115,7 @@ public:
 
 private:
     LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene);
-    // The slot's cover opened by the floor itself, when it is still covered.
+    // The slot's cover opened by the floor itself.
     void openStartTile(LevelSlot* slot);
     LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;
     void setContent(int32_t row, int32_t column, CCNode* node);

@@ -438,6 +438,19 @@ TEST_F(LevelCombatRulesTest, TheEndOfATurnFiresCountdownsAndCorneredEnemiesVanis
     EXPECT_EQ(ghost->getHealth(), 0);
     EXPECT_TRUE(view.saw("dead 1,1"));
     ghost->release();
+
+    // With covered neighbours and moves left elsewhere it stays.
+    installFight();
+    reveal(0, 0);
+    reveal(0, 1);
+    reveal(3, 4);
+    CampaignEnemyData* hidden = place(1, 1, enemyRecord(50, {{5, 0, 0}}));
+    view.calls.clear();
+    LevelCombatRules stays = make();
+    EXPECT_FLOAT_EQ(stays.playEnemyReactions(0), 0);
+    EXPECT_EQ(slot(1, 1)->getEnemy(), hidden);
+    EXPECT_EQ(hidden->getHealth(), 50);
+    EXPECT_FALSE(view.saw("dead 1,1"));
 }
 
 // A toll curse on the floor takes its share of the strength when a turn ends, with its mark on
