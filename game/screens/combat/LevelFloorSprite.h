@@ -60,7 +60,6 @@ public:
     void onSlotTouched(LevelFloorSlotSprite* cell, CCObject* sender);
     void onSlotLongTouched(LevelFloorSlotSprite* cell, CCObject* sender);
     LevelCombatMainLayer* getScene() const { return m_scene; }
-    int32_t getStyle() const { return m_style; }
     CCNode* getContent(int32_t row, int32_t column) const;
     // The cell's centre in the scene's space.
     CCPoint cellPointInScene(int32_t row, int32_t column);
