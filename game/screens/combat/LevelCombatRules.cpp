@@ -146,7 +146,7 @@ float LevelCombatRules::openTile(LevelSlot* slot, bool byPlayer)
         }
     }
     if (slot->isBlocked()) {
-        loseStrengthShare(slot->getBlocker() != nullptr ? slot->getBlocker()->getCounterA() : 0);
+        loseStrengthShare(slot->getBlocker()->getCounterA());
         m_view->showCurseDamage(row, column, d);
         d += kCurseDamage;
     }
@@ -185,7 +185,7 @@ float LevelCombatRules::openTile(LevelSlot* slot, bool byPlayer)
         }
         if (current->countCurses(4) > 0) {
             CampaignEnemySkillData* curse = current->getCurseSource(4);
-            enemy->changeHealth(perMille(enemy->getHealth(), curse != nullptr ? curse->getCounterA() : 0), 0, false);
+            enemy->changeHealth(perMille(enemy->getHealth(), curse->getCounterA()), 0, false);
             m_view->showSkillIcon(row, column, 4, d);
             m_view->playPowerUp(row, column, d + kSkillIcon);
             d += kSkillIcon + kPowerUp;
@@ -510,14 +510,14 @@ float LevelCombatRules::showDrop(LevelSlotDrop* drop, int32_t row, int32_t colum
     const float flight = flies ? kDropFlight : 0;
     m_view->showDrop(drop, row, column, flies ? fromRow : -1, flies ? fromColumn : -1, start);
     float effect = 0;
-    if (type == 4 && drop->getFlagData() != nullptr) {
+    if (type == 4) {
         if (drop->getFlagData()->getValue() == 1)
             effect = powerUpAllEnemies(m_fight->getFlagParam(), -1, 1, start + flight);
         else if (drop->getFlagData()->getValue() == 2)
             effect = shieldAllEnemies(1, start + flight);
-    } else if (type == 9 && drop->getCurseData() != nullptr) {
+    } else if (type == 9) {
         CampaignEnemySkillData* source = drop->getCurseData()->getSource();
-        if (source != nullptr && source->getSkillId() == 4 && floor()->countCurses(4) == 1)
+        if (source->getSkillId() == 4 && floor()->countCurses(4) == 1)
             effect = powerUpAllEnemies(source->getCounterA(), 4, 0, start + flight);
     }
     return flight + effect;
@@ -702,7 +702,7 @@ float LevelCombatRules::touchScroll(LevelSlot* slot)
     FloorCombatData* current = floor();
     ScrollData* scroll = slot->getDrop()->getScrollData();
     // A scroll the table does not know does nothing.
-    if (scroll == nullptr || scroll->getScroll() == nullptr) return 0;
+    if (scroll->getScroll() == nullptr) return 0;
     if (CampaignEnemySkillData* silence = current->getCurseSource(7); silence != nullptr && silence->getCounterA() != 0) {
         m_view->refuse("you_have_been_silent");
         return 0;
@@ -736,8 +736,8 @@ float LevelCombatRules::useScroll(LevelSlot* scrollSlot, LevelSlot* target)
     FloorCombatData* current = floor();
     // The slot lets go of its drop below; the scroll is used to the end.
     Retained<LevelSlotDrop> drop(scrollSlot->getDrop());
-    ScrollData* scroll = drop != nullptr ? drop->getScrollData() : nullptr;
-    if (scroll == nullptr || scroll->getScroll() == nullptr) return 0;
+    ScrollData* scroll = drop->getScrollData();
+    if (scroll->getScroll() == nullptr) return 0;
     const int32_t id = scroll->getScroll()->getId();
     const int32_t row = scrollSlot->getRow();
     const int32_t column = scrollSlot->getColumn();
