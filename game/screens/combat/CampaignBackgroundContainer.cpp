@@ -11,7 +11,6 @@
 CampaignBackgroundContainer* CampaignBackgroundContainer::create(const CCRect& relativeRect, int touchPriority,
                                                                  CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     CampaignBackgroundContainer* container =
         placedNode(new CampaignBackgroundContainer(), relativeRect, touchPriority, parent);
     container->build();

@@ -16,7 +16,6 @@
 
 CampaignBackgroundLayer* CampaignBackgroundLayer::create(CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* layer = new CampaignBackgroundLayer();
     layer->autorelease();
     layer->setContentSize(parent->getContentSize());
@@ -42,11 +41,9 @@ void CampaignBackgroundLayer::build()
 {
     const float b = imageWidthRatio("bg_3.png", 1.0f, this);
     m_container = CampaignBackgroundContainer::create(CCRect(b, 0.5f, 2 * b, 1.0f), getTouchPriority(), this);
-    if (m_container == nullptr) return;
     // The container is the scroll view's now.
     m_container->removeFromParentAndCleanup(false);
-    Player* player = Player::sharedPlayer();
-    CampaignData* current = player != nullptr ? player->getCurrentCampaignData() : nullptr;
+    CampaignData* current = Player::sharedPlayer()->getCurrentCampaignData();
     // With nothing unlocked the map opens at its left end.
     const float posX = current != nullptr && current->getCampaign() != nullptr ? current->getCampaign()->getPosX() : 0;
     const CCSize view = getContentSize();
@@ -64,8 +61,7 @@ bool CampaignBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
     if (MINode::handleNetworkResult(protocol)) return true;
     auto* query = replyOf<ProtocolQueryLevelData>(protocol);
     if (query != nullptr && protocol->getResult() == 0 && query->getCampaignData() != nullptr) {
-        if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer())
-            main->showPopup(CampaignDetailPopupLayer::create(query->getCampaignData()));
+        MIMainLayer::getCurrentMainLayer()->showPopup(CampaignDetailPopupLayer::create(query->getCampaignData()));
     }
     // Others may want the reply too.
     return false;

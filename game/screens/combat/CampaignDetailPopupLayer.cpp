@@ -85,8 +85,7 @@ void setText(MILabelTTF* label, const std::string& text)
 
 void openShopGroup(int32_t groupId, int32_t flags)
 {
-    Shop* shop = Shop::sharedShop();
-    ShopGroup* group = shop != nullptr ? shop->getShopGroup(groupId) : nullptr;
+    ShopGroup* group = Shop::sharedShop()->getShopGroup(groupId);
     if (group != nullptr) ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, flags, group);
 }
 
@@ -98,7 +97,6 @@ CampaignDetailPopupLayer::~CampaignDetailPopupLayer() = default;
 
 CampaignDetailPopupLayer* CampaignDetailPopupLayer::create(CampaignData* campaignData)
 {
-    if (campaignData == nullptr) return nullptr;
     auto* popup = new CampaignDetailPopupLayer(campaignData);
     popup->autorelease();
     popup->setTag(kTag);
@@ -150,9 +148,8 @@ void CampaignDetailPopupLayer::buildLevels(float areaLeft, float areaWidth)
         const bool upper = place < 4;
         const float x = upper ? areaLeft + d / 2 + static_cast<float>(place) * step
                               : areaLeft + d / 2 + step / 2 + static_cast<float>(place - 4) * step;
-        if (LevelSprite* sprite = LevelSprite::create(level, CCRect(x, upper ? 0.7565f : 0.5261f, d, 0.144f),
-                                                      getTouchPriority(), this))
-            sprites->addObject(sprite);
+        sprites->addObject(
+            LevelSprite::create(level, CCRect(x, upper ? 0.7565f : 0.5261f, d, 0.144f), getTouchPriority(), this));
         ++place;
     }
 }
@@ -222,8 +219,7 @@ void CampaignDetailPopupLayer::buildLowerBand(float areaLeft, float areaWidth)
     const float rightWidth = areaWidth * 0.3f;
     const float rightX = areaLeft + areaWidth - rightWidth / 2;
     MIScale9Sprite::create("bg_popup_2.png", CCRect(rightX, 0.21785f, rightWidth, 0.2817f), kFrameInsets, this, 1);
-    ItemCache* items = ItemCache::sharedItemCache();
-    Item* item = items != nullptr ? items->getItem(kAutoRunItem) : nullptr;
+    Item* item = ItemCache::sharedItemCache()->getItem(kAutoRunItem);
     const char* itemImage = item != nullptr && item->getTagImage() != nullptr ? item->getTagImage()->getCString() : "";
     const float itemWidth = *itemImage != '\0' ? imageWidthRatio(itemImage, 0.0704f, this) : 0.0704f;
     if (*itemImage != '\0') m_itemIcon = MISprite::create(itemImage, CCRect(rightX, 0.3066f, itemWidth, 0.0704f), this, 1);
@@ -299,16 +295,14 @@ void CampaignDetailPopupLayer::refreshChest()
 void CampaignDetailPopupLayer::refreshLabels()
 {
     Player* player = Player::sharedPlayer();
-    GameData* game = GameData::sharedGameData();
-    const int32_t energyMax = game != nullptr ? game->getEnergyMax() : 0;
-    const int32_t energy = player != nullptr ? player->getEnergy() : -1;
+    const int32_t energyMax = GameData::sharedGameData()->getEnergyMax();
+    const int32_t energy = player->getEnergy();
     // What the server sent as negative shows nothing.
     setText(m_energyLabel, energy >= 0 ? safeFormat("%s:%d/%d", getString("energy"), energy, energyMax) : "");
     if (m_energyPlus != nullptr) m_energyPlus->setVisible(energy >= 0 && energy < energyMax);
 
-    ItemCache* items = ItemCache::sharedItemCache();
-    Item* item = items != nullptr ? items->getItem(kAutoRunItem) : nullptr;
-    const int32_t held = player != nullptr ? player->getItemCount(kAutoRunItem) : -1;
+    Item* item = ItemCache::sharedItemCache()->getItem(kAutoRunItem);
+    const int32_t held = player->getItemCount(kAutoRunItem);
     setText(m_itemLabel, held >= 0 ? safeFormat("%s:%d", item != nullptr ? textOf(item->getName()) : "", held) : "");
 
     Level* level = m_selected != nullptr ? m_selected->getLevel() : nullptr;
@@ -383,8 +377,7 @@ void CampaignDetailPopupLayer::onStartClicked(CCObject*)
         return;
     }
     const int32_t required = m_selected->getLevel()->getStrongholdLevel();
-    Player* player = Player::sharedPlayer();
-    BuildingData* stronghold = player != nullptr ? player->getBuildingData(0) : nullptr;
+    BuildingData* stronghold = Player::sharedPlayer()->getBuildingData(0);
     if (stronghold != nullptr && stronghold->getLevel() >= required) {
         if (MIPopupLayer* prepare = ScreenSeams::createPopup(ScreenNames::kAttackPreparePopupLayer, 0, m_selected))
             showChildPopup(prepare, 2);
@@ -434,8 +427,7 @@ bool CampaignDetailPopupLayer::handleMessageResult(int buttonTag, int messageTag
 void CampaignDetailPopupLayer::showLevelUpIfAny(MIProtocol* protocol, MIPopupLayer* over)
 {
     auto* fight = dynamic_cast<ProtocolFightRequest*>(protocol);
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     if (fight == nullptr || hero == nullptr || !fight->isHeroLevelUp()) return;
     ScreenSeams::showLevelupPopup(fight->getOldHeroLevel(), hero->getLevel(), fight->getOldSkillPoints(),
                                   hero->getSkillPoints(), over);

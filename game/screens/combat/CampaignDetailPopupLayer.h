@@ -31,7 +31,7 @@ public:
     static constexpr int32_t kAutoRunShopGroup = 32;
 
     ~CampaignDetailPopupLayer() override;
-    // Null without a campaign.
+    // The levels of the campaign. Autoreleased.
     static CampaignDetailPopupLayer* create(CampaignData* campaignData);
 
     bool show(int argument) override;

@@ -55,12 +55,11 @@ void CampaignMainLayer::onEnterTransitionDidFinish()
     if (close != nullptr) reorderChild(addMenuWithItems(this, 0, close, nullptr), 1);
     m_background = CampaignBackgroundLayer::create(this);
     if (m_background != nullptr) reorderChild(m_background, 0);
-    Player* player = Player::sharedPlayer();
-    if (m_campaign != nullptr && player != nullptr) {
-        if (CampaignData* data = player->getCampaignData(m_campaign->getId()))
+    if (m_campaign != nullptr) {
+        if (CampaignData* data = Player::sharedPlayer()->getCampaignData(m_campaign->getId()))
             ScreenActions::send(new ProtocolQueryLevelData(data));
     }
-    if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic("city.mp3", true);
+    MI::sharedMI()->playBackgroundMusic("city.mp3", true);
 }
 
 void CampaignMainLayer::onPopupShown()

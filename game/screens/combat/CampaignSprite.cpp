@@ -27,7 +27,6 @@ CampaignSprite::~CampaignSprite() = default;
 CampaignSprite* CampaignSprite::create(Campaign* campaign, const CCRect& relativeRect, int touchPriority,
                                        CCNode* parent)
 {
-    if (campaign == nullptr || parent == nullptr) return nullptr;
     CampaignSprite* sprite = placedNode(new CampaignSprite(campaign), relativeRect, touchPriority, parent);
     sprite->build();
     return sprite;
@@ -70,7 +69,7 @@ void CampaignSprite::updateByData()
 {
     MINode::updateByData();
     Player* player = Player::sharedPlayer();
-    CampaignData* data = player != nullptr ? player->getCampaignData(m_campaign->getId()) : nullptr;
+    CampaignData* data = player->getCampaignData(m_campaign->getId());
     if (m_arrow != nullptr)
         m_arrow->setVisible(data != nullptr && player->getCurrentCampaignData() == data);
     if (m_picture != nullptr) m_picture->removeFromParentAndCleanup(true);
@@ -97,8 +96,7 @@ void CampaignSprite::updateByData()
 
 void CampaignSprite::onTouched(CCObject*)
 {
-    Player* player = Player::sharedPlayer();
-    CampaignData* data = player != nullptr ? player->getCampaignData(m_campaign->getId()) : nullptr;
+    CampaignData* data = Player::sharedPlayer()->getCampaignData(m_campaign->getId());
     if (data == nullptr || !data->isUnlocked()) return;
     ScreenActions::send(new ProtocolQueryLevelData(data));
 }

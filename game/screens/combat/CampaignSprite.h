@@ -17,7 +17,7 @@ class CampaignSprite : public MINode
 {
 public:
     ~CampaignSprite() override;
-    // Sized and placed by the relative rectangle, added to the parent. Null without a campaign.
+    // Sized and placed by the relative rectangle, added to the parent.
     static CampaignSprite* create(Campaign* campaign, const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
     void updateByData() override;

@@ -22,7 +22,6 @@ LevelCombatEnemyDetailPopupLayer::LevelCombatEnemyDetailPopupLayer(CampaignEnemy
 
 LevelCombatEnemyDetailPopupLayer* LevelCombatEnemyDetailPopupLayer::create(CampaignEnemyData* enemy)
 {
-    if (enemy == nullptr) return nullptr;
     auto* popup = new LevelCombatEnemyDetailPopupLayer(enemy);
     popup->autorelease();
     return popup;

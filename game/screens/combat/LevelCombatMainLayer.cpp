@@ -145,7 +145,7 @@ LevelCombatMainLayer* LevelCombatMainLayer::create()
 {
     LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
     // A fight with nothing to play is refused before any screen is built.
-    if (fight == nullptr || fight->getCurrentFloor() == nullptr || !fight->getCurrentFloor()->hasEnemy()) return nullptr;
+    if (fight->getCurrentFloor() == nullptr || !fight->getCurrentFloor()->hasEnemy()) return nullptr;
     const int32_t style = styleOf(fight);
     auto* layer = new LevelCombatMainLayer(fight, style);
     layer->autorelease();
@@ -175,14 +175,13 @@ LevelCombatMainLayer* LevelCombatMainLayer::create()
           "scroll_2.png", "scroll_3.png", "scroll_4.png", "scroll_5.png"})
         layer->addImageResource(image, false);
     for (int i = 0; i <= 10; ++i) layer->addPlistResource(safeFormat("level_combat_%d.plist", i).c_str(), false);
-    if (CCArray* skills = CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkills()) {
-        for (unsigned int i = 0; i < skills->count(); ++i) {
-            auto* skill = static_cast<CampaignEnemySkill*>(skills->objectAtIndex(i));
-            if (skill->getImage() != nullptr && *skill->getImage()->getCString() != '\0')
-                layer->addImageResource(skill->getImage()->getCString(), false);
-            if (skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
-                layer->addImageResource(skill->getThumbnail()->getCString(), false);
-        }
+    CCArray* skills = CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkills();
+    for (unsigned int i = 0; i < skills->count(); ++i) {
+        auto* skill = static_cast<CampaignEnemySkill*>(skills->objectAtIndex(i));
+        if (skill->getImage() != nullptr && *skill->getImage()->getCString() != '\0')
+            layer->addImageResource(skill->getImage()->getCString(), false);
+        if (skill->getThumbnail() != nullptr && *skill->getThumbnail()->getCString() != '\0')
+            layer->addImageResource(skill->getThumbnail()->getCString(), false);
     }
     for (const char* image : {"frame_wood.png", "frame_icon.png", "smoke_0.png", "particle_shard_blue.png",
                               "particle_shard_yellow.png", "weapon_0.png", "take_curse_damage.png", "tag_exp_teal.png"})
@@ -194,7 +193,7 @@ bool LevelCombatMainLayer::init()
 {
     if (!BrennmarMainLayer::init()) return false;
     letterboxWide();
-    if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic(safeFormat("campaign_%d.mp3", m_style).c_str(), true);
+    MI::sharedMI()->playBackgroundMusic(safeFormat("campaign_%d.mp3", m_style).c_str(), true);
     return true;
 }
 
@@ -258,8 +257,7 @@ void LevelCombatMainLayer::buildHud()
         }
     }
     const float w = imageWidthRatio("frame_face.png", 0.2f, this);
-    Player* player = Player::sharedPlayer();
-    m_heroFace = HeroFaceSprite::create(player != nullptr ? player->getHero() : nullptr, CCRect(f, 0.59f, w, 0.2f), 0,
+    m_heroFace = HeroFaceSprite::create(Player::sharedPlayer()->getHero(), CCRect(f, 0.59f, w, 0.2f), 0,
                                         this, this, menu_selector(LevelCombatMainLayer::onHeroFaceClicked), nullptr);
     if (m_heroFace != nullptr) {
         m_heroFace->setZOrder(kHudZ);
@@ -567,7 +565,7 @@ void LevelCombatMainLayer::reportResult()
 
 void LevelCombatMainLayer::showEnemyDetail(CampaignEnemyData* enemy)
 {
-    if (enemy != nullptr) showPopup(LevelCombatEnemyDetailPopupLayer::create(enemy));
+    showPopup(LevelCombatEnemyDetailPopupLayer::create(enemy));
 }
 
 void LevelCombatMainLayer::showItemDetail(const char* image, const char* text)
@@ -577,8 +575,7 @@ void LevelCombatMainLayer::showItemDetail(const char* image, const char* text)
 
 bool LevelCombatMainLayer::firstTime(int32_t tipId)
 {
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    Account* account = accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     if (account == nullptr || account->isTipShown(tipId)) return false;
     account->addShownTip(tipId);
     return true;
@@ -586,7 +583,7 @@ bool LevelCombatMainLayer::firstTime(int32_t tipId)
 
 void LevelCombatMainLayer::showFirstSightOf(CampaignEnemyData* enemy)
 {
-    CampaignEnemy* kind = enemy != nullptr ? enemy->getEnemy() : nullptr;
+    CampaignEnemy* kind = enemy->getEnemy();
     if (kind != nullptr && firstTime(300001 + kind->getId())) showEnemyDetail(enemy);
 }
 
@@ -700,10 +697,8 @@ bool LevelCombatMainLayer::handleMessageResult(int buttonTag, int messageTag, CC
     switch (messageTag) {
     case kLeaveTag: leave(); return true;
     case kNextFloorTag:
-        if (m_floor != nullptr) {
-            if (MI* mi = MI::sharedMI()) mi->playEffect("teleport.mp3", false);
-            m_floor->enterFloor(false);
-        }
+        MI::sharedMI()->playEffect("teleport.mp3", false);
+        m_floor->enterFloor(false);
         return true;
     case kReportTag: reportResult(); return true;
     case kReturnArmyTag:
@@ -722,8 +717,7 @@ void LevelCombatMainLayer::showVictory(MIProtocol* reply)
     auto* fight = dynamic_cast<ProtocolFightRequest*>(reply);
     if (fight == nullptr) return;
     showPopup(LevelCombatResultWinPopupLayer::create(1, fight->getExpGained()));
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     if (fight->isHeroLevelUp() && hero != nullptr)
         ScreenSeams::showLevelupPopup(fight->getOldHeroLevel(), hero->getLevel(), fight->getOldSkillPoints(),
                                       hero->getSkillPoints());

@@ -35,8 +35,8 @@ bool LevelCombatPlayerInfoPopupLayer::show(int argument)
     MISprite::create("bg_text_19.png", CCRect(a / 2 + 0.05f, 0.905f, a, 0.065f), this, 2);
     MILabelTTF::create(getString("loot"), 0.039f, CCRect(a / 2 + 0.05f, 0.905f, 0.9f * a, 0.065f), this, 1, 1, 1);
     LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
-    CCArray* loot = fight != nullptr ? fight->getLoot() : nullptr;
-    for (unsigned int i = 0; loot != nullptr && i < loot->count(); ++i) {
+    CCArray* loot = fight->getLoot();
+    for (unsigned int i = 0; i < loot->count(); ++i) {
         auto* reward = static_cast<Reward*>(loot->objectAtIndex(i));
         const float x = r / 2 + 0.05f + static_cast<float>(i) * (r + 0.02f);
         RewardSprite::create(reward, CCRect(x, 0.7825f, r, 0.16f), getTouchPriority(), this, nullptr, nullptr);
@@ -44,9 +44,9 @@ bool LevelCombatPlayerInfoPopupLayer::show(int argument)
     }
     MISprite::create("bg_text_19.png", CCRect(a / 2 + 0.05f, 0.605f, a, 0.065f), this, 2);
     MILabelTTF::create(getString("rune"), 0.039f, CCRect(a / 2 + 0.05f, 0.605f, 0.9f * a, 0.065f), this, 1, 1, 1);
-    CCArray* skills = fight != nullptr ? fight->getCampaignSkills() : nullptr;
+    CCArray* skills = fight->getCampaignSkills();
     int shown = 0;
-    for (unsigned int i = 0; skills != nullptr && i < skills->count(); ++i) {
+    for (unsigned int i = 0; i < skills->count(); ++i) {
         CampaignSkill* skill = static_cast<CampaignSkillData*>(skills->objectAtIndex(i))->getSkill();
         if (skill == nullptr) continue;
         const float x = shown % 2 == 0 ? 0.27f : 0.73f;

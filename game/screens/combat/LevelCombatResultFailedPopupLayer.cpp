@@ -75,9 +75,8 @@ bool LevelCombatResultFailedPopupLayer::show(int argument)
                                                      this, this, menu_selector(LevelCombatResultFailedPopupLayer::onCloseClicked));
     if (close != nullptr) addMenuWithItems(this, getTouchPriority(), close, nullptr);
     SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
-    if (MI* mi = MI::sharedMI()) mi->playEffect("defeat.mp3", false);
-    if (FeatureUnlockCache* unlocks = FeatureUnlockCache::sharedFeatureUnlockCache();
-        unlocks != nullptr && unlocks->shouldShowTip(kTag, -1, 200008))
+    MI::sharedMI()->playEffect("defeat.mp3", false);
+    if (FeatureUnlockCache::sharedFeatureUnlockCache()->shouldShowTip(kTag, -1, 200008))
         ScreenSeams::showFeatureTip(200008);
     return true;
 }
@@ -93,19 +92,19 @@ void LevelCombatResultFailedPopupLayer::leaveFor(int32_t kind, int32_t value)
     if (m_left) return;
     m_left = true;
     LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
-    auto* scene = dynamic_cast<LevelCombatMainLayer*>(MIMainLayer::getCurrentMainLayer());
-    const int32_t mode = fight != nullptr ? fight->getMode() : 0;
+    auto* scene = static_cast<LevelCombatMainLayer*>(MIMainLayer::getCurrentMainLayer());
+    const int32_t mode = fight->getMode();
     if (kind < 0) {
-        if (mode == 1 && fight != nullptr && fight->getArmy() != nullptr)
+        if (mode == 1 && fight->getArmy() != nullptr)
             ScreenActions::send(new ProtocolArmyReturn(fight->getArmy()));
-        else if (scene != nullptr)
+        else
             scene->handleMessageResult(1001, LevelCombatMainLayer::kLeaveTag, nullptr);
         return;
     }
     const int32_t enter = ScreenNames::enterActionValue(kind, value);
-    if (mode == 1 && fight != nullptr && fight->getArmy() != nullptr) {
+    if (mode == 1 && fight->getArmy() != nullptr) {
         fight->setTarget(nullptr);
-        if (scene != nullptr) scene->setCityEnterAction(enter);
+        scene->setCityEnterAction(enter);
         ScreenActions::send(new ProtocolArmyReturn(fight->getArmy()));
     } else {
         ScreenSeams::replaceMainLayer(ScreenNames::kMyCityMainLayer, enter);

@@ -47,8 +47,7 @@ int32_t LevelCombatResultWinPopupLayer::starsShown(int32_t mode)
 {
     if (mode == 2) return 3;
     if (mode != 1) return 0;
-    LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
-    return fight != nullptr ? std::clamp(fight->getStarCount(), 0, 3) : 0;
+    return std::clamp(LevelCombatData::sharedLevelCombatData()->getStarCount(), 0, 3);
 }
 
 bool LevelCombatResultWinPopupLayer::show(int argument)
@@ -61,8 +60,8 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
     const float g = imageWidthRatio("tag_star_light_large.png", 0.1f, this);
     const float s = imageWidthRatio("shine_gold.png", 0.75f, this);
     MISprite::create("bg_text_21.png", CCRect(0.5f, 0.65f, b, 0.12f), this, 1);
-    Player* player = Player::sharedPlayer();
-    const int level = player != nullptr && player->getHero() != nullptr ? player->getHero()->getLevel() : 0;
+    Hero* hero = Player::sharedPlayer()->getHero();
+    const int level = hero != nullptr ? hero->getLevel() : 0;
     if (MILabelTTF* label = MILabelTTF::create(safeFormat("LV: %d", level).c_str(), 0.036f,
                                                CCRect(0.5f, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1))
         label->setColor(ccColor3B{171, 69, 1});
@@ -103,7 +102,7 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
             LevelCombatSound::action("star.mp3"), nullptr));
     }
     SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
-    if (MI* mi = MI::sharedMI()) mi->playEffect("victory.mp3", false);
+    MI::sharedMI()->playEffect("victory.mp3", false);
     return true;
 }
 
@@ -112,8 +111,7 @@ void LevelCombatResultWinPopupLayer::onContinueClicked(CCObject*)
     if (m_mode == 2) {
         onCloseButton();
     } else if (m_mode == 1) {
-        if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer())
-            main->handleMessageResult(1001, ScreenTag::kLevelCombatLeavePrompt, nullptr);
+        MIMainLayer::getCurrentMainLayer()->handleMessageResult(1001, ScreenTag::kLevelCombatLeavePrompt, nullptr);
     }
 }
 

@@ -127,28 +127,6 @@ void LevelCombatRules::loseStrengthShare(int32_t perMilleValue)
     m_view->setStrengthDisplay(m_fight->getStrength());
 }
 
-bool LevelCombatRules::touchCell(int32_t row, int32_t column)
-{
-    FloorCombatData* current = floor();
-    if (isInputLocked() || current == nullptr) return false;
-    LevelSlot* slot = current->getSlot(row, column);
-    if (slot == nullptr) return false;
-    if (LevelSlot* aimed = current->getSelectedSlot()) {
-        // Aiming a scroll: an enemy touched takes it; whatever was touched, the aim is dropped.
-        m_view->clearAims();
-        current->setSelectedSlot(-1, -1);
-        if (slot->isRevealed() && slot->getEnemy() != nullptr) addAnimationTime(useScroll(aimed, slot));
-    } else if (!slot->isRevealed()) {
-        addAnimationTime(openTile(slot, true));
-    } else if (slot->getEnemy() != nullptr) {
-        addAnimationTime(attackEnemy(slot));
-    } else if (slot->getDrop() != nullptr) {
-        addAnimationTime(touchDrop(slot));
-    }
-    addAnimationTime(playEnemyReactions(m_fight->getAnimationTime()));
-    return true;
-}
-
 float LevelCombatRules::openTile(LevelSlot* slot, bool byPlayer)
 {
     FloorCombatData* current = floor();
@@ -168,7 +146,7 @@ float LevelCombatRules::openTile(LevelSlot* slot, bool byPlayer)
         }
     }
     if (slot->isBlocked()) {
-        loseStrengthShare(slot->getBlocker() != nullptr ? slot->getBlocker()->getCounterA() : 0);
+        loseStrengthShare(slot->getBlocker()->getCounterA());
         m_view->showCurseDamage(row, column, d);
         d += kCurseDamage;
     }
@@ -207,7 +185,7 @@ float LevelCombatRules::openTile(LevelSlot* slot, bool byPlayer)
         }
         if (current->countCurses(4) > 0) {
             CampaignEnemySkillData* curse = current->getCurseSource(4);
-            enemy->changeHealth(perMille(enemy->getHealth(), curse != nullptr ? curse->getCounterA() : 0), 0, false);
+            enemy->changeHealth(perMille(enemy->getHealth(), curse->getCounterA()), 0, false);
             m_view->showSkillIcon(row, column, 4, d);
             m_view->playPowerUp(row, column, d + kSkillIcon);
             d += kSkillIcon + kPowerUp;
@@ -464,7 +442,6 @@ float LevelCombatRules::playEnemyReactions(float start)
 void LevelCombatRules::endTurn()
 {
     FloorCombatData* current = floor();
-    if (current == nullptr) return;
     const float t = m_fight->getAnimationTime();
     float longest = 0;
     current->decreaseAllBlocks();
@@ -498,9 +475,7 @@ void LevelCombatRules::endTurn()
             for (int32_t c = 0; c < FloorCombatData::kColumns; ++c) {
                 LevelSlotDrop* drop = current->getSlot(r, c)->getDrop();
                 CurseData* data = drop != nullptr ? drop->getCurseData() : nullptr;
-                if (data == nullptr || data->getSource() == nullptr || data->getSource()->getSkillId() != 20 ||
-                    !current->isRevealedEmpty(r, c))
-                    continue;
+                if (data == nullptr || data->getSource()->getSkillId() != 20) continue;
                 m_view->showCurseDamage(r, c, t + longest);
             }
         }
@@ -527,19 +502,6 @@ void LevelCombatRules::applyFloorSkills()
     }
 }
 
-void LevelCombatRules::openStartTiles()
-{
-    FloorCombatData* current = floor();
-    if (current == nullptr) return;
-    if (LevelSlot* entrance = current->getEntranceSlot()) addAnimationTime(openTile(entrance, false));
-    CCArray* enemies = current->getEnemySlots();
-    for (unsigned int i = 0; i < enemies->count(); ++i) {
-        LevelSlot* slot = slotAt(enemies, i);
-        if (!slot->isRevealed() && slot->getEnemy()->findSkill(16) != nullptr) addAnimationTime(openTile(slot, false));
-    }
-    setInputLocked(false);
-}
-
 float LevelCombatRules::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t fromRow, int32_t fromColumn,
                                  float start)
 {
@@ -548,14 +510,14 @@ float LevelCombatRules::showDrop(LevelSlotDrop* drop, int32_t row, int32_t colum
     const float flight = flies ? kDropFlight : 0;
     m_view->showDrop(drop, row, column, flies ? fromRow : -1, flies ? fromColumn : -1, start);
     float effect = 0;
-    if (type == 4 && drop->getFlagData() != nullptr) {
+    if (type == 4) {
         if (drop->getFlagData()->getValue() == 1)
             effect = powerUpAllEnemies(m_fight->getFlagParam(), -1, 1, start + flight);
         else if (drop->getFlagData()->getValue() == 2)
             effect = shieldAllEnemies(1, start + flight);
-    } else if (type == 9 && drop->getCurseData() != nullptr) {
+    } else if (type == 9) {
         CampaignEnemySkillData* source = drop->getCurseData()->getSource();
-        if (source != nullptr && source->getSkillId() == 4 && floor()->countCurses(4) == 1)
+        if (source->getSkillId() == 4 && floor()->countCurses(4) == 1)
             effect = powerUpAllEnemies(source->getCounterA(), 4, 0, start + flight);
     }
     return flight + effect;
@@ -720,27 +682,10 @@ int32_t LevelCombatRules::costOf(LevelSlotDrop* drop) const
     return std::max(0, cost);
 }
 
-float LevelCombatRules::touchDrop(LevelSlot* slot)
-{
-    switch (slot->getDrop()->getType()) {
-    case 1:
-    case 8: touchStair(slot->getDrop()->getType()); return 0;
-    case 7: m_view->refuse("this_is_extrance"); return 0;
-    case 2: return touchScroll(slot);
-    case 4:
-    case 9: return removeCurseOrFlag(slot);
-    case 3: return useCrystal(slot);
-    case 5: return useMorale(slot);
-    case 6: return useMana(slot);
-    default: return 0;
-    }
-}
-
 void LevelCombatRules::touchStair(int32_t dropType)
 {
     FloorCombatData* current = floor();
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    Account* account = accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     if (account != nullptr && !account->isTipShown(kStarPromptTip) && current->hasEnemy()) {
         // Recorded before the answer: the question is asked once per account.
         account->addShownTip(kStarPromptTip);
@@ -757,7 +702,7 @@ float LevelCombatRules::touchScroll(LevelSlot* slot)
     FloorCombatData* current = floor();
     ScrollData* scroll = slot->getDrop()->getScrollData();
     // A scroll the table does not know does nothing.
-    if (scroll == nullptr || scroll->getScroll() == nullptr) return 0;
+    if (scroll->getScroll() == nullptr) return 0;
     if (CampaignEnemySkillData* silence = current->getCurseSource(7); silence != nullptr && silence->getCounterA() != 0) {
         m_view->refuse("you_have_been_silent");
         return 0;
@@ -791,8 +736,8 @@ float LevelCombatRules::useScroll(LevelSlot* scrollSlot, LevelSlot* target)
     FloorCombatData* current = floor();
     // The slot lets go of its drop below; the scroll is used to the end.
     Retained<LevelSlotDrop> drop(scrollSlot->getDrop());
-    ScrollData* scroll = drop != nullptr ? drop->getScrollData() : nullptr;
-    if (scroll == nullptr || scroll->getScroll() == nullptr) return 0;
+    ScrollData* scroll = drop->getScrollData();
+    if (scroll->getScroll() == nullptr) return 0;
     const int32_t id = scroll->getScroll()->getId();
     const int32_t row = scrollSlot->getRow();
     const int32_t column = scrollSlot->getColumn();

@@ -27,11 +27,8 @@ public:
     void setInputLocked(bool locked);
     bool isTurnPassed() const;
 
-    // The player's touch on a cell (row, column): a covered tile opens, a revealed enemy is
-    // struck, an aimed scroll's selection is dropped; then the enemies react. False while the
-    // floor is being entered (nothing happens); otherwise the fight's animation time holds the
-    // length of the turn.
-    bool touchCell(int32_t row, int32_t column);
+    // What a touch handler scheduled, added to the fight's animation time.
+    void addAnimationTime(float time);
     // After the turn's animations, when it passed: blocks wear off, periodic skills act, curses
     // bite.
     void endTurn();
@@ -40,9 +37,6 @@ public:
 
     // The campaign skills that act when a floor is entered.
     void applyFloorSkills();
-    // The entrance and every skill-16 enemy open themselves; input is unlocked.
-    void openStartTiles();
-
     // A tile opening; byPlayer false when the floor opens it itself (never refused, ends no turn).
     float openTile(LevelSlot* slot, bool byPlayer);
     float attackEnemy(LevelSlot* slot);
@@ -61,8 +55,6 @@ public:
     // The tip recorded once the star prompt of a stair has been shown to the account.
     static constexpr int32_t kStarPromptTip = 100004;
 
-    // A revealed drop touched: stairs, scrolls, curses, flags and the pick-ups.
-    float touchDrop(LevelSlot* slot);
     // Stairs ask first while enemies are left (once per account) or a reward is still hidden.
     void touchStair(int32_t dropType);
     float touchScroll(LevelSlot* slot);
@@ -92,7 +84,6 @@ private:
     float scrollDamage(LevelSlot* slot, CampaignEnemyData* enemy, float first, float start);
     float resisted(LevelSlot* slot, int32_t skillId, float first, float start);
     void loseStrengthShare(int32_t perMilleValue);
-    void addAnimationTime(float time);
     bool isLastEnemy(CampaignEnemyData* enemy) const;
     // A strike of the scroll's power: the morale moves by power - 1000 around it.
     template <class Strike>

@@ -12,7 +12,6 @@ namespace LevelCombatSkillRow {
 MINode* create(CampaignSkillRecord* skill, const char* description, bool framed, const CCRect& relativeRect,
                CCNode* parent)
 {
-    if (skill == nullptr || parent == nullptr) return nullptr;
     auto* row = new MINode();
     row->autorelease();
     row->setAnchorPoint(CCPoint(0.5f, 0.5f));

@@ -13,5 +13,5 @@ CCFiniteTimeAction* LevelCombatSound::action(const char* file)
 
 void LevelCombatSound::play()
 {
-    if (MI* mi = MI::sharedMI()) mi->playEffect(m_file.c_str(), false);
+    MI::sharedMI()->playEffect(m_file.c_str(), false);
 }

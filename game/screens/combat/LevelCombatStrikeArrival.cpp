@@ -11,5 +11,5 @@ void LevelCombatStrikeArrival::arrive()
     }
     m_scene->showStrengthChange(m_damage);
     m_scene->setStrengthDisplay(m_strength);
-    if (MI* mi = MI::sharedMI()) mi->playEffect("take_normal_damage.mp3", false);
+    MI::sharedMI()->playEffect("take_normal_damage.mp3", false);
 }

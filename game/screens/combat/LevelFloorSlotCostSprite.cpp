@@ -6,6 +6,7 @@
 #include "framework/effects/GfxEffectSmallFlame.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MISprite.h"
+#include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelSlotDrop.h"
 #include "scene/actions/CCCallFunc.h"
 #include "scene/actions/CCDelayTime.h"
@@ -18,7 +19,9 @@
 #include "scene/actions/CCShow.h"
 #include "scene/actions/CCSpawn.h"
 #include "scene/actions/CCActionInstant.h"
+#include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatRules.h"
+#include "screens/combat/LevelFloorSprite.h"
 #include "screens/combat/LevelFloorSlotPictureSprite.h"
 
 namespace {
@@ -43,17 +46,32 @@ private:
 }  // namespace
 
 LevelFloorSlotCostSprite::LevelFloorSlotCostSprite(LevelSlotDrop* drop, int32_t row, int32_t column,
-                                                   LevelCombatRules* rules)
-    : m_drop(drop), m_row(row), m_column(column), m_rules(rules)
+                                                   LevelFloorSprite* floor)
+    : m_drop(drop), m_row(row), m_column(column), m_floor(floor)
 {
+}
+
+LevelCombatRules& LevelFloorSlotCostSprite::rules() const
+{
+    return m_floor->getRules();
+}
+
+LevelSlot* LevelFloorSlotCostSprite::slot() const
+{
+    return rules().floor()->getSlot(m_row, m_column);
+}
+
+void LevelFloorSlotCostSprite::longTouched(CCObject*)
+{
+    m_floor->getScene()->showDropDetail(m_drop);
 }
 
 LevelFloorSlotCostSprite::~LevelFloorSlotCostSprite() = default;
 
 void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, const char* spark, int32_t style,
-                                     const CCRect& relativeRect, int touchPriority, CCNode* parent)
+                                     const CCRect& relativeRect, int touchPriority)
 {
-    placedNode(this, relativeRect, touchPriority, parent, 1);
+    placedNode(this, relativeRect, touchPriority, m_floor, 1);
     setTag(m_drop->getType());
     const std::string tile = safeFormat("tile_%d_lower_0.png", style);
     float w = LevelFloorSlotPictureSprite::textureWidthShare(image.c_str(), tile.c_str());
@@ -68,13 +86,13 @@ void LevelFloorSlotCostSprite::build(const std::string& image, float iconShare, 
     MISprite::create("tag_mana.png", CCRect(x, 0.62f * m, i, m), this, 1);
     m_costRect = CCRect(x, 0.47f * m, 1.0f, 0.45f * m);
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
-    m_cost = MILabelAtlas::createWithNumber(m_rules->costOf(m_drop), m_costRect, this, 3, 1, 1, 1);
+    m_cost = MILabelAtlas::createWithNumber(rules().costOf(m_drop), m_costRect, this, 3, 1, 1, 1);
     GfxEffectSmallFlame::create(spark, ccColor3B{255, 255, 0}, 0.1f, 20, 1.0f, 0.5f, picture, this);
 }
 
 float LevelFloorSlotCostSprite::showCostChange(float delay, bool burst)
 {
-    const int32_t cost = m_rules->costOf(m_drop);
+    const int32_t cost = rules().costOf(m_drop);
     if (m_cost == nullptr || m_cost->getNumber() == cost) return 0;
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     MILabelAtlas* change = MILabelAtlas::createWithNumber(cost, m_costRect, this, 3, 1, 1, 1);

@@ -5,6 +5,7 @@
 #include "data/campaign/CampaignEnemySkillData.h"
 #include "data/campaign/CurseData.h"
 #include "model/campaign/LevelSlotDrop.h"
+#include "screens/combat/LevelCombatRules.h"
 #include "screens/common/TextOf.h"
 
 std::string LevelFloorSlotCurseSprite::imageOf(LevelSlotDrop* drop)
@@ -14,13 +15,15 @@ std::string LevelFloorSlotCurseSprite::imageOf(LevelSlotDrop* drop)
     return textOf(skill != nullptr ? skill->getImage() : nullptr);
 }
 
-LevelFloorSlotCurseSprite* LevelFloorSlotCurseSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column,
-                                                             LevelCombatRules* rules, int32_t style,
-                                                             const CCRect& relativeRect, int touchPriority,
-                                                             CCNode* parent)
+LevelFloorSlotCurseSprite* LevelFloorSlotCurseSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t style,
+                                     const CCRect& relativeRect, int touchPriority, LevelFloorSprite* parent)
 {
-    if (drop == nullptr || drop->getCurseData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
-    auto* sprite = new LevelFloorSlotCurseSprite(drop, row, column, rules);
-    sprite->build(imageOf(drop), 0.5f, "particle_star_black.png", style, relativeRect, touchPriority, parent);
+    auto* sprite = new LevelFloorSlotCurseSprite(drop, row, column, parent);
+    sprite->build(imageOf(drop), 0.5f, "particle_star_black.png", style, relativeRect, touchPriority);
     return sprite;
+}
+
+void LevelFloorSlotCurseSprite::touched(CCObject*)
+{
+    rules().addAnimationTime(rules().removeCurseOrFlag(slot()));
 }

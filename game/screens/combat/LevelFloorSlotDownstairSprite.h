@@ -6,17 +6,19 @@
 class LevelFloorSlotDownstairSprite : public LevelFloorSlotPictureSprite
 {
 public:
-    // Sized and placed by the relative rectangle, added to the parent. Autoreleased.
+    // Sized and placed by the relative rectangle, added to the floor. Autoreleased.
     static LevelFloorSlotDownstairSprite* create(int32_t row, int32_t column, const CCRect& relativeRect, int touchPriority,
-                      CCNode* parent)
+                      LevelFloorSprite* parent)
     {
-        if (parent == nullptr) return nullptr;
-        auto* sprite = new LevelFloorSlotDownstairSprite(row, column);
-        sprite->place(relativeRect, touchPriority, parent);
+        auto* sprite = new LevelFloorSlotDownstairSprite(row, column, parent);
+        sprite->place(relativeRect, touchPriority);
         sprite->addPortal("portal_normal.png", nullptr, nullptr);
         return sprite;
     }
 
+    // Refused.
+    void touched(CCObject* sender) override;
+
 private:
-    LevelFloorSlotDownstairSprite(int32_t row, int32_t column) : LevelFloorSlotPictureSprite(row, column) {}
+    LevelFloorSlotDownstairSprite(int32_t row, int32_t column, LevelFloorSprite* floor) : LevelFloorSlotPictureSprite(row, column, floor) {}
 };

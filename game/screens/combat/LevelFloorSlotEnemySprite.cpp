@@ -25,7 +25,11 @@
 #include "scene/actions/CCSequence.h"
 #include "scene/actions/CCShow.h"
 #include "scene/actions/CCSpawn.h"
+#include "model/campaign/FloorCombatData.h"
+#include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/combat/LevelCombatPictures.h"
+#include "screens/combat/LevelCombatRules.h"
+#include "screens/combat/LevelFloorSprite.h"
 
 namespace {
 
@@ -61,8 +65,9 @@ private:
 
 }  // namespace
 
-LevelFloorSlotEnemySprite::LevelFloorSlotEnemySprite(CampaignEnemyData* enemy, int32_t row, int32_t column)
-    : m_enemy(enemy), m_row(row), m_column(column)
+LevelFloorSlotEnemySprite::LevelFloorSlotEnemySprite(CampaignEnemyData* enemy, int32_t row, int32_t column,
+                                                     LevelFloorSprite* floor)
+    : m_enemy(enemy), m_row(row), m_column(column), m_floor(floor)
 {
     m_enemy->retain();
 }
@@ -73,17 +78,27 @@ LevelFloorSlotEnemySprite::~LevelFloorSlotEnemySprite()
 }
 
 LevelFloorSlotEnemySprite* LevelFloorSlotEnemySprite::create(CampaignEnemyData* enemy, int32_t row, int32_t column,
-                                                             const CCRect& relativeRect, CCNode* parent,
+                                                             const CCRect& relativeRect, LevelFloorSprite* parent,
                                                              bool lastOfLevel)
 {
-    if (enemy == nullptr || parent == nullptr) return nullptr;
-    auto* sprite = new LevelFloorSlotEnemySprite(enemy, row, column);
+    auto* sprite = new LevelFloorSlotEnemySprite(enemy, row, column, parent);
     sprite->autorelease();
     sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
     coverRelativeRect(sprite, relativeRect, parent);
     parent->addChild(sprite, 2);
     sprite->build(lastOfLevel);
     return sprite;
+}
+
+void LevelFloorSlotEnemySprite::touched(CCObject*)
+{
+    LevelCombatRules& rules = m_floor->getRules();
+    rules.addAnimationTime(rules.attackEnemy(rules.floor()->getSlot(m_row, m_column)));
+}
+
+void LevelFloorSlotEnemySprite::longTouched(CCObject*)
+{
+    m_floor->getScene()->showEnemyDetail(m_enemy);
 }
 
 void LevelFloorSlotEnemySprite::build(bool lastOfLevel)

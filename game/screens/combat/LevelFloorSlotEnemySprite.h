@@ -3,16 +3,19 @@
 #include <cstdint>
 
 #include "framework/ui/MINode.h"
+#include "screens/combat/LevelFloorSlotTouchable.h"
 #include "screens/common/Retained.h"
 
 class AmountSprite;
 class CampaignEnemyData;
+class LevelFloorSprite;
 class MILabelAtlas;
 class MISprite;
 
 // A revealed enemy on the floor: its picture in its frame, type, power, shield, skill tip,
-// countdown, aim and shackle. The rules change the enemy's record; this only shows it.
-class LevelFloorSlotEnemySprite : public MINode
+// countdown, aim and shackle. A touch strikes it. The rules change the enemy's record; this
+// shows it.
+class LevelFloorSlotEnemySprite : public MINode, public LevelFloorSlotTouchable
 {
 public:
     // One turn of the aim mark.
@@ -22,9 +25,14 @@ public:
     static constexpr float kCountdownLandSeconds = 0.25f;
 
     ~LevelFloorSlotEnemySprite() override;
-    // Placed by the relative rectangle of the parent and added to it at z-order 2. Autoreleased.
+    // Placed by the relative rectangle of the floor and added to it at z-order 2. Autoreleased.
     static LevelFloorSlotEnemySprite* create(CampaignEnemyData* enemy, int32_t row, int32_t column,
-                                             const CCRect& relativeRect, CCNode* parent, bool lastOfLevel);
+                                             const CCRect& relativeRect, LevelFloorSprite* parent, bool lastOfLevel);
+
+    // The player strikes and is struck; refused while the slot is blocked.
+    void touched(CCObject* sender) override;
+    // The enemy's detail.
+    void longTouched(CCObject* sender) override;
 
     CampaignEnemyData* getEnemy() const { return m_enemy; }
     int32_t getRow() const { return m_row; }
@@ -59,7 +67,7 @@ public:
     void showAim(bool shown);
 
 private:
-    LevelFloorSlotEnemySprite(CampaignEnemyData* enemy, int32_t row, int32_t column);
+    LevelFloorSlotEnemySprite(CampaignEnemyData* enemy, int32_t row, int32_t column, LevelFloorSprite* floor);
     void build(bool lastOfLevel);
     // The thumbnail of the first skill that applies; null when none does.
     const char* skillTipImage() const;
@@ -67,6 +75,8 @@ private:
     CampaignEnemyData* m_enemy;
     int32_t m_row;
     int32_t m_column;
+    // The floor is this node's parent and outlives it.
+    LevelFloorSprite* m_floor;
     // The picture's and the frame's rectangle.
     CCRect m_pictureRect;
     CCRect m_countdownRect;

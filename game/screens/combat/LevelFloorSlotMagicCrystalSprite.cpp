@@ -1,14 +1,14 @@
 #include "screens/combat/LevelFloorSlotMagicCrystalSprite.h"
 
 #include "framework/effects/GfxEffectStarShine.h"
+#include "screens/combat/LevelCombatRules.h"
 
 LevelFloorSlotMagicCrystalSprite* LevelFloorSlotMagicCrystalSprite::create(int32_t row, int32_t column, int32_t style,
                                                                            const CCRect& relativeRect,
-                                                                           int touchPriority, CCNode* parent)
+                                                                           int touchPriority, LevelFloorSprite* parent)
 {
-    if (parent == nullptr) return nullptr;
-    auto* sprite = new LevelFloorSlotMagicCrystalSprite(row, column);
-    sprite->place(relativeRect, touchPriority, parent);
+    auto* sprite = new LevelFloorSlotMagicCrystalSprite(row, column, parent);
+    sprite->place(relativeRect, touchPriority);
     CCNode* picture = sprite->addPicture("tag_magic_crystal.png", style);
     const CCSize cell = sprite->getContentSize();
     if (picture != nullptr && cell.width > 0 && cell.height > 0) {
@@ -23,4 +23,9 @@ LevelFloorSlotMagicCrystalSprite* LevelFloorSlotMagicCrystalSprite::create(int32
                                    sprite);
     }
     return sprite;
+}
+
+void LevelFloorSlotMagicCrystalSprite::touched(CCObject*)
+{
+    rules().addAnimationTime(rules().useCrystal(slot()));
 }

@@ -6,17 +6,19 @@
 class LevelFloorSlotMoraleSprite : public LevelFloorSlotPictureSprite
 {
 public:
-    // Sized and placed by the relative rectangle, added to the parent. Autoreleased.
+    // Sized and placed by the relative rectangle, added to the floor. Autoreleased.
     static LevelFloorSlotMoraleSprite* create(int32_t row, int32_t column, int32_t style, const CCRect& relativeRect, int touchPriority,
-                      CCNode* parent)
+                      LevelFloorSprite* parent)
     {
-        if (parent == nullptr) return nullptr;
-        auto* sprite = new LevelFloorSlotMoraleSprite(row, column);
-        sprite->place(relativeRect, touchPriority, parent);
+        auto* sprite = new LevelFloorSlotMoraleSprite(row, column, parent);
+        sprite->place(relativeRect, touchPriority);
         sprite->addFloating("tag_morale.png", "tag_morale_shadow.png", style);
         return sprite;
     }
 
+    // The strength is restored.
+    void touched(CCObject* sender) override;
+
 private:
-    LevelFloorSlotMoraleSprite(int32_t row, int32_t column) : LevelFloorSlotPictureSprite(row, column) {}
+    LevelFloorSlotMoraleSprite(int32_t row, int32_t column, LevelFloorSprite* floor) : LevelFloorSlotPictureSprite(row, column, floor) {}
 };

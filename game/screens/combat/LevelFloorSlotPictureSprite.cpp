@@ -2,6 +2,11 @@
 #include "screens/combat/PlacedNode.h"
 
 #include "framework/MISafeFormat.h"
+#include "model/campaign/FloorCombatData.h"
+#include "model/campaign/LevelSlot.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatRules.h"
+#include "screens/combat/LevelFloorSprite.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
 #include "core/textures/CCTexture2D.h"
@@ -21,9 +26,24 @@ float LevelFloorSlotPictureSprite::textureWidthShare(const char* image, const ch
     return texture->getContentSize().width / baseTexture->getContentSize().width;
 }
 
-void LevelFloorSlotPictureSprite::place(const CCRect& relativeRect, int touchPriority, CCNode* parent)
+void LevelFloorSlotPictureSprite::place(const CCRect& relativeRect, int touchPriority)
 {
-    placedNode(this, relativeRect, touchPriority, parent, 1);
+    placedNode(this, relativeRect, touchPriority, m_floor, 1);
+}
+
+LevelCombatRules& LevelFloorSlotPictureSprite::rules() const
+{
+    return m_floor->getRules();
+}
+
+LevelSlot* LevelFloorSlotPictureSprite::slot() const
+{
+    return rules().floor()->getSlot(m_row, m_column);
+}
+
+void LevelFloorSlotPictureSprite::longTouched(CCObject*)
+{
+    m_floor->getScene()->showDropDetail(slot()->getDrop());
 }
 
 void LevelFloorSlotPictureSprite::addPortal(const char* portal, const char* coreBackground, const char* core)

@@ -5,7 +5,10 @@
 #include "data/items/Scroll.h"
 #include "data/items/ScrollData.h"
 #include "framework/MISafeFormat.h"
+#include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelSlotDrop.h"
+#include "screens/combat/LevelCombatRules.h"
+#include "screens/combat/LevelFloorSlotEnemySprite.h"
 #include "screens/common/TextOf.h"
 
 std::string LevelFloorSlotScrollSprite::imageOf(LevelSlotDrop* drop)
@@ -14,13 +17,21 @@ std::string LevelFloorSlotScrollSprite::imageOf(LevelSlotDrop* drop)
     return textOf(scroll != nullptr && scroll->getScroll() != nullptr ? scroll->getScroll()->getImage() : nullptr);
 }
 
-LevelFloorSlotScrollSprite* LevelFloorSlotScrollSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column,
-                                                               LevelCombatRules* rules, int32_t style,
-                                                               const CCRect& relativeRect, int touchPriority,
-                                                               CCNode* parent)
+LevelFloorSlotScrollSprite* LevelFloorSlotScrollSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t style,
+                                     const CCRect& relativeRect, int touchPriority, LevelFloorSprite* parent)
 {
-    if (drop == nullptr || drop->getScrollData() == nullptr || rules == nullptr || parent == nullptr) return nullptr;
-    auto* sprite = new LevelFloorSlotScrollSprite(drop, row, column, rules);
-    sprite->build(imageOf(drop), 0.5f, "particle_star.png", style, relativeRect, touchPriority, parent);
+    auto* sprite = new LevelFloorSlotScrollSprite(drop, row, column, parent);
+    sprite->build(imageOf(drop), 0.5f, "particle_star.png", style, relativeRect, touchPriority);
     return sprite;
+}
+
+void LevelFloorSlotScrollSprite::touched(CCObject*)
+{
+    rules().addAnimationTime(rules().touchScroll(slot()));
+}
+
+float LevelFloorSlotScrollSprite::useOn(LevelFloorSlotEnemySprite* target)
+{
+    LevelSlot* targetSlot = target != nullptr ? rules().floor()->getSlot(target->getRow(), target->getColumn()) : nullptr;
+    return rules().useScroll(slot(), targetSlot);
 }

@@ -9,12 +9,14 @@ class CCMenuItem;
 class LevelFloorSprite;
 
 // The floor under one slot: its lower tile picture, which takes the slot's touches and long
-// touches and hands them to the floor. Covers, enemies and items lie above it.
+// touches and hands them to the floor, which passes them on to what lies on the slot. Covers,
+// enemies and items lie above it.
 class LevelFloorSlotSprite : public MINode
 {
 public:
+    ~LevelFloorSlotSprite() override;
     // Sized and placed by the relative rectangle of the floor, at the floor's touch priority, and
-    // added to it. Autoreleased; null when the picture's button cannot be made.
+    // added to it. Autoreleased.
     static LevelFloorSlotSprite* create(int32_t row, int32_t column, const CCRect& relativeRect, int touchPriority,
                                         LevelFloorSprite* floor, int32_t style);
 
@@ -27,11 +29,8 @@ public:
     void onLongTouched(CCObject* sender);
 
 private:
-    LevelFloorSlotSprite(int32_t row, int32_t column, LevelFloorSprite* floor)
-        : m_row(row), m_column(column), m_floor(floor)
-    {
-    }
-    bool build(int32_t style);
+    LevelFloorSlotSprite(int32_t row, int32_t column, LevelFloorSprite* floor);
+    void build(int32_t style);
 
     int32_t m_row;
     int32_t m_column;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/StringResCache.h"
 #include "framework/MIRandom.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -19,7 +20,10 @@
 #include "scene/actions/CCShow.h"
 #include "scene/actions/CCSpawn.h"
 #include "scene/actions/CCTintTo.h"
+#include "screens/combat/LevelCombatMainLayer.h"
+#include "screens/combat/LevelCombatRules.h"
 #include "screens/combat/LevelCombatSound.h"
+#include "screens/combat/LevelFloorSprite.h"
 
 namespace {
 
@@ -37,16 +41,26 @@ CCRect acrossTile(const char* image, CCNode* tile)
 
 LevelFloorSlotTileSprite* LevelFloorSlotTileSprite::create(int32_t row, int32_t column, int32_t style,
                                                            FloorCombatData* floor, const CCRect& relativeRect,
-                                                           CCNode* parent)
+                                                           LevelFloorSprite* parent)
 {
-    if (parent == nullptr) return nullptr;
-    auto* tile = new LevelFloorSlotTileSprite(row, column);
+    auto* tile = new LevelFloorSlotTileSprite(row, column, style, parent);
     tile->autorelease();
     tile->setAnchorPoint(CCPoint(0.5f, 0.5f));
     coverRelativeRect(tile, relativeRect, parent);
     parent->addChild(tile, 1);
     tile->build(style, floor);
     return tile;
+}
+
+void LevelFloorSlotTileSprite::touched(CCObject* sender)
+{
+    LevelCombatRules& rules = m_floor->getRules();
+    rules.addAnimationTime(rules.openTile(rules.floor()->getSlot(m_row, m_column), sender != nullptr));
+}
+
+void LevelFloorSlotTileSprite::longTouched(CCObject*)
+{
+    m_floor->getScene()->showItemDetail(safeFormat("tile_%d_upper_0.png", m_style).c_str(), getString("tile_tip"));
 }
 
 void LevelFloorSlotTileSprite::build(int32_t style, FloorCombatData* floor)
@@ -58,8 +72,8 @@ void LevelFloorSlotTileSprite::build(int32_t style, FloorCombatData* floor)
     m_upper = MISprite::create(upper.c_str(), upperRect, this, 1);
 
     m_crown = MISprite::create("tag_crown.png", acrossTile("tag_crown.png", this), this, 1);
-    LevelSlot* exit = floor != nullptr ? floor->getExitSlot() : nullptr;
-    m_crown->setVisible(exit != nullptr && exit->getRow() == m_row && exit->getColumn() == m_column &&
+    LevelSlot* exit = floor->getExitSlot();
+    m_crown->setVisible(exit->getRow() == m_row && exit->getColumn() == m_column &&
                         floor->hasSkillCharge4());
 
     m_redCross = MISprite::create("tag_red_cross.png", upperRect, this, 1);
@@ -72,8 +86,7 @@ void LevelFloorSlotTileSprite::build(int32_t style, FloorCombatData* floor)
 
 float LevelFloorSlotTileSprite::refresh(FloorCombatData* floor, float delay)
 {
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(m_row, m_column) : nullptr;
-    if (slot == nullptr) return 0;
+    LevelSlot* slot = floor->getSlot(m_row, m_column);
     if (slot->isRevealed()) {
         m_upper->stopAllActions();
         m_upper->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(delay), CCHide::create()));
@@ -109,8 +122,7 @@ float LevelFloorSlotTileSprite::refresh(FloorCombatData* floor, float delay)
 
 void LevelFloorSlotTileSprite::refreshFeeble(FloorCombatData* floor, float delay)
 {
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(m_row, m_column) : nullptr;
-    if (slot == nullptr) return;
+    LevelSlot* slot = floor->getSlot(m_row, m_column);
     if (slot->isBlocked() && m_feeble == nullptr) {
         // Three covers wide, standing a little above this one.
         const float height = frameHeightRatio("feeble_0.png", 3.0f, this);

@@ -140,7 +140,6 @@ LevelFloorSprite::~LevelFloorSprite()
 LevelFloorSprite* LevelFloorSprite::create(LevelCombatData* fight, int32_t style, const CCRect& relativeRect,
                                            int touchPriority, LevelCombatMainLayer* scene)
 {
-    if (fight == nullptr || scene == nullptr) return nullptr;
     auto* floor = new LevelFloorSprite(fight, style, scene);
     floor->autorelease();
     floor->setTouchPriority(touchPriority);
@@ -161,19 +160,16 @@ CCRect LevelFloorSprite::cellRect(int32_t row, int32_t column)
 
 CCMenuItem* LevelFloorSprite::getCell(int32_t row, int32_t column) const
 {
-    LevelFloorSlotSprite* slot = getSlotSprite(row, column);
-    return slot != nullptr ? slot->getItem() : nullptr;
+    return getSlotSprite(row, column)->getItem();
 }
 
 LevelFloorSlotSprite* LevelFloorSprite::getSlotSprite(int32_t row, int32_t column) const
 {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
     return m_cells[row][column];
 }
 
 CCNode* LevelFloorSprite::getContent(int32_t row, int32_t column) const
 {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
     return m_contents[row][column];
 }
 
@@ -191,7 +187,6 @@ CCPoint LevelFloorSprite::cellPointInScene(int32_t row, int32_t column)
 
 void LevelFloorSprite::setContent(int32_t row, int32_t column, CCNode* node)
 {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
     m_contents[row][column] = node;
 }
 
@@ -245,16 +240,39 @@ void LevelFloorSprite::buildFloor()
 
 void LevelFloorSprite::openStartTiles()
 {
-    m_rules.openStartTiles();
-    refreshTiles();
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    openStartTile(floor->getEntranceSlot());
+    CCArray* enemies = floor->getEnemySlots();
+    for (unsigned int i = 0; i < enemies->count(); ++i) {
+        auto* slot = static_cast<LevelSlot*>(enemies->objectAtIndex(i));
+        if (slot->getEnemy()->findSkill(16) != nullptr) openStartTile(slot);
+    }
+    refreshTiles(0);
+    m_rules.setInputLocked(false);
 }
 
-void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
+void LevelFloorSprite::openStartTile(LevelSlot* slot)
 {
-    if (cell == nullptr || m_rules.isInputLocked()) return;
-    MIMainLayer* main = MIMainLayer::getCurrentMainLayer();
-    if (main != nullptr) main->showBlockLayer();
-    m_rules.touchCell(cell->getRow(), cell->getColumn());
+    dynamic_cast<LevelFloorSlotTouchable*>(getContent(slot->getRow(), slot->getColumn()))->touched(nullptr);
+}
+
+void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject* sender)
+{
+    if (m_rules.isInputLocked()) return;
+    MIMainLayer::getCurrentMainLayer()->showBlockLayer();
+    FloorCombatData* floor = m_fight->getCurrentFloor();
+    CCNode* content = getContent(cell->getRow(), cell->getColumn());
+    if (LevelSlot* aimed = floor->getSelectedSlot()) {
+        clearAims();
+        if (auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(content)) {
+            auto* scroll = static_cast<LevelFloorSlotScrollSprite*>(getContent(aimed->getRow(), aimed->getColumn()));
+            m_rules.addAnimationTime(scroll->useOn(enemy));
+        }
+        floor->setSelectedSlot(-1, -1);
+    } else if (auto* touchable = dynamic_cast<LevelFloorSlotTouchable*>(content)) {
+        touchable->touched(sender);
+    }
+    m_rules.addAnimationTime(m_rules.playEnemyReactions(m_fight->getAnimationTime()));
     CCFiniteTimeAction* wait = CCDelayTime::create(m_fight->getAnimationTime());
     CCAction* turn = nullptr;
     if (m_rules.isTurnPassed()) {
@@ -266,21 +284,11 @@ void LevelFloorSprite::onSlotTouched(LevelFloorSlotSprite* cell, CCObject*)
     cell->runAction(turn);
 }
 
-void LevelFloorSprite::onSlotLongTouched(LevelFloorSlotSprite* cell)
+void LevelFloorSprite::onSlotLongTouched(LevelFloorSlotSprite* cell, CCObject* sender)
 {
-    if (cell == nullptr) return;
-    const int32_t row = cell->getRow();
-    const int32_t column = cell->getColumn();
-    if (LevelFloorSlotEnemySprite* enemy = enemyAt(row, column)) {
-        m_scene->showEnemyDetail(enemy->getEnemy());
-        return;
-    }
-    FloorCombatData* floor = m_fight->getCurrentFloor();
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(row, column) : nullptr;
-    if (slot != nullptr && !slot->isRevealed())
-        m_scene->showItemDetail(safeFormat("tile_%d_upper_0.png", m_style).c_str(), getString("tile_tip"));
-    else if (slot != nullptr && slot->getDrop() != nullptr)
-        m_scene->showDropDetail(slot->getDrop());
+    // An opened slot with nothing on it has nothing to tell.
+    if (auto* touchable = dynamic_cast<LevelFloorSlotTouchable*>(getContent(cell->getRow(), cell->getColumn())))
+        touchable->longTouched(sender);
 }
 
 void LevelFloorSprite::endTurn()
@@ -291,24 +299,23 @@ void LevelFloorSprite::endTurn()
 void LevelFloorSprite::resetTurn()
 {
     refreshEnemies(0);
-    refreshTiles();
+    refreshTiles(0);
     refreshFeeble(0);
     m_rules.resetTurn();
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer()) main->removeBlockLayer();
+    MIMainLayer::getCurrentMainLayer()->removeBlockLayer();
 }
 
-void LevelFloorSprite::refreshTiles()
+float LevelFloorSprite::refreshTiles(float delay)
 {
     FloorCombatData* floor = m_fight->getCurrentFloor();
-    if (floor == nullptr) return;
+    float longest = 0;
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
-            LevelSlot* slot = floor->getSlot(r, c);
-            CCNode* content = m_contents[r][c];
-            if (slot == nullptr || content == nullptr) continue;
-            if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(content)) tile->refresh(floor, 0);
+            if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(getContent(r, c)))
+                longest = std::max(longest, tile->refresh(floor, delay));
         }
     }
+    return longest;
 }
 
 void LevelFloorSprite::playFrames(const char* format, int count, float delay, const char* sound, int32_t row,
@@ -495,9 +502,7 @@ void LevelFloorSprite::sendRewardHome(CCNode* icon)
 void LevelFloorSprite::revealEnemy(int32_t row, int32_t column)
 {
     FloorCombatData* floor = m_fight->getCurrentFloor();
-    LevelSlot* slot = floor != nullptr ? floor->getSlot(row, column) : nullptr;
-    if (slot == nullptr || slot->getEnemy() == nullptr) return;
-    CampaignEnemyData* enemy = slot->getEnemy();
+    CampaignEnemyData* enemy = floor->getSlot(row, column)->getEnemy();
     const bool last = enemy->isLastEnemyOfLevel(m_fight->getCurrentFloorIndex(),
                                                 static_cast<int32_t>(m_fight->getFloors()->count()),
                                                 floor->getEnemies());
@@ -515,7 +520,7 @@ void LevelFloorSprite::clearCell(int32_t row, int32_t column)
     if (dynamic_cast<LevelFloorSlotEnemySprite*>(content) != nullptr) {
         content->removeFromParentAndCleanup(true);
     } else if (dynamic_cast<LevelFloorSlotTileSprite*>(content) != nullptr) {
-        if (MI* mi = MI::sharedMI()) mi->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
+        MI::sharedMI()->playEffect(safeFormat("tile_break_%d.mp3", m_style).c_str(), false);
         content->removeFromParentAndCleanup(true);
         breakCover(row, column);
     } else if (kind != 1 && kind != 7 && kind != 8) {
@@ -568,7 +573,6 @@ void LevelFloorSprite::breakCover(int32_t row, int32_t column)
 void LevelFloorSprite::refreshFeeble(float delay)
 {
     FloorCombatData* floor = m_fight->getCurrentFloor();
-    if (floor == nullptr) return;
     for (int32_t r = 0; r < kRows; ++r) {
         for (int32_t c = 0; c < kColumns; ++c) {
             if (auto* tile = dynamic_cast<LevelFloorSlotTileSprite*>(getContent(r, c))) tile->refreshFeeble(floor, delay);
@@ -594,18 +598,17 @@ void LevelFloorSprite::showDrop(LevelSlotDrop* drop, int32_t row, int32_t column
     CCNode* node = nullptr;
     const CCRect cell = cellRect(row, column);
     switch (drop->getType()) {
-    case 2: node = LevelFloorSlotScrollSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
-    case 4: node = LevelFloorSlotFlagSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
-    case 9: node = LevelFloorSlotCurseSprite::create(drop, row, column, &m_rules, m_style, cell, getTouchPriority(), this); break;
+    case 2: node = LevelFloorSlotScrollSprite::create(drop, row, column, m_style, cell, getTouchPriority(), this); break;
+    case 4: node = LevelFloorSlotFlagSprite::create(drop, row, column, m_style, cell, getTouchPriority(), this); break;
+    case 9: node = LevelFloorSlotCurseSprite::create(drop, row, column, m_style, cell, getTouchPriority(), this); break;
     case 1: node = LevelFloorSlotUpstairSprite::create(row, column, cell, getTouchPriority(), this); break;
     case 8: node = LevelFloorSlotTopstairSprite::create(row, column, cell, getTouchPriority(), this); break;
     case 7: node = LevelFloorSlotDownstairSprite::create(row, column, cell, getTouchPriority(), this); break;
     case 3: node = LevelFloorSlotMagicCrystalSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
     case 5: node = LevelFloorSlotMoraleSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
     case 6: node = LevelFloorSlotManaSprite::create(row, column, m_style, cell, getTouchPriority(), this); break;
-    default: node = MISprite::create(image.c_str(), cell, this, 1); break;
+    default: return;
     }
-    if (node == nullptr) return;
     node->setTag(drop->getType());
     setContent(row, column, node);
     if (fromRow >= 0) {
@@ -735,7 +738,7 @@ void LevelFloorSprite::refreshMana()
 
 void LevelFloorSprite::refuseTouch(int32_t, int32_t, bool enemy)
 {
-    if (MI* mi = MI::sharedMI()) mi->playEffect("tile_block.mp3", false);
+    MI::sharedMI()->playEffect("tile_block.mp3", false);
     if (enemy) ToastSprite::showToast(getString("target_untouchable"));
 }
 
@@ -751,7 +754,7 @@ void LevelFloorSprite::clearAims()
 void LevelFloorSprite::useStair(int32_t dropType)
 {
     if (dropType == 1) {
-        if (MI* mi = MI::sharedMI()) mi->playEffect("teleport.mp3", false);
+        MI::sharedMI()->playEffect("teleport.mp3", false);
         enterFloor(false);
     } else if (dropType == 8) {
         m_scene->reportResult();
@@ -771,7 +774,7 @@ void LevelFloorSprite::refuse(const char* key)
 
 void LevelFloorSprite::playEffect(const char* sound)
 {
-    if (MI* mi = MI::sharedMI()) mi->playEffect(sound, false);
+    MI::sharedMI()->playEffect(sound, false);
 }
 
 void LevelFloorSprite::showAims()

@@ -16,6 +16,7 @@ class LevelCombatData;
 class LevelCombatMainLayer;
 class LevelFloorSlotEnemySprite;
 class LevelFloorSlotSprite;
+class LevelSlot;
 
 // The current floor of a fight, five rows of six cells, and its touch cycle: a touch lets the
 // cell act, the enemies react, touches are blocked for exactly as long as what was scheduled
@@ -28,7 +29,7 @@ public:
 
     ~LevelFloorSprite() override;
     // Sized and placed by the relative rectangle, added to the scene at z-order 0, the first floor
-    // entered at once. Null without a fight. Autoreleased.
+    // entered at once. Autoreleased.
     static LevelFloorSprite* create(LevelCombatData* fight, int32_t style, const CCRect& relativeRect,
                                     int touchPriority, LevelCombatMainLayer* scene);
 
@@ -40,6 +41,8 @@ public:
     // The turn's steps, run behind the touch's animations.
     void endTurn();
     void resetTurn();
+    // Every cover brought to its slot's state from the delay; the longest time.
+    float refreshTiles(float delay);
     // The shackle of every enemy brought to its mark from the delay; the longest time.
     float refreshEnemies(float delay);
     // The plague over every cover a curse blocks, and gone from those it no longer does, from the
@@ -51,9 +54,12 @@ public:
     // shows nothing).
     CCMenuItem* getCell(int32_t row, int32_t column) const;
     LevelFloorSlotSprite* getSlotSprite(int32_t row, int32_t column) const;
-    // A cell's touch runs the turn; its long touch shows what lies on it.
+    // A cell's touch runs the turn: what lies on it acts (or an aimed scroll falls on the enemy
+    // there), the enemies react, and touches are blocked until all of it has played. Its long
+    // touch asks what lies on it.
     void onSlotTouched(LevelFloorSlotSprite* cell, CCObject* sender);
-    void onSlotLongTouched(LevelFloorSlotSprite* cell);
+    void onSlotLongTouched(LevelFloorSlotSprite* cell, CCObject* sender);
+    LevelCombatMainLayer* getScene() const { return m_scene; }
     CCNode* getContent(int32_t row, int32_t column) const;
     // The cell's centre in the scene's space.
     CCPoint cellPointInScene(int32_t row, int32_t column);
@@ -108,7 +114,8 @@ public:
 
 private:
     LevelFloorSprite(LevelCombatData* fight, int32_t style, LevelCombatMainLayer* scene);
-    void refreshTiles();
+    // The slot's cover opened by the floor itself.
+    void openStartTile(LevelSlot* slot);
     LevelFloorSlotEnemySprite* enemyAt(int32_t row, int32_t column) const;
     void setContent(int32_t row, int32_t column, CCNode* node);
     // A reward found in its cell jumps to the hero.

@@ -22,7 +22,6 @@ LevelSprite::~LevelSprite() = default;
 
 LevelSprite* LevelSprite::create(LevelData* levelData, const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    if (levelData == nullptr || parent == nullptr) return nullptr;
     LevelSprite* sprite = placedNode(new LevelSprite(levelData), relativeRect, touchPriority, parent);
     sprite->build();
     return sprite;
@@ -62,6 +61,5 @@ void LevelSprite::updateByData()
 
 void LevelSprite::onTouched(CCObject*)
 {
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer())
-        main->handleMessageResult(kButton, ScreenTag::kCampaignLevelTouched, m_levelData);
+    MIMainLayer::getCurrentMainLayer()->handleMessageResult(kButton, ScreenTag::kCampaignLevelTouched, m_levelData);
 }

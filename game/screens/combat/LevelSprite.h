@@ -15,7 +15,7 @@ public:
     static constexpr int kButton = 1001;
 
     ~LevelSprite() override;
-    // Null without a level.
+    // Sized and placed by the relative rectangle, added to the parent. Autoreleased.
     static LevelSprite* create(LevelData* levelData, const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
     void updateByData() override;

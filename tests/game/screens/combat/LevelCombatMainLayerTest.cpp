@@ -17,6 +17,7 @@
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIBlockLayer.h"
+#include "framework/ui/ToastSprite.h"
 #include "game/screens/common/ThemeInPlace.h"
 #include "game/screens/city/CityPopupTestSupport.h"
 #include "model/campaign/FloorCombatData.h"
@@ -40,6 +41,8 @@
 #include "screens/combat/LevelFloorSlotCostSprite.h"
 #include "screens/combat/LevelFloorSlotUpstairSprite.h"
 #include "screens/combat/LevelFloorSlotManaSprite.h"
+#include "screens/combat/LevelFloorSlotDownstairSprite.h"
+#include "screens/combat/LevelCombatRules.h"
 #include "screens/combat/LevelFloorSlotTileSprite.h"
 #include "framework/effects/GfxEffectSmallFlame.h"
 #include "framework/effects/GfxEffectStarShine.h"
@@ -276,6 +279,43 @@ protected:
     void tapSlot(LevelCombatMainLayer* scene, LevelSlot* slot)
     {
         tapOn(scene->getFloor()->getCell(slot->getRow(), slot->getColumn()));
+    }
+    // A finger held on the slot's cell until the menu takes it for a long touch, then lifted.
+    void holdSlot(LevelCombatMainLayer* scene, LevelSlot* slot)
+    {
+        CCNode* cell = scene->getFloor()->getCell(slot->getRow(), slot->getColumn());
+        const CCPoint centre =
+            cell->convertToWorldSpace(CCPoint(cell->getContentSize().width / 2, cell->getContentSize().height / 2));
+        press(centre.x, kHeight - centre.y);
+        for (int i = 0; i < 20; ++i) tick(0.05);
+        release(centre.x, kHeight - centre.y);
+        tick();
+    }
+    // The text of the toast on the running scene, empty when none.
+    std::string toastText()
+    {
+        CCNode* toast = director->getRunningScene()->getChildByTag(ToastSprite::kTag);
+        std::vector<std::string> texts = textsBelow(toast);
+        return texts.empty() ? "" : texts.front();
+    }
+    // A revealed drop of the type (with its record) on the slot, shown as the floor shows it.
+    static void putDrop(LevelCombatMainLayer* scene, LevelSlot* slot, int32_t type, CCObject* data)
+    {
+        slot->setEnemy(nullptr);
+        LevelSlotDrop* drop = LevelSlotDrop::create(type, data);
+        if (data != nullptr) data->release();
+        slot->setDrop(drop);
+        drop->release();
+        slot->setRevealed(true);
+        scene->getFloor()->showDrop(drop, slot->getRow(), slot->getColumn(), -1, -1, 0);
+    }
+    // The first covered slot with nothing under it that the player may open; null when none.
+    static LevelSlot* findOpenable(FloorCombatData* floor)
+    {
+        return find(floor, [floor](LevelSlot* s) {
+            return !s->isRevealed() && s->getEnemy() == nullptr && s->getDrop() == nullptr &&
+                   !floor->isTouchBlocked(s->getRow(), s->getColumn());
+        });
     }
     // Frames until the turn's block is down; the seconds it took.
     double waitForTurn(LevelCombatMainLayer* scene)
@@ -920,12 +960,8 @@ TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
     MISocketBuffer* record = Wire().i32(20).i32(100).i32(2).buffer();
     ASSERT_TRUE(source->readFromBuffer(record));
     record->release();
-    const auto openable = [floor](LevelSlot* s) {
-        return !s->isRevealed() && s->getEnemy() == nullptr && s->getDrop() == nullptr &&
-               !floor->isTouchBlocked(s->getRow(), s->getColumn());
-    };
     // It lies under the first tile the player opens.
-    LevelSlot* cursed = find(floor, openable);
+    LevelSlot* cursed = findOpenable(floor);
     ASSERT_NE(cursed, nullptr);
     auto* curse = new CurseData(source, 4);
     LevelSlotDrop* drop = LevelSlotDrop::create(9, curse);
@@ -945,7 +981,7 @@ TEST_F(LevelCombatMainLayerTest, AFloorRebuiltMidTurnEndsTheOldTurn)
     EXPECT_FALSE(scene->getFloor()->getRules().isTurnPassed());
 
     // The next turn on the rebuilt floor ends with the curse's toll, once.
-    LevelSlot* next = find(floor, openable);
+    LevelSlot* next = findOpenable(floor);
     ASSERT_NE(next, nullptr);
     tapSlot(scene, next);
     ASSERT_NE(scene->getBlockLayer(), nullptr);
@@ -1001,8 +1037,7 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysDetailShowsItsSkillsAndClosesOnAnyTouch
 TEST_F(LevelCombatMainLayerTest, AFightThatCannotBePlayedIsRefusedAndThePlayerStays)
 {
     MIMainLayer* before = MIMainLayer::getCurrentMainLayer();
-    // No fight, and a fight without floors.
-    EXPECT_FALSE(ScreenSeams::replaceMainLayer(ScreenNames::kLevelCombatMainLayer));
+    // A fight without floors.
     LevelCombatData* empty = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
     LevelCombatData::setSharedLevelCombatData(empty);
     empty->release();
@@ -1020,16 +1055,7 @@ TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
     FloorCombatData* floor = floorOf(scene);
     LevelFloorSprite* view = scene->getFloor();
     // Row 2 holds one of each kind, opened.
-    auto put = [&](int32_t column, int32_t type, CCObject* data) {
-        LevelSlot* slot = floor->getSlot(2, column);
-        slot->setEnemy(nullptr);
-        LevelSlotDrop* drop = LevelSlotDrop::create(type, data);
-        if (data != nullptr) data->release();
-        slot->setDrop(drop);
-        drop->release();
-        slot->setRevealed(true);
-        view->showDrop(slot->getDrop(), 2, column, -1, -1, 0);
-    };
+    auto put = [&](int32_t column, int32_t type, CCObject* data) { putDrop(scene, floor->getSlot(2, column), type, data); };
     auto* scroll = new ScrollData();
     MISocketBuffer* buffer = Wire().i32(2).i32(100).i32(0).buffer();
     ASSERT_TRUE(scroll->readFromBuffer(buffer, scene->getFight()->getScrollParam()));
@@ -1067,6 +1093,170 @@ TEST_F(LevelCombatMainLayerTest, EachItemKindShowsInItsCellAndActsOnItsTouch)
     waitForTurn(scene);
     EXPECT_EQ(scene->getFight()->getMana(), mana + scene->getFight()->getManaParam());
     EXPECT_EQ(floor->getSlot(2, 4)->getDrop(), nullptr);
+}
+
+// A touch goes to what lies on the cell: the entrance refuses it, a cover opens and ends the
+// turn, an opened empty cell still blocks the screen while the enemies react but ends no turn,
+// and nothing at all happens while a floor is being entered.
+TEST_F(LevelCombatMainLayerTest, ACellsTouchGoesToWhatLiesOnIt)
+{
+    installFight(2, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelCombatRules& rules = view->getRules();
+
+    // The entrance: refused with its toast, no turn, the floor stays.
+    LevelSlot* entrance = floor->getEntranceSlot();
+    ASSERT_NE(dynamic_cast<LevelFloorSlotDownstairSprite*>(view->getContent(entrance->getRow(), entrance->getColumn())),
+              nullptr);
+    facade->effects.clear();
+    tapSlot(scene, entrance);
+    EXPECT_TRUE(played("tile_block.mp3"));
+    EXPECT_EQ(toastText(), text("this_is_extrance"));
+    EXPECT_FALSE(rules.isTurnPassed());
+    EXPECT_NE(scene->getBlockLayer(), nullptr);
+    waitForTurn(scene);
+    EXPECT_EQ(scene->getBlockLayer(), nullptr);
+    EXPECT_EQ(scene->getFight()->getCurrentFloorIndex(), 0);
+
+    // An opened cell with nothing on it.
+    LevelSlot* empty = findOpenable(floor);
+    ASSERT_NE(empty, nullptr);
+    empty->setRevealed(true);
+    view->clearCell(empty->getRow(), empty->getColumn());
+    ASSERT_EQ(view->getContent(empty->getRow(), empty->getColumn()), nullptr);
+    tapSlot(scene, empty);
+    EXPECT_NE(scene->getBlockLayer(), nullptr);
+    EXPECT_FALSE(rules.isTurnPassed());
+    waitForTurn(scene);
+    EXPECT_EQ(scene->getBlockLayer(), nullptr);
+
+    // A cover opens and the turn ends behind its animations.
+    LevelSlot* covered = findOpenable(floor);
+    ASSERT_NE(covered, nullptr);
+    ASSERT_NE(dynamic_cast<LevelFloorSlotTileSprite*>(view->getContent(covered->getRow(), covered->getColumn())), nullptr);
+    tapSlot(scene, covered);
+    EXPECT_TRUE(covered->isRevealed());
+    EXPECT_TRUE(rules.isTurnPassed());
+    EXPECT_NE(scene->getBlockLayer(), nullptr);
+    EXPECT_EQ(view->getContent(covered->getRow(), covered->getColumn()), nullptr);
+    waitForTurn(scene);
+    EXPECT_FALSE(rules.isTurnPassed());
+    EXPECT_EQ(scene->getBlockLayer(), nullptr);
+
+    // While a floor is being entered a touch does nothing, not even block the screen.
+    LevelSlot* locked = findOpenable(floor);
+    ASSERT_NE(locked, nullptr);
+    rules.setInputLocked(true);
+    tapSlot(scene, locked);
+    EXPECT_FALSE(locked->isRevealed());
+    EXPECT_EQ(scene->getBlockLayer(), nullptr);
+    rules.setInputLocked(false);
+}
+
+// An aimed scroll waits for the next touch: on a cell without an enemy only the aim and the
+// selection go (what lies there does not act), on an enemy the scroll falls on it and the enemy
+// does not strike back as it would when touched.
+TEST_F(LevelCombatMainLayerTest, AnAimedScrollFallsOnlyOnTheEnemyTouchedNext)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelCombatData* fight = scene->getFight();
+    LevelSlot* enemySlot = uncoverEnemy(scene);
+    ASSERT_NE(enemySlot, nullptr);
+    auto* enemy = dynamic_cast<LevelFloorSlotEnemySprite*>(view->getContent(enemySlot->getRow(), enemySlot->getColumn()));
+    ASSERT_NE(enemy, nullptr);
+    LevelSlot* scrollSlot = findOpenable(floor);
+    ASSERT_NE(scrollSlot, nullptr);
+    // A banishing scroll of full power.
+    auto* banish = new ScrollData();
+    MISocketBuffer* buffer = Wire().i32(0).i32(0).i32(1000).buffer();
+    ASSERT_TRUE(banish->readFromBuffer(buffer, fight->getScrollParam()));
+    buffer->release();
+    putDrop(scene, scrollSlot, 2, banish);
+    fight->addMana(100);
+    const int32_t mana = fight->getMana();
+    const int64_t strength = fight->getStrength();
+    LevelSlot* entrance = floor->getEntranceSlot();
+
+    for (bool onEnemy : {false, true}) {
+        SCOPED_TRACE(onEnemy ? "on the enemy" : "on the entrance");
+        facade->effects.clear();
+        tapSlot(scene, scrollSlot);
+        waitForTurn(scene);
+        ASSERT_EQ(floor->getSelectedSlot(), scrollSlot);
+        EXPECT_TRUE(enemy->getAim()->isVisible());
+        EXPECT_EQ(fight->getMana(), mana) << "nothing is paid until a target is touched";
+
+        tapSlot(scene, onEnemy ? enemySlot : entrance);
+        EXPECT_FALSE(enemy->getAim()->isVisible());
+        EXPECT_EQ(floor->getSelectedSlot(), nullptr);
+        EXPECT_FALSE(played("tile_block.mp3")) << "the touched cell's own touch never runs";
+        waitForTurn(scene);
+        EXPECT_EQ(fight->getStrength(), strength);
+    }
+    EXPECT_EQ(fight->getMana(), mana - fight->getScrollParam());
+    EXPECT_EQ(scrollSlot->getDrop(), nullptr);
+    EXPECT_EQ(view->getContent(scrollSlot->getRow(), scrollSlot->getColumn()), nullptr);
+    EXPECT_EQ(enemySlot->getEnemy(), nullptr) << "banished";
+}
+
+// A long touch asks what lies on the cell: a cover and an item tell what they are, an enemy
+// shows its detail, an opened empty cell tells nothing.
+TEST_F(LevelCombatMainLayerTest, ALongTouchAsksWhatLiesOnTheCell)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    FloorCombatData* floor = floorOf(scene);
+    LevelFloorSprite* view = scene->getFloor();
+    LevelSlot* enemy = uncoverEnemy(scene);
+    ASSERT_NE(enemy, nullptr);
+    LevelSlot* mana = findOpenable(floor);
+    ASSERT_NE(mana, nullptr);
+    putDrop(scene, mana, 6, nullptr);
+    LevelSlot* empty = findOpenable(floor);
+    ASSERT_NE(empty, nullptr);
+    empty->setRevealed(true);
+    view->clearCell(empty->getRow(), empty->getColumn());
+    LevelSlot* covered = findOpenable(floor);
+    ASSERT_NE(covered, nullptr);
+    settle();
+
+    struct Case {
+        const char* name;
+        LevelSlot* slot;
+        size_t items;
+        size_t enemies;
+    };
+    const Case cases[] = {
+        {"cover", covered, 1, 0},
+        {"enemy", enemy, 0, 1},
+        {"mana", mana, 1, 0},
+        {"nothing", empty, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        holdSlot(scene, c.slot);
+        settle();
+        EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), c.items);
+        EXPECT_EQ(childrenOf<LevelCombatEnemyDetailPopupLayer>(scene).size(), c.enemies);
+        if (c.items + c.enemies > 0) {
+            // Any touch closes the detail again.
+            tap(kWidth * 0.5f, kHeight * 0.5f);
+            settle();
+        }
+        EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), 0u);
+        EXPECT_EQ(childrenOf<LevelCombatEnemyDetailPopupLayer>(scene).size(), 0u);
+        // A long touch is no touch: nothing on the cell acted.
+        EXPECT_FALSE(c.slot == covered && covered->isRevealed());
+        EXPECT_NE(mana->getDrop(), nullptr);
+    }
 }
 
 // A scroll whose row names its own picture.

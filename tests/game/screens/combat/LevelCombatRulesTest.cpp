@@ -438,6 +438,19 @@ TEST_F(LevelCombatRulesTest, TheEndOfATurnFiresCountdownsAndCorneredEnemiesVanis
     EXPECT_EQ(ghost->getHealth(), 0);
     EXPECT_TRUE(view.saw("dead 1,1"));
     ghost->release();
+
+    // With covered neighbours and moves left elsewhere it stays.
+    installFight();
+    reveal(0, 0);
+    reveal(0, 1);
+    reveal(3, 4);
+    CampaignEnemyData* hidden = place(1, 1, enemyRecord(50, {{5, 0, 0}}));
+    view.calls.clear();
+    LevelCombatRules stays = make();
+    EXPECT_FLOAT_EQ(stays.playEnemyReactions(0), 0);
+    EXPECT_EQ(slot(1, 1)->getEnemy(), hidden);
+    EXPECT_EQ(hidden->getHealth(), 50);
+    EXPECT_FALSE(view.saw("dead 1,1"));
 }
 
 // A toll curse on the floor takes its share of the strength when a turn ends, with its mark on
@@ -505,7 +518,7 @@ TEST_F(LevelCombatRulesTest, ScrollCurseAndFlagUseIsRefusedInOrderWithoutAChange
     putFlag(0, 1, 1);
     view.calls.clear();
     LevelCombatRules combat = make();
-    EXPECT_FLOAT_EQ(combat.touchDrop(slot(0, 1)), 0);
+    EXPECT_FLOAT_EQ(combat.removeCurseOrFlag(slot(0, 1)), 0);
     EXPECT_TRUE(view.saw("refused not_enough_mana"));
     EXPECT_NE(slot(0, 1)->getDrop(), nullptr);
 
@@ -521,11 +534,10 @@ TEST_F(LevelCombatRulesTest, ScrollCurseAndFlagUseIsRefusedInOrderWithoutAChange
     EXPECT_FLOAT_EQ(aimed.touchScroll(slot(0, 0)), 0);
     EXPECT_TRUE(view.saw("aims"));
     EXPECT_EQ(fight->getMana(), 10) << "an aimed scroll costs nothing until a target is touched";
-    EXPECT_TRUE(aimed.touchCell(2, 2));
+    EXPECT_FLOAT_EQ(aimed.useScroll(slot(0, 0), slot(2, 2)), 0);
     EXPECT_TRUE(view.saw("refused scroll_cannot_apply_boss"));
     EXPECT_EQ(fight->getMana(), 10);
     EXPECT_NE(slot(0, 0)->getDrop(), nullptr);
-    EXPECT_EQ(fight->getCurrentFloor()->getSelectedSlot(), nullptr);
 }
 
 TEST_F(LevelCombatRulesTest, AScrollIsPaidAndRemovedEvenWithNoStrengthLeft)
@@ -572,9 +584,9 @@ TEST_F(LevelCombatRulesTest, EachFloorHasOneFreeScrollAndOneFreeRemoval)
     view.calls.clear();
     combat.touchScroll(slot(0, 1));
     EXPECT_TRUE(view.saw("refused not_enough_mana"));
-    combat.touchDrop(slot(0, 2));
+    combat.removeCurseOrFlag(slot(0, 2));
     EXPECT_EQ(slot(0, 2)->getDrop(), nullptr);
-    combat.touchDrop(slot(0, 3));
+    combat.removeCurseOrFlag(slot(0, 3));
     EXPECT_NE(slot(0, 3)->getDrop(), nullptr);
     EXPECT_EQ(fight->getMana(), 0);
 }
@@ -587,10 +599,10 @@ TEST_F(LevelCombatRulesTest, ARemovalUndoesItsEffectOnlyWhenTheLastOfItsKindGoes
     putCurse(0, 0, enemy->findSkill(4));
     putCurse(0, 1, enemy->findSkill(4));
     LevelCombatRules combat = make();
-    combat.touchDrop(slot(0, 0));
+    combat.removeCurseOrFlag(slot(0, 0));
     EXPECT_EQ(enemy->getHealth(), 1000) << "another curse of skill 4 remains";
     EXPECT_EQ(fight->getMana(), 94);
-    combat.touchDrop(slot(0, 1));
+    combat.removeCurseOrFlag(slot(0, 1));
     EXPECT_EQ(enemy->getHealth(), 800);
     EXPECT_TRUE(view.saw("power down 2,2"));
 
@@ -603,9 +615,9 @@ TEST_F(LevelCombatRulesTest, ARemovalUndoesItsEffectOnlyWhenTheLastOfItsKindGoes
     putFlag(0, 0, 1);
     putFlag(0, 1, 1);
     LevelCombatRules flags = make();
-    flags.touchDrop(slot(0, 0));
+    flags.removeCurseOrFlag(slot(0, 0));
     EXPECT_TRUE(flagged->hasArmor());
-    flags.touchDrop(slot(0, 1));
+    flags.removeCurseOrFlag(slot(0, 1));
     EXPECT_FALSE(flagged->hasArmor());
 }
 
@@ -615,7 +627,7 @@ TEST_F(LevelCombatRulesTest, ACrystalLowersCostsNeverBelowZeroAndChangesTheEnemi
     installFight();
     putPickUp(1, 1, 3);
     LevelCombatRules combat = make();
-    EXPECT_FLOAT_EQ(combat.touchDrop(slot(1, 1)), 0);
+    EXPECT_FLOAT_EQ(combat.useCrystal(slot(1, 1)), 0);
     EXPECT_TRUE(view.saw("refused crystal_use_condition"));
     EXPECT_NE(slot(1, 1)->getDrop(), nullptr);
 
@@ -633,7 +645,7 @@ TEST_F(LevelCombatRulesTest, ACrystalLowersCostsNeverBelowZeroAndChangesTheEnemi
         putScroll(0, 0, 2);
         for (int i = 0; i < 7; ++i) putPickUp(1, i % 6, 3);
         LevelCombatRules crystal = make();
-        crystal.touchDrop(slot(1, 0));
+        crystal.useCrystal(slot(1, 0));
         EXPECT_EQ(crystal.costOf(slot(0, 0)->getDrop()), 5);
         EXPECT_EQ(enemy->getHealth(), c.health);
         EXPECT_EQ(slot(1, 0)->getDrop(), nullptr);
@@ -643,7 +655,7 @@ TEST_F(LevelCombatRulesTest, ACrystalLowersCostsNeverBelowZeroAndChangesTheEnemi
     LevelCombatRules many = make();
     for (int i = 0; i < 8; ++i) {
         putPickUp(1, 1, 3);
-        many.touchDrop(slot(1, 1));
+        many.useCrystal(slot(1, 1));
     }
     EXPECT_EQ(many.costOf(slot(0, 0)->getDrop()), 0);
 }
@@ -672,7 +684,7 @@ TEST_F(LevelCombatRulesTest, MoraleAndManaPickUpsAddTheirShareOnce)
         putPickUp(1, 1, 5);
         LevelCombatRules combat = make();
         const size_t shown = view.strengths.size();
-        combat.touchDrop(slot(1, 1));
+        combat.useMorale(slot(1, 1));
         EXPECT_EQ(fight->getStrength() - before, c.gained);
         EXPECT_TRUE(view.saw("yellow shards"));
         EXPECT_EQ(view.strengths.size(), shown) << "the display moves when the shards arrive";
@@ -682,7 +694,7 @@ TEST_F(LevelCombatRulesTest, MoraleAndManaPickUpsAddTheirShareOnce)
     const int32_t mana = fight->getMana();
     putPickUp(1, 1, 6);
     LevelCombatRules combat = make();
-    combat.touchDrop(slot(1, 1));
+    combat.useMana(slot(1, 1));
     EXPECT_EQ(fight->getMana(), mana + fight->getManaParam());
     EXPECT_TRUE(view.saw("sound gain_mana.mp3"));
 }
@@ -709,11 +721,6 @@ TEST_F(LevelCombatRulesTest, AStairAsksOncePerAccountWithEnemiesLeftAndEveryTime
         combat.touchStair(1);
         EXPECT_TRUE(view.saw("ask 1 enter_next_port_reward_prompt"));
     }
-    // The entrance never moves the player.
-    putPickUp(4, 4, 7);
-    view.calls.clear();
-    combat.touchDrop(slot(4, 4));
-    EXPECT_EQ(view.calls, std::vector<std::string>{"refused this_is_extrance"});
     AccountCache::sharedAccountCache()->setCurrentAccount(nullptr);
 }
 
