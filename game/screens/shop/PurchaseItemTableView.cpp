@@ -105,9 +105,9 @@ bool PurchaseItemTableView::isHolding(const ShopItem* shopItem) const
 bool PurchaseItemTableView::isAllianceLocked(const ShopItem* shopItem) const
 {
     if (m_group->getType() != Shop::kGroupAlliance) return false;
-    auto* alliance = dynamic_cast<Alliance*>(const_cast<PurchaseItemTableView*>(this)->getUserObject());
-    const int64_t level = alliance != nullptr ? alliance->getLevel() : 0;
-    return level < shopItem->getRequirementFactor();
+    // The alliance shop sets its alliance as the table's user object.
+    auto* alliance = static_cast<Alliance*>(const_cast<PurchaseItemTableView*>(this)->getUserObject());
+    return alliance->getLevel() < shopItem->getRequirementFactor();
 }
 
 void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
