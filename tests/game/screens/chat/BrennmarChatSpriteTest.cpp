@@ -91,6 +91,17 @@ TEST_F(BrennmarChatSpriteTest, APushedLineShowsAndCountsWhileThePanelIsClosedAnd
     EXPECT_EQ(counter(), 1);
 }
 
+TEST_F(BrennmarChatSpriteTest, APushCutShortLeavesTheStripAndTheCounterAlone)
+{
+    pushChat(0, chatLine(5, "Ann", "hello"));
+    ASSERT_EQ(counter(), 1);
+    // The sender's id, then nothing more.
+    push(kNotifyChat, Wire().i32(0).i64(6));
+    EXPECT_EQ(stripText(), "Ann:hello");
+    EXPECT_EQ(counter(), 1);
+    EXPECT_EQ(sprite->getKeptChat()->getSender()->getName()->getCString(), std::string("Ann"));
+}
+
 TEST_F(BrennmarChatSpriteTest, AnyLineShowsAndCountsWhateverBytesItCarries)
 {
     pushChat(0, chatLine(5, "Ann", "fine"));
