@@ -37,7 +37,7 @@ BrennmarChatBgSprite* BrennmarChatBgSprite::create(const CCRect& relativeRect, C
     auto* strip = new BrennmarChatBgSprite();
     strip->autorelease();
     coverRelativeRect(strip, relativeRect, parent);
-    if (parent != nullptr) parent->addChild(strip);
+    parent->addChild(strip);
     strip->init();
     return strip;
 }

@@ -65,8 +65,7 @@ std::string refusalOf(const char* text)
     GameData* data = GameData::sharedGameData();
     const int max = data->getChatTextLengthMax();
     if (utf8Length(text) > max) return safeFormat(getString("chat_content_too_long"), max);
-    Player* player = Player::sharedPlayer();
-    const int64_t last = player != nullptr ? player->getLastChatTime() : 0;
+    const int64_t last = Player::sharedPlayer()->getLastChatTime();
     if (last != 0 && currentTimeMillis() - last < data->getChatCooldown())
         return getString("chat_is_not_cooldown");
     return std::string();
@@ -240,8 +239,7 @@ void BrennmarChatPanel::onAllianceTabClicked(CCObject*)
 
 void BrennmarChatPanel::onLanguageClicked(CCObject*)
 {
-    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer())
-        layer->showPopup(SelectLanguageLayer::create());
+    MIMainLayer::getCurrentMainLayer()->showPopup(SelectLanguageLayer::create());
 }
 
 void BrennmarChatPanel::onSendClicked(CCObject*)
@@ -268,8 +266,7 @@ void BrennmarChatPanel::showLayerFeatureTip()
     BrennmarPopupLayer::showLayerFeatureTip();
     if (!m_channelChoiceNeeded) return;
     m_channelChoiceNeeded = false;
-    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer())
-        layer->showPopup(SelectLanguageLayer::create());
+    MIMainLayer::getCurrentMainLayer()->showPopup(SelectLanguageLayer::create());
 }
 
 bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
@@ -326,8 +323,7 @@ bool BrennmarChatPanel::handleNotify(MIProtocol* push)
     const uint8_t tab = notify->isChannel1() ? kAllianceTab : kKingdomTab;
     if (tab != ChatChannelCache::sharedChatChannelCache()->getCurrentTab()) return false;
     Player* sender = notify->getChat()->getSender();
-    Player* player = Player::sharedPlayer();
-    if (sender != nullptr && player != nullptr && player->isBlocked(sender->getPlayerId())) return false;
+    if (sender != nullptr && Player::sharedPlayer()->isBlocked(sender->getPlayerId())) return false;
     m_chatContainer->addChat(notify->getChat());
     return false;
 }

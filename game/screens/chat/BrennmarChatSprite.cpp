@@ -24,15 +24,13 @@ namespace {
 
 bool isBlockedSender(Chat* chat)
 {
-    Player* player = Player::sharedPlayer();
     Player* sender = chat != nullptr ? chat->getSender() : nullptr;
-    return sender != nullptr && player != nullptr && player->isBlocked(sender->getPlayerId());
+    return sender != nullptr && Player::sharedPlayer()->isBlocked(sender->getPlayerId());
 }
 
 Chat* lastChatOf(CCArray* chats)
 {
-    if (chats == nullptr || chats->count() == 0) return nullptr;
-    return dynamic_cast<Chat*>(chats->lastObject());
+    return chats->count() == 0 ? nullptr : static_cast<Chat*>(chats->lastObject());
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ BrennmarChatSprite* BrennmarChatSprite::create(const CCRect& relativeRect, CCNod
     sprite->autorelease();
     coverRelativeRect(sprite, relativeRect, parent);
     sprite->init();
-    if (parent != nullptr) parent->addChild(sprite);
+    parent->addChild(sprite);
     return sprite;
 }
 
@@ -58,8 +56,6 @@ bool BrennmarChatSprite::init()
 {
     if (!CCNode::init()) return false;
     setTag(kTag);
-    const CCSize size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return true;
     loadHudImages({"button_chat.png", "bg_red_circle.png"});
     const float b = imageWidthRatio("button_chat.png", 1.1f, this);
     const float c = imageWidthRatio("bg_red_circle.png", 0.792f, this);
@@ -92,13 +88,12 @@ void BrennmarChatSprite::showChat(Chat* chat, int channel)
     } else {
         setKeptChat(nullptr, m_keptChannel);
     }
-    if (m_strip != nullptr) m_strip->setText(text != nullptr ? text->getCString() : nullptr, channel);
+    m_strip->setText(text != nullptr ? text->getCString() : nullptr, channel);
 }
 
 void BrennmarChatSprite::showLatestChats(bool kingdomFirst)
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     Chat* kingdom = player->getLatestChatChannel0();
     Chat* alliance = player->getLatestChatChannel1();
     if (kingdomFirst && kingdom != nullptr) showChat(kingdom, 0);
@@ -113,8 +108,7 @@ void BrennmarChatSprite::showPlayerLatestChats()
 
 bool BrennmarChatSprite::isPanelOpen()
 {
-    MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
-    return layer != nullptr && layer->getChildByTag(BrennmarChatPanel::kTag) != nullptr;
+    return MIMainLayer::getCurrentMainLayer()->getChildByTag(BrennmarChatPanel::kTag) != nullptr;
 }
 
 bool BrennmarChatSprite::handleNetworkResult(MIProtocol* protocol)
@@ -123,45 +117,34 @@ bool BrennmarChatSprite::handleNetworkResult(MIProtocol* protocol)
     if (protocol->getResult() != 0) return false;
     switch (protocol->getCode()) {
         case ProtocolSelectChatChannel::kCode:
-            if (auto* select = dynamic_cast<ProtocolSelectChatChannel*>(protocol))
-                showChat(lastChatOf(select->getChats()), 0);
+            showChat(lastChatOf(static_cast<ProtocolSelectChatChannel*>(protocol)->getChats()), 0);
             break;
         case ProtocolAddContact::kCode: {
-            auto* add = dynamic_cast<ProtocolAddContact*>(protocol);
-            if (add != nullptr && add->getContactKind() == 0 && isBlockedSender(m_keptChat))
+            auto* add = static_cast<ProtocolAddContact*>(protocol);
+            if (add->getContactKind() == 0 && isBlockedSender(m_keptChat))
                 showChat(nullptr, m_keptChannel);
             break;
         }
         case ProtocolQueryChat::kCode: {
-            auto* query = dynamic_cast<ProtocolQueryChat*>(protocol);
-            if (query == nullptr) break;
+            auto* query = static_cast<ProtocolQueryChat*>(protocol);
             if (Chat* last = lastChatOf(query->getChats())) showChat(last, query->getChannelKind());
-            if (query->isTabSwitch() != 0 || isPanelOpen()) break;
-            if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer()) {
-                layer->showPopup(BrennmarChatPanel::create(query->getChats(), query->getChannelId(),
-                                                           query->needsChannelChoice()));
-            }
+            if (query->isTabSwitch() != 0) break;
+            MIMainLayer::getCurrentMainLayer()->showPopup(
+                BrennmarChatPanel::create(query->getChats(), query->getChannelId(), query->needsChannelChoice()));
             Chat::resetUnreadCount();
-            if (m_counter != nullptr) m_counter->setNumber(Chat::getUnreadCount());
+            m_counter->setNumber(Chat::getUnreadCount());
             break;
         }
         case ProtocolPlayerChangeNickname::kCode: {
-            auto* rename = dynamic_cast<ProtocolPlayerChangeNickname*>(protocol);
-            Player* player = Player::sharedPlayer();
+            auto* rename = static_cast<ProtocolPlayerChangeNickname*>(protocol);
             Player* sender = m_keptChat != nullptr ? m_keptChat->getSender() : nullptr;
-            if (rename == nullptr || player == nullptr || sender == nullptr ||
-                sender->getPlayerId() != player->getPlayerId())
-                break;
+            if (sender == nullptr || sender->getPlayerId() != Player::sharedPlayer()->getPlayerId()) break;
             sender->setName(rename->getNickname());
-            if (m_strip != nullptr)
-                m_strip->setText(m_keptChat->getDisplayText()->getCString(), m_keptChannel);
+            m_strip->setText(m_keptChat->getDisplayText()->getCString(), m_keptChannel);
             break;
         }
         case ProtocolLogin::kCode:
-            if (auto* login = dynamic_cast<ProtocolLogin*>(protocol);
-                login != nullptr && login->isRelogin()) {
-                showLatestChats(true);
-            }
+            if (static_cast<ProtocolLogin*>(protocol)->isRelogin()) showLatestChats(true);
             break;
         default:
             break;
@@ -172,12 +155,14 @@ bool BrennmarChatSprite::handleNetworkResult(MIProtocol* protocol)
 bool BrennmarChatSprite::handleNotify(MIProtocol* push)
 {
     MINode::handleNotify(push);
-    auto* notify = dynamic_cast<ProtocolNotifyChat*>(push);
-    if (notify == nullptr || notify->getChat() == nullptr) return false;
+    if (push->getCode() != ProtocolNotifyChat::kCode) return false;
+    auto* notify = static_cast<ProtocolNotifyChat*>(push);
+    // A push cut short by the server decodes to no message.
     Chat* chat = notify->getChat();
+    if (chat == nullptr) return false;
     showChat(chat, notify->isChannel1() ? 1 : 0);
     if (!isPanelOpen() && chat->getSender() != nullptr && !isBlockedSender(chat)) Chat::increaseUnreadCount();
-    if (m_counter != nullptr) m_counter->setNumber(Chat::getUnreadCount());
+    m_counter->setNumber(Chat::getUnreadCount());
     return false;
 }
 

@@ -23,7 +23,7 @@ public:
 
     bool init() override;
     // The chat (null clears the channel) becomes the one kept; a blocked sender's line is kept
-    // but not shown, and a malformed line is neither.
+    // but not shown.
     void showChat(Chat* chat, int channel);
     // What the HUDs show first: the player's latest alliance line, then the latest kingdom line.
     void showPlayerLatestChats();

@@ -123,8 +123,6 @@ void ChatContainerItem::onTapped(CCObject*)
     auto* view = list != nullptr ? dynamic_cast<MIScrollView*>(list->getParent()) : nullptr;
     if (view != nullptr && view->isTouchMoved()) return;
     Player* sender = m_chat->getSender();
-    Player* self = Player::sharedPlayer();
-    if (sender == nullptr || (self != nullptr && sender->getPlayerId() == self->getPlayerId())) return;
-    if (MIMainLayer* layer = MIMainLayer::getCurrentMainLayer())
-        layer->showPopup(ChatOptionLayer::create(m_chat));
+    if (sender == nullptr || sender->getPlayerId() == Player::sharedPlayer()->getPlayerId()) return;
+    MIMainLayer::getCurrentMainLayer()->showPopup(ChatOptionLayer::create(m_chat));
 }

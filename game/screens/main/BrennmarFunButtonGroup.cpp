@@ -71,23 +71,16 @@ bool isButtonQuery(MIProtocol* protocol)
 {
     switch (protocol->getCode()) {
         case ProtocolQueryContact::kCode:
-            if (auto* query = dynamic_cast<ProtocolQueryContact*>(protocol)) return query->getPurpose() == 0;
-            return false;
+            return static_cast<ProtocolQueryContact*>(protocol)->getPurpose() == 0;
         case ProtocolQueryMailList::kCode:
-            if (auto* query = dynamic_cast<ProtocolQueryMailList*>(protocol)) return query->isRefresh() == 0;
-            return false;
+            return static_cast<ProtocolQueryMailList*>(protocol)->isRefresh() == 0;
         case ProtocolAllianceQueryMember::kCode:
-            if (auto* query = dynamic_cast<ProtocolAllianceQueryMember*>(protocol))
-                return query->isRefresh() == 0;
-            return false;
+            return static_cast<ProtocolAllianceQueryMember*>(protocol)->isRefresh() == 0;
         case ProtocolQueryInventory::kCode:
-            return dynamic_cast<ProtocolQueryInventory*>(protocol) != nullptr;
         case ProtocolQueryCampaignData::kCode:
-            return dynamic_cast<ProtocolQueryCampaignData*>(protocol) != nullptr;
         case ProtocolNobleTitleQuery::kCode:
-            return dynamic_cast<ProtocolNobleTitleQuery*>(protocol) != nullptr;
         case ProtocolQuestQuery::kCode:
-            return dynamic_cast<ProtocolQuestQuery*>(protocol) != nullptr;
+            return true;
         default:
             return false;
     }
@@ -108,7 +101,7 @@ BrennmarFunButtonGroup* BrennmarFunButtonGroup::create(const CCRect& relativeRec
     coverRelativeRect(group, relativeRect, parent);
     group->setTouchPriority(touchPriority);
     group->init();
-    if (parent != nullptr) parent->addChild(group);
+    parent->addChild(group);
     return group;
 }
 
@@ -139,8 +132,6 @@ bool BrennmarFunButtonGroup::init()
 
 void BrennmarFunButtonGroup::layout()
 {
-    const CCSize size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
     loadHudImages({"tag_alliance.png", "bg_text_6.png", "bg_red_circle.png"});
     for (const char* name : kFunctions) {
         const std::string icon = "tag_" + std::string(name) + ".png";
@@ -149,17 +140,15 @@ void BrennmarFunButtonGroup::layout()
     const float x = imageWidthRatio("tag_alliance.png", 0.9f, this);
     m_background = MISprite::create("bg_text_6.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
     // Each cell a little wider than one icon.
-    const float visible = x > 0 ? 1.0f / x - 0.5f : 1;
-    m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), visible,
+    m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), 1.0f / x - 0.5f,
                                                           getTouchPriority(), this);
-    if (m_tableView == nullptr) return;
     m_tableView->retain();
     m_tableView->setData(createFunctionNames(), 1);
 }
 
 void BrennmarFunButtonGroup::refreshCounters()
 {
-    if (m_tableView != nullptr) m_tableView->refreshVisibleCells();
+    m_tableView->refreshVisibleCells();
 }
 
 bool BrennmarFunButtonGroup::handleNetworkResult(MIProtocol* protocol)

@@ -79,9 +79,8 @@ BrennmarFunButtonGroupTableView* BrennmarFunButtonGroupTableView::create(const C
     auto* table = new BrennmarFunButtonGroupTableView();
     table->autorelease();
     table->setTouchPriority(touchPriority);
-    table->m_visibleCells = visibleCellCount > 0 ? visibleCellCount : 1;
-    const int whole = static_cast<int>(table->m_visibleCells);
-    if (!table->initWithParams(relativeRect, whole > 0 ? whole : 1, parent, 0, 1, 1, 0)) return nullptr;
+    table->m_visibleCells = visibleCellCount;
+    table->initWithParams(relativeRect, static_cast<int>(visibleCellCount), parent, 0, 1, 1, 0);
     table->setDirection(kCCScrollViewDirectionHorizontal);
     parent->addChild(table);
     return table;
@@ -108,7 +107,6 @@ int32_t BrennmarFunButtonGroupTableView::featureFor(const char* name)
 int32_t BrennmarFunButtonGroupTableView::countFor(const char* name)
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return 0;
     if (is(name, "mail")) return player->getUnreadMailCount();
     if (is(name, "alliance")) return player->getAllianceBadgeCount();
     if (is(name, "quest")) return player->getQuestBadgeCount();
@@ -123,14 +121,12 @@ int32_t BrennmarFunButtonGroupTableView::countFor(const char* name)
 
 void BrennmarFunButtonGroupTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* name = dynamic_cast<CCString*>(item);
-    if (name == nullptr) return;
+    auto* name = static_cast<CCString*>(item);
     const float a = imageWidthRatio("tag_alliance.png", 0.9f, cell);
     const float b = imageWidthRatio("bg_red_circle.png", 0.4f, cell);
     cell->removeChildByTag(kIconTag, true);
     const std::string icon = "tag_" + std::string(name->getCString()) + ".png";
-    if (MISprite* sprite = MISprite::create(icon.c_str(), CCRect(0.5f, 0.5f, a, 0.9f), cell, 1))
-        sprite->setTag(kIconTag);
+    MISprite::create(icon.c_str(), CCRect(0.5f, 0.5f, a, 0.9f), cell, 1)->setTag(kIconTag);
     cell->removeChildByTag(kCounterTag, true);
     const int32_t count = countFor(name->getCString());
     if (count >= 1) {
@@ -141,9 +137,7 @@ void BrennmarFunButtonGroupTableView::fillCell(CCTableViewCell* cell, CCObject* 
 
 void BrennmarFunButtonGroupTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* function = dynamic_cast<CCString*>(item);
-    if (function == nullptr) return;
-    const char* name = function->getCString();
+    const char* name = static_cast<CCString*>(item)->getCString();
     const int32_t feature = featureFor(name);
     if (feature >= 0 && !FeatureUnlockCache::sharedFeatureUnlockCache()->isFeatureUnlocked(feature)) {
         ToastSprite::showToast(FeatureUnlockCache::sharedFeatureUnlockCache()->getLockedText(feature));

@@ -69,7 +69,7 @@ std::function<void()>& quitAction()
 
 void showBox(const std::string& text, int mode, CCObject* userData, int tag)
 {
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), mode, 0, userData, tag);
+    MI::sharedMI()->showMessageBox(text.c_str(), mode, 0, userData, tag);
 }
 
 void showToast(const std::string& text)
@@ -91,8 +91,7 @@ int32_t nextLairAttackTimesPrice()
     const int count = data->getLairAttackTimesCostCount();
     const int* costs = data->getLairAttackTimesCosts();
     if (count <= 0 || costs == nullptr) return 0;
-    Player* player = Player::sharedPlayer();
-    const int32_t bought = player != nullptr ? player->getLairAttackTimesBought() : 0;
+    const int32_t bought = Player::sharedPlayer()->getLairAttackTimesBought();
     return costs[std::clamp(bought, 0, count - 1)];
 }
 
@@ -140,8 +139,7 @@ void BrennmarMainLayer::onAllPopupsClosed() {}
 
 void BrennmarMainLayer::showLayerFeatureTip()
 {
-    FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
-    if (FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(getTag(), -1) : nullptr) {
+    if (FeatureTipGroup* group = FeatureUnlockCache::sharedFeatureUnlockCache()->findTriggeredTipGroup(getTag(), -1)) {
         ScreenSeams::showFeatureTip(group->getId());
     }
 }
@@ -357,16 +355,13 @@ void BrennmarMainLayer::scheduleReconnect()
         return;
     }
     // The overlay stays up through the wait and the attempt that follows it.
-    if (MI* mi = MI::sharedMI()) {
-        mi->showConnectingLayer(nullptr, static_cast<int>(delay) + MISocket::kConnectingTimeoutSeconds);
-    }
+    MI::sharedMI()->showConnectingLayer(nullptr, static_cast<int>(delay) + MISocket::kConnectingTimeoutSeconds);
     scheduleOnce(schedule_selector(BrennmarMainLayer::reconnect), delay);
 }
 
 void BrennmarMainLayer::reconnect(float /*delta*/)
 {
-    AccountCache* accounts = AccountCache::sharedAccountCache();
-    Account* account = accounts != nullptr ? accounts->getCurrentAccount() : nullptr;
+    Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
     if (server == nullptr) {
         CCLog("no saved account to log in again");

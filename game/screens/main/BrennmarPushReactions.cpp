@@ -166,7 +166,7 @@ void BrennmarPushReactions::onOrderComplete(BrennmarMainLayer* layer, PendingOrd
             ScreenSeams::showFeatureUnlockPopup(entry);
         }
     }
-    if (MI* mi = MI::sharedMI()) mi->playEffect("order_complete.mp3", false);
+    MI::sharedMI()->playEffect("order_complete.mp3", false);
 }
 
 void BrennmarPushReactions::onOrderForHelp(BrennmarMainLayer* layer, PendingOrder* order)
@@ -203,8 +203,7 @@ void BrennmarPushReactions::onAttack(BrennmarMainLayer* layer, bool cancelled, i
 
 void BrennmarPushReactions::onHeroExp(bool levelUp, int32_t oldLevel, int32_t oldSkillPoints)
 {
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     if (!levelUp || hero == nullptr) return;
     ScreenSeams::showLevelupPopup(oldLevel, hero->getLevel(), oldSkillPoints, hero->getSkillPoints());
 }

@@ -55,9 +55,7 @@ BroadcastSprite::~BroadcastSprite()
 
 void BroadcastSprite::showBroadcast(const char* text)
 {
-    MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();
-    CCNode* scene = layer != nullptr ? layer->getParent() : nullptr;
-    if (scene == nullptr || text == nullptr) return;
+    CCNode* scene = MIMainLayer::getCurrentMainLayer()->getParent();
     auto* banner = dynamic_cast<BroadcastSprite*>(scene->getChildByTag(kTag));
     if (banner == nullptr) {
         banner = new BroadcastSprite();
@@ -77,7 +75,7 @@ bool BroadcastSprite::init()
 
 void BroadcastSprite::addText(const char* text)
 {
-    m_texts->addObject(CCString::create(text != nullptr ? text : ""));
+    m_texts->addObject(CCString::create(text));
     showNext();
 }
 
@@ -110,14 +108,13 @@ void BroadcastSprite::showNext()
     m_wing->retain();
     m_panel = MIScale9Sprite::create("bg_popup_1.png", CCRect(0.5f, y, b + 0.03f, e), CCRect(25, 25, 26, 15),
                                      this, 1);
-    if (m_panel != nullptr) m_panel->retain();
+    m_panel->retain();
     m_label = MILabelTTF::create(text->getCString(), kFontFraction, CCRect(0.5f, y, b, d), this, 1, 1, 1);
     m_label->retain();
     m_label->setColor(kGold);
     text->release();
 
     for (CCNode* piece : {static_cast<CCNode*>(m_wing), static_cast<CCNode*>(m_panel)}) {
-        if (piece == nullptr) continue;
         dynamic_cast<CCRGBAProtocol*>(piece)->setOpacity(0);
         piece->runAction(fadeInStayOut());
     }

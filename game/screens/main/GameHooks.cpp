@@ -37,8 +37,7 @@ namespace {
 
 int64_t propertyAmount(int32_t id)
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getPropertyValue(id) : 0;
+    return Player::sharedPlayer()->getPropertyValue(id);
 }
 
 std::string propertyIcon(int32_t id)
@@ -53,9 +52,8 @@ void openPurchase(int32_t id)
     const int32_t type = Shop::shopGroupTypeForId(id);
     if (type == -1) return;
     ShopGroup* group = Shop::sharedShop()->getShopGroup(type);
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (group == nullptr || screen == nullptr) return;
-    if (MIPopupLayer* popup = createPurchasePopup(group, 1)) screen->showPopup(popup);
+    if (group == nullptr) return;
+    if (MIPopupLayer* popup = createPurchasePopup(group, 1)) MIMainLayer::getCurrentMainLayer()->showPopup(popup);
 }
 
 bool readReward(CCObject* object, RewardSprite::View* view)
@@ -120,11 +118,10 @@ void installFrameworkHooks()
     FrameworkHooks::setText(getString);
     FrameworkHooks::setNameLimits([] {
         FrameworkHooks::NameLimits limits;
-        if (GameData* data = GameData::sharedGameData()) {
-            limits.allianceNameMax = data->getAllianceNameLengthMax();
-            limits.nicknameMin = data->getNicknameLengthMin();
-            limits.nicknameMax = data->getNicknameLengthMax();
-        }
+        GameData* data = GameData::sharedGameData();
+        limits.allianceNameMax = data->getAllianceNameLengthMax();
+        limits.nicknameMin = data->getNicknameLengthMin();
+        limits.nicknameMax = data->getNicknameLengthMax();
         return limits;
     });
     FrameworkHooks::setNotifyDecoder(

@@ -96,7 +96,6 @@ void ScreenSeams::setMainLayer(const std::string& name, MainLayer factory)
 
 bool ScreenSeams::replaceMainLayer(const std::string& name, int32_t value, CCObject* object)
 {
-    if (MI::sharedMI() == nullptr) return false;
     MILayer* layer = makeNamed(seams().mainLayers, name, value, object);
     if (layer == nullptr) return false;
     MI::sharedMI()->replaceMainLayer(layer, nullptr);

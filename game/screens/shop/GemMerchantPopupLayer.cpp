@@ -109,10 +109,8 @@ void GemMerchantPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     if (m_relationLabel == nullptr) return;
-    Player* player = Player::sharedPlayer();
-    const int32_t relation = player != nullptr ? player->getGemMerchantRelation() : 0;
-    const int32_t max =
-        GameData::sharedGameData() != nullptr ? GameData::sharedGameData()->getGemMerchantRelationMax() : 0;
+    const int32_t relation = Player::sharedPlayer()->getGemMerchantRelation();
+    const int32_t max = GameData::sharedGameData()->getGemMerchantRelationMax();
     const char* name = getString("gem_merchant_relation");
     m_relationLabel->setString(relation < max ? safeFormat("%s:%d", name, relation).c_str()
                                               : safeFormat("%s:%s", name, getString("max")).c_str());
@@ -122,17 +120,14 @@ void GemMerchantPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
     if (m_countdownLabel == nullptr) return;
-    Player* player = Player::sharedPlayer();
-    const int64_t left =
-        player != nullptr ? std::max<int64_t>(player->getGemShopTime() - currentTimeMillis(), 0) : 0;
+    const int64_t left = std::max<int64_t>(Player::sharedPlayer()->getGemShopTime() - currentTimeMillis(), 0);
     CCString* text = formatNumber(left, 0, 0, 0);
     m_countdownLabel->setString(text != nullptr ? text->getCString() : "");
 }
 
 void GemMerchantPopupLayer::onRefreshButton(CCObject*)
 {
-    Player* player = Player::sharedPlayer();
-    const int32_t count = player != nullptr ? player->getGemShopRefreshCount() : 0;
+    const int32_t count = Player::sharedPlayer()->getGemShopRefreshCount();
     MI::sharedMI()->showMessageBox(safeFormat(getString("gem_shop_refresh_prompt"), count).c_str(), 1, 0,
                                    nullptr, kRefreshMessageTag);
 }

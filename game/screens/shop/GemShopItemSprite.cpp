@@ -85,9 +85,8 @@ GemShopItemSprite* GemShopItemSprite::create(int32_t index, const CCRect& relati
 
 GemShopItemData* GemShopItemSprite::offerAt(int32_t index)
 {
-    Player* player = Player::sharedPlayer();
-    CCArray* offers = player != nullptr ? player->getGemShopItems() : nullptr;
-    if (offers == nullptr || index < 0 || static_cast<unsigned int>(index) >= offers->count()) return nullptr;
+    CCArray* offers = Player::sharedPlayer()->getGemShopItems();
+    if (index < 0 || static_cast<unsigned int>(index) >= offers->count()) return nullptr;
     return dynamic_cast<GemShopItemData*>(offers->objectAtIndex(static_cast<unsigned int>(index)));
 }
 

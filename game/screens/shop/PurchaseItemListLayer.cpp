@@ -60,7 +60,6 @@ PurchaseItemListLayer* PurchaseItemListLayer::create(ShopGroup* group, bool useN
                                                      const CCRect& relativeRect, int touchPriority,
                                                      CCNode* parent)
 {
-    if (parent == nullptr || group == nullptr) return nullptr;
     auto* list = new PurchaseItemListLayer();
     group->retain();
     list->m_group = group;
@@ -75,13 +74,12 @@ PurchaseItemListLayer* PurchaseItemListLayer::create(ShopGroup* group, bool useN
 
 bool PurchaseItemListLayer::isRealMoney() const
 {
-    return m_group != nullptr && m_group->getCurrency() == kRealMoney;
+    return m_group->getCurrency() == kRealMoney;
 }
 
 int32_t PurchaseItemListLayer::vipCount() const
 {
-    CCArray* vips = VIPCache::sharedVIPCache()->getVips();
-    return vips != nullptr ? static_cast<int32_t>(vips->count()) : 0;
+    return static_cast<int32_t>(VIPCache::sharedVIPCache()->getVips()->count());
 }
 
 bool PurchaseItemListLayer::init()
@@ -96,26 +94,21 @@ bool PurchaseItemListLayer::init()
 
     if (isRealMoney()) {
         MILabelAtlas::setCharMap("char_map_red.png", 34, 52, 48);
-        if (MILabelAtlas* digits =
-                MILabelAtlas::create("  ", CCRect(e, kHeaderY, 1.0f, kHeaderHeight), this, 1, 1, 1)) {
-            digits->setTag(kVipDigitsTag);
-            digits->setPosition(
-                CCPoint(iconSprite->getPositionX() + widthOf(iconSprite) / 2 + widthOf(digits) / 2,
-                        digits->getPosition().y));
-            if (getContentSize().width > 0) e += widthOf(digits) / getContentSize().width;
-        }
+        MILabelAtlas* digits = MILabelAtlas::create("  ", CCRect(e, kHeaderY, 1.0f, kHeaderHeight), this, 1, 1, 1);
+        digits->setTag(kVipDigitsTag);
+        digits->setPosition(CCPoint(iconSprite->getPositionX() + widthOf(iconSprite) / 2 + widthOf(digits) / 2,
+                                    digits->getPosition().y));
+        e += widthOf(digits) / getContentSize().width;
     }
 
     const float m = c / 2 + e + 0.01f + 0.115f;
     MIScale9Sprite::create("bg_text_2.png", CCRect(m, kHeaderY, 0.23f, 0.0665f), CCRect(5, 5, 26, 10), this,
                            1);
     const CCRect amountRect(m, kHeaderY, 0.23f, kHeaderHeight);
-    Player* player = Player::sharedPlayer();
-    MILabelTTF* amount = isRealMoney()
-                             ? MILabelTTF::create("0/0", 0.0399f, amountRect, this, 1, 1, 1)
-                             : MILabelTTF::createWithNumber(
-                                   player != nullptr ? player->getPropertyValue(m_group->getCurrency()) : 0,
-                                   0.0399f, amountRect, this, 3, 1, 1, 1);
+    MILabelTTF* amount =
+        isRealMoney() ? MILabelTTF::create("0/0", 0.0399f, amountRect, this, 1, 1, 1)
+                      : MILabelTTF::createWithNumber(Player::sharedPlayer()->getPropertyValue(m_group->getCurrency()),
+                                                     0.0399f, amountRect, this, 3, 1, 1, 1);
     amount->setColor(kWhite);
     amount->setTag(kAmountTag);
 
@@ -132,11 +125,9 @@ bool PurchaseItemListLayer::init()
 
     m_table = PurchaseItemTableView::create(m_group, m_useNow, CCRect(0.5f, 0.455f, 0.93f, 0.81f), 4.05f,
                                             getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->retain();
-        m_table->setData(m_group->getShopItems(), 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->retain();
+    m_table->setData(m_group->getShopItems(), 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     updateByData();
 
     const float o = imageWidthRatio("button_page_up.png", 0.1f, this);
@@ -159,64 +150,53 @@ bool PurchaseItemListLayer::init()
     m_vipPageView =
         MIScrollView::create(CCRect(0.5f, 0.72f - m_vipPageHeight / 2, m_vipPageWidth, m_vipPageHeight),
                              getTouchPriority(), this, nullptr, 1);
-    if (m_vipPageView != nullptr) {
-        m_vipPageView->retain();
-        m_vipPageView->setDirection(kCCScrollViewDirectionVertical);
-    }
+    m_vipPageView->retain();
+    m_vipPageView->setDirection(kCCScrollViewDirectionVertical);
     updateVipPage();
     return true;
 }
 
 void PurchaseItemListLayer::setShopGroup(ShopGroup* group)
 {
-    if (group == nullptr) return;
     group->retain();
-    if (m_group != nullptr) m_group->release();
+    m_group->release();
     m_group = group;
-    if (m_table != nullptr) {
-        m_table->setShopGroup(group);
-        m_table->setData(group->getShopItems(), 1);
-    }
+    m_table->setShopGroup(group);
+    m_table->setData(group->getShopItems(), 1);
 }
 
 void PurchaseItemListLayer::updateByData()
 {
     MINode::updateByData();
-    auto* amount = dynamic_cast<MILabelTTF*>(getChildByTag(kAmountTag));
+    auto* amount = static_cast<MILabelTTF*>(getChildByTag(kAmountTag));
     Player* player = Player::sharedPlayer();
     if (isRealMoney()) {
         VIP* current = VIPCache::sharedVIPCache()->getCurrentVIP();
-        if (auto* digits = dynamic_cast<MILabelAtlas*>(getChildByTag(kVipDigitsTag)))
-            digits->setString(safeFormat("%d", current != nullptr ? current->getLevel() : 0).c_str());
+        static_cast<MILabelAtlas*>(getChildByTag(kVipDigitsTag))
+            ->setString(safeFormat("%d", current != nullptr ? current->getLevel() : 0).c_str());
         const int32_t next = VIPCache::sharedVIPCache()->getNextVIPGoldCharged();
-        if (amount != nullptr) {
-            amount->setString(
-                next == -1
-                    ? getString("max")
-                    : safeFormat("%d/%d", player != nullptr ? player->getGoldCharged() : 0, next).c_str());
-        }
-    } else if (amount != nullptr && m_group != nullptr) {
-        amount->setNumber(player != nullptr ? player->getPropertyValue(m_group->getCurrency()) : 0);
+        amount->setString(next == -1 ? getString("max")
+                                     : safeFormat("%d/%d", player->getGoldCharged(), next).c_str());
+    } else {
+        amount->setNumber(player->getPropertyValue(m_group->getCurrency()));
     }
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 void PurchaseItemListLayer::onHeaderButton(CCObject*)
 {
-    if (m_group == nullptr) return;
     if (isRealMoney()) {
         m_vipView = !m_vipView;
         VIP* current = VIPCache::sharedVIPCache()->getCurrentVIP();
         m_vipPageIndex = current != nullptr && current->getLevel() > 0 ? current->getLevel() - 1 : 0;
-        if (m_headerButton != nullptr) m_headerButton->setText(getString(m_vipView ? "buy" : "privilege"));
+        m_headerButton->setText(getString(m_vipView ? "buy" : "privilege"));
         updateVipPage();
         return;
     }
-    const int32_t type = Shop::shopGroupTypeForId(m_group->getCurrency());
-    ShopGroup* currencyGroup = type != -1 ? Shop::sharedShop()->getShopGroup(type) : nullptr;
-    MIPopupLayer* popup = enclosingPopup(this);
-    if (currencyGroup == nullptr || popup == nullptr) return;
-    popup->showChildPopup(PurchasePopupLayer::createWithShopGroup(currencyGroup, false), 2);
+    ShopGroup* currencyGroup = Shop::sharedShop()->getShopGroup(Shop::shopGroupTypeForId(m_group->getCurrency()));
+    // The data may lack the group: opening nothing would close this popup for no child.
+    if (currencyGroup == nullptr) return;
+    enclosingPopup(this)->showChildPopup(PurchasePopupLayer::createWithShopGroup(currencyGroup, false), 2);
 }
 
 void PurchaseItemListLayer::onPageUp(CCObject*)
@@ -235,21 +215,18 @@ void PurchaseItemListLayer::updateVipPage()
 {
     const int32_t count = vipCount();
     if (m_vipPageIndex >= count) m_vipPageIndex = count > 0 ? count - 1 : 0;
-    if (m_table != nullptr) m_table->setVisible(!m_vipView);
-    if (m_vipTitleBackground != nullptr) m_vipTitleBackground->setVisible(m_vipView);
-    if (m_vipTitleLabel != nullptr) {
-        m_vipTitleLabel->setVisible(m_vipView);
-        m_vipTitleLabel->setString(safeFormat(getString("vip_privilege"), m_vipPageIndex + 1).c_str());
-    }
-    if (m_vipPageView != nullptr) m_vipPageView->setVisible(m_vipView);
-    if (m_pageUp != nullptr) m_pageUp->setVisible(m_vipView && m_vipPageIndex > 0);
-    if (m_pageDown != nullptr) m_pageDown->setVisible(m_vipView && m_vipPageIndex < count - 1);
-    if (!m_vipView || m_vipPageView == nullptr || count == 0) return;
+    m_table->setVisible(!m_vipView);
+    m_vipTitleBackground->setVisible(m_vipView);
+    m_vipTitleLabel->setVisible(m_vipView);
+    m_vipTitleLabel->setString(safeFormat(getString("vip_privilege"), m_vipPageIndex + 1).c_str());
+    m_vipPageView->setVisible(m_vipView);
+    m_pageUp->setVisible(m_vipView && m_vipPageIndex > 0);
+    m_pageDown->setVisible(m_vipView && m_vipPageIndex < count - 1);
+    if (!m_vipView || count == 0) return;
     auto* vip = static_cast<VIP*>(
         VIPCache::sharedVIPCache()->getVips()->objectAtIndex(static_cast<unsigned int>(m_vipPageIndex)));
     VipDetailLayer* page =
         VipDetailLayer::create(vip, CCRect(0.5f, 0.5f, m_vipPageWidth, m_vipPageHeight), this);
-    if (page == nullptr) return;
     m_vipPageView->setContainer(page);
     const CCSize view = m_vipPageView->getViewSize();
     const CCSize content = page->getContentSize();

@@ -24,7 +24,7 @@ public:
     PurchaseItemListLayer() = default;
     ~PurchaseItemListLayer() override;
 
-    // Sized and placed by the rectangle, added to the parent. Autoreleased; null without a parent.
+    // Sized and placed by the rectangle, added to the parent. Autoreleased.
     static PurchaseItemListLayer* create(ShopGroup* group, bool useNow, const CCRect& relativeRect,
                                          int touchPriority, CCNode* parent);
 

@@ -51,7 +51,6 @@ PurchaseItemTableView* PurchaseItemTableView::create(ShopGroup* group, bool useN
                                                      const CCRect& relativeRect, float visibleRows,
                                                      int touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* table = new PurchaseItemTableView();
     table->setShopGroup(group);
     table->m_useNow = useNow;
@@ -79,10 +78,9 @@ void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     name->setColor(kWhite);
     name->enableShadow();
     cell->addChild(name, 1, kNameTag);
-    if (MIScale9Sprite* priceBackground = MIScale9Sprite::create(
-            "bg_text_0.png", CCRect(0.875f, 0.725f, 0.2f, 0.3f), CCRect(11, 11, 29, 29), cell, 0)) {
-        cell->addChild(priceBackground, 1, kPriceBackgroundTag);
-    }
+    MIScale9Sprite* priceBackground =
+        MIScale9Sprite::create("bg_text_0.png", CCRect(0.875f, 0.725f, 0.2f, 0.3f), CCRect(11, 11, 29, 29), cell, 0);
+    cell->addChild(priceBackground, 1, kPriceBackgroundTag);
     // Right-aligned in a row-wide box: the price ends at the row's right part.
     MILabelTTF* price = MILabelTTF::create("", 0.21f, CCRect(0.445f, 0.725f, 1.0f, 0.3f), cell, 0, 2, 1);
     price->setColor(kWhite);
@@ -100,17 +98,16 @@ void PurchaseItemTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 
 bool PurchaseItemTableView::isHolding(const ShopItem* shopItem) const
 {
-    Player* player = Player::sharedPlayer();
-    return m_useNow && player != nullptr && shopItem->getItem() != nullptr &&
-           player->getItemCount(shopItem->getItem()->getId()) >= 1 && itemType(shopItem) != kCurrencyItemType;
+    return m_useNow && shopItem->getItem() != nullptr &&
+           Player::sharedPlayer()->getItemCount(shopItem->getItem()->getId()) >= 1 && itemType(shopItem) != kCurrencyItemType;
 }
 
 bool PurchaseItemTableView::isAllianceLocked(const ShopItem* shopItem) const
 {
-    if (m_group == nullptr || m_group->getType() != Shop::kGroupAlliance) return false;
-    auto* alliance = dynamic_cast<Alliance*>(const_cast<PurchaseItemTableView*>(this)->getUserObject());
-    const int64_t level = alliance != nullptr ? alliance->getLevel() : 0;
-    return level < shopItem->getRequirementFactor();
+    if (m_group->getType() != Shop::kGroupAlliance) return false;
+    // The alliance shop sets its alliance as the table's user object.
+    auto* alliance = static_cast<Alliance*>(const_cast<PurchaseItemTableView*>(this)->getUserObject());
+    return alliance->getLevel() < shopItem->getRequirementFactor();
 }
 
 void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
@@ -118,18 +115,15 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     cell->removeChildByTag(kBackgroundTag, true);
     cell->removeChildByTag(kIconTag, true);
     cell->removeChildByTag(kPriceIconTag, true);
-    auto* shopItem = dynamic_cast<ShopItem*>(item);
-    auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
-    auto* description = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kDescriptionTag));
-    auto* action = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kActionTag));
-    if (shopItem == nullptr) return;
+    auto* shopItem = static_cast<ShopItem*>(item);
+    auto* name = static_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
+    auto* description = static_cast<MILabelTTF*>(cell->getChildByTag(kDescriptionTag));
+    auto* action = static_cast<ButtonLabelTTF*>(cell->getChildByTag(kActionTag));
     const bool holding = isHolding(shopItem);
 
     const char* background = isAllianceLocked(shopItem) ? "bg_table_item_8.png" : "bg_table_item_0.png";
-    if (MIScale9Sprite* sprite =
-            MIScale9Sprite::create(background, CCRect(0.5f, 0.5f, 1, 1), CCRect(48, 0, 86, 89), cell, 0)) {
-        cell->addChild(sprite, 0, kBackgroundTag);
-    }
+    cell->addChild(MIScale9Sprite::create(background, CCRect(0.5f, 0.5f, 1, 1), CCRect(48, 0, 86, 89), cell, 0), 0,
+                   kBackgroundTag);
     const float w = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
     if (Item* itemData = shopItem->getItem()) {
         MISprite* icon =
@@ -137,31 +131,27 @@ void PurchaseItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
         cell->addChild(icon, 1, kIconTag);
     }
     fillPrice(cell, shopItem, holding);
-    if (name != nullptr) name->setString(nameText(shopItem, holding).c_str());
-    if (description != nullptr) description->setString(descriptionText(shopItem).c_str());
+    name->setString(nameText(shopItem, holding).c_str());
+    description->setString(descriptionText(shopItem).c_str());
 
-    if (action != nullptr) {
-        const char* key = "buy";
-        if (m_useNow && itemType(shopItem) != kCurrencyItemType) {
-            Player* player = Player::sharedPlayer();
-            const bool held = player != nullptr && shopItem->getItem() != nullptr &&
-                              player->getItemCount(shopItem->getItem()->getId()) >= 1;
-            key = held ? "use" : "purchase_and_use";
-        }
-        action->setText(getString(key));
-        if (action->getMenuItem() != nullptr) action->getMenuItem()->setUserObject(shopItem);
-        if (action->getMenu() != nullptr) action->getMenu()->setTouchRect(getWorldBoundingBox());
+    const char* key = "buy";
+    if (m_useNow && itemType(shopItem) != kCurrencyItemType) {
+        const bool held = shopItem->getItem() != nullptr &&
+                          Player::sharedPlayer()->getItemCount(shopItem->getItem()->getId()) >= 1;
+        key = held ? "use" : "purchase_and_use";
     }
+    action->setText(getString(key));
+    action->getMenuItem()->setUserObject(shopItem);
+    action->getMenu()->setTouchRect(getWorldBoundingBox());
 }
 
 void PurchaseItemTableView::fillPrice(CCTableViewCell* cell, const ShopItem* shopItem, bool holding)
 {
-    auto* price = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kPriceTag));
+    auto* price = static_cast<MILabelTTF*>(cell->getChildByTag(kPriceTag));
     CCNode* priceBackground = cell->getChildByTag(kPriceBackgroundTag);
-    const int32_t currency = m_group != nullptr ? m_group->getCurrency() : -1;
+    const int32_t currency = m_group->getCurrency();
     if (currency == kRealMoney) {
-        if (priceBackground != nullptr) priceBackground->setVisible(false);
-        if (price == nullptr) return;
+        priceBackground->setVisible(false);
         const char* key = Player::getPropertyKey(kRealMoney);
         price->setVisible(key[0] != '\0');
         price->setColor(kRealMoneyPriceColour);
@@ -171,8 +161,8 @@ void PurchaseItemTableView::fillPrice(CCTableViewCell* cell, const ShopItem* sho
         return;
     }
     if (holding) {
-        if (priceBackground != nullptr) priceBackground->setVisible(false);
-        if (price != nullptr) price->setVisible(false);
+        priceBackground->setVisible(false);
+        price->setVisible(false);
         return;
     }
     const char* iconName = textOf(Player::getPropertyIconName(currency));
@@ -180,12 +170,10 @@ void PurchaseItemTableView::fillPrice(CCTableViewCell* cell, const ShopItem* sho
     MISprite* icon =
         MISprite::create(iconName, CCRect(m_priceIconX, m_priceIconY, iconWidth, 0.45f), cell, 0);
     cell->addChild(icon, 1, kPriceIconTag);
-    if (priceBackground != nullptr) priceBackground->setVisible(true);
-    if (price != nullptr) {
-        price->setVisible(true);
-        price->setColor(kWhite);
-        price->setString(safeFormat("%lld", static_cast<long long>(shopItem->getPrice())).c_str());
-    }
+    priceBackground->setVisible(true);
+    price->setVisible(true);
+    price->setColor(kWhite);
+    price->setString(safeFormat("%lld", static_cast<long long>(shopItem->getPrice())).c_str());
 }
 
 std::string PurchaseItemTableView::nameText(const ShopItem* shopItem, bool holding) const
@@ -193,16 +181,16 @@ std::string PurchaseItemTableView::nameText(const ShopItem* shopItem, bool holdi
     const char* displayName = shopItem->getDisplayName();
     Player* player = Player::sharedPlayer();
     if (holding) {
-        const int32_t held = player != nullptr ? player->getItemCount(shopItem->getItem()->getId()) : 0;
+        const int32_t held = player->getItemCount(shopItem->getItem()->getId());
         return safeFormat("%s%s", displayName, safeFormat(getString("current_holding"), held).c_str());
     }
-    if (m_group != nullptr && m_group->getType() == Shop::kGroupAlliance) {
+    if (m_group->getType() == Shop::kGroupAlliance) {
         if (!isAllianceLocked(shopItem)) return displayName;
         return safeFormat("%s(Lv:%lld)", displayName,
                           static_cast<long long>(shopItem->getRequirementFactor()));
     }
     if (shopItem->getPurchaseLimitPerDay() == -1) return displayName;
-    const int32_t bought = player != nullptr ? player->getPurchaseCount(shopItem->getId()) : 0;
+    const int32_t bought = player->getPurchaseCount(shopItem->getId());
     const int32_t left = shopItem->getPurchaseLimitPerDay() - bought;
     return safeFormat("%s%s", displayName, safeFormat(getString("buy_limit"), left).c_str());
 }
@@ -212,10 +200,9 @@ std::string PurchaseItemTableView::descriptionText(const ShopItem* shopItem) con
     Item* item = shopItem->getItem();
     if (item == nullptr) return "";
     const char* brief = item->getBriefText();
-    if (m_group == nullptr || m_group->getType() != Shop::kGroupRealMoneyToGold) return brief;
+    if (m_group->getType() != Shop::kGroupRealMoneyToGold) return brief;
     // In the real-money group the brief is a format of the item's values.
-    Player* player = Player::sharedPlayer();
-    const int32_t bought = player != nullptr ? player->getPurchaseCount(shopItem->getId()) : 0;
+    const int32_t bought = Player::sharedPlayer()->getPurchaseCount(shopItem->getId());
     if (item->getType() == kGoldCardItemType) {
         return safeFormat(brief, static_cast<long long>(item->getDuration()),
                           static_cast<long long>(item->getSubParam()));
@@ -230,9 +217,7 @@ std::string PurchaseItemTableView::descriptionText(const ShopItem* shopItem) con
 
 void PurchaseItemTableView::onActionButton(CCObject* sender)
 {
-    auto* node = dynamic_cast<CCNode*>(sender);
-    auto* shopItem = node != nullptr ? dynamic_cast<ShopItem*>(node->getUserObject()) : nullptr;
-    if (shopItem == nullptr || m_group == nullptr) return;
+    auto* shopItem = static_cast<ShopItem*>(static_cast<CCNode*>(sender)->getUserObject());
     if (m_group->getCurrency() == kRealMoney) {
         // Nothing is credited here: the gold arrives with the server's charge push.
         platformPay(shopItem);
@@ -242,8 +227,7 @@ void PurchaseItemTableView::onActionButton(CCObject* sender)
     const bool speedUpGroup =
         type == kSpeedUpGroups[0] || type == kSpeedUpGroups[1] || type == kSpeedUpGroups[2];
     if (m_useNow && speedUpGroup) {
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-            screen->handleMessageResult(1001, kUseSpeedUpMessageTag, shopItem);
+        MIMainLayer::getCurrentMainLayer()->handleMessageResult(1001, kUseSpeedUpMessageTag, shopItem);
         return;
     }
     if (isHolding(shopItem)) {

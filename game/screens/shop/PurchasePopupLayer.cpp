@@ -53,10 +53,9 @@ PurchasePopupLayer* PurchasePopupLayer::create(CCArray* groups, bool useNow)
     auto* popup = new PurchasePopupLayer();
     groups->retain();
     popup->m_groups = groups;
-    popup->m_currentGroup = dynamic_cast<ShopGroup*>(groups->lastObject());
+    popup->m_currentGroup = static_cast<ShopGroup*>(groups->lastObject());
     popup->m_useNow = useNow;
     popup->autorelease();
-    if (popup->m_currentGroup == nullptr) return nullptr;
     return popup;
 }
 
@@ -78,18 +77,15 @@ bool PurchasePopupLayer::show(int argument)
 
     m_itemList = PurchaseItemListLayer::create(m_currentGroup, m_useNow, CCRect(0.5f, 0.5f, d, 0.9f),
                                                getTouchPriority(), this);
-    if (m_itemList != nullptr) {
-        m_itemList->retain();
-        if (m_showVipPage) m_itemList->onHeaderButton();
-    }
+    m_itemList->retain();
+    if (m_showVipPage) m_itemList->onHeaderButton();
 
     const unsigned int count = m_groups->count();
     // The column stands out of the panel's right side.
     const float tabX = 0.5f + d / 2 + 0.35f * c;
     if (count > 1) {
         for (unsigned int i = 0; i < count; ++i) {
-            auto* group = dynamic_cast<ShopGroup*>(m_groups->objectAtIndex(i));
-            if (group == nullptr) continue;
+            auto* group = static_cast<ShopGroup*>(m_groups->objectAtIndex(i));
             const CCRect rect(tabX, 0.15125f + kTabHeight * static_cast<float>(i), c, kTabHeight);
             ButtonLabelTTF* off = ButtonLabelTTF::create(
                 "bg_button_6.png", "bg_button_6.png", group->getTabName(), rect, getTouchPriority(), this,
@@ -109,7 +105,7 @@ bool PurchasePopupLayer::show(int argument)
             if (i == count - 1) m_tabs->select(off);
         }
     }
-    if (m_itemList != nullptr) m_itemList->setVisible(false);
+    m_itemList->setVisible(false);
     return true;
 }
 
@@ -121,7 +117,6 @@ void PurchasePopupLayer::showLayerFeatureTip()
 
 void PurchasePopupLayer::sendQuery(ShopGroup* group, CCNode* tab)
 {
-    if (group == nullptr) return;
     auto* query = new ProtocolQueryPurchase(group->getType());
     query->setTabNode(tab);
     query->setRequester(this);
@@ -131,12 +126,9 @@ void PurchasePopupLayer::sendQuery(ShopGroup* group, CCNode* tab)
 void PurchasePopupLayer::onTabButton(CCObject* sender)
 {
     // The pressed item's menu sits in the tab button, which carries the group.
-    auto* item = dynamic_cast<CCNode*>(sender);
-    CCNode* tab = item != nullptr && item->getParent() != nullptr ? item->getParent()->getParent() : nullptr;
-    auto* group = tab != nullptr ? dynamic_cast<ShopGroup*>(tab->getUserObject()) : nullptr;
-    if (group == nullptr) return;
-    sendQuery(group, tab);
-    if (m_itemList != nullptr) m_itemList->setVisible(false);
+    CCNode* tab = static_cast<CCNode*>(sender)->getParent()->getParent();
+    sendQuery(static_cast<ShopGroup*>(tab->getUserObject()), tab);
+    m_itemList->setVisible(false);
 }
 
 bool PurchasePopupLayer::handleNetworkResult(MIProtocol* protocol)
@@ -169,8 +161,7 @@ void PurchasePopupLayer::handlePurchaseReply(MIProtocol* protocol)
     switch (protocol->getErrorCode()) {
         case ErrorCode::kNotEnough:
             refreshAll();
-            if (m_currentGroup != nullptr)
-                BrennmarMainLayer::showNotEnoughPrompt(m_currentGroup->getCurrency());
+            BrennmarMainLayer::showNotEnoughPrompt(m_currentGroup->getCurrency());
             break;
         case ErrorCode::kMismatch:
             toast("buy_item_too_much_today");
@@ -189,9 +180,8 @@ void PurchasePopupLayer::handleQueryReply(MIProtocol* protocol)
     auto* query = static_cast<ProtocolQueryPurchase*>(protocol);
     if (CCNode* tab = query->getTabNode()) {
         m_tabs->select(tab);
-        if (auto* group = dynamic_cast<ShopGroup*>(tab->getUserObject())) m_currentGroup = group;
+        m_currentGroup = static_cast<ShopGroup*>(tab->getUserObject());
     }
-    if (m_itemList == nullptr) return;
     m_itemList->setVisible(true);
     m_itemList->setShopGroup(m_currentGroup);
 }
@@ -209,5 +199,5 @@ void PurchasePopupLayer::handleUseReply(MIProtocol* protocol)
 
 void PurchasePopupLayer::updateByData()
 {
-    if (m_itemList != nullptr) m_itemList->updateByData();
+    m_itemList->updateByData();
 }

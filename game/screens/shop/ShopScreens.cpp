@@ -14,8 +14,7 @@ namespace {
 
 ShopGroup* groupOf(int32_t type)
 {
-    Shop* shop = Shop::sharedShop();
-    return shop != nullptr ? shop->getShopGroup(type) : nullptr;
+    return Shop::sharedShop()->getShopGroup(type);
 }
 
 // The group's items for use at once, as the speed-up popup shows them.

@@ -27,7 +27,6 @@ VipDetailLayer::~VipDetailLayer()
 
 VipDetailLayer* VipDetailLayer::create(VIP* vip, const CCRect& relativeRect, CCNode* sizeParent)
 {
-    if (vip == nullptr || sizeParent == nullptr) return nullptr;
     auto* page = new VipDetailLayer();
     vip->retain();
     page->m_vip = vip;
@@ -41,10 +40,7 @@ bool VipDetailLayer::init()
 {
     CCNode::init();
     const float height = getContentSize().height;
-    if (height <= 0) return true;
-    Player* player = Player::sharedPlayer();
-    const int32_t charged = player != nullptr ? player->getGoldCharged() : 0;
-    const int32_t need = std::max(m_vip->getGoldCharged() - charged, 0);
+    const int32_t need = std::max(m_vip->getGoldCharged() - Player::sharedPlayer()->getGoldCharged(), 0);
 
     // Lines stack from the top, each directly below the one before.
     float used = 0;
@@ -56,12 +52,9 @@ bool VipDetailLayer::init()
         used += lineHeight;
     };
     addLine(safeFormat(getString("need_gold_charged"), need).c_str(), kNeedColour);
-    if (CCArray* effects = m_vip->getEffects()) {
-        for (unsigned int i = 0; i < effects->count(); ++i) {
-            auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
-            if (effect != nullptr) addLine(effect->getNameAndValueText(), kWhite);
-        }
-    }
+    CCArray* effects = m_vip->getEffects();
+    for (unsigned int i = 0; i < effects->count(); ++i)
+        addLine(static_cast<Effect*>(effects->objectAtIndex(i))->getNameAndValueText(), kWhite);
     const float bottom = height - used - kLineHeight * height;
     if (bottom < 0) {
         setContentSize(CCSize(getContentSize().width, height - bottom));

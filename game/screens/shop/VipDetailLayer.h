@@ -13,7 +13,7 @@ public:
     ~VipDetailLayer() override;
 
     // Sized and placed by the rectangle in the size parent, which it is not added to.
-    // Autoreleased; null without a VIP or a size parent.
+    // Autoreleased.
     static VipDetailLayer* create(VIP* vip, const CCRect& relativeRect, CCNode* sizeParent);
     bool init() override;
 

@@ -91,6 +91,17 @@ TEST_F(BrennmarChatSpriteTest, APushedLineShowsAndCountsWhileThePanelIsClosedAnd
     EXPECT_EQ(counter(), 1);
 }
 
+TEST_F(BrennmarChatSpriteTest, APushCutShortLeavesTheStripAndTheCounterAlone)
+{
+    pushChat(0, chatLine(5, "Ann", "hello"));
+    ASSERT_EQ(counter(), 1);
+    // The sender's id, then nothing more.
+    push(kNotifyChat, Wire().i32(0).i64(6));
+    EXPECT_EQ(stripText(), "Ann:hello");
+    EXPECT_EQ(counter(), 1);
+    EXPECT_EQ(sprite->getKeptChat()->getSender()->getName()->getCString(), std::string("Ann"));
+}
+
 TEST_F(BrennmarChatSpriteTest, AnyLineShowsAndCountsWhateverBytesItCarries)
 {
     pushChat(0, chatLine(5, "Ann", "fine"));
@@ -169,6 +180,29 @@ TEST_F(BrennmarChatSpriteTest, TheStripAlternatesBetweenTheTwoChannels)
         if (stripText() != shown.back()) shown.push_back(stripText());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"Bob:alliance", "Ann:kingdom", "Bob:alliance"}));
+}
+
+TEST_F(BrennmarChatSpriteTest, APassLastsLongerTheLongerTheLine)
+{
+    for (const std::string& text : {std::string("hi"), std::string(200, 'w')}) {
+        SCOPED_TRACE(text.size());
+        sprite->showChat(makeChat(5, "Ann", text), 0);
+        MILabelTTF* label = sprite->getStrip()->getLabel();
+        ASSERT_NE(label, nullptr);
+        // Held so that the next pass's label cannot take its address.
+        label->retain();
+        const float w = sprite->getStrip()->getContentSize().width;
+        const float l = label->boundingBox().size.width;
+        // In, a second's pause, then out at a hundredth of a second per point of line and strip.
+        const double expected = 0.3 + 1.0 + (l + w) * 0.01;
+        double elapsed = 0;
+        while (sprite->getStrip()->getLabel() == label && elapsed < expected + 5) {
+            tick(0.02);
+            elapsed += 0.02;
+        }
+        label->release();
+        EXPECT_NEAR(elapsed, expected, 0.1);
+    }
 }
 
 TEST_F(BrennmarChatSpriteTest, BlockingTheKeptSenderClearsTheLineAndRenamingUpdatesOwnLines)

@@ -93,10 +93,6 @@ TEST_F(GameHooksTest, ACostLineShowsThePlayersAmountAndTurnsNormalWhenItIsReache
     CapturedLog log;
     cost->onPlusButton(nullptr);
     EXPECT_NE(log.take().find("not built yet: PurchasePopupLayer"), std::string::npos);
-    // Without a current player the line shows nothing owned.
-    Player::setSharedPlayer(nullptr);
-    cost->updateByData();
-    EXPECT_STREQ(cost->getLabel()->getString(), "0/500");
 }
 
 TEST_F(GameHooksTest, TheRenamePopupRefusesABannedWordOfTheSampleList)

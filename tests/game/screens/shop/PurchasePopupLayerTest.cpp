@@ -33,6 +33,7 @@
 #include "scene/extensions/CCScale9Sprite.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/GameScreens.h"
+#include "screens/common/ScreenNames.h"
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/shop/PurchaseItemListLayer.h"
@@ -474,29 +475,31 @@ TEST_F(PurchasePopupLayerTest, TheVipHeaderCountsTowardsTheNextLevelAndPagesThro
 
 TEST_F(PurchasePopupLayerTest, AllianceItemsAboveTheAllianceLevelAreMarkedAndStillSold)
 {
-    PurchasePopupLayer* shop = openAnswered(group(Shop::kGroupAlliance), false);
-    ASSERT_NE(shop, nullptr);
+    // The alliance page makes the rows through the seam, gives them its alliance, then the offers.
+    auto* table = dynamic_cast<PurchaseItemTableView*>(ScreenSeams::createPiece(
+        ScreenNames::kPurchaseItemTableView, {CCRect(0.5f, 0.5f, 0.8f, 0.8f), screen, -10}, Shop::kGroupAlliance));
+    ASSERT_NE(table, nullptr);
     Alliance* alliance = Alliance::create();
     MISocketBuffer* entry = Wire().i64(1).i32(0).str("Band").i32(1).i32(0).i32(5).i32(0).i64(0).buffer();
     ASSERT_TRUE(alliance->readSearchEntry(entry));
     entry->release();
-    PurchaseItemTableView* table = shop->getItemList()->getTable();
     table->setUserObject(alliance);
     alliance->release();
-    table->refreshVisibleCells();
+    table->setData(group(Shop::kGroupAlliance)->getShopItems(), 1);
+    tick();
 
     auto* open = static_cast<ShopItem*>(group(Shop::kGroupAlliance)->getShopItems()->objectAtIndex(0));
     auto* locked = static_cast<ShopItem*>(group(Shop::kGroupAlliance)->getShopItems()->objectAtIndex(1));
-    EXPECT_EQ(labelText(row(shop, 0), PurchaseItemTableView::kNameTag), open->getDisplayName());
-    EXPECT_EQ(labelText(row(shop, 1), PurchaseItemTableView::kNameTag),
+    EXPECT_EQ(labelText(table->cellAtIndex(0), PurchaseItemTableView::kNameTag), open->getDisplayName());
+    EXPECT_EQ(labelText(table->cellAtIndex(1), PurchaseItemTableView::kNameTag),
               std::string(locked->getDisplayName()) + "(Lv:2)");
-    EXPECT_NE(spriteTexture(row(shop, 1)->getChildByTag(PurchaseItemTableView::kBackgroundTag)), nullptr);
-    EXPECT_EQ(spriteTexture(row(shop, 1)->getChildByTag(PurchaseItemTableView::kBackgroundTag)),
+    EXPECT_NE(spriteTexture(table->cellAtIndex(1)->getChildByTag(PurchaseItemTableView::kBackgroundTag)), nullptr);
+    EXPECT_EQ(spriteTexture(table->cellAtIndex(1)->getChildByTag(PurchaseItemTableView::kBackgroundTag)),
               CCTextureCache::sharedTextureCache()->textureForKey("bg_table_item_8.png"));
-    EXPECT_EQ(spriteTexture(row(shop, 0)->getChildByTag(PurchaseItemTableView::kBackgroundTag)),
+    EXPECT_EQ(spriteTexture(table->cellAtIndex(0)->getChildByTag(PurchaseItemTableView::kBackgroundTag)),
               CCTextureCache::sharedTextureCache()->textureForKey("bg_table_item_0.png"));
     const size_t before = frameCount();
-    tapOn(actionOf(row(shop, 1)));
+    tapOn(actionOf(table->cellAtIndex(1)));
     EXPECT_EQ(nextFrame(before).payload,
               Wire().i32(ProtocolPurchase::kCode).i32(locked->getId()).i32(0).bytes());
 }
