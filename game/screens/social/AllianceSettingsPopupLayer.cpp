@@ -142,7 +142,7 @@ void AllianceSettingsPopupLayer::onApplyRecruit(CCObject*)
 void AllianceSettingsPopupLayer::onChangeName(CCObject*)
 {
     GameData* data = GameData::sharedGameData();
-    if (m_alliance == nullptr || data == nullptr) return;
+    if (m_alliance == nullptr) return;
     showChildPopup(ChangeContentPopupLayer::create(CostSprite::kGold, data->getAllianceChangeNameCost(), "",
                                                    textOf(m_alliance->getName()), data->getAllianceNameLengthMax(), false,
                                                    ChangeContentPopupLayer::kAllianceName, m_alliance, 0),

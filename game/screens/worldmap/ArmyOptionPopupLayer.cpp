@@ -174,7 +174,7 @@ bool ArmyOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* query = replyOf<ProtocolMapQuery>(protocol)) {
         if (!m_gate.settle(protocol)) return false;
         if (success && query->getWorldMap() != nullptr) {
-            if (MI* mi = MI::sharedMI()) mi->replaceMainLayer(WorldMapMainLayer::create(query->getWorldMap()), nullptr);
+            MI::sharedMI()->replaceMainLayer(WorldMapMainLayer::create(query->getWorldMap()), nullptr);
         }
         return true;
     }
