@@ -271,7 +271,7 @@ void AlliancePopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Alliance* alliance = m_alliance;
-    if (alliance == nullptr || m_nameLabel == nullptr) return;
+    if (m_nameLabel == nullptr) return;
     if (m_portrait != nullptr) m_portrait->removeFromParentAndCleanup(true);
     m_portrait = MISprite::create(safeFormat("face_alliance_%d.png", alliance->getPortraitId()).c_str(), m_portraitRect, this, 1);
     m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
