@@ -120,8 +120,7 @@ bool MyCityCasinoPopupLayer::show(int argument)
     addCloseAndHelpButtons(b, 0.8f);
 
     // Header: the streak and what it is worth.
-    Blackjack* game = Blackjack::sharedBlackjack();
-    Reward* reward = game != nullptr ? game->getReward() : nullptr;
+    Reward* reward = Blackjack::sharedBlackjack()->getReward();
     const float headerY = 0.804f;
     const float headerH = 0.064f;
     const float wins = imageWidthRatio("text_wins.png", headerH, this);
@@ -159,8 +158,7 @@ bool MyCityCasinoPopupLayer::show(int argument)
     const float xa = left + 0.08f * b + a / 2;
     MISprite::create(cheatImage, CCRect(xa, barY, a, 0.1f), this, 1);
     const float xc = xa + a / 2 + 0.05f * b;
-    Player* player = Player::sharedPlayer();
-    const int32_t held = player != nullptr ? player->getItemCount(CasinoStakes::kCheatingCardItem) : 0;
+    const int32_t held = Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem);
     retainInto(m_cheatCount,
                MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1));
     if (m_cheatCount != nullptr) {
@@ -210,9 +208,8 @@ void MyCityCasinoPopupLayer::resetTable()
     Blackjack* game = Blackjack::sharedBlackjack();
     if (m_dealerValue != nullptr) m_dealerValue->setString("00");
     if (m_playerValue != nullptr) m_playerValue->setString("00");
-    if (m_winCount != nullptr)
-        m_winCount->setString(safeFormat("%d", game != nullptr ? game->getCheatCount() : 0).c_str());
-    Reward* reward = game != nullptr ? game->getReward() : nullptr;
+    if (m_winCount != nullptr) m_winCount->setString(safeFormat("%d", game->getCheatCount()).c_str());
+    Reward* reward = game->getReward();
     // A deal cut short leaves no card to lift the block.
     if (m_lastDealtCard != nullptr) {
         m_lastDealtCard = nullptr;
@@ -230,7 +227,6 @@ void MyCityCasinoPopupLayer::dealCards(bool reveal)
     m_lastDealtCard = nullptr;
     float delay = 0;
     Blackjack* game = Blackjack::sharedBlackjack();
-    if (game == nullptr) return;
     CCArray* dealerCards = game->getDealerCards();
     CCArray* playerCards = game->getPlayerCards();
     if (reveal && m_dealerSprites->count() > 0) {
@@ -301,15 +297,15 @@ void MyCityCasinoPopupLayer::onLastCardFlipped()
 {
     m_lastDealtCard = nullptr;
     if (MIMainLayer* screen = mainLayer()) screen->removeBlockLayer();
-    Blackjack* game = Blackjack::sharedBlackjack();
-    if (game != nullptr && game->getStatus() != 0) showChildPopup(MyCityCasinoResultPopupLayer::create(), 0);
+    if (Blackjack::sharedBlackjack()->getStatus() != 0)
+        showChildPopup(MyCityCasinoResultPopupLayer::create(), 0);
 }
 
 void MyCityCasinoPopupLayer::showHandValue(bool dealer, int index)
 {
     Blackjack* game = Blackjack::sharedBlackjack();
     MILabelAtlas* label = dealer ? m_dealerValue : m_playerValue;
-    if (game == nullptr || label == nullptr) return;
+    if (label == nullptr) return;
     CCArray* cards = dealer ? game->getDealerCards() : game->getPlayerCards();
     label->setString(safeFormat("%02d", Poker::getHandValue(cards, index)).c_str());
 }
@@ -317,7 +313,7 @@ void MyCityCasinoPopupLayer::showHandValue(bool dealer, int index)
 void MyCityCasinoPopupLayer::onHitButton(CCObject* /*sender*/)
 {
     Blackjack* game = Blackjack::sharedBlackjack();
-    if (game == nullptr || m_lastDealtCard != nullptr) return;
+    if (m_lastDealtCard != nullptr) return;
     auto* hit = new ProtocolBlackjackHit();
     // The hand's size names the card asked for, so a second press before the card has come
     // asks for the same card again and the hand never grows twice.
@@ -327,14 +323,14 @@ void MyCityCasinoPopupLayer::onHitButton(CCObject* /*sender*/)
 
 void MyCityCasinoPopupLayer::onStandButton(CCObject* /*sender*/)
 {
-    if (Blackjack::sharedBlackjack() == nullptr || m_lastDealtCard != nullptr) return;
+    if (m_lastDealtCard != nullptr) return;
     MI::sharedMI()->sendProtocol(new ProtocolBlackjackStand(), true);
 }
 
 void MyCityCasinoPopupLayer::onCheatButton(CCObject* /*sender*/)
 {
     Blackjack* game = Blackjack::sharedBlackjack();
-    if (game == nullptr || m_lastDealtCard != nullptr) return;
+    if (m_lastDealtCard != nullptr) return;
     const int32_t price = CasinoStakes::cheatPrice(game->getCheatCount(), game->getMultiplier());
     if (price < 0) {
         showBox("use_cheating_poker_forbidden");
@@ -423,9 +419,8 @@ bool MyCityCasinoPopupLayer::handleNetworkResult(MIProtocol* protocol)
 void MyCityCasinoPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    Player* player = Player::sharedPlayer();
-    if (m_cheatCount != nullptr && player != nullptr)
-        m_cheatCount->setNumber(player->getItemCount(CasinoStakes::kCheatingCardItem));
+    if (m_cheatCount != nullptr)
+        m_cheatCount->setNumber(Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem));
 }
 
 MIMainLayer* MyCityCasinoPopupLayer::mainLayer()

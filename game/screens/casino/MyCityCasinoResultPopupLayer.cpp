@@ -76,7 +76,7 @@ bool MyCityCasinoResultPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
     Blackjack* game = Blackjack::sharedBlackjack();
-    const int32_t status = game != nullptr ? game->getStatus() : 0;
+    const int32_t status = game->getStatus();
     const float hd = heightBesideVictory("tag_defeat.png");
     const float cd = imageWidthRatio("tag_defeat.png", hd, this);
     float buttonsY = 0.5f;

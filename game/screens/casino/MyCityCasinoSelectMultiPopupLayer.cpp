@@ -124,9 +124,8 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
 void MyCityCasinoSelectMultiPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    Player* player = Player::sharedPlayer();
-    if (player == nullptr || m_giftGlow == nullptr || m_producedLabel == nullptr) return;
-    const int32_t chips = player->calculateCasinoChips();
+    if (m_giftGlow == nullptr || m_producedLabel == nullptr) return;
+    const int32_t chips = Player::sharedPlayer()->calculateCasinoChips();
     if (chips < 1 && m_giftGlow->isVisible()) {
         m_giftGlow->pauseSchedulerAndActions();
         m_giftGlow->setVisible(false);
@@ -142,9 +141,8 @@ void MyCityCasinoSelectMultiPopupLayer::updateBySecond()
 void MyCityCasinoSelectMultiPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    Player* player = Player::sharedPlayer();
-    if (m_heldLabel != nullptr && player != nullptr)
-        m_heldLabel->setNumber(player->getItemCount(CasinoStakes::kChipItem));
+    if (m_heldLabel != nullptr)
+        m_heldLabel->setNumber(Player::sharedPlayer()->getItemCount(CasinoStakes::kChipItem));
 }
 
 void MyCityCasinoSelectMultiPopupLayer::onTableSelected(CCObject* sender)

@@ -117,7 +117,7 @@ void PokerSprite::flip(CCObject* target, SEL_CallFuncN selector)
     m_back->runAction(CCSequence::create(CCOrbitCamera::create(kTurnSeconds, 1, 0, 0, 90, 0, 0),
                                          CCHide::create(), CCDelayTime::create(kTurnSeconds), nullptr));
     m_faceUp = !m_faceUp;
-    if (MI* mi = MI::sharedMI()) mi->playEffect("card_flip.mp3", false);
+    MI::sharedMI()->playEffect("card_flip.mp3", false);
 }
 
 void PokerSprite::onFlipDone()

@@ -58,8 +58,8 @@ bool BindMailPopupLayer::show(int argument)
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, w, 0.5f), CCRect(6, 6, 16, 19), this, 1);
 
     GameData* data = GameData::sharedGameData();
-    const int userMax = data != nullptr ? data->getUsernameLengthMax() : 0;
-    const int passwordMax = data != nullptr ? data->getPasswordLengthMax() : 0;
+    const int userMax = data->getUsernameLengthMax();
+    const int passwordMax = data->getPasswordLengthMax();
     const float labelX = 0.5f - w / 2 + m + l / 2;
     const float boxLeft = labelX + l / 2;
     const float boxWidth = 0.5f + w / 2 - m - boxLeft;
@@ -78,7 +78,7 @@ bool BindMailPopupLayer::show(int argument)
         MIEditBox* box = MIEditBox::create(CCRect(boxLeft + boxWidth / 2, row.y, boxWidth, 0.08625f), getTouchPriority(),
                                            this, "bg_text_8.png", CCRect(15, 15, 65, 18), 1);
         if (box == nullptr) continue;
-        if (data != nullptr) box->setMaxLength(row.maxLength);
+        box->setMaxLength(row.maxLength);
         if (row.hidden) box->setInputFlag(kEditBoxInputFlagPassword);
         *row.box = box;
     }
@@ -91,8 +91,7 @@ bool BindMailPopupLayer::show(int argument)
 void BindMailPopupLayer::onOkClicked(CCObject*)
 {
     GameData* data = GameData::sharedGameData();
-    if (isClosing() || data == nullptr || m_email == nullptr || m_password == nullptr || m_confirmation == nullptr)
-        return;
+    if (isClosing() || m_email == nullptr || m_password == nullptr || m_confirmation == nullptr) return;
     const char* email = bindFieldText(m_email);
     const char* password = bindFieldText(m_password);
     const std::string refusal = AccountForms::bindRefusal(email, password, bindFieldText(m_confirmation), *data);
@@ -123,9 +122,8 @@ bool BindMailPopupLayer::handleNetworkResult(MIProtocol* protocol)
         ScreenActions::toast("username_exist");
     } else if (bind->getErrorCode() == ErrorCode::kLimitReached) {
         GameData* data = GameData::sharedGameData();
-        if (data != nullptr)
-            AccountForms::toastLengthError("input_id_length_error", data->getUsernameLengthMin(),
-                                           data->getUsernameLengthMax());
+        AccountForms::toastLengthError("input_id_length_error", data->getUsernameLengthMin(),
+                                       data->getUsernameLengthMax());
     }
     // The option and settings popups refresh on it too.
     return false;

@@ -95,8 +95,8 @@ bool BindOptionPopupLayer::show(int argument)
         float x;
         CCArray* rewards;
         Retained<MISprite>* tick;
-    } columns[] = {{left, data != nullptr ? data->getBindEmailRewards() : nullptr, &m_emailTick},
-                   {right, data != nullptr ? data->getBindFacebookRewards() : nullptr, &m_facebookTick}};
+    } columns[] = {{left, data->getBindEmailRewards(), &m_emailTick},
+                   {right, data->getBindFacebookRewards(), &m_facebookTick}};
     for (const auto& column : columns) {
         MILabelTTF::create(getString("bind_reward"), 0.0432f, CCRect(column.x, 0.4775f, 0, 0.072f), this, 1, 1, 1)
             ->setColor(kBindGold);
@@ -125,13 +125,12 @@ void BindOptionPopupLayer::updateByData()
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     if (m_accountLabel != nullptr)
         m_accountLabel->setString(
-            safeFormat("%s:%s", getString("username"), textOf(account != nullptr ? account->getUsername() : nullptr))
-                .c_str());
-    const bool bound = player != nullptr && isValidEmail(textOf(player->getUsername()));
+            safeFormat("%s:%s", getString("username"), textOf(account->getUsername())).c_str());
+    const bool bound = isValidEmail(textOf(player->getUsername()));
     if (m_emailButton != nullptr) m_emailButton->setVisible(!bound);
     if (m_unbindEmailButton != nullptr) m_unbindEmailButton->setVisible(bound);
-    if (m_emailTick != nullptr) m_emailTick->setVisible(player != nullptr && player->getEmailBindCount() > 0);
-    if (m_facebookTick != nullptr) m_facebookTick->setVisible(player != nullptr && *textOf(player->getFacebookId()) != '\0');
+    if (m_emailTick != nullptr) m_emailTick->setVisible(player->getEmailBindCount() > 0);
+    if (m_facebookTick != nullptr) m_facebookTick->setVisible(*textOf(player->getFacebookId()) != '\0');
 }
 
 void BindOptionPopupLayer::onEmailClicked(CCObject*)
@@ -146,8 +145,7 @@ void BindOptionPopupLayer::onUnbindEmailClicked(CCObject*)
 
 void BindOptionPopupLayer::onFacebookClicked(CCObject*)
 {
-    Player* player = Player::sharedPlayer();
-    if (player != nullptr && *textOf(player->getFacebookId()) != '\0') {
+    if (*textOf(Player::sharedPlayer()->getFacebookId()) != '\0') {
         ScreenActions::toast("bind_facebook_success");
         return;
     }

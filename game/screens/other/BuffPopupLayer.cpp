@@ -19,10 +19,10 @@ constexpr int kBuffOkButton = 1001;
 
 void openShopOf(Boost* boost)
 {
-    Shop* shop = Shop::sharedShop();
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (boost == nullptr || shop == nullptr || screen == nullptr) return;
-    if (MIPopupLayer* purchase = createPurchasePopup(shop->getShopGroup(boost->getShopGroupType()), 1))
+    if (boost == nullptr || screen == nullptr) return;
+    if (MIPopupLayer* purchase =
+            createPurchasePopup(Shop::sharedShop()->getShopGroup(boost->getShopGroupType()), 1))
         screen->showPopup(purchase);
 }
 
@@ -32,8 +32,7 @@ BuffPopupLayer::BuffPopupLayer()
 {
     setTag(kTag);
     ListPopupPanel::addImages(this);
-    BoostCache* cache = BoostCache::sharedBoostCache();
-    CCArray* boosts = cache != nullptr ? cache->getBoosts() : nullptr;
+    CCArray* boosts = BoostCache::sharedBoostCache()->getBoosts();
     for (unsigned int i = 0; boosts != nullptr && i < boosts->count(); ++i) {
         auto* boost = dynamic_cast<Boost*>(boosts->objectAtIndex(i));
         const char* image = boost != nullptr ? textOf(boost->getImage()) : "";
@@ -56,8 +55,7 @@ bool BuffPopupLayer::show(int argument)
     const CCRect table = ListPopupPanel::build(this, "boosts");
     m_table = BuffTableView::create(table, 4, getTouchPriority(), this);
     if (m_table != nullptr) {
-        BoostCache* cache = BoostCache::sharedBoostCache();
-        m_table->setData(cache != nullptr ? cache->getBoosts() : nullptr, 1);
+        m_table->setData(BoostCache::sharedBoostCache()->getBoosts(), 1);
         m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
     return true;
@@ -71,8 +69,7 @@ void BuffPopupLayer::updateBySecond()
 
 EffectData* BuffPopupLayer::runningBoost(int32_t effectType)
 {
-    Player* player = Player::sharedPlayer();
-    EffectData* boost = player != nullptr ? player->getBoost(effectType) : nullptr;
+    EffectData* boost = Player::sharedPlayer()->getBoost(effectType);
     return boost != nullptr && boost->getRemainingTime() > 0 ? boost : nullptr;
 }
 

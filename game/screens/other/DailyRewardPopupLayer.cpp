@@ -51,8 +51,7 @@ bool DailyRewardPopupLayer::show(int argument)
     m_table = DailyRewardTableView::create(CCRect(0.5f, 0.4325f, DailyRewardTableView::kPerRow * r * 1.03f, 0.711f),
                                            3.3f, getTouchPriority(), this);
     if (m_table != nullptr) {
-        DailyRewardCache* cache = DailyRewardCache::sharedDailyRewardCache();
-        m_table->setData(cache != nullptr ? cache->getRewards() : nullptr, 1);
+        m_table->setData(DailyRewardCache::sharedDailyRewardCache()->getRewards(), 1);
         m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
     updateByData();
@@ -64,7 +63,7 @@ void DailyRewardPopupLayer::updateByData()
     BrennmarPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
     if (m_countLabel != nullptr) {
-        const int claimed = player != nullptr ? player->getTotalCheckCount() - player->getDailyCheckCount() : 0;
+        const int claimed = player->getTotalCheckCount() - player->getDailyCheckCount();
         m_countLabel->setString(safeFormat(getString("total_check"), claimed).c_str());
     }
     if (m_table != nullptr) m_table->refreshVisibleCells();

@@ -69,8 +69,7 @@ void DailyRewardTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, i
     auto* reward = dynamic_cast<Reward*>(item);
     // The cell's own index is not yet set while the table fills a new cell; the day is the data's.
     const int index = reward != nullptr && data != nullptr ? static_cast<int>(data->indexOfObject(reward)) : count;
-    const ItemState state = stateOf(index, player != nullptr ? player->getTotalCheckCount() : 0,
-                                    player != nullptr ? player->getDailyCheckCount() : 0, count);
+    const ItemState state = stateOf(index, player->getTotalCheckCount(), player->getDailyCheckCount(), count);
     const float a = dailyItemWidth(cell);
     const float x = itemX(cell, position);
     if (MIScale9Sprite* background =
@@ -97,7 +96,7 @@ void DailyRewardTableView::onItemTouched(CCNode*, CCObject* item)
     auto* reward = dynamic_cast<Reward*>(item);
     Player* player = Player::sharedPlayer();
     CCArray* data = getData();
-    if (reward == nullptr || player == nullptr || data == nullptr) return;
+    if (reward == nullptr || data == nullptr) return;
     // Only today's reward, and only while it is still open.
     const unsigned int found = data->indexOfObject(reward);
     if (found >= data->count()) return;

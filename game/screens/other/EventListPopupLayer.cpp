@@ -16,8 +16,7 @@
 EventListPopupLayer::EventListPopupLayer(CCArray* events) : ClaimListPopupLayer(events)
 {
     setTag(kTag);
-    EventCache* cache = EventCache::sharedEventCache();
-    CCArray* all = cache != nullptr ? cache->getEvents() : nullptr;
+    CCArray* all = EventCache::sharedEventCache()->getEvents();
     for (unsigned int i = 0; all != nullptr && i < all->count(); ++i) {
         auto* event = dynamic_cast<Event*>(all->objectAtIndex(i));
         const char* image = event != nullptr ? textOf(event->getImage()) : "";

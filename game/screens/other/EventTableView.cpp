@@ -60,10 +60,10 @@ void EventTableView::onGoTo(CCObject* target)
         if (MIPopupLayer* list = getPopup())
             list->showChildPopup(HelpPopupLayer::create(textOf(event->getFileName())), kHideUntilClosed);
     } else if (event->getType() == Event::kGoldCard) {
-        Shop* shop = Shop::sharedShop();
         MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-        if (shop == nullptr || screen == nullptr) return;
+        if (screen == nullptr) return;
         // The real-money group.
-        if (MIPopupLayer* purchase = createPurchasePopup(shop->getShopGroup(0), 0)) screen->showPopup(purchase);
+        if (MIPopupLayer* purchase = createPurchasePopup(Shop::sharedShop()->getShopGroup(0), 0))
+            screen->showPopup(purchase);
     }
 }

@@ -56,8 +56,7 @@ FeatureTipLayer::~FeatureTipLayer()
 
 FeatureTipLayer* FeatureTipLayer::create(int32_t groupId)
 {
-    FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
-    FeatureTipGroup* group = cache != nullptr ? cache->getFeatureTipGroup(groupId) : nullptr;
+    FeatureTipGroup* group = FeatureUnlockCache::sharedFeatureUnlockCache()->getFeatureTipGroup(groupId);
     if (group == nullptr) {
         CCLog("no tip group %d", groupId);
         return nullptr;

@@ -95,7 +95,7 @@ bool questFeatureOpen(QuestFeature feature)
 {
     if (feature == QuestFeature::None) return true;
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
-    if (features == nullptr || features->isFeatureUnlocked(static_cast<int32_t>(feature))) return true;
+    if (features->isFeatureUnlocked(static_cast<int32_t>(feature))) return true;
     ToastSprite::showToast(features->getLockedText(static_cast<int32_t>(feature)));
     return false;
 }
@@ -172,7 +172,7 @@ void goToQuestTarget(QuestData* data, MIPopupLayer* popup)
         case QuestTargetKind::Map: {
             MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
             const bool onMap = screen != nullptr && screen->getTag() == kWorldMapTag;
-            if (!onMap && player != nullptr) MapLocate::send(player->getCityY(), player->getCityX());
+            if (!onMap) MapLocate::send(player->getCityY(), player->getCityX());
             closeList(popup);
             break;
         }
@@ -186,7 +186,7 @@ void goToQuestTarget(QuestData* data, MIPopupLayer* popup)
             sendAndClose(new ProtocolAllianceQueryMember(nullptr, 0), popup);
             break;
         case QuestTargetKind::Hero: {
-            Hero* hero = player != nullptr ? player->getHero() : nullptr;
+            Hero* hero = player->getHero();
             if (hero != nullptr && hero->isCaptured()) {
                 sendAndClose(new ProtocolPrisonerSelfQuery(), popup);
             } else {

@@ -10,12 +10,12 @@
 HelpGroupItemListPopupLayer::HelpGroupItemListPopupLayer(HelpGroup* group) : m_group(group)
 {
     setTag(kTag);
-    if (m_group != nullptr) m_group->retain();
+    m_group->retain();
 }
 
 HelpGroupItemListPopupLayer::~HelpGroupItemListPopupLayer()
 {
-    if (m_group != nullptr) m_group->release();
+    m_group->release();
 }
 
 HelpGroupItemListPopupLayer* HelpGroupItemListPopupLayer::create(HelpGroup* group)
@@ -28,9 +28,9 @@ HelpGroupItemListPopupLayer* HelpGroupItemListPopupLayer::create(HelpGroup* grou
 bool HelpGroupItemListPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
-    CCString* name = m_group != nullptr ? m_group->getName() : nullptr;
+    CCString* name = m_group->getName();
     const CCRect table = buildPanel(name != nullptr ? name->getCString() : "");
-    setUpTable(m_group != nullptr ? m_group->getItems() : nullptr,
+    setUpTable(m_group->getItems(),
                HelpGroupItemListTableView::create(table, kVisibleRows, getTouchPriority(), this));
     return true;
 }

@@ -32,9 +32,8 @@ HelpGroupListPopupLayer* HelpGroupListPopupLayer::create()
 bool HelpGroupListPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
-    HelpGroupCache* cache = HelpGroupCache::sharedHelpGroupCache();
     const CCRect table = buildPanel(getString("walkthrough"));
-    setUpTable(cache != nullptr ? cache->getGroups() : nullptr,
+    setUpTable(HelpGroupCache::sharedHelpGroupCache()->getGroups(),
                HelpGroupListTableView::create(table, kVisibleRows, getTouchPriority(), this));
     return true;
 }

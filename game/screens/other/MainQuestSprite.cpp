@@ -110,8 +110,7 @@ void MainQuestSprite::updateByData()
 {
     MINode::updateByData();
     if (m_label == nullptr || m_arrow == nullptr || m_chest == nullptr || m_shine == nullptr) return;
-    Player* player = Player::sharedPlayer();
-    QuestData* main = player != nullptr ? player->getMainQuest() : nullptr;
+    QuestData* main = Player::sharedPlayer()->getMainQuest();
     Quest* quest = main != nullptr ? main->getQuest() : nullptr;
     setVisible(quest != nullptr);
     if (quest == nullptr) return;
@@ -143,8 +142,7 @@ void MainQuestSprite::updateByData()
 
 void MainQuestSprite::onTouched(CCObject*)
 {
-    Player* player = Player::sharedPlayer();
-    QuestData* main = player != nullptr ? player->getMainQuest() : nullptr;
+    QuestData* main = Player::sharedPlayer()->getMainQuest();
     if (main == nullptr || main->getQuest() == nullptr || !isVisible()) return;
     ScreenActions::send(new ProtocolQuestComplete(main, 0));
 }

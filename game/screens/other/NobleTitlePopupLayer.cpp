@@ -25,8 +25,7 @@ constexpr float kNobleEffectStep = 0.06534f;
 NobleTitlePopupLayer::NobleTitlePopupLayer()
 {
     setAnimationStyle(kScalePop);
-    PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
-    CCArray* levels = param != nullptr ? param->getPrestigeLevels() : nullptr;
+    CCArray* levels = PrisonerParam::sharedPrisonerParam()->getPrestigeLevels();
     // Every title's picture, so that none is missing when the prestige changes.
     for (unsigned int i = 0; levels != nullptr && i < levels->count(); ++i) {
         auto* level = dynamic_cast<PrisonerPrestigeLevel*>(levels->objectAtIndex(i));
@@ -55,9 +54,9 @@ bool NobleTitlePopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     Player* player = Player::sharedPlayer();
     PrisonerParam* param = PrisonerParam::sharedPrisonerParam();
-    const int32_t prestige = player != nullptr ? player->getPrestige() : 0;
-    PrisonerPrestigeLevel* level = param != nullptr ? param->getPrestigeLevel(prestige) : nullptr;
-    PrisonerPrestigeLevel* next = param != nullptr ? param->getNextPrestigeLevel(prestige) : nullptr;
+    const int32_t prestige = player->getPrestige();
+    PrisonerPrestigeLevel* level = param->getPrestigeLevel(prestige);
+    PrisonerPrestigeLevel* next = param->getNextPrestigeLevel(prestige);
 
     WonderLook::addListPanel(this, "noble_title");
     const float w = WonderLook::listWidth();
@@ -102,10 +101,10 @@ bool NobleTitlePopupLayer::show(int argument)
         int32_t value;
         float x, y;
     } counters[] = {
-        {"hero_capture_count", player != nullptr ? player->getHeroCaptureCount() : 0, 0.5f - column, 0.58883f},
-        {"hero_execute_count", player != nullptr ? player->getHeroExecuteCount() : 0, 0.5f + column, 0.58883f},
-        {"hero_be_captured_count", player != nullptr ? player->getHeroBeCapturedCount() : 0, 0.5f - column, 0.52349f},
-        {"hero_be_executed_count", player != nullptr ? player->getHeroBeExecutedCount() : 0, 0.5f + column, 0.52349f},
+        {"hero_capture_count", player->getHeroCaptureCount(), 0.5f - column, 0.58883f},
+        {"hero_execute_count", player->getHeroExecuteCount(), 0.5f + column, 0.58883f},
+        {"hero_be_captured_count", player->getHeroBeCapturedCount(), 0.5f - column, 0.52349f},
+        {"hero_be_executed_count", player->getHeroBeExecutedCount(), 0.5f + column, 0.52349f},
     };
     for (const auto& counter : counters)
         ScreenText::label(safeFormat("%s:%d", getString(counter.key), counter.value).c_str(), 0.0308f,

@@ -79,8 +79,8 @@ void registerOtherScreens()
             return HelpPopupLayer::create(helpFileName);
         });
     BrennmarPopupLayer::setFeatureTipHook([](int layerId) {
-        FeatureUnlockCache* cache = FeatureUnlockCache::sharedFeatureUnlockCache();
-        FeatureTipGroup* group = cache != nullptr ? cache->findTriggeredTipGroup(layerId, -1) : nullptr;
+        FeatureTipGroup* group =
+            FeatureUnlockCache::sharedFeatureUnlockCache()->findTriggeredTipGroup(layerId, -1);
         if (group != nullptr) FeatureTipLayer::create(group->getId());
     });
 }

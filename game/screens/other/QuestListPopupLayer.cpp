@@ -12,8 +12,7 @@
 QuestListPopupLayer::QuestListPopupLayer(CCArray* quests) : ClaimListPopupLayer(quests)
 {
     setTag(kTag);
-    QuestGroupCache* cache = QuestGroupCache::sharedQuestGroupCache();
-    CCArray* groups = cache != nullptr ? cache->getQuestGroups() : nullptr;
+    CCArray* groups = QuestGroupCache::sharedQuestGroupCache()->getQuestGroups();
     for (unsigned int i = 0; groups != nullptr && i < groups->count(); ++i) {
         auto* group = dynamic_cast<QuestGroup*>(groups->objectAtIndex(i));
         const char* image = group != nullptr ? textOf(group->getImage()) : "";

@@ -23,7 +23,6 @@ constexpr const char* kPortraitFrame = "frame_quality_0.png";
 MIPopupLayer* createPortraitChooser(int32_t value, CCObject* object)
 {
     GameData* data = GameData::sharedGameData();
-    if (data == nullptr) return nullptr;
     if (value == SelectPortraitPopupLayer::kAllianceBadge) {
         auto* alliance = dynamic_cast<Alliance*>(object);
         if (alliance == nullptr) return nullptr;

@@ -42,14 +42,12 @@ constexpr float kRowFont = 0.0432f;
 
 PlatformParam* currentPlatformParam()
 {
-    PlatformParamCache* cache = PlatformParamCache::sharedCache();
-    return cache != nullptr ? cache->getCurrentParam() : nullptr;
+    return PlatformParamCache::sharedCache()->getCurrentParam();
 }
 
 bool isOwnAccount()
 {
-    Profile* profile = Profile::sharedProfile();
-    return profile != nullptr && profile->isOwnAccountLogin();
+    return Profile::sharedProfile()->isOwnAccountLogin();
 }
 
 }  // namespace
@@ -141,11 +139,10 @@ bool SettingsPopupLayer::show(int argument)
         bool on;
         SEL_MenuHandler action;
         Retained<MIMenuItemToggle>* toggle;
-    } switches[] = {
-        {"music", xL, profile == nullptr || !profile->isMusicMute(), menu_selector(SettingsPopupLayer::onMusicToggled),
-         &m_musicToggle},
-        {"bgm", xR, profile == nullptr || !profile->isSoundMute(), menu_selector(SettingsPopupLayer::onSoundToggled),
-         &m_soundToggle}};
+    } switches[] = {{"music", xL, !profile->isMusicMute(), menu_selector(SettingsPopupLayer::onMusicToggled),
+                     &m_musicToggle},
+                    {"bgm", xR, !profile->isSoundMute(), menu_selector(SettingsPopupLayer::onSoundToggled),
+                     &m_soundToggle}};
     for (const auto& row : switches) {
         MILabelTTF::create(getString(row.key), kRowFont, CCRect(row.x - d - labelWidth / 2, 0.312913f, labelWidth, 0.072f),
                            this, 1, 2, 1)
@@ -212,17 +209,17 @@ void SettingsPopupLayer::onLogoutClicked(CCObject*)
 void SettingsPopupLayer::onMusicToggled(CCObject*)
 {
     Profile* profile = Profile::sharedProfile();
-    if (profile == nullptr || m_musicToggle == nullptr) return;
+    if (m_musicToggle == nullptr) return;
     const bool mute = m_musicToggle->getSelectedIndex() == 0;
     profile->setMusicMute(mute);
     profile->save();
-    if (MI* mi = MI::sharedMI()) mi->setBackgroundMusicPaused(mute);
+    MI::sharedMI()->setBackgroundMusicPaused(mute);
 }
 
 void SettingsPopupLayer::onSoundToggled(CCObject*)
 {
     Profile* profile = Profile::sharedProfile();
-    if (profile == nullptr || m_soundToggle == nullptr) return;
+    if (m_soundToggle == nullptr) return;
     profile->setSoundMute(m_soundToggle->getSelectedIndex() == 0);
     profile->save();
 }

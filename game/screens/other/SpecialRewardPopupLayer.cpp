@@ -112,8 +112,7 @@ void SpecialRewardPopupLayer::onBuyClicked(CCObject*)
 
 void SpecialRewardPopupLayer::onAdClicked(CCObject*)
 {
-    PlatformParamCache* cache = PlatformParamCache::sharedCache();
-    PlatformParam* param = cache != nullptr ? cache->getCurrentParam() : nullptr;
+    PlatformParam* param = PlatformParamCache::sharedCache()->getCurrentParam();
     if (param != nullptr && param->isAdAvailable() == 1) {
         showVideoAd(0, 0);
     } else {

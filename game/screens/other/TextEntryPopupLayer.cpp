@@ -25,7 +25,7 @@ bool TextEntryPopupLayer::show(int argument)
                                 CCRect(15, 15, 65, 18), 1);
     if (m_field != nullptr) {
         GameData* data = GameData::sharedGameData();
-        if (data != nullptr && data->getPasswordLengthMax() > 0) m_field->setMaxLength(data->getPasswordLengthMax());
+        if (data->getPasswordLengthMax() > 0) m_field->setMaxLength(data->getPasswordLengthMax());
         if (m_hidden) m_field->setInputFlag(kEditBoxInputFlagPassword);
     }
     addOkAndBack(this, 0.397625f, 0.09625f, w, menu_selector(TextEntryPopupLayer::onOkClicked),

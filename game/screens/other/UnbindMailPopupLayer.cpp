@@ -19,7 +19,6 @@ UnbindMailPopupLayer* UnbindMailPopupLayer::create()
 void UnbindMailPopupLayer::submit(const char* text)
 {
     GameData* data = GameData::sharedGameData();
-    if (data == nullptr) return;
     if (utf8Length(text) < data->getPasswordLengthMin()) {
         AccountForms::toastLengthError("input_password_length_error", data->getPasswordLengthMin(),
                                        data->getPasswordLengthMax());

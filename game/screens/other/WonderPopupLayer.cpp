@@ -120,7 +120,6 @@ bool WonderPopupLayer::show(int argument)
 void WonderPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_wonder == nullptr) return;
     if (m_kingLabel != nullptr)
         ScreenText::setText(m_kingLabel, ScreenText::keyValue("king", m_wonder->getKingName()));
     if (m_allianceLabel != nullptr)
@@ -133,13 +132,12 @@ void WonderPopupLayer::updateByData()
 void WonderPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_wonder != nullptr && m_stateLabel != nullptr) ScreenText::setText(m_stateLabel, m_wonder->getStateText());
+    if (m_stateLabel != nullptr) ScreenText::setText(m_stateLabel, m_wonder->getStateText());
 }
 
 void WonderPopupLayer::onAttack(CCObject*)
 {
-    Player* player = Player::sharedPlayer();
-    if (player == nullptr || player->getAllianceId() == -1) {
+    if (Player::sharedPlayer()->getAllianceId() == -1) {
         ScreenActions::toast("you_need_a_alliance_to_conquer_wonder");
         return;
     }
@@ -150,16 +148,15 @@ void WonderPopupLayer::onScout(CCObject*)
 {
     Player* player = Player::sharedPlayer();
     TroopCache* troops = TroopCache::sharedTroopCache();
-    if (m_wonder == nullptr || m_wonder->getKing() == nullptr) {
+    if (m_wonder->getKing() == nullptr) {
         ScreenActions::toast("wonder_is_vacant_title");
         return;
     }
-    if (player == nullptr || troops == nullptr) return;
     const int32_t level = m_wonder->getKingLevel();
     const std::string text = safeFormat(getString("city_scout_prompt"),
                                         scoutAmountOf(troops->getScoutCost(level, *player)).c_str(),
                                         scoutAmountOf(player->getOre()).c_str(), troops->getScoutChance(level, *player) / 10.0);
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kScoutPrompt);
+    MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kScoutPrompt);
 }
 
 bool WonderPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)

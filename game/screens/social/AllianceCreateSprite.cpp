@@ -49,7 +49,7 @@ void AllianceCreateSprite::build()
                                   "bg_text_0.png", CCRect(11, 11, 29, 29), 1);
     if (m_nameBox != nullptr) {
         m_nameBox->setFontColor(kWhite);
-        if (data != nullptr) m_nameBox->setMaxLength(data->getAllianceNameLengthMax());
+        m_nameBox->setMaxLength(data->getAllianceNameLengthMax());
     }
 
     const float p = textWidthRatio(getString("alliance_portrait"), kCreateTextFont, kCreateRowHeight, this);
@@ -65,9 +65,10 @@ void AllianceCreateSprite::build()
     label(getString("cost"), kCreateTextFont, CCRect(m + k / 2, 0.3925f, k, kCreateRowHeight), this, 0, kWhite);
     const float costLeft = m + k + 0.02f;
     const float costRight = m + a + 0.62f;
-    if (CostSprite* cost = CostSprite::create(CostSprite::kGold, data != nullptr ? data->getAllianceCreateCost() : 0, 0, 2,
-                                              CCRect((costLeft + costRight) / 2, 0.3925f, costRight - costLeft, kCreateRowHeight),
-                                              getTouchPriority(), this))
+    if (CostSprite* cost = CostSprite::create(
+            CostSprite::kGold, data->getAllianceCreateCost(), 0, 2,
+            CCRect((costLeft + costRight) / 2, 0.3925f, costRight - costLeft, kCreateRowHeight),
+            getTouchPriority(), this))
         cost->setTextColor(kWhite);
     button("bg_button_2.png", "create", CCRect(0.5f, 0.2046f, b, 0.1508f), getTouchPriority(), this, this,
            menu_selector(AllianceCreateSprite::onCreate), kGold);
@@ -99,8 +100,7 @@ bool AllianceCreateSprite::tryCreate(const std::string& name)
         ScreenActions::toast("input_contain_invalid_char");
         return false;
     }
-    GameData* data = GameData::sharedGameData();
-    const int max = data != nullptr ? data->getAllianceNameLengthMax() : 0;
+    const int max = GameData::sharedGameData()->getAllianceNameLengthMax();
     if (utf8Length(name.c_str()) > max) {
         toastText(safeFormat(getString("alliance_name_too_long"), max));
         return false;

@@ -28,10 +28,10 @@ void AllianceGiftPage::build()
     MISprite::create("bg_table_item_9.png", CCRect(0.5f, 0.7f, 1.0f, 0.6f), this, 1);
     m_table = AllianceGiftTableView::create(m_alliance, CCRect(0.5f, 0.7f, 0.925f, 0.525f), 1.6f, getTouchPriority(), this);
     if (m_table != nullptr) {
-        m_table->setData(m_alliance != nullptr ? m_alliance->getGifts() : nullptr, 1);
+        m_table->setData(m_alliance->getGifts(), 1);
         m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
-    const int32_t level = m_alliance != nullptr ? m_alliance->getGiftLevel() : 0;
+    const int32_t level = m_alliance->getGiftLevel();
     const float g = textWidthRatio(safeFormat(getString("gift_box_level"), level).c_str(), 0.063f, 0.09f, this);
     m_levelLabel = label("", 0.063f, CCRect(0.0375f + g / 2, 0.35f, g, 0.09f), this, 1, kGold);
     const float d = (0.925f - 1.2f * g) * 0.6f;
@@ -54,7 +54,6 @@ void AllianceGiftPage::updateByData()
 {
     MINode::updateByData();
     Alliance* alliance = m_alliance;
-    if (alliance == nullptr) return;
     if (m_levelLabel != nullptr)
         m_levelLabel->setString(safeFormat(getString("gift_box_level"), alliance->getGiftLevel()).c_str());
     const int64_t need = alliance->getGiftExpToNextLevel();

@@ -83,5 +83,5 @@ void AllianceGiftTableView::onClaim(CCObject* sender)
 {
     auto* pressed = dynamic_cast<CCNode*>(sender);
     auto* gift = pressed != nullptr ? dynamic_cast<AllianceGift*>(pressed->getUserObject()) : nullptr;
-    if (gift != nullptr && m_alliance != nullptr) ScreenActions::send(new ProtocolAllianceClaimGift(m_alliance, gift));
+    if (gift != nullptr) ScreenActions::send(new ProtocolAllianceClaimGift(m_alliance, gift));
 }

@@ -90,7 +90,7 @@ void AllianceMemberOptionLayer::onBlockContact(CCObject*)
 
 void AllianceMemberOptionLayer::onSetTitle(CCObject*)
 {
-    Player* leader = m_alliance != nullptr ? m_alliance->getLeader() : nullptr;
+    Player* leader = m_alliance->getLeader();
     if (!isCurrentPlayer(leader)) {
         ScreenActions::toast("you_have_no_right");
         return;
@@ -100,7 +100,7 @@ void AllianceMemberOptionLayer::onSetTitle(CCObject*)
 
 void AllianceMemberOptionLayer::onExpel(CCObject*)
 {
-    if (m_alliance == nullptr || !m_alliance->isCurrentPlayerOfficer()) {
+    if (!m_alliance->isCurrentPlayerOfficer()) {
         ScreenActions::toast("you_have_no_right");
         return;
     }

@@ -64,7 +64,7 @@ void AllianceMemberPage::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     auto* member = dynamic_cast<Player*>(item);
     Alliance* alliance = m_alliance;
-    if (member == nullptr || alliance == nullptr) return;
+    if (member == nullptr) return;
     CCString* displayName = member->getDisplayName();
     fillPlayerRow(cell, kRowTags, m_nameLeft, member, textOf(displayName), imageWidthRatio("frame_face.png", 0.76f, cell) / 2 + 0.01f,
                   getTouchPriority());

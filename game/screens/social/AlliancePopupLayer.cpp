@@ -213,8 +213,7 @@ void AlliancePopupLayer::buildPages(float p)
     m_giftPage = AllianceGiftPage::create(m_alliance, CCRect(cx, 0.389f, w, 0.558f), getTouchPriority(), this);
 
     // The shop area's rows of the alliance group, made in the page area.
-    Shop* shops = Shop::sharedShop();
-    ShopGroup* group = shops != nullptr ? shops->getShopGroup(kAllianceShopGroup) : nullptr;
+    ShopGroup* group = Shop::sharedShop()->getShopGroup(kAllianceShopGroup);
     m_shopPage = dynamic_cast<ListTableView*>(
         group != nullptr ? ScreenSeams::createPiece(ScreenNames::kPurchaseItemTableView,
                                                     {table, this, getTouchPriority()}, kAllianceShopGroup)
@@ -272,7 +271,7 @@ void AlliancePopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Alliance* alliance = m_alliance;
-    if (alliance == nullptr || m_nameLabel == nullptr) return;
+    if (m_nameLabel == nullptr) return;
     if (m_portrait != nullptr) m_portrait->removeFromParentAndCleanup(true);
     m_portrait = MISprite::create(safeFormat("face_alliance_%d.png", alliance->getPortraitId()).c_str(), m_portraitRect, this, 1);
     m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
@@ -297,11 +296,11 @@ void AlliancePopupLayer::updateByData()
     if (m_loyaltyTag != nullptr) m_loyaltyTag->setVisible(shop);
     if (m_loyaltyLabel != nullptr) m_loyaltyLabel->setVisible(shop);
     if (shop) {
-        Player* me = Player::sharedPlayer();
         if (m_loyaltyLabel != nullptr)
             ScreenText::setText(
                 m_loyaltyLabel,
-                safeFormat(getString("my_alliance_loyalty"), static_cast<long long>(me != nullptr ? me->getAllianceLoyalty() : 0)));
+                safeFormat(getString("my_alliance_loyalty"),
+                           static_cast<long long>(Player::sharedPlayer()->getAllianceLoyalty())));
         return;
     }
     // The top level needs nothing more; a level that needs 0 is as good as full.
@@ -355,11 +354,11 @@ void AlliancePopupLayer::onSettings(CCObject*)
 
 void AlliancePopupLayer::onChangeNotice(CCObject*)
 {
-    GameData* data = GameData::sharedGameData();
-    showChildPopup(ChangeContentPopupLayer::create(-1, 0, getString("aim"), textOf(m_alliance->getNotice()),
-                                                   data != nullptr ? data->getAllianceDescriptionLengthMax() : 0, true,
-                                                   ChangeContentPopupLayer::kAllianceDescription, m_alliance, 0),
-                   0);
+    showChildPopup(
+        ChangeContentPopupLayer::create(-1, 0, getString("aim"), textOf(m_alliance->getNotice()),
+                                        GameData::sharedGameData()->getAllianceDescriptionLengthMax(), true,
+                                        ChangeContentPopupLayer::kAllianceDescription, m_alliance, 0),
+        0);
 }
 
 void AlliancePopupLayer::onAllianceMail(CCObject*)

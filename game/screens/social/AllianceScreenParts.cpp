@@ -85,8 +85,7 @@ void removeTagged(CCNode* parent, int tag)
 
 void addAlliancePortraits(MILayer* layer)
 {
-    GameData* data = GameData::sharedGameData();
-    const int max = data != nullptr ? data->getAlliancePortraitIdMax() : 0;
+    const int max = GameData::sharedGameData()->getAlliancePortraitIdMax();
     for (int id = 0; id <= max; ++id) layer->addImageResource(safeFormat("face_alliance_%d.png", id).c_str(), false);
 }
 
@@ -105,7 +104,7 @@ float barPercent(int64_t value, int64_t need, float whenNoNeed)
 bool isCurrentPlayer(const Player* player)
 {
     const Player* me = Player::sharedPlayer();
-    return player != nullptr && me != nullptr && player->getPlayerId() == me->getPlayerId();
+    return player != nullptr && player->getPlayerId() == me->getPlayerId();
 }
 
 void placeVip(CCNode* cell, MILabelTTF* name, float nameLeft, float font, float height, int tagTag, int digitsTag,
@@ -113,8 +112,9 @@ void placeVip(CCNode* cell, MILabelTTF* name, float nameLeft, float font, float 
 {
     CCNode* tag = cell->getChildByTag(tagTag);
     auto* digits = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(digitsTag));
-    const VIPCache* cache = VIPCache::sharedVIPCache();
-    const VIP* vip = cache != nullptr && player != nullptr ? cache->getVIPForGoldCharged(player->getGoldCharged()) : nullptr;
+    const VIP* vip = player != nullptr
+                         ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(player->getGoldCharged())
+                         : nullptr;
     if (tag != nullptr) tag->setVisible(vip != nullptr);
     if (digits != nullptr) digits->setVisible(vip != nullptr);
     if (vip == nullptr || tag == nullptr || name == nullptr) return;

@@ -113,7 +113,7 @@ void AllianceSettingsPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Alliance* alliance = m_alliance;
-    if (alliance == nullptr || m_nameLabel == nullptr) return;
+    if (m_nameLabel == nullptr) return;
     m_radio->select(alliance->getRecruitmentType() != 0 ? m_applyOn.get() : m_openOn.get());
     if (m_portrait != nullptr) m_portrait->removeFromParentAndCleanup(true);
     m_portrait = MISprite::create(safeFormat("face_alliance_%d.png", alliance->getPortraitId()).c_str(), m_portraitRect, this, 1);
@@ -125,7 +125,6 @@ void AllianceSettingsPopupLayer::updateByData()
 
 void AllianceSettingsPopupLayer::sendType(int32_t type)
 {
-    if (m_alliance == nullptr) return;
     ScreenActions::send(new ProtocolAllianceChangeRecruitType(m_alliance, type, m_alliance->getRecruitmentFactor(), false));
 }
 
@@ -142,7 +141,6 @@ void AllianceSettingsPopupLayer::onApplyRecruit(CCObject*)
 void AllianceSettingsPopupLayer::onChangeName(CCObject*)
 {
     GameData* data = GameData::sharedGameData();
-    if (m_alliance == nullptr || data == nullptr) return;
     showChildPopup(ChangeContentPopupLayer::create(CostSprite::kGold, data->getAllianceChangeNameCost(), "",
                                                    textOf(m_alliance->getName()), data->getAllianceNameLengthMax(), false,
                                                    ChangeContentPopupLayer::kAllianceName, m_alliance, 0),
@@ -159,7 +157,6 @@ void AllianceSettingsPopupLayer::onChangePortrait(CCObject*)
 
 void AllianceSettingsPopupLayer::onChangeRequirement(CCObject*)
 {
-    if (m_alliance == nullptr) return;
     const std::string requirement = safeFormat("%lld", static_cast<long long>(m_alliance->getRecruitmentFactor()));
     showChildPopup(ChangeContentPopupLayer::create(-1, 0, getString("recruit_requiremet"), requirement.c_str(), 3, false,
                                                    ChangeContentPopupLayer::kAllianceRecruitType, m_alliance, 2),

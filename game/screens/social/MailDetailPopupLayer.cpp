@@ -109,9 +109,9 @@ bool MailDetailPopupLayer::show(int argument)
         if (m_actionButton != nullptr) m_actionButton->setTextColor(SocialLook::kGold);
     }
     const CCRect sender = SocialLook::addFieldRow(this, "addresser", left, l, 0.7484f, senderField);
-    SocialLook::fieldText(textOf(m_mail != nullptr ? m_mail->getSenderName() : nullptr), sender, this);
+    SocialLook::fieldText(textOf(m_mail->getSenderName()), sender, this);
     const CCRect subject = SocialLook::addFieldRow(this, "subject", left, l, 0.6683f, inner - l);
-    SocialLook::fieldText(textOf(m_mail != nullptr ? m_mail->getTitleText() : nullptr), subject, this);
+    SocialLook::fieldText(textOf(m_mail->getTitleText()), subject, this);
 
     MIScale9Sprite::create("bg_text_4.png", CCRect(0.5f, 0.42053f, inner, 0.39744f), CCRect(6, 5, 17, 15),
                            this, 1);
@@ -149,7 +149,7 @@ void MailDetailPopupLayer::onActionClicked(CCObject*)
 
 void MailDetailPopupLayer::onReplyClicked(CCObject*)
 {
-    if (m_mail == nullptr || m_mail->getSender() == nullptr) return;
+    if (m_mail->getSender() == nullptr) return;
     showChildPopup(MailWritePopupLayer::create(MailWritePopupLayer::kNew, m_mail->getSender(), nullptr, -1),
                    2);
 }

@@ -114,7 +114,7 @@ bool NoAlliancePopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* query = replyOf<ProtocolAllianceQueryMember>(protocol)) {
         if (query->isRefresh() != 1) return false;
         if (query->getResult() == 0) {
-            m_tabs->select(query->getTabNode() != nullptr ? query->getTabNode() : m_joinTab.get());
+            m_tabs->select(query->getTabNode());
             m_panes->select(m_table);
             m_alliances = query->getAlliances();
             if (m_table != nullptr) m_table->setData(m_alliances, 1);

@@ -63,9 +63,8 @@ void fill(CCNode* cell, Player* player, const char* name, const Tags& tags)
         level->setNumber(hero != nullptr ? hero->getLevel() : 0);
     auto* nameLabel = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
     ScreenText::setTextKeepingLeftEdge(nameLabel, name);
-    VIPCache* vips = VIPCache::sharedVIPCache();
-    VIP* vip =
-        player != nullptr && vips != nullptr ? vips->getVIPForGoldCharged(player->getGoldCharged()) : nullptr;
+    VIP* vip = player != nullptr ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(player->getGoldCharged())
+                                 : nullptr;
     CCNode* vipTag = cell->getChildByTag(tags.vipTag);
     auto* digits = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(tags.vipDigits));
     const bool shown = vip != nullptr && vipTag != nullptr && digits != nullptr && nameLabel != nullptr;

@@ -56,7 +56,7 @@ void SetAllianceTitlePopupLayer::sendTitle(int32_t title)
 
 void SetAllianceTitlePopupLayer::onLeader(CCObject*)
 {
-    if (m_alliance == nullptr || !isCurrentPlayer(m_alliance->getLeader())) {
+    if (!isCurrentPlayer(m_alliance->getLeader())) {
         ScreenActions::toast("you_have_no_right");
         return;
     }
@@ -100,9 +100,8 @@ bool SetAllianceTitlePopupLayer::handleNetworkResult(MIProtocol* protocol)
         ScreenActions::toast("you_have_no_right");
         break;
     case ErrorCode::kLimitReached: {
-        GameData* data = GameData::sharedGameData();
         toastText(safeFormat(getString("too_much_alliance_chancellor"),
-                             (data != nullptr ? data->getAllianceChancellorMax() : 0) - 1));
+                             GameData::sharedGameData()->getAllianceChancellorMax() - 1));
         break;
     }
     default:

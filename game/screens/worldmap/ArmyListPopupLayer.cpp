@@ -239,8 +239,7 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         if (MIPopupLayer* win = ScreenSeams::createPopup(ScreenNames::kLevelCombatResultWinPopupLayer, kVictoryOfLair,
                                                          MILongLong::create(run->getExpGained())))
             showChildPopup(win, 0);
-        Player* player = Player::sharedPlayer();
-        Hero* hero = player != nullptr ? player->getHero() : nullptr;
+        Hero* hero = Player::sharedPlayer()->getHero();
         if (run->isHeroLevelUp() && hero != nullptr)
             ScreenSeams::showLevelupPopup(run->getOldHeroLevel(), hero->getLevel(), run->getOldSkillPoints(),
                                           hero->getSkillPoints());

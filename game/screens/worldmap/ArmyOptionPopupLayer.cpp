@@ -63,7 +63,7 @@ bool ArmyOptionPopupLayer::show(int argument)
     const float w = 0.6f * getAspectScale();
     addPanel(this, "bg_popup_2.png", w, 0.6f);
     addCloseButton(w, 0.6f);
-    const char* icon = m_army != nullptr ? m_army->getStatusImageName() : nullptr;
+    const char* icon = m_army->getStatusImageName();
     const float iconWidth = imageWidthRatio("frame_quality_0.png", 0.18f, this);
     const float left = 0.5f - 0.4f * w;
     if (icon != nullptr) MISprite::create(icon, CCRect(left + iconWidth / 2, 0.614f, iconWidth, 0.18f), this, 1);
@@ -90,8 +90,8 @@ void ArmyOptionPopupLayer::refresh()
     const bool lair = staysAtLair(m_army);
     if (m_challenge != nullptr) m_challenge->setVisible(lair);
     if (m_accelerate != nullptr) m_accelerate->setVisible(!lair);
-    MarchScreen::setText(m_locationLabel, m_army != nullptr ? textOf(m_army->getLocationText()) : "");
-    MarchScreen::setText(m_amountLabel, m_army != nullptr ? textOf(m_army->getAmountText()) : "");
+    MarchScreen::setText(m_locationLabel, textOf(m_army->getLocationText()));
+    MarchScreen::setText(m_amountLabel, textOf(m_army->getAmountText()));
 }
 
 void ArmyOptionPopupLayer::updateBySecond()
@@ -102,7 +102,7 @@ void ArmyOptionPopupLayer::updateBySecond()
 
 void ArmyOptionPopupLayer::onAccelerateClicked(CCObject*)
 {
-    if (m_army == nullptr || !m_army->isMarching()) {
+    if (!m_army->isMarching()) {
         ScreenActions::toast("cannot_speed_up_for_this_status");
         return;
     }
@@ -112,7 +112,6 @@ void ArmyOptionPopupLayer::onAccelerateClicked(CCObject*)
 void ArmyOptionPopupLayer::onChallengeClicked(CCObject*)
 {
     // The army list handles the reply.
-    if (m_army == nullptr) return;
     WorldMapCoord* centre = ArmyListPopupLayer::mapCentre();
     m_gate.send(new ProtocolMapAttackLairLevel(centre, m_army));
     if (centre != nullptr) centre->release();
@@ -120,12 +119,11 @@ void ArmyOptionPopupLayer::onChallengeClicked(CCObject*)
 
 void ArmyOptionPopupLayer::onWithdrawClicked(CCObject*)
 {
-    if (m_army != nullptr) m_gate.send(new ProtocolArmyReturn(m_army));
+    m_gate.send(new ProtocolArmyReturn(m_army));
 }
 
 void ArmyOptionPopupLayer::onGoToClicked(CCObject*)
 {
-    if (m_army == nullptr) return;
     const CCPoint at = m_army->getPosition();
     const auto row = static_cast<int32_t>(at.y);
     const auto column = static_cast<int32_t>(at.x);
@@ -144,7 +142,7 @@ void ArmyOptionPopupLayer::onGoToClicked(CCObject*)
 
 void ArmyOptionPopupLayer::onDetailClicked(CCObject*)
 {
-    if (m_army != nullptr) m_gate.send(new ProtocolArmyQueryDetail(m_army));
+    m_gate.send(new ProtocolArmyQueryDetail(m_army));
 }
 
 bool ArmyOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
@@ -174,7 +172,7 @@ bool ArmyOptionPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* query = replyOf<ProtocolMapQuery>(protocol)) {
         if (!m_gate.settle(protocol)) return false;
         if (success && query->getWorldMap() != nullptr) {
-            if (MI* mi = MI::sharedMI()) mi->replaceMainLayer(WorldMapMainLayer::create(query->getWorldMap()), nullptr);
+            MI::sharedMI()->replaceMainLayer(WorldMapMainLayer::create(query->getWorldMap()), nullptr);
         }
         return true;
     }

@@ -17,8 +17,7 @@ namespace {
 
 int64_t currentPlayerId()
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getPlayerId() : -1;
+    return Player::sharedPlayer()->getPlayerId();
 }
 
 }  // namespace

@@ -127,8 +127,7 @@ AttackPreparePopupLayer::AttackPreparePopupLayer(int32_t kind, CCObject* target,
     : m_kind(kind), m_target(target), m_extra(extra)
 {
     setTag(kTag);
-    TroopCache* cache = TroopCache::sharedTroopCache();
-    CCArray* troops = cache != nullptr ? cache->getTroops() : nullptr;
+    CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
     for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
         auto* troop = dynamic_cast<Troop*>(troops->objectAtIndex(i));
         if (troop != nullptr && troop->getImage() != nullptr) addImageResource(troop->getImage()->getCString(), false);
@@ -206,9 +205,9 @@ bool AttackPreparePopupLayer::show(int argument)
 
 void AttackPreparePopupLayer::showTotals()
 {
-    Player* player = Player::sharedPlayer();
-    MarchScreen::setText(m_sizeLabel, safeFormat("%s:%d/%d", getString("march_size"), MarchTroopChoice::total(m_rows),
-                                                 player != nullptr ? player->getTroopSize() : 0));
+    MarchScreen::setText(m_sizeLabel,
+                         safeFormat("%s:%d/%d", getString("march_size"), MarchTroopChoice::total(m_rows),
+                                    Player::sharedPlayer()->getTroopSize()));
     MarchScreen::setText(m_timeLabel, timeText());
 }
 
@@ -216,7 +215,7 @@ int64_t AttackPreparePopupLayer::marchTime() const
 {
     Player* player = Player::sharedPlayer();
     TroopCache* cache = TroopCache::sharedTroopCache();
-    if (player == nullptr || cache == nullptr || !targetFits()) return -1;
+    if (!targetFits()) return -1;
     const int32_t speed = MarchTroopChoice::slowestSpeed(m_rows);
     const int64_t bonus64 = player->getEffectValue(kSpeedEffect, 1);
     const auto bonus = static_cast<int32_t>(std::clamp<int64_t>(bonus64, std::numeric_limits<int32_t>::min(),
@@ -243,9 +242,8 @@ int64_t AttackPreparePopupLayer::marchTime() const
         }
         case kAttackWonder:
         case kGarrisonWonder: {
-            WonderParam* wonder = WonderParam::sharedWonderParam();
-            if (wonder == nullptr) return -1;
-            return cache->getMarchTimeForDistance(static_cast<float>(wonder->getDistance()), speed, bonus);
+            const auto distance = static_cast<float>(WonderParam::sharedWonderParam()->getDistance());
+            return cache->getMarchTimeForDistance(distance, speed, bonus);
         }
         default:
             return -1;
@@ -298,8 +296,8 @@ std::string AttackPreparePopupLayer::purposeText() const
 
 void AttackPreparePopupLayer::onMaxClicked(CCObject*)
 {
-    TroopCache* cache = TroopCache::sharedTroopCache();
-    MarchTroopChoice::fillHighestTiersFirst(m_rows, Player::sharedPlayer(), cache != nullptr ? cache->getMaxTier() : 0);
+    MarchTroopChoice::fillHighestTiersFirst(m_rows, Player::sharedPlayer(),
+                                            TroopCache::sharedTroopCache()->getMaxTier());
     if (m_table != nullptr) m_table->refreshVisibleCells();
     showTotals();
 }
@@ -333,8 +331,7 @@ void AttackPreparePopupLayer::onLaunchClicked(CCObject*)
     // A target that is not what the kind marches on (a cell the map no longer holds) sends nothing.
     if (!targetFits()) return;
     if (m_kind == kAttackCity || m_kind == kAttackCamp) {
-        Player* player = Player::sharedPlayer();
-        EffectData* protection = player != nullptr ? player->getBoost(kProtectionEffect) : nullptr;
+        EffectData* protection = Player::sharedPlayer()->getBoost(kProtectionEffect);
         if (protection != nullptr && protection->getEndTime() > currentTimeMillis()) {
             ScreenActions::confirm("anti_attack_cancel_prompt", kAntiAttackPrompt);
             return;

@@ -63,8 +63,8 @@ void AttackPrepareTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     auto* row = dynamic_cast<TroopParam*>(item);
     Troop* troop = row != nullptr ? row->getTroop() : nullptr;
+    if (troop == nullptr) return;
     Player* player = Player::sharedPlayer();
-    if (troop == nullptr || player == nullptr) return;
     MarchScreen::replaceIcon(cell, textOf(troop->getImage())[0] != '\0' ? textOf(troop->getImage()) : nullptr,
                              m_imageRect, kImageTag);
     if (auto* slider = dynamic_cast<MISlider*>(cell->getChildByTag(kSliderTag))) {

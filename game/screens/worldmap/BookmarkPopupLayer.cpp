@@ -14,8 +14,7 @@ namespace {
 
 void showBookmarks(BookmarkTableView* table)
 {
-    Player* player = Player::sharedPlayer();
-    if (table != nullptr) table->setData(player != nullptr ? player->getBookmarks() : nullptr, 1);
+    if (table != nullptr) table->setData(Player::sharedPlayer()->getBookmarks(), 1);
 }
 
 }  // namespace

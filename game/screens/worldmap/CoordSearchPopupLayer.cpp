@@ -49,7 +49,7 @@ bool CoordSearchPopupLayer::show(int argument)
     {
         MIEditBox* box;
         int32_t value;
-    } fields[] = {{m_x, player != nullptr ? player->getCityX() : 0}, {m_y, player != nullptr ? player->getCityY() : 0}};
+    } fields[] = {{m_x, player->getCityX()}, {m_y, player->getCityY()}};
     for (const auto& field : fields) {
         if (field.box == nullptr) continue;
         field.box->setInputMode(kEditBoxInputModePhoneNumber);

@@ -6,7 +6,7 @@
 bool featureUnlockedOrToast(int32_t feature)
 {
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
-    if (features == nullptr || features->isFeatureUnlocked(feature)) return true;
+    if (features->isFeatureUnlocked(feature)) return true;
     ToastSprite::showToast(features->getLockedText(feature));
     return false;
 }

@@ -71,8 +71,8 @@ void MapItemCityPopupLayer::onAttack(CCObject*)
 {
     if (!featureUnlockedOrToast(kHostileFeature)) return;
     Player* player = Player::sharedPlayer();
-    BuildingData* hall = player != nullptr ? player->getBuildingData(kHallOfWar) : nullptr;
-    const bool canRally = player != nullptr && player->getAllianceId() != -1 && hall != nullptr && hall->getLevel() > 0;
+    BuildingData* hall = player->getBuildingData(kHallOfWar);
+    const bool canRally = player->getAllianceId() != -1 && hall != nullptr && hall->getLevel() > 0;
     ScreenSeams::showPopup(canRally ? ScreenNames::kRallyOptionPopupLayer : ScreenNames::kAttackPreparePopupLayer,
                            kAttackCityMarch, getMapItem(), this);
 }

@@ -50,10 +50,10 @@ void MapItemEmptyLandPopupLayer::onOccupy(CCObject*)
 void MapItemEmptyLandPopupLayer::onTeleport(CCObject*)
 {
     Item* item = ItemCache::sharedItemCache()->getItem(kTeleportItem);
-    Player* player = Player::sharedPlayer();
-    const std::string text = safeFormat(getString("city_teleport_prompt"), textOf(item != nullptr ? item->getName() : nullptr),
-                                        player != nullptr ? player->getItemCount(kTeleportItem) : 0);
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, kTeleportPrompt);
+    const std::string text =
+        safeFormat(getString("city_teleport_prompt"), textOf(item != nullptr ? item->getName() : nullptr),
+                   Player::sharedPlayer()->getItemCount(kTeleportItem));
+    MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, kTeleportPrompt);
 }
 
 bool MapItemEmptyLandPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)

@@ -30,10 +30,9 @@ bool MapItemLairPopupLayer::show(int argument)
     addHeader(cell->getImageName(), title.c_str(), 0.638f, 0.683f, 0.593f);
     addLine(textOf(lair != nullptr ? lair->getDescription() : nullptr), 0.503f, 1, ccColor3B{242, 192, 112});
     const int32_t most = lair != nullptr ? lair->getClearTimesMax() : 0;
-    Player* player = Player::sharedPlayer();
-    const std::string count = safeFormat("%s:%d/%d %s:%d", getString("monster"), most - cell->getClearCount(), most,
-                                         getString("challenge_times"),
-                                         player != nullptr ? player->getLairAttackTimes() : 0);
+    const std::string count =
+        safeFormat("%s:%d/%d %s:%d", getString("monster"), most - cell->getClearCount(), most,
+                   getString("challenge_times"), Player::sharedPlayer()->getLairAttackTimes());
     m_count = addLine(count.c_str(), 0.413f, 1, ccColor3B{255, 255, 255});
     addButton("save", kLeft, 0.32f, menu_selector(MapItemLairPopupLayer::onSave));
     addButton("attack_city", kRight, 0.32f, menu_selector(MapItemLairPopupLayer::onAttack));

@@ -85,13 +85,12 @@ void MapItemPlayerPopupLayer::onScout(CCObject*)
     if (!featureUnlockedOrToast(kHostileFeature)) return;
     Player* player = Player::sharedPlayer();
     TroopCache* troops = TroopCache::sharedTroopCache();
-    if (player == nullptr || troops == nullptr) return;
     const int32_t level = scoutLevel();
     const std::string text = safeFormat(getString("city_scout_prompt"),
                                         scoutAmountText(troops->getScoutCost(level, *player)).c_str(),
                                         scoutAmountText(player->getOre()).c_str(),
                                         troops->getScoutChance(level, *player) / 10.0);
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(text.c_str(), 1, 0, nullptr, kScoutPrompt);
+    MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, kScoutPrompt);
 }
 
 void MapItemPlayerPopupLayer::onAddContact(CCObject*)

@@ -49,7 +49,7 @@ MapItemResourcePopupLayer* MapItemResourcePopupLayer::create(WorldMap* worldMap,
 int32_t MapItemResourcePopupLayer::harvestRate(int32_t level)
 {
     GameData* data = GameData::sharedGameData();
-    if (data == nullptr || level < 1 || level > data->getWorldMapResourceHarvestBaseCount()) return 0;
+    if (level < 1 || level > data->getWorldMapResourceHarvestBaseCount()) return 0;
     return data->getWorldMapResourceHarvestBase()[level - 1];
 }
 

@@ -35,7 +35,7 @@ bool MapItemSavePopupLayer::show(int argument)
     if (m_alias != nullptr) {
         m_alias->setText(textOf(m_item->getTitle()));
         GameData* data = GameData::sharedGameData();
-        if (data != nullptr && data->getBookmarkAliasLengthMax() > 0) m_alias->setMaxLength(data->getBookmarkAliasLengthMax());
+        if (data->getBookmarkAliasLengthMax() > 0) m_alias->setMaxLength(data->getBookmarkAliasLengthMax());
     }
     const std::string place =
         safeFormat("%s(X:%d Y:%d)", getString("coord"), m_item->getColumn(), m_item->getRow());
@@ -62,9 +62,9 @@ bool MapItemSavePopupLayer::handleNetworkResult(MIProtocol* protocol)
         ScreenActions::toast("save_success");
         onCloseButton();
     } else if (protocol->getErrorCode() == ErrorCode::kLimitReached) {
-        GameData* data = GameData::sharedGameData();
         ToastSprite::showToast(
-            safeFormat(getString("saved_coord_too_much"), data != nullptr ? data->getBookmarkMax() : 0).c_str());
+            safeFormat(getString("saved_coord_too_much"), GameData::sharedGameData()->getBookmarkMax())
+                .c_str());
     }
     return true;
 }

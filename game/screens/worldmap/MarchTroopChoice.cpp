@@ -21,7 +21,7 @@ TroopParam* rowAt(CCArray* rows, unsigned int i)
 int32_t heldOf(Player* player, TroopParam* row)
 {
     Troop* troop = row != nullptr ? row->getTroop() : nullptr;
-    return player != nullptr && troop != nullptr ? player->getTroopCount(troop->getId()) : 0;
+    return troop != nullptr ? player->getTroopCount(troop->getId()) : 0;
 }
 
 }  // namespace
@@ -61,14 +61,14 @@ int32_t total(CCArray* rows)
 
 int32_t allowedAmount(CCArray* rows, TroopParam* row, Player* player)
 {
-    if (player == nullptr || row == nullptr) return 0;
+    if (row == nullptr) return 0;
     const int64_t room = static_cast<int64_t>(player->getTroopSize()) - otherRowsTotal(rows, row);
     return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(heldOf(player, row), room)));
 }
 
 void fillHighestTiersFirst(CCArray* rows, Player* player, int32_t maxTier)
 {
-    if (rows == nullptr || player == nullptr) return;
+    if (rows == nullptr) return;
     for (unsigned int i = 0; i < rows->count(); ++i) {
         if (TroopParam* row = rowAt(rows, i)) row->setAmount(0);
     }

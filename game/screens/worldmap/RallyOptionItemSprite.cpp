@@ -51,7 +51,7 @@ bool RallyOptionItemSprite::initWithPriority(int touchPriority)
     GameData* data = GameData::sharedGameData();
     // The popup offers only the tiles the list has a duration for.
     const int64_t duration =
-        data != nullptr && m_index < data->getWarRallyDurationCount() ? data->getWarRallyDuration()[m_index] : 0;
+        m_index < data->getWarRallyDurationCount() ? data->getWarRallyDuration()[m_index] : 0;
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(48, 0, 86, 89), this, 1);
     const float iconWidth = imageWidthRatio("frame_quality_0.png", 0.575f, this);
     const CCRect icon(0.5f, 0.625f, iconWidth, 0.575f);

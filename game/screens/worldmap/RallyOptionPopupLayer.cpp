@@ -18,8 +18,7 @@ RallyOptionPopupLayer* RallyOptionPopupLayer::create(int32_t kind, CCObject* tar
 
 int32_t RallyOptionPopupLayer::getOptionCount() const
 {
-    GameData* data = GameData::sharedGameData();
-    return data != nullptr ? std::clamp(data->getWarRallyDurationCount(), 0, kOptionCount) : 0;
+    return std::clamp(GameData::sharedGameData()->getWarRallyDurationCount(), 0, kOptionCount);
 }
 
 bool RallyOptionPopupLayer::show(int argument)

@@ -44,8 +44,7 @@ int64_t marchOwnerId(const PendingOrderTroopMarch* march)
 
 bool isOwnMarch(const PendingOrderTroopMarch* march)
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr && marchOwnerId(march) == player->getPlayerId();
+    return marchOwnerId(march) == Player::sharedPlayer()->getPlayerId();
 }
 
 bool endsWithBattle(int32_t kind)
@@ -308,7 +307,7 @@ void WorldMapBackgroundContainer::playBattle(const CCPoint& place, float iconHei
     } else {
         flash->removeFromParentAndCleanup(true);
     }
-    if (MI* mi = MI::sharedMI()) mi->playEffect("combat.mp3", false);
+    MI::sharedMI()->playEffect("combat.mp3", false);
 }
 
 void WorldMapBackgroundContainer::onTroopMoveEnd(CCNode* sprite)

@@ -47,8 +47,7 @@ constexpr int32_t kMarchReplies[] = {40605, 40607, 40615, 40609, 40610, 40322, 4
 
 int64_t currentPlayerId()
 {
-    Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getPlayerId() : -1;
+    return Player::sharedPlayer()->getPlayerId();
 }
 
 // The socket matches replies to requests in order and drops a second request while one waits;
@@ -236,7 +235,7 @@ void WorldMapBackgroundLayer::tickMarches(float)
 void WorldMapBackgroundLayer::requestMapUpdate(bool force)
 {
     Player* player = Player::sharedPlayer();
-    if (m_queryInFlight || player == nullptr || !player->isLoaded()) return;
+    if (m_queryInFlight || !player->isLoaded()) return;
     if (!force) {
         if (m_queryPending) return;
         if (currentTimeMillis() - m_lastQueryTime < kQueryIntervalMillis) {
@@ -256,7 +255,6 @@ void WorldMapBackgroundLayer::queryMapAtViewCenter()
 void WorldMapBackgroundLayer::sendMapQuery(int32_t row, int32_t column)
 {
     MI* mi = MI::sharedMI();
-    if (mi == nullptr) return;
     // Sent behind another request it would be lost: it waits for the tick after that reply.
     if (requestOutstanding()) {
         m_queryPending = true;
@@ -354,7 +352,7 @@ bool WorldMapBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
             scrollViewDidScroll(m_scrollView);
             // The window kept its origin: a random place is found only by going there.
             Player* player = Player::sharedPlayer();
-            if (teleport->getRow() == -1 && teleport->getColumn() == -1 && player != nullptr)
+            if (teleport->getRow() == -1 && teleport->getColumn() == -1)
                 moveTo(player->getCityY(), player->getCityX());
         }
         return false;

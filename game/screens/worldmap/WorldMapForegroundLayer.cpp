@@ -126,7 +126,7 @@ void WorldMapForegroundLayer::onOwnCityClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
     auto* map = dynamic_cast<WorldMapMainLayer*>(getParent());
-    if (player != nullptr && map != nullptr) map->moveTo(player->getCityY(), player->getCityX());
+    if (map != nullptr) map->moveTo(player->getCityY(), player->getCityX());
 }
 
 void WorldMapForegroundLayer::onBookmarksClicked(CCObject*)

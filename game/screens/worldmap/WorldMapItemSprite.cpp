@@ -52,12 +52,12 @@ MISprite* retainedFrame(const char* frame, const CCRect& rect, CCNode* parent, i
 bool isOwnPlayer(const Player* owner)
 {
     Player* player = Player::sharedPlayer();
-    return owner != nullptr && player != nullptr && owner->getPlayerId() == player->getPlayerId();
+    return owner != nullptr && owner->getPlayerId() == player->getPlayerId();
 }
 
 void queryOwner(WorldMapItem* item, Player* owner)
 {
-    if (owner == nullptr || MI::sharedMI() == nullptr) return;
+    if (owner == nullptr) return;
     MI::sharedMI()->sendProtocol(new ProtocolMapPlayerQuery(item, owner), true);
 }
 

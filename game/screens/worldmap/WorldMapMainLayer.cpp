@@ -51,7 +51,7 @@ void WorldMapMainLayer::onEnterTransitionDidFinish()
         // The frame lies over the map and under the HUD.
         MISprite::create("world_map_frame.png", CCRect(0.5f, 0.5f, 1, 1), this, 1);
     }
-    if (MI* mi = MI::sharedMI()) mi->playBackgroundMusic("city.mp3", true);
+    MI::sharedMI()->playBackgroundMusic("city.mp3", true);
 }
 
 bool WorldMapMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)

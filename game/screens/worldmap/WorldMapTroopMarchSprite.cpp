@@ -132,7 +132,6 @@ void WorldMapTroopMarchSprite::onTouched(CCObject*)
     CCString* name = owner != nullptr ? owner->getName() : nullptr;
     ToastSprite::showToast(
         safeFormat(getString("this_is_sb_army"), name != nullptr ? name->getCString() : "").c_str());
-    Player* player = Player::sharedPlayer();
-    if (player != nullptr && m_ownerId == player->getPlayerId()) return;
+    if (m_ownerId == Player::sharedPlayer()->getPlayerId()) return;
     container->selectForeignMarch(march);
 }

@@ -38,8 +38,7 @@ WorldMapTroopTrailSprite* WorldMapTroopTrailSprite::create(PendingOrderTroopMarc
     coverRelativeRect(trail, relativeRect, container);
     trail->setTouchPriority(touchPriority);
     container->addChild(trail, zOrder);
-    Player* player = Player::sharedPlayer();
-    trail->setUpDots(player != nullptr && trail->m_ownerId == player->getPlayerId());
+    trail->setUpDots(trail->m_ownerId == Player::sharedPlayer()->getPlayerId());
     trail->autorelease();
     return trail;
 }

@@ -100,7 +100,6 @@ TEST_F(MarchTroopChoiceTest, ARowMayTakeWhatIsHeldWithinTheSizeTheOtherRowsLeave
         EXPECT_EQ(MarchTroopChoice::otherRowsTotal(list, row(list, 0)), 0);
     }
     EXPECT_EQ(MarchTroopChoice::allowedAmount(list, nullptr, player), 0);
-    EXPECT_EQ(MarchTroopChoice::allowedAmount(list, row(list, 0), nullptr), 0);
 }
 
 TEST_F(MarchTroopChoiceTest, FillingTakesTheHighestTierFirstInRowOrder)
