@@ -9,6 +9,7 @@
 #include "core/CCPoolManager.h"
 #include "framework/MIRandom.h"
 #include "framework/net/MISocketBuffer.h"
+#include "data/campaign/CampaignEnemyData.h"
 #include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/campaign/LevelSlot.h"
@@ -124,6 +125,39 @@ private:
     LevelCombatData* m_fight;
 };
 
+LevelSlot* slotAt(CCArray* slots, unsigned int i)
+{
+    return static_cast<LevelSlot*>(slots->objectAtIndex(i));
+}
+
+// What the floor does when a new floor opens: the entrance and the covers of the enemies that show
+// themselves open without counting as the player's touch.
+void openStartTiles(LevelCombatRules& rules, FloorCombatData* floor)
+{
+    if (LevelSlot* entrance = floor->getEntranceSlot()) rules.addAnimationTime(rules.openTile(entrance, false));
+    CCArray* enemies = floor->getEnemySlots();
+    for (unsigned int i = 0; i < enemies->count(); ++i) {
+        LevelSlot* slot = slotAt(enemies, i);
+        if (!slot->isRevealed() && slot->getEnemy()->findSkill(16) != nullptr)
+            rules.addAnimationTime(rules.openTile(slot, false));
+    }
+    rules.setInputLocked(false);
+}
+
+// A touch as the floor passes it on to what lies on the cell: a cover opens, an enemy is struck,
+// a stair is taken; then the enemies react.
+void touchCell(LevelCombatRules& rules, LevelCombatData* fight, LevelSlot* slot)
+{
+    if (!slot->isRevealed()) {
+        rules.addAnimationTime(rules.openTile(slot, true));
+    } else if (slot->getEnemy() != nullptr) {
+        rules.addAnimationTime(rules.attackEnemy(slot));
+    } else if (LevelSlotDrop* drop = slot->getDrop()) {
+        rules.touchStair(drop->getType());
+    }
+    rules.addAnimationTime(rules.playEnemyReactions(fight->getAnimationTime()));
+}
+
 // The next cell a player would touch: an enemy in reach, else a stair, else a tile in reach.
 bool nextTouch(FloorCombatData* floor, int32_t* row, int32_t* column)
 {
@@ -175,20 +209,20 @@ void BM_LevelOfTenFloorsPlayedWithoutAnimations(benchmark::State& state)
         SkippedView view(fight);
         LevelCombatRules rules(fight, &view);
         rules.applyFloorSkills();
-        rules.openStartTiles();
+        openStartTiles(rules, fight->getCurrentFloor());
         for (int guard = 0; guard < 2000 && !view.finished; ++guard) {
             FloorCombatData* floor = fight->getCurrentFloor();
             int32_t row = 0;
             int32_t column = 0;
             if (floor == nullptr || !nextTouch(floor, &row, &column)) break;
-            rules.touchCell(row, column);
+            touchCell(rules, fight, floor->getSlot(row, column));
             ++touches;
             if (rules.isTurnPassed()) rules.endTurn();
             rules.resetTurn();
             if (view.climbed) {
                 view.climbed = false;
                 rules.applyFloorSkills();
-                rules.openStartTiles();
+                openStartTiles(rules, fight->getCurrentFloor());
             }
         }
         if (!view.finished) state.SkipWithError("the level was not played to its exit");
