@@ -174,10 +174,9 @@ void platformLogin()
 
 void platformOnLoginResult(const char* userId, const char* token)
 {
-    if (Profile* profile = Profile::sharedProfile()) {
-        profile->setPlatformUserId(CCString::create(orEmpty(userId)));
-        profile->setPlatformToken(CCString::create(orEmpty(token)));
-    }
+    Profile* profile = Profile::sharedProfile();
+    profile->setPlatformUserId(CCString::create(orEmpty(userId)));
+    profile->setPlatformToken(CCString::create(orEmpty(token)));
     if (bridge().loginHandler) bridge().loginHandler();
 }
 
