@@ -222,7 +222,6 @@ void MIResource::runPendingUnloads()
 
 void MIResource::initResourceLists()
 {
-    freeResourceLists();
     s_resident = newList();
     s_loaded = newList();
     s_pendingLoad = newList();

@@ -88,7 +88,7 @@ void openUrl(const char* url)
 void shareGame(const char* text, const char* image, const char* alternateImage, const char* url)
 {
     Profile* profile = Profile::sharedProfile();
-    if (profile != nullptr && profile->getLanguage() != 0 && profile->isOwnAccountLogin()) {
+    if (profile->getLanguage() != 0 && profile->isOwnAccountLogin()) {
         platformShareAlt(text, alternateImage, url);
     } else {
         platformShare(text, image, url);
