@@ -48,7 +48,7 @@ void MI::setSharedMI(MI* mi)
         sharedMI()->showConnectingLayer(protocol, timeoutSeconds);
     };
     MISocket::createShared(decoder, std::move(settings));
-    if (decoder != nullptr) decoder->release();
+    decoder->release();
     std::srand(static_cast<unsigned int>(currentTimeMillis() / 1000));
     MIResource::initResourceLists();
     setupSearchPaths();
