@@ -128,14 +128,12 @@ const char* Effect::formatValue(int32_t type, int32_t value)
         case Display::Plain:
             return text(CCString::createWithFormat("%d", value));
         case Display::TroopSize: {
-            // The player's own troop size comes on top; without a player there is none.
-            const Player* player = Player::sharedPlayer();
-            const int64_t total = int64_t{value} + (player != nullptr ? player->getBaseTroopSize() : 0);
+            // The player's own troop size comes on top.
+            const int64_t total = int64_t{value} + Player::sharedPlayer()->getBaseTroopSize();
             return text(CCString::createWithFormat(total > 0 ? "+%s" : "%s", text(formatAmount(total))));
         }
         case Display::UpgradeChance: {
-            const Player* player = Player::sharedPlayer();
-            const int64_t chance = int64_t{value} - (player != nullptr ? player->getTroopSizeUpgrades() : 0);
+            const int64_t chance = int64_t{value} - Player::sharedPlayer()->getTroopSizeUpgrades();
             return text(CCString::createWithFormat("%.1f%%", tenth(chance)));
         }
         case Display::Troop: {

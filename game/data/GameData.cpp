@@ -393,8 +393,7 @@ int GameData::getBookmarkMax() const { return m_constants->bookmarkMax; }
 int GameData::getBookmarkAliasLengthMax() const { return m_constants->bookmarkAliasLengthMax; }
 int GameData::getAllianceCreateCost() const
 {
-    Player* player = Player::sharedPlayer();
-    if (player != nullptr && player->getEffectValue(kCreateAllianceForFree, 1) != 0) return 0;
+    if (Player::sharedPlayer()->getEffectValue(kCreateAllianceForFree, 1) != 0) return 0;
     return m_constants->allianceCreateCost;
 }
 int GameData::getAllianceChangeNameCost() const { return m_constants->allianceChangeNameCost; }

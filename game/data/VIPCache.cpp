@@ -96,8 +96,7 @@ int32_t VIPCache::getNextVIPGoldCharged(const VIP* current) const
 
 VIP* VIPCache::getCurrentVIP() const
 {
-    const Player* player = Player::sharedPlayer();
-    return player != nullptr ? getVIPForGoldCharged(player->getGoldCharged()) : nullptr;
+    return getVIPForGoldCharged(Player::sharedPlayer()->getGoldCharged());
 }
 
 int32_t VIPCache::getNextVIPGoldCharged() const

@@ -50,7 +50,6 @@ CCArray* getDataLoaders()
 void addDataLoader(MICanLoad* loader)
 {
     auto* object = dynamic_cast<CCObject*>(loader);
-    if (object == nullptr) return;
     getDataLoaders()->addObject(object);
     object->release();
 }
@@ -114,9 +113,7 @@ void AppDelegate::applicationDidEnterBackground()
     CCDirector::sharedDirector()->stopAnimation();
     SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
     // The receive thread reports the disconnection; the main layer reconnects on return.
-    if (MISocket::isCloseOnBackground() && MISocket::sharedSocket() != nullptr) {
-        MISocket::sharedSocket()->shutdownSocket();
-    }
+    if (MISocket::isCloseOnBackground()) MISocket::sharedSocket()->shutdownSocket();
 }
 
 void AppDelegate::applicationWillEnterForeground()

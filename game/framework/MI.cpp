@@ -42,13 +42,13 @@ MI* MI::sharedMI()
 void MI::setSharedMI(MI* mi)
 {
     s_sharedMI = mi;
-    MINotifyProtocolHeaderDecoder* decoder = mi != nullptr ? mi->createNotifyHeaderDecoder() : nullptr;
+    MINotifyProtocolHeaderDecoder* decoder = mi->createNotifyHeaderDecoder();
     MISocket::Settings settings;
     settings.showConnecting = [](MIProtocol* protocol, int timeoutSeconds) {
-        if (MI* shared = sharedMI()) shared->showConnectingLayer(protocol, timeoutSeconds);
+        sharedMI()->showConnectingLayer(protocol, timeoutSeconds);
     };
     MISocket::createShared(decoder, std::move(settings));
-    if (decoder != nullptr) decoder->release();
+    decoder->release();
     std::srand(static_cast<unsigned int>(currentTimeMillis() / 1000));
     MIResource::initResourceLists();
     setupSearchPaths();
@@ -58,7 +58,7 @@ void MI::purgeSharedMI()
 {
     MIResource::freeResourceLists();
     MISocket::destroyShared();
-    if (s_sharedMI != nullptr) s_sharedMI->release();
+    s_sharedMI->release();
     s_sharedMI = nullptr;
 }
 
@@ -86,7 +86,6 @@ int MI::playEffect(const char* file, bool loop)
 
 void MI::playBackgroundMusic(const char* file, bool loop)
 {
-    if (file == nullptr) return;
     SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
     const bool same = m_backgroundMusicName != nullptr && std::strcmp(m_backgroundMusicName->getCString(), file) == 0;
     if (m_backgroundMusicName != nullptr) {
@@ -129,7 +128,6 @@ MIConnectingLayer* MI::showConnectingLayer(MIProtocol* protocol, int timeoutSeco
     }
     if (MIConnectingLayer* shown = mainLayer->getConnectingLayer()) return shown;
     MIConnectingLayer* layer = createConnectingLayer();
-    if (layer == nullptr) return nullptr;
     layer->show(timeoutSeconds);
     layer->autorelease();
     layer->setProtocol(protocol);
@@ -138,20 +136,16 @@ MIConnectingLayer* MI::showConnectingLayer(MIProtocol* protocol, int timeoutSeco
 
 void MI::sendProtocol(MIProtocol* protocol, bool showConnecting)
 {
-    if (protocol == nullptr) return;
-    if (MISocket* socket = MISocket::sharedSocket()) {
-        if (protocol->isLocal()) {
-            socket->postLocalProtocol(protocol);
-        } else {
-            socket->send(protocol, showConnecting);
-        }
+    if (protocol->isLocal()) {
+        MISocket::sharedSocket()->postLocalProtocol(protocol);
+    } else {
+        MISocket::sharedSocket()->send(protocol, showConnecting);
     }
     protocol->release();
 }
 
 void MI::replaceMainLayer(MILayer* layer, CCScene* scene)
 {
-    if (layer == nullptr) return;
     CCScene* layerScene = MIMainLayer::createSceneWithLayer(layer);
     layer->retain();
     CCDirector* director = CCDirector::sharedDirector();
@@ -178,10 +172,6 @@ void MI::replaceMainLayer(MILayer* layer, CCScene* scene)
 void MI::showMessageBox(const char* text, int mode, int extra, CCObject* userData, int tag)
 {
     MIMessageLayer* box = createMessageLayer();
-    if (box == nullptr) {
-        CCLog("no message box for: %s", text != nullptr ? text : "");
-        return;
-    }
     if (box->show(text, mode, extra, userData, tag)) box->playShowAnimation(false);
     box->autorelease();
 }

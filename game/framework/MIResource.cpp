@@ -103,8 +103,8 @@ int MIResource::load()
         if (!loadIntoEngine()) return 0;
         auto* created = new MIResource(m_type, nameOf(this), m_persistent);
         created->setLoaded(true);
-        if (s_loaded != nullptr) s_loaded->addObject(created);
-        if (m_persistent && s_resident != nullptr) s_resident->addObject(created);
+        s_loaded->addObject(created);
+        if (m_persistent) s_resident->addObject(created);
         created->release();
     }
     m_loaded = true;
@@ -178,7 +178,6 @@ void MIResource::removeByName(const char* fileName, CCArray* list)
 
 int MIResource::queueLoad(MIResource* declaration)
 {
-    if (declaration == nullptr || s_pendingLoad == nullptr) return 0;
     const char* name = nameOf(declaration);
     if (findByName(name, s_pendingLoad) != nullptr || findByName(name, s_resident) != nullptr) return 0;
     s_pendingLoad->addObject(declaration);
@@ -187,19 +186,17 @@ int MIResource::queueLoad(MIResource* declaration)
 
 int MIResource::queueLoadUnlessResident(MIResource* declaration)
 {
-    if (declaration == nullptr || findByName(nameOf(declaration), s_resident) != nullptr) return 0;
+    if (findByName(nameOf(declaration), s_resident) != nullptr) return 0;
     return queueLoad(declaration);
 }
 
 void MIResource::queueUnload(MIResource* declaration)
 {
-    if (declaration == nullptr || s_pendingUnload == nullptr) return;
     if (findByName(nameOf(declaration), s_loaded) != nullptr) s_pendingUnload->addObject(declaration);
 }
 
 int MIResource::runPendingLoads()
 {
-    if (s_pendingLoad == nullptr) return 0;
     int loaded = 0;
     // A load may not queue more; the copy keeps the walk safe all the same.
     CCArray* pending = s_pendingLoad;
@@ -214,6 +211,7 @@ int MIResource::runPendingLoads()
 
 void MIResource::runPendingUnloads()
 {
+    // A layer released after the registry was freed has nothing left to give back.
     if (s_pendingUnload == nullptr) return;
     CCArray* pending = s_pendingUnload;
     pending->retain();
@@ -224,7 +222,6 @@ void MIResource::runPendingUnloads()
 
 void MIResource::initResourceLists()
 {
-    freeResourceLists();
     s_resident = newList();
     s_loaded = newList();
     s_pendingLoad = newList();

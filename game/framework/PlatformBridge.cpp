@@ -88,7 +88,7 @@ void openUrl(const char* url)
 void shareGame(const char* text, const char* image, const char* alternateImage, const char* url)
 {
     Profile* profile = Profile::sharedProfile();
-    if (profile != nullptr && profile->getLanguage() != 0 && profile->isOwnAccountLogin()) {
+    if (profile->getLanguage() != 0 && profile->isOwnAccountLogin()) {
         platformShareAlt(text, alternateImage, url);
     } else {
         platformShare(text, image, url);
@@ -174,10 +174,9 @@ void platformLogin()
 
 void platformOnLoginResult(const char* userId, const char* token)
 {
-    if (Profile* profile = Profile::sharedProfile()) {
-        profile->setPlatformUserId(CCString::create(orEmpty(userId)));
-        profile->setPlatformToken(CCString::create(orEmpty(token)));
-    }
+    Profile* profile = Profile::sharedProfile();
+    profile->setPlatformUserId(CCString::create(orEmpty(userId)));
+    profile->setPlatformToken(CCString::create(orEmpty(token)));
     if (bridge().loginHandler) bridge().loginHandler();
 }
 

@@ -35,10 +35,9 @@ void platformPay(ShopItem* shopItem)
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
     ServerInfo* server = account != nullptr ? account->getServerInfo() : nullptr;
     // An order the game server cannot match to a player on a server would be paid for nothing.
-    if (item == nullptr || player == nullptr || server == nullptr) {
-        CCLog("payment not started: %s", item == nullptr     ? "the offer has no item"
-                                         : player == nullptr ? "no player is logged in"
-                                                             : "the current account has no known server");
+    if (item == nullptr || server == nullptr) {
+        CCLog("payment not started: %s",
+              item == nullptr ? "the offer has no item" : "the current account has no known server");
         return;
     }
     const std::string extra = platformPayExtraInformation(textOf(server->getIp()), server->getPort(),

@@ -73,7 +73,7 @@ HeroSkillData* Hero::getSkillData(int32_t skillId) const
 int64_t Hero::getExecutionRemainingTime() const
 {
     Player* current = Player::sharedPlayer();
-    const int64_t reduction = current != nullptr ? current->getEffectValue(16, 1) : 0;
+    const int64_t reduction = current->getEffectValue(16, 1);
     const int64_t base = PrisonerParam::sharedPrisonerParam()->getExecuteTimeBase();
     const int64_t window = static_cast<int64_t>(static_cast<__int128>(base) * (1000 - reduction) / 1000);
     // The capture time comes from the wire; differences that leave int64 count as passed.

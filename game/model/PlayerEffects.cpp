@@ -404,8 +404,7 @@ int64_t Player::getTrapBuildDuration(int64_t duration)
 int64_t Player::getFreeSpeedUpTime()
 {
     Player* current = sharedPlayer();
-    const bool vip =
-        current != nullptr && VIPCache::sharedVIPCache()->getVIPForGoldCharged(current->getGoldCharged()) != nullptr;
+    const bool vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(current->getGoldCharged()) != nullptr;
     return vip ? getEffectValue(49, 1) : GameData::sharedGameData()->getPendingOrderFreeSpeedUpDuration();
 }
 

@@ -51,12 +51,7 @@ void writeString(MISocketBuffer* buffer, CCString* text)
 
 int32_t readPropertyUpdate(MISocketBuffer* buffer)
 {
-    Player* player = Player::sharedPlayer();
-    if (player != nullptr) return player->readPropertyUpdate(buffer);
-    Player* scratch = Player::create();
-    const int32_t id = scratch->readPropertyUpdate(buffer);
-    scratch->release();
-    return id;
+    return Player::sharedPlayer()->readPropertyUpdate(buffer);
 }
 
 void readShortfall(MIProtocol* protocol)

@@ -49,13 +49,9 @@ bool partitioned(MISocketBuffer* buffer, CCArray* into, int32_t minRecordBytes, 
 
 namespace ProtocolRead {
 
-Player* player(int32_t code)
+Player* player(int32_t /*code*/)
 {
-    if (Player* current = Player::sharedPlayer()) return current;
-    CCLog("message %d arrived without a current player", code);
-    Player* stand = Player::create();
-    stand->autorelease();
-    return stand;
+    return Player::sharedPlayer();
 }
 
 bool rewards(MISocketBuffer* buffer, CCArray* into)
@@ -178,8 +174,7 @@ bool gemShop(MISocketBuffer* buffer, Player* player)
 
 Hero* hero(int32_t code)
 {
-    Player* current = Player::sharedPlayer();
-    Hero* held = current != nullptr ? current->getHero() : nullptr;
+    Hero* held = Player::sharedPlayer()->getHero();
     if (held == nullptr) CCLog("message %d: no hero to update", code);
     return held;
 }
@@ -199,7 +194,7 @@ bool chats(MISocketBuffer* buffer, CCArray* into, bool dropBlocked)
     return each(buffer, into, kMinChatBytes, [&](MISocketBuffer* b, CCArray* list) {
         Chat* chat = Chat::create();
         const bool whole = chat->readFromBuffer(b);
-        const bool blocked = dropBlocked && player != nullptr && chat->getSender() != nullptr &&
+        const bool blocked = dropBlocked && chat->getSender() != nullptr &&
                              player->isBlocked(chat->getSender()->getPlayerId());
         if (whole && !blocked) list->addObject(chat);
         chat->release();

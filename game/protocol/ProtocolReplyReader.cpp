@@ -60,7 +60,7 @@ bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
 {
     const std::vector<uint8_t> bytes = takeRest(buffer);
     Player* current = Player::sharedPlayer();
-    if (current != nullptr) current->retain();
+    current->retain();
     Player* scratch = Player::create();
     Player::setSharedPlayer(scratch);
     const bool whole = runPass(bytes, scratch, false, read);
@@ -69,10 +69,10 @@ bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
 
     if (!whole) {
         ProtocolFields::markCutShort(buffer);
-    } else if (current != nullptr) {
+    } else {
         runPass(bytes, current, true, read);
     }
-    if (current != nullptr) current->release();
+    current->release();
     return whole;
 }
 

@@ -8,7 +8,7 @@
 
 ReplyReader::ReplyReader(MIProtocol* message) : m_message(message), m_buffer(message->getReceiveBuffer())
 {
-    if (Player* player = Player::sharedPlayer()) m_allianceBadge = player->getAllianceBadgeCount();
+    m_allianceBadge = Player::sharedPlayer()->getAllianceBadgeCount();
 }
 
 bool ReplyReader::check(bool whole)
@@ -25,7 +25,7 @@ bool ReplyReader::readRewards(CCArray* into)
 bool ReplyReader::intact()
 {
     if (ProtocolFields::readsHeld(m_message, check(true))) return true;
-    if (Player* player = Player::sharedPlayer()) player->setAllianceBadgeCount(m_allianceBadge);
+    Player::sharedPlayer()->setAllianceBadgeCount(m_allianceBadge);
     return false;
 }
 

@@ -87,8 +87,7 @@ std::string HeroSkill::getNextLevelEffectText(int32_t learnedLevel) const
 
 CCArray* HeroSkill::playerHeroSkills()
 {
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = Player::sharedPlayer()->getHero();
     return hero != nullptr ? hero->getSkills() : nullptr;
 }
 

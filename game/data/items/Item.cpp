@@ -52,13 +52,11 @@ bool failed()
     return false;
 }
 
-// The upgrade chance the current player's effects grant, less the upgrades it used; 0 without
-// a player.
+// The upgrade chance the current player's effects grant, less the upgrades it used.
 int64_t remainingTroopSizeUpgrades()
 {
     constexpr int32_t kTroopSizeUpgradeChance = 45;
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return 0;
     return player->getEffectValue(kTroopSizeUpgradeChance, 1) - player->getTroopSizeUpgrades();
 }
 

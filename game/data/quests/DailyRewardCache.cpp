@@ -82,6 +82,5 @@ Reward* DailyRewardCache::getRewardForCheckIn(int32_t checkInCount) const
 
 Reward* DailyRewardCache::getTodayReward() const
 {
-    const Player* player = Player::sharedPlayer();
-    return player != nullptr ? getRewardForCheckIn(player->getTotalCheckCount()) : nullptr;
+    return getRewardForCheckIn(Player::sharedPlayer()->getTotalCheckCount());
 }

@@ -7,13 +7,13 @@
 
 MIConnectingLayer::MIConnectingLayer() : m_socket(MISocket::sharedSocket())
 {
-    if (m_socket != nullptr) m_socket->retain();
+    m_socket->retain();
 }
 
 MIConnectingLayer::~MIConnectingLayer()
 {
     if (m_protocol != nullptr) m_protocol->release();
-    if (m_socket != nullptr) m_socket->release();
+    m_socket->release();
 }
 
 bool MIConnectingLayer::show(int timeoutSeconds)
@@ -42,7 +42,6 @@ void MIConnectingLayer::onTick(float /*delta*/)
         return;
     }
     if (m_protocol != nullptr) m_protocol->setTimedOut(true);
-    if (m_socket == nullptr) return;
     if (m_connectPhase) {
         // Re-arms the one-time report, so it comes even after an earlier disconnection.
         m_socket->setReportDisconnect(true);

@@ -89,7 +89,6 @@ void MIMainLayer::removeConnectingLayer()
 void MIMainLayer::pumpSocketEvents(float /*delta*/)
 {
     MISocket* socket = MISocket::sharedSocket();
-    if (socket == nullptr) return;
     socket->retain();
     // A handler may take this screen off the stage.
     retain();
@@ -127,7 +126,7 @@ void MIMainLayer::pumpSocketEvents(float /*delta*/)
     const int64_t lastActive = socket->getLastActiveTime();
     const int64_t now = currentTimeMillis();
     if (lastActive != 0 && now - lastActive >= m_keepAliveMillis) {
-        if (MI* mi = MI::sharedMI()) mi->sendProtocol(new MIProtocolKeepAlive(), false);
+        MI::sharedMI()->sendProtocol(new MIProtocolKeepAlive(), false);
         socket->setLastActiveTime(now);
     }
     release();

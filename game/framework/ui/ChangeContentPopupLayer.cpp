@@ -185,11 +185,7 @@ void ChangeContentPopupLayer::send(const std::string& text, int64_t value)
         CCLog("ChangeContentPopupLayer: no request for kind %d", m_kind);
         return;
     }
-    if (MI::sharedMI() != nullptr) {
-        MI::sharedMI()->sendProtocol(request, true);
-    } else {
-        request->release();
-    }
+    MI::sharedMI()->sendProtocol(request, true);
 }
 
 void ChangeContentPopupLayer::onOk(CCObject*)

@@ -32,7 +32,7 @@ MIEditBox* MIEditBox::create(const CCRect& relativeRect, int touchPriority, CCNo
             box->setTouchEnabled(true);
         }
     }
-    if (MI::sharedMI() != nullptr) box->setFontName(MI::sharedMI()->getDefaultFontName());
+    box->setFontName(MI::sharedMI()->getDefaultFontName());
     box->setPosition(rect.origin);
     box->autorelease();
     return box;

@@ -9,9 +9,7 @@ namespace {
 
 const char* defaultFontName()
 {
-    MI* mi = MI::sharedMI();
-    // Before the facade is installed the platform's default family stands in.
-    return mi != nullptr ? mi->getDefaultFontName() : "DejaVu Sans";
+    return MI::sharedMI()->getDefaultFontName();
 }
 
 // Where the outline copies sit relative to the text: above, below, left, right.

@@ -146,9 +146,8 @@ void MILayer::addEffectResource(const char* fileName, bool persistent)
 
 void MILayer::addMusicResource(const char* fileName, bool persistent)
 {
-    MI* mi = MI::sharedMI();
-    if (mi == nullptr || fileName == nullptr) return;
-    CCString* current = mi->getBackgroundMusicName();
+    if (fileName == nullptr) return;
+    CCString* current = MI::sharedMI()->getBackgroundMusicName();
     if (current == nullptr || std::strcmp(current->getCString(), fileName) == 0) return;
     addResource(MIResource::kMusic, fileName, persistent);
 }

@@ -105,7 +105,7 @@ void MIMenu::ccTouchEnded(CCTouch* touch, CCEvent* event)
     // The item's action may remove the menu.
     retain();
     if (m_pSelectedItem != nullptr && m_clickSound != nullptr) {
-        if (MI* mi = MI::sharedMI()) mi->playEffect(m_clickSound->getCString(), false);
+        MI::sharedMI()->playEffect(m_clickSound->getCString(), false);
     }
     CCMenu::ccTouchEnded(touch, event);
     m_pSelectedItem = nullptr;

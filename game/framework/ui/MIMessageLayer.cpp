@@ -57,7 +57,7 @@ void MIMessageLayer::onButtonClicked(CCObject* sender)
     // One answer per box: a second press during the close animation would report twice.
     if (m_menu != nullptr) m_menu->setEnabled(false);
     if (m_clickSound != nullptr) {
-        if (MI* mi = MI::sharedMI()) mi->playEffect(m_clickSound->getCString(), false);
+        MI::sharedMI()->playEffect(m_clickSound->getCString(), false);
     }
     if (auto* node = dynamic_cast<CCNode*>(sender)) m_clickedTag = node->getTag();
     close(0);

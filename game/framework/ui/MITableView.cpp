@@ -184,7 +184,7 @@ void MITableView::handleCellTouched(CCNode* node)
         if (m_selectionMode == 1) m_selection->removeAllObjects();
         m_selection->addObject(item);
     }
-    if (!clickSound().empty() && MI::sharedMI() != nullptr) MI::sharedMI()->playEffect(clickSound().c_str(), false);
+    if (!clickSound().empty()) MI::sharedMI()->playEffect(clickSound().c_str(), false);
     onItemTouched(node, item);
     if (m_selectionMode > 0) refreshVisibleCells();
 }

@@ -107,11 +107,9 @@ bool Alliance::readBadgeCounts(MISocketBuffer* buffer)
     m_warCount = wars;
     m_applicationCount = applications;
     m_giftCount = gifts;
-    if (Player* player = Player::sharedPlayer()) {
-        // The sum of three wire values, wrapped to 32 bits as a badge count.
-        const int64_t sum = static_cast<int64_t>(wars) + applications + gifts;
-        player->setAllianceBadgeCount(static_cast<int32_t>(static_cast<uint32_t>(sum)));
-    }
+    // The sum of three wire values, wrapped to 32 bits as a badge count.
+    const int64_t sum = static_cast<int64_t>(wars) + applications + gifts;
+    Player::sharedPlayer()->setAllianceBadgeCount(static_cast<int32_t>(static_cast<uint32_t>(sum)));
     return true;
 }
 
@@ -136,7 +134,7 @@ bool Alliance::readMembers(MISocketBuffer* buffer)
     setLeader(getMember(leaderId));
 
     Player* current = Player::sharedPlayer();
-    Player* own = current != nullptr ? getMember(current->getPlayerId()) : nullptr;
+    Player* own = getMember(current->getPlayerId());
     // Each of them is taken out wherever it stands and put back in front, so none is listed
     // twice, a leader outside the officer ids included.
     auto moveToFront = [this](Player* member) {
@@ -233,7 +231,6 @@ Player* Alliance::getMember(int64_t playerId) const
 bool Alliance::isCurrentPlayerOfficer() const
 {
     Player* current = Player::sharedPlayer();
-    if (current == nullptr) return false;
     for (unsigned int i = 0; i < m_officers->count(); ++i) {
         if (static_cast<Player*>(m_officers->objectAtIndex(i))->getPlayerId() == current->getPlayerId()) return true;
     }

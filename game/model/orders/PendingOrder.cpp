@@ -187,14 +187,14 @@ bool PendingOrder::isBuildingOrResearch() const
 bool PendingOrder::canFinishFree() const
 {
     Player* player = Player::sharedPlayer();
-    if (!isBuildingOrResearch() || player == nullptr) return false;
+    if (!isBuildingOrResearch()) return false;
     return getRemainingTime() <= player->getFreeSpeedUpTime();
 }
 
 bool PendingOrder::canAskForHelp() const
 {
     Player* player = Player::sharedPlayer();
-    if (!isBuildingOrResearch() || player == nullptr) return false;
+    if (!isBuildingOrResearch()) return false;
     return player->getAllianceId() != -1 && !m_helpAsked && getRemainingTime() > player->getFreeSpeedUpTime();
 }
 

@@ -134,7 +134,7 @@ bool PendingOrderTroopMarch::readCompletedDetails(MISocketBuffer* buffer)
     if (read) read = NoticeGroup::create()->readFromBuffer(buffer) && ModelRead::intact(buffer);
     if (read) {
         Player* current = Player::sharedPlayer();
-        Player* target = current != nullptr && current->getPlayerId() == m_owner->getPlayerId() ? current : m_owner;
+        Player* target = current->getPlayerId() == m_owner->getPlayerId() ? current : m_owner;
         target->mergeTroops(returning->getTroops());
     }
     returning->release();

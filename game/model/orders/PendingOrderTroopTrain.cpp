@@ -33,7 +33,7 @@ bool PendingOrderTroopTrain::readCompletedDetails(MISocketBuffer* buffer)
     }
     Troop* troop = record->getTroop();
     Player* player = Player::sharedPlayer();
-    if (player != nullptr && troop != nullptr) {
+    if (troop != nullptr) {
         player->updateResources();
         // A troop the player holds no record of has nothing to update.
         if (TroopData* held = player->getTroopData(troop->getId())) {

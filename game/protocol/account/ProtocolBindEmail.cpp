@@ -55,11 +55,10 @@ void ProtocolBindEmail::onSuccess()
         CCLog("binding reply for an account that is no longer current, ignored");
         return;
     }
-    if (Player* player = Player::sharedPlayer()) {
-        player->setEmailBindCount(player->getEmailBindCount() + 1);
-        player->setUsername(m_email);
-        player->setPassword(m_password);
-    }
+    Player* player = Player::sharedPlayer();
+    player->setEmailBindCount(player->getEmailBindCount() + 1);
+    player->setUsername(m_email);
+    player->setPassword(m_password);
     if (Account* account = m_account) {
         account->setUsername(m_email);
         account->setPassword(m_password);

@@ -26,12 +26,12 @@ void ProtocolClaimDailyReward::onSuccess()
         return;
     }
     m_noticeGroup = notices;
-    if (Player* player = Player::sharedPlayer()) player->setDailyCheckCount(0);
+    Player::sharedPlayer()->setDailyCheckCount(0);
 }
 
 void ProtocolClaimDailyReward::onFailure()
 {
     // Already claimed: the claim button goes idle all the same.
     if (getErrorCode() != ProtocolFields::kErrorAlreadyDone) return;
-    if (Player* player = Player::sharedPlayer()) player->setDailyCheckCount(0);
+    Player::sharedPlayer()->setDailyCheckCount(0);
 }

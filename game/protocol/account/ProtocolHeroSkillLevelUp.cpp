@@ -15,7 +15,7 @@ namespace {
 Hero* currentHero()
 {
     Player* player = Player::sharedPlayer();
-    return player != nullptr ? player->getHero() : nullptr;
+    return player->getHero();
 }
 
 }  // namespace

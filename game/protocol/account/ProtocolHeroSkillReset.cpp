@@ -12,7 +12,7 @@ void ProtocolHeroSkillReset::onSuccess()
     const int32_t skillPoints = buffer->readInt32();
     const bool ok = !buffer->isOverrun() && ProtocolFields::readPropertyUpdate(buffer) != -1;
     Player* player = Player::sharedPlayer();
-    if (!ProtocolFields::readsHeld(this, ok) || player == nullptr) return;
+    if (!ProtocolFields::readsHeld(this, ok)) return;
     // What accrued under the old skills' effects is kept before they go.
     player->updateResources();
     if (Hero* hero = player->getHero()) {

@@ -11,7 +11,7 @@ void ProtocolLairAttackTimesBuys::onSuccess()
         ProtocolFields::readPropertyUpdate(buffer) != -1 && ProtocolFields::readPropertyUpdate(buffer) != -1;
     const int32_t bought = ok ? buffer->readInt32() : 0;
     if (!ProtocolFields::readsHeld(this, ok)) return;
-    if (Player* player = Player::sharedPlayer()) player->setLairAttackTimesBought(bought);
+    Player::sharedPlayer()->setLairAttackTimesBought(bought);
 }
 
 void ProtocolLairAttackTimesBuys::onFailure()

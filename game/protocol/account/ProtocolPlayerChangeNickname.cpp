@@ -33,7 +33,7 @@ void ProtocolPlayerChangeNickname::onSuccess()
     const int32_t renameCount = buffer->readInt32();
     const bool ok = !buffer->isOverrun() && ProtocolFields::readPropertyUpdate(buffer) != -1;
     if (!ProtocolFields::readsHeld(this, ok)) return;
-    if (Player* current = Player::sharedPlayer()) current->setRenameCount(renameCount);
+    Player::sharedPlayer()->setRenameCount(renameCount);
     if (m_player != nullptr) m_player->setName(m_nickname);
 }
 

@@ -23,7 +23,6 @@ void ProtocolPlayerChangePortrait::onSuccess()
     const bool ok = !buffer->isOverrun() && ProtocolFields::readPropertyUpdate(buffer) != -1;
     if (!ProtocolFields::readsHeld(this, ok)) return;
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     player->setPortraitId(portraitId);
     if (Hero* hero = player->getHero()) hero->setId(m_portraitId);
 }

@@ -46,7 +46,7 @@ void ProtocolQueryPlayerStatus::readHeroSkills()
         return;
     }
     Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = player->getHero();
     if (hero == nullptr) {
         CCLog("protocol %d: no hero to take the skills", getCode());
     } else {
@@ -87,6 +87,6 @@ void ProtocolQueryPlayerStatus::readReligions()
         religion->release();
     }
     if (!ProtocolFields::readsHeld(this, ok)) return;
-    if (Player* player = Player::sharedPlayer()) player->setReligionId(chosenId);
+    Player::sharedPlayer()->setReligionId(chosenId);
     m_religions->addObjectsFromArray(religions);
 }

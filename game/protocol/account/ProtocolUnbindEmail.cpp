@@ -42,7 +42,7 @@ void ProtocolUnbindEmail::onSuccess()
         CCLog("unbinding reply for an account that is no longer current, ignored");
         return;
     }
-    if (Player* player = Player::sharedPlayer()) player->setUsername(username);
+    Player::sharedPlayer()->setUsername(username);
     if (Account* account = m_account) {
         account->setUsername(username);
         accounts->save();

@@ -38,7 +38,7 @@ void ProtocolAllianceCreate::onSuccess()
     records.readWhole();
     if (!reply.intact()) return;
 
-    if (Player* player = Player::sharedPlayer()) player->setAllianceId(allianceId);
+    Player::sharedPlayer()->setAllianceId(allianceId);
     cost.apply();
     m_alliance = Alliance::create();
     records.applyTo(m_alliance);

@@ -11,5 +11,5 @@ void ProtocolAllianceJoin::readAlliance(AllianceRecords& records)
 
 void ProtocolAllianceJoin::onAllianceKept()
 {
-    if (Player* player = Player::sharedPlayer()) player->setAllianceId(getAlliance()->getId());
+    Player::sharedPlayer()->setAllianceId(getAlliance()->getId());
 }

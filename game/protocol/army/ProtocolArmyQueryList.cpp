@@ -43,5 +43,5 @@ void ProtocolArmyQueryList::onSuccess()
     const int64_t sum = static_cast<int64_t>(own) + enemy;
     const int64_t badge =
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    if (Player* player = Player::sharedPlayer()) player->setArmyBadgeCount(static_cast<int32_t>(badge));
+    Player::sharedPlayer()->setArmyBadgeCount(static_cast<int32_t>(badge));
 }

@@ -8,5 +8,5 @@ void ProtocolArmyReturn::onSuccess()
 {
     const int32_t lairBadge = getReceiveBuffer()->readInt32();
     if (!ModelRead::intact(getReceiveBuffer())) return;
-    if (Player* player = Player::sharedPlayer()) player->setLairBadgeCount(lairBadge);
+    Player::sharedPlayer()->setLairBadgeCount(lairBadge);
 }

@@ -62,7 +62,6 @@ bool ProtocolMarchRequest::readMarchReply()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return false;
     // The troop counts wait beside the reply until the march after them has been read.
     DeferredRead troops;
     PendingOrder* march = nullptr;
@@ -90,7 +89,7 @@ void ProtocolMarchRequest::readLackingTroop()
     MISocketBuffer* buffer = getReceiveBuffer();
     const int32_t troopId = buffer->readInt32();
     Player* player = Player::sharedPlayer();
-    if (!ModelRead::intact(buffer) || player == nullptr) return;
+    if (!ModelRead::intact(buffer)) return;
     TroopData* held = player->getTroopData(troopId);
     if (held == nullptr) {
         CCLog("protocol %d: troop %d not held", getCode(), troopId);
@@ -111,6 +110,6 @@ void ProtocolMarchRequest::readLackingTroop()
 void ProtocolMarchRequest::endOwnProtection()
 {
     Player* player = Player::sharedPlayer();
-    EffectData* protection = player != nullptr ? player->getBoost(kProtectionEffect) : nullptr;
+    EffectData* protection = player->getBoost(kProtectionEffect);
     if (protection != nullptr) player->getBoosts()->removeObject(protection);
 }

@@ -57,7 +57,7 @@ void ProtocolClaimCampaignReward::onFailure()
 void ProtocolClaimCampaignReward::setChestTier(int32_t tier) const
 {
     Player* player = Player::sharedPlayer();
-    CampaignData* progress = player != nullptr ? player->getCampaignData(m_campaignId) : nullptr;
+    CampaignData* progress = player->getCampaignData(m_campaignId);
     if (progress == nullptr) {
         CCLog("protocol %d: no progress on campaign %d", getCode(), m_campaignId);
         return;

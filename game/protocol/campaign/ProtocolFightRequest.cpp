@@ -26,7 +26,7 @@ bool ProtocolFightRequest::readHeroProgress(MISocketBuffer* buffer, bool keepOld
     const int32_t skillPoints = buffer->readInt32();
     if (!ModelRead::intact(buffer)) return false;
     Player* player = Player::sharedPlayer();
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = player->getHero();
     if (hero == nullptr) {
         CCLog("protocol %d: no hero to advance", getCode());
         return true;
@@ -46,7 +46,6 @@ void ProtocolFightRequest::readSettledFight()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     const bool ok =
         player->readItems(buffer) && player->readGearCrafts(buffer) && readHeroProgress(buffer, true);
     ProtocolFields::readsHeld(this, ok);

@@ -40,7 +40,6 @@ void ProtocolLevelAutoRun::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     const bool counted = player->readItemCount(buffer);
     const int32_t clearCount = buffer->readInt32();
     const bool updated = counted && ModelRead::intact(buffer) && player->readPropertyUpdate(buffer) >= 0;
@@ -64,8 +63,8 @@ void ProtocolLevelAutoRun::onFailure()
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
     const int32_t error = getErrorCode();
-    if (player == nullptr || (error != ProtocolFields::kErrorNotEnough &&
-                              error != ProtocolFields::kErrorTimeMismatch && error != kErrorNoItem))
+    if (error != ProtocolFields::kErrorNotEnough && error != ProtocolFields::kErrorTimeMismatch &&
+        error != kErrorNoItem)
         return;
     // Each of these carries the hero block after its amounts; the old level and skill points
     // stay unset.

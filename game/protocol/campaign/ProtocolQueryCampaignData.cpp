@@ -6,5 +6,5 @@
 void ProtocolQueryCampaignData::onSuccess()
 {
     Player* player = Player::sharedPlayer();
-    if (player != nullptr) ProtocolFields::readsHeld(this, player->readCampaigns(getReceiveBuffer()));
+    ProtocolFields::readsHeld(this, player->readCampaigns(getReceiveBuffer()));
 }

@@ -29,7 +29,7 @@ void ProtocolSendChat::encode()
 void ProtocolSendChat::onSuccess()
 {
     // The chat panel's cooldown counts from here.
-    if (Player* player = Player::sharedPlayer()) player->setLastChatTime(currentTimeMillis());
+    Player::sharedPlayer()->setLastChatTime(currentTimeMillis());
 }
 
 void ProtocolSendChat::onFailure()

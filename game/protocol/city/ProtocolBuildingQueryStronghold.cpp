@@ -7,5 +7,5 @@ void ProtocolBuildingQueryStronghold::onSuccess()
 {
     const int32_t stationed = getReceiveBuffer()->readInt32();
     if (getReceiveBuffer()->isOverrun()) return;
-    if (Player* player = Player::sharedPlayer()) player->setStationedTroop(stationed);
+    Player::sharedPlayer()->setStationedTroop(stationed);
 }

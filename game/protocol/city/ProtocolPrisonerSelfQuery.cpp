@@ -25,5 +25,5 @@ void ProtocolPrisonerSelfQuery::onFailure()
 {
     if (getErrorCode() != kErrorNotCaptured) return;
     Player* player = Player::sharedPlayer();
-    if (player != nullptr && player->getHero() != nullptr) player->getHero()->setCaptured(false);
+    if (player->getHero() != nullptr) player->getHero()->setCaptured(false);
 }

@@ -62,7 +62,6 @@ void ProtocolGearBreak::onFailure()
 void ProtocolGearBreak::removeGear() const
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     if (GearData* gear = player->getGear(m_gearId)) {
         player->getGears()->removeObject(gear);
     } else {

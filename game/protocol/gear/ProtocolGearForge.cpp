@@ -68,7 +68,6 @@ void ProtocolGearForge::readForgeState(bool wholeList)
 
     m_gear = gear;
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     // The accrued resources are stored before an update overwrites one of them.
     player->updateResources();
     if (GearCraftData* held = player->getGearCraft(craftId)) {

@@ -25,7 +25,6 @@ void ProtocolGearStateRequest::readRecordAndGearState(DeferredRead::PlayerRecord
     if (buffer->isOverrun()) return;
     record.apply();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     GearData* gear = player->getGear(m_gearId);
     if (gear == nullptr) {
         CCLog("message %d: gear %d is not held; its state is skipped", getCode(), m_gearId);

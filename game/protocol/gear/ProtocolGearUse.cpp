@@ -45,7 +45,7 @@ void ProtocolGearUse::onSuccess()
     const int32_t offId = buffer->readInt32();
     const int32_t onId = buffer->readInt32();
     Player* player = Player::sharedPlayer();
-    if (buffer->isOverrun() || player == nullptr) return;
+    if (buffer->isOverrun()) return;
     player->updateResources();
     setEquipped(player, getCode(), offId, false);
     setEquipped(player, getCode(), onId, true);

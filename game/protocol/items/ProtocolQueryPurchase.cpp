@@ -23,7 +23,6 @@ void ProtocolQueryPurchase::onSuccess()
     DeferredRead records;
     if (!records.captureList(getReceiveBuffer(), 2 * ProtocolFields::kCountRecordBytes)) return;
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     player->getPurchaseCounts()->removeAllObjects();
     records.replay([player](MISocketBuffer* buffer) {
         const int32_t count = buffer->readInt32();

@@ -36,5 +36,5 @@ void ProtocolRestorePurchase::onSuccess()
     }
     m_rewards->addObjectsFromArray(rewards);
     m_noticeGroup = notices;
-    if (Player* player = Player::sharedPlayer()) player->setGoldCharged(goldCharged);
+    Player::sharedPlayer()->setGoldCharged(goldCharged);
 }

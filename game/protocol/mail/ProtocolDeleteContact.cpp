@@ -6,6 +6,6 @@ void ProtocolDeleteContact::onSuccess()
 {
     Player* self = Player::sharedPlayer();
     // Friends are not kept locally; only the blocked list is.
-    if (self == nullptr || getPlayer() == nullptr || getContactKind() != 0) return;
+    if (getPlayer() == nullptr || getContactKind() != 0) return;
     self->removeBlocked(getPlayer()->getPlayerId());
 }

@@ -15,7 +15,6 @@ void UnreadMailCounters::read(MISocketBuffer* buffer)
 void UnreadMailCounters::applyToPlayer() const
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     // Two counters near the int32 limit must not wrap into a negative badge.
     const int64_t sum = int64_t{m_mails} + int64_t{m_reports};
     player->setUnreadMailCount(

@@ -23,7 +23,7 @@ void ProtocolMapAttackLair::onFailure()
 {
     // No attack times left: the reply carries nothing more.
     if (getErrorCode() == ProtocolFields::kErrorNotEnough) {
-        if (Player* player = Player::sharedPlayer()) player->setLairAttackTimes(0);
+        Player::sharedPlayer()->setLairAttackTimes(0);
         return;
     }
     ProtocolMarchRequest::onFailure();

@@ -47,5 +47,5 @@ void ProtocolMapAttackLairLevel::onFailure()
 {
     // No lair attack times left.
     if (getErrorCode() != ProtocolFields::kErrorNotEnough) return;
-    if (Player* player = Player::sharedPlayer()) player->setLairAttackTimes(0);
+    Player::sharedPlayer()->setLairAttackTimes(0);
 }

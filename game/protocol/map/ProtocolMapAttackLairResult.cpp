@@ -31,7 +31,7 @@ void ProtocolMapAttackLairResult::onSuccess()
     const bool ok = notices != nullptr && readHeroProgress(buffer, true);
     if (ProtocolFields::readsHeld(this, ok)) {
         setExpGained(exp);
-        if (Player* player = Player::sharedPlayer()) player->setLairBadgeCount(lairBadge);
+        Player::sharedPlayer()->setLairBadgeCount(lairBadge);
         assignRetained(m_noticeGroup, notices);
     }
     if (notices != nullptr) notices->release();

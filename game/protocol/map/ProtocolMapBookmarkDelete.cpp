@@ -12,5 +12,5 @@ void ProtocolMapBookmarkDelete::encode()
 
 void ProtocolMapBookmarkDelete::onSuccess()
 {
-    if (Player* player = Player::sharedPlayer()) player->removeBookmark(m_row, m_column);
+    Player::sharedPlayer()->removeBookmark(m_row, m_column);
 }

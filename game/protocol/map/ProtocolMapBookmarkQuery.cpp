@@ -6,5 +6,5 @@
 void ProtocolMapBookmarkQuery::onSuccess()
 {
     Player* player = Player::sharedPlayer();
-    if (player != nullptr) ProtocolFields::readsHeld(this, player->readBookmarks(getReceiveBuffer()));
+    ProtocolFields::readsHeld(this, player->readBookmarks(getReceiveBuffer()));
 }

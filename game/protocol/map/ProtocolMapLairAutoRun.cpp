@@ -36,7 +36,6 @@ void ProtocolMapLairAutoRun::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     const bool counted = player->readPropertyUpdate(buffer) >= 0 && player->readItemCount(buffer);
     const int64_t exp = buffer->readInt64();
     const int32_t lairBadge = buffer->readInt32();

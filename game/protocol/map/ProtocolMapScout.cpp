@@ -35,7 +35,6 @@ void ProtocolMapScout::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     PendingOrder* march = nullptr;
     if (player->readPropertyUpdate(buffer) >= 0 && player->readPropertyUpdate(buffer) >= 0) {
         march = PendingOrder::createFromBuffer(buffer);

@@ -18,7 +18,6 @@ void ProtocolMapTeleport::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     const bool counted = player->readItemCount(buffer);
     const int32_t cityRow = buffer->readInt32();
     const int32_t cityColumn = buffer->readInt32();

@@ -24,5 +24,5 @@ void ProtocolPendingOrderCancel::encode()
 void ProtocolPendingOrderCancel::onSuccess()
 {
     Player* player = Player::sharedPlayer();
-    if (player != nullptr && m_order != nullptr) player->removePendingOrder(m_order->getOrderId());
+    if (m_order != nullptr) player->removePendingOrder(m_order->getOrderId());
 }

@@ -30,7 +30,7 @@ void ProtocolPendingOrderForHelp::onFailure()
 {
     if (getErrorCode() == 20025) {
         // Not in an alliance (any more).
-        if (Player* player = Player::sharedPlayer()) player->setAllianceId(-1);
+        Player::sharedPlayer()->setAllianceId(-1);
     } else if (getErrorCode() == 20008 && m_order != nullptr) {
         m_order->setHelpAsked(true);
     }

@@ -58,7 +58,7 @@ void ProtocolPendingOrderHelp::onFailure()
 {
     const int32_t error = getErrorCode();
     if (error == 20025) {
-        if (Player* player = Player::sharedPlayer()) player->setAllianceId(-1);
+        Player::sharedPlayer()->setAllianceId(-1);
         return;
     }
     int properties = 0;

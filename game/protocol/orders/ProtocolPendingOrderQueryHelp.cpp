@@ -32,5 +32,5 @@ void ProtocolPendingOrderQueryHelp::onSuccess()
 void ProtocolPendingOrderQueryHelp::onFailure()
 {
     if (getErrorCode() != 20025) return;
-    if (Player* player = Player::sharedPlayer()) player->setAllianceId(-1);
+    Player::sharedPlayer()->setAllianceId(-1);
 }

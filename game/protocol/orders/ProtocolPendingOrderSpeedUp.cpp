@@ -33,7 +33,7 @@ void ProtocolPendingOrderSpeedUp::encode()
 PendingOrder* ProtocolPendingOrderSpeedUp::findHeldOrder() const
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || m_order == nullptr) return nullptr;
+    if (m_order == nullptr) return nullptr;
     return player->getPendingOrder(m_order->getOrderId());
 }
 

@@ -13,7 +13,6 @@ void ProtocolBuildingDeleteTroop::encode()
 void ProtocolBuildingDeleteTroop::onSuccess()
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr) return;
     // The troops' upkeep so far is charged before they go.
     player->updateResources();
     if (TroopData* held = player->getTroopData(m_troopId)) {

@@ -109,10 +109,8 @@ bool StartLayer::init()
     BrennmarMainLayer::init();
     const int language = Profile::sharedProfile()->getLanguage();
     g_globalFontScale = language == 0 || language == 1 ? 1.0f : kForeignFontScale;
-    if (MI* mi = MI::sharedMI()) {
-        mi->setBackgroundMusicPaused(Profile::sharedProfile()->isMusicMute());
-        mi->playBackgroundMusic("main_title.mp3", true);
-    }
+    MI::sharedMI()->setBackgroundMusicPaused(Profile::sharedProfile()->isMusicMute());
+    MI::sharedMI()->playBackgroundMusic("main_title.mp3", true);
 
     const CCSize picture = pictureSize(this);
     MISprite::create("bg_0.png", CCRect(0.5f, 0.5f, picture.width, picture.height), this, 1);

@@ -35,7 +35,7 @@ namespace StartLogin {
 void showNoServerBox()
 {
     CCLog("no game server to connect to");
-    if (MI* mi = MI::sharedMI()) mi->showMessageBox(getString("no_server_list"), 0, 0, nullptr, kNoAnswerTag);
+    MI::sharedMI()->showMessageBox(getString("no_server_list"), 0, 0, nullptr, kNoAnswerTag);
 }
 
 bool login(ServerInfo* server, const char* username, const char* password)

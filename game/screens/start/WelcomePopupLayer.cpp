@@ -194,7 +194,7 @@ void WelcomePopupLayer::playShowAnimation(bool returning)
     if (param != nullptr && !isEmpty(param->getNewFeature()) &&
         AccountCache::sharedAccountCache()->getCurrentAccount() != nullptr && !s_newFeatureShown) {
         s_newFeatureShown = true;
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->showPopup(AppNewFeaturePopupLayer::create());
+        MIMainLayer::getCurrentMainLayer()->showPopup(AppNewFeaturePopupLayer::create());
     }
     if (!Profile::sharedProfile()->isOwnAccountLogin()) startPlatformLogin(false);
 }
@@ -207,12 +207,10 @@ void WelcomePopupLayer::onButtonsSlidIn()
 void WelcomePopupLayer::refreshServerName()
 {
     ServerInfo* server = ServerInfoCache::sharedServerInfoCache()->getSelectedServer();
-    if (server == nullptr || m_userNameButton != nullptr || m_serverNameLabel == nullptr) return;
+    if (server == nullptr || m_userNameButton != nullptr) return;
     m_serverNameLabel->setString(server->getName()->getCString());
-    if (m_recommendLabel != nullptr) {
-        m_recommendLabel->setString(server->getRecommendText());
-        m_recommendLabel->setColor(server->isHot() ? kHot : kFresh);
-    }
+    m_recommendLabel->setString(server->getRecommendText());
+    m_recommendLabel->setColor(server->isHot() ? kHot : kFresh);
 }
 
 void WelcomePopupLayer::onStartButton(CCObject* /*sender*/)
@@ -238,7 +236,7 @@ void WelcomePopupLayer::onStartButton(CCObject* /*sender*/)
         StartLogin::loginWithSavedAccount(account);
         return;
     }
-    if (accounts->getAccounts() != nullptr && accounts->getAccounts()->count() > 0) {
+    if (accounts->getAccounts()->count() > 0) {
         showChildPopup(SelectIDLayer::create(), 0);
         return;
     }

@@ -56,7 +56,6 @@ TEST_F(DailyRewardCacheTest, TheSampleCheckIns)
         EXPECT_EQ(cache()->getRewardForCheckIn(outside), nullptr) << outside;
 
     // Today's reward follows the current player's check-ins.
-    EXPECT_EQ(cache()->getTodayReward(), nullptr);
     Player* player = Player::create();
     Player::setSharedPlayer(player);
     player->release();

@@ -49,16 +49,13 @@ TEST_F(DataFromThePlayerTest, FoundingAnAllianceIsFreeWithTheEffect)
     grantAtFirstLevel("create_alliance_for_free", 1);
     struct Case
     {
-        bool player;
         int goldCharged;
         int cost;
     };
-    const Case cases[] = {{false, 0, 50}, {true, 0, 50}, {true, 99, 50}, {true, 100, 0}, {true, 5000, 0}};
+    const Case cases[] = {{0, 50}, {99, 50}, {100, 0}, {5000, 0}};
     for (const Case& c : cases) {
-        Player::setSharedPlayer(nullptr);
-        if (c.player) installPlayer(c.goldCharged);
-        EXPECT_EQ(GameData::sharedGameData()->getAllianceCreateCost(), c.cost)
-            << c.player << " " << c.goldCharged;
+        installPlayer(c.goldCharged);
+        EXPECT_EQ(GameData::sharedGameData()->getAllianceCreateCost(), c.cost) << c.goldCharged;
     }
     // Any other effect leaves the price.
     grantAtFirstLevel("troop_attack", 100);
@@ -77,10 +74,10 @@ TEST_F(DataFromThePlayerTest, TroopSizeItemsShowTheUpgradesLeft)
     ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
     Item* banner = ItemCache::sharedItemCache()->getItem(1800);
     ASSERT_NE(banner, nullptr);
+    Player* player = installPlayer(100);
     EXPECT_STREQ(banner->getDescription(), "0.0% left");
 
     grantAtFirstLevel("troop_size_upgrade_chance", 500);
-    Player* player = installPlayer(100);
     EXPECT_STREQ(banner->getDescription(), "50.0% left");
     player->setTroopSizeUpgrades(125);
     EXPECT_STREQ(banner->getDescription(), "37.5% left");

@@ -42,10 +42,10 @@ TEST_F(EffectValueTextTest, TroopSizesUpgradeChancesAndUnlockedTroops)
     {
         int type;
         int value;
-        const char* alone;
+        const char* fresh;
         const char* withPlayer;
     };
-    // The player: base troop size 1000, 120 upgrades used.
+    // A fresh player, then one of base troop size 1000 with 120 upgrades used.
     const Case cases[] = {
         {0, 200, "+200", "+1.2K"},
         {0, 0, "0", "+1.0K"},
@@ -58,8 +58,9 @@ TEST_F(EffectValueTextTest, TroopSizesUpgradeChancesAndUnlockedTroops)
         {46, 999, "", ""},
         {46, -1, "", ""},
     };
+    installPlayer(0, 0);
     for (const Case& c : cases)
-        EXPECT_STREQ(Effect::formatValue(c.type, c.value), c.alone) << c.type << " " << c.value;
+        EXPECT_STREQ(Effect::formatValue(c.type, c.value), c.fresh) << c.type << " " << c.value;
     installPlayer(1000, 120);
     for (const Case& c : cases)
         EXPECT_STREQ(Effect::formatValue(c.type, c.value), c.withPlayer) << c.type << " " << c.value;

@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "game/data/DataTestSupport.h"
 #include "game/framework/FrameworkTestSupport.h"
+#include "model/Player.h"
 #include "model/rewards/RewardGear.h"
 #include "model/rewards/RewardGearCraft.h"
 #include "model/rewards/RewardResource.h"
@@ -57,8 +58,17 @@ std::vector<int> entries(const int* first, int count)
 class GameDataTest : public testing::Test
 {
 protected:
+    // The alliance price reads the current player's effects.
+    void SetUp() override
+    {
+        Player* player = Player::create();
+        Player::setSharedPlayer(player);
+        player->release();
+    }
+
     void TearDown() override
     {
+        Player::setSharedPlayer(nullptr);
         GameData::purgeSharedGameData();
         StringResCache::purgeSharedStringResCache();
         Profile::purgeSharedProfile();

@@ -130,14 +130,13 @@ TEST_F(HeroSkillCacheTest, TheCurrentPlayersHero)
     ASSERT_EQ(skills()->load(), 1);
     HeroSkill* drill = skills()->getHeroSkill(1);
     HeroSkill* warlord = skills()->getHeroSkill(3);
-    // No player, or a player without a hero: nothing is learned.
-    EXPECT_FALSE(warlord->isUnlocked());
-    EXPECT_TRUE(drill->isUnlocked());
-    EXPECT_EQ(drill->getCurrentEffectText(), "Current:+0.0%");
+    // A player without a hero: nothing is learned.
     Player* player = Player::create();
     Player::setSharedPlayer(player);
     player->release();
     EXPECT_FALSE(warlord->isUnlocked());
+    EXPECT_TRUE(drill->isUnlocked());
+    EXPECT_EQ(drill->getCurrentEffectText(), "Current:+0.0%");
     EXPECT_EQ(drill->getNextLevelEffectText(), "Next level:+2.0%");
 
     Hero* hero = Hero::create();

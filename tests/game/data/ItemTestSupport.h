@@ -4,8 +4,10 @@
 
 #include "data/items/ItemCache.h"
 #include "game/data/SampleTextsTest.h"
+#include "model/Player.h"
 
-// The sample bundle with its texts and items loaded; the shared caches go again afterwards.
+// The sample bundle with its texts and items loaded, and a fresh current player, whose effects
+// some item texts read; the shared caches and the player go again afterwards.
 class SampleItemsTest : public SampleTextsTest
 {
 protected:
@@ -13,11 +15,15 @@ protected:
     {
         SampleTextsTest::SetUp();
         if (HasFatalFailure()) return;
+        Player* player = Player::create();
+        Player::setSharedPlayer(player);
+        player->release();
         ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
     }
 
     void TearDown() override
     {
+        Player::setSharedPlayer(nullptr);
         ItemCache::purgeSharedItemCache();
         SampleTextsTest::TearDown();
     }

@@ -98,11 +98,6 @@ TEST_F(VIPCacheTest, LevelsOfAnAmountChargedAndTheNextThreshold)
         EXPECT_EQ(cache()->getCurrentVIP(), vip);
         EXPECT_EQ(cache()->getNextVIPGoldCharged(), c.next);
     }
-    // Without a player: no level, and the first threshold next.
-    Player::setSharedPlayer(nullptr);
-    ASSERT_EQ(loadVariant("<vips>" + fromHundred + "</vips>"), 1);
-    EXPECT_EQ(cache()->getCurrentVIP(), nullptr);
-    EXPECT_EQ(cache()->getNextVIPGoldCharged(), 100);
     cache()->unload();
     EXPECT_EQ(cache()->getVIPForGoldCharged(1000), nullptr);
     EXPECT_EQ(cache()->getNextVIPGoldCharged(nullptr), -1);

@@ -14,6 +14,7 @@
 #include "framework/Profile.h"
 #include "framework/ui/MILayer.h"
 #include "game/framework/FrameworkTestSupport.h"
+#include "game/framework/ScopedNotifyDecoder.h"
 #include "model/Player.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/casino/Blackjack.h"
@@ -95,6 +96,7 @@ protected:
         return CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
     }
 
+    ScopedNotifyDecoder decoder;
     GameFolders folders;
 };
 

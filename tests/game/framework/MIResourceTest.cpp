@@ -167,7 +167,6 @@ TEST_F(MIResourceTest, ListsAreFoundByExactNameAndFreedOnce)
     MIResource::freeResourceLists();
     MIResource::freeResourceLists();
     EXPECT_EQ(MIResource::loadedList(), nullptr);
-    EXPECT_EQ(MIResource::queueLoad(image), 0);
 }
 
 }  // namespace

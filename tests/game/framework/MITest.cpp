@@ -8,6 +8,7 @@
 #include "framework/MIResource.h"
 #include "framework/Profile.h"
 #include "game/framework/FrameworkTestSupport.h"
+#include "game/framework/ScopedNotifyDecoder.h"
 #include "support/AudioFixtures.h"
 
 using namespace AudioFixtures;
@@ -39,6 +40,7 @@ protected:
     static bool soundEngineHasBuffer() { return CDAudioManager::sharedManager()->soundEngine()->validateBufferId(0); }
     static bool playing() { return SimpleAudioEngine::sharedEngine()->isBackgroundMusicPlaying(); }
 
+    ScopedNotifyDecoder decoder;
     GameFolders folders;
     MI* mi = nullptr;
 };

@@ -74,7 +74,7 @@ TEST_F(GamePlatformBridgeTest, AnOfferIsPaidForThePlayerOnTheServerOfTheCurrentA
     EXPECT_EQ(order.extraInformation, "127.0.0.1_9001_4200000000123_1_alice");
 }
 
-TEST_F(GamePlatformBridgeTest, NothingIsPaidWithoutAnItemAPlayerOrAKnownServer)
+TEST_F(GamePlatformBridgeTest, NothingIsPaidWithoutAnItemOrAKnownServer)
 {
     struct Case
     {
@@ -83,7 +83,6 @@ TEST_F(GamePlatformBridgeTest, NothingIsPaidWithoutAnItemAPlayerOrAKnownServer)
         const char* logged;
     };
     const Case cases[] = {
-        {"no player", [] { Player::setSharedPlayer(nullptr); }, "no player is logged in"},
         {"no account", [] { AccountCache::sharedAccountCache()->setCurrentAccount(nullptr); },
          "the current account has no known server"},
         {"unknown server", [] { AccountCache::sharedAccountCache()->getCurrentAccount()->setServerId(77); },

@@ -10,6 +10,7 @@
 #include "framework/MIUtils.h"
 #include "framework/Profile.h"
 #include "game/data/DataTestSupport.h"
+#include "game/framework/ScopedNotifyDecoder.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "protocol/update/DownloadedFile.h"
 #include "protocol/update/ProtocolQueryResFile.h"
@@ -68,6 +69,7 @@ protected:
     CapturedLog quiet;
 
 private:
+    ScopedNotifyDecoder m_decoder;
     int m_language;
     int m_loginType;
 };

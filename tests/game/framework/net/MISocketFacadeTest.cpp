@@ -7,6 +7,7 @@
 #include "framework/MI.h"
 #include "framework/Profile.h"
 #include "game/framework/FrameworkTestSupport.h"
+#include "game/framework/ScopedNotifyDecoder.h"
 
 using namespace std::chrono_literals;
 
@@ -52,6 +53,7 @@ protected:
         return socket;
     }
 
+    ScopedNotifyDecoder decoder;
     GameFolders folders;
     EventLog events;
 };

@@ -176,20 +176,8 @@ TEST_F(MIMessageLayerTest, ABoxClosedWithoutAPressAnswersCancel)
     EXPECT_EQ(log.back(), "result 1002 9 -");
 }
 
-TEST_F(MIMessageLayerTest, NothingIsShownWithoutABoxOrAMainLayer)
+TEST_F(MIMessageLayerTest, ABoxWhoseMainLayerIsGoneDropsItsAnswer)
 {
-    // The plain facade makes no box.
-    MI::purgeSharedMI();
-    MI::setSharedMI(new BrennmarMI());
-    testing::internal::CaptureStdout();
-    MI* plain = new MI();
-    plain->showMessageBox("lost", 0, 0, nullptr, 1);
-    plain->release();
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("no message box"), std::string::npos) << out;
-    EXPECT_EQ(shownBox(mainLayer), nullptr);
-
-    // A box whose main layer is gone drops its answer.
     auto* box = new TestMessageLayer(log);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(box->show("late", 0, 0, nullptr, 3));

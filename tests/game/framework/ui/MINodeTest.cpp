@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "framework/MIResource.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/ui/MILayer.h"
 #include "framework/ui/MINode.h"
@@ -93,6 +94,15 @@ private:
 using NodeRecorder = Recorder<MINode>;
 using LayerRecorder = Recorder<MILayer>;
 
+// Layers give up their resources when they go, so the registry's lists are there as the facade
+// leaves them.
+class MINodeTest : public testing::Test
+{
+protected:
+    void SetUp() override { MIResource::initResourceLists(); }
+    void TearDown() override { MIResource::freeResourceLists(); }
+};
+
 bool offer(CCNode* node, Walk walk)
 {
     auto* handler = dynamic_cast<MICanHandleNetworkResult*>(node);
@@ -120,7 +130,7 @@ CCNodeRGBA* rgbaNode(CCNode* parent)
     return node;
 }
 
-TEST(MINodeTest, TheFirstChildThatConsumesStopsEveryWalk)
+TEST_F(MINodeTest, TheFirstChildThatConsumesStopsEveryWalk)
 {
     for (Walk walk : kWalks) {
         SCOPED_TRACE(walkName(walk));
@@ -143,7 +153,7 @@ TEST(MINodeTest, TheFirstChildThatConsumesStopsEveryWalk)
     }
 }
 
-TEST(MINodeTest, ChildrenAreAskedInZOrderAndNonHandlersAreSkippedWithTheirSubtrees)
+TEST_F(MINodeTest, ChildrenAreAskedInZOrderAndNonHandlersAreSkippedWithTheirSubtrees)
 {
     for (Walk walk : kWalks) {
         SCOPED_TRACE(walkName(walk));
@@ -166,7 +176,7 @@ TEST(MINodeTest, ChildrenAreAskedInZOrderAndNonHandlersAreSkippedWithTheirSubtre
 
 // A handler may close its own popup, or another node, while the walk runs: every walk goes over
 // the children as they were when it started.
-TEST(MINodeTest, AHandlerRemovingItsOwnNodeAndANeighbourIsSafe)
+TEST_F(MINodeTest, AHandlerRemovingItsOwnNodeAndANeighbourIsSafe)
 {
     for (Walk walk : kWalks) {
         SCOPED_TRACE(walkName(walk));
@@ -191,7 +201,7 @@ TEST(MINodeTest, AHandlerRemovingItsOwnNodeAndANeighbourIsSafe)
     }
 }
 
-TEST(MINodeTest, RefreshesReachEveryImplementingDescendant)
+TEST_F(MINodeTest, RefreshesReachEveryImplementingDescendant)
 {
     Log log;
     auto* root = new MINode();
@@ -214,7 +224,7 @@ TEST(MINodeTest, RefreshesReachEveryImplementingDescendant)
     root->release();
 }
 
-TEST(MINodeTest, OpacityGoesOneLevelDownInANodeAndThroughTheVisibleSubtreeInALayer)
+TEST_F(MINodeTest, OpacityGoesOneLevelDownInANodeAndThroughTheVisibleSubtreeInALayer)
 {
     {
         auto* root = new MINode();
