@@ -211,8 +211,6 @@ int MIResource::runPendingLoads()
 
 void MIResource::runPendingUnloads()
 {
-    // A layer released after the registry was freed has nothing left to give back.
-    if (s_pendingUnload == nullptr) return;
     CCArray* pending = s_pendingUnload;
     pending->retain();
     for (unsigned int i = 0; i < pending->count(); ++i) static_cast<MIResource*>(pending->objectAtIndex(i))->unload();

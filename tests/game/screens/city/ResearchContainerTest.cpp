@@ -69,8 +69,8 @@ protected:
 
     void TearDown() override
     {
-        CityBuildingTest::TearDown();
         if (academy != nullptr) academy->release();
+        CityBuildingTest::TearDown();
     }
 
     MyCityAcademyPopupLayer* academy = nullptr;
