@@ -4,7 +4,10 @@
 
 #include "core/CCFileUtils.h"
 #include "data/ServerInfoCache.h"
+#include "framework/BrennmarMI.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/net/MISocketBuffer.h"
+#include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 
 // Shared with the record tests, which load the same tables.
 #include "../../tests/support/PlayerRecordTables.h"
@@ -63,6 +66,21 @@ MISocketBuffer* bufferOf(const Bytes& bytes)
     auto* buffer = new MISocketBuffer(static_cast<int32_t>(bytes.size()) + 1);
     buffer->writeBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
     return buffer;
+}
+
+ScopedFacade::ScopedFacade() : m_owned(MI::sharedMI() == nullptr)
+{
+    if (!m_owned) return;
+    FrameworkHooks::setNotifyDecoder(
+        []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
+    MI::setSharedMI(new BrennmarMI());
+}
+
+ScopedFacade::~ScopedFacade()
+{
+    if (!m_owned) return;
+    MI::purgeSharedMI();
+    FrameworkHooks::setNotifyDecoder(nullptr);
 }
 
 }  // namespace GameBench

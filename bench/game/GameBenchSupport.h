@@ -50,4 +50,19 @@ void loadTables();
 // A receive buffer holding the bytes; one reference for the caller.
 MISocketBuffer* bufferOf(const Bytes& bytes);
 
+// The game's facade with its push decoder, as the launch installs them, for the benchmarks that
+// build screens (the widgets read its fonts and sounds, the layers its resource lists); purged at
+// the end of the scope unless one was already there.
+class ScopedFacade
+{
+public:
+    ScopedFacade();
+    ~ScopedFacade();
+    ScopedFacade(const ScopedFacade&) = delete;
+    ScopedFacade& operator=(const ScopedFacade&) = delete;
+
+private:
+    bool m_owned;
+};
+
 }  // namespace GameBench

@@ -34,6 +34,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "framework/ui/AmountSprite.h"
 #include "framework/ui/RewardSprite.h"
+#include "model/Player.h"
 #include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/campaign/LevelSlot.h"
@@ -610,15 +611,18 @@ void BM_LevelCombatFrame(benchmark::State& state)
     GameBench::loadTables();
     CampaignEnemyCache::sharedCampaignEnemyCache()->load();
     ScrollCache::sharedScrollCache()->load();
-    const bool ownLists = MIResource::pendingLoadList() == nullptr;
-    if (ownLists) MIResource::initResourceLists();
+    const GameBench::ScopedFacade facade;
+    // The fight's HUD shows the signed-in player's hero.
+    auto* player = new Player();
+    Player::setSharedPlayer(player);
+    player->release();
     installGameHooks();
     // Drawn the same way every cycle: every tile the same picture, the shards the same turns.
     MIRandom::setSource([] { return 0.5f; });
     runFight(state);
     MIRandom::setSource({});
     removeGameHooks();
-    if (ownLists) MIResource::freeResourceLists();
+    Player::setSharedPlayer(nullptr);
     ScrollCache::purgeSharedScrollCache();
     CampaignEnemyCache::purgeSharedCampaignEnemyCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();

@@ -14,6 +14,7 @@
 #include "screens/social/MailListTableView.h"
 
 #include "../ScrollingTableBench.h"
+#include "GameBenchSupport.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ std::string checkBox(ScrollingMailBox& box, int madeBefore)
 
 void BM_MailListScrolling(benchmark::State& state)
 {
+    const GameBench::ScopedFacade facade;
     scrollbench::runLongAgainstShort<ScrollingMailBox>(state, 1000, 20, 400, checkBox, "fps_1000_mails",
                                                        "fps_20_mails");
 #ifdef NDEBUG

@@ -261,6 +261,7 @@ std::string checkMap(MapScene& map, int32_t viewRow, int32_t viewColumn)
 
 void BM_WorldMapScrolling(benchmark::State& state)
 {
+    const GameBench::ScopedFacade facade;
     benchgl::window().makeCurrent();
     static scrollbench::BenchView* view = new scrollbench::BenchView();
     CCDirector::sharedDirector()->setOpenGLView(view);

@@ -165,14 +165,15 @@ TEST_F(StartScreensLocalServerTest, StartSignsInThroughTheChannelRegistersANewPl
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->getServerInfo(), ServerInfoCache::sharedServerInfoCache()->getSelectedServer());
 
-    // The next start screen logs the same player in.
-    Player::setSharedPlayer(nullptr);
+    // The next start screen logs the same player in; the first login's record stays current until
+    // the new one replaces it, as in the game.
+    const Player* first = Player::sharedPlayer();
     welcome = enterStart();
     ASSERT_NE(welcome, nullptr);
     tapOn(welcome->getStartButton());
     ASSERT_TRUE(runUntilCity());
     EXPECT_EQ(m_service.playerCount(), 1u);
-    ASSERT_NE(Player::sharedPlayer(), nullptr);
+    ASSERT_NE(Player::sharedPlayer(), first);
     EXPECT_EQ(Player::sharedPlayer()->getPlayerId(), id);
 }
 

@@ -90,9 +90,8 @@ void MINode::visitClipped(const CCRect& rect, const std::function<void()>& draw)
     kmGLPushMatrix();
     CCQuadQueue::flush();
     glEnable(GL_SCISSOR_TEST);
-    if (CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView()) {
-        view->setScissorInPoints(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    }
+    CCDirector::sharedDirector()->getOpenGLView()->setScissorInPoints(rect.origin.x, rect.origin.y, rect.size.width,
+                                                                      rect.size.height);
     draw();
     CCQuadQueue::flush();
     glDisable(GL_SCISSOR_TEST);

@@ -76,7 +76,10 @@ bool HeroSprite::init()
     // The background's height keeps the two tag images in the proportion of their textures.
     CCTexture2D* background = CCTextureCache::sharedTextureCache()->textureForKey("tag_skill_point_plus_bg.png");
     CCTexture2D* plus = CCTextureCache::sharedTextureCache()->textureForKey("tag_skill_point_plus.png");
-    const float d = 0.4f * background->getContentSize().height / plus->getContentSize().height;
+    // A tag picture that did not load is drawn blank, as any missing picture; its height can't be read.
+    float d = 0.4f;
+    if (background != nullptr && plus != nullptr && plus->getContentSize().height > 0)
+        d = 0.4f * background->getContentSize().height / plus->getContentSize().height;
     m_skillPointBackground = MISprite::create(
         "tag_skill_point_plus_bg.png",
         CCRect(0.15f, 0.8f, imageWidthRatio("tag_skill_point_plus_bg.png", d, this), d), this, 0);
