@@ -81,7 +81,7 @@ bool DeferredRead::captureList(MISocketBuffer* buffer, int32_t recordBytes)
 void DeferredRead::apply() const
 {
     Player* player = Player::sharedPlayer();
-    if (m_record == kNoPlayerRecord) return;
+    if (player == nullptr || m_record == kNoPlayerRecord) return;
     replay([this, player](MISocketBuffer* b) { return readInto(player, m_record, b); });
 }
 

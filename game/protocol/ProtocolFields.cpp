@@ -51,7 +51,12 @@ void writeString(MISocketBuffer* buffer, CCString* text)
 
 int32_t readPropertyUpdate(MISocketBuffer* buffer)
 {
-    return Player::sharedPlayer()->readPropertyUpdate(buffer);
+    Player* player = Player::sharedPlayer();
+    if (player != nullptr) return player->readPropertyUpdate(buffer);
+    Player* scratch = Player::create();
+    const int32_t id = scratch->readPropertyUpdate(buffer);
+    scratch->release();
+    return id;
 }
 
 void readShortfall(MIProtocol* protocol)

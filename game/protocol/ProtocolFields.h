@@ -21,8 +21,8 @@ bool identifiesByPlatformUserId(int32_t loginType);
 // A string; null is sent as the empty string.
 void writeString(MISocketBuffer* buffer, CCString* text);
 
-// A property update applied to the current player. The property id, -1 when the record was cut
-// short.
+// A property update applied to the current player (consumed only when there is none). The
+// property id, -1 when the record was cut short.
 int32_t readPropertyUpdate(MISocketBuffer* buffer);
 
 // After error 20013 the failed reply carries the current value of what proved short: one

@@ -49,9 +49,13 @@ bool partitioned(MISocketBuffer* buffer, CCArray* into, int32_t minRecordBytes, 
 
 namespace ProtocolRead {
 
-Player* player(int32_t /*code*/)
+Player* player(int32_t code)
 {
-    return Player::sharedPlayer();
+    if (Player* current = Player::sharedPlayer()) return current;
+    CCLog("message %d arrived without a current player", code);
+    Player* stand = Player::create();
+    stand->autorelease();
+    return stand;
 }
 
 bool rewards(MISocketBuffer* buffer, CCArray* into)
@@ -174,7 +178,8 @@ bool gemShop(MISocketBuffer* buffer, Player* player)
 
 Hero* hero(int32_t code)
 {
-    Hero* held = Player::sharedPlayer()->getHero();
+    Player* current = Player::sharedPlayer();
+    Hero* held = current != nullptr ? current->getHero() : nullptr;
     if (held == nullptr) CCLog("message %d: no hero to update", code);
     return held;
 }
@@ -194,7 +199,7 @@ bool chats(MISocketBuffer* buffer, CCArray* into, bool dropBlocked)
     return each(buffer, into, kMinChatBytes, [&](MISocketBuffer* b, CCArray* list) {
         Chat* chat = Chat::create();
         const bool whole = chat->readFromBuffer(b);
-        const bool blocked = dropBlocked && chat->getSender() != nullptr &&
+        const bool blocked = dropBlocked && player != nullptr && chat->getSender() != nullptr &&
                              player->isBlocked(chat->getSender()->getPlayerId());
         if (whole && !blocked) list->addObject(chat);
         chat->release();

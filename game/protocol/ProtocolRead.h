@@ -23,7 +23,8 @@ namespace ProtocolRead {
 constexpr int32_t kNotEnough = ProtocolFields::kErrorNotEnough;
 constexpr int32_t kAlreadyDone = ProtocolFields::kErrorAlreadyDone;
 
-// The current player: the messages that update it come only after the login.
+// The current player. Before any login there is none: a fresh autoreleased player stands in so
+// the message's fields are still consumed, and the message code is logged.
 Player* player(int32_t code);
 // int32 n, then n rewards, appended to the list only when all were read whole; false, with the
 // reply marked cut short, otherwise.
@@ -62,7 +63,7 @@ bool gemShopItems(MISocketBuffer* buffer, Player* player);
 // int32 merchant relation, int32 refresh count, int64 ms until the offers change and the
 // offers; stored once read whole.
 bool gemShop(MISocketBuffer* buffer, Player* player);
-// The current player's hero; null (logged with the code) without one.
+// The current player's hero; null (logged with the code) without a player or hero.
 Hero* hero(int32_t code);
 // A string, then notices into the group (applied while read) when there is a group; the string
 // goes into the slot only when both were read whole.

@@ -60,7 +60,7 @@ bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
 {
     const std::vector<uint8_t> bytes = takeRest(buffer);
     Player* current = Player::sharedPlayer();
-    current->retain();
+    if (current != nullptr) current->retain();
     Player* scratch = Player::create();
     Player::setSharedPlayer(scratch);
     const bool whole = runPass(bytes, scratch, false, read);
@@ -69,10 +69,10 @@ bool ProtocolReplyReader::readStaged(MISocketBuffer* buffer, const Read& read)
 
     if (!whole) {
         ProtocolFields::markCutShort(buffer);
-    } else {
+    } else if (current != nullptr) {
         runPass(bytes, current, true, read);
     }
-    current->release();
+    if (current != nullptr) current->release();
     return whole;
 }
 

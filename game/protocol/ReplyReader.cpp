@@ -8,7 +8,7 @@
 
 ReplyReader::ReplyReader(MIProtocol* message) : m_message(message), m_buffer(message->getReceiveBuffer())
 {
-    m_allianceBadge = Player::sharedPlayer()->getAllianceBadgeCount();
+    if (Player* player = Player::sharedPlayer()) m_allianceBadge = player->getAllianceBadgeCount();
 }
 
 bool ReplyReader::check(bool whole)
@@ -25,7 +25,7 @@ bool ReplyReader::readRewards(CCArray* into)
 bool ReplyReader::intact()
 {
     if (ProtocolFields::readsHeld(m_message, check(true))) return true;
-    Player::sharedPlayer()->setAllianceBadgeCount(m_allianceBadge);
+    if (Player* player = Player::sharedPlayer()) player->setAllianceBadgeCount(m_allianceBadge);
     return false;
 }
 

@@ -17,6 +17,6 @@ bool NoticeEffectData::readFromBuffer(MISocketBuffer* buffer)
     }
     if (m_effectData != nullptr) m_effectData->release();
     m_effectData = effect;
-    Player::sharedPlayer()->addBoost(effect);
+    if (Player* player = Player::sharedPlayer()) player->addBoost(effect);
     return true;
 }

@@ -18,6 +18,6 @@ bool NoticeGear::readFromBuffer(MISocketBuffer* buffer)
     }
     if (m_gearData != nullptr) m_gearData->release();
     m_gearData = gear;
-    Player::sharedPlayer()->getGears()->addObject(gear);
+    if (Player* player = Player::sharedPlayer()) player->getGears()->addObject(gear);
     return true;
 }

@@ -12,11 +12,11 @@ bool NoticeGearCraft::readFromBuffer(MISocketBuffer* buffer)
     const int32_t craftId = buffer->readInt32();
     if (!ModelRead::intact(buffer)) return false;
     Player* player = Player::sharedPlayer();
-    GearCraftData* held = player->getGearCraft(craftId);
+    GearCraftData* held = player != nullptr ? player->getGearCraft(craftId) : nullptr;
     if (held != nullptr) return held->readFromBuffer(buffer);
     auto* record = new GearCraftData();
     const bool read = record->readFromBuffer(buffer);
-    if (read && record->getGearCraft() != nullptr) player->getGearCrafts()->addObject(record);
+    if (read && player != nullptr && record->getGearCraft() != nullptr) player->getGearCrafts()->addObject(record);
     record->release();
     return read;
 }

@@ -8,5 +8,9 @@ bool NoticeItem::readFromBuffer(MISocketBuffer* buffer)
 {
     m_delta = buffer->readInt32();
     if (!ModelRead::intact(buffer)) return false;
-    return Player::sharedPlayer()->readItemCount(buffer);
+    Player* player = Player::sharedPlayer();
+    if (player != nullptr) return player->readItemCount(buffer);
+    buffer->readInt32();
+    buffer->readInt32();
+    return ModelRead::intact(buffer);
 }
