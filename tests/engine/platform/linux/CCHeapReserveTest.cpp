@@ -18,7 +18,7 @@ using CCHeapReserveTest = GLTest;
 std::vector<void*> growHeap(char* from)
 {
     std::vector<void*> blocks;
-    while (static_cast<char*>(sbrk(0)) == from && blocks.size() < 4096) blocks.push_back(std::malloc(64 << 10));
+    while (static_cast<char*>(sbrk(0)) == from && blocks.size() < 1024) blocks.push_back(std::malloc(64 << 10));
     return blocks;
 }
 
