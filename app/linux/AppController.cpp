@@ -14,6 +14,7 @@
 #include "framework/QXPlatform.h"
 #include "framework/StartupPhase.h"
 #include "framework/net/MISocket.h"
+#include "model/account/AccountCache.h"
 #include "platform/CCGL.h"
 #include "platform/linux/CCApplication.h"
 #include "platform/linux/CCEventPump.h"
@@ -143,6 +144,9 @@ void AppController::teardown()
     director->end();
     director->mainLoop();
     CCPoolManager::sharedPoolManager()->pop();
+    // The accounts are written off the main thread: the last save, even one the scenes made as
+    // they ended, is on disk before the run ends.
+    AccountCache::sharedAccountCache()->waitForSaves();
 
     CCRunLoop* loop = CCRunLoop::sharedRunLoop();
     MISocket::setEventListener(nullptr);

@@ -366,6 +366,15 @@ void BM_CityFromStart(benchmark::State& state)
         skip(state, "BM_CityFromStart", "a start logged no longest frame of the road");
         return;
     }
+#ifdef NDEBUG
+    // Two frames at 60 Hz: a longer one drops more than one frame of the fades and slides.
+    constexpr double kLongestFrameBudget = 0.033;
+    if (longestFrame > kLongestFrameBudget) {
+        failBudget(state, "BM_CityFromStart", "the longest frame of the game's own work on the road took",
+                   longestFrame * 1e3, " ms, more than 33 ms");
+        return;
+    }
+#endif
     if (s_bareSeconds <= 0) {
         skip(state, "BM_CityFromStart", "no bare engine start in this run");
         return;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -21,14 +22,39 @@ struct FontFile
     int index = 0;
 };
 
-// Faces stay open for the whole run: labels are rendered again and again with the same fonts.
+// A glyph rendered once, as FreeType gave it: the same glyph at the same size draws the same
+// coverage wherever its whole-pixel pen lands.
+struct RenderedGlyph
+{
+    bool drawn = false;
+    int left = 0;
+    int top = 0;
+    unsigned int rows = 0;
+    unsigned int width = 0;
+    int pitch = 0;
+    unsigned char pixelMode = 0;
+    std::vector<unsigned char> buffer;
+};
+
+// A glyph of a face at a pixel size; 0 for the glyph's own fill, else 1 + the stroke's radius (16.16).
+using GlyphKey = std::tuple<FT_Face, int, FT_UInt, FT_Fixed>;
+
+// Faces stay open for the whole run: labels are rendered again and again with the same fonts,
+// and so are their glyphs' advances and bitmaps.
 struct FontSystem
 {
     FT_Library library = nullptr;
     bool libraryFailed = false;
     std::map<std::string, FT_Face> faces;
     std::map<std::string, std::optional<FontFile>> lookups;
+    // The pixel size each face was last set to: setting it again runs the font's size program.
+    std::map<FT_Face, int> faceSizes;
+    std::map<GlyphKey, FT_Pos> advances;
+    std::map<GlyphKey, RenderedGlyph> rendered;
 };
+
+// Enough for the texts of several screens in two scripts; past it the bitmaps are made afresh.
+constexpr size_t kMaxRenderedGlyphs = 8192;
 
 FontSystem& fontSystem()
 {
@@ -150,6 +176,16 @@ FT_Face openFace(const FontFile& file)
     return face;
 }
 
+bool setPixelSize(FT_Face face, int pixelSize)
+{
+    int& current = fontSystem().faceSizes[face];
+    if (current == pixelSize) return true;
+    current = 0;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    current = pixelSize;
+    return true;
+}
+
 FT_Face fallbackFace()
 {
     const std::optional<FontFile> file = lookUpFont(CCFreeTypeFont::kFallbackFamily);
@@ -239,7 +275,19 @@ int faceDescent(FT_Face face)
     return static_cast<int>((-face->size->metrics.descender + 63) >> 6);
 }
 
-std::vector<Glyph> shape(const std::u32string& codes, FT_Face face, FT_Face fallback)
+FT_Pos advanceOf(FT_Face face, int pixelSize, FT_UInt index)
+{
+    auto& advances = fontSystem().advances;
+    const GlyphKey key{face, pixelSize, index, 0};
+    auto it = advances.find(key);
+    if (it == advances.end()) {
+        const FT_Pos advance = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 ? face->glyph->advance.x : 0;
+        it = advances.emplace(key, advance).first;
+    }
+    return it->second;
+}
+
+std::vector<Glyph> shape(const std::u32string& codes, FT_Face face, FT_Face fallback, int pixelSize)
 {
     std::vector<Glyph> glyphs;
     glyphs.reserve(codes.size());
@@ -255,9 +303,7 @@ std::vector<Glyph> shape(const std::u32string& codes, FT_Face face, FT_Face fall
                     glyph.index = other;
                 }
             }
-            if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT) == 0) {
-                glyph.advance = glyph.face->glyph->advance.x;
-            }
+            glyph.advance = advanceOf(glyph.face, pixelSize, glyph.index);
         }
         glyphs.push_back(glyph);
     }
@@ -315,20 +361,20 @@ struct Mask
     Mask(int w, int h) : width(w), height(h), coverage(static_cast<size_t>(w) * h, 0) {}
 
     // Source-over of a glyph bitmap whose top-left pixel lands at (x, y).
-    void blend(const FT_Bitmap& bitmap, int x, int y)
+    void blend(const RenderedGlyph& bitmap, int x, int y)
     {
-        if (bitmap.pitch <= 0) return;
+        if (!bitmap.drawn || bitmap.pitch <= 0) return;
         for (unsigned int row = 0; row < bitmap.rows; ++row) {
             const int dy = y + static_cast<int>(row);
             if (dy < 0 || dy >= height) continue;
-            const unsigned char* src = bitmap.buffer + static_cast<size_t>(row) * bitmap.pitch;
+            const unsigned char* src = bitmap.buffer.data() + static_cast<size_t>(row) * bitmap.pitch;
             for (unsigned int col = 0; col < bitmap.width; ++col) {
                 const int dx = x + static_cast<int>(col);
                 if (dx < 0 || dx >= width) continue;
                 unsigned int s = 0;
-                if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                if (bitmap.pixelMode == FT_PIXEL_MODE_MONO) {
                     s = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-                } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                } else if (bitmap.pixelMode == FT_PIXEL_MODE_GRAY) {
                     s = src[col];
                 }
                 unsigned char& d = coverage[static_cast<size_t>(dy) * width + dx];
@@ -338,28 +384,54 @@ struct Mask
     }
 };
 
-// Replaces glyph by its rendered bitmap; the caller frees whichever glyph it then holds.
-void blendGlyph(FT_Glyph& glyph, int penX, int baseline, Mask& mask)
+// Renders glyph into out; the caller frees whichever glyph it then holds.
+void renderGlyph(FT_Glyph& glyph, RenderedGlyph& out)
 {
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) return;
-    auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    mask.blend(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top);
+    const FT_Bitmap& bitmap = reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap;
+    out.drawn = true;
+    out.left = reinterpret_cast<FT_BitmapGlyph>(glyph)->left;
+    out.top = reinterpret_cast<FT_BitmapGlyph>(glyph)->top;
+    out.rows = bitmap.rows;
+    out.width = bitmap.width;
+    out.pitch = bitmap.pitch;
+    out.pixelMode = bitmap.pixel_mode;
+    if (bitmap.pitch > 0)
+        out.buffer.assign(bitmap.buffer, bitmap.buffer + static_cast<size_t>(bitmap.rows) * bitmap.pitch);
 }
 
-void drawGlyph(const Glyph& glyph, int penX, int baseline, Mask& fill, Mask* stroke, FT_Stroker stroker)
+// The glyph's fill (without a stroker) or the stroke along its outline, set to strokeRadius,
+// rendered the first time it is asked for.
+const RenderedGlyph& renderedGlyph(const Glyph& glyph, int pixelSize, FT_Stroker stroker,
+                                   FT_Fixed strokeRadius)
 {
-    if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT) != 0) return;
+    auto& rendered = fontSystem().rendered;
+    const GlyphKey key{glyph.face, pixelSize, glyph.index, stroker ? 1 + strokeRadius : 0};
+    auto it = rendered.find(key);
+    if (it != rendered.end()) return it->second;
+    if (rendered.size() >= kMaxRenderedGlyphs) rendered.clear();
+    RenderedGlyph& out = rendered[key];
+    if (FT_Load_Glyph(glyph.face, glyph.index, FT_LOAD_DEFAULT) != 0) return out;
     FT_Glyph outline = nullptr;
-    if (FT_Get_Glyph(glyph.face->glyph, &outline) != 0) return;
-    if (stroke && stroker && outline->format == FT_GLYPH_FORMAT_OUTLINE) {
-        FT_Glyph stroked = nullptr;
-        if (FT_Glyph_Copy(outline, &stroked) == 0) {
-            if (FT_Glyph_Stroke(&stroked, stroker, 1) == 0) blendGlyph(stroked, penX, baseline, *stroke);
-            FT_Done_Glyph(stroked);
-        }
+    if (FT_Get_Glyph(glyph.face->glyph, &outline) != 0) return out;
+    if (!stroker) {
+        renderGlyph(outline, out);
+    } else if (outline->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (FT_Glyph_Stroke(&outline, stroker, 1) == 0) renderGlyph(outline, out);
     }
-    blendGlyph(outline, penX, baseline, fill);
     FT_Done_Glyph(outline);
+    return out;
+}
+
+void drawGlyph(const Glyph& glyph, int pixelSize, int penX, int baseline, Mask& fill, Mask* stroke,
+               FT_Fixed strokeRadius, FT_Stroker stroker)
+{
+    if (stroke && stroker) {
+        const RenderedGlyph& line = renderedGlyph(glyph, pixelSize, stroker, strokeRadius);
+        stroke->blend(line, penX + line.left, baseline - line.top);
+    }
+    const RenderedGlyph& body = renderedGlyph(glyph, pixelSize, nullptr, 0);
+    fill.blend(body, penX + body.left, baseline - body.top);
 }
 
 // One direction of a separable blur: along rows, or down columns.
@@ -432,7 +504,7 @@ std::unique_ptr<CCFreeTypeFont> CCFreeTypeFont::systemFontOfSize(int pixelSize)
 std::unique_ptr<CCFreeTypeFont> CCFreeTypeFont::fontForFile(const std::string& path, int index, int pixelSize)
 {
     FT_Face face = openFace(FontFile{path, index});
-    if (!face || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
+    if (!face || !setPixelSize(face, pixelSize)) return nullptr;
     FT_Face fallback = fallbackFace();
     if (fallback == face) fallback = nullptr;
     return std::unique_ptr<CCFreeTypeFont>(new CCFreeTypeFont(face, fallback, pixelSize));
@@ -441,14 +513,15 @@ std::unique_ptr<CCFreeTypeFont> CCFreeTypeFont::fontForFile(const std::string& p
 // Faces are shared between fonts of different sizes.
 void CCFreeTypeFont::activate()
 {
-    FT_Set_Pixel_Sizes(m_pFace, 0, static_cast<FT_UInt>(m_nPixelSize));
-    if (m_pFallback) FT_Set_Pixel_Sizes(m_pFallback, 0, static_cast<FT_UInt>(m_nPixelSize));
+    setPixelSize(m_pFace, m_nPixelSize);
+    if (m_pFallback) setPixelSize(m_pFallback, m_nPixelSize);
 }
 
 CCSize CCFreeTypeFont::sizeWithFont(const std::string& line, const CCSize& constraint)
 {
     activate();
-    const std::vector<Glyph> glyphs = shape(decodeUtf8(line.data(), line.size()), m_pFace, m_pFallback);
+    const std::vector<Glyph> glyphs =
+        shape(decodeUtf8(line.data(), line.size()), m_pFace, m_pFallback, m_nPixelSize);
     const FT_Pos maxWidth = constraint.width > 0 ? static_cast<FT_Pos>(constraint.width * 64.0f) : 0;
     const std::vector<Line> lines = wrap(glyphs, maxWidth, m_pFace);
     int width = 0;
@@ -470,11 +543,11 @@ void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignm
     Mask fill(bitmapWidth, bitmapHeight);
     const bool stroking = paint.stroke && paint.strokeSize > 0.0f;
     std::unique_ptr<Mask> stroke = stroking ? std::make_unique<Mask>(bitmapWidth, bitmapHeight) : nullptr;
+    // The line is centred on the outline: half of it lies outside the glyph.
+    const FT_Fixed strokeRadius = static_cast<FT_Fixed>(paint.strokeSize * 32.0f);
     FT_Stroker stroker = nullptr;
     if (stroking && FT_Stroker_New(library(), &stroker) == 0) {
-        // The line is centred on the outline: half of it lies outside the glyph.
-        FT_Stroker_Set(stroker, static_cast<FT_Fixed>(paint.strokeSize * 32.0f), FT_STROKER_LINECAP_ROUND,
-                       FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Stroker_Set(stroker, strokeRadius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     }
 
     const int left = static_cast<int>(std::floor(rect.origin.x));
@@ -486,7 +559,8 @@ void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignm
     while (!full) {
         const char* newline = std::strchr(paragraph, '\n');
         const size_t length = newline ? static_cast<size_t>(newline - paragraph) : std::strlen(paragraph);
-        const std::vector<Glyph> glyphs = shape(decodeUtf8(paragraph, length), m_pFace, m_pFallback);
+        const std::vector<Glyph> glyphs =
+            shape(decodeUtf8(paragraph, length), m_pFace, m_pFallback, m_nPixelSize);
         for (const Line& line : wrap(glyphs, maxWidth, m_pFace)) {
             if (top + line.height() > bottom) {
                 full = true;
@@ -499,7 +573,8 @@ void CCFreeTypeFont::drawInRect(const char* text, const CCRect& rect, int alignm
             const int baseline = top + line.ascent;
             for (size_t i = line.begin; i < line.end; ++i) {
                 if (glyphs[i].code >= 0x20) {
-                    drawGlyph(glyphs[i], static_cast<int>(pen >> 6), baseline, fill, stroke.get(), stroker);
+                    drawGlyph(glyphs[i], m_nPixelSize, static_cast<int>(pen >> 6), baseline, fill,
+                              stroke.get(), strokeRadius, stroker);
                 }
                 pen += glyphs[i].advance;
             }

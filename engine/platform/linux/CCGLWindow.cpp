@@ -10,9 +10,13 @@
 #include "platform/CCGL.h"
 #include "platform/linux/CCClock.h"
 #include "platform/linux/CCGLExtensions.h"
+#include "platform/linux/CCHeapReserve.h"
 #include "platform/linux/CCQuitSignal.h"
 
 namespace {
+
+// More than the driver's state copies of the busiest frame (about 3 MB for 140 draws).
+constexpr size_t kHeapSpareBytes = 16u << 20;
 
 SDL_Window* asWindow(void* window)
 {
@@ -108,6 +112,7 @@ bool CCGLWindow::create(const char* title, int width, int height, bool visible, 
     }
 
     keepGLDriverLoaded();
+    CCHeapReserve::start(kHeapSpareBytes);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1 && driverHasDisplay();
     presentCount_ = 0;
     presentBegan_ = presentEnded_ = 0;
@@ -177,6 +182,8 @@ void CCGLWindow::swapBuffers()
     SDL_GL_SwapWindow(asWindow(window_));
     presentEnded_ = clock->now().totalMicroseconds();
     ++presentCount_;
+    // Counted in the next frame's work, as it is done on the main thread.
+    CCHeapReserve::mapGrowth();
 }
 
 uint32_t CCGLWindow::getWindowId() const

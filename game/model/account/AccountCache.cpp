@@ -1,13 +1,8 @@
 #include "model/account/AccountCache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -19,6 +14,7 @@
 #include "core/CCString.h"
 #include "data/ServerInfo.h"
 #include "model/account/Account.h"
+#include "model/account/AccountFileWriter.h"
 #include "model/Player.h"
 #include "model/ModelRead.h"
 
@@ -30,28 +26,11 @@ std::string writablePath()
     return CCFileUtils::sharedFileUtils()->getWritablePath();
 }
 
-bool writeAll(int fd, const std::string& bytes)
+// One for the process: a static object, so the last save is waited for at exit whatever else ends.
+AccountFileWriter& fileWriter()
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The file holds passwords: it is made owner-only and appears whole or not at all.
-bool replaceFile(const std::string& path, const std::string& bytes)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    static AccountFileWriter writer;
+    return writer;
 }
 
 }  // namespace
@@ -72,6 +51,7 @@ AccountCache::~AccountCache()
 
 int AccountCache::load()
 {
+    // unload() waits for the saves: what this process saved last is what is read.
     unload();
 
     unsigned long size = 0;
@@ -106,14 +86,14 @@ int AccountCache::load()
 
 void AccountCache::unload()
 {
-    m_savedBytes.clear();
+    fileWriter().forget();
     setCurrentAccount(nullptr);
     // A new list: screens that hold the old one keep what they show.
     m_accounts->release();
     m_accounts = new CCArray();
 }
 
-bool AccountCache::save()
+void AccountCache::save()
 {
     TiXmlDocument document;
     auto* root = new TiXmlElement("accounts");
@@ -126,18 +106,12 @@ bool AccountCache::save()
     }
     TiXmlPrinter printer;
     document.Accept(&printer);
-    const std::string folder = writablePath();
-    const std::string path = folder + kFileName;
-    // A login saves even when nothing changed; a file that already holds these bytes stays.
-    struct stat info;
-    if (m_savedPath == path && m_savedBytes == printer.CStr() && stat(path.c_str(), &info) == 0) return true;
-    if (!replaceFile(path, printer.CStr())) {
-        CCLog("cannot save the accounts in %s", folder.c_str());
-        return false;
-    }
-    m_savedPath = path;
-    m_savedBytes = printer.CStr();
-    return true;
+    fileWriter().write(writablePath(), kFileName, printer.CStr());
+}
+
+bool AccountCache::waitForSaves()
+{
+    return fileWriter().wait();
 }
 
 void AccountCache::setCurrentAccount(Account* account)

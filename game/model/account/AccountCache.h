@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/CCObject.h"
 #include "framework/MICanLoad.h"
@@ -21,11 +20,14 @@ public:
     // account ends the load with 0 (logged as "Account failed to init"), keeping the accounts
     // read before it.
     int load() override;
-    // Drops the accounts (for a new empty list) and the current account.
+    // Drops the accounts (for a new empty list) and the current account, once the saves asked
+    // before are written.
     void unload() override;
-    // Writes every account; false, logged, when the file could not be replaced (the old one
-    // then stays as it was).
-    bool save();
+    // Writes every account, off this thread: the file is replaced once the saves asked before
+    // this one are written. A file that could not be replaced is logged and stays as it was.
+    void save();
+    // Returns once the saves asked so far are written; false when one of them failed.
+    bool waitForSaves();
 
     virtual Account* getCurrentAccount() const { return m_currentAccount; }
     virtual void setCurrentAccount(Account* account);
@@ -49,7 +51,4 @@ private:
 
     Account* m_currentAccount = nullptr;
     CCArray* m_accounts;
-    // What the last save wrote, and where, so that saving the same again writes nothing.
-    std::string m_savedPath;
-    std::string m_savedBytes;
 };

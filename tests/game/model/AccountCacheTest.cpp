@@ -62,10 +62,13 @@ TEST_F(AccountCacheTest, AccountsSurviveASaveAndALoad)
     second->addShownTip(400007);
     second->addShownTip(100001);  // known: nothing changes
     cache()->setCurrentAccount(second);
-    ASSERT_TRUE(cache()->save());
+    cache()->save();
+    ASSERT_TRUE(cache()->waitForSaves());
 
     // Owner-only, and no temporary file left beside it.
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(filePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(TemporaryFolder::entries(bundle.home.file("data/brennmar/")).size(), 1u);
@@ -128,7 +131,8 @@ TEST_F(AccountCacheTest, BrokenFilesLoadWhatTheyCanAndAreNotOverwritten)
         // The third account lacks its password: the first two stay, the load fails.
         {"<accounts current_acount_id=\"1\">" + good + good +
              "<account id=\"3\" server_id=\"5\" username=\"u\" facebook_id=\"\" is_game_rated=\"0\" "
-             "is_game_shared=\"0\" feature_shown_tips=\"\"/>" + good + "</accounts>",
+             "is_game_shared=\"0\" feature_shown_tips=\"\"/>" +
+             good + "</accounts>",
          2},
         {"<accounts><account id=\"x\" server_id=\"5\" username=\"u\" password=\"p\" facebook_id=\"\" "
          "is_game_rated=\"0\" is_game_shared=\"0\" feature_shown_tips=\"\"/></accounts>",
@@ -145,6 +149,19 @@ TEST_F(AccountCacheTest, BrokenFilesLoadWhatTheyCanAndAreNotOverwritten)
     }
 }
 
+TEST_F(AccountCacheTest, ALoadRightAfterSavesReadsTheLast)
+{
+    cache()->load();
+    Account* account = addAccount(1, 3, "bob", "pw");
+    cache()->setCurrentAccount(account);
+    // Saves written off this thread: the load that follows waits for them, without being told.
+    for (int tip = 1; tip <= 20; ++tip) account->addShownTip(tip);
+    ASSERT_EQ(cache()->load(), 1);
+    ASSERT_NE(cache()->getCurrentAccount(), nullptr);
+    EXPECT_EQ(cache()->getCurrentAccount()->getShownTipsString(),
+              "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+}
+
 TEST_F(AccountCacheTest, SaveReportsAFailure)
 {
     cache()->load();
@@ -152,7 +169,8 @@ TEST_F(AccountCacheTest, SaveReportsAFailure)
     // Something that is not a file stands where the accounts go, so the rename cannot replace it.
     bundle.home.makeFolder("data/brennmar/accounts.xml/");
     CapturedLog log;
-    EXPECT_FALSE(cache()->save());
+    cache()->save();
+    EXPECT_FALSE(cache()->waitForSaves());
     const std::string logged = log.take();
     EXPECT_NE(logged.find("cannot save the accounts"), std::string::npos);
     EXPECT_EQ(logged.find("secret"), std::string::npos);
@@ -211,7 +229,8 @@ TEST_F(AccountCacheTest, WithoutALoadTheListIsEmptyAndTakesAccounts)
     EXPECT_EQ(cache()->getAccount(1), nullptr);
     addAccount(1, 2, "alice", "a");
     cache()->setCurrentAccount(cache()->getAccount(1));
-    ASSERT_TRUE(cache()->save());
+    cache()->save();
+    ASSERT_TRUE(cache()->waitForSaves());
     EXPECT_EQ(cache()->load(), 1);
     ASSERT_NE(cache()->getCurrentAccount(), nullptr);
     EXPECT_STREQ(cache()->getCurrentAccount()->getUsername()->getCString(), "alice");
@@ -220,29 +239,36 @@ TEST_F(AccountCacheTest, WithoutALoadTheListIsEmptyAndTakesAccounts)
 TEST_F(AccountCacheTest, SavingTheSameAccountsAgainLeavesTheFileAsItIs)
 {
     const auto inode = [&] {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return stat(filePath().c_str(), &info) == 0 ? info.st_ino : 0;
     };
     cache()->load();
     addAccount(1, 3, "bob", "pw");
-    ASSERT_TRUE(cache()->save());
+    cache()->save();
+    ASSERT_TRUE(cache()->waitForSaves());
     const auto first = inode();
     ASSERT_NE(first, 0u);
     // Each write replaces the file by a new one; the same bytes again write nothing.
-    ASSERT_TRUE(cache()->save());
+    cache()->save();
+    ASSERT_TRUE(cache()->waitForSaves());
     EXPECT_EQ(inode(), first);
 
     addAccount(2, 3, "carol", "pw");
-    ASSERT_TRUE(cache()->save());
+    cache()->save();
+    ASSERT_TRUE(cache()->waitForSaves());
     EXPECT_NE(inode(), first);
 
     // A file removed behind the cache's back is written again, and so is one loaded anew.
     std::remove(filePath().c_str());
-    ASSERT_TRUE(cache()->save());
+    cache()->save();
+    ASSERT_TRUE(cache()->waitForSaves());
     EXPECT_NE(inode(), 0u);
     const auto written = inode();
     ASSERT_EQ(cache()->load(), 1);
-    ASSERT_TRUE(cache()->save());
+    cache()->save();
+    ASSERT_TRUE(cache()->waitForSaves());
     EXPECT_NE(inode(), written);
 }
 

@@ -96,6 +96,7 @@ protected:
     static AccountCache* accounts() { return AccountCache::sharedAccountCache(); }
     std::string savedAccounts() const
     {
+        accounts()->waitForSaves();
         return TemporaryFolder::read(data.bundle.home.file("data/brennmar/accounts.xml")).value_or("");
     }
 

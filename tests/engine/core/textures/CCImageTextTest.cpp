@@ -298,6 +298,48 @@ TEST_F(CCImageText, StrokeAddsPaddingAndItsColour)
     EXPECT_FALSE(red.empty());
 }
 
+TEST_F(CCImageText, GlyphsKeepTheirSizeAndStrokeWhateverWasDrawnBefore)
+{
+    // The faces are shared by every size, and glyphs drawn once are drawn again as they were.
+    Style big;
+    big.size = 2 * kSize;
+    Style thin;
+    thin.stroke = true;
+    thin.strokeSize = 1.0f;
+    Style thick = thin;
+    thick.strokeSize = 4.0f;
+    const auto height = [](const Render& r) {
+        const Bounds b = inkBounds(r, textInk);
+        return b.bottom - b.top + 1;
+    };
+    const auto strokeTexels = [](const Render& r) {
+        int count = 0;
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                const uint8_t* p = r.at(x, y);
+                count += p[0] > 200 && p[1] < 50 && p[3] > 200;
+            }
+        }
+        return count;
+    };
+
+    const Render first = render("Hg", Style{});
+    const Render large = render("Hg", big);
+    const Render thinLine = render("Hg", thin);
+    const Render thickLine = render("Hg", thick);
+    ASSERT_TRUE(first.ok && large.ok && thinLine.ok && thickLine.ok);
+    EXPECT_GT(height(large), height(first) * 3 / 2);
+    EXPECT_GT(strokeTexels(thickLine), strokeTexels(thinLine) * 3 / 2);
+    EXPECT_EQ(strokeTexels(first), 0);
+    EXPECT_EQ(render("Hg", Style{}).rgba, first.rgba);
+    EXPECT_EQ(render("Hg", thin).rgba, thinLine.rgba);
+
+    // Glyphs not drawn yet, first at the large size, then at the small one.
+    const Render newLarge = render("kq", big);
+    const Render newSmall = render("kq", Style{});
+    EXPECT_GT(height(newLarge), height(newSmall) * 3 / 2);
+}
+
 TEST_F(CCImageText, PixelsArePremultipliedByCoverage)
 {
     Style s;

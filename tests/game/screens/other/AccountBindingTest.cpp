@@ -154,6 +154,7 @@ TEST_F(AccountBindingTest, ABindingReplyUpdatesTheAccountFileAndTheOptionsShowTh
     EXPECT_EQ(std::string(options->getAccountLabel()->getString()), text("username") + ":ada@example.com");
 
     // The accounts file holds a password: owner-only.
+    AccountCache::sharedAccountCache()->waitForSaves();
     const std::string file = CCFileUtils::sharedFileUtils()->getWritablePath() + AccountCache::kFileName;
     struct stat status{};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);

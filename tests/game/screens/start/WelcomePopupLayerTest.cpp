@@ -136,6 +136,7 @@ protected:
 
     std::string savedAccountsFile() const
     {
+        AccountCache::sharedAccountCache()->waitForSaves();
         return TemporaryFolder::read(folders.writable() + "accounts.xml").value_or("<none>");
     }
 
