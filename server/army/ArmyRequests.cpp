@@ -80,7 +80,8 @@ WireBytes armyReturn(RequestContext& c)
     const ServerMarches::Location location = ServerMarches::readLocation(c.in);
     if (!c.in.ok()) return {};
     March* march = ServerMarches::find(c.player(), location, c.now);
-    if (march == nullptr || !ServerMarches::callBack(*march, c.now)) return errorPayload(MessageError::kUnknown, {});
+    // None there, or one on its way that stays nowhere yet: nothing to withdraw.
+    if (march == nullptr || !ServerMarches::callBack(*march, c.now)) return errorPayload(MessageError::kMissing, {});
     // An army called back from a lair leaves its fight: a report of it pays nothing.
     if (march->kind == ServerMapPlayer::kLair) c.player().campaign.closeLairFight(march->id);
     return replyPayload(WireFields().int32(0));  // no lair badge

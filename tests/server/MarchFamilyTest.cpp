@@ -498,12 +498,15 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     EXPECT_EQ(unknown->getErrorCode(), 20009);
     unknown->release();
 
-    for (const auto& [name, location, result] :
-         {std::tuple{"the camp", campAt, 0}, std::tuple{"the camp again", campAt, 1}, std::tuple{"the rally", rallyAt, 1}}) {
+    // What cannot be withdrawn is an army that is not there: a camp already called back, a rally
+    // still gathering on its way.
+    for (const auto& [name, location, error] : {std::tuple{"the camp", campAt, 0},
+                                                 std::tuple{"the camp again", campAt, 20009},
+                                                 std::tuple{"the rally", rallyAt, 20009}}) {
         SCOPED_TRACE(name);
         auto* back = new ProtocolArmyReturn(camped);
         EXPECT_TRUE(exchange(back, Wire().i32(40653).add(location)));
-        EXPECT_EQ(back->getResult(), result);
+        EXPECT_EQ(back->getResult() == 0 ? 0 : back->getErrorCode(), error);
         back->release();
     }
 
