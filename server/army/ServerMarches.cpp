@@ -467,6 +467,14 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
         report.unfought = ServerReports::Arrival::Unfought::ProtectedCity;
         return;
     }
+    // A lord of the server's own holds his city or camp as a player of its level would.
+    const bool atLords = (march.kind == ServerMapPlayer::kAttackCity || march.kind == ServerMapPlayer::kAttackCamp) &&
+                         cell.owner == march.targetOwner &&
+                         cell.type == (march.kind == ServerMapPlayer::kAttackCity ? ServerWorldMap::kCity
+                                                                                  : ServerWorldMap::kCamp) &&
+                         ServerWorldMap::lordsPlace(cell, service.players());
+    ServerWorldMap::LordHolding lord;
+    if (atLords) lord = service.worldMap().lordHolding(cell, at);
 
     // Whoever stands at the place fights back and loses by the same rules: the lord of the city
     // with the troops at home, the camp, or the holders' garrisons at the wonder. Each side's
@@ -504,6 +512,7 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     for (const auto& [owner, groups] : sides) {
         for (const auto& [id, count] : *groups) defending += count;
     }
+    for (const auto& [id, count] : lord.troops) defending += count;
     const int64_t attacking = march.troopCount();
     for (const Casualties& group : fight(service, player, march, defending)) {
         if (group.wounded > 0) report.wounded.emplace_back(group.troop, group.wounded);
@@ -534,12 +543,43 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
             if (ServerPlayer::Troop* held = heldTroop(lord, home[i].first)) held->count -= before[i].second - home[i].second;
         }
     }
+    // A lord has no hospital: his losses die, and come back as his place recovers.
+    Troops lordLosses;
+    if (atLords) {
+        ServerPlayer standIn;
+        standIn.id = cell.owner;
+        standIn.buildings.clear();
+        standIn.troops.clear();
+        for (const Casualties& group : takeLosses(service, standIn, lord.troops,
+                                                  key ^ (static_cast<uint64_t>(cell.owner) * 1000003ULL), defending,
+                                                  attacking)) {
+            report.defendersWounded += group.wounded;
+            report.defendersDead += group.dead;
+            defendersLost += group.dead + group.wounded;
+            lordLosses.emplace_back(group.troop, group.dead + group.wounded);
+        }
+    }
     report.defenders = static_cast<int32_t>(std::min<int64_t>(defending, INT32_MAX));
     const int64_t standing = march.troopCount();
     report.won = standing > defending - defendersLost;
 
     if (report.won && march.kind == ServerMapPlayer::kAttackCity && !defenders.empty()) {
         plunder(service, defenders.front(), march, standing * kCarriedPerTroop, now);
+    }
+    if (atLords) {
+        // The winner of a lord's city takes the store he holds most of, up to what the army carries.
+        if (report.won && march.kind == ServerMapPlayer::kAttackCity) {
+            int64_t most = 0;
+            for (const auto& [property, held] : {std::pair{800001, lord.food}, std::pair{800002, lord.silver},
+                                                 std::pair{800003, lord.ore}}) {
+                if (held > most) {
+                    most = held;
+                    march.loadProperty = property;
+                }
+            }
+            march.load = std::min(most, standing * kCarriedPerTroop);
+        }
+        service.worldMap().lordLost(cell, lordLosses, march.loadProperty, march.load, at);
     }
     // Beaten armies at a camp or the wonder walk home with what is left of them.
     if (report.won) {

@@ -99,6 +99,23 @@ WireBytes scoutingBody(const March& march, const ServerWorldMap& map,
     w.int32(row).int32(column).raw(summaryOf(march.targetOwner, map, players));
     const ServerPlayer* target = reportPlayerOf(players, march.targetOwner);
     const bool city = target != nullptr && target->cityRow == row && target->cityColumn == column;
+    // A lord of the server's own shows what he holds, as it stood when the scout got there.
+    const ServerWorldMap::Cell cell = map.cellAt(row, column, players, march.arrival());
+    if (target == nullptr && cell.owner == march.targetOwner && ServerWorldMap::lordsPlace(cell, players)) {
+        const ServerWorldMap::LordHolding lord = map.lordHolding(cell, march.arrival());
+        if (cell.type == ServerWorldMap::kCity) {
+            w.int32(3);
+            for (const auto& [property, amount] :
+                 {std::pair{kFood, lord.food}, std::pair{kSilver, lord.silver}, std::pair{kOre, lord.ore}})
+                w.int32(kResourceReward).int32(property).int64(amount);
+        } else {
+            w.int32(0);
+        }
+        w.int32(static_cast<int32_t>(lord.troops.size()));
+        for (const auto& [troop, count] : lord.troops)
+            w.int64(march.targetOwner).string(ServerWorldMap::lordName(march.targetOwner)).int32(troop).int32(count);
+        return w.bytes();
+    }
     if (city) {
         w.int32(3);
         for (const auto& [property, amount] :

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "mail/ServerMailRecords.h"
 #include "service/BundleXml.h"
@@ -46,6 +47,27 @@ std::vector<int64_t> numberList(const TiXmlElement* root, const char* name)
         text = comma != nullptr ? comma + 1 : nullptr;
     }
     return values;
+}
+
+// A lord's place holds per level of it what a player of that level keeps: a city its troops and
+// stores, a camp the army sent to it. Losses come back in a day.
+constexpr int32_t kSwordsman = 1;
+constexpr int32_t kArcher = 4;
+constexpr int32_t kCitySwordsmenPerLevel = 40;
+constexpr int32_t kCityArchersPerLevel = 20;
+constexpr int32_t kCampSwordsmenPerLevel = 30;
+constexpr int64_t kFoodPerLevel = 5000;
+constexpr int64_t kSilverPerLevel = 5000;
+constexpr int64_t kOrePerLevel = 2000;
+constexpr int64_t kLordRecoveryMs = 24LL * 3600 * 1000;
+
+// What is still missing at `now` of a loss at `at`: all of it at first, none after a day. A clock
+// set back finds all of it missing.
+int64_t outstanding(int64_t loss, int64_t at, int64_t now)
+{
+    const int64_t elapsed = std::max<int64_t>(0, now - at);
+    if (elapsed >= kLordRecoveryMs || loss <= 0) return 0;
+    return static_cast<int64_t>(static_cast<long double>(loss) * (kLordRecoveryMs - elapsed) / kLordRecoveryMs);
 }
 
 const ServerPlayer* playerOfId(const std::vector<ServerPlayer>& players, int64_t id)
@@ -261,6 +283,60 @@ void ServerWorldMap::writeCell(WireFields& out, const Cell& cell, const std::vec
     }
 }
 
+bool ServerWorldMap::lordsPlace(const Cell& cell, const std::vector<ServerPlayer>& players)
+{
+    return (cell.type == kCity || cell.type == kCamp) && cell.owner >= 0 && playerOfId(players, cell.owner) == nullptr;
+}
+
+std::string ServerWorldMap::lordName(int64_t owner)
+{
+    return "Warden " + std::to_string(owner - kLordIds);
+}
+
+ServerWorldMap::LordHolding ServerWorldMap::lordHolding(const Cell& cell, int64_t now) const
+{
+    LordHolding holding;
+    const int64_t level = std::max(cell.level, 1);
+    if (cell.type == kCity) {
+        holding.troops = {{kSwordsman, static_cast<int32_t>(kCitySwordsmenPerLevel * level)},
+                          {kArcher, static_cast<int32_t>(kCityArchersPerLevel * level)}};
+        holding.food = kFoodPerLevel * level;
+        holding.silver = kSilverPerLevel * level;
+        holding.ore = kOrePerLevel * level;
+    } else if (cell.type == kCamp) {
+        holding.troops = {{kSwordsman, static_cast<int32_t>(kCampSwordsmenPerLevel * level)}};
+    }
+    const auto lost = m_lordLosses.find({cell.row, cell.column});
+    if (lost == m_lordLosses.end()) return holding;
+    const LordLoss& loss = lost->second;
+    for (auto& [troop, count] : holding.troops) {
+        const auto gone = loss.troops.find(troop);
+        if (gone != loss.troops.end())
+            count = static_cast<int32_t>(std::max<int64_t>(0, count - outstanding(gone->second, loss.at, now)));
+    }
+    holding.food = std::max<int64_t>(0, holding.food - outstanding(loss.food, loss.at, now));
+    holding.silver = std::max<int64_t>(0, holding.silver - outstanding(loss.silver, loss.at, now));
+    holding.ore = std::max<int64_t>(0, holding.ore - outstanding(loss.ore, loss.at, now));
+    return holding;
+}
+
+void ServerWorldMap::lordLost(const Cell& cell, const std::vector<std::pair<int32_t, int32_t>>& troops,
+                              int32_t property, int64_t taken, int64_t now)
+{
+    LordLoss& loss = m_lordLosses[{cell.row, cell.column}];
+    // What is still missing of the losses before counts on from now.
+    for (auto& [troop, count] : loss.troops) count = outstanding(count, loss.at, now);
+    loss.food = outstanding(loss.food, loss.at, now);
+    loss.silver = outstanding(loss.silver, loss.at, now);
+    loss.ore = outstanding(loss.ore, loss.at, now);
+    loss.at = now;
+    for (const auto& [troop, count] : troops) loss.troops[troop] += std::max(count, 0);
+    const int64_t plundered = std::max<int64_t>(taken, 0);
+    if (property == 800001) loss.food += plundered;
+    if (property == 800002) loss.silver += plundered;
+    if (property == 800003) loss.ore += plundered;
+}
+
 bool ServerWorldMap::cityOf(int64_t owner, const std::vector<ServerPlayer>& players, int32_t& row,
                             int32_t& column) const
 {
@@ -286,7 +362,6 @@ bool ServerWorldMap::writeSummary(WireFields& out, int64_t owner, const std::vec
     if (!cityOf(owner, players, row, column)) return false;
     const ServerPlayer* player = playerOfId(players, owner);
     out.raw(player != nullptr ? ServerMailRecords::summary(*player)
-                              : ServerMailRecords::summary(
-                                    owner, "Warden " + std::to_string(owner - kLordIds), row, column));
+                              : ServerMailRecords::summary(owner, lordName(owner), row, column));
     return true;
 }

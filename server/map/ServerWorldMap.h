@@ -86,6 +86,23 @@ public:
     // The place of a lord's or player's city; false when nobody has the id.
     bool cityOf(int64_t owner, const std::vector<ServerPlayer>& players, int32_t& row, int32_t& column) const;
 
+    // What a server-made lord holds at his city or camp, as a player of its level would: troops,
+    // and at a city stores. What attacks took comes back over a day.
+    struct LordHolding
+    {
+        std::vector<std::pair<int32_t, int32_t>> troops;  // troop id and count
+        int64_t food = 0;
+        int64_t silver = 0;
+        int64_t ore = 0;
+    };
+    // Whether the cell is a city or camp of a server-made lord, not of a player.
+    static bool lordsPlace(const Cell& cell, const std::vector<ServerPlayer>& players);
+    static std::string lordName(int64_t owner);
+    LordHolding lordHolding(const Cell& cell, int64_t now) const;
+    // An attack's toll on a lord's place: each troop's losses, and a store's plunder.
+    void lordLost(const Cell& cell, const std::vector<std::pair<int32_t, int32_t>>& troops, int32_t property,
+                  int64_t taken, int64_t now);
+
     // A seeded draw: the same key always gives the same word.
     static uint64_t draw(uint64_t key);
 
@@ -107,4 +124,14 @@ private:
     uint64_t m_seed = 0;
     // Sites harvested so far: the amount taken, by cell.
     std::map<std::pair<int32_t, int32_t>, int64_t> m_taken;
+    // What the lords' places lost, by cell, as it stood at `at`.
+    struct LordLoss
+    {
+        std::map<int32_t, int64_t> troops;
+        int64_t food = 0;
+        int64_t silver = 0;
+        int64_t ore = 0;
+        int64_t at = 0;
+    };
+    std::map<std::pair<int32_t, int32_t>, LordLoss> m_lordLosses;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -408,6 +409,105 @@ TEST_F(ReportFamilyTest, AWonAttackCarriesPlunderHomeAndTheLordLosesTroopsAndTel
     EXPECT_EQ(defended->getCombatResult()->getSecondSide()->getDead() +
                   defended->getCombatResult()->getSecondSide()->getWounded(),
               lordLost);
+}
+
+// A city of the server's own lords ("Warden N") holds what a player's city of its level holds:
+// troops, and stores nothing protects. A scout sees them; an attack fights them, and a won one
+// carries home the store the city holds most of. What it lost is still missing when it is
+// attacked again soon after. A warden's camp holds the army a camp of its level would.
+TEST_F(ReportFamilyTest, AWardensCityAndCampFightBackWithWhatTheirLevelHolds)
+{
+    ASSERT_FALSE(data.failed);
+    serverDraw = 0;  // every scout sees
+    start();
+    Player* raider = logIn(channelRegister("warden"));
+    ASSERT_NE(raider, nullptr);
+    const int64_t raiderId = raider->getPlayerId();
+    allowLargerMarches(raiderId, 20);
+    allowMoreMarches(raiderId, 3);
+    stored(raiderId).troops = {{1, 8000, 0}};
+    stored(raiderId).ore = 1000000;
+    WorldMap* map = window(raider->getCityY(), raider->getCityX());
+    ASSERT_NE(map, nullptr);
+    const auto warden = [](Player* owner) {
+        return owner != nullptr && owner->getName() != nullptr &&
+               std::string(owner->getName()->getCString()).rfind("Warden ", 0) == 0;
+    };
+    auto* city = nearest<WorldMapItemCity>(map, 0, raider->getCityY(), raider->getCityX(),
+                                           [&](WorldMapItemCity* c) { return warden(c->getOwner()); });
+    auto* camp = nearest<WorldMapItemCamp>(map, 3, raider->getCityY(), raider->getCityX(),
+                                           [&](WorldMapItemCamp* c) { return warden(c->getOwner()); });
+    ASSERT_TRUE(city != nullptr && camp != nullptr);
+    const int32_t level = city->getLevel();
+    const int32_t campLevel = camp->getLevel();
+    const int64_t lord = city->getOwner()->getPlayerId();
+    const Wire attackCity = Wire().i32(40607).i32(city->getRow()).i32(city->getColumn()).i64(lord).i32(0).i32(1).i32(1).i32(3000);
+
+    auto* scout = new ProtocolMapScout(nullptr, 0);
+    EXPECT_TRUE(exchange(scout, Wire().i32(40608).i32(city->getRow()).i32(city->getColumn()).i64(lord)));
+    EXPECT_EQ(scout->getResult(), 0);
+    scout->release();
+    ASSERT_TRUE(sendOut(attackCity));
+    ASSERT_TRUE(sendOut(Wire().i32(40615).i32(camp->getRow()).i32(camp->getColumn()).i64(camp->getOwner()->getPlayerId())
+                            .i32(1).i32(1).i32(1000)));
+    runClock(3600000);
+    runClock(3600000);
+    ASSERT_TRUE(stored(raiderId).map.marches.empty());
+
+    // The battle reports of the city, oldest first, and the camp's.
+    const auto battles = [&](std::vector<Mail*> reports, int32_t row) {
+        std::vector<CombatResult*> found;
+        std::sort(reports.begin(), reports.end(), [](Mail* a, Mail* b) { return a->getMailId() < b->getMailId(); });
+        for (Mail* mail : reports) {
+            auto* battle = dynamic_cast<MailCombatResult*>(mail);
+            if (battle != nullptr && mail->getMailType() == 12 && battle->getCombatResult() != nullptr &&
+                battle->getCombatResult()->getRow() == row)
+                found.push_back(battle->getCombatResult());
+        }
+        return found;
+    };
+    // What the raiders carried home of food, silver and ore.
+    const auto plunder = [](CombatResult* fight) {
+        std::array<int64_t, 3> taken{};
+        for (unsigned int i = 0; i < fight->getFirstSideRewards()->count(); ++i) {
+            auto* reward = dynamic_cast<RewardResource*>(fight->getFirstSideRewards()->objectAtIndex(i));
+            if (reward != nullptr && reward->getPropertyId() >= 800001 && reward->getPropertyId() <= 800003)
+                taken[static_cast<size_t>(reward->getPropertyId() - 800001)] += reward->getAmount();
+        }
+        return taken;
+    };
+    std::vector<Mail*> reports = openedReports();
+    auto* scouted = ofType<MailReconResult>(reports, 13);
+    ASSERT_NE(scouted, nullptr);
+    ReconResult* recon = scouted->getReconResult();
+    ASSERT_NE(recon, nullptr);
+    ASSERT_EQ(recon->getResources()->count(), 3u);
+    EXPECT_EQ(static_cast<Reward*>(recon->getResources()->objectAtIndex(0))->getAmount(), 5000 * level);
+    EXPECT_EQ(TroopMarchUnit::sumCounts(recon->getTargetTroops()), 60 * level);
+
+    std::vector<CombatResult*> atCity = battles(reports, city->getRow());
+    ASSERT_EQ(atCity.size(), 1u);
+    EXPECT_EQ(atCity[0]->getSecondSide()->getTotalTroops(), 60 * level);
+    const int32_t lost = atCity[0]->getSecondSide()->getDead() + atCity[0]->getSecondSide()->getWounded();
+    EXPECT_GT(lost, 0);
+    EXPECT_GT(atCity[0]->getFirstSide()->getDead() + atCity[0]->getFirstSide()->getWounded(), 0);
+    EXPECT_EQ(plunder(atCity[0]), (std::array<int64_t, 3>{int64_t{5000} * level, 0, 0}));
+    std::vector<CombatResult*> atCamp = battles(reports, camp->getRow());
+    ASSERT_EQ(atCamp.size(), 1u);
+    EXPECT_EQ(atCamp[0]->getSecondSide()->getTotalTroops(), 30 * campLevel);
+    EXPECT_GT(atCamp[0]->getSecondSide()->getDead() + atCamp[0]->getSecondSide()->getWounded(), 0);
+    EXPECT_EQ(plunder(atCamp[0]), (std::array<int64_t, 3>{}));
+
+    // Again two hours on: the troops it lost are not all back, and its food is not, so the
+    // raiders carry off its silver.
+    ASSERT_TRUE(sendOut(attackCity));
+    runClock(3600000);
+    runClock(3600000);
+    atCity = battles(openedReports(), city->getRow());
+    ASSERT_EQ(atCity.size(), 2u);
+    EXPECT_LT(atCity[1]->getSecondSide()->getTotalTroops(), 60 * level);
+    EXPECT_GT(atCity[1]->getSecondSide()->getTotalTroops(), 60 * level - lost);
+    EXPECT_EQ(plunder(atCity[1]), (std::array<int64_t, 3>{0, int64_t{5000} * level, 0}));
 }
 
 // A won attack on the vacant wonder gives it to the attacker's alliance with him as its king,
