@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "army/LairTimes.h"
 #include "army/MarchRules.h"
 #include "army/ServerMarches.h"
 #include "city/ServerPrison.h"
@@ -49,7 +50,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int32(player.settings.dailyCheck(now))
         .int32(player.settings.totalCheck(now, checkInDays));  // check-ins
     const int32_t lairTimesBought = player.shop.day == now / ShopLedger::kDayMillis ? player.shop.lairTimesBought : 0;
-    w.int32(player.hero.renames).int32(player.quests.portraitId).int32(1 + lairTimesBought);  // renames, portrait, lair attacks
+    w.int32(player.hero.renames).int32(player.quests.portraitId).int32(LairTimes::left(player.map, now));  // renames, portrait, lair attacks
     w.int32(wonderTitle > 0 ? wonderTitle : 0);        // the wonder title, 0 for none
     // Chips produced since the stamp; none are stored apart from it.
     w.int64(player.shop.chipStamp > 0 ? std::max<int64_t>(0, now - player.shop.chipStamp) : 0).int32(0);

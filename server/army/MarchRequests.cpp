@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "army/LairTimes.h"
 #include "army/MarchRules.h"
 #include "army/MarchScouting.h"
 #include "army/ServerMarches.h"
@@ -190,6 +191,8 @@ WireBytes attackLair(RequestContext& c)
     const std::optional<ServerMarches::Troops> troops = ServerMarches::readTroops(c.in);
     if (!troops) return {};
     if (marchTarget(c, row, column).type != ServerWorldMap::kLair) return errorPayload(MessageError::kUnknown, {});
+    // An army sent with no lair attack left could not fight there; its fight spends one.
+    if (LairTimes::left(c.player().map, c.now) <= 0) return errorPayload(MessageError::kNotEnough, {});
     return sendTroops(c, marchTo(ServerMapPlayer::kLair, row, column), *troops);
 }
 
@@ -289,6 +292,9 @@ WireBytes lairAutoRun(RequestContext& c)
     March* march = ServerMarches::find(player, location, c.now);
     if (march == nullptr || march->kind != ServerMapPlayer::kLair || !ServerMarches::staying(*march, c.now))
         return errorPayload(MessageError::kUnknown, {});
+    // The fight spends a lair attack, unless the army's fight was dealt (and paid) before.
+    const bool dealt = player.campaign.fight && player.campaign.fight->mode == 1 && player.campaign.fight->march == march->id;
+    if (!dealt && !LairTimes::spend(player.map, c.now)) return errorPayload(MessageError::kNotEnough, {});
     const ServerWorldMap::Cell lair = marchTarget(c, march->targetRow, march->targetColumn);
     const int32_t level = lair.type == ServerWorldMap::kLair ? lair.level : 1;
     // A seeded outcome: the more troops against the lair's level, the likelier the win.
@@ -301,7 +307,7 @@ WireBytes lairAutoRun(RequestContext& c)
     QuestProgress::count(player, QuestProgress::kAttackLair, 1);
 
     WireFields w;
-    ServerMarches::writeArmyBadge(w, player);
+    w.int32(LairTimes::kProperty).int32(LairTimes::left(player.map, c.now));
     w.int32(0).int32(0);  // no item is used
     const int64_t exp = won ? kLairExpPerLevel * level : 0;
     c.service.heroRules().addExperience(player.hero, exp);

@@ -640,13 +640,16 @@ WireBytes ServerMarches::finish(ServerPlayer& player, const March& march, const 
     // Told after every group is back, so that none counts as away.
     for (const auto& entry : march.troops) writeTroop(w, player, *heldTroop(player, entry.first));
     int64_t* stock = storedResource(player, march.loadProperty);
-    if (stock != nullptr && march.load > 0) {
+    const bool loaded = stock != nullptr && march.load > 0;
+    // The load, then the army badge one lower: the march is no longer out.
+    w.int32(loaded ? 2 : 1);
+    if (loaded) {
         *stock += march.load;
         if (march.kind == ServerMapPlayer::kHarvest) QuestProgress::count(player, QuestProgress::kHarvest, march.load);
-        w.int32(1).int32(0).int64(march.load).int32(march.loadProperty).int64(*stock);
-    } else {
-        w.int32(0);
+        w.int32(0).int64(march.load).int32(march.loadProperty).int64(*stock);
     }
+    w.int32(0).int64(-1);
+    writeArmyBadge(w, player);
     return pushPayload(MessageId::kNotifyOrderComplete, w);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "army/LairTimes.h"
 #include "army/ServerMarches.h"
 #include "campaign/CampaignEnergy.h"
 #include "campaign/CampaignRules.h"
@@ -29,7 +30,6 @@ constexpr int32_t kMaxFloors = 10;
 constexpr int32_t kResetItem = 3700;
 constexpr int32_t kAutoRunItem = 3800;
 constexpr int32_t kAutoRunStars = 3;
-constexpr int32_t kLairAttackTimes = 1;
 // Flag, crystal tip, crystal, morale, mana, scroll turns and the last one, as the fight's rules read them.
 constexpr int32_t kFightParams[7] = {200, 3, 300, 100, 10, 3, 300};
 
@@ -296,13 +296,16 @@ WireBytes lairFight(RequestContext& c)
     const CampaignRules rules = campaignRules(c);
     const CampaignRules::Level* level = rules.lairLevel(lair.type == ServerWorldMap::kLair ? lair.level : 1);
     if (level == nullptr) return errorPayload(MessageError::kUnknown, {});
+    // Each fight spends a lair attack; the army's own fight dealt again does not.
+    const bool dealt = player.campaign.fight && player.campaign.fight->mode == 1 && player.campaign.fight->march == march->id;
+    if (!dealt && !LairTimes::spend(player.map, c.now)) return errorPayload(MessageError::kNotEnough, {});
 
     WireFields w;
     w.int32(level->id);
     Fight fight = dealFight(rules, *level, 1, strengthOf(march->troops), w);
     fight.march = march->id;
     player.campaign.fight = fight;
-    w.int32(800022).int32(kLairAttackTimes);
+    w.int32(LairTimes::kProperty).int32(LairTimes::left(player.map, c.now));
     return replyPayload(w);
 }
 

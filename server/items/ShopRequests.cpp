@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "army/LairTimes.h"
 #include "items/ItemUse.h"
 #include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
@@ -101,9 +102,9 @@ WireBytes lairAttackTimes(RequestContext& c)
     }
     player.gold -= static_cast<int32_t>(price);
     ++player.shop.lairTimesBought;
+    LairTimes::add(player.map, c.now);
     ShopLedger::gold(w, player);
-    // One attack a day comes free; each bought one adds to it.
-    w.int32(ShopLedger::kLairTimes).int32(1 + player.shop.lairTimesBought);
+    w.int32(LairTimes::kProperty).int32(LairTimes::left(player.map, c.now));
     w.int32(player.shop.lairTimesBought);
     return replyPayload(w);
 }

@@ -1,5 +1,7 @@
 // The world map's window, bookmarks, owner summaries and teleports, and the lookups its popups
 // make (wonder titles, adding a contact).
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "army/ServerMarches.h"
@@ -17,6 +19,10 @@ constexpr size_t kLongestAlias = 64;
 constexpr int kTeleportTries = 200;
 constexpr int32_t kRandomTeleportItem = 1000;
 constexpr int32_t kCityTeleportItem = 1050;
+// A teleport's refusals: the chosen land taken, an army out, no free land found.
+constexpr int32_t kLandTaken = 20008;
+constexpr int32_t kArmiesOut = 20010;
+constexpr int32_t kNoFreePlace = 20014;
 
 void writeWindow(WireFields& out, RequestContext& c, int32_t row, int32_t column)
 {
@@ -99,7 +105,8 @@ bool vacant(RequestContext& c, int32_t row, int32_t column)
            map.cellAt(row, column, c.service.players(), c.now).type == ServerWorldMap::kVacant;
 }
 
-// Teleports cost nothing: the server keeps no items, so the one used is told as none left.
+// A teleport spends its item: the random one for row and column -1, else the city teleport. A
+// city with an army out stays where it is: the army would come home to nothing.
 WireBytes teleport(RequestContext& c)
 {
     int32_t row = c.in.int32();
@@ -107,6 +114,11 @@ WireBytes teleport(RequestContext& c)
     const int32_t withWindow = c.in.int32();
     if (!c.in.ok()) return {};
     const bool random = row == -1 && column == -1;
+    const int32_t item = random ? kRandomTeleportItem : kCityTeleportItem;
+    ServerPlayer& player = c.player();
+    if (!random && !c.service.worldMap().inside(row, column)) return errorPayload(MessageError::kUnknown, {});
+    if (!player.map.marches.empty()) return errorPayload(kArmiesOut, {});
+    if (player.items.count(item) < 1) return errorPayload(MessageError::kNotEnough, {});
     if (random) {
         const int32_t size = c.service.worldMap().size();
         bool found = false;
@@ -115,15 +127,16 @@ WireBytes teleport(RequestContext& c)
             column = static_cast<int32_t>(c.service.draw() % static_cast<uint32_t>(size));
             found = vacant(c, row, column);
         }
-        if (!found) return errorPayload(MessageError::kUnknown, {});
+        if (!found) return errorPayload(kNoFreePlace, {});
     } else if (!vacant(c, row, column)) {
-        return errorPayload(MessageError::kUnknown, {});
+        return errorPayload(kLandTaken, {});
     }
-    ServerPlayer& player = c.player();
+    player.items.take(item, 1);
     player.cityRow = row;
     player.cityColumn = column;
     WireFields w;
-    w.int32(random ? kRandomTeleportItem : kCityTeleportItem).int32(0).int32(row).int32(column);
+    w.int32(item).int32(static_cast<int32_t>(std::min<int64_t>(player.items.count(item), INT32_MAX)));
+    w.int32(row).int32(column);
     // The map that asked shows the place it moved to.
     if (withWindow == 1) writeWindow(w, c, row, column);
     return replyPayload(w);

@@ -56,20 +56,27 @@ const char* const MapStore::kSchema =
     " target_owner INTEGER NOT NULL, start_ms INTEGER NOT NULL, rally INTEGER NOT NULL, move INTEGER NOT NULL,"
     " stay INTEGER NOT NULL, back INTEGER NOT NULL, stage INTEGER NOT NULL, load INTEGER NOT NULL,"
     " load_property INTEGER NOT NULL, stay_ended INTEGER NOT NULL, troops TEXT NOT NULL,"
-    " PRIMARY KEY (player, id));";
+    " PRIMARY KEY (player, id));"
+    "CREATE TABLE IF NOT EXISTS lair_times ("
+    " player INTEGER PRIMARY KEY, times INTEGER NOT NULL, day INTEGER NOT NULL);";
 
 bool MapStore::save(sqlite3* db, const ServerPlayer& player)
 {
     StoreStatement clearBookmarks(db, "DELETE FROM bookmarks WHERE player = ?1");
     StoreStatement clearMarches(db, "DELETE FROM marches WHERE player = ?1");
+    StoreStatement lairTimes(db, "INSERT OR REPLACE INTO lair_times (player, times, day) VALUES (?1, ?2, ?3)");
     StoreStatement bookmark(db, "INSERT INTO bookmarks (player, position, alias, cell_row, cell_column) VALUES (?1, ?2, ?3, ?4, ?5)");
     StoreStatement march(db,
                     "INSERT INTO marches (player, id, kind, source_row, source_column, target_row, target_column,"
                     " target_owner, start_ms, rally, move, stay, back, stage, load, load_property, stay_ended, troops)"
                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
     if (clearBookmarks.get() == nullptr || clearMarches.get() == nullptr || bookmark.get() == nullptr ||
-        march.get() == nullptr)
+        march.get() == nullptr || lairTimes.get() == nullptr)
         return false;
+    sqlite3_bind_int64(lairTimes.get(), 1, player.id);
+    sqlite3_bind_int(lairTimes.get(), 2, player.map.lairTimes);
+    sqlite3_bind_int64(lairTimes.get(), 3, player.map.lairDay);
+    if (!lairTimes.done()) return false;
     sqlite3_bind_int64(clearBookmarks.get(), 1, player.id);
     sqlite3_bind_int64(clearMarches.get(), 1, player.id);
     if (!clearBookmarks.done() || !clearMarches.done()) return false;
@@ -113,6 +120,17 @@ std::string MapStore::load(sqlite3* db, std::vector<ServerPlayer>& players)
             if (p != nullptr && row.ok()) p->map.bookmarks.push_back(std::move(bookmark));
         });
     if (!problem.empty()) return problem;
+    const std::string timesProblem = StoreRow::each(
+        db, "lair_times", "SELECT player, times, day, rowid FROM lair_times", [&](StoreRow& row) {
+            ServerPlayer* p = owned(row);
+            const int32_t times = row.int32(1);
+            const int64_t day = row.int64(2);
+            if (p != nullptr && row.ok()) {
+                p->map.lairTimes = times;
+                p->map.lairDay = day;
+            }
+        });
+    if (!timesProblem.empty()) return timesProblem;
     return StoreRow::each(
         db, "marches",
         "SELECT player, id, kind, source_row, source_column, target_row, target_column, target_owner,"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-// A player's part of the world map: bookmarks and the armies out of the city.
+// A player's part of the world map: bookmarks, the armies out of the city and his lair attacks.
 struct ServerMapPlayer
 {
     struct Bookmark
@@ -68,5 +68,8 @@ struct ServerMapPlayer
 
     std::vector<Bookmark> bookmarks;
     std::vector<March> marches;
+    // Lair attacks left, as of the day last counted (server clock / one day; -1 before the first).
+    int32_t lairTimes = 0;
+    int64_t lairDay = -1;
     bool operator==(const ServerMapPlayer&) const = default;
 };

@@ -200,7 +200,10 @@ TEST_F(MapFamilyTest, OwnersTeleportsTitlesAndContactsAnswerWhatTheMapShows)
     }
 
     // Teleports land only on vacant land inside the world; a random one finds some; the window
-    // that came along reads whole.
+    // that came along reads whole. One item of each kind pays for the two that go.
+    ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    stored.items.add(1000, 1);
+    stored.items.add(1050, 1);
     WorldMapItem* site = nearest(map, 1, row, column);
     ASSERT_NE(site, nullptr);
     struct Case

@@ -1,18 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "MapServerTest.h"
+#include "model/army/TroopArmy.h"
 #include "model/orders/PendingOrderTroopMarch.h"
+#include "protocol/account/ProtocolLairAttackTimesBuys.h"
 #include "protocol/alliance/ProtocolAllianceArmyJoin.h"
+#include "protocol/items/ProtocolPurchase.h"
+#include "protocol/map/ProtocolMapAttackLair.h"
+#include "protocol/map/ProtocolMapAttackLairLevel.h"
 #include "protocol/map/ProtocolMapCamp.h"
+#include "protocol/map/ProtocolMapLairAutoRun.h"
 #include "protocol/map/ProtocolMapScout.h"
+#include "protocol/map/ProtocolMapTeleport.h"
 #include "protocol/push/ProtocolNotifyOrderChange.h"
 #include "service/GameService.h"
 
 namespace {
+
+constexpr int64_t kDay = 24LL * 3600000;
 
 class MarchLimitFamilyTest : public MapServerTest
 {
@@ -43,6 +55,31 @@ protected:
     }
 
     static Wire swordsmen(int32_t count) { return Wire().i32(1).i32(1).i32(count); }
+
+    // A request decoded by the client's message: 0 when it succeeded, else its error.
+    int32_t answer(MIProtocol* request, const Wire& bytes)
+    {
+        EXPECT_TRUE(exchange(request, bytes));
+        const int32_t code = request->getResult() == 0 ? 0 : request->getErrorCode();
+        request->release();
+        return code;
+    }
+    int32_t teleport(WorldMap* window, int32_t row, int32_t column)
+    {
+        return answer(new ProtocolMapTeleport(window, row, column),
+                      Wire().i32(40616).i32(row).i32(column).i32(window != nullptr ? 1 : 0));
+    }
+    int32_t buy(int32_t shopItem)
+    {
+        auto* request = new ProtocolPurchase(false);
+        request->setShopItemId(shopItem);
+        return answer(request, Wire().i32(40003).i32(shopItem).i32(0));
+    }
+    int32_t lairFight(int64_t self, int32_t order)
+    {
+        return answer(new ProtocolMapAttackLairLevel(nullptr, held(TroopArmy::create())),
+                      Wire().i32(40612).i32(0).i64(self).i32(order));
+    }
     static Wire at(int32_t code, WorldMapItem* cell) { return Wire().i32(code).i32(cell->getRow()).i32(cell->getColumn()); }
 };
 
@@ -242,6 +279,193 @@ TEST_F(MarchLimitFamilyTest, AMarchHornOnTheWayOutLeavesTheWayHomeAtTheArmysPace
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->getCode(), 51002);
     complete->release();
+}
+
+// A teleport spends one of its items, bought in the shop as the not-enough prompt offers: the city
+// teleport for a chosen place, the random one for row and column -1. Without the item it is
+// refused with the not-enough error, with an army out with the troops-marching error, onto taken
+// land with the land's; none of those spends anything. The reply tells what is left.
+TEST_F(MarchLimitFamilyTest, ATeleportSpendsItsItemAndWaitsForTheArmiesToComeHome)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("teleport"));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    const int32_t home = player->getCityY();
+    const int32_t homeColumn = player->getCityX();
+    stored(self).gold = 1000;
+    trainSwordsmen(5);
+    WorldMap* map = window(home, homeColumn);
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* siteItem = nearest(map, 1, home, homeColumn);
+    WorldMapItem* landItem = nearest(map, -1, home + 3, homeColumn + 3);
+    ASSERT_TRUE(siteItem != nullptr && landItem != nullptr);
+    // Places, not cells: a refilled window holds new ones.
+    const std::pair<int32_t, int32_t> site{siteItem->getRow(), siteItem->getColumn()};
+    const std::pair<int32_t, int32_t> land{landItem->getRow(), landItem->getColumn()};
+    const auto stayedHome = [&] { return stored(self).cityRow == home && stored(self).cityColumn == homeColumn; };
+
+    EXPECT_EQ(teleport(map, land.first, land.second), 20013);
+    EXPECT_EQ(teleport(nullptr, -1, -1), 20013);
+    EXPECT_TRUE(stayedHome());
+
+    // The random teleport (shop item 13) and the city teleport (14).
+    EXPECT_EQ(buy(13), 0);
+    EXPECT_EQ(buy(14), 0);
+    EXPECT_EQ(player->getGold(), 400);
+    EXPECT_EQ(player->getItemCount(1000), 1);
+    EXPECT_EQ(player->getItemCount(1050), 1);
+
+    // An army out keeps the city where it is until it is home.
+    PendingOrderTroopMarch* harvest = nullptr;
+    ASSERT_EQ(march(Wire().i32(40605).i32(site.first).i32(site.second).add(swordsmen(1)), nullptr, &harvest), 0);
+    EXPECT_EQ(teleport(map, land.first, land.second), 20010);
+    EXPECT_EQ(teleport(nullptr, -1, -1), 20010);
+    runClock(kDay);
+    ASSERT_TRUE(stored(self).map.marches.empty());
+    EXPECT_EQ(teleport(map, site.first, site.second), 20008);
+    EXPECT_TRUE(stayedHome());
+    EXPECT_EQ(stored(self).items.count(1000), 1);
+    EXPECT_EQ(stored(self).items.count(1050), 1);
+
+    // The empty land's popup: the city teleport, the window refilled around the new place.
+    EXPECT_EQ(teleport(map, land.first, land.second), 0);
+    EXPECT_EQ(player->getItemCount(1050), 0);
+    EXPECT_EQ(player->getItemCount(1000), 1);
+    EXPECT_EQ(player->getCityY(), land.first);
+    EXPECT_EQ(player->getCityX(), land.second);
+    EXPECT_EQ(map->getItem(land.first, land.second)->getType(), 0);
+    EXPECT_EQ(teleport(map, land.first + 1, land.second), 20013);
+
+    // The inventory's random teleport, sent while the map is not showing.
+    EXPECT_EQ(teleport(nullptr, -1, -1), 0);
+    EXPECT_EQ(player->getItemCount(1000), 0);
+    EXPECT_FALSE(player->getCityY() == land.first && player->getCityX() == land.second);
+    EXPECT_EQ(stored(self).cityRow, player->getCityY());
+    EXPECT_EQ(teleport(nullptr, -1, -1), 20013);
+}
+
+// Each lair fight spends one of the player's lair attacks: one a day comes free, a later day gives
+// it back (a day set back does not), and each bought one adds one at the day's next price. With
+// none left no army sets out for a lair and no fight is dealt: the client reads the not-enough
+// error and shows none left.
+TEST_F(MarchLimitFamilyTest, LairFightsSpendTheDaysLairAttacks)
+{
+    ASSERT_FALSE(data.failed);
+    // Days into the clock, so that one set back is still a day of it.
+    serverNow += 3 * kDay;
+    start();
+    Player* player = logIn(channelRegister("lairs"));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    EXPECT_EQ(player->getLairAttackTimes(), 1);
+    allowMoreMarches(self, 2);
+    trainSwordsmen(60);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* lair = nearest(map, 2, player->getCityY(), player->getCityX());
+    ASSERT_NE(lair, nullptr);
+    const Wire toLair = at(40611, lair).add(swordsmen(10));
+    const auto attackLair = [&] { return answer(new ProtocolMapAttackLair(nullptr, troops(1, 10)), toLair); };
+    const auto buyOne = [&] { return answer(new ProtocolLairAttackTimesBuys(), Wire().i32(40015)); };
+
+    // Two armies go while an attack is left; the first fight takes it, dealt again it takes no more.
+    PendingOrderTroopMarch* first = nullptr;
+    PendingOrderTroopMarch* second = nullptr;
+    ASSERT_EQ(march(toLair, nullptr, &first), 0);
+    ASSERT_EQ(march(toLair, nullptr, &second), 0);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    runClock(std::max(first->getMoveDuration(), second->getMoveDuration()));
+    EXPECT_EQ(lairFight(self, first->getOrderId()), 0);
+    EXPECT_EQ(player->getLairAttackTimes(), 0);
+    EXPECT_EQ(lairFight(self, first->getOrderId()), 0);
+    player->setLairAttackTimes(3);
+    EXPECT_EQ(lairFight(self, second->getOrderId()), 20013);
+    EXPECT_EQ(player->getLairAttackTimes(), 0);
+    EXPECT_EQ(answer(new ProtocolMapLairAutoRun(held(TroopArmy::create())),
+                     Wire().i32(40617).i32(0).i64(self).i32(second->getOrderId())),
+              20013);
+    player->setLairAttackTimes(3);
+    EXPECT_EQ(attackLair(), 20013);
+    EXPECT_EQ(player->getLairAttackTimes(), 0);
+    EXPECT_EQ(swordsmenHome(self), 40);
+
+    // Bought, at the day's first price (nothing), the waiting army fights.
+    EXPECT_EQ(buyOne(), 0);
+    EXPECT_EQ(player->getLairAttackTimes(), 1);
+    EXPECT_EQ(player->getLairAttackTimesBought(), 1);
+    EXPECT_EQ(player->getGold(), 100);
+    EXPECT_EQ(lairFight(self, second->getOrderId()), 0);
+    EXPECT_EQ(player->getLairAttackTimes(), 0);
+
+    // A day set back gives nothing back; the next day gives the free one, and a purchase adds to it.
+    serverNow -= kDay;
+    EXPECT_EQ(attackLair(), 20013);
+    serverNow += 2 * kDay;
+    player = logIn(channelLogin("lairs"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getLairAttackTimes(), 1);
+    EXPECT_EQ(buyOne(), 0);
+    EXPECT_EQ(buyOne(), 0);
+    EXPECT_EQ(player->getLairAttackTimes(), 3);
+    EXPECT_EQ(player->getGold(), 90);
+    EXPECT_EQ(attackLair(), 0);
+    stop();
+    start();
+    player = logIn(channelLogin("lairs"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getLairAttackTimes(), 3);
+}
+
+// The army badge counts the armies out: each march's reply raises it, and the push of a march's
+// return lowers it, a camp called back as one that stayed its time, so that the client's badge
+// falls without a new login.
+TEST_F(MarchLimitFamilyTest, TheArmyBadgeFallsAsEachArmyComesHome)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("badge"));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    allowMoreMarches(self, 1);
+    trainSwordsmen(10);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* near = nearest(map, -1, player->getCityY() + 2, player->getCityX() + 2);
+    WorldMapItem* far = nearest(map, -1, player->getCityY() - 2, player->getCityX() - 2);
+    ASSERT_TRUE(near != nullptr && far != nullptr && near != far);
+    PendingOrderTroopMarch* recalled = nullptr;
+    PendingOrderTroopMarch* staying = nullptr;
+    ASSERT_EQ(march(at(40609, near).add(swordsmen(1)), nullptr, &recalled), 0);
+    EXPECT_EQ(player->getArmyBadgeCount(), 1);
+    ASSERT_EQ(march(at(40609, far).add(swordsmen(1)), nullptr, &staying), 0);
+    EXPECT_EQ(player->getArmyBadgeCount(), 2);
+    const int64_t move = std::max(recalled->getMoveDuration(), staying->getMoveDuration());
+
+    // How many returns the pushes told, the client having read each whole.
+    const auto returns = [&](const std::vector<WireBytes>& pushes) {
+        int count = 0;
+        for (const WireBytes& push : pushes) {
+            MIProtocol* told = decodeServerPush(push);
+            if (told == nullptr) continue;
+            EXPECT_EQ(told->getReceiveBuffer()->getRemaining(), 0);
+            if (told->getCode() == 51002) ++count;
+            told->release();
+        }
+        return count;
+    };
+    EXPECT_EQ(returns(runClock(move)), 0);
+    const std::optional<WireBytes> back =
+        client->exchange(Wire().i32(40653).i32(1).i32(near->getRow()).i32(near->getColumn()).bytes());
+    ASSERT_TRUE(back.has_value() && back->size() >= 8);
+    ASSERT_EQ(readBigEndian32(back->data() + 4), 0);
+    EXPECT_EQ(player->getArmyBadgeCount(), 2);
+    EXPECT_EQ(returns(runClock(move)), 1);
+    EXPECT_EQ(player->getArmyBadgeCount(), 1);
+    EXPECT_EQ(returns(runClock(kDay)), 1);
+    EXPECT_EQ(player->getArmyBadgeCount(), 0);
+    EXPECT_TRUE(stored(self).map.marches.empty());
 }
 
 }  // namespace

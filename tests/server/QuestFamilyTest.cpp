@@ -244,6 +244,8 @@ TEST_F(QuestFamilyTest, ALairCountsWhenItIsFoughtOnTheFloorOrByTheServerNotWhenT
     const int64_t id = player->getPlayerId();
     allowMoreMarches(id, 1);
     trainSwordsmen(60);
+    // Two fights: the day's free one and one bought.
+    ASSERT_TRUE(client->exchange(Wire().i32(40015).bytes()).has_value());
     WorldMap* map = window(player->getCityY(), player->getCityX());
     ASSERT_NE(map, nullptr);
     WorldMapItem* lair = nearest(map, 2, player->getCityY(), player->getCityX());

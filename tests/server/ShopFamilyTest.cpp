@@ -214,6 +214,7 @@ TEST_F(ShopFamilyTest, LairAttackTimesCostMoreWithEachPurchaseOfTheDay)
     player = logIn(channelLogin("lair"));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getLairAttackTimesBought(), 4);
+    EXPECT_EQ(player->getLairAttackTimes(), 5);
     serverNow += kDay;
     EXPECT_EQ(buyLairTimes(), 0);
     EXPECT_EQ(player->getGold(), 30);
