@@ -548,8 +548,6 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
     if (atLords) {
         ServerPlayer standIn;
         standIn.id = cell.owner;
-        standIn.buildings.clear();
-        standIn.troops.clear();
         for (const Casualties& group : takeLosses(service, standIn, lord.troops,
                                                   key ^ (static_cast<uint64_t>(cell.owner) * 1000003ULL), defending,
                                                   attacking)) {
