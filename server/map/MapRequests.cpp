@@ -79,17 +79,33 @@ WireBytes deleteBookmark(RequestContext& c)
     return errorPayload(MessageError::kUnknown, {});
 }
 
+// The power of a lord of the server's own, reckoned as a player's from the troops he holds and
+// his place's level.
+int64_t lordsPower(RequestContext& c, int64_t owner)
+{
+    const ServerWorldMap& map = c.service.worldMap();
+    int32_t row = 0;
+    int32_t column = 0;
+    if (!map.cityOf(owner, c.service.players(), row, column)) return 0;
+    const ServerWorldMap::Cell cell = map.cellAt(row, column, c.service.players(), c.now);
+    if (cell.owner != owner || !ServerWorldMap::lordsPlace(cell, c.service.players())) return 0;
+    ServerPlayer standIn;
+    standIn.buildings = {{0, cell.level}};
+    for (const auto& [troop, count] : map.lordHolding(cell, c.now).troops) standIn.troops.push_back({troop, count, 0});
+    return c.service.power().of(standIn);
+}
+
 WireBytes ownerSummary(RequestContext& c)
 {
     const int64_t owner = c.in.int64();
     if (!c.in.ok()) return {};
     WireFields w;
     if (!c.service.worldMap().writeSummary(w, owner, c.service.players())) return errorPayload(MessageError::kUnknown, {});
-    // A lord of the server's own map has no alliance and nothing to count; a player may be
-    // attacked again when his protection has run out.
+    // A lord of the server's own map has no alliance and no protection; his power is that of
+    // what he holds. A player may be attacked again when his protection has run out.
     const int64_t index = c.service.findPlayerId(owner);
     if (index < 0) {
-        w.string("").int64(0).int64(0);
+        w.string("").int64(lordsPower(c, owner)).int64(0);
         return replyPayload(w);
     }
     const ServerPlayer& player = c.service.player(static_cast<size_t>(index));

@@ -29,6 +29,7 @@
 #include "protocol/mail/ProtocolQueryMailDetail.h"
 #include "protocol/mail/ProtocolQueryMailList.h"
 #include "protocol/map/ProtocolMapCamp.h"
+#include "protocol/map/ProtocolMapPlayerQuery.h"
 #include "protocol/map/ProtocolMapScout.h"
 
 namespace {
@@ -442,6 +443,14 @@ TEST_F(ReportFamilyTest, AWardensCityAndCampFightBackWithWhatTheirLevelHolds)
     const int32_t campLevel = camp->getLevel();
     const int64_t lord = city->getOwner()->getPlayerId();
     const Wire attackCity = Wire().i32(40607).i32(city->getRow()).i32(city->getColumn()).i64(lord).i32(0).i32(1).i32(1).i32(3000);
+    // His popup counts the power of what he holds.
+    Player* owner = held(Player::create());
+    owner->setPlayerId(lord);
+    auto* summary = new ProtocolMapPlayerQuery(city, owner);
+    EXPECT_TRUE(exchange(summary, Wire().i32(40606).i64(lord)));
+    EXPECT_EQ(summary->getResult(), 0);
+    summary->release();
+    EXPECT_GT(owner->getPower(), 0);
 
     auto* scout = new ProtocolMapScout(nullptr, 0);
     EXPECT_TRUE(exchange(scout, Wire().i32(40608).i32(city->getRow()).i32(city->getColumn()).i64(lord)));
