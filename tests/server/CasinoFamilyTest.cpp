@@ -276,10 +276,9 @@ TEST_F(CasinoFamilyTest, ChipsComeAtTheRateTheCasinosProductionEffectGives)
                 if (building == 6) level = c.level;
             }
             p.items.take(kChips, p.items.count(kChips));
-            p.shop.chipStamp = serverNow.load();
+            p.shop.chipStamp = serverNow.load() - 25 * 60000;
         });
         ASSERT_NE(player, nullptr);
-        serverNow += 25 * 60000;
         EXPECT_EQ(player->calculateCasinoChips(), c.chips) << "as the casino screen counts them";
         auto* claim = new ProtocolClaimOnlineReward();
         EXPECT_EQ(answer(claim, Wire().i32(40056)), 0);

@@ -251,8 +251,8 @@ TEST_F(CombatFamilyTest, ALevelTakesItsMostClearsADayAndAgainTheNextDay)
     LevelData* full = nullptr;
     EXPECT_EQ(attackLevel(101, 5, &full), 20014);
     EXPECT_EQ(full->getChallengeCount(), most);
-    // A fight without stars leaves the next level shut.
-    EXPECT_EQ(attackLevel(102, 5), 20004);
+    // Fights that killed nothing earned the one star the fight screen shows.
+    EXPECT_EQ(campaigns().at(1).first, 1);
 
     serverNow += kDayMs;
     EXPECT_EQ(attackLevel(101, 5), 0);
@@ -369,7 +369,7 @@ TEST_F(CombatFamilyTest, ShortAndHostileFightFieldsGetNoAnswerThatBreaksTheConne
     }
     // The fight the hostile reports named is still open, and the connection still answers.
     EXPECT_EQ(reportLevel(report(40456, 10, -50, -7, {{1, 800001, -300}})).first, 0);
-    EXPECT_EQ(campaigns().at(1).first, 0);
+    EXPECT_EQ(campaigns().at(1).first, 1) << "a share below nothing counts as nothing killed";
 }
 
 // A lair fight dealt to an army is over once the server fights it instead or the army is called

@@ -186,9 +186,6 @@ TEST_F(ItemFamilyTest, ChestsFlasksMysteryGemsAndBooksAreUsedFromTheBag)
     EXPECT_EQ(player->getOre(), ore + 4000);
     EXPECT_EQ(player->getPropertyValue(800012), essence + 2 * 50);
     EXPECT_EQ(player->getItemCount(2000), 3);
-    // 1500 experience: past 100, 300 and 700 to level 4, with 400 left.
-    EXPECT_EQ(player->getHero()->getLevel(), 4);
-    EXPECT_EQ(player->getHero()->getExp(), 400);
 
     // Kept; the books count towards their quest.
     offline([&](GameService& service) {
@@ -196,6 +193,9 @@ TEST_F(ItemFamilyTest, ChestsFlasksMysteryGemsAndBooksAreUsedFromTheBag)
         EXPECT_EQ(held.gear.gearEssence, essence + 100);
         EXPECT_EQ(held.items.count(2000), 3);
         EXPECT_EQ(held.quests.tallies.at(QuestProgress::kUseBookOfLeadership), 3);
+        // 1500 experience: past 100, 300 and 700 to level 4, with 400 left.
+        EXPECT_EQ(held.hero.level, 4);
+        EXPECT_EQ(held.hero.exp, 400);
     });
 }
 
