@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "service/ServerDay.h"
+
 // What a player chose or claimed outside the city: the daily check-in, the special offer,
 // bindings, redeemed gift codes and the push switches.
 struct PlayerSettings
@@ -21,9 +23,9 @@ struct PlayerSettings
     // no platform, or one made before the secret was kept.
     std::string channelKey;
 
-    static int64_t dayOf(int64_t nowMillis) { return nowMillis / kDayMillis; }
+    static int64_t dayOf(int64_t nowMillis) { return ServerDay::of(nowMillis); }
     // 1 while today's check-in is open, else 0.
-    int32_t dailyCheck(int64_t nowMillis) const { return lastCheckInDay == dayOf(nowMillis) ? 0 : 1; }
+    int32_t dailyCheck(int64_t nowMillis) const { return ServerDay::isLater(nowMillis, lastCheckInDay) ? 1 : 0; }
     // Today's day of the sequence, counting from 1; with `days` rewards in the sequence, it starts
     // over after the last.
     int32_t totalCheck(int64_t nowMillis, int32_t days = 0) const

@@ -1,8 +1,10 @@
 // The settings screens' requests and the daily and special rewards: answered from the player's
 // own settings, by the day of the server's clock.
 #include <algorithm>
+#include <utility>
 
 #include "account/PasswordHash.h"
+#include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestRewards.h"
 #include "service/BundleXml.h"
@@ -75,19 +77,28 @@ WireBytes claimDailyReward(RequestContext& c)
     return replyPayload(w);
 }
 
+// Takes the casino's special offer, which a chip claim made (once a day at most): for gold, or
+// free after a watched advertisement. Nothing is taken for an offer that is not open.
 WireBytes claimSpecialOnlineReward(RequestContext& c)
 {
     const int32_t mode = c.in.int32();
     if (!c.in.ok()) return {};
+    if (mode != 0 && mode != 1) return errorPayload(MessageError::kUnknown, {});
     ServerPlayer& player = c.player();
     PlayerSettings& s = player.settings;
-    if (s.lastSpecialDay == PlayerSettings::dayOf(c.now)) return errorPayload(MessageError::kAlreadyDone, {});
-    // Mode 1 follows a watched advertisement and costs nothing.
+    ServerShopPlayer& shop = player.shop;
+    if (shop.specialOffer <= 0) return errorPayload(MessageError::kAlreadyDone, {});
     const int32_t price = mode == 0 ? specialOfferPrice(c.service) : 0;
     if (player.gold < price) return errorPayload(MessageError::kNotEnough, goldUpdate(player.gold));
     player.gold -= price;
-    s.lastSpecialDay = PlayerSettings::dayOf(c.now);
-    return replyPayload(WireFields().raw(goldNotices(-price, player.gold)).raw(goldUpdate(player.gold)));
+    const int64_t chips = std::exchange(shop.specialOffer, 0);
+    player.items.add(ShopLedger::kChips, chips);
+    s.lastSpecialDay = std::max(s.lastSpecialDay, PlayerSettings::dayOf(c.now));
+    WireFields w;
+    w.int32(price > 0 ? 2 : 1);
+    if (price > 0) w.int32(0).int64(-price).int32(kGoldProperty).int32(player.gold);
+    ShopLedger::itemNotice(w, player, ShopLedger::kChips, chips);
+    return replyPayload(w.raw(goldUpdate(player.gold)));
 }
 
 WireBytes bindEmail(RequestContext& c)

@@ -39,16 +39,16 @@ public:
     // his "troop_size_ratio" total in thousandths, less the share a captive hero costs.
     int32_t troopSize(const ServerPlayer& player, const ShopRules& city, int32_t wonderTitle, bool captured,
                       int64_t now) const;
-
-private:
-    using Effects = std::map<std::string, int32_t>;
-
-    int64_t timeForDistance(float distance, int32_t speed, int32_t bonus) const;
     // The player's total of an effect as his client sums it in 32 bits: his buildings,
     // researches, hero skills, VIP level, worn gear with its gems, wonder title, noble title and
     // the running item boost of the effect's number.
     int32_t effectTotal(const ServerPlayer& player, const ShopRules& city, int32_t wonderTitle, const std::string& type,
                         int32_t number, int64_t now) const;
+
+private:
+    using Effects = std::map<std::string, int32_t>;
+
+    int64_t timeForDistance(float distance, int32_t speed, int32_t bonus) const;
 
     int32_t m_numerator = 0;
     int32_t m_speedBase = 0;

@@ -172,10 +172,11 @@ const CampaignRules::Level* CampaignRules::lairLevel(int32_t lairLevel) const
 
 int32_t CampaignRules::stars(int32_t progressPercent) const
 {
-    int32_t stars = 0;
-    for (int32_t threshold : m_rankThresholds)
-        if (progressPercent >= threshold) ++stars;
-    return stars;
+    // A reported fight is a won one: the fight screen shows at least one star, the first
+    // threshold only lighting its way to the second.
+    if (progressPercent >= m_rankThresholds[2]) return 3;
+    if (progressPercent < m_rankThresholds[1]) return 1;
+    return 2;
 }
 
 bool CampaignRules::unlocked(const ServerCampaignPlayer& progress, int32_t levelId) const

@@ -45,7 +45,8 @@ public:
     const Campaign* campaign(int32_t id) const;
     // The stars chest `tier` (0-2) needs; 0 outside.
     int32_t chestStars(int32_t tier) const;
-    // Stars for a fight's progress percent: one per rank threshold reached.
+    // Stars for a won fight's progress percent, as the fight screen counts them: three from the
+    // last rank threshold, two from the second, else one.
     int32_t stars(int32_t progressPercent) const;
     // A level is open when it is the first of all, or the level before it has a star.
     bool unlocked(const ServerCampaignPlayer& progress, int32_t levelId) const;

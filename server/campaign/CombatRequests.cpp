@@ -17,6 +17,7 @@
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
+#include "service/ServerDay.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -24,7 +25,6 @@ namespace {
 using Fight = ServerCampaignPlayer::Fight;
 using Loot = ServerCampaignPlayer::Loot;
 
-constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
 constexpr int64_t kStrengthPerTroop = 10;
 constexpr int32_t kMaxFloors = 10;
 constexpr int32_t kResetItem = 3700;
@@ -168,9 +168,8 @@ WireBytes settledError(const ServerPlayer& player)
 ServerCampaignPlayer::LevelProgress& progressToday(ServerPlayer& player, int32_t level, int64_t now)
 {
     ServerCampaignPlayer::LevelProgress& progress = player.campaign.levels[level];
-    const int64_t day = now / kDayMs;
-    if (progress.day != day) {
-        progress.day = day;
+    if (ServerDay::isLater(now, progress.day)) {
+        progress.day = ServerDay::of(now);
         progress.clears = 0;
     }
     return progress;
@@ -190,7 +189,7 @@ int32_t starsOf(const CampaignRules::Campaign& campaign, const ServerCampaignPla
 int32_t clearsToday(const ServerCampaignPlayer& progress, int32_t level, int64_t now)
 {
     const auto done = progress.levels.find(level);
-    return done != progress.levels.end() && done->second.day == now / kDayMs ? done->second.clears : 0;
+    return done != progress.levels.end() && !ServerDay::isLater(now, done->second.day) ? done->second.clears : 0;
 }
 
 WireBytes queryCampaigns(RequestContext& c)
@@ -381,6 +380,10 @@ WireBytes resetLevel(RequestContext& c)
     if (clearsToday(player.campaign, levelId, c.now) < level->clearsMax) return errorPayload(MessageError::kPrerequisite, {});
     if (!player.items.take(kResetItem, 1)) return errorPayload(MessageError::kNotEnough, {});
     progressToday(player, levelId, c.now).clears = 0;
+    // The reply carries nothing: the item spent is told by a notice.
+    WireFields spent;
+    ShopLedger::itemNotice(spent.int32(1), player, kResetItem, -1);
+    player.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, spent.bytes()));
     return replyPayload({});
 }
 

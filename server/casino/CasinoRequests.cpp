@@ -2,12 +2,15 @@
 // and paid in chips, and the chips the casino produces over time.
 #include <algorithm>
 
+#include "army/MarchRules.h"
+#include "city/ServerWonder.h"
 #include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
+#include "service/ServerDay.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -22,6 +25,10 @@ constexpr int32_t kLost = 3;
 constexpr size_t kMostCards = 5;
 constexpr int32_t kDealerStands = 17;
 constexpr int32_t kItemReward = 2;
+constexpr int32_t kChipProductionEffect = 51;
+constexpr int64_t kHourMillis = 3600000;
+// The special offer holds ten casinos' worth of chips.
+constexpr int64_t kSpecialOfferCapacities = 10;
 // The answer to a hit on a hand already over 21.
 constexpr int32_t kBust = 20011;
 
@@ -264,28 +271,41 @@ WireBytes cheat(RequestContext& c)
     return replyPayload(w);
 }
 
-// The chips produced since the clock last started, capped at the casino's capacity.
-int64_t producedChips(const ShopRules& rules, const ServerShopPlayer& shop, int64_t now)
+// The chips produced since the clock last started, as the casino screen counts them: the hourly
+// rate raised by the player's "casino_chip_production" total, capped at the casino's capacity.
+int64_t producedChips(const ShopRules& rules, const ServerShopPlayer& shop, int32_t bonus, int64_t now)
 {
     if (shop.chipStamp <= 0 || now <= shop.chipStamp) return 0;
-    const int64_t produced = rules.chipsPerHour() * (now - shop.chipStamp) / 3600000;
-    return std::min(produced, rules.chipCapacity());
+    const __int128 produced = static_cast<__int128>(rules.chipsPerHour()) * (now - shop.chipStamp) *
+                              (1000 + int64_t{bonus}) / (kHourMillis * 1000);
+    return static_cast<int64_t>(std::clamp<__int128>(produced, 0, rules.chipCapacity()));
 }
 
 WireBytes claimChips(RequestContext& c)
 {
     ServerPlayer& player = c.player();
     ServerShopPlayer& shop = player.shop;
-    const int64_t chips = producedChips(c.service.shopRules(), shop, c.now);
+    const int32_t bonus = c.service.marchRules().effectTotal(player, c.service.shopRules(),
+                                                             c.service.wonder().titleOf(player.id),
+                                                             "casino_chip_production", kChipProductionEffect, c.now);
+    const int64_t chips = producedChips(c.service.shopRules(), shop, bonus, c.now);
     if (shop.chipStamp <= 0) shop.chipStamp = c.now;
     if (chips < 1) return errorPayload(MessageError::kNotEnough, {});
     player.items.add(ShopLedger::kChips, chips);
     shop.chipStamp = c.now;
+    // The day's first claim brings the special offer, open until it is taken.
+    if (shop.specialOffer == 0 && ServerDay::isLater(c.now, player.settings.lastSpecialDay))
+        shop.specialOffer = c.service.shopRules().chipCapacity() * kSpecialOfferCapacities;
     WireFields w;
     w.int32(1).int32(kItemReward).int32(ShopLedger::kChips).int32(static_cast<int32_t>(chips));
     w.int32(1);
     ShopLedger::itemNotice(w, player, ShopLedger::kChips, chips);
-    w.int32(0);  // no special offer
+    if (shop.specialOffer > 0) {
+        w.int32(1).int32(kItemReward).int32(ShopLedger::kChips);
+        w.int32(static_cast<int32_t>(std::min<int64_t>(shop.specialOffer, INT32_MAX)));
+    } else {
+        w.int32(0);
+    }
     return replyPayload(w);
 }
 

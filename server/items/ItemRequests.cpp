@@ -42,7 +42,7 @@ WireBytes useItem(RequestContext& c)
     if (held < count) return errorPayload(MessageError::kNotEnough, WireFields().int32(id).int32(clampedCount(held)));
     // The use is worked out on a copy, so that a refused one changes nothing.
     ServerPlayer after = player;
-    ItemUse::Result use = ItemUse::apply(c.service.heroRules(), *item, count, c.now, after);
+    ItemUse::Result use = ItemUse::apply(c.service, *item, count, c.now, after);
     if (!use.done) return errorPayload(MessageError::kUnknown, {});
     after.items.take(id, count);
     player = std::move(after);

@@ -4,8 +4,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
+#include "campaign/CampaignEnergy.h"
+#include "items/ShopLedger.h"
 #include "protocol/MessageIds.h"
+#include "service/GameService.h"
 #include "wire/WireFrames.h"
 
 namespace {
@@ -15,13 +20,17 @@ constexpr int32_t kItemFood = 800001;
 constexpr int32_t kItemSilver = 800002;
 constexpr int32_t kItemOre = 800003;
 constexpr int32_t kItemMilitia = 800004;
+constexpr int32_t kItemEnergy = 800006;
+constexpr int32_t kItemGearEssence = 800012;
 constexpr int32_t kItemExp = 800101;
 constexpr int32_t kNoticeResource = 0;
+constexpr int32_t kNoticeItem = 1;
 constexpr int32_t kNoticeBoost = 3;
 constexpr int32_t kRewardResource = 1;
+constexpr int32_t kRewardItem = 2;
 
 // What a reward item's set holds; the data names the set only. Set 3 is the newcomer chest's
-// and the ore crate's alike.
+// and the ore crate's alike; set 1 the wooden chest's, set 6 the energy potion's.
 struct RewardSet
 {
     int32_t set;
@@ -29,10 +38,9 @@ struct RewardSet
     int64_t amount;
 };
 constexpr RewardSet kRewardSets[] = {
-    {2, kItemFood, 10000},
-    {3, kItemOre, 10000},
-    {4, kItemSilver, 10000},
-    {5, kItemMilitia, 1000},
+    {1, kItemFood, 8000},    {1, kItemSilver, 8000}, {1, kItemOre, 4000},
+    {2, kItemFood, 10000},   {3, kItemOre, 10000},   {4, kItemSilver, 10000},
+    {5, kItemMilitia, 1000}, {6, kItemEnergy, 10},
 };
 
 // Effect type numbers of the boosts items start, as the client numbers effects.
@@ -68,6 +76,56 @@ bool addResource(ServerPlayer& player, int32_t property, int64_t amount, Use& us
     ++use.notices;
     ++use.rewards;
     use.rewardFields.int32(kRewardResource).int32(property).int64(amount);
+    return true;
+}
+
+// Campaign energy, counted in on top of what has come back so far; it may pass the most.
+bool addEnergy(const CampaignEnergy& energy, ServerCampaignPlayer& campaign, int64_t amount, int64_t now, Use& use)
+{
+    const int32_t held = energy.now(campaign, now);
+    if (amount > INT32_MAX - static_cast<int64_t>(held)) return false;
+    // Taking nothing sets the count and stamp to what has come back, the part of a point on its
+    // way running on.
+    energy.spend(campaign, 0, now);
+    campaign.energy = held + static_cast<int32_t>(amount);
+    use.noticeFields.int32(kNoticeResource).int64(amount);
+    energy.write(use.noticeFields, campaign, now);
+    ++use.notices;
+    ++use.rewards;
+    use.rewardFields.int32(kRewardResource).int32(kItemEnergy).int64(amount);
+    return true;
+}
+
+bool addGearEssence(ServerGearPlayer& gear, int64_t amount, Use& use)
+{
+    if (amount > INT32_MAX - static_cast<int64_t>(gear.gearEssence)) return false;
+    gear.gearEssence += static_cast<int32_t>(amount);
+    use.noticeFields.int32(kNoticeResource).int64(amount).int32(kItemGearEssence).int32(gear.gearEssence);
+    ++use.notices;
+    ++use.rewards;
+    use.rewardFields.int32(kRewardResource).int32(kItemGearEssence).int64(amount);
+    return true;
+}
+
+// Each use turns into one gem of the item's level, drawn from the bundle's gems of that level.
+bool drawGems(GameService& service, const HeroRules::Item& item, int64_t times, ServerPlayer& player, Use& use)
+{
+    std::vector<int32_t> gems;
+    for (int32_t id : service.gemItems()) {
+        const HeroRules::Item* gem = service.heroRules().item(id);
+        if (gem != nullptr && gem->type == "gem" && gem->duration == item.duration) gems.push_back(id);
+    }
+    if (gems.empty()) return false;
+    std::map<int32_t, int64_t> drawn;
+    for (int64_t i = 0; i < times; ++i) ++drawn[gems[service.draw() % gems.size()]];
+    for (const auto& [gem, count] : drawn) {
+        player.items.add(gem, count);
+        use.noticeFields.int32(kNoticeItem).int32(static_cast<int32_t>(count));
+        ShopLedger::itemCount(use.noticeFields, player, gem);
+        ++use.notices;
+        ++use.rewards;
+        use.rewardFields.int32(kRewardItem).int32(gem).int32(static_cast<int32_t>(count));
+    }
     return true;
 }
 
@@ -114,18 +172,30 @@ bool startBoost(const HeroRules::Item& item, int64_t times, int64_t now, ServerH
 
 }  // namespace
 
-ItemUse::Result ItemUse::apply(const HeroRules& rules, const HeroRules::Item& item, int64_t times,
-                               int64_t now, ServerPlayer& player)
+ItemUse::Result ItemUse::apply(GameService& service, const HeroRules::Item& item, int64_t times, int64_t now,
+                               ServerPlayer& player)
 {
+    const HeroRules& rules = service.heroRules();
     Use use;
     const int64_t param = std::strtoll(item.param.c_str(), nullptr, 10);
     if (item.type == "gold") {
         use.done =
             param > 0 && param <= INT32_MAX / times && addResource(player, kItemGold, param * times, use);
     } else if (item.type == "reward") {
+        bool all = true;
         for (const RewardSet& set : kRewardSets) {
-            if (set.set == param) use.done = addResource(player, set.property, set.amount * times, use);
+            if (set.set != param) continue;
+            use.done = true;
+            if (set.property == kItemEnergy)
+                all = all && addEnergy(CampaignEnergy::parse(service.resources().content("gamedata.xml")),
+                                       player.campaign, set.amount * times, now, use);
+            else all = all && addResource(player, set.property, set.amount * times, use);
         }
+        use.done = use.done && all;
+    } else if (item.type == "gear_craft") {
+        use.done = param > 0 && param <= INT32_MAX / times && addGearEssence(player.gear, param * times, use);
+    } else if (item.type == "random_gem") {
+        use.done = times <= INT32_MAX && drawGems(service, item, times, player, use);
     } else if (item.type == "exp") {
         use.done = param > 0 && param <= INT32_MAX;
         if (use.done) addExperience(rules, player.hero, param * times, use);

@@ -6,8 +6,11 @@
 #include "service/ServerPlayer.h"
 #include "wire/WireFields.h"
 
-// What using an item does, as the bundle's item data says: gold, resources, hero experience or a
-// boost. Items whose use this server does not know are not used.
+class GameService;
+
+// What using an item does, as the bundle's item data says: gold, resources, campaign energy, gear
+// essence, hero experience, a boost or a random gem. Items whose use this server does not know
+// are not used.
 class ItemUse
 {
 public:
@@ -23,6 +26,6 @@ public:
 
     // Uses the item `times` over on the player; a use not done may have changed the player in
     // part, so callers work on a copy.
-    static Result apply(const HeroRules& rules, const HeroRules::Item& item, int64_t times, int64_t now,
+    static Result apply(GameService& service, const HeroRules::Item& item, int64_t times, int64_t now,
                         ServerPlayer& player);
 };

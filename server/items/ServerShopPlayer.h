@@ -51,6 +51,8 @@ struct ServerShopPlayer
     int32_t lastGemOffer = 0;
 
     int64_t chipStamp = 0;  // since when the casino produces chips; 0 before the first look
+    // The chips of the special offer a claim made, open until taken; 0 while none is.
+    int64_t specialOffer = 0;
     std::optional<Round> round;
     int64_t lastRound = 0;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "service/ServerDay.h"
+
 namespace {
 
 int32_t clamped(int64_t value)
@@ -13,9 +15,8 @@ int32_t clamped(int64_t value)
 
 void ShopLedger::turnDay(ServerShopPlayer& shop, int64_t now)
 {
-    const int64_t day = now / kDayMillis;
-    if (shop.day == day) return;
-    shop.day = day;
+    if (!ServerDay::isLater(now, shop.day)) return;
+    shop.day = ServerDay::of(now);
     shop.bought.clear();
     shop.lairTimesBought = 0;
     shop.gemRefreshes = 0;

@@ -55,7 +55,7 @@ WireBytes purchase(RequestContext& c)
     const HeroRules::Item* item = useNow == 1 ? c.service.heroRules().item(offer->item) : nullptr;
     if (item != nullptr && offer->amount > 0) {
         ServerPlayer after = player;
-        ItemUse::Result use = ItemUse::apply(c.service.heroRules(), *item, offer->amount, c.now, after);
+        ItemUse::Result use = ItemUse::apply(c.service, *item, offer->amount, c.now, after);
         if (use.done) {
             player = std::move(after);
             QuestProgress::count(player, QuestProgress::kUseItem, offer->amount);

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int32_t kFormat = 1;
+// Format 2 added the open special offer.
+constexpr int32_t kFormat = 2;
 // Far more than any state holds; a record claiming more is not read.
 constexpr int32_t kMostEntries = 4096;
 
@@ -52,13 +53,15 @@ WireBytes encode(const ServerShopPlayer& s)
         writeCards(out, r.deck);
     }
     out.int64(s.lastRound).int64(s.workerResetEnd);
+    out.int64(s.specialOffer);
     return out.bytes();
 }
 
 bool decode(const WireBytes& bytes, ServerShopPlayer& s)
 {
     PayloadReader in(bytes);
-    if (in.int32() != kFormat) return false;
+    const int32_t format = in.int32();
+    if (format != 1 && format != kFormat) return false;
     s.day = in.int64();
     const int32_t bought = in.int32();
     if (!in.ok() || bought < 0 || bought > kMostEntries) return false;
@@ -95,7 +98,8 @@ bool decode(const WireBytes& bytes, ServerShopPlayer& s)
     }
     s.lastRound = in.int64();
     s.workerResetEnd = in.int64();
-    return in.ok();
+    if (format >= 2) s.specialOffer = in.int64();
+    return in.ok() && s.specialOffer >= 0;
 }
 
 }  // namespace

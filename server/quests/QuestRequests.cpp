@@ -12,6 +12,7 @@
 #include "service/GameService.h"
 #include "service/PayloadReader.h"
 #include "service/RequestTable.h"
+#include "service/ServerDay.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -113,7 +114,6 @@ struct CardState
 std::vector<CardState> cardStates(const QuestCatalogue& catalogue, const ServerPlayer& player, int64_t now)
 {
     std::vector<CardState> list;
-    const int64_t today = now / kDayMillis;
     for (const QuestCatalogue::Event& event : catalogue.events()) {
         // Notes are the client's own entries.
         if (event.type != 0) continue;
@@ -125,7 +125,7 @@ std::vector<CardState> cardStates(const QuestCatalogue& catalogue, const ServerP
         if (found != player.quests.cards.end()) {
             state.totalDays = static_cast<int32_t>(std::clamp<int64_t>(event.duration / kDayMillis, 0, INT32_MAX));
             state.days = found->second.days;
-            state.claimable = state.days < state.totalDays && found->second.lastDay != today;
+            state.claimable = state.days < state.totalDays && ServerDay::isLater(now, found->second.lastDay);
         }
         list.push_back(state);
     }
@@ -171,7 +171,7 @@ WireBytes eventReward(RequestContext& c)
     QuestRewards::pay(w, player, claimed->event->rewards, catalogue.gear());
     ServerQuestPlayer::Card& card = player.quests.cards.at(id);
     ++card.days;
-    card.lastDay = c.now / kDayMillis;
+    card.lastDay = ServerDay::of(c.now);
     list = cardStates(catalogue, player, c.now);
     writeEventStatus(w, list);
     writeEventList(w, list);

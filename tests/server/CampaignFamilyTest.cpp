@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,12 @@ TEST_F(CampaignFamilyTest, AResetTakesItsItemOnlyWhenTheClearsAreUsedUp)
     EXPECT_EQ(reset(101), 20025) << "clears are left";
     ASSERT_NE(changeStored([this](ServerPlayer& p) { storeLevel(p, 101, 1, 10); }), nullptr);
     EXPECT_EQ(reset(101), 0);
+    // The reply carries nothing: the item spent is told by a notice push.
+    const std::optional<WireBytes> push = client->next();
+    ASSERT_TRUE(push.has_value());
+    ASSERT_GE(push->size(), 8u);
+    EXPECT_EQ(readBigEndian32(push->data() + 4), 51001);
+    EXPECT_EQ(WireBytes(push->begin() + 8, push->end()), Wire().i32(1).i32(1).i32(-1).i32(3700).i32(0).bytes());
     EXPECT_EQ(levelAt(levelsOf(1), 0)->getChallengeCount(), 0);
     EXPECT_EQ(reset(101), 20025);
     Player* again = changeStored([this](ServerPlayer& p) { storeLevel(p, 101, 1, 10); });

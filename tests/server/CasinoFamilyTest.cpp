@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "model/casino/Poker.h"
 #include "model/rewards/Reward.h"
 #include "protocol/account/ProtocolClaimOnlineReward.h"
+#include "protocol/account/ProtocolClaimSpecialOnlineReward.h"
 #include "protocol/casino/ProtocolBlackjackCheat.h"
 #include "protocol/casino/ProtocolBlackjackHit.h"
 #include "protocol/casino/ProtocolBlackjackResume.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int32_t kChips = 100;
 constexpr int32_t kCheatCards = 200;
+constexpr int64_t kDayMillis = 24LL * 3600 * 1000;
 
 class CasinoFamilyTest : public ShopServerTest
 {
@@ -242,7 +245,8 @@ TEST_F(CasinoFamilyTest, TheCasinoProducesChipsUpToItsCapacityForTheGift)
         if (c.error == 0) {
             ASSERT_EQ(claim->getRewards()->count(), 1u);
             EXPECT_EQ(static_cast<Reward*>(claim->getRewards()->objectAtIndex(0))->getType(), 2);
-            EXPECT_EQ(claim->getSpecialRewards()->count(), 0u);
+            // The special offer stays on show until it is taken.
+            EXPECT_EQ(claim->getSpecialRewards()->count(), 1u);
         }
         claim->release();
         EXPECT_EQ(player->getItemCount(kChips), c.chips);
@@ -252,6 +256,97 @@ TEST_F(CasinoFamilyTest, TheCasinoProducesChipsUpToItsCapacityForTheGift)
     player = changeStored([](ServerPlayer&) {});
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->calculateCasinoChips(), 30);
+}
+
+// The casino's levels raise its production by their "casino_chip_production" per mille, and the
+// gift holds what the casino screen counted.
+TEST_F(CasinoFamilyTest, ChipsComeAtTheRateTheCasinosProductionEffectGives)
+{
+    ASSERT_FALSE(data.failed);
+    ASSERT_NE(begin("rate"), nullptr);
+    struct Case
+    {
+        int32_t level;  // of the casino
+        int32_t chips;  // after 25 minutes at sixty an hour
+    };
+    for (const Case& c : std::vector<Case>{{0, 25}, {3, 26}}) {
+        SCOPED_TRACE(c.level);
+        Player* player = changeStored([&](ServerPlayer& p) {
+            for (auto& [building, level] : p.buildings) {
+                if (building == 6) level = c.level;
+            }
+            p.items.take(kChips, p.items.count(kChips));
+            p.shop.chipStamp = serverNow.load() - 25 * 60000;
+        });
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->calculateCasinoChips(), c.chips) << "as the casino screen counts them";
+        auto* claim = new ProtocolClaimOnlineReward();
+        EXPECT_EQ(answer(claim, Wire().i32(40056)), 0);
+        claim->release();
+        EXPECT_EQ(player->getItemCount(kChips), c.chips);
+    }
+}
+
+// A claim makes the day's special offer; it is bought for gold once, and 40057 takes nothing
+// while no offer is open.
+TEST_F(CasinoFamilyTest, TheSpecialOfferIsMadeByTheDaysFirstClaimAndPaidForOnce)
+{
+    ASSERT_FALSE(data.failed);
+    Player* player = begin("offer");
+    ASSERT_NE(player, nullptr);
+    const auto claimChips = [&] {
+        auto* claim = new ProtocolClaimOnlineReward();
+        const int32_t code = answer(claim, Wire().i32(40056));
+        const unsigned offered = claim->getSpecialRewards()->count();
+        if (offered == 1) {
+            auto* chips = static_cast<Reward*>(claim->getSpecialRewards()->objectAtIndex(0));
+            EXPECT_EQ(chips->getType(), 2);
+            EXPECT_EQ(chips->getAmount(), 1000);
+        }
+        claim->release();
+        return code == 0 ? static_cast<int32_t>(offered) : -code;
+    };
+    const auto takeOffer = [&](int32_t mode) {
+        auto* take = new ProtocolClaimSpecialOnlineReward(mode == 1);
+        const int32_t code = answer(take, Wire().i32(40057).i32(mode));
+        take->release();
+        return code;
+    };
+    struct Case
+    {
+        const char* name;
+        int64_t wait;
+        std::function<int32_t()> step;
+        int32_t result;  // a claim's offers shown or the error's negative; the offer's error
+        int32_t gold;    // after it
+        int32_t chips;
+    };
+    // A new player holds 100 gold; the offer costs the bundle's 50 for ten casinos' worth.
+    const std::vector<Case> cases = {
+        {"no offer to buy", 0, [&] { return takeOffer(0); }, 20019, 100, 0},
+        {"nor to claim", 0, [&] { return takeOffer(1); }, 20019, 100, 0},
+        {"the clock starts", 0, claimChips, -20013, 100, 0},
+        {"an hour's claim makes the offer", 3600000, claimChips, 1, 100, 60},
+        {"bought", 0, [&] { return takeOffer(0); }, 0, 50, 1060},
+        {"bought once", 0, [&] { return takeOffer(0); }, 20019, 50, 1060},
+        {"no offer again the same day", 60000, claimChips, 0, 50, 1061},
+        {"the next day's offer", kDayMillis, claimChips, 1, 50, 1161},
+        {"bought", 0, [&] { return takeOffer(0); }, 0, 0, 2161},
+        {"the day after", kDayMillis, claimChips, 1, 0, 2261},
+        {"without the gold", 0, [&] { return takeOffer(0); }, 20013, 0, 2261},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serverNow += c.wait;
+        EXPECT_EQ(c.step(), c.result);
+        EXPECT_EQ(player->getGold(), c.gold);
+        EXPECT_EQ(player->getItemCount(kChips), c.chips);
+    }
+    // The open offer is kept.
+    player = changeStored([](ServerPlayer& p) { p.gold = 50; });
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(takeOffer(0), 0);
+    EXPECT_EQ(player->getItemCount(kChips), 3261);
 }
 
 }  // namespace

@@ -162,6 +162,31 @@ TEST_F(CombatFamilyTest, ALevelFightIsDealtReportedOnceAndCountsTowardsTheCampai
     EXPECT_EQ(campaigns().at(1).first, 3 + 1);
 }
 
+// A reported fight is won with the stars the fight screen shows: one below the second threshold
+// (40, 70, 100 in the sample), however little was killed, which opens the next level.
+TEST_F(CombatFamilyTest, AReportedFightEarnsTheStarsTheFightScreenShows)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    ASSERT_NE(logIn(channelRegister("stars")), nullptr);
+    trainSwordsmen(10);
+    struct Case
+    {
+        int32_t level;
+        int32_t percent;
+        int32_t stars;  // of the first campaign, after it
+    };
+    const std::vector<Case> cases = {
+        {101, 20, 1}, {102, 69, 2}, {101, 70, 3}, {101, 99, 3}, {101, 100, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " at " << c.percent << "%");
+        ASSERT_EQ(attackLevel(c.level, 5), 0);
+        ASSERT_EQ(reportLevel(report(40456, 50, c.percent, 0)).first, 0);
+        EXPECT_EQ(campaigns().at(1).first, c.stars);
+    }
+}
+
 // A fight's experience is the hero's: he rises by the sample table (100 to level 2, 300 more to
 // level 3), gains each new level's skill points, and keeps it all across a restart.
 TEST_F(CombatFamilyTest, AFightsExperienceRaisesTheHeroByTheTableAndIsKept)
@@ -226,8 +251,8 @@ TEST_F(CombatFamilyTest, ALevelTakesItsMostClearsADayAndAgainTheNextDay)
     LevelData* full = nullptr;
     EXPECT_EQ(attackLevel(101, 5, &full), 20014);
     EXPECT_EQ(full->getChallengeCount(), most);
-    // A fight without stars leaves the next level shut.
-    EXPECT_EQ(attackLevel(102, 5), 20004);
+    // Fights that killed nothing earned the one star the fight screen shows.
+    EXPECT_EQ(campaigns().at(1).first, 1);
 
     serverNow += kDayMs;
     EXPECT_EQ(attackLevel(101, 5), 0);
@@ -344,7 +369,7 @@ TEST_F(CombatFamilyTest, ShortAndHostileFightFieldsGetNoAnswerThatBreaksTheConne
     }
     // The fight the hostile reports named is still open, and the connection still answers.
     EXPECT_EQ(reportLevel(report(40456, 10, -50, -7, {{1, 800001, -300}})).first, 0);
-    EXPECT_EQ(campaigns().at(1).first, 0);
+    EXPECT_EQ(campaigns().at(1).first, 1) << "a share below nothing counts as nothing killed";
 }
 
 // A lair fight dealt to an army is over once the server fights it instead or the army is called

@@ -16,6 +16,8 @@
 #include "protocol/items/ProtocolQueryInventory.h"
 #include "protocol/account/ProtocolQueryPlayerStatus.h"
 #include "protocol/items/ProtocolUseItem.h"
+#include "quests/QuestProgress.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -134,6 +136,67 @@ TEST_F(ItemFamilyTest, UsingItemsDoesWhatTheirDataSaysAndTakesThemFromTheBag)
     }
     EXPECT_EQ(client->exchange(Wire().i32(40006).bytes()),
               Wire().i32(0).i32(0).i32(3).i32(1).i32(1).i32(100).i32(1).i32(1100).i32(1).bytes());
+}
+
+// What the shop sells for gold is used from the bag as its type says: the wooden chest's goods,
+// the essence flask's gear essence, the mystery gem's gem of its level and the book's experience,
+// each told by the reply's notices and rewards.
+TEST_F(ItemFamilyTest, ChestsFlasksMysteryGemsAndBooksAreUsedFromTheBag)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("goods"));
+    ASSERT_NE(player, nullptr);
+    changePlayer(player->getPlayerId(), [](ServerPlayer& p) {
+        for (const auto& [item, count] :
+             std::vector<std::pair<int32_t, int64_t>>{{1300, 1}, {1700, 2}, {2100, 3}, {3900, 3}})
+            p.items.add(item, count);
+    });
+    player = logIn(channelLogin("goods"));
+    ASSERT_NE(player, nullptr);
+    const int64_t food = player->getFood();
+    const int64_t silver = player->getSilver();
+    const int64_t ore = player->getOre();
+    const int64_t essence = player->getPropertyValue(800012);
+
+    struct Case
+    {
+        const char* name;
+        int32_t item;
+        int32_t count;
+        unsigned rewards;
+    };
+    const std::vector<Case> cases = {
+        {"a wooden chest", 1300, 1, 3},
+        {"two essence flasks", 1700, 2, 1},
+        {"three mystery gems, all of the one level-1 gem", 2100, 3, 1},
+        {"three books of leadership", 3900, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* use = new ProtocolUseItem(ItemCache::sharedItemCache()->getItem(c.item), c.count);
+        EXPECT_TRUE(exchange(use, Wire().i32(40007).i32(c.item).i32(c.count)));
+        EXPECT_EQ(errorOf(use), 0);
+        EXPECT_EQ(use->getRewards()->count(), c.rewards);
+        EXPECT_EQ(player->getItemCount(c.item), 0);
+        use->release();
+    }
+    EXPECT_EQ(player->getFood(), food + 8000);
+    EXPECT_EQ(player->getSilver(), silver + 8000);
+    EXPECT_EQ(player->getOre(), ore + 4000);
+    EXPECT_EQ(player->getPropertyValue(800012), essence + 2 * 50);
+    EXPECT_EQ(player->getItemCount(2000), 3);
+
+    // Kept; the books count towards their quest.
+    offline([&](GameService& service) {
+        const ServerPlayer& held = service.player(static_cast<size_t>(service.findPlayerId(player->getPlayerId())));
+        EXPECT_EQ(held.gear.gearEssence, essence + 100);
+        EXPECT_EQ(held.items.count(2000), 3);
+        EXPECT_EQ(held.quests.tallies.at(QuestProgress::kUseBookOfLeadership), 3);
+        // 1500 experience: past 100, 300 and 700 to level 4, with 400 left.
+        EXPECT_EQ(held.hero.level, 4);
+        EXPECT_EQ(held.hero.exp, 400);
+    });
 }
 
 TEST_F(ItemFamilyTest, ABoostOfTheSameStrengthLengthensTheRunningOne)

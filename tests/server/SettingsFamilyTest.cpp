@@ -11,7 +11,6 @@
 #include "model/push/NoticeResource.h"
 #include "protocol/account/ProtocolBindEmail.h"
 #include "protocol/account/ProtocolClaimDailyReward.h"
-#include "protocol/account/ProtocolClaimSpecialOnlineReward.h"
 #include "protocol/account/ProtocolConfigNotifySettings.h"
 #include "protocol/account/ProtocolGiftCode.h"
 #include "protocol/account/ProtocolQueryNotifySettings.h"
@@ -140,36 +139,6 @@ TEST_F(SettingsFamilyTest, EachCheckInPaysItsDaysRewardAndTheListStartsOverAfter
     EXPECT_EQ(player->getDailyCheckCount(), 1);
     EXPECT_EQ(player->getTotalCheckCount(), 2);
     EXPECT_EQ(craftCount(1), 20 + 5);
-}
-
-TEST_F(SettingsFamilyTest, SpecialOfferIsPaidInGoldOnceADay)
-{
-    ASSERT_FALSE(data.failed);
-    start();
-    Player* player = logIn(channelRegister("s"));
-    ASSERT_NE(player, nullptr);
-    struct Case
-    {
-        const char* name;
-        int32_t mode;
-        int64_t later;
-        int32_t error;
-        int32_t gold;  // after it, as the reply tells it
-    };
-    // A new player has 100 gold; the offer costs the bundle's 50.
-    const std::vector<Case> cases = {
-        {"bought", 0, 0, 0, 50},
-        {"again the same day", 0, 0, 20019, 50},
-        {"claimed after an advertisement", 1, kDay, 0, 50},
-        {"bought the next day", 0, kDay, 0, 0},
-        {"without enough gold", 0, kDay, 20013, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        serverNow += c.later;
-        EXPECT_EQ(send(new ProtocolClaimSpecialOnlineReward(c.mode == 1), Wire().i32(40057).i32(c.mode)), c.error);
-        EXPECT_EQ(player->getGold(), c.gold);
-    }
 }
 
 TEST_F(SettingsFamilyTest, BindingRenamesTheAccountAndUnbindingNeedsItsPassword)

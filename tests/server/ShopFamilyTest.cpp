@@ -189,6 +189,39 @@ TEST_F(ShopFamilyTest, AnItemBoughtToUseNowIsUsedAtOnceAndOnlyThen)
     EXPECT_NE(player->getBoost(30), nullptr);
 }
 
+// The campaign's "+" buys energy to use at once: the potion's ten points are the player's at
+// once, past the most if need be. The troop-size upgrade is not sold: nothing uses it here.
+TEST_F(ShopFamilyTest, EnergyIsBoughtToUseAtOnceAndNothingUnusableIsSold)
+{
+    ASSERT_FALSE(data.failed);
+    ASSERT_NE(begin("energy"), nullptr);
+    Player* player = changeStored([this](ServerPlayer& p) {
+        p.gold = 100;
+        p.campaign.energy = 45;
+        p.campaign.energyStamp = serverNow.load();
+    });
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->getEnergy(), 45);
+    for (const int32_t energy : {55, 65}) {
+        SCOPED_TRACE(energy);
+        auto* request = new ProtocolPurchase(true);
+        request->setShopItemId(33);
+        EXPECT_EQ(answer(request, Wire().i32(40003).i32(33).i32(1)), 0);
+        request->release();
+        EXPECT_EQ(player->getEnergy(), energy);
+        EXPECT_EQ(player->getItemCount(1314), 0);
+    }
+    EXPECT_EQ(player->getGold(), 20);
+    player = changeStored([](ServerPlayer&) {});
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getEnergy(), 65);
+
+    ASSERT_EQ(queryGroup(33), 0);
+    EXPECT_EQ(player->getPurchaseCounts()->count(), 0u);
+    EXPECT_EQ(buy(35), 20004);
+    EXPECT_EQ(player->getItemCount(1800), 0);
+}
+
 TEST_F(ShopFamilyTest, LairAttackTimesCostMoreWithEachPurchaseOfTheDay)
 {
     ASSERT_FALSE(data.failed);

@@ -84,7 +84,7 @@ TEST_F(EventCacheTest, TheSampleKeepsTheEventsOfThisBuild)
     EXPECT_EQ(snapshot(),
               "1|0|Monthly Gold Card|-|event_gold_card.png|300|100|2592000000|-1|-1|1\n"
               "2|0|Weekly Gold Card|-|event_gold_card.png|70|50|604800000|20|2|2\n"
-              "5|1|Welcome Gift|event_note_welcome.hlp|event_note.png|0|0|0|-1|-1|1\n");
+              "5|1|Welcome Letter|event_note_welcome.hlp|event_note.png|0|0|0|-1|-1|1\n");
     EXPECT_EQ(cache()->getEvent(3), nullptr);
     EXPECT_EQ(cache()->getEvent(4), nullptr);
 

@@ -60,7 +60,7 @@ TEST_F(ItemCacheTest, TheSampleTable)
 {
     EXPECT_EQ(cache()->getGemMergeCost(), 3);
     EXPECT_EQ(cache()->getGemLevelMax(), 3);
-    // Every type and every category is in the sample.
+    // Every type and every category of the bag's tabs is in the sample ("none" is read below).
     std::set<int> types, categories;
     CCArray* items = cache()->getItems();
     for (unsigned int i = 0; i < items->count(); ++i) {
@@ -68,7 +68,7 @@ TEST_F(ItemCacheTest, TheSampleTable)
         categories.insert(static_cast<Item*>(items->objectAtIndex(i))->getCategory());
     }
     EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(categories, (std::set<int>{-1, 0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(categories, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
 
     Item* chip = cache()->getItem(100);
     ASSERT_NE(chip, nullptr);

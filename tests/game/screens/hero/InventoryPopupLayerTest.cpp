@@ -251,7 +251,7 @@ TEST_F(InventoryPopupLayerTest, LeadershipBookOffersOneTenOrAllFromTenOwned)
         InventoryItemDetailLayer* detail = inventory->getDetail();
         ASSERT_NE(detail, nullptr);
         const size_t before = server.frames().size();
-        // The sample book is a currency, which shows no button: the action is the button's.
+        // The action is the use button's.
         detail->onUseClicked();
         settle();
         auto* amounts = shown<ItemUseAmountSelectPopupLayer>();
