@@ -13,6 +13,7 @@
 #include "items/ShopLedger.h"
 #include "mail/ServerMailRecords.h"
 #include "orders/ServerOrders.h"
+#include "service/ServerDay.h"
 #include "wire/WireFields.h"
 
 namespace {
@@ -49,7 +50,7 @@ WireBytes PlayerRecordWriter::write(int64_t now, const ServerPlayer& player, con
     w.int64(0);                                                        // no shutdown coming
     w.int32(player.settings.dailyCheck(now))
         .int32(player.settings.totalCheck(now, checkInDays));  // check-ins
-    const int32_t lairTimesBought = player.shop.day == now / ShopLedger::kDayMillis ? player.shop.lairTimesBought : 0;
+    const int32_t lairTimesBought = ServerDay::isLater(now, player.shop.day) ? 0 : player.shop.lairTimesBought;
     w.int32(player.hero.renames).int32(player.quests.portraitId).int32(LairTimes::left(player.map, now));  // renames, portrait, lair attacks
     w.int32(wonderTitle > 0 ? wonderTitle : 0);        // the wonder title, 0 for none
     // Chips produced since the stamp; none are stored apart from it.

@@ -77,18 +77,19 @@ WireBytes claimDailyReward(RequestContext& c)
     return replyPayload(w);
 }
 
-// Takes the casino's special offer, which a chip claim made (once a day at most): for gold, or
-// free after a watched advertisement. Nothing is taken for an offer that is not open.
+// Takes the casino's special offer, which a chip claim made (once a day at most), for gold.
+// Nothing is taken for an offer that is not open. The free claim after a watched advertisement
+// is refused: no client of ours shows one, so the claim would be the offer for nothing.
 WireBytes claimSpecialOnlineReward(RequestContext& c)
 {
     const int32_t mode = c.in.int32();
     if (!c.in.ok()) return {};
-    if (mode != 0 && mode != 1) return errorPayload(MessageError::kUnknown, {});
+    if (mode != 0) return errorPayload(MessageError::kUnknown, {});
     ServerPlayer& player = c.player();
     PlayerSettings& s = player.settings;
     ServerShopPlayer& shop = player.shop;
     if (shop.specialOffer <= 0) return errorPayload(MessageError::kAlreadyDone, {});
-    const int32_t price = mode == 0 ? specialOfferPrice(c.service) : 0;
+    const int32_t price = specialOfferPrice(c.service);
     if (player.gold < price) return errorPayload(MessageError::kNotEnough, goldUpdate(player.gold));
     player.gold -= price;
     const int64_t chips = std::exchange(shop.specialOffer, 0);

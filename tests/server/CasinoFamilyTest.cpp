@@ -324,7 +324,7 @@ TEST_F(CasinoFamilyTest, TheSpecialOfferIsMadeByTheDaysFirstClaimAndPaidForOnce)
     // A new player holds 100 gold; the offer costs the bundle's 50 for ten casinos' worth.
     const std::vector<Case> cases = {
         {"no offer to buy", 0, [&] { return takeOffer(0); }, 20019, 100, 0},
-        {"nor to claim", 0, [&] { return takeOffer(1); }, 20019, 100, 0},
+        {"nor to claim", 0, [&] { return takeOffer(1); }, 20004, 100, 0},
         {"the clock starts", 0, claimChips, -20013, 100, 0},
         {"an hour's claim makes the offer", 3600000, claimChips, 1, 100, 60},
         {"bought", 0, [&] { return takeOffer(0); }, 0, 50, 1060},
@@ -333,6 +333,7 @@ TEST_F(CasinoFamilyTest, TheSpecialOfferIsMadeByTheDaysFirstClaimAndPaidForOnce)
         {"the next day's offer", kDayMillis, claimChips, 1, 50, 1161},
         {"bought", 0, [&] { return takeOffer(0); }, 0, 0, 2161},
         {"the day after", kDayMillis, claimChips, 1, 0, 2261},
+        {"not for an advertisement nobody was shown", 0, [&] { return takeOffer(1); }, 20004, 0, 2261},
         {"without the gold", 0, [&] { return takeOffer(0); }, 20013, 0, 2261},
     };
     for (const Case& c : cases) {

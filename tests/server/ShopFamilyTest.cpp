@@ -248,7 +248,15 @@ TEST_F(ShopFamilyTest, LairAttackTimesCostMoreWithEachPurchaseOfTheDay)
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getLairAttackTimesBought(), 4);
     EXPECT_EQ(player->getLairAttackTimes(), 5);
-    serverNow += kDay;
+    // A clock set back a day keeps the day's purchases at a login too, so the client prices the
+    // next one as the server charges it.
+    serverNow -= kDay;
+    stop();
+    start();
+    player = logIn(channelLogin("lair"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getLairAttackTimesBought(), 4);
+    serverNow += 2 * kDay;
     EXPECT_EQ(buyLairTimes(), 0);
     EXPECT_EQ(player->getGold(), 30);
     EXPECT_EQ(player->getLairAttackTimesBought(), 1);
