@@ -52,16 +52,13 @@ bool LevelCombatEnemyDetailPopupLayer::show(int argument)
     MISprite::create("bg_text_19.png", CCRect(t / 2 + 0.05f, 0.5667f, t, 0.065f), this, 2);
     MILabelTTF::create(getString("skill"), 0.039f, CCRect(t / 2 + 0.05f, 0.5667f, 0.9f * t, 0.065f), this, 1, 1, 1);
     CCArray* skills = m_enemy->getSkills();
-    int shown = 0;
     for (unsigned int i = 0; i < skills->count(); ++i) {
-        auto* data = static_cast<CampaignEnemySkillData*>(skills->objectAtIndex(i));
-        CampaignEnemySkill* skill = data->getSkill();
-        // A skill the table does not hold is shown as nothing.
+        CampaignEnemySkill* skill = static_cast<CampaignEnemySkillData*>(skills->objectAtIndex(i))->getSkill();
+        // A skill the data does not hold (the fight's reply names it) leaves its place empty.
         if (skill == nullptr) continue;
-        const float rowX = shown % 2 == 0 ? 0.27f : 0.73f;
-        const float rowY = 0.4442f - 0.17f * static_cast<float>(shown / 2);
+        const float rowX = i % 2 == 0 ? 0.27f : 0.73f;
+        const float rowY = 0.4442f - 0.17f * static_cast<float>(i / 2);
         LevelCombatSkillRow::create(skill, skill->getDescription().c_str(), false, CCRect(rowX, rowY, 0.44f, 0.16f), this);
-        ++shown;
     }
     LevelCombatItemDetailPopupLayer::addLongTouchHint(this);
     return true;

@@ -313,11 +313,8 @@ void LevelCombatMainLayer::updateByData()
 
 void LevelCombatMainLayer::showStrength(int64_t strength)
 {
-    if (m_strength == nullptr) return;
-    m_strength->stopAllActions();
-    m_strength->setAmount(strength);
-    // A pop cut short comes back to the scale of the layout.
-    m_strength->setScale(m_strengthScale);
+    // Only the digits: a pop under way (a blow landing) runs on to its end.
+    if (m_strength != nullptr) m_strength->setAmount(strength);
 }
 
 float LevelCombatMainLayer::headingTo(const CCPoint& from, const CCPoint& to)
@@ -701,13 +698,7 @@ bool LevelCombatMainLayer::handleMessageResult(int buttonTag, int messageTag, CC
         m_floor->enterFloor(false);
         return true;
     case kReportTag: reportResult(); return true;
-    case kReturnArmyTag:
-        if (TroopArmy* army = m_fight->getArmy()) {
-            ScreenActions::send(new ProtocolArmyReturn(army));
-        } else {
-            leave();
-        }
-        return true;
+    case kReturnArmyTag: ScreenActions::send(new ProtocolArmyReturn(m_fight->getArmy())); return true;
     default: return false;
     }
 }

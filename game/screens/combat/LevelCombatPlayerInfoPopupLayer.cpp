@@ -45,14 +45,13 @@ bool LevelCombatPlayerInfoPopupLayer::show(int argument)
     MISprite::create("bg_text_19.png", CCRect(a / 2 + 0.05f, 0.605f, a, 0.065f), this, 2);
     MILabelTTF::create(getString("rune"), 0.039f, CCRect(a / 2 + 0.05f, 0.605f, 0.9f * a, 0.065f), this, 1, 1, 1);
     CCArray* skills = fight->getCampaignSkills();
-    int shown = 0;
     for (unsigned int i = 0; i < skills->count(); ++i) {
         CampaignSkill* skill = static_cast<CampaignSkillData*>(skills->objectAtIndex(i))->getSkill();
+        // A skill the data does not hold (the fight's reply names it) leaves its place empty.
         if (skill == nullptr) continue;
-        const float x = shown % 2 == 0 ? 0.27f : 0.73f;
-        const float y = 0.4825f - 0.17f * static_cast<float>(shown / 2);
+        const float x = i % 2 == 0 ? 0.27f : 0.73f;
+        const float y = 0.4825f - 0.17f * static_cast<float>(i / 2);
         LevelCombatSkillRow::create(skill, skill->getDescription().c_str(), true, CCRect(x, y, 0.44f, 0.16f), this);
-        ++shown;
     }
     return true;
 }

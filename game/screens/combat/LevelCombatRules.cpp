@@ -469,7 +469,7 @@ void LevelCombatRules::endTurn()
             }
         }
     }
-    if (CampaignEnemySkillData* curse = current->getCurseSource(20); curse != nullptr && curse->getCounterA() != 0) {
+    if (CampaignEnemySkillData* curse = current->getCurseSource(20); curse != nullptr) {
         loseStrengthShare(curse->getCounterA());
         for (int32_t r = 0; r < FloorCombatData::kRows; ++r) {
             for (int32_t c = 0; c < FloorCombatData::kColumns; ++c) {
@@ -703,7 +703,7 @@ float LevelCombatRules::touchScroll(LevelSlot* slot)
     ScrollData* scroll = slot->getDrop()->getScrollData();
     // A scroll the table does not know does nothing.
     if (scroll->getScroll() == nullptr) return 0;
-    if (CampaignEnemySkillData* silence = current->getCurseSource(7); silence != nullptr && silence->getCounterA() != 0) {
+    if (CampaignEnemySkillData* silence = current->getCurseSource(7); silence != nullptr) {
         m_view->refuse("you_have_been_silent");
         return 0;
     }

@@ -82,6 +82,8 @@ ArmyListPopupLayer::ArmyListPopupLayer(int32_t cityFlag)
 {
     setTag(kTag);
     setAnimationStyle(kScalePop);
+    // The rows' frames are as wide as this picture: it must be there to be measured.
+    addImageResource("bg_troop_0.png", false);
 }
 
 ArmyListPopupLayer::~ArmyListPopupLayer() = default;
@@ -101,13 +103,19 @@ CCNode* ArmyListPopupLayer::addTab(const char* key, float y, SEL_MenuHandler act
     // otherwise hide the tab's word), inside the window.
     const float room = std::max(0.24f, imageWidthRatio("bg_button_6.png", h, this));
     const float left = std::max(0.5f + kTableShare * w / 2 + 0.005f, std::min(0.5f + w / 2 - 0.01f, 0.995f - room));
-    const float bw = std::min(room, 0.995f - left);
+    // The panel, made after the tabs, lies over their inner ends: the word moves over to the
+    // middle of the part out beyond the panel's edge, its box still inside the window.
+    const float shift = (std::max(left, 0.5f + w / 2) - left) / 2;
+    const float bw = std::min(room, 0.995f - shift - left);
     const CCRect rect(left + bw / 2, y, bw, h);
     ButtonLabelTTF* tab = MarchScreen::addButton("bg_button_6.png", key, rect, getTouchPriority(), this, this, action);
     ButtonLabelTTF* chosen =
         MarchScreen::addButton("bg_button_5.png", key, rect, getTouchPriority(), this, nullptr, nullptr);
     for (ButtonLabelTTF* button : {tab, chosen}) {
-        if (button != nullptr && button->getLabel() != nullptr) button->getLabel()->enableShadow();
+        if (button == nullptr || button->getLabel() == nullptr) continue;
+        MILabelTTF* word = button->getLabel();
+        word->setPositionX(word->getPositionX() + shift * getContentSize().width);
+        word->enableShadow();
     }
     if (chosen != nullptr) chosen->setTextColor(MarchScreen::kGold);
     if (tab != nullptr && chosen != nullptr) {
@@ -129,7 +137,6 @@ bool ArmyListPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     using namespace MarchScreen;
     const float w = 0.7f * getAspectScale();
-    addPanel(this, "bg_popup_1.png", w, 0.9f);
     CCNode* ownChosen = nullptr;
     CCNode* enemyChosen = nullptr;
     m_ownTab = addTab("self_troop", 0.14675f, menu_selector(ArmyListPopupLayer::onOwnTabClicked), ownChosen);
@@ -141,6 +148,8 @@ bool ArmyListPopupLayer::show(int argument)
     for (CircleNumSprite* badge : {m_ownBadge.get(), m_enemyBadge.get()}) {
         if (badge != nullptr) badge->setZOrder(3);
     }
+    // The panel comes after the tabs and lies over their inner ends; the badges' counts stay on top.
+    addPanel(this, "bg_popup_1.png", w, 0.9f);
     addCloseAndHelpButtons(w, 0.9f);
     addTitleBar(this, 0.8735f, "troop", 0.036f);
     m_table = ArmyListTableView::create(m_cityFlag != 0, CCRect(0.5f, 0.4505f, kTableShare * w, 0.72f), 4, getTouchPriority(),

@@ -35,7 +35,7 @@ bool ArmyListTableView::mayFightLair(TroopArmy* army)
 
 void ArmyListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 {
-    m_iconRect = MarchScreen::addRowFrame(cell, kLocationTag, kAmountTag);
+    m_iconRect = MarchScreen::addRowFrame(cell, kLocationTag, kAmountTag, 0.16f, "bg_troop_0.png", 0.76f);
     // Below the location strip, side by side at the right.
     const float b = std::max(0.22f, imageWidthRatio("bg_button_7.png", 0.4f, cell));
     MarchScreen::addRowButton(this, cell, "challenge", CCRect(0.975f - b / 2, 0.28f, b, 0.4f), kChallengeTag,

@@ -48,10 +48,8 @@ bool ArmySlotPopupLayer::show(int argument)
     addCloseAndHelpButtons(w, 0.9f);
     addTitleBar(this, 0.8735f, "rally_queue", 0.036f);
     m_table = ArmySlotTableView::create(CCRect(0.5f, 0.482f, 0.9f * w, 0.675f), 3.7f, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-        m_table->setData(m_slots, 1);
-    }
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->setData(m_slots, 1);
     addLabel(safeFormat("%s:%d/%d", getString("size"), m_size, m_maxSize).c_str(), 0.036f,
              CCRect(0.5f, 0.1085f, 0.9f * w, 0.06f), this, 1, kGold);
     return true;
@@ -60,32 +58,28 @@ bool ArmySlotPopupLayer::show(int argument)
 void ArmySlotPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 bool ArmySlotPopupLayer::showsUnlock(TroopArmySlot* slot) const
 {
     // An unlock names the rally army it belongs to: the wonder's garrison has none to name.
-    return slot != nullptr && !slot->isUnlocked() && m_army != nullptr;
+    return !slot->isUnlocked() && m_army != nullptr;
 }
 
 bool ArmySlotPopupLayer::showsReinforce(TroopArmySlot* slot) const
 {
-    if (slot == nullptr) return false;
     // The rally's leader is in it already.
     PendingOrderTroopMarch* march = m_army != nullptr ? m_army->getMarch() : nullptr;
-    Player* leader = march != nullptr ? march->getOwner() : nullptr;
-    if (leader != nullptr && leader->getPlayerId() == currentPlayerId()) return false;
+    if (march != nullptr && march->getOwner()->getPlayerId() == currentPlayerId()) return false;
     if (slot->getPlayerId() == currentPlayerId()) return true;
     return slot->isUnlocked() && slot->getSize() == 0;
 }
 
 void ArmySlotPopupLayer::unlock(TroopArmySlot* slot)
 {
-    const int index = m_slots != nullptr ? static_cast<int>(m_slots->indexOfObject(slot)) : -1;
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen == nullptr || index < 0) return;
-    screen->showPopup(ArmySlotOptionPopupLayer::create(m_army, index, slot));
+    const auto index = static_cast<int>(m_slots->indexOfObject(slot));
+    MIMainLayer::getCurrentMainLayer()->showPopup(ArmySlotOptionPopupLayer::create(m_army, index, slot));
 }
 
 void ArmySlotPopupLayer::reinforce()

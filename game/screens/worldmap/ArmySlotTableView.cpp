@@ -28,8 +28,7 @@ void ArmySlotTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 
 void ArmySlotTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* slot = dynamic_cast<TroopArmySlot*>(item);
-    if (slot == nullptr) return;
+    auto* slot = static_cast<TroopArmySlot*>(item);
     MarchScreen::replaceIcon(cell, slot->isUnlocked() ? "bg_slot_unlocked.png" : "bg_slot_locked.png", m_iconRect,
                              kIconTag);
     MarchScreen::setCellText(cell, kNameTag, textOf(slot->getDisplayName()));
@@ -40,10 +39,10 @@ void ArmySlotTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 
 void ArmySlotTableView::onUnlockClicked(CCObject* sender)
 {
-    if (auto* slot = dynamic_cast<TroopArmySlot*>(MarchScreen::rowObjectOf(sender))) m_popup->unlock(slot);
+    m_popup->unlock(static_cast<TroopArmySlot*>(MarchScreen::rowObjectOf(sender)));
 }
 
-void ArmySlotTableView::onReinforceClicked(CCObject* sender)
+void ArmySlotTableView::onReinforceClicked(CCObject*)
 {
-    if (dynamic_cast<TroopArmySlot*>(MarchScreen::rowObjectOf(sender)) != nullptr) m_popup->reinforce();
+    m_popup->reinforce();
 }

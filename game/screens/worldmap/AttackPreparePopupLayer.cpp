@@ -65,8 +65,7 @@ Player* ownerOf(CCObject* target)
 
 int64_t ownerIdOf(CCObject* target)
 {
-    Player* owner = ownerOf(target);
-    return owner != nullptr ? owner->getPlayerId() : -1;
+    return ownerOf(target)->getPlayerId();
 }
 
 // The toast key of a failed march request, by request and error; null shows nothing here.
@@ -128,9 +127,9 @@ AttackPreparePopupLayer::AttackPreparePopupLayer(int32_t kind, CCObject* target,
 {
     setTag(kTag);
     CCArray* troops = TroopCache::sharedTroopCache()->getTroops();
-    for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
-        auto* troop = dynamic_cast<Troop*>(troops->objectAtIndex(i));
-        if (troop != nullptr && troop->getImage() != nullptr) addImageResource(troop->getImage()->getCString(), false);
+    for (unsigned int i = 0; i < troops->count(); ++i) {
+        auto* troop = static_cast<Troop*>(troops->objectAtIndex(i));
+        if (troop->getImage() != nullptr) addImageResource(troop->getImage()->getCString(), false);
     }
     m_rows = Retained<CCArray>::adopt(MarchTroopChoice::createRows(nullptr));
 }
@@ -187,9 +186,9 @@ bool AttackPreparePopupLayer::show(int argument)
     m_purposeLabel = addLabel("", kLineFont, CCRect(0.5f, 0.788f, inner, 0.06f), this, 0, kGold);
     m_timeLabel = addLabel("", kLineFont, CCRect(0.5f, 0.788f, inner, 0.06f), this, 2, kGold);
     m_table = AttackPrepareTableView::create(CCRect(0.5f, 0.45725f, inner, 0.5625f), 2.8f, getTouchPriority(), this);
-    if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     m_rows = Retained<CCArray>::adopt(MarchTroopChoice::createRows(Player::sharedPlayer()));
-    if (m_table != nullptr) m_table->setData(m_rows, 1);
+    m_table->setData(m_rows, 1);
     const float bh = 0.0999f;
     const float bw = imageWidthRatio("bg_button_7.png", bh, this);
     const float right = 0.5f + inner / 2;
@@ -274,10 +273,8 @@ std::string AttackPreparePopupLayer::purposeText() const
             return safeFormat("%s:%s(X:%d,Y:%d)", purpose, textOf(item->getTitle()), item->getColumn(), item->getRow());
         }
         case kAttackCity:
-        case kAttackCamp: {
-            Player* owner = ownerOf(m_target);
-            return safeFormat("%s:%s", purpose, owner != nullptr ? textOf(owner->getName()) : "");
-        }
+        case kAttackCamp:
+            return safeFormat("%s:%s", purpose, textOf(ownerOf(m_target)->getName()));
         case kReinforce: {
             auto* ally = static_cast<Player*>(m_target.get());
             return safeFormat("%s:%s(X:%d,Y:%d)", purpose, textOf(ally->getName()), ally->getCityX(), ally->getCityY());
@@ -298,7 +295,7 @@ void AttackPreparePopupLayer::onMaxClicked(CCObject*)
 {
     MarchTroopChoice::fillHighestTiersFirst(m_rows, Player::sharedPlayer(),
                                             TroopCache::sharedTroopCache()->getMaxTier());
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
     showTotals();
 }
 
@@ -344,8 +341,7 @@ bool AttackPreparePopupLayer::handleMessageResult(int buttonTag, int messageTag,
 {
     if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (messageTag != kAntiAttackPrompt || buttonTag != kOkButton) return false;
-    if ((m_kind == kAttackCity || m_kind == kAttackCamp) && targetFits() && MarchTroopChoice::total(m_rows) > 0)
-        MI::sharedMI()->sendProtocol(createRequest(), true);
+    MI::sharedMI()->sendProtocol(createRequest(), true);
     return true;
 }
 
@@ -354,8 +350,7 @@ void AttackPreparePopupLayer::showFailure(MIProtocol* reply)
     const int32_t code = reply->getCode();
     const int32_t error = reply->getErrorCode();
     if (error == ErrorCode::kMissing) {
-        auto* march = dynamic_cast<ProtocolMarchRequest*>(reply);
-        TroopData* lacking = march != nullptr ? march->getLackingTroop() : nullptr;
+        TroopData* lacking = static_cast<ProtocolMarchRequest*>(reply)->getLackingTroop();
         Troop* troop = lacking != nullptr ? lacking->getTroop() : nullptr;
         // The rows keep their amounts: the count the reply brought holds the next slider limits.
         ToastSprite::showToast(safeFormat(getString("not_enough"), troop != nullptr ? textOf(troop->getName()) : "").c_str());
@@ -370,9 +365,7 @@ void AttackPreparePopupLayer::showFailure(MIProtocol* reply)
         return;
     }
     if (code == ProtocolLevelAttack::kCode && error == ErrorCode::kRefused) {
-        auto* fight = dynamic_cast<ProtocolLevelAttack*>(reply);
-        LevelData* data = fight != nullptr ? fight->getLevelData() : nullptr;
-        Level* level = data != nullptr ? data->getLevel() : nullptr;
+        Level* level = static_cast<ProtocolLevelAttack*>(reply)->getLevelData()->getLevel();
         ToastSprite::showToast(
             safeFormat(getString("no_enough_stronghold_level"), level != nullptr ? level->getStrongholdLevel() : 0).c_str());
         return;

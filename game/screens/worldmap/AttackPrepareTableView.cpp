@@ -48,57 +48,50 @@ void AttackPrepareTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float thumb = imageWidthRatio("bar_thumb_0.png", 1.5f * barHeight, cell);
     const float left = m_imageRect.origin.x + m_imageRect.size.width / 2 + 0.045f + thumb / 2;
     const float right = 0.975f - b - 0.03f - thumb / 2;
-    if (MISlider* slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
-                                            CCRect((left + right) / 2, 0.275f, right - left, barHeight),
-                                            getTouchPriority(), cell)) {
-        slider->setTag(kSliderTag);
-        slider->addTargetWithActionForControlEvents(
-            this, cccontrol_selector(AttackPrepareTableView::onSliderChanged), CCControlEventValueChanged);
-    }
+    MISlider* slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
+                                        CCRect((left + right) / 2, 0.275f, right - left, barHeight), getTouchPriority(),
+                                        cell);
+    slider->setTag(kSliderTag);
+    slider->addTargetWithActionForControlEvents(this, cccontrol_selector(AttackPrepareTableView::onSliderChanged),
+                                                CCControlEventValueChanged);
     addRowButton(this, cell, "max", CCRect(0.975f - b / 2, 0.5f, b, 0.5175f), kMaxButtonTag,
                  menu_selector(AttackPrepareTableView::onMaxClicked));
 }
 
 void AttackPrepareTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* row = dynamic_cast<TroopParam*>(item);
-    Troop* troop = row != nullptr ? row->getTroop() : nullptr;
-    if (troop == nullptr) return;
+    auto* row = static_cast<TroopParam*>(item);
+    Troop* troop = row->getTroop();
     Player* player = Player::sharedPlayer();
     MarchScreen::replaceIcon(cell, textOf(troop->getImage())[0] != '\0' ? textOf(troop->getImage()) : nullptr,
                              m_imageRect, kImageTag);
-    if (auto* slider = dynamic_cast<MISlider*>(cell->getChildByTag(kSliderTag))) {
-        slider->setUserData(row);
-        slider->setMaximumValue(static_cast<float>(std::max(1, player->getTroopCount(troop->getId()))));
-        slider->setMaximumAllowedValue(
-            static_cast<float>(MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, player)));
-        // Setting the value reports a change, which writes the label.
-        slider->setValue(static_cast<float>(row->getAmount()));
-    }
+    auto* slider = static_cast<MISlider*>(cell->getChildByTag(kSliderTag));
+    slider->setUserData(row);
+    slider->setMaximumValue(static_cast<float>(std::max(1, player->getTroopCount(troop->getId()))));
+    slider->setMaximumAllowedValue(
+        static_cast<float>(MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, player)));
+    // Setting the value reports a change, which writes the label.
+    slider->setValue(static_cast<float>(row->getAmount()));
     MarchScreen::showRowButton(cell, kMaxButtonTag, true, row);
     MarchScreen::setCellText(cell, kLabelTag, safeFormat("%s:%d", textOf(troop->getName()), row->getAmount()));
 }
 
 void AttackPrepareTableView::onSliderChanged(CCObject* sender, unsigned int)
 {
-    auto* slider = dynamic_cast<MISlider*>(sender);
-    auto* row = slider != nullptr ? static_cast<TroopParam*>(slider->getUserData()) : nullptr;
+    auto* slider = static_cast<MISlider*>(sender);
+    auto* row = static_cast<TroopParam*>(slider->getUserData());
     if (row == nullptr) return;
     const int32_t allowed = MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, Player::sharedPlayer());
     slider->setMaximumAllowedValue(static_cast<float>(allowed));
     row->setAmount(static_cast<int32_t>(slider->getValue()));
-    if (auto* cell = dynamic_cast<CCTableViewCell*>(slider->getParent())) {
-        Troop* troop = row->getTroop();
-        MarchScreen::setCellText(cell, kLabelTag,
-                                 safeFormat("%s:%d", troop != nullptr ? textOf(troop->getName()) : "", row->getAmount()));
-    }
+    MarchScreen::setCellText(static_cast<CCTableViewCell*>(slider->getParent()), kLabelTag,
+                             safeFormat("%s:%d", textOf(row->getTroop()->getName()), row->getAmount()));
     m_popup->showTotals();
 }
 
 void AttackPrepareTableView::onMaxClicked(CCObject* sender)
 {
-    auto* row = dynamic_cast<TroopParam*>(MarchScreen::rowObjectOf(sender));
-    if (row == nullptr) return;
+    auto* row = static_cast<TroopParam*>(MarchScreen::rowObjectOf(sender));
     row->setAmount(MarchTroopChoice::allowedAmount(m_popup->getTroopParams(), row, Player::sharedPlayer()));
     refreshVisibleCells();
 }

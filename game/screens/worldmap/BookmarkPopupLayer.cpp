@@ -14,7 +14,7 @@ namespace {
 
 void showBookmarks(BookmarkTableView* table)
 {
-    if (table != nullptr) table->setData(Player::sharedPlayer()->getBookmarks(), 1);
+    table->setData(Player::sharedPlayer()->getBookmarks(), 1);
 }
 
 }  // namespace

@@ -32,52 +32,40 @@ BookmarkTableView* BookmarkTableView::create(const CCRect& relativeRect, float v
 
 void BookmarkTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* bookmark = dynamic_cast<WorldMapBookmark*>(item);
-    if (bookmark == nullptr) return;
+    auto* bookmark = static_cast<WorldMapBookmark*>(item);
     // Cells are recycled: the previous bookmark's content goes first.
     for (int tag : {kIconTag, kTextTag, kRemoveTag}) cell->removeChildByTag(tag, true);
     const float a = imageWidthRatio("tag_bookmark.png", 0.8f, cell);
     const float b = imageWidthRatio("bg_button_7.png", 0.9f, cell);
-    if (MISprite* icon = MISprite::create("tag_bookmark.png", CCRect(a / 2 + 0.05f, 0.5f, a, 0.8f), cell, 1))
-        icon->setTag(kIconTag);
+    MISprite::create("tag_bookmark.png", CCRect(a / 2 + 0.05f, 0.5f, a, 0.8f), cell, 1)->setTag(kIconTag);
     const std::string line = safeFormat("%s %s(%d,%d)", textOf(bookmark->getName()), getString("coord"),
                                         bookmark->getRow(), bookmark->getColumn());
-    if (MILabelTTF* text = MILabelTTF::create(line.c_str(), 0.4f, CCRect(a + 0.55f, 0.5f, 1.0f, 1.0f), cell, 1, 0, 1)) {
-        text->setColor(ccColor3B{255, 204, 17});
-        text->setTag(kTextTag);
-    }
+    MILabelTTF* text = MILabelTTF::create(line.c_str(), 0.4f, CCRect(a + 0.55f, 0.5f, 1.0f, 1.0f), cell, 1, 0, 1);
+    text->setColor(ccColor3B{255, 204, 17});
+    text->setTag(kTextTag);
     ButtonLabelTTF* remove =
         ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("remove"),
                                CCRect(0.95f - b / 2, 0.5f, b, 0.9f), getTouchPriority(), cell, this,
                                menu_selector(BookmarkTableView::onRemove));
-    if (remove == nullptr) return;
     remove->setTag(kRemoveTag);
     remove->setTextColor(ccColor3B{255, 255, 255});
-    if (MIMenuItemImage* button = remove->getMenuItem()) button->setUserObject(bookmark);
+    remove->getMenuItem()->setUserObject(bookmark);
     // Rows scrolled under the table's borders do not take touches.
-    if (MIMenu* menu = remove->getMenu()) menu->setTouchRect(getWorldBoundingBox());
+    remove->getMenu()->setTouchRect(getWorldBoundingBox());
 }
 
 void BookmarkTableView::onRemove(CCObject* sender)
 {
-    auto* button = dynamic_cast<CCNode*>(sender);
-    auto* bookmark = button != nullptr ? dynamic_cast<WorldMapBookmark*>(button->getUserObject()) : nullptr;
-    if (bookmark != nullptr) ScreenActions::send(new ProtocolMapBookmarkDelete(bookmark->getRow(), bookmark->getColumn()));
+    auto* bookmark = static_cast<WorldMapBookmark*>(static_cast<CCNode*>(sender)->getUserObject());
+    ScreenActions::send(new ProtocolMapBookmarkDelete(bookmark->getRow(), bookmark->getColumn()));
 }
 
 void BookmarkTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* bookmark = dynamic_cast<WorldMapBookmark*>(item);
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (bookmark == nullptr || screen == nullptr) return;
+    auto* bookmark = static_cast<WorldMapBookmark*>(item);
     WorldMapCoord* place = WorldMapCoord::create(bookmark->getRow(), bookmark->getColumn());
-    screen->handleMessageResult(kBookmarkJumpButton, ScreenTag::kMapJump, place);
+    MIMainLayer::getCurrentMainLayer()->handleMessageResult(kBookmarkJumpButton, ScreenTag::kMapJump, place);
     place->release();
     // The list's popup.
-    for (CCNode* node = getParent(); node != nullptr; node = node->getParent()) {
-        if (auto* popup = dynamic_cast<BrennmarPopupLayer*>(node)) {
-            popup->onCloseButtonClicked();
-            break;
-        }
-    }
+    static_cast<BrennmarPopupLayer*>(getParent())->onCloseButtonClicked();
 }

@@ -18,6 +18,8 @@ constexpr float kInputFieldHeight = 0.08625f;
 constexpr float kInputButtonHeight = 0.099188f;
 constexpr float kInputButtonY = 0.339594f;
 const ccColor3B kInputTextColour{255, 255, 255};
+const ccColor3B kInputTitleColour{255, 204, 17};
+const ccColor3B kInputLabelColour{116, 100, 84};
 
 }  // namespace
 
@@ -38,7 +40,7 @@ void MapInputPopupLayer::addPanel(const char* titleKey)
     MIScale9Sprite::create(kInputPanelImage, CCRect(0.5f, 0.5f, pw, 0.5f), CCRect(6, 6, 16, 19), this, 1);
     MILabelTTF::create(getString(titleKey), kInputFont, CCRect(0.5f, 0.666875f, pw - 2 * 0.03f * pw, kInputLineHeight), this, 1,
                        0, 1)
-        ->setColor(kInputTextColour);
+        ->setColor(kInputTitleColour);
 }
 
 float MapInputPopupLayer::labelWidth(const char* label)
@@ -52,7 +54,7 @@ MIEditBox* MapInputPopupLayer::addField(const char* label, float width, float y)
     const float g = 0.03f * pw;
     const float left = 0.5f - pw / 2;
     MILabelTTF::create(label, kInputFont, CCRect(left + g + width / 2, y, width, kInputLineHeight), this, 1, 2, 1)
-        ->setColor(kInputTextColour);
+        ->setColor(kInputLabelColour);
     const float field = pw - 3 * g - width;
     return MIEditBox::create(CCRect(left + g + width + g + field / 2, y, field, kInputFieldHeight), getTouchPriority(), this,
                              kInputFieldImage, CCRect(15, 15, 65, 18), 1);

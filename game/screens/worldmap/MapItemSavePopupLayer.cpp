@@ -20,7 +20,6 @@ MapItemSavePopupLayer::~MapItemSavePopupLayer() = default;
 
 MapItemSavePopupLayer* MapItemSavePopupLayer::create(WorldMapItem* item)
 {
-    if (item == nullptr) return nullptr;
     auto* popup = new MapItemSavePopupLayer(item);
     popup->autorelease();
     return popup;
@@ -32,11 +31,10 @@ bool MapItemSavePopupLayer::show(int argument)
     addPanel("input_coord_alias");
     const char* label = getString("alias");
     m_alias = addField(label, labelWidth(label), 0.559937f);
-    if (m_alias != nullptr) {
-        m_alias->setText(textOf(m_item->getTitle()));
-        GameData* data = GameData::sharedGameData();
-        if (data->getBookmarkAliasLengthMax() > 0) m_alias->setMaxLength(data->getBookmarkAliasLengthMax());
-    }
+    m_alias->setText(textOf(m_item->getTitle()));
+    // A data file without the limit (0) leaves the alias open: a limit of 0 would refuse every character.
+    const int limit = GameData::sharedGameData()->getBookmarkAliasLengthMax();
+    if (limit > 0) m_alias->setMaxLength(limit);
     const std::string place =
         safeFormat("%s(X:%d Y:%d)", getString("coord"), m_item->getColumn(), m_item->getRow());
     addLine(place.c_str(), 0.453f);
@@ -46,7 +44,7 @@ bool MapItemSavePopupLayer::show(int argument)
 
 void MapItemSavePopupLayer::onOk(CCObject*)
 {
-    const char* alias = m_alias != nullptr && m_alias->getText() != nullptr ? m_alias->getText() : "";
+    const char* alias = m_alias->getText();
     if (hasInvalidInputChars(alias)) {
         ScreenActions::toast("input_contain_special_char");
         return;

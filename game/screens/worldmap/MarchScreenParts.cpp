@@ -63,10 +63,10 @@ ButtonLabelTTF* addButton(const char* image, const char* key, const CCRect& rect
     return button;
 }
 
-CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag, float nameFont)
+CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag, float nameFont, const char* sizing, float height)
 {
-    const float a = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
-    const CCRect place(a / 2 + 0.025f, 0.5f, a, 0.9f);
+    const float a = imageWidthRatio(sizing, height, cell);
+    const CCRect place(a / 2 + 0.025f, 0.5f, a, height);
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), capsOf("bg_table_item_0.png"), cell,
                            1);
     if (CCNode* frame = MISprite::create("frame_quality_0.png", place, cell, 1)) frame->setZOrder(2);

@@ -36,8 +36,9 @@ ButtonLabelTTF* addButton(const char* image, const char* key, const CCRect& rect
 
 // A row of a list: its background, the quality frame at the left (returned: the icon's place), and
 // the strip with a white shadowed name label (tagged, of the font fraction of the cell's height)
-// above a green label (tagged).
-CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag, float nameFont = 0.16f);
+// above a green label (tagged). The frame is as wide as the sizing picture at the height share.
+CCRect addRowFrame(CCTableViewCell* cell, int nameTag, int secondTag, float nameFont = 0.16f,
+                   const char* sizing = "frame_quality_0.png", float height = 0.9f);
 // The icon in the frame's place, replacing the previous one of the tag; none for a null image.
 void replaceIcon(CCTableViewCell* cell, const char* image, const CCRect& place, int tag);
 void setCellText(CCTableViewCell* cell, int tag, const std::string& text);

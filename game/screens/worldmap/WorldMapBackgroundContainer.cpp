@@ -39,7 +39,7 @@ constexpr int kMaxPoolSize = 4096;
 
 int64_t marchOwnerId(const PendingOrderTroopMarch* march)
 {
-    return march->getOwner() != nullptr ? march->getOwner()->getPlayerId() : -1;
+    return march->getOwner()->getPlayerId();
 }
 
 bool isOwnMarch(const PendingOrderTroopMarch* march)
@@ -270,8 +270,7 @@ void WorldMapBackgroundContainer::addTroopMarch(PendingOrderTroopMarch* march)
             duration = march->getMoveRemainingTime();
         } else if (phase == 4) {
             Player* owner = march->getOwner();
-            if (owner != nullptr)
-                destination = CCPoint(static_cast<float>(owner->getCityX()), static_cast<float>(owner->getCityY()));
+            destination = CCPoint(static_cast<float>(owner->getCityX()), static_cast<float>(owner->getCityY()));
             duration = march->getReturnRemainingTime();
         }
         CCLog("[addTroopMarch move](%d, %d)", static_cast<int32_t>(destination.y), static_cast<int32_t>(destination.x));
@@ -313,9 +312,8 @@ void WorldMapBackgroundContainer::playBattle(const CCPoint& place, float iconHei
 void WorldMapBackgroundContainer::onTroopMoveEnd(CCNode* sprite)
 {
     CCLog("troop move end");
-    auto* marchSprite = dynamic_cast<WorldMapTroopMarchSprite*>(sprite);
-    PendingOrderTroopMarch* march =
-        marchSprite != nullptr ? m_worldMap->getMarch(marchSprite->getOrderId(), marchSprite->getOwnerId()) : nullptr;
+    auto* marchSprite = static_cast<WorldMapTroopMarchSprite*>(sprite);
+    PendingOrderTroopMarch* march = m_worldMap->getMarch(marchSprite->getOrderId(), marchSprite->getOwnerId());
     if (march == nullptr) return;
     march->setShownPhase(-1);
     removeTroopMarch(march);
@@ -404,8 +402,7 @@ void WorldMapBackgroundContainer::addTroopTrail(PendingOrderTroopMarch* march)
     if (phase >= 4) {
         start = end;
         Player* owner = march->getOwner();
-        end = owner != nullptr ? CCPoint(static_cast<float>(owner->getCityX()), static_cast<float>(owner->getCityY()))
-                               : CCPoint(static_cast<float>(march->getSourceX()), static_cast<float>(march->getSourceY()));
+        end = CCPoint(static_cast<float>(owner->getCityX()), static_cast<float>(owner->getCityY()));
     }
     const CCRect window(static_cast<float>(m_worldMap->getViewColumn()), static_cast<float>(m_worldMap->getViewRow()),
                         static_cast<float>(m_worldMap->getColumnCount()), static_cast<float>(m_worldMap->getRowCount()));

@@ -124,12 +124,13 @@ void WorldMapBackgroundLayer::redraw()
 {
     m_worldMap->clearDisplayMarks();
     m_container->clearAll();
+    // Under a popup the map keeps no trails: a site emptied meanwhile would draw them there.
     if (!m_suspended) m_container->addAllTrails();
 }
 
 void WorldMapBackgroundLayer::scrollViewDidScroll(CCScrollView*)
 {
-    if (m_suspended || m_scrollView == nullptr) return;
+    if (m_suspended) return;
     m_container->clearSelection();
     CCPoint offset = m_scrollView->getContentOffset();
     const int32_t centreRow = m_viewport->centreRow(offset);
@@ -172,7 +173,7 @@ void WorldMapBackgroundLayer::scrollViewDidScroll(CCScrollView*)
 
 void WorldMapBackgroundLayer::refreshMarchesInView()
 {
-    if (m_suspended || m_scrollView == nullptr) return;
+    if (m_suspended) return;
     const WorldMapViewport::Range range = m_viewport->visibleRange(m_scrollView->getContentOffset());
     for (PendingOrderTroopMarch* march : WorldMapArraySnapshot<PendingOrderTroopMarch>(m_worldMap->getMarches(), &m_marchWalk)) {
         const int32_t phase = march->getPhase();
@@ -364,7 +365,7 @@ bool WorldMapBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
     }
     if (auto* owner = dynamic_cast<ProtocolMapPlayerQuery*>(protocol)) {
         WorldMapItem* item = owner->getItem();
-        if (!success || item == nullptr) return true;
+        if (!success) return true;
         if (item->getType() == kCampItem) ScreenSeams::showPopup(ScreenNames::kMapItemCampPopupLayer, 0, item);
         if (item->getType() == kCityItem) ScreenSeams::showPopup(ScreenNames::kMapItemCityPopupLayer, 0, item);
         return true;

@@ -51,13 +51,11 @@ MISprite* retainedFrame(const char* frame, const CCRect& rect, CCNode* parent, i
 
 bool isOwnPlayer(const Player* owner)
 {
-    Player* player = Player::sharedPlayer();
-    return owner != nullptr && owner->getPlayerId() == player->getPlayerId();
+    return owner->getPlayerId() == Player::sharedPlayer()->getPlayerId();
 }
 
 void queryOwner(WorldMapItem* item, Player* owner)
 {
-    if (owner == nullptr) return;
     MI::sharedMI()->sendProtocol(new ProtocolMapPlayerQuery(item, owner), true);
 }
 
@@ -128,34 +126,23 @@ CCSprite* WorldMapItemSprite::getLevelBadge() const { return m_levelBadge; }
 void WorldMapItemSprite::refresh()
 {
     WorldMapItem* item = getItem();
-    WorldMap* map = getWorldMap();
-    if (item == nullptr || map == nullptr) {
+    if (item == nullptr) {
         setVisible(false);
         return;
     }
+    WorldMap* map = getWorldMap();
     setVisible(true);
     const char* image = item->getImageName();
-    CCSpriteFrame* frame =
-        image != nullptr ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image) : nullptr;
     if (image == nullptr) {
         m_cellImage->setVisible(false);
         m_levelBadge->setVisible(false);
         m_levelNumber->setVisible(false);
     } else {
-        // A frame the sheets lack shows no picture rather than a pooled sprite's previous one.
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image);
+        // A lair the data names with a picture no loaded sheet holds shows no picture, not the
+        // city the sprite starts with or the cell a pooled sprite showed before.
         m_cellImage->setVisible(frame != nullptr);
-        // The frame keeps the sprite's size.
-        if (frame != nullptr) {
-            const CCSize size = m_cellImage->getContentSize();
-            const float sx = m_cellImage->getScaleX() * size.width;
-            const float sy = m_cellImage->getScaleY() * size.height;
-            m_cellImage->setDisplayFrame(frame);
-            const CCSize now = m_cellImage->getContentSize();
-            if (now.width > 0 && now.height > 0) {
-                m_cellImage->setScaleX(sx / now.width);
-                m_cellImage->setScaleY(sy / now.height);
-            }
-        }
+        m_cellImage->setDisplayFrame(frame);
         const bool leveled = item->getLevel() != -1;
         m_levelBadge->setVisible(leveled);
         m_levelNumber->setVisible(leveled);
@@ -190,8 +177,7 @@ void WorldMapItemSprite::dropOwnerDecor()
 void WorldMapItemSprite::drawOwner(WorldMapItem* item)
 {
     auto* city = static_cast<WorldMapItemCity*>(item);
-    Player* owner = city->getOwner();
-    CCString* code = owner != nullptr ? owner->getExtraText() : nullptr;
+    CCString* code = city->getOwner()->getExtraText();
     // An owner without a flag code shows his name alone: "flag_.png" is no picture of the theme.
     const bool flagged = code != nullptr && code->length() > 0;
     const std::string flagName = flagged ? safeFormat("flag_%s.png", code->getCString()) : "";

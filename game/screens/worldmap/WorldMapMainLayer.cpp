@@ -19,7 +19,7 @@ WorldMapMainLayer* WorldMapMainLayer::create(WorldMap* worldMap)
 {
     auto* layer = new WorldMapMainLayer();
     layer->m_worldMap = worldMap;
-    if (worldMap != nullptr) worldMap->retain();
+    worldMap->retain();
     layer->setTag(kTag);
     layer->addMusicResource("city.mp3", false);
     layer->addEffectResource("combat.mp3", false);
@@ -40,17 +40,15 @@ bool WorldMapMainLayer::init()
 void WorldMapMainLayer::onEnterTransitionDidFinish()
 {
     BrennmarMainLayer::onEnterTransitionDidFinish();
-    if (m_background == nullptr && m_worldMap != nullptr) {
-        m_foreground = WorldMapForegroundLayer::create(this);
-        m_foreground->retain();
-        m_fullScreenForeground = WorldMapFullScreenForegroundLayer::create(this);
-        m_fullScreenForeground->retain();
-        m_fullScreenForeground->setVisible(false);
-        m_background = WorldMapBackgroundLayer::create(m_worldMap, this);
-        m_background->retain();
-        // The frame lies over the map and under the HUD.
-        MISprite::create("world_map_frame.png", CCRect(0.5f, 0.5f, 1, 1), this, 1);
-    }
+    m_foreground = WorldMapForegroundLayer::create(this);
+    m_foreground->retain();
+    m_fullScreenForeground = WorldMapFullScreenForegroundLayer::create(this);
+    m_fullScreenForeground->retain();
+    m_fullScreenForeground->setVisible(false);
+    m_background = WorldMapBackgroundLayer::create(m_worldMap, this);
+    m_background->retain();
+    // The frame lies over the map and under the HUD.
+    MISprite::create("world_map_frame.png", CCRect(0.5f, 0.5f, 1, 1), this, 1);
     MI::sharedMI()->playBackgroundMusic("city.mp3", true);
 }
 
@@ -59,46 +57,46 @@ bool WorldMapMainLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
     if (BrennmarMainLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (buttonTag != kOkButton || (messageTag != kFullScreenTag && messageTag != kRestoreTag)) return false;
     const bool full = messageTag == kFullScreenTag;
-    if (m_fullScreenForeground != nullptr) m_fullScreenForeground->setVisible(full);
-    if (m_foreground != nullptr) m_foreground->setVisible(!full);
+    m_fullScreenForeground->setVisible(full);
+    m_foreground->setVisible(!full);
     return true;
 }
 
 bool WorldMapMainLayer::handleNetworkResult(MIProtocol* protocol)
 {
     // The unknown-error box keeps the reply from the children, yet the map's query has ended.
-    if (isUnknownError(protocol) && m_background != nullptr) m_background->endQueryOf(protocol);
+    if (isUnknownError(protocol)) m_background->endQueryOf(protocol);
     return BrennmarMainLayer::handleNetworkResult(protocol);
 }
 
 void WorldMapMainLayer::onPopupShown()
 {
-    if (m_foreground != nullptr) m_foreground->setVisible(false);
-    if (m_background != nullptr) m_background->suspend();
+    m_foreground->setVisible(false);
+    m_background->suspend();
 }
 
 void WorldMapMainLayer::onAllPopupsClosed()
 {
-    if (m_foreground != nullptr) m_foreground->setVisible(true);
-    if (m_background != nullptr) m_background->resume();
+    m_foreground->setVisible(true);
+    m_background->resume();
 }
 
 void WorldMapMainLayer::moveTo(int32_t row, int32_t column)
 {
-    if (m_background != nullptr) m_background->moveTo(row, column);
+    m_background->moveTo(row, column);
 }
 
 void WorldMapMainLayer::showCenterCoordinate(int32_t column, int32_t row)
 {
-    if (m_foreground != nullptr) m_foreground->setCenterCoordinate(column, row);
+    m_foreground->setCenterCoordinate(column, row);
 }
 
 int32_t WorldMapMainLayer::getShownCenterRow() const
 {
-    return m_foreground != nullptr ? m_foreground->getShownCenterRow() : -1;
+    return m_foreground->getShownCenterRow();
 }
 
 int32_t WorldMapMainLayer::getShownCenterColumn() const
 {
-    return m_foreground != nullptr ? m_foreground->getShownCenterColumn() : -1;
+    return m_foreground->getShownCenterColumn();
 }

@@ -16,6 +16,7 @@
 #include "framework/MIRandom.h"
 #include "framework/MISafeFormat.h"
 #include "framework/net/MIMainLayer.h"
+#include "framework/net/MISocketEvent.h"
 #include "framework/ui/MIBlockLayer.h"
 #include "framework/ui/ToastSprite.h"
 #include "game/screens/common/ThemeInPlace.h"
@@ -35,6 +36,9 @@
 #include "support/ScreenSnapshot.h"
 #include "support/SpriteSheetFixture.h"
 #include "screens/combat/LevelCombatEnemyDetailPopupLayer.h"
+#include "screens/combat/LevelCombatPlayerInfoPopupLayer.h"
+#include "framework/ui/MINode.h"
+#include <typeinfo>
 #include "data/campaign/CurseData.h"
 #include "data/campaign/FlagData.h"
 #include "data/items/ScrollData.h"
@@ -74,6 +78,9 @@
 #include "screens/combat/LevelCombatView.h"
 #include "game/framework/net/StageTestSupport.h"
 #include "scene/CCScene.h"
+#include "game/screens/worldmap/WorldMapTestSupport.h"
+#include "model/army/TroopArmy.h"
+#include "model/map/WorldMapCoord.h"
 
 namespace {
 
@@ -675,6 +682,37 @@ TEST_F(LevelCombatMainLayerTest, HudPopsEndAtTheScalesOfTheLayout)
     for (size_t i = 0; i < popped.size(); ++i) EXPECT_FLOAT_EQ(popped[i]->getScale(), scales[i]) << i;
 }
 
+// A keep-alive from the server refreshes the HUD while a blow's strength pop runs: the digits follow
+// the data, the pop runs on to its peak and back.
+TEST_F(LevelCombatMainLayerTest, ARefreshMidPopLetsTheStrengthPopRunOn)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    AmountSprite* strength = onlyChildOf<AmountSprite>(scene);
+    ASSERT_NE(strength, nullptr);
+    const float layout = strength->getScale();
+    scene->getFight()->addStrength(-5);
+    scene->setStrengthDisplay(scene->getFight()->getStrength());
+    tick();
+    tick();
+    const float grown = strength->getScale();
+    ASSERT_GT(grown, layout);
+    scene->getFight()->addStrength(-7);
+    scene->handleSocketEvent(MISocketEvent::kEmptyFrame, nullptr);
+    EXPECT_EQ(strengthShown(scene), std::to_string(scene->getFight()->getStrength()));
+    strength = onlyChildOf<AmountSprite>(scene);
+    ASSERT_NE(strength, nullptr);
+    EXPECT_FLOAT_EQ(strength->getScale(), grown);
+    float peak = grown;
+    for (int frame = 0; frame < 30; ++frame) {
+        tick();
+        peak = std::max(peak, strength->getScale());
+    }
+    EXPECT_NEAR(peak, layout * 2, layout * 0.05f);
+    EXPECT_FLOAT_EQ(strength->getScale(), layout);
+}
+
 // What reaches past the floor (dust from an edge cell) goes under the frame, which lies above the
 // floor with the rest of the HUD; the white ground lies under everything.
 TEST_F(LevelCombatMainLayerTest, TheFrameAndTheHudLieAboveTheFloor)
@@ -1032,6 +1070,111 @@ TEST_F(LevelCombatMainLayerTest, AnEnemysDetailShowsItsSkillsAndClosesOnAnyTouch
     children = scene->getChildren();
     for (unsigned int i = 0; i < children->count(); ++i)
         EXPECT_EQ(dynamic_cast<LevelCombatEnemyDetailPopupLayer*>(children->objectAtIndex(i)), nullptr);
+}
+
+// A fight's reply may name skills the data files do not hold (a server ahead of the client's
+// data): the enemy's and the fight's known skills keep the places of their list, the unknown
+// ones leave theirs empty.
+TEST_F(LevelCombatMainLayerTest, SkillsTheDataLacksLeaveTheirPlacesEmpty)
+{
+    constexpr int32_t kUnknown = 999;
+    Wire w;
+    for (int32_t i = 1; i <= 6; ++i) w.i32(i);
+    w.i32(500).i64(1000).i64(0).i32(5);
+    // The fight's campaign skills: an unknown one before a known one.
+    w.i32(2).i32(kUnknown).i32(0).i32(0).i32(9).i32(0).i32(100);
+    w.i32(0).i32(1);
+    w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
+    // The floor's one enemy: an unknown skill before a known one.
+    w.i32(1).i32(2).i32(kUnknown).i32(0).i32(0).i32(2).i32(0).i32(0).i64(10).i32(0).i32(1).i64(25);
+    LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 0);
+    LevelCombatData::setSharedLevelCombatData(fight);
+    fight->release();
+    MISocketBuffer* buffer = w.buffer();
+    ASSERT_TRUE(fight->readFromBuffer(buffer));
+    buffer->release();
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+
+    // The skill rows of a popup: plain nodes, each at its place.
+    const auto rowsOf = [](CCNode* popup) {
+        std::vector<CCPoint> places;
+        CCArray* children = popup->getChildren();
+        const CCSize size = popup->getContentSize();
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (typeid(*node) == typeid(MINode))
+                places.emplace_back(node->getPositionX() / size.width, node->getPositionY() / size.height);
+        }
+        return places;
+    };
+    const auto shown = [scene]<typename Popup>(Popup*) -> Popup* {
+        Popup* found = nullptr;
+        CCArray* children = scene->getChildren();
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (auto* popup = dynamic_cast<Popup*>(children->objectAtIndex(i))) found = popup;
+        return found;
+    };
+
+    auto* enemy = static_cast<CampaignEnemyData*>(floorOf(scene)->getEnemies()->objectAtIndex(0));
+    ASSERT_EQ(enemy->getSkills()->count(), 2u);
+    scene->showEnemyDetail(enemy);
+    settle();
+    auto* detail = shown(static_cast<LevelCombatEnemyDetailPopupLayer*>(nullptr));
+    ASSERT_NE(detail, nullptr);
+    std::vector<CCPoint> rows = rowsOf(detail);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].x, 0.73f, 1e-3);
+    EXPECT_NEAR(rows[0].y, 0.4442f, 1e-3);
+    tap(kWidth * 0.5f, kHeight * 0.5f);
+    settle();
+    ASSERT_EQ(shown(static_cast<LevelCombatEnemyDetailPopupLayer*>(nullptr)), nullptr);
+
+    tapOn(onlyChildOf<HeroFaceSprite>(scene));
+    settle();
+    auto* info = shown(static_cast<LevelCombatPlayerInfoPopupLayer*>(nullptr));
+    ASSERT_NE(info, nullptr);
+    rows = rowsOf(info);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].x, 0.73f, 1e-3);
+    EXPECT_NEAR(rows[0].y, 0.4825f, 1e-3);
+}
+
+// "back" in a lair fight returns the fight's army first; its reply, failed or not, leaves for the
+// lair's place on the map.
+TEST_F(LevelCombatMainLayerTest, BackInALairFightReturnsItsArmyAndThenAsksForTheLairsPlace)
+{
+    LevelCombatData* fight = LevelCombatData::create(CampaignCache::sharedCampaignCache()->findLevel(101), 1);
+    LevelCombatData::setSharedLevelCombatData(fight);
+    fight->release();
+    MISocketBuffer* buffer = fightRecord(1, 10).buffer();
+    ASSERT_TRUE(fight->readFromBuffer(buffer));
+    buffer->release();
+    MapRecords::March march;
+    march.orderId = 31;
+    march.kind = 1;
+    TroopArmy* army = TroopArmy::create();
+    buffer = Wire().i32(0).i32(50).i32(0).add(MapRecords::march(march)).buffer();
+    ASSERT_TRUE(army->readFromBuffer(buffer));
+    buffer->release();
+    fight->setArmy(army);
+    army->release();
+    WorldMapCoord* lair = WorldMapCoord::create(58, 56);
+    fight->setTarget(lair);
+    lair->release();
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+
+    tapButton(scene, "back");
+    EXPECT_TRUE(boxShows(LevelCombatMainLayer::kReturnArmyTag, text("level_combat_exit_prompt")));
+    removeMessageBoxes(scene);
+    size_t before = server.frames().size();
+    scene->handleMessageResult(BrennmarMainLayer::kOkButton, LevelCombatMainLayer::kReturnArmyTag, nullptr);
+    const LoopbackServer::Frame request = frameAfter(before);
+    EXPECT_EQ(request.payload, Wire().i32(40653).i32(0).i64(42).i32(31).bytes());
+    before = server.frames().size();
+    fail(request, 20009);
+    EXPECT_EQ(frameAfter(before).payload, Wire().i32(40601).i32(58).i32(56).bytes());
 }
 
 TEST_F(LevelCombatMainLayerTest, AFightThatCannotBePlayedIsRefusedAndThePlayerStays)

@@ -454,8 +454,8 @@ TEST_F(LevelCombatRulesTest, TheEndOfATurnFiresCountdownsAndCorneredEnemiesVanis
 }
 
 // A toll curse on the floor takes its share of the strength when a turn ends, with its mark on
-// the curse's cell; one of no value takes nothing and shows nothing.
-TEST_F(LevelCombatRulesTest, ATollCurseBitesAtTheTurnsEndUnlessItHasNoValue)
+// the curse's cell; one of no value still bites for nothing and shows it.
+TEST_F(LevelCombatRulesTest, ATollCurseBitesAtTheTurnsEndWhateverItsValue)
 {
     for (const int32_t value : {100, 0}) {
         SCOPED_TRACE(value);
@@ -467,9 +467,10 @@ TEST_F(LevelCombatRulesTest, ATollCurseBitesAtTheTurnsEndUnlessItHasNoValue)
         LevelCombatRules combat = make();
         combat.endTurn();
         EXPECT_EQ(fight->getStrength(), value == 0 ? 1000 : 900);
-        EXPECT_EQ(view.saw("curse damage 4,4"), value != 0);
-        EXPECT_EQ(view.strengths.size(), value == 0 ? 0u : 1u);
-        EXPECT_FLOAT_EQ(fight->getAnimationTime(), value == 0 ? 0 : LevelCombatTimes::kCurseDamage);
+        EXPECT_TRUE(view.saw("curse damage 4,4"));
+        ASSERT_EQ(view.strengths.size(), 1u);
+        EXPECT_EQ(view.strengths.front(), fight->getStrength());
+        EXPECT_FLOAT_EQ(fight->getAnimationTime(), LevelCombatTimes::kCurseDamage);
     }
 }
 
@@ -487,10 +488,10 @@ TEST_F(LevelCombatRulesTest, ScrollCurseAndFlagUseIsRefusedInOrderWithoutAChange
         const char* refusal;
     };
     // Silence is told before a lack of mana, mana before a missing target; a silence of no value
-    // silences nothing.
+    // silences all the same.
     const Case cases[] = {
         {"silenced", 1, 0, 300, true, "refused you_have_been_silent"},
-        {"a silence of no value", 1, 0, 0, true, "refused not_enough_mana"},
+        {"a silence of no value", 1, 0, 0, true, "refused you_have_been_silent"},
         {"too little mana", 1, 5, -1, true, "refused not_enough_mana"},
         {"no target for all", 1, 6, -1, false, "refused target_not_exist"},
         {"no target to aim at", 0, 6, -1, false, "refused target_not_exist"},

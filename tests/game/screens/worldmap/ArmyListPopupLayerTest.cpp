@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/CircleNumSprite.h"
 #include "framework/ui/MILabelTTF.h"
+#include "framework/ui/MIScale9Sprite.h"
 #include "framework/ui/MIScrollView.h"
 #include "game/screens/PiecePlace.h"
 #include "game/screens/worldmap/MarchTestSupport.h"
@@ -108,6 +110,47 @@ TEST_F(ArmyListPopupLayerTest, TheTabsStayClearOfTheRowsWithTheirBadgesOnTheirEd
         EXPECT_NEAR(badge->getPositionX(), box.getMinX(), 0.5f);
         EXPECT_GT(badge->getZOrder(), tab->getZOrder());
     }
+}
+
+// The panel is laid over the tabs' inner ends, the badges' counts over the panel; each row's
+// frame is a troop picture's width at three quarters of the row's height.
+TEST_F(ArmyListPopupLayerTest, ThePanelLiesOverTheTabsAndEachRowFramesATroopPicture)
+{
+    ArmyListPopupLayer* list = openList(0, listReply(1, 1, {armyRecord(100, 100, 0, march(marchOf(1, 0, 2)))}));
+    CCArray* children = list->getChildren();
+    const CCSize size = list->getContentSize();
+    int panel = -1;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        auto* piece = dynamic_cast<MIScale9Sprite*>(children->objectAtIndex(i));
+        if (piece != nullptr && std::abs(piece->getContentSize().height - 0.9f * size.height) < 1.0f) panel = static_cast<int>(i);
+    }
+    ASSERT_GE(panel, 0);
+    auto* panelNode = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned int>(panel)));
+    for (CCNode* tab : {list->getOwnTab(), list->getEnemyTab()}) {
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->getZOrder(), panelNode->getZOrder());
+        EXPECT_LT(static_cast<int>(children->indexOfObject(tab)), panel);
+    }
+    for (CircleNumSprite* badge : {list->getOwnBadge(), list->getEnemyBadge()}) EXPECT_GT(badge->getZOrder(), panelNode->getZOrder());
+
+    CCTableViewCell* cell = list->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    CCTexture2D* quality = CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png");
+    CCTexture2D* troop = CCTextureCache::sharedTextureCache()->addImage("bg_troop_0.png");
+    ASSERT_NE(quality, nullptr);
+    ASSERT_NE(troop, nullptr);
+    CCSprite* frame = nullptr;
+    CCArray* parts = cell->getChildren();
+    for (unsigned int i = 0; i < parts->count(); ++i) {
+        auto* sprite = dynamic_cast<CCSprite*>(parts->objectAtIndex(i));
+        if (sprite != nullptr && sprite->getTexture() == quality) frame = sprite;
+    }
+    ASSERT_NE(frame, nullptr);
+    const float rowHeight = cell->getContentSize().height;
+    const CCSize picture = troop->getContentSize();
+    const CCRect box = frame->boundingBox();
+    EXPECT_NEAR(box.size.height, 0.76f * rowHeight, 0.5f);
+    EXPECT_NEAR(box.size.width, 0.76f * rowHeight * picture.width / picture.height, 0.5f);
 }
 
 TEST_F(ArmyListPopupLayerTest, TabsSwitchOnlyOnSuccessAndThePushesKeepTheListCurrent)

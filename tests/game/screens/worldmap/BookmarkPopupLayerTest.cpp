@@ -3,6 +3,10 @@
 #include "core/CCArray.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/MIEditBox.h"
+#include "framework/ui/MILabelTTF.h"
+#include "platform/linux/CCEditBoxImplLinux.h"
+#include "platform/linux/LinuxTextField.h"
+#include "screens/worldmap/CoordSearchPopupLayer.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/map/WorldMapBookmark.h"
 #include "screens/worldmap/BookmarkPopupLayer.h"
@@ -53,6 +57,18 @@ protected:
         return shownPopup<BookmarkPopupLayer>();
     }
 
+    // The label below the node that shows the text; null when none.
+    static MILabelTTF* labelShowing(CCNode* node, const std::string& shown)
+    {
+        if (node == nullptr) return nullptr;
+        if (auto* label = dynamic_cast<MILabelTTF*>(node); label != nullptr && shown == label->getString()) return label;
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (MILabelTTF* found = labelShowing(static_cast<CCNode*>(children->objectAtIndex(i)), shown)) return found;
+        }
+        return nullptr;
+    }
+
     static int rows(BookmarkPopupLayer* list)
     {
         CCArray* data = list->getTable()->getData();
@@ -78,6 +94,71 @@ TEST_F(BookmarkPopupLayerTest, SaveOffersTheCellsTitleAndSendsTheAliasWithTheCel
     EXPECT_EQ(shownPopup<MapItemSavePopupLayer>(), nullptr);
     // The cell popup beneath stays.
     EXPECT_NE(shownPopup<MapItemEmptyLandPopupLayer>(), nullptr);
+}
+
+// The alias and the coordinate search read as every input popup does: the title in gold, the
+// field labels in brown.
+TEST_F(BookmarkPopupLayerTest, TheInputPopupsTitlesAreGoldAndTheirFieldLabelsBrown)
+{
+    const ccColor3B gold{255, 204, 17};
+    const ccColor3B brown{116, 100, 84};
+    const auto expectColour = [](MILabelTTF* label, const ccColor3B& colour) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getColor().r, colour.r);
+        EXPECT_EQ(label->getColor().g, colour.g);
+        EXPECT_EQ(label->getColor().b, colour.b);
+    };
+    auto* save = openSave();
+    ASSERT_NE(save, nullptr);
+    {
+        SCOPED_TRACE("save");
+        expectColour(labelShowing(save, text("input_coord_alias")), gold);
+        expectColour(labelShowing(save, text("alias")), brown);
+    }
+    tapButton(save, "back");
+    settle();
+    auto* land = shownPopup<MapItemEmptyLandPopupLayer>();
+    ASSERT_NE(land, nullptr);
+    land->onCloseButtonClicked();
+    settle();
+    tapOn(map->getForegroundLayer()->getMapButton(1));
+    settle();
+    auto* search = shownPopup<CoordSearchPopupLayer>();
+    ASSERT_NE(search, nullptr);
+    SCOPED_TRACE("search");
+    expectColour(labelShowing(search, text("input_coord")), gold);
+    expectColour(labelShowing(search, "X:"), brown);
+    expectColour(labelShowing(search, "Y:"), brown);
+}
+
+// The alias box takes what "gamedata.xml" allows; a file that brings no limit (or 0) leaves the
+// box open to typing rather than shut to every character.
+TEST_F(BookmarkPopupLayerTest, TheAliasBoxKeepsTheDataFilesLimitAndTakesTypingWithoutOne)
+{
+    // A limit of 8 keeps the first word; none at all keeps the whole alias.
+    const auto typeAlias = [&](MapItemSavePopupLayer* save, const char* kept) {
+        ASSERT_NE(save, nullptr);
+        MIEditBox* box = save->getAliasBox();
+        ASSERT_NE(box, nullptr);
+        tapOn(box);
+        LinuxTextField* field = static_cast<CCEditBoxImplLinux*>(box->getEditBoxImpl())->getTextField();
+        ASSERT_TRUE(field->isEditing());
+        box->setText("");
+        field->insertText("Lake");
+        field->insertText(" by the hill");
+        EXPECT_STREQ(box->getText(), kept);
+        field->resignFirstResponder();
+        tapButton(save, "back");
+        settle();
+    };
+    setConstants({{"bookmark_alias_length_max", "8"}});
+    typeAlias(openSave(), "Lake");
+    auto* land = shownPopup<MapItemEmptyLandPopupLayer>();
+    ASSERT_NE(land, nullptr);
+    setConstants({{"bookmark_alias_length_max", "0"}});
+    tapButton(land, "save");
+    settle();
+    typeAlias(shownPopup<MapItemSavePopupLayer>(), "Lake by the hill");
 }
 
 TEST_F(BookmarkPopupLayerTest, SaveRefusesControlAndFourByteCharactersAndExplainsTheLimit)

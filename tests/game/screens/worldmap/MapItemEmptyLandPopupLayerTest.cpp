@@ -78,6 +78,29 @@ TEST_F(MapItemEmptyLandPopupLayerTest, TeleportAsksWithTheItemCountEvenAtZeroAnd
     EXPECT_EQ(mapWindow()->getItem(58, 59)->getType(), 0);
 }
 
+// An "items.xml" brought by a download without the teleport item: the prompt names no item, and
+// the request still goes (the server knows the item).
+TEST_F(MapItemEmptyLandPopupLayerTest, ATeleportItemTheDataLacksIsNamedAsNothing)
+{
+    std::string items = SampleBundle::sampleFile("items.xml");
+    const size_t at = items.find("<item id=\"1050\"");
+    ASSERT_NE(at, std::string::npos);
+    items.erase(at, items.find("/>", at) + 2 - at);
+    data->bundle.download("items.xml", items);
+    ItemCache::sharedItemCache()->unload();
+    ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
+    ASSERT_EQ(ItemCache::sharedItemCache()->getItem(MapItemEmptyLandPopupLayer::kTeleportItem), nullptr);
+    enterMap(cells({city(57, 57, owner(42, "Me"))}));
+    auto* popup = openPopup<MapItemEmptyLandPopupLayer>(58, 59, MapItemEmptyLandPopupLayer::kTag);
+    ASSERT_NE(popup, nullptr);
+    tapButton(popup, "teleport_city");
+    EXPECT_TRUE(boxShows(MapItemEmptyLandPopupLayer::kTeleportPrompt, safeFormat(text("city_teleport_prompt").c_str(), "", 0)))
+        << testing::PrintToString(boxTexts(MapItemEmptyLandPopupLayer::kTeleportPrompt));
+    const size_t before = server.frames().size();
+    answerBox(1001, MapItemEmptyLandPopupLayer::kTeleportPrompt);
+    EXPECT_EQ(frameAfter(before).payload, Wire().i32(40616).i32(58).i32(59).i32(1).bytes());
+}
+
 TEST_F(MapItemEmptyLandPopupLayerTest, TeleportErrorsSayWhyAndKeepThePopupOpen)
 {
     struct Case

@@ -53,6 +53,28 @@ TEST_F(MapItemLairPopupLayerTest, CountsTheMonstersLeftAndTheAttacksAndOpensBook
     }
 }
 
+// A map reply may name a lair the data files do not hold (the server's lairs ahead of the
+// client's data): its popup shows the level and the attacks without a name, description or count.
+TEST_F(MapItemLairPopupLayerTest, ALairTheDataLacksShowsItsLevelAndCanStillBeAttacked)
+{
+    constexpr int32_t kUnknownLair = 77;
+    ASSERT_EQ(MapLairCache::sharedMapLairCache()->getMapLair(kUnknownLair), nullptr);
+    Player::sharedPlayer()->setLairAttackTimes(3);
+    enterMap(cells({city(57, 57, owner(42, "Me")), Wire().i32(2).i32(58).i32(56).i32(4).i32(kUnknownLair).i32(0)}));
+    WorldMapItemSprite* sprite = spriteAt(58, 56);
+    ASSERT_NE(sprite, nullptr);
+    tapOn(sprite);
+    settle();
+    auto* popup = shownPopup<MapItemLairPopupLayer>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(showsText(popup, " Lv4"));
+    EXPECT_TRUE(showsText(popup, "X:56 Y:58"));
+    EXPECT_EQ(popup->getCountLabel()->getString(),
+              safeFormat("%s:%d/%d %s:%d", getString("monster"), 0, 0, getString("challenge_times"), 3));
+    tapButton(popup, "attack_city");
+    EXPECT_EQ(opened, (std::vector<std::string>{"AttackPreparePopupLayer 7 58,56"}));
+}
+
 // The march preparation's request succeeds: the land, site or lair popup it was opened from closes;
 // a failure leaves it open.
 TEST_F(MapItemLairPopupLayerTest, ACellPopupClosesWhenTheMarchItOpenedStarts)

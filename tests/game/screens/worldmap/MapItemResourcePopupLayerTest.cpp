@@ -32,6 +32,19 @@ TEST_F(MapItemResourcePopupLayerTest, TheHarvestRateIsReadOnlyForLevelsTheListHa
     for (const auto& [level, rate] : cases) EXPECT_EQ(MapItemResourcePopupLayer::harvestRate(level), rate) << level;
 }
 
+// A map reply may carry a site of a level that "gamedata.xml"'s harvest list does not reach (the
+// server's levels ahead of the client's data): its rate shows as 0, nothing is read past the list.
+TEST_F(MapItemResourcePopupLayerTest, ASiteOfALevelPastTheHarvestListShowsARateOfZero)
+{
+    const int32_t level = GameData::sharedGameData()->getWorldMapResourceHarvestBaseCount() + 1;
+    enterMap(cells({city(57, 57, owner(42, "Me")), Wire().i32(1).i32(56).i32(55).i32(level).i32(800001).i64(900)}));
+    auto* popup = openPopup<MapItemResourcePopupLayer>(56, 55, MapItemResourcePopupLayer::kTag);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(showsText(popup, safeFormat("%s Lv%d", getString("map_item_farm"), level)));
+    EXPECT_EQ(popup->getAmountLabel()->getString(),
+              safeFormat("%s:%lld  %s:%d", getString("resource_capacity"), 900LL, getString("gather_speed"), 0));
+}
+
 TEST_F(MapItemResourcePopupLayerTest, ShowsTheSiteAndOpensBookmarkAndHarvestMarch)
 {
     enterMap(cells({city(57, 57, owner(42, "Me")), site(56, 55, 900, 800002)}));

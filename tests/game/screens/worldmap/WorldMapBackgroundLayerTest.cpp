@@ -8,6 +8,7 @@
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "model/map/WorldMapItemResource.h"
 #include "model/orders/PendingOrderTroopMarch.h"
+#include "screens/worldmap/CoordSearchPopupLayer.h"
 
 using namespace MapRecords;
 
@@ -310,6 +311,35 @@ TEST_F(WorldMapBackgroundLayerTest, AHarvestTurningHomeEmptiesItsSiteByItsLoadOn
         ASSERT_NE(spriteAt(56, 55), nullptr);
         EXPECT_EQ(spriteAt(56, 55)->getCellImage()->isVisible(), c.left >= 0);
     }
+}
+
+// A site emptied while a popup covers the map redraws the map without its trails: the popup
+// dropped them, and they come back only when it closes.
+TEST_F(WorldMapBackgroundLayerTest, ASiteEmptiedUnderAPopupDrawsNoTrailsUntilThePopupCloses)
+{
+    March harvest;
+    harvest.kind = 0;
+    harvest.targetRow = 56;
+    harvest.targetColumn = 55;
+    harvest.load = 300;
+    harvest.elapsed = 17000;  // three seconds before it turns home
+    enterMap(cells({site(56, 55, 300)}, {march(harvest)}));
+    // Staying at the site it has no trail; home-bound it has one.
+    CoordSearchPopupLayer* popup = CoordSearchPopupLayer::create();
+    map->showPopup(popup);
+    settle();
+    EXPECT_EQ(container()->getTrailSprites()->count(), 0u);
+    for (int i = 0; i < 12; ++i) pumpOnce();
+    WorldMapItem* item = mapWindow()->getItem(56, 55);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->getType(), -1);
+    EXPECT_EQ(container()->getTrailSprites()->count(), 0u);
+    EXPECT_EQ(container()->getItemSprites()->count(), 0u);
+    popup->onCloseButton();
+    settle();
+    settle();
+    EXPECT_EQ(container()->getTrailSprites()->count(), 1u);
+    expectOneSpritePerCellInView();
 }
 
 TEST_F(WorldMapBackgroundLayerTest, ARandomTeleportRecentresTheMapOnTheNewCityWithAQuery)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/map/MapLairCache.h"
 #include "game/screens/worldmap/WorldMapTestSupport.h"
 #include "screens/worldmap/WorldMapForegroundLayer.h"
 
@@ -119,24 +120,25 @@ TEST_F(WorldMapItemSpriteTest, ACityShowsItsOwnerLevelAndShieldWhileProtected)
     EXPECT_FALSE(site->getShield()->isVisible());
 }
 
-// A picture no loaded sheet holds shows nothing, not the picture the pooled sprite showed before,
-// and the cell keeps its level.
-TEST_F(WorldMapItemSpriteTest, ACellWhosePictureNoSheetHoldsShowsNoPicture)
+// A "map_lair.xml" brought by a download may name a lair whose picture no loaded sheet holds: its
+// cell shows no picture (not the city every sprite starts with) and keeps its level.
+TEST_F(WorldMapItemSpriteTest, ALairWhosePictureNoSheetHoldsShowsNoPicture)
 {
-    enterMap(cells({site(56, 55, 900)}));
-    WorldMapItemSprite* sprite = spriteAt(56, 55);
-    ASSERT_NE(sprite, nullptr);
-    ASSERT_TRUE(sprite->getCellImage()->isVisible());
-    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    frames->removeSpriteFramesFromFile("world_map.plist");
-    ASSERT_EQ(frames->spriteFrameByName("map_item_farm_0.png"), nullptr);
-    sprite->refresh();
-    frames->addSpriteFramesWithFile("world_map.plist");
-    EXPECT_TRUE(sprite->isVisible());
-    EXPECT_FALSE(sprite->getCellImage()->isVisible());
-    EXPECT_TRUE(sprite->getLevelBadge()->isVisible());
-    sprite->refresh();
-    EXPECT_TRUE(sprite->getCellImage()->isVisible());
+    std::string lairs = SampleBundle::sampleFile("map_lair.xml");
+    const std::string end = "</map_lairs>";
+    ASSERT_NE(lairs.find(end), std::string::npos);
+    lairs.insert(lairs.find(end), "  <map_lair id=\"3\" name_res_id=\"lair_goblin_camp\" description_res_id="
+                                  "\"lair_goblin_camp_desc\" image=\"lair_new_art.png\" clear_times_max=\"2\"/>\n");
+    data->bundle.download("map_lair.xml", lairs);
+    MapLairCache::sharedMapLairCache()->unload();
+    ASSERT_EQ(MapLairCache::sharedMapLairCache()->load(), 1);
+    ASSERT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("lair_new_art.png"), nullptr);
+    enterMap(cells({site(56, 55, 900), lair(58, 56, 3)}));
+    WorldMapItemSprite* fresh = spriteAt(58, 56);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_FALSE(fresh->getCellImage()->isVisible());
+    EXPECT_TRUE(fresh->getLevelBadge()->isVisible());
 }
 
 // With the map's size and window as the game ships them, a site is drawn as a picture the
