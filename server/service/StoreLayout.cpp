@@ -58,6 +58,8 @@ const Step kSteps[] = {
     {5, addResourceCarries},
     // Gold cards are kept only once bought.
     {6, forgetCardsNeverBought},
+    // The slots of rallies are kept.
+    {7, nullptr},
 };
 
 // The columns of each table, in order.
