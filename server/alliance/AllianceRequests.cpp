@@ -5,8 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "account/PlayerRecordWriter.h"
 #include "army/ServerMarches.h"
 #include "army/ServerRallies.h"
+#include "items/ShopLedger.h"
 #include "mail/ServerMailRecords.h"
 #include "orders/ServerOrders.h"
 #include "protocol/MessageIds.h"
@@ -408,7 +410,9 @@ WireBytes claimGift(RequestContext& c)
     writeBadges(w, c, *alliance);
     w.int32(alliance->giftLevel).int64(alliance->giftExperience);
     w.int32(1).int32(kItemReward).int32(kGiftItem).int32(amount);
-    w.int32(0);  // no notices
+    // The reward list is for the popup; the notice gives the client the item.
+    w.int32(1);
+    ShopLedger::itemNotice(w, player, kGiftItem, amount);
     return replyPayload(w);
 }
 
@@ -764,6 +768,11 @@ WireBytes help(RequestContext& c)
     asked->helpers.push_back(self.id);
     ServerPlayer::Order& order = *request.order;
     order.end = std::max(c.now, order.end - std::max(kLeastHelp, order.duration / 100));
+    // The asker's client is told the order's new end, and who helped.
+    WireFields helped;
+    PlayerRecordWriter::writeOrder(helped, order, c.now, true);
+    helped.raw(ServerMailRecords::summary(self));
+    requester->pushes.push_back(pushPayload(MessageId::kNotifyOrderHelp, helped));
     c.service.savePlayer(static_cast<size_t>(c.service.findPlayerId(requesterId)));
     member->loyalty += kHelpLoyalty;
     member->totalLoyalty += kHelpLoyalty;

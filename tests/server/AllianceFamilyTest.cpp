@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/alliance/Alliance.h"
 #include "model/alliance/AllianceGift.h"
 #include "model/mail/Mail.h"
+#include "model/push/NoticeGroup.h"
 #include "model/rewards/RewardItem.h"
 #include "protocol/alliance/ProtocolAllianceAcceptMember.h"
 #include "protocol/alliance/ProtocolAllianceClaimGift.h"
@@ -23,9 +25,12 @@
 #include "protocol/alliance/ProtocolAllianceSearch.h"
 #include "protocol/alliance/ProtocolReinforcementQueryAlliance.h"
 #include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/items/ProtocolPurchase.h"
 #include "protocol/mail/ProtocolQueryMailList.h"
 #include "protocol/orders/ProtocolPendingOrderHelp.h"
 #include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
+#include "protocol/push/ProtocolNotifyOrderHelp.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -492,6 +497,78 @@ TEST_F(AllianceFamilyTest, GiftsAreClaimedOnceBeforeTheyExpire)
     EXPECT_EQ(held->getGifts()->count(), 0u);
     gifts->release();
     held->release();
+}
+
+// The claim's rewards are for the reward popup; its notice puts the item into the claimant's bag
+// on his client, as the server has it.
+TEST_F(AllianceFamilyTest, TheItemOfAClaimedGiftIsInTheClaimantsBagOnHisClient)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a"});
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(0)), 0);
+    Player* a = logIn(channelLogin("a"), as(0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->getItemCount(1100), 0);
+
+    Alliance* held = Alliance::create();
+    held->retain();
+    auto* gifts = new ProtocolAllianceQueryGift(held);
+    ASSERT_TRUE(exchange(gifts, Wire().i32(40314), as(0)));
+    gifts->release();
+    ASSERT_EQ(held->getGifts()->count(), 1u);
+    auto* claim = new ProtocolAllianceClaimGift(held, static_cast<AllianceGift*>(held->getGifts()->objectAtIndex(0)));
+    EXPECT_TRUE(exchange(claim, Wire().i32(40307).i32(claim->getGift()->getId()), as(0)));
+    EXPECT_EQ(claim->getResult(), 0);
+    ASSERT_NE(claim->getNoticeGroup(), nullptr);
+    EXPECT_EQ(claim->getNoticeGroup()->getNotices()->count(), 1u);
+    claim->release();
+    held->release();
+    const int64_t bag = service().player(static_cast<size_t>(service().findPlayerId(id[0]))).items.count(1100);
+    EXPECT_EQ(bag, 1);
+    EXPECT_EQ(a->getItemCount(1100), bag);
+}
+
+// Help cuts the asker's order short on the server, and his client is told the order as it now
+// stands and who helped, on its way.
+TEST_F(AllianceFamilyTest, AnAllysHelpIsPushedToTheAsker)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a", "b"});
+    for (size_t p : {0u, 1u}) ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(p)), 0);
+    Player* a = logIn(channelLogin("a"), as(0));
+    ASSERT_NE(a, nullptr);
+    auto* levelUp = new ProtocolBuildingLevelUp(a->getBuildingData(0));
+    ASSERT_TRUE(exchange(levelUp, levelUpRequest(0), as(0)));
+    ASSERT_EQ(levelUp->getResult(), 0);
+    const int32_t order = levelUp->getOrder()->getOrderId();
+    levelUp->release();
+    ASSERT_NE(a->getPendingOrder(order), nullptr);
+    const int64_t before = a->getPendingOrder(order)->getRemainingTime();
+    ASSERT_EQ(outcome(Wire().i32(40508).i32(order), as(0)), 0);
+    as(0)->pushes().clear();
+
+    ASSERT_EQ(outcome(Wire().i32(40509).i64(id[0]).i32(order), as(1)), 0);
+    std::optional<WireBytes> told;
+    while (const std::optional<WireBytes> push = as(0)->next()) {
+        if (push->size() >= 8 && readBigEndian32(push->data() + 4) == 51004) {
+            told = push;
+            break;
+        }
+    }
+    ASSERT_TRUE(told.has_value());
+    MIProtocol* decoded = decodeServerPush(*told);
+    auto* helped = dynamic_cast<ProtocolNotifyOrderHelp*>(decoded);
+    ASSERT_NE(helped, nullptr);
+    EXPECT_EQ(helped->getReceiveBuffer()->getRemaining(), 0);
+    ASSERT_NE(helped->getHelpingPlayer(), nullptr);
+    EXPECT_EQ(helped->getHelpingPlayer()->getPlayerId(), id[1]);
+    EXPECT_EQ(helped->getOrder(), a->getPendingOrder(order));
+    EXPECT_LT(a->getPendingOrder(order)->getRemainingTime(), before - 50000);  // a minute off
+    decoded->release();
+    // The helper's own client is told nothing of it.
+    EXPECT_FALSE(as(1)->next(200).has_value());
 }
 
 TEST_F(AllianceFamilyTest, AlliesInviteHelpOrdersChatAndSeeEachOthersGarrison)
