@@ -571,6 +571,71 @@ TEST_F(AllianceFamilyTest, AnAllysHelpIsPushedToTheAsker)
     EXPECT_FALSE(as(1)->next(200).has_value());
 }
 
+// The alliance shop takes loyalty, of a member only, for what the alliance's level opens, within
+// the day's limit; the client is told the loyalty left and the item bought.
+TEST_F(AllianceFamilyTest, TheAllianceShopSellsForLoyaltyWhatTheAlliancesLevelOpens)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a"});
+    const auto buy = [&](int32_t offer) {
+        const std::optional<WireBytes> reply = as(0)->exchange(Wire().i32(40003).i32(offer).i32(0).bytes());
+        return reply && reply->size() >= 4 ? std::vector<uint8_t>(reply->begin() + 4, reply->end()) : std::vector<uint8_t>{};
+    };
+    const auto refused = [](int32_t error) { return Wire().i32(1).i32(error).bytes(); };
+    EXPECT_EQ(buy(39), refused(20025));  // in no alliance
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(0)), 0);
+    // Iron Vale stands at level 2.
+    ServerAlliances::Alliance* vale = service().alliances().find(kIronVale);
+    ASSERT_NE(vale, nullptr);
+    ASSERT_EQ(service().alliances().levelOf(*vale), 2);
+    vale->member(id[0])->loyalty = 450;
+
+    // The client reads the first purchase as the shop page does.
+    Player* a = logIn(channelLogin("a"), as(0));
+    ASSERT_NE(a, nullptr);
+    auto* first = new ProtocolPurchase(false);
+    first->setShopItemId(39);
+    EXPECT_TRUE(exchange(first, Wire().i32(40003).i32(39).i32(0), as(0)));
+    EXPECT_EQ(first->getResult(), 0);
+    first->release();
+    EXPECT_EQ(a->getAllianceLoyalty(), 250);
+    EXPECT_EQ(a->getItemCount(1100), 1);
+
+    const struct
+    {
+        const char* name;
+        int32_t offer;
+        std::vector<uint8_t> reply;
+    } cases[] = {
+        {"one for level 3", 41, refused(20025)},
+        {"one for level 2, for more than there is", 40, Wire().i32(1).i32(20013).i32(800100).i64(250).i32(0).bytes()},
+        {"the first again", 39,
+         Wire().i32(0).i32(800100).i64(50).i32(39).i32(2).i32(1).i32(1).i32(1).i32(1100).i32(2).bytes()},
+        {"the first once more", 39, Wire().i32(1).i32(20013).i32(800100).i64(50).i32(0).bytes()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(buy(c.offer), c.reply);
+    }
+
+    // At level 3 its one offer a day.
+    vale->experience = 3000;
+    vale->member(id[0])->loyalty = 5000;
+    EXPECT_EQ(buy(41), Wire().i32(0).i32(800100).i64(3000).i32(41).i32(1).i32(1).i32(1).i32(1).i32(1050).i32(1).bytes());
+    EXPECT_EQ(buy(41), Wire().i32(1).i32(20014).i32(1050).i32(1).bytes());
+    serverNow += 24LL * 3600 * 1000;
+    EXPECT_EQ(buy(41), Wire().i32(0).i32(800100).i64(1000).i32(41).i32(1).i32(1).i32(1).i32(1).i32(1050).i32(2).bytes());
+
+    // Kept: the loyalty spent and the items bought.
+    stop();
+    start();
+    EXPECT_EQ(service().alliances().find(kIronVale)->member(id[0])->loyalty, 1000);
+    const ServerPlayer& kept = service().player(static_cast<size_t>(service().findPlayerId(id[0])));
+    EXPECT_EQ(kept.items.count(1100), 2);
+    EXPECT_EQ(kept.items.count(1050), 2);
+}
+
 TEST_F(AllianceFamilyTest, AlliesInviteHelpOrdersChatAndSeeEachOthersGarrison)
 {
     ASSERT_FALSE(data.failed);
