@@ -22,18 +22,18 @@ using March = ServerMapPlayer::March;
 constexpr int32_t kLeadersOwnSlot = 20006;
 constexpr int32_t kHoldsASlot = 20008;
 
-int32_t clamped(int64_t value)
+int32_t countOnWire(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
 }
 
 // The rally's leader and march at a location; nulls when no player leads one there.
-struct Found
+struct LedRally
 {
     ServerPlayer* leader = nullptr;
     const March* rally = nullptr;
 };
-Found findRally(RequestContext& c, const ServerMarches::Location& location)
+LedRally findRally(RequestContext& c, const ServerMarches::Location& location)
 {
     const int64_t index = location.kind == 0 ? c.service.findPlayerId(location.owner) : -1;
     if (index < 0) return {};
@@ -53,13 +53,13 @@ WireBytes rallyStatus(RequestContext& c)
 {
     const ServerMarches::Location location = ServerMarches::readLocation(c.in);
     if (!c.in.ok()) return {};
-    const Found found = findRally(c, location);
+    const LedRally found = findRally(c, location);
     if (found.leader == nullptr) return errorPayload(MessageError::kMissing, {});
     if (!ofTheRally(c, *found.leader)) return errorPayload(MessageError::kNoAlliance, {});
     const ServerPlayer& leader = *found.leader;
     WireFields w;
-    w.int32(clamped(ServerRallies::troops(c.service, leader, *found.rally)));
-    w.int32(clamped(ServerRallies::sizeMax(c.service, leader)));
+    w.int32(countOnWire(ServerRallies::troops(c.service, leader, *found.rally)));
+    w.int32(countOnWire(ServerRallies::sizeMax(c.service, leader)));
     const std::vector<ServerAlliances::RallySlot>& slots = ServerRallies::of(c.service, leader, *found.rally).slots;
     w.int32(static_cast<int32_t>(slots.size()));
     for (const ServerAlliances::RallySlot& slot : slots) ServerRallies::writeSlot(w, c.service, leader.id, slot);
@@ -72,7 +72,7 @@ WireBytes unlockSlot(RequestContext& c)
     const int32_t index = c.in.int32();
     const int32_t forSelf = c.in.int32();
     if (!c.in.ok()) return {};
-    const Found found = findRally(c, location);
+    const LedRally found = findRally(c, location);
     if (found.leader == nullptr || c.now >= found.rally->start + found.rally->rally)
         return errorPayload(MessageError::kRallyOver, {});
     const ServerPlayer& leader = *found.leader;
