@@ -512,7 +512,6 @@ TEST_F(AllianceFamilyTest, TheItemOfAClaimedGiftIsInTheClaimantsBagOnHisClient)
     ASSERT_EQ(a->getItemCount(1100), 0);
 
     Alliance* held = Alliance::create();
-    held->retain();
     auto* gifts = new ProtocolAllianceQueryGift(held);
     ASSERT_TRUE(exchange(gifts, Wire().i32(40314), as(0)));
     gifts->release();
