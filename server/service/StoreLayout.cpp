@@ -59,7 +59,7 @@ const Step kSteps[] = {
     // Gold cards are kept only once bought.
     {6, forgetCardsNeverBought},
     // The slots of rallies are kept.
-    {7, nullptr},
+    {8, nullptr},
 };
 
 // The columns of each table, in order.
