@@ -6,8 +6,8 @@
 
 #include "army/MarchRules.h"
 #include "army/MarchScouting.h"
-#include "army/ServerRallies.h"
 #include "army/ServerMarches.h"
+#include "army/ServerRallies.h"
 #include "city/ServerPrison.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
