@@ -165,6 +165,7 @@ inline constexpr int32_t kNobleTitleQuery = 40751;
 inline constexpr int32_t kNotifyChat = 51000;
 inline constexpr int32_t kNotifyNoticeGroup = 51001;
 inline constexpr int32_t kNotifyOrderComplete = 51002;
+inline constexpr int32_t kNotifyOrderHelp = 51004;
 inline constexpr int32_t kNotifyOrderChange = 51005;
 inline constexpr int32_t kNotifyHeroCaptured = 51013;
 inline constexpr int32_t kNotifyHeroReleased = 51014;

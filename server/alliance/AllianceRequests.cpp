@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "account/PlayerRecordWriter.h"
 #include "army/ServerMarches.h"
+#include "army/ServerRallies.h"
+#include "items/ShopLedger.h"
 #include "mail/ServerMailRecords.h"
 #include "orders/ServerOrders.h"
 #include "protocol/MessageIds.h"
@@ -96,24 +99,6 @@ bool claimable(const ServerAlliances::Gift& gift, int64_t playerId, int64_t now)
            std::find(gift.claimedBy.begin(), gift.claimedBy.end(), playerId) == gift.claimedBy.end();
 }
 
-// Troops the member sent to join the leader's rally.
-int64_t joinedTroops(const ServerPlayer& member, int64_t leader)
-{
-    int64_t troops = 0;
-    for (const March& march : member.map.marches) {
-        if (march.kind == ServerMapPlayer::kJoinRally && march.targetOwner == leader) troops += march.troopCount();
-    }
-    return troops;
-}
-
-// The troops gathered for a rally: the leader's march and those of the members joining it.
-int64_t rallyTroops(const std::vector<ServerPlayer>& players, const ServerPlayer& leader, const March& rally)
-{
-    int64_t troops = rally.troopCount();
-    for (const ServerPlayer& member : players) troops += joinedTroops(member, leader.id);
-    return troops;
-}
-
 // The alliance's war page: rallies its members lead, and attacks of others on its members'
 // cities, each naming the member to reinforce. Armies that have arrived have fought.
 struct WarList
@@ -152,9 +137,9 @@ WarList warsOf(RequestContext& c, const Alliance& alliance)
         const bool ally = alliance.member(player.id) != nullptr;
         for (const March& march : player.map.marches) {
             if (march.stage >= 2) continue;
-            const int64_t total = march.rally > 0 ? rallyTroops(players, player, march) : march.troopCount();
+            const int64_t total = march.rally > 0 ? ServerRallies::troops(c.service, player, march) : march.troopCount();
             if (ally && march.rally > 0) {
-                const int64_t own = player.id == self.id ? march.troopCount() : joinedTroops(self, player.id);
+                const int64_t own = ServerRallies::troopsOf(c.service, player, march, self.id);
                 writeWarArmy(list.rally, own, total);
                 ServerMarches::writeRecord(list.rally, player, march, map, players, c.now);
                 ++list.rallies;
@@ -425,7 +410,9 @@ WireBytes claimGift(RequestContext& c)
     writeBadges(w, c, *alliance);
     w.int32(alliance->giftLevel).int64(alliance->giftExperience);
     w.int32(1).int32(kItemReward).int32(kGiftItem).int32(amount);
-    w.int32(0);  // no notices
+    // The reward list is for the popup; the notice gives the client the item.
+    w.int32(1);
+    ShopLedger::itemNotice(w, player, kGiftItem, amount);
     return replyPayload(w);
 }
 
@@ -781,6 +768,11 @@ WireBytes help(RequestContext& c)
     asked->helpers.push_back(self.id);
     ServerPlayer::Order& order = *request.order;
     order.end = std::max(c.now, order.end - std::max(kLeastHelp, order.duration / 100));
+    // The asker's client is told the order's new end, and who helped.
+    WireFields helped;
+    PlayerRecordWriter::writeOrder(helped, order, c.now, true);
+    helped.raw(ServerMailRecords::summary(self));
+    requester->pushes.push_back(pushPayload(MessageId::kNotifyOrderHelp, helped));
     c.service.savePlayer(static_cast<size_t>(c.service.findPlayerId(requesterId)));
     member->loyalty += kHelpLoyalty;
     member->totalLoyalty += kHelpLoyalty;

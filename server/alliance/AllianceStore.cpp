@@ -20,7 +20,9 @@ const char* const AllianceStore::kSchema =
     " level INTEGER, expires INTEGER);"
     "CREATE TABLE IF NOT EXISTS alliance_gift_claims (gift INTEGER, player INTEGER);"
     "CREATE TABLE IF NOT EXISTS alliance_wars (alliance INTEGER, position INTEGER, order_id INTEGER, leader INTEGER,"
-    " target INTEGER, start_ms INTEGER, rally INTEGER, move INTEGER, troop INTEGER, troops INTEGER);";
+    " target INTEGER, start_ms INTEGER, rally INTEGER, move INTEGER, troop INTEGER, troops INTEGER);"
+    "CREATE TABLE IF NOT EXISTS alliance_rally_slots (leader INTEGER, order_id INTEGER, position INTEGER,"
+    " unlocked INTEGER, reserved INTEGER, occupant INTEGER, march INTEGER);";
 
 const char* const AllianceStore::kHelpSchema =
     "CREATE TABLE IF NOT EXISTS alliance_help (player INTEGER NOT NULL, order_id INTEGER NOT NULL,"
@@ -77,7 +79,7 @@ bool writeAll(sqlite3* db, const ServerAlliances& alliances)
 {
     Statements prepare(db);
     for (const char* table : {"alliance_counters", "alliances", "alliance_members", "alliance_applicants",
-                              "alliance_gifts", "alliance_gift_claims", "alliance_wars"}) {
+                              "alliance_gifts", "alliance_gift_claims", "alliance_wars", "alliance_rally_slots"}) {
         if (!run(prepare((std::string("DELETE FROM ") + table).c_str()))) return false;
     }
     if (!run(prepare("INSERT INTO alliance_counters VALUES (?1, ?2)"), alliances.lastAllianceId,
@@ -114,6 +116,14 @@ bool writeAll(sqlite3* db, const ServerAlliances& alliances)
                 return false;
         }
     }
+    sqlite3_stmt* slot = prepare("INSERT INTO alliance_rally_slots VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (const ServerAlliances::Rally& r : alliances.rallies) {
+        int64_t position = 0;
+        for (const ServerAlliances::RallySlot& s : r.slots) {
+            if (!run(slot, r.leader, r.order, position++, s.unlocked ? 1 : 0, s.reserved, s.occupant, s.march))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -128,6 +138,7 @@ std::string AllianceStore::load(sqlite3* db, ServerAlliances& alliances)
 {
     if (db == nullptr) return "no file";
     alliances.all().clear();
+    alliances.rallies.clear();
     std::string problem = StoreRow::each(
         db, "alliance_counters", "SELECT last_alliance, last_gift, rowid FROM alliance_counters", [&](StoreRow& row) {
             const int64_t lastAlliance = row.int64(0);
@@ -217,6 +228,25 @@ std::string AllianceStore::load(sqlite3* db, ServerAlliances& alliances)
             w.troop = row.int32(7);
             w.troops = row.int32(8);
             if (a != nullptr && row.ok()) a->wars.push_back(w);
+        });
+    if (!problem.empty()) return problem;
+    problem = StoreRow::each(
+        db, "alliance_rally_slots",
+        "SELECT leader, order_id, unlocked, reserved, occupant, march, rowid FROM alliance_rally_slots"
+        " ORDER BY leader, order_id, position",
+        [&](StoreRow& row) {
+            const int64_t leader = row.int64(0);
+            const int32_t order = row.int32(1);
+            ServerAlliances::RallySlot s;
+            s.unlocked = row.int32(2) != 0;
+            s.reserved = row.int64(3);
+            s.occupant = row.int64(4);
+            s.march = row.int32(5);
+            if (!row.ok()) return;
+            std::vector<ServerAlliances::Rally>& rallies = alliances.rallies;
+            if (rallies.empty() || rallies.back().leader != leader || rallies.back().order != order)
+                rallies.push_back({leader, order, {}});
+            rallies.back().slots.push_back(s);
         });
     if (!problem.empty()) return problem;
     std::map<int32_t, ServerAlliances::Gift*> gifts;

@@ -63,6 +63,23 @@ public:
         int32_t troops = 0;
     };
 
+    // One of a rally's slots: locked until a member unlocks it with the rally item, for himself
+    // or for any member; an army of a member who joins the rally holds it while it is out.
+    struct RallySlot
+    {
+        bool unlocked = false;
+        int64_t reserved = -1;  // the member it was unlocked for; -1 for any member
+        int64_t occupant = -1;  // the member whose army holds it, and that army's march id
+        int32_t march = 0;
+    };
+    // The slots of a player's rally, by the leader and his rally's march id.
+    struct Rally
+    {
+        int64_t leader = 0;
+        int32_t order = 0;
+        std::vector<RallySlot> slots;
+    };
+
     struct Alliance
     {
         int64_t id = 0;
@@ -157,6 +174,8 @@ public:
     // The next alliance id and gift id; kept by the store.
     int64_t lastAllianceId = 0;
     int32_t lastGiftId = 0;
+    // The slots of the players' rallies under way; kept by the store.
+    std::vector<Rally> rallies;
 
 private:
     bool addSampleAlliances(int64_t now);

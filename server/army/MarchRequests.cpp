@@ -8,6 +8,7 @@
 #include "army/MarchRules.h"
 #include "army/MarchScouting.h"
 #include "army/ServerMarches.h"
+#include "army/ServerRallies.h"
 #include "city/ServerPrison.h"
 #include "protocol/MessageIds.h"
 #include "quests/QuestProgress.h"
@@ -20,8 +21,6 @@ namespace {
 
 using March = ServerMapPlayer::March;
 
-constexpr int32_t kRallySlots = 5;
-constexpr int32_t kRallySlotItem = 3000;
 constexpr int32_t kFoodProperty = 800001;
 constexpr int32_t kOreProperty = 800003;
 constexpr int64_t kLairFoodPerLevel = 500;
@@ -226,9 +225,14 @@ WireBytes joinRally(RequestContext& c)
     const March* rally = ServerMarches::find(leader, location, c.now);
     if (rally == nullptr || c.now >= rally->start + rally->rally) return errorPayload(MessageError::kRallyOver, {});
     const bool againstLord = rally->kind == ServerMapPlayer::kAttackCity;
+    // An open slot, and room in the rally for the troops.
+    const ServerRallies::Join join = ServerRallies::admit(c.service, c.player(), leader, *rally, *troops, c.now);
+    if (!join.refusal.empty()) return join.refusal;
     // The troops gather at the leader's city before it sets off.
     WireBytes reply = sendTroops(c, marchTo(ServerMapPlayer::kJoinRally, rally->sourceRow, rally->sourceColumn, leader.id),
                                  *troops);
+    if (readBigEndian32(reply.data() + 4) == 0)
+        ServerRallies::take(c.service, leader, *rally, join.slot, c.player().id, c.player().map.marches.back().id);
     // A member who joins a rally on a city attacks its lord with it.
     if (againstLord && readBigEndian32(reply.data() + 4) == 0)
         QuestProgress::count(c.player(), QuestProgress::kAttackPlayer, 1);
@@ -266,22 +270,6 @@ WireBytes scout(RequestContext& c)
     ServerMarches::writeArmyBadge(w, player);
     ServerMarches::writeRecord(w, player, started, c.service.worldMap(), c.service.players(), c.now);
     return replyPayload(w);
-}
-
-WireBytes unlockRallySlot(RequestContext& c)
-{
-    const ServerMarches::Location location = ServerMarches::readLocation(c.in);
-    const int32_t slot = c.in.int32();
-    const int32_t forSelf = c.in.int32();
-    if (!c.in.ok()) return {};
-    const int64_t index = location.kind == 0 ? c.service.findPlayerId(location.owner) : -1;
-    const March* rally = index < 0 ? nullptr
-                                   : ServerMarches::find(c.service.player(static_cast<size_t>(index)), location, c.now);
-    if (rally == nullptr || c.now >= rally->start + rally->rally) return errorPayload(MessageError::kRallyOver, {});
-    if (slot < 0 || slot >= kRallySlots || (forSelf != 0 && forSelf != 1))
-        return errorPayload(MessageError::kUnknown, {});
-    // The slot item is never held here.
-    return errorPayload(MessageError::kNotEnough, WireFields().int32(kRallySlotItem).int32(0));
 }
 
 WireBytes lairAutoRun(RequestContext& c)
@@ -338,6 +326,5 @@ void addMarchRequests(RequestTable& table)
     table.add(MessageId::kMapAttackWonder, attackWonder, Access::Player, true);
     table.add(MessageId::kMapAttackCamp, attackCamp, Access::Player, true);
     table.add(MessageId::kMapLairAutoRun, lairAutoRun, Access::Player, true);
-    table.add(MessageId::kAllianceUnlockRallySlot, unlockRallySlot, Access::Player, false);
     table.add(MessageId::kAllianceArmyJoin, joinRally, Access::Player, true);
 }

@@ -17,6 +17,7 @@ constexpr int32_t kWonderRefused = MessageError::kNoAlliance;
 constexpr int32_t kTitleHeldByAnother = MessageError::kQueueFull;
 constexpr int32_t kKingsOwnTitle = MessageError::kPassword;
 constexpr int64_t kTaxSilver = 10000;
+constexpr int32_t kSilverProperty = 800002;
 constexpr int32_t kGarrisonMax = 100000;
 
 bool isWonderKing(RequestContext& c)
@@ -51,7 +52,12 @@ WireBytes wonderTax(RequestContext& c)
     if (wonder.taxed()) return errorPayload(MessageError::kAlreadyDone, {});
     wonder.markTaxed();
     c.service.saveWonder();
-    c.player().silver += kTaxSilver;
+    ServerPlayer& king = c.player();
+    king.silver += kTaxSilver;
+    // The reply carries nothing: the silver is told as a notice.
+    WireFields notice;
+    notice.int32(1).int32(0).int64(kTaxSilver).int32(kSilverProperty).int64(king.silver);
+    king.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, notice));
     return replyPayload(WireFields());
 }
 

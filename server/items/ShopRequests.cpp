@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "alliance/AllianceShop.h"
 #include "army/LairTimes.h"
 #include "items/ItemUse.h"
 #include "items/ShopLedger.h"
@@ -30,7 +31,8 @@ WireBytes purchase(RequestContext& c)
     const ShopRules::Group* group = nullptr;
     const ShopRules::Offer* offer = c.service.shopRules().offer(shopItem, &group);
     if (offer == nullptr || (useNow != 0 && useNow != 1)) return errorPayload(MessageError::kUnknown, {});
-    // Real money and alliance loyalty are not taken here.
+    if (group->currency == "alliance_loyalty") return AllianceShop::purchase(c, *offer);
+    // Real money is not taken here.
     if (group->currency != "gold") return errorPayload(MessageError::kPrerequisite, {});
     ServerPlayer& player = c.player();
     ShopLedger::turnDay(player.shop, c.now);

@@ -95,7 +95,7 @@ bool readOffer(const TiXmlElement* e, ShopRules::Offer& offer)
            e->QueryIntAttribute("item_id", &offer.item) == TIXML_SUCCESS &&
            e->QueryIntAttribute("purchase_limit_per_day", &offer.limitPerDay) == TIXML_SUCCESS &&
            e->QueryIntAttribute("amount", &offer.amount) == TIXML_SUCCESS && offer.amount > 0 &&
-           (offer.price = static_cast<int64_t>(price), true);
+           (offer.price = static_cast<int64_t>(price), offer.requirement = number(e, "requirement_factor"), true);
 }
 
 }  // namespace

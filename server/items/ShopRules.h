@@ -21,6 +21,7 @@ public:
         int32_t item = 0;
         int32_t limitPerDay = -1;  // -1: no limit
         int32_t amount = 0;
+        int64_t requirement = 0;  // in the alliance shop, the alliance level it needs
     };
     struct Group
     {

@@ -60,6 +60,8 @@ const Step kSteps[] = {
     {6, forgetCardsNeverBought},
     // The lair attacks left are kept.
     {7, nullptr},
+    // The slots of rallies are kept.
+    {8, nullptr},
 };
 
 // The columns of each table, in order.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/alliance/Alliance.h"
 #include "model/alliance/AllianceGift.h"
 #include "model/mail/Mail.h"
+#include "model/push/NoticeGroup.h"
 #include "model/rewards/RewardItem.h"
 #include "protocol/alliance/ProtocolAllianceAcceptMember.h"
 #include "protocol/alliance/ProtocolAllianceClaimGift.h"
@@ -23,9 +25,12 @@
 #include "protocol/alliance/ProtocolAllianceSearch.h"
 #include "protocol/alliance/ProtocolReinforcementQueryAlliance.h"
 #include "protocol/city/ProtocolBuildingLevelUp.h"
+#include "protocol/items/ProtocolPurchase.h"
 #include "protocol/mail/ProtocolQueryMailList.h"
 #include "protocol/orders/ProtocolPendingOrderHelp.h"
 #include "protocol/orders/ProtocolPendingOrderQueryHelp.h"
+#include "protocol/push/ProtocolNotifyOrderHelp.h"
+#include "service/GameService.h"
 
 namespace {
 
@@ -492,6 +497,142 @@ TEST_F(AllianceFamilyTest, GiftsAreClaimedOnceBeforeTheyExpire)
     EXPECT_EQ(held->getGifts()->count(), 0u);
     gifts->release();
     held->release();
+}
+
+// The claim's rewards are for the reward popup; its notice puts the item into the claimant's bag
+// on his client, as the server has it.
+TEST_F(AllianceFamilyTest, TheItemOfAClaimedGiftIsInTheClaimantsBagOnHisClient)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a"});
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(0)), 0);
+    Player* a = logIn(channelLogin("a"), as(0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->getItemCount(1100), 0);
+
+    Alliance* held = Alliance::create();
+    auto* gifts = new ProtocolAllianceQueryGift(held);
+    ASSERT_TRUE(exchange(gifts, Wire().i32(40314), as(0)));
+    gifts->release();
+    ASSERT_EQ(held->getGifts()->count(), 1u);
+    auto* claim = new ProtocolAllianceClaimGift(held, static_cast<AllianceGift*>(held->getGifts()->objectAtIndex(0)));
+    EXPECT_TRUE(exchange(claim, Wire().i32(40307).i32(claim->getGift()->getId()), as(0)));
+    EXPECT_EQ(claim->getResult(), 0);
+    ASSERT_NE(claim->getNoticeGroup(), nullptr);
+    EXPECT_EQ(claim->getNoticeGroup()->getNotices()->count(), 1u);
+    claim->release();
+    held->release();
+    const int64_t bag = service().player(static_cast<size_t>(service().findPlayerId(id[0]))).items.count(1100);
+    EXPECT_EQ(bag, 1);
+    EXPECT_EQ(a->getItemCount(1100), bag);
+}
+
+// Help cuts the asker's order short on the server, and his client is told the order as it now
+// stands and who helped, on its way.
+TEST_F(AllianceFamilyTest, AnAllysHelpIsPushedToTheAsker)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a", "b"});
+    for (size_t p : {0u, 1u}) ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(p)), 0);
+    Player* a = logIn(channelLogin("a"), as(0));
+    ASSERT_NE(a, nullptr);
+    auto* levelUp = new ProtocolBuildingLevelUp(a->getBuildingData(0));
+    ASSERT_TRUE(exchange(levelUp, levelUpRequest(0), as(0)));
+    ASSERT_EQ(levelUp->getResult(), 0);
+    const int32_t order = levelUp->getOrder()->getOrderId();
+    levelUp->release();
+    ASSERT_NE(a->getPendingOrder(order), nullptr);
+    const int64_t before = a->getPendingOrder(order)->getRemainingTime();
+    ASSERT_EQ(outcome(Wire().i32(40508).i32(order), as(0)), 0);
+    as(0)->pushes().clear();
+
+    ASSERT_EQ(outcome(Wire().i32(40509).i64(id[0]).i32(order), as(1)), 0);
+    std::optional<WireBytes> told;
+    while (const std::optional<WireBytes> push = as(0)->next()) {
+        if (push->size() >= 8 && readBigEndian32(push->data() + 4) == 51004) {
+            told = push;
+            break;
+        }
+    }
+    ASSERT_TRUE(told.has_value());
+    MIProtocol* decoded = decodeServerPush(*told);
+    auto* helped = dynamic_cast<ProtocolNotifyOrderHelp*>(decoded);
+    ASSERT_NE(helped, nullptr);
+    EXPECT_EQ(helped->getReceiveBuffer()->getRemaining(), 0);
+    ASSERT_NE(helped->getHelpingPlayer(), nullptr);
+    EXPECT_EQ(helped->getHelpingPlayer()->getPlayerId(), id[1]);
+    EXPECT_EQ(helped->getOrder(), a->getPendingOrder(order));
+    EXPECT_LT(a->getPendingOrder(order)->getRemainingTime(), before - 50000);  // a minute off
+    decoded->release();
+    // The helper's own client is told nothing of it.
+    EXPECT_FALSE(as(1)->next(200).has_value());
+}
+
+// The alliance shop takes loyalty, of a member only, for what the alliance's level opens, within
+// the day's limit; the client is told the loyalty left and the item bought.
+TEST_F(AllianceFamilyTest, TheAllianceShopSellsForLoyaltyWhatTheAlliancesLevelOpens)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a"});
+    const auto buy = [&](int32_t offer) {
+        const std::optional<WireBytes> reply = as(0)->exchange(Wire().i32(40003).i32(offer).i32(0).bytes());
+        return reply && reply->size() >= 4 ? std::vector<uint8_t>(reply->begin() + 4, reply->end()) : std::vector<uint8_t>{};
+    };
+    const auto refused = [](int32_t error) { return Wire().i32(1).i32(error).bytes(); };
+    EXPECT_EQ(buy(39), refused(20025));  // in no alliance
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(0)), 0);
+    // Iron Vale stands at level 2.
+    ServerAlliances::Alliance* vale = service().alliances().find(kIronVale);
+    ASSERT_NE(vale, nullptr);
+    ASSERT_EQ(service().alliances().levelOf(*vale), 2);
+    vale->member(id[0])->loyalty = 450;
+
+    // The client reads the first purchase as the shop page does.
+    Player* a = logIn(channelLogin("a"), as(0));
+    ASSERT_NE(a, nullptr);
+    auto* first = new ProtocolPurchase(false);
+    first->setShopItemId(39);
+    EXPECT_TRUE(exchange(first, Wire().i32(40003).i32(39).i32(0), as(0)));
+    EXPECT_EQ(first->getResult(), 0);
+    first->release();
+    EXPECT_EQ(a->getAllianceLoyalty(), 250);
+    EXPECT_EQ(a->getItemCount(1100), 1);
+
+    const struct
+    {
+        const char* name;
+        int32_t offer;
+        std::vector<uint8_t> reply;
+    } cases[] = {
+        {"one for level 3", 41, refused(20025)},
+        {"one for level 2, for more than there is", 40, Wire().i32(1).i32(20013).i32(800100).i64(250).i32(0).bytes()},
+        {"the first again", 39,
+         Wire().i32(0).i32(800100).i64(50).i32(39).i32(2).i32(1).i32(1).i32(1).i32(1100).i32(2).bytes()},
+        {"the first once more", 39, Wire().i32(1).i32(20013).i32(800100).i64(50).i32(0).bytes()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(buy(c.offer), c.reply);
+    }
+
+    // At level 3 its one offer a day.
+    vale->experience = 3000;
+    vale->member(id[0])->loyalty = 5000;
+    EXPECT_EQ(buy(41), Wire().i32(0).i32(800100).i64(3000).i32(41).i32(1).i32(1).i32(1).i32(1).i32(1050).i32(1).bytes());
+    EXPECT_EQ(buy(41), Wire().i32(1).i32(20014).i32(1050).i32(1).bytes());
+    serverNow += 24LL * 3600 * 1000;
+    EXPECT_EQ(buy(41), Wire().i32(0).i32(800100).i64(1000).i32(41).i32(1).i32(1).i32(1).i32(1).i32(1050).i32(2).bytes());
+
+    // Kept: the loyalty spent and the items bought.
+    stop();
+    start();
+    EXPECT_EQ(service().alliances().find(kIronVale)->member(id[0])->loyalty, 1000);
+    const ServerPlayer& kept = service().player(static_cast<size_t>(service().findPlayerId(id[0])));
+    EXPECT_EQ(kept.items.count(1100), 2);
+    EXPECT_EQ(kept.items.count(1050), 2);
 }
 
 TEST_F(AllianceFamilyTest, AlliesInviteHelpOrdersChatAndSeeEachOthersGarrison)

@@ -126,6 +126,7 @@ TEST_F(AllianceWarFamilyTest, MembersSeeTheSampleRallyTheirOwnRalliesAndAttacksO
     ASSERT_TRUE(second.exchange(Wire().i32(40512).i32(1).i32(5).bytes()).has_value());
     ASSERT_TRUE(joinOpenAlliance(second));
     EXPECT_EQ(warRows(&second), (std::vector<WarRow>{sample, {true, 0, 3, leaderId, ""}}));
+    openRallySlot(leaderId, Wire().i32(0).i64(leaderId).i32(rallying[1].order));
     const std::optional<WireBytes> joined =
         second.exchange(Wire().i32(40322).i32(0).i64(leaderId).i32(rallying[1].order).add(swordsmen(2)).bytes());
     ASSERT_TRUE(succeeded(joined));

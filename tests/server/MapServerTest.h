@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -143,7 +144,20 @@ protected:
                readBigEndian32(joined->data() + 8) == 1;
     }
 
+    // Opens a slot of a rally for any member, with the rally item (a War Horn) given to the
+    // session's player first: a member's army joins a rally only into an open slot.
+    void openRallySlot(int64_t opener, const Wire& rallyAt, ServerSocketClient* via = nullptr, int32_t slot = 0)
+    {
+        service().player(static_cast<size_t>(service().findPlayerId(opener))).items.add(kRallyItem, 1);
+        const std::optional<WireBytes> unlocked =
+            (via != nullptr ? via : client.get())->exchange(Wire().i32(40321).add(rallyAt).i32(slot).i32(0).bytes());
+        ASSERT_TRUE(unlocked.has_value());
+        ASSERT_GE(unlocked->size(), 8u);
+        EXPECT_EQ(readBigEndian32(unlocked->data() + 4), 0);
+    }
+
 private:
+    static constexpr int32_t kRallyItem = 3000;
     static constexpr int32_t kTroopSizeEffect = 28;
     static constexpr int32_t kMarchCountEffect = 48;
     static constexpr int64_t kBoostLasts = 365LL * 86400000;

@@ -437,15 +437,16 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     ASSERT_EQ(own->getArmies()->count(), 3u);
     EXPECT_EQ(list(1)->getArmies()->count(), 0u);
 
-    // A rally is still gathering: slots are unlocked with an item nobody holds here, and another
-    // player's troops join it; once it has set off, neither is possible.
+    // A rally is still gathering: slots are unlocked with the rally item, and another player's
+    // troops join it; once it has set off, neither is possible.
     auto* rallying = static_cast<TroopArmy*>(own->getArmies()->objectAtIndex(1));
     ASSERT_EQ(rallying->getLocationKind(), 0);
     const Wire rallyAt = Wire().i32(0).i64(leaderId).i32(rallyId);
-    auto* unlock = new ProtocolAllianceUnlockRallySlot(rallying, 0, nullptr, 1);
-    EXPECT_TRUE(exchange(unlock, Wire().i32(40321).add(rallyAt).i32(0).i32(1)));
+    auto* unlock = new ProtocolAllianceUnlockRallySlot(rallying, 0, nullptr, 0);
+    EXPECT_TRUE(exchange(unlock, Wire().i32(40321).add(rallyAt).i32(0).i32(0)));
     EXPECT_EQ(unlock->getErrorCode(), 20013);
     unlock->release();
+    openRallySlot(leaderId, rallyAt);
 
     ServerSocketClient second(port());
     Player* joiner = logIn(channelRegister("j"), &second);

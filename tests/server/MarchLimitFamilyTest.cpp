@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MapServerTest.h"
 #include "model/army/TroopArmy.h"
+#include "model/mail/Mail.h"
 #include "model/orders/PendingOrderTroopMarch.h"
 #include "protocol/account/ProtocolLairAttackTimesBuys.h"
 #include "protocol/alliance/ProtocolAllianceArmyJoin.h"
+#include "protocol/army/ProtocolArmyQueryRallyStatus.h"
 #include "protocol/items/ProtocolPurchase.h"
+#include "protocol/mail/ProtocolQueryMailList.h"
 #include "protocol/map/ProtocolMapAttackLair.h"
 #include "protocol/map/ProtocolMapAttackLairLevel.h"
 #include "protocol/map/ProtocolMapCamp.h"
@@ -146,6 +149,7 @@ TEST_F(MarchLimitFamilyTest, NoMoreMarchesGoOutAtOnceThanTheCityAllows)
     ASSERT_TRUE(joinOpenAlliance(second));
     ASSERT_EQ(march(at(40605, site).add(swordsmen(1)), &second), 0);
     const Wire rallyAt = Wire().i32(0).i64(self).i32(rally->getOrderId());
+    openRallySlot(self, rallyAt);
     auto* join = new ProtocolAllianceArmyJoin(nullptr, nullptr);
     EXPECT_TRUE(exchange(join, Wire().i32(40322).add(rallyAt).add(swordsmen(2)), &second));
     EXPECT_EQ(join->getErrorCode(), 20011);
@@ -224,6 +228,96 @@ TEST_F(MarchLimitFamilyTest, NoMarchTakesMoreTroopsThanTheTroopSize)
         EXPECT_EQ(march(Wire(harvest).add(swordsmen(c.size))), 0);
         EXPECT_EQ(swordsmenHome(self), 5000 - c.size);
     }
+}
+
+// A rally takes no more troops than its leader's hall of war allows (the offensive rally size)
+// and no more armies than it has open slots. A War Horn bought with gold unlocks a slot; a join
+// past either limit is refused with the limit's error and takes no troops, and one past the size
+// is told by the "rally full" mail among the letters, naming the leader.
+TEST_F(MarchLimitFamilyTest, NoRallyTakesMoreTroopsOrArmiesThanItsLeaderAllows)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* leader = logIn(channelRegister("leader"));
+    ASSERT_NE(leader, nullptr);
+    const int64_t leaderId = leader->getPlayerId();
+    const std::string leaderName = leader->getName()->getCString();
+    trainSwordsmen(3);
+    WorldMap* map = window(leader->getCityY(), leader->getCityX());
+    ASSERT_NE(map, nullptr);
+    const Targets targets = targetsNear(map, leader);
+    ASSERT_NE(targets.city, nullptr);
+    const int64_t lord = targets.city->getOwner()->getPlayerId();
+    PendingOrderTroopMarch* rally = nullptr;
+    ASSERT_EQ(march(at(40607, targets.city).i64(lord).i32(1).add(swordsmen(3)), nullptr, &rally), 0);
+    ASSERT_NE(rally, nullptr);
+    const Wire rallyAt = Wire().i32(0).i64(leaderId).i32(rally->getOrderId());
+
+    // Two allies, each with troops enough to fill the rally alone.
+    ServerSocketClient first(port());
+    ServerSocketClient second(port());
+    std::vector<int64_t> ally;
+    std::vector<std::string> names;
+    for (auto [name, via] : {std::pair{"first", &first}, std::pair{"second", &second}}) {
+        Player* player = logIn(channelRegister(name), via);
+        ASSERT_NE(player, nullptr);
+        ally.push_back(player->getPlayerId());
+        names.push_back(player->getName()->getCString());
+        ASSERT_TRUE(joinOpenAlliance(*via));
+        stored(ally.back()).troops = {{1, 2000, 0}};
+        allowLargerMarches(ally.back(), 5);
+    }
+    ASSERT_TRUE(joinOpenAlliance(*client));
+    const auto reply = [](const std::optional<WireBytes>& bytes) {
+        return bytes && bytes->size() >= 4 ? std::vector<uint8_t>(bytes->begin() + 4, bytes->end()) : std::vector<uint8_t>{};
+    };
+
+    // The first buys a War Horn with gold (the shop's offer 27) and unlocks a slot for himself.
+    stored(ally[0]).gold = 1000;
+    auto* purchase = new ProtocolPurchase(false);
+    purchase->setShopItemId(27);
+    EXPECT_TRUE(exchange(purchase, Wire().i32(40003).i32(27).i32(0), &first));
+    EXPECT_EQ(purchase->getResult(), 0);
+    purchase->release();
+    EXPECT_EQ(stored(ally[0]).gold, 750);
+    EXPECT_EQ(stored(ally[0]).items.count(3000), 1);
+    EXPECT_EQ(reply(first.exchange(Wire().i32(40321).add(rallyAt).i32(0).i32(1).bytes())),
+              Wire().i32(0).i32(3000).i32(0).i32(1).str(names[0]).i64(ally[0]).i32(0).bytes());
+
+    // His slot is not the second's, and no other is open.
+    EXPECT_EQ(march(Wire().i32(40322).add(rallyAt).add(swordsmen(1)), &second), 20011);
+    // One more than the rally's room left.
+    EXPECT_EQ(march(Wire().i32(40322).add(rallyAt).add(swordsmen(998)), &first), 20011);
+    EXPECT_EQ(swordsmenHome(ally[0]), 2000);
+    EXPECT_TRUE(stored(ally[0]).map.marches.empty());
+    // As much as it takes: the rally is full.
+    EXPECT_EQ(march(Wire().i32(40322).add(rallyAt).add(swordsmen(997)), &first), 0);
+    EXPECT_EQ(swordsmenHome(ally[0]), 2000 - 997);
+    openRallySlot(ally[1], rallyAt, &second, 1);
+    EXPECT_EQ(march(Wire().i32(40322).add(rallyAt).add(swordsmen(1)), &second), 20011);
+    EXPECT_EQ(swordsmenHome(ally[1]), 2000);
+
+    // Only a join past the size is mailed, and as a letter, not a report.
+    const auto rallyFull = [&](ServerSocketClient& via, int32_t box) {
+        auto* mails = new ProtocolQueryMailList(box, 1, -1);
+        EXPECT_TRUE(exchange(mails, Wire().i32(40201).i32(box).i64(-1), &via));
+        int32_t found = 0;
+        for (unsigned int i = 0; mails->getMails() != nullptr && i < mails->getMails()->count(); ++i)
+            found += static_cast<Mail*>(mails->getMails()->objectAtIndex(i))->getMailType() == 21 ? 1 : 0;
+        mails->release();
+        return found;
+    };
+    EXPECT_EQ(rallyFull(first, 0), 1);
+    EXPECT_EQ(rallyFull(first, 1), 0);
+    EXPECT_EQ(rallyFull(second, 0), 1);
+    ASSERT_FALSE(stored(ally[0]).mailBox.mails.empty());
+    EXPECT_EQ(stored(ally[0]).mailBox.mails.back().content, leaderName);
+
+    auto* queue = new ProtocolArmyQueryRallyStatus(nullptr);
+    EXPECT_TRUE(exchange(queue, Wire().i32(40654).add(rallyAt)));
+    EXPECT_EQ(queue->getRallySize(), 1000);
+    EXPECT_EQ(queue->getRallySizeMax(), 1000);
+    queue->release();
 }
 
 // A March Horn blown on the way out quickens the rest of the way there; the way home takes as

@@ -300,6 +300,7 @@ TEST_F(QuestFamilyTest, AMemberWhoJoinsARallyOnACityAttacksItsLord)
     ASSERT_TRUE(joinOpenAlliance(*client));
     ASSERT_TRUE(joinOpenAlliance(member));
     beginQuest(memberId, 7, 5);
+    openRallySlot(leaderId, Wire().i32(0).i64(leaderId).i32(rally));
     ASSERT_GE(march(Wire().i32(40322).i32(0).i64(leaderId).i32(rally).i32(1).i32(1).i32(2), &member).first, 0);
     EXPECT_EQ(questState(705, &member), std::make_optional(std::make_pair(int64_t{1}, false)));
 

@@ -296,7 +296,25 @@ TEST_F(WonderFamilyTest, TheKingTaxesOnceInTheTruce)
     EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20013);  // no truce yet
     serverNow += kWinDuration;
     EXPECT_EQ(errorOf(ask(Wire().i32(40519), other.get())), 20025);
+    client->pushes().clear();
     EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 0);
+    // The reply carries nothing: the king's client is told the silver by a notice.
+    std::optional<WireBytes> told;
+    while (!told) {
+        const std::optional<WireBytes> push = client->pushes().empty() ? client->next() : client->pushes().front();
+        if (!client->pushes().empty()) client->pushes().erase(client->pushes().begin());
+        if (!push) break;
+        if (push->size() >= 8 && readBigEndian32(push->data() + 4) == 51001) told = push;
+    }
+    ReplyFields notice(told);
+    notice.i32();
+    EXPECT_EQ(notice.i32(), 51001);
+    EXPECT_EQ(notice.i32(), 1);       // one notice
+    EXPECT_EQ(notice.i32(), 0);       // of a resource
+    EXPECT_EQ(notice.i64(), 10000);   // the tax
+    EXPECT_EQ(notice.i32(), 800002);  // silver
+    EXPECT_EQ(notice.i64(), service().player(static_cast<size_t>(service().findPlayerId(kingId))).silver);
+    EXPECT_TRUE(notice.ok() && notice.atEnd());
     EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20019);
 }
 
