@@ -60,10 +60,8 @@ void retainInto(T*& slot, T* value)
 MILabelTTF* shadowedLabel(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment)
 {
     MILabelTTF* label = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
-    if (label != nullptr) {
-        label->setColor(kWhite);
-        label->enableShadow();
-    }
+    label->setColor(kWhite);
+    label->enableShadow();
     return label;
 }
 
@@ -161,16 +159,13 @@ bool MyCityCasinoPopupLayer::show(int argument)
     const int32_t held = Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem);
     retainInto(m_cheatCount,
                MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1));
-    if (m_cheatCount != nullptr) {
-        m_cheatCount->setColor(kWhite);
-        m_cheatCount->enableShadow();
-    }
+    m_cheatCount->setColor(kWhite);
     const float p = imageWidthRatio("tag_plus.png", 0.08f, this);
     const float xp = xc + 0.05f * b + p / 2;
-    MIMenuItemImage* plus =
-        MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(xp, barY, p, 0.08f), this, this,
-                                menu_selector(MyCityCasinoPopupLayer::onPlusButton));
-    if (plus != nullptr) addMenuWithItems(this, getTouchPriority(), plus, nullptr);
+    addMenuWithItems(this, getTouchPriority(),
+                     MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(xp, barY, p, 0.08f), this, this,
+                                             menu_selector(MyCityCasinoPopupLayer::onPlusButton)),
+                     nullptr);
     const float k = imageWidthRatio("bg_button_7.png", 0.088f, this);
     const float xh = xp + p / 2 + t + k / 2;
     const struct
@@ -181,11 +176,10 @@ bool MyCityCasinoPopupLayer::show(int argument)
                    {"blackjack_cheat", menu_selector(MyCityCasinoPopupLayer::onCheatButton)},
                    {"blackjack_stand", menu_selector(MyCityCasinoPopupLayer::onStandButton)}};
     for (int i = 0; i < 3; ++i) {
-        ButtonLabelTTF* button =
-            ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(buttons[i].key),
-                                   CCRect(xh + i * (k + 0.01f * b), barY, k, 0.088f), getTouchPriority(),
-                                   this, this, buttons[i].action);
-        if (button != nullptr) button->setTextColor(kWhite);
+        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(buttons[i].key),
+                               CCRect(xh + i * (k + 0.01f * b), barY, k, 0.088f), getTouchPriority(), this, this,
+                               buttons[i].action)
+            ->setTextColor(kWhite);
     }
     return true;
 }
@@ -206,17 +200,12 @@ void MyCityCasinoPopupLayer::clearRow(CCArray* row)
 void MyCityCasinoPopupLayer::resetTable()
 {
     Blackjack* game = Blackjack::sharedBlackjack();
-    if (m_dealerValue != nullptr) m_dealerValue->setString("00");
-    if (m_playerValue != nullptr) m_playerValue->setString("00");
-    if (m_winCount != nullptr) m_winCount->setString(safeFormat("%d", game->getCheatCount()).c_str());
+    m_dealerValue->setString("00");
+    m_playerValue->setString("00");
+    m_winCount->setString(safeFormat("%d", game->getCheatCount()).c_str());
     Reward* reward = game->getReward();
-    // A deal cut short leaves no card to lift the block.
-    if (m_lastDealtCard != nullptr) {
-        m_lastDealtCard = nullptr;
-        if (MIMainLayer* screen = mainLayer()) screen->removeBlockLayer();
-    }
-    if (m_rewardIcon != nullptr) m_rewardIcon->setReward(reward);
-    if (m_rewardAmount != nullptr) m_rewardAmount->setString(amountTextOf(reward));
+    m_rewardIcon->setReward(reward);
+    m_rewardAmount->setString(amountTextOf(reward));
     clearRow(m_dealerSprites);
     clearRow(m_playerSprites);
     dealCards(false);
@@ -229,7 +218,8 @@ void MyCityCasinoPopupLayer::dealCards(bool reveal)
     Blackjack* game = Blackjack::sharedBlackjack();
     CCArray* dealerCards = game->getDealerCards();
     CCArray* playerCards = game->getPlayerCards();
-    if (reveal && m_dealerSprites->count() > 0) {
+    if (reveal) {
+        // The reply's list may be shorter than the row.
         const unsigned int known = std::min(m_dealerSprites->count(), dealerCards->count());
         for (unsigned int i = 0; i < known; ++i) {
             static_cast<PokerSprite*>(m_dealerSprites->objectAtIndex(i))
@@ -249,8 +239,7 @@ void MyCityCasinoPopupLayer::dealCards(bool reveal)
         if (m_playerSprites->count() < playerCards->count())
             dealOne(m_playerSprites, playerCards, m_playerRowY, false, delay);
     }
-    if (m_lastDealtCard == nullptr) return;
-    if (MIMainLayer* screen = mainLayer()) screen->showBlockLayer();
+    if (m_lastDealtCard != nullptr) mainLayer()->showBlockLayer();
 }
 
 void MyCityCasinoPopupLayer::dealOne(CCArray* row, CCArray* cards, float rowY, bool hidden, float& delay)
@@ -263,12 +252,17 @@ void MyCityCasinoPopupLayer::dealOne(CCArray* row, CCArray* cards, float rowY, b
         (m_firstCardX + static_cast<float>(index) * (m_cardWidth + m_cardGap) + m_cardWidth / 2) *
         getContentSize().width;
     const float duration = distance * kSecondsPerPoint;
-    // The hidden card only reports its arrival (it cannot turn), and the next card does not wait
-    // for a turn.
-    sprite->runAction(CCSequence::create(
-        CCDelayTime::create(delay), CCMoveBy::create(duration, CCPoint(distance, 0)),
-        CCCallFuncN::create(this, callfuncN_selector(MyCityCasinoPopupLayer::onCardArrived)), nullptr));
-    delay += hidden ? duration : duration + kFlipSeconds;
+    // The hidden card only slides in: it is never turned, and the next card does not wait for a turn.
+    if (hidden) {
+        sprite->runAction(CCSequence::create(CCDelayTime::create(delay),
+                                             CCMoveBy::create(duration, CCPoint(distance, 0)), nullptr));
+        delay += duration;
+    } else {
+        sprite->runAction(CCSequence::create(
+            CCDelayTime::create(delay), CCMoveBy::create(duration, CCPoint(distance, 0)),
+            CCCallFuncN::create(this, callfuncN_selector(MyCityCasinoPopupLayer::onCardArrived)), nullptr));
+        delay += duration + kFlipSeconds;
+    }
     row->addObject(sprite);
     m_lastDealtCard = sprite;
 }
@@ -278,11 +272,7 @@ void MyCityCasinoPopupLayer::onCardArrived(CCNode* node)
     auto* card = static_cast<PokerSprite*>(node);
     const bool dealer = m_dealerSprites->containsObject(card);
     const int index = static_cast<int>((dealer ? m_dealerSprites : m_playerSprites)->indexOfObject(card));
-    if (card->isFaceUp()) {
-        onCardFlipped(card);
-    } else {
-        card->flip(this, callfuncN_selector(MyCityCasinoPopupLayer::onCardFlipped));
-    }
+    card->flip(this, callfuncN_selector(MyCityCasinoPopupLayer::onCardFlipped));
     showHandValue(dealer, index);
 }
 
@@ -290,13 +280,13 @@ void MyCityCasinoPopupLayer::onCardFlipped(CCNode* card)
 {
     // Decided when the turn ends: a reveal's card turns while the dealer's further cards are
     // still on their way.
-    if (card != nullptr && card == m_lastDealtCard) onLastCardFlipped();
+    if (card == m_lastDealtCard) onLastCardFlipped();
 }
 
 void MyCityCasinoPopupLayer::onLastCardFlipped()
 {
     m_lastDealtCard = nullptr;
-    if (MIMainLayer* screen = mainLayer()) screen->removeBlockLayer();
+    mainLayer()->removeBlockLayer();
     if (Blackjack::sharedBlackjack()->getStatus() != 0)
         showChildPopup(MyCityCasinoResultPopupLayer::create(), 0);
 }
@@ -305,7 +295,6 @@ void MyCityCasinoPopupLayer::showHandValue(bool dealer, int index)
 {
     Blackjack* game = Blackjack::sharedBlackjack();
     MILabelAtlas* label = dealer ? m_dealerValue : m_playerValue;
-    if (label == nullptr) return;
     CCArray* cards = dealer ? game->getDealerCards() : game->getPlayerCards();
     label->setString(safeFormat("%02d", Poker::getHandValue(cards, index)).c_str());
 }
@@ -313,7 +302,6 @@ void MyCityCasinoPopupLayer::showHandValue(bool dealer, int index)
 void MyCityCasinoPopupLayer::onHitButton(CCObject* /*sender*/)
 {
     Blackjack* game = Blackjack::sharedBlackjack();
-    if (m_lastDealtCard != nullptr) return;
     auto* hit = new ProtocolBlackjackHit();
     // The hand's size names the card asked for, so a second press before the card has come
     // asks for the same card again and the hand never grows twice.
@@ -323,14 +311,12 @@ void MyCityCasinoPopupLayer::onHitButton(CCObject* /*sender*/)
 
 void MyCityCasinoPopupLayer::onStandButton(CCObject* /*sender*/)
 {
-    if (m_lastDealtCard != nullptr) return;
     MI::sharedMI()->sendProtocol(new ProtocolBlackjackStand(), true);
 }
 
 void MyCityCasinoPopupLayer::onCheatButton(CCObject* /*sender*/)
 {
     Blackjack* game = Blackjack::sharedBlackjack();
-    if (m_lastDealtCard != nullptr) return;
     const int32_t price = CasinoStakes::cheatPrice(game->getCheatCount(), game->getMultiplier());
     if (price < 0) {
         showBox("use_cheating_poker_forbidden");
@@ -342,9 +328,8 @@ void MyCityCasinoPopupLayer::onCheatButton(CCObject* /*sender*/)
 
 void MyCityCasinoPopupLayer::onPlusButton(CCObject* /*sender*/)
 {
-    ShopGroup* group = Shop::sharedShop()->getShopGroup(5);
-    if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr)
-        showChildPopup(popup, 0);
+    // The shop makes no popup for a group the served shop.xml lacks.
+    showChildPopup(createPurchasePopup(Shop::sharedShop()->getShopGroup(5), 1), 0);
 }
 
 bool MyCityCasinoPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
@@ -394,10 +379,8 @@ bool MyCityCasinoPopupLayer::handleNetworkResult(MIProtocol* protocol)
             return true;
         case ProtocolBlackjackCheat::kCode:
             if (ok) {
-                if (m_playerSprites->count() > 0) {
-                    static_cast<CCNode*>(m_playerSprites->lastObject())->removeFromParentAndCleanup(true);
-                    m_playerSprites->removeObjectAtIndex(m_playerSprites->count() - 1);
-                }
+                static_cast<CCNode*>(m_playerSprites->lastObject())->removeFromParentAndCleanup(true);
+                m_playerSprites->removeObjectAtIndex(m_playerSprites->count() - 1);
                 showHandValue(false, static_cast<int>(m_playerSprites->count()) - 1);
                 dealCards(false);
                 refreshMainLayer();
@@ -419,8 +402,8 @@ bool MyCityCasinoPopupLayer::handleNetworkResult(MIProtocol* protocol)
 void MyCityCasinoPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_cheatCount != nullptr)
-        m_cheatCount->setNumber(Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem));
+    m_cheatCount->setNumber(Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem));
+    m_cheatCount->enableShadow();
 }
 
 MIMainLayer* MyCityCasinoPopupLayer::mainLayer()
@@ -431,5 +414,5 @@ MIMainLayer* MyCityCasinoPopupLayer::mainLayer()
 
 void MyCityCasinoPopupLayer::refreshMainLayer()
 {
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+    MIMainLayer::getCurrentMainLayer()->updateByData();
 }

@@ -93,7 +93,7 @@ bool MyCityCasinoResultPopupLayer::show(int argument)
                                                    : std::string();
         MILabelTTF* label =
             MILabelTTF::create(text.c_str(), 0.04f, CCRect(0.5f, 0.375f, 1.0f, 0.05f), this, 1, 1, 1);
-        if (label != nullptr) label->setColor(ccColor3B{255, 255, 255});
+        label->setColor(ccColor3B{255, 255, 255});
         buttonsY = 0.26f;
         MI::sharedMI()->playEffect("cheer_up.mp3", false);
     } else if (status == kDefeat) {
@@ -124,8 +124,8 @@ void MyCityCasinoResultPopupLayer::onContinueButton(CCObject* /*sender*/)
 
 void MyCityCasinoResultPopupLayer::onBackButton(CCObject* /*sender*/)
 {
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-        screen->handleMessageResult(BrennmarMainLayer::kOkButton, MyCityCasinoPopupLayer::kBackTag, nullptr);
+    MIMainLayer::getCurrentMainLayer()->handleMessageResult(BrennmarMainLayer::kOkButton,
+                                                            MyCityCasinoPopupLayer::kBackTag, nullptr);
     onCloseButton();
 }
 
@@ -134,19 +134,13 @@ bool MyCityCasinoResultPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     if (protocol->getCode() != ProtocolBlackjackResume::kCode) return false;
     if (protocol->getResult() == 0) {
-        CCNode* parent = getParent();
-        auto* table =
-            parent != nullptr
-                ? dynamic_cast<MyCityCasinoPopupLayer*>(parent->getChildByTag(MyCityCasinoPopupLayer::kTag))
-                : nullptr;
+        // The table that showed this popup is its sibling.
+        auto* table = static_cast<MyCityCasinoPopupLayer*>(getParent()->getChildByTag(MyCityCasinoPopupLayer::kTag));
         const bool dealt = static_cast<ProtocolBlackjackResume*>(protocol)->hasGame();
-        if (table != nullptr) {
-            table->handleMessageResult(
-                BrennmarMainLayer::kOkButton,
-                dealt ? MyCityCasinoPopupLayer::kNewRoundTag : MyCityCasinoPopupLayer::kNoNewRoundTag,
-                nullptr);
-        }
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) screen->updateByData();
+        table->handleMessageResult(BrennmarMainLayer::kOkButton,
+                                   dealt ? MyCityCasinoPopupLayer::kNewRoundTag : MyCityCasinoPopupLayer::kNoNewRoundTag,
+                                   nullptr);
+        MIMainLayer::getCurrentMainLayer()->updateByData();
         removeFromParentAndCleanup(true);
     } else if (protocol->getErrorCode() == ProtocolRead::kNotEnough) {
         BrennmarMainLayer::showNotEnoughPrompt(CasinoStakes::kChipItem);

@@ -32,15 +32,13 @@ bool MyCityCasinoSelectMultiItem::init(int32_t tableIndex, CCObject* target, SEL
 
     MIMenuItemImage* button = MIMenuItemImage::create("bg_empty.png", "bg_empty.png",
                                                       CCRect(0.5f, 0.5f, 1, 1), this, target, selector);
-    if (button != nullptr) {
-        button->setTag(tableIndex);
-        addMenuWithItems(this, priority, button, nullptr);
-    }
+    button->setTag(tableIndex);
+    addMenuWithItems(this, priority, button, nullptr);
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(31, 52, 98, 20), this, 1);
     MISprite::create("bg_tex_0.png", CCRect(0.5f - w / 2 - x / 2, 0.595f, x, 0.1f), this, 1);
     MISprite* mirrored =
         MISprite::create("bg_tex_0.png", CCRect(0.5f + w / 2 + x / 2, 0.595f, x, 0.1f), this, 1);
-    if (mirrored != nullptr) mirrored->setFlipX(true);
+    mirrored->setFlipX(true);
     const CCRect picture(0.5f, 0.595f, w, 0.5f);
     MISprite::create(tableIndex == 0 ? "bg_casino_normal.png" : "bg_casino_advanced.png", picture, this, 1);
     MISprite::create("frame_quality_0.png", picture, this, 1);

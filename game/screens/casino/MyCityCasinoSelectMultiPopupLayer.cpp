@@ -86,16 +86,14 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
     m_giftGlow->retain();
     m_giftGlow->runAction(CCRepeatForever::create(CCSequence::create(
         CCFadeOut::create(1.5f), CCDelayTime::create(0.5f), CCFadeIn::create(1.5f), nullptr)));
-    if (MIMenuItemImage* button =
-            MIMenuItemImage::create("tag_gift_blue.png", "tag_gift_blue.png", gift, this, this,
-                                    menu_selector(MyCityCasinoSelectMultiPopupLayer::onGiftButton)))
-        addMenuWithItems(this, getTouchPriority(), button, nullptr);
+    addMenuWithItems(this, getTouchPriority(),
+                     MIMenuItemImage::create("tag_gift_blue.png", "tag_gift_blue.png", gift, this, this,
+                                             menu_selector(MyCityCasinoSelectMultiPopupLayer::onGiftButton)),
+                     nullptr);
     m_producedLabel = MILabelTTF::create(
         "0", 0.03276f, CCRect(hx + f / 2 + 0.1f * b, 0.2465f, 0.2f * b, 0.078f), this, 1, 0, 1);
-    if (m_producedLabel != nullptr) {
-        m_producedLabel->retain();
-        m_producedLabel->setColor(kWhite);
-    }
+    m_producedLabel->retain();
+    m_producedLabel->setColor(kWhite);
 
     // The chips held, right-aligned to the box's right edge.
     const char* chip = CasinoStakes::itemImage(CasinoStakes::kChipItem);
@@ -107,14 +105,13 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
     MIScale9Sprite::create("bg_text_5.png", CCRect(xb, 0.2465f, 0.2f * b, 0.0546f), kTextBoxInsets, this, 1);
     m_heldLabel =
         MILabelTTF::createWithNumber(0, 0.03276f, CCRect(xb, 0.2465f, 0.2f * b, 0.078f), this, 3, 1, 1, 1);
-    if (m_heldLabel != nullptr) {
-        m_heldLabel->retain();
-        m_heldLabel->setColor(kWhite);
-    }
-    if (MIMenuItemImage* plus = MIMenuItemImage::create(
-            "tag_plus.png", "tag_plus.png", CCRect(xb + 0.11f * b + u / 2, 0.2465f, u, 0.078f), this, this,
-            menu_selector(MyCityCasinoSelectMultiPopupLayer::onPlusButton)))
-        addMenuWithItems(this, getTouchPriority(), plus, nullptr);
+    m_heldLabel->retain();
+    m_heldLabel->setColor(kWhite);
+    addMenuWithItems(this, getTouchPriority(),
+                     MIMenuItemImage::create("tag_plus.png", "tag_plus.png",
+                                             CCRect(xb + 0.11f * b + u / 2, 0.2465f, u, 0.078f), this, this,
+                                             menu_selector(MyCityCasinoSelectMultiPopupLayer::onPlusButton)),
+                     nullptr);
 
     updateByData();
     updateBySecond();
@@ -124,7 +121,6 @@ bool MyCityCasinoSelectMultiPopupLayer::show(int argument)
 void MyCityCasinoSelectMultiPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_giftGlow == nullptr || m_producedLabel == nullptr) return;
     const int32_t chips = Player::sharedPlayer()->calculateCasinoChips();
     if (chips < 1 && m_giftGlow->isVisible()) {
         m_giftGlow->pauseSchedulerAndActions();
@@ -141,16 +137,13 @@ void MyCityCasinoSelectMultiPopupLayer::updateBySecond()
 void MyCityCasinoSelectMultiPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_heldLabel != nullptr)
-        m_heldLabel->setNumber(Player::sharedPlayer()->getItemCount(CasinoStakes::kChipItem));
+    m_heldLabel->setNumber(Player::sharedPlayer()->getItemCount(CasinoStakes::kChipItem));
 }
 
 void MyCityCasinoSelectMultiPopupLayer::onTableSelected(CCObject* sender)
 {
-    auto* button = dynamic_cast<CCNode*>(sender);
-    if (button == nullptr) return;
     auto* start = new ProtocolBlackjackStart();
-    start->setTableIndex(button->getTag());
+    start->setTableIndex(static_cast<CCNode*>(sender)->getTag());
     MI::sharedMI()->sendProtocol(start, true);
 }
 
@@ -161,9 +154,8 @@ void MyCityCasinoSelectMultiPopupLayer::onGiftButton(CCObject* /*sender*/)
 
 void MyCityCasinoSelectMultiPopupLayer::onPlusButton(CCObject* /*sender*/)
 {
-    ShopGroup* group = Shop::sharedShop()->getShopGroup(4);
-    if (MIPopupLayer* popup = group != nullptr ? createPurchasePopup(group, 1) : nullptr)
-        showChildPopup(popup, 0);
+    // The shop makes no popup for a group the served shop.xml lacks.
+    showChildPopup(createPurchasePopup(Shop::sharedShop()->getShopGroup(4), 1), 0);
 }
 
 bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol)
@@ -179,7 +171,7 @@ bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol
                     ToastSprite::showToast(getString("resume_unfinished_round"));
                 showChildPopup(MyCityCasinoPopupLayer::create(), 1);
             } else if (error == ProtocolRead::kNotEnough) {
-                if (screen != nullptr) screen->updateByData();
+                screen->updateByData();
                 BrennmarMainLayer::showNotEnoughPrompt(CasinoStakes::kChipItem);
             } else if (error == ErrorCode::kRefused) {
                 ToastSprite::showToast(getString("vip_casino_not_available"));
@@ -189,14 +181,14 @@ bool MyCityCasinoSelectMultiPopupLayer::handleNetworkResult(MIProtocol* protocol
             if (ok) {
                 auto* claim = static_cast<ProtocolClaimOnlineReward*>(protocol);
                 CCArray* special = claim->getSpecialRewards();
-                if (special != nullptr && special->count() > 0) {
-                    MIPopupLayer* offer = ScreenSeams::createPopup(
-                        ScreenNames::kSpecialRewardPopupLayer,
-                        BuildingCache::sharedBuildingCache()->getExtraCasinoChipGoldCost(), special);
-                    if (offer != nullptr) showChildPopup(offer, 0);
+                if (special->count() > 0) {
+                    showChildPopup(ScreenSeams::createPopup(ScreenNames::kSpecialRewardPopupLayer,
+                                                            BuildingCache::sharedBuildingCache()->getExtraCasinoChipGoldCost(),
+                                                            special),
+                                   0);
                 }
                 ScreenSeams::showRewardPopup(claim->getRewards());
-                if (screen != nullptr) screen->updateByData();
+                screen->updateByData();
             } else if (error == ProtocolRead::kNotEnough) {
                 ToastSprite::showToast(getString("no_casino_chip_produced"));
             }

@@ -85,8 +85,8 @@ void PokerSprite::dropFace()
 
 void PokerSprite::updateView()
 {
-    if (m_back != nullptr) m_back->setVisible(!m_faceUp);
-    if (m_front != nullptr) m_front->setVisible(m_faceUp);
+    m_back->setVisible(!m_faceUp);
+    m_front->setVisible(m_faceUp);
     dropFace();
     if (!isShowable(m_card)) return;
     const char* suit = m_card->getSuitImageName();
@@ -107,7 +107,8 @@ void PokerSprite::flip(CCObject* target, SEL_CallFuncN selector)
     m_flipTarget = target;
     m_flipSelector = selector;
     CCFiniteTimeAction* done = CCCallFunc::create(this, callfunc_selector(PokerSprite::onFlipDone));
-    if (!isShowable(m_card) || m_back == nullptr || m_front == nullptr) {
+    // A card outside the deck cannot turn, but whoever waits for the turn still hears of it.
+    if (!isShowable(m_card)) {
         runAction(CCSequence::create(CCDelayTime::create(2 * kTurnSeconds), done, nullptr));
         return;
     }

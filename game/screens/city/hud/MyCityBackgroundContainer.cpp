@@ -84,8 +84,7 @@ bool MyCityBackgroundContainer::init()
     MISprite::create("bg_2.png", CCRect(1.5f * w, 0.5f, w, 1.0f), this, 1);
     CCArray* buildings = BuildingCache::sharedBuildingCache()->getBuildings();
     for (unsigned int i = 0; buildings != nullptr && i < buildings->count(); ++i) {
-        auto* building = dynamic_cast<Building*>(buildings->objectAtIndex(i));
-        if (building == nullptr) continue;
+        auto* building = static_cast<Building*>(buildings->objectAtIndex(i));
         const CCSize size = building->getRelativeImageSize(this);
         BuildingSprite::create(building,
                                CCRect(building->getPosX(), building->getPosY(), size.width, size.height),

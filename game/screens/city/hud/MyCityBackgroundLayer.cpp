@@ -64,15 +64,11 @@ bool MyCityBackgroundLayer::handleNetworkResult(MIProtocol* protocol)
         if (protocol->getResult() == 0) ScreenSeams::showPopup(ScreenNames::kMyCityStrongholdPopupLayer);
     } else if (auto* wonder = dynamic_cast<ProtocolBuildingQueryWonder*>(protocol)) {
         // A query of the open wonder popup refreshes it; only the city's own opens it.
-        if (protocol->getResult() == 0 && wonder->getOrigin() == 0 && wonder->getWonder() != nullptr)
+        if (protocol->getResult() == 0 && wonder->getOrigin() == 0)
             ScreenSeams::showPopup(ScreenNames::kWonderPopupLayer, 0, wonder->getWonder());
     } else if (auto* prisoners = dynamic_cast<ProtocolPrisonerQuery*>(protocol)) {
-        // A failed query lists nobody: an empty prison would pass it off as the answer.
-        if (protocol->getResult() == 0) {
-            ScreenSeams::showPopup(ScreenNames::kMyCityPrisonPopupLayer, 0, prisoners->getPrisoners());
-        } else {
-            CityScreen::requestFailed();
-        }
+        // Whatever the answer: a failed query leaves the list empty.
+        ScreenSeams::showPopup(ScreenNames::kMyCityPrisonPopupLayer, 0, prisoners->getPrisoners());
     }
     return false;
 }
@@ -86,11 +82,13 @@ bool MyCityBackgroundLayer::handleNotify(MIProtocol* push)
     Player* player = Player::sharedPlayer();
     if (research == nullptr || order->getType() != kResearchOrder) return false;
     ResearchData* data = player->getResearchData(research->getId());
+    // A level the research table lacks has no effects to show.
     ResearchLevel* level = data != nullptr ? data->getCurrentLevel() : nullptr;
-    CCArray* effects = level != nullptr ? level->getEffects() : nullptr;
-    for (unsigned int i = 0; effects != nullptr && i < effects->count(); ++i) {
-        auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
-        if (effect == nullptr || effect->getType() != kTroopUnlockEffect) continue;
+    if (level == nullptr) return false;
+    CCArray* effects = level->getEffects();
+    for (unsigned int i = 0; i < effects->count(); ++i) {
+        auto* effect = static_cast<Effect*>(effects->objectAtIndex(i));
+        if (effect->getType() != kTroopUnlockEffect) continue;
         m_container->upgradeSoldiers(TroopCache::sharedTroopCache()->getTroop(effect->getParam()));
     }
     return false;

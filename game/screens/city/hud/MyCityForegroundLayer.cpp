@@ -46,16 +46,15 @@ constexpr int kOkButton = 1001;
 constexpr int32_t kMapFeature = 3;
 constexpr int32_t kGemShopFeature = 8;
 constexpr float kResourceIconHeight = 0.0936f;
-std::string amount(int64_t value)
+const char* amount(int64_t value)
 {
-    CCString* text = formatAmount(value);
-    return text != nullptr ? text->getCString() : std::to_string(value);
+    return formatAmount(value)->getCString();
 }
 
 void showAmount(MILabelTTF* label, int64_t value, int64_t capacity)
 {
     if (label == nullptr) return;
-    label->setString(amount(value).c_str());
+    label->setString(amount(value));
     label->setColor(value < capacity ? kWhite : kFullColor);
 }
 

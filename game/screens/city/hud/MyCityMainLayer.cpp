@@ -59,8 +59,7 @@ MyCityMainLayer::MyCityMainLayer()
     addImageResource("bg_empty.png", false);
     CCArray* buildings = BuildingCache::sharedBuildingCache()->getBuildings();
     for (unsigned i = 0; buildings != nullptr && i < buildings->count(); ++i) {
-        auto* building = dynamic_cast<Building*>(buildings->objectAtIndex(i));
-        if (building == nullptr) continue;
+        auto* building = static_cast<Building*>(buildings->objectAtIndex(i));
         for (CCString* name : {building->getImage(), building->getNameImage(), building->getNotBuildImage(),
                                building->getShadowImage()}) {
             if (name != nullptr && name->length() > 0) addImageResource(name->getCString(), false);

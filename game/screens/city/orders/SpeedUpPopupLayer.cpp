@@ -67,14 +67,14 @@ bool SpeedUpPopupLayer::show(int argument)
     } else {
         m_shopGroupType = kTimeGroup;
     }
-    if (m_shopGroupType != -1) {
-        // The group's items for use at once, at this popup's touch priority.
-        if (CCNode* list = ScreenSeams::createPiece(ScreenNames::kPurchaseItemListLayer,
-                                                    {CCRect(0.5f, 0.5f, s, 0.9f), this, getTouchPriority()},
-                                                    m_shopGroupType)) {
-            list->retain();
-            m_itemList = list;
-        }
+    // The group's items for use at once, at this popup's touch priority: none for a group
+    // shop.xml lacks (it comes from the update server), nor for a march that neither moves
+    // out nor returns.
+    if (CCNode* list = ScreenSeams::createPiece(ScreenNames::kPurchaseItemListLayer,
+                                                {CCRect(0.5f, 0.5f, s, 0.9f), this, getTouchPriority()},
+                                                m_shopGroupType)) {
+        list->retain();
+        m_itemList = list;
     }
 
     const float d = 0.3f * s;
@@ -90,7 +90,7 @@ bool SpeedUpPopupLayer::show(int argument)
     const char* remain = getString("remain");
     const float e = textWidthRatio(remain, 0.04f, 0.08f, this);
     MILabelTTF* label = MILabelTTF::create(remain, 0.04f, CCRect(x - d / 2 - e / 2, 0.861f, e, 0.08f), this, 1, 1, 1);
-    if (label != nullptr) label->setColor(ccColor3B{255, 255, 255});
+    label->setColor(ccColor3B{255, 255, 255});
     updateBySecond();
     return true;
 }
@@ -98,7 +98,6 @@ bool SpeedUpPopupLayer::show(int argument)
 void SpeedUpPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_progress == nullptr) return;
     int64_t remaining = m_order->getRemainingTime();
     int64_t elapsed = m_order->getElapsedTime();
     int64_t duration = m_order->getDuration();
@@ -120,9 +119,8 @@ bool SpeedUpPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
 {
     if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (messageTag != kUseItemTag) return false;
-    auto* item = dynamic_cast<ShopItem*>(userData);
-    if (buttonTag == kOkButton && item != nullptr)
-        MI::sharedMI()->sendProtocol(new ProtocolPendingOrderSpeedUp(m_order, item), true);
+    if (buttonTag == kOkButton)
+        MI::sharedMI()->sendProtocol(new ProtocolPendingOrderSpeedUp(m_order, static_cast<ShopItem*>(userData)), true);
     return true;
 }
 

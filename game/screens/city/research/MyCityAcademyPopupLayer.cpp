@@ -83,12 +83,10 @@ bool MyCityAcademyPopupLayer::show(int argument)
 
     const CCRect treeRect(0.5f, 0.4305f, inner, 0.5562f);
     m_scrollView = MIScrollView::create(treeRect, getTouchPriority(), this, nullptr, 1);
-    if (m_scrollView != nullptr) {
-        m_scrollView->setDirection(kCCScrollViewDirectionHorizontal);
-        m_container = ResearchContainer::create(m_scrollView->getWorldBoundingBox(), treeRect,
-                                                getTouchPriority(), this);
-    }
-    if (resourceTab != nullptr) m_tabs->select(resourceTab);
+    m_scrollView->setDirection(kCCScrollViewDirectionHorizontal);
+    m_container =
+        ResearchContainer::create(m_scrollView->getWorldBoundingBox(), treeRect, getTouchPriority(), this);
+    m_tabs->select(resourceTab);
     showTree(ResearchGraphCache::kResourceTree, nullptr);
 
     PendingOrderBar::Actions actions;
@@ -109,7 +107,6 @@ bool MyCityAcademyPopupLayer::show(int argument)
 
 void MyCityAcademyPopupLayer::showTree(int tree, CCObject* sender)
 {
-    if (m_scrollView == nullptr || m_container == nullptr) return;
     if (sender != nullptr) ScreenTabs::selectBySender(m_tabs, sender);
     m_shownTree = tree;
     // Back to the view's width before the tree decides whether it needs more.
@@ -140,9 +137,9 @@ void MyCityAcademyPopupLayer::onTrapTab(CCObject* sender)
 void MyCityAcademyPopupLayer::updateByData()
 {
     MyCityPopupLayer::updateByData();
-    if (m_container != nullptr) m_container->updateByData();
+    m_container->updateByData();
     m_researchBar.show(m_researchOrder);
-    if (m_noResearchLabel != nullptr) m_noResearchLabel->setVisible(m_researchOrder == nullptr);
+    m_noResearchLabel->setVisible(m_researchOrder == nullptr);
 }
 
 void MyCityAcademyPopupLayer::updateBySecond()
@@ -191,8 +188,7 @@ bool MyCityAcademyPopupLayer::handleNetworkResult(MIProtocol* protocol)
         holdResearchOrder(levelUp->getOrder());
         updateByData();
     } else if (auto* cancel = replyOf<ProtocolPendingOrderCancel>(protocol)) {
-        if (m_researchOrder != nullptr && cancel->getOrder() != nullptr &&
-            cancel->getOrder()->getOrderId() == m_researchOrder->getOrderId()) {
+        if (m_researchOrder != nullptr && cancel->getOrder()->getOrderId() == m_researchOrder->getOrderId()) {
             holdResearchOrder(nullptr);
             CityScreen::refreshAll();
         }

@@ -29,16 +29,12 @@ void ResearchContainer::buildTree(CCArray* tree)
     const float nodeWidth = imageWidthRatio("tag_white_circle.png", 0.15f, this);
     float right = 0;
     for (unsigned int i = 0; tree != nullptr && i < tree->count(); ++i) {
-        auto* graph = dynamic_cast<ResearchGraph*>(tree->objectAtIndex(i));
-        if (graph == nullptr) continue;
+        auto* graph = static_cast<ResearchGraph*>(tree->objectAtIndex(i));
         if (auto* line = dynamic_cast<ResearchGraphLine*>(graph)) {
             const CCRect rect = line->isHorizontal()
                                     ? CCRect(line->getMidX(), line->getMidY(), line->getLength(), 0.075f)
                                     : CCRect(line->getMidX(), line->getMidY(), nodeWidth / 2, line->getLength());
-            if (MISprite* sprite = MISprite::create(line->isHorizontal() ? "line_white_h.png" : "line_white_v.png", rect,
-                                                    this, 0)) {
-                addChild(sprite, 0);
-            }
+            addChild(MISprite::create(line->isHorizontal() ? "line_white_h.png" : "line_white_v.png", rect, this, 0), 0);
         } else if (auto* node = dynamic_cast<ResearchGraphResearch*>(graph)) {
             // An id the research table lacks shows nothing.
             ResearchSprite* sprite =
@@ -48,10 +44,9 @@ void ResearchContainer::buildTree(CCArray* tree)
             sprite->setZOrder(2);
             right = std::max(right, node->getPosX() + frameWidth / 2);
         } else if (graph->getType() == ResearchGraph::kNode) {
-            if (MISprite* sprite =
-                    MISprite::create("tag_white_circle.png", CCRect(graph->getPosX(), graph->getPosY(), nodeWidth, 0.15f), this, 0)) {
-                addChild(sprite, 1);
-            }
+            addChild(MISprite::create("tag_white_circle.png",
+                                      CCRect(graph->getPosX(), graph->getPosY(), nodeWidth, 0.15f), this, 0),
+                     1);
         }
     }
     if (right > 1.0f) {

@@ -37,7 +37,6 @@ ResearchDetailPopupLayer::~ResearchDetailPopupLayer()
 
 ResearchDetailPopupLayer* ResearchDetailPopupLayer::create(Research* research)
 {
-    if (research == nullptr) return nullptr;
     auto* popup = new ResearchDetailPopupLayer();
     popup->setAnimationStyle(kScalePop);
     popup->m_research = research;
@@ -67,8 +66,8 @@ bool ResearchDetailPopupLayer::show(int argument)
           CCRect(x0 + wf / 2 + 0.01f * s + width / 2, 0.5475f, width, 0.175f), this, 1, kGold);
     m_currentLabel = label("", 0.036f, CCRect(0.5f, 0.415f, d, 0.09f), this, 0, kWhite);
     m_nextLabel = label("", 0.036f, CCRect(0.5f, 0.415f, d, 0.09f), this, 2, kWhite);
-    if (m_currentLabel != nullptr) m_currentLabel->retain();
-    if (m_nextLabel != nullptr) m_nextLabel->retain();
+    m_currentLabel->retain();
+    m_nextLabel->retain();
     updateByData();
     return true;
 }

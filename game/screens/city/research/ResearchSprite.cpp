@@ -29,7 +29,8 @@ ResearchSprite::~ResearchSprite()
 ResearchSprite* ResearchSprite::create(Research* research, bool clickable, const CCRect& touchRect,
                                        const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    if (research == nullptr || parent == nullptr) return nullptr;
+    // A graph node whose id the research table lacks shows nothing.
+    if (research == nullptr) return nullptr;
     auto* sprite = new ResearchSprite();
     sprite->m_research = research;
     research->retain();
@@ -50,8 +51,7 @@ bool ResearchSprite::init()
     if (m_clickable) {
         MIMenuItemImage* item =
             MIMenuItemImage::create(image, image, whole, this, this, menu_selector(ResearchSprite::onClicked));
-        MIMenu* menu = addMenuWithItems(this, getTouchPriority(), item, nullptr);
-        if (menu != nullptr) menu->setTouchRect(m_touchRect);
+        addMenuWithItems(this, getTouchPriority(), item, nullptr)->setTouchRect(m_touchRect);
     } else {
         MISprite::create(image, whole, this, 1);
     }
@@ -60,9 +60,8 @@ bool ResearchSprite::init()
     m_levelLabel = CityScreen::label("", 0.2f, CCRect(0.5f, 0.2f, 1, 0.4f), this, 1, CityScreen::kWhite);
     m_fullMask = MISprite::create("face_mask_full.png", whole, this, 1);
     for (CCObject* object : {static_cast<CCObject*>(m_mask), static_cast<CCObject*>(m_fullMask),
-                             static_cast<CCObject*>(m_levelLabel)}) {
-        if (object != nullptr) object->retain();
-    }
+                             static_cast<CCObject*>(m_levelLabel)})
+        object->retain();
     updateByData();
     return true;
 }
@@ -88,13 +87,11 @@ void ResearchSprite::updateByData()
 {
     MINode::updateByData();
     const bool locked = isLocked();
-    if (m_fullMask != nullptr) m_fullMask->setVisible(locked);
-    if (m_mask != nullptr) m_mask->setVisible(!locked);
-    if (m_levelLabel != nullptr) {
-        m_levelLabel->setVisible(!locked);
-        const int32_t levels = m_research->getLevels() != nullptr ? static_cast<int32_t>(m_research->getLevels()->count()) : 0;
-        CityScreen::setText(m_levelLabel, safeFormat("%d/%d", level(), levels));
-    }
+    m_fullMask->setVisible(locked);
+    m_mask->setVisible(!locked);
+    m_levelLabel->setVisible(!locked);
+    const int32_t levels = m_research->getLevels() != nullptr ? static_cast<int32_t>(m_research->getLevels()->count()) : 0;
+    CityScreen::setText(m_levelLabel, safeFormat("%d/%d", level(), levels));
 }
 
 void ResearchSprite::onClicked(CCObject*)
@@ -102,19 +99,11 @@ void ResearchSprite::onClicked(CCObject*)
     const int32_t levels = m_research->getLevels() != nullptr ? static_cast<int32_t>(m_research->getLevels()->count()) : 0;
     if (level() < levels) {
         // Container, scroll view, academy popup.
-        CCNode* node = getParent();
-        for (int i = 0; i < 2 && node != nullptr; ++i) node = node->getParent();
-        auto* academy = dynamic_cast<MIPopupLayer*>(node);
+        auto* academy = static_cast<MIPopupLayer*>(getParent()->getParent()->getParent());
         MIPopupLayer* levelUp =
             ScreenSeams::createPopup(ScreenNames::kBuildingLevelUpPopupLayer, -1, getResearchData());
-        if (levelUp == nullptr) return;
-        if (academy != nullptr) {
-            academy->showChildPopup(levelUp, 2);
-        } else {
-            MIMainLayer::getCurrentMainLayer()->showPopup(levelUp);
-        }
+        if (levelUp != nullptr) academy->showChildPopup(levelUp, 2);
         return;
     }
-    if (ResearchDetailPopupLayer* detail = ResearchDetailPopupLayer::create(m_research))
-        MIMainLayer::getCurrentMainLayer()->showPopup(detail);
+    MIMainLayer::getCurrentMainLayer()->showPopup(ResearchDetailPopupLayer::create(m_research));
 }

@@ -51,6 +51,6 @@ void MyCityHallOfWarDetailLayer::updateBySecond()
 {
     MINode::updateBySecond();
     Player* player = Player::sharedPlayer();
-    CityScreen::setText(m_offensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(13, 0))));
-    CityScreen::setText(m_defensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(14, 0))));
+    CityScreen::setText(m_offensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(13, 1))));
+    CityScreen::setText(m_defensive, safeFormat("%lld", static_cast<long long>(player->getEffectValue(14, 1))));
 }

@@ -51,31 +51,29 @@ bool MyCityHallOfWarPopupLayer::show(int argument)
     addTitle(getString("hall_of_war"), 0.715f);
     m_mainBackground = MISprite::create(kMainBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
     m_campBackground = MISprite::create(kCampBackground, CCRect(0.5f, 0.4575f, w, 0.8f), this, 1);
-    if (m_campBackground != nullptr) m_campBackground->setVisible(false);
+    m_campBackground->setVisible(false);
     addCloseAndHelpButtons(w, 0.715f);
     addOrderBar(w, 0.85f, 0.7075f, 0.1f);
     const CCRect pageRect(0.5f, 0.3995f, 0.85f * w, 0.484f);
     m_mainPage = MyCityHallOfWarDetailLayer::create(pageRect, getTouchPriority(), this);
     m_campPage = MyCityHallOfWarReinforcementLayer::create(pageRect, getTouchPriority(), this);
-    if (m_mainPage != nullptr && m_campPage != nullptr) {
-        for (CCNode* page : {static_cast<CCNode*>(m_mainPage), static_cast<CCNode*>(m_campPage)}) {
-            auto* item = new MIRadioGroupItem(page, nullptr);
-            m_pages->addItem(item);
-            item->release();
-        }
-        m_pages->select(m_mainPage);
+    for (CCNode* page : {static_cast<CCNode*>(m_mainPage), static_cast<CCNode*>(m_campPage)}) {
+        auto* item = new MIRadioGroupItem(page, nullptr);
+        m_pages->addItem(item);
+        item->release();
     }
-    if (mainTab != nullptr) m_tabs->select(mainTab);
+    m_pages->select(m_mainPage);
+    m_tabs->select(mainTab);
     updateByData();
     return true;
 }
 
 void MyCityHallOfWarPopupLayer::onMainPageTab(CCObject* sender)
 {
-    if (m_mainBackground != nullptr) m_mainBackground->setVisible(true);
-    if (m_campBackground != nullptr) m_campBackground->setVisible(false);
+    m_mainBackground->setVisible(true);
+    m_campBackground->setVisible(false);
     ScreenTabs::selectBySender(m_tabs, sender);
-    if (m_mainPage != nullptr) m_pages->select(m_mainPage);
+    m_pages->select(m_mainPage);
 }
 
 void MyCityHallOfWarPopupLayer::onCityCampTab(CCObject* sender)
@@ -92,9 +90,8 @@ bool MyCityHallOfWarPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (query == nullptr) return false;
     // The pages stay as they were, without a word.
     if (query->getResult() != 0) return true;
-    if (m_campPage == nullptr) return true;
-    if (m_mainBackground != nullptr) m_mainBackground->setVisible(false);
-    if (m_campBackground != nullptr) m_campBackground->setVisible(true);
+    m_mainBackground->setVisible(false);
+    m_campBackground->setVisible(true);
     ScreenTabs::selectBySender(m_tabs, query->getSender());
     m_pages->select(m_campPage);
     m_campPage->setUnits(query->getUnits());

@@ -33,13 +33,11 @@ MyCityHallOfWarReinforcementLayer* MyCityHallOfWarReinforcementLayer::create(con
 bool MyCityHallOfWarReinforcementLayer::init()
 {
     m_table = ReinforcementUnitTableView::create(CCRect(0.5f, 71.0f / 121, 1.0f, 100.0f / 121), 3.3f, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->retain();
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-        m_table->setData(m_units, 1);
-    }
+    m_table->retain();
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->setData(m_units, 1);
     m_sizeLabel = CityScreen::label("", 10.5f / 121, CCRect(0.5f, 10.5f / 121, 1.0f, 21.0f / 121), this, 1, CityScreen::kWhite);
-    if (m_sizeLabel != nullptr) m_sizeLabel->retain();
+    m_sizeLabel->retain();
     updateByData();
     return true;
 }
@@ -48,14 +46,14 @@ void MyCityHallOfWarReinforcementLayer::setUnits(CCArray* units)
 {
     m_units->removeAllObjects();
     m_units->addObjectsFromArray(units);
-    if (m_table != nullptr) m_table->setData(m_units, 1);
+    m_table->setData(m_units, 1);
     updateByData();
 }
 
 void MyCityHallOfWarReinforcementLayer::updateByData()
 {
     MINode::updateByData();
-    const int64_t capacity = Player::sharedPlayer()->getEffectValue(14, 0);
+    const int64_t capacity = Player::sharedPlayer()->getEffectValue(14, 1);
     CityScreen::setText(m_sizeLabel, safeFormat("%s:%d/%lld", getString("defensive_rally_size"),
                                                 static_cast<int>(TroopMarchUnit::sumCounts(m_units)),
                                                 static_cast<long long>(capacity)));

@@ -73,7 +73,6 @@ bool MyCityStrongholdDetailContainer::init()
         const float x = i % 2 == 0 ? 0.25f : 0.75f;
         if (i % 2 == 0) y -= 0.1f;
         MILabelTTF* label = MILabelTTF::create("", 0.05f, CCRect(x, y, 0.5f, 0.1f), this, 1, 0, 1);
-        if (label == nullptr) continue;
         label->setColor(ccColor3B{255, 255, 255});
         m_labels->addObject(label);
     }
@@ -103,7 +102,7 @@ void MyCityStrongholdDetailContainer::updateBySecond()
 void MyCityStrongholdDetailContainer::refreshLabels()
 {
     Player* player = Player::sharedPlayer();
-    for (unsigned i = 0; i < m_ids->count() && i < m_labels->count(); ++i) {
+    for (unsigned i = 0; i < m_ids->count(); ++i) {
         const int32_t id = static_cast<CCInteger*>(m_ids->objectAtIndex(i))->getValue();
         if (id == -1) continue;
         auto* label = static_cast<MILabelTTF*>(m_labels->objectAtIndex(i));

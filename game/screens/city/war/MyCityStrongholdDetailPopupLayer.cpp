@@ -68,7 +68,7 @@ bool MyCityStrongholdDetailPopupLayer::show(int argument)
     MISprite::create("title_text_bg_1.png", titleRect, this, 1);
     const Page* page = pageOf(m_propertyId);
     MILabelTTF* title = MILabelTTF::create(page != nullptr ? getString(page->title) : "", 0.036f, titleRect, this, 1, 1, 1);
-    if (title != nullptr) title->setColor(ccColor3B{255, 204, 17});
+    title->setColor(ccColor3B{255, 204, 17});
 
     m_container = MyCityStrongholdDetailContainer::create(m_propertyId, CCRect(0, 0, 0.8f * s, 0.72f), this);
     m_container->retain();
@@ -85,11 +85,11 @@ bool MyCityStrongholdDetailPopupLayer::show(int argument)
 void MyCityStrongholdDetailPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_container != nullptr) m_container->updateByData();
+    m_container->updateByData();
 }
 
 void MyCityStrongholdDetailPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_container != nullptr) m_container->updateBySecond();
+    m_container->updateBySecond();
 }

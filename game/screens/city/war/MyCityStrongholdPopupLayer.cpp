@@ -48,11 +48,11 @@ bool MyCityStrongholdPopupLayer::show(int argument)
 void MyCityStrongholdPopupLayer::updateByData()
 {
     MyCityPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 void MyCityStrongholdPopupLayer::updateBySecond()
 {
     MyCityPopupLayer::updateBySecond();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }

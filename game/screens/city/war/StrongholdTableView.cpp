@@ -29,8 +29,7 @@ constexpr int32_t kMilitia = 800004;
 
 std::string amount(int64_t value)
 {
-    CCString* text = formatAmount(value);
-    return text != nullptr ? text->getCString() : std::to_string(value);
+    return formatAmount(value)->getCString();
 }
 
 struct RowTexts
@@ -123,52 +122,40 @@ void StrongholdTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float wd = imageWidthRatio("bg_button_7.png", 0.5175f, cell);
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), CCRect(48, 0, 86, 89), cell, 1);
     MISprite::create("bg_text_1.png", CCRect(a + 0.035f + b / 2, 0.725f, b, 0.3f), cell, 1);
-    if (MILabelTTF* income = MILabelTTF::create("", 0.2f, CCRect(a + 0.045f + b / 2, 0.725f, b, 0.3f), cell, 1, 0, 1)) {
-        income->setColor(ccColor3B{255, 255, 255});
-        income->setTag(kIncomeLabelTag);
-    }
+    MILabelTTF* income = MILabelTTF::create("", 0.2f, CCRect(a + 0.045f + b / 2, 0.725f, b, 0.3f), cell, 1, 0, 1);
+    income->setColor(ccColor3B{255, 255, 255});
+    income->setTag(kIncomeLabelTag);
     const float w2 = 0.92f - a;
-    if (MILabelTTF* holding =
-            MILabelTTF::create("", 0.20125f, CCRect(a + 0.045f + w2 / 2, 0.275f, w2, 0.575f), cell, 1, 0, 1)) {
-        holding->setColor(ccColor3B{89, 122, 32});
-        holding->setTag(kHoldingLabelTag);
-    }
+    MILabelTTF* holding =
+        MILabelTTF::create("", 0.20125f, CCRect(a + 0.045f + w2 / 2, 0.275f, w2, 0.575f), cell, 1, 0, 1);
+    holding->setColor(ccColor3B{89, 122, 32});
+    holding->setTag(kHoldingLabelTag);
     ButtonLabelTTF* detail =
         ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("detail"),
                                CCRect(0.975f - wd / 2, 0.275f, wd, 0.5175f), getTouchPriority(), cell, this,
                                menu_selector(StrongholdTableView::onDetailClicked));
-    if (detail != nullptr) {
-        detail->setTag(kDetailButtonTag);
-        detail->setTextColor(ccColor3B{255, 255, 255});
-        // Rows scrolled under the table's borders do not take touches.
-        if (MIMenu* menu = detail->getMenu()) menu->setTouchRect(getWorldBoundingBox());
-    }
+    detail->setTag(kDetailButtonTag);
+    detail->setTextColor(ccColor3B{255, 255, 255});
+    // Rows scrolled under the table's borders do not take touches.
+    detail->getMenu()->setTouchRect(getWorldBoundingBox());
 }
 
 void StrongholdTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* id = dynamic_cast<CCInteger*>(item);
-    Player* player = Player::sharedPlayer();
-    if (id == nullptr) return;
-    const RowTexts row = textsOf(id->getValue(), *player);
+    auto* id = static_cast<CCInteger*>(item);
+    const RowTexts row = textsOf(id->getValue(), *Player::sharedPlayer());
     cell->removeChildByTag(kIconTag, true);
     const float a = imageWidthRatio("frame_quality_0.png", 0.9f, cell);
-    if (MISprite* icon = MISprite::create(iconOf(id->getValue()), CCRect(a / 2 + 0.025f, 0.5f, a, 0.9f), cell, 1)) icon->setTag(kIconTag);
-    if (auto* income = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kIncomeLabelTag))) {
-        income->setString(row.income.c_str());
-        income->enableShadow();
-    }
-    if (auto* holding = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kHoldingLabelTag)))
-        holding->setString(row.holding.c_str());
-    if (auto* detail = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kDetailButtonTag))) {
-        if (MIMenuItemImage* button = detail->getMenuItem()) button->setUserObject(id);
-    }
+    MISprite::create(iconOf(id->getValue()), CCRect(a / 2 + 0.025f, 0.5f, a, 0.9f), cell, 1)->setTag(kIconTag);
+    auto* income = static_cast<MILabelTTF*>(cell->getChildByTag(kIncomeLabelTag));
+    income->setString(row.income.c_str());
+    income->enableShadow();
+    static_cast<MILabelTTF*>(cell->getChildByTag(kHoldingLabelTag))->setString(row.holding.c_str());
+    static_cast<ButtonLabelTTF*>(cell->getChildByTag(kDetailButtonTag))->getMenuItem()->setUserObject(id);
 }
 
 void StrongholdTableView::onDetailClicked(CCObject* sender)
 {
-    auto* button = dynamic_cast<CCNode*>(sender);
-    auto* id = button != nullptr ? dynamic_cast<CCInteger*>(button->getUserObject()) : nullptr;
-    if (id == nullptr) return;
+    auto* id = static_cast<CCInteger*>(static_cast<CCNode*>(sender)->getUserObject());
     MIMainLayer::getCurrentMainLayer()->showPopup(MyCityStrongholdDetailPopupLayer::create(id->getValue()));
 }

@@ -10,6 +10,7 @@
 #include "support/Patience.h"
 #include "core/CCArray.h"
 #include "data/GameData.h"
+#include "data/items/Shop.h"
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -27,6 +28,8 @@
 #include "model/casino/Blackjack.h"
 #include "model/casino/Poker.h"
 #include "scene/CCSpriteFrameCache.h"
+#include "scene/menus/CCMenuItemSprite.h"
+#include "core/textures/CCTextureCache.h"
 #include "screens/GameScreens.h"
 #include "screens/casino/MyCityCasinoPopupLayer.h"
 #include "screens/casino/MyCityCasinoResultPopupLayer.h"
@@ -171,6 +174,24 @@ protected:
         return findBelow<ButtonLabelTTF>(root, [&](ButtonLabelTTF* button) {
             return button->getLabel() != nullptr && text == button->getLabel()->getString();
         });
+    }
+
+    // The "+" that opens a shop group, below the root.
+    static CCNode* plusOf(CCNode* root)
+    {
+        CCTexture2D* plus = CCTextureCache::sharedTextureCache()->textureForKey("tag_plus.png");
+        return findBelow<CCMenuItemSprite>(root, [&](CCMenuItemSprite* item) {
+            auto* image = dynamic_cast<CCSprite*>(item->getNormalImage());
+            return plus != nullptr && image != nullptr && image->getTexture() == plus;
+        });
+    }
+
+    // A shop.xml from the update server that has none of the groups.
+    void serveEmptyShop()
+    {
+        data->bundle.download("shop.xml", "<shop></shop>");
+        Shop::sharedShop()->unload();
+        ASSERT_EQ(Shop::sharedShop()->load(), 1);
     }
 
     // A tap on the centre of the node, through the view and the touch dispatcher.

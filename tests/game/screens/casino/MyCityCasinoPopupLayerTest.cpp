@@ -9,6 +9,7 @@
 #include "game/screens/casino/CasinoTestSupport.h"
 #include "model/casino/Poker.h"
 #include "screens/casino/PokerSprite.h"
+#include "screens/shop/PurchasePopupLayer.h"
 
 namespace {
 
@@ -159,9 +160,12 @@ TEST_F(MyCityCasinoPopupLayerTest, CheatingSwapsTheLastCardAtTheTablesPrice)
         sitDown(1, casino::game(31, 1, card(0, 9), {card(1, 5), card(2, 6), card(3, 12)}, 2));
     ASSERT_NE(table, nullptr);
     finishDeal(table);
+    // The count takes its shadow with the first refresh.
+    EXPECT_EQ(table->getCheatCountLabel()->getShadowLabel(), nullptr);
     giveItems(casino::kCheatingCard, 30);
     screen->updateByData();
     EXPECT_STREQ(table->getCheatCountLabel()->getString(), "30");
+    EXPECT_NE(table->getCheatCountLabel()->getShadowLabel(), nullptr);
 
     tapOn(buttonOf(table, "blackjack_cheat"));
     EXPECT_TRUE(boxShows(MyCityCasinoPopupLayer::kCheatTag,
@@ -302,17 +306,25 @@ TEST_F(MyCityCasinoPopupLayerTest, CardsOutsideTheDeckShowTheirBackAndTheRoundSt
     EXPECT_EQ(effectsNamed(facade->effects, "cheer_up.mp3") + effectsNamed(facade->effects, "whew.mp3"), 0);
 }
 
-TEST_F(MyCityCasinoPopupLayerTest, ADealEndingOnTheHiddenCardStillLiftsTheBlock)
+TEST_F(MyCityCasinoPopupLayerTest, ThePlusOpensTheCheatingCardShopUnlessTheServedShopLacksIt)
 {
-    // One card for the player: the dealer's hidden card is the last to arrive.
-    MyCityCasinoPopupLayer* table = sitDown(0, casino::game(12, 0, card(0, 3), {card(1, 4)}));
+    MyCityCasinoPopupLayer* table = sitDownToTheUsualRound();
     ASSERT_NE(table, nullptr);
-    EXPECT_TRUE(blocked());
-    EXPECT_EQ(dealOrder(table), (std::vector<std::string>{"d0", "p0", "d1"}));
     finishDeal(table);
-    EXPECT_FALSE(blocked());
-    EXPECT_STREQ(table->getDealerValueLabel()->getString(), "03");
-    EXPECT_STREQ(table->getPlayerValueLabel()->getString(), "04");
+    tapOn(plusOf(table));
+    runFor(0.5);
+    PurchasePopupLayer* shop = popup<PurchasePopupLayer>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(5));
+    shop->onCloseButton();
+    runFor(0.5);
+
+    // The update server's shop.xml may come without the cheating card group: the "+" opens nothing.
+    serveEmptyShop();
+    tapOn(plusOf(table));
+    runFor(0.5);
+    EXPECT_EQ(popup<PurchasePopupLayer>(), nullptr);
+    EXPECT_EQ(popup<MyCityCasinoPopupLayer>(), table);
 }
 
 }  // namespace

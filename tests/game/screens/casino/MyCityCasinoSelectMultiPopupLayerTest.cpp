@@ -8,6 +8,7 @@
 #include "screens/city/hud/MyCityMainLayer.h"
 #include "screens/city/orders/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
+#include "screens/shop/PurchasePopupLayer.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, StartRefusalsKeepTheChoiceAndASucc
     tapOn(tableItem(choice, 0));
     start = nextFrame();
     answer(start,
-           itemCount(kChip, 20).add(casino::game(4, 0, casino::card(0, 3), {casino::card(1, 4)})).i32(0));
+           itemCount(kChip, 20).add(casino::game(4, 0, casino::card(0, 3), {casino::card(1, 4), casino::card(2, 5)})).i32(0));
     EXPECT_EQ(toastText(), text("resume_unfinished_round"));
     runFor(0.7);
     EXPECT_EQ(popup<MyCityCasinoSelectMultiPopupLayer>(), nullptr);
@@ -185,6 +186,26 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, StakesShowAsTheDataGivesThemAndEve
         choice->onCloseButton();
         runFor(0.5);
     }
+}
+
+TEST_F(MyCityCasinoSelectMultiPopupLayerTest, ThePlusOpensTheChipShopUnlessTheServedShopLacksIt)
+{
+    MyCityCasinoSelectMultiPopupLayer* choice = openChoice();
+    ASSERT_NE(choice, nullptr);
+    tapOn(plusOf(choice));
+    runFor(0.5);
+    PurchasePopupLayer* shop = popup<PurchasePopupLayer>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(4));
+    shop->onCloseButton();
+    runFor(0.5);
+
+    // The update server's shop.xml may come without the chip group: the "+" opens nothing.
+    serveEmptyShop();
+    tapOn(plusOf(choice));
+    runFor(0.5);
+    EXPECT_EQ(popup<PurchasePopupLayer>(), nullptr);
+    EXPECT_EQ(popup<MyCityCasinoSelectMultiPopupLayer>(), choice);
 }
 
 TEST_F(MyCityCasinoSelectMultiPopupLayerTest, TheCityOpensTheCasinoByNameAndShowsAgainWhenItCloses)

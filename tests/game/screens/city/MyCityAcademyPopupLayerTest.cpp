@@ -49,13 +49,14 @@ protected:
         return count;
     }
 
-    // Starts research 301 as the level-up popup would, answered with order `orderId`.
-    void startResearch(int32_t orderId)
+    // Starts research 301 as the level-up popup would, answered with order `orderId` of `left`
+    // of `duration` milliseconds.
+    void startResearch(int32_t orderId, int64_t left = 60000, int64_t duration = 100000)
     {
         const size_t before = server.frames().size();
         MI::sharedMI()->sendProtocol(new ProtocolResearchLevelUp(player()->getResearchData(301)), true);
-        // Type 1, id, 60 s left of 100 s, no help asked, research 301 to level 1, no notices.
-        answer(nextFrame(before), Wire().i32(1).i32(orderId).i64(60000).i64(100000).i32(0).i32(301).i32(1).i32(0));
+        // Type 1, id, time left, duration, no help asked, research 301 to level 1, no notices.
+        answer(nextFrame(before), Wire().i32(1).i32(orderId).i64(left).i64(duration).i32(0).i32(301).i32(1).i32(0));
     }
 
     void pushCompleted(const Wire& record)
@@ -131,6 +132,21 @@ TEST_F(MyCityAcademyPopupLayerTest, TheResearchBarFollowsTheStartTheCancelAndThe
     EXPECT_EQ(cancel.code, ProtocolPendingOrderCancel::kCode);
     answer(cancel);
     EXPECT_EQ(academy->getResearchOrder(), nullptr);
+}
+
+// A research whose level takes no time (its duration in the research data is 0) still has its
+// order until the server completes it: the bar shows it done.
+TEST_F(MyCityAcademyPopupLayerTest, AResearchOfNoDurationShowsAFullBar)
+{
+    MyCityAcademyPopupLayer* academy = openAcademy();
+    ASSERT_NE(academy, nullptr);
+    startResearch(58, 0, 0);
+    ASSERT_NE(academy->getResearchOrder(), nullptr);
+    EXPECT_TRUE(academy->getResearchBar().getProgress()->isVisible());
+    EXPECT_FLOAT_EQ(academy->getResearchBar().getProgress()->getPercentage(), 100);
+    // The seconds tick on.
+    settle();
+    EXPECT_FLOAT_EQ(academy->getResearchBar().getProgress()->getPercentage(), 100);
 }
 
 }  // namespace

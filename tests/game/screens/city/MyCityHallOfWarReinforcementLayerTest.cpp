@@ -82,10 +82,13 @@ protected:
 // The reply leaves out units of count 0 (the popup's test); the page shows what it is given.
 TEST_F(MyCityHallOfWarReinforcementLayerTest, ThePageListsAndCountsTheUnitsItIsGiven)
 {
+    // An item boost of the defensive rally size counts in the capacity.
+    const int64_t unboosted = player()->getEffectValue(14, 0);
+    addEffect(14, 40);
     MyCityHallOfWarReinforcementLayer* page =
         MyCityHallOfWarReinforcementLayer::create(CCRect(0.5f, 0.5f, 0.8f, 0.5f), -5, screen);
     ASSERT_NE(page, nullptr);
-    const std::string capacity = std::to_string(player()->getEffectValue(14, 0));
+    const std::string capacity = std::to_string(unboosted + 40);
     EXPECT_EQ(std::string(page->getSizeLabel()->getString()), text("defensive_rally_size") + ":0/" + capacity);
 
     addUnit("ally", 1, 3);
@@ -143,11 +146,19 @@ TEST_F(MyCityHallOfWarReinforcementLayerTest, EachSlotHasOneWhiteCellWithTheOwne
     EXPECT_EQ(nodesOf<ReconUnitSprite>(row).size(), 2u);
 }
 
-TEST_F(MyCityHallOfWarReinforcementLayerTest, TheMainPageShowsBothRallySizes)
+TEST_F(MyCityHallOfWarReinforcementLayerTest, TheMainPageShowsBothRallySizesWithTheirItemBoosts)
 {
+    const int64_t offensive = player()->getEffectValue(13, 0);
+    const int64_t defensive = player()->getEffectValue(14, 0);
     MyCityHallOfWarDetailLayer* page = MyCityHallOfWarDetailLayer::create(CCRect(0.5f, 0.5f, 0.8f, 0.5f), -5, screen);
-    EXPECT_EQ(std::string(page->getOffensiveLabel()->getString()), std::to_string(player()->getEffectValue(13, 0)));
-    EXPECT_EQ(std::string(page->getDefensiveLabel()->getString()), std::to_string(player()->getEffectValue(14, 0)));
+    EXPECT_EQ(std::string(page->getOffensiveLabel()->getString()), std::to_string(offensive));
+    EXPECT_EQ(std::string(page->getDefensiveLabel()->getString()), std::to_string(defensive));
+    // Boosts used while the page shows count from the next second.
+    addEffect(13, 25);
+    addEffect(14, 40);
+    page->updateBySecond();
+    EXPECT_EQ(std::string(page->getOffensiveLabel()->getString()), std::to_string(offensive + 25));
+    EXPECT_EQ(std::string(page->getDefensiveLabel()->getString()), std::to_string(defensive + 40));
 }
 
 }  // namespace

@@ -525,20 +525,25 @@ TEST_F(MyCityMainLayerTest, TheQueriesRepliesOpenTheirScreens)
         }
         wonder->release();
     }
-    // A failed prisoner query opens no empty prison as if it were the answer: it says it failed.
+    // The prison opens whatever the answer: empty after a failure, with the list after a success.
     auto* refused = new ProtocolPrisonerQuery();
     deliverFailure(refused, 20009);
     EXPECT_FALSE(view->handleNetworkResult(refused));
+    ASSERT_NE(lastObject, nullptr);
+    EXPECT_EQ(lastObject, refused->getPrisoners());
+    EXPECT_EQ(refused->getPrisoners()->count(), 0u);
     refused->release();
-    EXPECT_EQ(opened, (std::vector<std::string>{"WonderPopupLayer 0"}));
-    EXPECT_EQ(boxTag(city), -1);
+    EXPECT_EQ(opened, (std::vector<std::string>{"WonderPopupLayer 0", "MyCityPrisonPopupLayer 0"}));
 
     auto* prisoners = new ProtocolPrisonerQuery();
-    deliverReply(prisoners, Wire().i32(0));
+    deliverReply(prisoners, Wire().i32(1).i64(31).i32(0).str("Captive").str("").i32(4).i32(8).i32(9).str("Clan")
+                                .i32(3).i32(1).i64(60000).i32(17).i64(1234).i32(5));
     EXPECT_FALSE(view->handleNetworkResult(prisoners));
     EXPECT_EQ(lastObject, prisoners->getPrisoners());
+    EXPECT_EQ(prisoners->getPrisoners()->count(), 1u);
     prisoners->release();
-    EXPECT_EQ(opened, (std::vector<std::string>{"WonderPopupLayer 0", "MyCityPrisonPopupLayer 0"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"WonderPopupLayer 0", "MyCityPrisonPopupLayer 0",
+                                                "MyCityPrisonPopupLayer 0"}));
 }
 
 TEST_F(MyCityMainLayerTest, SoldiersWalkTheStreetAndStandStillWhileAPopupIsOpen)

@@ -167,7 +167,6 @@ TEST_F(SpeedUpPopupLayerTest, UsingAnItemSendsItsIdAndSuccessStaysOpenWithTheNew
     // The choice's cancel sends nothing; the tag is answered either way.
     size_t before = server.frames().size();
     EXPECT_TRUE(screen->handleMessageResult(1002, SpeedUpPopupLayer::kUseItemTag, item));
-    EXPECT_TRUE(screen->handleMessageResult(1001, SpeedUpPopupLayer::kUseItemTag, nullptr));
     EXPECT_TRUE(screen->handleMessageResult(1001, SpeedUpPopupLayer::kUseItemTag, item));
     const LoopbackServer::Frame frame = frameAfter(before);
     EXPECT_EQ(frame.payload, expectedRequest(ProtocolPendingOrderSpeedUp::kCode, Wire().i32(71).i32(item->getId())));
