@@ -120,7 +120,7 @@ TEST_F(PlatformParamCacheTest, ANumberOutOfRangeReadsAsZeroAndTheFileLoadsOn)
     second.replace(second.find("version_code=\"3\""), 16, "version_code=\"7 \"");
     writeParams("<platform_params>" + first + second + entry("n", "ios", "third") + "</platform_params>");
     EXPECT_EQ(PlatformParamCache::sharedCache()->load(), 1);
-    EXPECT_EQ(forums(), (std::vector<std::string>{"first", "second", "third"}));
+    ASSERT_EQ(forums(), (std::vector<std::string>{"first", "second", "third"}));
     CCArray* params = PlatformParamCache::sharedCache()->getParams();
     auto* read = static_cast<PlatformParam*>(params->objectAtIndex(0));
     EXPECT_EQ(read->isAdAvailable(), 0);

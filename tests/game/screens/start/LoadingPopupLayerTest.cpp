@@ -507,16 +507,15 @@ TEST_F(LoadingPopupLayerTest, ASlowButWorkingListReplyIsNotCut)
     const LoopbackServer::Bytes reply = LoopbackServer::frame(
         server.frames()[0].serial,
         LoopbackServer::errorPayload(20005, LoopbackServer::Fields().string("<res_files></res_files>")));
-    MISocket* socket = MISocket::sharedSocket();
     size_t sent = 0;
     for (size_t piece : {12u, 6u, 6u}) {
         server.sendRaw(LoopbackServer::Bytes(reply.begin() + static_cast<long>(sent),
                                              reply.begin() + static_cast<long>(sent + piece)));
         sent += piece;
-        ASSERT_TRUE(eventually([&] { return socket->getEventCount() > 0; }));
+        ASSERT_TRUE(eventually([&] { return MISocket::sharedSocket()->getEventCount() > 0; }));
         for (int second = 0; second < 4; ++second) tick(1.0);
+        ASSERT_TRUE(boxTexts(LoadingPopupLayer::kQueryRetryTag).empty()) << "cut after " << sent << " bytes";
         EXPECT_EQ(popup->getState(), LoadingPopupLayer::kQuerying);
-        EXPECT_TRUE(boxTexts(LoadingPopupLayer::kQueryRetryTag).empty());
     }
     server.sendRaw(LoopbackServer::Bytes(reply.begin() + static_cast<long>(sent), reply.end()));
     EXPECT_TRUE(runUntil([&] { return popup->getState() != LoadingPopupLayer::kQuerying; }));
