@@ -79,9 +79,7 @@ void MIEditBoxMultiLine::setInputMode(int mode)
 
 bool MIEditBoxMultiLine::ccTouchBegan(CCTouch* touch, CCEvent*)
 {
-    if (getParent() == nullptr || !boundingBox().containsPoint(getParent()->convertTouchToNodeSpace(touch))) {
-        return false;
-    }
+    if (!boundingBox().containsPoint(getParent()->convertTouchToNodeSpace(touch))) return false;
     // Distances in the view's points, as the scroll view measures them: through the projection a
     // 10-point move comes out a few thousandths short and would count as 9.
     m_touchStart = touch->getLocationInView();
