@@ -101,10 +101,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setOpenGLView(CCEGLView::sharedOpenGLView());
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    MILayer* layer = createStartLayer();
-    auto* scene = layer != nullptr ? dynamic_cast<CCScene*>(layer->getParent()) : nullptr;
-    if (scene == nullptr) return false;
-    director->runWithScene(scene);
+    // The start layer comes in its own scene.
+    director->runWithScene(static_cast<CCScene*>(createStartLayer()->getParent()));
     return true;
 }
 

@@ -46,7 +46,7 @@ int Config::load()
     if (ip == nullptr) return failed();
     m_updateServerIp = new CCString(ip);
     int port = 0;
-    if (!MIXml::intAttribute(root, "update_server_port", &port)) return failed();
+    if (!MIXml::queryIntAttribute(root, "update_server_port", &port)) return failed();
     m_updateServerPort = port;
     return 1;
 }

@@ -33,14 +33,13 @@ void freeList(CCArray*& list)
 
 const char* nameOf(MIResource* resource)
 {
-    CCString* name = resource->getName();
-    return name != nullptr ? name->getCString() : "";
+    return resource->getName()->getCString();
 }
 
 }  // namespace
 
 MIResource::MIResource(int type, const char* fileName, bool persistent)
-    : m_type(type), m_name(new CCString(fileName != nullptr ? fileName : "")), m_persistent(persistent)
+    : m_type(type), m_name(new CCString(fileName)), m_persistent(persistent)
 {
 }
 
@@ -163,7 +162,7 @@ CCArray* MIResource::pendingUnloadList()
 
 MIResource* MIResource::findByName(const char* fileName, CCArray* list)
 {
-    if (list == nullptr || fileName == nullptr) return nullptr;
+    if (list == nullptr) return nullptr;
     for (unsigned int i = 0; i < list->count(); ++i) {
         auto* resource = static_cast<MIResource*>(list->objectAtIndex(i));
         if (std::strcmp(nameOf(resource), fileName) == 0) return resource;

@@ -175,14 +175,14 @@ void platformLogin()
 void platformOnLoginResult(const char* userId, const char* token)
 {
     Profile* profile = Profile::sharedProfile();
-    profile->setPlatformUserId(CCString::create(orEmpty(userId)));
-    profile->setPlatformToken(CCString::create(orEmpty(token)));
+    profile->setPlatformUserId(CCString::create(userId));
+    profile->setPlatformToken(CCString::create(token));
     if (bridge().loginHandler) bridge().loginHandler();
 }
 
 bool platformOpenUrl(const char* url)
 {
-    if (url == nullptr || !platformIsOpenableUrl(url)) {
+    if (!platformIsOpenableUrl(url)) {
         CCLog("refused to open a URL that is not http or https");
         return false;
     }

@@ -2,8 +2,11 @@
 
 #include <tinyxml.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 #include "core/CCString.h"
-#include "framework/MIXml.h"
 #include "framework/Profile.h"
 
 namespace {
@@ -14,6 +17,18 @@ bool readString(const TiXmlElement* element, const char* name, CCString** field)
     if (text == nullptr) return false;
     if (*field != nullptr) (*field)->release();
     *field = new CCString(text);
+    return true;
+}
+
+// A number as the file gives it; one past the int range reads as 0, since converting it is
+// undefined. Only a missing attribute leaves the entry incomplete.
+bool readNumber(const TiXmlElement* element, const char* name, int* field)
+{
+    const char* text = element->Attribute(name);
+    if (text == nullptr) return false;
+    errno = 0;
+    const long long number = std::strtoll(text, nullptr, 10);
+    *field = errno == ERANGE || number < INT_MIN || number > INT_MAX ? 0 : static_cast<int>(number);
     return true;
 }
 
@@ -41,6 +56,6 @@ bool PlatformParam::initWithElement(const TiXmlElement* element)
            readString(element, "share_image_url", &m_shareImageUrl) && readString(element, "pay_url", &m_payUrl) &&
            readString(element, "new_feature", &m_newFeature) &&
            readString(element, "contact_ways", &m_contactWays) &&
-           MIXml::intAttribute(element, "is_ad_available", &m_adAvailable) &&
-           MIXml::intAttribute(element, "version_code", &m_versionCode);
+           readNumber(element, "is_ad_available", &m_adAvailable) &&
+           readNumber(element, "version_code", &m_versionCode);
 }

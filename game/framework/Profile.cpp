@@ -97,7 +97,6 @@ void Profile::addLanguageSearchPath()
     // Downloads first, then the language's copy of a file, then the common one.
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     std::vector<std::string> paths = files->getSearchPaths();
-    if (paths.empty()) return;
     const std::string first = paths.front();
     paths.pop_back();
     paths.emplace_back(languageFolder(m_language));

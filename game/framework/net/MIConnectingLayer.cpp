@@ -43,10 +43,10 @@ void MIConnectingLayer::onTick(float /*delta*/)
     }
     if (m_protocol != nullptr) m_protocol->setTimedOut(true);
     if (m_connectPhase) {
-        // Re-arms the one-time report, so it comes even after an earlier disconnection.
+        // Re-arms the one-time report: the threads still report the connection's own end.
         m_socket->setReportDisconnect(true);
-        m_socket->postEvent(MISocketEvent::kDisconnected, nullptr);
+        m_socket->appendEvent(MISocketEvent::kDisconnected, nullptr);
     } else {
-        m_socket->postEvent(MISocketEvent::kRequestTimedOut, m_protocol);
+        m_socket->appendEvent(MISocketEvent::kRequestTimedOut, m_protocol);
     }
 }

@@ -31,10 +31,6 @@ void MIProtocol::decode()
         if (m_local) {
             m_result = 0;
         } else {
-            if (buffer == nullptr) {
-                CCLog("protocol %d arrived without a reply", m_code);
-                return;
-            }
             m_result = buffer->readInt32();
             if (m_result != 0) {
                 m_errorCode = buffer->readInt32();
@@ -69,7 +65,7 @@ void MIProtocol::setReceiveBuffer(MISocketBuffer* buffer)
 
 MIProtocol* MIProtocol::createNotify(MISocketBuffer* buffer, MINotifyProtocolHeaderDecoder* decoder)
 {
-    if (decoder == nullptr || buffer == nullptr) return nullptr;
+    if (decoder == nullptr) return nullptr;
     const int32_t code = buffer->readInt32();
     if (buffer->isOverrun()) return nullptr;
     return decoder->createNotify(code, buffer);

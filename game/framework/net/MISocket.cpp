@@ -218,13 +218,6 @@ bool MISocket::waitForThreads(std::chrono::milliseconds timeout)
 
 void MISocket::connect(const char* host, int32_t port, bool showConnecting)
 {
-    if (m_started) {
-        // One connection per socket: a second pair of threads would share the queues.
-        CCLog("socket already used, reset it first");
-        return;
-    }
-    m_started = true;
-
     in_addr address{};
     if (host == nullptr || inet_pton(AF_INET, host, &address) != 1 || port < 0 || port > 65535) {
         CCLog("socket host is not a dotted IPv4 address");
@@ -260,7 +253,6 @@ void MISocket::connect(const char* host, int32_t port, bool showConnecting)
 
 void MISocket::send(MIProtocol* protocol, bool showConnecting)
 {
-    if (protocol == nullptr) return;
     const bool isStopMarker = protocol->getKind() == MIProtocol::kStopMarker;
     if (isConnected()) {
         if (showConnecting && m_settings.showConnecting) m_settings.showConnecting(protocol, kConnectingTimeoutSeconds);
@@ -282,12 +274,17 @@ void MISocket::send(MIProtocol* protocol, bool showConnecting)
 
 void MISocket::postLocalProtocol(MIProtocol* protocol)
 {
-    if (protocol != nullptr && isConnected()) postEvent(MISocketEvent::kProtocolArrived, protocol);
+    if (isConnected()) postEvent(MISocketEvent::kProtocolArrived, protocol);
 }
 
 void MISocket::postEvent(int32_t type, CCObject* object, int32_t value)
 {
     if (type == MISocketEvent::kDisconnected && !m_reportDisconnect.exchange(false)) return;
+    appendEvent(type, object, value);
+}
+
+void MISocket::appendEvent(int32_t type, CCObject* object, int32_t value)
+{
     auto* event = new MISocketEvent(type, object);
     event->setValue(value);
     {

@@ -70,6 +70,8 @@ public:
     void postLocalProtocol(MIProtocol* protocol);
     // A disconnected event is posted at most once per arming of the report flag.
     void postEvent(int32_t type, CCObject* object, int32_t value = 0);
+    // Queues the event whatever the report flag says, leaving the flag as it is.
+    void appendEvent(int32_t type, CCObject* object, int32_t value = 0);
     // Ends the connection without reporting it.
     void close();
     // Ends the connection; the threads report the disconnection (entering the background).
@@ -126,7 +128,6 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<int64_t> m_lastActiveTime{0};
     std::atomic<int32_t> m_serial{0};
-    bool m_started = false;
     // Main thread only; the threads hold the connection itself.
     std::weak_ptr<Link> m_link;
 

@@ -5,7 +5,6 @@
 #include "core/CCArray.h"
 #include "core/CCDirector.h"
 #include "core/CCEGLViewProtocol.h"
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/BrennmarPopupHost.h"
@@ -205,17 +204,12 @@ void BrennmarPopupLayer::onCloseButton(CCObject* /*sender*/)
 
 MIPopupLayer* BrennmarPopupLayer::createHelpPopup(const char* helpFileName)
 {
-    if (helpPopupFactory()) return helpPopupFactory()(helpFileName != nullptr ? helpFileName : "");
-    CCLog("no help viewer for %s", helpFileName != nullptr ? helpFileName : "(null)");
-    return nullptr;
+    return helpPopupFactory()(helpFileName);
 }
 
 void BrennmarPopupLayer::onHelpButton(CCObject* /*sender*/)
 {
-    // Without a help popup this one would hide with nothing to bring it back.
-    MIPopupLayer* help = createHelpPopup(getHelpFileName());
-    if (help == nullptr) return;
-    showChildPopup(help, 2);
+    showChildPopup(createHelpPopup(getHelpFileName()), 2);
 }
 
 void BrennmarPopupLayer::addTitleBackgroundImage(const char* image, float /*unused*/, float h)
@@ -236,9 +230,8 @@ MIMenu* BrennmarPopupLayer::addCornerButton(const char* image, float x, float y,
     const float height = 0.12f;
     const CCRect rect(x, y, imageWidthRatio(image, height, this), height);
     MIMenuItemImage* item = MIMenuItemImage::create(image, image, rect, this, this, action);
-    if (item == nullptr) return nullptr;
     MIMenu* menu = addMenuWithItems(this, getTouchPriority(), item, nullptr);
-    if (menu != nullptr) reorderChild(menu, 100);
+    reorderChild(menu, 100);
     return menu;
 }
 
@@ -246,7 +239,7 @@ void BrennmarPopupLayer::addCloseButton(float w, float h)
 {
     MIMenu* menu = addCornerButton("button_close.png", 0.5f + w / 2 - 0.02f, 0.5f + h / 2 - 0.02f,
                                    menu_selector(BrennmarPopupLayer::onCloseButton));
-    if (menu != nullptr) menu->setClickSound(CCString::create("common_close.mp3"));
+    menu->setClickSound(CCString::create("common_close.mp3"));
 }
 
 void BrennmarPopupLayer::addHelpButton(float w, float h)
@@ -263,7 +256,6 @@ void BrennmarPopupLayer::addTitle(const char* text, float h)
     MISprite::create("title_text_bg_3.png", rect, this, 1);
     // Centred both ways.
     MILabelTTF* label = MILabelTTF::create(text, 0.048f, rect, this, 1, 1, 1);
-    if (label == nullptr) return;
     label->setColor(ccColor3B{255, 204, 17});
     label->retain();
     if (m_titleLabel != nullptr) m_titleLabel->release();

@@ -75,7 +75,7 @@ public:
     static void setFeatureTipHook(FeatureTipHook hook);
 
 protected:
-    // The help viewer for the file from the installed factory, autoreleased; null without one.
+    // The help viewer for the file from the factory the game installs, autoreleased.
     virtual MIPopupLayer* createHelpPopup(const char* helpFileName);
 
 private:

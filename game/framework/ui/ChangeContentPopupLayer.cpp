@@ -129,21 +129,17 @@ bool ChangeContentPopupLayer::show(int argument)
     if (m_multiLine) {
         m_editBoxMultiLine = MIEditBoxMultiLine::create(CCRect(0.5f, y2, 0.9f * m, 0.85f * f), 0.0854f / f,
                                                         getTouchPriority(), this, kFieldBackground, CCRect(1, 1, 1, 1));
-        if (m_editBoxMultiLine != nullptr) {
-            m_editBoxMultiLine->retain();
-            m_editBoxMultiLine->setMaxLength(m_maxLength);
-            m_editBoxMultiLine->setText(m_initialText->getCString());
-            m_editBoxMultiLine->setInputMode(m_inputMode);
-        }
+        m_editBoxMultiLine->retain();
+        m_editBoxMultiLine->setMaxLength(m_maxLength);
+        m_editBoxMultiLine->setText(m_initialText->getCString());
+        m_editBoxMultiLine->setInputMode(m_inputMode);
     } else {
         m_editBox = MIEditBox::create(CCRect(0.5f, y2, 0.9f * m, 0.85f * f), getTouchPriority(), this,
                                       kFieldBackground, CCRect(1, 1, 1, 1), 1);
-        if (m_editBox != nullptr) {
-            m_editBox->retain();
-            m_editBox->setMaxLength(m_maxLength);
-            m_editBox->setText(m_initialText->getCString());
-            m_editBox->setInputMode(static_cast<EditBoxInputMode>(m_inputMode));
-        }
+        m_editBox->retain();
+        m_editBox->setMaxLength(m_maxLength);
+        m_editBox->setText(m_initialText->getCString());
+        m_editBox->setInputMode(static_cast<EditBoxInputMode>(m_inputMode));
     }
 
     const float y3 = y2 - f / 2 - 0.0175f - 0.04655f;
@@ -225,13 +221,13 @@ void ChangeContentPopupLayer::succeeded()
 {
     toast("change_success");
     onCloseButton();
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer()) main->updateByData();
+    MIMainLayer::getCurrentMainLayer()->updateByData();
 }
 
 void ChangeContentPopupLayer::notEnough()
 {
     if (hooks().showNotEnough) hooks().showNotEnough(m_costProperty);
-    if (MIMainLayer* main = MIMainLayer::getCurrentMainLayer()) main->updateByData();
+    MIMainLayer::getCurrentMainLayer()->updateByData();
 }
 
 bool ChangeContentPopupLayer::handleNetworkResult(MIProtocol* reply)

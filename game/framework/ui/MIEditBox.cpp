@@ -10,10 +10,6 @@
 MIEditBox* MIEditBox::create(const CCRect& relativeRect, int touchPriority, CCNode* parent, const char* background,
                              const CCRect& capInsets, int add)
 {
-    if (parent == nullptr) {
-        CCLog("MIEditBox: no parent to lay out in");
-        return nullptr;
-    }
     auto* box = new MIEditBox();
     box->m_touchPriority = touchPriority;
     if (add == 1) parent->addChild(box);

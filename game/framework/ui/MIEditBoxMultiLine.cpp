@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/CCDirector.h"
-#include "core/CCLog.h"
 #include "core/CCTouch.h"
 #include "core/CCTouchDispatcher.h"
 #include "framework/MIUtils.h"
@@ -21,10 +20,6 @@ MIEditBoxMultiLine::~MIEditBoxMultiLine()
 MIEditBoxMultiLine* MIEditBoxMultiLine::create(const CCRect& relativeRect, float lineHeight, int touchPriority,
                                                CCNode* parent, const char* background, const CCRect& capInsets)
 {
-    if (parent == nullptr) {
-        CCLog("MIEditBoxMultiLine: no parent to lay out in");
-        return nullptr;
-    }
     auto* widget = new MIEditBoxMultiLine();
     coverRelativeRect(widget, relativeRect, parent);
     widget->setTouchPriority(touchPriority);
@@ -41,11 +36,9 @@ bool MIEditBoxMultiLine::initWithLineHeight(float lineHeight, const char* backgr
     m_label->retain();
     m_editBox = MIEditBox::create(CCRect(0.5f, lineHeight / 2, 1, lineHeight), m_touchPriority, this, background,
                                   capInsets, 1);
-    if (m_editBox != nullptr) {
-        m_editBox->retain();
-        m_editBox->setVisible(false);
-        m_editBox->setDelegate(this);
-    }
+    m_editBox->retain();
+    m_editBox->setVisible(false);
+    m_editBox->setDelegate(this);
     m_scrollView = MIScrollView::create(CCRect(0.5f, 0.5f, 1, 1), m_touchPriority, this, nullptr, 1);
     m_scrollView->retain();
     m_scrollView->setDirection(kCCScrollViewDirectionVertical);
@@ -56,7 +49,7 @@ bool MIEditBoxMultiLine::initWithLineHeight(float lineHeight, const char* backgr
 
 void MIEditBoxMultiLine::setText(const char* text)
 {
-    m_label->setString(text != nullptr ? text : "");
+    m_label->setString(text);
     const CCSize view = m_scrollView->getViewSize();
     const CCSize label = m_label->getContentSize();
     m_scrollView->setContentOffset(CCPoint((view.width - label.width) / 2, view.height - label.height), false);
@@ -71,32 +64,32 @@ const char* MIEditBoxMultiLine::getText()
 void MIEditBoxMultiLine::setFontColor(const ccColor3B& color)
 {
     m_label->setColor(color);
-    if (m_editBox != nullptr) m_editBox->setFontColor(color);
+    m_editBox->setFontColor(color);
 }
 
 void MIEditBoxMultiLine::setMaxLength(int length)
 {
-    if (m_editBox != nullptr) m_editBox->setMaxLength(length);
+    m_editBox->setMaxLength(length);
 }
 
 void MIEditBoxMultiLine::setInputMode(int mode)
 {
-    if (m_editBox != nullptr) m_editBox->setInputMode(static_cast<EditBoxInputMode>(mode));
+    m_editBox->setInputMode(static_cast<EditBoxInputMode>(mode));
 }
 
 bool MIEditBoxMultiLine::ccTouchBegan(CCTouch* touch, CCEvent*)
 {
-    if (getParent() == nullptr || !boundingBox().containsPoint(getParent()->convertTouchToNodeSpace(touch))) {
-        return false;
-    }
-    m_touchStart = touch->getLocation();
+    if (!boundingBox().containsPoint(getParent()->convertTouchToNodeSpace(touch))) return false;
+    // Distances in the view's points, as the scroll view measures them: through the projection a
+    // 10-point move comes out a few thousandths short and would count as 9.
+    m_touchStart = touch->getLocationInView();
     m_moved = false;
     return true;
 }
 
 void MIEditBoxMultiLine::ccTouchMoved(CCTouch* touch, CCEvent*)
 {
-    const CCPoint now = touch->getLocation();
+    const CCPoint now = touch->getLocationInView();
     const int dx = static_cast<int>(now.x - m_touchStart.x);
     const int dy = static_cast<int>(now.y - m_touchStart.y);
     if (std::abs(dx) + std::abs(dy) >= kDragDistance) m_moved = true;
@@ -104,7 +97,7 @@ void MIEditBoxMultiLine::ccTouchMoved(CCTouch* touch, CCEvent*)
 
 void MIEditBoxMultiLine::ccTouchEnded(CCTouch*, CCEvent*)
 {
-    if (m_moved || m_editBox == nullptr) return;
+    if (m_moved) return;
     m_editBox->setText(getText());
     m_editBox->setVisible(true);
     m_editBox->touchDownAction(this, CCControlEventTouchUpInside);
@@ -112,7 +105,7 @@ void MIEditBoxMultiLine::ccTouchEnded(CCTouch*, CCEvent*)
 
 void MIEditBoxMultiLine::editBoxEditingDidEnd(CCEditBox* editBox)
 {
-    if (m_editBox != nullptr) m_editBox->setVisible(false);
+    m_editBox->setVisible(false);
     setText(editBox->getText());
 }
 

@@ -192,8 +192,46 @@ void MITableView::handleCellTouched(CCNode* node)
 void MITableView::refreshVisibleCells()
 {
     if (m_pIndices == nullptr) return;
+    // A refill leaves every row where it was: a press in progress stays on its row and item, in
+    // whichever cell now shows that row, so the tap still counts when the finger lifts.
+    const unsigned int pressedRow = m_pTouchedCell != nullptr ? m_pTouchedCell->getIdx() : CCTableViewCell::kNoIndex;
+    int pressedPlace = -1;
+    if (m_pTouchedCell != nullptr && m_pressedItem != nullptr) {
+        auto found = m_cellItems.find(m_pTouchedCell);
+        if (found != m_cellItems.end()) {
+            const unsigned int place = found->second->indexOfObject(m_pressedItem);
+            if (place != CC_INVALID_INDEX) pressedPlace = static_cast<int>(place);
+        }
+    }
     const std::vector<unsigned int> indices(m_pIndices->begin(), m_pIndices->end());
+    m_refilling = true;
     for (unsigned int index : indices) CCTableView::updateCellAtIndex(index);
+    m_refilling = false;
+    if (pressedRow == CCTableViewCell::kNoIndex) return;
+    CCTableViewCell* cell = cellAtIndex(pressedRow);
+    if (cell == nullptr) {
+        forgetPressed();
+        return;
+    }
+    m_pTouchedCell = cell;
+    tableCellHighlight(this, cell);
+    if (pressedPlace < 0) return;
+    CCArray* items = m_cellItems[cell];
+    auto* item = static_cast<CCMenuItem*>(items->objectAtIndex(static_cast<unsigned int>(pressedPlace)));
+    if (item != m_pressedItem) m_pressedItem->unselected();
+    m_pressedItem = item;
+    item->selected();
+}
+
+void MITableView::tableCellWillRecycle(CCTableView*, CCTableViewCell* cell)
+{
+    // Any other recycling (a reload, a removal, the row scrolled away) changes what lies under the
+    // finger: the press goes with its cell, and its item is no longer drawn pressed.
+    if (m_refilling || m_pressedItem == nullptr) return;
+    auto found = m_cellItems.find(cell);
+    if (found == m_cellItems.end() || !found->second->containsObject(m_pressedItem)) return;
+    m_pressedItem->unselected();
+    m_pressedItem = nullptr;
 }
 
 void MITableView::scrollViewDidScroll(CCScrollView*)
@@ -420,7 +458,6 @@ void MITableView::removeItemAtIndex(int index)
     } else {
         setContentOffset(CCPoint(getContentOffset().x, viewHeight - newHeight));
     }
-    scrollViewDidScroll(this);
     updateArrows();
 }
 
@@ -437,7 +474,6 @@ void MITableView::reloadKeepingOffset(int index)
     } else {
         const CCPoint offset = getContentOffset();
         setContentOffset(CCPoint(offset.x, offset.y - (newHeight - oldHeight)));
-        scrollViewDidScroll(this);
     }
     updateArrows();
 }

@@ -65,7 +65,7 @@ public:
     void tableCellTouched(CCTableView* table, CCTableViewCell* cell) override;
     void tableCellHighlight(CCTableView*, CCTableViewCell*) override {}
     void tableCellUnhighlight(CCTableView*, CCTableViewCell*) override {}
-    void tableCellWillRecycle(CCTableView*, CCTableViewCell*) override {}
+    void tableCellWillRecycle(CCTableView* table, CCTableViewCell* cell) override;
     void scrollViewDidScroll(CCScrollView* view) override;
     void scrollViewDidZoom(CCScrollView*) override {}
     virtual void handleCellTouched(CCNode* node);
@@ -118,4 +118,6 @@ private:
     std::unordered_map<CCTableViewCell*, CCArray*> m_cellItems;
     int m_touchPriority = 1;
     bool m_inScroll = false;
+    // Set while the visible cells are refilled with the rows they show.
+    bool m_refilling = false;
 };

@@ -99,18 +99,12 @@ void RewardSprite::updateView()
     }
     const bool plainResource = view.resource && m_plainResourceIcon;
     const std::string icon = view.resource && !m_plainResourceIcon && view.propertyId == kGold ? "bg_item_20.png" : view.icon;
-    // The icon's name comes from data: only a bare name, found through the search paths, is opened.
-    if (icon.find_first_of("/\\") != std::string::npos || icon.find("..") != std::string::npos) {
-        CCLog("RewardSprite: icon name with a folder part");
-        dropPieces();
-        setVisible(false);
-        return;
-    }
     setVisible(true);
 
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     CCTexture2D* iconTexture = cache->textureForKey(icon.c_str());
     CCTexture2D* frameTexture = cache->textureForKey(kBaseFrame);
+    // A picture that did not load has no height to scale by: its box takes the frame's.
     float h = 1;
     if (iconTexture != nullptr && frameTexture != nullptr && frameTexture->getContentSize().height > 0) {
         h = iconTexture->getContentSize().height / frameTexture->getContentSize().height;

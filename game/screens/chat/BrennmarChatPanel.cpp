@@ -31,7 +31,6 @@
 #include "protocol/mail/ProtocolAddContact.h"
 #include "protocol/push/ProtocolNotifyChat.h"
 #include "screens/chat/ChatContainer.h"
-#include "screens/chat/ChatText.h"
 #include "screens/chat/SelectLanguageLayer.h"
 #include "screens/common/ErrorCodes.h"
 #include "screens/common/ReplyOf.h"
@@ -60,8 +59,8 @@ void toastText(const std::string& text)
 // The reason the text may not be sent now, or empty when it may.
 std::string refusalOf(const char* text)
 {
-    if (text == nullptr || text[0] == '\0') return getString("chat_content_cannot_be_empty");
-    if (!isValidUtf8(text) || hasInvalidInputChars(text)) return getString("input_contain_invalid_char");
+    if (text[0] == '\0') return getString("chat_content_cannot_be_empty");
+    if (hasInvalidInputChars(text)) return getString("input_contain_invalid_char");
     GameData* data = GameData::sharedGameData();
     const int max = data->getChatTextLengthMax();
     if (utf8Length(text) > max) return safeFormat(getString("chat_content_too_long"), max);
@@ -94,13 +93,8 @@ BrennmarChatPanel* BrennmarChatPanel::create(CCArray* chats, int32_t channelId, 
     panel->autorelease();
     panel->setTag(kTag);
     panel->setAnimationStyle(kSlideFromLeft);
-    if (chats != nullptr) {
-        chats->retain();
-        panel->m_chats = chats;
-    } else {
-        panel->m_chats = new CCArray();
-        panel->m_chats->init();
-    }
+    chats->retain();
+    panel->m_chats = chats;
     panel->m_channelId = channelId;
     panel->m_channelChoiceNeeded = channelChoiceNeeded;
     for (const char* image : kImages) panel->addImageResource(image, false);
@@ -245,15 +239,14 @@ void BrennmarChatPanel::onLanguageClicked(CCObject*)
 void BrennmarChatPanel::onSendClicked(CCObject*)
 {
     if (m_editBox == nullptr) return;
-    const std::string text = m_editBox->getText() != nullptr ? m_editBox->getText() : "";
+    const std::string text = m_editBox->getText();
     const std::string refusal = refusalOf(text.c_str());
     if (!refusal.empty()) {
         toastText(refusal);
         return;
     }
-    const char* filtered = BanWordCache::sharedBanWordCache()->filter(text.c_str());
-    MI::sharedMI()->sendProtocol(new ProtocolSendChat(CCString::create(filtered != nullptr ? filtered : "")),
-                                 true);
+    MI::sharedMI()->sendProtocol(
+        new ProtocolSendChat(CCString::create(BanWordCache::sharedBanWordCache()->filter(text.c_str()))), true);
 }
 
 void BrennmarChatPanel::onFoldClicked(CCObject*)
@@ -275,12 +268,13 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
     const bool succeeded = protocol->getResult() == 0;
     switch (protocol->getCode()) {
         case ProtocolSelectChatChannel::kCode:
-            if (auto* select = replyOf<ProtocolSelectChatChannel>(protocol); select != nullptr && succeeded)
+            if (succeeded) {
+                auto* select = static_cast<ProtocolSelectChatChannel*>(protocol);
                 setLanguageChannel(select->getChannelId(), select->getChats());
+            }
             return false;
         case ProtocolSendChat::kCode: {
-            auto* send = replyOf<ProtocolSendChat>(protocol);
-            if (send == nullptr) return false;
+            auto* send = static_cast<ProtocolSendChat*>(protocol);
             if (succeeded) {
                 if (m_editBox != nullptr) m_editBox->setText("");
             } else if (protocol->getErrorCode() == ErrorCode::kRefused) {
@@ -289,8 +283,7 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
             return true;
         }
         case ProtocolQueryChat::kCode: {
-            auto* query = replyOf<ProtocolQueryChat>(protocol);
-            if (query == nullptr) return false;
+            auto* query = static_cast<ProtocolQueryChat*>(protocol);
             if (!succeeded) {
                 if (protocol->getErrorCode() != ErrorCode::kMissing) return false;
                 toastText(getString("please_join_alliance_first"));
@@ -304,9 +297,8 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
             return false;
         }
         case ProtocolAddContact::kCode: {
-            auto* add = replyOf<ProtocolAddContact>(protocol);
-            if (add != nullptr && succeeded && add->getContactKind() == 0 && add->getPlayer() != nullptr &&
-                m_chatContainer != nullptr)
+            auto* add = static_cast<ProtocolAddContact*>(protocol);
+            if (succeeded && add->getContactKind() == 0 && add->getPlayer() != nullptr)
                 m_chatContainer->removeChatsOfPlayer(add->getPlayer()->getPlayerId());
             return false;
         }
@@ -322,8 +314,7 @@ bool BrennmarChatPanel::handleNotify(MIProtocol* push)
     if (notify == nullptr || notify->getChat() == nullptr || m_chatContainer == nullptr) return false;
     const uint8_t tab = notify->isChannel1() ? kAllianceTab : kKingdomTab;
     if (tab != ChatChannelCache::sharedChatChannelCache()->getCurrentTab()) return false;
-    Player* sender = notify->getChat()->getSender();
-    if (sender != nullptr && Player::sharedPlayer()->isBlocked(sender->getPlayerId())) return false;
+    if (Player::sharedPlayer()->isBlocked(notify->getChat()->getSender()->getPlayerId())) return false;
     m_chatContainer->addChat(notify->getChat());
     return false;
 }

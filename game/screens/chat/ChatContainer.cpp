@@ -38,7 +38,7 @@ void ChatContainer::setChats(CCArray* chats)
 {
     auto* list = new CCArray();
     list->init();
-    for (unsigned int i = 0; chats != nullptr && i < chats->count(); ++i) {
+    for (unsigned int i = 0; i < chats->count(); ++i) {
         if (auto* chat = dynamic_cast<Chat*>(chats->objectAtIndex(i))) list->addObject(chat);
     }
     if (m_chats != nullptr) m_chats->release();
@@ -49,7 +49,6 @@ void ChatContainer::setChats(CCArray* chats)
 
 void ChatContainer::addChat(Chat* chat)
 {
-    if (chat == nullptr) return;
     m_chats->addObject(chat);
     while (m_chats->count() > kMaxAppendedLines) m_chats->removeObjectAtIndex(0);
     rebuild();
@@ -62,8 +61,7 @@ void ChatContainer::removeChatsOfPlayer(int64_t playerId)
     kept->init();
     for (unsigned int i = 0; i < m_chats->count(); ++i) {
         auto* chat = static_cast<Chat*>(m_chats->objectAtIndex(i));
-        if (chat->getSender() == nullptr || chat->getSender()->getPlayerId() != playerId)
-            kept->addObject(chat);
+        if (chat->getSender()->getPlayerId() != playerId) kept->addObject(chat);
     }
     setChats(kept);
     kept->release();
@@ -75,11 +73,10 @@ void ChatContainer::rebuild()
         static_cast<CCNode*>(m_lines->objectAtIndex(i))->removeFromParentAndCleanup(true);
     m_lines->removeAllObjects();
     const CCSize size = getContentSize();
-    if (size.height <= 0) return;
     if (m_lineHeight <= 0) m_lineHeight = 0.2f * size.height;
     const float h = m_lineHeight / size.height;
     float top = size.height;
-    for (unsigned int i = 0; m_chats != nullptr && i < m_chats->count(); ++i) {
+    for (unsigned int i = 0; i < m_chats->count(); ++i) {
         auto* chat = static_cast<Chat*>(m_chats->objectAtIndex(i));
         ChatContainerItem* line =
             ChatContainerItem::create(chat, CCRect(0.5f, 0, 1.0f, h), getTouchPriority(), this);

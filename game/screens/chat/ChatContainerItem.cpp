@@ -54,7 +54,7 @@ ChatContainer* ChatContainerItem::container()
 
 bool ChatContainerItem::initWithChat(Chat* chat)
 {
-    if (!CCNode::init() || chat == nullptr) return false;
+    CCNode::init();
     chat->retain();
     if (m_chat != nullptr) m_chat->release();
     m_chat = chat;
@@ -68,19 +68,17 @@ bool ChatContainerItem::initWithChat(Chat* chat)
     const float g = f + d + 0.025f;
 
     // The sender's portrait, laid out at its own rectangle; it takes no touches, the line does.
-    Hero* hero = sender != nullptr ? sender->getHero() : nullptr;
+    Hero* hero = sender->getHero();
     if (hero != nullptr)
         HeroFaceSprite::create(hero, CCRect(b / 2, 0.5f, b, 0.9f), getTouchPriority(), this, nullptr, nullptr, nullptr);
     MISprite::create("bg_text_10.png", CCRect(f + d / 2 + c / 2, kNameY, c, 0.36f), this, 1);
-    CCString* name = sender != nullptr ? sender->getDisplayName() : nullptr;
     MILabelTTF* nameLabel =
-        MILabelTTF::create(textOf(name), 0.252f, CCRect(g, kNameY, 0, 0.36f), this, 1, 0, 1);
+        MILabelTTF::create(textOf(sender->getDisplayName()), 0.252f, CCRect(g, kNameY, 0, 0.36f), this, 1, 0, 1);
     nameLabel->setColor(kNameColour);
     nameLabel->setAnchorPoint(CCPoint(0, 0.5f));
     nameLabel->setPositionX(g * size.width);
-    VIP* vip = sender != nullptr ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(sender->getGoldCharged())
-                                 : nullptr;
-    if (vip != nullptr && size.width > 0) {
+    VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(sender->getGoldCharged());
+    if (vip != nullptr) {
         const float nameEnd = g + nameLabel->boundingBox().size.width / size.width;
         MISprite::create("tag_vip.png", CCRect(nameEnd + v / 2, kNameY, v, 0.288f), this, 1);
         MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
@@ -106,9 +104,7 @@ bool ChatContainerItem::initWithChat(Chat* chat)
         offsetNodeChildren(this, 0, -bottom);
     }
     // As thick on a grown line as on any other.
-    const float grown = getContentSize().height;
-    MISprite::create("line_brown.png", CCRect(0.5f, 0, 1.0f, grown > 0 ? 0.03f * size.height / grown : 0.03f),
-                     this, 1);
+    MISprite::create("line_brown.png", CCRect(0.5f, 0, 1.0f, 0.03f * size.height / getContentSize().height), this, 1);
     MIMenuItemImage* overlay =
         MIMenuItemImage::create("bg_empty.png", "bg_black_transparent.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f),
                                 this, this, menu_selector(ChatContainerItem::onTapped));
@@ -122,7 +118,6 @@ void ChatContainerItem::onTapped(CCObject*)
     ChatContainer* list = container();
     auto* view = list != nullptr ? dynamic_cast<MIScrollView*>(list->getParent()) : nullptr;
     if (view != nullptr && view->isTouchMoved()) return;
-    Player* sender = m_chat->getSender();
-    if (sender == nullptr || sender->getPlayerId() == Player::sharedPlayer()->getPlayerId()) return;
+    if (m_chat->getSender()->getPlayerId() == Player::sharedPlayer()->getPlayerId()) return;
     MIMainLayer::getCurrentMainLayer()->showPopup(ChatOptionLayer::create(m_chat));
 }

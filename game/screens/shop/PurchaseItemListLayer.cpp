@@ -188,7 +188,7 @@ void PurchaseItemListLayer::onHeaderButton(CCObject*)
     if (isRealMoney()) {
         m_vipView = !m_vipView;
         VIP* current = VIPCache::sharedVIPCache()->getCurrentVIP();
-        m_vipPageIndex = current != nullptr && current->getLevel() > 0 ? current->getLevel() - 1 : 0;
+        m_vipPageIndex = current != nullptr ? current->getLevel() - 1 : 0;
         m_headerButton->setText(getString(m_vipView ? "buy" : "privilege"));
         updateVipPage();
         return;
@@ -214,7 +214,6 @@ void PurchaseItemListLayer::onPageDown(CCObject*)
 void PurchaseItemListLayer::updateVipPage()
 {
     const int32_t count = vipCount();
-    if (m_vipPageIndex >= count) m_vipPageIndex = count > 0 ? count - 1 : 0;
     m_table->setVisible(!m_vipView);
     m_vipTitleBackground->setVisible(m_vipView);
     m_vipTitleLabel->setVisible(m_vipView);

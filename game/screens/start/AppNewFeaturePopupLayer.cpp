@@ -59,6 +59,6 @@ bool AppNewFeaturePopupLayer::show(int argument)
                                                 CCRect(0.5f, 0.21875f, imageWidthRatio(kButton, 0.1125f, this), 0.1125f),
                                                 getTouchPriority(), this, this,
                                                 menu_selector(BrennmarPopupLayer::onCloseButton));
-    if (ok != nullptr) ok->setTextColor(ccColor3B{255, 255, 255});
+    ok->setTextColor(ccColor3B{255, 255, 255});
     return true;
 }

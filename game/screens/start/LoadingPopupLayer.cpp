@@ -430,8 +430,7 @@ void LoadingPopupLayer::downloadNextFile()
     auto* request = new ProtocolQueryResFile();
     request->setFileIndex(static_cast<int32_t>(m_checkList->indexOfObject(entry)));
     request->setFilePath(entry->getFilePathName());
-    // A list without a length gives 0; the digest still decides then.
-    request->setExpectedLength(entry->getLength() > 0 ? entry->getLength() : -1);
+    // The digest alone decides; the listed length only measures the progress.
     request->setExpectedMd5(entry->getMd5());
     MI::sharedMI()->sendProtocol(request, false);
     ++m_position;
@@ -440,10 +439,11 @@ void LoadingPopupLayer::downloadNextFile()
 
 bool LoadingPopupLayer::handleDownloadProgress(int bytes)
 {
+    // Bytes still arriving: a slow connection is not a silent one.
+    if (bytes > 0 && (m_state == kQuerying || m_state == kDownloading)) armReplyTimeout();
     if (m_state == kDownloading && bytes > 0) {
         m_downloadedBytes += bytes;
         m_fileBytes += bytes;
-        armReplyTimeout();
         m_downloadProgress = percentOf(m_downloadedBytes, m_downloadTotal);
         if (m_position < m_count) {
             auto* next = dynamic_cast<CheckFileData*>(m_downloadList->objectAtIndex(static_cast<unsigned int>(m_position)));
@@ -492,6 +492,8 @@ bool LoadingPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
         downloadNextFile();
         return true;
     case kVersionTooOldTag: {
+        // The caches load only after the update, which a client this old never reaches.
+        PlatformParamCache::sharedCache()->load();
         PlatformParam* param = PlatformParamCache::sharedCache()->getCurrentParam();
         CCString* url = param != nullptr ? param->getDownloadUrl() : nullptr;
         if (url != nullptr && url->length() > 0) openUrl(url->getCString());

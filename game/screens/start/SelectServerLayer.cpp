@@ -51,9 +51,7 @@ bool SelectServerLayer::show(int argument)
     title->setColor(ccColor3B{255, 204, 17});
     m_table = SelectServerItemTableView::create(CCRect(0.5f, 0.437f, 0.9f * s, 0.711f), kVisibleRows,
                                                 getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->retain();
-        m_table->setData(ServerInfoCache::sharedServerInfoCache()->getServers(), 1);
-    }
+    m_table->retain();
+    m_table->setData(ServerInfoCache::sharedServerInfoCache()->getServers(), 1);
     return true;
 }

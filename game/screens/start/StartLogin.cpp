@@ -22,8 +22,7 @@ constexpr int kNoAnswerTag = -1;
 void connectAndSend(ServerInfo* server, MIProtocol* request)
 {
     MISocket::resetShared();
-    MISocket::sharedSocket()->connect(server->getIp() != nullptr ? server->getIp()->getCString() : "",
-                                      server->getPort(), true);
+    MISocket::sharedSocket()->connect(server->getIp()->getCString(), server->getPort(), true);
     MI::sharedMI()->sendProtocol(request, true);
     StartupPhase::mark("login sent");
 }
@@ -45,8 +44,8 @@ bool login(ServerInfo* server, const char* username, const char* password)
         return false;
     }
     auto* request = new ProtocolLogin(server, false, false);
-    request->setUsername(CCString::create(username != nullptr ? username : ""));
-    request->setPassword(CCString::create(password != nullptr ? password : ""));
+    request->setUsername(CCString::create(username));
+    request->setPassword(CCString::create(password));
     connectAndSend(server, request);
     return true;
 }
@@ -64,10 +63,7 @@ bool registerAccount(ServerInfo* server, bool facebook)
 bool loginWithAccount(Account* account)
 {
     if (account == nullptr) return false;
-    CCString* username = account->getUsername();
-    CCString* password = account->getPassword();
-    return login(account->getServerInfo(), username != nullptr ? username->getCString() : "",
-                 password != nullptr ? password->getCString() : "");
+    return login(account->getServerInfo(), account->getUsername()->getCString(), account->getPassword()->getCString());
 }
 
 bool loginWithSavedAccount(Account* account)

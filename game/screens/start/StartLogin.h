@@ -12,11 +12,11 @@ namespace StartLogin {
 bool login(ServerInfo* server, const char* username, const char* password);
 // Registers a new account; false (a box shown) without a server.
 bool registerAccount(ServerInfo* server, bool facebook);
-// Logs in with a saved account on its own server (the recommended one when its server has left
-// the list); false (a box shown) when there is none.
+// Logs in with a saved account on its own server; false (a box shown) when that server has left
+// the list.
 bool loginWithAccount(Account* account);
-// A saved account as the lists and "start" use it: one with a Facebook id selects its server and,
-// there being no Facebook sign-in here, logs in with its saved name and password or shows a box.
+// A saved account as the lists and "start" use it: one with a Facebook id only selects its server
+// (false; the sign-in is the platform's), any other logs in as loginWithAccount does.
 bool loginWithSavedAccount(Account* account);
 // The game login after a channel-platform login: the selected server, else the default one; the
 // request carries the platform's user id and token.

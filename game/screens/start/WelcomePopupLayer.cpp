@@ -33,7 +33,6 @@
 #include "scene/actions/CCMoveBy.h"
 #include "scene/actions/CCSequence.h"
 #include "screens/common/ErrorCodes.h"
-#include "screens/common/ReplyOf.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/ScreenSeams.h"
@@ -112,7 +111,6 @@ ButtonLabelTTF* WelcomePopupLayer::addButton(const char* key, float x, float y, 
     ButtonLabelTTF* button = ButtonLabelTTF::create(kButtonImage, kButtonImage, getString(key),
                                                     CCRect(x, y, m_buttonWidth, kButtonHeight), getTouchPriority(),
                                                     this, this, action);
-    if (button == nullptr) return nullptr;
     button->retain();
     return button;
 }
@@ -133,12 +131,10 @@ bool WelcomePopupLayer::show(int argument)
         const CCRect box(1 + b, kServerBoxY, w, kServerBoxHeight);
         m_serverItem = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", box, this, this,
                                                menu_selector(WelcomePopupLayer::onServerButton));
-        if (m_serverItem != nullptr) {
-            m_serverItem->retain();
-            addMenuWithItems(this, getTouchPriority(), m_serverItem, nullptr);
-        }
+        m_serverItem->retain();
+        addMenuWithItems(this, getTouchPriority(), m_serverItem, nullptr);
         m_serverBox = MIScale9Sprite::create("bg_table_item_6.png", box, CCRect(17, 16, 73, 27), this, 1);
-        if (m_serverBox != nullptr) m_serverBox->retain();
+        m_serverBox->retain();
         m_serverNameLabel = MILabelTTF::create(getString("select_server"), kServerFont, box, this, 1, 1, 1);
         m_serverNameLabel->retain();
         m_serverNameLabel->setColor(kGold);
@@ -171,10 +167,9 @@ void WelcomePopupLayer::playShowAnimation(bool returning)
     if (returning) return;
     const float b = m_buttonWidth;
     const bool withQq = Profile::sharedProfile()->getLoginType() == kLoginTypeWithQq;
-    if (m_startButton != nullptr) m_startButton->setVisible(!withQq);
-    for (ButtonLabelTTF* button : {m_qqButton, m_weixinButton}) {
-        if (button != nullptr) button->setVisible(withQq);
-    }
+    m_startButton->setVisible(!withQq);
+    m_qqButton->setVisible(withQq);
+    m_weixinButton->setVisible(withQq);
     if (withQq) {
         slide(m_qqButton, 0.5f - 0.75f * b);
         slide(m_weixinButton, 0.5f + 0.75f * b);
@@ -272,8 +267,7 @@ void WelcomePopupLayer::enterCity()
 void WelcomePopupLayer::onLoginFailed(MIProtocol* protocol)
 {
     MISocket::resetShared();
-    auto* login = replyOf<ProtocolLogin>(protocol);
-    if (login == nullptr) return;
+    auto* login = static_cast<ProtocolLogin*>(protocol);
     switch (login->getErrorCode()) {
         case ErrorCode::kWrongPassword:
             showBox("wrong_password", kNoAnswerTag);
@@ -332,9 +326,7 @@ bool WelcomePopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObj
         return true;
     }
     if (messageTag == kServerChosenTag) {
-        auto* server = dynamic_cast<ServerInfo*>(userData);
-        if (server == nullptr) return false;
-        ServerInfoCache::sharedServerInfoCache()->setSelectedServer(server);
+        ServerInfoCache::sharedServerInfoCache()->setSelectedServer(static_cast<ServerInfo*>(userData));
         refreshServerName();
         return true;
     }

@@ -284,20 +284,4 @@ TEST_F(AppDelegateTest, TheGLViewTakesTheSizeOfEachNewWindow)
     }
 }
 
-TEST_F(AppDelegateTest, WithoutAStartScreenTheLaunchFails)
-{
-    AppDelegate app;
-    EAGLView* view = EAGLView::viewWithFrame(CCRect(0, 0, 96, 64), kEAGLColorFormatRGBA8, GL_DEPTH_COMPONENT16, false,
-                                             nullptr, false, 0);
-    ASSERT_NE(view, nullptr) << "no OpenGL ES window";
-    view->retain();
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(app.applicationDidFinishLaunching());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("not built yet: StartLayer"), std::string::npos);
-    CCDirector::sharedDirector()->end();
-    CCDirector::sharedDirector()->mainLoop();
-    CCPoolManager::sharedPoolManager()->pop();
-    view->release();
-}
-
 }  // namespace

@@ -45,8 +45,6 @@ TEST_F(ConfigTest, BadFilesFailAndKeepWhatWasRead)
         {"<config update_server_port=\"80\"/>", "(null)", 9100},
         // The address read before the failure stays.
         {"<config update_server_ip=\"10.0.0.8\"/>", "10.0.0.8", 9100},
-        {"<config update_server_ip=\"10.0.0.9\" update_server_port=\"99999999999\"/>", "10.0.0.9", 9100},
-        {"<config update_server_ip=\"10.0.0.9\" update_server_port=\"80x\"/>", "10.0.0.9", 9100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file != nullptr ? c.file : "(no file)");
@@ -64,6 +62,27 @@ TEST_F(ConfigTest, BadFilesFailAndKeepWhatWasRead)
         EXPECT_NE(testing::internal::GetCapturedStdout().find("Config failed to init"), std::string::npos);
         EXPECT_EQ(ip(config), c.ip);
         EXPECT_EQ(config->getUpdateServerPort(), c.port);
+        Config::purgeSharedConfig();
+    }
+}
+
+// The port is read as every number of the data files: a text that is not one reads as 0.
+TEST_F(ConfigTest, ThePortIsReadAsTheDataFilesReadNumbers)
+{
+    const struct
+    {
+        const char* port;
+        int read;
+    } cases[] = {{" 9101 ", 9101}, {"80x", 0}, {"99999999999", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        folders.resources.write("config.xml", std::string("<config update_server_ip=\"10.0.0.7\" update_server_port=\"") +
+                                                  c.port + "\"/>");
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+        Config* config = Config::sharedConfig();
+        EXPECT_EQ(config->load(), 1);
+        EXPECT_EQ(ip(config), "10.0.0.7");
+        EXPECT_EQ(config->getUpdateServerPort(), c.read);
         Config::purgeSharedConfig();
     }
 }

@@ -109,6 +109,25 @@ TEST_F(PlatformParamCacheTest, AMissingAttributeEndsTheLoadKeepingEarlierEntries
     EXPECT_EQ(forums(), (std::vector<std::string>{"first"}));
 }
 
+// A number past the int range cannot be converted and reads as 0; the entry and the rest of the
+// file still load. Any other text reads as its leading number.
+TEST_F(PlatformParamCacheTest, ANumberOutOfRangeReadsAsZeroAndTheFileLoadsOn)
+{
+    std::string first = entry("g", "ios", "first");
+    first.replace(first.find("is_ad_available=\"1\""), 19, "is_ad_available=\"4294967297\"");
+    first.replace(first.find("version_code=\"3\""), 16, "version_code=\"-99999999999\"");
+    std::string second = entry("g", "android", "second");
+    second.replace(second.find("version_code=\"3\""), 16, "version_code=\"7 \"");
+    writeParams("<platform_params>" + first + second + entry("n", "ios", "third") + "</platform_params>");
+    EXPECT_EQ(PlatformParamCache::sharedCache()->load(), 1);
+    ASSERT_EQ(forums(), (std::vector<std::string>{"first", "second", "third"}));
+    CCArray* params = PlatformParamCache::sharedCache()->getParams();
+    auto* read = static_cast<PlatformParam*>(params->objectAtIndex(0));
+    EXPECT_EQ(read->isAdAvailable(), 0);
+    EXPECT_EQ(read->getVersionCode(), 0);
+    EXPECT_EQ(static_cast<PlatformParam*>(params->objectAtIndex(1))->getVersionCode(), 7);
+}
+
 TEST_F(PlatformParamCacheTest, AFileThatIsNotXmlOrHasNoRootFailsAndKeepsTheEntries)
 {
     const char* const bads[] = {"this is < not xml", "<?xml version=\"1.0\"?>", "", nullptr};

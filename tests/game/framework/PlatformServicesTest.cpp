@@ -128,7 +128,6 @@ TEST_F(PlatformServicesTest, OnlyHttpAndHttpsUrlsWithoutControlCharactersAreOpen
         EXPECT_EQ(platformOpenUrl(url.c_str()), openable);
         EXPECT_EQ(services.calls.size(), openable ? 1u : 0u);
     }
-    EXPECT_FALSE(platformOpenUrl(nullptr));
 }
 
 TEST_F(PlatformServicesTest, TheSimulatedChannelLoginAnswersOnALaterFrameWithTheNamedAccount)

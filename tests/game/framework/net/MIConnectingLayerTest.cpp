@@ -88,6 +88,8 @@ TEST_F(MIConnectingLayerTest, CountsFifteenSecondsThenReportsByPhase)
         }
 
         tick(1.0);
+        // A connect phase's report leaves the flag armed, for the connection's own end.
+        EXPECT_EQ(MISocket::sharedSocket()->isReportDisconnect(), c.code != 40100);
         pumpOnce();
         EXPECT_EQ(seconds, oneTo(15));
         ASSERT_EQ(log.size(), 1u);

@@ -353,23 +353,6 @@ TEST_F(BrennmarPopupLayerTest, ModeTwoHidesThenBringsTheParentBackWithoutTheTip)
     EXPECT_EQ(log, StageLog{"help deleted"});
 }
 
-// Without a help viewer the popup stays as it is rather than hiding with nothing to bring it back.
-TEST_F(BrennmarPopupLayerTest, WithoutAHelpViewerTheHelpButtonLeavesThePopupOpen)
-{
-    BrennmarPopupLayer* popup = new BrennmarPopupLayer();
-    popup->autorelease();
-    screen->showPopup(popup);
-    runFor(0.35);
-    testing::internal::CaptureStdout();
-    popup->onHelpButton();
-    runFor(0.35);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("no help viewer"), std::string::npos) << out;
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->getPendingPopup(), nullptr);
-    EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 10);
-}
-
 TEST_F(BrennmarPopupLayerTest, WithoutAnimationShowAndCloseHappenAtOnceAndEveryCloseShowsTheTip)
 {
     TestPopup* first = open("first", BrennmarPopupLayer::kNoAnimation);

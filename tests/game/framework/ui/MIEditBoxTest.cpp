@@ -55,9 +55,6 @@ TEST_F(MIEditBoxTest, AOneLineFieldFillsItsRectangleSwallowsItsTouchesAndKeepsIt
     EXPECT_STREQ(box->getText(), "abcde");
     fieldOf(box)->resignFirstResponder();
 
-    EXPECT_EQ(MIEditBox::create(CCRect(0.5f, 0.5f, 0.5f, 0.1f), 0, nullptr, "bg_empty.png", CCRect(1, 1, 1, 1), 1),
-              nullptr);
-
     // A background that does not load still gives the field, in its parent at its place.
     MIEditBox* bare = MIEditBox::create(CCRect(0.5f, 0.25f, 0.5f, 0.1f), -20, mainLayer, "no_such_field.png",
                                         CCRect(1, 1, 1, 1), 1);
@@ -105,9 +102,20 @@ TEST_F(MIEditBoxTest, TheTextAreaEditsOnATapAndScrollsOnADrag)
     EXPECT_NEAR(label->convertToWorldSpace(CCPoint(0, label->getContentSize().height)).y,
                 view->convertToWorldSpace(CCPoint(0, view->getViewSize().height)).y, 0.5f);
 
-    press(240, 160);
-    moveTo(246, 166);
-    release(246, 166);
+    // Whole points of the view, either way: 10 is a scroll, 9 a tap.
+    const struct
+    {
+        float dx, dy;
+        bool opens;
+    } drags[] = {{6, 6, false}, {0, 10, false}, {10, 0, false}, {-5, -5, false}, {0, 9, true}, {4.9f, 4.9f, true}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE(testing::Message() << d.dx << ", " << d.dy);
+        press(240, 160);
+        moveTo(240 + d.dx, 160 + d.dy);
+        release(240 + d.dx, 160 + d.dy);
+        EXPECT_EQ(box->isVisible(), d.opens);
+        if (box->isVisible()) fieldOf(box)->resignFirstResponder();
+    }
     EXPECT_FALSE(box->isVisible());
 
     // A long text keeps every line and scrolls.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
             item->setContentSize(CCSize(width, cell->getContentSize().height));
             item->setPosition(CCPoint(width * (static_cast<float>(i) + 0.5f), cell->getContentSize().height / 2));
             itemNodes->addObject(item);
+            madeItems.push_back(item);
         }
     }
     void fillCell(CCTableViewCell* cell, CCObject* item) override
@@ -88,8 +90,17 @@ public:
         return values;
     }
 
+    // How many item nodes are drawn pressed.
+    int pressedItems() const
+    {
+        int pressed = 0;
+        for (CCMenuItem* item : madeItems) pressed += item->isSelected() ? 1 : 0;
+        return pressed;
+    }
+
     int made = 0;
     int fills = 0;
+    std::vector<CCMenuItem*> madeItems;  // held by their cells
     std::vector<int> filledItems;
     std::vector<std::string> events;
 
@@ -295,6 +306,52 @@ TEST_F(MITableViewTest, TapsSelectItemsAndTwoQuickTapsAreADoubleTap)
     two->events.clear();
     tap(160, 100);
     EXPECT_EQ(two->events, (std::vector<std::string>{"activated", "touched 0"}));
+}
+
+// The table refills its rows 0.5 to 1 s after a scroll and screens refill or reload theirs when a
+// reply comes, whenever the finger is down. A refill keeps the press on its row, so the tap counts;
+// a reload or removal changes the rows and forgets the press. Either way no item stays drawn pressed.
+TEST_F(MITableViewTest, ARefillKeepsAPressAndAReloadForgetsIt)
+{
+    RecordingTable* table = RecordingTable::create(4, mainLayer, 1, 3, true);
+    CCArray* data = items(9);
+    table->setData(data, 1);
+    run(1.5);
+    const struct
+    {
+        const char* name;
+        std::function<void()> duringPress;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"the refill after a scroll",
+         [&] {
+             // The refill at the scroll's start, then the one after it stops, under the finger.
+             table->setContentOffset(table->getContentOffset());
+             run(1.1);
+         },
+         {"activated", "touched 1"}},
+        {"a screen's refill", [&] { table->refreshVisibleCells(); }, {"activated", "touched 1"}},
+        {"a reload", [&] { table->setData(data, 1); }, {}},
+        {"a removal", [&] { table->removeItem(data->objectAtIndex(1)); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->events.clear();
+        press(240, 100);
+        EXPECT_EQ(table->pressedItems(), 1);
+        c.duringPress();
+        EXPECT_EQ(table->pressedItems(), c.events.empty() ? 0 : 1);
+        release(240, 100);
+        EXPECT_EQ(table->events, c.events);
+        EXPECT_EQ(table->pressedItems(), 0);
+        // The next tap counts as any other.
+        table->events.clear();
+        run(1.5);
+        tap(160, 100);
+        EXPECT_EQ(table->events, (std::vector<std::string>{"activated", "touched 0"}));
+        EXPECT_EQ(table->pressedItems(), 0);
+        run(1.5);
+    }
 }
 
 TEST_F(MITableViewTest, OneItemCellsReportTheirTapAndHiddenAncestorsRefuseTouches)

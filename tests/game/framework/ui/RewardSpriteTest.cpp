@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/MIResource.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/RewardSprite.h"
@@ -93,16 +94,44 @@ TEST_F(RewardSpriteTest, ItemsShowTheirQualityFrameAndResourcesTheirOwnIcon)
     EXPECT_EQ(gold->getFrame()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png"));
 }
 
-TEST_F(RewardSpriteTest, AnIconNameWithAFolderPartOpensNothing)
+// The icon is looked up among the loaded pictures, whatever its name: a name with a folder part
+// is shown like any other.
+TEST_F(RewardSpriteTest, AnIconNameWithAFolderPartIsShownLikeAnyOther)
 {
+    loadImage("icons/item_sword.png", 30, 30, kRed);
+    // A resource: its icon is drawn without a frame over it.
+    RewardSprite* shown = make(FakeReward::create(true, 800001, "icons/item_sword.png", -1));
+    EXPECT_TRUE(shown->isVisible());
+    ASSERT_NE(shown->getIcon(), nullptr);
+    EXPECT_EQ(shown->getIcon()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("icons/item_sword.png"));
+    EXPECT_NEAR(shown->getIcon()->boundingBox().size.height, 60 * 1.3f, 0.01f);
+    tick();
+    EXPECT_EQ(pixel(240, 160), (GLPixel{255, 0, 0, 255}));
+}
+
+// A reward whose picture did not load (a download that brought a broken file) still shows its
+// frame; the icon's box takes the frame's height.
+TEST_F(RewardSpriteTest, AnIconWhosePictureDidNotLoadKeepsItsFrame)
+{
+    folders.resources.write("item_broken.png", "not a picture");
+    auto* resource = new MIResource(MIResource::kImage, "item_broken.png", false);
+    EXPECT_EQ(resource->load(), 0);
     TouchTarget target;
-    for (const char* icon : {"../item_sword.png", "icons/item_sword.png", "..\\item_sword.png", "/item_sword.png"}) {
-        RewardSprite* shown = make(FakeReward::create(false, 5, icon, 3), &target);
-        EXPECT_FALSE(shown->isVisible()) << icon;
-        EXPECT_EQ(shown->getIcon(), nullptr) << icon;
-        EXPECT_EQ(shown->getMenu(), nullptr) << icon;
-        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(icon), nullptr) << icon;
+    for (CCObject* touch : {static_cast<CCObject*>(nullptr), static_cast<CCObject*>(&target)}) {
+        RewardSprite* shown = make(FakeReward::create(false, 5, "item_broken.png", 3), touch);
+        EXPECT_TRUE(shown->isVisible());
+        ASSERT_NE(shown->getFrame(), nullptr);
+        EXPECT_EQ(shown->getFrame()->getTexture(),
+                  CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_3.png"));
+        if (touch == nullptr) {
+            ASSERT_NE(shown->getIcon(), nullptr);
+            EXPECT_NEAR(shown->getIcon()->boundingBox().size.height, 80, 0.01f);
+        } else {
+            EXPECT_NE(shown->getMenu(), nullptr);
+        }
     }
+    tick();
+    resource->release();
 }
 
 TEST_F(RewardSpriteTest, AButtonReportsATouchAndNoRewardHidesTheWidget)

@@ -20,6 +20,8 @@
 #include "framework/MIResource.h"
 #include "framework/MIUtils.h"
 #include "framework/MIXml.h"
+#include "framework/PlatformBridge.h"
+#include "framework/PlatformParamCache.h"
 #include "framework/net/MISocket.h"
 #include "game/data/SampleGameData.h"
 #include "game/framework/net/SocketTestSupport.h"
@@ -27,6 +29,7 @@
 #include "screens/start/LoadingPopupLayer.h"
 #include "screens/start/StartLayer.h"
 #include "support/LoopbackServer.h"
+#include "support/RecordingPlatformServices.h"
 #include "support/ScreenSnapshot.h"
 
 namespace {
@@ -472,12 +475,51 @@ TEST_F(LoadingPopupLayerTest, ASilentUpdateServerTimesOutToTheRetryBox)
 
 TEST_F(LoadingPopupLayerTest, AClientTooOldIsSentToTheDownloadPageAndQuits)
 {
+    // The bundle's platform parameters: the caches are not loaded yet at this point of a first start.
+    folders.resources.write("platform_params.xml",
+                            "<platform_params><platform_param login_type=\"g\" platform=\"ios\" forum_url=\"f\""
+                            " rate_url=\"r\" share_url=\"s\" download_url=\"https://example.org/get\""
+                            " share_image_name=\"i\" share_image_url=\"iu\" pay_url=\"p\" new_feature=\"\""
+                            " contact_ways=\"c\" is_ad_available=\"0\" version_code=\"3\"/></platform_params>");
+    PlatformParamCache::purgeSharedCache();
+    RecordingPlatformServices services;
+    platformSetServices(&services);
     update.serve({}, 20014);
     open();
     ASSERT_TRUE(runUntil([&] { return !boxTexts(LoadingPopupLayer::kVersionTooOldTag).empty(); }));
     EXPECT_TRUE(boxShows(LoadingPopupLayer::kVersionTooOldTag, text("error_versioncode_low")));
+    EXPECT_TRUE(services.calls.empty());
     screen->handleMessageResult(1001, LoadingPopupLayer::kVersionTooOldTag, nullptr);
+    EXPECT_EQ(services.calls, std::vector<std::string>{"open https://example.org/get"});
     EXPECT_TRUE(contains(log, "quit"));
+    platformSetServices(nullptr);
+    PlatformParamCache::purgeSharedCache();
+}
+
+// The list comes in pieces, each within the reply time of the one before, the whole taking longer:
+// the query is answered, not cut.
+TEST_F(LoadingPopupLayerTest, ASlowButWorkingListReplyIsNotCut)
+{
+    update.serve({}, -1);
+    replyTimeout = 5;
+    open();
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
+    const LoopbackServer::Bytes reply = LoopbackServer::frame(
+        server.frames()[0].serial,
+        LoopbackServer::errorPayload(20005, LoopbackServer::Fields().string("<res_files></res_files>")));
+    size_t sent = 0;
+    for (size_t piece : {12u, 6u, 6u}) {
+        server.sendRaw(LoopbackServer::Bytes(reply.begin() + static_cast<long>(sent),
+                                             reply.begin() + static_cast<long>(sent + piece)));
+        sent += piece;
+        ASSERT_TRUE(eventually([&] { return MISocket::sharedSocket()->getEventCount() > 0; }));
+        for (int second = 0; second < 4; ++second) tick(1.0);
+        ASSERT_TRUE(boxTexts(LoadingPopupLayer::kQueryRetryTag).empty()) << "cut after " << sent << " bytes";
+        EXPECT_EQ(popup->getState(), LoadingPopupLayer::kQuerying);
+    }
+    server.sendRaw(LoopbackServer::Bytes(reply.begin() + static_cast<long>(sent), reply.end()));
+    EXPECT_TRUE(runUntil([&] { return popup->getState() != LoadingPopupLayer::kQuerying; }));
+    EXPECT_TRUE(boxTexts(LoadingPopupLayer::kQueryRetryTag).empty());
 }
 
 TEST_F(LoadingPopupLayerTest, AFailedDownloadOrABrokenListLeavesTheKeptCopies)
@@ -567,17 +609,38 @@ TEST_F(LoadingPopupLayerTest, TheCacheStepReadsTheStringTableInItsPlace)
     }
 }
 
-TEST_F(LoadingPopupLayerTest, ADownloadListedWithoutLengthsShowsAFullBar)
+// The digest alone judges a download; the listed length only measures the bar, which shows 100 % at
+// the end whatever the list said.
+TEST_F(LoadingPopupLayerTest, ADownloadIsJudgedByItsDigestWhateverLengthIsListed)
 {
-    // No lengths in the list: the total is 0, the digest alone decides, and the bar shows 100 %.
-    update.serve({{"notes.txt", "new notes", "new notes"}});
-    update.replaceList("<res_files><res_file file_path_name=\"notes.txt\" md5=\"" + md5Of("new notes") +
-                       "\"/></res_files>");
-    open();
-    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
-    EXPECT_EQ(popup->getDownloadTotal(), 0);
-    EXPECT_EQ(popup->getDownloadProgress(), 100);
-    EXPECT_EQ(downloaded("notes.txt"), "new notes");
+    const struct
+    {
+        const char* name;
+        const char* length;  // the attribute, or null for none
+        int total;
+    } cases[] = {
+        {"no length", nullptr, 0},
+        {"a length too short", "4", 4},
+        {"a length too long", "900", 900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        update.serve({{"notes.txt", "new notes", "new notes"}});
+        update.replaceList("<res_files><res_file file_path_name=\"notes.txt\"" +
+                           (c.length != nullptr ? std::string(" length=\"") + c.length + "\"" : std::string()) +
+                           " md5=\"" + md5Of("new notes") + "\"/></res_files>");
+        open();
+        ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
+        EXPECT_EQ(popup->getDownloadTotal(), c.total);
+        if (c.total <= 9) {
+            EXPECT_EQ(popup->getDownloadProgress(), 100);
+        }
+        EXPECT_EQ(downloaded("notes.txt"), "new notes");
+        close();
+        std::filesystem::remove(folders.home.file("data/brennmar/notes.txt"));
+        std::filesystem::remove(folders.home.file("data/brennmar/res_list.xml"));
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
 }
 
 TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)

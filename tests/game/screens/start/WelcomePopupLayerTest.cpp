@@ -626,6 +626,24 @@ TEST_F(WelcomePopupLayerTest, AChannelLoginChoosesItsServerFromTheList)
     EXPECT_TRUE(carries(framesWith(40002)[0], "member-1"));
 }
 
+// A server list without servers (the update may bring one) leaves nothing selected: the channel
+// login after the platform's only says so, and connects nowhere.
+TEST_F(WelcomePopupLayerTest, AChannelLoginWithoutAnyServerConnectsNowhere)
+{
+    Profile::sharedProfile()->setLoginType(20);
+    Profile::sharedProfile()->setPlatformUserId(CCString::create("member-1"));
+    writeServers("");
+    WelcomePopupLayer* welcome = showWelcome();
+    EXPECT_EQ(ServerInfoCache::sharedServerInfoCache()->getSelectedServer(), nullptr);
+    EXPECT_EQ(std::string(welcome->getServerNameLabel()->getString()), text("select_server"));
+    const size_t before = server.frames().size();
+    tapOn(welcome->getStartButton());
+    for (int i = 0; i < 5; ++i) pumpOnce();
+    EXPECT_TRUE(boxShows(-1, text("no_server_list")));
+    EXPECT_EQ(server.frames().size(), before);
+    EXPECT_FALSE(MISocket::sharedSocket()->isConnected());
+}
+
 TEST_F(WelcomePopupLayerTest, LoginTypeTwelveShowsTheQqAndWeixinButtonsInsteadOfStart)
 {
     Profile::sharedProfile()->setLoginType(12);
