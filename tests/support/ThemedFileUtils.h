@@ -27,9 +27,10 @@ public:
         Fallback& operator=(const Fallback&) = delete;
     };
 
-    // While one lives, the bundle lacks the pictures of the names, as a player's may: no search
-    // finds them (nor a file a test wrote), so they fail to load; any loaded before are dropped from
-    // the texture cache. Needs the themed file utilities (a living fallback).
+    // While one lives (one at a time), the bundle lacks the pictures of the names, as a player's
+    // may: no search finds them (nor a file a test wrote), so they fail to load; any loaded before
+    // are dropped from the texture cache and loaded again at its end. Needs the themed file
+    // utilities (a living fallback).
     class Lacking
     {
     public:
