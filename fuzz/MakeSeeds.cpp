@@ -3,8 +3,10 @@
 #include <minizip/zip.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -196,10 +198,87 @@ LoopbackServer::Bytes someFields()
     return LoopbackServer::Fields().int32(1).int64(0x0102030405060708).string("text").int32(0);
 }
 
+// Each push of the game's table with fields laid out as the server sends them.
+std::map<int32_t, LoopbackServer::Bytes> wellFormedPushes()
+{
+    using F = LoopbackServer::Fields;
+    const auto goldUpdate = [](int32_t gold) { return F().int32(800000).int32(gold).bytes(); };
+    const auto goldNotice = [&](int64_t change, int32_t gold) {
+        return F().int32(1).int32(0).int64(change).raw(goldUpdate(gold)).bytes();
+    };
+    const auto summary = [](const std::string& name) {
+        return F().int64(43).int32(-1).string(name).string("").int32(0).int32(1).int32(2).int32(7).int32(3).int32(0).bytes();
+    };
+    const auto contact = [](const std::string& name) {
+        return F().int64(42).int32(-1).string(name).string("").int32(0).int32(1).int32(2).int32(7).int32(3).int32(0)
+            .string("").int64(9).bytes();
+    };
+    const auto buildingOrder = [](int32_t id, int64_t remaining, int32_t building, int32_t level) {
+        return F().int32(0).int32(id).int64(remaining).int64(remaining * 2).int32(0).int32(building).int32(level).bytes();
+    };
+    return {
+        {50003, F().int32(99)},
+        {50004, F().int64(90000)},
+        {50005, F().int32(1).raw(goldNotice(500, 600)).int32(100).int32(4).int32(1).int32(1300)},
+        {50006, F().int32(1).int32(1).int32(800000).int64(5).raw(goldNotice(5, 66))},
+        {51000, F().int32(1).raw(contact("ally")).string("hello")},
+        {51001, F().raw(goldNotice(1, 21))},
+        {51002, F().int32(0).int32(11).int32(1).int32(3)},
+        {51003, F().int32(0).int32(30).raw(summary("asker")).int32(1).int32(5).int32(1).int32(4)},
+        {51004, F().raw(buildingOrder(11, 300, 1, 3)).raw(summary("ally"))},
+        {51005, F().raw(buildingOrder(11, 500, 1, 3))},
+        {51006, F().int32(1).int32(1).int32(30).int32(2).int32(0)},
+        {51007, F().int32(0).string("raider").int32(2).raw(goldUpdate(22))},
+        {51008, F().int32(5).int32(2).int32(1)},
+        {51009, F().int32(3).int32(1)},
+        {51010, F().string("Ragna")},
+        {51011, F().string("someone")},
+        {51012, F().string("someone").raw(goldNotice(1, 101))},
+        {51013, F().string("captor")},
+        {51014, F().string("someone")},
+        {51015, F().string("someone").raw(goldNotice(1, 102))},
+        {51016, F().string("renamed")},
+        {51017, F().int32(3).int32(1).int32(2).int64(60000)},
+        {51018, F().int32(4).int64(900).int32(3)},
+        {51019, F().int32(0).int32(6)},
+        {51020, F().int32(8).int32(1)},
+        {51021, F().int32(3)},
+    };
+}
+
+// The screen target's input: a byte choosing the screen, then each push as its place in the push
+// table, its length and its fields, every one whole and then every one cut to half its length.
+void screenPushSeeds(const std::vector<int32_t>& codes)
+{
+    const std::map<int32_t, LoopbackServer::Bytes> fields = wellFormedPushes();
+    std::string whole;
+    std::string cut;
+    const auto append = [](std::string& to, size_t index, const LoopbackServer::Bytes& bytes, size_t length) {
+        to += static_cast<char>(index);
+        to += static_cast<char>(length >> 8);
+        to += static_cast<char>(length & 0xff);
+        to.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    };
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const auto found = fields.find(codes[i]);
+        if (found == fields.end()) {
+            std::fprintf(stderr, "fuzz_seeds: no well-formed push %d\n", codes[i]);
+            std::exit(1);
+        }
+        append(whole, i, found->second, found->second.size());
+        append(cut, i, found->second, found->second.size() / 2);
+    }
+    // Start before and after the first login, the city, the world map, the campaign map, a fight.
+    for (int screen = 0; screen < 6; ++screen) {
+        seed("fuzz_screen_pushes", "screen-" + std::to_string(screen), std::string(1, static_cast<char>(screen)) + whole + cut);
+    }
+}
+
 void messageSeeds()
 {
     using Server = LoopbackServer;
     const std::vector<int32_t> codes = pushCodes();
+    screenPushSeeds(codes);
     Server::Bytes pushes;
     // The message target's first two bytes: 0xFFFF for a push, else the request's place.
     const auto selected = [](unsigned selector, const Server::Bytes& payload) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
+
+#include "core/textures/CCTextureCache.h"
 
 namespace {
 
@@ -23,6 +26,20 @@ std::string themedExtensionOf(const std::string& name)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
+}
+
+// The names the bundle lacks while a Lacking lives.
+std::set<std::string>& lackingNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+// The pictures of those names that were loaded when the Lacking began.
+std::vector<std::string>& lackingWereLoaded()
+{
+    static std::vector<std::string> names;
+    return names;
 }
 
 bool isThemedImage(const std::string& extension)
@@ -51,6 +68,7 @@ ThemedFileUtils::ThemedFileUtils(std::string folder) : m_folder(std::move(folder
 
 std::string ThemedFileUtils::fullPathForFilename(const char* pszFileName)
 {
+    if (pszFileName != nullptr && lackingNames().count(getNewFilename(pszFileName)) != 0) return pszFileName;
     std::string found = CCFileUtilsLinux::fullPathForFilename(pszFileName);
     if (pszFileName == nullptr || found != pszFileName || isAbsolutePath(found)) return found;
 
@@ -92,4 +110,23 @@ void ThemedFileUtils::replaceShared(CCFileUtils* replacement)
     }
     s_sharedFileUtils = replacement;
     delete current;
+}
+
+ThemedFileUtils::Lacking::Lacking(std::set<std::string> names)
+{
+    // Cached under the path the name resolved to while it was there.
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    for (const std::string& name : names) {
+        if (textures->textureForKey(name.c_str()) == nullptr) continue;
+        lackingWereLoaded().push_back(name);
+        textures->removeTextureForKey(name.c_str());
+    }
+    lackingNames() = std::move(names);
+}
+
+ThemedFileUtils::Lacking::~Lacking()
+{
+    lackingNames().clear();
+    for (const std::string& name : lackingWereLoaded()) CCTextureCache::sharedTextureCache()->addImage(name.c_str());
+    lackingWereLoaded().clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/linux/CCFileUtilsLinux.h"
@@ -24,6 +25,19 @@ public:
         ~Fallback();
         Fallback(const Fallback&) = delete;
         Fallback& operator=(const Fallback&) = delete;
+    };
+
+    // While one lives (one at a time), the bundle lacks the pictures of the names, as a player's
+    // may: no search finds them (nor a file a test wrote), so they fail to load; any loaded before
+    // are dropped from the texture cache and loaded again at its end. Needs the themed file
+    // utilities (a living fallback).
+    class Lacking
+    {
+    public:
+        explicit Lacking(std::set<std::string> names);
+        ~Lacking();
+        Lacking(const Lacking&) = delete;
+        Lacking& operator=(const Lacking&) = delete;
     };
 
     // After a purge of the shared file utilities: makes them themed again while a fallback lives.

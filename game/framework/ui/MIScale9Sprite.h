@@ -9,8 +9,8 @@ class MIScale9Sprite : public CCScale9Sprite
 {
 public:
     // The whole image, with capInsets the part that stretches; centred on the rectangle's point,
-    // its preferred size the rectangle's size. Null (with a log line) when the image cannot be
-    // loaded. Autoreleased.
+    // its preferred size the rectangle's size; an empty panel of that size when the image cannot
+    // be loaded. Autoreleased.
     static MIScale9Sprite* create(const char* imageFile, const CCRect& relativeRect, const CCRect& capInsets,
                                   CCNode* parent, int add);
 };

@@ -1,5 +1,7 @@
 #include "screens/main/BrennmarFunButtonGroup.h"
 
+#include <iterator>
+
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
@@ -139,8 +141,10 @@ void BrennmarFunButtonGroup::layout()
     }
     const float x = imageWidthRatio("tag_alliance.png", 0.9f, this);
     m_background = MISprite::create("bg_text_6.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), this, 1);
-    // Each cell a little wider than one icon.
-    m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), 1.0f / x - 0.5f,
+    // Each cell a little wider than one icon. An icon picture that did not load has no width to
+    // size them by: then all the buttons share the row.
+    const float cells = x > 0 ? 1.0f / x - 0.5f : static_cast<float>(std::size(kFunctions));
+    m_tableView = BrennmarFunButtonGroupTableView::create(CCRect(0.5f, 0.5f, 1.0f, 1.0f), cells,
                                                           getTouchPriority(), this);
     m_tableView->retain();
     m_tableView->setData(createFunctionNames(), 1);

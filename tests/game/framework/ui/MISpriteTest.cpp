@@ -81,13 +81,21 @@ TEST_F(MISpriteTest, APanelTakesTheRectanglesSizeAroundItsCentre)
     EXPECT_FLOAT_EQ(panel->getPositionX(), 240);
     EXPECT_FLOAT_EQ(panel->getPositionY(), 80);
 
-    const unsigned int children = mainLayer->getChildren()->count();
+    // A picture that does not load gives an empty panel in its place: the screen's later steps
+    // (shop rows, the broadcast bar) use it as made.
     testing::internal::CaptureStdout();
     MIScale9Sprite* missing =
         MIScale9Sprite::create("missing.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(1, 1, 2, 2), mainLayer, 1);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(missing, nullptr);
-    EXPECT_EQ(mainLayer->getChildren()->count(), children);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getParent(), mainLayer);
+    EXPECT_EQ(missing->getBatchNode(), nullptr);
+    EXPECT_FLOAT_EQ(missing->getContentSize().width, 480);
+    EXPECT_FLOAT_EQ(missing->getContentSize().height, 320);
+    EXPECT_FLOAT_EQ(missing->getPositionX(), 240);
+    missing->setOpacity(100);
+    missing->setColor(ccColor3B{1, 2, 3});
+    tick();
 }
 
 // A loaded image draws from its own file, also when a loaded sheet holds a frame of its name: drawn

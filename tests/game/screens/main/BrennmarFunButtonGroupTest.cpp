@@ -346,6 +346,22 @@ TEST_F(BrennmarFunButtonGroupTest, TheRowShowsAFractionalCountOfCells)
     }
 }
 
+// A bundle without the icon the cells are sized by: no width to divide by, so the thirteen buttons
+// share the row, each still answering its tap.
+TEST_F(BrennmarFunButtonGroupTest, WithoutTheSizingIconTheButtonsShareTheRow)
+{
+    group->removeFromParentAndCleanup(true);
+    const ThemedFileUtils::Lacking lacking({"tag_alliance.png"});
+    group = BrennmarFunButtonGroup::create(CCRect(0.5f, 0.08f, 1.0f, 0.16f), -5, screen);
+    BrennmarFunButtonGroupTableView* table = group->getTableView();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FLOAT_EQ(table->cellSizeForTable(table).width, table->getViewSize().width / 13);
+    opened.clear();
+    press("help");
+    EXPECT_EQ(opened, std::vector<std::string>{"HelpGroupListPopupLayer 0"});
+    takeMissingPictures();
+}
+
 TEST_F(BrennmarFunButtonGroupTest, TheSeamMakesAGroupInTheCallersPlaceAtItsTouchPriority)
 {
     registerWatchedGameScreens();
