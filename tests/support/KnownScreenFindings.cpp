@@ -47,6 +47,7 @@ const std::vector<const char*> kKnownFindings = {
     "SpecialRewardPopupLayer: MILabelTTF tag -1 \"Gold\": outside the window at (",
     "SpecialRewardPopupLayer: MILabelTTF tag -1 \"x *\": outside the window at (",
     "SpecialRewardPopupLayer: MILabelTTF tag -1 \"Gold\": covered by MISprite tag -1",
+    "SpecialRewardPopupLayer: MILabelTTF tag -1 \"Casino Chip\": covered by MISprite tag -1",
     // The same HUD icons, with the HUD on a plain screen.
     "PlainMainLayer: MISprite tag -1: outside the window at (220, 584) size 60 x 60",
     "PlainMainLayer: MISprite tag -1: outside the window at (403, 584) size 60 x 60",

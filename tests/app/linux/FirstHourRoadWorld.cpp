@@ -92,8 +92,10 @@ const std::vector<Step> kCasino = {
     {"casino", {440, 410}, 7300000, "MyCityCasinoSelectMultiPopupLayer"},
 };
 constexpr Place kCasinoGift{248, 448};
+// The day's first claim also brings the special offer, which the player leaves.
 const std::vector<Step> kCasinoClosed = {
-    {"the chips taken", {480, 457}, 7300000, "MyCityCasinoSelectMultiPopupLayer"},
+    {"the chips taken", {480, 457}, -1, "SpecialRewardPopupLayer"},
+    {"the special offer left", {667, 512}, 7300000, "MyCityCasinoSelectMultiPopupLayer"},
     {"casino closed", {757, 128}, kCity, kCityScreen},
 };
 
