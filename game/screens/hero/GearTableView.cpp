@@ -19,7 +19,7 @@ CCRect gearPlace(int position)
 
 GearTableView* GearTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent)
 {
-    return place(new GearTableView(), relativeRect, visibleRows, touchPriority, parent, kPerRow);
+    return place(new GearTableView(), relativeRect, visibleRows, touchPriority, parent, kPerRow, 1);
 }
 
 void GearTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)

@@ -128,10 +128,7 @@ void InventoryItemDetailLayer::use(int32_t amount)
 {
     Item* item = m_itemData->getItem();
     if (item == nullptr) return;
-    auto* request = new ProtocolUseItem(item, amount);
-    // Other screens use items too; the inventory answers only its own.
-    request->setRequester(inventory());
-    ScreenActions::send(request);
+    ScreenActions::send(new ProtocolUseItem(item, amount));
 }
 
 void InventoryItemDetailLayer::onUseClicked(CCObject*)

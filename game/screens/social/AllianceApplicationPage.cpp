@@ -52,7 +52,7 @@ void AllianceApplicationPage::createCellItems(CCTableViewCell* cell, CCArray*)
     } buttons[] = {{"decline", 0.99f - b / 2, kDeclineTag, menu_selector(AllianceApplicationPage::onDecline)},
                    {"accept", 0.98f - 1.5f * b, kAcceptTag, menu_selector(AllianceApplicationPage::onAccept)}};
     for (const auto& one : buttons) {
-        ButtonLabelTTF* made = button("bg_button_7.png", one.key, CCRect(one.x, 0.31f, b, 0.456f), getTouchPriority() - 1,
+        ButtonLabelTTF* made = button("bg_button_7.png", one.key, CCRect(one.x, 0.31f, b, 0.456f), getTouchPriority(),
                                       cell, this, one.handler, kWhite);
         if (made == nullptr) continue;
         made->setTag(one.tag);

@@ -43,7 +43,7 @@ void MailListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     if (MISprite* frame =
             MISprite::create("frame_quality_0.png", CCRect(a / 2 + 0.03f, 0.5f, a, 0.855f), cell, 0))
         cell->addChild(frame, 1);
-    const float n = PlayerRow::build(cell, a + 0.05f + g / 2, 0.69f, kSenderTags);
+    const float n = PlayerRow::build(cell, a + 0.05f + g / 2, 0.69f, kSenderTags, PlayerRow::Order::kStripFirst);
     if (MILabelTTF* title =
             SocialLook::label("", 0.228f, CCRect(n + t / 2, 0.31f, t, 0.38f), cell, 0, 1, SocialLook::kGreen))
         title->setTag(kTitleTag);

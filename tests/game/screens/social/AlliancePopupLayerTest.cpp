@@ -430,13 +430,41 @@ TEST_F(AlliancePopupLayerTest, AReinforcementOfAnEmptyCapacityShowsAnEmptyBarAnd
     settle();
     AllianceReinforcementPopupLayer* reinforcement = shown<AllianceReinforcementPopupLayer>();
     ASSERT_NE(reinforcement, nullptr);
-    EXPECT_EQ(shown<AllianceMemberOptionLayer>(), nullptr);
+    // The alliance popup, open below the options, takes the reply first: the options stay.
+    EXPECT_EQ(shown<AllianceMemberOptionLayer>(), options);
     EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), 0.0f);
     EXPECT_TRUE(showsText(reinforcement, "0/0"));
     writeScreenSnapshot("alliance-reinforcement");
     tapButton(reinforcement, "reinforce");
     settle();
     EXPECT_EQ(opened, std::vector<std::string>{"5 3"});
+}
+
+TEST_F(AlliancePopupLayerTest, TheGarrisonBarShowsTheFractionOfTheCapacityUntruncated)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    struct Case
+    {
+        int32_t amount;
+        int32_t capacity;
+        float percent;
+    };
+    for (const Case& c : {Case{1, 3, 100.0f / 3}, Case{2, 3, 200.0f / 3}, Case{999, 1000, 99.9f}}) {
+        SCOPED_TRACE(c.amount);
+        AllianceMemberOptionLayer* options = optionsOf(popup, 2);
+        ASSERT_NE(options, nullptr);
+        const size_t before = server.frames().size();
+        tapButton(options, "reinforce");
+        answer(frameAfter(before), Wire().i32(c.amount).i32(c.capacity));
+        settle();
+        AllianceReinforcementPopupLayer* reinforcement = shown<AllianceReinforcementPopupLayer>();
+        ASSERT_NE(reinforcement, nullptr);
+        EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), c.percent);
+        reinforcement->onCloseButton();
+        options->onCloseButton();
+        settle();
+    }
 }
 
 TEST_F(AlliancePopupLayerTest, TheGiftBarIsFullWhenTheLevelNeedsNothingOrIsTheLast)
@@ -601,6 +629,12 @@ TEST_F(AlliancePopupLayerTest, ApplicationsAreAcceptedAndDeclinedWithTheRowRemov
     EXPECT_EQ(labelText(rowOf(page, 0), AllianceApplicationPage::kPowerTag),
               text("power") + ":" + formatAmount(5400)->getCString());
     writeScreenSnapshot("alliance-application-rows");
+    // The row's buttons take touches at the table's own priority.
+    for (int tag : {AllianceApplicationPage::kAcceptTag, AllianceApplicationPage::kDeclineTag}) {
+        auto* button = dynamic_cast<ButtonLabelTTF*>(rowOf(page, 0)->getChildByTag(tag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getMenu()->getTouchPriority(), page->getTouchPriority());
+    }
 
     const struct
     {
@@ -675,6 +709,16 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
         ++checked;
     }
     EXPECT_GT(checked, 1);
+
+    // A reply that raises the alliance's level refills the shown rows on the refresh after it.
+    Info top = second;
+    top.level = 99;
+    answerTab(popup, "shop", Wire().add(info(top)).add(badges(0, 0, 0)).i32(800100).i64(250));
+    ASSERT_EQ(popup->getAlliance()->getLevel(), 99);
+    for (unsigned int i = 0; i < table->getData()->count(); ++i) {
+        if (CCTableViewCell* cell = table->cellAtIndex(i))
+            EXPECT_EQ(labelText(cell, PurchaseItemTableView::kNameTag).find("(Lv:"), std::string::npos) << i;
+    }
 
     // Any other page brings the level row back.
     answerTab(popup, "application", badges(0, 0, 0).i32(0));
