@@ -102,11 +102,12 @@ void AllianceSprite::updateByData()
 
 void AllianceSprite::onJoin(CCObject*)
 {
-    if (m_alliance != nullptr) ScreenActions::send(new ProtocolAllianceJoin(m_alliance->getId()));
+    // Without an alliance the entry is hidden, its buttons with it.
+    ScreenActions::send(new ProtocolAllianceJoin(m_alliance->getId()));
 }
 
 void AllianceSprite::onMail(CCObject*)
 {
-    Player* leader = m_alliance != nullptr ? m_alliance->getLeader() : nullptr;
+    Player* leader = m_alliance->getLeader();
     if (leader != nullptr) ScreenSeams::showPopup(ScreenNames::kMailWritePopupLayer, 0, leader);
 }

@@ -24,7 +24,6 @@ const PlayerRow::Tags kContactTags{ContactTableView::kLevelTag, ContactTableView
 ContactTableView* ContactTableView::create(const CCRect& relativeRect, float visibleCells, int touchPriority,
                                            CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     return place(new ContactTableView(), relativeRect, visibleCells, touchPriority, parent);
 }
 

@@ -183,7 +183,7 @@ TEST_F(AccountBindingTest, TheUnbindFieldTakesThePasswordLimitEvenOfZero)
     player()->setUsername(CCString::create("ada@example.com"));
     for (int limit : {0, 12}) {
         SCOPED_TRACE(limit);
-        setConstants({{"password_length_max", std::to_string(limit)}});
+        setConstant("password_length_max", std::to_string(limit));
         BindOptionPopupLayer* options = openOptions();
         ASSERT_NE(options, nullptr);
         press(options->getUnbindEmailButton());

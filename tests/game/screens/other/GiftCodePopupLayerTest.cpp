@@ -90,14 +90,14 @@ TEST_F(GiftCodePopupLayerTest, AFieldTakesACodeEvenWhenTheServedPasswordLimitIsZ
     };
     for (const Case& c : {Case{"0", "SPRING", "SPRING"}, Case{"4", "SPRING", ""}, Case{"4", "SPRI", "SPRI"}}) {
         SCOPED_TRACE(std::string(c.limit) + " " + c.typed);
-        setConstants({{"password_length_max", c.limit}});
+        setConstant("password_length_max", c.limit);
         GiftCodePopupLayer* gift = openGiftCode();
         ASSERT_NE(gift, nullptr);
         tapOn(gift->getField());
         LinuxTextField* field = static_cast<CCEditBoxImplLinux*>(gift->getField()->getEditBoxImpl())->getTextField();
         ASSERT_NE(field, nullptr);
         // A paste that does not fit is refused whole.
-        field->insertText(c.typed);
+        field->insertText(c.typed.c_str());
         field->resignFirstResponder();
         EXPECT_EQ(std::string(gift->getField()->getText()), c.kept);
         gift->onBackClicked(nullptr);

@@ -70,7 +70,10 @@ TEST_F(SpecialRewardPopupLayerTest, ThePriceBoxReachesJustInsideTheBuyButton)
 {
     SpecialRewardPopupLayer* offer = openOffer(1);
     ASSERT_NE(offer, nullptr);
-    ButtonLabelTTF* buy = buttonOf(offer, "buy");
+    ButtonLabelTTF* buy = nullptr;
+    for (ButtonLabelTTF* button : nodesOf<ButtonLabelTTF>(offer)) {
+        if (button->getLabel() != nullptr && text("buy") == button->getLabel()->getString()) buy = button;
+    }
     ASSERT_NE(buy, nullptr);
     CCTexture2D* plate = CCTextureCache::sharedTextureCache()->textureForKey("bg_text_23.png");
     CCSprite* box = nullptr;

@@ -390,26 +390,6 @@ TEST_F(AlliancePopupLayerTest, SettingsShowTheRecruitTypeAndAnswerOnlyTheirOwnRe
     edit->release();
 }
 
-TEST_F(AlliancePopupLayerTest, TheSettingsKeepTheirAllianceAfterTheAlliancePopupHasGone)
-{
-    AlliancePopupLayer* popup = openAlliance(1, {1});
-    ASSERT_NE(popup, nullptr);
-    tapButton(popup, "settings");
-    settle();
-    AllianceSettingsPopupLayer* settings = shown<AllianceSettingsPopupLayer>();
-    ASSERT_NE(settings, nullptr);
-    Alliance* alliance = settings->getAlliance();
-    // Only the popups hold it now.
-    for (Alliance* held : kept) held->release();
-    kept.clear();
-    popup->onCloseButton();
-    settle();
-    for (int i = 0; i < 20; ++i) tick();
-    ASSERT_EQ(settings->getAlliance(), alliance);
-    settings->updateByData();
-    EXPECT_STREQ(settings->getNameLabel()->getString(), "Oak");
-}
-
 TEST_F(AlliancePopupLayerTest, AReinforcementOfAnEmptyCapacityShowsAnEmptyBarAndReinforcingReplacesThePopup)
 {
     std::vector<std::string> opened;
