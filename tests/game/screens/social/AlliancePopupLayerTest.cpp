@@ -696,8 +696,9 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
     answerTab(popup, "shop", Wire().add(info(top)).add(badges(0, 0, 0)).i32(800100).i64(250));
     ASSERT_EQ(popup->getAlliance()->getLevel(), 99);
     for (unsigned int i = 0; i < table->getData()->count(); ++i) {
-        if (CCTableViewCell* cell = table->cellAtIndex(i))
+        if (CCTableViewCell* cell = table->cellAtIndex(i)) {
             EXPECT_EQ(labelText(cell, PurchaseItemTableView::kNameTag).find("(Lv:"), std::string::npos) << i;
+        }
     }
 
     // Any other page brings the level row back.
