@@ -17,6 +17,7 @@
 #include "protocol/alliance/ProtocolAllianceChangeRecruitType.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ListTableView.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"
 #include "screens/shop/PurchaseItemTableView.h"
@@ -690,10 +691,14 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
     }
     EXPECT_GT(checked, 1);
 
-    // A reply that raises the alliance's level refills the shown rows on the refresh after it.
+    // A reply that raises the alliance's level in place refills the shown rows on the main update
+    // after it.
     Info top = second;
     top.level = 99;
-    answerTab(popup, "shop", Wire().add(info(top)).add(badges(0, 0, 0)).i32(800100).i64(250));
+    MISocketBuffer* buffer = info(top).buffer();
+    ASSERT_TRUE(popup->getAlliance()->readInfo(buffer));
+    buffer->release();
+    ScreenActions::refreshAll();
     ASSERT_EQ(popup->getAlliance()->getLevel(), 99);
     for (unsigned int i = 0; i < table->getData()->count(); ++i) {
         if (CCTableViewCell* cell = table->cellAtIndex(i)) {
