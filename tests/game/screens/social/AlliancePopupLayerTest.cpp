@@ -442,8 +442,12 @@ TEST_F(AlliancePopupLayerTest, TheGarrisonBarShowsTheFractionOfTheCapacityUntrun
         AllianceReinforcementPopupLayer* reinforcement = shown<AllianceReinforcementPopupLayer>();
         ASSERT_NE(reinforcement, nullptr);
         EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), c.percent);
-        reinforcement->onCloseButton();
+        // Back, as the player goes, once the popup has come in whole.
+        settle();
+        tapButton(reinforcement, "back");
+        settle();
         options->onCloseButton();
+        settle();
         settle();
     }
 }
