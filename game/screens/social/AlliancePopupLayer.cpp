@@ -184,7 +184,7 @@ void AlliancePopupLayer::buildHeader(float p)
     label(getString("aim"), kHeaderFont, CCRect(nx, 0.813f, 0.9f * b24, 0.05f), this, 0, kGold);
     const float cb = imageWidthRatio("bg_button_2.png", 0.05f, this);
     m_noticeButton = button("bg_button_2.png", "change", CCRect(right - cb / 2 - 0.005f, 0.813f, cb, 0.05f), getTouchPriority(),
-                            this, this, menu_selector(AlliancePopupLayer::onChangeNotice), kGold);
+                            this, this, menu_selector(AlliancePopupLayer::onChangeNotice), kWhite);
     m_noticeLabel = label("", kHeaderFont, CCRect(nx, 0.734f, 0.9f * b24, 0.096f), this, 0, kWhite);
 }
 

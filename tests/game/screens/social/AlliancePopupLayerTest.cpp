@@ -128,6 +128,11 @@ TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getSettingsButton()->isVisible(), c.buttons);
         EXPECT_EQ(popup->getNoticeButton()->isVisible(), c.buttons);
+        // Settings is a highlighted button; the notice's "change" is plain text, white.
+        const ccColor3B settings = popup->getSettingsButton()->getLabel()->getColor();
+        const ccColor3B change = popup->getNoticeButton()->getLabel()->getColor();
+        EXPECT_EQ(std::vector<int>({settings.r, settings.g, settings.b}), std::vector<int>({255, 204, 17}));
+        EXPECT_EQ(std::vector<int>({change.r, change.g, change.b}), std::vector<int>({255, 255, 255}));
         popup->onCloseButton();
         settle();
     }
