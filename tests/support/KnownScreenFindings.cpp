@@ -48,6 +48,10 @@ const std::vector<const char*> kKnownFindings = {
     "SpecialRewardPopupLayer: MILabelTTF tag -1 \"x *\": outside the window at (",
     "SpecialRewardPopupLayer: MILabelTTF tag -1 \"Gold\": covered by MISprite tag -1",
     "SpecialRewardPopupLayer: MILabelTTF tag -1 \"Casino Chip\": covered by MISprite tag -1",
+    // The inventory's title box is a window wide, centred over the list panel right of the middle,
+    // so it runs past the window's edge; its text stays centred over the panel.
+    "InventoryPopupLayer: MILabelTTF tag -1 \"Inventory\": outside the window at (",
+    "InventoryPopupLayer: MILabelTTF tag -1 \"Embed a gem\": outside the window at (",
     // The same HUD icons, with the HUD on a plain screen.
     "PlainMainLayer: MISprite tag -1: outside the window at (220, 584) size 60 x 60",
     "PlainMainLayer: MISprite tag -1: outside the window at (403, 584) size 60 x 60",

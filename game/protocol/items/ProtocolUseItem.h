@@ -26,8 +26,7 @@ public:
     // For a troop-size item, the value shown with the new troop size.
     virtual int32_t getResultValue() const { return m_resultValue; }
 
-    // The asking object, never sent nor retained: a screen takes only the replies to its own
-    // requests.
+    // The asking object, never sent nor retained.
     CCObject* getRequester() const;
     void setRequester(CCObject* requester);
 

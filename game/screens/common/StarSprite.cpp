@@ -19,7 +19,6 @@ StarSprite::~StarSprite()
 StarSprite* StarSprite::create(int litCount, int starCount, bool greyUnlit, const CCRect& relativeRect,
                                CCNode* parent, int alignment)
 {
-    if (parent == nullptr) return nullptr;
     auto* row = new StarSprite(litCount, starCount, greyUnlit, alignment);
     coverRelativeRect(row, relativeRect, parent);
     parent->addChild(row);

@@ -59,7 +59,6 @@ GearDetailPopupLayer::~GearDetailPopupLayer() = default;
 
 GearDetailPopupLayer* GearDetailPopupLayer::create(GearData* gear)
 {
-    if (gear == nullptr) return nullptr;
     auto* popup = new GearDetailPopupLayer(gear);
     popup->autorelease();
     return popup;
@@ -85,7 +84,7 @@ bool GearDetailPopupLayer::show(int argument)
     Gear* gear = m_gear->getGear();
     const float w = imageWidthRatio("frame_quality_0.png", 0.16339f, this);
     const CCRect icon(left + w / 2, 0.79383f, w, 0.16339f);
-    MISprite::create(textOf(gear != nullptr ? gear->getImage() : nullptr), icon, this, 1);
+    MISprite::create(textOf(gear->getImage()), icon, this, 1);
     MISprite::create(m_gear->getQualityFrameImage().c_str(), icon, this, 1);
     m_equippedTag = MISprite::create("tag_equipped.png", icon, this, 1);
 
@@ -94,11 +93,9 @@ bool GearDetailPopupLayer::show(int argument)
     const float textX = nameX - n / 2 + 0.03f * n + (n - 0.01f) / 2;
     MIScale9Sprite::create("bg_text_0.png", CCRect(nameX, 0.83468f, n, 0.0817f), CCRect(11, 11, 29, 29), this, 1);
     m_nameLabel = MILabelTTF::create("", 0.04493f, CCRect(textX, 0.83468f, n - 0.01f, 0.0817f), this, 1, 0, 1);
-    if (m_nameLabel != nullptr) {
-        m_nameLabel->setColor(ScreenText::kWhite);
-        m_nameLabel->enableShadow();
-    }
-    ScreenText::label(safeFormat("Lv %d", gear != nullptr ? gear->getLevel() : 0).c_str(), 0.04493f,
+    m_nameLabel->setColor(ScreenText::kWhite);
+    m_nameLabel->enableShadow();
+    ScreenText::label(safeFormat("Lv %d", gear->getLevel()).c_str(), 0.04493f,
                       CCRect(textX, 0.75298f, n - 0.01f, 0.0817f), this, 0, kDetailBrown);
 
     MIScale9Sprite::create("bg_text_14.png", CCRect(x, 0.58455f, m, 0.23878f), CCRect(9, 9, 33, 33), this, 1);
@@ -107,24 +104,23 @@ bool GearDetailPopupLayer::show(int argument)
     ScreenText::setScrollingText(effects, effectsText, m_gear->getAllEffectsText().c_str());
 
     m_runeRect = CCRect(left + w / 2, 0.37528f, w, 0.16339f);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_runeRect, this, 0)) addChild(frame, 2);
+    addChild(MISprite::create("frame_quality_0.png", m_runeRect, this, 0), 2);
     MIScale9Sprite::create("bg_text_14.png", CCRect(nameX, 0.37528f, n, 0.16339f), CCRect(9, 9, 33, 33), this, 1);
     m_runeLabel = MILabelTTF::create("", 0.03492f, CCRect(nameX, 0.37528f, 0.9f * n, 0.15522f), this, 1, 0, 0);
-    if (m_runeLabel != nullptr) m_runeLabel->enableShadow();
+    m_runeLabel->enableShadow();
 
     const float c = imageWidthRatio("bg_button_7.png", 0.08986f, this);
     auto button = [&](const char* key, float bx, float by, SEL_MenuHandler action) {
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(key),
                                                       CCRect(bx, by, c, 0.08986f), getTouchPriority(), this, this, action);
-        if (made != nullptr) made->setTextColor(ScreenText::kWhite);
+        made->setTextColor(ScreenText::kWhite);
         return made;
     };
     m_changeRuneButton = button("change_rune", left + c / 2, 0.24046f, menu_selector(GearDetailPopupLayer::onChangeRuneClicked));
     const float costWidth = right - (left + c + 0.01f);
-    if (CostSprite* cost = CostSprite::create(kRuneEssence, gear != nullptr ? gear->getChangeRuneCost() : 0, 2, 0,
-                                              CCRect(right - costWidth / 2, 0.24046f, costWidth, 0.06291f),
-                                              getTouchPriority(), this))
-        cost->setTextColor(kDetailBrown);
+    CostSprite::create(kRuneEssence, gear->getChangeRuneCost(), 2, 0, CCRect(right - costWidth / 2, 0.24046f, costWidth, 0.06291f),
+                       getTouchPriority(), this)
+        ->setTextColor(kDetailBrown);
     m_equipButton = button("equip", left + c / 2, 0.14241f, menu_selector(GearDetailPopupLayer::onEquipClicked));
     m_unequipButton = button("unequip", left + c / 2, 0.14241f, menu_selector(GearDetailPopupLayer::onUnequipClicked));
     button("break", right - c / 2, 0.14241f, menu_selector(GearDetailPopupLayer::onBreakClicked));
@@ -142,7 +138,7 @@ void GearDetailPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     ScreenText::setText(m_nameLabel, m_gear->getDisplayName());
-    if (m_changeRuneButton != nullptr) m_changeRuneButton->setText(getString("change_rune"));
+    m_changeRuneButton->setText(getString("change_rune"));
     CampaignSkill* rune = m_gear->getRune();
     if (m_runeIcon != nullptr) m_runeIcon->removeFromParentAndCleanup(true);
     const char* image = rune != nullptr && rune->getImage() != nullptr ? rune->getImage()->getCString() : "face_unknown.png";
@@ -153,9 +149,9 @@ void GearDetailPopupLayer::updateByData()
         ScreenText::setText(m_runeLabel, getString("no_rune_embed"));
     }
     const bool equipped = m_gear->isEquipped();
-    if (m_equipButton != nullptr) m_equipButton->setVisible(!equipped);
-    if (m_unequipButton != nullptr) m_unequipButton->setVisible(equipped);
-    if (m_equippedTag != nullptr) m_equippedTag->setVisible(equipped);
+    m_equipButton->setVisible(!equipped);
+    m_unequipButton->setVisible(equipped);
+    m_equippedTag->setVisible(equipped);
 }
 
 void GearDetailPopupLayer::sendUse(int32_t action)
@@ -200,10 +196,9 @@ bool GearDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
             ScreenActions::refreshAll();
             playSound("equip_gear.mp3");
         } else if (error == ErrorCode::kNotEnough) {
-            toastFormatted("level_unlock_requirement_for_gear",
-                           gear != nullptr ? GearCache::sharedGearCache()->getUnlockLevel(gear->getType()) : 0);
+            toastFormatted("level_unlock_requirement_for_gear", GearCache::sharedGearCache()->getUnlockLevel(gear->getType()));
         } else if (error == ErrorCode::kRefused) {
-            toastFormatted("hero_level_requirement_for_gear", gear != nullptr ? gear->getRequiredHeroLevel() : 0);
+            toastFormatted("hero_level_requirement_for_gear", gear->getRequiredHeroLevel());
         } else if (error == ErrorCode::kNotNow) {
             ScreenActions::toast("prisoner_cannot_use_gear");
         }

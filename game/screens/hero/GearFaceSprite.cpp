@@ -74,12 +74,10 @@ void GearFaceSprite::updateByData()
     m_lock = nullptr;
 
     const char* image = kSlotImages[m_slot];
-    CCArray* equipped = Player::sharedPlayer()->getEquippedGears();
-    if (equipped != nullptr && m_slot >= 0 && static_cast<unsigned int>(m_slot) < equipped->count()) {
-        auto* data = dynamic_cast<GearData*>(equipped->objectAtIndex(static_cast<unsigned int>(m_slot)));
-        Gear* gear = data != nullptr ? data->getGear() : nullptr;
-        if (gear != nullptr && gear->getImage() != nullptr) image = gear->getImage()->getCString();
-    }
+    // Six entries, one per slot; nothing equipped is an entry without a gear record.
+    auto* data = static_cast<GearData*>(Player::sharedPlayer()->getEquippedGears()->objectAtIndex(static_cast<unsigned int>(m_slot)));
+    Gear* gear = data->getGear();
+    if (gear != nullptr && gear->getImage() != nullptr) image = gear->getImage()->getCString();
     m_icon = MISprite::create(image, CCRect(0.5f, 0.5f, 1, 1), this, 0);
     if (m_icon != nullptr) addChild(m_icon, 0);
     if (isLocked()) {

@@ -64,7 +64,6 @@ bool GearPopupLayer::show(int argument)
         const CCRect rect(0.5f + w / 2 + t / 2 - 0.15f * t, 0.13325f + 0.1125f * static_cast<float>(i), t, 0.1125f);
         CCNode* tab = ScreenTabs::add(m_tabs, kGearTabKeys[i], rect, getTouchPriority(), this, this,
                                       menu_selector(GearPopupLayer::onTabSelected), ScreenTabs::kWhiteText);
-        if (tab == nullptr) continue;
         tab->setUserObject(CCInteger::create(kGearTabTypes[i]));
         if (kGearTabTypes[i] == m_type) first = tab;
     }
@@ -73,15 +72,11 @@ bool GearPopupLayer::show(int argument)
                      this, 1);
     ScreenText::label(getString("gear"), 0.036f, CCRect(0.5f, 0.8735f, w, 0.072f), this, 1, ScreenText::kGold);
     m_table = GearTableView::create(CCRect(0.5f, 0.5135f, 0.95f * w, 0.621f), 3.5f, getTouchPriority(), this);
-    if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     m_amountLabel = ScreenText::label("", 0.0414f, CCRect(0.5f, 0.13325f, 0.95f * w, 0.1035f), this,
                                       m_singleType ? 1 : 0, ScreenText::kGold);
 
-    if (first != nullptr) {
-        onTabSelected(first);
-    } else {
-        showType(m_type);
-    }
+    onTabSelected(first);
     if (m_singleType) m_tabs->hideAll();
     return true;
 }
@@ -106,17 +101,14 @@ void GearPopupLayer::showType(int32_t type)
 
 void GearPopupLayer::reload()
 {
-    if (m_table != nullptr) m_table->setData(Player::sharedPlayer()->getGearsOfType(m_type), 1);
+    m_table->setData(Player::sharedPlayer()->getGearsOfType(m_type), 1);
 }
 
 void GearPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_table == nullptr) return;
     m_table->refreshVisibleCells();
-    CCArray* shown = m_table->getData();
-    ScreenText::setText(m_amountLabel, safeFormat("%s:%d/%d", getString("amount"),
-                                                  shown != nullptr ? static_cast<int>(shown->count()) : 0,
+    ScreenText::setText(m_amountLabel, safeFormat("%s:%d/%d", getString("amount"), static_cast<int>(m_table->getData()->count()),
                                                   GameData::sharedGameData()->getGearMax()));
 }
 

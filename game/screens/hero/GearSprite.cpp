@@ -40,7 +40,6 @@ GearSprite::~GearSprite() = default;
 
 GearSprite* GearSprite::create(GearData* gear, const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* cell = new GearSprite();
     cell->m_gear = gear;
     return ScreenPlacing::add(cell, relativeRect, touchPriority, parent);
@@ -95,16 +94,14 @@ void GearSprite::updateByData()
     m_levelTag = MISprite::create("text_level.png", CCRect(icon.origin.x, 0.125f, b, 0.25f), this, 1);
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     m_levelLabel = MILabelAtlas::createWithNumber(gear->getLevel(), CCRect(icon.origin.x, 0.125f, b, 0.25f), this, 3, 1, 1, 1);
-    if (m_levelTag != nullptr && m_levelLabel != nullptr) {
-        // Tag and number together centred under the image.
-        const float tagWidth = widthIn(m_levelTag, this);
-        const float labelWidth = widthIn(m_levelLabel, this);
-        const float tagX = icon.origin.x - (tagWidth + labelWidth) / 2 + tagWidth / 2;
-        const float labelX = tagX + tagWidth / 2 + labelWidth / 2;
-        const CCSize size = getContentSize();
-        m_levelTag->setPosition(CCPoint(tagX * size.width, m_levelTag->getPositionY()));
-        m_levelLabel->setPosition(CCPoint(labelX * size.width, 0.125f * size.height));
-    }
+    // Tag and number together centred under the image.
+    const float tagWidth = widthIn(m_levelTag, this);
+    const float labelWidth = widthIn(m_levelLabel, this);
+    const float tagX = icon.origin.x - (tagWidth + labelWidth) / 2 + tagWidth / 2;
+    const float labelX = tagX + tagWidth / 2 + labelWidth / 2;
+    const CCSize size = getContentSize();
+    m_levelTag->setPosition(CCPoint(tagX * size.width, m_levelTag->getPositionY()));
+    m_levelLabel->setPosition(CCPoint(labelX * size.width, 0.125f * size.height));
     if (m_gear->isEquipped()) m_equippedTag = MISprite::create("tag_equipped.png", icon, this, 1);
 
     const float f = 0.95f - a;
@@ -114,10 +111,8 @@ void GearSprite::updateByData()
     const CCRect nameRect(nameX - f / 2 + 0.03f * f + 0.97f * f / 2, 0.7375f, 0.97f * f, 0.38f);
     if (m_nameLabel == nullptr) {
         m_nameLabel = MILabelTTF::create("", 0.228f, nameRect, this, 1, 0, 1);
-        if (m_nameLabel != nullptr) {
-            m_nameLabel->setColor(ScreenText::kWhite);
-            m_nameLabel->enableShadow();
-        }
+        m_nameLabel->setColor(ScreenText::kWhite);
+        m_nameLabel->enableShadow();
     }
     ScreenText::setText(m_nameLabel, m_gear->getDisplayName());
 

@@ -19,31 +19,29 @@ CCRect gearPlace(int position)
 
 GearTableView* GearTableView::create(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent)
 {
-    return place(new GearTableView(), relativeRect, visibleRows, touchPriority, parent, kPerRow);
+    return place(new GearTableView(), relativeRect, visibleRows, touchPriority, parent, kPerRow, 1);
 }
 
 void GearTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
     for (int i = 0; i < kPerRow; ++i) {
         MIMenuItemImage* item = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", gearPlace(i), cell, nullptr, nullptr);
-        if (item != nullptr) {
-            item->setZOrder(1);
-            itemNodes->addObject(item);
-        }
-        if (GearSprite* gear = GearSprite::create(nullptr, gearPlace(i), getTouchPriority(), cell)) gear->setTag(kCellTag + i);
+        item->setZOrder(1);
+        itemNodes->addObject(item);
+        GearSprite::create(nullptr, gearPlace(i), getTouchPriority(), cell)->setTag(kCellTag + i);
     }
 }
 
 void GearTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray*)
 {
-    if (auto* gear = dynamic_cast<GearSprite*>(cell->getChildByTag(kCellTag + position)))
-        gear->setGearData(dynamic_cast<GearData*>(item));
+    static_cast<GearSprite*>(cell->getChildByTag(kCellTag + position))->setGearData(static_cast<GearData*>(item));
 }
 
 void GearTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* gear = dynamic_cast<GearData*>(item);
-    if (gear == nullptr || gear->getGear() == nullptr) return;
+    auto* gear = static_cast<GearData*>(item);
+    // A piece of a kind the served gear data lacks has no detail to show.
+    if (gear->getGear() == nullptr) return;
     for (CCNode* up = getParent(); up != nullptr; up = up->getParent()) {
         if (auto* popup = dynamic_cast<MIPopupLayer*>(up)) {
             popup->showChildPopup(GearDetailPopupLayer::create(gear), 2);

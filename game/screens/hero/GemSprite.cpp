@@ -26,7 +26,6 @@ GemSprite::~GemSprite() = default;
 
 GemSprite* GemSprite::create(GearData* gear, int slot, const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    if (gear == nullptr || parent == nullptr) return nullptr;
     auto* socket = new GemSprite(gear, slot);
     ScreenText::placePage(socket, touchPriority, relativeRect, parent);
     return socket;
@@ -39,13 +38,11 @@ bool GemSprite::init()
     const float e = 1 - b - 0.02f;
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(6, 6, 16, 19), this, 1);
     m_iconRect = CCRect(b / 2 + 0.025f, 0.66f, b, 0.63f);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_iconRect, this, 0)) addChild(frame, 2);
+    addChild(MISprite::create("frame_quality_0.png", m_iconRect, this, 0), 2);
     MISprite::create("bg_text_13.png", CCRect(b + 0.045f + e / 2, 0.8175f, e, 0.252f), this, 1);
     m_nameLabel = MILabelTTF::create("", 0.1386f, CCRect(b + 0.045f + e / 2, 0.8175f, 0.95f * e, 0.252f), this, 1, 0, 1);
-    if (m_nameLabel != nullptr) {
-        m_nameLabel->setColor(ScreenText::kWhite);
-        m_nameLabel->enableShadow();
-    }
+    m_nameLabel->setColor(ScreenText::kWhite);
+    m_nameLabel->enableShadow();
     m_effectLabel = ScreenText::label("", 0.14175f, CCRect(b + 0.02f + e / 2, 0.5025f, 0.95f * e, 0.189f), this, 0,
                                       ScreenText::kGold);
     const CCRect buttonRect(c / 2 + 0.025f, 0.185f, c, 0.32f);
@@ -53,9 +50,7 @@ bool GemSprite::init()
                                            getTouchPriority(), this, this, menu_selector(GemSprite::onEmbedClicked));
     m_removeButton = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("unembed_gem"), buttonRect,
                                             getTouchPriority(), this, this, menu_selector(GemSprite::onRemoveClicked));
-    for (ButtonLabelTTF* button : {m_embedButton.get(), m_removeButton.get()}) {
-        if (button != nullptr) button->setTextColor(ScreenText::kWhite);
-    }
+    for (ButtonLabelTTF* button : {m_embedButton.get(), m_removeButton.get()}) button->setTextColor(ScreenText::kWhite);
     updateByData();
     return true;
 }
@@ -83,16 +78,15 @@ void GemSprite::updateByData()
         ScreenText::setText(m_nameLabel, getString("no_gem_embed"));
         ScreenText::setText(m_effectLabel, getString("no_effect"));
     }
-    if (m_embedButton != nullptr) m_embedButton->setVisible(held == nullptr);
-    if (m_removeButton != nullptr) m_removeButton->setVisible(held != nullptr);
+    m_embedButton->setVisible(held == nullptr);
+    m_removeButton->setVisible(held != nullptr);
 }
 
 void GemSprite::onEmbedClicked(CCObject*)
 {
     MIPopupLayer* detail = nullptr;
-    for (CCNode* up = getParent(); up != nullptr && detail == nullptr; up = up->getParent())
-        detail = dynamic_cast<MIPopupLayer*>(up);
-    if (detail == nullptr) return;
+    // The gear detail holds the socket.
+    for (CCNode* up = getParent(); detail == nullptr; up = up->getParent()) detail = dynamic_cast<MIPopupLayer*>(up);
     auto* target = new GearGemEmbedParam(m_gear->getId(), m_slot);
     detail->showChildPopup(InventoryPopupLayer::create(InventoryPopupLayer::kEmbedMode, target), 2);
     target->release();

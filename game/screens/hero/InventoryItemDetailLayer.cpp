@@ -55,7 +55,6 @@ InventoryItemDetailLayer::~InventoryItemDetailLayer() = default;
 InventoryItemDetailLayer* InventoryItemDetailLayer::create(ItemData* item, const CCRect& relativeRect, int touchPriority,
                                                            CCNode* parent)
 {
-    if (item == nullptr || parent == nullptr) return nullptr;
     auto* detail = new InventoryItemDetailLayer();
     detail->m_itemData = item;
     detail->setTag(kTag);
@@ -71,7 +70,7 @@ bool InventoryItemDetailLayer::init()
     const float textX = iconX + b / 2 + 0.03f + d / 2;
     MISprite::create("bg_popup_14.png", CCRect(0.5f, 0.5f, 1, 1), this, 1);
     m_iconRect = CCRect(iconX, 0.885f, b, 0.17f);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_iconRect, this, 0)) addChild(frame, 1);
+    addChild(MISprite::create("frame_quality_0.png", m_iconRect, this, 0), 1);
     m_nameLabel = ScreenText::label("", 0.04165f, CCRect(textX, 0.9105f, d, 0.119f), this, 0, ScreenText::kBrown);
     m_countLabel = ScreenText::label("", 0.0408f, CCRect(textX, 0.8255f, d, 0.051f), this, 0, ScreenText::kBrown);
     MIScale9Sprite::create("bg_text_14.png", CCRect(0.5f, 0.47f, 0.9f, 0.62f), CCRect(9, 9, 33, 33), this, 1);
@@ -88,7 +87,6 @@ bool InventoryItemDetailLayer::init()
 
 void InventoryItemDetailLayer::setItemData(ItemData* item)
 {
-    if (item == nullptr) return;
     m_itemData = item;
     updateByData();
 }
@@ -103,8 +101,7 @@ InventoryPopupLayer* InventoryItemDetailLayer::inventory()
 
 int InventoryItemDetailLayer::mode()
 {
-    InventoryPopupLayer* holder = inventory();
-    return holder != nullptr ? holder->getMode() : InventoryPopupLayer::kInventoryMode;
+    return inventory()->getMode();
 }
 
 void InventoryItemDetailLayer::updateByData()
@@ -116,7 +113,6 @@ void InventoryItemDetailLayer::updateByData()
     ScreenText::setText(m_nameLabel, item != nullptr ? textOf(item->getName()) : "");
     ScreenText::setText(m_countLabel, safeFormat(getString("own_item_num"), m_itemData->getCount()));
     ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, item != nullptr ? item->getDescriptionWithObtainText() : "");
-    if (m_useButton == nullptr) return;
     m_useButton->setVisible(item != nullptr && item->getType() != Item::kTypeCurrency);
     const char* key = "use";
     if (item != nullptr && item->getType() == Item::kTypeGem) key = mode() == InventoryPopupLayer::kEmbedMode ? "embed" : "merge";
@@ -128,10 +124,7 @@ void InventoryItemDetailLayer::use(int32_t amount)
 {
     Item* item = m_itemData->getItem();
     if (item == nullptr) return;
-    auto* request = new ProtocolUseItem(item, amount);
-    // Other screens use items too; the inventory answers only its own.
-    request->setRequester(inventory());
-    ScreenActions::send(request);
+    ScreenActions::send(new ProtocolUseItem(item, amount));
 }
 
 void InventoryItemDetailLayer::onUseClicked(CCObject*)

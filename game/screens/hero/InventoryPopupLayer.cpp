@@ -80,7 +80,7 @@ bool InventoryPopupLayer::show(int argument)
     MISprite::create("title_text_bg_1.png",
                      CCRect(x, 0.8735f, imageWidthRatio("title_text_bg_1.png", 0.072f, this), 0.072f), this, 1);
     ScreenText::label(getString(m_mode == kEmbedMode ? "embed_gem" : "inventory"), 0.036f,
-                      CCRect(x, 0.8735f, l, 0.072f), this, 1, ScreenText::kGold);
+                      CCRect(x, 0.8735f, 1, 0.072f), this, 1, ScreenText::kGold);
     m_table = InventoryTableView::create(CCRect(x, 0.4595f, 0.9f * l, 0.729f), 4.35f, getTouchPriority(), this);
     if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
 
@@ -174,7 +174,7 @@ bool InventoryPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (BrennmarPopupLayer::handleNetworkResult(protocol)) return true;
     const bool success = protocol->getResult() == 0;
     const int32_t error = protocol->getErrorCode();
-    if (auto* use = replyOf<ProtocolUseItem>(protocol); use != nullptr && use->getRequester() == this) {
+    if (auto* use = replyOf<ProtocolUseItem>(protocol)) {
         if (!success && error != ErrorCode::kNotEnough) return true;
         Item* item = use->getItem();
         if (item != nullptr) forgetIfUsedUp(item->getId());

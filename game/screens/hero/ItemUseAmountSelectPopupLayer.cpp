@@ -39,17 +39,15 @@ bool ItemUseAmountSelectPopupLayer::show(int argument)
         ButtonLabelTTF* button = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(choice.key),
                                                         CCRect(0.5f, choice.y, c, 0.1f), getTouchPriority(), this, this,
                                                         menu_selector(ItemUseAmountSelectPopupLayer::onChoiceClicked));
-        if (button == nullptr) continue;
         button->setTextColor(ScreenText::kWhite);
-        if (button->getMenuItem() != nullptr) button->getMenuItem()->setTag(choice.tag);
+        button->getMenuItem()->setTag(choice.tag);
     }
     return true;
 }
 
 void ItemUseAmountSelectPopupLayer::onChoiceClicked(CCObject* sender)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    if (item != nullptr)
-        MIMainLayer::getCurrentMainLayer()->handleMessageResult(BrennmarMainLayer::kOkButton, item->getTag(), nullptr);
+    MIMainLayer::getCurrentMainLayer()->handleMessageResult(BrennmarMainLayer::kOkButton, static_cast<CCNode*>(sender)->getTag(),
+                                                            nullptr);
     onCloseButton();
 }

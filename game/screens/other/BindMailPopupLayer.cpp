@@ -27,7 +27,7 @@ constexpr float kBindLabelFont = 0.0375f;
 
 const char* bindFieldText(MIEditBox* box)
 {
-    const char* text = box != nullptr ? box->getText() : nullptr;
+    const char* text = box->getText();
     return text != nullptr ? text : "";
 }
 
@@ -77,7 +77,6 @@ bool BindMailPopupLayer::show(int argument)
         MILabelTTF::create(getString(row.key), kBindLabelFont, CCRect(labelX, row.y, l, 0.075f), this, 1, 2, 1);
         MIEditBox* box = MIEditBox::create(CCRect(boxLeft + boxWidth / 2, row.y, boxWidth, 0.08625f), getTouchPriority(),
                                            this, "bg_text_8.png", CCRect(15, 15, 65, 18), 1);
-        if (box == nullptr) continue;
         box->setMaxLength(row.maxLength);
         if (row.hidden) box->setInputFlag(kEditBoxInputFlagPassword);
         *row.box = box;
@@ -91,7 +90,7 @@ bool BindMailPopupLayer::show(int argument)
 void BindMailPopupLayer::onOkClicked(CCObject*)
 {
     GameData* data = GameData::sharedGameData();
-    if (isClosing() || m_email == nullptr || m_password == nullptr || m_confirmation == nullptr) return;
+    if (isClosing()) return;
     const char* email = bindFieldText(m_email);
     const char* password = bindFieldText(m_password);
     const std::string refusal = AccountForms::bindRefusal(email, password, bindFieldText(m_confirmation), *data);
@@ -114,9 +113,8 @@ bool BindMailPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (bind == nullptr) return false;
     if (bind->getResult() == 0) {
         CCArray* rewards = bind->getRewards();
-        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-        if (rewards != nullptr && rewards->count() > 0 && screen != nullptr)
-            screen->showPopup(RewardPopupLayer::create(getString("get_reward"), RewardPopupLayer::kNoResultTag, rewards));
+        if (rewards != nullptr && rewards->count() > 0)
+            MIMainLayer::getCurrentMainLayer()->showPopup(RewardPopupLayer::create(getString("get_reward"), RewardPopupLayer::kNoResultTag, rewards));
         onCloseButton();
     } else if (bind->getErrorCode() == ErrorCode::kAlreadyUnderway) {
         ScreenActions::toast("username_exist");

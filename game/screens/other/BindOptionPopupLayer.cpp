@@ -123,14 +123,12 @@ void BindOptionPopupLayer::updateByData()
     BrennmarPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
     Account* account = AccountCache::sharedAccountCache()->getCurrentAccount();
-    if (m_accountLabel != nullptr)
-        m_accountLabel->setString(
-            safeFormat("%s:%s", getString("username"), textOf(account->getUsername())).c_str());
+    m_accountLabel->setString(safeFormat("%s:%s", getString("username"), textOf(account->getUsername())).c_str());
     const bool bound = isValidEmail(textOf(player->getUsername()));
-    if (m_emailButton != nullptr) m_emailButton->setVisible(!bound);
-    if (m_unbindEmailButton != nullptr) m_unbindEmailButton->setVisible(bound);
-    if (m_emailTick != nullptr) m_emailTick->setVisible(player->getEmailBindCount() > 0);
-    if (m_facebookTick != nullptr) m_facebookTick->setVisible(*textOf(player->getFacebookId()) != '\0');
+    m_emailButton->setVisible(!bound);
+    m_unbindEmailButton->setVisible(bound);
+    m_emailTick->setVisible(player->getEmailBindCount() > 0);
+    m_facebookTick->setVisible(*textOf(player->getFacebookId()) != '\0');
 }
 
 void BindOptionPopupLayer::onEmailClicked(CCObject*)

@@ -50,10 +50,8 @@ bool DailyRewardPopupLayer::show(int argument)
     const float r = imageWidthRatio("bg_table_item_3.png", 0.21545f, this);
     m_table = DailyRewardTableView::create(CCRect(0.5f, 0.4325f, DailyRewardTableView::kPerRow * r * 1.03f, 0.711f),
                                            3.3f, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(DailyRewardCache::sharedDailyRewardCache()->getRewards(), 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->setData(DailyRewardCache::sharedDailyRewardCache()->getRewards(), 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     updateByData();
     return true;
 }
@@ -62,11 +60,9 @@ void DailyRewardPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (m_countLabel != nullptr) {
-        const int claimed = player->getTotalCheckCount() - player->getDailyCheckCount();
-        m_countLabel->setString(safeFormat(getString("total_check"), claimed).c_str());
-    }
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    const int claimed = player->getTotalCheckCount() - player->getDailyCheckCount();
+    m_countLabel->setString(safeFormat(getString("total_check"), claimed).c_str());
+    m_table->refreshVisibleCells();
 }
 
 bool DailyRewardPopupLayer::handleNetworkResult(MIProtocol* protocol)

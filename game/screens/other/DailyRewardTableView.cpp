@@ -51,9 +51,8 @@ void DailyRewardTableView::createCellItems(CCTableViewCell* cell, CCArray* itemN
 {
     const float a = dailyItemWidth(cell);
     for (int i = 0; i < kPerRow; ++i) {
-        MIMenuItemImage* item =
-            MIMenuItemImage::create(kDailyPlain, kDailyPlain, CCRect(itemX(cell, i), 0.5f, a, 1.0f), cell, nullptr, nullptr);
-        if (item != nullptr) itemNodes->addObject(item);
+        itemNodes->addObject(
+            MIMenuItemImage::create(kDailyPlain, kDailyPlain, CCRect(itemX(cell, i), 0.5f, a, 1.0f), cell, nullptr, nullptr));
     }
 }
 
@@ -84,11 +83,10 @@ void DailyRewardTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, i
             amount->setTag(ScreenTag::kDailyRewardAmount + position);
     }
     if (!state.ticked) return;
-    if (MISprite* shade = MISprite::create("bg_table_item_5.png", CCRect(x, 0.5f, a, 1.0f), cell, 1))
-        shade->setTag(ScreenTag::kDailyRewardShade + position);
+    MISprite::create("bg_table_item_5.png", CCRect(x, 0.5f, a, 1.0f), cell, 1)->setTag(ScreenTag::kDailyRewardShade + position);
     const float w = imageWidthRatio("tag_tick_with_circle.png", 0.7f, cell);
-    if (MISprite* tick = MISprite::create("tag_tick_with_circle.png", CCRect(x + a / 2 - w / 2, 0.35f, w, 0.7f), cell, 1))
-        tick->setTag(ScreenTag::kDailyRewardTick + position);
+    MISprite::create("tag_tick_with_circle.png", CCRect(x + a / 2 - w / 2, 0.35f, w, 0.7f), cell, 1)
+        ->setTag(ScreenTag::kDailyRewardTick + position);
 }
 
 void DailyRewardTableView::onItemTouched(CCNode*, CCObject* item)

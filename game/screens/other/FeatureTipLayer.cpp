@@ -99,7 +99,7 @@ bool FeatureTipLayer::initWithGroup(FeatureTipGroup* group)
 
 int32_t FeatureTipLayer::getGroupId() const
 {
-    return m_group != nullptr ? m_group->getId() : -1;
+    return m_group->getId();
 }
 
 void FeatureTipLayer::removeTipNodes()
@@ -112,10 +112,8 @@ void FeatureTipLayer::removeTipNodes()
 void FeatureTipLayer::showCurrentTip()
 {
     removeTipNodes();
-    CCArray* tips = m_group != nullptr ? m_group->getTips() : nullptr;
-    if (tips == nullptr || m_index < 0 || static_cast<unsigned int>(m_index) >= tips->count()) return;
-    auto* tip = dynamic_cast<FeatureTip*>(tips->objectAtIndex(static_cast<unsigned int>(m_index)));
-    if (tip == nullptr) return;
+    // The group has a tip at each index the taps reach (an empty group makes no layer).
+    auto* tip = static_cast<FeatureTip*>(m_group->getTips()->objectAtIndex(static_cast<unsigned int>(m_index)));
     // The text comes from a downloadable file: shown as it stands, never used as a format.
     const char* text = tip->getText() != nullptr ? tip->getText()->getCString() : "";
     const float x = tip->getPosX();
@@ -184,8 +182,7 @@ bool FeatureTipLayer::ccTouchBegan(CCTouch* /*touch*/, CCEvent* /*event*/)
 {
     if (currentTimeMillis() < m_tappableAt) return true;
     ++m_index;
-    CCArray* tips = m_group != nullptr ? m_group->getTips() : nullptr;
-    if (tips != nullptr && static_cast<unsigned int>(m_index) < tips->count()) {
+    if (static_cast<unsigned int>(m_index) < m_group->getTips()->count()) {
         showCurrentTip();
         return true;
     }
@@ -196,7 +193,7 @@ bool FeatureTipLayer::ccTouchBegan(CCTouch* /*touch*/, CCEvent* /*event*/)
 void FeatureTipLayer::updateByData()
 {
     MINode::updateByData();
-    if (m_group != nullptr && !m_group->isTriggered(m_group->getLayerId(), m_group->getParam(), false)) leave();
+    if (!m_group->isTriggered(m_group->getLayerId(), m_group->getParam(), false)) leave();
 }
 
 void FeatureTipLayer::leave()

@@ -14,5 +14,7 @@ protected:
     void submit(const char* text) override;
 
 private:
-    GiftCodePopupLayer() : TextEntryPopupLayer("input_gift_code", false) {}
+    // A gift code borrows the password's limit: served constants with a limit of 0 would leave
+    // a field that takes no code at all.
+    GiftCodePopupLayer() : TextEntryPopupLayer("input_gift_code", false, LimitOfZero::kNoLimit) {}
 };

@@ -24,11 +24,10 @@ MIPopupLayer* createPortraitChooser(int32_t value, CCObject* object)
 {
     GameData* data = GameData::sharedGameData();
     if (value == SelectPortraitPopupLayer::kAllianceBadge) {
-        auto* alliance = dynamic_cast<Alliance*>(object);
-        if (alliance == nullptr) return nullptr;
+        // Asked for by the alliance settings, with their alliance.
         return SelectPortraitPopupLayer::create(ScreenText::kGoldProperty, data->getAllianceChangePortraitCost(), nullptr,
                                                 data->getAlliancePortraitIdMax(), "face_alliance_%d.png",
-                                                kPortraitFrame, value, alliance);
+                                                kPortraitFrame, value, static_cast<Alliance*>(object));
     }
     if (value == SelectPortraitPopupLayer::kHandBack) {
         return SelectPortraitPopupLayer::create(SelectPortraitPopupLayer::kNoCost, 0, nullptr,

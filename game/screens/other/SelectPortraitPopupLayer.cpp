@@ -124,8 +124,8 @@ void SelectPortraitPopupLayer::onOkClicked(CCObject*)
     if (m_purpose == kHeroPortrait) {
         ScreenActions::send(new ProtocolPlayerChangePortrait(chosen));
     } else if (m_purpose == kAllianceBadge) {
-        auto* alliance = dynamic_cast<Alliance*>(m_extra);
-        if (alliance != nullptr) ScreenActions::send(new ProtocolAllianceChangePortrait(alliance, chosen));
+        // The alliance settings, the one opener for a badge, pass their alliance.
+        ScreenActions::send(new ProtocolAllianceChangePortrait(static_cast<Alliance*>(m_extra), chosen));
     } else if (m_purpose == kHandBack) {
         if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer()) {
             CCInteger* id = CCInteger::create(chosen);

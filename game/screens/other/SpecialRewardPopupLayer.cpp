@@ -86,12 +86,12 @@ bool SpecialRewardPopupLayer::show(int argument)
     const float buyX = 0.5f - 1.3f * b;
     button("buy", buyX, menu_selector(SpecialRewardPopupLayer::onBuyClicked));
 
-    // The price box ends just left of the buy button.
+    // The price box reaches just inside the buy button's left edge.
     const std::string price = std::to_string(m_goldPrice);
     const float g = imageWidthRatio("tag_gold.png", 0.08f, this);
     const float t = textWidthRatio(price.c_str(), 0.032f, 0.064f, this);
     const float boxW = g + t + 0.02f;
-    const float boxX = buyX - b / 2 - 0.01f - boxW / 2;
+    const float boxX = buyX - b / 2 + 0.01f - boxW / 2;
     MISprite::create("bg_text_23.png", CCRect(boxX, 0.2f, boxW, 0.08f), this, 1);
     const float start = boxX - (g + t) / 2;
     MISprite::create("tag_gold.png", CCRect(start + g / 2, 0.2f, g, 0.08f), this, 1);

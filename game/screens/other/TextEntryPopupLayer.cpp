@@ -8,7 +8,8 @@
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIScale9Sprite.h"
 
-TextEntryPopupLayer::TextEntryPopupLayer(const char* promptKey, bool hidden) : m_promptKey(promptKey), m_hidden(hidden)
+TextEntryPopupLayer::TextEntryPopupLayer(const char* promptKey, bool hidden, LimitOfZero limitOfZero)
+    : m_promptKey(promptKey), m_hidden(hidden), m_limitOfZero(limitOfZero)
 {
     setAnimationStyle(kScalePop);
 }
@@ -24,8 +25,8 @@ bool TextEntryPopupLayer::show(int argument)
     m_field = MIEditBox::create(CCRect(0.5f, 0.504375f, 0.9f * w, 0.0875f), getTouchPriority(), this, "bg_text_8.png",
                                 CCRect(15, 15, 65, 18), 1);
     if (m_field != nullptr) {
-        GameData* data = GameData::sharedGameData();
-        if (data->getPasswordLengthMax() > 0) m_field->setMaxLength(data->getPasswordLengthMax());
+        const int limit = GameData::sharedGameData()->getPasswordLengthMax();
+        if (limit > 0 || m_limitOfZero == LimitOfZero::kApplied) m_field->setMaxLength(limit);
         if (m_hidden) m_field->setInputFlag(kEditBoxInputFlagPassword);
     }
     addOkAndBack(this, 0.397625f, 0.09625f, w, menu_selector(TextEntryPopupLayer::onOkClicked),

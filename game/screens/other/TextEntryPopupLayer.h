@@ -24,12 +24,19 @@ public:
                              SEL_MenuHandler back);
 
 protected:
-    TextEntryPopupLayer(const char* promptKey, bool hidden);
+    // Whether the field of a form takes the password's maximum length even when it is 0.
+    enum class LimitOfZero
+    {
+        kApplied,
+        kNoLimit
+    };
+    TextEntryPopupLayer(const char* promptKey, bool hidden, LimitOfZero limitOfZero);
     // What "ok" does with the field's text.
     virtual void submit(const char* text) = 0;
 
 private:
     const char* m_promptKey;
     bool m_hidden;
+    LimitOfZero m_limitOfZero;
     Retained<MIEditBox> m_field;
 };

@@ -14,5 +14,5 @@ protected:
     void submit(const char* text) override;
 
 private:
-    UnbindMailPopupLayer() : TextEntryPopupLayer("input_bind_password", true) {}
+    UnbindMailPopupLayer() : TextEntryPopupLayer("input_bind_password", true, LimitOfZero::kApplied) {}
 };

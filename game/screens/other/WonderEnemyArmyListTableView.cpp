@@ -27,8 +27,7 @@ void WonderEnemyArmyListTableView::fillCell(CCTableViewCell* cell, CCObject* ite
     cell->removeChildByTag(kStatusTag, true);
     if (army == nullptr) return;
     // The state icon takes the frame's place.
-    if (MISprite* status = MISprite::create(army->getStatusImageName(), WonderLook::rowPictureRect(cell), cell, 3))
-        status->setTag(kStatusTag);
+    MISprite::create(army->getStatusImageName(), WonderLook::rowPictureRect(cell), cell, 3)->setTag(kStatusTag);
     if (MILabelTTF* location = WonderLook::rowLabel(cell, kLocationTag))
         ScreenText::setText(location, textOf(army->getLocationText()));
     if (MILabelTTF* amount = WonderLook::rowLabel(cell, kAmountTag)) ScreenText::setText(amount, textOf(army->getAmountText()));

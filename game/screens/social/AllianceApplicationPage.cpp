@@ -52,32 +52,29 @@ void AllianceApplicationPage::createCellItems(CCTableViewCell* cell, CCArray*)
     } buttons[] = {{"decline", 0.99f - b / 2, kDeclineTag, menu_selector(AllianceApplicationPage::onDecline)},
                    {"accept", 0.98f - 1.5f * b, kAcceptTag, menu_selector(AllianceApplicationPage::onAccept)}};
     for (const auto& one : buttons) {
-        ButtonLabelTTF* made = button("bg_button_7.png", one.key, CCRect(one.x, 0.31f, b, 0.456f), getTouchPriority() - 1,
+        ButtonLabelTTF* made = button("bg_button_7.png", one.key, CCRect(one.x, 0.31f, b, 0.456f), getTouchPriority(),
                                       cell, this, one.handler, kWhite);
-        if (made == nullptr) continue;
         made->setTag(one.tag);
-        if (made->getMenu() != nullptr) made->getMenu()->setTouchRect(getWorldBoundingBox());
+        made->getMenu()->setTouchRect(getWorldBoundingBox());
     }
 }
 
 void AllianceApplicationPage::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* applicant = dynamic_cast<Player*>(item);
-    if (applicant == nullptr) return;
+    auto* applicant = static_cast<Player*>(item);
     fillPlayerRow(cell, kApplicantTags, m_nameLeft, applicant, textOf(applicant->getName()),
                   imageWidthRatio("frame_face.png", 0.76f, cell) / 2 + 0.03f, getTouchPriority());
     setTaggedText(cell, kPowerTag, safeFormat("%s:%s", getString("power"), textOf(formatAmount(applicant->getPower()))));
     for (int tag : {kAcceptTag, kDeclineTag}) {
-        auto* one = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
-        if (one != nullptr && one->getMenuItem() != nullptr) one->getMenuItem()->setUserObject(applicant);
+        static_cast<ButtonLabelTTF*>(cell->getChildByTag(tag))->getMenuItem()->setUserObject(applicant);
     }
 }
 
 void AllianceApplicationPage::decide(CCObject* sender, int32_t decision)
 {
-    auto* pressed = dynamic_cast<CCNode*>(sender);
-    auto* applicant = pressed != nullptr ? dynamic_cast<Player*>(pressed->getUserObject()) : nullptr;
-    if (applicant != nullptr) ScreenActions::send(new ProtocolAllianceAcceptMember(m_alliance, applicant, decision));
+    // Each button's item carries the row's applicant.
+    auto* applicant = static_cast<Player*>(static_cast<CCNode*>(sender)->getUserObject());
+    ScreenActions::send(new ProtocolAllianceAcceptMember(m_alliance, applicant, decision));
 }
 
 void AllianceApplicationPage::onAccept(CCObject* sender)

@@ -113,9 +113,8 @@ bool AllianceCreateSprite::handleMessageResult(int buttonTag, int messageTag, CC
 {
     if (MINode::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (buttonTag != ScreenTag::kNoAlliancePopup) return false;
-    auto* chosen = dynamic_cast<CCInteger*>(userData);
-    if (chosen == nullptr) return false;
-    m_portraitId = chosen->getValue();
+    // The chooser reports the chosen id under this opener's value.
+    m_portraitId = static_cast<CCInteger*>(userData)->getValue();
     updateByData();
     return true;
 }

@@ -53,7 +53,6 @@
 #include "screens/social/AllianceApplicationPage.h"
 #include "screens/social/AllianceGiftPage.h"
 #include "screens/social/AllianceGiftTableView.h"
-#include "screens/social/AllianceMemberOptionLayer.h"
 #include "screens/social/AllianceMemberPage.h"
 #include "screens/social/AllianceReinforcementPopupLayer.h"
 #include "screens/social/AllianceScreenParts.h"
@@ -185,7 +184,7 @@ void AlliancePopupLayer::buildHeader(float p)
     label(getString("aim"), kHeaderFont, CCRect(nx, 0.813f, 0.9f * b24, 0.05f), this, 0, kGold);
     const float cb = imageWidthRatio("bg_button_2.png", 0.05f, this);
     m_noticeButton = button("bg_button_2.png", "change", CCRect(right - cb / 2 - 0.005f, 0.813f, cb, 0.05f), getTouchPriority(),
-                            this, this, menu_selector(AlliancePopupLayer::onChangeNotice), kGold);
+                            this, this, menu_selector(AlliancePopupLayer::onChangeNotice), kWhite);
     m_noticeLabel = label("", kHeaderFont, CCRect(nx, 0.734f, 0.9f * b24, 0.096f), this, 0, kWhite);
 }
 
@@ -251,17 +250,6 @@ void AlliancePopupLayer::buildPages(float p)
         addMenuWithItems(this, getTouchPriority(), item, nullptr);
 }
 
-bool AlliancePopupLayer::hasOpenMemberOptions()
-{
-    CCNode* screen = getParent();
-    CCArray* children = screen != nullptr ? screen->getChildren() : nullptr;
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-        auto* options = dynamic_cast<AllianceMemberOptionLayer*>(children->objectAtIndex(i));
-        if (options != nullptr && !options->isClosing()) return true;
-    }
-    return false;
-}
-
 bool AlliancePopupLayer::isShown(CCNode* page) const
 {
     return page != nullptr && page->isVisible();
@@ -301,6 +289,8 @@ void AlliancePopupLayer::updateByData()
                 m_loyaltyLabel,
                 safeFormat(getString("my_alliance_loyalty"),
                            static_cast<long long>(Player::sharedPlayer()->getAllianceLoyalty())));
+        // Prices, counts and the level locks move with each purchase.
+        m_shopPage->refreshVisibleCells();
         return;
     }
     // The top level needs nothing more; a level that needs 0 is as good as full.
@@ -492,13 +482,9 @@ bool AlliancePopupLayer::handleActionReply(MIProtocol* protocol)
         return true;
     }
     if (auto* reinforcement = replyOf<ProtocolReinforcementQueryAlliance>(protocol)) {
-        // Open member options asked for it and answer it themselves.
-        if (hasOpenMemberOptions()) return false;
-        if (ok) {
-            if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-                screen->showPopup(AllianceReinforcementPopupLayer::create(
-                    reinforcement->getGarrisonAmount(), reinforcement->getGarrisonCapacity(), reinforcement->getPlayer()));
-        }
+        if (ok)
+            MIMainLayer::getCurrentMainLayer()->showPopup(AllianceReinforcementPopupLayer::create(
+                reinforcement->getGarrisonAmount(), reinforcement->getGarrisonCapacity(), reinforcement->getPlayer()));
         toastFor({{ErrorCode::kRefused, "no_longer_in_alliance"}, {ErrorCode::kMissing, "player_is_not_your_ally_title"}});
         return true;
     }

@@ -69,7 +69,6 @@ private:
     void selectPage(CCNode* tab, CCNode* fallbackTab, CCNode* page);
     void sendPageQuery(MIProtocol* query, CCNode* tab);
     bool isShown(CCNode* page) const;
-    bool hasOpenMemberOptions();
     bool handlePageReply(MIProtocol* protocol);
     bool handleActionReply(MIProtocol* protocol);
 

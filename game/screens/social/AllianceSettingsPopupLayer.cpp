@@ -38,8 +38,6 @@ AllianceSettingsPopupLayer::AllianceSettingsPopupLayer(Alliance* alliance)
 {
     setTag(kTag);
     setAnimationStyle(kScalePop);
-    // It may outlive the alliance popup that opened it, and that popup's portraits with it.
-    addAlliancePortraits(this);
 }
 
 AllianceSettingsPopupLayer::~AllianceSettingsPopupLayer() = default;

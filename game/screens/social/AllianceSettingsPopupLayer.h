@@ -43,7 +43,8 @@ private:
     void sendType(int32_t type);
 
     // Held while open: the alliance popup that opened this one may close first.
-    Retained<Alliance> m_alliance;
+    // The alliance popup below holds it, and the portraits, while this popup is open.
+    Alliance* m_alliance;
     CCRect m_portraitRect;
     Retained<MISprite> m_portrait;
     Retained<MILabelTTF> m_nameLabel;

@@ -56,9 +56,9 @@ void AllianceSprite::build(const CCRect& touchRect)
     m_recruitLabel = label("", 0.2128f, CCRect((n + recruitRight) / 2, 0.30715f, recruitRight - n, 0.304f), this, 0, kGreen);
 
     ButtonLabelTTF* join = button("bg_button_2.png", "join", CCRect(0.99f - b / 2, 0.30715f, b, 0.5168f),
-                                  getTouchPriority() - 1, this, this, menu_selector(AllianceSprite::onJoin), kGold);
+                                  getTouchPriority(), this, this, menu_selector(AllianceSprite::onJoin), kGold);
     ButtonLabelTTF* mail = button("bg_button_2.png", "mail", CCRect(0.98f - 1.5f * b, 0.30715f, b, 0.5168f),
-                                  getTouchPriority() - 1, this, this, menu_selector(AllianceSprite::onMail), kGold);
+                                  getTouchPriority(), this, this, menu_selector(AllianceSprite::onMail), kGold);
     // Entries scrolled out of the list keep their buttons from being pressed.
     for (ButtonLabelTTF* one : {join, mail}) {
         if (one != nullptr && one->getMenu() != nullptr && touchRect.size.width > 0) one->getMenu()->setTouchRect(touchRect);
@@ -102,11 +102,12 @@ void AllianceSprite::updateByData()
 
 void AllianceSprite::onJoin(CCObject*)
 {
-    if (m_alliance != nullptr) ScreenActions::send(new ProtocolAllianceJoin(m_alliance->getId()));
+    // Without an alliance the entry is hidden, its buttons with it.
+    ScreenActions::send(new ProtocolAllianceJoin(m_alliance->getId()));
 }
 
 void AllianceSprite::onMail(CCObject*)
 {
-    Player* leader = m_alliance != nullptr ? m_alliance->getLeader() : nullptr;
+    Player* leader = m_alliance->getLeader();
     if (leader != nullptr) ScreenSeams::showPopup(ScreenNames::kMailWritePopupLayer, 0, leader);
 }

@@ -8,7 +8,7 @@ AllianceTableView* AllianceTableView::create(const CCRect& relativeRect, float v
                                              CCNode* parent)
 {
     AllianceTableView* table = place(new AllianceTableView(), relativeRect, visibleRows, touchPriority, parent);
-    if (table != nullptr) table->setTag(kTag);
+    table->setTag(kTag);
     return table;
 }
 

@@ -67,10 +67,8 @@ bool ContactPopupLayer::show(int argument)
     SocialLook::addPanel(this, w, "contact");
     addCloseAndHelpButtons(w, 0.9f);
     m_table = ContactTableView::create(CCRect(0.5f, 0.4505f, 0.9f * w, 0.72f), 4, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(SocialLook::sameItems(m_contacts), 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->setData(SocialLook::sameItems(m_contacts), 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     return true;
 }
 
@@ -108,7 +106,7 @@ bool ContactPopupLayer::handleNetworkResult(MIProtocol* protocol)
     const bool succeeded = protocol->getResult() == 0;
     if (auto* query = replyOf<ProtocolQueryContact>(protocol)) {
         if (query->getPurpose() != kTabPurpose) return false;
-        if (!succeeded || m_table == nullptr) return true;
+        if (!succeeded) return true;
         if (query->getTabNode() != nullptr) {
             m_tabs->select(query->getTabNode());
             m_kind = query->getContactKind();
@@ -118,8 +116,7 @@ bool ContactPopupLayer::handleNetworkResult(MIProtocol* protocol)
     }
     // Left for the option popup, which closes too.
     if (auto* change = replyOf<ProtocolContactRequest>(protocol)) {
-        if (succeeded && m_table != nullptr && change->getPlayer() != nullptr)
-            m_table->removeItem(change->getPlayer());
+        if (succeeded) m_table->removeItem(change->getPlayer());
     }
     return false;
 }

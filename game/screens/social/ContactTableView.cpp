@@ -24,7 +24,6 @@ const PlayerRow::Tags kContactTags{ContactTableView::kLevelTag, ContactTableView
 ContactTableView* ContactTableView::create(const CCRect& relativeRect, float visibleCells, int touchPriority,
                                            CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     return place(new ContactTableView(), relativeRect, visibleCells, touchPriority, parent);
 }
 
@@ -34,7 +33,7 @@ void ContactTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float g = imageWidthRatio("bg_text_9.png", 0.38f, cell);
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 0.95f), CCRect(48, 0, 86, 89), cell,
                            1);
-    const float n = PlayerRow::build(cell, f + 0.05f + g / 2, 0.69f, kContactTags);
+    const float n = PlayerRow::build(cell, f + 0.05f + g / 2, 0.69f, kContactTags, PlayerRow::Order::kLevelBoxFirst);
     if (MILabelTTF* power = SocialLook::label("", 0.2128f, CCRect((n + 0.97f) / 2, 0.31f, 0.97f - n, 0.38f),
                                               cell, 0, 1, SocialLook::kGreen))
         power->setTag(kPowerTag);

@@ -70,7 +70,6 @@ MailDetailPopupLayer* MailDetailPopupLayer::create(Mail* mail, int box)
 
 MailDetailPopupLayer::Action MailDetailPopupLayer::actionOf(Mail* mail)
 {
-    if (mail == nullptr) return Action::kNone;
     const int32_t type = mail->getMailType();
     if (type == 1 || type == 45) {
         auto* reward = dynamic_cast<MailReward*>(mail);
@@ -83,7 +82,7 @@ MailDetailPopupLayer::Action MailDetailPopupLayer::actionOf(Mail* mail)
 int64_t MailDetailPopupLayer::invitingAlliance(Mail* mail)
 {
     long long id = -1;
-    if (mail == nullptr || std::sscanf(mail->getTitleString().c_str(), "%lld", &id) != 1) return -1;
+    if (std::sscanf(mail->getTitleString().c_str(), "%lld", &id) != 1) return -1;
     return id;
 }
 
@@ -106,7 +105,7 @@ bool MailDetailPopupLayer::show(int argument)
         m_actionButton =
             SocialLook::button(key, CCRect(left + inner - b / 2, 0.7484f, b, 0.08694f), getTouchPriority(),
                                this, this, menu_selector(MailDetailPopupLayer::onActionClicked));
-        if (m_actionButton != nullptr) m_actionButton->setTextColor(SocialLook::kGold);
+        m_actionButton->setTextColor(SocialLook::kGold);
     }
     const CCRect sender = SocialLook::addFieldRow(this, "addresser", left, l, 0.7484f, senderField);
     SocialLook::fieldText(textOf(m_mail->getSenderName()), sender, this);

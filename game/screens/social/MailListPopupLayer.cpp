@@ -82,10 +82,8 @@ bool MailListPopupLayer::show(int argument)
 
     addCloseAndHelpButtons(p, 0.9f);
     m_table = MailListTableView::create(CCRect(0.5f, 0.51575f, w, 0.6075f), 3.5f, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(SocialLook::sameItems(m_mails), 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->setData(SocialLook::sameItems(m_mails), 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
 
     SocialLook::addButtonRow({{"write_mail", menu_selector(MailListPopupLayer::onWriteClicked)},
                               {"read_all", menu_selector(MailListPopupLayer::onReadAllClicked)},
@@ -101,7 +99,6 @@ void MailListPopupLayer::updateByData()
     BrennmarPopupLayer::updateByData();
     for (auto [badge, count] :
          {std::pair{m_mailBadge.get(), m_unreadMails}, std::pair{m_reportBadge.get(), m_unreadReports}}) {
-        if (badge == nullptr) continue;
         badge->setVisible(count > 0);
         if (count > 0) badge->setNumber(count);
     }
@@ -119,8 +116,7 @@ void MailListPopupLayer::onTabClicked(CCObject* sender)
 {
     for (int box = 0; box < 3; ++box) {
         CCNode* tab = m_tabButtons[box];
-        for (auto* node = dynamic_cast<CCNode*>(sender); tab != nullptr && node != nullptr;
-             node = node->getParent()) {
+        for (auto* node = dynamic_cast<CCNode*>(sender); node != nullptr; node = node->getParent()) {
             if (node != tab) continue;
             auto* query = new ProtocolQueryMailList(box, 1, -1);
             query->setTabNode(tab);
@@ -153,14 +149,13 @@ bool MailListPopupLayer::handleNetworkResult(MIProtocol* protocol)
         // The HUD's own query opened this popup; later ones are the popup's.
         if (list->isRefresh() != 1) return false;
         setLoading(false);
-        if (!succeeded || m_table == nullptr) return true;
+        if (!succeeded) return true;
         BrennmarFunButtonGroup::setLastMailBox(list->getBoxKind());
         CCArray* mails = list->getMails();
         if (list->getTabNode() != nullptr) {
             m_tabs->select(list->getTabNode());
             m_table->setData(SocialLook::sameItems(mails), 0);
         } else if (mails != nullptr) {
-            if (m_table->getData() == nullptr) m_table->setData(CCArray::create(), 0);
             m_table->getData()->addObjectsFromArray(mails);
         }
         m_table->reloadAfterReply(list->getCursor() != -1);
@@ -170,17 +165,15 @@ bool MailListPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* detail = replyOf<ProtocolQueryMailDetail>(protocol)) {
         if (succeeded && detail->getMail() != nullptr) {
             showChildPopup(MailDetailPopupLayer::create(detail->getMail(), detail->getBoxKind()), 2);
-            if (m_table != nullptr) m_table->refreshVisibleCells();
+            m_table->refreshVisibleCells();
         }
         return true;
     }
     if (auto* batch = replyOf<ProtocolHandleBatchMail>(protocol)) {
-        if (!succeeded || m_table == nullptr) return true;
+        if (!succeeded) return true;
         CCArray* mails = m_table->getData();
         if (batch->getOperation() == kReadAll) {
-            for (unsigned int i = 0; mails != nullptr && i < mails->count(); ++i) {
-                if (auto* mail = dynamic_cast<Mail*>(mails->objectAtIndex(i))) mail->setRead(true);
-            }
+            for (unsigned int i = 0; i < mails->count(); ++i) static_cast<Mail*>(mails->objectAtIndex(i))->setRead(true);
             m_table->refreshVisibleCells();
         } else if (batch->getOperation() == kRemoveAll) {
             m_table->setData(CCArray::create(), 1);
@@ -190,7 +183,7 @@ bool MailListPopupLayer::handleNetworkResult(MIProtocol* protocol)
     }
     if (auto* removal = replyOf<ProtocolRemoveMail>(protocol)) {
         // Left for the detail popup, which closes too.
-        if (succeeded && m_table != nullptr) {
+        if (succeeded) {
             m_table->removeItem(removal->getMail());
             takeCounts(removal->getUnreadCount1(), removal->getUnreadCount2());
         }

@@ -29,7 +29,6 @@ const PlayerRow::Tags kSenderTags{MailListTableView::kLevelTag, MailListTableVie
 MailListTableView* MailListTableView::create(const CCRect& relativeRect, float visibleCells,
                                              int touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     return place(new MailListTableView(), relativeRect, visibleCells, touchPriority, parent);
 }
 
@@ -40,50 +39,38 @@ void MailListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float t = imageWidthRatio("bg_text_1.png", 0.304f, cell);
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 0.95f), CCRect(48, 0, 86, 89), cell,
                            1);
-    if (MISprite* frame =
-            MISprite::create("frame_quality_0.png", CCRect(a / 2 + 0.03f, 0.5f, a, 0.855f), cell, 0))
-        cell->addChild(frame, 1);
-    const float n = PlayerRow::build(cell, a + 0.05f + g / 2, 0.69f, kSenderTags);
-    if (MILabelTTF* title =
-            SocialLook::label("", 0.228f, CCRect(n + t / 2, 0.31f, t, 0.38f), cell, 0, 1, SocialLook::kGreen))
-        title->setTag(kTitleTag);
-    if (MILabelTTF* age = SocialLook::label("", 0.2128f, CCRect(0.97f - t / 2, 0.69f, t, 0.304f), cell, 2, 1,
-                                            SocialLook::kBrown))
-        age->setTag(kAgeTag);
+    cell->addChild(MISprite::create("frame_quality_0.png", CCRect(a / 2 + 0.03f, 0.5f, a, 0.855f), cell, 0), 1);
+    const float n = PlayerRow::build(cell, a + 0.05f + g / 2, 0.69f, kSenderTags, PlayerRow::Order::kStripFirst);
+    SocialLook::label("", 0.228f, CCRect(n + t / 2, 0.31f, t, 0.38f), cell, 0, 1, SocialLook::kGreen)->setTag(kTitleTag);
+    SocialLook::label("", 0.2128f, CCRect(0.97f - t / 2, 0.69f, t, 0.304f), cell, 2, 1, SocialLook::kBrown)->setTag(kAgeTag);
 }
 
 void MailListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* mail = dynamic_cast<Mail*>(item);
-    if (mail == nullptr) return;
+    auto* mail = static_cast<Mail*>(item);
     const float a = imageWidthRatio("frame_quality_0.png", 0.855f, cell);
     cell->removeChildByTag(kEnvelopeTag, true);
-    if (MISprite* envelope = MISprite::create(mail->isRead() ? "bg_mail_read.png" : "bg_mail_unread.png",
-                                              CCRect(a / 2 + 0.03f, 0.5f, a, 0.855f), cell, 1))
-        envelope->setTag(kEnvelopeTag);
+    MISprite::create(mail->isRead() ? "bg_mail_read.png" : "bg_mail_unread.png", CCRect(a / 2 + 0.03f, 0.5f, a, 0.855f), cell, 1)
+        ->setTag(kEnvelopeTag);
     PlayerRow::fill(cell, mail->getSender(), textOf(mail->getSenderName()), kSenderTags);
     // The age as the server gave it; it is not brought up to date while the list is open.
-    if (auto* age = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kAgeTag)))
-        age->setString(GameData::formatTimeAgo(mail->getTime()));
-    if (auto* title = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kTitleTag)))
-        title->setString(textOf(mail->getTitleText()));
+    static_cast<MILabelTTF*>(cell->getChildByTag(kAgeTag))->setString(GameData::formatTimeAgo(mail->getTime()));
+    static_cast<MILabelTTF*>(cell->getChildByTag(kTitleTag))->setString(textOf(mail->getTitleText()));
 }
 
 void MailListTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* mail = dynamic_cast<Mail*>(item);
-    if (mail != nullptr)
-        ScreenActions::send(new ProtocolQueryMailDetail(BrennmarFunButtonGroup::getLastMailBox(), mail));
+    ScreenActions::send(new ProtocolQueryMailDetail(BrennmarFunButtonGroup::getLastMailBox(), static_cast<Mail*>(item)));
 }
 
 void MailListTableView::onPullBeyondEnd()
 {
-    auto* popup = dynamic_cast<MailListPopupLayer*>(getParent());
-    if (popup == nullptr || popup->isLoading()) return;
+    auto* popup = static_cast<MailListPopupLayer*>(getParent());
+    if (popup->isLoading()) return;
     const int64_t now = currentTimeMillis();
     if (now - m_lastPageRequest <= kPageGuardMillis) return;
     CCArray* mails = getData();
-    Mail* last = mails != nullptr && mails->count() > 0 ? dynamic_cast<Mail*>(mails->lastObject()) : nullptr;
+    Mail* last = mails->count() > 0 ? static_cast<Mail*>(mails->lastObject()) : nullptr;
     ScreenActions::send(new ProtocolQueryMailList(BrennmarFunButtonGroup::getLastMailBox(), 1,
                                                   last != nullptr ? last->getMailId() : -1));
     popup->setLoading(true);

@@ -25,7 +25,6 @@ namespace {
 
 void addPaneItem(MIRadioGroup* group, CCNode* node)
 {
-    if (node == nullptr) return;
     auto* item = new MIRadioGroupItem(node, nullptr);
     group->addItem(item);
     item->release();
@@ -74,10 +73,8 @@ bool NoAlliancePopupLayer::show(int argument)
 
     const CCRect pane(0.5f, 0.41475f, cw, 0.5865f);
     m_table = AllianceTableView::create(pane, 3.2f, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(m_alliances, 1);
-        m_table->addScrollArrows("border_table_upper_1.png", "border_table_lower_1.png");
-    }
+    m_table->setData(m_alliances, 1);
+    m_table->addScrollArrows("border_table_upper_1.png", "border_table_lower_1.png");
     m_createPane = AllianceCreateSprite::create(pane, getTouchPriority(), this);
     m_searchPane = AllianceSearchSprite::create(pane, getTouchPriority(), this);
     addPaneItem(m_panes, m_table);
@@ -117,7 +114,7 @@ bool NoAlliancePopupLayer::handleNetworkResult(MIProtocol* protocol)
             m_tabs->select(query->getTabNode());
             m_panes->select(m_table);
             m_alliances = query->getAlliances();
-            if (m_table != nullptr) m_table->setData(m_alliances, 1);
+            m_table->setData(m_alliances, 1);
         }
         return true;
     }

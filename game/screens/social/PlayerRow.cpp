@@ -24,13 +24,16 @@ float widthOf(CCNode* node)
 
 namespace PlayerRow {
 
-float build(CCNode* cell, float levelX, float y, const Tags& tags)
+float build(CCNode* cell, float levelX, float y, const Tags& tags, Order order)
 {
     const float g = imageWidthRatio("bg_text_9.png", 0.38f, cell);
     const float t = imageWidthRatio("bg_text_1.png", 0.304f, cell);
     const float v = imageWidthRatio("tag_vip.png", 0.2432f, cell);
-    MISprite::create("bg_text_1.png", CCRect(levelX + t / 2, y, t, 0.304f), cell, 1);
+    const auto strip = [&] { MISprite::create("bg_text_1.png", CCRect(levelX + t / 2, y, t, 0.304f), cell, 1); };
+    if (order == Order::kStripFirst) strip();
     MISprite::create("bg_text_9.png", CCRect(levelX, y, g, 0.38f), cell, 1);
+    if (order == Order::kLevelBoxFirst) strip();
+    // Over both: the strip starts at the box's centre, under the number.
     MILabelTTF* level = MILabelTTF::createWithNumber(0, 0.19f, CCRect(levelX, y, g, 0.38f), cell, 3, 1, 1, 1);
     if (level != nullptr) level->setTag(tags.level);
     const float n = levelX + g / 2 + 0.03f;

@@ -16,8 +16,15 @@ struct Tags
     int vipDigits;
 };
 
+// Which of the level box and the name strip, which overlap, is made first (and so lies under).
+enum class Order
+{
+    kStripFirst,
+    kLevelBoxFirst
+};
+
 // Built once per cell with the level box centred at x; returns the name's left edge.
-float build(CCNode* cell, float levelX, float y, const Tags& tags);
+float build(CCNode* cell, float levelX, float y, const Tags& tags, Order order);
 // Shows the level, the name (its left edge kept) and the VIP level of the player, or the level 0
 // and no VIP level without one.
 void fill(CCNode* cell, Player* player, const char* name, const Tags& tags);

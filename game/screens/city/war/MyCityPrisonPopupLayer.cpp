@@ -65,6 +65,11 @@ bool MyCityPrisonPopupLayer::show(int argument)
 void MyCityPrisonPopupLayer::updateByData()
 {
     MyCityPopupLayer::updateByData();
+    showCount();
+}
+
+void MyCityPrisonPopupLayer::showCount()
+{
     const auto capacity = static_cast<long long>(Player::sharedPlayer()->getEffectValue(47, 1));
     CCArray* list = m_table != nullptr ? m_table->getData() : m_prisoners.get();
     const int count = list != nullptr ? static_cast<int>(list->count()) : 0;
@@ -83,7 +88,8 @@ bool MyCityPrisonPopupLayer::handleMessageResult(int buttonTag, int messageTag, 
 {
     if (MyCityPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (messageTag != ScreenTag::kPrisonerLeft || buttonTag != BrennmarMainLayer::kOkButton) return false;
-    if (m_table != nullptr && userData != nullptr) m_table->removeItem(userData);
-    updateByData();
+    m_table->removeItem(userData);
+    // No screen refreshes after a release or an execution: the count would still hold the prisoner.
+    showCount();
     return true;
 }

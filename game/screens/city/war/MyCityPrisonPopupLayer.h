@@ -32,6 +32,7 @@ public:
     MILabelTTF* getCountLabel() const { return m_countLabel; }
 
 private:
+    void showCount();
     MyCityPrisonPopupLayer();
 
     Retained<CCArray> m_prisoners;

@@ -25,7 +25,6 @@ PrisonerOptionPopupLayer::~PrisonerOptionPopupLayer() = default;
 
 PrisonerOptionPopupLayer* PrisonerOptionPopupLayer::create(Player* prisoner)
 {
-    if (prisoner == nullptr) return nullptr;
     auto* popup = new PrisonerOptionPopupLayer();
     popup->m_prisoner = prisoner;
     popup->setTag(kTag);
@@ -62,7 +61,7 @@ bool PrisonerOptionPopupLayer::show(int argument)
         ButtonLabelTTF* button = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(entry.key),
                                                         CCRect(entry.x, entry.y, c, 0.096f), getTouchPriority(), this,
                                                         this, entry.action);
-        if (button != nullptr) button->setTextColor(CityScreen::kWhite);
+        button->setTextColor(CityScreen::kWhite);
     }
     return true;
 }

@@ -33,9 +33,8 @@ PrisonerTableView* PrisonerTableView::create(const CCRect& relativeRect, float v
 
 void PrisonerTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
-    MIMenuItemImage* row = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 0.95f), cell,
-                                                   nullptr, nullptr);
-    if (row != nullptr) itemNodes->addObject(row);
+    itemNodes->addObject(MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 0.95f), cell,
+                                                 nullptr, nullptr));
     const float a = imageWidthRatio("bg_text_9.png", 0.38f, cell);
     const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
     const float v = imageWidthRatio("tag_vip.png", 0.2432f, cell);
@@ -44,57 +43,48 @@ void PrisonerTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNode
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 0.95f), CCRect(48, 0, 86, 89), cell, 1);
     MISprite::create("bg_text_1.png", CCRect(x0 + a / 2 + b / 2, 0.69f, b, 0.304f), cell, 1);
     MISprite::create("bg_text_9.png", CCRect(x0 + a / 2, 0.69f, a, 0.38f), cell, 1);
-    if (MILabelTTF* level = MILabelTTF::createWithNumber(0, 0.19f, CCRect(x0 + a / 2, 0.69f, 0, 0.38f), cell, 3, 1, 1, 1))
-        level->setTag(kLevelTag);
-    if (MILabelTTF* name = CityScreen::label("", 0.1976f, CCRect(xn, 0.69f, 0, 0.304f), cell, 0, CityScreen::kWhite)) {
-        name->enableShadow();
-        name->setTag(kNameTag);
-    }
-    if (MISprite* vip = MISprite::create("tag_vip.png", CCRect(xn, 0.69f, v, 0.2432f), cell, 1)) {
-        vip->setTag(kVipTag);
-        vip->setVisible(false);
-    }
+    MILabelTTF::createWithNumber(0, 0.19f, CCRect(x0 + a / 2, 0.69f, 0, 0.38f), cell, 3, 1, 1, 1)->setTag(kLevelTag);
+    MILabelTTF* name = CityScreen::label("", 0.1976f, CCRect(xn, 0.69f, 0, 0.304f), cell, 0, CityScreen::kWhite);
+    name->enableShadow();
+    name->setTag(kNameTag);
+    MISprite* vip = MISprite::create("tag_vip.png", CCRect(xn, 0.69f, v, 0.2432f), cell, 1);
+    vip->setTag(kVipTag);
+    vip->setVisible(false);
     MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
-    if (MILabelAtlas* number = MILabelAtlas::createWithNumber(0, CCRect(xn, 0.69f, 1, 0.2432f), cell, 3, 1, 1, 1)) {
-        number->setTag(kVipNumberTag);
-        number->setVisible(false);
-    }
-    if (MILabelTTF* status = CityScreen::label("", 0.209f, CCRect(xn + b / 2, 0.31f, b, 0.38f), cell, 0, kStatusGreen))
-        status->setTag(kStatusTag);
+    MILabelAtlas* number = MILabelAtlas::createWithNumber(0, CCRect(xn, 0.69f, 1, 0.2432f), cell, 3, 1, 1, 1);
+    number->setTag(kVipNumberTag);
+    number->setVisible(false);
+    CityScreen::label("", 0.209f, CCRect(xn + b / 2, 0.31f, b, 0.38f), cell, 0, kStatusGreen)->setTag(kStatusTag);
 }
 
 void PrisonerTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int, CCArray*)
 {
     while (CCNode* old = cell->getChildByTag(kFaceTag)) old->removeFromParentAndCleanup(true);
-    auto* prisoner = dynamic_cast<Player*>(item);
-    Hero* hero = prisoner != nullptr ? prisoner->getHero() : nullptr;
-    auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag));
-    auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
-    auto* status = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kStatusTag));
+    auto* prisoner = static_cast<Player*>(item);
+    Hero* hero = prisoner->getHero();
+    auto* level = static_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag));
+    auto* name = static_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
+    auto* status = static_cast<MILabelTTF*>(cell->getChildByTag(kStatusTag));
     CCNode* vip = cell->getChildByTag(kVipTag);
-    auto* vipNumber = dynamic_cast<MILabelAtlas*>(cell->getChildByTag(kVipNumberTag));
+    auto* vipNumber = static_cast<MILabelAtlas*>(cell->getChildByTag(kVipNumberTag));
     // A row without a prisoner's hero shows nothing.
     const bool shown = hero != nullptr;
-    for (CCNode* node : {static_cast<CCNode*>(level), static_cast<CCNode*>(name), static_cast<CCNode*>(status)}) {
-        if (node != nullptr) node->setVisible(shown);
-    }
-    if (vip != nullptr) vip->setVisible(false);
-    if (vipNumber != nullptr) vipNumber->setVisible(false);
+    for (CCNode* node : {static_cast<CCNode*>(level), static_cast<CCNode*>(name), static_cast<CCNode*>(status)})
+        node->setVisible(shown);
+    vip->setVisible(false);
+    vipNumber->setVisible(false);
     if (!shown) return;
 
     const float f = imageWidthRatio("frame_face.png", 0.76f, cell);
-    if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, 0.76f), getTouchPriority(),
-                                                      cell, nullptr, nullptr, nullptr))
-        face->setTag(kFaceTag);
-    if (level != nullptr) level->setNumber(hero->getLevel());
-    if (name != nullptr) {
-        // Grows rightwards from where it starts.
-        const float left = name->getPositionX() - name->getContentSize().width * name->getAnchorPoint().x;
-        name->setString(CityScreen::textOf(prisoner->getName()));
-        name->setPositionX(left + name->getContentSize().width * name->getAnchorPoint().x);
-    }
+    HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, 0.76f), getTouchPriority(), cell, nullptr, nullptr, nullptr)
+        ->setTag(kFaceTag);
+    level->setNumber(hero->getLevel());
+    // Grows rightwards from where it starts.
+    const float left = name->getPositionX() - name->getContentSize().width * name->getAnchorPoint().x;
+    name->setString(CityScreen::textOf(prisoner->getName()));
+    name->setPositionX(left + name->getContentSize().width * name->getAnchorPoint().x);
     VIP* rank = VIPCache::sharedVIPCache()->getVIPForGoldCharged(prisoner->getGoldCharged());
-    if (rank != nullptr && name != nullptr && vip != nullptr && vipNumber != nullptr) {
+    if (rank != nullptr) {
         const float nameRight = name->getPositionX() + name->getContentSize().width * (1 - name->getAnchorPoint().x);
         const float tagWidth = vip->getContentSize().width * vip->getScaleX();
         vip->setPositionX(nameRight + tagWidth / 2);
@@ -104,16 +94,12 @@ void PrisonerTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int,
         vipNumber->setPositionX(nameRight + tagWidth + numberWidth / 2);
         vipNumber->setVisible(true);
     }
-    if (status != nullptr) {
-        const int64_t left = hero->getExecutionRemainingTime();
-        CityScreen::setText(status, left <= 0 ? std::string(getString("wait_for_execute"))
-                                              : CityScreen::keyValue("execute_time_remain", CityScreen::clockText(left)));
-    }
+    const int64_t remaining = hero->getExecutionRemainingTime();
+    CityScreen::setText(status, remaining <= 0 ? std::string(getString("wait_for_execute"))
+                                               : CityScreen::keyValue("execute_time_remain", CityScreen::clockText(remaining)));
 }
 
 void PrisonerTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* prisoner = dynamic_cast<Player*>(item);
-    PrisonerOptionPopupLayer* options = PrisonerOptionPopupLayer::create(prisoner);
-    if (options != nullptr) MIMainLayer::getCurrentMainLayer()->showPopup(options);
+    MIMainLayer::getCurrentMainLayer()->showPopup(PrisonerOptionPopupLayer::create(static_cast<Player*>(item)));
 }

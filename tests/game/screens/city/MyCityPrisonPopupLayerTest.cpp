@@ -175,6 +175,10 @@ TEST_F(MyCityPrisonPopupLayerTest, ReleaseOrExecuteThatEndsTheCaptivityTakesTheP
         }
         settle();
         EXPECT_EQ(prison->getTable()->getData()->count(), c.removed ? 0u : 1u);
+        // The count follows at once: nothing else refreshes the prison after these replies.
+        EXPECT_EQ(std::string(prison->getCountLabel()->getString()).rfind(text("prisoner_count") + (c.removed ? ":0/" : ":1/"), 0),
+                  0u)
+            << prison->getCountLabel()->getString();
         EXPECT_EQ(shown<PrisonerOptionPopupLayer>() == nullptr, c.removed);
         if (!c.toast.empty()) {
             EXPECT_EQ(toastText(), c.toast);

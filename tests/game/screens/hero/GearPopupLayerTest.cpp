@@ -179,6 +179,23 @@ TEST_F(GearPopupLayerTest, OneTypeHidesTheTabsAndCountsOnlyThatType)
     }
 }
 
+TEST_F(GearPopupLayerTest, TheListKeepsOnlyTheLastTouchedGearSelected)
+{
+    setGears({{1, 1}, {2, 2}, {3, 1}});
+    GearPopupLayer* list = openList({6, 0, 1, 2, 3, 4, 5});
+    ASSERT_NE(list, nullptr);
+    for (int32_t id : {1, 3, 2}) {
+        SCOPED_TRACE(id);
+        GearDetailPopupLayer* detail = touchGear(list, id);
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->getGearData()->getId(), id);
+        CCArray* selected = list->getTable()->getSelectedItems();
+        ASSERT_EQ(selected->count(), 1u);
+        EXPECT_EQ(static_cast<GearData*>(selected->objectAtIndex(0))->getId(), id);
+        closePopup(detail);
+    }
+}
+
 TEST_F(GearPopupLayerTest, CellsShowRuneAndOneGemIconPerSocketAndHideGearTheDataLacks)
 {
     // A piece of a kind the data lacks between two the data has.

@@ -10,6 +10,8 @@
 #include "framework/ui/MIRadioGroup.h"
 #include "game/screens/hero/HeroScreenTestSupport.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "protocol/items/ProtocolUseItem.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"
 #include "screens/hero/InventoryItemDetailLayer.h"
@@ -223,6 +225,40 @@ TEST_F(InventoryPopupLayerTest, ListIsReadAgainOnlyWhenARepliedItemRanOut)
         EXPECT_EQ(toastText(), c.toast);
         closePopup(inventory);
     }
+}
+
+TEST_F(InventoryPopupLayerTest, AnItemUsedFromAnotherScreenIsAnsweredHereToo)
+{
+    setItems({{1201, 1}, {1207, 1}});
+    InventoryPopupLayer* inventory = openInventory();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(touchItem(inventory, 1201), nullptr);
+    // As the shop's use-now row sends it, with the inventory open below.
+    const size_t before = server.frames().size();
+    ScreenActions::send(new ProtocolUseItem(ItemCache::sharedItemCache()->getItem(1201), 1));
+    answer(frameAfter(before), useReply(1201, 0));
+    EXPECT_EQ(inventory->getDetail(), nullptr);
+    EXPECT_EQ(listedIds(inventory), std::vector<int32_t>{1207});
+    EXPECT_EQ(toastText(), text("use_success"));
+}
+
+TEST_F(InventoryPopupLayerTest, TheTitleIsCentredOverTheWholePopup)
+{
+    auto* target = new GearGemEmbedParam(17, 1);
+    for (int mode : {0, 1}) {
+        InventoryPopupLayer* inventory = openInventory(mode, mode == 1 ? target : nullptr);
+        ASSERT_NE(inventory, nullptr);
+        const std::string title = text(mode == 0 ? "inventory" : "embed_gem");
+        int found = 0;
+        for (MILabelTTF* label : nodesOf<MILabelTTF>(inventory)) {
+            if (label->getString() != title) continue;
+            ++found;
+            EXPECT_FLOAT_EQ(label->getDimensions().width, inventory->getContentSize().width);
+        }
+        EXPECT_EQ(found, 1);
+        closePopup(inventory);
+    }
+    target->release();
 }
 
 TEST_F(InventoryPopupLayerTest, LeadershipBookOffersOneTenOrAllFromTenOwned)

@@ -7,6 +7,7 @@
 #include "data/heroes/HeroSkillData.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/ChangeContentPopupLayer.h"
+#include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MISprite.h"
 #include "framework/ui/ToastSprite.h"
 #include "protocol/account/ProtocolHeroSkillLevelUp.h"
@@ -125,6 +126,19 @@ TEST_F(PlayerPopupLayerTest, GearSlotWithoutAnUnlockEntryIsOpenAndShowsItsSilhou
     EXPECT_EQ(ring->getIcon()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("face_ring.png"));
     tapOn(ring);
     EXPECT_EQ(openedGearListType(), 5);
+}
+
+TEST_F(PlayerPopupLayerTest, APlayerRecordWithoutItsHeroShowsLevelZeroAndMaxOnAFullBar)
+{
+    // The player record's hero is optional on the wire.
+    Player::sharedPlayer()->setHero(nullptr);
+    PlayerPopupLayer* popup = openSheet();
+    ASSERT_NE(popup, nullptr);
+    PlayerBasicPage* page = popup->getBasicPage();
+    EXPECT_EQ(std::string(page->getLevelLabel()->getString()), text("level") + ":0");
+    // "max" goes with a full bar, as at the top level.
+    EXPECT_EQ(std::string(page->getExpLabel()->getString()), text("max"));
+    EXPECT_FLOAT_EQ(page->getExpBar()->getPercentage(), 100.0f);
 }
 
 TEST_F(PlayerPopupLayerTest, SkillTabSwitchesOnlyAfterTheQuerySucceeds)

@@ -7,6 +7,7 @@
 #include "core/CCString.h"
 #include "data/GameData.h"
 #include "framework/ui/ButtonLabelTTF.h"
+#include "framework/ui/MIEditBox.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MISprite.h"
 #include "game/data/DataTestSupport.h"
@@ -175,6 +176,24 @@ TEST_F(AccountBindingTest, AReplyForAnAccountNoLongerCurrentChangesNoAccount)
     EXPECT_STREQ(other->getUsername()->getCString(), "guest9");
     EXPECT_STREQ(account->getUsername()->getCString(), "guest7");
     EXPECT_STREQ(player()->getUsername()->getCString(), "guest9");
+}
+
+TEST_F(AccountBindingTest, TheUnbindFieldTakesThePasswordLimitEvenOfZero)
+{
+    player()->setUsername(CCString::create("ada@example.com"));
+    for (int limit : {0, 12}) {
+        SCOPED_TRACE(limit);
+        setConstant("password_length_max", std::to_string(limit));
+        BindOptionPopupLayer* options = openOptions();
+        ASSERT_NE(options, nullptr);
+        press(options->getUnbindEmailButton());
+        UnbindMailPopupLayer* form = topPopup<UnbindMailPopupLayer>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->getField()->getMaxLength(), limit);
+        form->onBackClicked(nullptr);
+        options->onCloseButton();
+        settle();
+    }
 }
 
 TEST_F(AccountBindingTest, UnbindingRefusesAShortPasswordAndAWrongOneKeepsTheForm)

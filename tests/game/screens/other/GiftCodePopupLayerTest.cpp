@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/CCString.h"
+#include "framework/ui/MIEditBox.h"
 #include "game/data/DataTestSupport.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
+#include "platform/linux/CCEditBoxImplLinux.h"
+#include "platform/linux/LinuxTextField.h"
 #include "protocol/account/ProtocolGiftCode.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -75,6 +78,32 @@ TEST_F(GiftCodePopupLayerTest, TheCodeIsSentExactlyAsTypedAndThePopupStaysForAno
     const std::string logged = captured.take();
     EXPECT_EQ(logged.find("SPRING"), std::string::npos);
     EXPECT_EQ(logged.find("aBc-12"), std::string::npos);
+}
+
+TEST_F(GiftCodePopupLayerTest, AFieldTakesACodeEvenWhenTheServedPasswordLimitIsZero)
+{
+    struct Case
+    {
+        const char* limit;
+        std::string typed;
+        std::string kept;
+    };
+    for (const Case& c : {Case{"0", "SPRING", "SPRING"}, Case{"4", "SPRING", ""}, Case{"4", "SPRI", "SPRI"}}) {
+        SCOPED_TRACE(std::string(c.limit) + " " + c.typed);
+        setConstant("password_length_max", c.limit);
+        GiftCodePopupLayer* gift = openGiftCode();
+        ASSERT_NE(gift, nullptr);
+        tapOn(gift->getField());
+        LinuxTextField* field = static_cast<CCEditBoxImplLinux*>(gift->getField()->getEditBoxImpl())->getTextField();
+        ASSERT_NE(field, nullptr);
+        // A paste that does not fit is refused whole.
+        field->insertText(c.typed.c_str());
+        field->resignFirstResponder();
+        EXPECT_EQ(std::string(gift->getField()->getText()), c.kept);
+        gift->onBackClicked(nullptr);
+        if (auto* settings = topPopup<SettingsPopupLayer>()) settings->onCloseButton();
+        settle();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CCArray.h"
+#include "data/GameData.h"
 #include "framework/PlatformBridge.h"
 #include "framework/Profile.h"
 #include "framework/ui/MIEditBox.h"
@@ -40,6 +41,18 @@ protected:
         Profile::sharedProfile()->setMusicMute(m_musicMute);
         Profile::sharedProfile()->setSoundMute(m_soundMute);
         CityBuildingTest::TearDown();
+    }
+
+    // Serves "gamedata.xml" with one constant changed, as an update may bring it, and reloads it.
+    void setConstant(const std::string& name, const std::string& value)
+    {
+        std::string constants = SampleBundle::sampleFile("gamedata.xml");
+        const size_t at = constants.find(" " + name + "=\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t from = at + name.size() + 3;
+        constants.replace(from, constants.find('"', from) - from, value);
+        data->bundle.download("gamedata.xml", constants);
+        ASSERT_EQ(GameData::sharedGameData()->load(), 1);
     }
 
     // A tap on the node's centre through the touch dispatcher, then the frames it takes.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/textures/CCTextureCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/RewardSprite.h"
 #include "game/screens/other/SettingsScreenTestSupport.h"
@@ -63,6 +64,25 @@ TEST_F(SpecialRewardPopupLayerTest, TheAdvertisementSwitchDecidesWhatClickAdDoes
     EXPECT_EQ(toastText(), text("claim_success"));
     EXPECT_EQ(topPopup<SpecialRewardPopupLayer>(), nullptr);
     EXPECT_EQ(player()->getGold(), 40);
+}
+
+TEST_F(SpecialRewardPopupLayerTest, ThePriceBoxReachesJustInsideTheBuyButton)
+{
+    SpecialRewardPopupLayer* offer = openOffer(1);
+    ASSERT_NE(offer, nullptr);
+    ButtonLabelTTF* buy = nullptr;
+    for (ButtonLabelTTF* button : nodesOf<ButtonLabelTTF>(offer)) {
+        if (button->getLabel() != nullptr && text("buy") == button->getLabel()->getString()) buy = button;
+    }
+    ASSERT_NE(buy, nullptr);
+    CCTexture2D* plate = CCTextureCache::sharedTextureCache()->textureForKey("bg_text_23.png");
+    CCSprite* box = nullptr;
+    for (CCSprite* sprite : nodesOf<CCSprite>(offer)) {
+        if (plate != nullptr && sprite->getTexture() == plate) box = sprite;
+    }
+    ASSERT_NE(box, nullptr);
+    const float w = offer->getContentSize().width;
+    EXPECT_NEAR(box->boundingBox().getMaxX(), buy->boundingBox().getMinX() + 0.01f * w, 0.5f);
 }
 
 TEST_F(SpecialRewardPopupLayerTest, BuyingWithoutEnoughGoldPromptsAndKeepsTheOffer)

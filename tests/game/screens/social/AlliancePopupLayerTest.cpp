@@ -17,6 +17,7 @@
 #include "protocol/alliance/ProtocolAllianceChangeRecruitType.h"
 #include "scene/extensions/CCTableViewCell.h"
 #include "screens/common/ListTableView.h"
+#include "screens/common/ScreenActions.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"
 #include "screens/shop/PurchaseItemTableView.h"
@@ -127,6 +128,11 @@ TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getSettingsButton()->isVisible(), c.buttons);
         EXPECT_EQ(popup->getNoticeButton()->isVisible(), c.buttons);
+        // Settings is a highlighted button; the notice's "change" is plain text, white.
+        const ccColor3B settings = popup->getSettingsButton()->getLabel()->getColor();
+        const ccColor3B change = popup->getNoticeButton()->getLabel()->getColor();
+        EXPECT_EQ(std::vector<int>({settings.r, settings.g, settings.b}), std::vector<int>({255, 204, 17}));
+        EXPECT_EQ(std::vector<int>({change.r, change.g, change.b}), std::vector<int>({255, 255, 255}));
         popup->onCloseButton();
         settle();
     }
@@ -390,26 +396,6 @@ TEST_F(AlliancePopupLayerTest, SettingsShowTheRecruitTypeAndAnswerOnlyTheirOwnRe
     edit->release();
 }
 
-TEST_F(AlliancePopupLayerTest, TheSettingsKeepTheirAllianceAfterTheAlliancePopupHasGone)
-{
-    AlliancePopupLayer* popup = openAlliance(1, {1});
-    ASSERT_NE(popup, nullptr);
-    tapButton(popup, "settings");
-    settle();
-    AllianceSettingsPopupLayer* settings = shown<AllianceSettingsPopupLayer>();
-    ASSERT_NE(settings, nullptr);
-    Alliance* alliance = settings->getAlliance();
-    // Only the popups hold it now.
-    for (Alliance* held : kept) held->release();
-    kept.clear();
-    popup->onCloseButton();
-    settle();
-    for (int i = 0; i < 20; ++i) tick();
-    ASSERT_EQ(settings->getAlliance(), alliance);
-    settings->updateByData();
-    EXPECT_STREQ(settings->getNameLabel()->getString(), "Oak");
-}
-
 TEST_F(AlliancePopupLayerTest, AReinforcementOfAnEmptyCapacityShowsAnEmptyBarAndReinforcingReplacesThePopup)
 {
     std::vector<std::string> opened;
@@ -430,13 +416,45 @@ TEST_F(AlliancePopupLayerTest, AReinforcementOfAnEmptyCapacityShowsAnEmptyBarAnd
     settle();
     AllianceReinforcementPopupLayer* reinforcement = shown<AllianceReinforcementPopupLayer>();
     ASSERT_NE(reinforcement, nullptr);
-    EXPECT_EQ(shown<AllianceMemberOptionLayer>(), nullptr);
+    // The alliance popup, open below the options, takes the reply first: the options stay.
+    EXPECT_EQ(shown<AllianceMemberOptionLayer>(), options);
     EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), 0.0f);
     EXPECT_TRUE(showsText(reinforcement, "0/0"));
     writeScreenSnapshot("alliance-reinforcement");
     tapButton(reinforcement, "reinforce");
     settle();
     EXPECT_EQ(opened, std::vector<std::string>{"5 3"});
+}
+
+TEST_F(AlliancePopupLayerTest, TheGarrisonBarShowsTheFractionOfTheCapacityUntruncated)
+{
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    struct Case
+    {
+        int32_t amount;
+        int32_t capacity;
+        float percent;
+    };
+    for (const Case& c : {Case{1, 3, 100.0f / 3}, Case{2, 3, 200.0f / 3}, Case{999, 1000, 99.9f}}) {
+        SCOPED_TRACE(c.amount);
+        AllianceMemberOptionLayer* options = optionsOf(popup, 2);
+        ASSERT_NE(options, nullptr);
+        const size_t before = server.frames().size();
+        tapButton(options, "reinforce");
+        answer(frameAfter(before), Wire().i32(c.amount).i32(c.capacity));
+        settle();
+        AllianceReinforcementPopupLayer* reinforcement = shown<AllianceReinforcementPopupLayer>();
+        ASSERT_NE(reinforcement, nullptr);
+        EXPECT_FLOAT_EQ(reinforcement->getBar()->getPercentage(), c.percent);
+        // Back, as the player goes, once the popup has come in whole.
+        settle();
+        tapButton(reinforcement, "back");
+        settle();
+        options->onCloseButton();
+        settle();
+        settle();
+    }
 }
 
 TEST_F(AlliancePopupLayerTest, TheGiftBarIsFullWhenTheLevelNeedsNothingOrIsTheLast)
@@ -601,6 +619,12 @@ TEST_F(AlliancePopupLayerTest, ApplicationsAreAcceptedAndDeclinedWithTheRowRemov
     EXPECT_EQ(labelText(rowOf(page, 0), AllianceApplicationPage::kPowerTag),
               text("power") + ":" + formatAmount(5400)->getCString());
     writeScreenSnapshot("alliance-application-rows");
+    // The row's buttons take touches at the table's own priority.
+    for (int tag : {AllianceApplicationPage::kAcceptTag, AllianceApplicationPage::kDeclineTag}) {
+        auto* button = dynamic_cast<ButtonLabelTTF*>(rowOf(page, 0)->getChildByTag(tag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getMenu()->getTouchPriority(), page->getTouchPriority());
+    }
 
     const struct
     {
@@ -675,6 +699,21 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
         ++checked;
     }
     EXPECT_GT(checked, 1);
+
+    // A reply that raises the alliance's level in place refills the shown rows on the main update
+    // after it.
+    Info top = second;
+    top.level = 99;
+    MISocketBuffer* buffer = info(top).buffer();
+    ASSERT_TRUE(popup->getAlliance()->readInfo(buffer));
+    buffer->release();
+    ScreenActions::refreshAll();
+    ASSERT_EQ(popup->getAlliance()->getLevel(), 99);
+    for (unsigned int i = 0; i < table->getData()->count(); ++i) {
+        if (CCTableViewCell* cell = table->cellAtIndex(i)) {
+            EXPECT_EQ(labelText(cell, PurchaseItemTableView::kNameTag).find("(Lv:"), std::string::npos) << i;
+        }
+    }
 
     // Any other page brings the level row back.
     answerTab(popup, "application", badges(0, 0, 0).i32(0));

@@ -80,6 +80,19 @@ TEST_F(ContactPopupLayerTest, TabsAskForTheirListAndSwitchOnlyOnSuccess)
     snapshot("contacts_blocked");
 }
 
+TEST_F(ContactPopupLayerTest, ARowsLevelBoxLiesUnderItsNameStripAndTheLevelOverBoth)
+{
+    ContactPopupLayer* popup = open({contact(8, "Bea")});
+    ASSERT_NE(popup, nullptr);
+    CCNode* cell = popup->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    const int box = childIndexOf(cell, "bg_text_9.png");
+    const int strip = childIndexOf(cell, "bg_text_1.png");
+    ASSERT_GE(box, 0);
+    EXPECT_LT(box, strip);
+    EXPECT_GT(childIndexOf(cell, cell->getChildByTag(ContactTableView::kLevelTag)), strip);
+}
+
 TEST_F(ContactPopupLayerTest, BlockingAFriendDropsHisRowAndKeepsHimBlockedLocally)
 {
     ContactPopupLayer* popup = open({contact(8, "Bea"), contact(9, "Cid")});

@@ -58,6 +58,16 @@ protected:
     }
 };
 
+TEST_F(MailListPopupLayerTest, ARowsNameStripLiesUnderItsLevelBox)
+{
+    MailListPopupLayer* popup = open({{11}});
+    CCNode* cell = popup->getTable()->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    const int strip = childIndexOf(cell, "bg_text_1.png");
+    ASSERT_GE(strip, 0);
+    EXPECT_LT(strip, childIndexOf(cell, "bg_text_9.png"));
+}
+
 TEST_F(MailListPopupLayerTest, APageIsAskedOnceAtATimeAndNotAgainWithinASecond)
 {
     MailListPopupLayer* popup = open({{11}, {12}, {13}});

@@ -9,6 +9,7 @@
 
 #include "support/Patience.h"
 #include "framework/net/MIMainLayer.h"
+#include "core/textures/CCTextureCache.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/MILabelTTF.h"
 #include "framework/ui/MIMenu.h"
@@ -137,6 +138,23 @@ protected:
         return frames.size() > before ? frames[before] : LoopbackServer::Frame{};
     }
     size_t sent() const { return server.frames().size(); }
+    // The place among the node's children of the first drawn with the image (later lies over),
+    // or -1.
+    static int childIndexOf(CCNode* node, const char* image)
+    {
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->textureForKey(image);
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; texture != nullptr && children != nullptr && i < children->count(); ++i) {
+            auto* sprite = dynamic_cast<CCSprite*>(children->objectAtIndex(i));
+            if (sprite != nullptr && sprite->getTexture() == texture) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    static int childIndexOf(CCNode* node, CCNode* child)
+    {
+        CCArray* children = node->getChildren();
+        return children != nullptr && child != nullptr ? static_cast<int>(children->indexOfObject(child)) : -1;
+    }
     static std::vector<uint8_t> request(int32_t code, const Wire& fields = Wire())
     {
         return Wire().i32(code).add(fields).bytes();

@@ -7,12 +7,14 @@
 
 #include "framework/MISafeFormat.h"
 #include "framework/ui/MIEditBox.h"
+#include "framework/ui/MIMenu.h"
 #include "game/screens/social/AllianceTestSupport.h"
 #include "screens/social/AllianceCreateSprite.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/social/AllianceSearchSprite.h"
 #include "screens/social/AllianceSprite.h"
 #include "screens/social/AllianceTableView.h"
+#include "scene/extensions/CCTableViewCell.h"
 #include "screens/social/NoAlliancePopupLayer.h"
 #include "support/ScreenSnapshot.h"
 
@@ -177,6 +179,9 @@ TEST_F(NoAlliancePopupLayerTest, JoinRepliesOpenTheAllianceOrTellWhyNot)
         SCOPED_TRACE(c.toast);
         NoAlliancePopupLayer* popup = openWithList();
         ASSERT_NE(popup, nullptr);
+        // The entry's buttons take touches at the table's own priority.
+        for (MIMenu* menu : nodesOf<MIMenu>(popup->getTable()->cellAtIndex(0)))
+            EXPECT_EQ(menu->getTouchPriority(), popup->getTable()->getTouchPriority());
         const size_t before = server.frames().size();
         tapButton(popup->getTable(), "join");
         const LoopbackServer::Frame request = frameAfter(before);
