@@ -13,6 +13,7 @@
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocketBuffer.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "PushCodes.h"
 #include "support/AudioFixtures.h"
 #include "support/BinaryPropertyListWriter.h"
 #include "support/ImageFixtures.h"
@@ -173,23 +174,6 @@ void binaryPlistSeeds()
 std::string text(const LoopbackServer::Bytes& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
-}
-
-// Every push code of the game's table: the ones it makes an object for.
-std::vector<int32_t> pushCodes()
-{
-    std::vector<int32_t> codes;
-    auto* decoder = new BrennmarNotifyProtocolHeaderDecoder();
-    for (int32_t code = 50000; code < 52000; ++code) {
-        auto* buffer = new MISocketBuffer(4);
-        if (MIProtocol* push = decoder->createNotify(code, buffer)) {
-            codes.push_back(code);
-            push->release();
-        }
-        buffer->release();
-    }
-    decoder->release();
-    return codes;
 }
 
 // A few fields of each kind the messages carry, for the decoders that read them.

@@ -30,6 +30,7 @@
 #include "platform/linux/CCClock.h"
 #include "platform/linux/CCFileUtilsLinux.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "PushCodes.h"
 #include "screens/GameScreens.h"
 #include "screens/city/hud/MyCityMainLayer.h"
 #include "screens/combat/CampaignMainLayer.h"
@@ -72,23 +73,6 @@ void tick(double seconds)
 {
     s_clock.advance(static_cast<int64_t>(seconds * 1e6));
     CCDirector::sharedDirector()->mainLoop();
-}
-
-// Every code the game's push table makes a message for.
-std::vector<int32_t> pushCodes()
-{
-    std::vector<int32_t> codes;
-    auto* decoder = new BrennmarNotifyProtocolHeaderDecoder();
-    for (int32_t code = 50000; code < 52000; ++code) {
-        auto* buffer = new MISocketBuffer(4);
-        if (MIProtocol* push = decoder->createNotify(code, buffer)) {
-            codes.push_back(code);
-            push->release();
-        }
-        buffer->release();
-    }
-    decoder->release();
-    return codes;
 }
 
 // A fight of one floor with one enemy, as the server's reply to an attack lays it out.
