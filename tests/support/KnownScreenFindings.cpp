@@ -13,9 +13,6 @@ namespace {
 const std::vector<const char*> kKnownFindings = {
     // The map's input popups give their field labels the field labels' brown, made for light
     // panels; the theme's input panel is dark.
-    "MapItemSavePopupLayer: MILabelTTF tag -1 \"Name\": contrast ",
-    "CoordSearchPopupLayer: MILabelTTF tag -1 \"X:\": contrast ",
-    "CoordSearchPopupLayer: MILabelTTF tag -1 \"Y:\": contrast ",
     // The city's HUD. The events button sits at the window's left edge, as the city's layout puts
     // it: at the fullest of its pulse its glow reaches past the edge, and over the count beside it.
     "MyCityMainLayer: MISprite tag -1: outside the window at (-",

@@ -104,6 +104,12 @@ TEST_F(FeatureTipLayerTest, GroupForAScreenShowsItsTipsInOrderOneTapEachAndOnlyO
     EXPECT_TRUE(log.empty());
     snapshot("feature-tip-pointer");
 
+    tapAt(0.5f, 0.5f);
+    ASSERT_NE(tips(), nullptr);
+    EXPECT_EQ(tipText(), "Farms, mines and markets make nothing until you assign them workers.");
+    EXPECT_TRUE(tips()->getPointer() == nullptr || !tips()->getPointer()->isVisible());
+    EXPECT_TRUE(log.empty());
+
     // The last tap ends the tips and reaches the screen.
     tapAt(0.5f, 0.5f);
     tick();

@@ -421,7 +421,7 @@ TEST_F(PurchasePopupLayerTest, RowNamesShowTheDailyLimitLeft)
     ASSERT_NE(reset, nullptr);
     auto* shopItem = static_cast<ShopItem*>(group(34)->getShopItems()->objectAtIndex(0));
     EXPECT_EQ(labelText(row(reset, 0), PurchaseItemTableView::kNameTag),
-              std::string(shopItem->getDisplayName()) + "(2 left today)");
+              std::string(shopItem->getDisplayName()) + "(2 left)");
     reset->onCloseButtonClicked();
     for (int i = 0; i < 40; ++i) tick();
     PurchasePopupLayer* war = openAnswered(group(104), false);
