@@ -667,6 +667,7 @@ TEST_F(ServerLoopPassTest, AFailedCommitTakesBackWhatItsPassDidToTheWonder)
     ASSERT_TRUE(gate.hold(*waker));
     ServerWonder& wonder = service.wonder();
     const int64_t kingId = service.players()[0].id;
+    service.player(0).allianceId = 5;
     wonder.capture(5, "Wolves", kingId, 0);
     const int64_t hold = wonder.controlEnd();
     ASSERT_GT(hold, 0);
