@@ -326,6 +326,7 @@ TEST_F(WonderFamilyTest, AKingWhoLeavesTheHoldingAllianceNeitherTaxesNorGrantsTi
     const auto state = [&] {
         ReplyFields in(ask(Wire().i32(40516)));
         in.i32();
+        EXPECT_EQ(in.i32(), 0);
         EXPECT_EQ(in.i32(), 1);
         in.str();
         const bool named = in.i32() == 1;
