@@ -114,8 +114,14 @@ WireBytes bindEmail(RequestContext& c)
     if (!c.service.renamePlayer(*c.session.player, email)) return errorPayload(MessageError::kQueueFull, {});
     ServerPlayer& player = c.player();
     player.password = std::move(hash);
+    // Only an account's first binding pays; binding again after an unbind pays nothing more.
+    const bool first = player.settings.emailBinds == 0;
     ++player.settings.emailBinds;
-    return replyPayload(WireFields().int32(0));
+    WireFields w;
+    if (first) QuestRewards::pay(w, player, c.service.quests().bindEmailRewards(), c.service.quests().gear());
+    // The notices follow only a list that is not empty.
+    if (w.bytes().size() <= 8) return replyPayload(WireFields().int32(0));
+    return replyPayload(w);
 }
 
 WireBytes unbindEmail(RequestContext& c)

@@ -27,6 +27,9 @@ constexpr int32_t kGoldProperty = 800000;
 constexpr int32_t kLoyaltyProperty = 800100;
 constexpr int64_t kMostRequirement = 999;  // the settings take three digits
 constexpr int64_t kLongAgo = 24LL * 3600 * 1000;  // last seen, for members not seen since the start
+constexpr int64_t kSampleVisits = 9LL * 3600 * 1000;  // how often the server's own members come by
+constexpr int64_t kSamplePowerLeast = 6000;
+constexpr int64_t kSamplePowerStep = 450;
 constexpr int64_t kExpiredGiftKept = 24LL * 3600 * 1000;
 constexpr int32_t kGiftItem = 1100;
 constexpr int32_t kItemReward = 2;
@@ -36,6 +39,7 @@ constexpr int32_t kHelpCountProperty = 800505;
 constexpr int32_t kResourceReward = 1;
 constexpr int32_t kHelpLimit = 5;
 constexpr int64_t kHelpLoyalty = 10;
+constexpr int64_t kHelpExperience = 10;
 constexpr int64_t kLeastHelp = 60000;  // ms off the order, or a hundredth of it when more
 
 WireBytes fail(int32_t code)
@@ -190,16 +194,39 @@ void writeBadges(WireFields& w, RequestContext& c, const Alliance& a)
     w.int32(static_cast<int32_t>(gifts));
 }
 
+// A stable spread of a member's id, for what the server makes up about its own members.
+uint64_t spread(int64_t id)
+{
+    return static_cast<uint64_t>(id) * 2654435761u;
+}
+
+// The server's own members never log in: each comes by once in a while, at a time of his own,
+// so that their last-seen times differ and move on.
+int64_t sampleSeenAgo(int64_t id, int64_t now)
+{
+    const auto offset = static_cast<int64_t>(spread(id) % static_cast<uint64_t>(kSampleVisits));
+    return ((now + offset) % kSampleVisits + kSampleVisits) % kSampleVisits;
+}
+
+// A server-made member has no city of his own to count: a sample power.
+int64_t samplePower(int64_t id)
+{
+    return kSamplePowerLeast + static_cast<int64_t>(spread(id) % 40) * kSamplePowerStep;
+}
+
 void writeMembers(WireFields& w, RequestContext& c, const Alliance& a)
 {
     w.int32(static_cast<int32_t>(a.members.size()));
     for (const Member& m : a.members) {
         writeSummary(w, c.service, m);
-        const int64_t seen = c.service.alliances().lastSeen(m.id);
-        const int64_t ago = m.id == c.player().id ? -1 : seen < 0 ? kLongAgo : std::max<int64_t>(0, c.now - seen);
         const ServerPlayer* player = playerOf(c.service, m.id);
-        // A server-made member has no city of his own to count.
-        w.int64(m.totalLoyalty).int64(ago).int64(player != nullptr ? c.service.power().of(*player) : 0);
+        const bool ours = player == nullptr || player->seeded;
+        const int64_t seen = c.service.alliances().lastSeen(m.id);
+        const int64_t ago = m.id == c.player().id ? -1
+                            : seen >= 0          ? std::max<int64_t>(0, c.now - seen)
+                            : ours               ? sampleSeenAgo(m.id, c.now)
+                                                 : kLongAgo;
+        w.int64(m.totalLoyalty).int64(ago).int64(player != nullptr ? c.service.power().of(*player) : samplePower(m.id));
     }
     const Member* leader = a.leader();
     w.int64(leader != nullptr ? leader->id : -1);
@@ -396,13 +423,17 @@ WireBytes claimGift(RequestContext& c)
         return fail(MessageError::kAlreadyDone);
     if (gift->expires <= c.now) return fail(MessageError::kMaxLevel);
     gift->claimedBy.push_back(player.id);
-    const ServerAlliances::Rules& rules = c.service.alliances().rules();
-    alliance->giftExperience += static_cast<int64_t>(rules.giftExpFactor) * gift->level;
-    while (alliance->giftLevel < rules.giftLevelMax &&
-           alliance->giftExperience >= c.service.alliances().giftExperienceNeed(alliance->giftLevel)) {
-        alliance->giftExperience -= c.service.alliances().giftExperienceNeed(alliance->giftLevel);
+    const ServerAlliances& alliances = c.service.alliances();
+    alliance->giftExperience += static_cast<int64_t>(alliances.rules().giftExpFactor) * gift->level;
+    while (alliance->giftLevel < alliances.rules().giftLevelMax &&
+           alliance->giftExperience >= alliances.giftExperienceNeed(alliance->giftLevel)) {
+        alliance->giftExperience -= alliances.giftExperienceNeed(alliance->giftLevel);
         ++alliance->giftLevel;
     }
+    // The last level's bar fills and stays full.
+    const int64_t lastNeed = alliances.giftExperienceNeed(alliance->giftLevel);
+    if (alliance->giftLevel >= alliances.rules().giftLevelMax && lastNeed >= 0)
+        alliance->giftExperience = std::min(alliance->giftExperience, lastNeed);
     const int32_t amount = std::max(1, gift->level);
     player.items.add(kGiftItem, amount);
     c.service.saveAlliances();
@@ -776,6 +807,8 @@ WireBytes help(RequestContext& c)
     c.service.savePlayer(static_cast<size_t>(c.service.findPlayerId(requesterId)));
     member->loyalty += kHelpLoyalty;
     member->totalLoyalty += kHelpLoyalty;
+    // Helping allies is what grows an alliance: each help earns it experience towards its next level.
+    c.service.alliances().find(alliance->id)->experience += kHelpExperience;
     c.service.saveAlliances();
     w.int32(kLoyaltyProperty).int64(member->loyalty);
     writeHelpCount(w, c, *alliance);

@@ -146,6 +146,18 @@ int32_t ServerAlliances::memberMax(const Alliance& alliance) const
     return m_rules.memberBase + m_rules.memberPerLevel * (levelOf(alliance) - 1);
 }
 
+int64_t ServerAlliances::giftExperienceNeed(int32_t giftLevel) const
+{
+    if (giftLevel < 1 || giftLevel > m_rules.giftLevelMax) return -1;
+    // The first need is reckoned in 32 unsigned bits, as the client does.
+    const auto base = static_cast<uint32_t>(m_rules.memberBase);
+    int64_t need = static_cast<int64_t>(10u * base * base);
+    for (int32_t level = 1; level < giftLevel; ++level) {
+        if (__builtin_mul_overflow(static_cast<int64_t>(m_rules.giftExpFactor), need, &need)) need = INT64_MAX;
+    }
+    return need;
+}
+
 ServerAlliances::Alliance& ServerAlliances::create(const std::string& name, int32_t portrait, const Member& founder)
 {
     Alliance alliance;

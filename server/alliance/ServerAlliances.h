@@ -138,8 +138,10 @@ public:
     int32_t levelOf(const Alliance& alliance) const;
     int32_t memberMax(const Alliance& alliance) const;
     bool full(const Alliance& alliance) const { return static_cast<int32_t>(alliance.members.size()) >= memberMax(alliance); }
-    // Experience the gift box needs for its next level.
-    int64_t giftExperienceNeed(int32_t giftLevel) const { return 100LL * giftLevel; }
+    // Experience the gift box needs at a level for the next, as the client's gift bar reckons it:
+    // 10 x the base member count squared at level 1, times the growth factor at each level
+    // after; -1 past the last level.
+    int64_t giftExperienceNeed(int32_t giftLevel) const;
 
     // A new alliance led by the founder; the founder's alliance id is the caller's to set.
     Alliance& create(const std::string& name, int32_t portrait, const Member& founder);

@@ -600,6 +600,10 @@ void ServerMarches::attack(GameService& service, size_t index, March& march, con
             }
             service.wonder().capture(alliance->id, alliance->name, player.id, at);
             changes.wonder = true;
+            for (size_t told : ServerWonder::announceKing(service, player.name)) {
+                if (told != index && std::find(changes.others.begin(), changes.others.end(), told) == changes.others.end())
+                    changes.others.push_back(told);
+            }
         }
     }
     for (size_t owner : defenders) {

@@ -147,8 +147,7 @@ WireBytes start(RequestContext& c)
     const ShopRules& rules = c.service.shopRules();
     if (table < 0 || static_cast<size_t>(table) >= rules.blackjackMultipliers().size())
         return errorPayload(MessageError::kUnknown, {});
-    // The higher tables want a VIP level, and nothing is ever charged here to reach one.
-    if (table > 0) return errorPayload(MessageError::kPrerequisite, {});
+    // Every table is open: the higher ones would want a VIP level, which nothing here can raise.
     ServerPlayer& player = c.player();
     const bool resumed = running(casinoOf(c));
     if (!resumed) {

@@ -9,6 +9,7 @@ namespace {
 
 // A title granted or taken away, told to its holder.
 constexpr int32_t kTitleChangePush = 51009;
+constexpr int32_t kNewKingPush = 51010;
 
 }  // namespace
 
@@ -47,6 +48,11 @@ int64_t ServerWonder::truceEnd(int64_t now) const
 bool ServerWonder::isHolder(const ServerPlayer& player) const
 {
     return held() && player.allianceId == m_allianceId;
+}
+
+bool ServerWonder::reigns(const ServerPlayer& player) const
+{
+    return isHolder(player) && player.id == m_kingId;
 }
 
 bool ServerWonder::hasTitle(int32_t title) const
@@ -88,6 +94,20 @@ void ServerWonder::retitle(GameService& service, int64_t player, int32_t title, 
     holder.pushes.push_back(pushPayload(kTitleChangePush, WireFields().int32(title).int32(granted ? 1 : 0).bytes()));
 }
 
+std::vector<size_t> ServerWonder::announceKing(GameService& service, const std::string& kingName)
+{
+    std::vector<size_t> told;
+    const WireBytes push = pushPayload(kNewKingPush, WireFields().string(kingName).bytes());
+    for (size_t i = 0; i < service.playerCount(); ++i) {
+        ServerPlayer& player = service.player(i);
+        // The server's own players never log in.
+        if (player.seeded) continue;
+        player.pushes.push_back(push);
+        told.push_back(i);
+    }
+    return told;
+}
+
 int32_t ServerWonder::enemyCount(GameService& service) const
 {
     int32_t count = 0;
@@ -106,7 +126,9 @@ void ServerWonder::writeState(WireFields& out, GameService& service, const Serve
         out.string(m_allianceName);
         WireFields king;
         const int64_t index = service.findPlayerId(m_kingId);
-        const bool known = index >= 0 && service.worldMap().writeSummary(king, m_kingId, service.players());
+        // A king who left the holding alliance is its king no more.
+        const bool known = index >= 0 && reigns(service.player(static_cast<size_t>(index))) &&
+                           service.worldMap().writeSummary(king, m_kingId, service.players());
         out.int32(known ? 1 : 0);
         if (known) {
             const ServerPlayer& player = service.player(static_cast<size_t>(index));
@@ -114,7 +136,7 @@ void ServerWonder::writeState(WireFields& out, GameService& service, const Serve
         }
     }
     const int64_t truce = truceEnd(now);
-    const bool mayTax = truce != -1 && !m_taxed && asker.id == m_kingId;
+    const bool mayTax = truce != -1 && !m_taxed && reigns(asker);
     out.int32(enemyCount(service)).int32(mayTax ? 1 : 0);
     out.int64(held() ? std::max<int64_t>(0, m_controlEnd - now) : 0);
     out.int64(truce != -1 ? truce - now : -1);

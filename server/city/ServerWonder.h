@@ -48,6 +48,11 @@ public:
     void markTaxed() { m_taxed = true; }
     // Whether a member of the holding alliance.
     bool isHolder(const ServerPlayer& player) const;
+    // Whether the player is the king and still of the holding alliance: a king who left it (an
+    // alliance that ended has lost every member) neither taxes nor grants titles.
+    bool reigns(const ServerPlayer& player) const;
+    // Queues the new-king broadcast for every player who can be online; the indexes of those told.
+    static std::vector<size_t> announceKing(GameService& service, const std::string& kingName);
 
     // The bundle's title ids in file order.
     const std::vector<int32_t>& titleIds() const { return m_titleIds; }

@@ -22,8 +22,7 @@ constexpr int32_t kGarrisonMax = 100000;
 
 bool isWonderKing(RequestContext& c)
 {
-    const ServerWonder& wonder = c.service.wonder();
-    return wonder.held() && c.player().id == wonder.kingId();
+    return c.service.wonder().reigns(c.player());
 }
 
 WireBytes wonderEnemies(RequestContext& c)

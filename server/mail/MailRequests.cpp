@@ -149,18 +149,43 @@ void answerLetter(RequestContext& c, const ServerPlayer& from, const std::string
     c.service.savePlayer(*c.session.player);
 }
 
+bool fitsALetter(const std::string& title, const std::string& content)
+{
+    return !content.empty() && content.size() <= kLongestContent && title.size() <= kLongestTitle;
+}
+
+// A letter without a recipient goes to every member of the writer's alliance, the writer
+// included. A member whose box is full, or who blocked the writer, goes without it; the others
+// still get theirs. Server-made members have no box, and the server's own players don't answer
+// a letter to them all.
+WireBytes sendToAlliance(RequestContext& c, const std::string& title, const std::string& content)
+{
+    const ServerPlayer& writer = c.player();
+    const ServerAlliances::Alliance* alliance = c.service.alliances().find(writer.allianceId);
+    if (alliance == nullptr || alliance->member(writer.id) == nullptr) return errorPayload(MessageError::kNoAlliance, {});
+    if (!fitsALetter(title, content)) return errorPayload(MessageError::kUnknown, {});
+    for (const ServerAlliances::Member& member : alliance->members) {
+        const int64_t index = ServerMailRecords::findPlayer(c.service, member.id);
+        if (index < 0) continue;
+        Mail letter;
+        letter.type = kLetter;
+        letter.title = title;
+        letter.content = content;
+        deliver(c, static_cast<size_t>(index), std::move(letter));
+    }
+    return replyPayload({});
+}
+
 WireBytes sendMail(RequestContext& c)
 {
     const int64_t to = c.in.int64();
     const std::string title = c.in.string();
     const std::string content = c.in.string();
     if (!c.in.ok()) return {};
-    // No alliances here, so no alliance to write to.
-    if (to < 0) return errorPayload(MessageError::kNoAlliance, {});
+    if (to < 0) return sendToAlliance(c, title, content);
     const int64_t index = ServerMailRecords::findPlayer(c.service, to);
     if (index < 0) return errorPayload(MessageError::kMissing, {});
-    if (content.empty() || content.size() > kLongestContent || title.size() > kLongestTitle)
-        return errorPayload(MessageError::kUnknown, {});
+    if (!fitsALetter(title, content)) return errorPayload(MessageError::kUnknown, {});
     Mail letter;
     letter.type = kLetter;
     letter.title = title;

@@ -133,6 +133,13 @@ QuestCatalogue QuestCatalogue::read(const ResourceList& resources)
                 catalogue.m_daily.push_back(bundleReward(r).value_or(Reward{}));
         }
     }
+    TiXmlDocument constants;
+    if (TiXmlElement* root = parseBundleXml(resources.content("gamedata.xml"), constants)) {
+        for (const TiXmlElement* r = root->FirstChildElement("bind_email_reward"); r != nullptr;
+             r = r->NextSiblingElement("bind_email_reward")) {
+            if (std::optional<Reward> reward = bundleReward(r)) catalogue.m_bindEmail.push_back(*reward);
+        }
+    }
     catalogue.m_gear = GearRules::parse(resources.content("gears.xml"), {}, {}, {}, {});
     return catalogue;
 }

@@ -39,8 +39,8 @@ public:
         std::vector<Reward> rewards;
     };
 
-    // From "quest.xml", "events.xml", "daily_rewards.xml" and the gear kinds of "gears.xml"; what
-    // cannot be read is left out.
+    // From "quest.xml", "events.xml", "daily_rewards.xml", the binding rewards of "gamedata.xml"
+    // and the gear kinds of "gears.xml"; what cannot be read is left out.
     static QuestCatalogue read(const ResourceList& resources);
 
     const std::vector<Group>& groups() const { return m_groups; }
@@ -49,6 +49,8 @@ public:
     const Event* event(int32_t id) const;
     // The check-in rewards, the first day's first.
     const std::vector<Reward>& dailyRewards() const { return m_daily; }
+    // What an account's first e-mail binding pays.
+    const std::vector<Reward>& bindEmailRewards() const { return m_bindEmail; }
     // The gear kinds and sockets that pieces given as rewards are made with.
     const GearRules& gear() const { return m_gear; }
     // The type of a gear kind (0 weapon ... 5 ring); -1 for an unknown kind.
@@ -61,5 +63,6 @@ private:
     std::vector<Group> m_groups;
     std::vector<Event> m_events;
     std::vector<Reward> m_daily;
+    std::vector<Reward> m_bindEmail;
     GearRules m_gear;
 };

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,59 @@ TEST_F(AllianceFamilyTest, MembersShowThePowerTheirOwnClientsReckonFromTheirLogi
         SCOPED_TRACE(neighbour);
         ASSERT_EQ(powers.count(neighbour), 1u);
         EXPECT_GT(powers[neighbour], reckoned);
+    }
+}
+
+// The sample alliances' members that the server makes never log in: they show a power of their
+// own and last-seen times that differ from one another and move on with the clock.
+TEST_F(AllianceFamilyTest, TheServersOwnMembersShowASamplePowerAndVariedLastSeenTimes)
+{
+    ASSERT_FALSE(data.failed);
+    start(true);
+    ASSERT_TRUE(seeded());
+    others.push_back(std::make_unique<ServerSocketClient>(port()));
+    Player* player = logIn(channelRegister("new"), as(0));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(0)), 0);
+    constexpr int64_t kDay = 24LL * 3600 * 1000;
+
+    // Name to power and last seen, of every member but the asker.
+    const auto members = [&] {
+        std::map<std::string, std::pair<int64_t, int64_t>> shown;
+        auto* query = new ProtocolAllianceQueryMember(nullptr, 1);
+        EXPECT_TRUE(exchange(query, Wire().i32(40304), as(0)));
+        CCArray* listed = query->getAlliance() != nullptr ? query->getAlliance()->getMembers() : nullptr;
+        for (unsigned int i = 0; listed != nullptr && i < listed->count(); ++i) {
+            auto* member = static_cast<Player*>(listed->objectAtIndex(i));
+            if (member->getPlayerId() != self)
+                shown[member->getName()->getCString()] = {member->getPower(), member->getLastOnlineAgo()};
+        }
+        query->release();
+        return shown;
+    };
+    const auto before = members();
+    // The three the server made and its neighbours in the alliance.
+    ASSERT_GE(before.size(), 4u);
+    std::set<int64_t> times;
+    for (const auto& [name, shown] : before) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(shown.first, 0);
+        EXPECT_GE(shown.second, 0);
+        EXPECT_LT(shown.second, kDay);
+        times.insert(shown.second);
+    }
+    EXPECT_EQ(times.size(), before.size());
+
+    serverNow += 60000;
+    const auto after = members();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, shown] : after) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(shown.first, before.at(name).first);
+        // A minute on: a minute longer ago, unless he came by meanwhile.
+        const int64_t earlier = before.at(name).second;
+        EXPECT_TRUE(shown.second == earlier + 60000 || shown.second < 60000) << earlier << " " << shown.second;
     }
 }
 
@@ -497,6 +551,118 @@ TEST_F(AllianceFamilyTest, GiftsAreClaimedOnceBeforeTheyExpire)
     EXPECT_EQ(held->getGifts()->count(), 0u);
     gifts->release();
     held->release();
+}
+
+// Each claim fills the gift box; it rises at the need the client's gift bar shows for its level,
+// keeping what is left over, and its last level's bar stays full.
+TEST_F(AllianceFamilyTest, TheGiftBoxRisesAtTheNeedTheClientsBarShows)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    registerPlayers({"a"});
+    ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(0)), 0);
+    const struct
+    {
+        const char* name;
+        int32_t level;
+        int64_t experience;
+        int64_t need;  // as the client's bar shows it
+        int32_t levelAfter;
+        int64_t experienceAfter;
+    } cases[] = {
+        // A claim of a level-1 gift brings the factor, 2.
+        {"short of the first need", 1, 247, 250, 1, 249},
+        {"reaching the first need", 1, 248, 250, 2, 0},
+        {"past the second need", 2, 499, 500, 3, 1},
+        {"at the last level", 3, 999, 1000, 3, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerAlliances::Alliance* vale = service().alliances().find(kIronVale);
+        ASSERT_NE(vale, nullptr);
+        vale->giftLevel = c.level;
+        vale->giftExperience = c.experience;
+        service().alliances().addGift(*vale, "Hartwin", 1, 1, serverNow.load() + 3600000);
+
+        Alliance* held = Alliance::create();
+        auto* gifts = new ProtocolAllianceQueryGift(held);
+        ASSERT_TRUE(exchange(gifts, Wire().i32(40314), as(0)));
+        gifts->release();
+        ASSERT_GE(held->getGifts()->count(), 1u);
+        auto* gift = static_cast<AllianceGift*>(held->getGifts()->objectAtIndex(held->getGifts()->count() - 1));
+        EXPECT_EQ(held->getGiftExpToNextLevel(), c.need);
+        auto* claim = new ProtocolAllianceClaimGift(held, gift);
+        ASSERT_TRUE(exchange(claim, Wire().i32(40307).i32(gift->getId()), as(0)));
+        EXPECT_EQ(claim->getResult(), 0);
+        claim->release();
+        EXPECT_EQ(held->getGiftLevel(), c.levelAfter);
+        EXPECT_EQ(held->getGiftExperience(), c.experienceAfter);
+        held->release();
+    }
+}
+
+// Helping an ally's order earns the alliance experience, and with it its next level and room for
+// more members.
+TEST_F(AllianceFamilyTest, HelpingAlliesRaisesTheAlliancesLevel)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a", "b"});
+    for (size_t p : {0u, 1u}) ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(p)), 0);
+    ServerAlliances::Alliance* vale = service().alliances().find(kIronVale);
+    ASSERT_NE(vale, nullptr);
+    vale->experience = 2995;  // 5 short of level 3
+    ASSERT_EQ(service().alliances().levelOf(*vale), 2);
+
+    Player* a = logIn(channelLogin("a"), as(0));
+    ASSERT_NE(a, nullptr);
+    auto* levelUp = new ProtocolBuildingLevelUp(a->getBuildingData(0));
+    ASSERT_TRUE(exchange(levelUp, levelUpRequest(0), as(0)));
+    ASSERT_EQ(levelUp->getResult(), 0);
+    const int32_t order = levelUp->getOrder()->getOrderId();
+    levelUp->release();
+    ASSERT_EQ(outcome(Wire().i32(40508).i32(order), as(0)), 0);
+    ASSERT_EQ(outcome(Wire().i32(40509).i64(id[0]).i32(order), as(1)), 0);
+
+    auto* query = new ProtocolAllianceQueryMember(nullptr, 1);
+    ASSERT_TRUE(exchange(query, Wire().i32(40304), as(1)));
+    ASSERT_NE(query->getAlliance(), nullptr);
+    EXPECT_EQ(query->getAlliance()->getExperience(), 3005);
+    EXPECT_EQ(query->getAlliance()->getLevel(), 3);
+    query->release();
+    EXPECT_EQ(service().alliances().memberMax(*service().alliances().find(kIronVale)), 9);
+}
+
+// A letter without a recipient goes to the writer's alliance: into each member's box, the
+// writer's too, and nobody else's. Without an alliance there is nobody to write to.
+TEST_F(AllianceFamilyTest, ALetterWithoutARecipientGoesToEachMembersBox)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    const std::vector<int64_t> id = registerPlayers({"a", "b", "c"});
+    for (size_t p : {0u, 1u}) ASSERT_EQ(outcome(Wire().i32(40303).i64(kIronVale), as(p)), 0);
+    const Wire letter = Wire().i32(40203).i64(-1).str("Muster").str("Gather at dawn.");
+    EXPECT_EQ(outcome(letter, as(2)), 20025);  // in no alliance
+    EXPECT_EQ(outcome(Wire().i32(40203).i64(-1).str("Muster").str(""), as(0)), 20004);
+    EXPECT_EQ(outcome(letter, as(0)), 0);
+
+    const std::string writer = service().player(static_cast<size_t>(service().findPlayerId(id[0]))).name;
+    for (size_t p : {0u, 1u, 2u}) {
+        SCOPED_TRACE(p);
+        auto* box = new ProtocolQueryMailList(0, 1, -1);
+        ASSERT_TRUE(exchange(box, Wire().i32(40201).i32(0).i64(-1), as(p)));
+        int letters = 0;
+        for (unsigned int i = 0; box->getMails() != nullptr && i < box->getMails()->count(); ++i) {
+            auto* mail = static_cast<Mail*>(box->getMails()->objectAtIndex(i));
+            if (mail->getTitleString() != "Muster") continue;
+            ++letters;
+            EXPECT_EQ(mail->getMailType(), 0);
+            ASSERT_NE(mail->getSender(), nullptr);
+            EXPECT_STREQ(mail->getSender()->getName()->getCString(), writer.c_str());
+        }
+        box->release();
+        EXPECT_EQ(letters, p < 2 ? 1 : 0);
+    }
 }
 
 // The claim's rewards are for the reward popup; its notice puts the item into the claimant's bag

@@ -64,7 +64,7 @@ TEST_F(CasinoFamilyTest, ARoundIsStakedDealtPlayedAndPaidOnTheServersCards)
     Player* player = begin("casino");
     ASSERT_NE(player, nullptr);
 
-    // Without chips no round; the advanced table wants a VIP level nobody reaches here.
+    // Without chips no round; no table past the bundle's.
     EXPECT_EQ(startTable(0), 20013);
     player = changeStored([](ServerPlayer& p) { p.items.add(100, 5); });
     ASSERT_NE(player, nullptr);
@@ -73,7 +73,7 @@ TEST_F(CasinoFamilyTest, ARoundIsStakedDealtPlayedAndPaidOnTheServersCards)
         int32_t table;
         int32_t error;
     };
-    for (const Refusal& r : std::vector<Refusal>{{1, 20025}, {3, 20004}, {-1, 20004}}) {
+    for (const Refusal& r : std::vector<Refusal>{{3, 20004}, {-1, 20004}}) {
         SCOPED_TRACE(r.table);
         EXPECT_EQ(startTable(r.table), r.error);
         EXPECT_EQ(player->getItemCount(kChips), 5);
@@ -148,6 +148,36 @@ TEST_F(CasinoFamilyTest, ARoundIsStakedDealtPlayedAndPaidOnTheServersCards)
     EXPECT_EQ(game()->getStatus(), 0);
     EXPECT_EQ(game()->getCheatCount(), expected == 1 ? 1 : 0);  // the streak
     EXPECT_EQ(player->getItemCount(kChips), before + (expected == 1 ? 2 : 0) - 1);
+}
+
+// Nothing here raises a VIP level, so every table is open: each stakes and pays by its own
+// multiplier.
+TEST_F(CasinoFamilyTest, EveryTableOpensAndStakesItsOwnMultiplier)
+{
+    ASSERT_FALSE(data.failed);
+    Player* player = begin("tables");
+    ASSERT_NE(player, nullptr);
+    const struct
+    {
+        int32_t table;
+        int64_t stake;
+    } tables[] = {{0, 1}, {1, 2}, {2, 3}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        player = changeStored([](ServerPlayer& p) {
+            p.shop.round.reset();
+            p.items.take(kChips, p.items.count(kChips));
+            p.items.add(kChips, 10);
+        });
+        ASSERT_NE(player, nullptr);
+        bool dealt = false;
+        ASSERT_EQ(startTable(t.table, &dealt), 0);
+        EXPECT_TRUE(dealt);
+        EXPECT_EQ(player->getItemCount(kChips), 10 - t.stake);
+        ASSERT_NE(game(), nullptr);
+        ASSERT_NE(game()->getReward(), nullptr);
+        EXPECT_EQ(game()->getReward()->getAmount(), 2 * t.stake);
+    }
 }
 
 TEST_F(CasinoFamilyTest, ACheatSwapsTheLastCardForCheatingCardsAndLeavesNoBust)

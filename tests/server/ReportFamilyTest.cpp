@@ -745,8 +745,9 @@ TEST_F(ReportFamilyTest, AFightPushesTheTroopsItChangedToBothSides)
     EXPECT_EQ(player->getTroopData(1)->getWoundedCount(), raider.troops[0].wounded);
 }
 
-// A capture gives the wonder's titles back: their holders are told, and march without them.
-TEST_F(ReportFamilyTest, ACaptureTellsTheHoldersOfTheTitlesItTakesBack)
+// A capture gives the wonder's titles back: their holders are told, and march without them. Every
+// player online hears the new king's name.
+TEST_F(ReportFamilyTest, ACaptureTellsTheHoldersOfTheTitlesItTakesBackAndEveryoneTheNewKing)
 {
     ASSERT_FALSE(data.failed);
     start();
@@ -757,13 +758,15 @@ TEST_F(ReportFamilyTest, ACaptureTellsTheHoldersOfTheTitlesItTakesBack)
     service().wonder().capture(5, "Wolves", foolId, serverNow.load());
     service().wonder().grant(3, foolId);
 
-    ASSERT_NE(logIn(channelRegister("king")), nullptr);
+    Player* king = logIn(channelRegister("king"));
+    ASSERT_NE(king, nullptr);
+    const std::string kingName = king->getName()->getCString();
     trainSwordsmen(10);
     ASSERT_TRUE(joinOpenAlliance(*client));
     PendingOrderTroopMarch* attack = marchOf(Wire().i32(40614).i32(0).add(Wire().i32(1).i32(1).i32(10)));
     ASSERT_NE(attack, nullptr);
     second.pushes().clear();
-    runClock(attack->getMoveDuration());
+    const std::vector<WireBytes> kingsPushes = runClock(attack->getMoveDuration());
     ASSERT_EQ(service().wonder().allianceId(), 1);
     EXPECT_EQ(service().wonder().titleOf(foolId), -1);
     ASSERT_TRUE(second.exchange(Wire().i32(0).bytes()).has_value());
@@ -773,6 +776,13 @@ TEST_F(ReportFamilyTest, ACaptureTellsTheHoldersOfTheTitlesItTakesBack)
             told.emplace_back(readBigEndian32(push.data() + 8), readBigEndian32(push.data() + 12));
     }
     EXPECT_EQ(told, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}}));
+
+    // The broadcast names the king, once to each player, the loser of the titles included.
+    const Wire broadcast = Wire().i32(1).i32(51010).str(kingName);
+    const std::vector<WireBytes>& foolsPushes = second.pushes();
+    for (const std::vector<WireBytes>* pushes : {&kingsPushes, &foolsPushes}) {
+        EXPECT_EQ(std::count(pushes->begin(), pushes->end(), broadcast.bytes()), 1);
+    }
 }
 
 // A scout costs the ore its dialog asks (the place's level against the stronghold's: a camp's

@@ -667,6 +667,9 @@ TEST_F(ServerLoopPassTest, AFailedCommitTakesBackWhatItsPassDidToTheWonder)
     ASSERT_TRUE(gate.hold(*waker));
     ServerWonder& wonder = service.wonder();
     const int64_t kingId = service.players()[0].id;
+    // Of the holding alliance, as the file has him: a pass that is not kept reads him back.
+    service.player(0).allianceId = 5;
+    service.savePlayer(0);
     wonder.capture(5, "Wolves", kingId, 0);
     const int64_t hold = wonder.controlEnd();
     ASSERT_GT(hold, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SocketServerTest.h"
+#include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/gear/GearCraftData.h"
 #include "model/push/NoticeGroup.h"
@@ -191,6 +192,54 @@ TEST_F(SettingsFamilyTest, BindingRenamesTheAccountAndUnbindingNeedsItsPassword)
     unbind->release();
     // Nothing left to unbind.
     EXPECT_EQ(send(new ProtocolUnbindEmail(CCString::create("secret1")), Wire().i32(40252).str("secret1")), 20008);
+}
+
+// An account's first e-mail binding pays the bundle's binding rewards in its reply, and the
+// client gets them; an unbind and a binding after it pay nothing more.
+TEST_F(SettingsFamilyTest, OnlyTheFirstBindingPaysTheBindingRewards)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("binder"));
+    ASSERT_NE(player, nullptr);
+    const auto crafts = [&player] {
+        GearCraftData* held = player->getGearCraft(2);
+        return held != nullptr ? held->getCount() : 0;
+    };
+    const struct
+    {
+        const char* name;
+        const char* email;  // bound; null for the unbind
+        size_t rewards;
+        int32_t gold;    // gained
+        int32_t crafts;  // of gear craft 2, gained
+    } steps[] = {
+        {"the first binding", "first@example.com", 2, 100, 5},
+        {"the unbind", nullptr, 0, 0, 0},
+        {"a second binding", "second@example.com", 0, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int32_t gold = player->getGold();
+        const int32_t craftsBefore = crafts();
+        const bool binding = step.email != nullptr;
+        MIProtocol* request = binding ? static_cast<MIProtocol*>(new ProtocolBindEmail(CCString::create(step.email),
+                                                                                       CCString::create("secret1")))
+                                      : new ProtocolUnbindEmail(CCString::create("secret1"));
+        const Wire bytes = binding ? Wire().i32(40251).str(step.email).str("secret1") : Wire().i32(40252).str("secret1");
+        request->retain();
+        EXPECT_EQ(send(request, bytes), 0);
+        if (binding) {
+            CCArray* rewards = static_cast<ProtocolBindEmail*>(request)->getRewards();
+            EXPECT_EQ(rewards != nullptr ? rewards->count() : 0u, step.rewards);
+        }
+        request->release();
+        EXPECT_EQ(player->getGold(), gold + step.gold);
+        EXPECT_EQ(crafts(), craftsBefore + step.crafts);
+    }
+    // What was paid is kept.
+    const ServerPlayer& kept = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    EXPECT_EQ(kept.gold, player->getGold());
 }
 
 TEST_F(SettingsFamilyTest, GiftCodesAndPushSwitchesAreKeptPerPlayer)

@@ -318,6 +318,59 @@ TEST_F(WonderFamilyTest, TheKingTaxesOnceInTheTruce)
     EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20019);
 }
 
+// The king reigns while he is of the holding alliance: once he leaves it, or it ends with him,
+// he neither taxes nor grants titles, and the wonder shows no king.
+TEST_F(WonderFamilyTest, AKingWhoLeavesTheHoldingAllianceNeitherTaxesNorGrantsTitles)
+{
+    // The wonder's state as the king's client reads it: whether it names a king, and may tax.
+    const auto state = [&] {
+        ReplyFields in(ask(Wire().i32(40516)));
+        in.i32();
+        EXPECT_EQ(in.i32(), 0);
+        EXPECT_EQ(in.i32(), 1);
+        in.str();
+        const bool named = in.i32() == 1;
+        if (named) {
+            in.summaryName();
+            in.i32();
+        }
+        in.i32();
+        const bool mayTax = in.i32() == 1;
+        in.i64();
+        in.i64();
+        EXPECT_TRUE(in.ok() && in.atEnd());
+        return std::pair{named, mayTax};
+    };
+    const struct
+    {
+        const char* name;
+        Wire enter;  // how the king comes into the alliance that takes the wonder
+        bool ends;   // whether the alliance ends when he leaves it
+    } cases[] = {
+        {"the open sample alliance, which goes on", Wire().i32(40303).i64(1), false},
+        {"his own, which ends with him", Wire().i32(40301).str("Wolves").i32(0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(errorOf(ask(c.enter)), 0);
+        GameService& game = service();
+        const int64_t alliance = game.player(static_cast<size_t>(game.findPlayerId(kingId))).allianceId;
+        ASSERT_NE(alliance, -1);
+        game.wonder().capture(alliance, "Held", kingId, serverNow.load() - kWinDuration);
+        EXPECT_EQ(state(), (std::pair{true, true}));
+        EXPECT_EQ(errorOf(ask(Wire().i32(40520).i64(annId).i32(2))), 0);
+
+        ASSERT_EQ(errorOf(ask(Wire().i32(40312))), 0);
+        EXPECT_EQ(game.alliances().find(alliance) == nullptr, c.ends);
+        EXPECT_EQ(state(), (std::pair{false, false}));
+        EXPECT_EQ(errorOf(ask(Wire().i32(40519))), 20025);
+        EXPECT_EQ(errorOf(ask(Wire().i32(40520).i64(annId).i32(3))), 20025);
+        EXPECT_EQ(errorOf(ask(Wire().i32(40521).i32(2))), 20025);
+        EXPECT_FALSE(game.wonder().taxed());
+        EXPECT_EQ(game.wonder().holderOf(2), annId);
+    }
+}
+
 TEST_F(WonderFamilyTest, OnlyTheHoldingAllianceSeesItsEnemiesAndGarrison)
 {
     for (int32_t code : {40518, 40522}) {
