@@ -523,8 +523,11 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     EXPECT_EQ(again->getResult(), 1);
     again->release();
 
-    // The rally came home at once, or comes home with them.
-    pushes = client->pushes();
+    // The rally came home at once (after the push of its turn), or comes home with them.
+    pushes.clear();
+    for (const WireBytes& push : client->pushes()) {
+        if (push.size() >= 8 && readBigEndian32(push.data() + 4) == 51002) pushes.push_back(push);
+    }
     for (WireBytes& push : runClock(std::max(campMove, lairMove))) pushes.push_back(std::move(push));
     int completed = 0;
     for (const WireBytes& push : pushes) {
