@@ -75,16 +75,40 @@ WireBytes armyDetail(RequestContext& c)
     return replyPayload(w);
 }
 
+// Whether the player has an army at the location that is already walking home from there.
+bool homeward(const ServerPlayer& player, const ServerMarches::Location& location, int64_t now)
+{
+    for (const March& march : player.map.marches) {
+        if (march.stage < 2 || now < march.stayEnd()) continue;
+        if (location.kind == 0 && location.owner == player.id && location.order == march.id) return true;
+        const int32_t kind = location.kind == 1 ? ServerMapPlayer::kCamp : ServerMapPlayer::kGarrison;
+        if ((location.kind == 1 || location.kind == 2) && march.kind == kind && march.targetRow == location.row &&
+            march.targetColumn == location.column)
+            return true;
+    }
+    return false;
+}
+
 WireBytes armyReturn(RequestContext& c)
 {
     const ServerMarches::Location location = ServerMarches::readLocation(c.in);
     if (!c.in.ok()) return {};
-    March* march = ServerMarches::find(c.player(), location, c.now);
-    // None there, or one on its way that stays nowhere yet: nothing to withdraw.
-    if (march == nullptr || !ServerMarches::callBack(*march, c.now)) return errorPayload(MessageError::kMissing, {});
+    ServerPlayer& player = c.player();
+    const WireFields reply = WireFields().int32(0);  // no lair badge
+    March* march = ServerMarches::find(player, location, c.now);
+    // One on its way home already is where the player wants it.
+    if (march == nullptr || (march->stage >= 2 && !ServerMarches::staying(*march, c.now)))
+        return homeward(player, location, c.now) ? replyPayload(reply) : errorPayload(MessageError::kMissing, {});
+    if (march->stage < 2) {
+        ServerMarches::turnBack(*march, c.service.worldMap(), c.now);
+        player.pushes.push_back(
+            ServerMarches::changePush(player, *march, c.service.worldMap(), c.service.players(), c.now));
+    } else {
+        ServerMarches::callBack(*march, c.now);
+    }
     // An army called back from a lair leaves its fight: a report of it pays nothing.
-    if (march->kind == ServerMapPlayer::kLair) c.player().campaign.closeLairFight(march->id);
-    return replyPayload(WireFields().int32(0));  // no lair badge
+    if (march->kind == ServerMapPlayer::kLair) player.campaign.closeLairFight(march->id);
+    return replyPayload(reply);
 }
 
 }  // namespace

@@ -624,6 +624,32 @@ bool ServerMarches::callBack(March& march, int64_t now)
     return true;
 }
 
+bool ServerMarches::turnBack(March& march, const ServerWorldMap& map, int64_t now)
+{
+    if (march.stage >= 2) return false;
+    const int64_t walked = std::clamp<int64_t>(now - march.start - march.rally, 0, march.move);
+    // Where it turns: the way out as far as it has walked, so that it is seen walking home from
+    // there.
+    const auto [row, column] = targetOf(march, map);
+    const auto part = [&](int32_t from, int32_t to) {
+        if (march.move <= 0) return to;
+        const long double share = static_cast<long double>(walked) / static_cast<long double>(march.move);
+        return static_cast<int32_t>(std::llround(from + (static_cast<long double>(to) - from) * share));
+    };
+    march.targetRow = part(march.sourceRow, row);
+    march.targetColumn = part(march.sourceColumn, column);
+    // A rally still gathering stops gathering now: its army has not left the city.
+    march.rally = std::clamp<int64_t>(now - march.start, 0, march.rally);
+    march.move = walked;
+    march.stay = 0;
+    march.back = walked;
+    march.load = 0;
+    // Nothing to take from a site: it never got there.
+    march.stayEnded = true;
+    march.stage = 2;
+    return true;
+}
+
 WireBytes ServerMarches::finish(ServerPlayer& player, const March& march, const ServerWorldMap& map,
                                 const std::vector<ServerPlayer>& players)
 {

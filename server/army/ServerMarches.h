@@ -87,6 +87,9 @@ public:
 
     // Ends a staying march's stay now, so that it walks home; false when it is not staying.
     static bool callBack(March& march, int64_t now);
+    // Turns a march on its way out (or still gathering) home from where it is: it walks back as
+    // long as it has walked out, and never arrives. False when it is not on its way out.
+    static bool turnBack(March& march, const ServerWorldMap& map, int64_t now);
     // The push telling the client that one of its marches changed.
     static WireBytes changePush(const ServerPlayer& player, const March& march, const ServerWorldMap& map,
                                 const std::vector<ServerPlayer>& players, int64_t now);

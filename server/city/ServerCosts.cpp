@@ -74,6 +74,31 @@ WireFields ServerCosts::pay(ServerPlayer& player, const BuildingRules::Level& co
     return notices;
 }
 
+WireFields ServerCosts::giveBack(ServerPlayer& player, const BuildingRules::Level& costs, int64_t times,
+                                 int64_t perMille)
+{
+    WireFields notices;
+    int32_t count = 0;
+    for (const auto& [status, amount] : costs.resources) {
+        int64_t* stock = stockOf(player, status);
+        const int64_t back = amount * times * perMille / 1000;
+        if (stock == nullptr || back <= 0) continue;
+        *stock += back;
+        notices.int32(0).int64(back).int32(propertyOf(status)).int64(*stock);
+        ++count;
+    }
+    for (const auto& [item, amount] : costs.items) {
+        const int64_t back = amount * times * perMille / 1000;
+        if (back <= 0) continue;
+        player.items.add(item, back);
+        const int64_t held = player.items.count(item);
+        notices.int32(kItemNotice).int32(static_cast<int32_t>(std::min<int64_t>(back, INT32_MAX))).int32(item)
+            .int32(static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)));
+        ++count;
+    }
+    return WireFields().int32(count).raw(notices);
+}
+
 bool ServerCosts::prerequisitesMet(const ServerPlayer& player, const BuildingRules::Level& level)
 {
     std::map<int32_t, bool> groups;

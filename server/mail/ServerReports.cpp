@@ -89,6 +89,13 @@ void writeUnit(WireFields& w, const ServerPlayer& owner, int32_t troop, int32_t 
     w.int64(owner.id).string(owner.name).int32(troop).int32(count);
 }
 
+// A place that keeps no stores shows the three empty, so that its troops stand where a city's do.
+void writeNoStores(WireFields& w)
+{
+    w.int32(3);
+    for (const int32_t property : {kFood, kSilver, kOre}) w.int32(kResourceReward).int32(property).int64(0);
+}
+
 // Row, column, target, the resources he keeps and every troop group at the place.
 WireBytes scoutingBody(const March& march, const ServerWorldMap& map,
                        const std::vector<ServerPlayer>& players)
@@ -109,7 +116,7 @@ WireBytes scoutingBody(const March& march, const ServerWorldMap& map,
                  {std::pair{kFood, lord.food}, std::pair{kSilver, lord.silver}, std::pair{kOre, lord.ore}})
                 w.int32(kResourceReward).int32(property).int64(amount);
         } else {
-            w.int32(0);
+            writeNoStores(w);
         }
         w.int32(static_cast<int32_t>(lord.troops.size()));
         for (const auto& [troop, count] : lord.troops)
@@ -123,7 +130,7 @@ WireBytes scoutingBody(const March& march, const ServerWorldMap& map,
               std::pair{kOre, target->ore}})
             w.int32(kResourceReward).int32(property).int64(amount);
     } else {
-        w.int32(0);
+        writeNoStores(w);
     }
     WireFields units;
     int32_t count = 0;

@@ -4,6 +4,7 @@
 
 #include "account/PlayerRecordWriter.h"
 #include "army/ServerMarches.h"
+#include "city/ServerCosts.h"
 #include "items/ShopLedger.h"
 #include "orders/ServerOrders.h"
 #include "protocol/MessageIds.h"
@@ -19,6 +20,30 @@ constexpr int32_t kNoShopItem = -1;
 // order's time is over.
 constexpr int32_t kCannotApply = 20010;
 constexpr int32_t kOrderOver = MessageError::kAlreadyDone;
+constexpr int32_t kBuildingOrder = 0;
+constexpr int32_t kResearchOrder = 1;
+constexpr int32_t kTrainingOrder = 2;
+// A cancelled order gives back half of what it cost: the rest is lost, as the cancel prompt warns.
+constexpr int64_t kRefundPerMille = 500;
+
+// What starting the order cost, and how many times over; null when the rules know no cost of it.
+const BuildingRules::Level* costOf(RequestContext& c, const ServerPlayer::Order& order, int64_t& times)
+{
+    times = 1;
+    switch (order.type) {
+        case kBuildingOrder:
+            return c.service.rules().level(order.building, order.level);
+        case kResearchOrder:
+            return c.service.researchRules().level(order.building, order.level);
+        case kTrainingOrder: {
+            const TroopRules::Troop* troop = c.service.troopRules().troop(order.building);
+            times = order.level;
+            return troop != nullptr ? &troop->cost : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
 
 WireBytes cancel(RequestContext& c)
 {
@@ -28,8 +53,14 @@ WireBytes cancel(RequestContext& c)
     const auto order = std::find_if(player.orders.begin(), player.orders.end(),
                                     [id](const ServerPlayer::Order& o) { return o.id == id; });
     if (order == player.orders.end()) return errorPayload(MessageError::kMissing, {});
-    // The reply tells the client of no resources, so none are given back.
+    int64_t times = 1;
+    const BuildingRules::Level* cost = costOf(c, *order, times);
     player.orders.erase(order);
+    // The reply carries nothing: what comes back is told by the notices, as other gains are.
+    if (cost != nullptr) {
+        const WireFields notices = ServerCosts::giveBack(player, *cost, times, kRefundPerMille);
+        if (notices.bytes().size() > 4) player.pushes.push_back(pushPayload(MessageId::kNotifyNoticeGroup, notices));
+    }
     return replyPayload({});
 }
 
@@ -158,8 +189,10 @@ WireBytes speedUp(RequestContext& c)
     }
     if (shopItem != kNoShopItem) return speedUpWithItem(c, *order, shopItem);
     WireFields record;
-    if (order->end - c.now > c.service.freeSpeedUpMillis()) {
-        // Not free yet: the client's clock ran ahead; it takes the order's true time.
+    // Only buildings and researches finish free; traps never do. Not free yet: the client's clock
+    // ran ahead. Either way it takes the order's true time.
+    const bool freeKind = order->type == kBuildingOrder || order->type == kResearchOrder;
+    if (!freeKind || order->end - c.now > c.service.freeSpeedUpMillis()) {
         PlayerRecordWriter::writeOrder(record, *order, c.now, player.allianceHelp.isAsked(order->id));
         return errorPayload(MessageError::kVersion, record);
     }

@@ -115,7 +115,7 @@ GameService::GameService(ResourceList resources, City city, Random random, Clock
       m_city(std::move(city)),
       m_rules(BuildingRules::parse(m_resources.content("buildings.xml"))),
       m_researchRules(BuildingRules::parseResearches(m_resources.content("researches.xml"))),
-      m_troopRules(TroopRules::parse(m_resources.content("troops.xml"))),
+      m_troopRules(TroopRules::parse(m_resources.content("troops.xml"), m_resources.content("researches.xml"))),
       m_gemItems(gemItemsOf(m_resources.content("items.xml"))),
       m_chatChannels(chatChannelsOf(m_resources.content("chat_channels.xml"))),
       m_freeSpeedUpMillis(freeSpeedUpOf(m_resources.content("gamedata.xml"))),

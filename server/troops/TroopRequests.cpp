@@ -21,6 +21,8 @@ constexpr int32_t kMostHealEntries = 64;
 constexpr int32_t kTrainingOrder = 2;
 // The hospital's refusal while it heals.
 constexpr int32_t kStillHealing = 20010;
+// A troop the research has not unlocked: the training popup offers the academy.
+constexpr int32_t kLocked = 20025;
 
 ServerPlayer::Troop& troopOf(ServerPlayer& player, int32_t id)
 {
@@ -77,6 +79,7 @@ WireBytes train(RequestContext& c)
     if (!c.in.ok()) return {};
     const TroopRules::Troop* troop = c.service.troopRules().troop(id);
     if (troop == nullptr) return errorPayload(MessageError::kUnknown, {});
+    if (!c.service.troopRules().unlocked(id, c.player().researches)) return errorPayload(kLocked, {});
     if (troop->type == "defence") return buildTraps(c, id, *troop, amount);
     if (amount < 1 || amount > kMostTrainedAtOnce) return errorPayload(MessageError::kUnknown, {});
     ServerPlayer& player = c.player();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "service/BundleXml.h"
 #include "service/Wrap32.h"
@@ -26,14 +27,43 @@ int64_t int64Attribute(const TiXmlElement* e, const char* name)
     return end != text && *end == '\0' ? value : 0;
 }
 
+// The research levels that unlock troops.
+std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> unlocksOf(const WireBytes& researchesFile)
+{
+    std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> unlocks;
+    TiXmlDocument document;
+    const TiXmlElement* root = parseBundleXml(researchesFile, document);
+    if (root == nullptr) return unlocks;
+    for (const TiXmlElement* r = root->FirstChildElement("research"); r != nullptr;
+         r = r->NextSiblingElement("research")) {
+        int id = 0;
+        if (r->QueryIntAttribute("id", &id) != TIXML_SUCCESS) continue;
+        for (const TiXmlElement* l = r->FirstChildElement("research_level"); l != nullptr;
+             l = l->NextSiblingElement("research_level")) {
+            int level = 0;
+            if (l->QueryIntAttribute("level", &level) != TIXML_SUCCESS) continue;
+            for (const TiXmlElement* e = l->FirstChildElement("effect"); e != nullptr;
+                 e = e->NextSiblingElement("effect")) {
+                const char* type = e->Attribute("type");
+                int troop = 0;
+                if (type != nullptr && std::string(type) == "troop_unlock" &&
+                    e->QueryIntAttribute("param", &troop) == TIXML_SUCCESS)
+                    unlocks[{id, level}].insert(troop);
+            }
+        }
+    }
+    return unlocks;
+}
+
 }  // namespace
 
-TroopRules TroopRules::parse(const WireBytes& troopsFile)
+TroopRules TroopRules::parse(const WireBytes& troopsFile, const WireBytes& researchesFile)
 {
     TroopRules rules;
     TiXmlDocument document;
     const TiXmlElement* root = parseBundleXml(troopsFile, document);
     if (root == nullptr) return rules;
+    rules.m_unlocks = unlocksOf(researchesFile);
     int ratio = 0;
     if (root->QueryIntAttribute("heal_cost_ratio", &ratio) == TIXML_SUCCESS)
         rules.m_healCostRatio = std::max(ratio, 0);
@@ -54,6 +84,7 @@ TroopRules TroopRules::parse(const WireBytes& troopsFile)
         // A year at most, so that a heal's end cannot overflow with any count.
         if (e->QueryDoubleAttribute("heal_duration", &heal) == TIXML_SUCCESS && heal >= 0 && heal <= kLongestHeal)
             troop.healDuration = static_cast<int64_t>(heal);
+        troop.unlockedAtStart = intAttribute(e, "initial_unlock") == 1;
         rules.m_troops[id] = std::move(troop);
     }
     return rules;
@@ -63,6 +94,19 @@ const TroopRules::Troop* TroopRules::troop(int32_t id) const
 {
     const auto found = m_troops.find(id);
     return found != m_troops.end() ? &found->second : nullptr;
+}
+
+bool TroopRules::unlocked(int32_t id, const std::vector<std::pair<int32_t, int32_t>>& researches) const
+{
+    const Troop* kind = troop(id);
+    if (kind == nullptr) return false;
+    if (kind->unlockedAtStart) return true;
+    // Only the level a research stands at counts, not those below it.
+    for (const auto& research : researches) {
+        const auto unlocks = m_unlocks.find(research);
+        if (unlocks != m_unlocks.end() && unlocks->second.count(id) > 0) return true;
+    }
+    return false;
 }
 
 int64_t TroopRules::scoutCost(int32_t targetLevel, int32_t stronghold) const

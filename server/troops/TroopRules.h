@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "city/BuildingRules.h"
 #include "wire/WireFrames.h"
@@ -16,10 +19,16 @@ public:
         std::string type;           // "warrior", ... "defence" (traps, built over time)
         BuildingRules::Level cost;  // for one troop
         int64_t healDuration = 0;   // ms the hospital takes for one wounded
+        bool unlockedAtStart = false;  // "initial_unlock" 1
     };
 
-    // Empty when the file cannot be read; troops with malformed costs are left out.
-    static TroopRules parse(const WireBytes& troopsFile);
+    // Empty when the file cannot be read; troops with malformed costs are left out. The
+    // researches file names the research levels that unlock troops ("troop_unlock").
+    static TroopRules parse(const WireBytes& troopsFile, const WireBytes& researchesFile = {});
+
+    // Whether a player whose researches stand at these levels may train the troop: it is open
+    // from the start, or the level one of his researches stands at unlocks it, as his client counts.
+    bool unlocked(int32_t id, const std::vector<std::pair<int32_t, int32_t>>& researches) const;
 
     // Null for a troop the file does not have.
     const Troop* troop(int32_t id) const;
@@ -35,6 +44,8 @@ public:
 
 private:
     std::map<int32_t, Troop> m_troops;
+    // (research, level) -> the troops that level unlocks
+    std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> m_unlocks;
     int64_t m_healCostRatio = 0;
     int32_t m_scoutChanceBase = 0;
     int32_t m_scoutChanceLevelFactor = 0;

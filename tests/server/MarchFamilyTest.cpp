@@ -499,11 +499,13 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     EXPECT_EQ(unknown->getErrorCode(), 20009);
     unknown->release();
 
-    // What cannot be withdrawn is an army that is not there: a camp already called back, a rally
-    // still gathering on its way.
+    // A camp called back is on its way home: asked again, nothing changes. A rally still
+    // gathering turns home at once. What cannot be withdrawn is an army that is not there.
+    const Wire nobodyAt = Wire().i32(1).i32(lair->getRow()).i32(lair->getColumn());
     for (const auto& [name, location, error] : {std::tuple{"the camp", campAt, 0},
-                                                 std::tuple{"the camp again", campAt, 20009},
-                                                 std::tuple{"the rally", rallyAt, 20009}}) {
+                                                 std::tuple{"the camp again", campAt, 0},
+                                                 std::tuple{"the rally", rallyAt, 0},
+                                                 std::tuple{"a place without a camp", nobodyAt, 20009}}) {
         SCOPED_TRACE(name);
         auto* back = new ProtocolArmyReturn(camped);
         EXPECT_TRUE(exchange(back, Wire().i32(40653).add(location)));
@@ -521,7 +523,12 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
     EXPECT_EQ(again->getResult(), 1);
     again->release();
 
-    pushes = runClock(std::max(campMove, lairMove));
+    // The rally came home at once (after the push of its turn), or comes home with them.
+    pushes.clear();
+    for (const WireBytes& push : client->pushes()) {
+        if (push.size() >= 8 && readBigEndian32(push.data() + 4) == 51002) pushes.push_back(push);
+    }
+    for (WireBytes& push : runClock(std::max(campMove, lairMove))) pushes.push_back(std::move(push));
     int completed = 0;
     for (const WireBytes& push : pushes) {
         if (MIProtocol* done = decodedPush(push, 51002)) {
@@ -529,9 +536,9 @@ TEST_F(MarchFamilyTest, ArmiesAreListedDetailedCalledBackJoinedAndFightLairs)
             done->release();
         }
     }
-    EXPECT_EQ(completed, 2);
-    EXPECT_EQ(leader->getTroopData(1)->getCount(), 40 - 1);
-    EXPECT_EQ(leader->getTroopData(1)->getOtherCount(), 1);
+    EXPECT_EQ(completed, 3);
+    EXPECT_EQ(leader->getTroopData(1)->getCount(), 40);
+    EXPECT_EQ(leader->getTroopData(1)->getOtherCount(), 0);
 }
 
 // The login record after a restart brings the march among the orders, as the march replies told

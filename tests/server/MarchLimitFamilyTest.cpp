@@ -13,6 +13,7 @@
 #include "model/orders/PendingOrderTroopMarch.h"
 #include "protocol/account/ProtocolLairAttackTimesBuys.h"
 #include "protocol/alliance/ProtocolAllianceArmyJoin.h"
+#include "protocol/army/ProtocolArmyReturn.h"
 #include "protocol/army/ProtocolArmyQueryRallyStatus.h"
 #include "protocol/items/ProtocolPurchase.h"
 #include "protocol/mail/ProtocolQueryMailList.h"
@@ -560,6 +561,100 @@ TEST_F(MarchLimitFamilyTest, TheArmyBadgeFallsAsEachArmyComesHome)
     EXPECT_EQ(returns(runClock(kDay)), 1);
     EXPECT_EQ(player->getArmyBadgeCount(), 0);
     EXPECT_TRUE(stored(self).map.marches.empty());
+}
+
+// A withdraw of an army on its way out turns it home from where it is: it walks back as long as
+// it has walked out, arrives nowhere, fights nobody and reports nothing, and the changed march is
+// pushed. A rally still gathering has not left: it is home at once. Asked again while it walks
+// home, the withdraw succeeds and changes nothing.
+TEST_F(MarchLimitFamilyTest, AWithdrawnArmyOnItsWayOutTurnsHomeFromWhereItIs)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("turn"));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    trainSwordsmen(30);
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    const Targets targets = targetsNear(map, player);
+    ASSERT_TRUE(targets.all());
+    const auto [site, lair, city, camp, land] = targets;
+    const Wire attackCity = at(40607, city).i64(city->getOwner()->getPlayerId());
+
+    const struct
+    {
+        const char* name;
+        Wire request;
+    } cases[] = {
+        {"a camp", at(40609, land).add(swordsmen(5))},
+        {"an attack on a camp", at(40615, camp).i64(camp->getOwner()->getPlayerId()).add(swordsmen(5))},
+        {"a harvest", at(40605, site).add(swordsmen(5))},
+        {"a rally still gathering", Wire(attackCity).i32(1).add(swordsmen(5))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t mails = stored(self).mailBox.mails.size();
+        PendingOrderTroopMarch* sent = nullptr;
+        ASSERT_EQ(march(c.request, nullptr, &sent), 0);
+        ASSERT_NE(sent, nullptr);
+        ASSERT_EQ(swordsmenHome(self), 25);
+        const int64_t rally = sent->getRallyDuration();
+        const int64_t walked = rally > 0 ? 0 : sent->getMoveDuration() / 2;
+        ASSERT_GT(sent->getMoveDuration(), 1);
+        runClock(walked);
+        const Wire withdraw = Wire().i32(40653).i32(0).i64(self).i32(sent->getOrderId());
+
+        // The pushes of a pass of the clock, read by the client: the changes of this march, and
+        // how many armies came home.
+        std::vector<PendingOrderTroopMarch*> told;
+        int homecomings = 0;
+        const auto read = [&](const std::vector<WireBytes>& pushes) {
+            for (const WireBytes& push : pushes) {
+                MIProtocol* decoded = decodeServerPush(push);
+                if (decoded == nullptr) continue;
+                held(decoded);
+                homecomings += decoded->getCode() == 51002 ? 1 : 0;
+                auto* change = dynamic_cast<ProtocolNotifyOrderChange*>(decoded);
+                if (change != nullptr && change->getOrder() != nullptr &&
+                    change->getOrder()->getOrderId() == sent->getOrderId())
+                    told.push_back(dynamic_cast<PendingOrderTroopMarch*>(change->getOrder()));
+            }
+        };
+
+        ASSERT_EQ(answer(new ProtocolArmyReturn(held(TroopArmy::create())), withdraw), 0);
+        read(runClock(0));
+        ASSERT_EQ(told.size(), 1u);
+        ASSERT_NE(told[0], nullptr);
+        EXPECT_EQ(told[0]->getStage(), 2);
+        EXPECT_EQ(told[0]->getMoveDuration(), walked);
+        EXPECT_EQ(told[0]->getStayDuration(), 0);
+        EXPECT_EQ(told[0]->getReturnDuration(), walked);
+        EXPECT_EQ(told[0]->getDuration(), 2 * walked);
+        // It turns on the way it walked, between the city and its target.
+        const auto between = [](int32_t at, int32_t from, int32_t to) {
+            return std::min(from, to) <= at && at <= std::max(from, to);
+        };
+        EXPECT_TRUE(between(told[0]->getTargetY(), sent->getSourceY(), sent->getTargetY()));
+        EXPECT_TRUE(between(told[0]->getTargetX(), sent->getSourceX(), sent->getTargetX()));
+
+        if (walked > 0) {
+            EXPECT_EQ(homecomings, 0);
+            // On its way home already: nothing changes.
+            ASSERT_EQ(stored(self).map.marches.size(), 1u);
+            const ServerMapPlayer::March turned = stored(self).map.marches.back();
+            ASSERT_EQ(answer(new ProtocolArmyReturn(held(TroopArmy::create())), withdraw), 0);
+            EXPECT_TRUE(stored(self).map.marches.back() == turned);
+            read(runClock(walked - 1));
+            EXPECT_EQ(told.size(), 1u);
+            EXPECT_EQ(homecomings, 0);
+            read(runClock(1));
+        }
+        EXPECT_EQ(homecomings, 1);
+        EXPECT_TRUE(stored(self).map.marches.empty());
+        EXPECT_EQ(swordsmenHome(self), 30);
+        EXPECT_EQ(stored(self).mailBox.mails.size(), mails);
+    }
 }
 
 }  // namespace

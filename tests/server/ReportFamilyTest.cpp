@@ -519,6 +519,74 @@ TEST_F(ReportFamilyTest, AWardensCityAndCampFightBackWithWhatTheirLevelHolds)
     EXPECT_EQ(plunder(atCity[1]), (std::array<int64_t, 3>{0, int64_t{5000} * level, 0}));
 }
 
+// A scout report shows the three stores of any place it scouts, a camp's empty, so that the
+// troops stand where a city's do: a player's camp and a warden's, each with the army it holds.
+TEST_F(ReportFamilyTest, AScoutedCampShowsTheThreeStoresEmptyAndItsArmy)
+{
+    ASSERT_FALSE(data.failed);
+    serverDraw = 0;  // every scout sees
+    start();
+    ServerSocketClient second(port());
+    Player* camper = logIn(channelRegister("camper"), &second);
+    ASSERT_NE(camper, nullptr);
+    const int64_t camperId = camper->getPlayerId();
+    ASSERT_TRUE(second.exchange(Wire().i32(40512).i32(1).i32(7).bytes()).has_value());
+    Player* player = logIn(channelRegister("camp scout"));
+    ASSERT_NE(player, nullptr);
+    const int64_t self = player->getPlayerId();
+    stored(self).ore = 1000000;
+    WorldMap* map = window(player->getCityY(), player->getCityX());
+    ASSERT_NE(map, nullptr);
+    WorldMapItem* land = nearest(map, -1, stored(camperId).cityRow + 2, stored(camperId).cityColumn + 2);
+    auto* lords = nearest<WorldMapItemCamp>(map, 3, player->getCityY(), player->getCityX(), [](WorldMapItemCamp* c) {
+        return c->getOwner() != nullptr && c->getOwner()->getName() != nullptr &&
+               std::string(c->getOwner()->getName()->getCString()).rfind("Warden ", 0) == 0;
+    });
+    ASSERT_TRUE(land != nullptr && lords != nullptr);
+    const std::optional<WireBytes> camped = second.exchange(
+        Wire().i32(40609).i32(land->getRow()).i32(land->getColumn()).i32(1).i32(1).i32(7).bytes());
+    ASSERT_TRUE(camped.has_value() && camped->size() >= 8);
+    ASSERT_EQ(readBigEndian32(camped->data() + 4), 0);
+    runClock(3600000);
+
+    const struct
+    {
+        const char* name;
+        int32_t row;
+        int32_t column;
+        int64_t owner;
+        int32_t troops;
+    } cases[] = {
+        {"a player's camp", land->getRow(), land->getColumn(), camperId, 7},
+        {"a warden's camp", lords->getRow(), lords->getColumn(), lords->getOwner()->getPlayerId(),
+         30 * lords->getLevel()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* scout = new ProtocolMapScout(nullptr, 0);
+        EXPECT_TRUE(exchange(scout, Wire().i32(40608).i32(c.row).i32(c.column).i64(c.owner)));
+        EXPECT_EQ(scout->getResult(), 0);
+        scout->release();
+        runClock(3600000);
+        ReconResult* recon = nullptr;
+        for (Mail* mail : openedReports()) {
+            auto* scouted = dynamic_cast<MailReconResult*>(mail);
+            if (scouted != nullptr && scouted->getReconResult() != nullptr &&
+                scouted->getReconResult()->getRow() == c.row && scouted->getReconResult()->getColumn() == c.column)
+                recon = scouted->getReconResult();
+        }
+        ASSERT_NE(recon, nullptr);
+        ASSERT_EQ(recon->getResources()->count(), 3u);
+        for (int32_t i = 0; i < 3; ++i) {
+            auto* store = dynamic_cast<RewardResource*>(recon->getResources()->objectAtIndex(static_cast<unsigned int>(i)));
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(store->getPropertyId(), 800001 + i);
+            EXPECT_EQ(store->getAmount(), 0);
+        }
+        EXPECT_EQ(TroopMarchUnit::sumCounts(recon->getTargetTroops()), c.troops);
+    }
+}
+
 // A won attack on the vacant wonder gives it to the attacker's alliance with him as its king,
 // and a restart keeps it so.
 TEST_F(ReportFamilyTest, AWonAttackOnTheWonderMakesTheAttackerItsKing)

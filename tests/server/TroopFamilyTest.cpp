@@ -3,6 +3,7 @@
 #include "SocketServerTest.h"
 #include "data/troops/TroopData.h"
 #include "model/orders/PendingOrderTroopTrain.h"
+#include "data/troops/Troop.h"
 #include "data/troops/TroopCache.h"
 #include "protocol/troops/HospitalParam.h"
 #include "protocol/troops/ProtocolBuildingDeleteTroop.h"
@@ -32,8 +33,9 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
     Player* player = logIn(channelRegister("t"));
     ASSERT_NE(player, nullptr);
 
-    // Swordsmen cost 22 food and 15 silver each; knights use up an item nobody holds; traps past
-    // the defence centre's hundred are refused; the rams would cost more food than there is.
+    // Swordsmen cost 22 food and 15 silver each; knights are locked before their research; traps
+    // past the defence centre's hundred are refused; the apprentices would cost more food than
+    // there is.
     struct Case
     {
         const char* name;
@@ -46,12 +48,12 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
     const std::vector<Case> cases = {
         {"swordsmen", 1, 10, 0, 10, 5000 - 220},
         {"more swordsmen", 1, 5, 0, 15, 5000 - 330},
-        {"knights", 2, 1, 20013, 15, 5000 - 330},
+        {"locked knights", 2, 1, 20025, 15, 5000 - 330},
         {"traps past the capacity", 6, 101, 20011, 15, 5000 - 330},
         {"none at all", 1, 0, 20004, 15, 5000 - 330},
         {"no traps at a centre with room", 6, 0, 20004, 15, 5000 - 330},
         {"an unknown troop", 99, 1, 20004, 15, 5000 - 330},
-        {"too many rams", 5, 1000, 20013, 15, 5000 - 330},
+        {"too many apprentices", 3, 1000, 20013, 15, 5000 - 330},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +94,52 @@ TEST_F(TroopFamilyTest, TrainingPaysForEveryTroopAndKeepsThemAcrossARestart)
     stop();
     start();
     EXPECT_EQ(countOf(logIn(channelLogin("t")), 1), 0);
+}
+
+// A troop trains once it is unlocked: open from the start, or named by the level one of the
+// player's researches stands at, as the client's own rule has it. A locked one is refused with
+// the code the training popup answers with the academy prompt, and nothing is paid.
+TEST_F(TroopFamilyTest, ATroopTrainsOnlyOnceTheResearchHasUnlockedIt)
+{
+    ASSERT_FALSE(data.failed);
+    start();
+    Player* player = logIn(channelRegister("unlock"));
+    ASSERT_NE(player, nullptr);
+    ServerPlayer& stored = service().player(static_cast<size_t>(service().findPlayerId(player->getPlayerId())));
+    stored.items.add(700, 5);  // what knights use up
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> researches;
+        int32_t troop;
+        int32_t error;
+    } cases[] = {
+        {"swordsmen, open from the start", {}, 1, 0},
+        {"spike traps, open from the start", {}, 6, 0},
+        {"rams before any research", {}, 5, 20025},
+        {"knights before any research", {}, 2, 20025},
+        {"rams after siegecraft", {{104, 1}}, 5, 0},
+        {"knights after siegecraft", {{104, 2}}, 2, 20025},
+        {"knights after knighthood", {{101, 1}, {102, 1}}, 2, 0},
+        {"rams after knighthood alone", {{101, 3}, {102, 3}}, 5, 20025},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored.researches = c.researches;
+        player = logIn(channelLogin("unlock"));
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(TroopCache::sharedTroopCache()->getTroop(c.troop)->isUnlocked(*player), c.error == 0);
+        const int64_t food = stored.food;
+        const int32_t count = countOf(player, c.troop);
+        EXPECT_EQ(send(new ProtocolBuildingTrainTroop(c.troop, 1), Wire().i32(40512).i32(c.troop).i32(1)), c.error);
+        if (c.error != 0) {
+            EXPECT_EQ(stored.food, food);
+            EXPECT_EQ(countOf(player, c.troop), count);
+        } else {
+            EXPECT_LT(stored.food, food);
+        }
+    }
 }
 
 TEST_F(TroopFamilyTest, TrapsAreBuiltOverTimeOneOrderAtATime)
