@@ -159,8 +159,9 @@ TEST_F(QuestFamilyTest, AReachedQuestPaysOnceAndItsGroupMovesOnAcrossARestart)
     std::vector<int32_t> list;
     size_t rewards = 0;
     EXPECT_EQ(claimQuest(1, &list, &rewards), 0);
-    EXPECT_EQ(rewards, 1u);
+    EXPECT_EQ(rewards, 2u);
     EXPECT_EQ(player->getFood(), 5000 + 1000);
+    EXPECT_EQ(player->getOre(), 2000 + 2000);
     EXPECT_EQ(std::count(list.begin(), list.end(), 102), 1);
     EXPECT_EQ(std::count(list.begin(), list.end(), 101), 0);
 

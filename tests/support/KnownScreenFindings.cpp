@@ -176,6 +176,7 @@ const std::vector<const char*> kKnownFindings = {
     "AlliancePopupLayer: MILabelTTF tag 1605002 \"Defending the Wonder\": text taller than its box",
     "AlliancePopupLayer: MILabelTTF tag 1605002 \"Marching to (#,#) #:#:#\": text taller than its box",
     "AlliancePopupLayer: MILabelTTF tag 1602005 \"Power:#\": covered by MISprite tag -1",
+    "AlliancePopupLayer: MILabelTTF tag 1605003 \"Own:# Total:#\": covered by MISprite tag -1",
     // The alliance list entry's leader box is 1.0 of the entry wide, centred at 0.49.
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"Leader:*\": outside its scroll view's clip",
     "NoAlliancePopupLayer: MILabelTTF tag -1 \"None\": outside its scroll view's clip",

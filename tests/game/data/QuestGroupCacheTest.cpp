@@ -101,7 +101,7 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
     ASSERT_EQ(cache()->load(), 1);
     EXPECT_EQ(
         snapshot(),
-        "1 quest_group_building.png: 101/0/0/1/0/1 102/0/0/2/0/2 103/14/1/5/0/2\n"
+        "1 quest_group_building.png: 101/0/0/1/0/2 102/0/0/2/0/2 103/14/1/5/0/2\n"
         "0 quest_group_campaign.png: 3/0/8/2/0/2 1/2/101/1/0/1 2/2/102/1/0/2\n"
         "2 quest_group_research.png: 201/1/101/1/0/1 202/1/101/3/0/1\n"
         "3 quest_group_lair.png: 300/0/0/3/0/2 301/3/3/0/0/1\n"
@@ -120,7 +120,7 @@ TEST_F(QuestGroupCacheTest, TheSampleGroupsKeepTheirQuestsInFileOrder)
             EXPECT_EQ(static_cast<Quest*>(group->getQuests()->objectAtIndex(i))->getGroup(), group);
     }
 
-    Quest* upgrade = cache()->findQuest(1, 102);
+    Quest* upgrade = cache()->findQuest(1, 101);
     ASSERT_NE(upgrade, nullptr);
     auto* food = dynamic_cast<RewardResource*>(upgrade->getRewards()->objectAtIndex(0));
     auto* ore = dynamic_cast<RewardResource*>(upgrade->getRewards()->objectAtIndex(1));
