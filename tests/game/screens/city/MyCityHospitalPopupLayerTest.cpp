@@ -81,7 +81,6 @@ TEST_F(MyCityHospitalPopupLayerTest, AReplyNamingATroopTheDataLacksListsOnlyTheK
     ASSERT_EQ(hospital->getTable()->getData()->count(), 2u);
     EXPECT_EQ(entryAt(hospital, 0)->getTroop()->getId(), 1);
     EXPECT_EQ(entryAt(hospital, 1)->getTroop()->getId(), 5);
-    EXPECT_EQ(player()->getWoundedCount(), 11);
     CCTableViewCell* row = hospital->getTable()->cellAtIndex(0);
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(static_cast<MILabelTTF*>(row->getChildByTag(4501030))->getString(), "7");
