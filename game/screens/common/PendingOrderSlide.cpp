@@ -54,6 +54,8 @@ void PendingOrderSlide::open()
     if (m_list != nullptr) return;
     CCNode* list = ScreenSeams::createPiece(ScreenNames::kPendingOrderLayer,
                                             {m_listRect, m_host, m_host->getTouchPriority()});
+    // Only the world map's screen tests run without the order screens registered.
+    if (list == nullptr) return;
     list->setTag(listTag());
     list->retain();
     m_list = list;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/CCArray.h"
@@ -24,6 +23,7 @@
 #include "screens/shop/GemMerchantPopupLayer.h"
 #include "screens/shop/GemShopItemSprite.h"
 #include "support/ScreenSnapshot.h"
+#include "support/ThemedFileUtils.h"
 
 namespace {
 
@@ -298,27 +298,6 @@ TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsLeaveTheRestEmptyAndOutOfR
     EXPECT_FALSE(cell(0)->getNameLabel()->isVisible());
 }
 
-// A picture the start-up could not load stays out of the texture cache while it lives.
-class PictureNotLoaded
-{
-public:
-    explicit PictureNotLoaded(std::string name) : m_name(std::move(name))
-    {
-        m_wasLoaded = CCTextureCache::sharedTextureCache()->textureForKey(m_name.c_str()) != nullptr;
-        CCTextureCache::sharedTextureCache()->removeTextureForKey(m_name.c_str());
-    }
-    ~PictureNotLoaded()
-    {
-        if (m_wasLoaded) CCTextureCache::sharedTextureCache()->addImage(m_name.c_str());
-    }
-    PictureNotLoaded(const PictureNotLoaded&) = delete;
-    PictureNotLoaded& operator=(const PictureNotLoaded&) = delete;
-
-private:
-    std::string m_name;
-    bool m_wasLoaded = false;
-};
-
 TEST_F(GemMerchantPopupLayerTest, ANewOfferWhosePicturesAreNotLoadedDrawsNoneOfTheLastOffersPictures)
 {
     setState(sixOffers(), 3, 60000);
@@ -335,8 +314,8 @@ TEST_F(GemMerchantPopupLayerTest, ANewOfferWhosePicturesAreNotLoadedDrawsNoneOfT
     // The refresh brings, in the first cell, an item and a currency whose pictures did not load.
     const std::string newPicture = textOf(ItemCache::sharedItemCache()->getItem(1000)->getBgImage());
     ASSERT_NE(newPicture, itemPicture);
-    const PictureNotLoaded lackingItem(newPicture);
-    const PictureNotLoaded lackingCurrency("tag_honor.png");
+    // As a bundle without them: they failed to load.
+    const ThemedFileUtils::Lacking lacking({newPicture, "tag_honor.png"});
     std::vector<Offer> fresh = sixOffers();
     fresh[0] = {7, false, 100, kHonor, 40, 1000};
     size_t before = frameCount();
