@@ -54,7 +54,7 @@ void PendingOrderSlide::open()
     if (m_list != nullptr) return;
     CCNode* list = ScreenSeams::createPiece(ScreenNames::kPendingOrderLayer,
                                             {m_listRect, m_host, m_host->getTouchPriority()});
-    // Only the world map's screen tests run without the order screens registered.
+    // Not made while the order screens are not registered.
     if (list == nullptr) return;
     list->setTag(listTag());
     list->retain();
