@@ -452,7 +452,7 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     ScreenSeams::setPopup("QuestPopupLayer", nullptr);
     EXPECT_EQ(ScreenSeams::createPopup("QuestPopupLayer"), nullptr);
 
-    // A piece gets the caller's place whole.
+    // A piece gets the caller's place whole; without a parent it is not made.
     ScreenSeams::Place given;
     int piecesMade = 0;
     ScreenSeams::setPiece("PlayerSprite",
@@ -469,6 +469,8 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     EXPECT_TRUE(given.rect.equalsToRect(CCRect(0.5f, 0.6f, 0.4f, 0.2f)));
     EXPECT_EQ(given.parent, screen);
     EXPECT_EQ(given.touchPriority, -9);
+    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), nullptr, -9}),
+              nullptr);
     EXPECT_EQ(piecesMade, 1);
     ScreenSeams::setPiece("PlayerSprite", nullptr);
 }
