@@ -269,7 +269,7 @@ TEST_F(GemMerchantPopupLayerTest, TouchingAnUnsoldOfferBuysItByIndexAndASoldOneD
         safeFormat(text("not_enough_prompt").c_str(), Player::getPropertyDisplayName(kGold)->getCString())));
 }
 
-TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsLeaveTheRestEmptyAndOutOfRangeRepliesShowNothing)
+TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsAndUnknownItemsLeaveEmptyCellsThatBuyNothing)
 {
     setState({{1, false, 70, kGold, 70, 2000}, {2, false, 100, kGold, 30, 999999}}, 0, 0);
     GemMerchantPopupLayer* popup = open();
