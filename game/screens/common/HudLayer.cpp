@@ -29,7 +29,6 @@ CCNode* HudLayer::addPiece(const char* name, const CCRect& relativeRect)
 MIMenuItemImage* HudLayer::addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder)
 {
     MIMenuItemImage* item = MIMenuItemImage::create(image, image, relativeRect, this, this, action);
-    if (item == nullptr) return nullptr;
     MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), item, nullptr);
     menu->setPosition(CCPointZero);
     addChild(menu, zOrder);
@@ -38,11 +37,12 @@ MIMenuItemImage* HudLayer::addButton(const char* image, const CCRect& relativeRe
 
 void HudLayer::setCount(CircleNumSprite* counter, int count)
 {
-    if (counter != nullptr) counter->setNumber(count);
+    counter->setNumber(count);
 }
 
 void HudLayer::showOnScreen(MIPopupLayer* popup)
 {
+    // The purchase popup is not made for a group the served shop.xml lacks.
     if (popup != nullptr) MIMainLayer::getCurrentMainLayer()->showPopup(popup);
 }
 
@@ -51,14 +51,14 @@ bool HudLayer::handleOrderReply(MIProtocol* protocol, PendingOrderSlide* slide)
     const bool success = protocol->getResult() == 0;
     if (PendingOrderSlide::startsAnOrder(protocol->getCode())) {
         if (success) {
-            if (slide != nullptr) slide->open();
+            slide->open();
             updateByData();
         }
         return true;
     }
     if (auto* train = replyOf<ProtocolBuildingTrainTroop>(protocol)) {
         // Traps start an order; troops do not.
-        if (success && train->getOrder() != nullptr && slide != nullptr) slide->open();
+        if (success && train->getOrder() != nullptr) slide->open();
         return true;
     }
     if (replyOf<ProtocolGemShopQuery>(protocol) != nullptr) {
@@ -72,7 +72,7 @@ void HudLayer::handleOrderNotify(MIProtocol* push, PendingOrderSlide* slide)
 {
     auto* change = replyOf<ProtocolNotifyOrderChange>(push);
     if (change == nullptr || !change->isNewOrder()) return;
-    if (slide != nullptr) slide->open();
+    slide->open();
     updateByData();
 }
 
@@ -105,7 +105,7 @@ void HudLayer::addBoostsAndPendingOrders()
     m_pendingOrdersButton = addButton("button_wait.png", CCRect(wWait / 2, 0.5f, wWait, 0.12f),
                                       menu_selector(HudLayer::onPendingOrdersClicked), 1);
     m_pendingOrdersCounter = CircleNumSprite::create(9, CCRect(0.75f * wWait, 0.53f, wDot, 0.0684f), this);
-    if (m_pendingOrdersCounter != nullptr) m_pendingOrdersCounter->setZOrder(1);
+    m_pendingOrdersCounter->setZOrder(1);
     auto* slide = new PendingOrderSlide(this, m_pendingOrdersButton, m_pendingOrdersCounter,
                                         CCRect(0.225f, 0.5f, 0.45f, 0.4f));
     m_orderSlide = slide;
@@ -141,7 +141,7 @@ void HudLayer::updateByData()
     Player* player = Player::sharedPlayer();
     setCount(m_pendingOrdersCounter, static_cast<int>(player->getPendingOrders()->count()));
     setCount(m_allyHelpCounter, player->getAllianceHelpCount());
-    if (m_armyButton != nullptr) m_armyButton->setVisible(player->getArmyBadgeCount() > 0);
+    m_armyButton->setVisible(player->getArmyBadgeCount() > 0);
     setCount(m_armyCounter, player->getArmyBadgeCount());
     m_armyHint.show(this, m_armyRect, player->getLairBadgeCount() >= 1);
 }
@@ -166,7 +166,7 @@ void HudLayer::onBoostsClicked(CCObject*)
 
 void HudLayer::onPendingOrdersClicked(CCObject*)
 {
-    if (m_orderSlide != nullptr) m_orderSlide->toggle();
+    m_orderSlide->toggle();
 }
 
 void HudLayer::onAllyHelpClicked(CCObject*)

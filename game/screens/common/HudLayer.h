@@ -19,7 +19,8 @@ class MISprite;
 // name, buttons each in a menu of their own, counters, the bottom row (chat strip, function
 // buttons and the button to the other main screen), the side buttons (boosts, pending orders with
 // their sliding list, alliance help, armies) and the answers to the replies and pushes that start
-// an order.
+// an order. A display adds the boosts and pending orders, the alliance help and the army before
+// any refresh, reply or push reaches it.
 class HudLayer : public MINode
 {
 public:
@@ -55,7 +56,7 @@ public:
     CCNode* getChatStrip() const { return m_chatStrip; }
     CCNode* getMainQuest() const { return m_mainQuest; }
     // Null while closed.
-    CCNode* getPendingOrderList() const { return m_orderSlide != nullptr ? m_orderSlide->getList() : nullptr; }
+    CCNode* getPendingOrderList() const { return m_orderSlide->getList(); }
 
 protected:
     // The chat strip, which shows the latest alliance and kingdom lines itself.
@@ -72,12 +73,11 @@ protected:
     // handleOrderReply: whether the reply is taken, or nothing when it is none of these.
     std::optional<bool> handleSideReply(MIProtocol* protocol);
 
-    // A piece of another area made at the rectangle at this layer's touch priority, or null when
-    // not built yet.
+    // A piece of another area made at the rectangle at this layer's touch priority.
     CCNode* addPiece(const char* name, const CCRect& relativeRect);
     MIMenuItemImage* addButton(const char* image, const CCRect& relativeRect, SEL_MenuHandler action, int zOrder = 0);
     static void setCount(CircleNumSprite* counter, int count);
-    // On the current main layer.
+    // On the current main layer; a null popup (one not made) shows nothing.
     static void showOnScreen(MIPopupLayer* popup);
 
     // A successful order start (or a trap) slides the list in, the gem merchant's query opens its

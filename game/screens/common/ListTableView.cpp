@@ -6,15 +6,12 @@ CCSize ListTableView::cellSizeForTable(CCTableView* /*table*/)
     return CCSize(view.width, view.height / m_visibleRows);
 }
 
-bool ListTableView::setUpList(const CCRect& relativeRect, float visibleRows, int touchPriority,
+void ListTableView::setUpList(const CCRect& relativeRect, float visibleRows, int touchPriority,
                               CCNode* parent, int itemsPerCell, int selectionMode)
 {
     m_visibleRows = visibleRows > 0 ? visibleRows : 1;
     setTouchPriority(touchPriority);
     const int whole = static_cast<int>(m_visibleRows);
-    // Logs and fails without a parent.
-    if (!initWithParams(relativeRect, whole > 0 ? whole : 1, parent, selectionMode, itemsPerCell, 1, 0))
-        return false;
+    initWithParams(relativeRect, whole > 0 ? whole : 1, parent, selectionMode, itemsPerCell, 1, 0);
     parent->addChild(this);
-    return true;
 }

@@ -14,22 +14,18 @@ public:
     float getVisibleRows() const { return m_visibleRows; }
 
 protected:
-    // Lays the new table out in the parent and adds it there: autoreleased, or released and null
-    // when it cannot be laid out (no parent, which it logs). The view lays whole rows, at least one.
+    // Lays the new table out in the parent, which must not be null, and adds it there;
+    // autoreleased. The view lays whole rows, at least one.
     template <typename Table>
     static Table* place(Table* table, const CCRect& relativeRect, float visibleRows, int touchPriority,
                         CCNode* parent, int itemsPerCell = 1, int selectionMode = 0)
     {
-        if (!table->setUpList(relativeRect, visibleRows, touchPriority, parent, itemsPerCell,
-                              selectionMode)) {
-            table->release();
-            return nullptr;
-        }
+        table->setUpList(relativeRect, visibleRows, touchPriority, parent, itemsPerCell, selectionMode);
         table->autorelease();
         return table;
     }
 
-    bool setUpList(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent,
+    void setUpList(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent,
                    int itemsPerCell, int selectionMode);
 
 private:

@@ -54,6 +54,7 @@ void PendingOrderSlide::open()
     if (m_list != nullptr) return;
     CCNode* list = ScreenSeams::createPiece(ScreenNames::kPendingOrderLayer,
                                             {m_listRect, m_host, m_host->getTouchPriority()});
+    // Not made while the order screens are not registered.
     if (list == nullptr) return;
     list->setTag(listTag());
     list->retain();
@@ -62,12 +63,10 @@ void PendingOrderSlide::open()
     const float width = list->getContentSize().width;
     list->setPositionX(-width / 2);
     list->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(width / 2, list->getPositionY())));
-    if (m_button == nullptr) return;
     const float button = m_button->boundingBox().size.width;
     m_button->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(0.98f * width + button / 2, m_button->getPositionY())));
-    if (m_counter != nullptr)
-        m_counter->runAction(
-            CCMoveTo::create(kOrderListSlideSeconds, CCPoint(0.98f * width + 1.5f * button / 2, m_counter->getPositionY())));
+    m_counter->runAction(
+        CCMoveTo::create(kOrderListSlideSeconds, CCPoint(0.98f * width + 1.5f * button / 2, m_counter->getPositionY())));
 }
 
 void PendingOrderSlide::close()
@@ -78,25 +77,18 @@ void PendingOrderSlide::close()
     const float width = m_list->getContentSize().width;
     m_list->stopAllActions();
     m_list->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(-width / 2, m_list->getPositionY())));
-    if (m_button == nullptr) {
-        onClosed();
-        return;
-    }
     const float button = m_button->boundingBox().size.width;
     m_button->stopAllActions();
     m_button->runAction(CCSequence::create(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(button / 2, m_button->getPositionY())),
                                            CCCallFunc::create(this, callfunc_selector(PendingOrderSlide::onClosed)),
                                            nullptr));
-    if (m_counter != nullptr) {
-        m_counter->stopAllActions();
-        m_counter->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(1.5f * button / 2, m_counter->getPositionY())));
-    }
+    m_counter->stopAllActions();
+    m_counter->runAction(CCMoveTo::create(kOrderListSlideSeconds, CCPoint(1.5f * button / 2, m_counter->getPositionY())));
 }
 
 void PendingOrderSlide::onClosed()
 {
     m_closing = false;
-    if (m_list == nullptr) return;
     m_list->removeFromParentAndCleanup(true);
     m_list->release();
     m_list = nullptr;

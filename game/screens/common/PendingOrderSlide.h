@@ -14,8 +14,8 @@ public:
     // The pending-order list's tag while it is open; the city looks for it by this tag.
     static int listTag();
 
-    // The host lays the list out at the rectangle; button and counter may be null. Not retained:
-    // children of the host, which owns this slide.
+    // The host lays the list out at the rectangle. Not retained: children of the host, which owns
+    // this slide.
     PendingOrderSlide(MINode* host, CCNode* button, CCNode* counter, const CCRect& listRect);
     ~PendingOrderSlide() override;
 

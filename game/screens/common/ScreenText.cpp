@@ -21,15 +21,14 @@ std::string keyValue(const char* key, const std::string& value)
 
 std::string clockText(int64_t millis)
 {
-    CCString* text = formatNumber(millis < 0 ? 0 : millis, 0, 0, 0);
-    return text != nullptr ? text->getCString() : "";
+    return formatNumber(millis < 0 ? 0 : millis, 0, 0, 0)->getCString();
 }
 
 MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
                   const ccColor3B& colour)
 {
     MILabelTTF* created = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
-    if (created != nullptr) created->setColor(colour);
+    created->setColor(colour);
     return created;
 }
 
@@ -69,7 +68,6 @@ MILabelTTF* scrollingLabel(const CCRect& relativeRect, float font, int touchPrio
     if (*view == nullptr) return nullptr;
     (*view)->setDirection(kCCScrollViewDirectionVertical);
     MILabelTTF* label = MILabelTTF::create("", font, relativeRect, parent, 0, 0, 0);
-    if (label == nullptr) return nullptr;
     label->enableShadow();
     (*view)->setContainer(label);
     return label;

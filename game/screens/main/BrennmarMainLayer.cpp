@@ -117,9 +117,8 @@ void BrennmarMainLayer::letterbox()
     const float border = imageHeightRatio("border_screen_h.png", 1.0f, scene);
     const float half = height / window.height / 2;
     for (const float centreY : {0.5f - half - border / 2, 0.5f + half + border / 2}) {
-        if (MISprite* sprite = MISprite::create("border_screen_h.png", CCRect(0.5f, centreY, 1.0f, border), scene, 0)) {
-            scene->addChild(sprite, kBorderZOrder);
-        }
+        scene->addChild(MISprite::create("border_screen_h.png", CCRect(0.5f, centreY, 1.0f, border), scene, 0),
+                        kBorderZOrder);
     }
 }
 
@@ -234,9 +233,7 @@ void BrennmarMainLayer::handleLoginReply(MIProtocol* protocol, bool& handled)
                     showBox(getString("account_not_exist"), 0, nullptr, kNoAnswerTag);
                 } else if (ServerInfo* server = login->getServerInfo()) {
                     // A channel-platform account new to this server is registered at once.
-                    MISocket::sharedSocket()->connect(
-                        server->getIp() != nullptr ? server->getIp()->getCString() : "", server->getPort(),
-                        true);
+                    MISocket::sharedSocket()->connect(server->getIp()->getCString(), server->getPort(), true);
                     MI::sharedMI()->sendProtocol(new ProtocolRegister(server, false), true);
                 }
                 break;
@@ -367,8 +364,7 @@ void BrennmarMainLayer::reconnect(float /*delta*/)
         CCLog("no saved account to log in again");
         return;
     }
-    MISocket::sharedSocket()->connect(server->getIp() != nullptr ? server->getIp()->getCString() : "",
-                                      server->getPort(), true);
+    MISocket::sharedSocket()->connect(server->getIp()->getCString(), server->getPort(), true);
     auto* login = new ProtocolLogin(server, false, true);
     login->setUsername(account->getUsername());
     login->setPassword(account->getPassword());
@@ -394,8 +390,8 @@ bool BrennmarMainLayer::isServerShutdownAnnounced()
 
 void BrennmarMainLayer::showServerShutdownBar()
 {
+    // The current main layer, which the pushes reach, always lies in its scene.
     CCNode* scene = getParent();
-    if (scene == nullptr) return;
     scene->removeChildByTag(kShutdownBarTag, true);
     auto* bar = new CCNode();
     bar->autorelease();
@@ -403,14 +399,11 @@ void BrennmarMainLayer::showServerShutdownBar()
     bar->setTag(kShutdownBarTag);
     scene->addChild(bar, kShutdownBarZOrder);
     MIScale9Sprite::create("bg_table_item_6.png", CCRect(0.5f, 0.5f, 0.2f, 0.125f), CCRect(17, 16, 73, 27), bar, 1);
-    if (MILabelTTF* title = MILabelTTF::create(getString("server_will_shutdown"), 0.03125f,
-                                               CCRect(0.5f, 0.53125f, 0, 0.0625f), bar, 1, 1, 1)) {
-        title->setColor(ccColor3B{255, 255, 255});
-    }
+    MILabelTTF::create(getString("server_will_shutdown"), 0.03125f, CCRect(0.5f, 0.53125f, 0, 0.0625f), bar, 1, 1, 1)
+        ->setColor(ccColor3B{255, 255, 255});
     const int64_t remaining = getServerShutdownRemaining();
     MILabelTTF* count =
         MILabelTTF::createWithNumber(remaining, 0.03125f, CCRect(0.5f, 0.46875f, 0, 0.0625f), bar, 1, 1, 1, 1);
-    if (count == nullptr) return;
     count->setColor(ccColor3B{255, 255, 255});
     count->runAction(CCSequence::createWithTwoActions(
         MIActionLabelTimerTo::create(static_cast<float>(remaining) / 1000.0f, 0),
@@ -450,7 +443,7 @@ void BrennmarMainLayer::returnToStart(float /*delta*/)
 {
     removeConnectingLayer();
     MISocket::resetShared();
-    if (MILayer* start = createStartLayer()) MI::sharedMI()->replaceMainLayer(start, nullptr);
+    MI::sharedMI()->replaceMainLayer(createStartLayer(), nullptr);
     Profile::sharedProfile()->setPlatformUserId(nullptr);
     Profile::sharedProfile()->setPlatformToken(nullptr);
 }

@@ -53,7 +53,7 @@ void openPurchase(int32_t id)
     if (type == -1) return;
     ShopGroup* group = Shop::sharedShop()->getShopGroup(type);
     if (group == nullptr) return;
-    if (MIPopupLayer* popup = createPurchasePopup(group, 1)) MIMainLayer::getCurrentMainLayer()->showPopup(popup);
+    MIMainLayer::getCurrentMainLayer()->showPopup(createPurchasePopup(group, 1));
 }
 
 bool readReward(CCObject* object, RewardSprite::View* view)

@@ -113,11 +113,9 @@ bool PendingOrderHelpPopupLayer::show(int argument)
 
     m_table = PendingOrderHelpTableView::create(CCRect(0.5f, 0.4505f, 0.9f * p, 0.72f), 4, getTouchPriority(),
                                                 this);
-    if (m_table != nullptr) {
-        m_table->retain();
-        m_table->setData(m_requests, 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->retain();
+    m_table->setData(m_requests, 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     return true;
 }
 
@@ -169,7 +167,7 @@ void PendingOrderHelpPopupLayer::handleQueryReply(MIProtocol* protocol)
     auto* query = static_cast<ProtocolPendingOrderQueryHelp*>(protocol);
     if (protocol->getResult() == 0) {
         if (ownsTab(query->getTabNode())) m_tabs->select(query->getTabNode());
-        if (m_table != nullptr) m_table->setData(query->getOrders(), 1);
+        m_table->setData(query->getOrders(), 1);
     } else if (protocol->getErrorCode() == ErrorCode::kNotInAlliance) {
         ToastSprite::showToast(getString("no_longer_in_alliance"));
         refreshAll();
@@ -180,7 +178,7 @@ void PendingOrderHelpPopupLayer::handleHelpReply(MIProtocol* protocol)
 {
     auto* help = static_cast<ProtocolPendingOrderHelp*>(protocol);
     if (protocol->getResult() == 0) {
-        if (m_table != nullptr) m_table->removeItem(help->getOrder());
+        m_table->removeItem(help->getOrder());
         refreshAll();
         ScreenSeams::showRewardPopup(help->getRewards(), "get_reward", ScreenSeams::kNoResultTag, this);
         return;
@@ -206,6 +204,6 @@ void PendingOrderHelpPopupLayer::handleHelpReply(MIProtocol* protocol)
     }
     ToastSprite::showToast(getString(toast));
     // Gone, already helped or full: the row leaves so its button cannot be pressed again.
-    if (removeRow && m_table != nullptr) m_table->removeItem(help->getOrder());
+    if (removeRow) m_table->removeItem(help->getOrder());
     refreshAll();
 }

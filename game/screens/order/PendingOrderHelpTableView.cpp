@@ -39,7 +39,6 @@ float widthOf(CCNode* node)
 PendingOrderHelpTableView* PendingOrderHelpTableView::create(const CCRect& relativeRect, int visibleRows,
                                                              int touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     return place(new PendingOrderHelpTableView(), relativeRect, static_cast<float>(visibleRows),
                  touchPriority, parent);
 }

@@ -78,7 +78,6 @@ PendingOrderLayer::~PendingOrderLayer()
 
 PendingOrderLayer* PendingOrderLayer::create(const CCRect& relativeRect, CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* layer = new PendingOrderLayer();
     coverRelativeRect(layer, relativeRect, parent);
     parent->addChild(layer);
@@ -93,14 +92,13 @@ bool PendingOrderLayer::init()
     MIScale9Sprite::create("bg_text_7.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f), CCRect(11, 11, 37, 37), this, 1);
     m_table = PendingOrderTableView::create(CCRect(0.5f, 0.5f, 0.95f, 0.95f), kVisibleRows,
                                             getTouchPriority(), this);
-    if (m_table != nullptr) m_table->retain();
+    m_table->retain();
     reload();
     return true;
 }
 
 void PendingOrderLayer::reload()
 {
-    if (m_table == nullptr) return;
     m_table->setData(Player::sharedPlayer()->getPendingOrders(), 1);
 }
 
@@ -158,7 +156,7 @@ bool PendingOrderLayer::handleNotify(MIProtocol* push)
     } else if (auto* change = replyOf<ProtocolNotifyOrderChange>(push)) {
         if (change->isNewOrder()) {
             reload();
-        } else if (m_table != nullptr) {
+        } else {
             m_table->refreshVisibleCells();
         }
     }
@@ -174,10 +172,8 @@ void PendingOrderLayer::updateByData()
 void PendingOrderLayer::updateBySecond()
 {
     MINode::updateBySecond();
-    if (m_table == nullptr) return;
     m_table->refreshVisibleCells();
-    CCArray* orders = m_table->getData();
-    if ((orders == nullptr || orders->count() == 0) && !m_emptyNoticeSent) {
+    if (m_table->getData()->count() == 0 && !m_emptyNoticeSent) {
         m_emptyNoticeSent = true;
         MIMainLayer::getCurrentMainLayer()->handleMessageResult(kCloseButton, kCloseMessageTag, nullptr);
     }

@@ -19,7 +19,7 @@ public:
     ~PendingOrderLayer() override;
 
     // Sized and placed by the rectangle (fractions of the parent), added to the parent.
-    // Autoreleased; null without a parent.
+    // Autoreleased.
     static PendingOrderLayer* create(const CCRect& relativeRect, CCNode* parent);
     bool init() override;
 

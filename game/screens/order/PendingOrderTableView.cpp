@@ -33,7 +33,6 @@ ButtonLabelTTF* buttonOf(CCTableViewCell* cell, int tag)
 PendingOrderTableView* PendingOrderTableView::create(const CCRect& relativeRect, float visibleRows,
                                                      int touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     return place(new PendingOrderTableView(), relativeRect, visibleRows, touchPriority, parent);
 }
 

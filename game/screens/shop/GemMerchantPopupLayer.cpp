@@ -86,9 +86,7 @@ bool GemMerchantPopupLayer::show(int argument)
                                           getTouchPriority(), this);
     CostSprite* honor = CostSprite::create(kHonor, 0, 1, 0, CCRect(0.5f - w / 2 + w / 2, barY, w / 3, 0.08f),
                                            getTouchPriority(), this);
-    for (CostSprite* cost : {gold, honor}) {
-        if (cost != nullptr) cost->setTextColor(kLightGold);
-    }
+    for (CostSprite* cost : {gold, honor}) cost->setTextColor(kLightGold);
     ButtonLabelTTF* refresh =
         ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("refresh"),
                                CCRect(0.5f + w / 2 - K / 2, barY, K, 0.096f), getTouchPriority(), this, this,
@@ -108,7 +106,6 @@ bool GemMerchantPopupLayer::show(int argument)
 void GemMerchantPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_relationLabel == nullptr) return;
     const int32_t relation = Player::sharedPlayer()->getGemMerchantRelation();
     const int32_t max = GameData::sharedGameData()->getGemMerchantRelationMax();
     const char* name = getString("gem_merchant_relation");
@@ -119,10 +116,8 @@ void GemMerchantPopupLayer::updateByData()
 void GemMerchantPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_countdownLabel == nullptr) return;
     const int64_t left = std::max<int64_t>(Player::sharedPlayer()->getGemShopTime() - currentTimeMillis(), 0);
-    CCString* text = formatNumber(left, 0, 0, 0);
-    m_countdownLabel->setString(text != nullptr ? text->getCString() : "");
+    m_countdownLabel->setString(formatNumber(left, 0, 0, 0)->getCString());
 }
 
 void GemMerchantPopupLayer::onRefreshButton(CCObject*)
@@ -151,9 +146,8 @@ bool GemMerchantPopupLayer::handleNetworkResult(MIProtocol* protocol)
             ToastSprite::showToast(getString("already_purchased"));
             refreshAll();
         } else if (protocol->getErrorCode() == ErrorCode::kNotEnough) {
-            // An index the offer list does not reach names no currency.
-            if (GemShopItemData* offer = GemShopItemSprite::offerAt(purchase->getIndex()))
-                BrennmarMainLayer::showNotEnoughPrompt(offer->getCurrency());
+            // Only a cell with an offer sends its index, and no reply shortens the list meanwhile.
+            BrennmarMainLayer::showNotEnoughPrompt(GemShopItemSprite::offerAt(purchase->getIndex())->getCurrency());
             refreshAll();
         }
         return true;

@@ -1,6 +1,5 @@
 #include "screens/shop/GemShopItemSprite.h"
 
-#include <cstring>
 #include <string>
 
 #include "core/CCArray.h"
@@ -19,30 +18,31 @@
 #include "model/Player.h"
 #include "protocol/gear/ProtocolGemShopPurchase.h"
 #include "screens/common/ScreenPlacing.h"
+#include "screens/common/TextOf.h"
 
 namespace {
 
 constexpr ccColor3B kNameColour{95, 78, 60};
 
-// Images named by data and replies load only as plain file names of the search paths.
-CCTexture2D* textureNamed(const char* name)
+// Pictures the start-up keeps loaded, looked up in the texture cache.
+CCTexture2D* cachedTexture(CCString* name)
 {
-    if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr ||
-        std::strchr(name, '\\') != nullptr)
-        return nullptr;
-    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    CCTexture2D* texture = cache->textureForKey(name);
-    return texture != nullptr ? texture : cache->addImage(name);
+    return name != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(name->getCString()) : nullptr;
 }
 
-// Shows the texture in the box the sprite covers now.
+// Shows the texture in the box the sprite covers now. Without one the sprite draws nothing in that
+// box, as a sprite of a picture that is not loaded does, rather than keep the last offer's picture.
 void retexture(CCSprite* sprite, CCTexture2D* texture)
 {
-    if (sprite == nullptr || texture == nullptr) return;
     const float width = sprite->getContentSize().width * sprite->getScaleX();
     const float height = sprite->getContentSize().height * sprite->getScaleY();
-    const CCSize size = texture->getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
+    const CCSize size = texture != nullptr ? texture->getContentSize() : CCSize(0, 0);
+    if (size.width <= 0 || size.height <= 0) {
+        sprite->setTexture(nullptr);
+        sprite->setTextureRect(CCRectZero, false, CCSize(width, height));
+        sprite->setScale(1);
+        return;
+    }
     sprite->setTexture(texture);
     sprite->setTextureRect(CCRect(0, 0, size.width, size.height));
     sprite->setScaleX(width / size.width);
@@ -77,7 +77,6 @@ GemShopItemSprite::~GemShopItemSprite()
 GemShopItemSprite* GemShopItemSprite::create(int32_t index, const CCRect& relativeRect, int touchPriority,
                                              CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* sprite = new GemShopItemSprite();
     sprite->m_index = index;
     return ScreenPlacing::add(sprite, relativeRect, touchPriority, parent);
@@ -105,7 +104,7 @@ bool GemShopItemSprite::init()
     MISprite::create("bg_tex_0.png", CCRect(0.5f + g / 2 + x / 2, 0.495f, x, 0.1f), this, 1)->setFlipX(true);
     m_soldOverlay =
         kept(MIScale9Sprite::create("bg_table_item_7.png", CCRect(0.5f, 0.5f, 1, 1), insets, this, 0));
-    if (m_soldOverlay != nullptr) addChild(m_soldOverlay, 1);
+    addChild(m_soldOverlay, 1);
 
     m_nameLabel = kept(MILabelTTF::create("", 0.1275f, CCRect(0.5f, 0.855f, 1, 0.17f), this, 1, 1, 1));
     m_nameLabel->setColor(kNameColour);
@@ -139,28 +138,29 @@ void GemShopItemSprite::updateByData()
         node->setVisible(item != nullptr);
     }
     const bool sold = offer != nullptr && offer->getPurchased();
-    if (m_soldOverlay != nullptr) m_soldOverlay->setVisible(sold);
+    m_soldOverlay->setVisible(sold);
     m_tick->setVisible(sold);
     m_saleTag->setVisible(false);
     if (item == nullptr) return;
 
-    m_nameLabel->setString(item->getName() != nullptr ? item->getName()->getCString() : "");
-    retexture(m_icon,
-              textureNamed(item->getBgImage() != nullptr ? item->getBgImage()->getCString() : nullptr));
+    m_nameLabel->setString(textOf(item->getName()));
+    retexture(m_icon, cachedTexture(item->getBgImage()));
     if (offer->getDiscountPercent() != 100) {
-        if (CCTexture2D* tag = textureNamed(offer->getSaleTagImage())) {
-            retexture(m_saleTag, tag);
-            m_saleTag->setVisible(true);
-        }
+        // Only three tags are loaded with the popup; another percentage loads its own.
+        CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+        const char* tag = offer->getSaleTagImage();
+        CCTexture2D* texture = cache->textureForKey(tag);
+        retexture(m_saleTag, texture != nullptr ? texture : cache->addImage(tag));
+        m_saleTag->setVisible(true);
     }
     m_priceLabel->setString(safeFormat("%lld", static_cast<long long>(offer->getPrice())).c_str());
-    CCString* currencyIcon = Player::getPropertyIconName(offer->getCurrency());
-    retexture(m_priceIcon, textureNamed(currencyIcon != nullptr ? currencyIcon->getCString() : nullptr));
+    retexture(m_priceIcon, cachedTexture(Player::getPropertyIconName(offer->getCurrency())));
 }
 
 void GemShopItemSprite::onTouched(CCObject*)
 {
     GemShopItemData* offer = offerAt(m_index);
-    if (offer == nullptr || offer->getPurchased()) return;
+    // A cell that shows no item buys nothing: the player would pay for what he cannot see.
+    if (offer == nullptr || offer->getItem() == nullptr || offer->getPurchased()) return;
     MI::sharedMI()->sendProtocol(new ProtocolGemShopPurchase(m_index), true);
 }

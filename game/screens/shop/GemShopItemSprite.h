@@ -18,7 +18,7 @@ public:
     GemShopItemSprite() = default;
     ~GemShopItemSprite() override;
 
-    // Sized and placed by the rectangle, added to the parent. Autoreleased; null without a parent.
+    // Sized and placed by the rectangle, added to the parent. Autoreleased.
     static GemShopItemSprite* create(int32_t index, const CCRect& relativeRect, int touchPriority,
                                      CCNode* parent);
     bool init() override;

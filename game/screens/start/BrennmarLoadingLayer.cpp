@@ -25,13 +25,10 @@ bool BrennmarLoadingLayer::onLoadingStarted(int /*total*/)
     MISprite::create("strong_vs_weak.png", CCRect(0.5f, 0.59f, picture, 0.45f), this, 1);
     const float signX = 0.5f - (sign + gap + tip) / 2 + sign / 2;
     m_waitingSign = MISprite::create("tag_waiting.png", CCRect(signX, 0.275f, sign, 0.15f), this, 1);
-    if (m_waitingSign != nullptr) {
-        m_waitingSign->runAction(CCRepeatForever::create(CCSequence::create(
-            CCDelayTime::create(kSignStepSeconds), CCRotateBy::create(0, kSignStepDegrees), nullptr)));
-    }
-    const char* text = getRandomTip();
-    m_tip = MILabelTTF::create(text != nullptr ? text : "", 0.036f,
-                               CCRect(signX + sign / 2 + gap + tip / 2, 0.275f, tip, 0.18f), this, 1, 1, 1);
-    if (m_tip != nullptr) m_tip->setColor(ccColor3B{255, 255, 255});
+    m_waitingSign->runAction(CCRepeatForever::create(CCSequence::create(
+        CCDelayTime::create(kSignStepSeconds), CCRotateBy::create(0, kSignStepDegrees), nullptr)));
+    m_tip = MILabelTTF::create(getRandomTip(), 0.036f, CCRect(signX + sign / 2 + gap + tip / 2, 0.275f, tip, 0.18f),
+                               this, 1, 1, 1);
+    m_tip->setColor(ccColor3B{255, 255, 255});
     return true;
 }

@@ -209,7 +209,7 @@ void LoadingPopupLayer::addBar(float centreY, bool lower)
     MISprite* left = MISprite::create("bar_bg_border_0.png", CCRect(0.3f - 0.2f * cap, centreY, cap, kBarHeight), this, 1);
     MISprite* right =
         MISprite::create("bar_bg_border_0.png", CCRect(0.7f + 0.2f * cap, centreY, cap, kBarHeight), this, 1);
-    if (right != nullptr) right->setFlipX(true);
+    right->setFlipX(true);
     const CCRect bar(0.5f, centreY, 0.4f, kBarHeight);
     MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_0.png", bar, this, 1);
     if (background != nullptr) background->setPercentage(100);
@@ -219,7 +219,7 @@ void LoadingPopupLayer::addBar(float centreY, bool lower)
     MILabelTTF* label = MILabelTTF::create(lower ? "" : "0%", kFontFraction, CCRect(0.5f, textY, 1.0f, kTextHeight),
                                            this, 1, 1, 1);
     // The texts stay above their boxes whatever is added to the popup later.
-    if (label != nullptr) reorderChild(label, kTextZOrder);
+    reorderChild(label, kTextZOrder);
     if (lower) {
         m_lowerBar = progress;
         m_statusLabel = label;

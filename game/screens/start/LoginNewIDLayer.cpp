@@ -97,7 +97,7 @@ bool LoginNewIDLayer::show(int argument)
     ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"),
                                                 CCRect(0.5f, 0.2872f, imageWidthRatio(kButton, 0.0896f, this), 0.0896f),
                                                 getTouchPriority(), this, this, menu_selector(LoginNewIDLayer::onOkButton));
-    if (ok != nullptr) ok->setTextColor(ccColor3B{255, 255, 255});
+    ok->setTextColor(ccColor3B{255, 255, 255});
     return true;
 }
 

@@ -31,8 +31,8 @@ SelectServerItemTableView* SelectServerItemTableView::create(const CCRect& relat
 void SelectServerItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     StartTable::removeTagged(cell, {kNameTag, kRecommendTag});
-    auto* server = dynamic_cast<ServerInfo*>(item);
-    if (server == nullptr) return;
+    // One server a row: every row has its server.
+    auto* server = static_cast<ServerInfo*>(item);
     MILabelTTF* name =
         MILabelTTF::create(server->getName()->getCString(), kFont, CCRect(0.5f, 0.5f, 1.0f, 1.0f), cell, 1, 1, 1);
     name->setColor(ccColor3B{255, 204, 17});
@@ -45,16 +45,15 @@ void SelectServerItemTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 
 void SelectServerItemTableView::onItemTouched(CCNode* /*node*/, CCObject* item)
 {
-    auto* server = dynamic_cast<ServerInfo*>(item);
-    if (server == nullptr || m_list == nullptr) return;
+    auto* server = static_cast<ServerInfo*>(item);
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
     switch (m_list->getMode()) {
     case SelectServerLayer::kPickForWelcome:
-        if (screen != nullptr) screen->handleMessageResult(kOkButton, 0, server);
+        screen->handleMessageResult(kOkButton, 0, server);
         m_list->onCloseButton();
         break;
     case SelectServerLayer::kLoginByEmail:
-        if (screen != nullptr) screen->showPopup(LoginNewIDLayer::create(server));
+        screen->showPopup(LoginNewIDLayer::create(server));
         break;
     case SelectServerLayer::kFacebook:
         selectServer("", server);

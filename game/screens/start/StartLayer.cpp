@@ -116,9 +116,7 @@ bool StartLayer::init()
     MISprite::create("bg_0.png", CCRect(0.5f, 0.5f, picture.width, picture.height), this, 1);
     const CCRect logo = logoRect(this);
     if (logo.size.height > 0) MISprite::create("logo.png", logo, this, 1);
-    if (MILabelTTF* version = MILabelTTF::create(kVersion, 0.045f, CCRect(0.5f, 0.0225f, 1.0f, 0), this, 1, 2, 1)) {
-        version->setColor(ccColor3B{255, 204, 17});
-    }
+    MILabelTTF::create(kVersion, 0.045f, CCRect(0.5f, 0.0225f, 1.0f, 0), this, 1, 2, 1)->setColor(ccColor3B{255, 204, 17});
     return true;
 }
 
@@ -128,7 +126,6 @@ void StartLayer::onEnterTransitionDidFinish()
     MITableView::setClickSound("common_item_click.mp3");
     BrennmarMainLayer::onEnterTransitionDidFinish();
     if (s_firstStart) StartupPhase::mark("start screen entered");
-    MIPopupLayer* popup = s_firstStart ? LoadingPopupLayer::create() : ScreenSeams::createWelcomePopup();
-    if (popup != nullptr) showPopup(popup);
+    showPopup(s_firstStart ? LoadingPopupLayer::create() : ScreenSeams::createWelcomePopup());
     s_firstStart = false;
 }

@@ -85,7 +85,7 @@ void MyCityPopupLayer::addOrderBar(float panelWidth, float innerShare, float y, 
         ButtonLabelTTF* made =
             ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(key), buttonRect, priority, this,
                                    this, action);
-        if (made != nullptr) made->setTextColor(ccColor3B{255, 255, 255});
+        made->setTextColor(ccColor3B{255, 255, 255});
         return made;
     };
     ButtonLabelTTF* upgrade = button("upgrade", menu_selector(MyCityPopupLayer::onUpgradeClicked));

@@ -137,7 +137,7 @@ bool MyCityResourcePopupLayer::show(int argument)
     ButtonLabelTTF* buy = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("buy"),
                                                  CCRect(right - wb / 2, 0.2115f, wb, 0.108f), getTouchPriority(), this,
                                                  this, menu_selector(MyCityResourcePopupLayer::onBuyClicked));
-    if (buy != nullptr) buy->setTextColor(kWhite);
+    buy->setTextColor(kWhite);
     m_workerIcon = MISprite::create(kind != nullptr ? kind->workerIcon : "",
                                     CCRect(left + ww / 2, 0.2115f, ww, 0.081f), this, 1);
     m_workerLabel = label("", 0.0405f, CCRect(left + ww + wp / 2, 0.2115f, 0, 0.081f), this, 0, kWhite);

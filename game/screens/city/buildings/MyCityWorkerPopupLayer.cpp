@@ -119,7 +119,7 @@ bool MyCityWorkerPopupLayer::show(int argument)
     ButtonLabelTTF* reset = ButtonLabelTTF::create(kButton, kButton, getString("reset"),
                                                    CCRect(right - wb / 2, 0.7595f, wb, 0.1f), getTouchPriority(), this,
                                                    this, menu_selector(MyCityWorkerPopupLayer::onResetClicked));
-    if (reset != nullptr) reset->setTextColor(kWhite);
+    reset->setTextColor(kWhite);
     // Right-aligned, ending at the reset button.
     m_cooldownLabel = label("", kFont, CCRect(right - wb - inner / 2, 0.7595f, inner, 0.08f), this, 2, kBrown);
     MISprite::create("tag_worker.png", CCRect(left + wi / 2, 0.7595f, wi, 0.08f), this, 1);
@@ -146,7 +146,7 @@ bool MyCityWorkerPopupLayer::show(int argument)
     ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"), CCRect(right - wb / 2, 0.1395f, wb, 0.1f),
                                                 getTouchPriority(), this, this,
                                                 menu_selector(MyCityWorkerPopupLayer::onOkClicked));
-    if (ok != nullptr) ok->setTextColor(kWhite);
+    ok->setTextColor(kWhite);
     limitSlider();
     updateByData();
     return true;

@@ -53,7 +53,6 @@ const char* amount(int64_t value)
 
 void showAmount(MILabelTTF* label, int64_t value, int64_t capacity)
 {
-    if (label == nullptr) return;
     label->setString(amount(value));
     label->setColor(value < capacity ? kWhite : kFullColor);
 }
@@ -77,7 +76,7 @@ MILabelTTF* MyCityForegroundLayer::addResourceSlot(const char* icon, float x0, f
     MISprite::create(icon, CCRect(x0 + iconWidth / 2, y, iconWidth, kResourceIconHeight), this, 1);
     MILabelTTF* label = MILabelTTF::create(
         "", 0.036f, CCRect(x0 + iconWidth + (slotWidth - iconWidth) / 2, y, slotWidth - iconWidth, 0.072f), this, 1, 0, 1);
-    if (label != nullptr) label->setColor(kWhite);
+    label->setColor(kWhite);
     return label;
 }
 
@@ -146,17 +145,15 @@ void MyCityForegroundLayer::updateByData()
 {
     HudLayer::updateByData();
     Player* player = Player::sharedPlayer();
-    if (m_goldLabel != nullptr) m_goldLabel->setString(safeFormat("%d", player->getGold()).c_str());
-    if (m_gemMerchantDot != nullptr) m_gemMerchantDot->setVisible(player->hasGemMerchantBadge());
+    m_goldLabel->setString(safeFormat("%d", player->getGold()).c_str());
+    m_gemMerchantDot->setVisible(player->hasGemMerchantBadge());
     setCount(m_eventsCounter, player->getEventValue());
-    if (m_eventsGlow != nullptr) {
-        if (player->getEventFlag() && !m_eventsGlow->isVisible()) {
-            m_eventsGlow->setVisible(true);
-            m_eventsGlow->resumeSchedulerAndActions();
-        } else if (!player->getEventFlag() && m_eventsGlow->isVisible()) {
-            m_eventsGlow->pauseSchedulerAndActions();
-            m_eventsGlow->setVisible(false);
-        }
+    if (player->getEventFlag() && !m_eventsGlow->isVisible()) {
+        m_eventsGlow->setVisible(true);
+        m_eventsGlow->resumeSchedulerAndActions();
+    } else if (!player->getEventFlag() && m_eventsGlow->isVisible()) {
+        m_eventsGlow->pauseSchedulerAndActions();
+        m_eventsGlow->setVisible(false);
     }
     updateBySecond();
 }
@@ -169,11 +166,9 @@ void MyCityForegroundLayer::updateBySecond()
     showAmount(m_foodLabel, player->getFood(), player->getFoodCapacity());
     showAmount(m_oreLabel, player->getOre(), player->getOreCapacity());
     showAmount(m_militiaLabel, player->getMilitia(), player->getMilitiaCapacity());
-    if (m_energyLabel != nullptr) {
-        const int energyMax = GameData::sharedGameData()->getEnergyMax();
-        m_energyLabel->setString(safeFormat("%d", player->getEnergy()).c_str());
-        m_energyLabel->setColor(player->getEnergy() < energyMax ? kWhite : kFullColor);
-    }
+    const int energyMax = GameData::sharedGameData()->getEnergyMax();
+    m_energyLabel->setString(safeFormat("%d", player->getEnergy()).c_str());
+    m_energyLabel->setColor(player->getEnergy() < energyMax ? kWhite : kFullColor);
 }
 
 void MyCityForegroundLayer::onMapClicked(CCObject*)
@@ -222,7 +217,7 @@ bool MyCityForegroundLayer::handleMessageResult(int buttonTag, int messageTag, C
 {
     if (HudLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (buttonTag != kOkButton || messageTag != kOrderListEndedTag) return false;
-    if (m_orderSlide != nullptr) m_orderSlide->close();
+    m_orderSlide->close();
     return true;
 }
 

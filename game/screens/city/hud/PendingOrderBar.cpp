@@ -29,10 +29,8 @@ void PendingOrderBar::build(CCNode* parent, int touchPriority, const Actions& ac
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(key),
                                                       CCRect(x0, y, wb, buttonHeight), touchPriority, parent,
                                                       actions.target, action);
-        if (made != nullptr) {
-            made->setTextColor(CityScreen::kWhite);
-            made->retain();
-        }
+        made->setTextColor(CityScreen::kWhite);
+        made->retain();
         return made;
     };
     m_accelerate = button("accelerate", actions.accelerate);
@@ -50,11 +48,11 @@ void PendingOrderBar::build(CCNode* parent, int touchPriority, const Actions& ac
         m_progress->setPercentage(50);
     }
     m_title = MILabelTTF::createWithNumber(5000, font, barRect, parent, 0, 1, 1, 1);
-    if (m_title != nullptr) m_title->retain();
+    m_title->retain();
     if (actions.cancel != nullptr) {
         m_cancel = ButtonLabelTTF::create("button_close.png", "button_close.png", "", CCRect(xc, y, wc, buttonHeight),
                                           touchPriority, parent, actions.target, actions.cancel);
-        if (m_cancel != nullptr) m_cancel->retain();
+        m_cancel->retain();
     }
 }
 
@@ -84,6 +82,5 @@ void PendingOrderBar::tick(PendingOrder* order)
     const int64_t duration = order->getDuration();
     const int64_t percent = duration > 0 ? order->getElapsedTime() * 100 / duration : 100;
     if (m_progress != nullptr) m_progress->setPercentage(static_cast<float>(percent < 0 ? 0 : percent));
-    CCString* title = order->getTitle();
-    if (m_title != nullptr) CityScreen::setText(m_title, title != nullptr ? title->getCString() : "");
+    CityScreen::setText(m_title, textOf(order->getTitle()));
 }

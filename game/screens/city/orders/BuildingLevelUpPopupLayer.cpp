@@ -126,7 +126,7 @@ bool BuildingLevelUpPopupLayer::show(int argument)
     MISprite::create("bg_popup_10.png", CCRect(0.5f, 0.4575f, p, 0.8f), this, 1);
     auto label = [&](const char* text, float font, const CCRect& rect, int hAlign) {
         MILabelTTF* made = MILabelTTF::create(text, font, rect, this, 1, hAlign, 1);
-        if (made != nullptr) made->setColor(kTextColor);
+        made->setColor(kTextColor);
         return made;
     };
 
@@ -191,7 +191,7 @@ bool BuildingLevelUpPopupLayer::show(int argument)
         m_confirm = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(confirmKey),
                                            CCRect(0.5f + 0.45f * p - wb / 2, 0.1395f, wb, 0.1f), getTouchPriority(),
                                            this, this, menu_selector(BuildingLevelUpPopupLayer::onConfirm));
-        if (m_confirm != nullptr) m_confirm->setTextColor(ccColor3B{255, 255, 255});
+        m_confirm->setTextColor(ccColor3B{255, 255, 255});
         const std::string time =
             safeFormat("%s:%s", getString(m_kind == kBuilding ? "build_time" : "research_time"),
                        MyCityPopupLayer::clockText(subject.duration).c_str());

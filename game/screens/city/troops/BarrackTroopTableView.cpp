@@ -39,11 +39,9 @@ void BarrackTroopTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, 
     add(troop->getImage() != nullptr ? troop->getImage()->getCString() : "", base);
     if (troop->isUnlocked(*player)) {
         add("face_mask.png", base + 20);
-        CCString* count = formatAmount(troop->getPlayerTroopCount(*player));
-        MILabelTTF* label = CityScreen::label(count != nullptr ? count->getCString() : "", 0.19f,
-                                              CCRect(slot.origin.x, 0.2375f, slot.size.width, 0.38f), cell, 1,
-                                              CityScreen::kWhite);
-        if (label != nullptr) label->setTag(base + 30);
+        CityScreen::label(formatAmount(troop->getPlayerTroopCount(*player))->getCString(), 0.19f,
+                          CCRect(slot.origin.x, 0.2375f, slot.size.width, 0.38f), cell, 1, CityScreen::kWhite)
+            ->setTag(base + 30);
     } else {
         add("face_mask_full.png", base + 20);
     }

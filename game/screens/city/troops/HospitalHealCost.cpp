@@ -8,9 +8,8 @@
 HospitalHealCost HospitalHealCost::of(CCArray* entries, int32_t ratio, const HospitalParam* edited, int32_t editedAmount)
 {
     HospitalHealCost sum;
-    for (unsigned int i = 0; entries != nullptr && i < entries->count(); ++i) {
-        auto* entry = dynamic_cast<HospitalParam*>(entries->objectAtIndex(i));
-        if (entry == nullptr || entry->getTroop() == nullptr) continue;
+    for (unsigned int i = 0; i < entries->count(); ++i) {
+        auto* entry = static_cast<HospitalParam*>(entries->objectAtIndex(i));
         const int64_t amount = entry == edited ? editedAmount : entry->getAmount();
         if (amount <= 0) continue;
         CCArray* costs = entry->getTroop()->getCosts();

@@ -13,6 +13,7 @@
 #include "screens/city/CityScreenHelpers.h"
 #include "screens/city/troops/SelectWoundPopupLayer.h"
 #include "screens/city/troops/TroopSlots.h"
+#include "screens/common/TextOf.h"
 
 namespace {
 
@@ -37,37 +38,32 @@ void HospitalTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int 
     const int base = kTagBase + position;
     const int tags[5] = {base, base + 20, base + 10, base + 30, base + 40};
     TroopSlots::removeTagged(cell, tags, 5);
-    auto* entry = dynamic_cast<HospitalParam*>(item);
-    Troop* troop = entry != nullptr ? entry->getTroop() : nullptr;
-    Player* player = Player::sharedPlayer();
-    if (troop == nullptr) return;
+    if (item == nullptr) return;
+    auto* entry = static_cast<HospitalParam*>(item);
+    Troop* troop = entry->getTroop();
     const CCRect slot = TroopSlots::slotRect(cell, position);
     const auto add = [&](const char* image, int tag) {
-        if (MISprite* sprite = MISprite::create(image, slot, cell, 1)) sprite->setTag(tag);
+        MISprite::create(image, slot, cell, 1)->setTag(tag);
     };
     const auto number = [&](int64_t value, float y, int tag) {
-        CCString* text = formatAmount(value);
-        MILabelTTF* label = CityScreen::label(text != nullptr ? text->getCString() : "", 0.19f,
-                                              CCRect(slot.origin.x, y, slot.size.width, 0.38f), cell, 1, CityScreen::kWhite);
-        if (label != nullptr) label->setTag(tag);
+        CityScreen::label(formatAmount(value)->getCString(), 0.19f, CCRect(slot.origin.x, y, slot.size.width, 0.38f), cell, 1,
+                          CityScreen::kWhite)
+            ->setTag(tag);
     };
-    add(troop->getImage() != nullptr ? troop->getImage()->getCString() : "", base);
+    add(textOf(troop->getImage()), base);
     add(entry->getAmount() != 0 ? "face_mask_2_line.png" : "face_mask.png", base + 20);
-    TroopData* data = player->getTroopData(troop->getId());
-    number(data != nullptr ? data->getWoundedCount() : 0, 0.2375f, base + 30);
+    // The list's kinds come from the player's troops, which keep every kind they once held.
+    number(Player::sharedPlayer()->getTroopData(troop->getId())->getWoundedCount(), 0.2375f, base + 30);
     if (entry->getAmount() > 0) number(entry->getAmount(), 0.475f, base + 40);
     add("frame_quality_0.png", base + 10);
 }
 
 void HospitalTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* entry = dynamic_cast<HospitalParam*>(item);
-    Player* player = Player::sharedPlayer();
-    if (entry == nullptr) return;
-    if (player->getHealRemainingTime() > 0) {
+    auto* entry = static_cast<HospitalParam*>(item);
+    if (Player::sharedPlayer()->getHealRemainingTime() > 0) {
         CityScreen::toast("heal_is_not_cooldown");
         return;
     }
-    SelectWoundPopupLayer* popup = SelectWoundPopupLayer::create(getData(), entry);
-    if (popup != nullptr) MIMainLayer::getCurrentMainLayer()->showPopup(popup);
+    MIMainLayer::getCurrentMainLayer()->showPopup(SelectWoundPopupLayer::create(getData(), entry));
 }

@@ -60,7 +60,7 @@ bool MyCityBarrackMilitiaLayer::init()
     ButtonLabelTTF* buy = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("buy"),
                                                  CCRect(1 - d / 2, kOfficerY, d, 0.223141f), getTouchPriority(), this, this,
                                                  menu_selector(MyCityBarrackMilitiaLayer::onBuyClicked));
-    if (buy != nullptr) buy->setTextColor(kGold);
+    buy->setTextColor(kGold);
     updateByData();
     return true;
 }

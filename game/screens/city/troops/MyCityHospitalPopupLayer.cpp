@@ -59,13 +59,13 @@ bool MyCityHospitalPopupLayer::show(int argument)
     MISprite::create(kPanel, CCRect(0.5f, 0.4575f, p, 0.9f), this, 1);
     addOrderBar(p, 0.85f, 0.77655f, 0.0999f);
     m_table = HospitalTableView::create(CCRect(0.5f, 0.533928f, 0.85f * p, 0.367344f), 2.3f, getTouchPriority(), this);
-    if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     reloadWoundedList();
     label(getString("heal_cost"), kFont, CCRect(x0 + 0.2125f * p, 0.305292f, 0.425f * p, 0.071928f), this, 1, kFull);
     const auto cost = [&](int32_t property, float x, float y) {
         CostSprite* widget =
             CostSprite::create(property, 0, 1, 1, CCRect(x, y, 0.425f * p, 0.071928f), getTouchPriority(), this);
-        if (widget != nullptr) widget->setTextColor(kWhite);
+        widget->setTextColor(kWhite);
         return widget;
     };
     m_food = cost(800001, x0 + 0.6375f * p, 0.305292f);
@@ -78,9 +78,7 @@ bool MyCityHospitalPopupLayer::show(int argument)
     m_selectAllButton = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("select_all"),
                                                CCRect(healX - 1.2f * b, 0.13845f, b, 0.0999f), getTouchPriority(), this,
                                                this, menu_selector(MyCityHospitalPopupLayer::onSelectAllClicked));
-    for (ButtonLabelTTF* button : {m_healButton.get(), m_selectAllButton.get()}) {
-        if (button != nullptr) button->setTextColor(kWhite);
-    }
+    for (ButtonLabelTTF* button : {m_healButton.get(), m_selectAllButton.get()}) button->setTextColor(kWhite);
     m_woundedLabel = label("", kFont, CCRect(0.5f, 0.13845f, 0.85f * p, 0.071928f), this, 0, kFull);
     m_cooldownLabel = label("", kFont, CCRect(0.5f, 0.13845f, 0.85f * p, 0.071928f), this, 2, kFull);
     updateByData();
@@ -89,7 +87,7 @@ bool MyCityHospitalPopupLayer::show(int argument)
 
 CCArray* MyCityHospitalPopupLayer::entries()
 {
-    return m_table != nullptr ? m_table->getData() : nullptr;
+    return m_table->getData();
 }
 
 void MyCityHospitalPopupLayer::reloadWoundedList()
@@ -97,24 +95,23 @@ void MyCityHospitalPopupLayer::reloadWoundedList()
     auto* list = new CCArray();
     list->init();
     CCArray* troops = Player::sharedPlayer()->getTroops();
-    for (unsigned int i = 0; troops != nullptr && i < troops->count(); ++i) {
-        auto* data = dynamic_cast<TroopData*>(troops->objectAtIndex(i));
-        // A troop the table does not know has nothing to show.
-        if (data == nullptr || data->getTroop() == nullptr || data->getWoundedCount() <= 0) continue;
+    // Every record holds its troop: the player's list drops the kinds "troops.xml" lacks.
+    for (unsigned int i = 0; i < troops->count(); ++i) {
+        auto* data = static_cast<TroopData*>(troops->objectAtIndex(i));
+        if (data->getWoundedCount() <= 0) continue;
         auto* entry = new HospitalParam(data->getTroop());
         list->addObject(entry);
         entry->release();
     }
-    if (m_table != nullptr) m_table->setData(list, 1);
+    m_table->setData(list, 1);
     list->release();
 }
 
 void MyCityHospitalPopupLayer::showCooldown()
 {
     const int64_t remaining = Player::sharedPlayer()->getHealRemainingTime();
-    if (m_healButton != nullptr) m_healButton->setVisible(remaining <= 0);
-    if (m_selectAllButton != nullptr) m_selectAllButton->setVisible(remaining <= 0);
-    if (m_cooldownLabel == nullptr) return;
+    m_healButton->setVisible(remaining <= 0);
+    m_selectAllButton->setVisible(remaining <= 0);
     m_cooldownLabel->setVisible(remaining > 0);
     if (remaining > 0) CityScreen::setText(m_cooldownLabel, CityScreen::keyValue("heal_cool_time", CityScreen::clockText(remaining)));
 }
@@ -125,12 +122,12 @@ void MyCityHospitalPopupLayer::updateByData()
     Player* player = Player::sharedPlayer();
     CityScreen::setText(m_woundedLabel, safeFormat("%s:%s/%s", getString("wounded"), textOf(formatAmount(player->getWoundedCount())),
                                                    textOf(formatAmount(player->getEffectValue(15, 1)))));
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
     showCooldown();
     const HospitalHealCost cost = HospitalHealCost::of(entries(), TroopCache::sharedTroopCache()->getHealCostRatio());
-    if (m_food != nullptr) m_food->setRequired(cost.food);
-    if (m_ore != nullptr) m_ore->setRequired(cost.ore);
-    if (m_silver != nullptr) m_silver->setRequired(cost.silver);
+    m_food->setRequired(cost.food);
+    m_ore->setRequired(cost.ore);
+    m_silver->setRequired(cost.silver);
 }
 
 void MyCityHospitalPopupLayer::updateBySecond()
@@ -149,10 +146,9 @@ void MyCityHospitalPopupLayer::onSelectAllClicked(CCObject*)
 {
     Player* player = Player::sharedPlayer();
     CCArray* list = entries();
-    for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
-        auto* entry = dynamic_cast<HospitalParam*>(list->objectAtIndex(i));
-        TroopData* data = entry != nullptr ? player->getTroopData(entry->getTroop()->getId()) : nullptr;
-        if (data != nullptr) entry->setAmount(data->getWoundedCount());
+    for (unsigned int i = 0; i < list->count(); ++i) {
+        auto* entry = static_cast<HospitalParam*>(list->objectAtIndex(i));
+        entry->setAmount(player->getTroopData(entry->getTroop()->getId())->getWoundedCount());
     }
     updateByData();
 }
@@ -162,9 +158,9 @@ void MyCityHospitalPopupLayer::onHealClicked(CCObject*)
     auto* chosen = new CCArray();
     chosen->init();
     CCArray* list = entries();
-    for (unsigned int i = 0; list != nullptr && i < list->count(); ++i) {
-        auto* entry = dynamic_cast<HospitalParam*>(list->objectAtIndex(i));
-        if (entry != nullptr && entry->getAmount() > 0) chosen->addObject(entry);
+    for (unsigned int i = 0; i < list->count(); ++i) {
+        auto* entry = static_cast<HospitalParam*>(list->objectAtIndex(i));
+        if (entry->getAmount() > 0) chosen->addObject(entry);
     }
     if (chosen->count() > 0) CityScreen::send(new ProtocolBuildingHealWounded(chosen));
     chosen->release();

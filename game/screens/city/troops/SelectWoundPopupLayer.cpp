@@ -33,6 +33,7 @@ SelectWoundPopupLayer::SelectWoundPopupLayer() = default;
 
 SelectWoundPopupLayer::~SelectWoundPopupLayer()
 {
+    // Made only by a shown popup.
     if (m_slider != nullptr) {
         m_slider->removeTargetWithActionForControlEvents(
             this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged), CCControlEventValueChanged);
@@ -41,7 +42,6 @@ SelectWoundPopupLayer::~SelectWoundPopupLayer()
 
 SelectWoundPopupLayer* SelectWoundPopupLayer::create(CCArray* entries, HospitalParam* entry)
 {
-    if (entry == nullptr || entry->getTroop() == nullptr) return nullptr;
     auto* popup = new SelectWoundPopupLayer();
     popup->setAnimationStyle(kScalePop);
     popup->m_entries = entries;
@@ -52,8 +52,7 @@ SelectWoundPopupLayer* SelectWoundPopupLayer::create(CCArray* entries, HospitalP
 
 int32_t SelectWoundPopupLayer::woundedCount() const
 {
-    TroopData* data = Player::sharedPlayer()->getTroopData(m_entry->getTroop()->getId());
-    return data != nullptr ? data->getWoundedCount() : 0;
+    return Player::sharedPlayer()->getTroopData(m_entry->getTroop()->getId())->getWoundedCount();
 }
 
 bool SelectWoundPopupLayer::show(int argument)
@@ -80,13 +79,12 @@ bool SelectWoundPopupLayer::show(int argument)
     const float width = q - 0.03f * a - f;
     m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
                                 CCRect(left + width / 2, 0.54575f, width, 0.0495f), getTouchPriority(), this);
-    if (m_slider != nullptr)
-        m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged),
-                                                      CCControlEventValueChanged);
+    m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(SelectWoundPopupLayer::onSliderChanged),
+                                                  CCControlEventValueChanged);
     label(getString("heal_cost"), kFont, CCRect(x0 + q / 4, 0.4514f, q, 0.07425f), this, 1, kWhite);
     const auto cost = [&](int32_t property, float x, float y) {
         CostSprite* widget = CostSprite::create(property, 0, 1, 1, CCRect(x, y, q / 2, 0.0702f), getTouchPriority(), this);
-        if (widget != nullptr) widget->setTextColor(kWhite);
+        widget->setTextColor(kWhite);
         return widget;
     };
     m_food = cost(800001, x0 + 3 * q / 4, 0.4514f);
@@ -94,41 +92,38 @@ bool SelectWoundPopupLayer::show(int argument)
     m_silver = cost(800002, x0 + 3 * q / 4, 0.3812f);
     ButtonLabelTTF* max = ButtonLabelTTF::create(kButton, kButton, getString("max"), CCRect(0.5f - 0.75f * d, 0.2801f, d, 0.096f),
                                                  getTouchPriority(), this, this, menu_selector(SelectWoundPopupLayer::onMaxClicked));
-    if (max != nullptr) max->setTextColor(kWhite);
+    max->setTextColor(kWhite);
     ButtonLabelTTF* ok = ButtonLabelTTF::create(kButton, kButton, getString("ok"), CCRect(0.5f + 0.75f * d, 0.2801f, d, 0.096f),
                                                 getTouchPriority(), this, this, menu_selector(SelectWoundPopupLayer::onOkClicked));
-    if (ok != nullptr) ok->setTextColor(kWhite);
-    if (m_slider != nullptr) {
-        m_slider->setMaximumValue(static_cast<float>(woundedCount()));
-        m_slider->setMaximumAllowedValue(m_slider->getMaximumValue());
-        m_slider->setValue(static_cast<float>(m_entry->getAmount()));
-    }
+    ok->setTextColor(kWhite);
+    m_slider->setMaximumValue(static_cast<float>(woundedCount()));
+    m_slider->setMaximumAllowedValue(m_slider->getMaximumValue());
+    m_slider->setValue(static_cast<float>(m_entry->getAmount()));
     updateByData();
     return true;
 }
 
 void SelectWoundPopupLayer::onSliderChanged(CCObject*, unsigned int)
 {
-    if (m_slider == nullptr) return;
     const auto amount = static_cast<int64_t>(m_slider->getValue());
     CCString* chosen = formatAmount(amount);
     CCString* wounded = formatAmount(woundedCount());
     CityScreen::setText(m_amountLabel, safeFormat("%s:%s/%s", getString("heal_num"), textOf(chosen), textOf(wounded)));
     const HospitalHealCost cost = HospitalHealCost::of(m_entries, TroopCache::sharedTroopCache()->getHealCostRatio(),
                                                        m_entry, static_cast<int32_t>(m_slider->getValue()));
-    if (m_food != nullptr) m_food->setRequired(cost.food);
-    if (m_ore != nullptr) m_ore->setRequired(cost.ore);
-    if (m_silver != nullptr) m_silver->setRequired(cost.silver);
+    m_food->setRequired(cost.food);
+    m_ore->setRequired(cost.ore);
+    m_silver->setRequired(cost.silver);
 }
 
 void SelectWoundPopupLayer::onMaxClicked(CCObject*)
 {
-    if (m_slider != nullptr) m_slider->setValue(m_slider->getMaximumValue());
+    m_slider->setValue(m_slider->getMaximumValue());
 }
 
 void SelectWoundPopupLayer::onOkClicked(CCObject*)
 {
-    if (m_slider != nullptr) m_entry->setAmount(static_cast<int32_t>(m_slider->getValue()));
+    m_entry->setAmount(static_cast<int32_t>(m_slider->getValue()));
     CityScreen::refreshAll();
     onCloseButton();
 }

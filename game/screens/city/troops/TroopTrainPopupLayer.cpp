@@ -176,12 +176,12 @@ bool TroopTrainPopupLayer::show(int argument)
         ButtonLabelTTF::create(kButton, kButton, getString("troop_build"),
                                CCRect(x0 + r / 2 - k / 2 + b / 2, 0.1646f, b, 0.1f), getTouchPriority(), this, this,
                                menu_selector(TroopTrainPopupLayer::onTrainClicked));
-    if (train != nullptr) train->setTextColor(kWhite);
+    train->setTextColor(kWhite);
     ButtonLabelTTF* dismiss =
         ButtonLabelTTF::create(kButton, kButton, getString("troop_demolish"),
                                CCRect(x0 + r / 2 + k / 2 - b / 2, 0.1646f, b, 0.1f), getTouchPriority(), this, this,
                                menu_selector(TroopTrainPopupLayer::onDismissClicked));
-    if (dismiss != nullptr) dismiss->setTextColor(kGold);
+    dismiss->setTextColor(kGold);
 
     MIScale9Sprite::create(kBox, CCRect(x1 - l / 2, 0.3244f, l, 0.4378f), kBoxInsets, this, 1);
     const float statY[7] = {0.5076f, 0.4544f, 0.4012f, 0.3480f, 0.2948f, 0.2416f, 0.1884f};

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "core/CCArray.h"
+#include "data/troops/Troop.h"
+#include "data/troops/TroopCache.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/ButtonLabelTTF.h"
 #include "framework/ui/CostSprite.h"
+#include "framework/ui/MILabelTTF.h"
 #include "game/screens/city/CityBuildingTestSupport.h"
 #include "protocol/troops/HospitalParam.h"
 #include "protocol/troops/ProtocolBuildingHealWounded.h"
@@ -60,6 +63,27 @@ TEST_F(MyCityHospitalPopupLayerTest, OnlyChosenKindsGoOnTheWireAndTheCostIsTrunc
     answerError(heal, 20013, Wire().i32(0).i32(800001).i64(10));
     EXPECT_EQ(toastText(), text("heal_not_enough_resource"));
     EXPECT_EQ(entryAt(hospital, 1)->getAmount(), 0);
+}
+
+TEST_F(MyCityHospitalPopupLayerTest, AReplyNamingATroopTheDataLacksListsOnlyTheKindsItKnows)
+{
+    ASSERT_EQ(TroopCache::sharedTroopCache()->getTroop(999), nullptr);
+    addTroop(1, 10, 30);
+    addTroop(5, 2, 4);
+    MyCityHospitalPopupLayer* hospital = openHospital();
+    tapOn(hospital->getSelectAllButton());
+    const size_t before = server.frames().size();
+    tapOn(hospital->getHealButton());
+    // Too soon: the server's troops come back, one of a kind this client's "troops.xml" lacks.
+    answerError(nextFrame(before), 20010,
+                Wire().i64(3000).i32(2).i32(999).i32(5).i32(50).i32(0).i32(1).i32(10).i32(7).i32(0));
+    EXPECT_EQ(toastText(), text("heal_is_not_cooldown"));
+    ASSERT_EQ(hospital->getTable()->getData()->count(), 2u);
+    EXPECT_EQ(entryAt(hospital, 0)->getTroop()->getId(), 1);
+    EXPECT_EQ(entryAt(hospital, 1)->getTroop()->getId(), 5);
+    CCTableViewCell* row = hospital->getTable()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(static_cast<MILabelTTF*>(row->getChildByTag(4501030))->getString(), "7");
 }
 
 TEST_F(MyCityHospitalPopupLayerTest, WhileCoolingDownOnlyTheTimeShowsAndTouchesOnlySayWhy)

@@ -60,7 +60,6 @@ TEST_F(SelectWoundPopupLayerTest, TheHealCostIsTruncatedOnceAfterSummingEveryKin
         int64_t food;
     } ratios[] = {{0, 0}, {1000, 72}, {1, 0}, {-400, -28}};
     for (const auto& c : ratios) EXPECT_EQ(HospitalHealCost::of(entries, c.ratio).food, c.food) << c.ratio;
-    EXPECT_EQ(HospitalHealCost::of(nullptr, 400).food, 0);
 }
 
 TEST_F(SelectWoundPopupLayerTest, TheSliderPricesTheWholeListAndOkWritesTheAmountBack)

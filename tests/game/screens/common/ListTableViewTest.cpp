@@ -55,11 +55,4 @@ TEST_F(ListTableViewTest, PlacedInItsParentAsAVerticalListWithTheGivenTouchAndSh
     EXPECT_FLOAT_EQ(list->boundingBox().getMinY(), 80);
 }
 
-TEST_F(ListTableViewTest, WithoutAParentThereIsNoList)
-{
-    CapturedLog log;
-    EXPECT_EQ(PlainList::create(3, nullptr), nullptr);
-    EXPECT_NE(log.take().find("no parent"), std::string::npos);
-}
-
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/CCArray.h"
 #include "core/textures/CCTextureCache.h"
 #include "data/items/GemShopItemData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemCache.h"
 #include "framework/MI.h"
 #include "framework/MISafeFormat.h"
 #include "framework/MIUtils.h"
@@ -17,9 +19,11 @@
 #include "protocol/gear/ProtocolGemShopPurchase.h"
 #include "protocol/gear/ProtocolGemShopRefresh.h"
 #include "screens/GameScreens.h"
+#include "screens/common/TextOf.h"
 #include "screens/shop/GemMerchantPopupLayer.h"
 #include "screens/shop/GemShopItemSprite.h"
 #include "support/ScreenSnapshot.h"
+#include "support/ThemedFileUtils.h"
 
 namespace {
 
@@ -136,8 +140,9 @@ TEST_F(GemMerchantPopupLayerTest, TheGridShowsEachOfferWithItsSaleTagAndSoldMark
     EXPECT_TRUE(showsTexture(cell(1)->getSaleTag(), "tag_sale_off_70.png"));
     EXPECT_TRUE(showsTexture(cell(2)->getSaleTag(), "tag_sale_off_50.png"));
     EXPECT_TRUE(showsTexture(cell(3)->getSaleTag(), "tag_sale_off_10.png"));
-    // No image for 85 %: no tag rather than a wrong one.
-    EXPECT_FALSE(cell(4)->getSaleTag()->isVisible());
+    // No picture for 85 %: the tag draws nothing rather than another tag's picture.
+    EXPECT_TRUE(cell(4)->getSaleTag()->isVisible());
+    EXPECT_EQ(cell(4)->getSaleTag()->getTexture(), nullptr);
     EXPECT_EQ(std::string(cell(1)->getPriceLabel()->getString()), "70");
     EXPECT_TRUE(showsTexture(cell(2)->getPriceIcon(), "tag_honor.png"));
     EXPECT_TRUE(cell(2)->getTick()->isVisible());
@@ -264,7 +269,7 @@ TEST_F(GemMerchantPopupLayerTest, TouchingAnUnsoldOfferBuysItByIndexAndASoldOneD
         safeFormat(text("not_enough_prompt").c_str(), Player::getPropertyDisplayName(kGold)->getCString())));
 }
 
-TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsLeaveTheRestEmptyAndOutOfRangeRepliesShowNothing)
+TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsAndUnknownItemsLeaveEmptyCellsThatBuyNothing)
 {
     setState({{1, false, 70, kGold, 70, 2000}, {2, false, 100, kGold, 30, 999999}}, 0, 0);
     GemMerchantPopupLayer* popup = open();
@@ -277,27 +282,59 @@ TEST_F(GemMerchantPopupLayerTest, FewerOffersThanCellsLeaveTheRestEmptyAndOutOfR
         EXPECT_FALSE(cell(index)->getNameLabel()->isVisible());
         EXPECT_FALSE(cell(index)->getTick()->isVisible());
     }
+    // Neither a cell past the list nor one whose item the data lacks buys: the player would pay
+    // for what he cannot see.
     size_t before = frameCount();
     tapOn(cell(5));
+    tapOn(cell(1));
     EXPECT_TRUE(sentNothing(before));
     popup->updateBySecond();
     EXPECT_EQ(std::string(popup->getCountdownLabel()->getString()), "00:00:00");
-
-    // A refusal for an index past the list prompts for nothing.
-    removeMessageBoxes(screen);
-    ToastSprite::showToast("");
-    before = frameCount();
-    MI::sharedMI()->sendProtocol(new ProtocolGemShopPurchase(7), true);
-    refuse(nextFrame(before), 20013, notEnough(8));
-    EXPECT_EQ(toastText(), "");
-    EXPECT_TRUE(boxTexts(BrennmarMainLayer::kOpenShopTag).empty());
-    EXPECT_EQ(std::count(log.begin(), log.end(), "refresh"), 1);
 
     // The server's empty list empties the grid.
     before = frameCount();
     MI::sharedMI()->sendProtocol(new ProtocolGemShopRefresh(), true);
     answer(nextFrame(before), Wire().i32(kGold).i32(10).i32(kHonor).i32(5).i32(1).i32(20).i64(60000).i32(0));
     EXPECT_FALSE(cell(0)->getNameLabel()->isVisible());
+}
+
+TEST_F(GemMerchantPopupLayerTest, ANewOfferWhosePicturesAreNotLoadedDrawsNoneOfTheLastOffersPictures)
+{
+    setState(sixOffers(), 3, 60000);
+    GemMerchantPopupLayer* popup = open();
+    ASSERT_NE(popup, nullptr);
+    MISprite* icon = cell(0)->getIcon();
+    MISprite* priceIcon = cell(0)->getPriceIcon();
+    const std::string itemPicture = textOf(ItemCache::sharedItemCache()->getItem(2000)->getBgImage());
+    ASSERT_TRUE(showsTexture(icon, itemPicture.c_str()));
+    ASSERT_TRUE(showsTexture(priceIcon, "tag_gold.png"));
+    const CCSize iconBox(icon->getContentSize().width * icon->getScaleX(),
+                         icon->getContentSize().height * icon->getScaleY());
+
+    // The refresh brings, in the first cell, an item and a currency whose pictures did not load.
+    const std::string newPicture = textOf(ItemCache::sharedItemCache()->getItem(1000)->getBgImage());
+    ASSERT_NE(newPicture, itemPicture);
+    // As a bundle without them: they failed to load.
+    const ThemedFileUtils::Lacking lacking({newPicture, "tag_honor.png"});
+    std::vector<Offer> fresh = sixOffers();
+    fresh[0] = {7, false, 100, kHonor, 40, 1000};
+    size_t before = frameCount();
+    MI::sharedMI()->sendProtocol(new ProtocolGemShopRefresh(), true);
+    answer(nextFrame(before),
+           Wire().i32(kGold).i32(10).i32(kHonor).i32(5).i32(5).i32(30).i64(60000).add(offers(fresh)));
+    EXPECT_EQ(std::string(cell(0)->getPriceLabel()->getString()), "40");
+    EXPECT_EQ(icon->getTexture(), nullptr);
+    EXPECT_EQ(priceIcon->getTexture(), nullptr);
+    // The empty picture keeps the icon's box, and the next loaded one fills it again.
+    EXPECT_NEAR(icon->getContentSize().width * icon->getScaleX(), iconBox.width, 0.01f);
+    EXPECT_NEAR(icon->getContentSize().height * icon->getScaleY(), iconBox.height, 0.01f);
+    before = frameCount();
+    MI::sharedMI()->sendProtocol(new ProtocolGemShopRefresh(), true);
+    answer(nextFrame(before),
+           Wire().i32(kGold).i32(10).i32(kHonor).i32(5).i32(5).i32(30).i64(60000).add(offers(sixOffers())));
+    EXPECT_TRUE(showsTexture(icon, itemPicture.c_str()));
+    EXPECT_NEAR(icon->getContentSize().width * icon->getScaleX(), iconBox.width, 0.01f);
+    EXPECT_NEAR(icon->getContentSize().height * icon->getScaleY(), iconBox.height, 0.01f);
 }
 
 TEST_F(GemMerchantPopupLayerTest, RefreshingAsksFirstThenReplacesTheOffers)
