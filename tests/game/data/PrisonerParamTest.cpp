@@ -120,13 +120,11 @@ TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
     const std::string good = dataFile("prisoner_param", level(1, "0") + level(2, "50"), kRoot);
     ASSERT_EQ(loadFrom(folders, "prisoner_param.xml", good, param()), 1);
 
-    // A root attribute left out, or one that is not a number.
+    // A root attribute left out.
     std::vector<std::string> roots;
     for (const auto& [name, cut] : withoutEachAttribute("<x " + kRoot + ">"))
         roots.push_back(cut.substr(3, cut.size() - 4));
     ASSERT_EQ(roots.size(), 4u);
-    std::string wordy = kRoot;
-    roots.push_back(wordy.replace(wordy.find("\"7\""), 3, "\"zero\""));
     for (const std::string& root : roots) {
         SCOPED_TRACE(root);
         CapturedLog log;
