@@ -475,9 +475,10 @@ TEST_F(PurchasePopupLayerTest, TheVipHeaderCountsTowardsTheNextLevelAndPagesThro
 
     // A served list that skips a level number: the top level's page is the last one.
     std::string vips = SampleBundle::sampleFile("vips.xml");
-    const size_t third = vips.find("<vip level=\"3\"");
-    ASSERT_NE(third, std::string::npos);
-    data->bundle.download("vips.xml", vips.replace(third, 16, "<vip level=\"5\""));
+    const std::string third = "<vip level=\"3\"";
+    const size_t at = vips.find(third);
+    ASSERT_NE(at, std::string::npos);
+    data->bundle.download("vips.xml", vips.replace(at, third.size(), "<vip level=\"5\""));
     ASSERT_EQ(VIPCache::sharedVIPCache()->load(), 1);
     list->onHeaderButton();
     EXPECT_TRUE(list->isVipView());
