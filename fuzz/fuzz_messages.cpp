@@ -16,6 +16,7 @@
 #include "framework/net/MIProtocolKeepAlive.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "model/casino/Blackjack.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 
 // One received frame payload, decoded as the socket and the main layer's pump do it. The first
@@ -87,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     buffer->release();
     Player::setSharedPlayer(nullptr);
+    // A reply may install a game, and the table's cases deal one: each input starts without.
+    Blackjack::setSharedBlackjack(nullptr);
     fuzz::endFrame();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "MessageCases.h"
 
+#include "core/CCArray.h"
+#include "model/casino/Blackjack.h"
+#include "model/casino/Poker.h"
 #include "protocol/account/ProtocolClaimOnlineReward.h"
 #include "protocol/account/ProtocolClaimSpecialOnlineReward.h"
 #include "protocol/casino/ProtocolBlackjackCheat.h"
@@ -17,6 +20,25 @@
 #include "protocol/quests/ProtocolQuestComplete.h"
 #include "protocol/quests/ProtocolQuestQuery.h"
 
+namespace {
+
+// The table sends its requests only while a game is dealt: the case deals one, as a start reply
+// installs it.
+MIProtocol* withDealtGame(MIProtocol* request)
+{
+    Blackjack* game = Blackjack::create();
+    for (int i = 0; i < 2; ++i) {
+        Poker* card = Poker::create();
+        game->getPlayerCards()->addObject(card);
+        card->release();
+    }
+    Blackjack::setSharedBlackjack(game);
+    game->release();
+    return request;
+}
+
+}  // namespace
+
 void addCasinoQuestMessageCases(std::vector<MessageCase>& cases)
 {
     cases.push_back({ProtocolBlackjackStart::kCode, []() -> MIProtocol* {
@@ -27,14 +49,14 @@ void addCasinoQuestMessageCases(std::vector<MessageCase>& cases)
     cases.push_back({ProtocolBlackjackHit::kCode, []() -> MIProtocol* {
                          auto* hit = new ProtocolBlackjackHit();
                          hit->setCardIndex(2);
-                         return hit;
+                         return withDealtGame(hit);
                      }});
     cases.push_back(
-        {ProtocolBlackjackStand::kCode, []() -> MIProtocol* { return new ProtocolBlackjackStand(); }});
+        {ProtocolBlackjackStand::kCode, []() -> MIProtocol* { return withDealtGame(new ProtocolBlackjackStand()); }});
     cases.push_back(
         {ProtocolBlackjackResume::kCode, []() -> MIProtocol* { return new ProtocolBlackjackResume(); }});
     cases.push_back(
-        {ProtocolBlackjackCheat::kCode, []() -> MIProtocol* { return new ProtocolBlackjackCheat(); }});
+        {ProtocolBlackjackCheat::kCode, []() -> MIProtocol* { return withDealtGame(new ProtocolBlackjackCheat()); }});
     cases.push_back(
         {ProtocolClaimOnlineReward::kCode, []() -> MIProtocol* { return new ProtocolClaimOnlineReward(); }});
     cases.push_back({ProtocolClaimSpecialOnlineReward::kCode,

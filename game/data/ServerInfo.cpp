@@ -34,10 +34,9 @@ bool ServerInfo::initWithXml(const TiXmlElement* element)
     for (const TiXmlElement* child = element->FirstChildElement("server_info"); child != nullptr;
          child = child->NextSiblingElement("server_info")) {
         auto* merged = new ServerInfo();
-        // A merged server only maps its id to this one, so a half-read entry still serves, as
-        // long as it has an id.
+        // Kept even half read: a merged server only maps its id to this one.
         merged->initWithXml(child);
-        if (merged->getId() != -1) m_mergedServers->addObject(merged);
+        m_mergedServers->addObject(merged);
         merged->release();
     }
     return true;

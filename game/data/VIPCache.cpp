@@ -54,13 +54,7 @@ int VIPCache::load()
     for (const TiXmlElement* element = root->FirstChildElement("vip"); element != nullptr;
          element = element->NextSiblingElement("vip")) {
         auto* vip = new VIP();
-        bool ok = vip->initWithXml(element);
-        // The next level's threshold is looked up by level, so level L must stand at position L.
-        const int32_t expected = static_cast<int32_t>(m_vips->count()) + 1;
-        if (ok && vip->getLevel() != expected) {
-            CCLog("vip level %d where level %d belongs", vip->getLevel(), expected);
-            ok = false;
-        }
+        const bool ok = vip->initWithXml(element);
         if (ok) m_vips->addObject(vip);
         vip->release();
         if (!ok) return failed();
@@ -88,7 +82,8 @@ VIP* VIPCache::getVIPForGoldCharged(int64_t amount) const
 int32_t VIPCache::getNextVIPGoldCharged(const VIP* current) const
 {
     if (m_vips == nullptr || m_vips->count() == 0) return -1;
-    // Level L stands at position L - 1, so the next level is at position L.
+    // Levels count from 1, so the next level's place is the current one's number; a number from
+    // the file below 0 is no place.
     const int64_t next = current != nullptr ? current->getLevel() : 0;
     if (next < 0 || next >= static_cast<int64_t>(m_vips->count())) return -1;
     return static_cast<VIP*>(m_vips->objectAtIndex(static_cast<unsigned int>(next)))->getGoldCharged();

@@ -8,7 +8,8 @@
 class CCArray;
 class VIP;
 
-// The VIP levels of "vips.xml", level L at position L (counting from 1).
+// The VIP levels of "vips.xml", in file order; the next level is looked up at the place the
+// current level's number gives, so the file is expected to hold level L at position L.
 class VIPCache : public CCObject, public MICanLoad
 {
 public:
@@ -17,8 +18,8 @@ public:
     static void purgeSharedVIPCache();
 
     // 0, logged as "VIP failed to init", when the file is missing or not XML (the levels are then
-    // kept as they were), or a level lacks an attribute, has a failing effect or is not the next
-    // level (the levels before it stay).
+    // kept as they were), or a level lacks an attribute or has a failing effect (the levels before
+    // it stay).
     int load() override;
     void unload() override;
     // Null after unload.
@@ -31,7 +32,7 @@ public:
     // The gold charged at which the current player reaches the next level; -1 at the top.
     int32_t getNextVIPGoldCharged() const;
     // The gold charged of the level after the given one (of the first level when it is null);
-    // -1 at the top level or for a level the table does not have.
+    // -1 when that place is past the table or below it.
     int32_t getNextVIPGoldCharged(const VIP* current) const;
 
 protected:

@@ -351,8 +351,9 @@ public:
 
 private:
     bool readSummaryHead(MISocketBuffer* buffer);
+    // The amount now; with `foldTo`, also the stamp a fold moves to.
     int64_t accrue(int64_t stored, int64_t stamp, int32_t capacityType, int32_t boostType, int64_t production,
-                   bool food);
+                   bool food, int64_t* foldTo = nullptr);
 
     CCString* m_username = nullptr;
     int64_t m_playerId = 0;

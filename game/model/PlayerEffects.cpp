@@ -1,5 +1,6 @@
 #include "model/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CCArray.h"
@@ -251,40 +252,108 @@ int64_t Player::getFoodUpkeep(int32_t withBoost)
     return mulDiv(getTroopUpkeep(), 1000 - getEffectValue(33, withBoost), 1000);
 }
 
-int64_t Player::accrue(int64_t stored, int64_t stamp, int32_t capacityType, int32_t boostType, int64_t production,
-                       bool food)
+namespace {
+
+// A flow of a store and the item boost of its type, read once so that the amount can be counted
+// at any time since the stamp.
+struct Flow
 {
-    const int64_t cap = getEffectValue(capacityType, 1);
+    int64_t perHour = 0;
+    bool boosted = false;
+    int64_t boostValue = 0;
+    int64_t boostEnd = 0;
+};
+
+struct Accrual
+{
+    int64_t cap = 0;
+    Flow made;
+    bool food = false;
+    Flow eaten;  // the troops' food an hour, after the relief
+    int64_t relief = 0;
+};
+
+// A boost's share, prorated to the part of the interval it was active.
+int64_t boostShare(const Flow& flow, int64_t base, int64_t stamp, int64_t dt)
+{
+    if (!flow.boosted) return 0;
+    int64_t share = mulDiv(base, flow.boostValue, 1000);
+    if (flow.boostEnd <= stamp + dt) share = dt == 0 ? 0 : mulDiv(share, flow.boostEnd - stamp, dt);
+    return share;
+}
+
+// The amount `dt` after the stamp; `limited` tells whether the capacity or 0 cut it.
+int64_t amountAt(const Accrual& a, int64_t stored, int64_t stamp, int64_t dt, bool* limited)
+{
+    const int64_t produced = mulDiv(a.made.perHour, dt, kMillisPerHour);
+    int64_t total = addCapped(addCapped(stored, produced), boostShare(a.made, produced, stamp, dt));
+    if (a.food) {
+        const int64_t consumed = mulDiv(a.eaten.perHour, dt, kMillisPerHour);
+        total = addCapped(total, -consumed);
+        total = addCapped(total, mulDiv(consumed, a.relief, 1000));
+        total = addCapped(total, boostShare(a.eaten, consumed, stamp, dt));
+    }
+    const int64_t limit = stored < a.cap ? a.cap : stored;
+    const int64_t amount = std::max<int64_t>(0, std::min(total, limit));
+    if (limited != nullptr) *limited = amount != total;
+    return amount;
+}
+
+// How far a fold moves the stamp: only as far as the whole units it added took, so the part
+// of a unit begun is counted by the next fold instead of being dropped (a store at a low rate,
+// folded often, would otherwise never rise). What is kept is at most the time one unit of the
+// faster flow takes, so a rate changed after the fold acts on no more than that.
+int64_t foldedTime(const Accrual& a, int64_t stored, int64_t stamp, int64_t dt, int64_t amount, bool limited)
+{
+    const int64_t perHour = addCapped(std::max<int64_t>(0, a.made.perHour), a.food ? std::max<int64_t>(0, a.eaten.perHour) : 0);
+    if (limited || perHour <= 0 || dt <= 0) return dt;
+    const bool rising = amount >= stored;
+    int64_t lo = 0;
+    int64_t hi = dt;  // the amount at `hi` is always reached
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        const int64_t at = amountAt(a, stored, stamp, mid, nullptr);
+        if (rising ? at >= amount : at <= amount) hi = mid;
+        else lo = mid + 1;
+    }
+    const int64_t unit = mulDiv(kMillisPerHour, 1, perHour) + 1;
+    return std::max(hi, dt - std::min(dt, unit));
+}
+
+}  // namespace
+
+int64_t Player::accrue(int64_t stored, int64_t stamp, int32_t capacityType, int32_t boostType, int64_t production,
+                       bool food, int64_t* foldTo)
+{
+    Accrual a;
+    a.cap = getEffectValue(capacityType, 1);
     const int64_t now = currentTimeMillis();
     const int64_t dt = now > stamp ? now - stamp : 0;
-    const int64_t produced = mulDiv(production, dt, kMillisPerHour);
-    // A boost's share, prorated to the part of the interval it was active; one that ended
-    // before the stamp is dropped.
-    auto boostShare = [&](int32_t type, int64_t base) -> int64_t {
+    // A boost that ended before the stamp is dropped.
+    auto flowOf = [&](int32_t type, int64_t perHour) {
+        Flow flow;
+        flow.perHour = perHour;
         EffectData* boost = getBoost(type);
-        if (boost == nullptr) return 0;
-        int64_t share = mulDiv(base, boost->getParam(), 1000);
-        if (boost->getRemainingTime() == 0) {
-            if (boost->getEndTime() <= stamp) {
-                m_boosts->removeObject(boost);
-                return 0;
-            }
-            share = dt == 0 ? 0 : mulDiv(share, boost->getEndTime() - stamp, dt);
+        if (boost == nullptr) return flow;
+        if (boost->getRemainingTime() == 0 && boost->getEndTime() <= stamp) {
+            m_boosts->removeObject(boost);
+            return flow;
         }
-        return share;
+        flow.boosted = true;
+        flow.boostValue = boost->getParam();
+        flow.boostEnd = boost->getEndTime();
+        return flow;
     };
-    int64_t total = addCapped(addCapped(stored, produced), boostShare(boostType, produced));
+    a.made = flowOf(boostType, production);
     if (food) {
-        const int64_t relief = getEffectValue(33, 0);
-        const int64_t upkeepPerHour = mulDiv(getTroopUpkeep(), 1000 - relief, 1000);
-        const int64_t consumed = mulDiv(upkeepPerHour, dt, kMillisPerHour);
-        total = addCapped(total, -consumed);
-        total = addCapped(total, mulDiv(consumed, getEffectValue(33, 0), 1000));
-        total = addCapped(total, boostShare(33, consumed));
+        a.food = true;
+        a.relief = getEffectValue(33, 0);
+        a.eaten = flowOf(33, mulDiv(getTroopUpkeep(), 1000 - a.relief, 1000));
     }
-    const int64_t limit = stored < cap ? cap : stored;
-    if (total > limit) total = limit;
-    return total < 0 ? 0 : total;
+    bool limited = false;
+    const int64_t amount = amountAt(a, stored, stamp, dt, &limited);
+    if (foldTo != nullptr) *foldTo = stamp + foldedTime(a, stored, stamp, dt, amount, limited);
+    return amount;
 }
 
 int64_t Player::getFood()
@@ -309,14 +378,16 @@ int64_t Player::getMilitia()
 
 void Player::updateResources()
 {
-    m_food = getFood();
-    m_foodStamp = currentTimeMillis();
-    m_ore = getOre();
-    m_oreStamp = currentTimeMillis();
-    m_silver = getSilver();
-    m_silverStamp = currentTimeMillis();
-    m_militia = getMilitia();
-    m_militiaStamp = currentTimeMillis();
+    // Each stamp moves only as far as the whole units folded in took (see foldedTime).
+    int64_t stamp = 0;
+    m_food = accrue(m_food, m_foodStamp, 7, 30, getFoodProductionPerHour(0), true, &stamp);
+    m_foodStamp = stamp;
+    m_ore = accrue(m_ore, m_oreStamp, 5, 31, getOreProductionPerHour(0), false, &stamp);
+    m_oreStamp = stamp;
+    m_silver = accrue(m_silver, m_silverStamp, 9, 29, getSilverProductionPerHour(0), false, &stamp);
+    m_silverStamp = stamp;
+    m_militia = accrue(m_militia, m_militiaStamp, 3, 35, getMilitiaProductionPerHour(0), false, &stamp);
+    m_militiaStamp = stamp;
 }
 
 int32_t Player::getTotalTroopCount() const

@@ -123,10 +123,10 @@ bool finishedGame(MISocketBuffer* buffer, bool& has, NoticeGroup* notices)
     return read;
 }
 
-bool gameAndItemCount(MISocketBuffer* buffer, int32_t code, bool& has)
+bool gameAndItemCount(MISocketBuffer* buffer, bool& has)
 {
     Blackjack* next = nullptr;
-    const bool read = optionalGame(buffer, has, next) && player(code)->readItemCount(buffer);
+    const bool read = optionalGame(buffer, has, next) && Player::sharedPlayer()->readItemCount(buffer);
     if (read && next != nullptr) Blackjack::setSharedBlackjack(next);
     if (next != nullptr) next->release();
     return read;
@@ -134,8 +134,7 @@ bool gameAndItemCount(MISocketBuffer* buffer, int32_t code, bool& has)
 
 int64_t currentGameId()
 {
-    Blackjack* current = Blackjack::sharedBlackjack();
-    return current != nullptr ? current->getBet() : -1;
+    return Blackjack::sharedBlackjack()->getBet();
 }
 
 bool questStatus(MISocketBuffer* buffer, Player* player)

@@ -52,8 +52,9 @@ bool optionalGame(MISocketBuffer* buffer, bool& has, Blackjack*& game);
 bool finishedGame(MISocketBuffer* buffer, bool& has, NoticeGroup* notices);
 // int32 flag and a game record when 1, then one item count record; the game, if any, is
 // installed once both were read.
-bool gameAndItemCount(MISocketBuffer* buffer, int32_t code, bool& has);
-// The id of the current blackjack game as requests send it; -1 without a game.
+bool gameAndItemCount(MISocketBuffer* buffer, bool& has);
+// The id of the current blackjack game as requests send it. The table sends its requests only
+// while a game is current.
 int64_t currentGameId();
 // The quest status (int32 flag, the main quest when 1, int32 quest badge count), stored once
 // read whole.

@@ -49,11 +49,6 @@ int PrisonerParam::load()
         !MIXml::queryIntAttribute(root, "rescue_cost_denominator", &denominator)) {
         return RecordReader::failed(kLogText);
     }
-    // The rescue price divides by it.
-    if (denominator <= 0) {
-        CCLog("bad rescue_cost_denominator: %d", denominator);
-        return RecordReader::failed(kLogText);
-    }
     unload();
     m_executeTimeBase = executeTimeBase;
     m_escapeTime = escapeTime;
@@ -65,10 +60,10 @@ int PrisonerParam::load()
          child = child->NextSiblingElement("prestige_level")) {
         auto* level = new PrisonerPrestigeLevel();
         bool read = level->initWithXml(child);
-        // The totals must climb and stay in range, or the level reached by a prestige is wrong.
+        // The totals are 32-bit: one past the range would wrap into another level's place.
         if (read) {
             total += level->getPrestigeRequirement();
-            read = level->getPrestigeRequirement() >= 0 && total <= INT_MAX;
+            read = total >= INT_MIN && total <= INT_MAX;
             if (!read) CCLog("bad prestige_requirement: %d", level->getPrestigeRequirement());
         }
         if (!read) {
@@ -97,12 +92,13 @@ PrisonerPrestigeLevel* PrisonerParam::getPrestigeLevel(int32_t prestige)
 
 PrisonerPrestigeLevel* PrisonerParam::getNextPrestigeLevel(int32_t prestige)
 {
-    if (m_prestigeLevels == nullptr) return nullptr;
-    // By position rather than by the level's number, which the file may get wrong.
-    const unsigned int next = static_cast<unsigned int>(reachedIndex(prestige) + 1);
-    return next < m_prestigeLevels->count()
-               ? static_cast<PrisonerPrestigeLevel*>(m_prestigeLevels->objectAtIndex(next))
-               : nullptr;
+    PrisonerPrestigeLevel* reached = getPrestigeLevel(prestige);
+    if (reached == nullptr) return nullptr;
+    // The level's number counts from 1, so it is the next one's place; a negative number from
+    // the file is no place.
+    const int32_t next = reached->getLevel();
+    if (next < 0 || static_cast<unsigned int>(next) >= m_prestigeLevels->count()) return nullptr;
+    return static_cast<PrisonerPrestigeLevel*>(m_prestigeLevels->objectAtIndex(static_cast<unsigned int>(next)));
 }
 
 int PrisonerParam::reachedIndex(int32_t prestige)

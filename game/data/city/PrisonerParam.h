@@ -27,7 +27,7 @@ public:
     virtual int64_t getEscapeTime() { return m_escapeTime; }
     // Thousandths by which a march shrinks while the hero is captured.
     virtual int32_t getCapturedTroopSizeRatioPenalty() { return m_capturedTroopSizeRatioPenalty; }
-    // Divisor of the rescue price; above 0 once loaded.
+    // Divisor of the rescue price, as the file gives it (the price guards against 0).
     virtual int32_t getRescueCostDenominator() { return m_rescueCostDenominator; }
     // PrisonerPrestigeLevels in file order, requirements as running totals; null until loaded.
     virtual CCArray* getPrestigeLevels() { return m_prestigeLevels; }
@@ -35,8 +35,8 @@ public:
     // The highest level whose total is at most the prestige; null below the first level's total
     // (or with no levels).
     PrisonerPrestigeLevel* getPrestigeLevel(int32_t prestige);
-    // The level after the one reached in the list: the first when none is reached, null at the
-    // top.
+    // The entry at the place the reached level's number gives (levels count from 1): the next
+    // one; null when none is reached or the number names no place.
     PrisonerPrestigeLevel* getNextPrestigeLevel(int32_t prestige);
 
 protected:

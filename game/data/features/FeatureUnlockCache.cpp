@@ -68,18 +68,13 @@ int FeatureUnlockCache::load()
 {
     auto document = DataDocumentSource::readDocument("feature_unlock.xml");
     const TiXmlElement* root = DataDocumentSource::root(document);
-    int32_t share = 0;
-    int32_t rate = 0;
-    int32_t bindAccount = 0;
-    if (root == nullptr || !MIXml::queryIntAttribute(root, "share_stronghold_level", &share) ||
-        !MIXml::queryIntAttribute(root, "rate_stronghold_level", &rate) ||
-        !MIXml::queryIntAttribute(root, "bind_account_stronghold_level", &bindAccount)) {
+    if (root == nullptr) return RecordReader::failed(kLogText);
+    unload();
+    if (!MIXml::queryIntAttribute(root, "share_stronghold_level", &m_shareStrongholdLevel) ||
+        !MIXml::queryIntAttribute(root, "rate_stronghold_level", &m_rateStrongholdLevel) ||
+        !MIXml::queryIntAttribute(root, "bind_account_stronghold_level", &m_bindAccountStrongholdLevel)) {
         return RecordReader::failed(kLogText);
     }
-    unload();
-    m_shareStrongholdLevel = share;
-    m_rateStrongholdLevel = rate;
-    m_bindAccountStrongholdLevel = bindAccount;
     m_unlockLevels = RecordReader::newArray();
     m_tipGroups = RecordReader::newArray();
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;

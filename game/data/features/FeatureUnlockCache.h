@@ -23,8 +23,9 @@ public:
     static FeatureUnlockCache* sharedFeatureUnlockCache();
     static void purgeSharedFeatureUnlockCache();
 
-    // 0, logged as "FeatureUnlock failed to init", when the file is missing or not XML or a root
-    // attribute is missing (everything stays), or an entry fails (the entries before it stay).
+    // 0, logged as "FeatureUnlock failed to init", when the file is missing or not XML (everything
+    // stays), a root attribute is missing (no entries are left) or an entry fails (the entries
+    // before it stay).
     int load() override;
     void unload() override;
     // The stronghold levels from which the share, rate and bind-account tips may appear.

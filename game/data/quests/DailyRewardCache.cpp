@@ -49,9 +49,9 @@ int DailyRewardCache::load()
     auto document = DataDocumentSource::readDocument("daily_rewards.xml");
     const TiXmlElement* root = DataDocumentSource::root(document);
     if (root == nullptr) return failed();
+    unload();
     int unlockLevel = 0;
     if (!MIXml::queryIntAttribute(root, "unlock_level", &unlockLevel)) return failed();
-    unload();
     m_rewards = new CCArray();
     m_rewards->init();
     m_unlockLevel = unlockLevel;

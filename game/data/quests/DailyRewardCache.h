@@ -17,9 +17,9 @@ public:
     // Releases the shared instance (tests and teardown).
     static void purgeSharedDailyRewardCache();
 
-    // 0, logged as "daily_reward failed to init", when the file is missing or not XML or lacks
-    // "unlock_level"; the rewards are then kept as they were. Rewards the factory refuses are
-    // left out, so the days after them move up.
+    // 0, logged as "daily_reward failed to init", when the file is missing or not XML (the
+    // rewards are then kept as they were) or lacks "unlock_level" (no rewards are left). Rewards
+    // the factory refuses are left out, so the days after them move up.
     int load() override;
     void unload() override;
     virtual int32_t getUnlockLevel() const { return m_unlockLevel; }

@@ -86,7 +86,7 @@ int AccountCache::load()
 
 void AccountCache::unload()
 {
-    fileWriter().forget();
+    fileWriter().wait();
     setCurrentAccount(nullptr);
     // A new list: screens that hold the old one keep what they show.
     m_accounts->release();
@@ -131,7 +131,6 @@ Account* AccountCache::getAccount(int32_t id) const
 bool AccountCache::findOrAddAccount(ServerInfo* server)
 {
     Player* player = Player::sharedPlayer();
-    if (player == nullptr || server == nullptr) return false;
     const char* username = player->getUsername() != nullptr ? player->getUsername()->getCString() : "";
     int32_t highest = 0;
     for (unsigned int i = 0; i < m_accounts->count(); ++i) {
@@ -147,8 +146,8 @@ bool AccountCache::findOrAddAccount(ServerInfo* server)
     }
     setCurrentAccount(nullptr);
     Account* account = new Account();
-    // Ids stay unique even after the highest possible one.
-    account->setId(highest < INT32_MAX ? highest + 1 : highest);
+    // The ids are the client's own, each one above the highest before it; the sum wraps as 32-bit.
+    account->setId(static_cast<int32_t>(static_cast<uint32_t>(highest) + 1u));
     account->setServerId(server->getId());
     account->setUsername(player->getUsername());
     account->setPassword(player->getPassword());

@@ -39,8 +39,9 @@ public:
 
     // After a login: the account of the current player's username on the server (or on one
     // merged into it) takes the player's password and becomes current (true); without one a
-    // new account, numbered after the highest, is put first and made current (false). Nothing
-    // is saved here. False without a current player.
+    // new account, numbered after the highest, is put first and made current (false): there is
+    // a current account afterwards. Nothing is saved here. Expects the login's player installed
+    // and the server it logged in at.
     bool findOrAddAccount(ServerInfo* server);
 
     static constexpr const char* kFileName = "accounts.xml";

@@ -61,14 +61,6 @@ bool AccountFileWriter::wait()
     return !std::exchange(m_failed, false);
 }
 
-void AccountFileWriter::forget()
-{
-    wait();
-    std::unique_lock lock(m_mutex);
-    m_writtenPath.clear();
-    m_writtenBytes.clear();
-}
-
 // Called with the mutex held and the thread no longer running: it touches nothing after it said so.
 void AccountFileWriter::joinIdleThread()
 {
@@ -81,21 +73,11 @@ void AccountFileWriter::run()
     while (m_pending.has_value()) {
         Job job = std::move(*m_pending);
         m_pending.reset();
-        const bool same = job.path == m_writtenPath && job.bytes == m_writtenBytes;
         lock.unlock();
-        // A login saves even when nothing changed; a file that already holds these bytes stays.
-        struct stat info;
-        const bool ok = (same && stat(job.path.c_str(), &info) == 0) || replaceFile(job.path, job.bytes);
+        const bool ok = replaceFile(job.path, job.bytes);
         if (!ok) CCLog("cannot save the accounts in %s", job.folder.c_str());
         lock.lock();
-        if (ok) {
-            m_writtenPath = std::move(job.path);
-            m_writtenBytes = std::move(job.bytes);
-        } else {
-            m_writtenPath.clear();
-            m_writtenBytes.clear();
-            m_failed = true;
-        }
+        if (!ok) m_failed = true;
     }
     m_running = false;
     m_idle.notify_all();

@@ -19,15 +19,12 @@ public:
     AccountFileWriter& operator=(const AccountFileWriter&) = delete;
     ~AccountFileWriter();
 
-    // Replaces the file at folder + name with these bytes (owner-only, whole or not at all). The
-    // same bytes as the last write to the same file that still stands write nothing. A failure is
-    // logged ("cannot save the accounts in FOLDER") and the old file stays.
+    // Replaces the file at folder + name with these bytes (owner-only, whole or not at all). A
+    // failure is logged ("cannot save the accounts in FOLDER") and the old file stays.
     void write(const std::string& folder, const std::string& name, std::string bytes);
     // Returns once every write asked so far has ended; false when one of them failed since the
     // last wait.
     bool wait();
-    // Waits, then forgets what was written: the next write writes even the same bytes again.
-    void forget();
 
 private:
     struct Job
@@ -47,6 +44,4 @@ private:
     std::optional<Job> m_pending;
     bool m_running = false;
     bool m_failed = false;
-    std::string m_writtenPath;
-    std::string m_writtenBytes;
 };

@@ -50,20 +50,24 @@ bool TroopArmy::readFromBuffer(MISocketBuffer* buffer)
     CCObject* location = nullptr;
     if (m_locationKind == 1 || m_locationKind == 2) {
         WorldMapItem* item = WorldMapItem::createFromBuffer(buffer);
-        // The place must be of the kind's class, or the getters below would misread it.
+        if (item == nullptr) return false;
+        location = item;
+        // A place of another class than the kind's is read past and not kept: the getters would
+        // misread it.
         const bool fits = m_locationKind == 1 ? dynamic_cast<WorldMapItemCamp*>(item) != nullptr
                                               : dynamic_cast<WorldMapItemCity*>(item) != nullptr;
-        if (item != nullptr && !fits) item->release();
-        if (item == nullptr || !fits) return false;
-        location = item;
+        if (!fits) {
+            item->release();
+            location = nullptr;
+        }
     } else if (m_locationKind == 0) {
         PendingOrder* order = PendingOrder::createFromBuffer(buffer);
-        if (order != nullptr && dynamic_cast<PendingOrderTroopMarch*>(order) == nullptr) {
-            order->release();
-            return false;
-        }
         if (order == nullptr) return false;
         location = order;
+        if (dynamic_cast<PendingOrderTroopMarch*>(order) == nullptr) {
+            order->release();
+            location = nullptr;
+        }
     }
     setLocation(location);
     if (location != nullptr) location->release();

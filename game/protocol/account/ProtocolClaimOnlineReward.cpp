@@ -32,7 +32,7 @@ void ProtocolClaimOnlineReward::onSuccess()
     }
     m_rewards->addObjectsFromArray(rewards);
     m_specialRewards->addObjectsFromArray(special);
-    Player* player = ProtocolRead::player(kCode);
+    Player* player = Player::sharedPlayer();
     player->setCasinoChips(0);
     player->setCasinoChipTime(currentTimeMillis());
 }

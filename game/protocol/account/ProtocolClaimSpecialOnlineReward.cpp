@@ -30,11 +30,11 @@ void ProtocolClaimSpecialOnlineReward::onSuccess()
         if (!buffer->isOverrun()) markMalformed();
         return;
     }
-    ProtocolRead::player(kCode)->readPropertyUpdate(buffer);
+    Player::sharedPlayer()->readPropertyUpdate(buffer);
 }
 
 void ProtocolClaimSpecialOnlineReward::onFailure()
 {
     if (getErrorCode() == ProtocolFields::kErrorNotEnough)
-        ProtocolRead::player(kCode)->readPropertyUpdate(getReceiveBuffer());
+        Player::sharedPlayer()->readPropertyUpdate(getReceiveBuffer());
 }

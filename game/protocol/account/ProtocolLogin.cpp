@@ -135,11 +135,8 @@ void ProtocolLogin::onSuccess()
         CCLog("protocol %d: no server, the saved accounts stay as they were", getCode());
     } else {
         const bool saved = accounts->findOrAddAccount(m_server);
-        Account* account = accounts->getCurrentAccount();
-        if (account != nullptr) {
-            if (m_facebookLogin) account->setFacebookId(player->getFacebookId());
-            if (!saved) markEveryTipShown();
-        }
+        if (m_facebookLogin) accounts->getCurrentAccount()->setFacebookId(player->getFacebookId());
+        if (!saved) markEveryTipShown();
         accounts->save();
     }
     m_rewards->addObjectsFromArray(rewards);

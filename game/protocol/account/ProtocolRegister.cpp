@@ -54,8 +54,6 @@ void ProtocolRegister::onSuccess()
     }
     AccountCache* accounts = AccountCache::sharedAccountCache();
     accounts->findOrAddAccount(m_server);
-    Account* account = accounts->getCurrentAccount();
-    if (m_facebookLogin && account != nullptr)
-        account->setFacebookId(Profile::sharedProfile()->getFacebookId());
+    if (m_facebookLogin) accounts->getCurrentAccount()->setFacebookId(Profile::sharedProfile()->getFacebookId());
     accounts->save();
 }

@@ -12,8 +12,7 @@
 void ProtocolBlackjackCheat::encode()
 {
     MIProtocolResponse::encode();
-    Blackjack* game = Blackjack::sharedBlackjack();
-    const int32_t cards = game != nullptr ? static_cast<int32_t>(game->getPlayerCards()->count()) : 0;
+    const auto cards = static_cast<int32_t>(Blackjack::sharedBlackjack()->getPlayerCards()->count());
     getSendBuffer()->writeInt64(ProtocolRead::currentGameId());
     getSendBuffer()->writeInt32(cards - 1);
 }
@@ -21,17 +20,12 @@ void ProtocolBlackjackCheat::encode()
 void ProtocolBlackjackCheat::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    if (!ProtocolRead::player(kCode)->readItemCount(buffer)) return;
+    if (!Player::sharedPlayer()->readItemCount(buffer)) return;
     Poker* card = Poker::create();
     if (card->readFromBuffer(buffer) && !buffer->isOverrun()) {
-        Blackjack* game = Blackjack::sharedBlackjack();
-        CCArray* hand = game != nullptr ? game->getPlayerCards() : nullptr;
-        if (hand == nullptr || hand->count() == 0) {
-            CCLog("reply %d: no card to replace", kCode);
-        } else {
-            hand->removeObjectAtIndex(hand->count() - 1);
-            hand->addObject(card);
-        }
+        CCArray* hand = Blackjack::sharedBlackjack()->getPlayerCards();
+        hand->removeObjectAtIndex(hand->count() - 1);
+        hand->addObject(card);
     }
     card->release();
 }
@@ -41,12 +35,12 @@ void ProtocolBlackjackCheat::onFailure()
     MISocketBuffer* buffer = getReceiveBuffer();
     if (getErrorCode() == ProtocolFields::kErrorAlreadyDone) {
         bool has = false;
-        if (ProtocolRead::gameAndItemCount(buffer, kCode, has)) {
+        if (ProtocolRead::gameAndItemCount(buffer, has)) {
             m_hasGame = has;
         } else if (!buffer->isOverrun()) {
             markMalformed();
         }
     } else if (getErrorCode() == ProtocolFields::kErrorNotEnough) {
-        ProtocolRead::player(kCode)->readItemCount(buffer);
+        Player::sharedPlayer()->readItemCount(buffer);
     }
 }

@@ -4,7 +4,8 @@
 
 #include "framework/net/MIProtocolResponse.h"
 
-// Replaces the player's last card of the current casino game, paid with a cheating card.
+// Replaces the player's last card of the current casino game, paid with a cheating card; sent
+// only while one is current with its cards dealt.
 class ProtocolBlackjackCheat : public MIProtocolResponse
 {
 public:

@@ -32,10 +32,7 @@ void ProtocolBlackjackHit::onSuccess()
     Poker* card = Poker::create();
     if (card->readFromBuffer(buffer) && !buffer->isOverrun()) {
         Blackjack* game = Blackjack::sharedBlackjack();
-        if (game == nullptr) {
-            CCLog("reply %d: no current game", kCode);
-        } else if (m_cardIndex >= 0 &&
-                   game->getPlayerCards()->count() == static_cast<unsigned int>(m_cardIndex)) {
+        if (m_cardIndex >= 0 && game->getPlayerCards()->count() == static_cast<unsigned int>(m_cardIndex)) {
             // A repeated reply finds the hand already grown and adds nothing.
             game->getPlayerCards()->addObject(card);
         }

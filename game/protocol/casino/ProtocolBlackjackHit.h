@@ -6,7 +6,8 @@
 
 class NoticeGroup;
 
-// Asks for one more card of the current casino game.
+// Asks for one more card of the current casino game; sent only while one is current (the table
+// that sends it shows one).
 class ProtocolBlackjackHit : public MIProtocolResponse
 {
 public:

@@ -9,7 +9,7 @@ void ProtocolBlackjackResume::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     bool has = false;
-    if (ProtocolRead::gameAndItemCount(buffer, kCode, has)) {
+    if (ProtocolRead::gameAndItemCount(buffer, has)) {
         m_hasGame = has;
     } else if (!buffer->isOverrun()) {
         markMalformed();
@@ -19,5 +19,5 @@ void ProtocolBlackjackResume::onSuccess()
 void ProtocolBlackjackResume::onFailure()
 {
     if (getErrorCode() == ProtocolFields::kErrorNotEnough)
-        ProtocolRead::player(kCode)->readItemCount(getReceiveBuffer());
+        Player::sharedPlayer()->readItemCount(getReceiveBuffer());
 }

@@ -26,15 +26,7 @@ void ProtocolBlackjackStand::encode()
 void ProtocolBlackjackStand::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    Blackjack* game = Blackjack::sharedBlackjack();
-    Blackjack* stand = nullptr;
-    if (game == nullptr) {
-        // The result is still read through, into a game nobody holds.
-        CCLog("reply %d: no current game", kCode);
-        game = stand = Blackjack::create();
-    }
-    if (!game->readDealerResult(buffer) && !buffer->isOverrun()) markMalformed();
-    if (stand != nullptr) stand->release();
+    if (!Blackjack::sharedBlackjack()->readDealerResult(buffer) && !buffer->isOverrun()) markMalformed();
 }
 
 void ProtocolBlackjackStand::onFailure()

@@ -6,7 +6,8 @@
 
 class NoticeGroup;
 
-// The player stands and the dealer plays the current casino game out.
+// The player stands and the dealer plays the current casino game out; sent only while one is
+// current.
 class ProtocolBlackjackStand : public MIProtocolResponse
 {
 public:

@@ -16,7 +16,7 @@ void ProtocolBlackjackStart::encode()
 void ProtocolBlackjackStart::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
-    if (!ProtocolRead::player(kCode)->readItemCount(buffer)) return;
+    if (!Player::sharedPlayer()->readItemCount(buffer)) return;
     Blackjack* game = ProtocolRead::game(buffer);
     if (game == nullptr) {
         if (!buffer->isOverrun()) markMalformed();
@@ -33,5 +33,5 @@ void ProtocolBlackjackStart::onSuccess()
 void ProtocolBlackjackStart::onFailure()
 {
     if (getErrorCode() == ProtocolFields::kErrorNotEnough)
-        ProtocolRead::player(kCode)->readItemCount(getReceiveBuffer());
+        Player::sharedPlayer()->readItemCount(getReceiveBuffer());
 }

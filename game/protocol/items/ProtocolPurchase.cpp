@@ -60,14 +60,3 @@ void ProtocolPurchase::onFailure()
         if (itemCount.capture(buffer, DeferredRead::kItemCount)) itemCount.apply();
     }
 }
-
-// The asking object of the reply.
-CCObject* ProtocolPurchase::getRequester() const
-{
-    return m_requester;
-}
-
-void ProtocolPurchase::setRequester(CCObject* requester)
-{
-    m_requester = requester;
-}

@@ -23,14 +23,8 @@ public:
     // Null until a reply brought notices.
     virtual NoticeGroup* getNoticeGroup() const { return m_noticeGroup; }
 
-    // The asking object, never sent nor retained: a screen takes only the replies to its own
-    // requests.
-    CCObject* getRequester() const;
-    void setRequester(CCObject* requester);
-
 private:
     bool m_useNow;
     int32_t m_shopItemId = -1;
     NoticeGroup* m_noticeGroup = nullptr;
-    CCObject* m_requester = nullptr;
 };

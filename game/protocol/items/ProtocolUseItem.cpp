@@ -57,14 +57,3 @@ void ProtocolUseItem::onFailure()
     DeferredRead itemCount;
     if (itemCount.capture(getReceiveBuffer(), DeferredRead::kItemCount)) itemCount.apply();
 }
-
-// The asking object of the reply.
-CCObject* ProtocolUseItem::getRequester() const
-{
-    return m_requester;
-}
-
-void ProtocolUseItem::setRequester(CCObject* requester)
-{
-    m_requester = requester;
-}

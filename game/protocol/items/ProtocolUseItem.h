@@ -26,15 +26,10 @@ public:
     // For a troop-size item, the value shown with the new troop size.
     virtual int32_t getResultValue() const { return m_resultValue; }
 
-    // The asking object, never sent nor retained.
-    CCObject* getRequester() const;
-    void setRequester(CCObject* requester);
-
 private:
     Item* m_item;
     int32_t m_count;
     NoticeGroup* m_noticeGroup = nullptr;
     CCArray* m_rewards;
     int32_t m_resultValue = 0;
-    CCObject* m_requester = nullptr;
 };

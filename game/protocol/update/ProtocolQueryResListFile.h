@@ -7,8 +7,8 @@
 #include "protocol/MessageIds.h"
 
 // Request 30001: asks the update server whether the resource list held here is current; a newer
-// list comes back with error 20005 and replaces "res_list.xml" in the writable folder once it has
-// parsed. A list that does not parse, or cannot be written, turns the reply into another error.
+// list comes back with error 20005 and replaces "res_list.xml" in the writable folder. A list cut
+// short by the reply, or one that cannot be written, turns the reply into another error.
 class ProtocolQueryResListFile : public MIProtocolResponse
 {
 public:
@@ -16,13 +16,9 @@ public:
     static constexpr int32_t kErrorNewList = 20005;
     static constexpr int32_t kErrorVersionTooLow = 20014;
     static constexpr const char* kListFile = "res_list.xml";
-    static constexpr const char* kListRoot = "res_files";
 
     ProtocolQueryResListFile() { setCode(kCode); }
 
     void encode() override;
     void onFailure() override;
-
-    // UTF-8 XML whose root element is "res_files".
-    static bool isListDocument(const std::vector<uint8_t>& bytes);
 };

@@ -1,5 +1,7 @@
 #include "screens/other/NobleTitlePopupLayer.h"
 
+#include <algorithm>
+
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/Effect.h"
@@ -46,7 +48,10 @@ float NobleTitlePopupLayer::progressPercentage(int32_t prestige, int32_t reached
 {
     // Two levels of one requirement (downloaded data) would divide by zero: nothing is left to earn.
     if (next == reached) return 100;
-    return static_cast<float>((static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached));
+    // The next level is the one the reached level's number places (downloaded data): its total
+    // may lie below; the bar stays within its box.
+    const double share = (static_cast<double>(prestige) - reached) * 100.0 / (static_cast<double>(next) - reached);
+    return static_cast<float>(std::clamp(share, 0.0, 100.0));
 }
 
 bool NobleTitlePopupLayer::show(int argument)

@@ -1,5 +1,7 @@
 #include "screens/shop/PurchaseItemListLayer.h"
 
+#include <algorithm>
+
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "data/StringResCache.h"
@@ -188,7 +190,8 @@ void PurchaseItemListLayer::onHeaderButton(CCObject*)
     if (isRealMoney()) {
         m_vipView = !m_vipView;
         VIP* current = VIPCache::sharedVIPCache()->getCurrentVIP();
-        m_vipPageIndex = current != nullptr ? current->getLevel() - 1 : 0;
+        // A served "vips.xml" may skip a level number: the page stays within the list.
+        m_vipPageIndex = std::clamp(current != nullptr ? current->getLevel() - 1 : 0, 0, std::max(0, vipCount() - 1));
         m_headerButton->setText(getString(m_vipView ? "buy" : "privilege"));
         updateVipPage();
         return;

@@ -232,12 +232,10 @@ void PurchaseItemTableView::onActionButton(CCObject* sender)
     }
     if (isHolding(shopItem)) {
         auto* use = new ProtocolUseItem(shopItem->getItem(), 1);
-        use->setRequester(this);
         MI::sharedMI()->sendProtocol(use, true);
         return;
     }
     auto* purchase = new ProtocolPurchase(m_useNow && itemType(shopItem) != kCurrencyItemType);
     purchase->setShopItemId(shopItem->getId());
-    purchase->setRequester(this);
     MI::sharedMI()->sendProtocol(purchase, true);
 }

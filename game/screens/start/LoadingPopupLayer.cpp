@@ -365,9 +365,8 @@ void LoadingPopupLayer::readList()
          file = file->NextSiblingElement("res_file")) {
         const char* path = file->Attribute("file_path_name");
         const char* md5 = file->Attribute("md5");
-        if (path == nullptr || md5 == nullptr) continue;
         int length = 0;
-        if (!MIXml::queryIntAttribute(file, "length", &length)) length = 0;
+        if (path == nullptr || md5 == nullptr || !MIXml::queryIntAttribute(file, "length", &length)) continue;
         auto* entry = new CheckFileData(CCString::create(path), length, CCString::create(md5));
         m_checkList->addObject(entry);
         entry->release();

@@ -96,18 +96,19 @@ TEST_F(DailyRewardCacheTest, RefusedRewardsAndBrokenFiles)
     ASSERT_EQ(cache()->load(), 1);
     const std::string loaded = snapshot();
     const std::string sample = SampleBundle::sampleFile("daily_rewards.xml");
-    for (const std::string& bad : {std::string(), sample.substr(0, sample.size() / 2),
-                                   withAttribute(sample, "unlock_level", nullptr)}) {
+    for (const std::string& bad : {std::string(), sample.substr(0, sample.size() / 2)}) {
         SCOPED_TRACE(bad.substr(0, 60));
         CapturedLog failed;
         EXPECT_EQ(loadVariant(bad), 0);
         EXPECT_NE(failed.take().find("daily_reward failed to init"), std::string::npos);
         EXPECT_EQ(snapshot(), loaded);
     }
-    // Before any load there is no reward at all.
-    DailyRewardCache::purgeSharedDailyRewardCache();
+    // A file that reads but lacks its unlock level leaves no rewards, whatever was loaded before.
+    CapturedLog failed;
     EXPECT_EQ(loadVariant(withAttribute(sample, "unlock_level", nullptr)), 0);
-    EXPECT_EQ(cache()->getRewards()->count(), 0u);
+    EXPECT_NE(failed.take().find("daily_reward failed to init"), std::string::npos);
+    EXPECT_EQ(cache()->getRewards(), nullptr);
+    EXPECT_EQ(cache()->getRewardForCheckIn(1), nullptr);
 }
 
 }  // namespace

@@ -169,21 +169,27 @@ TEST_F(FeatureUnlockCacheTest, EachMissingAttributeFailsItsEntryAndKeepsTheOnesB
         1);
     const std::vector<std::string> loaded = contents();
 
-    // A root attribute left out keeps everything.
-    for (const auto& [name, cut] : withoutEachAttribute("<x " + kRoot + ">")) {
-        SCOPED_TRACE(name);
-        CapturedLog log;
-        EXPECT_EQ(loadFrom(folders, "feature_unlock.xml",
-                           dataFile("feature_unlock", "", cut.substr(3, cut.size() - 4)), cache()),
-                  0);
-        EXPECT_NE(log.take().find("FeatureUnlock failed to init"), std::string::npos);
-        EXPECT_EQ(contents(), loaded);
-        EXPECT_EQ(cache()->getShareStrongholdLevel(), 6);
-    }
+    // A file that does not read keeps everything.
     for (const char* bad : {"", "<feature_unlock share_stronghold_level=\"1\"", "<?xml version=\"1.0\"?>"}) {
         EXPECT_EQ(loadFrom(folders, "feature_unlock.xml", bad, cache()), 0);
         EXPECT_EQ(contents(), loaded);
     }
+    // A root attribute left out leaves no entries: every feature is open and no tip shows.
+    for (const auto& [name, cut] : withoutEachAttribute("<x " + kRoot + ">")) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(loadFrom(folders, "feature_unlock.xml", dataFile("feature_unlock", level + group, kRoot), cache()),
+                  1);
+        CapturedLog log;
+        EXPECT_EQ(loadFrom(folders, "feature_unlock.xml",
+                           dataFile("feature_unlock", level + group, cut.substr(3, cut.size() - 4)), cache()),
+                  0);
+        EXPECT_NE(log.take().find("FeatureUnlock failed to init"), std::string::npos);
+        EXPECT_EQ(cache()->getFeatureUnlockLevels(), nullptr);
+        EXPECT_EQ(cache()->getFeatureTipGroups(), nullptr);
+        EXPECT_TRUE(cache()->isFeatureUnlocked(1));
+        EXPECT_EQ(cache()->getFeatureTipGroup(1), nullptr);
+    }
+    ASSERT_EQ(loadFrom(folders, "feature_unlock.xml", dataFile("feature_unlock", level + group, kRoot), cache()), 1);
 
     // Any attribute of an entry, of a feature, of a tip or of a pointer left out fails that
     // entry: the entry before it stays, nothing after it is read.

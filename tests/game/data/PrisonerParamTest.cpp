@@ -87,8 +87,9 @@ TEST_F(PrisonerParamTest, TheLevelReachedAndTheNextOne)
         int reached;  // 0: none
         int next;     // 0: none
     };
-    // Below the first total no level is reached, and its effects do not count; the first is next.
-    const Case cases[] = {{-5, 0, 1},  {0, 0, 1},   {9, 0, 1},   {10, 1, 2},        {109, 1, 2},
+    // Below the first total no level is reached (a downloaded file may start above 0: the top
+    // title and its effects would count for a new player), and none is next.
+    const Case cases[] = {{-5, 0, 0},  {0, 0, 0},   {9, 0, 0},   {10, 1, 2},        {109, 1, 2},
                           {110, 2, 3}, {259, 2, 3}, {260, 3, 0}, {2147483647, 3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prestige);
@@ -96,12 +97,17 @@ TEST_F(PrisonerParamTest, TheLevelReachedAndTheNextOne)
         EXPECT_EQ(levelOf(param()->getNextPrestigeLevel(c.prestige)), c.next);
     }
 
-    // Level numbers that do not match their places are not used as indices.
+    // The next level is the entry the reached level's number places, whatever its own number;
+    // a number past the list or below 0 places none.
     ASSERT_EQ(loadFrom(folders, "prisoner_param.xml",
-                       dataFile("prisoner_param", level(40, "0") + level(-3, "5"), kRoot), param()),
+                       dataFile("prisoner_param", level(2, "0") + level(7, "5") + level(-3, "5") + level(1, "5"),
+                                kRoot),
+                       param()),
               1);
     EXPECT_EQ(levelOf(param()->getNextPrestigeLevel(0)), -3);
     EXPECT_EQ(param()->getNextPrestigeLevel(5), nullptr);
+    EXPECT_EQ(param()->getNextPrestigeLevel(10), nullptr);
+    EXPECT_EQ(levelOf(param()->getNextPrestigeLevel(15)), 7);
 
     ASSERT_EQ(loadFrom(folders, "prisoner_param.xml", dataFile("prisoner_param", "", kRoot), param()), 1);
     EXPECT_EQ(param()->getPrestigeLevel(0), nullptr);
@@ -114,16 +120,11 @@ TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
     const std::string good = dataFile("prisoner_param", level(1, "0") + level(2, "50"), kRoot);
     ASSERT_EQ(loadFrom(folders, "prisoner_param.xml", good, param()), 1);
 
-    // A root attribute left out, or a divisor that would divide by zero or give negative prices.
+    // A root attribute left out.
     std::vector<std::string> roots;
     for (const auto& [name, cut] : withoutEachAttribute("<x " + kRoot + ">"))
         roots.push_back(cut.substr(3, cut.size() - 4));
     ASSERT_EQ(roots.size(), 4u);
-    for (const char* divisor : {"0", "-2", "zero"}) {
-        std::string root = kRoot;
-        root.replace(root.find("\"7\""), 3, std::string("\"") + divisor + "\"");
-        roots.push_back(root);
-    }
     for (const std::string& root : roots) {
         SCOPED_TRACE(root);
         CapturedLog log;
@@ -137,7 +138,6 @@ TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
 
     std::vector<std::string> seconds;
     for (const auto& [name, cut] : withoutEachAttribute(level(2, "5"))) seconds.push_back(cut);
-    seconds.push_back(level(2, "-1"));
     seconds.push_back(level(2, "2147483647"));
     seconds.push_back(
         "<prestige_level name_res_id=\"n\" image=\"p\" level=\"2\" "
@@ -152,6 +152,16 @@ TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
         EXPECT_NE(log.take().find("PrisonerParam failed to init"), std::string::npos);
         EXPECT_EQ(totals(), (std::vector<int>{3}));
     }
+
+    // A divisor of 0 or below and falling totals load as they stand: the price guards its
+    // division, and the levels are found by their totals.
+    std::string noDivisor = kRoot;
+    noDivisor.replace(noDivisor.find("\"7\""), 3, "\"0\"");
+    ASSERT_EQ(loadFrom(folders, "prisoner_param.xml",
+                       dataFile("prisoner_param", level(1, "3") + level(2, "-1"), noDivisor), param()),
+              1);
+    EXPECT_EQ(param()->getRescueCostDenominator(), 0);
+    EXPECT_EQ(totals(), (std::vector<int>{3, 2}));
 }
 
 }  // namespace

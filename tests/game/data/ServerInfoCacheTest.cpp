@@ -152,16 +152,16 @@ TEST_F(ServerInfoCacheTest, AServerLackingAnAttributeEndsTheLoadAfterTheServersB
         EXPECT_EQ(cache()->getRecommendedServer()->getId(), 1);
     }
 
-    // A merged server keeps mapping to its host when it has an id, whatever else it lacks.
+    // A merged server is kept whatever it lacks: it only maps its id to its host.
     const std::string host =
         server(1, "hot",
                "<server_info id=\"7\" name=\"old\"/><server_info name=\"no id\" ip=\"x\" port=\"1\" "
                "recommend_type=\"hot\"/>" +
                    server(8, "hot"));
     ASSERT_EQ(loadFrom(folders, "server_list.xml", list(host), cache()), 1);
-    EXPECT_EQ(ids(cache()->findServer(1)->getMergedServers()), (std::vector<int>{7, 8}));
+    EXPECT_EQ(ids(cache()->findServer(1)->getMergedServers()), (std::vector<int>{7, -1, 8}));
     EXPECT_EQ(cache()->findServer(7)->getId(), 1);
-    EXPECT_EQ(cache()->findServer(-1), nullptr);
+    EXPECT_EQ(cache()->findServer(8)->getId(), 1);
 }
 
 TEST_F(ServerInfoCacheTest, ABrokenFileKeepsTheServersAndBadNumbersReadAsZero)

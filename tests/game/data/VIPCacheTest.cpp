@@ -123,10 +123,6 @@ TEST_F(VIPCacheTest, BrokenLevelsAndFiles)
         withAttribute(level(2, 100), "level", nullptr),
         withAttribute(level(2, 100), "gold_charged", nullptr),
         level(2, 100, withAttribute(effect, "param", nullptr)),
-        // Level 2's threshold is looked up at position 2: a level out of place fails.
-        level(3, 100),
-        level(1, 100),
-        level(-5, 100),
     };
     for (const std::string& second : broken) {
         SCOPED_TRACE(second);
@@ -135,6 +131,26 @@ TEST_F(VIPCacheTest, BrokenLevelsAndFiles)
         EXPECT_NE(log.take().find("VIP failed to init"), std::string::npos);
         EXPECT_EQ(snapshot(), "1:0,37=5|");
     }
+    // Every level that reads is kept, where it stands: a gap cuts nothing. The next threshold
+    // is at the place the level's number gives, none for a number past the list or below it.
+    ASSERT_EQ(loadVariant("<vips>" + level(1, 0) + level(3, 100) + level(-5, 300) + level(2, 500) + "</vips>"),
+              1);
+    EXPECT_EQ(snapshot(), "1:0|3:100|-5:300|2:500|");
+    struct Case
+    {
+        int64_t charged;
+        int level;  // 0: none
+        int32_t next;
+    };
+    const Case cases[] = {{0, 1, 100}, {100, 3, 500}, {300, -5, -1}, {500, 2, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charged);
+        VIP* vip = cache()->getVIPForGoldCharged(c.charged);
+        ASSERT_NE(vip, nullptr);
+        EXPECT_EQ(vip->getLevel(), c.level);
+        EXPECT_EQ(cache()->getNextVIPGoldCharged(vip), c.next);
+    }
+
     // An unknown effect name keeps the level, with an effect of type -1.
     ASSERT_EQ(loadVariant("<vips>" + level(1, 0, withAttribute(effect, "type", "luck")) + "</vips>"), 1);
     EXPECT_EQ(snapshot(), "1:0,-1=5|");

@@ -183,9 +183,6 @@ TEST_F(AccountCacheTest, LoginsFindTheirAccountOrAddOneInFront)
     ServerInfoCache* servers = ServerInfoCache::sharedServerInfoCache();
     ASSERT_EQ(servers->load(), 1);  // server 3 is merged into server 1
     cache()->load();
-    EXPECT_FALSE(cache()->findOrAddAccount(servers->findServer(1)));  // no player yet
-    EXPECT_EQ(cache()->getAccounts()->count(), 0u);
-
     addAccount(1, 3, "alice", "old");
     addAccount(4, 2, "bob", "b");
     Player* player = Player::create();
@@ -215,6 +212,11 @@ TEST_F(AccountCacheTest, LoginsFindTheirAccountOrAddOneInFront)
     }
     EXPECT_EQ(static_cast<Account*>(cache()->getAccounts()->objectAtIndex(0))->getId(), 6);
     EXPECT_EQ(cache()->getAccount(1)->getServerId(), 1);
+    // After the largest id the next one wraps as a 32-bit sum, without undefined overflow.
+    addAccount(2147483647, 2, "max", "m");
+    player->setUsername(CCString::create("dora"));
+    EXPECT_FALSE(cache()->findOrAddAccount(servers->findServer(2)));
+    EXPECT_EQ(cache()->getCurrentAccount()->getId(), -2147483647 - 1);
     EXPECT_FALSE(TemporaryFolder::exists(filePath()));  // nothing saved here
     Player::setSharedPlayer(nullptr);
     ServerInfoCache::purgeSharedServerInfoCache();
@@ -234,42 +236,6 @@ TEST_F(AccountCacheTest, WithoutALoadTheListIsEmptyAndTakesAccounts)
     EXPECT_EQ(cache()->load(), 1);
     ASSERT_NE(cache()->getCurrentAccount(), nullptr);
     EXPECT_STREQ(cache()->getCurrentAccount()->getUsername()->getCString(), "alice");
-}
-
-TEST_F(AccountCacheTest, SavingTheSameAccountsAgainLeavesTheFileAsItIs)
-{
-    const auto inode = [&] {
-        struct stat info
-        {
-        };
-        return stat(filePath().c_str(), &info) == 0 ? info.st_ino : 0;
-    };
-    cache()->load();
-    addAccount(1, 3, "bob", "pw");
-    cache()->save();
-    ASSERT_TRUE(cache()->waitForSaves());
-    const auto first = inode();
-    ASSERT_NE(first, 0u);
-    // Each write replaces the file by a new one; the same bytes again write nothing.
-    cache()->save();
-    ASSERT_TRUE(cache()->waitForSaves());
-    EXPECT_EQ(inode(), first);
-
-    addAccount(2, 3, "carol", "pw");
-    cache()->save();
-    ASSERT_TRUE(cache()->waitForSaves());
-    EXPECT_NE(inode(), first);
-
-    // A file removed behind the cache's back is written again, and so is one loaded anew.
-    std::remove(filePath().c_str());
-    cache()->save();
-    ASSERT_TRUE(cache()->waitForSaves());
-    EXPECT_NE(inode(), 0u);
-    const auto written = inode();
-    ASSERT_EQ(cache()->load(), 1);
-    cache()->save();
-    ASSERT_TRUE(cache()->waitForSaves());
-    EXPECT_NE(inode(), written);
 }
 
 }  // namespace

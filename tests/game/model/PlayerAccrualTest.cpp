@@ -90,6 +90,32 @@ TEST_F(PlayerAccrualTest, ResourcesGrowToTheCapacityAndNeverPastIt)
     EXPECT_EQ(player->getFoodStamp(), now() + 5 * 60000 * 2 + 3600000 + 10 * 3600000LL);
 }
 
+// Folds come at every finished order and every combat total; at a low rate each one would drop
+// the part of a unit begun, and the store would stand still while the player plays.
+TEST_F(PlayerAccrualTest, FoldingOftenAtALowRateLosesNothing)
+{
+    const int64_t everyMillis[] = {1000, 60000, 6 * 60000, 30 * 60000};
+    for (int64_t every : everyMillis) {
+        SCOPED_TRACE(every);
+        Player* player = installPlayer();
+        read(player, &Player::readBuildings, Wire().i32(1).i32(9).i32(1));  // holds 1000 militia
+        player->setOfficerCount(5);
+        EXPECT_EQ(player->getMilitiaProductionPerHour(1), 12);
+        update(player, 800004, Wire().i64(100));
+        for (int64_t passed = 0; passed < 30 * 60000; passed += every) {
+            advanceMillis(every);
+            player->updateResources();
+        }
+        EXPECT_EQ(player->getStoredMilitia(), 106);
+        EXPECT_EQ(player->getMilitia(), 106);
+        // The part of the seventh unit begun is still counted: it is complete 5 minutes on.
+        advanceMillis(5 * 60000 - 1);
+        EXPECT_EQ(player->getMilitia(), 106);
+        advanceMillis(1);
+        EXPECT_EQ(player->getMilitia(), 107);
+    }
+}
+
 TEST_F(PlayerAccrualTest, BoostsCountForThePartOfTheIntervalTheyLasted)
 {
     Player* player = farmer(3, 1000);

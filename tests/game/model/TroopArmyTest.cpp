@@ -326,7 +326,7 @@ TEST_F(TroopArmyTest, AScoutReportSortsTheUnitsItSaw)
     hostile->release();
 }
 
-TEST_F(TroopArmyTest, ArmiesFromHostileRecordsAreRefused)
+TEST_F(TroopArmyTest, ArmiesCutShortAreRefusedAndPlacesOfAnotherClassLeftOut)
 {
     const Wire valid[] = {Wire().i32(1).i32(2).i32(1).add(camp(12, 34)),
                           Wire().i32(1).i32(2).i32(0).add(march(2, 77, 1234)),
@@ -340,15 +340,19 @@ TEST_F(TroopArmyTest, ArmiesFromHostileRecordsAreRefused)
             army->release();
         }
     }
-    // A place of the wrong class, or an order that is no march.
-    const Wire wrong[] = {Wire().i32(1).i32(2).i32(1).add(city(1, 1)),
+    // A place of another class than its kind, or an order that is no march, is read past and
+    // not kept: the army reads with no place, and the list goes on after it.
+    const Wire wrong[] = {Wire().i32(1).i32(2).i32(1).add(city(1, 1)), Wire().i32(1).i32(2).i32(2).add(camp(3, 4)),
                           Wire().i32(1).i32(2).i32(0).i32(0).i32(1).i64(0).i64(0).i32(0).i32(1).i32(1)};
     for (const Wire& record : wrong) {
         TroopArmy* army = TroopArmy::create();
-        MISocketBuffer* buffer = record.buffer();
-        EXPECT_FALSE(army->readFromBuffer(buffer));
+        MISocketBuffer* buffer = Wire().add(record).i32(1).add(summary(3, "Lead")).buffer();
+        EXPECT_TRUE(army->readWithOwner(buffer));
+        EXPECT_EQ(buffer->getRemaining(), 0);
         buffer->release();
         EXPECT_EQ(army->getLocation(), nullptr);
+        EXPECT_EQ(army->getOwner(), nullptr);
+        EXPECT_STREQ(army->getListOwner()->getName()->getCString(), "Lead");
         army->release();
     }
 }

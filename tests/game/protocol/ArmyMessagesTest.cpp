@@ -119,12 +119,17 @@ TEST_F(ArmyMessagesTest, FailedOrCutListRepliesChangeNothing)
     EXPECT_EQ(refused->getArmies()->count(), 0u);
     refused->release();
 
-    // A camp army whose place is a city is refused, not shown as an empty success.
-    auto* wrongPlace = new ProtocolArmyQueryList(0);
-    deliverReply(wrongPlace, listReply(3, 4, {army(1, city(40, 41))}));
-    EXPECT_NE(wrongPlace->getResult(), 0);
-    wrongPlace->release();
     EXPECT_EQ(player->getArmyBadgeCount(), 2);
+
+    // A camp army whose place is a city reads with no place; the list and the badge still land.
+    auto* wrongPlace = new ProtocolArmyQueryList(0);
+    deliverReply(wrongPlace, listReply(3, 4, {army(1, city(40, 41)), army(1, camp(40, 41))}));
+    EXPECT_EQ(wrongPlace->getResult(), 0);
+    ASSERT_EQ(wrongPlace->getArmies()->count(), 2u);
+    EXPECT_EQ(static_cast<TroopArmy*>(wrongPlace->getArmies()->objectAtIndex(0))->getLocation(), nullptr);
+    EXPECT_NE(static_cast<TroopArmy*>(wrongPlace->getArmies()->objectAtIndex(1))->getLocation(), nullptr);
+    wrongPlace->release();
+    EXPECT_EQ(player->getArmyBadgeCount(), 7);
 }
 
 TEST_F(ArmyMessagesTest, TheDetailKeepsOwnTroopsAndReinforcementsInReplyOrder)

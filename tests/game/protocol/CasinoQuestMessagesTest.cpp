@@ -172,31 +172,6 @@ TEST_F(CasinoQuestMessagesTest, EveryRequestEncodesItsFields)
     buildingQuest->release();
 }
 
-TEST_F(CasinoQuestMessagesTest, WithoutAGameTheTableRequestsSendNoGameAndReadRepliesThrough)
-{
-    auto* hit = new ProtocolBlackjackHit();
-    hit->setCardIndex(2);
-    EXPECT_EQ(encodedBytes(hit), expectedRequest(40052, Wire().i64(-1).i32(2)));
-    auto* cheat = new ProtocolBlackjackCheat();
-    EXPECT_EQ(encodedBytes(cheat), expectedRequest(40055, Wire().i64(-1).i32(-1)));
-    auto* stand = new ProtocolBlackjackStand();
-    CapturedLog log;
-    deliverReply(hit, card(2, 5));
-    deliverReply(cheat, Wire().add(itemCount(kCheatingCard, 1)).add(card(2, 6)));
-    deliverReply(stand, Wire().i32(3).i32(1).add(card(0, 9)));
-    const std::string lines = log.take();
-    EXPECT_EQ(hit->getResult(), 0);
-    EXPECT_EQ(cheat->getResult(), 0);
-    EXPECT_EQ(stand->getResult(), 0);
-    EXPECT_EQ(Blackjack::sharedBlackjack(), nullptr);
-    EXPECT_EQ(player->getItemCount(kCheatingCard), 1);
-    EXPECT_NE(lines.find("reply 40055: no card to replace"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("reply 40053: no current game"), std::string::npos) << lines;
-    hit->release();
-    cheat->release();
-    stand->release();
-}
-
 TEST_F(CasinoQuestMessagesTest, StartInstallsTheDealtOrResumedGameAndFailureSetsTheChips)
 {
     auto* start = new ProtocolBlackjackStart();

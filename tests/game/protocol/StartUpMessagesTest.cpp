@@ -122,6 +122,8 @@ TEST_F(StartUpMessagesTest, NewListReplacesTheHeldOneAndOtherAnswersWriteNothing
         {"negative length", 20005, Wire().i32(-1), false, "old"},
         {"new list", 20005, content("<res_files><res_file/></res_files>"), false,
          "<res_files><res_file/></res_files>"},
+        // Written as the server sent it: the loading screen judges what it reads.
+        {"list that does not parse", 20005, content("<res_files><res_f"), false, "<res_files><res_f"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

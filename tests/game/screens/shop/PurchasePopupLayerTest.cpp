@@ -8,6 +8,7 @@
 #include "core/CCArray.h"
 #include "core/CCString.h"
 #include "core/textures/CCTextureCache.h"
+#include "data/VIPCache.h"
 #include "data/items/Shop.h"
 #include "data/items/ShopGroup.h"
 #include "data/items/ShopItem.h"
@@ -471,6 +472,19 @@ TEST_F(PurchasePopupLayerTest, TheVipHeaderCountsTowardsTheNextLevelAndPagesThro
     list->onHeaderButton();
     EXPECT_FALSE(list->isVipView());
     EXPECT_TRUE(list->getTable()->isVisible());
+
+    // A served list that skips a level number: the top level's page is the last one.
+    std::string vips = SampleBundle::sampleFile("vips.xml");
+    const std::string third = "<vip level=\"3\"";
+    const size_t at = vips.find(third);
+    ASSERT_NE(at, std::string::npos);
+    data->bundle.download("vips.xml", vips.replace(at, third.size(), "<vip level=\"5\""));
+    ASSERT_EQ(VIPCache::sharedVIPCache()->load(), 1);
+    list->onHeaderButton();
+    EXPECT_TRUE(list->isVipView());
+    EXPECT_EQ(list->getVipPageIndex(), 2);
+    EXPECT_EQ(std::string(list->getVipTitleLabel()->getString()), "VIP 3 privileges");
+    list->onHeaderButton();
 }
 
 TEST_F(PurchasePopupLayerTest, AllianceItemsAboveTheAllianceLevelAreMarkedAndStillSold)

@@ -550,8 +550,9 @@ TEST_F(LoadingPopupLayerTest, AFailedDownloadOrABrokenListLeavesTheKeptCopies)
         EXPECT_TRUE(runUntil([&] { return !boxTexts(c.tag).empty(); }));
         EXPECT_TRUE(boxShows(c.tag, text("error_connection_abort")));
         EXPECT_EQ(downloaded("notes.txt"), "old notes");
+        // A list is written as it came; the screen refuses what it cannot read.
         if (c.list != nullptr) {
-            EXPECT_EQ(downloaded("res_list.xml"), keptList);
+            EXPECT_EQ(downloaded("res_list.xml"), c.list);
         }
         close();
     }
@@ -619,7 +620,6 @@ TEST_F(LoadingPopupLayerTest, ADownloadIsJudgedByItsDigestWhateverLengthIsListed
         const char* length;  // the attribute, or null for none
         int total;
     } cases[] = {
-        {"no length", nullptr, 0},
         {"a length too short", "4", 4},
         {"a length too long", "900", 900},
     };
@@ -641,6 +641,16 @@ TEST_F(LoadingPopupLayerTest, ADownloadIsJudgedByItsDigestWhateverLengthIsListed
         std::filesystem::remove(folders.home.file("data/brennmar/res_list.xml"));
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
+
+    // An entry without its length is no entry: nothing is checked or downloaded for it.
+    update.serve({{"notes.txt", "new notes", "new notes"}});
+    update.replaceList("<res_files><res_file file_path_name=\"notes.txt\" md5=\"" + md5Of("new notes") +
+                       "\"/></res_files>");
+    open();
+    ASSERT_TRUE(runUntil([&] { return popup->getState() == LoadingPopupLayer::kLoadingCaches; }));
+    EXPECT_EQ(popup->getDownloadTotal(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folders.home.file("data/brennmar/notes.txt")));
+    close();
 }
 
 TEST_F(LoadingPopupLayerTest, TheStatusTextIsDrawnOverItsBox)
