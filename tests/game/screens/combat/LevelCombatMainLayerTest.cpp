@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <regex>
 #include <vector>
 
 #include "support/Patience.h"
@@ -40,6 +41,8 @@
 #include "framework/ui/MINode.h"
 #include <typeinfo>
 #include "data/campaign/CurseData.h"
+#include "data/campaign/CampaignEnemySkillData.h"
+#include "data/campaign/CampaignSkillCache.h"
 #include "data/campaign/FlagData.h"
 #include "data/items/ScrollData.h"
 #include "screens/combat/LevelFloorSlotCostSprite.h"
@@ -1399,6 +1402,43 @@ TEST_F(LevelCombatMainLayerTest, ALongTouchAsksWhatLiesOnTheCell)
         // A long touch is no touch: nothing on the cell acted.
         EXPECT_FALSE(c.slot == covered && covered->isRevealed());
         EXPECT_NE(mana->getDrop(), nullptr);
+    }
+}
+
+// A downloaded skill file may lack an enemy skill that the server's enemies lay as a curse: the
+// curse still lies on its cell, and a long touch on it opens no detail (it has no picture or text
+// to show), where a known one opens its own.
+TEST_F(LevelCombatMainLayerTest, ACurseWhoseSkillTheDataLacksOpensNoDetail)
+{
+    std::string skills = SampleBundle::sampleFile("campaign_skill.xml");
+    const std::string without = std::regex_replace(skills, std::regex("<campaign_enemy_skill id=\"7\"[^>]*/>"), "");
+    ASSERT_NE(without, skills);
+    data->bundle.download("campaign_skill.xml", without);
+    ASSERT_EQ(CampaignSkillCache::sharedCampaignSkillCache()->load(), 1);
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    const struct {
+        int32_t skill;
+        size_t details;
+    } cases[] = {{7, 0}, {4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skill);
+        LevelSlot* slot = findOpenable(floorOf(scene));
+        ASSERT_NE(slot, nullptr);
+        auto* source = new CampaignEnemySkillData(c.skill);
+        putDrop(scene, slot, 9, new CurseData(source, 5));
+        source->release();
+        settle();
+        ASSERT_NE(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()), nullptr);
+        holdSlot(scene, slot);
+        settle();
+        EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), c.details);
+        if (c.details > 0) {
+            tap(kWidth * 0.5f, kHeight * 0.5f);
+            settle();
+        }
+        EXPECT_NE(slot->getDrop(), nullptr);
     }
 }
 
