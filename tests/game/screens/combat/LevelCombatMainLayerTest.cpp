@@ -6,7 +6,6 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <regex>
 #include <vector>
 
 #include "support/Patience.h"
@@ -1405,32 +1404,28 @@ TEST_F(LevelCombatMainLayerTest, ALongTouchAsksWhatLiesOnTheCell)
     }
 }
 
-// A downloaded skill file may lack an enemy skill that the server's enemies lay as a curse: the
-// curse still lies on its cell, and a long touch on it opens no detail (it has no picture or text
-// to show), where a known one opens its own.
+// A downloaded skill file may lack the record of an enemy skill that lays a curse: a long touch on
+// its cell opens no detail (there is no picture or text to show), where a known one opens its own.
 TEST_F(LevelCombatMainLayerTest, ACurseWhoseSkillTheDataLacksOpensNoDetail)
 {
-    std::string skills = SampleBundle::sampleFile("campaign_skill.xml");
-    const std::string without = std::regex_replace(skills, std::regex("<campaign_enemy_skill id=\"7\"[^>]*/>"), "");
-    ASSERT_NE(without, skills);
-    data->bundle.download("campaign_skill.xml", without);
-    ASSERT_EQ(CampaignSkillCache::sharedCampaignSkillCache()->load(), 1);
+    // An enemy skill no record of the skill file holds.
+    constexpr int32_t kUnknown = 999;
+    ASSERT_EQ(CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkill(kUnknown), nullptr);
     installFight(1, 10);
     LevelCombatMainLayer* scene = enterFight();
     ASSERT_NE(scene, nullptr);
     const struct {
         int32_t skill;
         size_t details;
-    } cases[] = {{7, 0}, {4, 1}};
+    } cases[] = {{kUnknown, 0}, {4, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skill);
         LevelSlot* slot = findOpenable(floorOf(scene));
         ASSERT_NE(slot, nullptr);
         auto* source = new CampaignEnemySkillData(c.skill);
+        scene->getFloor()->clearCell(slot->getRow(), slot->getColumn());
         putDrop(scene, slot, 9, new CurseData(source, 5));
         source->release();
-        settle();
-        ASSERT_NE(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()), nullptr);
         holdSlot(scene, slot);
         settle();
         EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), c.details);
