@@ -57,7 +57,7 @@ const CCRect kFrameInsets(6, 6, 16, 19);
 MILabelTTF* goldLabel(CCNode* parent, float y)
 {
     MILabelTTF* label = MILabelTTF::create("", kLabelFont, CCRect(0.5f, y, 0.3f, 0.05f), parent, 1, 0, 1);
-    if (label != nullptr) label->setColor(kGold);
+    label->setColor(kGold);
     return label;
 }
 
@@ -70,7 +70,6 @@ float textWidth(MILabelTTF* label, CCNode* parent)
 // A label right of its icon and a button right of the label.
 void placeRow(CCNode* icon, MILabelTTF* label, CCNode* plus, CCNode* parent)
 {
-    if (icon == nullptr || label == nullptr) return;
     const float iconRight = icon->getPositionX() + icon->boundingBox().size.width / 2;
     const float width = textWidth(label, parent);
     // The text starts at its box's left edge.
@@ -80,7 +79,7 @@ void placeRow(CCNode* icon, MILabelTTF* label, CCNode* plus, CCNode* parent)
 
 void setText(MILabelTTF* label, const std::string& text)
 {
-    if (label != nullptr) label->setString(text.c_str());
+    label->setString(text.c_str());
 }
 
 void openShopGroup(int32_t groupId, int32_t flags)
@@ -122,7 +121,7 @@ bool CampaignDetailPopupLayer::show(int argument)
     Campaign* campaign = m_campaign->getCampaign();
     MILabelTTF* title = MILabelTTF::create(campaign != nullptr ? textOf(campaign->getName()) : "", 0.036f,
                                            CCRect(0.5f, 0.8735f, titleWidth, 0.072f), this, 1, 1, 1);
-    if (title != nullptr) title->setColor(kGold);
+    title->setColor(kGold);
     const float areaWidth = a * 0.83f;
     const float areaLeft = 0.5f - areaWidth / 2;
     buildLevels(areaLeft, areaWidth);
@@ -161,17 +160,15 @@ void CampaignDetailPopupLayer::buildChest()
     MIScale9Sprite::create("bg_popup_2.png", CCRect(x, 0.769f, 0.13f * a, 0.2f), kFrameInsets, this, 1);
     const float shine = imageWidthRatio("shine_gold_small.png", 0.28f, this);
     m_shine = MISprite::create("shine_gold_small.png", CCRect(x, 0.794f, shine, 0.28f), this, 1);
-    if (m_shine != nullptr) {
-        CCFiniteTimeAction* blink = CCSequence::create(CCFadeOut::create(0.66f), CCFadeIn::create(0.66f),
-                                                       CCDelayTime::create(0.68f), CCFadeOut::create(0.66f),
-                                                       CCFadeIn::create(0.66f), CCDelayTime::create(0.68f), nullptr);
-        m_shine->runAction(CCRepeatForever::create(
-            static_cast<CCActionInterval*>(CCSpawn::createWithTwoActions(CCRotateBy::create(4.0f, 360), blink))));
-    }
+    CCFiniteTimeAction* blink = CCSequence::create(CCFadeOut::create(0.66f), CCFadeIn::create(0.66f),
+                                                   CCDelayTime::create(0.68f), CCFadeOut::create(0.66f),
+                                                   CCFadeIn::create(0.66f), CCDelayTime::create(0.68f), nullptr);
+    m_shine->runAction(CCRepeatForever::create(
+        static_cast<CCActionInterval*>(CCSpawn::createWithTwoActions(CCRotateBy::create(4.0f, 360), blink))));
     const float chest = imageWidthRatio("tag_chest.png", 0.14f, this);
     m_chest = MIMenuItemImage::create("tag_chest.png", "tag_chest.png", CCRect(x, 0.794f, chest, 0.14f), this, this,
                                       menu_selector(CampaignDetailPopupLayer::onChestClicked));
-    if (m_chest != nullptr) addMenuWithItems(this, getTouchPriority(), m_chest.get(), nullptr);
+    addMenuWithItems(this, getTouchPriority(), m_chest.get(), nullptr);
     const float star = imageWidthRatio("tag_star_light.png", 0.05f, this);
     m_starIcon = MISprite::create("tag_star_light.png", CCRect(x, 0.699f, star, 0.05f), this, 1);
     m_starLabel = MILabelTTF::create("", 0.035f, CCRect(x, 0.699f, 0.13f * a, 0.05f), this, 1, 0, 1);
@@ -201,16 +198,15 @@ void CampaignDetailPopupLayer::buildLowerBand(float areaLeft, float areaWidth)
     const float dropX = areaLeft + bandWidth * 0.78f;
     MILabelTTF* mayDrop = MILabelTTF::create(getString("may_drop"), 0.035f, CCRect(dropX, 0.3216f, bandWidth * 0.4f, 0.05f),
                                              this, 1, 1, 1);
-    if (mayDrop != nullptr) mayDrop->setColor(kGold);
+    mayDrop->setColor(kGold);
     auto* rewards = new CCArray();
     rewards->init();
     m_rewards = Retained<CCArray>::adopt(rewards);
     const float r = std::min(imageWidthRatio("frame_quality_0.png", 0.1549f, this), bandWidth * 0.2f);
     for (int i = 0; i < 2; ++i) {
         const float x = dropX + (static_cast<float>(i) - 0.5f) * r * 1.1f;
-        if (RewardSprite* icon = RewardSprite::create(nullptr, CCRect(x, 0.1826f, r, 0.1549f), getTouchPriority(), this,
-                                                      nullptr, nullptr))
-            rewards->addObject(icon);
+        rewards->addObject(
+            RewardSprite::create(nullptr, CCRect(x, 0.1826f, r, 0.1549f), getTouchPriority(), this, nullptr, nullptr));
     }
     const float firstX = dropX - 0.55f * r;
     m_mysteryFrame = MISprite::create("frame_quality_0.png", CCRect(firstX, 0.1826f, r, 0.1549f), this, 1);
@@ -236,15 +232,13 @@ void CampaignDetailPopupLayer::buildLowerBand(float areaLeft, float areaWidth)
     m_start = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("start_a_level"),
                                      CCRect(rightX, 0.1362f, buttonWidth, 0.0845f), getTouchPriority(), this, this,
                                      menu_selector(CampaignDetailPopupLayer::onStartClicked));
-    for (ButtonLabelTTF* button : {m_autoRun.get(), m_start.get()}) {
-        if (button != nullptr) button->setTextColor(ccColor3B{255, 255, 255});
-    }
+    for (ButtonLabelTTF* button : {m_autoRun.get(), m_start.get()}) button->setTextColor(ccColor3B{255, 255, 255});
 }
 
 void CampaignDetailPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    for (unsigned int i = 0; m_levels != nullptr && i < m_levels->count(); ++i) {
+    for (unsigned int i = 0; i < m_levels->count(); ++i) {
         auto* sprite = static_cast<LevelSprite*>(m_levels->objectAtIndex(i));
         sprite->setSelected(sprite->getLevelData() == m_selected);
         sprite->updateByData();
@@ -260,12 +254,12 @@ void CampaignDetailPopupLayer::refreshRewards()
     CCArray* all = level != nullptr ? level->getAllRewards() : nullptr;
     const unsigned int count = all != nullptr ? all->count() : 0;
     const bool mystery = count > 2;
-    for (unsigned int i = 0; m_rewards != nullptr && i < m_rewards->count(); ++i) {
+    for (unsigned int i = 0; i < m_rewards->count(); ++i) {
         auto* icon = static_cast<RewardSprite*>(m_rewards->objectAtIndex(i));
         icon->setReward(!mystery && i < count ? all->objectAtIndex(i) : nullptr);
     }
-    if (m_mysteryFace != nullptr) m_mysteryFace->setVisible(mystery);
-    if (m_mysteryFrame != nullptr) m_mysteryFrame->setVisible(mystery);
+    m_mysteryFace->setVisible(mystery);
+    m_mysteryFrame->setVisible(mystery);
 }
 
 bool CampaignDetailPopupLayer::chestClaimable(CampaignData* campaign)
@@ -276,14 +270,11 @@ bool CampaignDetailPopupLayer::chestClaimable(CampaignData* campaign)
 void CampaignDetailPopupLayer::refreshChest()
 {
     setText(m_starLabel, safeFormat("%d/%d", m_campaign->getStars(), m_campaign->getStarsForNextChest()));
-    if (m_starIcon != nullptr && m_starLabel != nullptr && m_chest != nullptr) {
-        const float s = m_starIcon->boundingBox().size.width;
-        const float l = m_starLabel->boundingBox().size.width;
-        const float x = m_chest->getPositionX() - (s + l) / 2 + s / 2;
-        m_starIcon->setPositionX(x);
-        m_starLabel->setPositionX(x + s / 2 + l / 2);
-    }
-    if (m_shine == nullptr) return;
+    const float s = m_starIcon->boundingBox().size.width;
+    const float l = m_starLabel->boundingBox().size.width;
+    const float x = m_chest->getPositionX() - (s + l) / 2 + s / 2;
+    m_starIcon->setPositionX(x);
+    m_starLabel->setPositionX(x + s / 2 + l / 2);
     const bool claimable = chestClaimable(m_campaign);
     m_shine->setVisible(claimable);
     if (claimable)
@@ -299,7 +290,7 @@ void CampaignDetailPopupLayer::refreshLabels()
     const int32_t energy = player->getEnergy();
     // What the server sent as negative shows nothing.
     setText(m_energyLabel, energy >= 0 ? safeFormat("%s:%d/%d", getString("energy"), energy, energyMax) : "");
-    if (m_energyPlus != nullptr) m_energyPlus->setVisible(energy >= 0 && energy < energyMax);
+    m_energyPlus->setVisible(energy >= 0 && energy < energyMax);
 
     Item* item = ItemCache::sharedItemCache()->getItem(kAutoRunItem);
     const int32_t held = player->getItemCount(kAutoRunItem);
@@ -313,28 +304,25 @@ void CampaignDetailPopupLayer::refreshLabels()
     const int32_t most = level != nullptr ? level->getClearTimesMax() : -1;
     const bool sane = level != nullptr && used >= 0 && most >= 0 && used <= most;
     setText(m_challengeLabel, sane ? safeFormat("%s:%d/%d", getString("challenge"), most - used, most) : "");
-    if (m_resetPlus != nullptr) m_resetPlus->setVisible(sane && used == most);
+    m_resetPlus->setVisible(sane && used == most);
 
     placeRow(m_energyIcon, m_energyLabel, m_energyPlus, this);
     placeRow(m_costIcon, m_costLabel, nullptr, this);
-    if (m_challengeLabel != nullptr && m_costIcon != nullptr) {
-        const float left = m_costIcon->getPositionX() - m_costIcon->boundingBox().size.width / 2;
-        const float width = textWidth(m_challengeLabel, this);
-        m_challengeLabel->setPositionX(left + m_challengeLabel->boundingBox().size.width / 2);
-        if (m_resetPlus != nullptr) m_resetPlus->setPositionX(left + width + m_resetPlus->boundingBox().size.width / 2);
-    }
+    const float left = m_costIcon->getPositionX() - m_costIcon->boundingBox().size.width / 2;
+    const float width = textWidth(m_challengeLabel, this);
+    m_challengeLabel->setPositionX(left + m_challengeLabel->boundingBox().size.width / 2);
+    m_resetPlus->setPositionX(left + width + m_resetPlus->boundingBox().size.width / 2);
     // The item's row is centred on the auto-run button.
-    if (m_itemLabel != nullptr && m_autoRun != nullptr) {
-        const float i = m_itemIcon != nullptr ? m_itemIcon->boundingBox().size.width : 0;
-        const float l = std::min(textWidth(m_itemLabel, this), m_itemLabel->boundingBox().size.width);
-        const float p = m_itemPlus != nullptr ? m_itemPlus->boundingBox().size.width : 0;
-        // Centred on the button, but never out of the item's own frame to the left.
-        const float frameLeft = m_autoRun->getPositionX() - getContentSize().width * getAspectScale() * 0.83f * 0.15f;
-        const float left = std::max(frameLeft, m_autoRun->getPositionX() - (i + l + p) / 2);
-        if (m_itemIcon != nullptr) m_itemIcon->setPositionX(left + i / 2);
-        m_itemLabel->setPositionX(left + i + m_itemLabel->boundingBox().size.width / 2);
-        if (m_itemPlus != nullptr) m_itemPlus->setPositionX(left + i + l + p / 2);
-    }
+    // An item "items.xml" lacks, or one without a picture, has no icon.
+    const float i = m_itemIcon != nullptr ? m_itemIcon->boundingBox().size.width : 0;
+    const float l = std::min(textWidth(m_itemLabel, this), m_itemLabel->boundingBox().size.width);
+    const float p = m_itemPlus->boundingBox().size.width;
+    // Centred on the button, but never out of the item's own frame to the left.
+    const float frameLeft = m_autoRun->getPositionX() - getContentSize().width * getAspectScale() * 0.83f * 0.15f;
+    const float itemLeft = std::max(frameLeft, m_autoRun->getPositionX() - (i + l + p) / 2);
+    if (m_itemIcon != nullptr) m_itemIcon->setPositionX(itemLeft + i / 2);
+    m_itemLabel->setPositionX(itemLeft + i + m_itemLabel->boundingBox().size.width / 2);
+    m_itemPlus->setPositionX(itemLeft + i + l + p / 2);
 }
 
 const char* CampaignDetailPopupLayer::startRefusal(LevelData* level)
@@ -426,9 +414,9 @@ bool CampaignDetailPopupLayer::handleMessageResult(int buttonTag, int messageTag
 
 void CampaignDetailPopupLayer::showLevelUpIfAny(MIProtocol* protocol, MIPopupLayer* over)
 {
-    auto* fight = dynamic_cast<ProtocolFightRequest*>(protocol);
+    auto* fight = static_cast<ProtocolFightRequest*>(protocol);
     Hero* hero = Player::sharedPlayer()->getHero();
-    if (fight == nullptr || hero == nullptr || !fight->isHeroLevelUp()) return;
+    if (!fight->isHeroLevelUp()) return;
     ScreenSeams::showLevelupPopup(fight->getOldHeroLevel(), hero->getLevel(), fight->getOldSkillPoints(),
                                   hero->getSkillPoints(), over);
 }
@@ -452,7 +440,7 @@ bool CampaignDetailPopupLayer::handleNetworkResult(MIProtocol* protocol)
             updateByData();
             LevelCombatResultWinPopupLayer* victory = LevelCombatResultWinPopupLayer::create(2, run->getExpGained());
             showChildPopup(victory, 0);
-            showLevelUpIfAny(protocol, victory != nullptr ? static_cast<MIPopupLayer*>(victory) : this);
+            showLevelUpIfAny(protocol, victory);
             return true;
         }
         if (error == ErrorCode::kRefused) {

@@ -52,7 +52,7 @@ void CampaignMainLayer::onEnterTransitionDidFinish()
     MIMenuItemImage* close = MIMenuItemImage::create("button_close.png", "button_close.png",
                                                      CCRect(1 - w / 2, 0.94f, w, 0.12f), this, this,
                                                      menu_selector(CampaignMainLayer::onCloseClicked));
-    if (close != nullptr) reorderChild(addMenuWithItems(this, 0, close, nullptr), 1);
+    reorderChild(addMenuWithItems(this, 0, close, nullptr), 1);
     m_background = CampaignBackgroundLayer::create(this);
     if (m_background != nullptr) reorderChild(m_background, 0);
     if (m_campaign != nullptr) {

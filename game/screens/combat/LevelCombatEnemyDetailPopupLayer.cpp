@@ -42,12 +42,12 @@ bool LevelCombatEnemyDetailPopupLayer::show(int argument)
     MILabelTTF::create(kind != nullptr ? textOf(kind->getName()) : "", 0.0373f, CCRect(x, 0.7558f, d, 0.0533f), this, 1,
                        0, 1);
     const std::string power = safeFormat("%s: %s", getString("combat_power"), textOf(formatAmount(m_enemy->getHealth())));
-    if (MILabelTTF* line = MILabelTTF::create(power.c_str(), 0.0373f, CCRect(x, 0.7025f, d, 0.0533f), this, 1, 0, 1))
-        line->setColor(ccColor3B{255, 204, 17});
+    MILabelTTF::create(power.c_str(), 0.0373f, CCRect(x, 0.7025f, d, 0.0533f), this, 1, 0, 1)
+        ->setColor(ccColor3B{255, 204, 17});
     const char* typeName = Troop::getTypeName(m_enemy->getParam());
     const std::string type = safeFormat("%s:%s", getString("troop_type"), typeName != nullptr ? typeName : "");
-    if (MILabelTTF* line = MILabelTTF::create(type.c_str(), 0.0373f, CCRect(x, 0.6492f, d, 0.0533f), this, 1, 0, 1))
-        line->setColor(ccColor3B{255, 204, 17});
+    MILabelTTF::create(type.c_str(), 0.0373f, CCRect(x, 0.6492f, d, 0.0533f), this, 1, 0, 1)
+        ->setColor(ccColor3B{255, 204, 17});
     const float t = imageWidthRatio("bg_text_19.png", 0.065f, this);
     MISprite::create("bg_text_19.png", CCRect(t / 2 + 0.05f, 0.5667f, t, 0.065f), this, 2);
     MILabelTTF::create(getString("skill"), 0.039f, CCRect(t / 2 + 0.05f, 0.5667f, 0.9f * t, 0.065f), this, 1, 1, 1);

@@ -12,7 +12,7 @@
 #include "scene/actions/CCSequence.h"
 
 LevelCombatItemDetailPopupLayer::LevelCombatItemDetailPopupLayer(const char* image, const char* text)
-    : m_image(image != nullptr ? image : ""), m_text(text != nullptr ? text : "")
+    : m_image(image), m_text(text)
 {
 }
 
@@ -27,14 +27,13 @@ void LevelCombatItemDetailPopupLayer::addCloseAnywhere(BrennmarPopupLayer* popup
 {
     MIMenuItemImage* anywhere = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), popup,
                                                         popup, menu_selector(BrennmarPopupLayer::onCloseButton));
-    if (anywhere != nullptr) addMenuWithItems(popup, popup->getTouchPriority(), anywhere, nullptr);
+    addMenuWithItems(popup, popup->getTouchPriority(), anywhere, nullptr);
 }
 
 void LevelCombatItemDetailPopupLayer::addLongTouchHint(BrennmarPopupLayer* popup)
 {
     MILabelTTF* hint = MILabelTTF::create(getString("level_combat_long_touch_tip"), 0.0371f,
                                           CCRect(0.5f, 0.0265f, 1.0f, 0.053f), popup, 1, 1, 1);
-    if (hint == nullptr) return;
     hint->runAction(CCRepeatForever::create(static_cast<CCActionInterval*>(CCSequence::create(
         CCFadeIn::create(0.5f), CCDelayTime::create(1.0f), CCFadeOut::create(0.5f), nullptr))));
 }

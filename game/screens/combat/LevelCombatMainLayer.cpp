@@ -93,7 +93,6 @@ int32_t styleOf(LevelCombatData* fight)
 // started mid-pop starts from the laid-out scale, so repeated blows never leave it grown.
 void pop(CCNode* node, float scale, float factor = 2.0f)
 {
-    if (node == nullptr) return;
     node->stopAllActions();
     node->setScale(scale);
     node->runAction(
@@ -104,7 +103,7 @@ void pop(CCNode* node, float scale, float factor = 2.0f)
 MISprite* hudPicture(const char* image, const CCRect& rect, CCNode* parent)
 {
     MISprite* sprite = MISprite::create(image, rect, parent, 1);
-    if (sprite != nullptr) parent->reorderChild(sprite, kHudZ);
+    parent->reorderChild(sprite, kHudZ);
     return sprite;
 }
 
@@ -212,8 +211,7 @@ void LevelCombatMainLayer::letterboxWide()
     const float left = getPosition().x / parent->getContentSize().width;
     const float right = left + width / parent->getContentSize().width;
     for (const float centreX : {left - bar / 2, right + bar / 2}) {
-        if (MISprite* sprite = MISprite::create("border_screen_v.png", CCRect(centreX, 0.5f, bar, 1.0f), parent, 0))
-            parent->addChild(sprite, kBorderZOrder);
+        parent->addChild(MISprite::create("border_screen_v.png", CCRect(centreX, 0.5f, bar, 1.0f), parent, 0), kBorderZOrder);
     }
 }
 
@@ -239,16 +237,15 @@ void LevelCombatMainLayer::buildHud()
     hudPicture("text_floor.png", CCRect(d - e + c / 2, 0.93f, c, 0.06f), this);
     MILabelAtlas::setCharMap("char_map_gold.png", 26, 34, '-');
     m_floorLabel = MILabelAtlas::create("", CCRect(f, 0.93f, e, 0.06f), this, 2, 1, 0);
-    if (m_floorLabel != nullptr) addChild(m_floorLabel, kHudZ);
+    addChild(m_floorLabel, kHudZ);
     m_lightStars = CCArray::create();
     m_greyStars = CCArray::create();
     const float g = imageWidthRatio("tag_star_light.png", 0.06f, this);
     for (int i = 0; i < 3; ++i) {
         const CCRect rect(f + static_cast<float>(i - 1) * g, 0.85f, g, 0.06f);
-        if (MISprite* grey = hudPicture("tag_star_gray.png", rect, this)) {
-            m_greyStars->addObject(grey);
-            m_starScale = grey->getScale();
-        }
+        MISprite* grey = hudPicture("tag_star_gray.png", rect, this);
+        m_greyStars->addObject(grey);
+        m_starScale = grey->getScale();
         if (MIProgressTimer* light = MIProgressTimer::create("tag_star_light.png", rect, this, 1, CCPoint(1, 0),
                                                               CCPoint(0, 0.5f), 0)) {
             addChild(light, kHudZ);
@@ -259,38 +256,30 @@ void LevelCombatMainLayer::buildHud()
     const float w = imageWidthRatio("frame_face.png", 0.2f, this);
     m_heroFace = HeroFaceSprite::create(Player::sharedPlayer()->getHero(), CCRect(f, 0.59f, w, 0.2f), 0,
                                         this, this, menu_selector(LevelCombatMainLayer::onHeroFaceClicked), nullptr);
-    if (m_heroFace != nullptr) {
-        m_heroFace->setZOrder(kHudZ);
-        m_heroFaceScale = m_heroFace->getScale();
-    }
+    m_heroFace->setZOrder(kHudZ);
+    m_heroFaceScale = m_heroFace->getScale();
     const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
-    if (ButtonLabelTTF* rule = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rule"),
-                                                       CCRect(f, 0.42f, bw, 0.1f), 0, this, this,
-                                                       menu_selector(LevelCombatMainLayer::onRuleClicked))) {
-        rule->setTextColor(ccColor3B{255, 255, 255});
-        rule->setZOrder(kHudZ);
-    }
+    ButtonLabelTTF* rule = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("rule"),
+                                                  CCRect(f, 0.42f, bw, 0.1f), 0, this, this,
+                                                  menu_selector(LevelCombatMainLayer::onRuleClicked));
+    rule->setTextColor(ccColor3B{255, 255, 255});
+    rule->setZOrder(kHudZ);
     const float m = imageWidthRatio("tag_morale.png", 0.07f, this);
     hudPicture("tag_morale.png", CCRect(d - e + m / 2, 0.315f, m, 0.07f), this);
     m_strength = AmountSprite::create(0, false, false, "char_map_white_frame", CCRect(f, 0.315f, e, 0.035f), this, 2);
-    if (m_strength != nullptr) {
-        m_strength->setZOrder(kHudZ);
-        m_strengthScale = m_strength->getScale();
-    }
+    m_strength->setZOrder(kHudZ);
+    m_strengthScale = m_strength->getScale();
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     const float o = imageWidthRatio("tag_mana.png", 0.07f, this);
     m_manaIcon = hudPicture("tag_mana.png", CCRect(d - e + o / 2, 0.225f, o, 0.07f), this);
     m_mana = MILabelAtlas::createWithNumber(0, CCRect(f, 0.225f, e, 0.035f), this, 3, 2, 1, 0);
-    if (m_mana != nullptr) {
-        addChild(m_mana, kHudZ);
-        m_manaScale = m_mana->getScale();
-    }
-    if (ButtonLabelTTF* back = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("back"),
-                                                       CCRect(f, 0.12f, bw, 0.1f), 0, this, this,
-                                                       menu_selector(LevelCombatMainLayer::onBackClicked))) {
-        back->setTextColor(ccColor3B{255, 255, 255});
-        back->setZOrder(kHudZ);
-    }
+    addChild(m_mana, kHudZ);
+    m_manaScale = m_mana->getScale();
+    ButtonLabelTTF* back = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("back"),
+                                                  CCRect(f, 0.12f, bw, 0.1f), 0, this, this,
+                                                  menu_selector(LevelCombatMainLayer::onBackClicked));
+    back->setTextColor(ccColor3B{255, 255, 255});
+    back->setZOrder(kHudZ);
     const float t = imageWidthRatio(safeFormat("tile_%d_lower_0.png", m_style).c_str(), 0.19f, this);
     m_floor = LevelFloorSprite::create(m_fight, m_style, CCRect(6 * t / 2 + 0.5f - b / 2 + b * 0.025f, 0.5f, 6 * t, 0.95f),
                                        0, this);
@@ -300,21 +289,19 @@ void LevelCombatMainLayer::updateByData()
 {
     BrennmarMainLayer::updateByData();
     if (!m_built) return;
-    if (m_floorLabel != nullptr) {
-        m_floorLabel->setString(safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1,
-                                           static_cast<int>(m_fight->getFloors()->count()))
-                                    .c_str());
-    }
-    if (m_lightStars != nullptr && m_lightStars->count() > 0)
+    m_floorLabel->setString(
+        safeFormat("%d/%d", m_fight->getCurrentFloorIndex() + 1, static_cast<int>(m_fight->getFloors()->count())).c_str());
+    // A star whose picture failed to load has no timer.
+    if (m_lightStars->count() > 0)
         static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(0))->setPercentage(100);
     showStrength(m_fight->getStrength());
-    if (m_mana != nullptr) m_mana->setNumber(m_fight->getMana());
+    m_mana->setNumber(m_fight->getMana());
 }
 
 void LevelCombatMainLayer::showStrength(int64_t strength)
 {
     // Only the digits: a pop under way (a blow landing) runs on to its end.
-    if (m_strength != nullptr) m_strength->setAmount(strength);
+    m_strength->setAmount(strength);
 }
 
 float LevelCombatMainLayer::headingTo(const CCPoint& from, const CCPoint& to)
@@ -325,7 +312,6 @@ float LevelCombatMainLayer::headingTo(const CCPoint& from, const CCPoint& to)
 
 CCPoint LevelCombatMainLayer::heroPoint()
 {
-    if (m_heroFace == nullptr) return CCPoint(getContentSize().width * 0.85f, getContentSize().height * 0.59f);
     return m_heroFace->getPosition();
 }
 
@@ -334,26 +320,20 @@ void LevelCombatMainLayer::showStrengthChange(int64_t change)
     MILabelAtlas::setCharMap("char_map_red_bold.png", 22, 28, '-');
     const CCPoint at = heroPoint();
     MILabelAtlas* label = MILabelAtlas::createWithNumber(change, CCRect(0.5f, 0.5f, 0.16f, 0.05f), this, 3, 1, 1, 0);
-    if (label != nullptr) {
-        addChild(label, kHudZ);
-        label->setPosition(at);
-        label->runAction(CCSequence::create(
-            CCSpawn::createWithTwoActions(CCMoveBy::create(1.5f, CCPoint(0, getContentSize().height * 0.2f)),
-                                          CCFadeOut::create(1.5f)),
-            CCRemoveSelf::create(true), nullptr));
-    }
-    if (m_heroFace != nullptr) {
-        m_heroFace->flashDamageMask();
-        pop(m_heroFace, m_heroFaceScale, 1.25f);
-    }
+    addChild(label, kHudZ);
+    label->setPosition(at);
+    label->runAction(CCSequence::create(
+        CCSpawn::createWithTwoActions(CCMoveBy::create(1.5f, CCPoint(0, getContentSize().height * 0.2f)),
+                                      CCFadeOut::create(1.5f)),
+        CCRemoveSelf::create(true), nullptr));
+    m_heroFace->flashDamageMask();
+    pop(m_heroFace, m_heroFaceScale, 1.25f);
 }
 
 void LevelCombatMainLayer::setStrengthDisplay(int64_t strength)
 {
-    if (m_strength != nullptr) {
-        showStrength(strength);
-        pop(m_strength, m_strengthScale);
-    }
+    showStrength(strength);
+    pop(m_strength, m_strengthScale);
     // However many blows end the fight, it ends once.
     if (m_fight->getStrength() > 0 || m_defeatShown) return;
     m_defeatShown = true;
@@ -362,7 +342,6 @@ void LevelCombatMainLayer::setStrengthDisplay(int64_t strength)
 
 void LevelCombatMainLayer::refreshFloorLabel()
 {
-    if (m_floorLabel == nullptr) return;
     // The label fits itself to its rectangle's height whenever its text changes: that is its
     // laid-out scale, once a running pop is stopped.
     m_floorLabel->stopAllActions();
@@ -385,19 +364,17 @@ float LevelCombatMainLayer::starPercent(LevelCombatData* fight, int32_t star)
 
 void LevelCombatMainLayer::refreshStars()
 {
-    if (m_lightStars == nullptr) return;
     for (unsigned int i = 0; i < m_lightStars->count(); ++i) {
         auto* light = static_cast<MIProgressTimer*>(m_lightStars->objectAtIndex(i));
         light->setPercentage(starPercent(m_fight, static_cast<int32_t>(i)));
         pop(light, m_lightStarScale);
-        if (m_greyStars != nullptr && i < m_greyStars->count())
+        if (i < m_greyStars->count())
             pop(static_cast<CCNode*>(m_greyStars->objectAtIndex(i)), m_starScale);
     }
 }
 
 void LevelCombatMainLayer::refreshManaDisplay()
 {
-    if (m_mana == nullptr) return;
     m_mana->stopAllActions();
     m_mana->setNumber(m_fight->getMana());
     pop(m_mana, m_manaScale);
@@ -454,28 +431,23 @@ float LevelCombatMainLayer::playPlayerAttack(const CCPoint& to, float start)
 {
     const CCPoint from = heroPoint();
     const float seconds = distanceOf(from, to) * 0.6f / std::max(1.0f, getContentSize().width);
-    if (MISprite* weapon = pictureOfHeight("weapon_0.png", 0.1f, this)) {
-        fly(weapon, from, to, start, seconds, true);
-        weapon->runAction(CCSequence::create(CCDelayTime::create(start), LevelCombatSound::action("melee_attack.mp3"),
-                                             nullptr));
-    }
+    MISprite* weapon = pictureOfHeight("weapon_0.png", 0.1f, this);
+    fly(weapon, from, to, start, seconds, true);
+    weapon->runAction(CCSequence::create(CCDelayTime::create(start), LevelCombatSound::action("melee_attack.mp3"), nullptr));
     return seconds;
 }
 
 float LevelCombatMainLayer::playWeaponFlight(const CCPoint& from, const CCPoint& to, float start)
 {
     const float seconds = distanceOf(from, to) / std::max(1.0f, getContentSize().width);
-    if (MISprite* weapon = pictureOfHeight("weapon_0.png", 0.1f, this))
-        fly(weapon, from, to, start, seconds, true);
+    fly(pictureOfHeight("weapon_0.png", 0.1f, this), from, to, start, seconds, true);
     return seconds;
 }
 
 void LevelCombatMainLayer::playManaDrain(float start)
 {
-    if (m_manaIcon == nullptr) return;
     for (int k = 0; k < 10; ++k) {
         MISprite* copy = pictureOfHeight("tag_mana.png", 0.07f, this);
-        if (copy == nullptr) continue;
         copy->setPosition(m_manaIcon->getPosition());
         copy->setVisible(false);
         copy->runAction(CCSequence::create(CCDelayTime::create(start + static_cast<float>(k) * 0.15f), CCShow::create(),
@@ -484,9 +456,8 @@ void LevelCombatMainLayer::playManaDrain(float start)
                                            CCRemoveSelf::create(true), nullptr));
     }
     // The label runs down to what is left while the copies go.
-    if (m_mana != nullptr)
-        m_mana->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(start),
-                                                           MIActionLabelTimerTo::create(1.5f, m_fight->getMana())));
+    m_mana->runAction(
+        CCSequence::createWithTwoActions(CCDelayTime::create(start), MIActionLabelTimerTo::create(1.5f, m_fight->getMana())));
 }
 
 void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, float start)
@@ -500,7 +471,6 @@ void LevelCombatMainLayer::playShards(const char* image, const CCPoint& from, fl
     for (int k = 0; k < kShards; ++k) {
         if (k % 3 == 0) group = static_cast<float>(k / 3) * 0.05f + MIRandom::unit() * 0.05f;
         MISprite* shard = pictureOfHeight(image, 0.05f, this);
-        if (shard == nullptr) continue;
         const float fullX = shard->getScaleX();
         const float fullY = shard->getScaleY();
         shard->setScaleX(fullX * 0.01f);
@@ -534,7 +504,6 @@ void LevelCombatMainLayer::refreshStrength()
 
 void LevelCombatMainLayer::flyReward(RewardSprite* shown)
 {
-    if (shown == nullptr || shown->getParent() == nullptr) return;
     // The copy takes the found one's place and size on the scene, then jumps to the hero.
     const CCPoint at = convertToNodeSpace(shown->getParent()->convertToWorldSpace(shown->getPosition()));
     const CCSize size = shown->boundingBox().size;
@@ -544,7 +513,6 @@ void LevelCombatMainLayer::flyReward(RewardSprite* shown)
                                               CCRect(at.x / scene.width, at.y / scene.height, size.width / scene.width,
                                                      size.height / scene.height),
                                               0, this, nullptr, nullptr);
-    if (copy == nullptr) return;
     copy->setZOrder(kHudZ);
     copy->runAction(CCSequence::createWithTwoActions(
         CCSpawn::createWithTwoActions(CCJumpTo::create(0.3f, heroPoint(), scene.height * 0.05f, 1),
@@ -606,7 +574,8 @@ bool LevelCombatMainLayer::describeDrop(LevelSlotDrop* drop, std::string& image,
         break;
     case 2: {
         ScrollData* scroll = drop->getScrollData();
-        if (scroll == nullptr || scroll->getScroll() == nullptr) return false;
+        // A scroll id "scrolls.xml" lacks has nothing to show.
+        if (scroll->getScroll() == nullptr) return false;
         tip = 400001 + scroll->getScroll()->getId();
         image = textOf(scroll->getScroll()->getImage());
         text = scroll->getDescription();
@@ -621,9 +590,8 @@ bool LevelCombatMainLayer::describeDrop(LevelSlotDrop* drop, std::string& image,
         }
         break;
     case 9: {
-        CurseData* curse = drop->getCurseData();
-        CampaignEnemySkill* skill =
-            curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkill() : nullptr;
+        // A skill the downloaded skill file lacks has nothing to show.
+        CampaignEnemySkill* skill = drop->getCurseData()->getSource()->getSkill();
         if (skill == nullptr) return false;
         tip = 0, image = textOf(skill->getImage()), text = skill->getDescription();
         break;
@@ -646,7 +614,7 @@ void LevelCombatMainLayer::showDropDetail(LevelSlotDrop* drop)
     std::string image;
     std::string text;
     int32_t tip = 0;
-    if (drop != nullptr && describeDrop(drop, image, text, tip)) showItemDetail(image.c_str(), text.c_str());
+    if (describeDrop(drop, image, text, tip)) showItemDetail(image.c_str(), text.c_str());
 }
 
 void LevelCombatMainLayer::onHeroFaceClicked(CCObject*)
@@ -705,11 +673,11 @@ bool LevelCombatMainLayer::handleMessageResult(int buttonTag, int messageTag, CC
 
 void LevelCombatMainLayer::showVictory(MIProtocol* reply)
 {
-    auto* fight = dynamic_cast<ProtocolFightRequest*>(reply);
-    if (fight == nullptr) return;
+    // The result replies of both kinds of fight.
+    auto* fight = static_cast<ProtocolFightRequest*>(reply);
     showPopup(LevelCombatResultWinPopupLayer::create(1, fight->getExpGained()));
     Hero* hero = Player::sharedPlayer()->getHero();
-    if (fight->isHeroLevelUp() && hero != nullptr)
+    if (fight->isHeroLevelUp())
         ScreenSeams::showLevelupPopup(fight->getOldHeroLevel(), hero->getLevel(), fight->getOldSkillPoints(),
                                       hero->getSkillPoints());
 }

@@ -62,18 +62,16 @@ bool LevelCombatResultFailedPopupLayer::show(int argument)
     const float bw = imageWidthRatio("bg_button_7.png", 0.1f, this);
     for (const Advice& column : advice) {
         MIScale9Sprite::create("bg_text_20.png", CCRect(column.x, 0.4f, 0.26f, 0.5f), CCRect(78, 114, 38, 33), this, 1);
-        if (ButtonLabelTTF* button =
-                ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(column.title),
-                                       CCRect(column.x, 0.575f, bw, 0.1f), getTouchPriority(), this, this, column.action))
-            button->setTextColor(ccColor3B{255, 255, 255});
-        if (MILabelTTF* tip = MILabelTTF::create(getString(column.tip), 0.0378f, CCRect(column.x, 0.3325f, 0.182f, 0.315f),
-                                                 this, 1, 1, 0))
-            tip->setColor(ccColor3B{223, 204, 190});
+        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(column.title),
+                               CCRect(column.x, 0.575f, bw, 0.1f), getTouchPriority(), this, this, column.action)
+            ->setTextColor(ccColor3B{255, 255, 255});
+        MILabelTTF::create(getString(column.tip), 0.0378f, CCRect(column.x, 0.3325f, 0.182f, 0.315f), this, 1, 1, 0)
+            ->setColor(ccColor3B{223, 204, 190});
     }
     const float l = imageWidthRatio("button_close.png", 0.12f, this);
     MIMenuItemImage* close = MIMenuItemImage::create("button_close.png", "button_close.png", CCRect(1 - l / 2, 0.94f, l, 0.12f),
                                                      this, this, menu_selector(LevelCombatResultFailedPopupLayer::onCloseClicked));
-    if (close != nullptr) addMenuWithItems(this, getTouchPriority(), close, nullptr);
+    addMenuWithItems(this, getTouchPriority(), close, nullptr);
     SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
     MI::sharedMI()->playEffect("defeat.mp3", false);
     if (FeatureUnlockCache::sharedFeatureUnlockCache()->shouldShowTip(kTag, -1, 200008))
@@ -95,14 +93,15 @@ void LevelCombatResultFailedPopupLayer::leaveFor(int32_t kind, int32_t value)
     auto* scene = static_cast<LevelCombatMainLayer*>(MIMainLayer::getCurrentMainLayer());
     const int32_t mode = fight->getMode();
     if (kind < 0) {
-        if (mode == 1 && fight->getArmy() != nullptr)
+        if (mode == 1)
             ScreenActions::send(new ProtocolArmyReturn(fight->getArmy()));
         else
             scene->handleMessageResult(1001, LevelCombatMainLayer::kLeaveTag, nullptr);
         return;
     }
     const int32_t enter = ScreenNames::enterActionValue(kind, value);
-    if (mode == 1 && fight->getArmy() != nullptr) {
+    // A lair fight (mode 1) always has its army.
+    if (mode == 1) {
         fight->setTarget(nullptr);
         scene->setCityEnterAction(enter);
         ScreenActions::send(new ProtocolArmyReturn(fight->getArmy()));

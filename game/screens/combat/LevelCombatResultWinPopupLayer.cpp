@@ -62,35 +62,32 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
     MISprite::create("bg_text_21.png", CCRect(0.5f, 0.65f, b, 0.12f), this, 1);
     Hero* hero = Player::sharedPlayer()->getHero();
     const int level = hero != nullptr ? hero->getLevel() : 0;
-    if (MILabelTTF* label = MILabelTTF::create(safeFormat("LV: %d", level).c_str(), 0.036f,
-                                               CCRect(0.5f, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1))
-        label->setColor(ccColor3B{171, 69, 1});
+    MILabelTTF::create(safeFormat("LV: %d", level).c_str(), 0.036f, CCRect(0.5f, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1)
+        ->setColor(ccColor3B{171, 69, 1});
     MISprite::create("tag_exp.png", CCRect(0.5f + x / 2, 0.65f, x, 0.12923f), this, 1);
     // The experience starts at the icon's right edge.
-    if (MILabelTTF* label = MILabelTTF::create(safeFormat(" +%lld", static_cast<long long>(m_experience)).c_str(), 0.036f,
-                                               CCRect(x + 0.5f + 0.4f * b, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1))
-        label->setColor(ccColor3B{171, 69, 1});
-    LevelCombatData* fight = LevelCombatData::sharedLevelCombatData();
-    CCArray* loot = fight != nullptr ? fight->getLoot() : nullptr;
-    for (unsigned int i = 0; loot != nullptr && i < loot->count(); ++i) {
+    MILabelTTF::create(safeFormat(" +%lld", static_cast<long long>(m_experience)).c_str(), 0.036f,
+                       CCRect(x + 0.5f + 0.4f * b, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1)
+        ->setColor(ccColor3B{171, 69, 1});
+    // A fight played here, or the one the server's run has installed.
+    CCArray* loot = LevelCombatData::sharedLevelCombatData()->getLoot();
+    for (unsigned int i = 0; i < loot->count(); ++i) {
         auto* reward = static_cast<Reward*>(loot->objectAtIndex(i));
         const float centre = 0.5f - b / 2 + r / 2 + static_cast<float>(i) * 1.1f * r;
         RewardSprite::create(reward, CCRect(centre, 0.5f, r, 0.16f), getTouchPriority(), this, nullptr, nullptr);
         MILabelTTF::create(textOf(reward->getAmountText()), 0.0416f, CCRect(centre, 0.378f, 0.8f * b, 0.064f), this, 1, 1, 1);
     }
-    if (ButtonLabelTTF* button = ButtonLabelTTF::create("bg_button_0.png", "bg_button_0.png", getString("continue"),
-                                                         CCRect(0.5f, 0.276f, w, 0.12f), getTouchPriority(), this, this,
-                                                         menu_selector(LevelCombatResultWinPopupLayer::onContinueClicked)))
-        button->setTextColor(ccColor3B{255, 204, 17});
+    ButtonLabelTTF::create("bg_button_0.png", "bg_button_0.png", getString("continue"), CCRect(0.5f, 0.276f, w, 0.12f),
+                           getTouchPriority(), this, this, menu_selector(LevelCombatResultWinPopupLayer::onContinueClicked))
+        ->setTextColor(ccColor3B{255, 204, 17});
     MILabelTTF::create(getString("three_star_clear_tip"), 0.036f, CCRect(0.5f, 0.146f, 1.0f, 0.12f), this, 1, 1, 1);
-    if (MISprite* shine = MISprite::create("shine_gold.png", CCRect(0.5f, 0.82f, s, 0.75f), this, 1))
-        shine->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
+    MISprite::create("shine_gold.png", CCRect(0.5f, 0.82f, s, 0.75f), this, 1)
+        ->runAction(CCRepeatForever::create(CCRotateBy::create(10, 360)));
     const int32_t stars = starsShown(m_mode);
     static const float kStarY[] = {0.80f, 0.82f, 0.80f};
     for (int32_t i = 0; i < stars; ++i) {
         MISprite* star = MISprite::create("tag_star_light_large.png",
                                           CCRect(0.5f + static_cast<float>(i - 1) * 1.5f * g, kStarY[i], g, 0.1f), this, 3);
-        if (star == nullptr) continue;
         const float scale = star->getScale();
         star->setScale(scale / 100);
         star->setVisible(false);

@@ -197,7 +197,8 @@ float LevelCombatRules::openTile(LevelSlot* slot, bool byPlayer)
             if (skill == nullptr || !chance(skill->getCounterB())) continue;
             LevelSlot* empty = current->getRandomEmptyRevealedSlot();
             if (empty == nullptr) continue;
-            auto* curse = new CurseData(skill, 4);
+            // Like every scroll and flag, a curse costs the fight's scroll parameter at first.
+            auto* curse = new CurseData(skill, m_fight->getScrollParam());
             LevelSlotDrop* drop = LevelSlotDrop::create(9, curse);
             curse->release();
             empty->setDrop(drop);
@@ -400,7 +401,6 @@ float LevelCombatRules::afterHealthChange(LevelSlot* slot, CampaignEnemyData* en
 float LevelCombatRules::vanish(LevelSlot* slot, float start)
 {
     CampaignEnemyData* enemy = slot->getEnemy();
-    if (enemy == nullptr || enemy->findSkill(5) == nullptr) return 0;
     HeldEnemy held(enemy);
     enemy->clearHealthAndArmor();
     const float dying = die(slot, enemy, true, start);
@@ -430,6 +430,7 @@ float LevelCombatRules::playEnemyReactions(float start)
         for (unsigned int i = 0; i < cornered->count(); ++i) first = std::max(first, vanish(slotAt(cornered, i), start));
     }
     float second = 0;
+    // Read after the first vanishings: an enemy gone there is not vanished (and counted) again.
     CCArray* enemies = current->getRevealedEnemySlots();
     for (unsigned int i = 0; i < enemies->count(); ++i) {
         LevelSlot* slot = slotAt(enemies, i);
@@ -577,7 +578,6 @@ float LevelCombatRules::scrollDamage(LevelSlot* slot, CampaignEnemyData* enemy, 
 float LevelCombatRules::useBanish(LevelSlot* slot, float start)
 {
     CampaignEnemyData* enemy = slot->getEnemy();
-    if (enemy == nullptr) return 0;
     HeldEnemy held(enemy);
     m_view->playBanish(slot->getRow(), slot->getColumn(), start);
     if (enemy->findSkill(12) != nullptr || enemy->findSkill(5) != nullptr)
@@ -596,7 +596,6 @@ float LevelCombatRules::useBanish(LevelSlot* slot, float start)
 float LevelCombatRules::useFireBall(LevelSlot* slot, int32_t fromRow, int32_t fromColumn, float start)
 {
     CampaignEnemyData* enemy = slot->getEnemy();
-    if (enemy == nullptr) return 0;
     HeldEnemy held(enemy);
     m_view->playFireBall(fromRow, fromColumn, slot->getRow(), slot->getColumn(), start);
     if (enemy->findSkill(12) != nullptr || enemy->findSkill(5) != nullptr)
@@ -607,7 +606,6 @@ float LevelCombatRules::useFireBall(LevelSlot* slot, int32_t fromRow, int32_t fr
 float LevelCombatRules::useBlaze(LevelSlot* slot, float start)
 {
     CampaignEnemyData* enemy = slot->getEnemy();
-    if (enemy == nullptr) return 0;
     HeldEnemy held(enemy);
     m_view->playBlaze(slot->getRow(), slot->getColumn(), start);
     if (enemy->findSkill(12) != nullptr || enemy->findSkill(5) != nullptr)
@@ -623,7 +621,6 @@ float LevelCombatRules::useBlaze(LevelSlot* slot, float start)
 float LevelCombatRules::useIceShackle(LevelSlot* slot, int32_t turns, float start)
 {
     CampaignEnemyData* enemy = slot->getEnemy();
-    if (enemy == nullptr) return 0;
     m_view->playIce(slot->getRow(), slot->getColumn(), start);
     if (enemy->findSkill(12) != nullptr) return resisted(slot, 12, kIce, start);
     enemy->addMark(turns);
@@ -633,7 +630,6 @@ float LevelCombatRules::useIceShackle(LevelSlot* slot, int32_t turns, float star
 float LevelCombatRules::polymorph(LevelSlot* slot, int32_t perMilleValue, float start)
 {
     CampaignEnemyData* enemy = slot->getEnemy();
-    if (enemy == nullptr) return 0;
     const int32_t row = slot->getRow();
     const int32_t column = slot->getColumn();
     if (enemy->findSkill(12) != nullptr) {
@@ -654,9 +650,8 @@ float LevelCombatRules::polymorph(LevelSlot* slot, int32_t perMilleValue, float 
 
 bool LevelCombatRules::isLastEnemy(CampaignEnemyData* enemy) const
 {
-    return enemy != nullptr && enemy->isLastEnemyOfLevel(m_fight->getCurrentFloorIndex(),
-                                                         static_cast<int32_t>(m_fight->getFloors()->count()),
-                                                         floor()->getEnemies());
+    return enemy->isLastEnemyOfLevel(m_fight->getCurrentFloorIndex(), static_cast<int32_t>(m_fight->getFloors()->count()),
+                                     floor()->getEnemies());
 }
 
 template <class Strike>
@@ -671,7 +666,6 @@ float LevelCombatRules::withPower(int32_t power, Strike strike)
 int32_t LevelCombatRules::costOf(LevelSlotDrop* drop) const
 {
     FloorCombatData* current = floor();
-    if (drop == nullptr || current == nullptr) return 0;
     int32_t cost = 0;
     if (ScrollData* scroll = drop->getScrollData())
         cost = scroll->getRemainingTurns(current->getSkillCharge5());
@@ -807,14 +801,13 @@ float LevelCombatRules::removeCurseOrFlag(LevelSlot* slot)
     LevelSlotDrop* drop = slot->getDrop();
     CurseData* curse = drop->getCurseData();
     FlagData* flag = drop->getFlagData();
-    if (curse == nullptr && flag == nullptr) return 0;
     if (m_fight->getMana() < costOf(drop)) {
         m_view->refuse("not_enough_mana");
         return 0;
     }
     // What the removal undoes, read before the drop goes.
-    const int32_t skill = curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkillId() : -1;
-    const int32_t counter = curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getCounterA() : 0;
+    const int32_t skill = curse != nullptr ? curse->getSource()->getSkillId() : -1;
+    const int32_t counter = curse != nullptr ? curse->getSource()->getCounterA() : 0;
     const int32_t kind = flag != nullptr ? flag->getValue() : 0;
     m_view->playEffect("flag_removed.mp3");
     const int32_t charges = current->getSkillCharge2();

@@ -80,6 +80,7 @@ private:
     bool playerSkillFires(int32_t skillId, int32_t* valueA = nullptr) const;
     float die(LevelSlot* slot, CampaignEnemyData* enemy, bool noResurrection, float start);
     float afterHealthChange(LevelSlot* slot, CampaignEnemyData* enemy, float start);
+    // The slot holds an untouchable (skill 5) enemy.
     float vanish(LevelSlot* slot, float start);
     float scrollDamage(LevelSlot* slot, CampaignEnemyData* enemy, float first, float start);
     float resisted(LevelSlot* slot, int32_t skillId, float first, float start);

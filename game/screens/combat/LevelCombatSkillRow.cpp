@@ -22,8 +22,8 @@ MINode* create(CampaignSkillRecord* skill, const char* description, bool framed,
     if (skill->getImage() != nullptr) MISprite::create(skill->getImage()->getCString(), CCRect(a / 2, 0.5f, a, 1.0f), row, 1);
     if (framed) MISprite::create("frame_quality_0.png", CCRect(a / 2, 0.5f, a, 1.0f), row, 1);
     MILabelTTF::create(textOf(skill->getName()), 0.225f, CCRect(a + 0.03f + b / 2, 0.85f, b, 0.3f), row, 1, 0, 1);
-    if (MILabelTTF* text = MILabelTTF::create(description, 0.21f, CCRect(a + 0.03f + b / 2, 0.35f, b, 0.7f), row, 1, 0, 0))
-        text->setColor(ccColor3B{255, 204, 17});
+    MILabelTTF::create(description, 0.21f, CCRect(a + 0.03f + b / 2, 0.35f, b, 0.7f), row, 1, 0, 0)
+        ->setColor(ccColor3B{255, 204, 17});
     return row;
 }
 

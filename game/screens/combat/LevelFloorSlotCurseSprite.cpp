@@ -10,8 +10,8 @@
 
 std::string LevelFloorSlotCurseSprite::imageOf(LevelSlotDrop* drop)
 {
-    CurseData* curse = drop != nullptr ? drop->getCurseData() : nullptr;
-    CampaignEnemySkill* skill = curse != nullptr && curse->getSource() != nullptr ? curse->getSource()->getSkill() : nullptr;
+    // A skill the downloaded skill file lacks has no picture.
+    CampaignEnemySkill* skill = drop->getCurseData()->getSource()->getSkill();
     return textOf(skill != nullptr ? skill->getImage() : nullptr);
 }
 

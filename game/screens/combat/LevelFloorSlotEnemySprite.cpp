@@ -129,7 +129,7 @@ void LevelFloorSlotEnemySprite::build(bool lastOfLevel)
     m_countdownRect = CCRect(1 - 0.3f * c, 0.168f, 1.0f, 0.23f);
     m_countdownLabel = MILabelAtlas::createWithNumber(countdown != nullptr ? countdown->getCounterA() : 0,
                                                       m_countdownRect, this, 3, 1, 1, 1);
-    if (m_countdownLabel != nullptr) m_countdownLabel->setVisible(countdown != nullptr);
+    m_countdownLabel->setVisible(countdown != nullptr);
     m_aim = MISprite::create("tag_aim.png", m_pictureRect, this, 1);
     m_aim->setVisible(false);
     // As much of the frame's height as its picture has of the frame picture's.
@@ -159,7 +159,7 @@ const char* LevelFloorSlotEnemySprite::skillTipImage() const
 
 void LevelFloorSlotEnemySprite::setHealthDisplay(int64_t health)
 {
-    if (m_health != nullptr) m_health->setAmount(health);
+    m_health->setAmount(health);
 }
 
 void LevelFloorSlotEnemySprite::showHealthFrom(int64_t health, float delay)
@@ -187,7 +187,7 @@ void LevelFloorSlotEnemySprite::refreshHealthFrom(float delay)
 
 void LevelFloorSlotEnemySprite::refreshShield()
 {
-    if (m_shield != nullptr) m_shield->setVisible(m_enemy->hasStatus());
+    m_shield->setVisible(m_enemy->hasStatus());
 }
 
 void LevelFloorSlotEnemySprite::refreshShieldFrom(float delay)
@@ -203,7 +203,7 @@ void LevelFloorSlotEnemySprite::refreshShieldFrom(float delay)
 float LevelFloorSlotEnemySprite::refreshShackle(float delay)
 {
     const bool marked = m_enemy->hasMark();
-    if (m_shackle == nullptr || marked == m_shackled) return 0;
+    if (marked == m_shackled) return 0;
     m_shackled = marked;
     m_shackle->stopAllActions();
     m_shackle->runAction(CCSequence::createWithTwoActions(
@@ -213,7 +213,6 @@ float LevelFloorSlotEnemySprite::refreshShackle(float delay)
 
 void LevelFloorSlotEnemySprite::refreshCountdown(float delay)
 {
-    if (m_countdownLabel == nullptr) return;
     CampaignEnemySkillData* countdown = m_enemy->findSkill(3);
     if (countdown == nullptr) {
         m_countdownLabel->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(delay), CCHide::create()));
@@ -223,7 +222,6 @@ void LevelFloorSlotEnemySprite::refreshCountdown(float delay)
     m_countdownLabel->setVisible(true);
     MILabelAtlas::setCharMap("char_map_white_frame.png", 17, 22, '-');
     MILabelAtlas* landing = MILabelAtlas::createWithNumber(countdown->getCountdown(), m_countdownRect, this, 3, 1, 1, 1);
-    if (landing == nullptr) return;
     landing->setScaleX(landing->getScaleX() * 10);
     landing->setScaleY(landing->getScaleY() * 10);
     landing->setOpacity(0);
@@ -242,33 +240,31 @@ void LevelFloorSlotEnemySprite::refreshSkillTip(float delay)
 
 void LevelFloorSlotEnemySprite::showPolymorph()
 {
-    if (m_picture != nullptr) {
-        // The new kind's picture takes the old one's place under the frame.
-        const char* image = pictureOf(m_enemy);
-        if (*image == '\0') {
-            m_picture->setVisible(false);
-        } else if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image)) {
-            m_picture->setDisplayFrame(frame);
-        } else if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(image)) {
-            m_picture->setTexture(texture);
-            m_picture->setTextureRect(CCRect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
-        }
-        const CCSize& own = m_picture->getContentSize();
-        if (own.width > 0 && own.height > 0) {
-            m_picture->setScaleX(m_pictureRect.size.width * getContentSize().width / own.width);
-            m_picture->setScaleY(m_pictureRect.size.height * getContentSize().height / own.height);
-        }
+    // The new kind's picture takes the old one's place under the frame.
+    const char* image = pictureOf(m_enemy);
+    if (*image == '\0') {
+        m_picture->setVisible(false);
+    } else if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image)) {
+        m_picture->setDisplayFrame(frame);
+    } else if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(image)) {
+        m_picture->setTexture(texture);
+        m_picture->setTextureRect(CCRect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+    }
+    const CCSize& own = m_picture->getContentSize();
+    if (own.width > 0 && own.height > 0) {
+        m_picture->setScaleX(m_pictureRect.size.width * getContentSize().width / own.width);
+        m_picture->setScaleY(m_pictureRect.size.height * getContentSize().height / own.height);
     }
     setHealthDisplay(m_enemy->getHealth());
-    if (m_countdownIcon != nullptr) m_countdownIcon->setVisible(false);
+    m_countdownIcon->setVisible(false);
     // Its number goes with it: the new kind has no countdown, so nothing would ever move it again.
-    if (m_countdownLabel != nullptr) m_countdownLabel->setVisible(false);
+    m_countdownLabel->setVisible(false);
+    // No tip when the enemy had no skill with a thumbnail.
     if (m_skillTip != nullptr) m_skillTip->setVisible(false);
 }
 
 void LevelFloorSlotEnemySprite::showAim(bool shown)
 {
-    if (m_aim == nullptr) return;
     m_aim->stopAllActions();
     m_aim->setVisible(shown);
     if (shown) m_aim->runAction(CCRepeatForever::create(CCRotateBy::create(kAimTurnSeconds, 360)));

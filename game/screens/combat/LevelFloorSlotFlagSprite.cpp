@@ -6,8 +6,7 @@
 
 std::string LevelFloorSlotFlagSprite::imageOf(LevelSlotDrop* drop)
 {
-    FlagData* flag = drop != nullptr ? drop->getFlagData() : nullptr;
-    return flag != nullptr && flag->getValue() == 2 ? "tag_armor_flag.png" : "tag_attack_flag.png";
+    return drop->getFlagData()->getValue() == 2 ? "tag_armor_flag.png" : "tag_attack_flag.png";
 }
 
 LevelFloorSlotFlagSprite* LevelFloorSlotFlagSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t style,

@@ -13,8 +13,9 @@
 
 std::string LevelFloorSlotScrollSprite::imageOf(LevelSlotDrop* drop)
 {
-    ScrollData* scroll = drop != nullptr ? drop->getScrollData() : nullptr;
-    return textOf(scroll != nullptr && scroll->getScroll() != nullptr ? scroll->getScroll()->getImage() : nullptr);
+    // A scroll id "scrolls.xml" lacks has no picture.
+    Scroll* scroll = drop->getScrollData()->getScroll();
+    return textOf(scroll != nullptr ? scroll->getImage() : nullptr);
 }
 
 LevelFloorSlotScrollSprite* LevelFloorSlotScrollSprite::create(LevelSlotDrop* drop, int32_t row, int32_t column, int32_t style,

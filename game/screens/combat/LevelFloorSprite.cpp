@@ -330,7 +330,6 @@ void LevelFloorSprite::playFrames(const char* format, int count, float delay, co
     const CCRect rect = byWidth ? CCRect(x, y, size, frameHeightRatio(first.c_str(), size, this))
                                 : CCRect(x, y, frameWidthRatio(first.c_str(), size, this), size);
     MISprite* sprite = MISprite::createWithSpriteFrameName(first.c_str(), rect, this, 1);
-    if (sprite == nullptr) return;
     reorderChild(sprite, kCellEffectZ);
     CCFiniteTimeAction* frames = createFrameAnimate(format, count, delay);
     CCFiniteTimeAction* then = CCSequence::create(LevelCombatSound::action(sound),
@@ -347,7 +346,6 @@ void LevelFloorSprite::showSkillIcon(int32_t row, int32_t column, int32_t skillI
     const char* image = skill != nullptr && skill->getThumbnail() != nullptr ? skill->getThumbnail()->getCString() : "";
     const CCRect cell = cellRect(row, column);
     MISprite* icon = MISprite::create(image, ::byWidth(image, cell.origin, 1.0f / 12, this), this, 1);
-    if (icon == nullptr) return;
     reorderChild(icon, kCellEffectZ);
     icon->setOpacity(0);
     runFrom(icon, start,
@@ -404,7 +402,6 @@ void LevelFloorSprite::playFireBall(int32_t fromRow, int32_t fromColumn, int32_t
         first.c_str(), CCRect(from.origin.x, from.origin.y, frameWidthRatio(first.c_str(), kFireBallHeight, this),
                               kFireBallHeight),
         this, 1);
-    if (ball == nullptr) return;
     reorderChild(ball, kCellEffectZ);
     const CCPoint target(to.origin.x * getContentSize().width, to.origin.y * getContentSize().height);
     ball->setRotation(LevelCombatMainLayer::headingTo(ball->getPosition(), target));
@@ -439,7 +436,6 @@ void LevelFloorSprite::showCurseDamage(int32_t row, int32_t column, float start)
     const CCRect cell = cellRect(row, column);
     MISprite* mark =
         MISprite::create("take_curse_damage.png", ::byWidth("take_curse_damage.png", cell.origin, 1.0f / 6, this), this, 1);
-    if (mark == nullptr) return;
     reorderChild(mark, kCellEffectZ);
     mark->setOpacity(0);
     runFrom(mark, start,
@@ -459,7 +455,6 @@ void LevelFloorSprite::showExp(int32_t row, int32_t column, int64_t experience, 
         this, 1);
     AmountSprite* amount = AmountSprite::create(experience, false, true, "char_map_teal_frame",
                                                 CCRect(cell.origin.x, lowerEdge, cell.size.width, kHeight), this, 0);
-    if (icon == nullptr || amount == nullptr) return;
     // The picture and the digits side by side, the pair centred on the cell.
     const float iconWidth = icon->boundingBox().size.width;
     const float digitsWidth = amount->getContentWidth() * amount->getScaleX();
@@ -478,14 +473,12 @@ void LevelFloorSprite::showExp(int32_t row, int32_t column, int64_t experience, 
 
 void LevelFloorSprite::showReward(Reward* reward, int32_t row, int32_t column, float start)
 {
-    if (reward == nullptr) return;
     const CCRect cell = cellRect(row, column);
     // As wide as high.
     const float height = 0.18f;
     const float width = getContentSize().width > 0 ? height * getContentSize().height / getContentSize().width : height;
     RewardSprite* icon =
         RewardSprite::create(reward, CCRect(cell.origin.x, cell.origin.y, width, height), 0, this, nullptr, nullptr);
-    if (icon == nullptr) return;
     icon->setZOrder(1);
     runFrom(icon, start,
             CCSequence::create(LevelCombatSound::action("found_reward.mp3"), CCDelayTime::create(1.0f),
@@ -495,8 +488,7 @@ void LevelFloorSprite::showReward(Reward* reward, int32_t row, int32_t column, f
 
 void LevelFloorSprite::sendRewardHome(CCNode* icon)
 {
-    auto* shown = dynamic_cast<RewardSprite*>(icon);
-    if (shown != nullptr) m_scene->flyReward(shown);
+    m_scene->flyReward(static_cast<RewardSprite*>(icon));
 }
 
 void LevelFloorSprite::revealEnemy(int32_t row, int32_t column)
@@ -537,7 +529,6 @@ void LevelFloorSprite::breakCover(int32_t row, int32_t column)
     for (int k = 0; k < 4; ++k) {
         MISprite* puff = MISprite::create(
             "smoke_0.png", CCRect(cell.origin.x, cell.origin.y, imageWidthRatio("smoke_0.png", 0.16f, this), 0.16f), this, 1);
-        if (puff == nullptr) continue;
         reorderChild(puff, kCellEffectZ);
         puff->setRotation(MIRandom::unit() * 360);
         const float fullX = puff->getScaleX();
@@ -560,7 +551,6 @@ void LevelFloorSprite::breakCover(int32_t row, int32_t column)
         MISprite* shard = MISprite::createWithSpriteFrameName(
             frame.c_str(), CCRect(cell.origin.x, cell.origin.y, frameWidthRatio(frame.c_str(), 0.08f, this), 0.08f),
             this, 1);
-        if (shard == nullptr) continue;
         reorderChild(shard, kCellEffectZ);
         shard->setRotation(MIRandom::unit() * 360);
         const CCPoint out = outward(static_cast<float>(k) * 45 + MIRandom::unit() * 45, 0.6f * cellHeight);

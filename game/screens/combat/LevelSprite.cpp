@@ -39,10 +39,10 @@ void LevelSprite::build()
     Level* level = m_levelData->getLevel();
     MILabelTTF* name = MILabelTTF::create(level != nullptr ? textOf(level->getName()) : "", 0.24f,
                                           CCRect(0.5f, -0.45f, 2.0f, 0.3f), this, 1, 1, 1);
-    if (name != nullptr) name->setColor(ccColor3B{255, 255, 255});
+    name->setColor(ccColor3B{255, 255, 255});
     MIMenuItemImage* touch = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1.0f, 1.0f),
                                                      this, this, menu_selector(LevelSprite::onTouched));
-    if (touch != nullptr) addMenuWithItems(this, getTouchPriority(), touch, nullptr);
+    addMenuWithItems(this, getTouchPriority(), touch, nullptr);
     updateByData();
 }
 

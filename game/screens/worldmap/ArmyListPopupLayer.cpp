@@ -99,30 +99,20 @@ CCNode* ArmyListPopupLayer::addTab(const char* key, float y, SEL_MenuHandler act
 {
     const float h = 0.1125f;
     const float w = 0.7f * getAspectScale();
-    // Out over the panel's right edge from where the table's rows end (the fourth row would
-    // otherwise hide the tab's word), inside the window.
+    // Out from the panel's right edge, which is made after the tabs and would hide their inner
+    // ends (and part of their words), to the window's edge; each word stays at its tab's middle.
+    const float left = 0.5f + w / 2;
     const float room = std::max(0.24f, imageWidthRatio("bg_button_6.png", h, this));
-    const float left = std::max(0.5f + kTableShare * w / 2 + 0.005f, std::min(0.5f + w / 2 - 0.01f, 0.995f - room));
-    // The panel, made after the tabs, lies over their inner ends: the word moves over to the
-    // middle of the part out beyond the panel's edge, its box still inside the window.
-    const float shift = (std::max(left, 0.5f + w / 2) - left) / 2;
-    const float bw = std::min(room, 0.995f - shift - left);
+    const float bw = std::min(room, 0.995f - left);
     const CCRect rect(left + bw / 2, y, bw, h);
     ButtonLabelTTF* tab = MarchScreen::addButton("bg_button_6.png", key, rect, getTouchPriority(), this, this, action);
     ButtonLabelTTF* chosen =
         MarchScreen::addButton("bg_button_5.png", key, rect, getTouchPriority(), this, nullptr, nullptr);
-    for (ButtonLabelTTF* button : {tab, chosen}) {
-        if (button == nullptr || button->getLabel() == nullptr) continue;
-        MILabelTTF* word = button->getLabel();
-        word->setPositionX(word->getPositionX() + shift * getContentSize().width);
-        word->enableShadow();
-    }
-    if (chosen != nullptr) chosen->setTextColor(MarchScreen::kGold);
-    if (tab != nullptr && chosen != nullptr) {
-        auto* item = new MIRadioGroupItem(chosen, tab);
-        m_tabs->addItem(item);
-        item->release();
-    }
+    for (ButtonLabelTTF* button : {tab, chosen}) button->getLabel()->enableShadow();
+    chosen->setTextColor(MarchScreen::kGold);
+    auto* item = new MIRadioGroupItem(chosen, tab);
+    m_tabs->addItem(item);
+    item->release();
     highlighted = chosen;
     return tab;
 }
@@ -141,20 +131,18 @@ bool ArmyListPopupLayer::show(int argument)
     CCNode* enemyChosen = nullptr;
     m_ownTab = addTab("self_troop", 0.14675f, menu_selector(ArmyListPopupLayer::onOwnTabClicked), ownChosen);
     m_enemyTab = addTab("enemy_troop", 0.25925f, menu_selector(ArmyListPopupLayer::onEnemyTabClicked), enemyChosen);
-    // On the tabs' left edges, over them; their words keep clear (addTab).
-    const float badgeX = m_ownTab != nullptr ? m_ownTab->boundingBox().getMinX() / getContentSize().width : 0.5f + w / 2;
+    // On the tabs' left edges, over them.
+    const float badgeX = m_ownTab->boundingBox().getMinX() / getContentSize().width;
     m_ownBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.12988f, badgeWidth(), 0.07875f), this);
     m_enemyBadge = CircleNumSprite::create(0, CCRect(badgeX, 0.24237f, badgeWidth(), 0.07875f), this);
-    for (CircleNumSprite* badge : {m_ownBadge.get(), m_enemyBadge.get()}) {
-        if (badge != nullptr) badge->setZOrder(3);
-    }
-    // The panel comes after the tabs and lies over their inner ends; the badges' counts stay on top.
+    for (CircleNumSprite* badge : {m_ownBadge.get(), m_enemyBadge.get()}) badge->setZOrder(3);
+    // The panel comes after the tabs; the badges' counts stay on top.
     addPanel(this, "bg_popup_1.png", w, 0.9f);
     addCloseAndHelpButtons(w, 0.9f);
     addTitleBar(this, 0.8735f, "troop", 0.036f);
     m_table = ArmyListTableView::create(m_cityFlag != 0, CCRect(0.5f, 0.4505f, kTableShare * w, 0.72f), 4, getTouchPriority(),
                                         this);
-    if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     m_tabs->select(ownChosen);
     requestList(kOwn, m_ownTab);
     return true;
@@ -187,7 +175,6 @@ WorldMapCoord* ArmyListPopupLayer::mapCentre()
 void ArmyListPopupLayer::showOnMap(TroopArmy* army)
 {
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen == nullptr || army == nullptr) return;
     const CCPoint at = army->getPosition();
     // The coordinate is made owned; the screen keeps its own reference if it needs one.
     WorldMapCoord* place = WorldMapCoord::create(static_cast<int32_t>(at.y), static_cast<int32_t>(at.x));
@@ -214,9 +201,9 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
     if (auto* list = replyOf<ProtocolArmyQueryList>(protocol)) {
         if (!success) return true;
         if (CCNode* tab = list->getTabNode()) m_tabs->select(tab == m_ownTab.get() ? m_ownTab : m_enemyTab);
-        if (m_table != nullptr) m_table->setData(list->getArmies(), 1);
-        if (m_ownBadge != nullptr) m_ownBadge->setNumber(list->getOwnBadgeCount());
-        if (m_enemyBadge != nullptr) m_enemyBadge->setNumber(list->getEnemyBadgeCount());
+        m_table->setData(list->getArmies(), 1);
+        m_ownBadge->setNumber(list->getOwnBadgeCount());
+        m_enemyBadge->setNumber(list->getEnemyBadgeCount());
         m_listKind = list->getListKind();
         return true;
     }
@@ -249,7 +236,7 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
                                                          MILongLong::create(run->getExpGained())))
             showChildPopup(win, 0);
         Hero* hero = Player::sharedPlayer()->getHero();
-        if (run->isHeroLevelUp() && hero != nullptr)
+        if (run->isHeroLevelUp())
             ScreenSeams::showLevelupPopup(run->getOldHeroLevel(), hero->getLevel(), run->getOldSkillPoints(),
                                           hero->getSkillPoints());
         return true;
@@ -260,7 +247,7 @@ bool ArmyListPopupLayer::handleNetworkResult(MIProtocol* protocol)
 void ArmyListPopupLayer::removeArmyOf(MIProtocol* push)
 {
     auto* complete = replyOf<ProtocolNotifyOrderComplete>(push);
-    CCArray* armies = m_table != nullptr ? m_table->getData() : nullptr;
+    CCArray* armies = m_table->getData();
     TroopArmy* army = complete != nullptr ? armyOfOrder(armies, complete->getOrder()) : nullptr;
     if (army == nullptr) return;
     // The reply's list stays as it came; the table takes a copy without the army.
@@ -275,7 +262,7 @@ void ArmyListPopupLayer::removeArmyOf(MIProtocol* push)
 void ArmyListPopupLayer::updateArmyOf(MIProtocol* push)
 {
     auto* change = replyOf<ProtocolNotifyOrderChange>(push);
-    CCArray* armies = m_table != nullptr ? m_table->getData() : nullptr;
+    CCArray* armies = m_table->getData();
     TroopArmy* army = change != nullptr ? armyOfOrder(armies, change->getOrder()) : nullptr;
     if (army == nullptr) return;
     army->getMarch()->copyFrom(change->getOrder());
@@ -302,11 +289,11 @@ bool ArmyListPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCOb
 void ArmyListPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 void ArmyListPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }

@@ -29,7 +29,7 @@ ArmyListTableView* ArmyListTableView::create(bool cityFlag, const CCRect& relati
 
 bool ArmyListTableView::mayFightLair(TroopArmy* army)
 {
-    PendingOrderTroopMarch* march = army != nullptr ? army->getMarch() : nullptr;
+    PendingOrderTroopMarch* march = army->getMarch();
     return march != nullptr && march->getMarchKind() == kLairMarch && march->getStage() == kLairFightReady;
 }
 
@@ -46,11 +46,10 @@ void ArmyListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 
 void ArmyListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* army = dynamic_cast<TroopArmy*>(item);
-    // An army of a kind the client does not know shows as an empty row.
-    MarchScreen::replaceIcon(cell, army != nullptr ? army->getStatusImageName() : nullptr, m_iconRect, kIconTag);
-    MarchScreen::setCellText(cell, kLocationTag, army != nullptr ? textOf(army->getLocationText()) : "");
-    MarchScreen::setCellText(cell, kAmountTag, army != nullptr ? textOf(army->getAmountText()) : "");
+    auto* army = static_cast<TroopArmy*>(item);
+    MarchScreen::replaceIcon(cell, army->getStatusImageName(), m_iconRect, kIconTag);
+    MarchScreen::setCellText(cell, kLocationTag, textOf(army->getLocationText()));
+    MarchScreen::setCellText(cell, kAmountTag, textOf(army->getAmountText()));
     const bool lair = mayFightLair(army);
     MarchScreen::showRowButton(cell, kAutoRunTag, lair, army);
     MarchScreen::showRowButton(cell, kChallengeTag, lair, army);
@@ -58,10 +57,9 @@ void ArmyListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 
 void ArmyListTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* army = dynamic_cast<TroopArmy*>(item);
-    if (army == nullptr || m_popup->getListKind() != ArmyListPopupLayer::kOwn) return;
-    if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-        screen->showPopup(ArmyOptionPopupLayer::create(army, m_cityFlag ? 1 : 0));
+    if (m_popup->getListKind() != ArmyListPopupLayer::kOwn) return;
+    MIMainLayer::getCurrentMainLayer()->showPopup(
+        ArmyOptionPopupLayer::create(static_cast<TroopArmy*>(item), m_cityFlag ? 1 : 0));
 }
 
 void ArmyListTableView::onAutoRunClicked(CCObject* sender)

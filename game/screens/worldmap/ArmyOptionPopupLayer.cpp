@@ -50,7 +50,7 @@ ArmyOptionPopupLayer* ArmyOptionPopupLayer::create(TroopArmy* army, int32_t city
 
 bool ArmyOptionPopupLayer::staysAtLair(TroopArmy* army)
 {
-    PendingOrderTroopMarch* march = army != nullptr ? army->getMarch() : nullptr;
+    PendingOrderTroopMarch* march = army->getMarch();
     if (march == nullptr || march->getMarchKind() != kLairMarch) return false;
     const int32_t phase = march->getPhase();
     return phase == 2 || phase == 3;

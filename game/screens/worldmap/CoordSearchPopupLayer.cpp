@@ -51,7 +51,6 @@ bool CoordSearchPopupLayer::show(int argument)
         int32_t value;
     } fields[] = {{m_x, player->getCityX()}, {m_y, player->getCityY()}};
     for (const auto& field : fields) {
-        if (field.box == nullptr) continue;
         field.box->setInputMode(kEditBoxInputModePhoneNumber);
         field.box->setText(safeFormat("%d", field.value).c_str());
     }
@@ -76,11 +75,10 @@ std::optional<int32_t> CoordSearchPopupLayer::parseCoordinate(const char* text)
 
 void CoordSearchPopupLayer::onOk(CCObject*)
 {
-    const std::optional<int32_t> column = parseCoordinate(m_x != nullptr ? m_x->getText() : nullptr);
-    const std::optional<int32_t> row = parseCoordinate(m_y != nullptr ? m_y->getText() : nullptr);
+    const std::optional<int32_t> column = parseCoordinate(m_x->getText());
+    const std::optional<int32_t> row = parseCoordinate(m_y->getText());
     if (!column || !row) return;
     MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen == nullptr) return;
     int32_t targetRow = *row;
     int32_t targetColumn = *column;
     // Beyond the world there is nothing to show: the nearest edge cell instead.

@@ -6,7 +6,6 @@
 
 MapItemCampPopupLayer* MapItemCampPopupLayer::create(WorldMapItemCamp* item)
 {
-    if (item == nullptr) return nullptr;
     auto* popup = new MapItemCampPopupLayer(item);
     popup->autorelease();
     return popup;

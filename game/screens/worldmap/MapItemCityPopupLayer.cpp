@@ -26,7 +26,6 @@ const ccColor3B kCityTextColour{255, 255, 255};
 
 MapItemCityPopupLayer* MapItemCityPopupLayer::create(WorldMapItemCity* item)
 {
-    if (item == nullptr) return nullptr;
     auto* popup = new MapItemCityPopupLayer(item);
     popup->setTag(kTag);
     popup->autorelease();
@@ -39,10 +38,10 @@ bool MapItemCityPopupLayer::show(int argument)
     addPanel(0.78f);
     addOwnerHeader(0.752f, 0.797f, 0.707f);
     Player* owner = getOwner();
-    const char* alliance = owner != nullptr ? textOf(owner->getAllianceName()) : "";
+    const char* alliance = textOf(owner->getAllianceName());
     const std::string allianceLine =
         safeFormat("%s:%s", getString("alliance"), alliance[0] != '\0' ? alliance : getString("none"));
-    CCString* power = formatAmount(owner != nullptr ? owner->getPower() : 0);
+    CCString* power = formatAmount(owner->getPower());
     const std::string powerLine = safeFormat("%s:%s", getString("power"), textOf(power));
     const float d = contentWidth();
     addLineAt(allianceLine.c_str(), 0.5f - d / 4, 0.617f, d / 2, 1, kCityTextColour);
@@ -91,7 +90,7 @@ bool MapItemCityPopupLayer::handleNetworkResult(MIProtocol* protocol)
     // The title list and the player whose titles they are.
     CCArray* shown = CCArray::create();
     if (titles->getTitles() != nullptr) shown->addObject(titles->getTitles());
-    if (getOwner() != nullptr) shown->addObject(getOwner());
+    shown->addObject(getOwner());
     if (MIPopupLayer* child = ScreenSeams::createPopup(ScreenNames::kWonderTitlePopupLayer, 0, shown))
         showChildPopup(child, kHideWhileChildOpen);
     return true;

@@ -24,7 +24,6 @@ constexpr int kOkButton = 1001;
 
 MapItemEmptyLandPopupLayer* MapItemEmptyLandPopupLayer::create(WorldMap* worldMap, WorldMapItem* item)
 {
-    if (item == nullptr) return nullptr;
     auto* popup = new MapItemEmptyLandPopupLayer(worldMap, item);
     popup->setTag(kTag);
     popup->autorelease();

@@ -13,7 +13,6 @@
 
 MapItemLairPopupLayer* MapItemLairPopupLayer::create(WorldMap* worldMap, WorldMapItemLair* item)
 {
-    if (item == nullptr) return nullptr;
     auto* popup = new MapItemLairPopupLayer(worldMap, item);
     popup->autorelease();
     return popup;

@@ -44,14 +44,13 @@ MapItemPlayerPopupLayer::~MapItemPlayerPopupLayer() = default;
 Player* MapItemPlayerPopupLayer::getOwner() const
 {
     if (auto* city = dynamic_cast<WorldMapItemCity*>(getMapItem())) return city->getOwner();
-    if (auto* camp = dynamic_cast<WorldMapItemCamp*>(getMapItem())) return camp->getOwner();
-    return nullptr;
+    return static_cast<WorldMapItemCamp*>(getMapItem())->getOwner();
 }
 
 void MapItemPlayerPopupLayer::addOwnerHeader(float imageY, float nameY, float coordinatesY)
 {
     Player* owner = getOwner();
-    const char* name = owner != nullptr ? textOf(owner->getName()) : "";
+    const char* name = textOf(owner->getName());
     const bool captured = isCaptured(owner);
     const std::string title = captured ? safeFormat("%s(%s)", name, getString("captured")) : std::string(name);
     MILabelTTF* label = addHeader(getMapItem()->getImageName(), title.c_str(), imageY, nameY, coordinatesY);
@@ -69,7 +68,7 @@ void MapItemPlayerPopupLayer::updateBySecond()
     MapItemPopupLayer::updateBySecond();
     Player* owner = getOwner();
     if (m_cooldown == nullptr) return;
-    const int64_t left = owner != nullptr ? owner->getAttackCooldownEndTime() - currentTimeMillis() : 0;
+    const int64_t left = owner->getAttackCooldownEndTime() - currentTimeMillis();
     if (left <= 0) {
         m_cooldown->setVisible(false);
         return;
@@ -95,7 +94,7 @@ void MapItemPlayerPopupLayer::onScout(CCObject*)
 
 void MapItemPlayerPopupLayer::onAddContact(CCObject*)
 {
-    if (Player* owner = getOwner()) ScreenActions::send(new ProtocolAddContact(owner, kAsFriend));
+    ScreenActions::send(new ProtocolAddContact(getOwner(), kAsFriend));
 }
 
 void MapItemPlayerPopupLayer::onMail(CCObject*)
@@ -107,7 +106,7 @@ bool MapItemPlayerPopupLayer::handleMessageResult(int buttonTag, int messageTag,
 {
     if (messageTag != kScoutPrompt || buttonTag != kScoutOkButton)
         return MapItemPopupLayer::handleMessageResult(buttonTag, messageTag, userData);
-    if (Player* owner = getOwner()) ScreenActions::send(new ProtocolMapScout(getMapItem(), owner->getPlayerId()));
+    ScreenActions::send(new ProtocolMapScout(getMapItem(), getOwner()->getPlayerId()));
     return true;
 }
 

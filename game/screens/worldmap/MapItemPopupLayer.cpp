@@ -99,7 +99,7 @@ ButtonLabelTTF* MapItemPopupLayer::addButton(const char* key, Slot slot, float y
 
 bool MapItemPopupLayer::isCaptured(const Player* owner)
 {
-    return owner != nullptr && owner->getHero() != nullptr && owner->getHero()->isCaptured();
+    return owner->getHero()->isCaptured();
 }
 
 void MapItemPopupLayer::onSave(CCObject*)

@@ -49,7 +49,8 @@ protected:
     void prepareMarch(int32_t kind);
 
     float contentWidth() const;
-    // A march owner whose hero is held captive is named with a mark.
+    // A march owner whose hero is held captive is named with a mark. Every owner the server names
+    // comes with its hero.
     static bool isCaptured(const Player* owner);
 
 private:

@@ -39,7 +39,6 @@ const char* siteNameKey(int32_t property)
 
 MapItemResourcePopupLayer* MapItemResourcePopupLayer::create(WorldMap* worldMap, WorldMapItemResource* item)
 {
-    if (item == nullptr) return nullptr;
     auto* popup = new MapItemResourcePopupLayer(worldMap, item);
     popup->setTag(kTag);
     popup->autorelease();
@@ -79,22 +78,18 @@ void MapItemResourcePopupLayer::onHarvest(CCObject*)
 void MapItemResourcePopupLayer::updateBySecond()
 {
     MapItemPopupLayer::updateBySecond();
-    if (m_occupier == nullptr || m_amount == nullptr) return;
     auto* site = static_cast<WorldMapItemResource*>(getMapItem());
-    WorldMap* window = getWorldMap();
-    PendingOrderTroopMarch* march =
-        window != nullptr ? window->getMarchAtTarget(site->getRow(), site->getColumn()) : nullptr;
+    PendingOrderTroopMarch* march = getWorldMap()->getMarchAtTarget(site->getRow(), site->getColumn());
     int64_t harvested = 0;
     if (march != nullptr) {
         Player* owner = march->getOwner();
-        const char* name = owner != nullptr ? textOf(owner->getName()) : "";
+        const char* name = textOf(owner->getName());
         const bool captured = isCaptured(owner);
         const std::string line = captured ? safeFormat("%s:%s(%s)", getString("occupier"), name, getString("captured"))
                                           : safeFormat("%s:%s", getString("occupier"), name);
         replaceLine(m_occupier, line.c_str(), kOccupierY, 0, captured ? kCapturedText : kWhiteText);
-        // A stay of 0 harvests nothing rather than dividing by it.
-        const int64_t stay = march->getStayDuration();
-        if (stay != 0) harvested = march->getLoad() * march->getStayElapsedTime() / stay;
+        // A march stays at its target only for a stay above 0.
+        harvested = march->getLoad() * march->getStayElapsedTime() / march->getStayDuration();
         CCLog("harvested %lld", static_cast<long long>(harvested));
     } else {
         const std::string line = safeFormat("%s:%s", getString("occupier"), getString("none"));

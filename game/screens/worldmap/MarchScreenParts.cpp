@@ -45,7 +45,7 @@ MILabelTTF* addLabel(const char* text, float font, const CCRect& rect, CCNode* p
                      const ccColor3B& colour)
 {
     MILabelTTF* label = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
-    if (label != nullptr) label->setColor(colour);
+    label->setColor(colour);
     return label;
 }
 
@@ -59,7 +59,7 @@ ButtonLabelTTF* addButton(const char* image, const char* key, const CCRect& rect
 {
     ButtonLabelTTF* button =
         ButtonLabelTTF::create(image, image, getString(key), rect, touchPriority, parent, target, selector);
-    if (button != nullptr) button->setTextColor(kWhite);
+    button->setTextColor(kWhite);
     return button;
 }
 
@@ -108,25 +108,22 @@ ButtonLabelTTF* addRowButton(MITableView* table, CCTableViewCell* cell, const ch
     // Wide enough for the longer words whatever the art's shape.
     const CCRect wide(rect.origin.x, rect.origin.y, std::max(rect.size.width, 0.22f), rect.size.height);
     ButtonLabelTTF* button = addButton("bg_button_7.png", key, wide, table->getTouchPriority(), cell, table, selector);
-    if (button == nullptr) return nullptr;
     button->setTag(tag);
     // Rows scrolled under the table's borders take no touches.
-    if (MIMenu* menu = button->getMenu()) menu->setTouchRect(table->getWorldBoundingBox());
+    button->getMenu()->setTouchRect(table->getWorldBoundingBox());
     return button;
 }
 
 void showRowButton(CCTableViewCell* cell, int tag, bool visible, CCObject* object)
 {
-    auto* button = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
-    if (button == nullptr) return;
+    auto* button = static_cast<ButtonLabelTTF*>(cell->getChildByTag(tag));
     button->setVisible(visible);
-    if (MIMenuItemImage* item = button->getMenuItem()) item->setUserObject(visible ? object : nullptr);
+    button->getMenuItem()->setUserObject(visible ? object : nullptr);
 }
 
 CCObject* rowObjectOf(CCObject* sender)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    return item != nullptr ? item->getUserObject() : nullptr;
+    return static_cast<CCNode*>(sender)->getUserObject();
 }
 
 }  // namespace MarchScreen

@@ -20,7 +20,6 @@ constexpr int64_t kMinute = 60000;
 RallyOptionItemSprite* RallyOptionItemSprite::create(int32_t index, const CCRect& relativeRect, int touchPriority,
                                                      CCNode* parent)
 {
-    if (parent == nullptr) return nullptr;
     auto* tile = new RallyOptionItemSprite(index);
     coverRelativeRect(tile, relativeRect, parent);
     tile->setAnchorPoint(CCPoint(0.5f, 0.5f));

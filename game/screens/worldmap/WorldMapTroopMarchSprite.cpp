@@ -13,6 +13,7 @@
 #include "scene/actions/CCAnimate.h"
 #include "scene/actions/CCRepeatForever.h"
 #include "scene/actions/CCRotateBy.h"
+#include "screens/common/TextOf.h"
 #include "screens/worldmap/WorldMapBackgroundContainer.h"
 
 namespace {
@@ -39,7 +40,7 @@ bool drawsTroopWhileStaying(int32_t kind)
 
 int64_t ownerIdOfMarch(const PendingOrderTroopMarch* march)
 {
-    return march->getOwner() != nullptr ? march->getOwner()->getPlayerId() : -1;
+    return march->getOwner()->getPlayerId();
 }
 
 }  // namespace
@@ -81,9 +82,7 @@ void WorldMapTroopMarchSprite::setUpForMarch(PendingOrderTroopMarch* march)
     } else if (phase == 0 || phase == 1) {
         addTroopAnimation(march, march->getSourceX() < march->getTargetX());
     } else if (phase == 4 || phase == 5) {
-        Player* owner = march->getOwner();
-        const int32_t home = owner != nullptr ? owner->getCityX() : march->getSourceX();
-        addTroopAnimation(march, march->getTargetX() < home);
+        addTroopAnimation(march, march->getTargetX() < march->getOwner()->getCityX());
     }
     m_button = MIMenuItemImage::create("bg_empty.png", "bg_empty.png", CCRect(0.5f, 0.5f, 1, 1), this, this,
                                        menu_selector(WorldMapTroopMarchSprite::onTouched));
@@ -128,10 +127,7 @@ void WorldMapTroopMarchSprite::onTouched(CCObject*)
     PendingOrderTroopMarch* march = findMarch();
     auto* container = dynamic_cast<WorldMapBackgroundContainer*>(getParent());
     if (march == nullptr || container == nullptr) return;
-    Player* owner = march->getOwner();
-    CCString* name = owner != nullptr ? owner->getName() : nullptr;
-    ToastSprite::showToast(
-        safeFormat(getString("this_is_sb_army"), name != nullptr ? name->getCString() : "").c_str());
+    ToastSprite::showToast(safeFormat(getString("this_is_sb_army"), textOf(march->getOwner()->getName())).c_str());
     if (m_ownerId == Player::sharedPlayer()->getPlayerId()) return;
     container->selectForeignMarch(march);
 }

@@ -40,6 +40,8 @@
 #include "framework/ui/MINode.h"
 #include <typeinfo>
 #include "data/campaign/CurseData.h"
+#include "data/campaign/CampaignEnemySkillData.h"
+#include "data/campaign/CampaignSkillCache.h"
 #include "data/campaign/FlagData.h"
 #include "data/items/ScrollData.h"
 #include "screens/combat/LevelFloorSlotCostSprite.h"
@@ -1399,6 +1401,39 @@ TEST_F(LevelCombatMainLayerTest, ALongTouchAsksWhatLiesOnTheCell)
         // A long touch is no touch: nothing on the cell acted.
         EXPECT_FALSE(c.slot == covered && covered->isRevealed());
         EXPECT_NE(mana->getDrop(), nullptr);
+    }
+}
+
+// A downloaded skill file may lack the record of an enemy skill that lays a curse: a long touch on
+// its cell opens no detail (there is no picture or text to show), where a known one opens its own.
+TEST_F(LevelCombatMainLayerTest, ACurseWhoseSkillTheDataLacksOpensNoDetail)
+{
+    // An enemy skill no record of the skill file holds.
+    constexpr int32_t kUnknown = 999;
+    ASSERT_EQ(CampaignSkillCache::sharedCampaignSkillCache()->getCampaignEnemySkill(kUnknown), nullptr);
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    const struct {
+        int32_t skill;
+        size_t details;
+    } cases[] = {{kUnknown, 0}, {4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skill);
+        LevelSlot* slot = findOpenable(floorOf(scene));
+        ASSERT_NE(slot, nullptr);
+        auto* source = new CampaignEnemySkillData(c.skill);
+        scene->getFloor()->clearCell(slot->getRow(), slot->getColumn());
+        putDrop(scene, slot, 9, new CurseData(source, 5));
+        source->release();
+        holdSlot(scene, slot);
+        settle();
+        EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), c.details);
+        if (c.details > 0) {
+            tap(kWidth * 0.5f, kHeight * 0.5f);
+            settle();
+        }
+        EXPECT_NE(slot->getDrop(), nullptr);
     }
 }
 

@@ -150,12 +150,14 @@ protected:
         MIRandom::setSource({});
     }
 
-    // A fight (strength 1000, mana 5, param 7 of 500) with these campaign skills and one floor,
-    // emptied: every tile covered, nothing on it.
-    LevelCombatData* installFight(const std::vector<SkillRow>& campaignSkills = {}, int32_t floors = 1)
+    // A fight (strength 1000, mana 5, scroll param 6 unless given, param 7 of 500) with these
+    // campaign skills and one floor, emptied: every tile covered, nothing on it.
+    LevelCombatData* installFight(const std::vector<SkillRow>& campaignSkills = {}, int32_t floors = 1,
+                                  int32_t scrollParam = 6)
     {
         Wire record;
-        for (int32_t i = 1; i <= 6; ++i) record.i32(i);
+        for (int32_t i = 1; i <= 5; ++i) record.i32(i);
+        record.i32(scrollParam);
         record.i32(500).i64(1000).i64(0).i32(5).i32(static_cast<int32_t>(campaignSkills.size()));
         for (const SkillRow& s : campaignSkills) record.i32(s.id).i32(s.a).i32(s.b);
         record.i32(0).i32(floors);
@@ -397,6 +399,29 @@ TEST_F(LevelCombatRulesTest, OpeningATileFollowsWhoOpensItAndWhatLiesUnder)
     EXPECT_TRUE(combat.isTurnPassed());
 }
 
+// A curse an enemy lays when uncovered costs what every scroll and flag of the fight costs.
+TEST_F(LevelCombatRulesTest, AnUncoveredEnemyLaysItsCurseAtTheFightsScrollCost)
+{
+    for (int32_t scrollParam : {2, 9}) {
+        SCOPED_TRACE(scrollParam);
+        installFight({}, 1, scrollParam);
+        // The only open empty tile takes the silence curse (skill 7, always laid).
+        reveal(0, 0);
+        place(0, 1, enemyRecord(100, {{7, 0, 100}}), false);
+        draws = {0.0f, 0.0f};
+        LevelCombatRules combat = make();
+        combat.openTile(slot(0, 1), true);
+        LevelSlotDrop* drop = slot(0, 0)->getDrop();
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(drop->getType(), 9);
+        CurseData* curse = drop->getCurseData();
+        ASSERT_NE(curse, nullptr);
+        EXPECT_EQ(curse->getSource()->getSkillId(), 7);
+        EXPECT_EQ(curse->getRemainingTurns(0), scrollParam);
+        EXPECT_TRUE(draws.empty());
+    }
+}
+
 TEST_F(LevelCombatRulesTest, AnAmbusherStrikesWhenUncoveredAfterTheFirstStrike)
 {
     // First strike (skill 0, 50 % at morale 500: half the enemy's power) fires, then the ambush.
@@ -451,6 +476,22 @@ TEST_F(LevelCombatRulesTest, TheEndOfATurnFiresCountdownsAndCorneredEnemiesVanis
     EXPECT_EQ(slot(1, 1)->getEnemy(), hidden);
     EXPECT_EQ(hidden->getHealth(), 50);
     EXPECT_FALSE(view.saw("dead 1,1"));
+}
+
+// Cornered with no move left and every neighbour open, an untouchable enemy goes once: one more
+// vanish in the same reactions counted it twice among the kills and played its death twice.
+TEST_F(LevelCombatRulesTest, ACorneredEnemyWithEveryNeighbourOpenVanishesOnce)
+{
+    installFight();
+    for (int32_t r = 0; r < FloorCombatData::kRows; ++r)
+        for (int32_t c = 0; c < FloorCombatData::kColumns; ++c) reveal(r, c);
+    place(2, 2, enemyRecord(50, {{5, 0, 0}}));
+    const int32_t killsBefore = fight->getKillCount();
+    LevelCombatRules combat = make();
+    combat.playEnemyReactions(0);
+    EXPECT_EQ(slot(2, 2)->getEnemy(), nullptr);
+    EXPECT_EQ(fight->getKillCount(), killsBefore + 1);
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "dead 2,2"), 1);
 }
 
 // A toll curse on the floor takes its share of the strength when a turn ends, with its mark on

@@ -70,6 +70,18 @@ protected:
         return list;
     }
 
+    // The popup's panel: the 9-slice piece of its height.
+    static CCNode* panelOf(ArmyListPopupLayer* list)
+    {
+        CCArray* children = list->getChildren();
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            auto* piece = dynamic_cast<MIScale9Sprite*>(children->objectAtIndex(i));
+            if (piece != nullptr && std::abs(piece->getContentSize().height - 0.9f * list->getContentSize().height) < 1.0f)
+                return piece;
+        }
+        return nullptr;
+    }
+
     static unsigned int rows(ArmyListPopupLayer* list)
     {
         CCArray* data = list->getTable()->getData();
@@ -88,7 +100,9 @@ protected:
     }
 };
 
-TEST_F(ArmyListPopupLayerTest, TheTabsStayClearOfTheRowsWithTheirBadgesOnTheirEdges)
+// The panel is made after the tabs; each tab is where the panel leaves it whole, with its word at
+// its middle, as every button places its label.
+TEST_F(ArmyListPopupLayerTest, EachTabShowsItsWordWholeAtItsMiddleClearOfThePanelAndTheRows)
 {
     // Four rows fill the table down to the tabs' height; both badges show.
     ArmyListPopupLayer* list = openList(
@@ -96,6 +110,9 @@ TEST_F(ArmyListPopupLayerTest, TheTabsStayClearOfTheRowsWithTheirBadgesOnTheirEd
                             armyRecord(0, 50, 0, march(marchOf(3, 1, 2))), armyRecord(5, 5, 0, march(marchOf(4, 0, 2)))}));
     ASSERT_EQ(rows(list), 4u);
     const CCRect table = list->getTable()->boundingBox();
+    CCNode* panelNode = panelOf(list);
+    ASSERT_NE(panelNode, nullptr);
+    const CCRect panel = panelNode->boundingBox();
     const std::pair<CCNode*, CircleNumSprite*> tabs[] = {{list->getOwnTab(), list->getOwnBadge()},
                                                         {list->getEnemyTab(), list->getEnemyBadge()}};
     for (const auto& [node, badge] : tabs) {
@@ -103,29 +120,32 @@ TEST_F(ArmyListPopupLayerTest, TheTabsStayClearOfTheRowsWithTheirBadgesOnTheirEd
         SCOPED_TRACE(tab->getLabel()->getString());
         ASSERT_TRUE(badge->isVisible());
         const CCRect box = tab->boundingBox();
-        // Drawn under the table, a tab reaching into the rows lost its word to the fourth row.
         EXPECT_GE(box.getMinX(), table.getMaxX() - 0.5f);
+        EXPECT_GE(box.getMinX(), panel.getMaxX() - 0.5f);
         EXPECT_LE(box.getMaxX(), list->getContentSize().width + 0.5f);
+        // The word's box is the tab's own, centred on it.
+        MILabelTTF* word = tab->getLabel();
+        const CCPoint middle = tab->convertToWorldSpace(CCPoint(box.size.width / 2, box.size.height / 2));
+        const CCPoint wordMiddle = word->convertToWorldSpace(
+            CCPoint(word->getContentSize().width * word->getAnchorPoint().x, word->getContentSize().height * word->getAnchorPoint().y));
+        EXPECT_NEAR(wordMiddle.x, middle.x, 0.5f);
+        EXPECT_NEAR(wordMiddle.y, middle.y, 0.5f);
+        EXPECT_NEAR(word->getContentSize().width, box.size.width, 0.5f);
         // The badge stands on the tab's left edge, over it.
         EXPECT_NEAR(badge->getPositionX(), box.getMinX(), 0.5f);
         EXPECT_GT(badge->getZOrder(), tab->getZOrder());
     }
 }
 
-// The panel is laid over the tabs' inner ends, the badges' counts over the panel; each row's
+// The panel is made after the tabs, the badges' counts over the panel; each row's
 // frame is a troop picture's width at three quarters of the row's height.
 TEST_F(ArmyListPopupLayerTest, ThePanelLiesOverTheTabsAndEachRowFramesATroopPicture)
 {
     ArmyListPopupLayer* list = openList(0, listReply(1, 1, {armyRecord(100, 100, 0, march(marchOf(1, 0, 2)))}));
     CCArray* children = list->getChildren();
-    const CCSize size = list->getContentSize();
-    int panel = -1;
-    for (unsigned int i = 0; i < children->count(); ++i) {
-        auto* piece = dynamic_cast<MIScale9Sprite*>(children->objectAtIndex(i));
-        if (piece != nullptr && std::abs(piece->getContentSize().height - 0.9f * size.height) < 1.0f) panel = static_cast<int>(i);
-    }
-    ASSERT_GE(panel, 0);
-    auto* panelNode = static_cast<CCNode*>(children->objectAtIndex(static_cast<unsigned int>(panel)));
+    CCNode* panelNode = panelOf(list);
+    ASSERT_NE(panelNode, nullptr);
+    const int panel = static_cast<int>(children->indexOfObject(panelNode));
     for (CCNode* tab : {list->getOwnTab(), list->getEnemyTab()}) {
         ASSERT_NE(tab, nullptr);
         EXPECT_EQ(tab->getZOrder(), panelNode->getZOrder());

@@ -54,7 +54,8 @@ TEST_F(MapItemLairPopupLayerTest, CountsTheMonstersLeftAndTheAttacksAndOpensBook
 }
 
 // A map reply may name a lair the data files do not hold (the server's lairs ahead of the
-// client's data): its popup shows the level and the attacks without a name, description or count.
+// client's data): its popup shows the level and the attacks without a name or description; with no
+// record, the most monsters is 0, and the count line reads the cleared count against it.
 TEST_F(MapItemLairPopupLayerTest, ALairTheDataLacksShowsItsLevelAndCanStillBeAttacked)
 {
     constexpr int32_t kUnknownLair = 77;

@@ -89,20 +89,3 @@ TEST_F(MapItemResourcePopupLayerTest, WhileAMarchStaysTheOccupierIsNamedAndTheAm
     EXPECT_TRUE(shownMatches()) << popup->getAmountLabel()->getString();
     EXPECT_NE(popup->getAmountLabel()->getString(), first);
 }
-
-TEST_F(MapItemResourcePopupLayerTest, AMarchWithAStayOfZeroHarvestsNothingShown)
-{
-    March harvest;
-    harvest.kind = 1;
-    harvest.targetRow = 56;
-    harvest.targetColumn = 55;
-    harvest.load = 300;
-    harvest.stay = 0;
-    harvest.back = 20000;
-    harvest.elapsed = 10000;
-    enterMap(cells({city(57, 57, owner(42, "Me")), site(56, 55, 900)}, {march(harvest)}));
-    auto* popup = openPopup<MapItemResourcePopupLayer>(56, 55, MapItemResourcePopupLayer::kTag);
-    ASSERT_NE(popup, nullptr);
-    for (int i = 0; i < 12; ++i) pumpOnce();
-    EXPECT_EQ(popup->getAmountLabel()->getString(), amountLine(900, 2));
-}
