@@ -154,7 +154,12 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(plist);
     CCDictionary* dictionary = CCDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
-    if (!dictionary) return;
+    // The default picture may have been decoded ahead: one this sheet does not take is dropped.
+    const std::string defaultPath = defaultTexturePath(plist);
+    if (!dictionary) {
+        CCTextureCache::dropPrefetched(files->fullPathForFilename(defaultPath.c_str()));
+        return;
+    }
 
     std::string texturePath;
     if (CCDictionary* metadata = dictionaryFor(dictionary, "metadata")) {
@@ -163,8 +168,10 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
     if (!texturePath.empty()) {
         texturePath = files->fullPathFromRelativeFile(texturePath.c_str(), plist);
     } else {
-        texturePath = defaultTexturePath(plist);
+        texturePath = defaultPath;
     }
+    const std::string defaultFullPath = files->fullPathForFilename(defaultPath.c_str());
+    if (files->fullPathForFilename(texturePath.c_str()) != defaultFullPath) CCTextureCache::dropPrefetched(defaultFullPath);
 
     if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str())) {
         addSpriteFramesWithDictionary(dictionary, texture);

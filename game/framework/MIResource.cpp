@@ -133,9 +133,17 @@ void MIResource::prefetchImages(CCArray* list)
     std::vector<std::string> images;
     for (unsigned int i = 0; i < list->count(); ++i) {
         auto* resource = dynamic_cast<MIResource*>(list->objectAtIndex(i));
-        if (resource == nullptr || resource->m_type != kImage || findByName(nameOf(resource), s_loaded) != nullptr)
-            continue;
-        images.emplace_back(nameOf(resource));
+        if (resource == nullptr || findByName(nameOf(resource), s_loaded) != nullptr) continue;
+        if (resource->m_type == kImage) images.emplace_back(nameOf(resource));
+        // A sheet's picture is the sheet's name with ".png" unless its file names another; the
+        // sheet's load drops what it does not take.
+        if (resource->m_type == kSpriteSheet) {
+            const std::string sheet = nameOf(resource);
+            const size_t dot = sheet.find_last_of('.');
+            const size_t slash = sheet.find_last_of('/');
+            const bool suffixed = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+            images.push_back((suffixed ? sheet.substr(0, dot) : sheet) + ".png");
+        }
     }
     CCTextureCache::sharedTextureCache()->prefetchImages(images);
 }

@@ -266,6 +266,46 @@ TEST_F(CCSpriteFrameCacheTest, TextureIsTheMetadataNameBesideTheSheetOrTheSheetN
               CCTextureCache::sharedTextureCache()->textureForKey(noExtensionImage.c_str()));
 }
 
+// A loading screen decodes a sheet's picture ahead by the sheet's name: the sheet takes it, and
+// a sheet that names another picture or cannot be read leaves nothing decoded behind.
+TEST_F(CCSpriteFrameCacheTest, APictureDecodedAheadIsTakenByItsSheetOrDropped)
+{
+    const std::string frames = dict("frames", dict("f", str("frame", "{{0,0},{4,4}}")));
+    struct Case
+    {
+        const char* stem;
+        std::string sheet;
+        // The picture the frame is drawn from; none for a sheet that cannot be read.
+        const char* taken;
+    };
+    const std::vector<Case> cases = {
+        {"own", plist(frames + metadata(1, "own.png")), "own.png"},
+        {"bare", plist(frames), "bare.png"},
+        {"other", plist(frames + metadata(1, "atlas.png")), "atlas.png"},
+        {"broken", "<plist><dict><key>frames</key>", nullptr},
+    };
+    writeSheetImage("atlas.png");
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const std::string sheet = folder.write(std::string(c.stem) + ".plist", c.sheet);
+        textures->prefetchImages({writeSheetImage(std::string(c.stem) + ".png")});
+        textures->waitUntilPrefetched();
+        ASSERT_EQ(textures->prefetchedImages(), 1u);
+
+        cache()->addSpriteFramesWithFile(sheet.c_str());
+        EXPECT_EQ(textures->prefetchedImages(), 0u);
+        if (c.taken == nullptr) {
+            EXPECT_EQ(cache()->spriteFrameByName("f"), nullptr);
+        } else {
+            ASSERT_NE(cache()->spriteFrameByName("f"), nullptr);
+            EXPECT_EQ(cache()->spriteFrameByName("f")->getTexture(),
+                      textures->textureForKey((folder.path() + c.taken).c_str()));
+        }
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    }
+}
+
 TEST_F(CCSpriteFrameCacheTest, SheetWithoutItsImageAddsNothingAndIsTriedAgainLater)
 {
     const std::string sheet = folder.write("late.plist", plist(dict("frames", dict("f", str("x", "1")))));

@@ -149,6 +149,28 @@ TEST_F(MILoadingLayerTest, LoadsOneResourcePerFrameThenFadesToTheTarget)
     EXPECT_EQ(MIResource::pendingLoadList()->count(), 0u);
 }
 
+// Pictures, a sheet's among them, are decoded on a worker while the screen fades to the loading
+// screen; the loads then take them, and none is left decoded behind.
+TEST_F(MILoadingLayerTest, TheNextScreensPicturesAndSheetsAreDecodedAhead)
+{
+    folders.resources.write("sheet.plist",
+                            "<plist><dict><key>frames</key><dict><key>frame_0.png</key><dict><key>frame</key>"
+                            "<string>{{0,0},{4,4}}</string></dict></dict></dict></plist>");
+    folders.resources.write("sheet.png", fixtures::pngBytes(8, 8, fixtures::solid(8, 8, {255, 0, 0, 255}), true));
+    installLoadingFacade();
+    TargetLayer* target = TargetLayer::create(log, {"a.png", "b.png"});
+    target->addPlistResource("sheet.plist", false);
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    MI::sharedMI()->replaceMainLayer(target, nullptr);
+    textures->waitUntilPrefetched();
+    EXPECT_EQ(textures->prefetchedImages(), 3u);
+
+    ASSERT_TRUE(enter(target));
+    EXPECT_EQ(textures->prefetchedImages(), 0u);
+    EXPECT_TRUE(cached("sheet.png"));
+    EXPECT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("frame_0.png"), nullptr);
+}
+
 TEST_F(MILoadingLayerTest, WithNothingToLoadTheTargetIsBuiltAtOnceAndFadedTo)
 {
     installLoadingFacade();
