@@ -10,6 +10,7 @@
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/ToastSprite.h"
+#include "game/data/DataTestSupport.h"
 #include "game/screens/social/AllianceTestSupport.h"
 #include "data/items/Shop.h"
 #include "data/items/ShopItem.h"
@@ -758,6 +759,12 @@ TEST_F(AlliancePopupLayerTest, AShopFileWithoutTheAllianceGroupLeavesTheShopTabW
     EXPECT_TRUE(popup->getExpBar()->isVisible());
     answerTab(popup, "member", Wire().i32(1).add(whole(Info(), usualMembers(), 1, {1})));
     EXPECT_TRUE(popup->getMemberPage()->isVisible());
+    popup->onCloseButton();
+    settle();
+    // The sample shop back for the cases after this one.
+    data->bundle.download("shop.xml", SampleBundle::sampleFile("shop.xml"));
+    Shop::sharedShop()->unload();
+    EXPECT_EQ(Shop::sharedShop()->load(), 1);
 }
 
 
