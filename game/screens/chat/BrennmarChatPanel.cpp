@@ -139,9 +139,8 @@ bool BrennmarChatPanel::show(int argument)
         item->release();
     }
 
-    MIScale9Sprite* bar = MIScale9Sprite::create("bg_popup_6.png", CCRect(0.375f, 0.839f, 0.75f, 0.138f),
-                                                 CCRect(11, 10, 73, 43), this, 0);
-    if (bar != nullptr) addChild(bar, 2);
+    addChild(MIScale9Sprite::create("bg_popup_6.png", CCRect(0.375f, 0.839f, 0.75f, 0.138f), CCRect(11, 10, 73, 43), this, 0),
+             2);
     m_languageButton = ButtonLabelTTF::create("bg_button_4.png", "bg_button_4.png", "",
                                               CCRect(w4 / 2 + 0.0375f, 0.839f, w4, 0.0897f), priority, this,
                                               this, menu_selector(BrennmarChatPanel::onLanguageClicked));
@@ -149,19 +148,16 @@ bool BrennmarChatPanel::show(int argument)
     m_languageButton->setTextColor(kButtonText);
     reorderChild(m_languageButton, 3);
     const float f = 0.6375f - w4 - w2 + 0.015f;
-    MIScale9Sprite* field =
-        MIScale9Sprite::create("bg_editbox_white.png", CCRect(f / 2 + w4 + 0.0225f, 0.839f, f, 0.06279f),
-                               CCRect(13, 14, 29, 18), this, 0);
-    if (field != nullptr) addChild(field, 2);
+    addChild(MIScale9Sprite::create("bg_editbox_white.png", CCRect(f / 2 + w4 + 0.0225f, 0.839f, f, 0.06279f),
+                                    CCRect(13, 14, 29, 18), this, 0),
+             2);
     const float g = f - 0.03f;
     m_editBox = MIEditBox::create(CCRect(g / 2 + w4 + 0.045f, 0.839f, g, 0.06279f), priority, this,
                                   "bg_empty.png", CCRect(1, 1, 1, 1), 0);
-    if (m_editBox != nullptr) {
-        m_editBox->retain();
-        addChild(m_editBox, 2);
-        m_editBox->setFontColor(kInputText);
-        m_editBox->setMaxLength(GameData::sharedGameData()->getChatTextLengthMax());
-    }
+    m_editBox->retain();
+    addChild(m_editBox, 2);
+    m_editBox->setFontColor(kInputText);
+    m_editBox->setMaxLength(GameData::sharedGameData()->getChatTextLengthMax());
     ButtonLabelTTF* send =
         ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString("send"),
                                CCRect(w2 / 2 + g + w4 + 0.09f, 0.839f, w2, 0.0897f), priority, this, this,
@@ -200,13 +196,10 @@ bool BrennmarChatPanel::show(int argument)
 void BrennmarChatPanel::setLanguageChannel(int32_t channelId, CCArray* chats)
 {
     m_channelId = channelId;
-    if (m_languageButton != nullptr) {
-        ChatChannel* channel = ChatChannelCache::sharedChatChannelCache()->getChatChannel(channelId);
-        m_languageButton->setVisible(channel != nullptr);
-        if (channel != nullptr && channel->getText() != nullptr)
-            m_languageButton->setText(channel->getText()->getCString());
-    }
-    if (m_chatContainer == nullptr) return;
+    // A channel id the server names and the channel list lacks hides the button.
+    ChatChannel* channel = ChatChannelCache::sharedChatChannelCache()->getChatChannel(channelId);
+    m_languageButton->setVisible(channel != nullptr);
+    if (channel != nullptr && channel->getText() != nullptr) m_languageButton->setText(channel->getText()->getCString());
     m_chatContainer->setChats(chats);
 }
 
@@ -238,7 +231,6 @@ void BrennmarChatPanel::onLanguageClicked(CCObject*)
 
 void BrennmarChatPanel::onSendClicked(CCObject*)
 {
-    if (m_editBox == nullptr) return;
     const std::string text = m_editBox->getText();
     const std::string refusal = refusalOf(text.c_str());
     if (!refusal.empty()) {
@@ -276,7 +268,7 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
         case ProtocolSendChat::kCode: {
             auto* send = static_cast<ProtocolSendChat*>(protocol);
             if (succeeded) {
-                if (m_editBox != nullptr) m_editBox->setText("");
+                m_editBox->setText("");
             } else if (protocol->getErrorCode() == ErrorCode::kRefused) {
                 toastText(safeFormat(getString("no_enough_stronghold_level"), send->getRequiredLevel()));
             }
@@ -293,6 +285,7 @@ bool BrennmarChatPanel::handleNetworkResult(MIProtocol* protocol)
             if (query->getChannelKind() == cache->getCurrentTab()) return false;
             cache->setCurrentTab(query->getChannelKind());
             setLanguageChannel(query->getChannelId(), query->getChats());
+            // The heads-up strip's own query names no tab.
             if (query->getTabNode() != nullptr) m_tabGroup->select(query->getTabNode());
             return false;
         }
@@ -311,7 +304,7 @@ bool BrennmarChatPanel::handleNotify(MIProtocol* push)
 {
     if (BrennmarPopupLayer::handleNotify(push)) return true;
     auto* notify = replyOf<ProtocolNotifyChat>(push);
-    if (notify == nullptr || notify->getChat() == nullptr || m_chatContainer == nullptr) return false;
+    if (notify == nullptr || notify->getChat() == nullptr) return false;
     const uint8_t tab = notify->isChannel1() ? kAllianceTab : kKingdomTab;
     if (tab != ChatChannelCache::sharedChatChannelCache()->getCurrentTab()) return false;
     if (Player::sharedPlayer()->isBlocked(notify->getChat()->getSender()->getPlayerId())) return false;

@@ -34,8 +34,7 @@ bool SelectLanguageLayer::show(int argument)
     label->setColor(ccColor3B{255, 204, 17});
     m_tableView = SelectLanguageTableView::create(CCRect(0.5f, 0.4545f, 0.9f * p, 0.539f), 4.5f,
                                                   getTouchPriority(), this);
-    if (m_tableView != nullptr)
-        m_tableView->setData(ChatChannelCache::sharedChatChannelCache()->getChannels(), 1);
+    m_tableView->setData(ChatChannelCache::sharedChatChannelCache()->getChannels(), 1);
     return true;
 }
 

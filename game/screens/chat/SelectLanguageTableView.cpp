@@ -17,8 +17,7 @@ SelectLanguageTableView* SelectLanguageTableView::create(const CCRect& relativeR
 void SelectLanguageTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     cell->removeChildByTag(kLabelTag, true);
-    auto* channel = dynamic_cast<ChatChannel*>(item);
-    if (channel == nullptr) return;
+    auto* channel = static_cast<ChatChannel*>(item);
     const float k = imageWidthRatio("bg_button_3.png", 0.88f, cell);
     CCString* text = channel->getText();
     MILabelTTF* label = MILabelTTF::create(text != nullptr ? text->getCString() : "", 0.33f,
@@ -28,6 +27,5 @@ void SelectLanguageTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 
 void SelectLanguageTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    if (auto* channel = dynamic_cast<ChatChannel*>(item))
-        MI::sharedMI()->sendProtocol(new ProtocolSelectChatChannel(channel->getId()), true);
+    MI::sharedMI()->sendProtocol(new ProtocolSelectChatChannel(static_cast<ChatChannel*>(item)->getId()), true);
 }

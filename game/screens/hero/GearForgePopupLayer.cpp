@@ -73,7 +73,6 @@ bool GearForgePopupLayer::show(int argument)
         const CCRect rect(right - t / 2, 0.15125f + 0.1125f * static_cast<float>(i), t, 0.1125f);
         CCNode* tab = ScreenTabs::add(m_tabs, kForgeTabKeys[i], rect, getTouchPriority(), this, this,
                                       menu_selector(GearForgePopupLayer::onTabSelected), ScreenTabs::kWhiteText);
-        if (tab == nullptr) continue;
         tab->setUserObject(CCInteger::create(kForgeTabTypes[i]));
         if (i == 0) all = tab;
     }
@@ -81,8 +80,8 @@ bool GearForgePopupLayer::show(int argument)
                      this, 1);
     ScreenText::label(getString("gear_craft"), 0.036f, CCRect(x, 0.8735f, 0.5f * s, 0.072f), this, 1, ScreenText::kGold);
     m_table = GearCraftTableView::create(CCRect(x, 0.4595f, 0.45f * s, 0.729f), 4.35f, getTouchPriority(), this);
-    if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    if (all != nullptr) onTabSelected(all);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    onTabSelected(all);
     return true;
 }
 
@@ -91,7 +90,7 @@ void GearForgePopupLayer::onTabSelected(CCObject* sender)
     for (auto* node = dynamic_cast<CCNode*>(sender); node != nullptr; node = node->getParent()) {
         if (auto* type = dynamic_cast<CCInteger*>(node->getUserObject())) {
             m_type = type->getValue();
-            if (m_table != nullptr) m_table->setData(Player::sharedPlayer()->getGearCraftsOfType(m_type), 1);
+            m_table->setData(Player::sharedPlayer()->getGearCraftsOfType(m_type), 1);
             ScreenTabs::selectBySender(m_tabs, node);
             return;
         }
@@ -110,7 +109,7 @@ void GearForgePopupLayer::showCraftDetail(GearCraftData* craft)
 void GearForgePopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
     if (m_detail != nullptr) m_detail->updateByData();
 }
 

@@ -50,7 +50,7 @@ bool HeroSkillDetailPopupLayer::show(int argument)
     m_levelUpButton = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("level_up"),
                                              CCRect(0.5f, 0.325f, buttonWidth, 0.09f), getTouchPriority(), this, this,
                                              menu_selector(HeroSkillDetailPopupLayer::onLevelUpClicked));
-    if (m_levelUpButton != nullptr) m_levelUpButton->setTextColor(ScreenText::kWhite);
+    m_levelUpButton->setTextColor(ScreenText::kWhite);
     m_requirementLabel = ScreenText::label(m_skill->getRequirementText().c_str(), 0.036f,
                                            CCRect(0.5f, 0.325f, d, 0.09f), this, 1, ScreenText::kWhite);
     updateByData();
@@ -66,8 +66,8 @@ void HeroSkillDetailPopupLayer::updateByData()
     HeroSkillData* learned = hero != nullptr ? hero->getSkillData(m_skill->getId()) : nullptr;
     const bool unlocked = m_skill->isUnlocked();
     const bool canRaise = learned != nullptr ? learned->getLevel() < m_skill->getLevelMax() : unlocked;
-    if (m_levelUpButton != nullptr) m_levelUpButton->setVisible(canRaise);
-    if (m_requirementLabel != nullptr) m_requirementLabel->setVisible(!unlocked);
+    m_levelUpButton->setVisible(canRaise);
+    m_requirementLabel->setVisible(!unlocked);
 }
 
 void HeroSkillDetailPopupLayer::onLevelUpClicked(CCObject*)

@@ -40,8 +40,7 @@ bool HeroSkillSprite::init()
     if (m_interactive) {
         MIMenuItemImage* item =
             MIMenuItemImage::create(image, image, whole, this, this, menu_selector(HeroSkillSprite::onClicked));
-        MIMenu* menu = item != nullptr ? addMenuWithItems(this, getTouchPriority(), item, nullptr) : nullptr;
-        if (menu != nullptr) menu->setTouchRect(m_touchRect);
+        addMenuWithItems(this, getTouchPriority(), item, nullptr)->setTouchRect(m_touchRect);
     } else {
         MISprite::create(image, whole, this, 1);
     }
@@ -59,9 +58,8 @@ void HeroSkillSprite::updateByData()
     Hero* hero = Player::sharedPlayer()->getHero();
     HeroSkillData* learned = hero != nullptr ? hero->getSkillData(m_skill->getId()) : nullptr;
     const bool locked = learned == nullptr && m_interactive && !m_skill->isUnlocked();
-    if (m_lockedMask != nullptr) m_lockedMask->setVisible(locked);
-    if (m_mask != nullptr) m_mask->setVisible(!locked);
-    if (m_levelLabel == nullptr) return;
+    m_lockedMask->setVisible(locked);
+    m_mask->setVisible(!locked);
     m_levelLabel->setVisible(!locked);
     ScreenText::setText(m_levelLabel,
                         safeFormat("%d/%d", learned != nullptr ? learned->getLevel() : 0, m_skill->getLevelMax()));

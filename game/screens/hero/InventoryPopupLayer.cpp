@@ -82,7 +82,7 @@ bool InventoryPopupLayer::show(int argument)
     ScreenText::label(getString(m_mode == kEmbedMode ? "embed_gem" : "inventory"), 0.036f,
                       CCRect(x, 0.8735f, 1, 0.072f), this, 1, ScreenText::kGold);
     m_table = InventoryTableView::create(CCRect(x, 0.4595f, 0.9f * l, 0.729f), 4.35f, getTouchPriority(), this);
-    if (m_table != nullptr) m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
 
     auto* tabs = new MIRadioGroup();
     m_tabs = tabs;
@@ -98,12 +98,11 @@ bool InventoryPopupLayer::show(int argument)
         const CCRect rect(right - t / 2, 0.15125f + 0.1125f * static_cast<float>(i), t, 0.1125f);
         CCNode* tab = ScreenTabs::add(m_tabs, kCategoryKeys[categories[i]], rect, getTouchPriority(), this, this,
                                       menu_selector(InventoryPopupLayer::onTabClicked));
-        if (tab == nullptr) continue;
         tab->setUserObject(CCInteger::create(categories[i]));
         tab->setZOrder(-1);
         last = tab;
     }
-    if (last != nullptr) onTabClicked(last);
+    onTabClicked(last);
     return true;
 }
 
@@ -122,7 +121,7 @@ void InventoryPopupLayer::onTabClicked(CCObject* sender)
 
 void InventoryPopupLayer::reload()
 {
-    if (m_table != nullptr) m_table->setData(Player::sharedPlayer()->getItemsOfCategory(m_category), 1);
+    m_table->setData(Player::sharedPlayer()->getItemsOfCategory(m_category), 1);
 }
 
 void InventoryPopupLayer::dropDetail()
@@ -150,7 +149,7 @@ void InventoryPopupLayer::showItemDetail(ItemData* item)
 
 void InventoryPopupLayer::updateByData()
 {
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
     if (m_detail != nullptr) m_detail->updateByData();
 }
 
@@ -219,7 +218,7 @@ bool InventoryPopupLayer::handleNetworkResult(MIProtocol* protocol)
         if (!success && error != ErrorCode::kNotEnough) return true;
         Item* result = merge->getResultItem();
         const bool mergedOwned = ownedCount(merge->getGemItemId()) > 0;
-        const bool resultListed = result != nullptr && m_table != nullptr && m_table->findItem(result->getId()) != nullptr;
+        const bool resultListed = result != nullptr && m_table->findItem(result->getId()) != nullptr;
         if (!resultListed || !mergedOwned) reload();
         if (!mergedOwned) dropDetail();
         if (!success) {

@@ -19,11 +19,9 @@ constexpr int kBuffOkButton = 1001;
 
 void openShopOf(Boost* boost)
 {
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (boost == nullptr || screen == nullptr) return;
-    if (MIPopupLayer* purchase =
-            createPurchasePopup(Shop::sharedShop()->getShopGroup(boost->getShopGroupType()), 1))
-        screen->showPopup(purchase);
+    // A downloaded "shop.xml" may lack the boost's group: then nothing opens.
+    if (MIPopupLayer* purchase = createPurchasePopup(Shop::sharedShop()->getShopGroup(boost->getShopGroupType()), 1))
+        MIMainLayer::getCurrentMainLayer()->showPopup(purchase);
 }
 
 }  // namespace
@@ -33,9 +31,8 @@ BuffPopupLayer::BuffPopupLayer()
     setTag(kTag);
     ListPopupPanel::addImages(this);
     CCArray* boosts = BoostCache::sharedBoostCache()->getBoosts();
-    for (unsigned int i = 0; boosts != nullptr && i < boosts->count(); ++i) {
-        auto* boost = dynamic_cast<Boost*>(boosts->objectAtIndex(i));
-        const char* image = boost != nullptr ? textOf(boost->getImage()) : "";
+    for (unsigned int i = 0; i < boosts->count(); ++i) {
+        const char* image = textOf(static_cast<Boost*>(boosts->objectAtIndex(i))->getImage());
         if (*image != '\0') addImageResource(image, false);
     }
 }
@@ -54,17 +51,15 @@ bool BuffPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     const CCRect table = ListPopupPanel::build(this, "boosts");
     m_table = BuffTableView::create(table, 4, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(BoostCache::sharedBoostCache()->getBoosts(), 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->setData(BoostCache::sharedBoostCache()->getBoosts(), 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     return true;
 }
 
 void BuffPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 EffectData* BuffPopupLayer::runningBoost(int32_t effectType)
@@ -75,7 +70,6 @@ EffectData* BuffPopupLayer::runningBoost(int32_t effectType)
 
 void BuffPopupLayer::offer(Boost* boost)
 {
-    if (boost == nullptr) return;
     if (runningBoost(boost->getEffectType()) != nullptr) {
         ScreenActions::confirm("boost_replace_prompt", kReplacePromptTag, boost);
     } else {
@@ -87,6 +81,6 @@ bool BuffPopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject
 {
     if (BrennmarPopupLayer::handleMessageResult(buttonTag, messageTag, userData)) return true;
     if (messageTag != kReplacePromptTag) return false;
-    if (buttonTag == kBuffOkButton) openShopOf(dynamic_cast<Boost*>(userData));
+    if (buttonTag == kBuffOkButton) openShopOf(static_cast<Boost*>(userData));
     return true;
 }

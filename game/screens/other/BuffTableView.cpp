@@ -36,29 +36,22 @@ void BuffTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float s = 0.95f - f - 0.03f;
     MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), CCRect(48, 0, 86, 89), cell, 1);
     MISprite::create("bg_text_1.png", CCRect(x + p / 2, 0.725f, p, 0.3f), cell, 1);
-    if (MILabelTTF* name = MILabelTTF::create("", 0.2f, CCRect(x + p / 2 + 0.01f, 0.725f, p, 0.3f), cell, 1, 0, 1)) {
-        name->setColor(ScreenText::kWhite);
-        name->enableShadow();
-        name->setTag(kNameTag);
-    }
-    if (MILabelTTF* status = MILabelTTF::create("", 0.20125f, CCRect(x + s / 2 + 0.01f, 0.275f, s, 0.575f), cell, 1, 0, 1))
-        status->setTag(kStatusTag);
+    MILabelTTF* name = MILabelTTF::create("", 0.2f, CCRect(x + p / 2 + 0.01f, 0.725f, p, 0.3f), cell, 1, 0, 1);
+    name->setColor(ScreenText::kWhite);
+    name->enableShadow();
+    name->setTag(kNameTag);
+    MILabelTTF::create("", 0.20125f, CCRect(x + s / 2 + 0.01f, 0.275f, s, 0.575f), cell, 1, 0, 1)->setTag(kStatusTag);
 }
 
 void BuffTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* boost = dynamic_cast<Boost*>(item);
-    if (boost == nullptr) return;
+    auto* boost = static_cast<Boost*>(item);
     cell->removeChildByTag(kIconTag, true);
     const float f = imageWidthRatio(kBuffFrame, 0.9f, cell);
     const char* image = textOf(boost->getImage());
-    if (*image != '\0') {
-        if (MISprite* icon = MISprite::create(image, CCRect(f / 2 + 0.025f, 0.5f, f, 0.9f), cell, 1))
-            icon->setTag(kIconTag);
-    }
-    auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
-    auto* status = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kStatusTag));
-    if (name == nullptr || status == nullptr) return;
+    if (*image != '\0') MISprite::create(image, CCRect(f / 2 + 0.025f, 0.5f, f, 0.9f), cell, 1)->setTag(kIconTag);
+    auto* name = static_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
+    auto* status = static_cast<MILabelTTF*>(cell->getChildByTag(kStatusTag));
     const int32_t effect = boost->getEffectType();
     const char* effectName = Effect::getTypeName(effect);
     EffectData* running = BuffPopupLayer::runningBoost(effect);
@@ -76,5 +69,5 @@ void BuffTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 
 void BuffTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    BuffPopupLayer::offer(dynamic_cast<Boost*>(item));
+    BuffPopupLayer::offer(static_cast<Boost*>(item));
 }

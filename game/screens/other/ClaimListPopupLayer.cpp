@@ -15,21 +15,19 @@ bool ClaimListPopupLayer::show(int argument)
 {
     if (!BrennmarPopupLayer::show(argument)) return false;
     m_table = createTable(ListPopupPanel::build(this, getTitleKey()));
-    if (m_table != nullptr) {
-        m_table->setData(m_list, 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->setData(m_list, 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     return true;
 }
 
 void ClaimListPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 void ClaimListPopupLayer::takeList(CCArray* list)
 {
     m_list = list;
-    if (m_table != nullptr) m_table->setData(m_list, 1);
+    m_table->setData(m_list, 1);
 }

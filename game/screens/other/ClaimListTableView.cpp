@@ -32,54 +32,43 @@ float claimIconWidth(CCNode* cell)
 void ClaimListTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     const CCRect insets(48, 0, 86, 89);
-    if (MIScale9Sprite* plain = MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), insets, cell, 1))
-        plain->setTag(m_tags.plainBackground);
-    if (MIScale9Sprite* done = MIScale9Sprite::create("bg_table_item_8.png", CCRect(0.5f, 0.5f, 1, 1), insets, cell, 1))
-        done->setTag(m_tags.highlightedBackground);
+    MIScale9Sprite::create("bg_table_item_0.png", CCRect(0.5f, 0.5f, 1, 1), insets, cell, 1)->setTag(m_tags.plainBackground);
+    MIScale9Sprite::create("bg_table_item_8.png", CCRect(0.5f, 0.5f, 1, 1), insets, cell, 1)->setTag(m_tags.highlightedBackground);
     const float a = claimIconWidth(cell);
     const float b = imageWidthRatio(kClaimPlate, 0.3f, cell);
     const float d = a + 0.035f;
-    if (MISprite* plate = MISprite::create(kClaimPlate, CCRect(b / 2 + d, 0.725f, b, 0.3f), cell, 0)) cell->addChild(plate, 1);
-    if (MILabelTTF* name = MILabelTTF::create("", 0.2f, CCRect(b / 2 + d + 0.01f, 0.725f, b, 0.3f), cell, 0, 0, 1)) {
-        name->setColor(ScreenText::kWhite);
-        name->enableShadow();
-        name->setTag(m_tags.name);
-        cell->addChild(name, 1);
-    }
-    if (MILabelTTF* counter = MILabelTTF::create("", 0.2f, CCRect(0.975f - b / 2, 0.725f, b, 0.3f), cell, 0, 2, 1)) {
-        counter->setColor(kCounterColour);
-        counter->setTag(m_tags.counter);
-        cell->addChild(counter, 1);
-    }
+    cell->addChild(MISprite::create(kClaimPlate, CCRect(b / 2 + d, 0.725f, b, 0.3f), cell, 0), 1);
+    MILabelTTF* name = MILabelTTF::create("", 0.2f, CCRect(b / 2 + d + 0.01f, 0.725f, b, 0.3f), cell, 0, 0, 1);
+    name->setColor(ScreenText::kWhite);
+    name->enableShadow();
+    name->setTag(m_tags.name);
+    cell->addChild(name, 1);
+    MILabelTTF* counter = MILabelTTF::create("", 0.2f, CCRect(0.975f - b / 2, 0.725f, b, 0.3f), cell, 0, 2, 1);
+    counter->setColor(kCounterColour);
+    counter->setTag(m_tags.counter);
+    cell->addChild(counter, 1);
     const float w = 0.95f - a - 0.03f;
-    if (RewardLineSprite* line = RewardLineSprite::create(CCRect(d + w / 2 + 0.01f, 0.275f, w, 0.5175f),
-                                                          getTouchPriority(), cell)) {
-        line->setTag(m_tags.rewards);
-        line->setZOrder(1);
-    }
+    RewardLineSprite* line = RewardLineSprite::create(CCRect(d + w / 2 + 0.01f, 0.275f, w, 0.5175f), getTouchPriority(), cell);
+    line->setTag(m_tags.rewards);
+    line->setZOrder(1);
     const float g = imageWidthRatio("bg_button_2.png", 0.5175f, cell);
     ButtonLabelTTF* goTo = ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString("go_to"),
                                                   CCRect(0.975f - g / 2, 0.275f, g, 0.5175f), getTouchPriority(), cell,
                                                   this, menu_selector(ClaimListTableView::onGoToClicked));
-    if (goTo != nullptr) {
-        goTo->setTag(m_tags.goTo);
-        goTo->setZOrder(1);
-        goTo->setTextColor(ScreenText::kWhite);
-        // Rows scrolled under the table's borders do not take touches.
-        if (MIMenu* menu = goTo->getMenu()) menu->setTouchRect(getWorldBoundingBox());
-    }
+    goTo->setTag(m_tags.goTo);
+    goTo->setZOrder(1);
+    goTo->setTextColor(ScreenText::kWhite);
+    // Rows scrolled under the table's borders do not take touches.
+    goTo->getMenu()->setTouchRect(getWorldBoundingBox());
     const float c = imageWidthRatio("text_claim_reward.png", 0.8f, cell);
-    if (MISprite* claim = MISprite::create("text_claim_reward.png", CCRect(0.95f - c / 2, 0.5f, c, 0.8f), cell, 0)) {
-        claim->setTag(m_tags.claim);
-        cell->addChild(claim, 1);
-    }
+    MISprite* claim = MISprite::create("text_claim_reward.png", CCRect(0.95f - c / 2, 0.5f, c, 0.8f), cell, 0);
+    claim->setTag(m_tags.claim);
+    cell->addChild(claim, 1);
 }
 
 void ClaimListTableView::showLook(CCTableViewCell* cell, const Look& look)
 {
-    auto show = [cell](int tag, bool visible) {
-        if (CCNode* node = cell->getChildByTag(tag)) node->setVisible(visible);
-    };
+    auto show = [cell](int tag, bool visible) { cell->getChildByTag(tag)->setVisible(visible); };
     show(m_tags.plainBackground, !look.highlighted);
     show(m_tags.highlightedBackground, look.highlighted);
     show(m_tags.counter, look.counter);
@@ -91,27 +80,26 @@ void ClaimListTableView::setIcon(CCTableViewCell* cell, const char* image)
 {
     cell->removeChildByTag(m_tags.icon, true);
     const float a = claimIconWidth(cell);
-    if (image == nullptr || *image == '\0') return;
-    if (MISprite* icon = MISprite::create(image, CCRect(a / 2 + 0.025f, 0.5f, a, 0.9f), cell, 0)) {
-        icon->setTag(m_tags.icon);
-        cell->addChild(icon, 1);
-    }
+    // A row whose record the data lacks (an id the server names) has no icon.
+    if (*image == '\0') return;
+    MISprite* icon = MISprite::create(image, CCRect(a / 2 + 0.025f, 0.5f, a, 0.9f), cell, 0);
+    icon->setTag(m_tags.icon);
+    cell->addChild(icon, 1);
 }
 
 void ClaimListTableView::setName(CCTableViewCell* cell, const char* text)
 {
-    ScreenText::setText(dynamic_cast<MILabelTTF*>(cell->getChildByTag(m_tags.name)), text != nullptr ? text : "");
+    ScreenText::setText(static_cast<MILabelTTF*>(cell->getChildByTag(m_tags.name)), text);
 }
 
 void ClaimListTableView::setCounter(CCTableViewCell* cell, const char* text)
 {
-    ScreenText::setText(dynamic_cast<MILabelTTF*>(cell->getChildByTag(m_tags.counter)), text != nullptr ? text : "");
+    ScreenText::setText(static_cast<MILabelTTF*>(cell->getChildByTag(m_tags.counter)), text);
 }
 
 void ClaimListTableView::setRewards(CCTableViewCell* cell, CCArray* rewards, bool hideEmpty)
 {
-    auto* line = dynamic_cast<RewardLineSprite*>(cell->getChildByTag(m_tags.rewards));
-    if (line == nullptr) return;
+    auto* line = static_cast<RewardLineSprite*>(cell->getChildByTag(m_tags.rewards));
     const bool empty = rewards == nullptr || rewards->count() == 0;
     line->setVisible(!(hideEmpty && empty));
     line->setRewards(rewards);
@@ -119,8 +107,7 @@ void ClaimListTableView::setRewards(CCTableViewCell* cell, CCArray* rewards, boo
 
 void ClaimListTableView::setGoToTarget(CCTableViewCell* cell, CCObject* target)
 {
-    auto* button = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(m_tags.goTo));
-    if (button != nullptr && button->getMenuItem() != nullptr) button->getMenuItem()->setUserObject(target);
+    static_cast<ButtonLabelTTF*>(cell->getChildByTag(m_tags.goTo))->getMenuItem()->setUserObject(target);
 }
 
 MIPopupLayer* ClaimListTableView::getPopup()
@@ -133,6 +120,6 @@ MIPopupLayer* ClaimListTableView::getPopup()
 
 void ClaimListTableView::onGoToClicked(CCObject* sender)
 {
-    auto* item = dynamic_cast<CCNode*>(sender);
-    if (item != nullptr && item->getUserObject() != nullptr) onGoTo(item->getUserObject());
+    // Every row that shows the button has set its record on it.
+    onGoTo(static_cast<CCNode*>(sender)->getUserObject());
 }

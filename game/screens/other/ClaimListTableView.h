@@ -39,6 +39,7 @@ protected:
         bool goTo;
     };
     void showLook(CCTableViewCell* cell, const Look& look);
+    // Texts are never null; an empty image leaves the row without an icon.
     void setIcon(CCTableViewCell* cell, const char* image);
     void setName(CCTableViewCell* cell, const char* text);
     void setCounter(CCTableViewCell* cell, const char* text);

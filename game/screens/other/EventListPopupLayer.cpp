@@ -17,9 +17,8 @@ EventListPopupLayer::EventListPopupLayer(CCArray* events) : ClaimListPopupLayer(
 {
     setTag(kTag);
     CCArray* all = EventCache::sharedEventCache()->getEvents();
-    for (unsigned int i = 0; all != nullptr && i < all->count(); ++i) {
-        auto* event = dynamic_cast<Event*>(all->objectAtIndex(i));
-        const char* image = event != nullptr ? textOf(event->getImage()) : "";
+    for (unsigned int i = 0; i < all->count(); ++i) {
+        const char* image = textOf(static_cast<Event*>(all->objectAtIndex(i))->getImage());
         if (*image != '\0') addImageResource(image, false);
     }
 }

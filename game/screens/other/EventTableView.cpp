@@ -27,9 +27,11 @@ EventTableView* EventTableView::create(const CCRect& relativeRect, int visibleRo
 
 void EventTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* data = dynamic_cast<EventData*>(item);
-    Event* event = data != nullptr ? data->getEvent() : nullptr;
-    const bool flagged = data != nullptr && data->isClaimable();
+    auto* data = static_cast<EventData*>(item);
+    // Null for an id the server names and the event cache lacks (another platform's event, or
+    // one the downloaded "events.xml" does not hold): the row shows no icon, name or rewards.
+    Event* event = data->getEvent();
+    const bool flagged = data->isClaimable();
     const bool note = event != nullptr && event->getType() == Event::kNote;
     const bool claimable = flagged && !note;
     showLook(cell, Look{flagged || note, !flagged && !note, claimable, !claimable});
@@ -38,32 +40,28 @@ void EventTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     setName(cell, event != nullptr ? textOf(event->getName()) : "");
     if (claimable) return;
     setGoToTarget(cell, data);
-    setCounter(cell, data != nullptr ? data->getRemainingDaysText() : "");
+    setCounter(cell, data->getRemainingDaysText());
 }
 
 void EventTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* data = dynamic_cast<EventData*>(item);
-    Event* event = data != nullptr ? data->getEvent() : nullptr;
-    // Whatever the flag: the server says when it is not yet time.
+    Event* event = static_cast<EventData*>(item)->getEvent();
+    // Whatever the flag: the server says when it is not yet time. An event the cache lacks has
+    // no id of ours to claim.
     if (event != nullptr) ScreenActions::send(new ProtocolEventReward(event->getId()));
 }
 
 void EventTableView::onGoTo(CCObject* target)
 {
-    auto* data = dynamic_cast<EventData*>(target);
-    Event* event = data != nullptr ? data->getEvent() : nullptr;
+    Event* event = static_cast<EventData*>(target)->getEvent();
     if (event == nullptr) return;
     if (event->getType() == Event::kNote) {
         // A note without its file (or with none) shows the viewer's empty page, as for any
         // missing help file.
-        if (MIPopupLayer* list = getPopup())
-            list->showChildPopup(HelpPopupLayer::create(textOf(event->getFileName())), kHideUntilClosed);
+        getPopup()->showChildPopup(HelpPopupLayer::create(textOf(event->getFileName())), kHideUntilClosed);
     } else if (event->getType() == Event::kGoldCard) {
-        MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-        if (screen == nullptr) return;
-        // The real-money group.
+        // The real-money group; a downloaded "shop.xml" may lack it.
         if (MIPopupLayer* purchase = createPurchasePopup(Shop::sharedShop()->getShopGroup(0), 0))
-            screen->showPopup(purchase);
+            MIMainLayer::getCurrentMainLayer()->showPopup(purchase);
     }
 }

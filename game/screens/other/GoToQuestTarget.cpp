@@ -150,7 +150,8 @@ int32_t questTargetFeature(const Quest* quest)
 
 void goToQuestTarget(QuestData* data, MIPopupLayer* popup)
 {
-    Quest* quest = data != nullptr ? data->getQuest() : nullptr;
+    // A quest the data lacks has no target to go to.
+    Quest* quest = data->getQuest();
     if (quest == nullptr) return;
     const QuestWay* way = wayOf(quest);
     if (way == nullptr) {

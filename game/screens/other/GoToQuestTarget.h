@@ -12,5 +12,6 @@ int32_t questTargetFeature(const Quest* quest);
 
 // Leads the player to where the quest is done: a building's popup, a screen, or a query whose
 // reply opens one. A popup given (the quest list) closes or makes way for what opens; without one
-// the screen opens on the current main layer. A locked feature only shows its locked text.
+// the screen opens on the current main layer. A locked feature only shows its locked text. The
+// record is never null; its quest is null for an id the quest data lacks, which leads nowhere.
 void goToQuestTarget(QuestData* quest, MIPopupLayer* popup);

@@ -77,25 +77,22 @@ bool NobleTitlePopupLayer::show(int argument)
     const float textX = textLeft + textWidth / 2;
     MISprite::create("bg_text_10.png", CCRect(textX, 0.7865f, textWidth, 0.055f), this, 1);
     const char* name = level != nullptr ? textOf(level->getName()) : getString("none");
-    if (MILabelTTF* label = ScreenText::label(name, 0.0392f, CCRect(textX + 0.01f, 0.7865f, textWidth, 0.055f), this, 0,
-                                              ScreenText::kWhite))
-        label->enableShadow();
+    ScreenText::label(name, 0.0392f, CCRect(textX + 0.01f, 0.7865f, textWidth, 0.055f), this, 0, ScreenText::kWhite)
+        ->enableShadow();
     ScreenText::label(getString("prestige"), 0.0336f, CCRect(textX + 0.01f, 0.7205f, textWidth, 0.05f), this, 0,
                       ScreenText::kGold);
 
     const CCRect barRect(textX, 0.6545f, textWidth, 0.045f);
-    MIProgressTimerEx* background = MIProgressTimerEx::create("bar_bg_3.png", barRect, this, 1);
-    if (background != nullptr) background->setPercentage(100);
+    MIProgressTimerEx::create("bar_bg_3.png", barRect, this, 1)->setPercentage(100);
     m_progressBar = MIProgressTimerEx::create("bar_purple.png", barRect, this, 1);
     const int32_t reached = level != nullptr ? level->getPrestigeRequirement() : 0;
     std::string progress;
     if (next != nullptr) {
         progress = safeFormat("%d/%d", prestige, next->getPrestigeRequirement());
-        if (m_progressBar != nullptr)
-            m_progressBar->setPercentage(progressPercentage(prestige, reached, next->getPrestigeRequirement()));
+        m_progressBar->setPercentage(progressPercentage(prestige, reached, next->getPrestigeRequirement()));
     } else {
         progress = safeFormat("%d", prestige);
-        if (m_progressBar != nullptr) m_progressBar->setPercentage(100);
+        m_progressBar->setPercentage(100);
     }
     m_progressLabel = ScreenText::label(progress.c_str(), 0.0308f, barRect, this, 1, ScreenText::kWhite);
 
@@ -135,8 +132,7 @@ float NobleTitlePopupLayer::addEffectLines(CCArray* effects, float y, int& count
 {
     const float band = 0.9f * WonderLook::listWidth();
     for (unsigned int i = 0; effects != nullptr && i < effects->count(); ++i) {
-        auto* effect = dynamic_cast<Effect*>(effects->objectAtIndex(i));
-        if (effect == nullptr) continue;
+        auto* effect = static_cast<Effect*>(effects->objectAtIndex(i));
         ScreenText::label(effect->getNameAndValueText(effect), 0.0308f, CCRect(0.5f, y, band, 0.05f), this, 1,
                           ScreenText::kPale);
         ++count;

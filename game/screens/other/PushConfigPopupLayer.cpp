@@ -15,7 +15,7 @@
 #include "screens/common/ScreenActions.h"
 #include "screens/other/PushConfigTableView.h"
 
-PushConfigPopupLayer::PushConfigPopupLayer(const char* switches) : m_switches(switches != nullptr ? switches : "") {}
+PushConfigPopupLayer::PushConfigPopupLayer(const char* switches) : m_switches(switches) {}
 
 PushConfigPopupLayer::~PushConfigPopupLayer() = default;
 
@@ -39,12 +39,10 @@ bool PushConfigPopupLayer::show(int argument)
 
     m_table = PushConfigTableView::create(CCRect(0.5f, 0.51125f, 0.9f * p, 0.5985f), 6.1f, getTouchPriority(), this,
                                           &m_switches);
-    if (m_table != nullptr) {
-        CCArray* indexes = CCArray::create();
-        for (size_t i = 0; i < m_switches.size(); ++i) indexes->addObject(CCInteger::create(static_cast<int>(i)));
-        m_table->setData(indexes, 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    CCArray* indexes = CCArray::create();
+    for (size_t i = 0; i < m_switches.size(); ++i) indexes->addObject(CCInteger::create(static_cast<int>(i)));
+    m_table->setData(indexes, 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
 
     const float b = imageWidthRatio("bg_button_7.png", 0.1035f, this);
     const struct
@@ -55,10 +53,9 @@ bool PushConfigPopupLayer::show(int argument)
     } buttons[] = {{"ok", 0.5f - 0.45f * p + b / 2, menu_selector(PushConfigPopupLayer::onOkClicked)},
                    {"default", 0.5f + 0.45f * p - b / 2, menu_selector(PushConfigPopupLayer::onDefaultClicked)}};
     for (const auto& button : buttons) {
-        ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(button.key),
-                                                      CCRect(button.x, 0.14225f, b, 0.1035f), getTouchPriority(), this,
-                                                      this, button.action);
-        if (made != nullptr) made->setTextColor(ccColor3B{255, 255, 255});
+        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(button.key),
+                               CCRect(button.x, 0.14225f, b, 0.1035f), getTouchPriority(), this, this, button.action)
+            ->setTextColor(ccColor3B{255, 255, 255});
     }
     return true;
 }
@@ -71,7 +68,7 @@ void PushConfigPopupLayer::onOkClicked(CCObject*)
 void PushConfigPopupLayer::onDefaultClicked(CCObject*)
 {
     m_switches.assign(m_switches.size(), '1');
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 bool PushConfigPopupLayer::handleNetworkResult(MIProtocol* protocol)

@@ -13,7 +13,7 @@ class PushConfigPopupLayer : public BrennmarPopupLayer
 {
 public:
     ~PushConfigPopupLayer() override;
-    // The string as the server sent it. Autoreleased.
+    // The string as the server sent it, never null. Autoreleased.
     static PushConfigPopupLayer* create(const char* switches);
 
     bool show(int argument) override;

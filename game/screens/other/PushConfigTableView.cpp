@@ -20,8 +20,7 @@ PushConfigTableView* PushConfigTableView::create(const CCRect& relativeRect, flo
 void PushConfigTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     const float k = imageWidthRatio("tag_tick.png", 0.8f, cell);
-    if (MISprite* tick = MISprite::create("tag_tick.png", CCRect(k / 2 + 0.05f, 0.5f, k, 0.8f), cell, 1))
-        tick->setTag(ScreenTag::kPushSwitchTick);
+    MISprite::create("tag_tick.png", CCRect(k / 2 + 0.05f, 0.5f, k, 0.8f), cell, 1)->setTag(ScreenTag::kPushSwitchTick);
     // A whole row wide from the tick's right edge.
     MILabelTTF* label = MILabelTTF::create("", 0.4f, CCRect(k + 0.55f, 0.5f, 1, 1), cell, 1, 0, 1);
     label->setColor(ccColor3B{255, 204, 17});
@@ -30,21 +29,15 @@ void PushConfigTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 
 void PushConfigTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* index = dynamic_cast<CCInteger*>(item);
-    if (index == nullptr || m_switches == nullptr) return;
-    const size_t i = static_cast<size_t>(index->getValue());
-    if (CCNode* tick = cell->getChildByTag(ScreenTag::kPushSwitchTick))
-        tick->setVisible(i < m_switches->size() && (*m_switches)[i] == '1');
-    if (auto* label = dynamic_cast<MILabelTTF*>(cell->getChildByTag(ScreenTag::kPushSwitchLabel)))
-        label->setString(getString(safeFormat("push_switch_%d", index->getValue()).c_str()));
+    const int index = static_cast<CCInteger*>(item)->getValue();
+    cell->getChildByTag(ScreenTag::kPushSwitchTick)->setVisible((*m_switches)[static_cast<size_t>(index)] == '1');
+    static_cast<MILabelTTF*>(cell->getChildByTag(ScreenTag::kPushSwitchLabel))
+        ->setString(getString(safeFormat("push_switch_%d", index).c_str()));
 }
 
 void PushConfigTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* index = dynamic_cast<CCInteger*>(item);
-    if (index == nullptr || m_switches == nullptr) return;
-    const size_t i = static_cast<size_t>(index->getValue());
-    if (i >= m_switches->size()) return;
+    const size_t i = static_cast<size_t>(static_cast<CCInteger*>(item)->getValue());
     // Anything but '1' counts as off.
     (*m_switches)[i] = (*m_switches)[i] == '1' ? '0' : '1';
     refreshVisibleCells();

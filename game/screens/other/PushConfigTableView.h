@@ -9,7 +9,8 @@
 class PushConfigTableView : public ListTableView
 {
 public:
-    // The switches are read and flipped through the string, which outlives the table.
+    // The switches are read and flipped through the string, which outlives the table; the rows
+    // are its indexes, and its length never changes.
     static PushConfigTableView* create(const CCRect& relativeRect, float visibleRows, int touchPriority,
                                        CCNode* parent, std::string* switches);
 

@@ -50,7 +50,7 @@ void registerQuestScreens()
                           [](const ScreenSeams::Place& place, int32_t, CCObject*) -> CCNode* {
                               return MainQuestSprite::create(place.rect, place.touchPriority, place.parent);
                           });
-    ScreenSeams::setQuestTarget([](CCObject* quest) { goToQuestTarget(dynamic_cast<QuestData*>(quest), nullptr); });
+    ScreenSeams::setQuestTarget([](CCObject* quest) { goToQuestTarget(static_cast<QuestData*>(quest), nullptr); });
     ScreenSeams::setPopup(ScreenNames::kEventListPopupLayer, [](int32_t, CCObject* object) -> MIPopupLayer* {
         return EventListPopupLayer::create(dynamic_cast<CCArray*>(object));
     });

@@ -17,9 +17,10 @@ QuestTableView* QuestTableView::create(const CCRect& relativeRect, int visibleRo
 
 void QuestTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* data = dynamic_cast<QuestData*>(item);
-    Quest* quest = data != nullptr ? data->getQuest() : nullptr;
-    const bool done = data != nullptr && data->isCompleted();
+    auto* data = static_cast<QuestData*>(item);
+    // Null for a quest id the server names and the quest data lacks.
+    Quest* quest = data->getQuest();
+    const bool done = data->isCompleted();
     showLook(cell, Look{done, !done, done, !done});
     setRewards(cell, quest != nullptr ? quest->getRewards() : nullptr, false);
     QuestGroup* group = quest != nullptr ? quest->getGroup() : nullptr;
@@ -28,17 +29,17 @@ void QuestTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     if (done) return;
     setGoToTarget(cell, data);
     const long long target = quest != nullptr ? quest->getTargetAmount() : 0;
-    const long long progress = data != nullptr ? data->getProgress() : 0;
+    const long long progress = data->getProgress();
     setCounter(cell, safeFormat("%lld/%lld", progress, target).c_str());
 }
 
 void QuestTableView::onItemTouched(CCNode*, CCObject* item)
 {
     // Also for a quest not yet done: the server's refusal leads the player to its target.
-    if (auto* data = dynamic_cast<QuestData*>(item)) ScreenActions::send(new ProtocolQuestComplete(data, 1));
+    ScreenActions::send(new ProtocolQuestComplete(static_cast<QuestData*>(item), 1));
 }
 
 void QuestTableView::onGoTo(CCObject* target)
 {
-    goToQuestTarget(dynamic_cast<QuestData*>(target), getPopup());
+    goToQuestTarget(static_cast<QuestData*>(target), getPopup());
 }

@@ -23,7 +23,7 @@ constexpr float kFont = 0.0368f;
 RewardPopupLayer::RewardPopupLayer(CCString* title, int resultTag, CCArray* rewards)
     : m_title(title), m_resultTag(resultTag), m_rewards(rewards)
 {
-    if (m_title != nullptr) m_title->retain();
+    m_title->retain();
     if (m_rewards != nullptr) m_rewards->retain();
     setAnimationStyle(kScalePop);
     addEffectResource("gain_reward.mp3", false);
@@ -31,13 +31,13 @@ RewardPopupLayer::RewardPopupLayer(CCString* title, int resultTag, CCArray* rewa
 
 RewardPopupLayer::~RewardPopupLayer()
 {
-    if (m_title != nullptr) m_title->release();
+    m_title->release();
     if (m_rewards != nullptr) m_rewards->release();
 }
 
 RewardPopupLayer* RewardPopupLayer::create(const char* title, int resultTag, CCArray* rewards)
 {
-    auto* popup = new RewardPopupLayer(CCString::create(title != nullptr ? title : ""), resultTag, rewards);
+    auto* popup = new RewardPopupLayer(CCString::create(title), resultTag, rewards);
     popup->autorelease();
     return popup;
 }
@@ -64,27 +64,22 @@ bool RewardPopupLayer::show(int argument)
     MIScale9Sprite::create("bg_popup_7.png", CCRect(0.5f, 0.5f, panel, 0.6f), CCRect(48, 48, 75, 75), this, 1);
     MIScale9Sprite::create("bg_popup_8.png", CCRect(0.5f, 0.5f, inner, 0.3f), CCRect(21, 22, 36, 36), this, 1);
     // No width: the title is as wide as its text.
-    MILabelTTF* title = MILabelTTF::create(m_title != nullptr ? m_title->getCString() : "", 0.042f,
+    MILabelTTF* title = MILabelTTF::create(m_title->getCString(), 0.042f,
                                            CCRect(0.5f, 0.6995f, 0, 0.105f), this, 1, 1, 1);
     title->setColor(ccColor3B{255, 204, 17});
 
     float x = 0.5f - inner / 2 + (inner - k * static_cast<float>(n) - g * static_cast<float>(n - 1)) / 2 + k / 2;
     for (int i = 0; i < n; ++i, x += k + g) {
-        auto* reward = dynamic_cast<Reward*>(m_rewards->objectAtIndex(static_cast<unsigned int>(i)));
-        if (reward == nullptr) continue;
-        CCString* name = reward->getName();
-        MILabelTTF::create(name != nullptr ? name->getCString() : "", kFont, CCRect(x, 0.595f, 1.5f * k, 0.092f), this,
-                           1, 1, 1);
+        auto* reward = static_cast<Reward*>(m_rewards->objectAtIndex(static_cast<unsigned int>(i)));
+        MILabelTTF::create(reward->getName()->getCString(), kFont, CCRect(x, 0.595f, 1.5f * k, 0.092f), this, 1, 1, 1);
         RewardSprite::create(reward, CCRect(x, 0.474f, k, 0.15f), getTouchPriority(), this, nullptr, nullptr);
-        CCString* amount = reward->getAmountText();
-        MILabelTTF::create(amount != nullptr ? amount->getCString() : "", kFont, CCRect(x, 0.376f, 1.5f * k, 0.046f),
-                           this, 1, 1, 1);
+        MILabelTTF::create(reward->getAmountText()->getCString(), kFont, CCRect(x, 0.376f, 1.5f * k, 0.046f), this, 1,
+                           1, 1);
     }
 
-    ButtonLabelTTF* ok =
-        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("ok"), CCRect(0.5f, 0.2855f, b, 0.099f),
-                               getTouchPriority(), this, this, menu_selector(RewardPopupLayer::onOkClicked));
-    if (ok != nullptr) ok->setTextColor(ccColor3B{255, 255, 255});
+    ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("ok"), CCRect(0.5f, 0.2855f, b, 0.099f),
+                           getTouchPriority(), this, this, menu_selector(RewardPopupLayer::onOkClicked))
+        ->setTextColor(ccColor3B{255, 255, 255});
     MI::sharedMI()->playEffect("gain_reward.mp3", false);
     return true;
 }
@@ -92,9 +87,7 @@ bool RewardPopupLayer::show(int argument)
 void RewardPopupLayer::onOkClicked(CCObject* /*sender*/)
 {
     if (isClosing()) return;
-    if (m_resultTag != kNoResultTag) {
-        if (MIMainLayer* screen = MIMainLayer::getCurrentMainLayer())
-            screen->handleMessageResult(kOkButton, m_resultTag, nullptr);
-    }
+    if (m_resultTag != kNoResultTag)
+        MIMainLayer::getCurrentMainLayer()->handleMessageResult(kOkButton, m_resultTag, nullptr);
     onCloseButton();
 }

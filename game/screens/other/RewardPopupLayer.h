@@ -14,6 +14,7 @@ public:
     static constexpr int kNoResultTag = -1;
     static constexpr int kOkButton = 1001;
 
+    // The title is never null.
     RewardPopupLayer(CCString* title, int resultTag, CCArray* rewards);
     ~RewardPopupLayer() override;
 

@@ -74,10 +74,9 @@ bool SelectPortraitPopupLayer::show(int argument)
     } else if (m_costAmount != 0) {
         price = costKey;
         const float m = e - c - 0.03f * b;
-        if (CostSprite* cost = CostSprite::create(m_costId, m_costAmount, 0, 1,
-                                                  CCRect(g + c / 2 + 0.03f * b + m / 2, 0.804f, m, 0.076f),
-                                                  getTouchPriority(), this))
-            cost->setTextColor(ScreenText::kWhite);
+        CostSprite::create(m_costId, m_costAmount, 0, 1, CCRect(g + c / 2 + 0.03f * b + m / 2, 0.804f, m, 0.076f),
+                           getTouchPriority(), this)
+            ->setTextColor(ScreenText::kWhite);
     } else {
         price = getString("free");
     }
@@ -85,14 +84,12 @@ bool SelectPortraitPopupLayer::show(int argument)
 
     m_table = SelectPortraitTableView::create(m_frameImage.c_str(), CCRect(0.5f, 0.5095f, e, 0.437f), 2.5f,
                                               getTouchPriority(), this);
-    if (m_table != nullptr) {
-        auto* names = new CCArray();
-        names->init();
-        // Each name through the checked formatter: the format comes from the caller's data.
-        for (int32_t i = 0; i <= m_highestId; ++i) names->addObject(CCString::create(safeFormat(m_imageFormat.c_str(), i)));
-        m_table->setData(names, 1);
-        names->release();
-    }
+    auto* names = new CCArray();
+    names->init();
+    // Each name through the checked formatter: the format comes from the caller's data.
+    for (int32_t i = 0; i <= m_highestId; ++i) names->addObject(CCString::create(safeFormat(m_imageFormat.c_str(), i)));
+    m_table->setData(names, 1);
+    names->release();
 
     const float d = imageWidthRatio("bg_button_7.png", 0.095f, this);
     ButtonLabelTTF* ok = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("ok"),
@@ -102,16 +99,14 @@ bool SelectPortraitPopupLayer::show(int argument)
                                                     CCRect(0.5f + 0.1f * d + d / 2, 0.2055f, d, 0.095f),
                                                     getTouchPriority(), this, this,
                                                     menu_selector(SelectPortraitPopupLayer::onCancelClicked));
-    for (ButtonLabelTTF* button : {ok, cancel}) {
-        if (button != nullptr) button->setTextColor(ScreenText::kWhite);
-    }
+    for (ButtonLabelTTF* button : {ok, cancel}) button->setTextColor(ScreenText::kWhite);
     return true;
 }
 
 int32_t SelectPortraitPopupLayer::chosenId()
 {
-    CCArray* selected = m_table != nullptr ? m_table->getSelectedItems() : nullptr;
-    CCArray* data = m_table != nullptr ? m_table->getData() : nullptr;
+    CCArray* selected = m_table->getSelectedItems();
+    CCArray* data = m_table->getData();
     if (selected == nullptr || data == nullptr || selected->count() == 0) return -1;
     const unsigned int index = data->indexOfObject(selected->objectAtIndex(0));
     return index < data->count() ? static_cast<int32_t>(index) : -1;

@@ -71,7 +71,6 @@ MIMenuItemToggle* SettingsPopupLayer::addToggle(float x, float width, bool on, S
 {
     MIMenuItemToggle* toggle = MIMenuItemToggle::create(CCRect(x, 0.312913f, width, 0.072f), this, this, action,
                                                         "button_off.png", "button_on.png", nullptr);
-    if (toggle == nullptr) return nullptr;
     toggle->setSelectedIndex(on ? 1 : 0);
     MIMenu* menu = MIMenu::createWithItems(getTouchPriority(), toggle, nullptr);
     menu->setPosition(CCPointZero);
@@ -96,7 +95,7 @@ bool SettingsPopupLayer::show(int argument)
     const auto button = [&](const char* key, float x, float y, SEL_MenuHandler action) {
         ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(key),
                                                       CCRect(x, y, b, 0.0945f), getTouchPriority(), this, this, action);
-        if (made != nullptr) made->setTextColor(ccColor3B{255, 255, 255});
+        made->setTextColor(ccColor3B{255, 255, 255});
         return made;
     };
     const auto banner = [&](const char* key, float y) {
@@ -161,11 +160,11 @@ void SettingsPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     const bool own = isOwnAccount();
-    if (m_usernameLabel != nullptr) m_usernameLabel->setVisible(own);
-    if (m_giftCodeButton != nullptr) m_giftCodeButton->setVisible(!own);
-    if (m_shareButton != nullptr) m_shareButton->setVisible(own);
-    if (m_bindButton != nullptr) m_bindButton->setVisible(own);
-    if (m_restorePurchaseButton != nullptr) m_restorePurchaseButton->setVisible(!own);
+    m_usernameLabel->setVisible(own);
+    m_giftCodeButton->setVisible(!own);
+    m_shareButton->setVisible(own);
+    m_bindButton->setVisible(own);
+    m_restorePurchaseButton->setVisible(!own);
 }
 
 void SettingsPopupLayer::onGiftCodeClicked(CCObject*)
@@ -209,7 +208,6 @@ void SettingsPopupLayer::onLogoutClicked(CCObject*)
 void SettingsPopupLayer::onMusicToggled(CCObject*)
 {
     Profile* profile = Profile::sharedProfile();
-    if (m_musicToggle == nullptr) return;
     const bool mute = m_musicToggle->getSelectedIndex() == 0;
     profile->setMusicMute(mute);
     profile->save();
@@ -219,7 +217,6 @@ void SettingsPopupLayer::onMusicToggled(CCObject*)
 void SettingsPopupLayer::onSoundToggled(CCObject*)
 {
     Profile* profile = Profile::sharedProfile();
-    if (m_soundToggle == nullptr) return;
     profile->setSoundMute(m_soundToggle->getSelectedIndex() == 0);
     profile->save();
 }

@@ -24,11 +24,9 @@ bool TextEntryPopupLayer::show(int argument)
     MILabelTTF::create(getString(m_promptKey), 0.04375f, CCRect(0.5f, 0.60675f, 0.9f * w, 0.0875f), this, 1, 0, 1);
     m_field = MIEditBox::create(CCRect(0.5f, 0.504375f, 0.9f * w, 0.0875f), getTouchPriority(), this, "bg_text_8.png",
                                 CCRect(15, 15, 65, 18), 1);
-    if (m_field != nullptr) {
-        const int limit = GameData::sharedGameData()->getPasswordLengthMax();
-        if (limit > 0 || m_limitOfZero == LimitOfZero::kApplied) m_field->setMaxLength(limit);
-        if (m_hidden) m_field->setInputFlag(kEditBoxInputFlagPassword);
-    }
+    const int limit = GameData::sharedGameData()->getPasswordLengthMax();
+    if (limit > 0 || m_limitOfZero == LimitOfZero::kApplied) m_field->setMaxLength(limit);
+    if (m_hidden) m_field->setInputFlag(kEditBoxInputFlagPassword);
     addOkAndBack(this, 0.397625f, 0.09625f, w, menu_selector(TextEntryPopupLayer::onOkClicked),
                  menu_selector(TextEntryPopupLayer::onBackClicked));
     return true;
@@ -46,18 +44,16 @@ void TextEntryPopupLayer::addOkAndBack(BrennmarPopupLayer* form, float y, float 
         SEL_MenuHandler action;
     } buttons[] = {{"ok", 0.5f - gap / 2 - b / 2, ok}, {"back", 0.5f + gap / 2 + b / 2, back}};
     for (const auto& button : buttons) {
-        ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(button.key),
-                                                      CCRect(button.x, y, b, height), form->getTouchPriority(), form,
-                                                      form, button.action);
-        if (made != nullptr) made->setTextColor(ccColor3B{255, 255, 255});
+        ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString(button.key), CCRect(button.x, y, b, height),
+                               form->getTouchPriority(), form, form, button.action)
+            ->setTextColor(ccColor3B{255, 255, 255});
     }
 }
 
 void TextEntryPopupLayer::onOkClicked(CCObject*)
 {
-    if (isClosing() || m_field == nullptr) return;
-    const char* text = m_field->getText();
-    submit(text != nullptr ? text : "");
+    if (isClosing()) return;
+    submit(m_field->getText());
 }
 
 void TextEntryPopupLayer::onBackClicked(CCObject*)

@@ -23,21 +23,19 @@ bool WonderEnemyArmyListPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     WonderLook::addListPanel(this, "enemy_army");
     m_table = WonderEnemyArmyListTableView::create(WonderLook::listTableRect(), 4, getTouchPriority(), this);
-    if (m_table != nullptr) {
-        m_table->setData(m_armies, 1);
-        m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    m_table->setData(m_armies, 1);
+    m_table->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     return true;
 }
 
 void WonderEnemyArmyListPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }
 
 void WonderEnemyArmyListPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    if (m_table != nullptr) m_table->refreshVisibleCells();
+    m_table->refreshVisibleCells();
 }

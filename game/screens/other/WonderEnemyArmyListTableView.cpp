@@ -23,12 +23,10 @@ void WonderEnemyArmyListTableView::createCellItems(CCTableViewCell* cell, CCArra
 
 void WonderEnemyArmyListTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* army = dynamic_cast<TroopArmy*>(item);
+    auto* army = static_cast<TroopArmy*>(item);
     cell->removeChildByTag(kStatusTag, true);
-    if (army == nullptr) return;
     // The state icon takes the frame's place.
     MISprite::create(army->getStatusImageName(), WonderLook::rowPictureRect(cell), cell, 3)->setTag(kStatusTag);
-    if (MILabelTTF* location = WonderLook::rowLabel(cell, kLocationTag))
-        ScreenText::setText(location, textOf(army->getLocationText()));
-    if (MILabelTTF* amount = WonderLook::rowLabel(cell, kAmountTag)) ScreenText::setText(amount, textOf(army->getAmountText()));
+    ScreenText::setText(WonderLook::rowLabel(cell, kLocationTag), textOf(army->getLocationText()));
+    ScreenText::setText(WonderLook::rowLabel(cell, kAmountTag), textOf(army->getAmountText()));
 }

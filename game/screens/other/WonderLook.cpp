@@ -62,7 +62,7 @@ void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTa
 
 MILabelTTF* rowLabel(CCNode* cell, int tag)
 {
-    return cell != nullptr ? dynamic_cast<MILabelTTF*>(cell->getChildByTag(tag)) : nullptr;
+    return static_cast<MILabelTTF*>(cell->getChildByTag(tag));
 }
 
 void addTitlePictures(BrennmarPopupLayer* popup)

@@ -24,7 +24,7 @@ CCRect listTableRect();
 void addRow(CCNode* cell, float stripY, float textWidth, int nameTag, int lineTag, bool frameOver = false);
 // The rectangle of the row's picture (under the frame).
 CCRect rowPictureRect(CCNode* cell);
-// The label of the tag in the row, or null.
+// The label of the tag in a row that addRow made.
 MILabelTTF* rowLabel(CCNode* cell, int tag);
 // Registers the picture of every title of the wonder data with the popup that draws them: they
 // are no item's, so the start-up does not load them.

@@ -27,7 +27,7 @@ WonderTitleTableView* WonderTitleTableView::create(const CCRect& relativeRect, f
 
 std::string WonderTitleTableView::ownerText(WonderTitleData* title)
 {
-    Player* holder = title != nullptr ? title->getHolder() : nullptr;
+    Player* holder = title->getHolder();
     return ScreenText::keyValue("owner", holder != nullptr ? textOf(holder->getName()) : getString("none"));
 }
 
@@ -55,27 +55,21 @@ void WonderTitleTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 
 void WonderTitleTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* data = dynamic_cast<WonderTitleData*>(item);
-    WonderTitle* title = data != nullptr ? data->getTitle() : nullptr;
+    auto* data = static_cast<WonderTitleData*>(item);
+    // Null for a title id the server names and the wonder data lacks.
+    WonderTitle* title = data->getTitle();
     cell->removeChildByTag(kImageTag, true);
-    if (title != nullptr && title->getImage() != nullptr) {
-        if (MISprite* image = MISprite::create(title->getImage()->getCString(), WonderLook::rowPictureRect(cell), cell, 1))
-            image->setTag(kImageTag);
-    }
-    if (MILabelTTF* name = WonderLook::rowLabel(cell, kNameTag))
-        ScreenText::setText(name, title != nullptr ? textOf(title->getName()) : "");
-    if (MILabelTTF* owner = WonderLook::rowLabel(cell, kOwnerTag)) ScreenText::setText(owner, ownerText(data));
-    if (auto* detail = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kDetailTag))) {
-        if (MIMenuItemImage* button = detail->getMenuItem()) button->setUserObject(data);
-    }
+    if (title != nullptr && title->getImage() != nullptr)
+        MISprite::create(title->getImage()->getCString(), WonderLook::rowPictureRect(cell), cell, 1)->setTag(kImageTag);
+    ScreenText::setText(WonderLook::rowLabel(cell, kNameTag), title != nullptr ? textOf(title->getName()) : "");
+    ScreenText::setText(WonderLook::rowLabel(cell, kOwnerTag), ownerText(data));
+    static_cast<ButtonLabelTTF*>(cell->getChildByTag(kDetailTag))->getMenuItem()->setUserObject(data);
 }
 
 void WonderTitleTableView::onDetailClicked(CCObject* sender)
 {
-    auto* button = dynamic_cast<CCNode*>(sender);
-    auto* data = button != nullptr ? dynamic_cast<WonderTitleData*>(button->getUserObject()) : nullptr;
+    // Each fill sets its record on the row's button.
+    auto* data = static_cast<WonderTitleData*>(static_cast<CCNode*>(sender)->getUserObject());
     auto* list = dynamic_cast<WonderTitlePopupLayer*>(getParent());
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (data == nullptr || screen == nullptr) return;
-    screen->showPopup(WonderTitleDetailPopupLayer::create(data, list != nullptr ? list->getTargetPlayer() : nullptr));
+    MIMainLayer::getCurrentMainLayer()->showPopup(WonderTitleDetailPopupLayer::create(data, list != nullptr ? list->getTargetPlayer() : nullptr));
 }

@@ -47,16 +47,14 @@ void AllianceCreateSprite::build()
     label(getString("alliance_name"), kCreateTextFont, CCRect(m + a / 2, 0.9075f, a, kCreateRowHeight), this, 1, kWhite);
     m_nameBox = MIEditBox::create(CCRect(m + a + 0.02f + 0.3f, 0.9075f, 0.6f, kCreateRowHeight), getTouchPriority(), this,
                                   "bg_text_0.png", CCRect(11, 11, 29, 29), 1);
-    if (m_nameBox != nullptr) {
-        m_nameBox->setFontColor(kWhite);
-        m_nameBox->setMaxLength(data->getAllianceNameLengthMax());
-    }
+    m_nameBox->setFontColor(kWhite);
+    m_nameBox->setMaxLength(data->getAllianceNameLengthMax());
 
     const float p = textWidthRatio(getString("alliance_portrait"), kCreateTextFont, kCreateRowHeight, this);
     const float q = imageWidthRatio("frame_quality_0.png", 0.29f, this);
     label(getString("alliance_portrait"), kCreateTextFont, CCRect(m + p / 2, 0.7325f, p, kCreateRowHeight), this, 1, kWhite);
     m_portraitRect = CCRect(m + p + 0.02f + q / 2, 0.65f, q, 0.29f);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_portraitRect, this, 0)) addChild(frame, 1);
+    addChild(MISprite::create("frame_quality_0.png", m_portraitRect, this, 0), 1);
     const float b = imageWidthRatio("bg_button_2.png", 0.1508f, this);
     button("bg_button_2.png", "change", CCRect(m + p + 0.04f + q + b / 2, 0.5804f, b, 0.1508f), getTouchPriority(), this,
            this, menu_selector(AllianceCreateSprite::onChange), kGold);
@@ -65,11 +63,10 @@ void AllianceCreateSprite::build()
     label(getString("cost"), kCreateTextFont, CCRect(m + k / 2, 0.3925f, k, kCreateRowHeight), this, 0, kWhite);
     const float costLeft = m + k + 0.02f;
     const float costRight = m + a + 0.62f;
-    if (CostSprite* cost = CostSprite::create(
-            CostSprite::kGold, data->getAllianceCreateCost(), 0, 2,
-            CCRect((costLeft + costRight) / 2, 0.3925f, costRight - costLeft, kCreateRowHeight),
-            getTouchPriority(), this))
-        cost->setTextColor(kWhite);
+    CostSprite::create(CostSprite::kGold, data->getAllianceCreateCost(), 0, 2,
+                       CCRect((costLeft + costRight) / 2, 0.3925f, costRight - costLeft, kCreateRowHeight),
+                       getTouchPriority(), this)
+        ->setTextColor(kWhite);
     button("bg_button_2.png", "create", CCRect(0.5f, 0.2046f, b, 0.1508f), getTouchPriority(), this, this,
            menu_selector(AllianceCreateSprite::onCreate), kGold);
     updateByData();
@@ -90,7 +87,7 @@ void AllianceCreateSprite::onChange(CCObject*)
 
 void AllianceCreateSprite::onCreate(CCObject*)
 {
-    tryCreate(m_nameBox != nullptr && m_nameBox->getText() != nullptr ? m_nameBox->getText() : "");
+    tryCreate(m_nameBox->getText());
 }
 
 bool AllianceCreateSprite::tryCreate(const std::string& name)

@@ -41,9 +41,7 @@ void AllianceGiftTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float left = pictureRow(cell, m_qualityRect);
     const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
     const float x = left + b / 2;
-    const auto tagged = [](MILabelTTF* made, int tag) {
-        if (made != nullptr) made->setTag(tag);
-    };
+    const auto tagged = [](MILabelTTF* made, int tag) { made->setTag(tag); };
     MISprite::create("bg_text_1.png", CCRect(x, 0.728f, b, 0.304f), cell, 1);
     tagged(label("", kGiftFont, CCRect(x, 0.728f, 0.98f * b, 0.304f), cell, 0, kWhite, true), kDescriptionTag);
     tagged(label("", kGiftFont, CCRect(0.97f - 0.49f * b, 0.728f, 0.98f * b, 0.304f), cell, 2, kBrown), kTimeTag);
@@ -51,21 +49,17 @@ void AllianceGiftTableView::createCellItems(CCTableViewCell* cell, CCArray*)
     const float w = imageWidthRatio("bg_button_7.png", 0.4408f, cell);
     ButtonLabelTTF* claim = button("bg_button_7.png", "claim", CCRect(0.97f - w / 2, 0.348f, w, 0.4408f),
                                    getTouchPriority() - 1, cell, this, menu_selector(AllianceGiftTableView::onClaim), kWhite);
-    if (claim != nullptr) {
-        claim->setTag(kClaimTag);
-        if (claim->getMenu() != nullptr) claim->getMenu()->setTouchRect(getWorldBoundingBox());
-    }
+    claim->setTag(kClaimTag);
+    claim->getMenu()->setTouchRect(getWorldBoundingBox());
 }
 
 void AllianceGiftTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     removeTagged(cell, kQualityTag);
     removeTagged(cell, kFrameTag);
-    auto* gift = dynamic_cast<AllianceGift*>(item);
-    if (gift == nullptr) return;
-    if (MISprite* quality = MISprite::create(textOf(gift->getQualityImageName()), m_qualityRect, cell, 1))
-        quality->setTag(kQualityTag);
-    if (MISprite* frame = MISprite::create(gift->getFrameImageName(), m_qualityRect, cell, 1)) frame->setTag(kFrameTag);
+    auto* gift = static_cast<AllianceGift*>(item);
+    MISprite::create(textOf(gift->getQualityImageName()), m_qualityRect, cell, 1)->setTag(kQualityTag);
+    MISprite::create(gift->getFrameImageName(), m_qualityRect, cell, 1)->setTag(kFrameTag);
     setTaggedText(cell, kDescriptionTag, textOf(gift->getDescription()));
     const bool open = !gift->isClaimed() && gift->getTime() > 0;
     setTaggedText(cell, kTimeTag,
@@ -73,15 +67,14 @@ void AllianceGiftTableView::fillCell(CCTableViewCell* cell, CCObject* item)
                  : gift->getTime() <= 0 ? getString("expired")
                                         : GameData::formatTimeRemaining(gift->getTime()));
     setTaggedText(cell, kBuyerTag, safeFormat(getString("charge_player"), textOf(gift->getName())));
-    if (auto* claim = dynamic_cast<ButtonLabelTTF*>(cell->getChildByTag(kClaimTag))) {
-        claim->setVisible(open);
-        if (claim->getMenuItem() != nullptr) claim->getMenuItem()->setUserObject(gift);
-    }
+    auto* claim = static_cast<ButtonLabelTTF*>(cell->getChildByTag(kClaimTag));
+    claim->setVisible(open);
+    claim->getMenuItem()->setUserObject(gift);
 }
 
 void AllianceGiftTableView::onClaim(CCObject* sender)
 {
-    auto* pressed = dynamic_cast<CCNode*>(sender);
-    auto* gift = pressed != nullptr ? dynamic_cast<AllianceGift*>(pressed->getUserObject()) : nullptr;
-    if (gift != nullptr) ScreenActions::send(new ProtocolAllianceClaimGift(m_alliance, gift));
+    // Each fill sets its gift on the row's button.
+    auto* gift = static_cast<AllianceGift*>(static_cast<CCNode*>(sender)->getUserObject());
+    ScreenActions::send(new ProtocolAllianceClaimGift(m_alliance, gift));
 }

@@ -43,62 +43,54 @@ AllianceMemberPage* AllianceMemberPage::create(Alliance* alliance, const CCRect&
 void AllianceMemberPage::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     m_nameLeft = createPlayerRow(cell, kRowTags, 0.03f);
-    if (MILabelTTF* online = label("", 0.1824f, CCRect(0.74f, 0.69f, 0.5f, 0.304f), cell, 2, kBrown)) online->setTag(kOnlineTag);
+    label("", 0.1824f, CCRect(0.74f, 0.69f, 0.5f, 0.304f), cell, 2, kBrown)->setTag(kOnlineTag);
     const float b = imageWidthRatio("bg_button_7.png", 0.4408f, cell);
     ButtonLabelTTF* quit = button("bg_button_7.png", "quit", CCRect(0.99f - b / 2, 0.69f, b, 0.4408f), getTouchPriority() - 1,
                                   cell, this, menu_selector(AllianceMemberPage::onQuit), kWhite);
-    if (quit != nullptr) {
-        quit->setTag(kQuitTag);
-        if (quit->getMenu() != nullptr) quit->getMenu()->setTouchRect(getWorldBoundingBox());
-    }
+    quit->setTag(kQuitTag);
+    quit->getMenu()->setTouchRect(getWorldBoundingBox());
     const float b9 = imageWidthRatio("bg_text_9.png", 0.38f, cell);
     const float x = imageWidthRatio("frame_face.png", 0.76f, cell) + 0.03f;
     const float t = imageWidthRatio("tag_title_leader.png", 0.171f, cell);
     m_titleRect = CCRect(x + b9 / 2, 0.31f, t, 0.171f);
     const float n = m_nameLeft;
-    if (MILabelTTF* power = label("", 0.19f, CCRect(n + (1 - n) / 2, 0.31f, 1 - n, 0.304f), cell, 0, kGreen))
-        power->setTag(kPowerTag);
+    label("", 0.19f, CCRect(n + (1 - n) / 2, 0.31f, 1 - n, 0.304f), cell, 0, kGreen)->setTag(kPowerTag);
 }
 
 void AllianceMemberPage::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    auto* member = dynamic_cast<Player*>(item);
+    auto* member = static_cast<Player*>(item);
     Alliance* alliance = m_alliance;
-    if (member == nullptr) return;
     CCString* displayName = member->getDisplayName();
     fillPlayerRow(cell, kRowTags, m_nameLeft, member, textOf(displayName), imageWidthRatio("frame_face.png", 0.76f, cell) / 2 + 0.01f,
                   getTouchPriority());
     const bool me = isCurrentPlayer(member);
-    if (auto* online = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kOnlineTag))) {
-        online->setVisible(!me);
-        const int64_t ago = member->getLastOnlineAgo();
-        online->setString(ago == -1 ? getString("online")
-                                    : safeFormat("%s %s", GameData::formatTimeAgo(ago), getString("online")).c_str());
-    }
-    if (CCNode* quit = cell->getChildByTag(kQuitTag)) quit->setVisible(me);
+    auto* online = static_cast<MILabelTTF*>(cell->getChildByTag(kOnlineTag));
+    online->setVisible(!me);
+    const int64_t ago = member->getLastOnlineAgo();
+    online->setString(ago == -1 ? getString("online")
+                                : safeFormat("%s %s", GameData::formatTimeAgo(ago), getString("online")).c_str());
+    cell->getChildByTag(kQuitTag)->setVisible(me);
 
     removeTagged(cell, kTitleTag);
     const char* title = nullptr;
     if (member == alliance->getLeader()) {
         title = "tag_title_leader.png";
-    } else if (alliance->getOfficers() != nullptr && alliance->getOfficers()->containsObject(member)) {
+    } else if (alliance->getOfficers()->containsObject(member)) {
         title = "tag_title_chancellor.png";
     }
-    if (title != nullptr) {
-        if (MISprite* tag = MISprite::create(title, m_titleRect, cell, 1)) tag->setTag(kTitleTag);
-    }
-    if (auto* power = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kPowerTag)))
-        power->setString(safeFormat("%s:%s  %s:%s", getString("power"), textOf(formatAmount(member->getPower())),
-                                    getString("total_loyalty"), textOf(formatAmount(member->getTotalLoyalty())))
-                             .c_str());
+    if (title != nullptr) MISprite::create(title, m_titleRect, cell, 1)->setTag(kTitleTag);
+    static_cast<MILabelTTF*>(cell->getChildByTag(kPowerTag))
+        ->setString(safeFormat("%s:%s  %s:%s", getString("power"), textOf(formatAmount(member->getPower())),
+                               getString("total_loyalty"), textOf(formatAmount(member->getTotalLoyalty())))
+                        .c_str());
 }
 
 void AllianceMemberPage::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* member = dynamic_cast<Player*>(item);
-    if (member == nullptr || isCurrentPlayer(member)) return;
-    MIMainLayer* screen = MIMainLayer::getCurrentMainLayer();
-    if (screen != nullptr) screen->showPopup(AllianceMemberOptionLayer::create(m_alliance, member));
+    auto* member = static_cast<Player*>(item);
+    if (isCurrentPlayer(member)) return;
+    MIMainLayer::getCurrentMainLayer()->showPopup(AllianceMemberOptionLayer::create(m_alliance, member));
 }
 
 void AllianceMemberPage::onQuit(CCObject*)

@@ -83,7 +83,6 @@ enum Tab
 
 void addAlliancePage(MIRadioGroup* group, CCNode* page)
 {
-    if (page == nullptr) return;
     auto* item = new MIRadioGroupItem(page, nullptr);
     group->addItem(item);
     item->release();
@@ -106,7 +105,6 @@ AlliancePopupLayer::~AlliancePopupLayer() = default;
 
 AlliancePopupLayer* AlliancePopupLayer::create(Alliance* alliance)
 {
-    if (alliance == nullptr) return nullptr;
     auto* popup = new AlliancePopupLayer(alliance);
     popup->autorelease();
     return popup;
@@ -114,7 +112,7 @@ AlliancePopupLayer* AlliancePopupLayer::create(Alliance* alliance)
 
 CircleNumSprite* AlliancePopupLayer::getBadge(int index) const
 {
-    return index >= 0 && index < 3 ? m_badges[index].get() : nullptr;
+    return m_badges[index].get();
 }
 
 ButtonLabelTTF* AlliancePopupLayer::getTab(const char* key) const
@@ -146,7 +144,7 @@ void AlliancePopupLayer::buildHeader(float p)
     const float left = 0.5f - 0.46f * p;
     const float fw = imageWidthRatio("frame_alliance.png", 0.1575f, this);
     m_portraitRect = CCRect(left + fw / 2, 0.76025f, fw, 0.1575f);
-    if (MISprite* frame = MISprite::create("frame_alliance.png", m_portraitRect, this, 0)) addChild(frame, 1);
+    addChild(MISprite::create("frame_alliance.png", m_portraitRect, this, 0), 1);
     const float x = left + fw + 0.01f;
     const float b13 = imageWidthRatio("bg_text_13.png", 0.051975f, this);
     MISprite::create("bg_text_13.png", CCRect(x + b13 / 2, 0.813f, b13, 0.051975f), this, 1);
@@ -167,7 +165,7 @@ void AlliancePopupLayer::buildHeader(float p)
     const float barWidth = rowRight - sb - 0.01f - barLeft;
     const CCRect bar(barLeft + barWidth / 2, 0.7075f, barWidth, 0.05f);
     m_expBack = MIProgressTimerEx::create("bar_bg_2.png", bar, this, 1);
-    if (m_expBack != nullptr) m_expBack->setPercentage(100);
+    m_expBack->setPercentage(100);
     m_expBar = MIProgressTimerEx::create("bar_blue_1.png", bar, this, 1);
     m_levelNumber = label("", kHeaderFont, bar, this, 1, kWhite, true);
     m_settingsButton = button("bg_button_2.png", "settings", CCRect(rowRight - sb / 2, 0.7075f, sb, 0.07276f), getTouchPriority(),
@@ -184,7 +182,7 @@ void AlliancePopupLayer::buildHeader(float p)
     label(getString("aim"), kHeaderFont, CCRect(nx, 0.813f, 0.9f * b24, 0.05f), this, 0, kGold);
     const float cb = imageWidthRatio("bg_button_2.png", 0.05f, this);
     m_noticeButton = button("bg_button_2.png", "change", CCRect(right - cb / 2 - 0.005f, 0.813f, cb, 0.05f), getTouchPriority(),
-                            this, this, menu_selector(AlliancePopupLayer::onChangeNotice), kWhite);
+                            this, this, menu_selector(AlliancePopupLayer::onChangeNotice), kGold);
     m_noticeLabel = label("", kHeaderFont, CCRect(nx, 0.734f, 0.9f * b24, 0.096f), this, 0, kWhite);
 }
 
@@ -200,18 +198,16 @@ void AlliancePopupLayer::buildPages(float p)
     m_backdrop = MISprite::create("bg_table_item_2.png", CCRect(cx, 0.389f, w, 0.558f), this, 1);
     const CCRect table(cx, 0.389f, 0.96f * w, 0.54126f);
     m_memberPage = AllianceMemberPage::create(m_alliance, table, kPageRows, getTouchPriority(), this);
-    if (m_memberPage != nullptr) {
-        m_memberPage->setData(m_alliance->getMembers(), 1);
-        m_memberPage->addScrollArrows("border_table_upper_1.png", "border_table_lower_1.png");
-    }
+    m_memberPage->setData(m_alliance->getMembers(), 1);
+    m_memberPage->addScrollArrows("border_table_upper_1.png", "border_table_lower_1.png");
     m_warPage = AllianceWarPage::create(m_alliance, table, kPageRows, getTouchPriority(), this);
     m_applicationPage = AllianceApplicationPage::create(m_alliance, table, kPageRows, getTouchPriority(), this);
-    for (ListTableView* page : {static_cast<ListTableView*>(m_warPage), static_cast<ListTableView*>(m_applicationPage)}) {
-        if (page != nullptr) page->addScrollArrows("border_table_upper.png", "border_table_lower.png");
-    }
+    for (ListTableView* page : {static_cast<ListTableView*>(m_warPage), static_cast<ListTableView*>(m_applicationPage)})
+        page->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     m_giftPage = AllianceGiftPage::create(m_alliance, CCRect(cx, 0.389f, w, 0.558f), getTouchPriority(), this);
 
-    // The shop area's rows of the alliance group, made in the page area.
+    // The shop area's rows of the alliance group, made in the page area. A "shop.xml" the update
+    // server sends may lack that group: then the shop tab has no page to show.
     ShopGroup* group = Shop::sharedShop()->getShopGroup(kAllianceShopGroup);
     m_shopPage = dynamic_cast<ListTableView*>(
         group != nullptr ? ScreenSeams::createPiece(ScreenNames::kPurchaseItemTableView,
@@ -225,8 +221,9 @@ void AlliancePopupLayer::buildPages(float p)
         m_shopPage->addScrollArrows("border_table_upper.png", "border_table_lower.png");
     }
     for (CCNode* page : {static_cast<CCNode*>(m_memberPage), static_cast<CCNode*>(m_shopPage), static_cast<CCNode*>(m_warPage),
-                         static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)})
-        addAlliancePage(m_pageGroup, page);
+                         static_cast<CCNode*>(m_applicationPage), static_cast<CCNode*>(m_giftPage)}) {
+        if (page != nullptr) addAlliancePage(m_pageGroup, page);
+    }
 
     // The tab column after the page area.
     const float ys[] = {0.6144f, 0.5225f, 0.4305f, 0.3386f, 0.2466f};
@@ -239,15 +236,16 @@ void AlliancePopupLayer::buildPages(float p)
     const float badge = imageWidthRatio("bg_red_circle.png", 0.0625f, this);
     const float badgeYs[] = {0.4484f, 0.3564f, 0.2645f};
     for (int i = 0; i < 3; ++i) {
-        // Beside the tab rather than on it, where it would hide the end of the label.
-        m_badges[i] = CircleNumSprite::create(0, CCRect(left + tab + badge / 2, badgeYs[i], badge, 0.0625f), this);
-        if (m_badges[i] != nullptr) m_badges[i]->setZOrder(1);
+        // On the tab's upper right end, its right edge on the tab's.
+        m_badges[i] = CircleNumSprite::create(0, CCRect(left + tab - badge / 2, badgeYs[i], badge, 0.0625f), this);
+        m_badges[i]->setZOrder(1);
     }
     const float mail = imageWidthRatio("button_alliance_mail.png", 0.083f, this);
-    if (MIMenuItemImage* item = MIMenuItemImage::create("button_alliance_mail.png", "button_alliance_mail.png",
-                                                        CCRect(tabX, 0.1515f, mail, 0.083f), this, this,
-                                                        menu_selector(AlliancePopupLayer::onAllianceMail)))
-        addMenuWithItems(this, getTouchPriority(), item, nullptr);
+    addMenuWithItems(this, getTouchPriority(),
+                     MIMenuItemImage::create("button_alliance_mail.png", "button_alliance_mail.png",
+                                             CCRect(tabX, 0.1515f, mail, 0.083f), this, this,
+                                             menu_selector(AlliancePopupLayer::onAllianceMail)),
+                     nullptr);
 }
 
 bool AlliancePopupLayer::isShown(CCNode* page) const
@@ -259,43 +257,37 @@ void AlliancePopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Alliance* alliance = m_alliance;
-    if (m_nameLabel == nullptr) return;
     if (m_portrait != nullptr) m_portrait->removeFromParentAndCleanup(true);
     m_portrait = MISprite::create(safeFormat("face_alliance_%d.png", alliance->getPortraitId()).c_str(), m_portraitRect, this, 1);
     m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
                                       alliance->getMemberCount(), alliance->getMemberCapacity())
                                .c_str());
     const bool officer = alliance->isCurrentPlayerOfficer();
-    if (m_settingsButton != nullptr) m_settingsButton->setVisible(officer);
-    if (m_noticeButton != nullptr) m_noticeButton->setVisible(officer);
-    if (m_noticeLabel != nullptr) m_noticeLabel->setString(textOf(alliance->getNotice()));
+    m_settingsButton->setVisible(officer);
+    m_noticeButton->setVisible(officer);
+    m_noticeLabel->setString(textOf(alliance->getNotice()));
     const int32_t counts[] = {alliance->getWarCount(), alliance->getApplicationCount(), alliance->getGiftCount()};
     for (int i = 0; i < 3; ++i) {
-        if (m_badges[i] == nullptr) continue;
         m_badges[i]->setVisible(counts[i] > 0);
         m_badges[i]->setNumber(counts[i]);
     }
-    if (m_backdrop != nullptr) m_backdrop->setVisible(!isShown(m_giftPage));
+    m_backdrop->setVisible(!isShown(m_giftPage));
     const bool shop = isShown(m_shopPage);
     for (CCNode* node : {static_cast<CCNode*>(m_levelCaption), static_cast<CCNode*>(m_expBack),
-                         static_cast<CCNode*>(m_expBar), static_cast<CCNode*>(m_levelNumber)}) {
-        if (node != nullptr) node->setVisible(!shop);
-    }
-    if (m_loyaltyTag != nullptr) m_loyaltyTag->setVisible(shop);
-    if (m_loyaltyLabel != nullptr) m_loyaltyLabel->setVisible(shop);
+                         static_cast<CCNode*>(m_expBar), static_cast<CCNode*>(m_levelNumber)})
+        node->setVisible(!shop);
+    m_loyaltyTag->setVisible(shop);
+    m_loyaltyLabel->setVisible(shop);
     if (shop) {
-        if (m_loyaltyLabel != nullptr)
-            ScreenText::setText(
-                m_loyaltyLabel,
-                safeFormat(getString("my_alliance_loyalty"),
-                           static_cast<long long>(Player::sharedPlayer()->getAllianceLoyalty())));
+        ScreenText::setText(m_loyaltyLabel, safeFormat(getString("my_alliance_loyalty"),
+                                                       static_cast<long long>(Player::sharedPlayer()->getAllianceLoyalty())));
         // Prices, counts and the level locks move with each purchase.
         m_shopPage->refreshVisibleCells();
         return;
     }
     // The top level needs nothing more; a level that needs 0 is as good as full.
-    if (m_expBar != nullptr) m_expBar->setPercentage(barPercent(alliance->getExperience(), alliance->getExpToNextLevel(), 100));
-    if (m_levelNumber != nullptr) m_levelNumber->setString(safeFormat("%d", alliance->getLevel()).c_str());
+    m_expBar->setPercentage(barPercent(alliance->getExperience(), alliance->getExpToNextLevel(), 100));
+    m_levelNumber->setString(safeFormat("%d", alliance->getLevel()).c_str());
 }
 
 void AlliancePopupLayer::updateBySecond()
@@ -353,8 +345,7 @@ void AlliancePopupLayer::onChangeNotice(CCObject*)
 
 void AlliancePopupLayer::onAllianceMail(CCObject*)
 {
-    if (MIPopupLayer* composer = ScreenSeams::createPopup(ScreenNames::kMailWritePopupLayer, kAllianceMail, nullptr))
-        showChildPopup(composer, 2);
+    showChildPopup(ScreenSeams::createPopup(ScreenNames::kMailWritePopupLayer, kAllianceMail, nullptr), 2);
 }
 
 bool AlliancePopupLayer::handleMessageResult(int buttonTag, int messageTag, CCObject* userData)
@@ -366,10 +357,10 @@ bool AlliancePopupLayer::handleMessageResult(int buttonTag, int messageTag, CCOb
         ScreenActions::send(new ProtocolAllianceQuit());
         return true;
     case ScreenTag::kAllianceMemberExpelled:
-        if (m_memberPage != nullptr) m_memberPage->removeItem(userData);
+        m_memberPage->removeItem(userData);
         return true;
     case ScreenTag::kAllianceTitlesChanged:
-        if (m_memberPage != nullptr) m_memberPage->refreshVisibleCells();
+        m_memberPage->refreshVisibleCells();
         updateByData();
         return true;
     default:
@@ -377,9 +368,9 @@ bool AlliancePopupLayer::handleMessageResult(int buttonTag, int messageTag, CCOb
     }
 }
 
-void AlliancePopupLayer::selectPage(CCNode* tab, CCNode* fallbackTab, CCNode* page)
+void AlliancePopupLayer::selectPage(CCNode* tab, CCNode* page)
 {
-    m_tabGroup->select(tab != nullptr ? tab : fallbackTab);
+    m_tabGroup->select(tab);
     m_pageGroup->select(page);
 }
 
@@ -396,12 +387,12 @@ bool AlliancePopupLayer::handlePageReply(MIProtocol* protocol)
         if (members->isRefresh() != 1) return false;
         if (members->getResult() != 0) return true;
         CCArray* alliances = members->getAlliances();
-        if (alliances != nullptr && alliances->count() > 0) {
+        if (alliances->count() > 0) {
             ScreenSeams::showPopup(ScreenNames::kNoAlliancePopupLayer, 0, alliances, this);
             return true;
         }
-        selectPage(members->getTabNode(), m_tabs[kMemberTab], m_memberPage);
-        if (m_memberPage != nullptr) m_memberPage->setData(m_alliance->getMembers(), 1);
+        selectPage(members->getTabNode(), m_memberPage);
+        m_memberPage->setData(m_alliance->getMembers(), 1);
         ScreenActions::refreshAll();
         return true;
     }
@@ -413,16 +404,16 @@ bool AlliancePopupLayer::handlePageReply(MIProtocol* protocol)
         return true;
     }
     if (replyOf<ProtocolAllianceQueryWar>(protocol) != nullptr) {
-        selectPage(query->getTabNode(), m_tabs[kWarTab], m_warPage);
-        if (m_warPage != nullptr) m_warPage->setData(m_alliance->getWars(), 1);
+        selectPage(query->getTabNode(), m_warPage);
+        m_warPage->setData(m_alliance->getWars(), 1);
     } else if (replyOf<ProtocolAllianceQueryApplication>(protocol) != nullptr) {
-        selectPage(query->getTabNode(), m_tabs[kApplicationTab], m_applicationPage);
-        if (m_applicationPage != nullptr) m_applicationPage->setData(m_alliance->getApplicants(), 1);
+        selectPage(query->getTabNode(), m_applicationPage);
+        m_applicationPage->setData(m_alliance->getApplicants(), 1);
     } else if (replyOf<ProtocolAllianceQueryGift>(protocol) != nullptr) {
-        selectPage(query->getTabNode(), m_tabs[kGiftTab], m_giftPage);
-        if (m_giftPage != nullptr) m_giftPage->setGifts(m_alliance->getGifts());
+        selectPage(query->getTabNode(), m_giftPage);
+        m_giftPage->setGifts(m_alliance->getGifts());
     } else if (replyOf<ProtocolAllianceQueryShop>(protocol) != nullptr) {
-        selectPage(query->getTabNode(), m_tabs[kShopTab], m_shopPage);
+        selectPage(query->getTabNode(), m_shopPage);
     } else {
         return false;
     }
@@ -448,7 +439,7 @@ bool AlliancePopupLayer::handleActionReply(MIProtocol* protocol)
     }
     if (auto* accept = replyOf<ProtocolAllianceAcceptMember>(protocol)) {
         if (ok) {
-            if (m_applicationPage != nullptr) m_applicationPage->removeItem(accept->getApplicant());
+            m_applicationPage->removeItem(accept->getApplicant());
             ScreenActions::refreshAll();
         }
         toastFor({{ErrorCode::kMissing, "no_longer_in_alliance"},
@@ -459,7 +450,7 @@ bool AlliancePopupLayer::handleActionReply(MIProtocol* protocol)
     }
     if (auto* claim = replyOf<ProtocolAllianceClaimGift>(protocol)) {
         if (ok) {
-            if (m_giftPage != nullptr && m_giftPage->getTable() != nullptr) m_giftPage->getTable()->removeItem(claim->getGift());
+            m_giftPage->getTable()->removeItem(claim->getGift());
             ScreenActions::refreshAll();
             ScreenSeams::showRewardPopup(claim->getRewards(), "get_reward", ScreenSeams::kNoResultTag, this);
             return true;

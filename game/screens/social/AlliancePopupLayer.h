@@ -28,6 +28,7 @@ public:
     static constexpr int kTag = ScreenTag::kAlliancePopup;
 
     ~AlliancePopupLayer() override;
+    // The player's alliance, as the member query, a join or a creation brings it; never null.
     static AlliancePopupLayer* create(Alliance* alliance);
 
     bool show(int argument) override;
@@ -57,7 +58,7 @@ public:
     ButtonLabelTTF* getNoticeButton() const { return m_noticeButton; }
     MIProgressTimerEx* getExpBar() const { return m_expBar; }
     MILabelTTF* getNameLabel() const { return m_nameLabel; }
-    // Badges of the war, application and gift tabs.
+    // Badges of the war, application and gift tabs, index 0 to 2.
     CircleNumSprite* getBadge(int index) const;
     // The tab of the key ("member", "shop", "war", "application", "alliance_gift").
     ButtonLabelTTF* getTab(const char* key) const;
@@ -66,7 +67,8 @@ private:
     explicit AlliancePopupLayer(Alliance* alliance);
     void buildHeader(float panelWidth);
     void buildPages(float panelWidth);
-    void selectPage(CCNode* tab, CCNode* fallbackTab, CCNode* page);
+    // The tab is the one the query remembered: every page query is sent by its tab.
+    void selectPage(CCNode* tab, CCNode* page);
     void sendPageQuery(MIProtocol* query, CCNode* tab);
     bool isShown(CCNode* page) const;
     bool handlePageReply(MIProtocol* protocol);

@@ -39,14 +39,13 @@ bool AllianceReinforcementPopupLayer::show(int argument)
     if (!BrennmarPopupLayer::show(argument)) return false;
     const float w = 0.5f * getAspectScale();
     MIScale9Sprite::create("bg_popup_2.png", CCRect(0.5f, 0.5f, w, 0.35f), CCRect(6, 6, 16, 19), this, 1);
-    const char* name = m_ally != nullptr ? textOf(m_ally->getName()) : "";
+    const char* name = textOf(m_ally->getName());
     label(safeFormat(getString("ally_garrison"), name).c_str(), 0.04375f, CCRect(0.5f, 0.60675f, 0.9f * w, 0.0875f), this,
           0, kWhite);
     const CCRect bar(0.5f, 0.504375f, 0.9f * w, 0.0875f);
-    if (MIProgressTimerEx* back = MIProgressTimerEx::create("bar_bg_3.png", bar, this, 1)) back->setPercentage(100);
+    MIProgressTimerEx::create("bar_bg_3.png", bar, this, 1)->setPercentage(100);
     m_bar = MIProgressTimerEx::create("bar_purple.png", bar, this, 1);
-    if (m_bar != nullptr)
-        m_bar->setPercentage(m_capacity == 0 ? 0.0f : static_cast<float>(m_amount) * 100 / static_cast<float>(m_capacity));
+    m_bar->setPercentage(m_capacity == 0 ? 0.0f : static_cast<float>(m_amount) * 100 / static_cast<float>(m_capacity));
     label(safeFormat("%d/%d", m_amount, m_capacity).c_str(), 0.035f, bar, this, 1, kWhite);
     const float b = imageWidthRatio("bg_button_7.png", 0.09625f, this);
     const float gap = 0.05f * w;

@@ -13,6 +13,7 @@ class AllianceReinforcementPopupLayer : public BrennmarPopupLayer
 {
 public:
     ~AllianceReinforcementPopupLayer() override;
+    // The ally is the target player the query named, never null.
     static AllianceReinforcementPopupLayer* create(int32_t amount, int32_t capacity, Player* ally);
 
     bool show(int argument) override;

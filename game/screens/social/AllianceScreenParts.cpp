@@ -25,8 +25,7 @@ namespace AllianceScreenParts {
 MILabelTTF* label(const char* text, float font, const CCRect& rect, CCNode* parent, int hAlignment,
                   const ccColor3B& colour, bool shadow)
 {
-    MILabelTTF* made = MILabelTTF::create(text != nullptr ? text : "", font, rect, parent, 1, hAlignment, 1);
-    if (made == nullptr) return nullptr;
+    MILabelTTF* made = MILabelTTF::create(text, font, rect, parent, 1, hAlignment, 1);
     made->setColor(colour);
     if (shadow) made->enableShadow();
     return made;
@@ -36,7 +35,7 @@ ButtonLabelTTF* button(const char* image, const char* key, const CCRect& rect, i
                        CCObject* target, SEL_MenuHandler selector, const ccColor3B& colour)
 {
     ButtonLabelTTF* made = ButtonLabelTTF::create(image, image, getString(key), rect, touchPriority, parent, target, selector);
-    if (made != nullptr) made->setTextColor(colour);
+    made->setTextColor(colour);
     return made;
 }
 
@@ -47,12 +46,9 @@ ButtonLabelTTF* addTab(MIRadioGroup* group, const char* key, const CCRect& rect,
                                                  parent, target, selector);
     ButtonLabelTTF* on = ButtonLabelTTF::create("bg_button_1.png", "bg_button_1.png", getString(key), rect, touchPriority,
                                                 parent, nullptr, nullptr);
-    if (off == nullptr || on == nullptr) return off;
     off->setTextColor(kWhite);
     on->setTextColor(kGold);
-    for (ButtonLabelTTF* one : {off, on}) {
-        if (one->getLabel() != nullptr) one->getLabel()->enableShadow();
-    }
+    for (ButtonLabelTTF* one : {off, on}) one->getLabel()->enableShadow();
     auto* item = new MIRadioGroupItem(on, off);
     group->addItem(item);
     item->release();
@@ -137,20 +133,17 @@ float createPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameGap)
     const float n = x + b9 + nameGap;
     MISprite::create("bg_text_1.png", CCRect(x + b9 / 2 + b1 / 2, 0.69f, b1, 0.304f), cell, 1);
     MISprite::create("bg_text_9.png", CCRect(x + b9 / 2, 0.69f, b9, 0.38f), cell, 1);
-    if (MILabelTTF* level = MILabelTTF::createWithNumber(0, 0.152f, CCRect(x + b9 / 2, 0.69f, b9, 0.38f), cell, 3, 1, 1, 1))
-        level->setTag(tags.level);
+    MILabelTTF::createWithNumber(0, 0.152f, CCRect(x + b9 / 2, 0.69f, b9, 0.38f), cell, 3, 1, 1, 1)->setTag(tags.level);
     // As wide as its text, its left edge at n; each fill keeps that edge where it is.
-    if (MILabelTTF* name = label("", 0.1824f, CCRect(n, 0.69f, 0, 0.304f), cell, 0, kWhite, true)) name->setTag(tags.name);
+    label("", 0.1824f, CCRect(n, 0.69f, 0, 0.304f), cell, 0, kWhite, true)->setTag(tags.name);
     const float v = imageWidthRatio("tag_vip.png", 0.2432f, cell);
-    if (MISprite* vip = MISprite::create("tag_vip.png", CCRect(n, 0.69f, v, 0.2432f), cell, 1)) {
-        vip->setTag(tags.vipTag);
-        vip->setVisible(false);
-    }
+    MISprite* vip = MISprite::create("tag_vip.png", CCRect(n, 0.69f, v, 0.2432f), cell, 1);
+    vip->setTag(tags.vipTag);
+    vip->setVisible(false);
     MILabelAtlas::setCharMap("char_map_red.png", 34, 52, '0');
-    if (MILabelAtlas* digits = MILabelAtlas::createWithNumber(99, CCRect(n, 0.69f, 0, 0.2432f), cell, 3, 1, 1, 1)) {
-        digits->setTag(tags.vipDigits);
-        digits->setVisible(false);
-    }
+    MILabelAtlas* digits = MILabelAtlas::createWithNumber(99, CCRect(n, 0.69f, 0, 0.2432f), cell, 3, 1, 1, 1);
+    digits->setTag(tags.vipDigits);
+    digits->setVisible(false);
     return n;
 }
 
@@ -163,9 +156,8 @@ void fillPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameLeft, cons
     if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(facePosition, 0.5f, f, 0.76f), touchPriority, cell,
                                                       nullptr, nullptr, nullptr))
         face->setTag(tags.face);
-    if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.level)))
-        level->setNumber(hero != nullptr ? hero->getLevel() : 0);
-    auto* nameLabel = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
+    static_cast<MILabelTTF*>(cell->getChildByTag(tags.level))->setNumber(hero != nullptr ? hero->getLevel() : 0);
+    auto* nameLabel = static_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
     ScreenText::setTextKeepingLeftEdge(nameLabel, name);
     placeVip(cell, nameLabel, nameLeft, 0.1824f, 0.304f, tags.vipTag, tags.vipDigits, player);
 }

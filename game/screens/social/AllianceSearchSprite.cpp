@@ -30,11 +30,9 @@ void AllianceSearchSprite::build()
     label(getString("alliance_id"), 0.06875f, CCRect(m + a / 2, 0.9075f, a, 0.125f), this, 1, kWhite);
     m_numberBox = MIEditBox::create(CCRect(m + a + 0.02f + 0.15f, 0.9075f, 0.3f, 0.125f), getTouchPriority(), this,
                                     "bg_text_0.png", CCRect(11, 11, 29, 29), 1);
-    if (m_numberBox != nullptr) {
-        m_numberBox->setFontColor(kWhite);
-        m_numberBox->setInputMode(kEditBoxInputModeNumeric);
-        m_numberBox->setMaxLength(12);
-    }
+    m_numberBox->setFontColor(kWhite);
+    m_numberBox->setInputMode(kEditBoxInputModeNumeric);
+    m_numberBox->setMaxLength(12);
     button("bg_button_2.png", "search", CCRect(m + a + 0.34f + b / 2, 0.9075f, b, 0.14375f), getTouchPriority(), this, this,
            menu_selector(AllianceSearchSprite::onSearch), kGold);
     m_result = AllianceSprite::create(nullptr, CCRect(0.5f, 0.635f, 1.0f, 0.32f), CCRect(), getTouchPriority(), this);
@@ -52,7 +50,7 @@ int64_t AllianceSearchSprite::parseAllianceId(const std::string& text)
 
 void AllianceSearchSprite::onSearch(CCObject*)
 {
-    search(m_numberBox != nullptr && m_numberBox->getText() != nullptr ? m_numberBox->getText() : "");
+    search(m_numberBox->getText());
 }
 
 void AllianceSearchSprite::search(const std::string& text)
@@ -69,7 +67,7 @@ bool AllianceSearchSprite::handleNetworkResult(MIProtocol* protocol)
     if (reply->getResult() == 0) {
         if (reply->getAlliance() == nullptr) {
             ScreenActions::toast("alliance_not_exist");
-        } else if (m_result != nullptr) {
+        } else {
             m_result->setAlliance(reply->getAlliance());
         }
     } else if (reply->getErrorCode() == ErrorCode::kAlreadyDone) {

@@ -73,7 +73,7 @@ bool AllianceSettingsPopupLayer::show(int argument)
     label(getString("alliance_portrait"), kSettingsFont, CCRect(0.5f, 0.5854f, cw, kSettingsRow), this, 0, kWhite);
     const float q = imageWidthRatio("frame_quality_0.png", 0.154f, this);
     m_portraitRect = CCRect(0.5f, 0.5469f, q, 0.154f);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_portraitRect, this, 0)) addChild(frame, 1);
+    addChild(MISprite::create("frame_quality_0.png", m_portraitRect, this, 0), 1);
     changeButton(0.5084f, menu_selector(AllianceSettingsPopupLayer::onChangePortrait));
 
     const float t = imageWidthRatio("bg_text_11.png", 0.05775f, this);
@@ -95,13 +95,11 @@ bool AllianceSettingsPopupLayer::show(int argument)
     changeButton(0.3155f, menu_selector(AllianceSettingsPopupLayer::onChangeRequirement));
     label(getString("apply_recruit_detail"), kSettingsFont, CCRect(textLeft + textWidth / 2, 0.2095f, textWidth, kSettingsRow), this, 0,
           kWhite);
-    if (m_openItem != nullptr && m_applyItem != nullptr) {
-        addMenuWithItems(this, getTouchPriority(), m_openItem.get(), m_applyItem.get(), nullptr);
-        for (auto [on, off] : {std::pair<CCNode*, CCNode*>{m_openOn, m_openItem}, {m_applyOn, m_applyItem}}) {
-            auto* item = new MIRadioGroupItem(on, off);
-            m_radio->addItem(item);
-            item->release();
-        }
+    addMenuWithItems(this, getTouchPriority(), m_openItem.get(), m_applyItem.get(), nullptr);
+    for (auto [on, off] : {std::pair<CCNode*, CCNode*>{m_openOn, m_openItem}, {m_applyOn, m_applyItem}}) {
+        auto* item = new MIRadioGroupItem(on, off);
+        m_radio->addItem(item);
+        item->release();
     }
     updateByData();
     return true;
@@ -111,14 +109,12 @@ void AllianceSettingsPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
     Alliance* alliance = m_alliance;
-    if (m_nameLabel == nullptr) return;
     m_radio->select(alliance->getRecruitmentType() != 0 ? m_applyOn.get() : m_openOn.get());
     if (m_portrait != nullptr) m_portrait->removeFromParentAndCleanup(true);
     m_portrait = MISprite::create(safeFormat("face_alliance_%d.png", alliance->getPortraitId()).c_str(), m_portraitRect, this, 1);
     m_nameLabel->setString(textOf(alliance->getName()));
-    if (m_detailLabel != nullptr)
-        m_detailLabel->setString(
-            safeFormat(getString("open_recruit_detail"), static_cast<long long>(alliance->getRecruitmentFactor())).c_str());
+    m_detailLabel->setString(
+        safeFormat(getString("open_recruit_detail"), static_cast<long long>(alliance->getRecruitmentFactor())).c_str());
 }
 
 void AllianceSettingsPopupLayer::sendType(int32_t type)

@@ -39,8 +39,7 @@ void AllianceSprite::build(const CCRect& touchRect)
     rowBackground(this);
     const float fw = imageWidthRatio("frame_alliance.png", 0.9025f, this);
     // Above the portrait, which each refresh replaces.
-    if (MISprite* frame = MISprite::create("frame_alliance.png", CCRect(fw / 2 + 0.01f, 0.5f, fw, 0.9025f), this, 0))
-        addChild(frame, 1);
+    addChild(MISprite::create("frame_alliance.png", CCRect(fw / 2 + 0.01f, 0.5f, fw, 0.9025f), this, 0), 1);
     const float x = fw + 0.03f;
     const float b9 = imageWidthRatio("bg_text_9.png", 0.38f, this);
     const float b1 = imageWidthRatio("bg_text_1.png", 0.304f, this);
@@ -59,9 +58,10 @@ void AllianceSprite::build(const CCRect& touchRect)
                                   getTouchPriority(), this, this, menu_selector(AllianceSprite::onJoin), kGold);
     ButtonLabelTTF* mail = button("bg_button_2.png", "mail", CCRect(0.98f - 1.5f * b, 0.30715f, b, 0.5168f),
                                   getTouchPriority(), this, this, menu_selector(AllianceSprite::onMail), kGold);
-    // Entries scrolled out of the list keep their buttons from being pressed.
+    // Entries scrolled out of the list keep their buttons from being pressed; a zero rectangle
+    // leaves them free.
     for (ButtonLabelTTF* one : {join, mail}) {
-        if (one != nullptr && one->getMenu() != nullptr && touchRect.size.width > 0) one->getMenu()->setTouchRect(touchRect);
+        if (touchRect.size.width > 0) one->getMenu()->setTouchRect(touchRect);
     }
     updateByData();
 }
@@ -82,22 +82,18 @@ void AllianceSprite::updateByData()
     const float fw = imageWidthRatio("frame_alliance.png", 0.9025f, this);
     m_portrait = MISprite::create(safeFormat("face_alliance_%d.png", alliance->getPortraitId()).c_str(),
                                   CCRect(fw / 2 + 0.01f, 0.5f, fw, 0.9025f), this, 1);
-    if (m_levelLabel != nullptr) m_levelLabel->setNumber(alliance->getLevel());
-    if (m_nameLabel != nullptr)
-        m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
-                                          alliance->getMemberCount(), alliance->getMemberCapacity())
-                                   .c_str());
+    m_levelLabel->setNumber(alliance->getLevel());
+    m_nameLabel->setString(safeFormat("%s %s(%d/%d)", textOf(alliance->getName()), getString("member"),
+                                      alliance->getMemberCount(), alliance->getMemberCapacity())
+                               .c_str());
     Player* leader = alliance->getLeader();
-    if (m_leaderLabel != nullptr)
-        m_leaderLabel->setString(leader != nullptr
-                                     ? safeFormat("%s:%s", getString("leader"), textOf(leader->getName())).c_str()
-                                     : getString("none"));
-    if (m_recruitLabel != nullptr)
-        m_recruitLabel->setString(
-            alliance->getRecruitmentType() != 0
-                ? getString("apply_recruitment")
-                : safeFormat("%s%lld", getString("recruitment_factor"), static_cast<long long>(alliance->getRecruitmentFactor()))
-                      .c_str());
+    m_leaderLabel->setString(leader != nullptr ? safeFormat("%s:%s", getString("leader"), textOf(leader->getName())).c_str()
+                                               : getString("none"));
+    m_recruitLabel->setString(
+        alliance->getRecruitmentType() != 0
+            ? getString("apply_recruitment")
+            : safeFormat("%s%lld", getString("recruitment_factor"), static_cast<long long>(alliance->getRecruitmentFactor()))
+                  .c_str());
 }
 
 void AllianceSprite::onJoin(CCObject*)

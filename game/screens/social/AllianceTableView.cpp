@@ -14,13 +14,11 @@ AllianceTableView* AllianceTableView::create(const CCRect& relativeRect, float v
 
 void AllianceTableView::createCellItems(CCTableViewCell* cell, CCArray*)
 {
-    AllianceSprite* entry =
-        AllianceSprite::create(nullptr, CCRect(0.5f, 0.5f, 1, 1), getWorldBoundingBox(), getTouchPriority(), cell);
-    if (entry != nullptr) entry->setTag(kEntryTag);
+    AllianceSprite::create(nullptr, CCRect(0.5f, 0.5f, 1, 1), getWorldBoundingBox(), getTouchPriority(), cell)
+        ->setTag(kEntryTag);
 }
 
 void AllianceTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
-    if (auto* entry = dynamic_cast<AllianceSprite*>(cell->getChildByTag(kEntryTag)))
-        entry->setAlliance(dynamic_cast<Alliance*>(item));
+    static_cast<AllianceSprite*>(cell->getChildByTag(kEntryTag))->setAlliance(static_cast<Alliance*>(item));
 }

@@ -36,31 +36,27 @@ AllianceWarPage* AllianceWarPage::create(Alliance* alliance, const CCRect& relat
 void AllianceWarPage::createCellItems(CCTableViewCell* cell, CCArray*)
 {
     const float left = pictureRow(cell, m_imageRect);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_imageRect, cell, 0)) cell->addChild(frame, 1);
+    cell->addChild(MISprite::create("frame_quality_0.png", m_imageRect, cell, 0), 1);
     const float b = imageWidthRatio("bg_text_1.png", 0.304f, cell);
     const float x = left + b / 2;
     MISprite::create("bg_text_1.png", CCRect(x, 0.728f, b, 0.304f), cell, 1);
-    if (MILabelTTF* title = label("", 0.1824f, CCRect(x, 0.728f, 0.98f * b, 0.304f), cell, 0, kWhite, true))
-        title->setTag(kTitleTag);
-    if (MILabelTTF* detail = label("", 0.21432f, CCRect(x, 0.348f, 0.98f * b, 0.456f), cell, 0, kGreen))
-        detail->setTag(kDetailTag);
+    label("", 0.1824f, CCRect(x, 0.728f, 0.98f * b, 0.304f), cell, 0, kWhite, true)->setTag(kTitleTag);
+    label("", 0.21432f, CCRect(x, 0.348f, 0.98f * b, 0.456f), cell, 0, kGreen)->setTag(kDetailTag);
 }
 
 void AllianceWarPage::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     removeTagged(cell, kImageTag);
-    auto* army = dynamic_cast<TroopArmy*>(item);
-    if (army == nullptr) return;
+    auto* army = static_cast<TroopArmy*>(item);
     const char* image = army->isIncoming() ? "bg_rally_duration_none.png" : "bg_rally_defensive.png";
-    if (MISprite* sprite = MISprite::create(image, m_imageRect, cell, 1)) sprite->setTag(kImageTag);
+    MISprite::create(image, m_imageRect, cell, 1)->setTag(kImageTag);
     setTaggedText(cell, kTitleTag, textOf(army->getLocationText()));
     setTaggedText(cell, kDetailTag, textOf(army->getAmountText()));
 }
 
 void AllianceWarPage::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* army = dynamic_cast<TroopArmy*>(item);
-    if (army == nullptr) return;
+    auto* army = static_cast<TroopArmy*>(item);
     if (army->isIncoming()) {
         ScreenActions::send(new ProtocolArmyQueryRallyStatus(army));
         return;
@@ -69,6 +65,7 @@ void AllianceWarPage::onItemTouched(CCNode*, CCObject* item)
         ScreenActions::send(new ProtocolBuildingQueryWonder(kWonderFromWarPage));
         return;
     }
+    // A record the server sends without its owner names no one to ask about.
     Player* owner = army->getListOwner();
     if (owner == nullptr) return;
     if (isCurrentPlayer(owner)) {

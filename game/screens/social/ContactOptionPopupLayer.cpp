@@ -32,11 +32,10 @@ void ContactOptionPopupLayer::build(float cardY, std::initializer_list<Button> b
     const float left = 0.5f - 0.04f * w - k / 2;
     const float right = 0.5f + 0.04f * w + k / 2;
     for (const Button& button : buttons) {
-        ButtonLabelTTF* made =
-            ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(button.key),
-                                   CCRect(button.right ? right : left, button.y, k, 0.096f),
-                                   getTouchPriority(), this, this, button.action);
-        if (made != nullptr) made->setTextColor(SocialLook::kWhite);
+        ButtonLabelTTF::create("bg_button_3.png", "bg_button_3.png", getString(button.key),
+                               CCRect(button.right ? right : left, button.y, k, 0.096f), getTouchPriority(), this, this,
+                               button.action)
+            ->setTextColor(SocialLook::kWhite);
     }
 }
 

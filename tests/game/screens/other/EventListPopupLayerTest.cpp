@@ -122,6 +122,33 @@ TEST_F(EventListPopupLayerTest, AnEventWithoutRewardsHidesItsRewardLine)
     EXPECT_FALSE(shows(list, 0, EventTableView::kTags.rewards));
 }
 
+TEST_F(EventListPopupLayerTest, AnEventTheCacheLacksShowsAnEmptyRowThatSendsAndOpensNothing)
+{
+    // The server may name an event of another platform, or one the downloaded events.xml lacks.
+    ASSERT_EQ(EventCache::sharedEventCache()->getEvent(999), nullptr);
+    EventListPopupLayer* list = openList(listOf({record(999, false, 3, 30), record(999, true, 3, 30)}));
+    ASSERT_NE(list, nullptr);
+    const EventTableView::Tags& t = EventTableView::kTags;
+    const auto claims = [this] {
+        size_t count = 0;
+        for (const LoopbackServer::Frame& frame : server.frames()) count += frame.code == ProtocolEventReward::kCode;
+        return count;
+    };
+    // The row still waiting shows its go-to button; the flagged one its claim stamp.
+    EXPECT_TRUE(shows(list, 0, t.goTo));
+    EXPECT_TRUE(shows(list, 1, t.claim));
+    for (unsigned int row : {0u, 1u}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(part(list, row, t.icon), nullptr);
+        EXPECT_FALSE(shows(list, row, t.rewards));
+        press(list->getTable()->cellAtIndex(row));
+        if (shows(list, row, t.goTo)) press(part(list, row, t.goTo));
+        EXPECT_EQ(claims(), 0u);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(topPopup<EventListPopupLayer>(), list);
+    }
+}
+
 TEST_F(EventListPopupLayerTest, ANoteNotYetClaimableToastsAndTakesTheListItIsSent)
 {
     EventListPopupLayer* list = openList(listOf({note(), record(1, false, 3, 30)}));

@@ -148,7 +148,6 @@ TEST_F(QuestWithLockedFeaturesTest, ALockedFeatureOnlyTellsAndAnUnknownTypeDoesN
     EXPECT_FALSE(list->isClosing());
 
     goToQuestTarget(holding(makeQuest("not_a_quest_type", 1)), list);
-    goToQuestTarget(nullptr, list);
     settle();
     EXPECT_EQ(server.frames().size(), before);
     EXPECT_TRUE(opened.empty());

@@ -10,7 +10,9 @@
 #include "framework/ui/MIMessageLayer.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/ToastSprite.h"
+#include "game/data/DataTestSupport.h"
 #include "game/screens/social/AllianceTestSupport.h"
+#include "data/items/Shop.h"
 #include "data/items/ShopItem.h"
 #include "model/Hero.h"
 #include "model/alliance/AllianceGift.h"
@@ -128,11 +130,11 @@ TEST_F(AlliancePopupLayerTest, OnlyOfficersSeeTheSettingsAndNoticeButtons)
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getSettingsButton()->isVisible(), c.buttons);
         EXPECT_EQ(popup->getNoticeButton()->isVisible(), c.buttons);
-        // Settings is a highlighted button; the notice's "change" is plain text, white.
-        const ccColor3B settings = popup->getSettingsButton()->getLabel()->getColor();
-        const ccColor3B change = popup->getNoticeButton()->getLabel()->getColor();
-        EXPECT_EQ(std::vector<int>({settings.r, settings.g, settings.b}), std::vector<int>({255, 204, 17}));
-        EXPECT_EQ(std::vector<int>({change.r, change.g, change.b}), std::vector<int>({255, 255, 255}));
+        // Both are buttons on "bg_button_2.png", whose labels are gold.
+        for (ButtonLabelTTF* button : {popup->getSettingsButton(), popup->getNoticeButton()}) {
+            const ccColor3B colour = button->getLabel()->getColor();
+            EXPECT_EQ(std::vector<int>({colour.r, colour.g, colour.b}), std::vector<int>({255, 204, 17}));
+        }
         popup->onCloseButton();
         settle();
     }
@@ -163,6 +165,24 @@ TEST_F(AlliancePopupLayerTest, TheHeaderShowsBadgesAndAFullBarWhereNothingMoreIs
     EXPECT_FALSE(popup->getBadge(0)->isVisible());
     EXPECT_TRUE(popup->getBadge(1)->isVisible());
     EXPECT_TRUE(showsText(popup->getBadge(2), "N"));
+    // Each badge sits on its tab's upper right: its centre right of the tab's, inside the tab and
+    // above its middle.
+    const auto worldBox = [](CCNode* node) {
+        const CCSize size = node->getContentSize();
+        return CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+    };
+    const char* badgeTabs[] = {"war", "application", "alliance_gift"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(badgeTabs[i]);
+        const CCRect tab = worldBox(popup->getTab(badgeTabs[i]));
+        const CCRect badge = worldBox(popup->getBadge(i));
+        const float x = (badge.getMinX() + badge.getMaxX()) / 2;
+        const float y = (badge.getMinY() + badge.getMaxY()) / 2;
+        EXPECT_GT(x, (tab.getMinX() + tab.getMaxX()) / 2);
+        EXPECT_LE(x, tab.getMaxX());
+        EXPECT_GT(y, (tab.getMinY() + tab.getMaxY()) / 2);
+        EXPECT_LE(y, tab.getMaxY());
+    }
     EXPECT_FLOAT_EQ(popup->getExpBar()->getPercentage(), 500.0f * 100 / GameData::sharedGameData()->getAllianceExpToNextLevel(1));
     writeScreenSnapshot("alliance-members");
     popup->onCloseButton();
@@ -718,6 +738,33 @@ TEST_F(AlliancePopupLayerTest, TheShopPageSwapsTheLevelRowForLoyaltyAndLocksItem
     // Any other page brings the level row back.
     answerTab(popup, "application", badges(0, 0, 0).i32(0));
     EXPECT_TRUE(popup->getExpBar()->isVisible());
+}
+
+
+TEST_F(AlliancePopupLayerTest, AShopFileWithoutTheAllianceGroupLeavesTheShopTabWithoutAPage)
+{
+    // The update server's shop.xml may come without group 100.
+    data->bundle.download("shop.xml", "<shop></shop>");
+    Shop::sharedShop()->unload();
+    ASSERT_EQ(Shop::sharedShop()->load(), 1);
+    AlliancePopupLayer* popup = openAlliance(1, {1});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getShopPage(), nullptr);
+    EXPECT_EQ(answerTab(popup, "shop", Wire().add(info(Info())).add(badges(0, 0, 0)).i32(800100).i64(250)), 40306);
+    // The shop tab is selected over an empty page area; no other page stays.
+    EXPECT_FALSE(popup->getTab("shop")->isVisible());
+    for (CCNode* page : {static_cast<CCNode*>(popup->getMemberPage()), static_cast<CCNode*>(popup->getWarPage()),
+                         static_cast<CCNode*>(popup->getApplicationPage()), static_cast<CCNode*>(popup->getGiftPage())})
+        EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(popup->getExpBar()->isVisible());
+    answerTab(popup, "member", Wire().i32(1).add(whole(Info(), usualMembers(), 1, {1})));
+    EXPECT_TRUE(popup->getMemberPage()->isVisible());
+    popup->onCloseButton();
+    settle();
+    // The sample shop back for the cases after this one.
+    data->bundle.download("shop.xml", SampleBundle::sampleFile("shop.xml"));
+    Shop::sharedShop()->unload();
+    EXPECT_EQ(Shop::sharedShop()->load(), 1);
 }
 
 
