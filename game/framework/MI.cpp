@@ -121,12 +121,7 @@ void MI::setBackgroundMusicPaused(bool paused)
 
 MIConnectingLayer* MI::showConnectingLayer(MIProtocol* protocol, int timeoutSeconds)
 {
-    MIMainLayer* mainLayer = MIMainLayer::getCurrentMainLayer();
-    if (mainLayer == nullptr) {
-        CCLog("no main layer for the connecting overlay");
-        return nullptr;
-    }
-    if (MIConnectingLayer* shown = mainLayer->getConnectingLayer()) return shown;
+    if (MIConnectingLayer* shown = MIMainLayer::getCurrentMainLayer()->getConnectingLayer()) return shown;
     MIConnectingLayer* layer = createConnectingLayer();
     layer->show(timeoutSeconds);
     layer->autorelease();

@@ -47,8 +47,8 @@ public:
     // A new message box (the caller owns it), or null.
     virtual MIMessageLayer* createMessageLayer() { return nullptr; }
     // The overlay already on the current main layer, or a new one shown with the time-out and
-    // waiting for the protocol (null while connecting). Null, with a log line, when no main
-    // layer is current or the facade makes no overlay.
+    // waiting for the protocol (null while connecting). Called only while a main layer is current:
+    // requests are sent from a screen or its popups.
     virtual MIConnectingLayer* showConnectingLayer(MIProtocol* protocol, int timeoutSeconds);
     // Mode 0: one button (1001); mode 1: OK (1001) and cancel (1002). The pressed button's tag, the
     // message tag and the user data reach the current main layer's handleMessageResult. Nothing,

@@ -19,7 +19,7 @@ MIConnectingLayer::~MIConnectingLayer()
 bool MIConnectingLayer::show(int timeoutSeconds)
 {
     if (!MIPopupLayer::show(0)) return false;
-    if (MIMainLayer* mainLayer = MIMainLayer::getCurrentMainLayer()) mainLayer->setConnectingLayer(this);
+    MIMainLayer::getCurrentMainLayer()->setConnectingLayer(this);
     m_timeout = timeoutSeconds;
     schedule(schedule_selector(MIConnectingLayer::onTick), m_tickInterval);
     return true;

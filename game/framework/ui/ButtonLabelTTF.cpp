@@ -12,7 +12,7 @@ namespace {
 
 bool named(const char* image, const char* name)
 {
-    return image != nullptr && std::strcmp(image, name) == 0;
+    return std::strcmp(image, name) == 0;
 }
 
 constexpr int kCentre = 1;
@@ -55,21 +55,19 @@ void ButtonLabelTTF::build(const char* normalImage, const char* selectedImage, c
     m_menuItem = MIMenuItemImage::create(normalImage, selectedImage, fill, this, target, selector);
     m_menuItem->retain();
     m_menu = addMenuWithItems(this, getTouchPriority(), m_menuItem, nullptr);
-    if (m_menu != nullptr) m_menu->retain();
+    m_menu->retain();
 
-    m_label = MILabelTTF::create(text != nullptr ? text : "", fontFractionFor(normalImage), fill, this, 1,
+    m_label = MILabelTTF::create(text, fontFractionFor(normalImage), fill, this, 1,
                                  kCentre, kCentre);
     m_label->setColor(named(normalImage, "bg_button_0.png") ? kWhite : kGold);
 
-    if (m_menu != nullptr) {
-        const bool tab = named(normalImage, "bg_button_5.png") || named(normalImage, "bg_button_6.png");
-        m_menu->setClickSound(CCString::create(tab ? "common_tab.mp3" : "common_button_click.mp3"));
-    }
+    const bool tab = named(normalImage, "bg_button_5.png") || named(normalImage, "bg_button_6.png");
+    m_menu->setClickSound(CCString::create(tab ? "common_tab.mp3" : "common_button_click.mp3"));
 }
 
 void ButtonLabelTTF::setText(const char* text)
 {
-    if (m_label != nullptr) m_label->setString(text != nullptr ? text : "");
+    if (m_label != nullptr) m_label->setString(text);
 }
 
 void ButtonLabelTTF::setTextColor(const ccColor3B& color)

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/CCLog.h"
 #include "core/CCString.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MILabelTTF.h"
@@ -19,8 +18,7 @@ CostSprite::Source& source()
 
 std::string amountText(int64_t value)
 {
-    CCString* text = formatAmount(value);
-    return text != nullptr ? text->getCString() : std::to_string(value);
+    return formatAmount(value)->getCString();
 }
 
 }  // namespace
@@ -40,10 +38,6 @@ CostSprite::~CostSprite()
 CostSprite* CostSprite::create(int32_t propertyId, int64_t required, int32_t alignment, int32_t plusMode,
                                const CCRect& relativeRect, int32_t touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) {
-        CCLog("CostSprite: no parent to lay out in");
-        return nullptr;
-    }
     auto* sprite = new CostSprite();
     sprite->m_propertyId = propertyId;
     sprite->m_required = required;
@@ -112,22 +106,22 @@ void CostSprite::updateByData()
     m_label->setString(text.c_str());
 
     const bool plus = m_plusMode == 2 || (m_plusMode == 1 && (have < m_required || m_required == 0));
-    if (m_plusItem != nullptr) m_plusItem->setVisible(plus);
+    m_plusItem->setVisible(plus);
 
     const float width = getContentSize().width;
-    const float i = m_icon != nullptr ? m_icon->boundingBox().size.width : 0;
+    const float i = m_icon->boundingBox().size.width;
     const float t = m_label->getContentSize().width;
-    const float b = m_plusItem != nullptr ? m_plusItem->boundingBox().size.width : 0;
+    const float b = m_plusItem->boundingBox().size.width;
     const float gap = 0.02f * width;
     const float total = i + t + gap + b;
     float iconX = i / 2;
     if (m_alignment == 1) iconX = width / 2 - total / 2 + i / 2;
     if (m_alignment == 2) iconX = width - total + i / 2;
     const float middle = getContentSize().height / 2;
-    if (m_icon != nullptr) m_icon->setPosition(CCPoint(iconX, middle));
+    m_icon->setPosition(CCPoint(iconX, middle));
     const float labelX = iconX + i / 2 + t / 2;
     m_label->setPosition(CCPoint(labelX, middle));
-    if (plus && m_plusItem != nullptr) m_plusItem->setPosition(CCPoint(labelX + t / 2 + gap + b / 2, middle));
+    if (plus) m_plusItem->setPosition(CCPoint(labelX + t / 2 + gap + b / 2, middle));
 }
 
 void CostSprite::onPlusButton(CCObject*)

@@ -39,7 +39,7 @@ public:
     ~CostSprite() override;
 
     // Alignment 0 left, 1 centre, 2 right; plus mode 0 never, 1 while short (or nothing is
-    // required), 2 always. Null (logged) without a parent. Autoreleased.
+    // required), 2 always. Autoreleased.
     static CostSprite* create(int32_t propertyId, int64_t required, int32_t alignment, int32_t plusMode,
                               const CCRect& relativeRect, int32_t touchPriority, CCNode* parent);
 

@@ -34,12 +34,11 @@ void MIActionLabelTimerTo::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
     m_label = dynamic_cast<MIActionLabelTimerDelegate*>(target);
-    m_startValue = m_label != nullptr ? m_label->getNumber() : 0;
+    m_startValue = m_label->getNumber();
 }
 
 void MIActionLabelTimerTo::update(float t)
 {
-    if (m_label == nullptr) return;
     // The engine's own progress ending ends the action on this step too.
     const bool framesDone = t >= 1;
     if (m_label->isTimeFormat()) {

@@ -16,6 +16,7 @@ public:
     // Autoreleased.
     static MIActionLabelTimerTo* create(float duration, int64_t target);
 
+    // Runs only on a label (a node with MIActionLabelTimerDelegate).
     void startWithTarget(CCNode* target) override;
     void update(float t) override;
 
@@ -29,6 +30,6 @@ private:
     int64_t m_targetValue = 0;
     int64_t m_startValue = 0;
     int64_t m_startTime = 0;
-    // The started-on node as a label; null when it is none.
+    // The started-on node as a label.
     MIActionLabelTimerDelegate* m_label = nullptr;
 };

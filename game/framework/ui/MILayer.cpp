@@ -123,7 +123,6 @@ void MILayer::removeSelf()
 
 void MILayer::addResource(int type, const char* fileName, bool persistent)
 {
-    if (fileName == nullptr) return;
     auto* resource = new MIResource(type, fileName, persistent);
     m_resources->addObject(resource);
     resource->release();
@@ -146,7 +145,6 @@ void MILayer::addEffectResource(const char* fileName, bool persistent)
 
 void MILayer::addMusicResource(const char* fileName, bool persistent)
 {
-    if (fileName == nullptr) return;
     CCString* current = MI::sharedMI()->getBackgroundMusicName();
     if (current == nullptr || std::strcmp(current->getCString(), fileName) == 0) return;
     addResource(MIResource::kMusic, fileName, persistent);
@@ -154,7 +152,6 @@ void MILayer::addMusicResource(const char* fileName, bool persistent)
 
 MIResource* MILayer::loadImageNow(const char* fileName)
 {
-    if (fileName == nullptr) return nullptr;
     auto* resource = new MIResource(MIResource::kImage, fileName, false);
     resource->load();
     m_resources->addObject(resource);
@@ -164,17 +161,15 @@ MIResource* MILayer::loadImageNow(const char* fileName)
 
 void MILayer::removeResource(MIResource* resource)
 {
-    if (resource == nullptr || !m_resources->containsObject(resource)) return;
     resource->unload();
     m_resources->removeObject(resource);
 }
 
 void MILayer::removeResourceByName(const char* fileName)
 {
-    if (fileName == nullptr) return;
     for (unsigned int i = 0; i < m_resources->count(); ++i) {
         auto* resource = static_cast<MIResource*>(m_resources->objectAtIndex(i));
-        if (resource->getName() != nullptr && std::strcmp(resource->getName()->getCString(), fileName) == 0) {
+        if (std::strcmp(resource->getName()->getCString(), fileName) == 0) {
             removeResource(resource);
             return;
         }

@@ -46,6 +46,8 @@ public:
     // Only while some music is current and it is another file.
     virtual void addMusicResource(const char* fileName, bool persistent);
     virtual MIResource* loadImageNow(const char* fileName);
+    // The entry must be one of this layer's list: another layer's would give up a reference to
+    // the image that this layer never took.
     virtual void removeResource(MIResource* resource);
     virtual void removeResourceByName(const char* fileName);
 

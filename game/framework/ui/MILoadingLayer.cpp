@@ -25,7 +25,7 @@ bool MILoadingLayer::startLoading(MILayer* target, CCScene* scene)
     if (m_targetScene != nullptr) m_targetScene->release();
     m_targetScene = scene;
     CCArray* pending = MIResource::pendingLoadList();
-    m_total = pending != nullptr ? static_cast<int>(pending->count()) : 0;
+    m_total = static_cast<int>(pending->count());
     // Decoded on a worker while the screen fades to this one; the loads after it then only upload.
     MIResource::prefetchImages(pending);
     m_loadedCount = 0;
@@ -50,12 +50,13 @@ void MILoadingLayer::onEnterTransitionDidFinish()
 void MILoadingLayer::loadNextResource(float /*delta*/)
 {
     CCArray* pending = MIResource::pendingLoadList();
-    // Something else may have run the pending loads meanwhile; then there is nothing left to wait for.
-    if (pending != nullptr && pending->count() > 0) {
+    // A popup the leaving screen opened during the fade may have run the pending loads; then
+    // there is nothing left to wait for.
+    if (pending->count() > 0) {
         auto* resource = static_cast<MIResource*>(pending->objectAtIndex(0));
         resource->retain();
         pending->removeObjectAtIndex(0);
-        const char* name = resource->getName() != nullptr ? resource->getName()->getCString() : "";
+        const char* name = resource->getName()->getCString();
         // An image that cannot be read would otherwise hold the screen here for ever.
         int tries = 1;
         while (resource->load() == 0 && tries < kMaxLoadTries) ++tries;
@@ -65,7 +66,7 @@ void MILoadingLayer::loadNextResource(float /*delta*/)
         resource->release();
         onLoadingProgress(m_loadedCount, m_total);
     }
-    if (pending == nullptr || pending->count() == 0) {
+    if (pending->count() == 0) {
         unschedule(schedule_selector(MILoadingLayer::loadNextResource));
         StartupPhase::paceFrames("art loaded one a frame", m_loadedCount);
         finishLoading();
@@ -75,17 +76,12 @@ void MILoadingLayer::loadNextResource(float /*delta*/)
 void MILoadingLayer::finishLoading()
 {
     MILayer* target = m_targetLayer;
-    if (target == nullptr) return;
     StartupPhase::mark("next screen's art loaded");
     m_targetLayer = nullptr;
     if (target->getParent() == nullptr) MIMainLayer::createSceneWithLayer(target);
     target->init();
     target->autorelease();
     StartupPhase::mark("animation begin: fade to the next screen");
-    auto* scene = dynamic_cast<CCScene*>(target->getParent());
-    if (scene == nullptr) {
-        CCLog("the loaded layer is not in a scene");
-        return;
-    }
-    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kFadeSeconds, scene));
+    CCDirector::sharedDirector()->replaceScene(
+        CCTransitionFade::create(kFadeSeconds, static_cast<CCScene*>(target->getParent())));
 }

@@ -29,10 +29,6 @@ float MIProgressTimerEx::percentageOfTime(int64_t elapsed, int64_t duration)
 
 bool MIProgressTimerEx::initWithImage(const char* image, const CCRect& relativeRect, CCNode* parent, int add)
 {
-    if (parent == nullptr) {
-        CCLog("MIProgressTimerEx: no parent to lay out in");
-        return false;
-    }
     CCNode::init();
     m_image = image != nullptr ? image : "";
     coverRelativeRect(this, relativeRect, parent);

@@ -21,10 +21,6 @@ MISlider::~MISlider()
 MISlider* MISlider::create(const char* backgroundImage, const char* fillImage, const char* thumbImage,
                            const CCRect& relativeRect, int touchPriority, CCNode* parent)
 {
-    if (parent == nullptr) {
-        CCLog("MISlider: no parent to lay out in");
-        return nullptr;
-    }
     auto* slider = new MISlider();
     slider->init();
     slider->ignoreAnchorPointForPosition(false);

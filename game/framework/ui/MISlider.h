@@ -14,8 +14,7 @@ public:
     MISlider() = default;
     ~MISlider() override;
 
-    // Sized and placed by the rectangle, added to the parent, range [0, 1]. Null (logged) without
-    // a parent. Autoreleased.
+    // Sized and placed by the rectangle, added to the parent, range [0, 1]. Autoreleased.
     static MISlider* create(const char* backgroundImage, const char* fillImage, const char* thumbImage,
                             const CCRect& relativeRect, int touchPriority, CCNode* parent);
 

@@ -59,10 +59,6 @@ const std::string& MITableView::getClickSound()
 bool MITableView::initWithParams(const CCRect& relativeRect, int visibleCellCount, CCNode* parent,
                                  int selectionMode, int itemsPerCell, int direction, int verticalFillOrder)
 {
-    if (parent == nullptr) {
-        CCLog("MITableView: no parent to lay out in");
-        return false;
-    }
     const CCRect rect = relativeRectFromRect(relativeRect, parent);
     m_visibleCellCount = visibleCellCount > 0 ? visibleCellCount : 1;
     m_itemsPerCell = itemsPerCell;

@@ -37,10 +37,6 @@ RewardSprite::~RewardSprite()
 RewardSprite* RewardSprite::create(CCObject* reward, const CCRect& relativeRect, int32_t touchPriority,
                                    CCNode* parent, CCObject* target, SEL_MenuHandler selector)
 {
-    if (parent == nullptr) {
-        CCLog("RewardSprite: no parent to lay out in");
-        return nullptr;
-    }
     auto* sprite = new RewardSprite();
     sprite->CCNode::init();
     coverRelativeRect(sprite, relativeRect, parent);
@@ -129,7 +125,7 @@ void RewardSprite::updateView()
         const std::string frame = safeFormat("frame_quality_%d.png", view.quality);
         m_frame = MISprite::create(frame.c_str(), CCRect(0.5f, 0.5f, 1, 1), this, 1);
         m_frame->retain();
-    } else if (!plainResource) {
+    } else if (!m_plainResourceIcon) {
         m_frame = MISprite::create(kBaseFrame, CCRect(0.5f, 0.5f, 1, 1), this, 1);
         m_frame->retain();
     }

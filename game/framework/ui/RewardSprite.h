@@ -33,7 +33,7 @@ public:
     ~RewardSprite() override;
 
     // Sized and placed by the rectangle, then built, then added to the parent; a null target makes
-    // a plain picture. Null (logged) without a parent. Autoreleased.
+    // a plain picture. Autoreleased.
     static RewardSprite* create(CCObject* reward, const CCRect& relativeRect, int32_t touchPriority, CCNode* parent,
                                 CCObject* target, SEL_MenuHandler selector);
 

@@ -185,6 +185,7 @@ protected:
     // Long enough for an opening animation and the screen check's look.
     void settle()
     {
+        untilScreenEntered(0.05);
         for (int i = 0; i < 40; ++i) tick(0.05);
     }
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "SocketTestSupport.h"
 #include "framework/net/MIBuffer.h"
@@ -724,6 +725,53 @@ TEST_F(MISocketTest, TheListenerHearsOfEveryEventOnItsThreadOnceItIsQueued)
     s_listenedSocket = nullptr;
     m_events.drain(socket);
     request->release();
+}
+
+// Holds the receive thread inside the reply's event until the main thread has acted on it.
+std::atomic<MIProtocol*> s_heldReply{nullptr};
+std::atomic<bool> s_replyHeld{false};
+std::atomic<bool> s_replySeen{false};
+
+void holdTheReply()
+{
+    MIProtocol* reply = s_heldReply.load();
+    // The payload's progress events come before the reply has its buffer.
+    if (reply == nullptr || reply->getReceiveBuffer() == nullptr || s_replyHeld.exchange(true)) return;
+    for (int i = 0; i < 500 && !s_replySeen.load(); ++i) std::this_thread::sleep_for(10ms);
+}
+
+// The main thread may see a reply as soon as it is queued and send the next request at once:
+// that request must carry the serial the reply set and still wait for its own reply after the
+// receive thread has finished with the first one (settled later, it was swept away unanswered).
+TEST_F(MISocketTest, ARequestSentOnSeeingAReplyGetsItsOwnReply)
+{
+    LoopbackServer server;
+    connected(server);
+    TestRequest* first = sendRequest(40001);
+    ASSERT_TRUE(server.waitForFrames(1, kPatience));
+    s_heldReply = first;
+    s_replyHeld = false;
+    s_replySeen = false;
+    MISocket::setEventListener(holdTheReply);
+    server.reply(5, Fields().int32(1));
+    ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kProtocolArrived));
+    TestRequest* second = sendRequest(40002);
+    ASSERT_TRUE(server.waitForFrames(2, kPatience));
+    s_replySeen = true;
+    // The held thread goes on; a push after it shows that it has.
+    server.push(0, kChatPush);
+    ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kProtocolArrived, 2));
+    MISocket::setEventListener(nullptr);
+    s_heldReply = nullptr;
+    EXPECT_TRUE(s_replyHeld.load());
+    EXPECT_EQ(server.frames()[1].serial, 6);
+
+    server.reply(6, Fields().int32(2));
+    ASSERT_TRUE(m_events.waitForType(m_socket, MISocketEvent::kProtocolArrived, 3));
+    EXPECT_EQ(m_events.ofType(MISocketEvent::kProtocolArrived)[2]->getObject(), second);
+    EXPECT_NE(second->getReceiveBuffer(), nullptr);
+    first->release();
+    second->release();
 }
 
 // The shared socket: each connection gets a fresh socket whose threads stay on it.

@@ -14,10 +14,12 @@
 #include "framework/net/MIMainLayer.h"
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MISocket.h"
+#include "framework/ui/MILoadingLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/FrameworkTestSupport.h"
 #include "platform/linux/CCClock.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
+#include "scene/transitions/CCTransitionScene.h"
 #include "support/GLTestContext.h"
 #include "support/SoundDeviceWatch.h"
 
@@ -114,6 +116,7 @@ protected:
         EXPECT_EQ(MIMainLayer::getCurrentMainLayer(), nullptr);
         EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);
         if (MI::sharedMI() != nullptr) MI::purgeSharedMI();
+        BrennmarMI::setLoadingLayerFactory(nullptr);
         FrameworkHooks::reset();
         EXPECT_EQ(MISocket::liveThreadCount(), 0);
         // Screens wake the sound engine (music, preloaded effects), whose output device and
@@ -134,6 +137,32 @@ protected:
         director->mainLoop();
         gl->endUnseenFrame();
         afterFrame(seconds);
+    }
+
+    // Frames of the given length until a scene change has ended: the new screen has finished
+    // entering, through the loading screen when it had pictures to load. A replace takes effect
+    // on the next frame, so at least one frame is drawn. The current main layer; a failure when a
+    // minute of frames was not enough.
+    MIMainLayer* untilScreenEntered(double seconds = 1.0 / 60)
+    {
+        const int limit = static_cast<int>(60 / seconds) + 1;
+        tick(seconds);
+        for (int frame = 0; frame < limit && sceneChanging(); ++frame) tick(seconds);
+        EXPECT_FALSE(sceneChanging()) << "no screen entered within a minute";
+        return MIMainLayer::getCurrentMainLayer();
+    }
+
+    // A fade between scenes running, or the loading screen on stage.
+    bool sceneChanging()
+    {
+        CCScene* running = director->getRunningScene();
+        if (running == nullptr) return false;
+        if (dynamic_cast<CCTransitionScene*>(running) != nullptr) return true;
+        CCArray* children = running->getChildren();
+        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+            if (dynamic_cast<MILoadingLayer*>(children->objectAtIndex(i)) != nullptr) return true;
+        }
+        return false;
     }
 
     // Called after every drawn frame, with the time it moved the clock on.

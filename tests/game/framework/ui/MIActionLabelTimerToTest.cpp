@@ -158,12 +158,4 @@ TEST_F(MIActionLabelTimerToTest, AnAtlasLabelIsCountedThroughTheSameInterface)
     for (int frame = 0; frame < 120 && running(digits); ++frame) tick();
     EXPECT_STREQ(digits->getString(), "12345");
     EXPECT_FLOAT_EQ(digits->boundingBox().getMaxX(), rightEdge);
-
-    // A node that is no label is left alone until the action ends.
-    auto* plain = new CCNode();
-    mainLayer->addChild(plain);
-    plain->release();
-    count(plain, MIActionLabelTimerTo::create(0.5f, 9));
-    for (int frame = 0; frame < 60 && running(plain); ++frame) tick();
-    EXPECT_FALSE(running(plain));
 }

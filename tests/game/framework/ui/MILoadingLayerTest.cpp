@@ -5,6 +5,7 @@
 
 #include "framework/MIResource.h"
 #include "framework/ui/MILoadingLayer.h"
+#include "framework/ui/MIPopupLayer.h"
 #include "game/framework/net/StageTestSupport.h"
 #include "support/ImageFixtures.h"
 
@@ -219,6 +220,24 @@ TEST_F(MILoadingLayerTest, WithoutALoadingLayerTheResourcesLoadAtOnce)
     ASSERT_NE(fade(), nullptr);
     ASSERT_TRUE(enter(target));
     EXPECT_TRUE(cached("a.png"));
+}
+
+// The leaving screen still handles replies while it fades out; a popup it opens then loads what
+// is pending, the new screen's declarations with it, and the loading screen finds nothing left.
+TEST_F(MILoadingLayerTest, APopupOfTheLeavingScreenMayLoadWhatIsPending)
+{
+    installLoadingFacade();
+    TargetLayer* target = TargetLayer::create(log, {"a.png", "b.png"});
+    MI::sharedMI()->replaceMainLayer(target, nullptr);
+    tick();
+    ASSERT_NE(fade(), nullptr);
+    auto* popup = new MIPopupLayer();
+    ASSERT_TRUE(popup->show(0));
+    popup->release();
+    EXPECT_EQ(MIResource::pendingLoadList()->count(), 0u);
+    EXPECT_TRUE(cached("a.png"));
+    ASSERT_TRUE(enter(target));
+    EXPECT_EQ(log, (StageLog{"started 2", "target init with 2", "loading layer gone"}));
 }
 
 TEST_F(MILoadingLayerTest, AnImageThatCannotBeReadIsCountedDoneAfterAFewTries)

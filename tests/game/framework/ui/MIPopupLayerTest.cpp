@@ -251,7 +251,6 @@ TEST_F(MIPopupLayerTest, ADestroyedMainLayerIsForgottenAndNothingIsShownWithoutO
     TestPopup* popup = TestPopup::create(log, "popup");
     EXPECT_FALSE(popup->show(0));
     EXPECT_EQ(MIBlockLayer::create(false), nullptr);
-    EXPECT_EQ(MI::sharedMI()->showConnectingLayer(nullptr, 15), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("no main layer"), std::string::npos) << out;
     EXPECT_EQ(MIPopupLayer::getZOrderCounter(), 0);

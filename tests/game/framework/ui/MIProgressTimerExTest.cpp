@@ -123,7 +123,6 @@ TEST_F(MIProgressTimerExTest, AnImageThatIsNotLoadedShowsNothing)
     EXPECT_EQ(MIProgressTimer::create("gone.png", CCRect(0.5f, 0.5f, 1, 1), mainLayer, 1, CCPoint(1, 0),
                                       CCPoint(0, 0), 1),
               nullptr);
-    EXPECT_EQ(MIProgressTimerEx::create("bar.png", CCRect(0.5f, 0.5f, 1, 1), nullptr, 1), nullptr);
     const std::string text = log.take();
     EXPECT_NE(text.find("MIProgressTimerEx: image gone.png is not loaded"), std::string::npos) << text;
 }

@@ -94,6 +94,43 @@ TEST_F(RewardSpriteTest, ItemsShowTheirQualityFrameAndResourcesTheirOwnIcon)
     EXPECT_EQ(gold->getFrame()->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png"));
 }
 
+// Without a quality the frame follows the plain-icon flag alone, whatever the reward's kind;
+// the enlargement stays a resource's.
+TEST_F(RewardSpriteTest, WithoutAQualityTheFlagAloneDecidesTheFrame)
+{
+    struct Case
+    {
+        bool resource;
+        int32_t id;
+        const char* icon;
+        bool plain;
+        bool framed;
+        float height;
+    };
+    const Case cases[] = {
+        {false, 5, "item_sword.png", true, false, 60},
+        {false, 5, "item_sword.png", false, true, 60},
+        {true, 800001, "res_gold.png", true, false, 40 * 1.3f},
+        {true, 800001, "res_gold.png", false, true, 40},
+    };
+    for (const Case& c : cases) {
+        RewardSprite* sprite = make(FakeReward::create(c.resource, c.id, c.icon, -1));
+        sprite->setPlainResourceIcon(c.plain);
+        sprite->updateView();
+        SCOPED_TRACE(std::string(c.icon) + (c.plain ? " plain" : " framed"));
+        ASSERT_NE(sprite->getIcon(), nullptr);
+        EXPECT_NEAR(sprite->getIcon()->boundingBox().size.height, c.height, 0.01f);
+        if (c.framed) {
+            ASSERT_NE(sprite->getFrame(), nullptr);
+            EXPECT_EQ(sprite->getFrame()->getTexture(),
+                      CCTextureCache::sharedTextureCache()->textureForKey("frame_quality_0.png"));
+        } else {
+            EXPECT_EQ(sprite->getFrame(), nullptr);
+        }
+        sprite->removeFromParentAndCleanup(true);
+    }
+}
+
 // The icon is looked up among the loaded pictures, whatever its name: a name with a folder part
 // is shown like any other.
 TEST_F(RewardSpriteTest, AnIconNameWithAFolderPartIsShownLikeAnyOther)

@@ -135,6 +135,7 @@ protected:
 
     void settle()
     {
+        untilScreenEntered(0.05);
         for (int i = 0; i < 40; ++i) tick(0.05);
     }
 

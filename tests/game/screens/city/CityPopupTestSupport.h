@@ -269,6 +269,7 @@ protected:
     // A few frames, so that appear animations end.
     void settle()
     {
+        untilScreenEntered();
         for (int i = 0; i < 40; ++i) tick();
     }
 

@@ -93,6 +93,7 @@ protected:
     {
         setBuildingLevel(0, 3);
         MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+        untilScreenEntered();
         for (int i = 0; i < 90; ++i) tick();
         return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     }

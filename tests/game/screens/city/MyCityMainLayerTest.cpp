@@ -151,6 +151,7 @@ protected:
     MyCityMainLayer* enterCity()
     {
         MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+        untilScreenEntered();
         for (int i = 0; i < 90; ++i) tick();
         return dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     }
@@ -454,7 +455,7 @@ TEST_F(MyCityMainLayerTest, AtEitherEndOfTheCityEveryBuildingsLevelStandsClearOf
 TEST_F(MyCityMainLayerTest, OtherAreasReachTheCityByItsName)
 {
     ASSERT_TRUE(ScreenSeams::replaceMainLayer("MyCityMainLayer"));
-    for (int i = 0; i < 90; ++i) tick();
+    untilScreenEntered();
     ASSERT_NE(MIMainLayer::getCurrentMainLayer(), nullptr);
     EXPECT_EQ(MIMainLayer::getCurrentMainLayer()->getTag(), MyCityMainLayer::kTag);
 }
@@ -770,6 +771,7 @@ TEST_F(MyCityMainLayerTest, AButtonTappedWhileTheGreetingClosesIsSwallowedAndAns
         Player::sharedPlayer()->setDailyCheckCount(1);
         useAccount("");
         MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+        untilScreenEntered();
         const int greetingTag = c.stronghold < 5 ? ScreenTag::kDailyRewardPopup : MyCityMainLayer::kRatePromptTag;
         auto greeting = [greetingTag] {
             MIMainLayer* layer = MIMainLayer::getCurrentMainLayer();

@@ -94,6 +94,7 @@ protected:
         if (layer == nullptr) layer = new BrennmarMainLayer();
         layer->autorelease();
         MI::sharedMI()->replaceMainLayer(layer, nullptr);
+        untilScreenEntered(1.0 / 30);
         for (int i = 0; i < 40; ++i) tick(1.0 / 30);
         auto* entered = dynamic_cast<BrennmarMainLayer*>(MIMainLayer::getCurrentMainLayer());
         EXPECT_EQ(entered, layer);
@@ -123,6 +124,7 @@ protected:
     // short step per frame).
     void settle()
     {
+        untilScreenEntered();
         for (int i = 0; i < 45; ++i) tick();
     }
 
