@@ -25,9 +25,9 @@ constexpr float kVisibleRows = 3.5f;
 class CountingMailTable : public MailListTableView
 {
 public:
-    bool setUp(CCNode* parent)
+    void setUp(CCNode* parent)
     {
-        return setUpList(CCRect(0.5f, 0.5f, 200.0f / kWindowSize, 180.0f / kWindowSize), kVisibleRows, 0, parent, 1,
+        setUpList(CCRect(0.5f, 0.5f, 200.0f / kWindowSize, 180.0f / kWindowSize), kVisibleRows, 0, parent, 1,
                          0);
     }
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override
