@@ -45,7 +45,7 @@ BrennmarMI::LoadingLayerFactory& loadingLayerFactory()
 
 MILoadingLayer* BrennmarMI::createLoadingLayer()
 {
-    return loadingLayerFactory() ? loadingLayerFactory()() : nullptr;
+    return loadingLayerFactory()();
 }
 
 void BrennmarMI::setLoadingLayerFactory(LoadingLayerFactory factory)

@@ -16,7 +16,7 @@ public:
     MINotifyProtocolHeaderDecoder* createNotifyHeaderDecoder() override;
     MIConnectingLayer* createConnectingLayer() override;
     MIMessageLayer* createMessageLayer() override;
-    // From the factory the start-up screens register; without one the resources load at once.
+    // From the factory the launch registers before the first screen is replaced.
     MILoadingLayer* createLoadingLayer() override;
 
     // Makes a new loading layer (the caller owns it). Null removes it.

@@ -145,9 +145,9 @@ void MI::replaceMainLayer(MILayer* layer, CCScene* scene)
     layer->retain();
     CCDirector* director = CCDirector::sharedDirector();
     MILoadingLayer* loading = createLoadingLayer();
-    if (loading != nullptr) loading->autorelease();
+    loading->autorelease();
     const int queued = layer->queueResourceLoads(0);
-    if (queued > 0 && loading != nullptr) {
+    if (queued > 0) {
         // The loading layer takes over the reference and builds the layer when all is loaded.
         loading->startLoading(layer, scene);
         CCScene* loadingScene = CCScene::create();

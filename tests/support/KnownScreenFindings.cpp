@@ -63,6 +63,9 @@ const std::vector<const char*> kKnownFindings = {
     // into its turn.
     "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 55#) size 1## x 1##",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
+    // The army button's glow, at the window's right edge, pulses to a quarter over the button's
+    // size: near its largest it passes the edge.
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (8##, 1##) size *",
 
     // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding
     // its word.

@@ -20,6 +20,7 @@
 #include "platform/linux/CCClock.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "scene/transitions/CCTransitionScene.h"
+#include "screens/start/BrennmarLoadingLayer.h"
 #include "support/GLTestContext.h"
 #include "support/SoundDeviceWatch.h"
 
@@ -96,6 +97,7 @@ protected:
         FrameworkHooks::setNotifyDecoder(
             []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
         MI::setSharedMI(new BrennmarMI());
+        BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
         director = CCDirector::sharedDirector();
         director->setOpenGLView(new StageView(static_cast<float>(stageWidth()), static_cast<float>(stageHeight())));
         mainLayer = TestMainLayer::create(log);

@@ -210,18 +210,6 @@ TEST_F(MILoadingLayerTest, WithNothingToLoadTheTargetIsBuiltAtOnceAndFadedTo)
     given->release();
 }
 
-TEST_F(MILoadingLayerTest, WithoutALoadingLayerTheResourcesLoadAtOnce)
-{
-    // The installed game facade makes no loading layer yet.
-    TargetLayer* target = TargetLayer::create(log, {"a.png", "b.png"});
-    MI::sharedMI()->replaceMainLayer(target, nullptr);
-    EXPECT_EQ(log, StageLog{"target init with 2"});
-    tick();
-    ASSERT_NE(fade(), nullptr);
-    ASSERT_TRUE(enter(target));
-    EXPECT_TRUE(cached("a.png"));
-}
-
 // The leaving screen still handles replies while it fades out; a popup it opens then loads what
 // is pending, the new screen's declarations with it, and the loading screen finds nothing left.
 TEST_F(MILoadingLayerTest, APopupOfTheLeavingScreenMayLoadWhatIsPending)

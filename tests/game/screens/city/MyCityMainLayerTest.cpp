@@ -909,6 +909,7 @@ TEST_F(MyCityMainLayerTest, EnterActionsOpenABuildingOrTheForgeOnceTheCityHasEnt
     recordPopups({"MyCityBarrackPopupLayer", "GearForgePopupLayer"});
     // Outside the city the call only switches to it.
     openBuildingPopup(9, nullptr);
+    ASSERT_NE(dynamic_cast<MyCityMainLayer*>(untilScreenEntered()), nullptr);
     EXPECT_TRUE(opened.empty());
     MyCityMainLayer::setEnterAction(0, 9);
     ASSERT_NE(enterCity(), nullptr);

@@ -187,6 +187,8 @@ TEST_F(StartLayerTest, TheLoadingLayerShowsATurningSignAndATip)
     loading->autorelease();
     mainLayer = nullptr;
     director->getRunningScene()->addChild(loading, 100);
+    // Shown here with no screen to load for: its step, which would build that screen, is held.
+    loading->unschedule(schedule_selector(MILoadingLayer::loadNextResource));
     ASSERT_TRUE(loading->onLoadingStarted(3));
     ASSERT_NE(loading->getWaitingSign(), nullptr);
     ASSERT_NE(loading->getTipLabel(), nullptr);

@@ -24,6 +24,18 @@ public:
     }
 };
 
+// Counts the seconds the screen it sits on passes down.
+class SecondProbe : public MINode
+{
+public:
+    void updateBySecond() override
+    {
+        ++seconds;
+        MINode::updateBySecond();
+    }
+    int seconds = 0;
+};
+
 // Alice (id 7) owns the city at row 55, column 58 (level 4) and the camp at 59, 59 (value 77).
 class MapItemOwnerPopupTest : public MapItemPopupTest
 {
@@ -54,6 +66,18 @@ protected:
     {
         enterMap(cells({city(57, 57, owner(42, "Me")), city(55, 58, owner(7, "Alice")),
                         camp(59, 59, owner(7, "Alice"))}));
+        if (!settleAfter) {
+            // Tapped just after the map's second has passed, so that the popup opens well before
+            // the next one.
+            auto* probe = new SecondProbe();
+            map->addChild(probe);
+            probe->release();
+            EXPECT_TRUE(eventually([&] {
+                tick();
+                return probe->seconds > 0;
+            }));
+            probe->removeFromParentAndCleanup(true);
+        }
         const size_t before = server.frames().size();
         WorldMapItemSprite* sprite = spriteAt(row, column);
         EXPECT_NE(sprite, nullptr);

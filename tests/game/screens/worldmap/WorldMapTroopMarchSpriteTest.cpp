@@ -96,11 +96,14 @@ TEST_F(WorldMapTroopMarchSpriteTest, EachPhaseDrawsItsSpriteTrailAndMove)
                                   : c.phase == 1 ? held->getMoveRemainingTime()
                                                  : held->getReturnRemainingTime();
         EXPECT_LE(remaining, static_cast<int64_t>(c.moveSeconds * 1000));
-        for (int i = 0; i < static_cast<int>(remaining * 60 / 1000) - 6; ++i) tick();
+        const int frames = static_cast<int>(remaining * 60 / 1000);
+        ASSERT_GT(frames, 12);
+        for (int i = 0; i < frames - 6; ++i) tick();
         ASSERT_EQ(onlyMarchSprite(), sprite);
+        // About six frames' travel left.
         const float left = std::hypot(sprite->getPosition().x - end.x, sprite->getPosition().y - end.y);
         const float whole = std::hypot(start.x - end.x, start.y - end.y);
-        EXPECT_LE(left, whole * 0.05f + 1.0f) << sprite->getPosition().x << "," << sprite->getPosition().y;
+        EXPECT_LE(left, whole * 8 / frames + 1.0f) << sprite->getPosition().x << "," << sprite->getPosition().y;
     }
 }
 
