@@ -219,6 +219,7 @@ TEST_F(MyCityCasinoSelectMultiPopupLayerTest, TheCityOpensTheCasinoByNameAndShow
         building->release();
     }
     MI::sharedMI()->replaceMainLayer(MyCityMainLayer::create(), nullptr);
+    untilScreenEntered();
     runFor(3);
     auto* city = dynamic_cast<MyCityMainLayer*>(MIMainLayer::getCurrentMainLayer());
     ASSERT_NE(city, nullptr);

@@ -97,9 +97,12 @@ TEST_F(MyCityPopupLayerTest, ThePopupTakesItsBuildingsOrderAndShowsTheBarInWhole
     EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), "00:00:08");
 
     // The screen's second tick moves the bar on.
+    const int64_t opened = m_clock.now().totalMicroseconds();
     settle();
     writeScreenSnapshot("city-building-popup");
-    advance(3.0 - 40.0 / 60);
+    const double settled = static_cast<double>(m_clock.now().totalMicroseconds() - opened) / 1e6;
+    ASSERT_LT(settled, 3.0);
+    advance(3.0 - settled);
     popup->updateBySecond();
     EXPECT_FLOAT_EQ(popup->getProgress()->getPercentage(), 49.0f);
     EXPECT_EQ(std::string(popup->getTimeLabel()->getString()), "00:00:05");
