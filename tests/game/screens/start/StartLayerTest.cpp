@@ -187,7 +187,7 @@ TEST_F(StartLayerTest, TheLoadingLayerShowsATurningSignAndATip)
     loading->autorelease();
     mainLayer = nullptr;
     director->getRunningScene()->addChild(loading, 100);
-    // Shown here with no screen to load for: its step, which would build that screen, is held.
+    // Shown alone, with no screen behind it to load: its loading step stays off.
     loading->unschedule(schedule_selector(MILoadingLayer::loadNextResource));
     ASSERT_TRUE(loading->onLoadingStarted(3));
     ASSERT_NE(loading->getWaitingSign(), nullptr);

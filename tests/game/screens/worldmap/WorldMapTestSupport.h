@@ -189,6 +189,8 @@ protected:
         buffer->release();
         MI::sharedMI()->replaceMainLayer(WorldMapMainLayer::create(window), nullptr);
         window->release();
+        // Through the loading screen, whose length follows the map's art: a fixed count of
+        // frames would not cover it.
         untilScreenEntered();
         for (int i = 0; i < 60; ++i) tick();
         map = dynamic_cast<WorldMapMainLayer*>(MIMainLayer::getCurrentMainLayer());
