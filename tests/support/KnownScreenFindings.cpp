@@ -55,6 +55,9 @@ const std::vector<const char*> kKnownFindings = {
     "PlainMainLayer: MISprite tag -1: outside the window at (540, 584) size 60 x 60",
     "PlainMainLayer: MISprite tag -1: outside the window at (678, 584) size 60 x 60",
     "PlainMainLayer: MISprite tag -1: outside the window at (815, 584) size 60 x 60",
+    // The army button's glow, at the window's right edge, pulses to a quarter over the button's
+    // size: near its largest it passes the edge.
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (8##, 1##) size *",
     // The hero badge's power label is seven tenths of the badge wide: the word with three digits runs
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:#\": text wider than its box",
@@ -63,9 +66,6 @@ const std::vector<const char*> kKnownFindings = {
     // into its turn.
     "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 55#) size 1## x 1##",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
-    // The army button's glow, at the window's right edge, pulses to a quarter over the button's
-    // size: near its largest it passes the edge.
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (8##, 1##) size *",
 
     // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding
     // its word.
