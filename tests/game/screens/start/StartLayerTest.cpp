@@ -187,6 +187,8 @@ TEST_F(StartLayerTest, TheLoadingLayerShowsATurningSignAndATip)
     loading->autorelease();
     mainLayer = nullptr;
     director->getRunningScene()->addChild(loading, 100);
+    // Shown alone, with no screen behind it to load: its loading step stays off.
+    loading->unschedule(schedule_selector(MILoadingLayer::loadNextResource));
     ASSERT_TRUE(loading->onLoadingStarted(3));
     ASSERT_NE(loading->getWaitingSign(), nullptr);
     ASSERT_NE(loading->getTipLabel(), nullptr);

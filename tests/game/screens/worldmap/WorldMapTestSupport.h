@@ -189,7 +189,6 @@ protected:
         buffer->release();
         MI::sharedMI()->replaceMainLayer(WorldMapMainLayer::create(window), nullptr);
         window->release();
-        untilScreenEntered();
         for (int i = 0; i < 60; ++i) tick();
         map = dynamic_cast<WorldMapMainLayer*>(MIMainLayer::getCurrentMainLayer());
         EXPECT_NE(map, nullptr);
