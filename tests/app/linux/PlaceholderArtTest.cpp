@@ -99,7 +99,7 @@ TEST_F(PlaceholderArtTest, ImagesLoadWithPlausibleShapesAndRoomForTheirInsets)
         {"bg_button_5.png", 1.9f, 2.1f, 96, 40},      // a tab off a panel's right edge, inside the window
         {"title_text_bg_1.png", 5.5f, 6.5f, 240, 40},  // title plate, wide enough for a title
         {"title_gem_merchant.png", 2.5f, 3.5f, 240, 80},  // title set as art, hung at a sixth of the window
-        {"bg_text_1.png", 6.0f, 7.0f, 240, 40},       // a row's name plate, long enough for a name
+        {"bg_text_1.png", 9.0f, 10.0f, 240, 40},      // a row's name plate, long enough for an alliance with its count
         {"bg_text_9.png", 1.0f, 1.5f, 48, 40},        // the level badge before it
         {"bg_text_16.png", 0.5f, 0.8f, 32, 48},       // the hero badge's upright VIP plate
         {"bar_bg_1.png", 2.5f, 3.0f, 64, 24},         // the hero badge's bar, right of the portrait
