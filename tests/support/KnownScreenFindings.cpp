@@ -65,7 +65,8 @@ const std::vector<const char*> kKnownFindings = {
     // window's top edge. The map's box grows as it turns, and the check may meet it a frame or two
     // into its turn.
     "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 55#) size 1## x 1##",
-    "WorldMapMainLayer: MILabelTTF tag -1 \"Lord #\": covered by MISprite tag -1",
+    // The world map's first tip stands over the map and covers whichever lord's name lies under it.
+    "WorldMapMainLayer: MILabelTTF tag -1 \"*\": covered by MISprite tag -1",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
 
     // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding
