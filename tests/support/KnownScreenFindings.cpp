@@ -57,7 +57,7 @@ const std::vector<const char*> kKnownFindings = {
     "PlainMainLayer: MISprite tag -1: outside the window at (815, 584) size 60 x 60",
     // The army button's glow, at the window's right edge, pulses to a quarter over the button's
     // size: near its largest it passes the edge.
-    "WorldMapMainLayer: MISprite tag -1: outside the window at (8##, 1##) size *",
+    "WorldMapMainLayer: MISprite tag -1: outside the window at (8##, 1##) size 9# x 9#",
     // The hero badge's power label is seven tenths of the badge wide: the word with three digits runs
     // past it.
     "MyCityMainLayer: MILabelTTF tag -1 \"Power:#\": text wider than its box",
@@ -65,8 +65,8 @@ const std::vector<const char*> kKnownFindings = {
     // window's top edge. The map's box grows as it turns, and the check may meet it a frame or two
     // into its turn.
     "WorldMapMainLayer: MISprite tag -1: outside the window at (*, 55#) size 1## x 1##",
-    // The world map's first tip stands over the map and covers whichever lord's name lies under it.
-    "WorldMapMainLayer: MILabelTTF tag -1 \"*\": covered by MISprite tag -1",
+    // The world map's first tip stands over the map, where the server's first neighbour lives.
+    "WorldMapMainLayer: MILabelTTF tag -1 \"Bertolf\": covered by MISprite tag -1",
     "MyCityMainLayer: MISprite tag -1: outside the window at (*, 552) size 130 x 130",
 
     // A building popup's order bar (a test's popup): free lies on accelerate while both show, hiding
