@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/CCArray.h"
+#include "framework/BrennmarMI.h"
 #include "framework/net/MIMainLayer.h"
 #include "framework/ui/MIPopupLayer.h"
 #include "game/framework/ui/WidgetStageTest.h"
 #include "game/screens/ResidentPictures.h"
+#include "screens/start/BrennmarLoadingLayer.h"
 #include "game/screens/ScreenWatch.h"
 #include "support/MissingPictureWatch.h"
 #include "support/KnownScreenFindings.h"
@@ -67,6 +69,8 @@ protected:
     {
         Base::SetUp();
         if (this->HasFatalFailure()) return;
+        // The game's loading screen between screens, as the launch registers it.
+        BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
         if (residentPicturesAhead()) loadResidentPictures();
     }
 

@@ -20,7 +20,6 @@
 #include "platform/linux/CCClock.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
 #include "scene/transitions/CCTransitionScene.h"
-#include "screens/start/BrennmarLoadingLayer.h"
 #include "support/GLTestContext.h"
 #include "support/SoundDeviceWatch.h"
 
@@ -97,7 +96,9 @@ protected:
         FrameworkHooks::setNotifyDecoder(
             []() -> MINotifyProtocolHeaderDecoder* { return new BrennmarNotifyProtocolHeaderDecoder(); });
         MI::setSharedMI(new BrennmarMI());
-        BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
+        // A screen change goes through a loading layer, as at launch: the framework's own here, the
+        // game's in the screens' fixtures.
+        BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new MILoadingLayer(); });
         director = CCDirector::sharedDirector();
         director->setOpenGLView(new StageView(static_cast<float>(stageWidth()), static_cast<float>(stageHeight())));
         mainLayer = TestMainLayer::create(log);
