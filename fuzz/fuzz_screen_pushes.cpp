@@ -37,6 +37,7 @@
 #include "screens/combat/LevelCombatMainLayer.h"
 #include "screens/main/BrennmarMainLayer.h"
 #include "screens/main/GameHooks.h"
+#include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
 #include "screens/worldmap/WorldMapMainLayer.h"
 
@@ -167,6 +168,7 @@ void endAll()
     director->mainLoop();
     fuzz::endFrame();
     unregisterGameScreens();
+    BrennmarMI::setLoadingLayerFactory(nullptr);
     removeGameHooks();
     BrennmarMainLayer::setQuitAction(nullptr);
     CCClock::setShared(nullptr);
@@ -190,6 +192,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CCFileUtils::purgeFileUtils();
     installGameHooks();
     MI::setSharedMI(new BrennmarMI());
+    // Screens change through the game's loading screen, as at launch.
+    BrennmarMI::setLoadingLayerFactory([]() -> MILoadingLayer* { return new BrennmarLoadingLayer(); });
 #ifdef BRENNMAR_PLACEHOLDER_ART
     {
         std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
