@@ -199,7 +199,7 @@ void BrennmarChatPanel::setLanguageChannel(int32_t channelId, CCArray* chats)
     // A channel id the server names and the channel list lacks hides the button.
     ChatChannel* channel = ChatChannelCache::sharedChatChannelCache()->getChatChannel(channelId);
     m_languageButton->setVisible(channel != nullptr);
-    if (channel != nullptr && channel->getText() != nullptr) m_languageButton->setText(channel->getText()->getCString());
+    if (channel != nullptr) m_languageButton->setText(channel->getText()->getCString());
     m_chatContainer->setChats(chats);
 }
 

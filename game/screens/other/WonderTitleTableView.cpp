@@ -59,7 +59,7 @@ void WonderTitleTableView::fillCell(CCTableViewCell* cell, CCObject* item)
     // Null for a title id the server names and the wonder data lacks.
     WonderTitle* title = data->getTitle();
     cell->removeChildByTag(kImageTag, true);
-    if (title != nullptr && title->getImage() != nullptr)
+    if (title != nullptr)
         MISprite::create(title->getImage()->getCString(), WonderLook::rowPictureRect(cell), cell, 1)->setTag(kImageTag);
     ScreenText::setText(WonderLook::rowLabel(cell, kNameTag), title != nullptr ? textOf(title->getName()) : "");
     ScreenText::setText(WonderLook::rowLabel(cell, kOwnerTag), ownerText(data));
@@ -70,6 +70,7 @@ void WonderTitleTableView::onDetailClicked(CCObject* sender)
 {
     // Each fill sets its record on the row's button.
     auto* data = static_cast<WonderTitleData*>(static_cast<CCNode*>(sender)->getUserObject());
-    auto* list = dynamic_cast<WonderTitlePopupLayer*>(getParent());
-    MIMainLayer::getCurrentMainLayer()->showPopup(WonderTitleDetailPopupLayer::create(data, list != nullptr ? list->getTargetPlayer() : nullptr));
+    // The list popup is the table's parent.
+    auto* list = static_cast<WonderTitlePopupLayer*>(getParent());
+    MIMainLayer::getCurrentMainLayer()->showPopup(WonderTitleDetailPopupLayer::create(data, list->getTargetPlayer()));
 }

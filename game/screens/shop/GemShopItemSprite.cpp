@@ -24,10 +24,11 @@ namespace {
 
 constexpr ccColor3B kNameColour{95, 78, 60};
 
-// Pictures the start-up keeps loaded, looked up in the texture cache.
+// Pictures the start-up keeps loaded, looked up in the texture cache. The names are never null: an
+// item is read only with its "bg_image", and every currency has an icon name.
 CCTexture2D* cachedTexture(CCString* name)
 {
-    return name != nullptr ? CCTextureCache::sharedTextureCache()->textureForKey(name->getCString()) : nullptr;
+    return CCTextureCache::sharedTextureCache()->textureForKey(name->getCString());
 }
 
 // Shows the texture in the box the sprite covers now. Without one the sprite draws nothing in that

@@ -152,6 +152,16 @@ TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
         EXPECT_NE(log.take().find("PrisonerParam failed to init"), std::string::npos);
         EXPECT_EQ(totals(), (std::vector<int>{3}));
     }
+    // Falling totals may run out of the range the other way.
+    {
+        CapturedLog log;
+        EXPECT_EQ(loadFrom(folders, "prisoner_param.xml",
+                           dataFile("prisoner_param", level(1, "-3") + level(2, "-2147483647") + level(3, "1"), kRoot),
+                           param()),
+                  0);
+        EXPECT_NE(log.take().find("PrisonerParam failed to init"), std::string::npos);
+        EXPECT_EQ(totals(), (std::vector<int>{-3}));
+    }
 
     // A divisor of 0 or below and falling totals load as they stand: the price guards its
     // division, and the levels are found by their totals.

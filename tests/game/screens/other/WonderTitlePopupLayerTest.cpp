@@ -109,6 +109,33 @@ TEST_F(WonderTitlePopupLayerTest, EachRowsTitlePictureLiesUnderItsQualityFrame)
     }
 }
 
+// The list comes from the server, which may name a title the downloaded wonder data lacks.
+TEST_F(WonderTitlePopupLayerTest, ATitleTheDataLacksShowsItsRowWithoutPictureOrName)
+{
+    CCArray* titles = CCArray::create();
+    titles->addObject(titleOf(99, 9, "Rex"));
+    titles->addObject(titleOf(2));
+    CCArray* shown = CCArray::create();
+    shown->addObject(titles);
+    ASSERT_TRUE(ScreenSeams::showPopup(ScreenNames::kWonderTitlePopupLayer, 0, shown));
+    settle();
+    WonderTitlePopupLayer* list = topPopup<WonderTitlePopupLayer>();
+    ASSERT_NE(list, nullptr);
+    CCTableViewCell* unknown = row(list, 0);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->getChildByTag(WonderTitleTableView::kImageTag), nullptr);
+    auto* name = dynamic_cast<MILabelTTF*>(unknown->getChildByTag(WonderTitleTableView::kNameTag));
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name->getString(), "");
+    EXPECT_EQ(ownerOf(list, 0), text("owner") + ":Rex");
+    EXPECT_NE(row(list, 1)->getChildByTag(WonderTitleTableView::kImageTag), nullptr);
+    // Its detail still opens, with the holder and without effects.
+    WonderTitleDetailPopupLayer* detail = openDetail(list, 0);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getEffectCount(), 0);
+    EXPECT_TRUE(visible(detail->getCancelButton()));
+}
+
 TEST_F(WonderTitlePopupLayerTest, AGrantShowsTheNewHolderInTheListWithoutAQuery)
 {
     WonderTitlePopupLayer* list = openTitles(false, summaryPlayer(5, "Ann"));
