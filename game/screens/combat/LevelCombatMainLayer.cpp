@@ -574,8 +574,6 @@ bool LevelCombatMainLayer::describeDrop(LevelSlotDrop* drop, std::string& image,
         break;
     case 2: {
         ScrollData* scroll = drop->getScrollData();
-        // A scroll id "scrolls.xml" lacks has nothing to show.
-        if (scroll->getScroll() == nullptr) return false;
         tip = 400001 + scroll->getScroll()->getId();
         image = textOf(scroll->getScroll()->getImage());
         text = scroll->getDescription();

@@ -91,7 +91,8 @@ private:
     static bool firstTime(int32_t tipId);
     void leave();
     void showVictory(MIProtocol* reply);
-    // The picture, text and first-time tip (0 for none) of a drop; false for what has none.
+    // The picture, text and first-time tip (0 for none) of a drop; false for what has none. Only for
+    // a drop its cell shows: a scroll the data lacks is never shown.
     bool describeDrop(LevelSlotDrop* drop, std::string& image, std::string& text, int32_t& tip);
 
     LevelCombatData* m_fight;

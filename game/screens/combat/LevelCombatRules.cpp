@@ -695,8 +695,6 @@ float LevelCombatRules::touchScroll(LevelSlot* slot)
 {
     FloorCombatData* current = floor();
     ScrollData* scroll = slot->getDrop()->getScrollData();
-    // A scroll the table does not know does nothing.
-    if (scroll->getScroll() == nullptr) return 0;
     if (CampaignEnemySkillData* silence = current->getCurseSource(7); silence != nullptr) {
         m_view->refuse("you_have_been_silent");
         return 0;
@@ -731,7 +729,6 @@ float LevelCombatRules::useScroll(LevelSlot* scrollSlot, LevelSlot* target)
     // The slot lets go of its drop below; the scroll is used to the end.
     Retained<LevelSlotDrop> drop(scrollSlot->getDrop());
     ScrollData* scroll = drop->getScrollData();
-    if (scroll->getScroll() == nullptr) return 0;
     const int32_t id = scroll->getScroll()->getId();
     const int32_t row = scrollSlot->getRow();
     const int32_t column = scrollSlot->getColumn();

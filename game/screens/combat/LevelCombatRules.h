@@ -57,8 +57,11 @@ public:
 
     // Stairs ask first while enemies are left (once per account) or a reward is still hidden.
     void touchStair(int32_t dropType);
+    // The scroll of a cell that shows it: its record is known (the cell of a scroll "scrolls.xml"
+    // lacks shows nothing to touch).
     float touchScroll(LevelSlot* slot);
-    // Uses the scroll of the slot, on the target slot's enemy for the aimed kinds (else null).
+    // Uses the scroll of the slot, on the target slot's enemy for the aimed kinds (else null); a
+    // shown scroll, as for touchScroll.
     float useScroll(LevelSlot* scrollSlot, LevelSlot* target);
     // A curse or flag removed for its mana.
     float removeCurseOrFlag(LevelSlot* slot);

@@ -1437,6 +1437,48 @@ TEST_F(LevelCombatMainLayerTest, ACurseWhoseSkillTheDataLacksOpensNoDetail)
     }
 }
 
+// The fight's reply may name a scroll the downloaded "scrolls.xml" lacks: its cell shows nothing, a
+// tap uses nothing and a long touch opens no detail, where a known one is shown and opens its own.
+TEST_F(LevelCombatMainLayerTest, AScrollTheDataLacksDoesNothingAndOpensNoDetail)
+{
+    installFight(1, 10);
+    LevelCombatMainLayer* scene = enterFight();
+    ASSERT_NE(scene, nullptr);
+    const struct {
+        int32_t scroll;
+        size_t details;
+    } cases[] = {{999, 0}, {2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        LevelSlot* slot = findOpenable(floorOf(scene));
+        ASSERT_NE(slot, nullptr);
+        auto* scroll = new ScrollData();
+        MISocketBuffer* buffer = Wire().i32(c.scroll).i32(100).i32(0).buffer();
+        ASSERT_TRUE(scroll->readFromBuffer(buffer, scene->getFight()->getScrollParam()));
+        buffer->release();
+        EXPECT_EQ(scroll->getScroll() == nullptr, c.details == 0);
+        scene->getFloor()->clearCell(slot->getRow(), slot->getColumn());
+        putDrop(scene, slot, 2, scroll);
+        settle();
+        EXPECT_EQ(scene->getFloor()->getContent(slot->getRow(), slot->getColumn()) != nullptr, c.details > 0);
+        if (c.details == 0) {
+            const int32_t mana = scene->getFight()->getMana();
+            tapSlot(scene, slot);
+            settle();
+            EXPECT_EQ(scene->getFight()->getMana(), mana);
+            EXPECT_NE(slot->getDrop(), nullptr);
+        }
+        holdSlot(scene, slot);
+        settle();
+        EXPECT_EQ(childrenOf<LevelCombatItemDetailPopupLayer>(scene).size(), c.details);
+        if (c.details > 0) {
+            tap(kWidth * 0.5f, kHeight * 0.5f);
+            settle();
+        }
+        EXPECT_NE(slot->getDrop(), nullptr);
+    }
+}
+
 // A scroll whose row names its own picture.
 class ScrollOfPicture : public ScrollData
 {
