@@ -72,5 +72,6 @@ void WonderTitleTableView::onDetailClicked(CCObject* sender)
     auto* data = static_cast<WonderTitleData*>(static_cast<CCNode*>(sender)->getUserObject());
     // The list popup is the table's parent.
     auto* list = static_cast<WonderTitlePopupLayer*>(getParent());
-    MIMainLayer::getCurrentMainLayer()->showPopup(WonderTitleDetailPopupLayer::create(data, list->getTargetPlayer()));
+    MIMainLayer::getCurrentMainLayer()->showPopup(
+        WonderTitleDetailPopupLayer::create(data, list->getTargetPlayer()));
 }

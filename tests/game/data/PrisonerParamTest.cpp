@@ -155,10 +155,8 @@ TEST_F(PrisonerParamTest, BadRootsKeepEverythingBadLevelsKeepThoseBefore)
     // Falling totals may run out of the range the other way.
     {
         CapturedLog log;
-        EXPECT_EQ(loadFrom(folders, "prisoner_param.xml",
-                           dataFile("prisoner_param", level(1, "-3") + level(2, "-2147483647") + level(3, "1"), kRoot),
-                           param()),
-                  0);
+        const std::string falling = level(1, "-3") + level(2, "-2147483647") + level(3, "1");
+        EXPECT_EQ(loadFrom(folders, "prisoner_param.xml", dataFile("prisoner_param", falling, kRoot), param()), 0);
         EXPECT_NE(log.take().find("PrisonerParam failed to init"), std::string::npos);
         EXPECT_EQ(totals(), (std::vector<int>{-3}));
     }
