@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -28,11 +29,30 @@ std::string themedExtensionOf(const std::string& name)
     return extension;
 }
 
+// The picture thread searches too.
+std::mutex s_lackingMutex;
+
 // The names the bundle lacks while a Lacking lives.
 std::set<std::string>& lackingNames()
 {
     static std::set<std::string> names;
     return names;
+}
+
+// Those of them a search asked for.
+std::set<std::string>& lackingAsked()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+// True when the bundle lacks the name; the search is recorded.
+bool askLacking(const std::string& name)
+{
+    const std::lock_guard<std::mutex> lock(s_lackingMutex);
+    if (lackingNames().count(name) == 0) return false;
+    lackingAsked().insert(name);
+    return true;
 }
 
 // The pictures of those names that were loaded when the Lacking began.
@@ -68,7 +88,7 @@ ThemedFileUtils::ThemedFileUtils(std::string folder) : m_folder(std::move(folder
 
 std::string ThemedFileUtils::fullPathForFilename(const char* pszFileName)
 {
-    if (pszFileName != nullptr && lackingNames().count(getNewFilename(pszFileName)) != 0) return pszFileName;
+    if (pszFileName != nullptr && askLacking(getNewFilename(pszFileName))) return pszFileName;
     std::string found = CCFileUtilsLinux::fullPathForFilename(pszFileName);
     if (pszFileName == nullptr || found != pszFileName || isAbsolutePath(found)) return found;
 
@@ -121,12 +141,24 @@ ThemedFileUtils::Lacking::Lacking(std::set<std::string> names)
         lackingWereLoaded().push_back(name);
         textures->removeTextureForKey(name.c_str());
     }
+    const std::lock_guard<std::mutex> lock(s_lackingMutex);
     lackingNames() = std::move(names);
+    lackingAsked().clear();
 }
 
 ThemedFileUtils::Lacking::~Lacking()
 {
-    lackingNames().clear();
+    {
+        const std::lock_guard<std::mutex> lock(s_lackingMutex);
+        lackingNames().clear();
+        lackingAsked().clear();
+    }
     for (const std::string& name : lackingWereLoaded()) CCTextureCache::sharedTextureCache()->addImage(name.c_str());
     lackingWereLoaded().clear();
+}
+
+std::set<std::string> ThemedFileUtils::Lacking::asked() const
+{
+    const std::lock_guard<std::mutex> lock(s_lackingMutex);
+    return lackingAsked();
 }

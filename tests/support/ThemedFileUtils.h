@@ -38,6 +38,10 @@ public:
         ~Lacking();
         Lacking(const Lacking&) = delete;
         Lacking& operator=(const Lacking&) = delete;
+
+        // The names of these that a search asked for since the Lacking began, from whichever
+        // thread: every load or texture lookup of a file searches for it first.
+        std::set<std::string> asked() const;
     };
 
     // After a purge of the shared file utilities: makes them themed again while a fallback lives.

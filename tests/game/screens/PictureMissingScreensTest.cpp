@@ -13,13 +13,19 @@
 #include "data/items/ShopGroup.h"
 #include "framework/MI.h"
 #include "framework/MIUtils.h"
+#include "framework/PlatformBridge.h"
+#include "framework/Profile.h"
 #include "framework/ui/MIMenu.h"
 #include "framework/ui/MITableView.h"
 #include "game/screens/city/CityPopupTestSupport.h"
+#include "game/screens/main/HudTestSupport.h"
+#include "game/screens/social/MailScreenTestSupport.h"
+#include "model/Chat.h"
 #include "model/Hero.h"
 #include "model/campaign/LevelCombatData.h"
 #include "model/rewards/RewardResource.h"
 #include "model/map/WorldMap.h"
+#include "protocol/mail/ProtocolQueryMailList.h"
 #include "screens/GameScreens.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/main/ScreenSeams.h"
@@ -29,7 +35,8 @@
 
 // Every screen area opened as the game opens it while the bundle lacks one picture the area's
 // screens draw, as a player's bundle may: each screen is built, shown, looked over by the screen
-// check and left again without a crash. Each area runs once per picture of its list.
+// check and left again without a crash. Each area runs once per picture of its list, and each
+// picture of the list must be one its screens ask for.
 namespace {
 
 // A fight of one floor with one enemy, as the server's reply to an attack lays it out.
@@ -42,6 +49,39 @@ Wire oneFloorFight()
     w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(1);
     w.i32(1).i32(0).i64(10).i32(0).i32(1).i64(25);
     return w;
+}
+
+// A list of what the reader makes of each record, as a reply brings it.
+template <typename Read>
+CCArray* decoded(const std::vector<Wire>& records, Read read)
+{
+    CCArray* list = CCArray::create();
+    for (const Wire& record : records) {
+        MISocketBuffer* buffer = record.buffer();
+        CCObject* object = read(buffer);
+        buffer->release();
+        EXPECT_NE(object, nullptr);
+        if (object == nullptr) continue;
+        list->addObject(object);
+        object->release();
+    }
+    return list;
+}
+
+CCArray* contacts()
+{
+    return decoded({MailRecords::contact(8, "Bea")}, [](MISocketBuffer* b) -> CCObject* {
+        return Player::createContactSummary(b);
+    });
+}
+
+CCArray* chats()
+{
+    return decoded({chatLine(5, "Ann", "hello")}, [](MISocketBuffer* b) -> CCObject* {
+        Chat* chat = Chat::create();
+        EXPECT_TRUE(chat->readFromBuffer(b));
+        return chat;
+    });
 }
 
 struct Area
@@ -72,11 +112,15 @@ protected:
         m_fontScale = g_globalFontScale;
         m_menuSound = MIMenu::defaultClickSound;
         m_tableSound = MITableView::getClickSound();
+        // The launch's profile takes the platform's login type.
+        m_loginType = Profile::sharedProfile()->getLoginType();
+        Profile::sharedProfile()->setLoginType(platformGetLoginType());
     }
 
     void TearDown() override
     {
         StartLayer::setFirstStart(true);
+        Profile::sharedProfile()->setLoginType(m_loginType);
         g_globalFontScale = m_fontScale;
         MIMenu::defaultClickSound = m_menuSound;
         MITableView::setClickSound(m_tableSound.c_str());
@@ -118,7 +162,7 @@ protected:
             {"city",
              {[this] { popup(kMyCityStrongholdPopupLayer); }, [this] { popup(kMyCityResourcePopupLayer, 1); },
               [this] { popup(kMyCityBarrackPopupLayer); }},
-             {"bg_popup_1.png", "title_text_bg_3.png", "button_close.png", "bg_table_item_0.png", "bg_text_0.png"}},
+             {"title_text_bg_3.png", "button_close.png", "bg_table_item_0.png"}},
             {"map",
              {[] {
                  WorldMap* window = WorldMap::create();
@@ -147,17 +191,27 @@ protected:
              {"bg_popup_1.png", "bg_button_5.png", "bg_popup_14.png", "border_table_upper.png", "title_text_bg_1.png",
               "frame_quality_0.png"}},
             {"social",
-             {[this] { popup(kMailListPopupLayer); }, [this] { popup(kContactPopupLayer, 0, CCArray::create()); },
+             {[this] {
+                  // The first page of the mailbox as its query's reply brings it: a mail already read.
+                  auto* reply = new ProtocolQueryMailList(0, 0, -1);
+                  MISocketBuffer* buffer = MailRecords::page({{11, 0, "", "Hello", true}}).buffer();
+                  reply->setReceiveBuffer(buffer);
+                  buffer->release();
+                  reply->onSuccess();
+                  popup(kMailListPopupLayer, 0, reply);
+                  reply->release();
+              },
+              [this] { popup(kContactPopupLayer, 0, contacts()); },
               [this] { popup(kNoAlliancePopupLayer, 0, CCArray::create()); }},
              {"bg_mail_read.png", "border_table_lower.png", "frame_face.png", "bg_button_5.png", "bg_popup_1.png"}},
             {"shop",
              {[this] { popup(kPurchasePopupLayer, 0, Shop::sharedShop()->getShopGroup(Shop::kGroupChest)); },
               [this] { popup(kPurchasePopupLayer, 0, Shop::sharedShop()->getShopGroup(Shop::kGroupBuild)); },
               [this] { popup(kGemMerchantPopupLayer); }},
-             {"bg_table_item_0.png", "bg_table_item_8.png", "bg_text_0.png", "bg_popup_1.png", "frame_quality_0.png",
+             {"bg_table_item_0.png", "bg_text_0.png", "bg_popup_1.png", "frame_quality_0.png",
               "bg_table_item_7.png"}},
             {"chat",
-             {[this] { popup(kBrennmarChatPanel, 0, CCArray::create()); }, [this] { popup(kSelectLanguageLayer); }},
+             {[this] { popup(kBrennmarChatPanel, 0, chats()); }, [this] { popup(kSelectLanguageLayer); }},
              {"bg_popup_4.png", "bg_tab_brown.png", "bg_editbox_white.png", "bg_text_9.png", "bg_popup_2.png"}},
             {"casino",
              {[this] { popup(kMyCityCasinoSelectMultiPopupLayer); }},
@@ -198,6 +252,7 @@ protected:
 
 private:
     float m_fontScale = 1.0f;
+    int m_loginType = 0;
     std::string m_menuSound;
     std::string m_tableSound;
 };
@@ -226,11 +281,13 @@ TEST_P(PictureMissingScreensTest, EachScreenOpensAndIsLookedOverWithoutThePictur
         // check still looks each one over, and its findings are shown, not failed. Anything else
         // that fails stays a failure.
         testing::TestPartResultArray results;
+        bool asked = false;
         {
             const testing::ScopedFakeTestPartResultReporter intercept(
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
             const ThemedFileUtils::Lacking lacking({picture});
             openAll();
+            asked = lacking.asked().count(picture) != 0;
         }
         for (int i = 0; i < results.size(); ++i) {
             const testing::TestPartResult& result = results.GetTestPartResult(i);
@@ -246,7 +303,10 @@ TEST_P(PictureMissingScreensTest, EachScreenOpensAndIsLookedOverWithoutThePictur
         // The lacking picture is reported as not loaded; any other is a fault of the screen.
         for (const std::string& line : takeMissingPictures()) {
             if (line.find(picture) == std::string::npos) ADD_FAILURE() << "not loaded by any screen: " << line;
+            else asked = true;
         }
+        // A picture no screen of the area asks for any more tests nothing: its entry is stale.
+        EXPECT_TRUE(asked) << "no screen of the area asks for " << picture;
     }
 }
 

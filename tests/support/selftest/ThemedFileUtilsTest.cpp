@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine.h"
@@ -98,6 +99,27 @@ TEST_F(ThemedFileUtilsTest, TheThemeOutlivesAPurgeThatReinstatesItAndEndsWithThe
     CCFileUtils::purgeFileUtils();
     ThemedFileUtils::reinstate();
     EXPECT_EQ(fullPath("tag_gold.png"), "tag_gold.png");
+}
+
+TEST_F(ThemedFileUtilsTest, ALackingPictureFailsToLoadAndOnlyTheNamesSearchedForCountAsAsked)
+{
+    ThemedFileUtils::Fallback fallback(theme.path());
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    ASSERT_NE(textures->addImage("tag_gold.png"), nullptr);
+    {
+        const ThemedFileUtils::Lacking lacking({"tag_gold.png", "bg_popup_1.png"});
+        // Dropping what was loaded is no screen asking.
+        EXPECT_TRUE(lacking.asked().empty());
+        EXPECT_EQ(textures->textureForKey("tag_gold.png"), nullptr);
+        EXPECT_EQ(textures->addImage("tag_gold.png"), nullptr);
+        EXPECT_EQ(fullPath("tag_gold.png"), "tag_gold.png");
+        // Other names are found as before and are not recorded.
+        EXPECT_EQ(fullPath("poker.plist"), theme.file("poker.plist"));
+        EXPECT_EQ(lacking.asked(), (std::set<std::string>{"tag_gold.png"}));
+    }
+    // Loaded again once the bundle has it again.
+    EXPECT_NE(textures->textureForKey("tag_gold.png"), nullptr);
+    EXPECT_EQ(fullPath("bg_popup_1.png"), resources.file("bg_popup_1.png"));
 }
 
 }  // namespace
