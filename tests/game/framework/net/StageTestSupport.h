@@ -64,7 +64,9 @@ public:
     {
         std::string line = "event " + std::to_string(type);
         if (auto* protocol = dynamic_cast<MIProtocol*>(object)) {
-            line += " " + std::to_string(protocol->getCode()) + (protocol->isTimedOut() ? " timed out" : "");
+            line += ' ';
+            line += std::to_string(protocol->getCode());
+            if (protocol->isTimedOut()) line += " timed out";
         }
         m_log.push_back(line);
         return MIMainLayer::handleSocketEvent(type, object);
