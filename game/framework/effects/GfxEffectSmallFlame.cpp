@@ -27,7 +27,7 @@ GfxEffectSmallFlame* GfxEffectSmallFlame::create(const char* image, const ccColo
                                                  const CCRect& bounds, CCNode* parent)
 {
     auto* effect = new GfxEffectSmallFlame();
-    effect->m_image = image != nullptr ? image : "";
+    effect->m_image = image;
     effect->m_color = color;
     effect->m_flameHeight = flameHeight;
     effect->m_flameCount = flameCount;

@@ -17,7 +17,7 @@ GfxEffectStarShine* GfxEffectStarShine::create(const char* image, const ccColor3
                                                float fadeOut, const CCRect& bounds, CCNode* parent)
 {
     auto* effect = new GfxEffectStarShine();
-    effect->m_image = image != nullptr ? image : "";
+    effect->m_image = image;
     effect->m_starColor = starColor;
     effect->m_starHeight = starHeight;
     effect->m_starCount = starCount;

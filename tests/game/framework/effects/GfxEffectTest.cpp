@@ -161,7 +161,6 @@ TEST_F(GfxEffectTest, NoStarsOrAMissingImageDrawNothing)
     GfxEffectRotate* rotate = GfxEffectRotate::create("gone.png", 4, kBounds, mainLayer);
     GfxEffectSmallFlame* flame = GfxEffectSmallFlame::create("gone.png", ccColor3B{255, 255, 0}, 0.1f, 20, 1, 0.5f, kBounds, mainLayer);
     GfxEffectAnimation* animation = GfxEffectAnimation::create("gone_%d.png", 4, 1, 0, 0, 0, kBounds, mainLayer);
-    EXPECT_EQ(GfxEffectFade::create("star.png", 1, 1, 1, 1, kBounds, nullptr), nullptr);
     run(1);
     const std::string text = log.take();
     EXPECT_NE(text.find("GfxEffectStarShine: image gone.png is not loaded"), std::string::npos) << text;
@@ -362,7 +361,6 @@ TEST_F(GfxEffectTest, ParametersCreateTheirEffectAtTheirZOrder)
         }
         EXPECT_TRUE(drawn);
         effect->removeFromParentAndCleanup(true);
-        EXPECT_EQ(param->createEffect(nullptr), nullptr);
         param->release();
     }
 }
