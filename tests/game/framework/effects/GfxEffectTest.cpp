@@ -150,10 +150,13 @@ TEST_F(GfxEffectTest, StarsTwinkleFromATenthToFullSizeThenJumpElsewhere)
 TEST_F(GfxEffectTest, NoStarsOrAMissingImageDrawNothing)
 {
     loadImage("star.png", 8, 8, kWhite);
-    GfxEffectStarShine* none =
-        GfxEffectStarShine::create("star.png", ccColor3B{255, 255, 255}, 0.3f, 0, 1, 0.2f, 0.2f, 0.2f, kBounds, mainLayer);
-    ASSERT_NE(none, nullptr);
-    EXPECT_TRUE(spritesOf(none).empty());
+    // A building's star count comes from its data file.
+    for (int count : {0, -3}) {
+        GfxEffectStarShine* none = GfxEffectStarShine::create("star.png", ccColor3B{255, 255, 255}, 0.3f, count, 1, 0.2f,
+                                                              0.2f, 0.2f, kBounds, mainLayer);
+        ASSERT_NE(none, nullptr);
+        EXPECT_TRUE(spritesOf(none).empty()) << count;
+    }
 
     CapturedLog log;
     GfxEffectStarShine* missing =
