@@ -28,7 +28,8 @@
 #include "screens/start/StartLayer.h"
 
 AppController::AppController()
-    : m_push(MI::sharedMI()->getWritablePath(), m_queue), m_platform(MI::sharedMI()->getWritablePath(), m_queue)
+    : m_push(MI::sharedMI()->getWritablePath(), m_queue),
+      m_platform(MI::sharedMI()->getWritablePath(), m_queue)
 {
 }
 

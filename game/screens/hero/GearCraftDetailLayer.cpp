@@ -89,8 +89,8 @@ void GearCraftDetailLayer::updateByData()
     ScreenText::setText(m_nameLabel, textOf(craft->getName()));
     ScreenText::setText(m_countLabel, safeFormat(getString("own_item_num"), m_craft->getCount()));
     ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, textOf(craft->getDescription()));
-    ScreenText::setText(m_craftCountLabel, safeFormat("%s:%d/%d", getString("gear_craft"), m_craft->getCount(),
-                                                      craft->getForgeGearCraftCost()));
+    ScreenText::setText(m_craftCountLabel, safeFormat("%s:%d/%d", getString("gear_craft"),
+                                                      m_craft->getCount(), craft->getForgeGearCraftCost()));
     m_cost->setRequired(craft->getForgeSilverCost());
 }
 

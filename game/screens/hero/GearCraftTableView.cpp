@@ -21,8 +21,8 @@ GearCraftTableView* GearCraftTableView::create(const CCRect& relativeRect, float
 void GearCraftTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
     for (int i = 0; i < kPerRow; ++i) {
-        itemNodes->addObject(MIMenuItemImage::create("bg_empty.png", "bg_empty.png", InventoryTableView::slotRect(cell, i),
-                                                     cell, nullptr, nullptr));
+        itemNodes->addObject(MIMenuItemImage::create(
+            "bg_empty.png", "bg_empty.png", InventoryTableView::slotRect(cell, i), cell, nullptr, nullptr));
     }
 }
 

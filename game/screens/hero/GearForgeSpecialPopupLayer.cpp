@@ -109,8 +109,8 @@ bool GearForgeSpecialPopupLayer::show(int argument)
     m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
                                 CCRect((m_sliderLeft + sliderRight) / 2, 0.6125f, sliderRight - m_sliderLeft, 0.0495f),
                                 getTouchPriority(), this);
-    m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(GearForgeSpecialPopupLayer::onSliderChanged),
-                                                  CCControlEventValueChanged);
+    m_slider->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(GearForgeSpecialPopupLayer::onSliderChanged), CCControlEventValueChanged);
 
     MISprite::create("bg_text_11.png", CCRect(0.5f, 0.51163f, imageWidthRatio("bg_text_11.png", 0.0675f, this), 0.0675f),
                      this, 1);
@@ -123,9 +123,10 @@ bool GearForgeSpecialPopupLayer::show(int argument)
             ScreenText::label("", 0.03712f, CCRect(x, y, 0.4f * w, 0.07425f), this, 1, ScreenText::kPale));
     }
     const float okHeight = 0.10125f;
-    ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("ok"),
-                           CCRect(0.5f, y - 0.03712f - 0.05063f, imageWidthRatio("bg_button_7.png", okHeight, this), okHeight),
-                           getTouchPriority(), this, this, menu_selector(GearForgeSpecialPopupLayer::onOkClicked))
+    ButtonLabelTTF::create(
+        "bg_button_7.png", "bg_button_7.png", getString("ok"),
+        CCRect(0.5f, y - 0.03712f - 0.05063f, imageWidthRatio("bg_button_7.png", okHeight, this), okHeight),
+        getTouchPriority(), this, this, menu_selector(GearForgeSpecialPopupLayer::onOkClicked))
         ->setTextColor(ScreenText::kWhite);
     updateByData();
     return true;
@@ -161,8 +162,9 @@ void GearForgeSpecialPopupLayer::refreshLabels()
     m_essenceLabel->setPositionX(left + width / 2);
     m_plus->setPositionX(left + width + m_plus->boundingBox().size.width / 2);
     GearCraft* craft = m_craft->getGearCraft();
-    const std::vector<double> chances = qualityChances(craft->getQualityLevelUpGearEssenceCosts(), craft->getQualityWeights(),
-                                                       static_cast<int>(m_qualityLabels.size()), v);
+    const std::vector<double> chances =
+        qualityChances(craft->getQualityLevelUpGearEssenceCosts(), craft->getQualityWeights(),
+                       static_cast<int>(m_qualityLabels.size()), v);
     for (size_t i = 0; i < m_qualityLabels.size(); ++i) {
         std::string text;
         if (chances[i] != kNoChance) {

@@ -114,7 +114,8 @@ void InventoryItemDetailLayer::updateByData()
     ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, item->getDescriptionWithObtainText());
     m_useButton->setVisible(item->getType() != Item::kTypeCurrency);
     const char* key = "use";
-    if (item->getType() == Item::kTypeGem) key = mode() == InventoryPopupLayer::kEmbedMode ? "embed" : "merge";
+    if (item->getType() == Item::kTypeGem)
+        key = mode() == InventoryPopupLayer::kEmbedMode ? "embed" : "merge";
     m_useButton->setText(getString(key));
     m_useButton->setTextColor(ScreenText::kGold);
 }

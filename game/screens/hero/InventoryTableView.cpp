@@ -27,8 +27,10 @@ InventoryTableView* InventoryTableView::create(const CCRect& relativeRect, float
 
 void InventoryTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
-    for (int i = 0; i < kPerRow; ++i)
-        itemNodes->addObject(MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(cell, i), cell, nullptr, nullptr));
+    for (int i = 0; i < kPerRow; ++i) {
+        itemNodes->addObject(MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(cell, i), cell,
+                                                     nullptr, nullptr));
+    }
 }
 
 void InventoryTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int position, CCArray*)

@@ -152,8 +152,8 @@ TEST_F(GfxEffectTest, NoStarsOrAMissingImageDrawNothing)
     loadImage("star.png", 8, 8, kWhite);
     // A building's star count comes from its data file.
     for (int count : {0, -3}) {
-        GfxEffectStarShine* none = GfxEffectStarShine::create("star.png", ccColor3B{255, 255, 255}, 0.3f, count, 1, 0.2f,
-                                                              0.2f, 0.2f, kBounds, mainLayer);
+        GfxEffectStarShine* none = GfxEffectStarShine::create("star.png", ccColor3B{255, 255, 255}, 0.3f,
+                                                              count, 1, 0.2f, 0.2f, 0.2f, kBounds, mainLayer);
         ASSERT_NE(none, nullptr);
         EXPECT_TRUE(spritesOf(none).empty()) << count;
     }
@@ -163,7 +163,8 @@ TEST_F(GfxEffectTest, NoStarsOrAMissingImageDrawNothing)
         GfxEffectStarShine::create("gone.png", ccColor3B{255, 255, 255}, 0.3f, 5, 1, 0.2f, 0.2f, 0.2f, kBounds, mainLayer);
     GfxEffectRotate* rotate = GfxEffectRotate::create("gone.png", 4, kBounds, mainLayer);
     GfxEffectSmallFlame* flame = GfxEffectSmallFlame::create("gone.png", ccColor3B{255, 255, 0}, 0.1f, 20, 1, 0.5f, kBounds, mainLayer);
-    GfxEffectAnimation* animation = GfxEffectAnimation::create("gone_%d.png", 4, 1, 0, 0, 0, kBounds, mainLayer);
+    GfxEffectAnimation* animation =
+        GfxEffectAnimation::create("gone_%d.png", 4, 1, 0, 0, 0, kBounds, mainLayer);
     run(1);
     const std::string text = log.take();
     EXPECT_NE(text.find("GfxEffectStarShine: image gone.png is not loaded"), std::string::npos) << text;

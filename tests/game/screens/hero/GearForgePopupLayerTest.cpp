@@ -337,7 +337,8 @@ TEST_F(GearForgePopupLayerTest, ThePlusOpensTheEssenceShopOnlyWhenTheServedShopH
         data->bundle.download("shop.xml", served ? SampleBundle::sampleFile("shop.xml") : "<shop></shop>");
         Shop::sharedShop()->unload();
         ASSERT_EQ(Shop::sharedShop()->load(), 1);
-        ASSERT_EQ(Shop::sharedShop()->getShopGroup(GearForgeSpecialPopupLayer::kEssenceShopGroup) != nullptr, served);
+        ASSERT_EQ(Shop::sharedShop()->getShopGroup(GearForgeSpecialPopupLayer::kEssenceShopGroup) != nullptr,
+                  served);
         GearForgePopupLayer* forge = openForge();
         ASSERT_NE(forge, nullptr);
         GearForgeSpecialPopupLayer* special = openSpecial(forge, 2);
@@ -347,7 +348,8 @@ TEST_F(GearForgePopupLayerTest, ThePlusOpensTheEssenceShopOnlyWhenTheServedShopH
         auto* shop = shown<PurchasePopupLayer>();
         ASSERT_EQ(shop != nullptr, served);
         if (shop != nullptr) {
-            EXPECT_EQ(shop->getCurrentGroup(), Shop::sharedShop()->getShopGroup(GearForgeSpecialPopupLayer::kEssenceShopGroup));
+            EXPECT_EQ(shop->getCurrentGroup(),
+                      Shop::sharedShop()->getShopGroup(GearForgeSpecialPopupLayer::kEssenceShopGroup));
         } else {
             closePopup(special);
             closePopup(forge);

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "support/Patience.h"
 #include "core/textures/CCTextureCache.h"
 #include "data/GameData.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "data/items/Shop.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
-#include "framework/MIUtils.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MIScale9Sprite.h"
-#include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/PiecePlace.h"
+#include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "protocol/city/ProtocolPrisonerSelfQuery.h"
 #include "screens/GameScreens.h"
@@ -19,6 +18,7 @@
 #include "screens/hero/HeroSprite.h"
 #include "screens/shop/PurchaseItemListLayer.h"
 #include "screens/shop/PurchasePopupLayer.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ TEST_F(HeroSpriteTest, ASkillPointTagPictureThatDidNotLoadLeavesTheTagAtThePlusS
         textures->removeTextureForKey(name);
         ASSERT_EQ(textures->textureForKey(name), nullptr);
         HeroSprite* sprite = badge();
-        EXPECT_NEAR(sprite->getSkillPointBackground()->boundingBox().size.height, 0.4f * sprite->getContentSize().height,
-                    0.01f);
+        EXPECT_NEAR(sprite->getSkillPointBackground()->boundingBox().size.height,
+                    0.4f * sprite->getContentSize().height, 0.01f);
         sprite->removeFromParentAndCleanup(true);
         const std::vector<std::string> missing = takeMissingPictures();
         ASSERT_EQ(missing.size(), 1u);
