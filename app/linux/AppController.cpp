@@ -27,16 +27,11 @@
 #include "screens/start/BrennmarLoadingLayer.h"
 #include "screens/start/StartLayer.h"
 
-namespace {
-
-std::string writablePath()
+AppController::AppController()
+    : m_push(MI::sharedMI()->getWritablePath(), m_queue),
+      m_platform(MI::sharedMI()->getWritablePath(), m_queue)
 {
-    return MI::sharedMI() != nullptr ? MI::sharedMI()->getWritablePath() : "";
 }
-
-}  // namespace
-
-AppController::AppController() : m_push(writablePath(), m_queue), m_platform(writablePath(), m_queue) {}
 
 AppController::~AppController()
 {

@@ -26,6 +26,8 @@ public:
     static constexpr int kAssistivePosition = 6;
     static constexpr const char* kAppScheme = "QXPlatformSDK4.0";
 
+    // The AppDelegate, and with it the game's facade, exists already: the clients keep their files
+    // in its writable folder.
     AppController();
     ~AppController() override;
     AppController(const AppController&) = delete;

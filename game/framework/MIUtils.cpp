@@ -94,8 +94,8 @@ bool isFrameNameFormat(const char* format)
 
 CCAnimate* frameAnimate(const char* nameFormat, int count, float delay, bool reverse)
 {
-    if (nameFormat == nullptr || !isFrameNameFormat(nameFormat)) {
-        CCLog("bad frame name format: %s", nameFormat != nullptr ? nameFormat : "(null)");
+    if (!isFrameNameFormat(nameFormat)) {
+        CCLog("bad frame name format: %s", nameFormat);
         return nullptr;
     }
     CCArray* frames = CCArray::createWithCapacity(count > 0 ? static_cast<unsigned int>(count) : 1u);
@@ -152,13 +152,11 @@ float heightRatio(const CCSize& size, float widthFraction, CCNode* parent)
 
 CCTexture2D* loadedTexture(const char* imageFile)
 {
-    if (imageFile == nullptr) return nullptr;
     return CCTextureCache::sharedTextureCache()->textureForKey(imageFile);
 }
 
 CCSpriteFrame* cachedFrame(const char* frameName)
 {
-    if (frameName == nullptr) return nullptr;
     return CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName);
 }
 
@@ -166,7 +164,6 @@ CCSpriteFrame* cachedFrame(const char* frameName)
 
 bool hasInvalidInputChars(const char* text)
 {
-    if (text == nullptr) return false;
     for (const char* p = text; *p != '\0'; ++p) {
         const auto byte = static_cast<unsigned char>(*p);
         if (byte < 32 || byte == 127) return true;
@@ -181,7 +178,6 @@ bool hasInvalidInputChars(const char* text)
 
 int utf8Length(const char* text)
 {
-    if (text == nullptr) return 0;
     int count = 0;
     walkUtf8(text, [&](unsigned char) {
         ++count;
@@ -192,7 +188,7 @@ int utf8Length(const char* text)
 
 bool isValidEmail(const char* text)
 {
-    if (text == nullptr || !isAlphanumeric(text[0])) return false;
+    if (!isAlphanumeric(text[0])) return false;
     const std::string email = text;
     for (const char c : email) {
         if (!isAlphanumeric(c) && c != '-' && c != '_' && c != '.' && c != '@') return false;
@@ -205,7 +201,6 @@ bool isValidEmail(const char* text)
 
 std::vector<std::string> splitString(const std::string& text, const std::string& delimiter)
 {
-    if (delimiter.empty()) return {text};
     const std::string whole = text + delimiter;
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -270,7 +265,6 @@ int64_t currentTimeMillis()
 unsigned char* readFileData(const char* path, const char* mode, unsigned long* size)
 {
     if (size != nullptr) *size = 0;
-    if (path == nullptr) return nullptr;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     const std::string fullPath = files->fullPathForFilename(path);
     files->setPopupNotify(false);
@@ -427,7 +421,6 @@ MIMenu* addMenuWithItems(CCNode* parent, int touchPriority, CCMenuItem* item, ..
     for (CCMenuItem* next = item; next != nullptr; next = va_arg(args, CCMenuItem*)) items->addObject(next);
     va_end(args);
     MIMenu* menu = MIMenu::createWithArray(touchPriority, items);
-    if (menu == nullptr) return nullptr;
     menu->setPosition(CCPointZero);
     parent->addChild(menu);
     return menu;
@@ -467,7 +460,8 @@ CCRenderTexture* createMaskedSprite(const char* maskImage, const char* image, co
 
 void offsetNodeChildren(CCNode* node, float dx, float dy)
 {
-    CCArray* children = node != nullptr ? node->getChildren() : nullptr;
+    // A node without children has no array.
+    CCArray* children = node->getChildren();
     if (children == nullptr) return;
     for (unsigned int i = 0; i < children->count(); ++i) {
         auto* child = static_cast<CCNode*>(children->objectAtIndex(i));

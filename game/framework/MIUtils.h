@@ -20,13 +20,15 @@ class MIMenu;
 // Label font sizes are multiplied by this; nothing changes it.
 extern float g_globalFontScale;
 
-// Text. The walks step by the UTF-8 lead byte and never pass the end of the text: a sequence cut
-// short by the end stops the walk (and is not counted).
+// Text, never null (what the players type and the string table's texts). The walks step by the
+// UTF-8 lead byte and never pass the end of the text: a sequence cut short by the end stops the
+// walk (and is not counted).
 // A control character, DEL, or a sequence of four or more bytes (emoji and beyond).
 bool hasInvalidInputChars(const char* text);
 int utf8Length(const char* text);
 bool isValidEmail(const char* text);
-// Every piece between delimiters, empty ones included; "a," gives "a" and "".
+// Every piece between delimiters, empty ones included; "a," gives "a" and "". The delimiter is
+// not empty.
 std::vector<std::string> splitString(const std::string& text, const std::string& delimiter);
 
 // Styles: 0 h:m:s of milliseconds, 1 m:s, 3 short amount (1.2M, 999.9K), 4 signed whole K/M,
@@ -49,8 +51,8 @@ unsigned char* readFileData(const char* path, const char* mode, unsigned long* s
 MD5* md5OfFile(const char* path);
 
 // An animation of the cached sprite frames named by filling the format with 0 .. count - 1 (or
-// count - 1 down to 0). The format comes from data files: it must hold exactly one "%d" and no
-// other conversion, and each name at most 255 characters; otherwise null. Frames missing from
+// count - 1 down to 0). The format (a text) comes from data files: it must hold exactly one "%d"
+// and no other conversion, and each name at most 255 characters; otherwise null. Frames missing from
 // the cache are logged and left out; null when none is found.
 CCAnimate* createFrameAnimate(const char* nameFormat, int count, float delayPerFrame);
 CCAnimate* createFrameAnimateReverse(const char* nameFormat, int count, float delayPerFrame);

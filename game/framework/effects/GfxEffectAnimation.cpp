@@ -18,7 +18,7 @@ GfxEffectAnimation* GfxEffectAnimation::create(const char* frameNameFormat, int 
                                                const CCRect& bounds, CCNode* parent)
 {
     auto* effect = new GfxEffectAnimation();
-    effect->m_format = frameNameFormat != nullptr ? frameNameFormat : "";
+    effect->m_format = frameNameFormat;
     effect->m_frameCount = frameCount;
     effect->m_duration = duration;
     effect->m_wait = wait;

@@ -11,7 +11,7 @@ GfxEffectFade* GfxEffectFade::create(const char* image, float fadeIn, float keep
                                      const CCRect& bounds, CCNode* parent)
 {
     auto* effect = new GfxEffectFade();
-    effect->m_image = image != nullptr ? image : "";
+    effect->m_image = image;
     effect->m_fadeIn = fadeIn;
     effect->m_keep = keep;
     effect->m_fadeOut = fadeOut;

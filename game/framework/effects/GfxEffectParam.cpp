@@ -54,7 +54,7 @@ bool parseInt(const char* text, int* value)
 
 GfxEffectParam* GfxEffectParam::createFromXml(const TiXmlElement* element)
 {
-    const char* type = element != nullptr ? element->Attribute("type") : nullptr;
+    const char* type = element->Attribute("type");
     if (type == nullptr) {
         CCLog("no gfx effect type!!");
         return nullptr;
@@ -84,7 +84,7 @@ GfxEffectParam* GfxEffectParam::createFromXml(const TiXmlElement* element)
 MIEffect* GfxEffectParam::createEffect(CCNode* parent)
 {
     MIEffect* effect = createKindEffect(parent);
-    if (effect != nullptr) effect->setZOrder(m_zOrder);
+    effect->setZOrder(m_zOrder);
     return effect;
 }
 

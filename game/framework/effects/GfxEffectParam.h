@@ -23,8 +23,7 @@ public:
 
     // Reads the kind's attributes; false at the first one missing or out of range.
     virtual bool initWithXml(const TiXmlElement* element) = 0;
-    // The kind's effect, added to the parent at the stored z-order and playing; null without a
-    // parent.
+    // The kind's effect, added to the parent at the stored z-order and playing.
     MIEffect* createEffect(CCNode* parent);
 
     virtual int getType() const { return m_type; }

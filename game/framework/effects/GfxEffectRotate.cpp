@@ -8,7 +8,7 @@ GfxEffectRotate* GfxEffectRotate::create(const char* image, float rotateDuration
                                          CCNode* parent)
 {
     auto* effect = new GfxEffectRotate();
-    effect->m_image = image != nullptr ? image : "";
+    effect->m_image = image;
     effect->m_rotateDuration = rotateDuration;
     return static_cast<GfxEffectRotate*>(placeAndPlay(effect, bounds, parent));
 }

@@ -10,7 +10,7 @@ GfxEffectShift* GfxEffectShift::create(const char* image, const CCPoint& endPosi
                                        const CCRect& bounds, CCNode* parent)
 {
     auto* effect = new GfxEffectShift();
-    effect->m_image = image != nullptr ? image : "";
+    effect->m_image = image;
     effect->m_endPosition = endPosition;
     effect->m_duration = duration;
     effect->m_flip = flip;
@@ -22,10 +22,11 @@ void GfxEffectShift::play()
     MIEffect::play();
     CCSprite* sprite = addCentredImage(m_image.c_str());
     const CCPoint start = sprite->getPosition();
+    // Played once it is in its parent.
     CCNode* parent = getParent();
-    const CCSize parentSize = parent != nullptr ? parent->getContentSize() : CCSizeZero;
-    CCPoint target(m_endPosition.x * parentSize.width, m_endPosition.y * parentSize.height);
-    if (parent != nullptr) target = convertToNodeSpace(parent->convertToWorldSpace(target));
+    const CCSize parentSize = parent->getContentSize();
+    const CCPoint target = convertToNodeSpace(parent->convertToWorldSpace(
+        CCPoint(m_endPosition.x * parentSize.width, m_endPosition.y * parentSize.height)));
     sprite->setFlipX(m_flip);
     sprite->runAction(CCRepeatForever::create(
         CCSequence::create(CCEaseSineInOut::create(CCMoveTo::create(m_duration, target)),

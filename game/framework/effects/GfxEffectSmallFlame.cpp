@@ -27,7 +27,7 @@ GfxEffectSmallFlame* GfxEffectSmallFlame::create(const char* image, const ccColo
                                                  const CCRect& bounds, CCNode* parent)
 {
     auto* effect = new GfxEffectSmallFlame();
-    effect->m_image = image != nullptr ? image : "";
+    effect->m_image = image;
     effect->m_color = color;
     effect->m_flameHeight = flameHeight;
     effect->m_flameCount = flameCount;
@@ -45,8 +45,7 @@ void GfxEffectSmallFlame::play()
         return;
     }
     m_flameWidth = imageWidthRatio(m_image.c_str(), m_flameHeight, this);
-    const unsigned int capacity = m_flameCount > 0 ? static_cast<unsigned int>(m_flameCount) : 1u;
-    m_batch = CCSpriteBatchNode::create(texture, capacity);
+    m_batch = CCSpriteBatchNode::create(texture, static_cast<unsigned int>(m_flameCount));
     m_batch->retain();
     m_batch->setPosition(CCPointZero);
     addChild(m_batch);

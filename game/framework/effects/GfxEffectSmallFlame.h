@@ -15,7 +15,8 @@ public:
     ~GfxEffectSmallFlame() override;
 
     // Flame height is a fraction of the effect's height; a flame lives between half the duration
-    // and the duration, after a random wait of up to wait seconds.
+    // and the duration, after a random wait of up to wait seconds. The fights ask for a fixed
+    // number of flames, at least one.
     static GfxEffectSmallFlame* create(const char* image, const ccColor3B& color, float flameHeight,
                                        int flameCount, float wait, float duration, const CCRect& bounds,
                                        CCNode* parent);

@@ -17,7 +17,7 @@ GfxEffectStarShine* GfxEffectStarShine::create(const char* image, const ccColor3
                                                float fadeOut, const CCRect& bounds, CCNode* parent)
 {
     auto* effect = new GfxEffectStarShine();
-    effect->m_image = image != nullptr ? image : "";
+    effect->m_image = image;
     effect->m_starColor = starColor;
     effect->m_starHeight = starHeight;
     effect->m_starCount = starCount;
@@ -37,6 +37,7 @@ void GfxEffectStarShine::play()
         return;
     }
     const float width = imageWidthRatio(m_image.c_str(), m_starHeight, this);
+    // The count comes from a data file and may be 0 or less: the batch still takes one.
     const unsigned int capacity = m_starCount > 0 ? static_cast<unsigned int>(m_starCount) : 1u;
     CCSpriteBatchNode* batch = CCSpriteBatchNode::create(texture, capacity);
     batch->setPosition(CCPointZero);

@@ -1,6 +1,5 @@
 #include "framework/effects/MIEffect.h"
 
-#include "core/CCLog.h"
 #include "framework/MIUtils.h"
 #include "framework/ui/MISprite.h"
 
@@ -11,11 +10,6 @@ void MIEffect::play()
 
 MIEffect* MIEffect::placeAndPlay(MIEffect* effect, const CCRect& bounds, CCNode* parent)
 {
-    if (parent == nullptr) {
-        CCLog("MIEffect: no parent to play in");
-        effect->release();
-        return nullptr;
-    }
     coverRelativeRect(effect, bounds, parent);
     parent->addChild(effect);
     effect->play();

@@ -15,8 +15,7 @@ public:
 
 protected:
     // The creators' common end: sized and placed by the bounds (a relative rectangle) in the
-    // parent, centred, added, played and autoreleased. Null parent: the effect is freed, a log
-    // line, null.
+    // parent, which every creator is given, centred, added, played and autoreleased.
     static MIEffect* placeAndPlay(MIEffect* effect, const CCRect& bounds, CCNode* parent);
 
     // The effect's one centred sprite at its full height, of the image's aspect.

@@ -500,12 +500,7 @@ void MITableView::scrollToItem(CCObject* item)
 void MITableView::addScrollArrows(const char* upImage, const char* downImage)
 {
     CCNode* parent = getParent();
-    if (parent == nullptr) {
-        CCLog("MITableView: arrows need the table in its parent");
-        return;
-    }
     const CCSize p = parent->getContentSize();
-    if (p.width <= 0 || p.height <= 0) return;
     const CCRect box = boundingBox();
     const float x = getPositionX();
     const float y = getPositionY();

@@ -85,7 +85,7 @@ public:
     void removeItem(CCObject* item);
     // Fills every cell on screen again.
     void refreshVisibleCells();
-    // Arrows in the parent just above and below the table.
+    // Arrows in the parent just above and below the table; the table is in its parent already.
     void addScrollArrows(const char* upImage, const char* downImage);
     MISprite* getUpArrow() { return m_upArrow; }
     MISprite* getDownArrow() { return m_downArrow; }

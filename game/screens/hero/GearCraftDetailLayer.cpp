@@ -31,7 +31,6 @@ GearCraftDetailLayer::~GearCraftDetailLayer() = default;
 GearCraftDetailLayer* GearCraftDetailLayer::create(GearCraftData* craft, const CCRect& relativeRect, int touchPriority,
                                                    CCNode* parent)
 {
-    if (craft == nullptr || parent == nullptr) return nullptr;
     auto* detail = new GearCraftDetailLayer();
     detail->m_craft = craft;
     detail->setTag(kTag);
@@ -47,7 +46,7 @@ bool GearCraftDetailLayer::init()
     const float textX = b + 0.08f + d / 2;
     MISprite::create("bg_popup_14.png", CCRect(0.5f, 0.5f, 1, 1), this, 1);
     m_iconRect = CCRect(b / 2 + 0.05f, 0.885f, b, 0.17f);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", m_iconRect, this, 0)) addChild(frame, 2);
+    addChild(MISprite::create("frame_quality_0.png", m_iconRect, this, 0), 2);
     m_nameLabel = ScreenText::label("", 0.051f, CCRect(textX, 0.919f, d, 0.102f), this, 0, ScreenText::kBrown);
     m_countLabel = ScreenText::label("", 0.0442f, CCRect(textX, 0.834f, d, 0.068f), this, 0, ScreenText::kBrown);
 
@@ -56,19 +55,18 @@ bool GearCraftDetailLayer::init()
     m_descriptionLabel = ScreenText::scrollingLabel(CCRect(0.5f, 0.6656f, 0.81f, 0.23636f), 0.04136f, getTouchPriority(), this, &view);
     m_scrollView = view;
     auto button = [&](const char* key, float x, float y, SEL_MenuHandler action) {
-        ButtonLabelTTF* made = ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString(key),
-                                                      CCRect(x, y, f, 0.11f), getTouchPriority(), this, this, action);
-        if (made != nullptr) made->setTextColor(ScreenText::kGold);
+        ButtonLabelTTF::create("bg_button_2.png", "bg_button_2.png", getString(key), CCRect(x, y, f, 0.11f),
+                               getTouchPriority(), this, this, action)
+            ->setTextColor(ScreenText::kGold);
     };
     button("obtain_method", 0.5f, 0.4762f, menu_selector(GearCraftDetailLayer::onObtainClicked));
 
     MIScale9Sprite::create("bg_text_18.png", CCRect(0.5f, 0.2856f, 0.9f, 0.2512f), CCRect(19, 19, 45, 20), this, 1);
     ScreenText::label(getString("forge_cost"), 0.0442f, CCRect(0.5f, 0.3672f, 0.81f, 0.068f), this, 1, ScreenText::kBrown);
     m_craftCountLabel = ScreenText::label("", 0.0408f, CCRect(0.5f, 0.2924f, 0.81f, 0.0816f), this, 0, ScreenText::kBrown);
-    GearCraft* craft = m_craft->getGearCraft();
-    m_cost = CostSprite::create(kSilver, craft != nullptr ? craft->getForgeSilverCost() : 0, 0, 1,
+    m_cost = CostSprite::create(kSilver, m_craft->getGearCraft()->getForgeSilverCost(), 0, 1,
                                 CCRect(0.5f, 0.2108f, 0.81f, 0.0816f), getTouchPriority(), this);
-    if (m_cost != nullptr) m_cost->setTextColor(ScreenText::kBrown);
+    m_cost->setTextColor(ScreenText::kBrown);
 
     button("special_forge", 0.5f - 0.05f * f - f / 2, 0.095f, menu_selector(GearCraftDetailLayer::onSpecialForgeClicked));
     button("forge", 0.5f + 0.05f * f + f / 2, 0.095f, menu_selector(GearCraftDetailLayer::onForgeClicked));
@@ -78,7 +76,6 @@ bool GearCraftDetailLayer::init()
 
 void GearCraftDetailLayer::setGearCraftData(GearCraftData* craft)
 {
-    if (craft == nullptr) return;
     m_craft = craft;
     updateByData();
 }
@@ -88,19 +85,18 @@ void GearCraftDetailLayer::updateByData()
     MINode::updateByData();
     GearCraft* craft = m_craft->getGearCraft();
     if (m_icon != nullptr) m_icon->removeFromParentAndCleanup(true);
-    m_icon = craft != nullptr ? MISprite::create(textOf(craft->getImage()), m_iconRect, this, 1) : nullptr;
-    ScreenText::setText(m_nameLabel, craft != nullptr ? textOf(craft->getName()) : "");
+    m_icon = MISprite::create(textOf(craft->getImage()), m_iconRect, this, 1);
+    ScreenText::setText(m_nameLabel, textOf(craft->getName()));
     ScreenText::setText(m_countLabel, safeFormat(getString("own_item_num"), m_craft->getCount()));
-    ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, craft != nullptr ? textOf(craft->getDescription()) : "");
-    ScreenText::setText(m_craftCountLabel, safeFormat("%s:%d/%d", getString("gear_craft"), m_craft->getCount(),
-                                                      craft != nullptr ? craft->getForgeGearCraftCost() : 0));
-    if (m_cost != nullptr) m_cost->setRequired(craft != nullptr ? craft->getForgeSilverCost() : 0);
+    ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, textOf(craft->getDescription()));
+    ScreenText::setText(m_craftCountLabel, safeFormat("%s:%d/%d", getString("gear_craft"),
+                                                      m_craft->getCount(), craft->getForgeGearCraftCost()));
+    m_cost->setRequired(craft->getForgeSilverCost());
 }
 
 void GearCraftDetailLayer::onForgeClicked(CCObject*)
 {
     GearCraft* craft = m_craft->getGearCraft();
-    if (craft == nullptr) return;
     if (m_craft->getCount() < craft->getForgeGearCraftCost()) {
         ScreenActions::toast("not_enough_gear_craft");
         return;
@@ -110,11 +106,10 @@ void GearCraftDetailLayer::onForgeClicked(CCObject*)
 
 void GearCraftDetailLayer::onSpecialForgeClicked(CCObject*)
 {
-    if (m_craft->getGearCraft() != nullptr)
-        MIMainLayer::getCurrentMainLayer()->showPopup(GearForgeSpecialPopupLayer::create(m_craft));
+    MIMainLayer::getCurrentMainLayer()->showPopup(GearForgeSpecialPopupLayer::create(m_craft));
 }
 
 void GearCraftDetailLayer::onObtainClicked(CCObject*)
 {
-    if (GearCraft* craft = m_craft->getGearCraft()) ScreenActions::send(new ProtocolQueryObtain(kObtainGearCraft, craft->getId()));
+    ScreenActions::send(new ProtocolQueryObtain(kObtainGearCraft, m_craft->getGearCraft()->getId()));
 }

@@ -21,7 +21,8 @@ public:
     static constexpr int32_t kSilver = 800002;
 
     ~GearCraftDetailLayer() override;
-    // Added to the parent. Null without a craft or parent. Autoreleased.
+    // Added to the parent. Autoreleased. The entry (here and in setGearCraftData) names a craft the
+    // data holds: the craft list opens no other.
     static GearCraftDetailLayer* create(GearCraftData* craft, const CCRect& relativeRect, int touchPriority,
                                         CCNode* parent);
 

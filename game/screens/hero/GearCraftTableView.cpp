@@ -21,9 +21,8 @@ GearCraftTableView* GearCraftTableView::create(const CCRect& relativeRect, float
 void GearCraftTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
     for (int i = 0; i < kPerRow; ++i) {
-        MIMenuItemImage* item = MIMenuItemImage::create("bg_empty.png", "bg_empty.png",
-                                                        InventoryTableView::slotRect(cell, i), cell, nullptr, nullptr);
-        if (item != nullptr) itemNodes->addObject(item);
+        itemNodes->addObject(MIMenuItemImage::create(
+            "bg_empty.png", "bg_empty.png", InventoryTableView::slotRect(cell, i), cell, nullptr, nullptr));
     }
 }
 
@@ -33,14 +32,13 @@ void GearCraftTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int
                     ScreenTag::kGearCraftFrame + position, ScreenTag::kGearCraftAmount + position}) {
         while (CCNode* old = cell->getChildByTag(tag)) old->removeFromParentAndCleanup(true);
     }
-    auto* data = dynamic_cast<GearCraftData*>(item);
+    // Past the end of the list the place stays empty, and so does a craft the data lacks (the
+    // server's list may name one).
+    auto* data = static_cast<GearCraftData*>(item);
     GearCraft* craft = data != nullptr ? data->getGearCraft() : nullptr;
-    // A craft the table lacks shows an empty place.
     if (craft == nullptr) return;
     const CCRect slot = InventoryTableView::slotRect(cell, position);
-    auto tagged = [](CCNode* node, int tag) {
-        if (node != nullptr) node->setTag(tag);
-    };
+    auto tagged = [](CCNode* node, int tag) { node->setTag(tag); };
     tagged(MISprite::create(textOf(craft->getImage()), slot, cell, 1), ScreenTag::kGearCraftIcon + position);
     if (data->getCount() < craft->getForgeGearCraftCost())
         tagged(MISprite::create("face_mask_full.png", slot, cell, 1), ScreenTag::kGearCraftShortMask + position);
@@ -52,8 +50,9 @@ void GearCraftTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int
 
 void GearCraftTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* data = dynamic_cast<GearCraftData*>(item);
-    if (data == nullptr || data->getGearCraft() == nullptr) return;
+    // A craft the data lacks shows nothing and opens nothing.
+    auto* data = static_cast<GearCraftData*>(item);
+    if (data->getGearCraft() == nullptr) return;
     for (CCNode* up = getParent(); up != nullptr; up = up->getParent()) {
         if (auto* forge = dynamic_cast<GearForgePopupLayer*>(up)) {
             forge->showCraftDetail(data);

@@ -10,7 +10,7 @@ class GearCraftTableView : public ListTableView
 public:
     static constexpr int kPerRow = 4;
 
-    // Added to the parent. Null without a parent. Autoreleased.
+    // Added to the parent. Autoreleased.
     static GearCraftTableView* create(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent);
 
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;

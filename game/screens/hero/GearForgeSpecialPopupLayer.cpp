@@ -81,7 +81,6 @@ GearForgeSpecialPopupLayer::~GearForgeSpecialPopupLayer() = default;
 
 GearForgeSpecialPopupLayer* GearForgeSpecialPopupLayer::create(GearCraftData* craft)
 {
-    if (craft == nullptr) return nullptr;
     auto* popup = new GearForgeSpecialPopupLayer(craft);
     popup->autorelease();
     return popup;
@@ -106,13 +105,12 @@ bool GearForgeSpecialPopupLayer::show(int argument)
     const float p = imageWidthRatio("tag_plus.png", 0.07425f, this);
     m_plus = MIMenuItemImage::create("tag_plus.png", "tag_plus.png", CCRect(m_sliderLeft, 0.695f, p, 0.07425f), this, this,
                                      menu_selector(GearForgeSpecialPopupLayer::onPlusClicked));
-    if (m_plus != nullptr) addMenuWithItems(this, getTouchPriority(), m_plus.get(), nullptr);
+    addMenuWithItems(this, getTouchPriority(), m_plus.get(), nullptr);
     m_slider = MISlider::create("bar_bg_3.png", "bar_green.png", "bar_thumb_0.png",
                                 CCRect((m_sliderLeft + sliderRight) / 2, 0.6125f, sliderRight - m_sliderLeft, 0.0495f),
                                 getTouchPriority(), this);
-    if (m_slider != nullptr)
-        m_slider->addTargetWithActionForControlEvents(this, cccontrol_selector(GearForgeSpecialPopupLayer::onSliderChanged),
-                                                      CCControlEventValueChanged);
+    m_slider->addTargetWithActionForControlEvents(
+        this, cccontrol_selector(GearForgeSpecialPopupLayer::onSliderChanged), CCControlEventValueChanged);
 
     MISprite::create("bg_text_11.png", CCRect(0.5f, 0.51163f, imageWidthRatio("bg_text_11.png", 0.0675f, this), 0.0675f),
                      this, 1);
@@ -125,27 +123,24 @@ bool GearForgeSpecialPopupLayer::show(int argument)
             ScreenText::label("", 0.03712f, CCRect(x, y, 0.4f * w, 0.07425f), this, 1, ScreenText::kPale));
     }
     const float okHeight = 0.10125f;
-    if (ButtonLabelTTF* ok = ButtonLabelTTF::create("bg_button_7.png", "bg_button_7.png", getString("ok"),
-                                                    CCRect(0.5f, y - 0.03712f - 0.05063f,
-                                                           imageWidthRatio("bg_button_7.png", okHeight, this), okHeight),
-                                                    getTouchPriority(), this, this,
-                                                    menu_selector(GearForgeSpecialPopupLayer::onOkClicked)))
-        ok->setTextColor(ScreenText::kWhite);
+    ButtonLabelTTF::create(
+        "bg_button_7.png", "bg_button_7.png", getString("ok"),
+        CCRect(0.5f, y - 0.03712f - 0.05063f, imageWidthRatio("bg_button_7.png", okHeight, this), okHeight),
+        getTouchPriority(), this, this, menu_selector(GearForgeSpecialPopupLayer::onOkClicked))
+        ->setTextColor(ScreenText::kWhite);
     updateByData();
     return true;
 }
 
 int32_t GearForgeSpecialPopupLayer::invested() const
 {
-    return m_slider != nullptr ? static_cast<int32_t>(m_slider->getValue()) : 0;
+    return static_cast<int32_t>(m_slider->getValue());
 }
 
 void GearForgeSpecialPopupLayer::updateByData()
 {
     BrennmarPopupLayer::updateByData();
-    if (m_slider == nullptr) return;
-    GearCraft* craft = m_craft->getGearCraft();
-    const int64_t cap = std::min<int64_t>(essenceHeld(), craft != nullptr ? craft->getGearEssenceMax() : 0);
+    const int64_t cap = std::min<int64_t>(essenceHeld(), m_craft->getGearCraft()->getGearEssenceMax());
     m_slider->setMaximumValue(static_cast<float>(std::max<int64_t>(cap, 1)));
     m_slider->setMaximumAllowedValue(static_cast<float>(cap));
     // Sends the change, which refreshes the labels.
@@ -160,20 +155,17 @@ void GearForgeSpecialPopupLayer::onSliderChanged(CCObject*, CCControlEvent)
 void GearForgeSpecialPopupLayer::refreshLabels()
 {
     const int32_t v = invested();
-    if (m_essenceLabel != nullptr) {
-        ScreenText::setText(m_essenceLabel, safeFormat("%s:%lld/%d", getString("gear_essence"),
-                                                       static_cast<long long>(essenceHeld()), v));
-        const float width = m_essenceLabel->boundingBox().size.width;
-        const float left = m_sliderLeft * getContentSize().width;
-        m_essenceLabel->setPositionX(left + width / 2);
-        if (m_plus != nullptr) m_plus->setPositionX(left + width + m_plus->boundingBox().size.width / 2);
-    }
+    ScreenText::setText(m_essenceLabel, safeFormat("%s:%lld/%d", getString("gear_essence"),
+                                                   static_cast<long long>(essenceHeld()), v));
+    const float width = m_essenceLabel->boundingBox().size.width;
+    const float left = m_sliderLeft * getContentSize().width;
+    m_essenceLabel->setPositionX(left + width / 2);
+    m_plus->setPositionX(left + width + m_plus->boundingBox().size.width / 2);
     GearCraft* craft = m_craft->getGearCraft();
-    const std::vector<int32_t> none;
     const std::vector<double> chances =
-        qualityChances(craft != nullptr ? craft->getQualityLevelUpGearEssenceCosts() : none,
-                       craft != nullptr ? craft->getQualityWeights() : none, static_cast<int>(m_qualityLabels.size()), v);
-    for (size_t i = 0; i < m_qualityLabels.size() && i < chances.size(); ++i) {
+        qualityChances(craft->getQualityLevelUpGearEssenceCosts(), craft->getQualityWeights(),
+                       static_cast<int>(m_qualityLabels.size()), v);
+    for (size_t i = 0; i < m_qualityLabels.size(); ++i) {
         std::string text;
         if (chances[i] != kNoChance) {
             const std::string quality = "gear_quality_" + std::to_string(i + 1);
@@ -185,17 +177,17 @@ void GearForgeSpecialPopupLayer::refreshLabels()
 
 void GearForgeSpecialPopupLayer::onOkClicked(CCObject*)
 {
-    GearCraft* craft = m_craft->getGearCraft();
     const int32_t v = invested();
-    if (v == 0 || craft == nullptr) {
+    if (v == 0) {
         ScreenActions::toast("need_gear_essence");
         return;
     }
-    ScreenActions::send(new ProtocolGearForge(craft->getId(), v));
+    ScreenActions::send(new ProtocolGearForge(m_craft->getGearCraft()->getId(), v));
 }
 
 void GearForgeSpecialPopupLayer::onPlusClicked(CCObject*)
 {
+    // The shop is served by the game server: one without the essence group sells none here.
     ShopGroup* group = Shop::sharedShop()->getShopGroup(kEssenceShopGroup);
     if (group != nullptr) ScreenSeams::showPopup(ScreenNames::kPurchasePopupLayer, 0, group);
 }

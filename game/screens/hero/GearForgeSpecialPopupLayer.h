@@ -23,7 +23,8 @@ public:
     static constexpr double kNoChance = -1;
 
     ~GearForgeSpecialPopupLayer() override;
-    // Null without a craft. Autoreleased.
+    // Autoreleased. The entry names a craft the data holds: the craft detail, which opens it, shows
+    // no other.
     static GearForgeSpecialPopupLayer* create(GearCraftData* craft);
 
     // The percent chance of each quality 0 .. qualityMax - 1 with the essence invested: the first
@@ -42,6 +43,7 @@ public:
 
     MISlider* getSlider() const { return m_slider; }
     MILabelTTF* getEssenceLabel() const { return m_essenceLabel; }
+    MIMenuItemImage* getPlusButton() const { return m_plus; }
     const std::vector<Retained<MILabelTTF>>& getQualityLabels() const { return m_qualityLabels; }
     // The essence the slider stands at.
     int32_t invested() const;

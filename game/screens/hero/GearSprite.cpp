@@ -29,9 +29,7 @@ void dropWidget(Retained<Node>& node)
 // The node's drawn width as a fraction of its parent's.
 float widthIn(CCNode* node, CCNode* parent)
 {
-    const float parentWidth = parent->getContentSize().width;
-    if (node == nullptr || parentWidth <= 0) return 0;
-    return node->getContentSize().width * node->getScaleX() / parentWidth;
+    return node->getContentSize().width * node->getScaleX() / parent->getContentSize().width;
 }
 
 }  // namespace
@@ -117,14 +115,15 @@ void GearSprite::updateByData()
     ScreenText::setText(m_nameLabel, m_gear->getDisplayName());
 
     CampaignSkill* rune = m_gear->getRune();
-    const char* runeImage = rune != nullptr && rune->getImage() != nullptr ? rune->getImage()->getCString() : "frame_dark.png";
+    const char* runeImage = rune != nullptr ? rune->getImage()->getCString() : "frame_dark.png";
     m_runeIcon = MISprite::create(runeImage, CCRect(a + 0.03f + runeWidth / 2, 0.2625f, runeWidth, 0.38f), this, 1);
 
+    // The gear data holds one socket per gem_max.
     const int gemMax = GearCache::sharedGearCache()->getGemMax();
     const std::vector<Item*>& gems = m_gear->getGems();
     for (int slot = 0; slot < gemMax; ++slot) {
-        Item* gem = static_cast<size_t>(slot) < gems.size() ? gems[static_cast<size_t>(slot)] : nullptr;
-        const char* image = gem != nullptr && gem->getBgImage() != nullptr ? gem->getBgImage()->getCString() : "frame_dark.png";
+        Item* gem = gems[static_cast<size_t>(slot)];
+        const char* image = gem != nullptr ? gem->getBgImage()->getCString() : "frame_dark.png";
         m_gemIcons.emplace_back(MISprite::create(image, gemIconRect(slot, runeWidth), this, 1));
     }
 }

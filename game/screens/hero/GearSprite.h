@@ -18,7 +18,7 @@ class GearSprite : public MINode
 {
 public:
     ~GearSprite() override;
-    // Added to the parent. Null without a parent. Autoreleased.
+    // Added to the parent. Autoreleased.
     static GearSprite* create(GearData* gear, const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
     bool init() override;

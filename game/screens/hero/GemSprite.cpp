@@ -57,9 +57,7 @@ bool GemSprite::init()
 
 Item* GemSprite::gem() const
 {
-    const std::vector<Item*>& gems = m_gear->getGems();
-    if (m_slot < 0 || static_cast<size_t>(m_slot) >= gems.size()) return nullptr;
-    return gems[static_cast<size_t>(m_slot)];
+    return m_gear->getGems()[static_cast<size_t>(m_slot)];
 }
 
 void GemSprite::updateByData()
@@ -67,7 +65,7 @@ void GemSprite::updateByData()
     MINode::updateByData();
     Item* held = gem();
     if (m_icon != nullptr) m_icon->removeFromParentAndCleanup(true);
-    const char* image = held != nullptr && held->getBgImage() != nullptr ? held->getBgImage()->getCString() : "face_unknown.png";
+    const char* image = held != nullptr ? held->getBgImage()->getCString() : "face_unknown.png";
     m_icon = MISprite::create(image, m_iconRect, this, 1);
     if (held != nullptr) {
         const auto type = static_cast<int32_t>(held->getParam());

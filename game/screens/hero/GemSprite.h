@@ -18,7 +18,7 @@ class GemSprite : public MINode
 {
 public:
     ~GemSprite() override;
-    // Added to the parent. Null without gear or parent. Autoreleased.
+    // Added to the parent. Autoreleased. The slot is one of the gear data's sockets (0 .. gem_max - 1).
     static GemSprite* create(GearData* gear, int slot, const CCRect& relativeRect, int touchPriority, CCNode* parent);
 
     bool init() override;
@@ -27,7 +27,7 @@ public:
     void onRemoveClicked(CCObject* sender = nullptr);
 
     int getSlot() const { return m_slot; }
-    // The gem in the socket, or null (also for a socket the gear lacks).
+    // The gem in the socket, or null.
     Item* gem() const;
     MILabelTTF* getNameLabel() const { return m_nameLabel; }
     MILabelTTF* getEffectLabel() const { return m_effectLabel; }

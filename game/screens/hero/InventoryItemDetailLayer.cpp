@@ -31,7 +31,6 @@
 InventoryItemDetailLayer::UseAction InventoryItemDetailLayer::useActionFor(const Item* item, int32_t count, int mode,
                                                                            bool leadershipUnlocked)
 {
-    if (item == nullptr) return UseAction::kNothing;
     if (item->getType() == Item::kTypeGem) {
         if (mode == InventoryPopupLayer::kEmbedMode) return UseAction::kEmbed;
         if (mode != InventoryPopupLayer::kInventoryMode) return UseAction::kNothing;
@@ -109,28 +108,26 @@ void InventoryItemDetailLayer::updateByData()
     MINode::updateByData();
     Item* item = m_itemData->getItem();
     if (m_icon != nullptr) m_icon->removeFromParentAndCleanup(true);
-    m_icon = item != nullptr ? MISprite::create(textOf(item->getBgImage()), m_iconRect, this, 1) : nullptr;
-    ScreenText::setText(m_nameLabel, item != nullptr ? textOf(item->getName()) : "");
+    m_icon = MISprite::create(textOf(item->getBgImage()), m_iconRect, this, 1);
+    ScreenText::setText(m_nameLabel, textOf(item->getName()));
     ScreenText::setText(m_countLabel, safeFormat(getString("own_item_num"), m_itemData->getCount()));
-    ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, item != nullptr ? item->getDescriptionWithObtainText() : "");
-    m_useButton->setVisible(item != nullptr && item->getType() != Item::kTypeCurrency);
+    ScreenText::setScrollingText(m_scrollView, m_descriptionLabel, item->getDescriptionWithObtainText());
+    m_useButton->setVisible(item->getType() != Item::kTypeCurrency);
     const char* key = "use";
-    if (item != nullptr && item->getType() == Item::kTypeGem) key = mode() == InventoryPopupLayer::kEmbedMode ? "embed" : "merge";
+    if (item->getType() == Item::kTypeGem)
+        key = mode() == InventoryPopupLayer::kEmbedMode ? "embed" : "merge";
     m_useButton->setText(getString(key));
     m_useButton->setTextColor(ScreenText::kGold);
 }
 
 void InventoryItemDetailLayer::use(int32_t amount)
 {
-    Item* item = m_itemData->getItem();
-    if (item == nullptr) return;
-    ScreenActions::send(new ProtocolUseItem(item, amount));
+    ScreenActions::send(new ProtocolUseItem(m_itemData->getItem(), amount));
 }
 
 void InventoryItemDetailLayer::onUseClicked(CCObject*)
 {
     Item* item = m_itemData->getItem();
-    if (item == nullptr) return;
     FeatureUnlockCache* features = FeatureUnlockCache::sharedFeatureUnlockCache();
     const bool leadership = features->isFeatureUnlocked(kLeadershipFeature);
     ItemCache* cache = ItemCache::sharedItemCache();
@@ -155,8 +152,8 @@ void InventoryItemDetailLayer::onUseClicked(CCObject*)
         ScreenActions::send(new ProtocolGemMerge(item->getId()));
         break;
     case UseAction::kTeleportPrompt: {
-        Item* teleport = cache->getItem(kTeleportItem);
-        const std::string text = safeFormat(getString("city_teleport_prompt"), textOf(teleport != nullptr ? teleport->getName() : nullptr),
+        // The item is the teleport itself.
+        const std::string text = safeFormat(getString("city_teleport_prompt"), textOf(item->getName()),
                                             player->getItemCount(kTeleportItem));
         MI::sharedMI()->showMessageBox(text.c_str(), 1, 0, nullptr, ScreenTag::kTeleportPrompt);
         break;

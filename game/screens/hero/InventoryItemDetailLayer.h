@@ -41,12 +41,13 @@ public:
         kAmountChoice,
         kUseOne,
     };
-    // The button's action for the item and count in the inventory's mode, with the leadership
-    // feature open or not.
+    // The button's action for the item (never null) and count in the inventory's mode, with the
+    // leadership feature open or not.
     static UseAction useActionFor(const Item* item, int32_t count, int mode, bool leadershipUnlocked);
 
     ~InventoryItemDetailLayer() override;
-    // Added to the parent. Null without an item or parent. Autoreleased.
+    // Added to the parent. Autoreleased. The item data (here and in setItemData) is one of the
+    // player's, whose item the data holds (the player's items leave out any other).
     static InventoryItemDetailLayer* create(ItemData* item, const CCRect& relativeRect, int touchPriority,
                                             CCNode* parent);
 

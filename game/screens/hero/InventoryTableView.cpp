@@ -28,9 +28,8 @@ InventoryTableView* InventoryTableView::create(const CCRect& relativeRect, float
 void InventoryTableView::createCellItems(CCTableViewCell* cell, CCArray* itemNodes)
 {
     for (int i = 0; i < kPerRow; ++i) {
-        MIMenuItemImage* item =
-            MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(cell, i), cell, nullptr, nullptr);
-        if (item != nullptr) itemNodes->addObject(item);
+        itemNodes->addObject(MIMenuItemImage::create("bg_empty.png", "bg_empty.png", slotRect(cell, i), cell,
+                                                     nullptr, nullptr));
     }
 }
 
@@ -39,21 +38,20 @@ void InventoryTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int
     for (int tag : {kIconTag + position, kFrameTag + position, kAmountTag + position}) {
         while (CCNode* old = cell->getChildByTag(tag)) old->removeFromParentAndCleanup(true);
     }
-    auto* data = dynamic_cast<ItemData*>(item);
-    // An item the table does not know shows an empty place.
-    if (data == nullptr || data->getItem() == nullptr) return;
+    // Past the end of the list the place stays empty.
+    if (item == nullptr) return;
+    auto* data = static_cast<ItemData*>(item);
     const CCRect slot = slotRect(cell, position);
-    if (MISprite* icon = MISprite::create(textOf(data->getItem()->getBgImage()), slot, cell, 1)) icon->setTag(kIconTag + position);
-    if (MISprite* frame = MISprite::create("frame_quality_0.png", slot, cell, 1)) frame->setTag(kFrameTag + position);
-    AmountSprite* amount = AmountSprite::create(data->getCount(), false, false, "char_map_white_frame",
-                                                CCRect(slot.origin.x, 0.1105f, 0.9f * slot.size.width, 0.19f), cell, 1);
-    if (amount != nullptr) amount->setTag(kAmountTag + position);
+    MISprite::create(textOf(data->getItem()->getBgImage()), slot, cell, 1)->setTag(kIconTag + position);
+    MISprite::create("frame_quality_0.png", slot, cell, 1)->setTag(kFrameTag + position);
+    AmountSprite::create(data->getCount(), false, false, "char_map_white_frame",
+                         CCRect(slot.origin.x, 0.1105f, 0.9f * slot.size.width, 0.19f), cell, 1)
+        ->setTag(kAmountTag + position);
 }
 
 void InventoryTableView::onItemTouched(CCNode*, CCObject* item)
 {
-    auto* data = dynamic_cast<ItemData*>(item);
-    if (data == nullptr || data->getItem() == nullptr) return;
+    auto* data = static_cast<ItemData*>(item);
     for (CCNode* up = getParent(); up != nullptr; up = up->getParent()) {
         if (auto* popup = dynamic_cast<InventoryPopupLayer*>(up)) {
             popup->showItemDetail(data);
@@ -66,8 +64,8 @@ CCObject* InventoryTableView::findItem(int32_t itemId)
 {
     CCArray* data = getData();
     for (unsigned int i = 0; data != nullptr && i < data->count(); ++i) {
-        auto* entry = dynamic_cast<ItemData*>(data->objectAtIndex(i));
-        if (entry != nullptr && entry->getItem() != nullptr && entry->getItem()->getId() == itemId) return entry;
+        auto* entry = static_cast<ItemData*>(data->objectAtIndex(i));
+        if (entry->getItem()->getId() == itemId) return entry;
     }
     return nullptr;
 }

@@ -13,7 +13,8 @@ public:
     static constexpr int kFrameTag = 2201010;
     static constexpr int kAmountTag = 2201020;
 
-    // Added to the parent. Null without a parent. Autoreleased.
+    // Added to the parent. Autoreleased. Its data are the player's ItemData, each of an item the
+    // data holds (the player's items leave out any other).
     static InventoryTableView* create(const CCRect& relativeRect, float visibleRows, int touchPriority, CCNode* parent);
 
     void createCellItems(CCTableViewCell* cell, CCArray* itemNodes) override;

@@ -228,10 +228,6 @@ TEST(GfxEffectParamTest, TheKindDecidesTheClassAndAMissingZOrderIsZero)
     auto untyped = parse("<gfx_effect_param z_order=\"1\" image=\"a.png\"/>");
     EXPECT_EQ(untyped->param, nullptr);
     EXPECT_NE(untyped->log.find("no gfx effect type!!"), std::string::npos);
-    {
-        CapturedLog log;
-        EXPECT_EQ(GfxEffectParam::createFromXml(nullptr), nullptr);
-    }
 
     auto noZ = parse(elementXml(kRotate, "z_order"));
     ASSERT_NE(noZ->param, nullptr);

@@ -150,18 +150,21 @@ TEST_F(GfxEffectTest, StarsTwinkleFromATenthToFullSizeThenJumpElsewhere)
 TEST_F(GfxEffectTest, NoStarsOrAMissingImageDrawNothing)
 {
     loadImage("star.png", 8, 8, kWhite);
-    GfxEffectStarShine* none =
-        GfxEffectStarShine::create("star.png", ccColor3B{255, 255, 255}, 0.3f, 0, 1, 0.2f, 0.2f, 0.2f, kBounds, mainLayer);
-    ASSERT_NE(none, nullptr);
-    EXPECT_TRUE(spritesOf(none).empty());
+    // A building's star count comes from its data file.
+    for (int count : {0, -3}) {
+        GfxEffectStarShine* none = GfxEffectStarShine::create("star.png", ccColor3B{255, 255, 255}, 0.3f,
+                                                              count, 1, 0.2f, 0.2f, 0.2f, kBounds, mainLayer);
+        ASSERT_NE(none, nullptr);
+        EXPECT_TRUE(spritesOf(none).empty()) << count;
+    }
 
     CapturedLog log;
     GfxEffectStarShine* missing =
         GfxEffectStarShine::create("gone.png", ccColor3B{255, 255, 255}, 0.3f, 5, 1, 0.2f, 0.2f, 0.2f, kBounds, mainLayer);
     GfxEffectRotate* rotate = GfxEffectRotate::create("gone.png", 4, kBounds, mainLayer);
     GfxEffectSmallFlame* flame = GfxEffectSmallFlame::create("gone.png", ccColor3B{255, 255, 0}, 0.1f, 20, 1, 0.5f, kBounds, mainLayer);
-    GfxEffectAnimation* animation = GfxEffectAnimation::create("gone_%d.png", 4, 1, 0, 0, 0, kBounds, mainLayer);
-    EXPECT_EQ(GfxEffectFade::create("star.png", 1, 1, 1, 1, kBounds, nullptr), nullptr);
+    GfxEffectAnimation* animation =
+        GfxEffectAnimation::create("gone_%d.png", 4, 1, 0, 0, 0, kBounds, mainLayer);
     run(1);
     const std::string text = log.take();
     EXPECT_NE(text.find("GfxEffectStarShine: image gone.png is not loaded"), std::string::npos) << text;
@@ -362,7 +365,6 @@ TEST_F(GfxEffectTest, ParametersCreateTheirEffectAtTheirZOrder)
         }
         EXPECT_TRUE(drawn);
         effect->removeFromParentAndCleanup(true);
-        EXPECT_EQ(param->createEffect(nullptr), nullptr);
         param->release();
     }
 }

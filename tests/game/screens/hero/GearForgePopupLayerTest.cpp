@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/gear/GearCraft.h"
+#include "data/items/Shop.h"
 #include "framework/MISafeFormat.h"
 #include "framework/ui/BrennmarPopupLayer.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -12,6 +13,7 @@
 #include "game/screens/hero/GearScreenTestSupport.h"
 #include "model/campaign/CampaignData.h"
 #include "scene/extensions/CCTableViewCell.h"
+#include "scene/menus/CCMenu.h"
 #include "screens/common/ScreenNames.h"
 #include "screens/common/ScreenTags.h"
 #include "screens/hero/GearCraftDetailLayer.h"
@@ -19,6 +21,7 @@
 #include "screens/hero/GearForgePopupLayer.h"
 #include "screens/hero/GearForgeResultPopupLayer.h"
 #include "screens/hero/GearForgeSpecialPopupLayer.h"
+#include "screens/shop/PurchasePopupLayer.h"
 
 namespace {
 
@@ -131,6 +134,27 @@ TEST_F(GearForgePopupLayerTest, ShortCraftsAreMaskedAndRefusedWithoutARequest)
 
     EXPECT_EQ(touchCraft(forge, 3), detail) << "one panel shows the latest choice";
     EXPECT_EQ(detail->getNameLabel()->getString(), text("gear_craft_name_3"));
+}
+
+TEST_F(GearForgePopupLayerTest, ACraftTheDataLacksShowsAnEmptyPlaceThatOpensNothing)
+{
+    // The server's list may name a craft this client's data does not hold.
+    setCrafts({{99, 10}, {2, 20}});
+    GearForgePopupLayer* forge = openForge();
+    ASSERT_NE(forge, nullptr);
+    CCTableViewCell* row = forge->getTable()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    for (int tag : {ScreenTag::kGearCraftIcon, ScreenTag::kGearCraftFrame, ScreenTag::kGearCraftAmount})
+        EXPECT_EQ(row->getChildByTag(tag), nullptr) << tag;
+    EXPECT_NE(row->getChildByTag(ScreenTag::kGearCraftIcon + 1), nullptr);
+    // Its place: the first item of the row's menu.
+    CCMenu* menu = nodesOf<CCMenu>(row).at(0);
+    tapOn(static_cast<CCNode*>(menu->getChildren()->objectAtIndex(0)));
+    tick();
+    EXPECT_EQ(forge->getDetail(), nullptr);
+    GearCraftDetailLayer* detail = touchCraft(forge, 2);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getGearCraftData()->getGearCraft()->getId(), 2);
 }
 
 TEST_F(GearForgePopupLayerTest, ForgeRepliesShowTheResultOrWhatIsLacking)
@@ -299,6 +323,36 @@ TEST_F(GearForgePopupLayerTest, SpecialForgeCapsTheSliderAndSendsOnlyWithEssence
             settle();
         } else {
             closePopup(special);
+        }
+    }
+}
+
+TEST_F(GearForgePopupLayerTest, ThePlusOpensTheEssenceShopOnlyWhenTheServedShopHasIt)
+{
+    setCrafts({{2, 20}});
+    // The served shop without the essence group first: the shop that opens asks the server for its
+    // offers, and its overlay then waits for the answer.
+    for (bool served : {false, true}) {
+        SCOPED_TRACE(served ? "with the essence group" : "a served shop without it");
+        data->bundle.download("shop.xml", served ? SampleBundle::sampleFile("shop.xml") : "<shop></shop>");
+        Shop::sharedShop()->unload();
+        ASSERT_EQ(Shop::sharedShop()->load(), 1);
+        ASSERT_EQ(Shop::sharedShop()->getShopGroup(GearForgeSpecialPopupLayer::kEssenceShopGroup) != nullptr,
+                  served);
+        GearForgePopupLayer* forge = openForge();
+        ASSERT_NE(forge, nullptr);
+        GearForgeSpecialPopupLayer* special = openSpecial(forge, 2);
+        ASSERT_NE(special, nullptr);
+        tapOn(special->getPlusButton());
+        settle();
+        auto* shop = shown<PurchasePopupLayer>();
+        ASSERT_EQ(shop != nullptr, served);
+        if (shop != nullptr) {
+            EXPECT_EQ(shop->getCurrentGroup(),
+                      Shop::sharedShop()->getShopGroup(GearForgeSpecialPopupLayer::kEssenceShopGroup));
+        } else {
+            closePopup(special);
+            closePopup(forge);
         }
     }
 }

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "support/Patience.h"
+#include "core/textures/CCTextureCache.h"
 #include "data/GameData.h"
 #include "data/features/FeatureUnlockCache.h"
 #include "data/items/Shop.h"
+#include "framework/MIUtils.h"
 #include "framework/ui/MILabelAtlas.h"
 #include "framework/ui/MILabelTTF.h"
-#include "framework/MIUtils.h"
 #include "framework/ui/MIProgressTimerEx.h"
 #include "framework/ui/MIScale9Sprite.h"
-#include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/PiecePlace.h"
+#include "game/screens/city/PlayerBuildings.h"
 #include "game/screens/hero/LeafScreenTestSupport.h"
 #include "protocol/city/ProtocolPrisonerSelfQuery.h"
 #include "screens/GameScreens.h"
@@ -18,6 +18,7 @@
 #include "screens/hero/HeroSprite.h"
 #include "screens/shop/PurchaseItemListLayer.h"
 #include "screens/shop/PurchasePopupLayer.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -133,6 +134,26 @@ TEST_F(HeroSpriteTest, SkillPointTagBlinksOnlyWhilePointsAreUnspent)
     const GLubyte paused = tag->getOpacity();
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_EQ(tag->getOpacity(), paused);
+}
+
+// A picture missing from the bundle and its updates is drawn blank, but its height can't be read:
+// the tag's background then takes the plus sign's height.
+TEST_F(HeroSpriteTest, ASkillPointTagPictureThatDidNotLoadLeavesTheTagAtThePlusSignsHeight)
+{
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    for (const char* name : {"tag_skill_point_plus_bg.png", "tag_skill_point_plus.png"}) {
+        SCOPED_TRACE(name);
+        textures->removeTextureForKey(name);
+        ASSERT_EQ(textures->textureForKey(name), nullptr);
+        HeroSprite* sprite = badge();
+        EXPECT_NEAR(sprite->getSkillPointBackground()->boundingBox().size.height,
+                    0.4f * sprite->getContentSize().height, 0.01f);
+        sprite->removeFromParentAndCleanup(true);
+        const std::vector<std::string> missing = takeMissingPictures();
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_NE(missing[0].find(name), std::string::npos) << missing[0];
+        ASSERT_NE(textures->addImage(name), nullptr);
+    }
 }
 
 TEST_F(HeroSpriteTest, RefreshKeepsExactlyOnePortrait)

@@ -155,7 +155,6 @@ TEST_F(InventoryPopupLayerTest, UseButtonDecidesByItemCountAndMode)
         EXPECT_EQ(InventoryItemDetailLayer::useActionFor(items->getItem(c.item), c.count, c.mode, c.leadership),
                   c.action);
     }
-    EXPECT_EQ(InventoryItemDetailLayer::useActionFor(nullptr, 5, 0, true), UseAction::kNothing);
 }
 
 TEST_F(InventoryPopupLayerTest, CurrencyShowsNoButtonAndGemsMergeOnlyWithEnough)
@@ -362,24 +361,6 @@ TEST_F(InventoryPopupLayerTest, TeleportAsksThenMovesTheCityAnywhereAndKeepsTheI
     EXPECT_EQ(toastText(), text("cannot_teleport_due_to_troop_march"));
     EXPECT_EQ(Player::sharedPlayer()->getItemCount(1000), 2);
     EXPECT_EQ(inventory->getDetail(), detail);
-}
-
-TEST_F(InventoryPopupLayerTest, ItemTheDataLacksShowsAnEmptyPlace)
-{
-    InventoryPopupLayer* inventory = openInventory();
-    ASSERT_NE(inventory, nullptr);
-    auto* list = CCArray::create();
-    auto* unknown = new ItemData(nullptr, 4);
-    list->addObject(unknown);
-    unknown->release();
-    inventory->getTable()->setData(list, 1);
-    tick();
-    CCTableViewCell* cell = inventory->getTable()->cellAtIndex(0);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->getChildByTag(InventoryTableView::kIconTag), nullptr);
-    EXPECT_EQ(cell->getChildByTag(InventoryTableView::kAmountTag), nullptr);
-    tapOn(cell);
-    EXPECT_EQ(inventory->getDetail(), nullptr);
 }
 
 }  // namespace
