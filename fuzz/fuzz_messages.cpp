@@ -15,6 +15,7 @@
 #include "framework/net/MIProtocol.h"
 #include "framework/net/MIProtocolKeepAlive.h"
 #include "framework/net/MISocketBuffer.h"
+#include "model/Hero.h"
 #include "model/Player.h"
 #include "model/casino/Blackjack.h"
 #include "protocol/push/BrennmarNotifyProtocolHeaderDecoder.h"
@@ -23,7 +24,8 @@
 // two bytes choose: 0xFFFF makes the rest a push (its code, then its fields), made by the game's
 // push table and decoded; any other value picks a request class, which is encoded and then
 // handed the rest as its reply (result word, then its fields or its error code and data).
-// The sample bundle's data is loaded once, and every input starts from a new current player.
+// The sample bundle's data is loaded once, and every input starts from a new current player with
+// the hero its login brings.
 namespace {
 
 BrennmarNotifyProtocolHeaderDecoder* s_decoder = nullptr;
@@ -70,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (length > 0) buffer->writeBytes(data, length);
 
     Player* player = Player::create();
+    Hero* hero = Hero::create();
+    hero->setLevel(1);
+    player->setHero(hero);
+    hero->release();
     Player::setSharedPlayer(player);
     player->release();
 

@@ -43,13 +43,14 @@
 
 // Server pushes as they reach the game at any moment: each push of the game's table, whole or cut
 // short, arrives on the socket while a main layer is on screen, and the layer's pump decodes it
-// and hands it to the layer's handleNotify, as in the game. The start screen takes them before
-// the first login (no player) and after one; the city, the world map, the campaign map and a
-// level fight after it.
+// and hands it to the layer's handleNotify, as in the game. A push comes only on a connection that
+// has logged in (the server pushes to the player a login named), so every screen has the player
+// the first login makes: the start screen (back to it), the city, the world map, the campaign map
+// and a level fight.
 //
-// Input: one byte choosing the screen (0 start before the first login, 1 start after it, 2 city,
-// 3 world map, 4 campaign map, 5 level fight), then pushes, each as [index into the push table]
-// [16-bit length][the push's fields, after its code].
+// Input: one byte choosing the screen (0 and 1 start, 2 city, 3 world map, 4 campaign map, 5 level
+// fight), then pushes, each as [index into the push table] [16-bit length][the push's fields,
+// after its code].
 namespace {
 
 constexpr float kWidth = 960;
@@ -227,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     const int kind = data[0] % kScreens;
-    if (kind != 0) logIn();
+    logIn();
     if (!enter(makeScreen(kind))) {
         leave();
         return 0;

@@ -34,6 +34,7 @@
 #include "framework/net/MISocketBuffer.h"
 #include "framework/ui/AmountSprite.h"
 #include "framework/ui/RewardSprite.h"
+#include "model/Hero.h"
 #include "model/Player.h"
 #include "model/campaign/FloorCombatData.h"
 #include "model/campaign/LevelCombatData.h"
@@ -612,8 +613,13 @@ void BM_LevelCombatFrame(benchmark::State& state)
     CampaignEnemyCache::sharedCampaignEnemyCache()->load();
     ScrollCache::sharedScrollCache()->load();
     const GameBench::ScopedFacade facade;
-    // The fight's HUD shows the signed-in player's hero.
+    // The fight's HUD shows the signed-in player's hero, which the login brought.
     auto* player = new Player();
+    Hero* hero = Hero::create();
+    hero->setId(1);
+    hero->setLevel(1);
+    player->setHero(hero);
+    hero->release();
     Player::setSharedPlayer(player);
     player->release();
     installGameHooks();

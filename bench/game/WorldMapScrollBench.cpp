@@ -23,6 +23,7 @@
 #include "framework/MISafeFormat.h"
 #include "framework/net/MISocketBuffer.h"
 #include "framework/ui/MIScrollView.h"
+#include "model/Hero.h"
 #include "model/Player.h"
 #include "model/map/WorldMap.h"
 #include "platform/CCGL.h"
@@ -271,10 +272,16 @@ void BM_WorldMapScrolling(benchmark::State& state)
         state.SkipWithError("the map constants did not load");
         return;
     }
+    // The signed-in player, with the hero its login brought.
     auto* player = new Player();
     player->setPlayerId(kPlayerId);
     player->setCityY(57);
     player->setCityX(57);
+    Hero* hero = Hero::create();
+    hero->setId(1);
+    hero->setLevel(1);
+    player->setHero(hero);
+    hero->release();
     Player::setSharedPlayer(player);
     player->release();
     const unsigned char blue[4] = {40, 60, 160, 255};

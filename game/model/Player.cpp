@@ -485,8 +485,8 @@ int64_t Player::getPropertyValue(int32_t id)
         case 800022: return m_lairAttackTimes;
         case 800023: return m_honor;
         case 800100: return m_allianceLoyalty;
-        case 800101: return m_hero != nullptr ? m_hero->getExp() : 0;
-        case 800504: return m_hero != nullptr ? m_hero->getLevel() : 0;
+        case 800101: return m_hero->getExp();
+        case 800504: return m_hero->getLevel();
         case 801401: return getTotalTroopCount();
         case 801402: return getTroopSize();
         case 801403: return getTroopLoad();

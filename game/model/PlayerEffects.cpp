@@ -104,6 +104,8 @@ int64_t Player::getResearchEffectValue(int32_t type) const
 
 int64_t Player::getHeroSkillEffectValue(int32_t type) const
 {
+    // A reply read first into a player of its own, to see it whole, brings that player's
+    // resources up to date: it has no hero.
     if (m_hero == nullptr) return 0;
     int32_t sum = 0;
     CCArray* skills = m_hero->getSkills();
@@ -118,9 +120,7 @@ int64_t Player::getHeroSkillEffectValue(int32_t type) const
 
 int64_t Player::getVIPEffectValue(int32_t type) const
 {
-    Player* current = sharedPlayer();
-    if (current == nullptr) return 0;
-    VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(current->getGoldCharged());
+    VIP* vip = VIPCache::sharedVIPCache()->getVIPForGoldCharged(sharedPlayer()->getGoldCharged());
     return vip != nullptr ? sumEffects(vip->getEffects(), type) : 0;
 }
 
@@ -445,7 +445,7 @@ int32_t Player::getTroopSize()
 {
     const int32_t size = add32(m_baseTroopSize, getEffectValue(0, 1));
     int32_t result = static_cast<int32_t>(mulDiv(size, 1000 + getEffectValue(28, 1), 1000));
-    if (m_hero != nullptr && m_hero->isCaptured()) {
+    if (m_hero->isCaptured()) {
         const int32_t penalty = PrisonerParam::sharedPrisonerParam()->getCapturedTroopSizeRatioPenalty();
         result = static_cast<int32_t>(mulDiv(result, 1000 - static_cast<int64_t>(penalty), 1000));
     }
@@ -513,7 +513,7 @@ int64_t Player::calculatePower()
         const int64_t level = static_cast<BuildingData*>(m_buildings->objectAtIndex(i))->getLevel();
         power = addCapped(power, level * data->getPowerBuildingLevelFactor());
     }
-    if (m_hero != nullptr && m_hero->getLevel() >= 1 && m_hero->getLevel() <= data->getHeroLevelCount()) {
+    if (m_hero->getLevel() >= 1 && m_hero->getLevel() <= data->getHeroLevelCount()) {
         const int64_t points = data->getHeroSkillPointTotal()[m_hero->getLevel() - 1];
         power = addCapped(power, points * data->getPowerSkillPointFactor());
     }

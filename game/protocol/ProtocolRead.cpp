@@ -9,7 +9,6 @@
 #include "framework/net/MISocketBuffer.h"
 #include "model/casino/Blackjack.h"
 #include "model/Chat.h"
-#include "model/Hero.h"
 #include "model/ModelRead.h"
 #include "model/push/NoticeGroup.h"
 #include "model/orders/PendingOrder.h"
@@ -173,14 +172,6 @@ bool gemShop(MISocketBuffer* buffer, Player* player)
     player->setGemShopRefreshCount(refreshCount);
     player->setGemShopTime(ModelRead::endTimeAfter(untilChange));
     return true;
-}
-
-Hero* hero(int32_t code)
-{
-    Player* current = Player::sharedPlayer();
-    Hero* held = current != nullptr ? current->getHero() : nullptr;
-    if (held == nullptr) CCLog("message %d: no hero to update", code);
-    return held;
 }
 
 bool named(MISocketBuffer* buffer, CCString*& slot, NoticeGroup* notices)

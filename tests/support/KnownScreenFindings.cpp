@@ -230,9 +230,10 @@ const std::vector<const char*> kKnownFindings = {
     "GemMerchantPopupLayer: MILabelTTF tag -1 \"Ruby I\": covered by CCSprite tag #",
     "GemMerchantPopupLayer: MILabelTTF tag -1 \"#\": covered by CCSprite tag #",
     "GemMerchantPopupLayer: MILabelTTF tag -1 \"#:#:#\": outside the window",
-    // The order list: a row's title with its countdown takes two lines at the row's font; accelerate
-    // lies under help while both show.
+    // The order list: a row's title with its countdown takes two lines at the row's font, on any
+    // screen that slides it out (the map's too); accelerate lies under help while both show.
     "ServedMainLayer: MILabelTTF tag 10000 \"* #:#:#\": text taller than its box",
+    "WorldMapMainLayer: MILabelTTF tag 10000 \"* #:#:#\": text taller than its box",
     "ServedMainLayer: MILabelTTF tag -1 \"Rush\": covered by MISprite tag 1",
     // A new player's first look at the map has its guide tip in the bottom left corner, clear of the
     // names around his city, over the levels of the sites there.

@@ -87,8 +87,7 @@ std::string HeroSkill::getNextLevelEffectText(int32_t learnedLevel) const
 
 CCArray* HeroSkill::playerHeroSkills()
 {
-    Hero* hero = Player::sharedPlayer()->getHero();
-    return hero != nullptr ? hero->getSkills() : nullptr;
+    return Player::sharedPlayer()->getHero()->getSkills();
 }
 
 int32_t HeroSkill::playerHeroLevel() const

@@ -53,7 +53,7 @@ public:
     std::string getCurrentEffectText() const { return getCurrentEffectText(playerHeroLevel()); }
     std::string getNextLevelEffectText() const { return getNextLevelEffectText(playerHeroLevel()); }
 
-    // The learned skills of the current player's hero; null without a player or hero.
+    // The learned skills of the current player's hero.
     static CCArray* playerHeroSkills();
 
 private:

@@ -39,7 +39,6 @@ void ProtocolHeroSkillLevelUp::onSuccess()
     if (!ProtocolFields::readsHeld(this, true)) return;
     Player* player = Player::sharedPlayer();
     Hero* hero = currentHero();
-    if (hero == nullptr) return;
     // What accrued at the old level is kept before the skill's effect changes.
     player->updateResources();
     hero->setSkillPoints(skillPoints);
@@ -61,7 +60,6 @@ void ProtocolHeroSkillLevelUp::onSuccess()
 void ProtocolHeroSkillLevelUp::onFailure()
 {
     Hero* hero = currentHero();
-    if (hero == nullptr) return;
     if (getErrorCode() == ProtocolFields::kErrorNotEnough) {
         hero->setSkillPoints(0);
     } else if (getErrorCode() == ProtocolFields::kErrorLevelMax) {

@@ -15,10 +15,9 @@ void ProtocolHeroSkillReset::onSuccess()
     if (!ProtocolFields::readsHeld(this, ok)) return;
     // What accrued under the old skills' effects is kept before they go.
     player->updateResources();
-    if (Hero* hero = player->getHero()) {
-        hero->setSkillPoints(skillPoints);
-        hero->getSkills()->removeAllObjects();
-    }
+    Hero* hero = player->getHero();
+    hero->setSkillPoints(skillPoints);
+    hero->getSkills()->removeAllObjects();
 }
 
 void ProtocolHeroSkillReset::onFailure()

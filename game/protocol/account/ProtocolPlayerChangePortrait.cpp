@@ -24,7 +24,7 @@ void ProtocolPlayerChangePortrait::onSuccess()
     if (!ProtocolFields::readsHeld(this, ok)) return;
     Player* player = Player::sharedPlayer();
     player->setPortraitId(portraitId);
-    if (Hero* hero = player->getHero()) hero->setId(m_portraitId);
+    player->getHero()->setId(m_portraitId);
 }
 
 void ProtocolPlayerChangePortrait::onFailure()

@@ -45,23 +45,18 @@ void ProtocolQueryPlayerStatus::readHeroSkills()
         learned->release();
         return;
     }
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player->getHero();
-    if (hero == nullptr) {
-        CCLog("protocol %d: no hero to take the skills", getCode());
-    } else {
-        hero->setSkillPoints(skillPoints);
-        CCArray* skills = hero->getSkills();
-        skills->removeAllObjects();
-        CCArray* read = learned->getSkills();
-        for (unsigned int i = 0; i < read->count(); ++i) {
-            auto* skill = static_cast<HeroSkillData*>(read->objectAtIndex(i));
-            if (skill->getHeroSkill() != nullptr) skills->addObject(skill);
-        }
-        if (skills->count() < read->count()) {
-            CCLog("protocol %d: %u learned skills of unknown ids skipped", getCode(),
-                  read->count() - skills->count());
-        }
+    Hero* hero = Player::sharedPlayer()->getHero();
+    hero->setSkillPoints(skillPoints);
+    CCArray* skills = hero->getSkills();
+    skills->removeAllObjects();
+    CCArray* read = learned->getSkills();
+    for (unsigned int i = 0; i < read->count(); ++i) {
+        auto* skill = static_cast<HeroSkillData*>(read->objectAtIndex(i));
+        if (skill->getHeroSkill() != nullptr) skills->addObject(skill);
+    }
+    if (skills->count() < read->count()) {
+        CCLog("protocol %d: %u learned skills of unknown ids skipped", getCode(),
+              read->count() - skills->count());
     }
     learned->release();
 }

@@ -1,7 +1,6 @@
 #include "protocol/campaign/ProtocolFightRequest.h"
 
 #include "core/CCArray.h"
-#include "core/CCLog.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
 #include "model/ModelRead.h"
@@ -25,12 +24,7 @@ bool ProtocolFightRequest::readHeroProgress(MISocketBuffer* buffer, bool keepOld
     const int64_t exp = buffer->readInt64();
     const int32_t skillPoints = buffer->readInt32();
     if (!ModelRead::intact(buffer)) return false;
-    Player* player = Player::sharedPlayer();
-    Hero* hero = player->getHero();
-    if (hero == nullptr) {
-        CCLog("protocol %d: no hero to advance", getCode());
-        return true;
-    }
+    Hero* hero = Player::sharedPlayer()->getHero();
     m_heroLevelUp = hero->getLevel() < level;
     if (keepOld) {
         m_oldHeroLevel = hero->getLevel();

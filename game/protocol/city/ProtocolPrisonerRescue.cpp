@@ -24,5 +24,5 @@ void ProtocolPrisonerRescue::readReply(bool freed)
     if (!reply.intact()) return;
     gold.apply();
     Player* player = Player::sharedPlayer();
-    if (freed && player->getHero() != nullptr) player->getHero()->setCaptured(false);
+    if (freed) player->getHero()->setCaptured(false);
 }

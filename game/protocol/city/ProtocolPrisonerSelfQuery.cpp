@@ -24,6 +24,5 @@ void ProtocolPrisonerSelfQuery::onSuccess()
 void ProtocolPrisonerSelfQuery::onFailure()
 {
     if (getErrorCode() != kErrorNotCaptured) return;
-    Player* player = Player::sharedPlayer();
-    if (player->getHero() != nullptr) player->getHero()->setCaptured(false);
+    Player::sharedPlayer()->getHero()->setCaptured(false);
 }

@@ -4,6 +4,7 @@
 #include "framework/MIUtils.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
+#include "model/Player.h"
 #include "protocol/ProtocolRead.h"
 
 ProtocolNotifyHeroCaptured::ProtocolNotifyHeroCaptured(MISocketBuffer* buffer) : MIProtocolNotify(buffer)
@@ -20,8 +21,7 @@ void ProtocolNotifyHeroCaptured::onSuccess()
 {
     MISocketBuffer* buffer = getReceiveBuffer();
     if (!ProtocolRead::named(buffer, m_name)) return;
-    if (Hero* hero = ProtocolRead::hero(kCode)) {
-        hero->setCaptured(true);
-        hero->setCaptureTime(currentTimeMillis());
-    }
+    Hero* hero = Player::sharedPlayer()->getHero();
+    hero->setCaptured(true);
+    hero->setCaptureTime(currentTimeMillis());
 }

@@ -3,6 +3,7 @@
 #include "core/CCString.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Hero.h"
+#include "model/Player.h"
 #include "model/push/NoticeGroup.h"
 #include "protocol/ProtocolRead.h"
 
@@ -25,5 +26,5 @@ void ProtocolNotifyHeroExecuted::onSuccess()
         if (!buffer->isOverrun()) markMalformed();
         return;
     }
-    if (Hero* hero = ProtocolRead::hero(kCode)) hero->setCaptured(false);
+    Player::sharedPlayer()->getHero()->setCaptured(false);
 }

@@ -69,8 +69,7 @@ bool ChatContainerItem::initWithChat(Chat* chat)
 
     // The sender's portrait, laid out at its own rectangle; it takes no touches, the line does.
     Hero* hero = sender->getHero();
-    if (hero != nullptr)
-        HeroFaceSprite::create(hero, CCRect(b / 2, 0.5f, b, 0.9f), getTouchPriority(), this, nullptr, nullptr, nullptr);
+    HeroFaceSprite::create(hero, CCRect(b / 2, 0.5f, b, 0.9f), getTouchPriority(), this, nullptr, nullptr, nullptr);
     MISprite::create("bg_text_10.png", CCRect(f + d / 2 + c / 2, kNameY, c, 0.36f), this, 1);
     MILabelTTF* nameLabel =
         MILabelTTF::create(textOf(sender->getDisplayName()), 0.252f, CCRect(g, kNameY, 0, 0.36f), this, 1, 0, 1);
@@ -87,7 +86,7 @@ bool ChatContainerItem::initWithChat(Chat* chat)
         if (digits != nullptr) digits->setAnchorPoint(CCPoint(0, 0.5f));
     }
     MISprite::create("bg_text_9.png", CCRect(f + d / 2, kNameY, d, 0.468f), this, 1);
-    MILabelTTF* level = MILabelTTF::createWithNumber(hero != nullptr ? hero->getLevel() : 0, 0.234f,
+    MILabelTTF* level = MILabelTTF::createWithNumber(hero->getLevel(), 0.234f,
                                                      CCRect(f + d / 2, kNameY, 0, 0.36f), this, 3, 1, 1, 1);
     level->setColor(kWhite);
 

@@ -60,8 +60,7 @@ bool LevelCombatResultWinPopupLayer::show(int argument)
     const float g = imageWidthRatio("tag_star_light_large.png", 0.1f, this);
     const float s = imageWidthRatio("shine_gold.png", 0.75f, this);
     MISprite::create("bg_text_21.png", CCRect(0.5f, 0.65f, b, 0.12f), this, 1);
-    Hero* hero = Player::sharedPlayer()->getHero();
-    const int level = hero != nullptr ? hero->getLevel() : 0;
+    const int level = Player::sharedPlayer()->getHero()->getLevel();
     MILabelTTF::create(safeFormat("LV: %d", level).c_str(), 0.036f, CCRect(0.5f, 0.65f, 0.8f * b, 0.12f), this, 1, 0, 1)
         ->setColor(ccColor3B{171, 69, 1});
     MISprite::create("tag_exp.png", CCRect(0.5f + x / 2, 0.65f, x, 0.12923f), this, 1);

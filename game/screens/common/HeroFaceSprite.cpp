@@ -30,7 +30,7 @@ void dropSprite(CCSprite*& sprite)
 
 HeroFaceSprite::~HeroFaceSprite()
 {
-    if (m_hero != nullptr) m_hero->release();
+    m_hero->release();
     if (m_menuItem != nullptr) m_menuItem->release();
     dropSprite(m_frame);
     dropSprite(m_captiveFrame);
@@ -43,7 +43,7 @@ HeroFaceSprite* HeroFaceSprite::create(Hero* hero, const CCRect& relativeRect, i
 {
     auto* face = new HeroFaceSprite();
     face->m_hero = hero;
-    if (hero != nullptr) hero->retain();
+    hero->retain();
     coverRelativeRect(face, relativeRect, parent);
     face->setTouchPriority(touchPriority);
     parent->addChild(face);
@@ -54,8 +54,7 @@ HeroFaceSprite* HeroFaceSprite::create(Hero* hero, const CCRect& relativeRect, i
 
 bool HeroFaceSprite::initWithTarget(CCObject* target, SEL_MenuHandler selector, CCObject* argument)
 {
-    const int32_t portrait = m_hero != nullptr ? m_hero->getId() : 0;
-    const std::string faceImage = safeFormat("mface_%d.png", portrait);
+    const std::string faceImage = safeFormat("mface_%d.png", m_hero->getId());
     createMaskedSprite("frame_mask.png", faceImage.c_str(), CCRect(0.5f, 0.5f, 1, 1), this);
 
     if (target != nullptr) {
@@ -77,8 +76,7 @@ bool HeroFaceSprite::initWithTarget(CCObject* target, SEL_MenuHandler selector, 
 void HeroFaceSprite::updateByData()
 {
     MINode::updateByData();
-    // The badge has no hero to show while the player's record came without one.
-    const bool captured = m_hero != nullptr && m_hero->isCaptured();
+    const bool captured = m_hero->isCaptured();
     m_frame->setVisible(!captured);
     m_captiveFrame->setVisible(captured);
 }

@@ -19,7 +19,8 @@ public:
     ~HeroFaceSprite() override;
 
     // Placed by a rectangle of fractions of the parent and added to it. Without a target the
-    // portrait takes no touches. Autoreleased.
+    // portrait takes no touches. Autoreleased. The hero is never null: every player the game
+    // shows, its own after login and the others from their summaries, carries one.
     static HeroFaceSprite* create(Hero* hero, const CCRect& relativeRect, int touchPriority, CCNode* parent,
                                   CCObject* target, SEL_MenuHandler selector, CCObject* argument);
 

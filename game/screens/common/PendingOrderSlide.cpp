@@ -54,8 +54,6 @@ void PendingOrderSlide::open()
     if (m_list != nullptr) return;
     CCNode* list = ScreenSeams::createPiece(ScreenNames::kPendingOrderLayer,
                                             {m_listRect, m_host, m_host->getTouchPriority()});
-    // Not made while the order screens are not registered.
-    if (list == nullptr) return;
     list->setTag(listTag());
     list->retain();
     m_list = list;

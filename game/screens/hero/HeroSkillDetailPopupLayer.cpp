@@ -62,8 +62,7 @@ void HeroSkillDetailPopupLayer::updateByData()
     BrennmarPopupLayer::updateByData();
     ScreenText::setText(m_currentEffect, m_skill->getCurrentEffectText());
     ScreenText::setText(m_nextEffect, m_skill->getNextLevelEffectText());
-    Hero* hero = Player::sharedPlayer()->getHero();
-    HeroSkillData* learned = hero != nullptr ? hero->getSkillData(m_skill->getId()) : nullptr;
+    HeroSkillData* learned = Player::sharedPlayer()->getHero()->getSkillData(m_skill->getId());
     const bool unlocked = m_skill->isUnlocked();
     const bool canRaise = learned != nullptr ? learned->getLevel() < m_skill->getLevelMax() : unlocked;
     m_levelUpButton->setVisible(canRaise);

@@ -55,8 +55,7 @@ bool HeroSkillSprite::init()
 void HeroSkillSprite::updateByData()
 {
     MINode::updateByData();
-    Hero* hero = Player::sharedPlayer()->getHero();
-    HeroSkillData* learned = hero != nullptr ? hero->getSkillData(m_skill->getId()) : nullptr;
+    HeroSkillData* learned = Player::sharedPlayer()->getHero()->getSkillData(m_skill->getId());
     const bool locked = learned == nullptr && m_interactive && !m_skill->isUnlocked();
     m_lockedMask->setVisible(locked);
     m_mask->setVisible(!locked);

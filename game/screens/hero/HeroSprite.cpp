@@ -108,18 +108,17 @@ void HeroSprite::updateByData()
         m_face->removeFromParentAndCleanup(true);
         m_face = nullptr;
     }
-    // A player record may come without its hero: the badge then shows level 0 and no points.
     Hero* hero = Player::sharedPlayer()->getHero();
     m_face = HeroFaceSprite::create(hero, m_faceRect, getTouchPriority(), this, this,
                                     menu_selector(HeroSprite::onFaceClicked), nullptr);
     refreshPower();
 
-    m_levelLabel->setNumber(hero != nullptr ? hero->getLevel() : 0);
-    m_expBar->setPercentage(hero != nullptr ? static_cast<float>(hero->getExpPercent()) : 0);
+    m_levelLabel->setNumber(hero->getLevel());
+    m_expBar->setPercentage(static_cast<float>(hero->getExpPercent()));
     const VIP* vip = VIPCache::sharedVIPCache()->getCurrentVIP();
     m_vipLabel->setNumber(vip != nullptr ? vip->getLevel() : 0);
 
-    const int32_t points = hero != nullptr ? hero->getSkillPoints() : 0;
+    const int32_t points = hero->getSkillPoints();
     if (points < 1 && m_skillPointPlus->isVisible()) {
         m_skillPointBackground->pauseSchedulerAndActions();
         m_skillPointBackground->setVisible(false);
@@ -144,8 +143,7 @@ void HeroSprite::onFaceClicked(CCObject* /*sender*/)
         ToastSprite::showToast(unlocks->getLockedText(kHeroSkillPointFeature));
         return;
     }
-    Hero* hero = Player::sharedPlayer()->getHero();
-    if (hero != nullptr && hero->isCaptured()) {
+    if (Player::sharedPlayer()->getHero()->isCaptured()) {
         MI::sharedMI()->sendProtocol(new ProtocolPrisonerSelfQuery(), true);
         return;
     }

@@ -100,11 +100,9 @@ void PlayerBasicPage::updateByData()
     m_face = HeroFaceSprite::create(hero, m_faceRect, 0, this, nullptr, nullptr, nullptr);
     // The name is shown as stored, never read as a format.
     ScreenText::setText(m_nameLabel, textOf(player->getName()));
-    // A player record may come without its hero: level 0, which leads to no next level, so the
-    // bar and its text read as at the top, "max" on a full bar.
-    ScreenText::setText(m_levelLabel, safeFormat("%s:%d", getString("level"), hero != nullptr ? hero->getLevel() : 0));
-    const int64_t next = hero != nullptr ? hero->getExpToNextLevel() : -1;
-    if (m_expBar != nullptr) m_expBar->setPercentage(hero != nullptr ? static_cast<float>(hero->getExpPercent()) : 100);
+    ScreenText::setText(m_levelLabel, safeFormat("%s:%d", getString("level"), hero->getLevel()));
+    const int64_t next = hero->getExpToNextLevel();
+    if (m_expBar != nullptr) m_expBar->setPercentage(static_cast<float>(hero->getExpPercent()));
     ScreenText::setText(m_expLabel, next == -1 ? std::string(getString("max"))
                                                : safeFormat("%lld/%lld", static_cast<long long>(hero->getExp()),
                                                             static_cast<long long>(next)));

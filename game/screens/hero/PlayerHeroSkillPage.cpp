@@ -64,17 +64,14 @@ bool PlayerHeroSkillPage::init()
 void PlayerHeroSkillPage::updateByData()
 {
     MINode::updateByData();
-    Hero* hero = playerHero();
-    ScreenText::setText(m_pointsLabel,
-                        safeFormat(getString("current_skill_point"), hero != nullptr ? hero->getSkillPoints() : 0));
+    ScreenText::setText(m_pointsLabel, safeFormat(getString("current_skill_point"), playerHero()->getSkillPoints()));
     if (m_container != nullptr) m_container->updateByData();
 }
 
 int32_t PlayerHeroSkillPage::resetPrice()
 {
-    Hero* hero = playerHero();
     GameData* data = GameData::sharedGameData();
-    const int level = hero != nullptr ? hero->getLevel() : 0;
+    const int level = playerHero()->getLevel();
     if (level < 1 || level > data->getHeroLevelCount()) {
         CCLog("PlayerHeroSkillPage: no hero_skill_reset_cost for hero level %d", level);
         return -1;
@@ -84,9 +81,7 @@ int32_t PlayerHeroSkillPage::resetPrice()
 
 void PlayerHeroSkillPage::onResetClicked(CCObject*)
 {
-    Hero* hero = playerHero();
-    CCArray* learned = hero != nullptr ? hero->getSkills() : nullptr;
-    if (learned == nullptr || learned->count() == 0) return;
+    if (playerHero()->getSkills()->count() == 0) return;
     const int32_t price = resetPrice();
     // Without a price the game data is broken; asking to pay an unknown sum would mislead.
     if (price < 0) return;

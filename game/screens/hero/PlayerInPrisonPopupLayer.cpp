@@ -34,10 +34,9 @@ PlayerInPrisonPopupLayer* PlayerInPrisonPopupLayer::create(Player* captor)
 
 int32_t PlayerInPrisonPopupLayer::ransom()
 {
-    Hero* hero = Player::sharedPlayer()->getHero();
     const int64_t divisor = PrisonerParam::sharedPrisonerParam()->getRescueCostDenominator();
-    if (hero == nullptr || divisor <= 0) return 0;
-    const int64_t level = hero->getLevel();
+    if (divisor <= 0) return 0;
+    const int64_t level = Player::sharedPlayer()->getHero()->getLevel();
     return static_cast<int32_t>(level * level / divisor);
 }
 
@@ -76,8 +75,7 @@ bool PlayerInPrisonPopupLayer::show(int argument)
 void PlayerInPrisonPopupLayer::updateBySecond()
 {
     BrennmarPopupLayer::updateBySecond();
-    Hero* hero = Player::sharedPlayer()->getHero();
-    const int64_t remaining = hero != nullptr ? hero->getEscapeRemainingTime() : 0;
+    const int64_t remaining = Player::sharedPlayer()->getHero()->getEscapeRemainingTime();
     ScreenText::setText(m_escapeLabel, ScreenText::keyValue("escape_time_remain", ScreenText::clockText(remaining)));
 }
 

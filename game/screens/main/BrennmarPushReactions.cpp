@@ -203,10 +203,7 @@ void BrennmarPushReactions::onAttack(BrennmarMainLayer* layer, bool cancelled, i
 
 void BrennmarPushReactions::onHeroExp(bool levelUp, int32_t oldLevel, int32_t oldSkillPoints)
 {
-    // Only a push that found the current hero reports a level-up: one that arrives before the
-    // first login finds no player.
     if (!levelUp) return;
     Hero* hero = Player::sharedPlayer()->getHero();
-    if (hero == nullptr) return;
     ScreenSeams::showLevelupPopup(oldLevel, hero->getLevel(), oldSkillPoints, hero->getSkillPoints());
 }

@@ -114,7 +114,7 @@ CCNode* ScreenSeams::createPiece(const std::string& name, const Place& place, in
         CCLog("not built yet: %s", name.c_str());
         return nullptr;
     }
-    return place.parent != nullptr ? found->second(place, value, object) : nullptr;
+    return found->second(place, value, object);
 }
 
 void ScreenSeams::setRewardPopup(RewardPopup factory)

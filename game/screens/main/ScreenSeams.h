@@ -37,7 +37,7 @@ public:
     // A piece of a screen that another area builds (a badge, a strip, a list), by class name, in
     // place, as its own create does: it covers the rectangle (fractions of the parent: centre x,
     // centre y, width, height), registers its menus and tables at the touch priority and is added
-    // to the parent. Autoreleased; null when not built yet or without a parent.
+    // to the parent, which every caller gives. Autoreleased; null when not built yet.
     struct Place
     {
         CCRect rect;

@@ -101,23 +101,21 @@ void PendingOrderHelpTableView::fillCell(CCTableViewCell* cell, CCObject* item)
 {
     auto* request = dynamic_cast<PendingOrder*>(item);
     Player* requester = request != nullptr ? request->getRequester() : nullptr;
-    Hero* hero = requester != nullptr ? requester->getHero() : nullptr;
+    Hero* hero = requester->getHero();
     VIP* vip = requester != nullptr
                    ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(requester->getGoldCharged())
                    : nullptr;
 
     cell->removeChildByTag(kFaceTag, true);
-    if (hero != nullptr) {
-        // Laid out at the rectangle itself: a portrait built at another size and then resized
-        // kept its inner pictures where they were, over the level plate.
-        const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
-        if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight),
-                                                          getTouchPriority(), cell, nullptr, nullptr, nullptr))
-            face->setTag(kFaceTag);
-    }
+    // Laid out at the rectangle itself: a portrait built at another size and then resized
+    // kept its inner pictures where they were, over the level plate.
+    const float f = imageWidthRatio("frame_face.png", kFaceHeight, cell);
+    if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, kFaceHeight),
+                                                      getTouchPriority(), cell, nullptr, nullptr, nullptr))
+        face->setTag(kFaceTag);
 
     if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kLevelTag)))
-        level->setNumber(hero != nullptr ? hero->getLevel() : 0);
+        level->setNumber(hero->getLevel());
     auto* name = dynamic_cast<MILabelTTF*>(cell->getChildByTag(kNameTag));
     ScreenText::setTextKeepingLeftEdge(
         name, requester != nullptr && requester->getName() != nullptr ? requester->getName()->getCString() : nullptr);

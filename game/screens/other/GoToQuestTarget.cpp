@@ -186,15 +186,13 @@ void goToQuestTarget(QuestData* data, MIPopupLayer* popup)
         case QuestTargetKind::Alliance:
             sendAndClose(new ProtocolAllianceQueryMember(nullptr, 0), popup);
             break;
-        case QuestTargetKind::Hero: {
-            Hero* hero = player->getHero();
-            if (hero != nullptr && hero->isCaptured()) {
+        case QuestTargetKind::Hero:
+            if (player->getHero()->isCaptured()) {
                 sendAndClose(new ProtocolPrisonerSelfQuery(), popup);
             } else {
                 showInPlace(ScreenNames::kPlayerPopupLayer, nullptr, popup);
             }
             break;
-        }
         case QuestTargetKind::Gear:
             openQuestGear(popup);
             break;

@@ -152,11 +152,11 @@ void fillPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameLeft, cons
 {
     removeTagged(cell, tags.face);
     const float f = imageWidthRatio("frame_face.png", 0.76f, cell);
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    Hero* hero = player->getHero();
     if (HeroFaceSprite* face = HeroFaceSprite::create(hero, CCRect(facePosition, 0.5f, f, 0.76f), touchPriority, cell,
                                                       nullptr, nullptr, nullptr))
         face->setTag(tags.face);
-    static_cast<MILabelTTF*>(cell->getChildByTag(tags.level))->setNumber(hero != nullptr ? hero->getLevel() : 0);
+    static_cast<MILabelTTF*>(cell->getChildByTag(tags.level))->setNumber(hero->getLevel());
     auto* nameLabel = static_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
     ScreenText::setTextKeepingLeftEdge(nameLabel, name);
     placeVip(cell, nameLabel, nameLeft, 0.1824f, 0.304f, tags.vipTag, tags.vipDigits, player);

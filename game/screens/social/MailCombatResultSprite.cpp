@@ -142,7 +142,7 @@ float MailCombatResultSprite::addColumn(CombatArmyResult* side, float x, float t
     Player* player = side != nullptr ? side->getPlayer() : nullptr;
     const float f = imageWidthRatio("frame_face.png", kFaceHeight, this);
     const float faceY = top - kFaceHeight / 2;
-    HeroFaceSprite::create(player != nullptr ? player->getHero() : nullptr, CCRect(x, faceY, f, kFaceHeight),
+    HeroFaceSprite::create(player->getHero(), CCRect(x, faceY, f, kFaceHeight),
                            getTouchPriority(), this, nullptr, nullptr, nullptr);
     if (stamped) {
         const float s = imageWidthRatio("text_captured.png", 0.4f, this);

@@ -61,9 +61,9 @@ float build(CCNode* cell, float levelX, float y, const Tags& tags, Order order)
 
 void fill(CCNode* cell, Player* player, const char* name, const Tags& tags)
 {
-    Hero* hero = player != nullptr ? player->getHero() : nullptr;
+    // A mail from the game itself has no sender.
     if (auto* level = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.level)))
-        level->setNumber(hero != nullptr ? hero->getLevel() : 0);
+        level->setNumber(player != nullptr ? player->getHero()->getLevel() : 0);
     auto* nameLabel = dynamic_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
     ScreenText::setTextKeepingLeftEdge(nameLabel, name);
     VIP* vip = player != nullptr ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(player->getGoldCharged())

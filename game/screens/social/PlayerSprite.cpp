@@ -85,7 +85,7 @@ void PlayerSprite::refresh()
     m_face = HeroFaceSprite::create(m_player->getHero(), CCRect(m_leftMargin + p / 2, 0.5f, p, 0.76f),
                                     getTouchPriority(), this, nullptr, nullptr, nullptr);
 
-    m_levelLabel->setNumber(m_player->getHero() != nullptr ? m_player->getHero()->getLevel() : 0);
+    m_levelLabel->setNumber(m_player->getHero()->getLevel());
     ScreenText::setTextKeepingLeftEdge(m_nameLabel, textOf(m_player->getName()));
 
     const float right = m_nameLabel->boundingBox().getMaxX();

@@ -9,6 +9,7 @@
 #include "model/Player.h"
 #include "model/rewards/Reward.h"
 #include "model/rewards/RewardItem.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ TEST_F(DailyRewardCacheTest, TheSampleCheckIns)
     // Today's reward follows the current player's check-ins.
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     for (int checkIns : {0, -1, 8, 2147483647, -2147483647 - 1}) {
         player->setTotalCheckCount(checkIns);

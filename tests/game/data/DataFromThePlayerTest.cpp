@@ -9,6 +9,7 @@
 #include "data/items/ItemCache.h"
 #include "game/data/ItemTestSupport.h"
 #include "model/Player.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
         Player* player = Player::create();
         player->setGoldCharged(goldCharged);
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         return player;
     }

@@ -6,6 +6,7 @@
 #include "data/troops/TroopCache.h"
 #include "game/data/ItemTestSupport.h"
 #include "model/Player.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ protected:
         player->setBaseTroopSize(baseTroopSize);
         player->setTroopSizeUpgrades(upgrades);
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
     }
 };

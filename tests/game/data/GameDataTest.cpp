@@ -14,6 +14,7 @@
 #include "model/rewards/RewardGear.h"
 #include "model/rewards/RewardGearCraft.h"
 #include "model/rewards/RewardResource.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ protected:
     {
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
     }
 

@@ -18,6 +18,7 @@
 #include "game/data/WireWriter.h"
 #include "model/Hero.h"
 #include "model/Player.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -130,18 +131,16 @@ TEST_F(HeroSkillCacheTest, TheCurrentPlayersHero)
     ASSERT_EQ(skills()->load(), 1);
     HeroSkill* drill = skills()->getHeroSkill(1);
     HeroSkill* warlord = skills()->getHeroSkill(3);
-    // A player without a hero: nothing is learned.
+    // A hero that has learned nothing.
     Player* player = Player::create();
     Player::setSharedPlayer(player);
     player->release();
+    Hero* hero = giveHero(player);
     EXPECT_FALSE(warlord->isUnlocked());
     EXPECT_TRUE(drill->isUnlocked());
     EXPECT_EQ(drill->getCurrentEffectText(), "Current:+0.0%");
     EXPECT_EQ(drill->getNextLevelEffectText(), "Next level:+2.0%");
 
-    Hero* hero = Hero::create();
-    player->setHero(hero);
-    hero->release();
     auto* learned = new HeroSkillData();
     learned->setHeroSkill(drill);
     learned->setLevel(5);

@@ -5,6 +5,7 @@
 #include "data/items/ItemCache.h"
 #include "game/data/SampleTextsTest.h"
 #include "model/Player.h"
+#include "support/PlayerHero.h"
 
 // The sample bundle with its texts and items loaded, and a fresh current player, whose effects
 // some item texts read; the shared caches and the player go again afterwards.
@@ -17,6 +18,7 @@ protected:
         if (HasFatalFailure()) return;
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         ASSERT_EQ(ItemCache::sharedItemCache()->load(), 1);
     }

@@ -8,6 +8,7 @@
 #include "data/VIPCache.h"
 #include "game/data/ItemTestSupport.h"
 #include "model/Player.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ TEST_F(VIPCacheTest, LevelsOfAnAmountChargedAndTheNextThreshold)
     };
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels + " " + std::to_string(c.charged));

@@ -20,6 +20,7 @@
 #include "model/casino/Blackjack.h"
 #include "screens/main/GameHooks.h"
 #include "support/GLTestContext.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ TEST_F(AppDelegateTest, TheTeardownReleasesTheGamesPlayerCardRoundAndFightAfterT
     const auto startSession = [] {
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         Blackjack* round = Blackjack::create();
         Blackjack::setSharedBlackjack(round);

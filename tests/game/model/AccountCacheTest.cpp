@@ -12,6 +12,7 @@
 #include "model/account/AccountCache.h"
 #include "model/Player.h"
 #include "data/ServerInfoCache.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ TEST_F(AccountCacheTest, LoginsFindTheirAccountOrAddOneInFront)
     addAccount(4, 2, "bob", "b");
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     player->setPassword(CCString::create("new"));
     struct Login

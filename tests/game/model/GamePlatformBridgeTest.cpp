@@ -16,6 +16,7 @@
 #include "model/Player.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ protected:
         player->setPlayerId(4200000000123LL);
         player->setUsername(CCString::create("alice"));
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         Account* account = Account::create();
         account->setServerId(3);

@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "framework/net/MISocketBuffer.h"
 #include "model/Player.h"
+#include "support/PlayerHero.h"
 
 // Wire bytes as the server sends them, written here big-endian by hand so the readers under
 // test are checked against an independent encoding.
@@ -70,6 +71,7 @@ protected:
     {
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         return player;
     }

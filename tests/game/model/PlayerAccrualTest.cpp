@@ -178,10 +178,11 @@ TEST_F(PlayerAccrualTest, CasinoChipsAndPower)
     advanceMillis(100 * 3600000LL);
     EXPECT_EQ(player->calculateCasinoChips(), 100);
 
-    // 25 units of troop 1 (score 4): sqrt(100) = 10; building levels 3 and 1 at 10 each.
+    // 25 units of troop 1 (score 4): sqrt(100) = 10; building levels 3 and 1 at 10 each; the
+    // hero at level 1 has had 1 skill point, at 20.
     read(player, &Player::readTroops, Wire().i32(1).i32(1).i32(20).i32(3).i32(2));
     read(player, &Player::readBuildings, Wire().i32(2).i32(0).i32(3).i32(4).i32(1));
-    EXPECT_EQ(player->calculatePower(), 10 + 40);
+    EXPECT_EQ(player->calculatePower(), 10 + 40 + 20);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "protocol/alliance/ProtocolReinforcementQueryAlliance.h"
 #include "protocol/army/TroopParam.h"
 #include "game/model/WireRecords.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -675,6 +676,7 @@ TEST_F(AllianceRoundTripTest, ASearchGoesOutAndItsFoundAllianceReachesTheMainLay
 {
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     auto* request = new ProtocolAllianceSearch(42);
     request->retain();

@@ -16,6 +16,7 @@
 #include "protocol/army/ProtocolArmyQueryList.h"
 #include "protocol/army/ProtocolArmyQueryRallyStatus.h"
 #include "protocol/army/ProtocolArmyReturn.h"
+#include "support/PlayerHero.h"
 
 using namespace MapWire;
 
@@ -185,6 +186,7 @@ TEST_F(ProtocolRoundTripTest, AnArmyIsCalledBackAndTheLairBadgeFollows)
 {
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     TroopArmy* army = TroopArmy::create();
     army->setLocationKind(5);

@@ -12,6 +12,7 @@
 #include "model/rewards/Reward.h"
 #include "protocol/campaign/ProtocolClaimCampaignReward.h"
 #include "protocol/campaign/ProtocolQueryCampaignData.h"
+#include "support/PlayerHero.h"
 
 using namespace MapWire;
 
@@ -129,6 +130,7 @@ TEST_F(ProtocolRoundTripTest, TheCampaignProgressArrivesOverTheSocket)
 {
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     auto* query = new ProtocolQueryCampaignData();
     query->retain();

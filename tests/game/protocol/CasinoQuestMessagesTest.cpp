@@ -8,6 +8,7 @@
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "game/model/WireRecords.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -537,6 +538,7 @@ TEST_F(ProtocolRoundTripTest, AGemShopPurchaseGoesOutAndItsReplyMarksTheOffer)
     SampleGameData data;
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     auto* stock = new GemShopItemData();
     player->getGemShopItems()->addObject(stock);
@@ -561,6 +563,7 @@ TEST_F(ProtocolRoundTripTest, ABlackjackStartGoesOutAndItsReplyInstallsTheGame)
     SampleGameData data;
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
 
     auto* start = new ProtocolBlackjackStart();

@@ -45,6 +45,7 @@
 #include "protocol/city/ProtocolResearchLevelUp.h"
 #include "protocol/city/ProtocolUnassignWonderTitle.h"
 #include "game/model/WireRecords.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -803,6 +804,7 @@ TEST_F(ProtocolRoundTripTest, AWorkerQueryGoesOutAndTheCountsAreInTheModelWhenTh
 {
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     auto* request = new ProtocolBuildingQueryWorker();
     const LoopbackServer::Frame frame = send(request);

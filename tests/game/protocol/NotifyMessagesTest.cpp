@@ -9,6 +9,7 @@
 #include "game/data/SampleGameData.h"
 #include "game/protocol/ProtocolTestSupport.h"
 #include "game/model/WireRecords.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -477,6 +478,7 @@ TEST_F(ProtocolRoundTripTest, ARewardPushReachesTheMainLayerWithItsNoticesApplie
 {
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     server.push(0, ProtocolNotifyReward::kCode,
                 Wire().i32(1).i32(1).i32(kGold).i64(5).add(wire::goldNotice(5, 66)).bytes());

@@ -44,6 +44,7 @@
 #include "protocol/mail/ProtocolRemoveMail.h"
 #include "protocol/mail/ProtocolSaveMail.h"
 #include "protocol/mail/ProtocolSendMail.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ protected:
     {
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         return player;
     }

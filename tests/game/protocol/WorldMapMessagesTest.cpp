@@ -41,6 +41,7 @@
 #include "protocol/map/ProtocolMapQuery.h"
 #include "protocol/map/ProtocolMapScout.h"
 #include "protocol/map/ProtocolMapTeleport.h"
+#include "support/PlayerHero.h"
 
 using namespace MapWire;
 
@@ -469,6 +470,7 @@ TEST_F(ProtocolRoundTripTest, AMarchGoesOutAndItsRefusalReachesTheModel)
 {
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
     player->setLairAttackTimes(5);
     auto* attack = new ProtocolMapAttackLair(nullptr, nullptr);

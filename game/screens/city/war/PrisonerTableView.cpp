@@ -67,13 +67,8 @@ void PrisonerTableView::fillCellItem(CCTableViewCell* cell, CCObject* item, int,
     auto* status = static_cast<MILabelTTF*>(cell->getChildByTag(kStatusTag));
     CCNode* vip = cell->getChildByTag(kVipTag);
     auto* vipNumber = static_cast<MILabelAtlas*>(cell->getChildByTag(kVipNumberTag));
-    // A row without a prisoner's hero shows nothing.
-    const bool shown = hero != nullptr;
-    for (CCNode* node : {static_cast<CCNode*>(level), static_cast<CCNode*>(name), static_cast<CCNode*>(status)})
-        node->setVisible(shown);
     vip->setVisible(false);
     vipNumber->setVisible(false);
-    if (!shown) return;
 
     const float f = imageWidthRatio("frame_face.png", 0.76f, cell);
     HeroFaceSprite::create(hero, CCRect(f / 2 + 0.03f, 0.5f, f, 0.76f), getTouchPriority(), cell, nullptr, nullptr, nullptr)

@@ -36,6 +36,7 @@
 #include "screens/casino/MyCityCasinoSelectMultiItem.h"
 #include "screens/casino/MyCityCasinoSelectMultiPopupLayer.h"
 #include "screens/main/GameHooks.h"
+#include "support/PlayerHero.h"
 #include "support/ScreenSnapshot.h"
 
 // Server records of the casino, written by hand.
@@ -99,6 +100,7 @@ protected:
         registerWatchedGameScreens();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         player->setCasinoChipTime(currentTimeMillis());
         MISocket* socket = MISocket::sharedSocket();

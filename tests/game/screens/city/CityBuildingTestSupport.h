@@ -27,6 +27,7 @@
 #include "screens/main/GameHooks.h"
 #include "screens/main/ScreenSeams.h"
 #include "support/LoopbackServer.h"
+#include "support/PlayerHero.h"
 #include "support/ScreenSnapshot.h"
 
 // A game screen on stage with the sample data, a fresh current player, placeholder art and the
@@ -45,6 +46,7 @@ protected:
         installGameHooks();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         screen = enterPlainScreen();
         MISocket* socket = MISocket::sharedSocket();

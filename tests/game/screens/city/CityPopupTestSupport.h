@@ -32,6 +32,7 @@
 #include "model/orders/PendingOrder.h"
 #include "model/Player.h"
 #include "support/LoopbackServer.h"
+#include "support/PlayerHero.h"
 
 // The city's popups on a plain game screen: the sample data, a fresh player, placeholder art,
 // and the socket connected to a loopback server whose replies the test scripts.
@@ -53,6 +54,7 @@ protected:
         loadResidentPictures();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         MISocket* socket = MISocket::sharedSocket();
         socket->connect(LoopbackServer::kHost, server.port(), false);

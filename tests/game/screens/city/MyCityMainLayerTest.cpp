@@ -62,6 +62,7 @@
 #include "screens/city/orders/OpenBuildingPopup.h"
 #include "screens/main/ScreenSeams.h"
 #include "screens/other/FeatureTipLayer.h"
+#include "support/PlayerHero.h"
 #include "support/RecordingPlatformServices.h"
 #include "support/ScreenSnapshot.h"
 
@@ -111,6 +112,7 @@ protected:
         loadResidentPictures();
         Player* player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         MIRandom::setSource([this] { return nextRandom(); });
         registerGameScreens();

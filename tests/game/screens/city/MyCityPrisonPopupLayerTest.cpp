@@ -219,21 +219,6 @@ TEST_F(MyCityPrisonPopupLayerTest, TheOptionsShowTheCapturedPlayersCardWholeInIt
                 0.5f);
 }
 
-TEST_F(MyCityPrisonPopupLayerTest, RowWithoutAHeroShowsNothing)
-{
-    Player* bare = Player::create();
-    bare->setName(CCString::create("Nobody"));
-    prisoners->addObject(bare);
-    bare->release();
-    MyCityPrisonPopupLayer* prison = openPrison();
-    ASSERT_NE(prison, nullptr);
-    EXPECT_EQ(statusOf(prison, 0), "");
-    CCTableViewCell* cell = prison->getTable()->cellAtIndex(0);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->getChildByTag(PrisonerTableView::kFaceTag), nullptr);
-    EXPECT_FALSE(cell->getChildByTag(PrisonerTableView::kNameTag)->isVisible());
-}
-
 TEST_F(MyCityPrisonPopupLayerTest, VipTagAndNumberFollowTheNameOnlyForAVipLevel)
 {
     // 600 gold charged reaches VIP 2 in the data; 0 reaches none.

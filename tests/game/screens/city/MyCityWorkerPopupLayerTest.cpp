@@ -10,6 +10,7 @@
 #include "protocol/city/ProtocolBuildingAssignWorker.h"
 #include "protocol/city/ProtocolBuildingResetWorker.h"
 #include "screens/city/buildings/MyCityWorkerPopupLayer.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST_F(MyCityWorkerPopupLayerTest, TheSliderReachesTheSmallerOfRoomAndIdleWorker
         SCOPED_TRACE(c.what);
         Player* fresh = Player::create();
         Player::setSharedPlayer(fresh);
+        giveHero(fresh);
         fresh->release();
         staff(c.workers, c.farmerMax, c.farmers);
         MyCityWorkerPopupLayer* popup = openFarm();

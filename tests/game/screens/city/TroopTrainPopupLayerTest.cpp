@@ -12,6 +12,7 @@
 #include "protocol/troops/ProtocolBuildingDeleteTroop.h"
 #include "protocol/troops/ProtocolBuildingTrainTroop.h"
 #include "screens/city/troops/TroopTrainPopupLayer.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ protected:
     {
         Player* fresh = Player::create();
         Player::setSharedPlayer(fresh);
+        giveHero(fresh);
         fresh->release();
         setResource(kFood, food);
         setResource(kSilver, silver);

@@ -66,21 +66,6 @@ TEST_F(HeroSpriteTest, ExperienceBarFollowsTheHeroAndIsFullAtTheTopLevel)
     EXPECT_FLOAT_EQ(sprite->getExpBar()->getPercentage(), 100);
 }
 
-TEST_F(HeroSpriteTest, APlayerRecordWithoutItsHeroShowsLevelZeroAndAPlainPortrait)
-{
-    // The player record's hero is optional on the wire.
-    Player::sharedPlayer()->setHero(nullptr);
-    HeroSprite* sprite = badge();
-    EXPECT_EQ(sprite->getLevelLabel()->getNumber(), 0);
-    EXPECT_FLOAT_EQ(sprite->getExpBar()->getPercentage(), 0);
-    EXPECT_FALSE(sprite->getSkillPointPlus()->isVisible());
-    EXPECT_EQ(sprite->getFace()->getHero(), nullptr);
-    EXPECT_TRUE(sprite->getFace()->getFrame()->isVisible());
-    EXPECT_FALSE(sprite->getFace()->getCaptiveFrame()->isVisible());
-    tapOn(sprite->getFace());
-    EXPECT_EQ(log, (StageLog{"open PlayerPopupLayer 0"}));
-}
-
 TEST_F(HeroSpriteTest, ThePowerKeepsItsFontForAnyNumberOfDigitsAndLiesUnderThePortrait)
 {
     // A narrow badge, where a strong city's power runs longer than the plate.

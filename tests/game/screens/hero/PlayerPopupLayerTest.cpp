@@ -128,19 +128,6 @@ TEST_F(PlayerPopupLayerTest, GearSlotWithoutAnUnlockEntryIsOpenAndShowsItsSilhou
     EXPECT_EQ(openedGearListType(), 5);
 }
 
-TEST_F(PlayerPopupLayerTest, APlayerRecordWithoutItsHeroShowsLevelZeroAndMaxOnAFullBar)
-{
-    // The player record's hero is optional on the wire.
-    Player::sharedPlayer()->setHero(nullptr);
-    PlayerPopupLayer* popup = openSheet();
-    ASSERT_NE(popup, nullptr);
-    PlayerBasicPage* page = popup->getBasicPage();
-    EXPECT_EQ(std::string(page->getLevelLabel()->getString()), text("level") + ":0");
-    // "max" goes with a full bar, as at the top level.
-    EXPECT_EQ(std::string(page->getExpLabel()->getString()), text("max"));
-    EXPECT_FLOAT_EQ(page->getExpBar()->getPercentage(), 100.0f);
-}
-
 TEST_F(PlayerPopupLayerTest, SkillTabSwitchesOnlyAfterTheQuerySucceeds)
 {
     PlayerPopupLayer* popup = openSheet();

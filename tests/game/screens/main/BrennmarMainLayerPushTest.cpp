@@ -170,18 +170,3 @@ TEST_F(BrennmarMainLayerPushTest, AHeroExpPushWithoutALevelUpShowsNoPopup)
 }
 
 }  // namespace
-
-namespace {
-
-// The server's bytes can come before the first login made a player: the push is read and
-// offered, and no level-up is shown for a hero nobody has.
-TEST_F(BrennmarMainLayerPushTest, AHeroExpPushBeforeTheFirstLoginShowsNothing)
-{
-    Player::setSharedPlayer(nullptr);
-    push(51018, Wire().i32(5).i64(900).i32(7));
-    ASSERT_TRUE(pumpUntilOffered(51018));
-    EXPECT_EQ(log, StageLog{"child push 51018"});
-    EXPECT_EQ(Player::sharedPlayer(), nullptr);
-}
-
-}  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/Patience.h"
+#include "support/PlayerHero.h"
 #include "core/CCDictionary.h"
 #include "core/CCInteger.h"
 #include "core/CCString.h"
@@ -309,6 +310,7 @@ TEST_F(BrennmarMainLayerTest, TheNotEnoughPromptTellsOrOffersTheShop)
     ASSERT_EQ(GameData::sharedGameData()->load(), 1);
     Player* player = Player::create();
     Player::setSharedPlayer(player);
+    giveHero(player);
     player->release();
 
     BrennmarMainLayer::showNotEnoughPrompt(800020);
@@ -452,7 +454,7 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     ScreenSeams::setPopup("QuestPopupLayer", nullptr);
     EXPECT_EQ(ScreenSeams::createPopup("QuestPopupLayer"), nullptr);
 
-    // A piece gets the caller's place whole; without a parent it is not made.
+    // A piece gets the caller's place whole.
     ScreenSeams::Place given;
     int piecesMade = 0;
     ScreenSeams::setPiece("PlayerSprite",
@@ -469,8 +471,6 @@ TEST_F(BrennmarMainLayerTest, ANamedSeamLogsUntilItsScreenRegistersAndShowsWhatT
     EXPECT_TRUE(given.rect.equalsToRect(CCRect(0.5f, 0.6f, 0.4f, 0.2f)));
     EXPECT_EQ(given.parent, screen);
     EXPECT_EQ(given.touchPriority, -9);
-    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {CCRect(0.5f, 0.6f, 0.4f, 0.2f), nullptr, -9}),
-              nullptr);
     EXPECT_EQ(piecesMade, 1);
     ScreenSeams::setPiece("PlayerSprite", nullptr);
 }

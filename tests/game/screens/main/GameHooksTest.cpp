@@ -32,6 +32,7 @@
 #include "protocol/alliance/ProtocolAllianceChangeRecruitType.h"
 #include "screens/main/GameHooks.h"
 #include "support/LoopbackServer.h"
+#include "support/PlayerHero.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ protected:
         ASSERT_EQ(BanWordCache::sharedBanWordCache()->load(), 1);
         player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         installGameHooks();
     }

@@ -26,6 +26,7 @@
 #include "model/Chat.h"
 #include "model/Player.h"
 #include "support/LoopbackServer.h"
+#include "support/PlayerHero.h"
 
 // A chat line as the server sends it: the sender's contact summary, then the text.
 inline Wire chatLine(int64_t senderId, const std::string& name, const std::string& text,
@@ -99,6 +100,7 @@ protected:
         Player* player = Player::create();
         player->setPlayerId(kPlayerId);
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         Chat::resetUnreadCount();
         screen = enter(CountingMainLayer::createInScene());

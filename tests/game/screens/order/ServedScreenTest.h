@@ -15,6 +15,7 @@
 #include "model/Player.h"
 #include "support/ImageFixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/PlayerHero.h"
 
 // A game screen that logs each reply, push and message result after the base and its children
 // have seen it, so a test knows when the pump has delivered an answer.
@@ -73,6 +74,7 @@ protected:
         loadResidentPictures();
         player = Player::create();
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         player->setPlayerId(9);
         MISocket* socket = MISocket::sharedSocket();

@@ -123,7 +123,6 @@ TEST_F(PlayerSpriteTest, SeamCardShowsTheGivenPlayerInTheCallersPlaceAndTouchPri
     expectPieceInPlace(card, screen, place);
     EXPECT_EQ(card->getTouchPriority(), -7);
     EXPECT_STREQ(card->getNameLabel()->getString(), "Fay");
-    EXPECT_EQ(ScreenSeams::createPiece("PlayerSprite", {place, nullptr, -7}, 0, nullptr), nullptr);
     tick();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/Patience.h"
+#include "support/PlayerHero.h"
 #include "core/CCArray.h"
 #include "core/CCDictionary.h"
 #include "core/CCString.h"
@@ -163,9 +164,10 @@ protected:
         player->setCityY(57);
         player->setCityX(57);
         Player::setSharedPlayer(player);
+        giveHero(player);
         player->release();
         setBuildingLevel(0, 10);
-        registerWorldMapScreens();
+        registerWatchedGameScreens();
     }
 
     void TearDown() override
