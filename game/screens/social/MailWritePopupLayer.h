@@ -33,7 +33,8 @@ public:
     bool handleNetworkResult(MIProtocol* protocol) override;
     bool handleMessageResult(int buttonTag, int messageTag, CCObject* userData) override;
 
-    // The toast that refuses sending, or "" when the texts may be sent.
+    // The toast that refuses sending, or "" when the texts may be sent. Both texts are strings
+    // (a field's text is never null).
     static std::string problemOf(int mode, Player* recipient, const char* subject, const char* body);
 
     void onPlusClicked(CCObject* sender = nullptr);

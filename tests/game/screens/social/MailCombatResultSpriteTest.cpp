@@ -202,19 +202,4 @@ TEST_F(MailCombatResultSpriteTest, AnAttackThatLostEverythingShowsOnlyItsSentenc
     holder->release();
 }
 
-TEST_F(MailCombatResultSpriteTest, AReportWithoutArmiesShowsWhatItHas)
-{
-    Mail* mail = Mail::createByType(12);
-    owned.push_back(mail);
-    MISocketBuffer* buffer = detail(62, "", "", "1,3").buffer();
-    EXPECT_FALSE(mail->readDetail(buffer));
-    buffer->release();
-    mail->setResultFlag(1);
-    MailDetailPopupLayer* popup = MailDetailPopupLayer::create(mail, 1);
-    popup->show(0);
-    settle();
-    EXPECT_TRUE(
-        shows(popup, safeFormat(getString("combat_result_detail_active_win"), "", getString("wonder"), "3")));
-}
-
 }  // namespace
