@@ -49,7 +49,7 @@ void placePage(MINode* page, int touchPriority, const CCRect& relativeRect, CCNo
 
 void setText(MILabelTTF* label, const std::string& text)
 {
-    if (text != label->getString()) label->setString(text.c_str());
+    if (label != nullptr && text != label->getString()) label->setString(text.c_str());
 }
 
 void setTextKeepingLeftEdge(MILabelTTF* label, const char* text)

@@ -33,8 +33,8 @@ void showFeatureTip(int32_t layerId, int32_t param);
 // A page node given the priority, laid over the rectangle of the parent, added, initialised and
 // autoreleased.
 void placePage(MINode* page, int touchPriority, const CCRect& relativeRect, CCNode* parent);
-// Sets the text only when it changed (labels re-render on every set). The label is one the screen
-// made.
+// Sets the text only when it changed (labels re-render on every set). A row the screen does not
+// have (null: the resource popup's upkeep outside the farm) is left alone.
 void setText(MILabelTTF* label, const std::string& text);
 // A label as wide as its text and anchored at its middle takes the text (null: empty) with its left
 // edge where it was.
