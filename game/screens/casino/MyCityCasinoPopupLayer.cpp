@@ -113,8 +113,8 @@ bool MyCityCasinoPopupLayer::show(int argument)
     MISprite::create("text_reward.png", CCRect(x3, headerY, rewardText, headerH), this, 1);
     const float q = imageWidthRatio("frame_quality_0.png", 0.12f, this);
     const float x4 = x3 + rewardText / 2 + t + q / 2;
-    m_rewardIcon =
-        RewardSprite::create(reward, CCRect(x4, headerY, q, 0.12f), getTouchPriority(), this, nullptr, nullptr);
+    m_rewardIcon = RewardSprite::create(reward, CCRect(x4, headerY, q, 0.12f), getTouchPriority(), this,
+                                        nullptr, nullptr);
     m_rewardAmount = shadowedLabel(textOf(reward->getAmountText()), 0.0384f,
                                    CCRect(x4 + q / 2 + t + 0.5f, headerY, 1.0f, headerH), this, 0);
 
@@ -138,7 +138,8 @@ bool MyCityCasinoPopupLayer::show(int argument)
     MISprite::create(cheatImage, CCRect(xa, barY, a, 0.1f), this, 1);
     const float xc = xa + a / 2 + 0.05f * b;
     const int32_t held = Player::sharedPlayer()->getItemCount(CasinoStakes::kCheatingCardItem);
-    m_cheatCount = MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1);
+    m_cheatCount =
+        MILabelTTF::createWithNumber(held, 0.04f, CCRect(xc, barY, 0.1f * b, 0.1f), this, 3, 1, 1, 1);
     m_cheatCount->setColor(kWhite);
     const float p = imageWidthRatio("tag_plus.png", 0.08f, this);
     const float xp = xc + 0.05f * b + p / 2;

@@ -37,8 +37,7 @@ PokerSprite* PokerSprite::create(Poker* card, bool faceUp, const CCRect& relativ
 
 bool PokerSprite::isShowable(Poker* card)
 {
-    return card->getNumber() >= 1 && card->getNumber() <= 13 && card->getSuit() >= 0 &&
-           card->getSuit() <= 3;
+    return card->getNumber() >= 1 && card->getNumber() <= 13 && card->getSuit() >= 0 && card->getSuit() <= 3;
 }
 
 bool PokerSprite::init(Poker* card, bool faceUp)
@@ -76,8 +75,8 @@ void PokerSprite::updateView()
     dropFace();
     if (!isShowable(m_card)) return;
     const char* suit = m_card->getSuitImageName();
-    m_suit = MISprite::createWithSpriteFrameName(suit, CCRect(0.5f, 0.345f, frameWidthRatio(suit, 0.37f, this), 0.37f),
-                                                 this, 1);
+    m_suit = MISprite::createWithSpriteFrameName(
+        suit, CCRect(0.5f, 0.345f, frameWidthRatio(suit, 0.37f, this), 0.37f), this, 1);
     const char* number = m_card->getNumberImageName()->getCString();
     m_number = MISprite::createWithSpriteFrameName(
         number, CCRect(0.5f, 0.92f, frameWidthRatio(number, 0.4f, this), 0.4f), this, 1);

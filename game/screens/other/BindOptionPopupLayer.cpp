@@ -82,8 +82,9 @@ bool BindOptionPopupLayer::show(int argument)
     m_unbindEmailButton = button("unbind_email", menu_selector(BindOptionPopupLayer::onUnbindEmailClicked));
     MIMenu* menu = MIMenu::createWithItems(
         getTouchPriority(),
-        MIMenuItemImage::create("bg_button_facebook.png", "bg_button_facebook.png", CCRect(right, 0.56825f, b, 0.0945f),
-                                this, this, menu_selector(BindOptionPopupLayer::onFacebookClicked)),
+        MIMenuItemImage::create("bg_button_facebook.png", "bg_button_facebook.png",
+                                CCRect(right, 0.56825f, b, 0.0945f), this, this,
+                                menu_selector(BindOptionPopupLayer::onFacebookClicked)),
         nullptr);
     menu->setPosition(CCPointZero);
     addChild(menu, 1);

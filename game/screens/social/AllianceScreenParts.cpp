@@ -149,7 +149,8 @@ void fillPlayerRow(CCNode* cell, const PlayerRowTags& tags, float nameLeft, cons
     removeTagged(cell, tags.face);
     const float f = imageWidthRatio("frame_face.png", 0.76f, cell);
     Hero* hero = player->getHero();
-    HeroFaceSprite::create(hero, CCRect(facePosition, 0.5f, f, 0.76f), touchPriority, cell, nullptr, nullptr, nullptr)
+    HeroFaceSprite::create(hero, CCRect(facePosition, 0.5f, f, 0.76f), touchPriority, cell, nullptr, nullptr,
+                           nullptr)
         ->setTag(tags.face);
     static_cast<MILabelTTF*>(cell->getChildByTag(tags.level))->setNumber(hero != nullptr ? hero->getLevel() : 0);
     auto* nameLabel = static_cast<MILabelTTF*>(cell->getChildByTag(tags.name));

@@ -134,16 +134,16 @@ float MailCombatResultSprite::addColumn(CombatArmyResult* side, float x, float t
     Player* player = side->getPlayer();
     const float f = imageWidthRatio("frame_face.png", kFaceHeight, this);
     const float faceY = top - kFaceHeight / 2;
-    HeroFaceSprite::create(player->getHero(), CCRect(x, faceY, f, kFaceHeight), getTouchPriority(), this, nullptr,
-                           nullptr, nullptr);
+    HeroFaceSprite::create(player->getHero(), CCRect(x, faceY, f, kFaceHeight), getTouchPriority(), this,
+                           nullptr, nullptr, nullptr);
     if (stamped) {
         const float s = imageWidthRatio("text_captured.png", 0.4f, this);
         addChild(MISprite::create("text_captured.png", CCRect(x, faceY, s, 0.4f), this, 0), 5);
     }
     const float bannerY = faceY - kFaceHeight / 2 - kBannerHeight / 2 - 0.05f;
     MISprite::create("bg_text_3.png", CCRect(x, bannerY, kColumnWidth, kBannerHeight), this, 1);
-    SocialLook::label(nameOf(side), m_fontFraction, CCRect(x, bannerY, kColumnWidth, kBannerHeight), this, 1, 1,
-                      SocialLook::kWhite)
+    SocialLook::label(nameOf(side), m_fontFraction, CCRect(x, bannerY, kColumnWidth, kBannerHeight), this, 1,
+                      1, SocialLook::kWhite)
         ->enableShadow();
     float y = bannerY - kBannerHeight / 2;
     const std::string city = safeFormat("(X:%d, Y:%d)", player->getCityX(), player->getCityY());

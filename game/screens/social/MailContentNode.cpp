@@ -30,8 +30,8 @@ CCNode* createMailContentNode(Mail* mail, float width, float height, float fontF
         case 45:
             return MailRewardSprite::create(static_cast<MailReward*>(mail), rect, font, parent);
         case 12:
-            return MailCombatResultSprite::create(static_cast<MailCombatResult*>(mail), mail->getResultFlag(), rect,
-                                                  font, parent);
+            return MailCombatResultSprite::create(static_cast<MailCombatResult*>(mail), mail->getResultFlag(),
+                                                  rect, font, parent);
         case 13:
             return MailReconResultSprite::create(static_cast<MailReconResult*>(mail), rect, font, parent);
         default:
@@ -78,8 +78,8 @@ float addRewardRow(MINode* node, CCArray* rewards, float y, float step, float fo
         const char* amount = textOf(reward->getAmountText());
         const float amountHeight = textHeightRatio(amount, fontFraction, k, node);
         const float amountTop = y - kRewardHeight / 2 - 0.03f;
-        MILabelTTF::create(amount, fontFraction, CCRect(x, amountTop - amountHeight / 2, k, amountHeight), node, 1,
-                           1, 1)
+        MILabelTTF::create(amount, fontFraction, CCRect(x, amountTop - amountHeight / 2, k, amountHeight),
+                           node, 1, 1, 1)
             ->setColor(SocialLook::kBrown);
         bottom = amountTop - amountHeight;
         x += step;

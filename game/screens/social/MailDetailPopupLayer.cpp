@@ -72,7 +72,8 @@ MailDetailPopupLayer::Action MailDetailPopupLayer::actionOf(Mail* mail)
 {
     const int32_t type = mail->getMailType();
     // A reward mail is made a MailReward (Mail::createByType).
-    if (type == 1 || type == 45) return static_cast<MailReward*>(mail)->isClaimed() ? Action::kNone : Action::kClaim;
+    if (type == 1 || type == 45)
+        return static_cast<MailReward*>(mail)->isClaimed() ? Action::kNone : Action::kClaim;
     if (type == 5) return Action::kJoinAlliance;
     return mail->getSender() != nullptr ? Action::kBlockSender : Action::kNone;
 }

@@ -56,7 +56,8 @@ void fill(CCNode* cell, Player* player, const char* name, const Tags& tags)
 {
     // No player: a mail from the system.
     Hero* hero = player != nullptr ? player->getHero() : nullptr;
-    static_cast<MILabelTTF*>(cell->getChildByTag(tags.level))->setNumber(hero != nullptr ? hero->getLevel() : 0);
+    static_cast<MILabelTTF*>(cell->getChildByTag(tags.level))
+        ->setNumber(hero != nullptr ? hero->getLevel() : 0);
     auto* nameLabel = static_cast<MILabelTTF*>(cell->getChildByTag(tags.name));
     ScreenText::setTextKeepingLeftEdge(nameLabel, name);
     VIP* vip = player != nullptr ? VIPCache::sharedVIPCache()->getVIPForGoldCharged(player->getGoldCharged())

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/CCFileUtils.h"
 #include "core/CCString.h"
 #include "data/GameData.h"
 #include "framework/ui/ButtonLabelTTF.h"
@@ -15,7 +16,6 @@
 #include "game/screens/other/SettingsScreenTestSupport.h"
 #include "model/account/Account.h"
 #include "model/account/AccountCache.h"
-#include "core/CCFileUtils.h"
 #include "protocol/account/ProtocolBindEmail.h"
 #include "protocol/account/ProtocolUnbindEmail.h"
 #include "screens/common/ScreenActions.h"

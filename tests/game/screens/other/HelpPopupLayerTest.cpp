@@ -252,9 +252,10 @@ TEST_F(HelpPopupLayerTest, GroupWithOneTopicOpensItDirectly)
 TEST_F(HelpPopupLayerTest, AGroupWithoutTopicsOpensNothing)
 {
     // A help_groups.xml from the update server may hold a group without any topic.
-    data->bundle.download("help_groups.xml", "<help_groups><help_group name=\"City\"/>"
-                                             "<help_group name=\"World\"><help_item name=\"Marches\" "
-                                             "file=\"help_marches.hlp\"/></help_group></help_groups>");
+    data->bundle.download("help_groups.xml",
+                          "<help_groups><help_group name=\"City\"/>"
+                          "<help_group name=\"World\"><help_item name=\"Marches\" "
+                          "file=\"help_marches.hlp\"/></help_group></help_groups>");
     ASSERT_EQ(HelpGroupCache::sharedHelpGroupCache()->load(), 1);
     auto* groups = shown(HelpGroupListPopupLayer::create());
     CCNode* empty = rowLabel(groups, HelpGroupListTableView::kLabelTag, "City");
