@@ -26,7 +26,8 @@ public:
     static constexpr int kPickButtonTag = 1001;
 
     ~MailWritePopupLayer() override;
-    // The recipient, the mail to forward and its box may be null / -1. Autoreleased.
+    // The recipient, the mail to forward and its box may be null / -1; a mail to forward is the
+    // detail's, read whole. Autoreleased.
     static MailWritePopupLayer* create(int mode, Player* recipient, Mail* mail, int box);
 
     bool show(int argument) override;
